@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs to build, test and run.
+# Idempotent and non-interactive: packages already present are not touched,
+# and apt is only called when something is missing.
+set -euo pipefail
+
+packages=(
+  # toolchain
+  cmake ninja-build ccache g++ pkg-config git
+  # Qt 6 (core, headless pictures, widgets, D-Bus)
+  qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins libqt6svg6-dev
+  # index and text
+  libsqlite3-dev sqlite3 libicu-dev nlohmann-json3-dev
+  # hashing and download
+  libssl-dev libcurl4-openssl-dev
+  # documents, text recognition
+  libpoppler-qt6-dev libqpdf-dev libtesseract-dev libleptonica-dev
+  tesseract-ocr-eng tesseract-ocr-osd antiword
+  # media
+  libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
+  libexiv2-dev libtag1-dev libheif-dev
+  # pictures: faces, cut-outs, look-alike prints
+  libopencv-core-dev libopencv-imgproc-dev libopencv-objdetect-dev opencv-data
+  libarchive-dev
+  # fonts for drawn test fixtures; extended attribute tools
+  fonts-dejavu-core attr file
+  # tests and benchmarks
+  libgtest-dev libgmock-dev googletest libbenchmark-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo=""
+if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+echo "install-deps: installing ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -q
+$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,32 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <stdexcept>
+
+TempFolder::TempFolder() : m_dir(QDir::tempPath() + QStringLiteral("/tallowmere-test-XXXXXX")) {
+    if (!m_dir.isValid()) throw std::runtime_error("cannot create a temporary folder");
+    // Canonical, so tests compare against the same form the code stores.
+    m_path = QFileInfo(m_dir.path()).canonicalFilePath();
+}
+
+QString TempFolder::file(const QString& relative) const { return m_path + QLatin1Char('/') + relative; }
+
+QString TempFolder::write(const QString& relative, const QByteArray& contents) const {
+    const QString path = file(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(contents) != contents.size())
+        throw std::runtime_error("cannot write fixture " + path.toStdString());
+    return path;
+}
+
+QString furrowPath() { return QStringLiteral(FURROW_PATH); }
+
+void PrintTo(const QString& value, std::ostream* out) { *out << '"' << value.toStdString() << '"'; }
+
+void PrintTo(const std::optional<QString>& value, std::ostream* out) {
+    if (value) PrintTo(*value, out);
+    else *out << "nullopt";
+}

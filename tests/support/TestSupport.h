@@ -1,0 +1,31 @@
+// Small helpers shared by the tests: a private temporary folder per test and
+// writing fixture files from a few lines.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+class TempFolder {
+public:
+    TempFolder();
+    const QString& path() const { return m_path; }
+    // Absolute path of `relative` inside the folder.
+    QString file(const QString& relative) const;
+    // Writes `contents` to `relative` (creating parent folders); returns its path.
+    QString write(const QString& relative, const QByteArray& contents) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+// Path of the furrow program built with the tests.
+QString furrowPath();
+
+#include <ostream>
+#include <optional>
+
+// Readable QString values in GoogleTest failure messages.
+void PrintTo(const QString& value, std::ostream* out);
+void PrintTo(const std::optional<QString>& value, std::ostream* out);
