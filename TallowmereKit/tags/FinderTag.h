@@ -61,5 +61,7 @@ public:
     static constexpr const char* userTagsXattrKey = "user.xdg.tags";
 
 private:
+    // writeTags; the colour of `unrecorded` is left for the caller to register.
+    static void writeTags(const QList<FileTag>& tags, const QString& path, const QString* unrecorded);
     Case m_case;
 };

@@ -131,7 +131,9 @@ bool FinderTag::hasTag(const QString& name, const QString& path) {
     return findTag(readTags(path), name) != nullptr;
 }
 
-void FinderTag::writeTags(const QList<FileTag>& tags, const QString& path) {
+void FinderTag::writeTags(const QList<FileTag>& tags, const QString& path) { writeTags(tags, path, nullptr); }
+
+void FinderTag::writeTags(const QList<FileTag>& tags, const QString& path, const QString* unrecorded) {
     const QString resolved = resolvedPath(path);
     // Cache and observers learn of every attempt, failed ones included, so
     // that they re-read what the file really holds.
@@ -161,7 +163,9 @@ void FinderTag::writeTags(const QList<FileTag>& tags, const QString& path) {
     if (error != 0)
         throw TagWriteError(QStringLiteral("Failed to write user tags xattr: ") + QString::number(error), error);
     // The attribute carries names only; the colours live in the registry.
-    for (const FileTag& tag : tags) FinderTagRegistry::shared().recordTagColor(tag.name, tag.colorIndex);
+    for (const FileTag& tag : tags)
+        if (!unrecorded || tag.name != *unrecorded)
+            FinderTagRegistry::shared().recordTagColor(tag.name, tag.colorIndex);
 }
 
 void FinderTag::addTag(const QString& name, std::optional<int> colorIndex, const QString& path) {
@@ -178,8 +182,11 @@ void FinderTag::addTag(const QString& name, std::optional<int> colorIndex, const
     else if (const auto standard = standardColorIndex(name)) colour = *standard;
     else colour = FinderTagRegistry::shared().colorIndex(name);
     current << FileTag{name, clampColorIndex(colour)};
-    writeTags(current, path);
+    writeTags(current, path, &name);
     FinderTagRegistry::shared().registerDiscoveredTag(name, colour);
+    // The colour travels with the name here, not with the file: a colour
+    // asked for explicitly replaces the one the registry knew.
+    if (colorIndex) FinderTagRegistry::shared().recordTagColor(name, colour);
 }
 
 void FinderTag::removeTag(const QString& name, const QString& path) {
