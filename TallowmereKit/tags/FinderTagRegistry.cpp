@@ -2,8 +2,8 @@
 #include "tags/FinderTagRegistry.h"
 
 #include "tags/FinderTag.h"
+#include "tags/NaturalOrder.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -123,11 +123,8 @@ bool FinderTagRegistry::readFile(QStringList* favorites, bool* hasFavorites, QLi
 }
 
 void FinderTagRegistry::sortByName(QList<FinderTagItem>& items) {
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(items.begin(), items.end(), [&](const FinderTagItem& a, const FinderTagItem& b) {
-        return collator.compare(a.name, b.name) < 0;
+    std::stable_sort(items.begin(), items.end(), [](const FinderTagItem& a, const FinderTagItem& b) {
+        return NaturalOrder::compare(a.name, b.name) < 0;
     });
 }
 

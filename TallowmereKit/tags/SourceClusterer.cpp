@@ -1,6 +1,5 @@
 #include "tags/SourceClusterer.h"
 
-#include <QCollator>
 #include <QHash>
 #include <algorithm>
 
@@ -46,12 +45,10 @@ QList<DiscoveredSourceCluster> cluster(const QList<SourceFileItem>& items, int t
             clusters << DiscoveredSourceCluster{DiscoveredSource::web(), webPool};
         }
     }
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::stable_sort(clusters.begin(), clusters.end(),
-                     [&](const DiscoveredSourceCluster& a, const DiscoveredSourceCluster& b) {
+                     [](const DiscoveredSourceCluster& a, const DiscoveredSourceCluster& b) {
                          if (a.count() != b.count()) return a.count() > b.count();
-                         return collator.compare(a.source.title, b.source.title) < 0;
+                         return QString::compare(a.source.title, b.source.title, Qt::CaseInsensitive) < 0;
                      });
     if (!otherPool.isEmpty()) {
         sortNewestFirst(otherPool);
