@@ -45,7 +45,9 @@ public:
     static FileTag parseTagString(const QString& entry);
 
     // Writing: throws TagWriteError. Every write attempt invalidates the
-    // cache for the path and posts "com.tallowmere.fileTagsDidChange".
+    // cache for the path and posts "com.tallowmere.fileTagsDidChange" on the
+    // default notification centre, synchronously on the writing thread, with
+    // the file's path under "path" in the payload.
     static void writeTags(const QList<FileTag>& tags, const QString& path);
     static void addTag(const QString& name, std::optional<int> colorIndex, const QString& path);
     static void removeTag(const QString& name, const QString& path);
@@ -58,6 +60,7 @@ public:
     static QStringList spotlightFind(const QString& tag, const std::optional<QString>& folder, int limit);
 
     static constexpr const char* tagsDidChangeNotification = "com.tallowmere.fileTagsDidChange";
+    static constexpr const char* tagsDidChangePathKey = "path";
     static constexpr const char* userTagsXattrKey = "user.xdg.tags";
 
 private:

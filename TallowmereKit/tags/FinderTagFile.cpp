@@ -4,8 +4,8 @@
 #include "tags/FinderTag.h"
 
 #include "Platform/FileAttributes.h"
+#include "Platform/NotificationCenter.h"
 #include "tags/FinderTagRegistry.h"
-#include "tags/TagChangeNotice.h"
 #include "tags/TagWriteError.h"
 
 #include <QDateTime>
@@ -142,7 +142,8 @@ void FinderTag::writeTags(const QList<FileTag>& tags, const QString& path, const
         ~Finish() {
             FinderTag::invalidateTagCache(path);
             if (resolved != path) FinderTag::invalidateTagCache(resolved);
-            TagChangeNotice::post(path);
+            NotificationCenter::defaultCenter().post(QString::fromLatin1(tagsDidChangeNotification),
+                                                     {{QString::fromLatin1(tagsDidChangePathKey), path}});
         }
     } finish{path, resolved};
 

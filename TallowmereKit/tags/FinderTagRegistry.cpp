@@ -1,6 +1,7 @@
 // Built once per process (shared) or per test; every member takes m_lock.
 #include "tags/FinderTagRegistry.h"
 
+#include "Platform/AppPaths.h"
 #include "tags/FinderTag.h"
 #include "tags/NaturalOrder.h"
 
@@ -77,10 +78,7 @@ FinderTagRegistry& FinderTagRegistry::shared() {
 }
 
 QString FinderTagRegistry::defaultRegistryFile() {
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome))
-        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    return dataHome + QStringLiteral("/Tallowmere/tag-registry.json");
+    return AppPaths::applicationSupport() + QStringLiteral("/tag-registry.json");
 }
 
 FinderTagRegistry::FinderTagRegistry(QString registryFile) : m_file(std::move(registryFile)) {

@@ -5,6 +5,7 @@
 // symbolic links are not followed.
 #include "tags/FinderTag.h"
 
+#include "Platform/AppPaths.h"
 #include "Platform/FileAttributes.h"
 
 #include <QDir>
@@ -35,7 +36,7 @@ bool carriesTag(const QString& path, const QString& tag) {
 QStringList FinderTag::spotlightFind(const QString& tag, const std::optional<QString>& folder, int limit) {
     QStringList found;
     if (limit <= 0) return found;
-    const QString root = (folder && !folder->isEmpty()) ? *folder : QDir::homePath();
+    const QString root = (folder && !folder->isEmpty()) ? *folder : AppPaths::home();
     QDirIterator entries(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
                          QDirIterator::Subdirectories);
     QElapsedTimer clock;

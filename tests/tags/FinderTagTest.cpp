@@ -2,7 +2,7 @@
 
 #include "tags/FinderTag.h"
 #include "tags/FinderTagRegistry.h"
-#include "tags/TagChangeNotice.h"
+#include "Platform/NotificationCenter.h"
 #include "tags/TagWriteError.h"
 
 #include <QFile>
@@ -80,13 +80,13 @@ TEST(FinderTagEntries, ParseTagStringTable) {
 // Records every change notice posted while it lives.
 class NoticeRecorder {
 public:
-    NoticeRecorder() {
-        TagChangeNotice::setPoster([this](const QString& name, const QString& path) {
-            std::lock_guard guard(m_lock);
-            m_notices << name + QLatin1Char(' ') + path;
-        });
-    }
-    ~NoticeRecorder() { TagChangeNotice::setPoster({}); }
+    NoticeRecorder()
+        : m_token(NotificationCenter::defaultCenter().addObserver(
+              QString::fromLatin1(FinderTag::tagsDidChangeNotification),
+              [this](const QString& name, const NotificationCenter::Payload& payload) {
+                  std::lock_guard guard(m_lock);
+                  m_notices << name + QLatin1Char(' ') + payload.value(QStringLiteral("path")).toString();
+              })) {}
     QStringList notices() {
         std::lock_guard guard(m_lock);
         return m_notices;
@@ -95,6 +95,7 @@ public:
 private:
     std::mutex m_lock;
     QStringList m_notices;
+    ObserverToken m_token;  // last: unregistered before the list goes
 };
 
 QByteArray storedTags(const QString& path) {
