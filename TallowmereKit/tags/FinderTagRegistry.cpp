@@ -2,6 +2,8 @@
 #include "tags/FinderTagRegistry.h"
 
 #include "Platform/AppPaths.h"
+#include "Platform/Error.h"
+#include "Platform/WriteReplacing.h"
 #include "tags/FinderTag.h"
 #include "tags/NaturalOrder.h"
 
@@ -10,14 +12,10 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QSet>
-#include <QUuid>
 #include <nlohmann/json.hpp>
 
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -28,39 +26,6 @@ QString normalisedName(const QString& name) {
     QString result = name.trimmed().toLower();
     if (result == QLatin1String("grey")) result = QStringLiteral("gray");
     return result;
-}
-
-// Writes the whole file next to its final place, syncs it and renames it over.
-bool writeAtomically(const QString& path, const QByteArray& bytes) {
-    const QFileInfo info(path);
-    if (!QDir().mkpath(info.absolutePath())) return false;
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray temporary = QFile::encodeName(
-        info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
-        QUuid::createUuid().toString(QUuid::WithoutBraces));
-    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    qsizetype written = 0;
-    bool ok = true;
-    while (ok && written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, bytes.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else written += n;
-    }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temporary.constData(), target.constData()) == 0;
-    if (!ok) {
-        ::unlink(temporary.constData());
-        return false;
-    }
-    const int dir = ::open(QFile::encodeName(info.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
 }
 
 // Parses the registry file's bytes; none when they are not a JSON object.
@@ -253,8 +218,10 @@ void FinderTagRegistry::persist(const QString& name, int colorIndex, bool replac
     // Other copies of the program write the same file: take the lock file,
     // read what is there now, change one entry, write it back whole.
     const QFileInfo info(m_file);
-    if (!QDir().mkpath(info.absolutePath())) return;
-    ::chmod(QFile::encodeName(info.absolutePath()).constData(), 0700);
+    if (!QFileInfo::exists(info.absolutePath())) {
+        if (!QDir().mkpath(info.absolutePath())) return;
+        ::chmod(QFile::encodeName(info.absolutePath()).constData(), 0700);  // a new support folder is private
+    }
     std::lock_guard writer(m_fileLock);
     QLockFile fileLock(m_file + QStringLiteral(".lock"));
     fileLock.setStaleLockTime(30000);
@@ -288,6 +255,9 @@ void FinderTagRegistry::persist(const QString& name, int colorIndex, bool replac
     if (found && !replaceColor) return;
     if (!found) tags.push_back({{"n", name.toStdString()}, {"l", colorIndex}});
     const std::string text = root.dump(2) + "\n";
-    if (!writeAtomically(m_file, QByteArray::fromStdString(text)))
-        std::fprintf(stderr, "tag registry %s could not be written\n", qPrintable(m_file));
+    try {
+        writeReplacing(QByteArray::fromStdString(text), m_file, 0600);
+    } catch (const TallowmereError& error) {
+        std::fprintf(stderr, "tag registry %s could not be written: %s\n", qPrintable(m_file), error.what());
+    }
 }
