@@ -107,14 +107,31 @@ FileTag FinderTag::parseTagString(const QString& entry) {
 }
 
 QList<FileTag> FinderTag::readTags(const QString& path) {
-    const QString resolved = resolvedPath(path);
     const double stamp = now();
-    {
+    struct Lookup {
+        bool found = false;
+        bool fresh = false;
+        QList<FileTag> tags;
+    };
+    const auto lookup = [&](const QString& key) {
+        Lookup result;
         std::lock_guard guard(tagCacheLock);
-        const auto& cache = tagCache();
-        auto hit = cache.constFind(path);
-        if (hit == cache.cend()) hit = cache.constFind(resolved);
-        if (hit != cache.cend() && stamp - hit->stamp < cacheLifetimeSeconds) return hit->tags;
+        const auto hit = tagCache().constFind(key);
+        if (hit == tagCache().cend()) return result;
+        result.found = true;
+        result.fresh = stamp - hit->stamp < cacheLifetimeSeconds;
+        if (result.fresh) result.tags = hit->tags;
+        return result;
+    };
+    // The given path first: a hit there needs no link resolution (this runs
+    // for every visible row on every redraw). Only a path without an entry
+    // falls back to its resolved path's entry.
+    const Lookup byPath = lookup(path);
+    if (byPath.fresh) return byPath.tags;
+    const QString resolved = resolvedPath(path);
+    if (!byPath.found && resolved != path) {
+        const Lookup byResolved = lookup(resolved);
+        if (byResolved.fresh) return byResolved.tags;
     }
     const QList<FileTag> tags = readTagsFromFile(path);
     storeInCache(path, resolved, tags, stamp);

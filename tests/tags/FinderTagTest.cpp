@@ -290,3 +290,16 @@ TEST_F(FinderTagFiles, FindsTaggedFilesWithinAFolder) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FinderTagFiles, TheReadCacheIsBounded) {
+    ASSERT_EQ(FileAttributes::write(file, "user.xdg.tags", "Before"), 0);
+    EXPECT_EQ(FinderTag::tags(file), QStringList{"Before"});
+    ASSERT_EQ(FileAttributes::write(file, "user.xdg.tags", "After"), 0);
+    // Past 2000 cached paths the cache is emptied, so the changed file is read again.
+    for (int i = 0; i < 2001; ++i) FinderTag::readTags(folder.file(QStringLiteral("missing-%1").arg(i)));
+    EXPECT_EQ(FinderTag::tags(file), QStringList{"After"});
+}
+
+} // namespace
