@@ -140,10 +140,10 @@ TEST(ProvenanceAgents, BrowserTestMatchesWholeIdentifierComponents) {
 }
 
 TEST(ProvenanceAgents, ApplicationNamesFromIdentifiers) {
-    // No desktop entries where these are looked for.
+    // No desktop entries where these are looked for (the data home of these
+    // tests is a private folder without any).
     TempFolder empty;
-    const QByteArray oldHome = qgetenv("XDG_DATA_HOME"), oldDirs = qgetenv("XDG_DATA_DIRS");
-    ::setenv("XDG_DATA_HOME", empty.path().toUtf8().constData(), 1);
+    const QByteArray oldDirs = qgetenv("XDG_DATA_DIRS");
     ::setenv("XDG_DATA_DIRS", empty.file(QStringLiteral("none")).toUtf8().constData(), 1);
     const struct {
         const char* identifier;
@@ -173,7 +173,6 @@ TEST(ProvenanceAgents, ApplicationNamesFromIdentifiers) {
         EXPECT_EQ(ProvenanceInspector::resolveApplicationName(QString::fromLatin1(c.identifier)),
                   QString::fromLatin1(c.name))
             << c.identifier;
-    ::setenv("XDG_DATA_HOME", oldHome.constData(), 1);
     if (oldDirs.isEmpty()) ::unsetenv("XDG_DATA_DIRS");
     else ::setenv("XDG_DATA_DIRS", oldDirs.constData(), 1);
 }
@@ -184,8 +183,8 @@ TEST(ProvenanceAgents, ApplicationNameFromItsDesktopEntry) {
                "[Desktop Entry]\nType=Application\nName[de]=Betrachter\nName=Example Viewer\n"
                "[Desktop Action New]\nName=Other\n");
     data.write(QStringLiteral("applications/org.example.Nameless.desktop"), "[Desktop Entry]\nType=Application\n");
-    const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
-    ::setenv("XDG_DATA_HOME", data.path().toUtf8().constData(), 1);
+    const QByteArray oldDirs = qgetenv("XDG_DATA_DIRS");
+    ::setenv("XDG_DATA_DIRS", data.path().toUtf8().constData(), 1);
     EXPECT_EQ(ProvenanceInspector::resolveApplicationName(QStringLiteral("org.example.Viewer")),
               QStringLiteral("Example Viewer"));
     EXPECT_EQ(ProvenanceInspector::resolveApplicationName(QStringLiteral("org.example.Nameless")),
@@ -193,7 +192,8 @@ TEST(ProvenanceAgents, ApplicationNameFromItsDesktopEntry) {
     // An identifier can never point outside the applications folders.
     data.write(QStringLiteral("secret.desktop"), "[Desktop Entry]\nName=Leaked\n");
     EXPECT_NE(ProvenanceInspector::resolveApplicationName(QStringLiteral("../secret")), QStringLiteral("Leaked"));
-    ::setenv("XDG_DATA_HOME", oldHome.constData(), 1);
+    if (oldDirs.isEmpty()) ::unsetenv("XDG_DATA_DIRS");
+    else ::setenv("XDG_DATA_DIRS", oldDirs.constData(), 1);
 }
 
 } // namespace
