@@ -145,19 +145,21 @@ void SafeSpecManager::saveLedger(double now) {
 
 void SafeSpecManager::reloadLedger(double now) {
     const QByteArray path = QFile::encodeName(ledgerPath());
+    auto stampOf = [](const struct stat& status) {
+        return LedgerStamp{qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
+                           qint64(status.st_size), quint64(status.st_ino)};
+    };
+    // The common case, an unchanged ledger, costs one lstat.
+    struct stat status {};
+    if (lstat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+    if (m_lastFileRead && *m_lastFileRead == stampOf(status)) return;
     const int fd = open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
-    struct stat status {};
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(fd);
         return;
     }
-    const LedgerStamp stamp{qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
-                            qint64(status.st_size), quint64(status.st_ino)};
-    if (m_lastFileRead && *m_lastFileRead == stamp) {
-        close(fd);
-        return;
-    }
+    const LedgerStamp stamp = stampOf(status);
     // Recorded before parsing: a broken file is not read again until it changes.
     m_lastFileRead = stamp;
     if (status.st_size > maximumLedgerBytes) {
