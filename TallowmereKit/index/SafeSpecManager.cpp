@@ -135,11 +135,21 @@ void SafeSpecManager::saveLedger(double now) {
     nlohmann::json object = nlohmann::json::object();
     for (auto it = m_suppressedPaths.cbegin(); it != m_suppressedPaths.cend(); ++it)
         if (it.value() >= now) object[it.key().toStdString()] = it.value();
+    QByteArray text;
     try {
-        const std::string text = object.dump();
-        writeReplacing(QByteArray::fromStdString(text), ledgerPath(), 0600);
+        text = QByteArray::fromStdString(object.dump());
     } catch (const std::exception&) {
-        // The in-memory table keeps working; the other process simply sees less.
+        return;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            writeReplacing(text, ledgerPath(), 0600);
+            return;
+        } catch (const std::exception&) {
+            // Perhaps the folder went away: make it again once. After that the
+            // in-memory table keeps working; the other process simply sees less.
+            m_ensuredFolder.clear();
+        }
     }
 }
 
@@ -209,7 +219,12 @@ QString SafeSpecManager::scratchDirectory() {
         }
         return m_privateFallback;
     }
-    makePrivateFolder(folder);
+    // Made private once per folder; a folder removed later is made again
+    // when the ledger cannot be written (saveLedger).
+    if (folder != m_ensuredFolder) {
+        makePrivateFolder(folder);
+        m_ensuredFolder = folder;
+    }
     return folder;
 }
 
