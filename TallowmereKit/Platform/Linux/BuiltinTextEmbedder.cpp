@@ -1,0 +1,193 @@
+#include "BuiltinTextEmbedder.h"
+
+#include "EmbeddingMath.h"
+#include "Platform/Error.h"
+
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/utf16.h>
+#include <algorithm>
+
+namespace {
+
+// Weights in 16.16 fixed point. Changing any constant here changes the
+// vectors, so signature() lists them all and the revision follows.
+constexpr int bodyWeight = 65536;     // the query, or a document's text
+constexpr int titleWeight = 32768;    // a document's title
+constexpr int contextWeight = 22938;  // a document's context line
+constexpr int wordWeight = 65536;
+constexpr int pairWeight = 39322;
+constexpr int gramWeight = 19661;
+constexpr int minGram = 3;
+constexpr int maxGram = 5;
+constexpr int maxGramWord = 40; // longer "words" (hashes, base64) get no n-grams
+constexpr uint64_t hashSeed = 0x7461'6c6c'6f77'0001ULL;
+
+enum FeatureClass : uint8_t { wordClass, pairClass, gramClass };
+
+struct Feature {
+    uint64_t key;
+    FeatureClass kind;
+};
+
+bool isWordCharacter(UChar32 c) {
+    if (u_isalnum(c)) return true;
+    const int8_t type = u_charType(c);
+    return type == U_NON_SPACING_MARK || type == U_COMBINING_SPACING_MARK || type == U_ENCLOSING_MARK;
+}
+
+// Scripts written without spaces between words: one character, one word.
+bool isSingleCharacterWord(UChar32 c) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(c, &status);
+    return U_SUCCESS(status) && (script == USCRIPT_HAN || script == USCRIPT_HIRAGANA || script == USCRIPT_KATAKANA);
+}
+
+uint64_t featureKey(char tag, const QByteArray& content) {
+    QByteArray bytes;
+    bytes.reserve(content.size() + 1);
+    bytes.append(tag);
+    bytes.append(content);
+    return EmbeddingMath::hash(bytes, hashSeed);
+}
+
+void collect(const std::vector<QString>& words, std::vector<Feature>& features) {
+    QByteArray previous;
+    for (const QString& word : words) {
+        const QByteArray utf8 = word.toUtf8();
+        features.push_back({featureKey('w', utf8), wordClass});
+        if (!previous.isEmpty()) features.push_back({featureKey('b', previous + '\x1f' + utf8), pairClass});
+        previous = utf8;
+
+        // Character n-grams over code points of "<word>".
+        const std::u32string points = (QStringLiteral("<") + word + QStringLiteral(">")).toStdU32String();
+        if (points.size() - 2 > static_cast<size_t>(maxGramWord)) continue;
+        for (int n = minGram; n <= maxGram; ++n) {
+            for (size_t start = 0; start + n <= points.size(); ++start) {
+                const QByteArray gram = QString::fromUcs4(points.data() + start, n).toUtf8();
+                features.push_back({featureKey('c', gram), gramClass});
+            }
+        }
+    }
+}
+
+int classWeight(FeatureClass kind) {
+    switch (kind) {
+    case wordClass: return wordWeight;
+    case pairClass: return pairWeight;
+    case gramClass: return gramWeight;
+    }
+    return 0;
+}
+
+} // namespace
+
+BuiltinTextEmbedder::BuiltinTextEmbedder() {
+    UErrorCode status = U_ZERO_ERROR;
+    m_casefold = icu::Normalizer2::getNFKCCasefoldInstance(status);
+    if (U_SUCCESS(status)) m_decompose = icu::Normalizer2::getNFDInstance(status);
+    if (U_SUCCESS(status)) m_compose = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status))
+        throw TallowmereError(QStringLiteral("Unicode normalisation data is missing: ") + QString::fromLatin1(u_errorName(status)));
+}
+
+std::vector<BuiltinTextEmbedder::Section> BuiltinTextEmbedder::sections(const QString& wrapped) {
+    static const QString taskHead = QStringLiteral("task: ");
+    static const QString queryMark = QStringLiteral(" | query: ");
+    static const QString titleHead = QStringLiteral("title: ");
+    static const QString contextMark = QStringLiteral(" | context: ");
+    static const QString textMark = QStringLiteral(" | text: ");
+
+    if (wrapped.startsWith(taskHead)) {
+        const qsizetype query = wrapped.indexOf(queryMark);
+        if (query >= 0) return {{wrapped.mid(query + queryMark.size()), bodyWeight}};
+    }
+    if (wrapped.startsWith(titleHead)) {
+        const QString rest = wrapped.mid(titleHead.size());
+        const qsizetype text = rest.indexOf(textMark);
+        if (text >= 0) {
+            std::vector<Section> parts;
+            const qsizetype context = rest.left(text).indexOf(contextMark);
+            const QString title = rest.left(context >= 0 ? context : text);
+            if (title != QLatin1String("none")) parts.push_back({title, titleWeight});
+            if (context >= 0)
+                parts.push_back({rest.mid(context + contextMark.size(), text - context - contextMark.size()), contextWeight});
+            parts.push_back({rest.mid(text + textMark.size()), bodyWeight});
+            return parts;
+        }
+    }
+    return {{wrapped, bodyWeight}};
+}
+
+QString BuiltinTextEmbedder::fold(const QString& text) const {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString source(false, reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
+    icu::UnicodeString folded = m_casefold->normalize(source, status);
+    icu::UnicodeString decomposed = m_decompose->normalize(folded, status);
+    // Accents of the Latin, Greek and Cyrillic alphabets (U+0300 to U+036F)
+    // go, so "Café" and "cafe" are one word; marks of other scripts stay.
+    icu::UnicodeString plain;
+    for (int32_t i = 0; i < decomposed.length(); ++i) {
+        const UChar unit = decomposed.charAt(i);
+        if (unit < 0x0300 || unit > 0x036F) plain.append(unit);
+    }
+    icu::UnicodeString composed = m_compose->normalize(plain, status);
+    if (U_FAILURE(status)) return text.toLower();
+    return QString(reinterpret_cast<const QChar*>(composed.getBuffer()), composed.length());
+}
+
+std::vector<QString> BuiltinTextEmbedder::words(const QString& folded) {
+    std::vector<QString> result;
+    const auto* units = reinterpret_cast<const UChar*>(folded.utf16());
+    const int32_t length = static_cast<int32_t>(folded.size());
+    QString current;
+    int32_t i = 0;
+    while (i < length) {
+        UChar32 c;
+        const int32_t start = i;
+        U16_NEXT(units, i, length, c);
+        if (isWordCharacter(c) && isSingleCharacterWord(c)) {
+            if (!current.isEmpty()) result.push_back(std::exchange(current, QString()));
+            result.push_back(folded.mid(start, i - start));
+        } else if (isWordCharacter(c)) {
+            current.append(folded.mid(start, i - start));
+        } else if (!current.isEmpty()) {
+            result.push_back(std::exchange(current, QString()));
+        }
+    }
+    if (!current.isEmpty()) result.push_back(current);
+    return result;
+}
+
+std::vector<float> BuiltinTextEmbedder::embed(const QString& text) const {
+    EmbeddingMath::Accumulator sums{};
+    for (const Section& section : sections(text.left(maxTextLength))) {
+        std::vector<Feature> features;
+        collect(words(fold(section.text)), features);
+        // Sorted, so equal features sit together (their count is the term
+        // frequency) and the sums run in one fixed order.
+        std::sort(features.begin(), features.end(), [](const Feature& a, const Feature& b) {
+            return a.key != b.key ? a.key < b.key : a.kind < b.kind;
+        });
+        for (size_t i = 0; i < features.size();) {
+            size_t end = i;
+            while (end < features.size() && features[end].key == features[i].key && features[end].kind == features[i].kind) ++end;
+            const int64_t weight = ((static_cast<int64_t>(classWeight(features[i].kind)) * section.weight >> 16)
+                                    * EmbeddingMath::logWeight(end - i)) >> 16;
+            const uint64_t key = features[i].key;
+            const int bucket = static_cast<int>(key % EmbeddingMath::dimension);
+            sums[bucket] += (key >> 63) ? -weight : weight;
+            i = end;
+        }
+    }
+    return EmbeddingMath::unitVector(sums);
+}
+
+QByteArray BuiltinTextEmbedder::signature() {
+    return QByteArrayLiteral("text hashing 1; fnv1a64+murmur3 seed ") + EmbeddingMath::hex(hashSeed)
+        + " weights body/title/context " + QByteArray::number(bodyWeight) + '/' + QByteArray::number(titleWeight) + '/'
+        + QByteArray::number(contextWeight) + " word/pair/gram " + QByteArray::number(wordWeight) + '/'
+        + QByteArray::number(pairWeight) + '/' + QByteArray::number(gramWeight) + " grams " + QByteArray::number(minGram)
+        + '-' + QByteArray::number(maxGram) + " up to " + QByteArray::number(maxGramWord) + " max text "
+        + QByteArray::number(maxTextLength) + " nfkc-casefold, accents U+0300-U+036F, han/kana single; 1+ln tf q16";
+}
