@@ -217,7 +217,8 @@ void balance(double* values, int count, double weight) {
 }
 
 bool looksLikeHeif(const QByteArray& head) {
-    return heif_check_filetype(reinterpret_cast<const uint8_t*>(head.constData()), int(head.size())) != heif_filetype_no;
+    const heif_filetype_result kind = heif_check_filetype(reinterpret_cast<const uint8_t*>(head.constData()), int(head.size()));
+    return kind == heif_filetype_yes_supported || kind == heif_filetype_yes_unsupported;
 }
 
 QSize boundedSize(QSize size, int maxSide) {
