@@ -128,27 +128,36 @@ WorkerServer::Outcome WorkerServer::answer(const nlohmann::json& id, const std::
     headText.pop_back(); // reopen the object for the streamed "vectors"
     if (!writeAll(QByteArray::fromStdString(headText) + ",\"vectors\":\"")) return Outcome::outputFailed;
 
-    const QByteArray zeros = littleEndianFloats(std::vector<float>(size_t(dim), 0.0f)).toBase64();
+    // Base64 turns every 3 bytes into 4 characters; bytes that don't fill a
+    // group wait for the next vector, so the pieces join into one valid string
+    // for any dim (768 floats fill whole groups and leave nothing over).
+    QByteArray carry;
+    const auto stream = [&](const std::vector<float>& vector) {
+        carry += littleEndianFloats(vector);
+        const qsizetype whole = carry.size() - carry.size() % 3;
+        const bool written = writeAll(carry.left(whole).toBase64());
+        carry.remove(0, whole);
+        return written;
+    };
+    const std::vector<float> zeros(size_t(dim), 0.0f);
     nlohmann::json errors = nlohmann::json::array();
     int failed = 0;
     for (const QString& input : inputs) {
         WorkerBackend::Result result = op == "text" ? m_backend.embedText(input)
             : op == "image"                         ? m_backend.embedImage(input, budget)
                                                     : m_backend.embedAudio(input);
-        auto* vector = std::get_if<std::vector<float>>(&result);
-        if (vector && vector->size() != size_t(dim))
+        if (auto* vector = std::get_if<std::vector<float>>(&result); vector && vector->size() != size_t(dim))
             result = QStringLiteral("model gave %1 floats instead of %2").arg(vector->size()).arg(dim);
-        vector = std::get_if<std::vector<float>>(&result);
-        if (vector) {
+        if (auto* vector = std::get_if<std::vector<float>>(&result)) {
             errors.push_back(nullptr);
-            if (!writeAll(littleEndianFloats(*vector).toBase64())) return Outcome::outputFailed;
+            if (!stream(*vector)) return Outcome::outputFailed;
         } else {
             ++failed;
             errors.push_back(std::get<QString>(result).toStdString());
-            if (!writeAll(zeros)) return Outcome::outputFailed;
+            if (!stream(zeros)) return Outcome::outputFailed;
         }
     }
-    QByteArray tail = "\"";
+    QByteArray tail = carry.toBase64() + '"';
     if (failed > 0) tail += ",\"errors\":" + QByteArray::fromStdString(errors.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     if (!writeAll(tail + "}\n")) return Outcome::outputFailed;
 
