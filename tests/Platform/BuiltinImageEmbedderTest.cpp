@@ -179,6 +179,9 @@ TEST(BuiltinImageEmbedder, UnreadableFilesGiveAnError) {
         {folder.write(QStringLiteral("fake.heic"), QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24) + QByteArray(100, '\0')),
          QStringLiteral("can't read HEIF picture: ")},
         {folder.path(), QStringLiteral("can't")},
+        {folder.write(QStringLiteral("drawing.svg"),
+                      "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><text x='1' y='9'>a</text></svg>"),
+         QStringLiteral("can't read picture: ")},
     };
     for (const Case& c : cases) {
         auto result = embedder().embed(c.path);

@@ -282,6 +282,10 @@ std::variant<QImage, QString> BuiltinImageEmbedder::decode(const QString& path, 
 
     QImageReader reader(path);
     reader.setAutoTransform(true);
+    // Drawings are not photos: rendering one needs the font machinery of a
+    // GUI application, which this helper doesn't have.
+    const QByteArray format = reader.format();
+    if (format == "svg" || format == "svgz") return QStringLiteral("can't read picture: vector drawings are not embedded");
     const QSize size = reader.size();
     // Ask a decoder that can for a small copy up front (JPEG decodes at 1/2,
     // 1/4 or 1/8 scale directly), so a huge photo never exists at full size.

@@ -43,29 +43,34 @@ bool isSingleCharacterWord(UChar32 c) {
     return U_SUCCESS(status) && (script == USCRIPT_HAN || script == USCRIPT_HIRAGANA || script == USCRIPT_KATAKANA);
 }
 
-uint64_t featureKey(char tag, const QByteArray& content) {
-    QByteArray bytes;
-    bytes.reserve(content.size() + 1);
-    bytes.append(tag);
-    bytes.append(content);
-    return EmbeddingMath::hash(bytes, hashSeed);
-}
-
 void collect(const std::vector<QString>& words, std::vector<Feature>& features) {
     QByteArray previous;
+    QByteArray padded;
+    std::vector<qsizetype> starts; // byte offset of each code point in `padded`
     for (const QString& word : words) {
         const QByteArray utf8 = word.toUtf8();
-        features.push_back({featureKey('w', utf8), wordClass});
-        if (!previous.isEmpty()) features.push_back({featureKey('b', previous + '\x1f' + utf8), pairClass});
+        features.push_back({EmbeddingMath::Hasher(hashSeed).add('w').add(utf8.constData(), utf8.size()).finish(), wordClass});
+        if (!previous.isEmpty()) {
+            EmbeddingMath::Hasher pair(hashSeed);
+            pair.add('b').add(previous.constData(), previous.size()).add('\x1f').add(utf8.constData(), utf8.size());
+            features.push_back({pair.finish(), pairClass});
+        }
         previous = utf8;
 
-        // Character n-grams over code points of "<word>".
-        const std::u32string points = (QStringLiteral("<") + word + QStringLiteral(">")).toStdU32String();
-        if (points.size() - 2 > static_cast<size_t>(maxGramWord)) continue;
+        // Character n-grams over the code points of "<word>".
+        padded = '<' + utf8 + '>';
+        starts.clear();
+        for (qsizetype i = 0; i < padded.size(); ++i)
+            if ((static_cast<unsigned char>(padded[i]) & 0xC0) != 0x80) starts.push_back(i);
+        const qsizetype points = qsizetype(starts.size());
+        if (points - 2 > maxGramWord) continue;
+        starts.push_back(padded.size());
         for (int n = minGram; n <= maxGram; ++n) {
-            for (size_t start = 0; start + n <= points.size(); ++start) {
-                const QByteArray gram = QString::fromUcs4(points.data() + start, n).toUtf8();
-                features.push_back({featureKey('c', gram), gramClass});
+            for (qsizetype first = 0; first + n <= points; ++first) {
+                const qsizetype from = starts[size_t(first)];
+                const qsizetype to = starts[size_t(first + n)];
+                features.push_back(
+                    {EmbeddingMath::Hasher(hashSeed).add('c').add(padded.constData() + from, to - from).finish(), gramClass});
             }
         }
     }

@@ -13,14 +13,9 @@ uint64_t mix(uint64_t value) {
     return value;
 }
 
-uint64_t hash(const char* bytes, qsizetype size, uint64_t seed) {
-    uint64_t state = 0xcbf29ce484222325ULL ^ mix(seed);
-    for (qsizetype i = 0; i < size; ++i) {
-        state ^= static_cast<unsigned char>(bytes[i]);
-        state *= 0x100000001b3ULL;
-    }
-    return mix(state ^ static_cast<uint64_t>(size));
-}
+Hasher::Hasher(uint64_t seed) : m_state(0xcbf29ce484222325ULL ^ mix(seed)) {}
+
+uint64_t hash(const char* bytes, qsizetype size, uint64_t seed) { return Hasher(seed).add(bytes, size).finish(); }
 
 uint64_t BitStream::next() {
     m_state += 0x9e3779b97f4a7c15ULL;

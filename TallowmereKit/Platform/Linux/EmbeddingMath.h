@@ -24,6 +24,27 @@ uint64_t hash(const char* bytes, qsizetype size, uint64_t seed = 0);
 inline uint64_t hash(const QByteArray& bytes, uint64_t seed = 0) { return hash(bytes.constData(), bytes.size(), seed); }
 uint64_t mix(uint64_t value);
 
+// The same hash fed in pieces: hash(a + b) == Hasher().add(a).add(b).finish().
+class Hasher {
+public:
+    explicit Hasher(uint64_t seed = 0);
+    Hasher& add(const char* bytes, qsizetype size) {
+        for (qsizetype i = 0; i < size; ++i) add(bytes[i]);
+        return *this;
+    }
+    Hasher& add(char byte) {
+        m_state ^= static_cast<unsigned char>(byte);
+        m_state *= 0x100000001b3ULL;
+        ++m_length;
+        return *this;
+    }
+    uint64_t finish() const { return mix(m_state ^ static_cast<uint64_t>(m_length)); }
+
+private:
+    uint64_t m_state;
+    qsizetype m_length = 0;
+};
+
 // SplitMix64: a tiny, fixed pseudo-random stream (the projection's signs).
 class BitStream {
 public:
