@@ -168,6 +168,8 @@ std::vector<float> BuiltinTextEmbedder::embed(const QString& text) const {
     EmbeddingMath::Accumulator sums{};
     for (const Section& section : sections(text.left(maxTextLength))) {
         std::vector<Feature> features;
+        // About 3 n-grams per character and sizes 3 to 5, plus words and pairs.
+        features.reserve(size_t(section.text.size()) * 10 + 16);
         collect(words(fold(section.text)), features);
         // Sorted, so equal features sit together (their count is the term
         // frequency) and the sums run in one fixed order.
