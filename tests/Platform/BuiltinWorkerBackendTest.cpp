@@ -215,6 +215,7 @@ TEST(BuiltinWorkerBackend, AnswersEachOpWithPerInputErrors) {
     EXPECT_EQ(worker.waitExit(20), 0);
     const QString written = readAll(log);
     EXPECT_TRUE(written.contains("image request 2: 4 inputs, budget 140, 2 failed")) << written.toStdString();
+    EXPECT_TRUE(written.contains("image request 2, input 1: can't open file: ")) << written.toStdString();
 }
 
 TEST(BuiltinWorkerBackend, EndsAtTheEndOfItsInput) {

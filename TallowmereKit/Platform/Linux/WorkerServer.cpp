@@ -152,7 +152,13 @@ WorkerServer::Outcome WorkerServer::answer(const nlohmann::json& id, const std::
             errors.push_back(nullptr);
             if (!stream(*vector)) return Outcome::outputFailed;
         } else {
-            ++failed;
+            // The first few failures of a request are logged with their input;
+            // a folder of broken files must not flood the log.
+            if (++failed <= 10)
+                logLine(QStringLiteral("%1 request %2, input %3: %4")
+                            .arg(QString::fromStdString(op), describe(id))
+                            .arg(errors.size())
+                            .arg(std::get<QString>(result)));
             errors.push_back(std::get<QString>(result).toStdString());
             if (!stream(zeros)) return Outcome::outputFailed;
         }
