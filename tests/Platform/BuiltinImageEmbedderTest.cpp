@@ -10,6 +10,7 @@
 #include <libheif/heif.h>
 #include <cmath>
 #include <memory>
+#include <sys/stat.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
@@ -171,6 +172,8 @@ TEST(BuiltinImageEmbedder, UnreadableFilesGiveAnError) {
         scene(2, 50, 50).save(&buffer, "PNG");
         return bytes;
     }();
+    const QString fifo = folder.file(QStringLiteral("pipe.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const Case cases[] = {
         {folder.file(QStringLiteral("missing.png")), QStringLiteral("can't open file: ")},
         {folder.write(QStringLiteral("noise.png"), QByteArray(5000, '\x5a')), QStringLiteral("can't read picture: ")},
@@ -178,7 +181,9 @@ TEST(BuiltinImageEmbedder, UnreadableFilesGiveAnError) {
         {folder.write(QStringLiteral("header-only.png"), png.left(40)), QStringLiteral("can't read picture: ")},
         {folder.write(QStringLiteral("fake.heic"), QByteArray("\0\0\0\x18" "ftypheic\0\0\0\0mif1heic", 24) + QByteArray(100, '\0')),
          QStringLiteral("can't read HEIF picture: ")},
-        {folder.path(), QStringLiteral("can't")},
+        {folder.path(), QStringLiteral("can't read picture: not a regular file")},
+        {fifo, QStringLiteral("can't read picture: not a regular file")},
+        {QStringLiteral("/dev/zero"), QStringLiteral("can't read picture: not a regular file")},
         {folder.write(QStringLiteral("drawing.svg"),
                       "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'><text x='1' y='9'>a</text></svg>"),
          QStringLiteral("can't read picture: ")},

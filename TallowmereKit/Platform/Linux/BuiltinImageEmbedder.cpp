@@ -3,6 +3,7 @@
 #include "EmbeddingMath.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <libheif/heif.h>
@@ -274,6 +275,9 @@ BuiltinImageEmbedder::BuiltinImageEmbedder() {
 int BuiltinImageEmbedder::featureCount() { return totalFeatures; }
 
 std::variant<QImage, QString> BuiltinImageEmbedder::decode(const QString& path, int maxSide) {
+    // A named pipe or a device would block the open or never end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) return QStringLiteral("can't read picture: not a regular file");
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("can't open file: ") + file.errorString();
     const QByteArray head = file.read(64);
