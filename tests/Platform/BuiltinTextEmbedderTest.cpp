@@ -153,8 +153,8 @@ TEST(BuiltinTextEmbedder, VectorsAreBitIdenticalAndPinnedToTheRevision) {
     const auto second = other.embed(text);
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
-    EXPECT_EQ(EmbeddingMath::hex(checksum(first)).toStdString(), "f2a6855c9b300316");
-    EXPECT_EQ(BuiltinWorkerBackend::revision(), QStringLiteral("95ad3385adeb9597"));
+    EXPECT_EQ(EmbeddingMath::hex(checksum(first)).toStdString(), "6f1b5a1746da8a77");
+    EXPECT_EQ(BuiltinWorkerBackend::revision(), QStringLiteral("16f0db900dd93f9e"));
 }
 
 TEST(EmbeddingMath, HashIsFixed) {

@@ -28,7 +28,15 @@ enum FeatureClass : uint8_t { wordClass, pairClass, gramClass };
 struct Feature {
     uint64_t key;
     FeatureClass kind;
+    int32_t shortness; // 16.16 factor for short words, always the same for one key
 };
+
+// Short words are mostly function words ("the", "of", "und", "le") that every
+// text shares; they count less, so unrelated texts stay near zero. Words of
+// scripts without spaces are single characters by construction and count fully.
+constexpr int tinyWordWeight = 16384;   // one or two characters
+constexpr int shortWordWeight = 39322;  // three characters
+constexpr int minGramWordLength = 4;    // shorter words get no n-grams (they repeat the word)
 
 bool isWordCharacter(UChar32 c) {
     if (u_isalnum(c)) return true;
@@ -45,32 +53,41 @@ bool isSingleCharacterWord(UChar32 c) {
 
 void collect(const std::vector<QString>& words, std::vector<Feature>& features) {
     QByteArray previous;
+    int32_t previousShortness = 0;
     QByteArray padded;
     std::vector<qsizetype> starts; // byte offset of each code point in `padded`
     for (const QString& word : words) {
         const QByteArray utf8 = word.toUtf8();
-        features.push_back({EmbeddingMath::Hasher(hashSeed).add('w').add(utf8.constData(), utf8.size()).finish(), wordClass});
+        // Code points of the word, from the UTF-8 lead bytes.
+        starts.clear();
+        padded = '<' + utf8 + '>';
+        for (qsizetype i = 0; i < padded.size(); ++i)
+            if ((static_cast<unsigned char>(padded[i]) & 0xC0) != 0x80) starts.push_back(i);
+        const qsizetype length = qsizetype(starts.size()) - 2;
+        const bool ideograph = length == 1 && isSingleCharacterWord(word.size() == 2 ? QChar::surrogateToUcs4(word[0], word[1]) : word[0].unicode());
+        const int32_t shortness = ideograph || length >= minGramWordLength ? 65536
+            : length <= 2                                                  ? tinyWordWeight
+                                                                           : shortWordWeight;
+
+        features.push_back({EmbeddingMath::Hasher(hashSeed).add('w').add(utf8.constData(), utf8.size()).finish(), wordClass, shortness});
         if (!previous.isEmpty()) {
             EmbeddingMath::Hasher pair(hashSeed);
             pair.add('b').add(previous.constData(), previous.size()).add('\x1f').add(utf8.constData(), utf8.size());
-            features.push_back({pair.finish(), pairClass});
+            features.push_back({pair.finish(), pairClass, std::min(shortness, previousShortness)});
         }
         previous = utf8;
+        previousShortness = shortness;
 
         // Character n-grams over the code points of "<word>".
-        padded = '<' + utf8 + '>';
-        starts.clear();
-        for (qsizetype i = 0; i < padded.size(); ++i)
-            if ((static_cast<unsigned char>(padded[i]) & 0xC0) != 0x80) starts.push_back(i);
+        if (length < minGramWordLength || length > maxGramWord) continue;
         const qsizetype points = qsizetype(starts.size());
-        if (points - 2 > maxGramWord) continue;
         starts.push_back(padded.size());
         for (int n = minGram; n <= maxGram; ++n) {
             for (qsizetype first = 0; first + n <= points; ++first) {
                 const qsizetype from = starts[size_t(first)];
                 const qsizetype to = starts[size_t(first + n)];
                 features.push_back(
-                    {EmbeddingMath::Hasher(hashSeed).add('c').add(padded.constData() + from, to - from).finish(), gramClass});
+                    {EmbeddingMath::Hasher(hashSeed).add('c').add(padded.constData() + from, to - from).finish(), gramClass, 65536});
             }
         }
     }
@@ -179,8 +196,9 @@ std::vector<float> BuiltinTextEmbedder::embed(const QString& text) const {
         for (size_t i = 0; i < features.size();) {
             size_t end = i;
             while (end < features.size() && features[end].key == features[i].key && features[end].kind == features[i].kind) ++end;
-            const int64_t weight = ((static_cast<int64_t>(classWeight(features[i].kind)) * section.weight >> 16)
-                                    * EmbeddingMath::logWeight(end - i)) >> 16;
+            const int64_t base = (static_cast<int64_t>(classWeight(features[i].kind)) * section.weight >> 16)
+                * features[i].shortness >> 16;
+            const int64_t weight = (base * EmbeddingMath::logWeight(end - i)) >> 16;
             const uint64_t key = features[i].key;
             const int bucket = static_cast<int>(key % EmbeddingMath::dimension);
             sums[bucket] += (key >> 63) ? -weight : weight;
@@ -191,10 +209,12 @@ std::vector<float> BuiltinTextEmbedder::embed(const QString& text) const {
 }
 
 QByteArray BuiltinTextEmbedder::signature() {
-    return QByteArrayLiteral("text hashing 1; fnv1a64+murmur3 seed ") + EmbeddingMath::hex(hashSeed)
+    return QByteArrayLiteral("text hashing 2; fnv1a64+murmur3 seed ") + EmbeddingMath::hex(hashSeed)
         + " weights body/title/context " + QByteArray::number(bodyWeight) + '/' + QByteArray::number(titleWeight) + '/'
         + QByteArray::number(contextWeight) + " word/pair/gram " + QByteArray::number(wordWeight) + '/'
         + QByteArray::number(pairWeight) + '/' + QByteArray::number(gramWeight) + " grams " + QByteArray::number(minGram)
-        + '-' + QByteArray::number(maxGram) + " up to " + QByteArray::number(maxGramWord) + " max text "
+        + '-' + QByteArray::number(maxGram) + " words " + QByteArray::number(minGramWordLength) + " to "
+        + QByteArray::number(maxGramWord) + " short words " + QByteArray::number(tinyWordWeight) + '/'
+        + QByteArray::number(shortWordWeight) + " max text "
         + QByteArray::number(maxTextLength) + " nfkc-casefold, accents U+0300-U+036F, han/kana single; 1+ln tf q16";
 }
