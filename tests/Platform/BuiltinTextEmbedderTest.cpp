@@ -163,3 +163,30 @@ TEST(EmbeddingMath, HashIsFixed) {
     EXPECT_EQ(EmbeddingMath::hex(EmbeddingMath::hash(QByteArray("word"), 7)).toStdString(), "70182de0f59d7254");
     EXPECT_NE(EmbeddingMath::hash(QByteArray("word"), 7), EmbeddingMath::hash(QByteArray("word"), 8));
 }
+
+// Every English sentence shares "the", "of" and "and" with every other; those
+// must not pull unrelated sentences together.
+TEST(BuiltinTextEmbedder, UnrelatedSentencesStayNearZeroDespiteFunctionWords) {
+    const char* sentences[] = {
+        "The cat sat on the mat while the dog slept in the garden.",
+        "Quarterly earnings rose by twelve percent in the third quarter.",
+        "To reset your password, open the settings page and choose security.",
+        "The recipe calls for two cups of flour and a pinch of salt.",
+        "Our flight to Lisbon was delayed by three hours because of fog.",
+        "The museum exhibition features paintings from the early Renaissance.",
+        "Please find attached the signed contract for the apartment rental.",
+        "He repaired the bicycle chain and adjusted the rear brakes.",
+        "The patient should take one tablet twice a day after meals.",
+        "The choir rehearses every Thursday evening in the old chapel.",
+    };
+    double total = 0;
+    int pairs = 0;
+    for (size_t i = 0; i < std::size(sentences); ++i)
+        for (size_t j = i + 1; j < std::size(sentences); ++j) {
+            const double score = dot(embedder().embed(QString::fromUtf8(sentences[i])), embedder().embed(QString::fromUtf8(sentences[j])));
+            EXPECT_LT(score, 0.2) << sentences[i] << " / " << sentences[j];
+            total += score;
+            ++pairs;
+        }
+    EXPECT_LT(total / pairs, 0.08);
+}
