@@ -3,6 +3,7 @@
 #include "Platform/Linux/BuiltinTextEmbedder.h"
 #include "Platform/Linux/BuiltinWorkerBackend.h"
 #include "index/Model.h"
+#include "index/Worker.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
@@ -269,4 +270,89 @@ TEST(BuiltinWorkerBackend, RefusesUnknownArguments) {
     WorkerProcess worker({"worker", "--gpu"}, folder.file("log"));
     EXPECT_EQ(worker.waitExit(20), 2);
     EXPECT_TRUE(readAll(folder.file("log")).contains("unknown argument"));
+}
+
+// The same worker through the application's client.
+TEST(BuiltinWorkerBackend, ServesTheEmbeddingWorkerClient) {
+    TempFolder folder;
+    const QString red = picture(folder, "red.png", qRgb(200, 20, 20), 6);
+    const QString blue = picture(folder, "blue.png", qRgb(20, 20, 200), 10);
+    const QString broken = folder.write("broken.png", QByteArray("\x89PNG\r\n\x1a\n not really", 20));
+    WorkerConfig config = WorkerConfig::helper(furrowPath());
+    config.log = folder.file("worker-query.log");
+    EmbeddingWorker worker(config, false);
+
+    EXPECT_EQ(worker.info().runtime, QStringLiteral("builtin"));
+    EXPECT_EQ(worker.info().dtype, QStringLiteral("f32"));
+    EXPECT_FALSE(worker.info().textOnly);
+    EXPECT_TRUE(worker.info().loadSeconds.has_value());
+    EXPECT_EQ(worker.info().vectorSource(),
+              BuiltinWorkerBackend::modelName() + '@' + BuiltinWorkerBackend::revision().left(7) + QStringLiteral(" builtin f32"));
+
+    const auto texts = worker.embedTexts({Prompts::query("winter boots"), Prompts::document(std::nullopt, "Boots for the winter"),
+                                          Prompts::query("tax return deadline")});
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_GT(dot(texts[0], texts[1]), dot(texts[0], texts[2]) + 0.3);
+
+    const auto pictures = worker.embedImages({red, folder.file("gone.png"), broken, blue}, 140);
+    ASSERT_EQ(pictures.size(), 4u);
+    ASSERT_TRUE(pictures[0].vector.has_value());
+    EXPECT_NEAR(dot(*pictures[0].vector, *pictures[0].vector), 1.0, 1e-5);
+    EXPECT_TRUE(pictures[1].error.value_or(QString()).startsWith("can't open file: "));
+    EXPECT_TRUE(pictures[2].error.value_or(QString()).startsWith("can't read picture: "));
+    ASSERT_TRUE(pictures[3].vector.has_value());
+    EXPECT_LT(dot(*pictures[0].vector, *pictures[3].vector), 0.95);
+
+    const auto sounds = worker.embedAudio({folder.file("song.mp3")});
+    ASSERT_EQ(sounds.size(), 1u);
+    EXPECT_EQ(sounds[0].error, QStringLiteral("not supported"));
+
+    EXPECT_EQ(worker.embedImage(red, 280), *pictures[0].vector);
+    try {
+        worker.embedImage(broken, 280);
+        ADD_FAILURE() << "a broken picture gave a vector";
+    } catch (const WorkerError& error) {
+        EXPECT_EQ(error.kind(), WorkerError::Case::failed);
+        EXPECT_TRUE(error.detail().startsWith("can't read picture: ")) << error.what();
+    }
+
+    QElapsedTimer clock;
+    clock.start();
+    worker.close();
+    EXPECT_LT(clock.elapsed(), 2500); // it left on "quit", nobody had to end it
+    EXPECT_TRUE(readAll(folder.file("worker-query.log")).contains("worker: quit"));
+}
+
+TEST(BuiltinWorkerBackend, TextOnlyWorkerThroughTheClient) {
+    TempFolder folder;
+    const QString red = picture(folder, "red.png", qRgb(200, 20, 20), 6);
+    EmbeddingWorker worker(WorkerConfig::helper(furrowPath()), true);
+    EXPECT_TRUE(worker.info().textOnly);
+    EXPECT_EQ(worker.embedTexts({"a few words"}).at(0).size(), 768u);
+    try {
+        worker.embedImages({red}, 280);
+        ADD_FAILURE() << "a text-only worker embedded a picture";
+    } catch (const WorkerError& error) {
+        EXPECT_EQ(error.kind(), WorkerError::Case::failed);
+    }
+    EXPECT_EQ(worker.embedTexts({"still serving"}).size(), 1u);
+}
+
+// A batch of 1,200 pictures takes longer than the client waits for output,
+// but every wait is short because the reply streams.
+TEST(BuiltinWorkerBackend, TwelveHundredPicturesNeverStallTheClient) {
+    TempFolder folder;
+    QStringList paths;
+    for (int i = 0; i < 6; ++i) paths << picture(folder, QString("p%1.png").arg(i), qRgb(30 * i, 220 - 30 * i, 60 + 20 * i), 2 + 2 * i);
+    QStringList inputs;
+    for (int i = 0; i < 1200; ++i) inputs << paths[i % paths.size()];
+    WorkerTimeouts timeouts;
+    timeouts.reply = 5;
+    EmbeddingWorker worker(WorkerConfig::helper(furrowPath()), false, timeouts);
+    const auto embeddings = worker.embedImages(inputs, 140);
+    ASSERT_EQ(embeddings.size(), 1200u);
+    for (int i = 0; i < 1200; ++i) {
+        ASSERT_TRUE(embeddings[size_t(i)].vector.has_value()) << i;
+        if (i >= 6) ASSERT_EQ(*embeddings[size_t(i)].vector, *embeddings[size_t(i % 6)].vector) << i;
+    }
 }
