@@ -339,6 +339,8 @@ std::vector<float> BuiltinImageEmbedder::embed(const QImage& picture) const {
     return EmbeddingMath::unitVector(sums);
 }
 
+// The leading number counts changes to the algorithm itself; raise it with
+// any change that moves a vector (the pinned-vector tests notice).
 QByteArray BuiltinImageEmbedder::signature() {
     return QByteArrayLiteral("picture features 1; decode ") + QByteArray::number(decodeSide) + " box " + QByteArray::number(thumbSide)
         + " colour soft " + QByteArray::number(colourLevels) + "^3 sqrt w" + QByteArray::number(colourWeight)

@@ -208,6 +208,8 @@ std::vector<float> BuiltinTextEmbedder::embed(const QString& text) const {
     return EmbeddingMath::unitVector(sums);
 }
 
+// The leading number counts changes to the algorithm itself; raise it with
+// any change that moves a vector (the pinned-vector tests notice).
 QByteArray BuiltinTextEmbedder::signature() {
     return QByteArrayLiteral("text hashing 2; fnv1a64+murmur3 seed ") + EmbeddingMath::hex(hashSeed)
         + " weights body/title/context " + QByteArray::number(bodyWeight) + '/' + QByteArray::number(titleWeight) + '/'

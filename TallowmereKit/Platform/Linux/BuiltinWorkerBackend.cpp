@@ -47,6 +47,8 @@ int BuiltinWorkerBackend::dim() const { return EmbeddingMath::dimension; }
 
 WorkerBackend::Result BuiltinWorkerBackend::embedText(const QString& text) { return m_text.embed(text); }
 
+// The budget only reaches the log: a photo indexed with budget 140 must meet
+// the same photo searched for with budget 280, so the vector never depends on it.
 WorkerBackend::Result BuiltinWorkerBackend::embedImage(const QString& path, int) {
     auto result = m_image.embed(path);
     if (auto* vector = std::get_if<std::vector<float>>(&result)) return std::move(*vector);
