@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -27,6 +28,15 @@ QString trimmedDecimal(const QLocale& locale, double value, int decimals) {
     return text;
 }
 
+// printf-style formatting with the C library's rounding (exact binary value,
+// halves to even), which QString::asprintf does not follow.
+QString cFormat(const char* format, double value) {
+    char buffer[64];
+    const int length = std::snprintf(buffer, sizeof buffer, format, value);
+    if (length < 0) return {};
+    return QString::fromUtf8(buffer, std::min<int>(length, int(sizeof buffer) - 1));
+}
+
 } // namespace
 
 QString FileMetadataSnapshot::specsSummary() const {
@@ -34,7 +44,7 @@ QString FileMetadataSnapshot::specsSummary() const {
     if (pixelWidth && pixelHeight)
         parts << QString::number(*pixelWidth) + QChar(0x00D7) + QString::number(*pixelHeight);
     if (videoCodec) parts << *videoCodec;
-    if (frameRate && *frameRate > 0) parts << QString::asprintf("%.2f fps", *frameRate);
+    if (frameRate && *frameRate > 0) parts << cFormat("%.2f fps", *frameRate);
     if (formattedDuration) parts << *formattedDuration;
     if (cameraModel) parts << *cameraModel;
     if (pageCount)
@@ -80,7 +90,7 @@ std::optional<QString> aspectRatioText(std::optional<int> width, std::optional<i
     const std::int64_t a = *width / divisor;
     const std::int64_t b = *height / divisor;
     if (a <= 32 && b <= 32) return QString::number(a) + QLatin1Char(':') + QString::number(b);
-    return QString::asprintf("%.2f:1", double(*width) / double(*height));
+    return cFormat("%.2f:1", double(*width) / double(*height));
 }
 
 QString formatTimecode(double seconds) {
@@ -95,17 +105,17 @@ QString formatTimecode(double seconds) {
 std::optional<QString> megapixelsText(std::optional<int> width, std::optional<int> height) {
     if (!width || !height || *width < 1 || *height < 1) return std::nullopt;
     const std::int64_t pixels = std::int64_t(*width) * std::int64_t(*height);
-    return QString::asprintf("%.1f MP", double(pixels) / 1'000'000.0);
+    return cFormat("%.1f MP", double(pixels) / 1'000'000.0);
 }
 
 QString exposureText(double seconds) {
     if (seconds > 0 && seconds < 1) return QStringLiteral("1/%1s").arg(std::llround(1.0 / seconds));
-    return QString::asprintf("%.1fs", seconds);
+    return cFormat("%.1fs", seconds);
 }
 
-QString focalLengthText(double millimetres) { return QString::asprintf("%.1f mm", millimetres); }
+QString focalLengthText(double millimetres) { return cFormat("%.1f mm", millimetres); }
 
-QString fNumberText(double fNumber) { return QString::asprintf("\u0192/%.1f", fNumber); }
+QString fNumberText(double fNumber) { return cFormat("\u0192/%.1f", fNumber); }
 
 QString formattedSize(std::int64_t bytes) {
     // Decimal units, as file managers show sizes.

@@ -128,7 +128,8 @@ void readHeader(const QString& path, PictureProperties& properties, bool& opened
         properties.pixelHeight = size.height();
     }
     const QImage::Format format = reader.imageFormat();
-    if (format == QImage::Format_Invalid) return;
+    // Some handlers report garbage for a damaged header; only real formats count.
+    if (format <= QImage::Format_Invalid || format >= QImage::NImageFormats) return;
     const QPixelFormat pixel = QImage::toPixelFormat(format);
     const bool gray = format == QImage::Format_Grayscale8 || format == QImage::Format_Grayscale16 ||
                       format == QImage::Format_Mono || format == QImage::Format_MonoLSB ||
