@@ -5,6 +5,7 @@
 // on every search.
 #include "extract/ColorPalette.h"
 
+#include "Platform/Linux/HeifPicture.h"
 #include "extract/StampedCache.h"
 
 #include <QImage>
@@ -76,6 +77,7 @@ bool isHexDigit(QChar c) {
 }
 
 QImage loadThumbnail(const QString& path) {
+    if (HeifPicture::isHeifName(path)) return HeifPicture::decode(path);
     QImageReader reader(path);
     reader.setAutoTransform(true);
     reader.setDecideFormatFromContent(true);

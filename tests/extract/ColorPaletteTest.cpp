@@ -8,6 +8,10 @@
 #include <unistd.h>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <libheif/heif.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <thread>
 
 using D = DominantColorName;
@@ -180,4 +184,50 @@ TEST(ColorExtract, ConcurrentCallsAgree) {
         });
     for (auto& thread : threads) thread.join();
     EXPECT_EQ(reds.load(), 80);
+}
+
+namespace {
+
+// Encodes a solid colour as HEIC with libheif; false when no encoder is built in.
+bool writeHeic(const QString& path, QColor color) {
+    if (!heif_have_encoder_for_format(heif_compression_HEVC)) return false;
+#if defined(__SANITIZE_ADDRESS__)
+    // The HEVC encoder keeps a process-wide allocation it never frees; that
+    // belongs to the fixture maker, not to the code under test.
+    __lsan::ScopedDisabler encoderAllocations;
+#endif
+    heif_context* context = heif_context_alloc();
+    heif_encoder* encoder = nullptr;
+    heif_image* image = nullptr;
+    bool written = false;
+    if (heif_context_get_encoder_for_format(context, heif_compression_HEVC, &encoder).code == heif_error_Ok &&
+        heif_image_create(64, 64, heif_colorspace_RGB, heif_chroma_interleaved_RGB, &image).code == heif_error_Ok &&
+        heif_image_add_plane(image, heif_channel_interleaved, 64, 64, 8).code == heif_error_Ok) {
+        int stride = 0;
+        uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                plane[y * stride + x * 3] = uint8_t(color.red());
+                plane[y * stride + x * 3 + 1] = uint8_t(color.green());
+                plane[y * stride + x * 3 + 2] = uint8_t(color.blue());
+            }
+        written = heif_context_encode_image(context, image, encoder, nullptr, nullptr).code == heif_error_Ok &&
+                  heif_context_write_to_file(context, path.toUtf8().constData()).code == heif_error_Ok;
+    }
+    if (image) heif_image_release(image);
+    if (encoder) heif_encoder_release(encoder);
+    heif_context_free(context);
+    return written;
+}
+
+} // namespace
+
+TEST(ColorExtract, HeicPictures) {
+    TempFolder folder;
+    const QString path = folder.file("photo.heic");
+    if (!writeHeic(path, QColor(20, 60, 230))) GTEST_SKIP() << "libheif has no HEVC encoder here";
+    auto palette = Extractor::extract(path);
+    ASSERT_TRUE(palette);
+    EXPECT_EQ(palette->dominant, D::blue);
+    EXPECT_EQ(Extractor::extract(folder.write("broken.heic", "ftypheic nonsense")), std::nullopt);
 }

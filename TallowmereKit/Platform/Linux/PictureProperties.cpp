@@ -4,6 +4,8 @@
 // leaves the fields it would have filled absent.
 #include "Platform/Linux/PictureProperties.h"
 
+#include "Platform/Linux/HeifPicture.h"
+
 #include <QColorSpace>
 #include <QFileInfo>
 #include <QImageReader>
@@ -23,11 +25,6 @@ void prepareExiv2() {
     });
 }
 
-bool isHeifName(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("heic") || suffix == QLatin1String("heif") || suffix == QLatin1String("hif") ||
-           suffix == QLatin1String("avif");
-}
 
 std::optional<QString> textValue(const Exiv2::ExifData& exif, const char* key) {
     const auto found = exif.findKey(Exiv2::ExifKey(key));
@@ -164,7 +161,7 @@ std::optional<PictureProperties> read(const QString& path) {
     bool opened = false;
     // The image header first, so that its own size wins over a size that
     // metadata (a stale EXIF dimension) may claim.
-    if (isHeifName(path)) readHeif(path, properties, opened);
+    if (HeifPicture::isHeifName(path)) readHeif(path, properties, opened);
     else readHeader(path, properties, opened);
     const std::optional<int> width = properties.pixelWidth;
     const std::optional<int> height = properties.pixelHeight;
