@@ -52,8 +52,9 @@ QString makePdf(const QString& path, int pages, const QString& title) {
     return path;
 }
 
-// Every fixture cut at a few lengths must give a snapshot, never a crash or hang.
-void extractTruncatedCopies(const TempFolder& folder, const QString& source, FileKind kind) {
+// Every fixture cut at a few lengths, or with bytes overwritten, must give a
+// snapshot, never a crash or hang.
+void extractDamagedCopies(const TempFolder& folder, const QString& source, FileKind kind) {
     QFile file(source);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
@@ -63,6 +64,19 @@ void extractTruncatedCopies(const TempFolder& folder, const QString& source, Fil
         const QString copy = folder.write(QStringLiteral("cut/%1-%2").arg(length).arg(name), bytes.left(length));
         const FileMetadataSnapshot snapshot = Extractor::extract(copy, kind);
         EXPECT_EQ(snapshot.fileSize, length);
+    }
+    // Whole-length copies with bytes overwritten at fixed pseudo-random places.
+    std::uint32_t seed = 2463534242u;
+    for (int round = 0; round < 4; ++round) {
+        QByteArray damaged = bytes;
+        for (int flip = 0; flip < 1 + round * 8 && !damaged.isEmpty(); ++flip) {
+            seed ^= seed << 13;
+            seed ^= seed >> 17;
+            seed ^= seed << 5;
+            damaged[qsizetype(seed % std::uint32_t(damaged.size()))] = char(seed >> 24);
+        }
+        const QString copy = folder.write(QStringLiteral("flip/%1-%2").arg(round).arg(name), damaged);
+        EXPECT_EQ(Extractor::extract(copy, kind).fileSize, bytes.size());
     }
 }
 
@@ -216,8 +230,8 @@ TEST(FileMetadataPicture, DamagedPicturesLeaveFieldsAbsent) {
     const QString photo = folder.file("photo.jpg");
     ASSERT_TRUE(MediaFixtures::picture(120, 80, QColor(200, 10, 10)).save(photo, "JPG"));
     writeCameraExif(photo);
-    extractTruncatedCopies(folder, photo, FileKind::image);
-    extractTruncatedCopies(folder, png, FileKind::image);
+    extractDamagedCopies(folder, photo, FileKind::image);
+    extractDamagedCopies(folder, png, FileKind::image);
 }
 
 TEST(FileMetadataPdf, PagesAttributesAndDocKind) {
@@ -237,7 +251,7 @@ TEST(FileMetadataPdf, PagesAttributesAndDocKind) {
     const FileMetadataSnapshot bad = Extractor::extract(folder.write("fake.pdf", "%PDF-1.4 nothing"), FileKind::pdf);
     EXPECT_EQ(bad.pageCount, std::nullopt);
     EXPECT_EQ(bad.isEncrypted, std::nullopt);
-    extractTruncatedCopies(folder, pdf, FileKind::pdf);
+    extractDamagedCopies(folder, pdf, FileKind::pdf);
 }
 
 TEST(FileMetadataMedia, AudioStreams) {
@@ -264,8 +278,8 @@ TEST(FileMetadataMedia, AudioStreams) {
     EXPECT_EQ(text.durationSeconds, std::nullopt);
     EXPECT_EQ(text.formattedDuration, std::nullopt);
     EXPECT_EQ(text.audioCodec, std::nullopt);
-    extractTruncatedCopies(folder, flac, FileKind::audio);
-    extractTruncatedCopies(folder, m4a, FileKind::audio);
+    extractDamagedCopies(folder, flac, FileKind::audio);
+    extractDamagedCopies(folder, m4a, FileKind::audio);
 }
 
 TEST(FileMetadataMedia, VideoStreams) {
@@ -291,7 +305,7 @@ TEST(FileMetadataMedia, VideoStreams) {
     EXPECT_EQ(mute.audioCodec, std::nullopt);
     EXPECT_EQ(mute.audioChannels, std::nullopt);
     EXPECT_EQ(mute.audioSampleRate, std::nullopt);
-    extractTruncatedCopies(folder, withSound, FileKind::video);
+    extractDamagedCopies(folder, withSound, FileKind::video);
 }
 
 TEST(FileMetadataProvenance, WhereFromsFromExtendedAttributes) {
