@@ -361,6 +361,9 @@ QString summary(const QString& text) {
 }
 
 File read(const QString& path, const IndexOptions& options) {
+    // A FIFO or device would block the pipeline's thread in the read below.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) throw ExtractError::unreadable(QStringLiteral("not a regular file"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw ExtractError::unreadable(file.errorString());
     const QByteArray bytes = file.readAll();

@@ -50,6 +50,8 @@ private:
 };
 
 struct Attributes {
+    bool readable = false;
+    bool regular = false;
     std::int64_t size = 0;
     std::optional<double> created;
     std::optional<double> modified;
@@ -63,6 +65,8 @@ Attributes readAttributes(const QString& path) {
     struct statx status {};
     if (::statx(AT_FDCWD, path.toUtf8().constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &status) != 0)
         return attributes;
+    attributes.readable = true;
+    attributes.regular = S_ISREG(status.stx_mode);
     attributes.size = std::int64_t(status.stx_size);
     if (status.stx_mask & STATX_BTIME) attributes.created = seconds(status.stx_btime);
     if (status.stx_mask & STATX_MTIME) attributes.modified = seconds(status.stx_mtime);
@@ -221,6 +225,21 @@ std::optional<FileMetadataExtractor::TextCounts> countLatin1(const QString& path
     return counts;
 }
 
+void readContents(const QString& path, FileKind kind, FileMetadataSnapshot& snapshot) {
+    switch (kind) {
+    case FileKind::screenshot:
+    case FileKind::image: readPicture(path, snapshot); break;
+    case FileKind::pdf: readPdf(path, snapshot); break;
+    case FileKind::doc:
+        if (snapshot.fileExtension == QLatin1String("pdf")) readPdf(path, snapshot);
+        else readText(path, snapshot);
+        break;
+    case FileKind::audio: readAudio(path, snapshot); break;
+    case FileKind::video: readVideo(path, snapshot); break;
+    case FileKind::code: readText(path, snapshot); break;
+    }
+}
+
 } // namespace
 
 namespace FileMetadataExtractor {
@@ -270,7 +289,8 @@ FileMetadataSnapshot extract(const QString& path, FileKind kind) {
     const QFileInfo info(path);
     snapshot.url = path;
     snapshot.fileName = info.fileName();
-    snapshot.fileExtension = info.suffix().toLower();
+    const qsizetype dot = snapshot.fileName.lastIndexOf(QLatin1Char('.'));
+    snapshot.fileExtension = dot > 0 ? snapshot.fileName.mid(dot + 1).toLower() : QString();
     snapshot.kind = kind;
 
     const Attributes attributes = readAttributes(path);
@@ -291,22 +311,18 @@ FileMetadataSnapshot extract(const QString& path, FileKind kind) {
     snapshot.formattedSize = MetadataTexts::formattedSize(snapshot.fileSize);
     snapshot.exactBytesString = MetadataTexts::exactBytes(snapshot.fileSize);
 
-    switch (kind) {
-    case FileKind::screenshot:
-    case FileKind::image: readPicture(path, snapshot); break;
-    case FileKind::pdf: readPdf(path, snapshot); break;
-    case FileKind::doc:
-        if (snapshot.fileExtension == QLatin1String("pdf")) readPdf(path, snapshot);
-        else readText(path, snapshot);
-        break;
-    case FileKind::audio: readAudio(path, snapshot); break;
-    case FileKind::video: readVideo(path, snapshot); break;
-    case FileKind::code: readText(path, snapshot); break;
-    }
+    // A FIFO, socket or device would block or never end under a content
+    // reader; such paths get their attributes only.
+    const bool readContent = !attributes.readable || attributes.regular;
+    if (readContent) readContents(path, kind, snapshot);
     return snapshot.withQuarantine(whereFroms, domains, downloadApp, std::nullopt);
 }
 
 QString computeSHA256(const QString& path) {
+    struct stat status {};
+    // Hashing a FIFO or device would wait or run forever.
+    if (::stat(path.toUtf8().constData(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        throw TallowmereError(QStringLiteral("cannot hash %1: not a regular file").arg(path));
     FileDescriptor file(path);
     if (!file.isOpen())
         throw TallowmereError(QStringLiteral("cannot open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));

@@ -19,7 +19,8 @@ struct FileStamp {
     std::int64_t modifiedNanoseconds = 0;
     bool operator==(const FileStamp&) const = default;
 
-    // Absent when the file cannot be stat'ed (then nothing is cached for it).
+    // Absent when the file cannot be stat'ed or is not a regular file (a FIFO
+    // or device would block its reader); then nothing is read or cached.
     static std::optional<FileStamp> of(const QString& path);
 };
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Budget = AudioWaveformExtractor::DecodeBudget;
@@ -156,6 +157,9 @@ TEST(Waveform, FlatOutlinesAndWhatIsCached) {
     EXPECT_TRUE(allZero(extractor.extractWaveform(folder.file("gone.wav"), 8)));
     EXPECT_TRUE(allZero(extractor.extractWaveform(folder.write("empty.wav", ""), 8)));
     EXPECT_TRUE(allZero(extractor.extractWaveform(folder.write("text.mp3", "no sound here"), 8)));
+    const QString fifo = folder.file("pipe.wav");
+    ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
+    EXPECT_TRUE(allZero(extractor.extractWaveform(fifo, 8)));
     QFile::copy(f.shortTone, folder.file("tone.mp4"));
     EXPECT_FLOAT_EQ(peakOf(extractor.extractWaveform(folder.file("tone.mp4"), 8)), 0.95f);
 }

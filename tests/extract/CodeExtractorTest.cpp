@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using CodeExtractor::Piece;
@@ -276,6 +277,9 @@ TEST(CodeRead, RepositoryNotebookAndRefusals) {
     const auto latin = CodeExtractor::read(folder.write("loose/latin.py", "s = 'caf\xE9'\n"), IndexOptions{});
     EXPECT_EQ(latin.pieces.at(0).text, QString::fromUtf8("s = 'caf\u00E9'"));
     EXPECT_THROW(CodeExtractor::read(folder.file("loose/missing.py"), IndexOptions{}), ExtractError);
+    const QString fifo = folder.file("loose/pipe.py");
+    ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
+    EXPECT_EQ(readRefusal(fifo), "unreadable: not a regular file");
     const QString locked = folder.write("loose/locked.py", "x = 1\n");
     QFile::setPermissions(locked, QFileDevice::Permissions());
     if (::geteuid() != 0) EXPECT_THROW(CodeExtractor::read(locked, IndexOptions{}), ExtractError);

@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <QImage>
 #include <gtest/gtest.h>
@@ -168,6 +169,10 @@ TEST(ColorExtract, BadFilesGiveNoPalette) {
     for (int length : {8, 16, 33, 60, int(png.size()) / 2, int(png.size()) - 1})
         (void)Extractor::extract(folder.write(QStringLiteral("cut%1.png").arg(length), png.left(length)));
     EXPECT_EQ(Extractor::extract(QImage()), std::nullopt);
+    // A FIFO named like a picture is never opened (opening would wait for a writer).
+    const QString fifo = folder.file("pipe.png");
+    ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
+    EXPECT_EQ(Extractor::extract(fifo), std::nullopt);
 }
 
 TEST(ColorExtract, ConcurrentCallsAgree) {

@@ -11,6 +11,7 @@
 #include <QPdfWriter>
 #include <exiv2/exiv2.hpp>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -338,4 +339,21 @@ TEST(FileMetadataHash, Sha256OfFiles) {
               QString::fromLatin1(QCryptographicHash::hash(big, QCryptographicHash::Sha256).toHex()));
     EXPECT_THROW(Extractor::computeSHA256(folder.file("missing")), TallowmereError);
     EXPECT_THROW(Extractor::computeSHA256(folder.path()), TallowmereError);  // a folder fails to read
+}
+
+TEST(FileMetadataSpecialFiles, FifosAreNeverOpened) {
+    TempFolder folder;
+    const QString fifo = folder.file("pipe.txt");
+    ASSERT_EQ(::mkfifo(fifo.toUtf8().constData(), 0600), 0);
+    // Opening a FIFO for reading waits for a writer; none of these may open it.
+    for (FileKind kind : allFileKinds) {
+        const FileMetadataSnapshot snapshot = Extractor::extract(fifo, kind);
+        EXPECT_EQ(snapshot.lineCount, std::nullopt);
+        EXPECT_EQ(snapshot.pixelWidth, std::nullopt);
+        EXPECT_EQ(snapshot.posixPermissions, "600");
+    }
+    EXPECT_THROW(Extractor::computeSHA256(fifo), TallowmereError);
+    const FileMetadataSnapshot folderSnapshot = Extractor::extract(folder.path(), FileKind::doc);
+    EXPECT_EQ(folderSnapshot.lineCount, std::nullopt);
+    EXPECT_EQ(Extractor::extract(folder.write(".bashrc", "x\n"), FileKind::code).fileExtension, "");
 }
