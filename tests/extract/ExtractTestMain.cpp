@@ -12,3 +12,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
+
+// The HEVC encoder that writes the HEIC fixtures keeps a few buffers for the
+// life of the process; that is the encoder's own doing, not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libx265\n"; }
