@@ -14,6 +14,8 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <libheif/heif.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 namespace Fixtures {
 
@@ -89,6 +91,23 @@ bool writePdf(const QString& path, const QList<PdfPage>& pages, const QString& t
         }
     }
     return painter.end();
+}
+
+bool encryptPdf(const QString& source, const QString& target, const QString& password) {
+    try {
+        // QPDFWriter keeps the file name pointer until it writes.
+        const QByteArray from = QFile::encodeName(source), to = QFile::encodeName(target);
+        QPDF pdf;
+        pdf.processFile(from.constData());
+        QPDFWriter writer(pdf, to.constData());
+        const QByteArray secret = password.toUtf8();
+        writer.setR6EncryptionParameters(secret.constData(), "owner-secret", true, true, true, true, true, true,
+                                         qpdf_r3p_full, true);
+        writer.write();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 bool writeHeic(const QImage& source, const QString& path) {

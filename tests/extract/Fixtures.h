@@ -32,6 +32,9 @@ struct PdfPage {
 };
 bool writePdf(const QString& path, const QList<PdfPage>& pages, const QString& title = QString());
 
+// A copy of the PDF at `source` encrypted with a user password.
+bool encryptPdf(const QString& source, const QString& target, const QString& password);
+
 // A HEIC picture written with libheif's encoder; false when it has none.
 bool writeHeic(const QImage& image, const QString& path);
 
