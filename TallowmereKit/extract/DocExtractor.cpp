@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 #include <QXmlStreamReader>
 
+#include <unicode/ubrk.h>
 #include <unicode/ucsdet.h>
 
 #include <algorithm>
@@ -409,48 +410,68 @@ QStringList chunks(const QString& input, int size, int overlap, int limit) {
     QStringList result;
     if (limit <= 0 || size < 1) return result;
     if (overlap < 0) overlap = 0;
-    QString text = TextUnits::replaceAll(input, QStringLiteral("[ \\t\\u00A0]+"), QStringLiteral(" "));
+    // Runs of spaces, tabs and no-break spaces become one space. A plain scan:
+    // the pattern matches between almost every pair of words, and a regular
+    // expression's match-and-copy per word would dominate the whole call.
+    QString text;
+    text.reserve(input.size());
+    for (qsizetype i = 0; i < input.size();) {
+        const QChar c = input[i];
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0x00A0)) {
+            text += QLatin1Char(' ');
+            while (i < input.size() && (input[i] == QLatin1Char(' ') || input[i] == QLatin1Char('\t') || input[i] == QChar(0x00A0))) ++i;
+        } else {
+            text += c;
+            ++i;
+        }
+    }
     text = TextUnits::replaceAll(text, QStringLiteral("\\n\\s*\\n\\s*\\n+"), QStringLiteral("\n\n"));
     text = TextUnits::trimmed(text);
     if (text.isEmpty()) return result;
 
-    // One pass over the characters: their offsets and, for every position, the
-    // nearest white space before and after it. The chunk loop then only looks
-    // these up, so the whole call stays linear in the text's length.
-    const std::vector<qsizetype> marks = TextUnits::boundaries(text);
-    const qsizetype count = qsizetype(marks.size()) - 1;
-    std::vector<qsizetype> lastWhite(std::size_t(count) + 1), nextWhite(std::size_t(count) + 1);
-    std::vector<bool> white(static_cast<std::size_t>(count));
-    qsizetype seen = -1;
-    for (qsizetype i = 0; i < count; ++i) {
-        white[std::size_t(i)] = TextUnits::isWhiteSpace(QStringView(text).mid(marks[i], marks[i + 1] - marks[i]));
-        if (white[std::size_t(i)]) seen = i;
-        lastWhite[std::size_t(i)] = seen;  // last white space at or before i
-    }
-    seen = count;
-    nextWhite[std::size_t(count)] = count;
-    for (qsizetype i = count - 1; i >= 0; --i) {
-        if (white[std::size_t(i)]) seen = i;
-        nextWhite[std::size_t(i)] = seen;  // first white space at or after i
-    }
+    // The characters are walked once from chunk to chunk (only the overlap is
+    // walked again), holding one chunk's offsets and white-space flags at a
+    // time: linear time, memory bounded by the chunk size.
+    UErrorCode status = U_ZERO_ERROR;
+    const auto* units = reinterpret_cast<const UChar*>(text.utf16());
+    std::unique_ptr<UBreakIterator, void (*)(UBreakIterator*)> breaks(
+        ubrk_open(UBRK_CHARACTER, "", units, int32_t(text.size()), &status), ubrk_close);
+    if (U_FAILURE(status)) return result;
+    const qsizetype length = text.size();
+    // A chunk never holds more characters than the text has code units.
+    const std::size_t window = std::size_t(std::min<qsizetype>(size, length));
+    std::vector<qsizetype> offsets(window + 1);
+    std::vector<char> white(window);
 
-    qsizetype start = 0;
+    qsizetype startOffset = 0;
     while (result.size() < limit) {
-        qsizetype end = std::min<qsizetype>(start + size, count);
-        if (end < count) {
-            const qsizetype p = lastWhite[std::size_t(end - 1)];
-            if (p >= start && p - start > size / 2) end = p;
+        // Collect up to `size` characters from the start.
+        offsets[0] = startOffset;
+        int count = 0;
+        for (qsizetype at = startOffset; count < size && at < length;) {
+            const int32_t next = count == 0 ? ubrk_following(breaks.get(), int32_t(at)) : ubrk_next(breaks.get());
+            const qsizetype to = next == UBRK_DONE ? length : next;
+            white[std::size_t(count)] = TextUnits::isWhiteSpace(QStringView(text).mid(at, to - at));
+            offsets[std::size_t(++count)] = to;
+            at = to;
         }
-        const QString piece = TextUnits::trimmed(text.mid(marks[start], marks[end] - marks[start]));
+        const bool reachesEnd = offsets[std::size_t(count)] == length;
+        int end = count;
+        if (!reachesEnd) {
+            int p = count - 1;
+            while (p >= 0 && !white[std::size_t(p)]) --p;
+            if (p >= 0 && p > size / 2) end = p;
+        }
+        const QString piece = TextUnits::trimmed(text.mid(offsets[0], offsets[std::size_t(end)] - offsets[0]));
         if (!piece.isEmpty()) result.push_back(piece);
-        if (end == count) break;
-        const qsizetype back = end - overlap;
-        qsizetype next = end;
-        if (back > start) {
-            const qsizetype w = nextWhite[std::size_t(back)];
-            next = w < end ? w : end;
+        if (reachesEnd && end == count) break;
+        const int back = end - overlap;
+        int next = end;
+        if (back > 0) {
+            next = back;
+            while (next < end && !white[std::size_t(next)]) ++next;
         }
-        start = next;
+        startOffset = offsets[std::size_t(next)];
     }
     return result;
 }

@@ -49,7 +49,7 @@ QString replaceAll(const QString& text, const QString& pattern, const QString& r
         out.append(replacement);
         copied = to;
     }
-    if (U_FAILURE(status)) return text;
+    if (U_FAILURE(status) || (copied == 0 && out.isEmpty())) return text;  // no match: share, don't copy
     out.append(QStringView(text).mid(copied));
     return out;
 }
