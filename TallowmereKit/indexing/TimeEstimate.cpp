@@ -2,7 +2,7 @@
 #include "indexing/TimeEstimate.h"
 
 #include "index/FolderSelection.h"
-#include "indexing/MediaInfo.h"
+#include "indexing/EstimateProbes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,10 +33,10 @@ namespace Estimator {
 Estimate estimate(const std::vector<Candidate>& candidates, const IndexOptions& options, const Costs& costs,
                   const Probes& probes) {
     auto pageCount = [&](const QString& path) {
-        return probes.pageCount ? probes.pageCount(path) : MediaInfo::pageCount(path);
+        return probes.pageCount ? probes.pageCount(path) : EstimateProbes::pageCount(path);
     };
     auto duration = [&](const QString& path) -> double {
-        const std::optional<double> seconds = probes.duration ? probes.duration(path) : MediaInfo::duration(path);
+        const std::optional<double> seconds = probes.duration ? probes.duration(path) : EstimateProbes::duration(path);
         return seconds && std::isfinite(*seconds) && *seconds > 0 ? *seconds : 0.0;
     };
 

@@ -2,13 +2,15 @@
 // video file's duration from its container header (libavformat) and a PDF's
 // page count (poppler). Neither decodes content; every media probe is bounded
 // by a time-out so that a damaged or very slow file cannot stall an estimate.
-// Any thread; no shared state.
+// Tighter than the extractors' media reader (5 s, a bounded probe, no
+// stream analysis when the header states the length): an estimate may meet
+// thousands of media files while the user waits. Any thread; no shared state.
 #pragma once
 
 #include <QString>
 #include <optional>
 
-namespace MediaInfo {
+namespace EstimateProbes {
 
 inline constexpr double defaultTimeoutSeconds = 5.0;
 
@@ -18,4 +20,4 @@ std::optional<double> duration(const QString& path, double timeoutSeconds = defa
 // Pages of a PDF, or none when it cannot be opened (locked documents count).
 std::optional<int> pageCount(const QString& path);
 
-} // namespace MediaInfo
+} // namespace EstimateProbes

@@ -1,6 +1,6 @@
 // Durations from libavformat's reading of the container header (with an
 // interrupt callback as the time-out) and page counts from poppler.
-#include "indexing/MediaInfo.h"
+#include "indexing/EstimateProbes.h"
 
 #include <QFile>
 #include <chrono>
@@ -33,7 +33,7 @@ std::optional<double> positive(double seconds) {
 
 } // namespace
 
-namespace MediaInfo {
+namespace EstimateProbes {
 
 std::optional<double> duration(const QString& path, double timeoutSeconds) {
     Clock::time_point deadline =
@@ -77,4 +77,4 @@ std::optional<int> pageCount(const QString& path) {
     return pages > 0 ? std::optional<int>(pages) : std::nullopt;
 }
 
-} // namespace MediaInfo
+} // namespace EstimateProbes
