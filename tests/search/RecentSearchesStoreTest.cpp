@@ -44,6 +44,8 @@ TEST_F(RecentSearches, disabledHistoryRecordsNothingButRemoves) {
     EXPECT_EQ(store.queries(), QStringList({"y2"}));
     EXPECT_EQ(defaults.stringArray(RecentSearchesStore::key), QStringList({"y2"}));
     store.setHistoryEnabled(true);
+    store.setHistoryEnabled(false);
+    store.setHistoryEnabled(true);
     EXPECT_TRUE(store.queries().isEmpty());
 }
 
