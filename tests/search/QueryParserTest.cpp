@@ -178,3 +178,32 @@ TEST(QueryParser, sameInputGivesEqualValuesAndOtherRawQueryDiffers) {
 }
 
 } // namespace
+
+#include <QProcess>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+TEST(QueryParser, furrowParseQueryPrintsJson) {
+    QProcess process;
+    process.start(furrowPath(), {"parse-query", "--now", "2026-03-15T10:00:00", "--tz", "Europe/Berlin", "--locale",
+                                 "en_US", "invoices last week -draft #Work"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const auto json = nlohmann::json::parse(process.readAllStandardOutput().toStdString());
+    EXPECT_EQ(json["cleanText"], "invoices");
+    EXPECT_EQ(json["negativeText"], "draft");
+    EXPECT_EQ(json["filters"]["tags"], nlohmann::json::array({"Work"}));
+    EXPECT_EQ(json["filters"]["minModified"].get<double>(), berlinTime(2026, 3, 8));
+    EXPECT_EQ(json["filters"]["maxModified"].get<double>(), berlinTime(2026, 3, 15));
+    ASSERT_EQ(json["pills"].size(), 3u);
+    EXPECT_TRUE(json["pills"][2]["localizedRange"].is_string());
+    EXPECT_EQ(json["pills"][2]["title"], "Last Week");
+
+    QProcess bad;
+    bad.start(furrowPath(), {"parse-query", "--now", "yesterday-ish", "x"});
+    ASSERT_TRUE(bad.waitForFinished(30000));
+    EXPECT_EQ(bad.exitCode(), 2);
+}
+
+} // namespace
