@@ -1,5 +1,6 @@
 #include "search/LocalFolderSearch.h"
 
+#include "Platform/DesktopEntry.h"
 #include "index/NameSets.h"
 #include "search/ApplicationCatalog.h"
 #include "search/QueryText.h"
@@ -54,9 +55,9 @@ QString extensionOf(const QString& name) {
 class Walk {
 public:
     Walk(const QString& query, const QueryFilters& filters, QStringList excluded, const QSet<QString>& extensions,
-         int maximumMatches, std::stop_token stop)
+         std::stop_token stop)
         : m_query(query), m_filters(filters), m_excluded(std::move(excluded)), m_extensions(extensions),
-          m_maximumMatches(maximumMatches), m_stop(std::move(stop)), m_home(QDir::homePath()) {
+          m_stop(std::move(stop)), m_home(QDir::homePath()) {
         for (const QString& token : LocalFolderSearch::queryTokens(query)) m_tokens << folded(token);
     }
 
@@ -93,6 +94,11 @@ public:
         hit.size = entry.size;
         if (entry.role == Role::application) {
             hit.info.insert(QStringLiteral("isApp"), QStringLiteral("true"));
+            // Only a returned application's entry is opened, for its version.
+            if (const auto keys = DesktopEntry::read(entry.path)) {
+                const QString version = keys->value(QStringLiteral("X-AppVersion"));
+                if (!version.isEmpty()) hit.info.insert(QStringLiteral("version"), version);
+            }
         } else if (entry.role == Role::folder) {
             hit.info.insert(QStringLiteral("isFolder"), QStringLiteral("true"));
         }
@@ -107,7 +113,6 @@ private:
     QueryFilters m_filters;
     QStringList m_excluded;
     QSet<QString> m_extensions;
-    int m_maximumMatches;
     std::stop_token m_stop;
     QString m_home;
     QStringList m_tokens;
@@ -152,7 +157,7 @@ Output search(const QString& folder, const QString& query, const QueryFilters& f
     QueryFilters resolved = filters;
     if (resolved.pathPrefix && !resolved.pathPrefix->isEmpty()) resolved.pathPrefix = realPath(*resolved.pathPrefix);
 
-    Walk walk(trimmed, resolved, excluded, excludedExtensions, maximumMatches, stop);
+    Walk walk(trimmed, resolved, excluded, excludedExtensions, stop);
     if (walk.skipsFolder(root)) return {};
 
     QElapsedTimer clock;

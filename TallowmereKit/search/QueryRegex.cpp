@@ -10,6 +10,12 @@ icu::UnicodeString alias(const QString& text) {
     return icu::UnicodeString(false, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
 }
 
+// Matchers keep a reference to their input; a pooled one points here.
+const icu::UnicodeString& emptyText() {
+    static const icu::UnicodeString empty;
+    return empty;
+}
+
 } // namespace
 
 QueryRegex::QueryRegex(const QString& pattern, bool caseInsensitive) {
@@ -22,6 +28,31 @@ QueryRegex::QueryRegex(const QString& pattern, bool caseInsensitive) {
 }
 
 QueryRegex::~QueryRegex() = default;
+
+void QueryRegex::MatcherDeleter::operator()(icu::RegexMatcher* matcher) const {
+    delete matcher;
+}
+
+QueryRegex::Matcher QueryRegex::takeMatcher() const {
+    {
+        std::lock_guard guard(m_poolLock);
+        if (!m_pool.empty()) {
+            Matcher matcher = std::move(m_pool.back());
+            m_pool.pop_back();
+            return matcher;
+        }
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    Matcher matcher(m_pattern->matcher(status));
+    if (U_FAILURE(status)) return nullptr;
+    return matcher;
+}
+
+void QueryRegex::giveBack(Matcher matcher) const {
+    std::lock_guard guard(m_poolLock);
+    // A few per pattern cover every thread that parses at once.
+    if (m_pool.size() < 8) m_pool.push_back(std::move(matcher));
+}
 
 bool QueryRegex::Match::has(int group) const {
     return group >= 0 && size_t(group) < groups.size() && groups[size_t(group)].first >= 0;
@@ -36,10 +67,15 @@ QString QueryRegex::Match::group(const QString& subject, int group) const {
 std::optional<QueryRegex::Match> QueryRegex::find(const QString& text, qsizetype from) const {
     if (!m_pattern || from > text.size()) return std::nullopt;
     const icu::UnicodeString subject = alias(text);
+    Matcher matcher = takeMatcher();
+    if (!matcher) return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(subject, status));
-    if (U_FAILURE(status)) return std::nullopt;
-    if (!matcher->find(int64_t(from), status) || U_FAILURE(status)) return std::nullopt;
+    matcher->reset(subject);
+    if (!matcher->find(int64_t(from), status) || U_FAILURE(status)) {
+        matcher->reset(emptyText());
+        giveBack(std::move(matcher));
+        return std::nullopt;
+    }
     Match match;
     const int count = matcher->groupCount();
     match.groups.reserve(size_t(count) + 1);
@@ -50,6 +86,9 @@ std::optional<QueryRegex::Match> QueryRegex::find(const QString& text, qsizetype
     }
     match.start = match.groups[0].first;
     match.end = match.groups[0].second;
+    // Drop the alias of the caller's text before the matcher is kept.
+    matcher->reset(emptyText());
+    giveBack(std::move(matcher));
     return match;
 }
 

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -13,6 +14,7 @@
 
 U_NAMESPACE_BEGIN
 class RegexPattern;
+class RegexMatcher;
 U_NAMESPACE_END
 
 class QueryRegex {
@@ -48,5 +50,17 @@ public:
     static QString escape(const QString& literal);
 
 private:
+    struct MatcherDeleter {
+        void operator()(icu::RegexMatcher* matcher) const;
+    };
+    using Matcher = std::unique_ptr<icu::RegexMatcher, MatcherDeleter>;
+
+    // Making a matcher costs more than most searches over a short query, so
+    // finished matchers are kept for the next search (on any thread).
+    Matcher takeMatcher() const;
+    void giveBack(Matcher matcher) const;
+
     std::unique_ptr<icu::RegexPattern> m_pattern;
+    mutable std::mutex m_poolLock;
+    mutable std::vector<Matcher> m_pool;  // guarded by m_poolLock
 };

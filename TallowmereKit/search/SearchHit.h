@@ -5,6 +5,7 @@
 // initialiser; `focus` is the only field callers change after the fact.
 #pragma once
 
+#include "Platform/Calendar.h"
 #include "index/Model.h"
 
 #include <QMap>
@@ -28,6 +29,17 @@ struct SearchHit {
     QMap<QString, QString> info;
     std::optional<double> focus;
     bool isSemanticGuess = false;
+
+    // The capture date of info["taken"] read in the calendar's time zone, or none.
+    std::optional<double> takenDate(const Calendar& calendar) const;
+    std::optional<double> takenDate() const { return takenDate(Calendar::current()); }
+    // The capture date when known, else the modification time.
+    double effectiveArchiveDate(const Calendar& calendar) const;
+    double effectiveArchiveDate() const { return effectiveArchiveDate(Calendar::current()); }
+    // "2023:05:17 14:22:01", "2021-07-04" (noon) …: year 1900–2100, month,
+    // day, then optional hour, minute, second (clamped); none for a day that
+    // does not exist.
+    static std::optional<double> parseTakenDate(const QString& text, const Calendar& calendar);
 
     bool operator==(const SearchHit&) const = default;
 };

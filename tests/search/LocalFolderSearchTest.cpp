@@ -68,8 +68,12 @@ TEST(LocalFolderSearch, foldersApplicationsAndLinks) {
                                           "linked projects", "projects.desktop", "target projects"}));
     for (const SearchHit& hit : output.hits) {
         const QString name = hit.path.section('/', -1);
-        if (name == "projects.desktop") EXPECT_EQ(hit.info.value("isApp"), "true");
-        if (name == "Projects Plan" || name == "linked projects") EXPECT_EQ(hit.info.value("isFolder"), "true");
+        if (name == "projects.desktop") {
+            EXPECT_EQ(hit.info.value("isApp"), "true");
+        }
+        if (name == "Projects Plan" || name == "linked projects") {
+            EXPECT_EQ(hit.info.value("isFolder"), "true");
+        }
         EXPECT_EQ(hit.score, 1.0);
         EXPECT_EQ(hit.keywordRank, 1);
     }
