@@ -4,6 +4,7 @@
 #include "index/NameSets.h"
 #include "search/ApplicationCatalog.h"
 #include "search/QueryText.h"
+#include "search/SearchText.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -38,8 +39,7 @@ QString folded(const QString& text) {
 }
 
 bool nameMatches(const QString& name, const QString& query, const QStringList& foldedTokens) {
-    // Names are compared in their compatibility-composed form.
-    const QString normal = name.normalized(QString::NormalizationForm_KC);
+    const QString normal = SearchText::normalized(name);
     if (normal.contains(query, Qt::CaseInsensitive)) return true;
     if (foldedTokens.isEmpty()) return false;
     const QString foldedName = folded(normal);
@@ -130,7 +130,7 @@ QString realPath(const QString& path) {
 namespace LocalFolderSearch {
 
 QStringList queryTokens(const QString& text) {
-    const QString normal = text.normalized(QString::NormalizationForm_KC);
+    const QString normal = SearchText::normalized(text);
     QStringList tokens;
     QString current;
     for (QChar c : normal) {

@@ -64,13 +64,14 @@ bool QueryFilters::matches(const QString& path, FileKind kind, double modified, 
         if (!inside) return false;
     }
     if (!tags.isEmpty()) {
-        // Read the file's tags once, and only when the caller has none.
-        const QStringList onFile = fileTags ? *fileTags : QueryNeighbours::tagNames(path);
+        // The file is asked only when the caller has no tag names for it.
         if (fileTags && fileTags->isEmpty()) return false;
         for (const QString& wanted : tags) {
-            const bool found = std::any_of(onFile.begin(), onFile.end(), [&](const QString& name) {
-                return QueryNeighbours::areTagsEqual(wanted, name);
-            });
+            const bool found = fileTags ? std::any_of(fileTags->begin(), fileTags->end(),
+                                                      [&](const QString& name) {
+                                                          return QueryNeighbours::areTagsEqual(wanted, name);
+                                                      })
+                                        : QueryNeighbours::hasTag(wanted, path);
             if (!found) return false;
         }
     }

@@ -1,14 +1,16 @@
 #include "search/QueryNeighbours.h"
 
-#include "index/NameSets.h"
+#include "index/FolderSelection.h"
+#include "index/Rules.h"
+#include "tags/FinderTag.h"
 #include "tags/ProvenanceInspector.h"
+#include "tags/SourcePlatform.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <array>
 #include <cerrno>
 #include <pwd.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 #include <vector>
 
@@ -108,43 +110,18 @@ std::optional<DominantColorName> colorFromToken(QStringView token) {
 }
 
 bool isSecret(const QString& fileName) {
-    static const QStringList extensions{"pem", "key", "p12", "pfx", "keystore", "jks", "ppk", "kdbx", "gpg",
-                                        "asc", "crt", "cer", "der", "p8", "mobileprovision"};
-    static const QStringList prefixes{"id_rsa", "id_dsa", "id_ecdsa", "id_ed25519", ".env", "secret", "credential",
-                                      ".netrc", ".npmrc", ".pypirc", "htpasswd", ".htpasswd"};
-    const QString lower = fileName.toLower();
-    const qsizetype dot = lower.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0 && extensions.contains(lower.mid(dot + 1))) return true;
-    for (const QString& prefix : prefixes)
-        if (lower.startsWith(prefix)) return true;
-    return false;
+    return Rules::isSecret(fileName);
 }
 
 std::optional<QString> skipReason(const QString& folder, const QString& home, const QStringList& excluded) {
-    const QString clean = QDir::cleanPath(folder);
-    for (const QString& entry : excluded) {
-        const QString root = QDir::cleanPath(entry);
-        if (root.isEmpty()) continue;
-        if (clean == root || clean.startsWith(root == QLatin1String("/") ? root : root + QLatin1Char('/')))
-            return QStringLiteral("excluded");
-    }
-    const QString name = clean.section(QLatin1Char('/'), -1);
-    if (name.startsWith(QLatin1Char('.')) && clean != QDir::cleanPath(home)) return QStringLiteral("hidden");
-    if (Rules::skippedFolderNames().contains(name)) return QStringLiteral("skipped folder");
-    return std::nullopt;
+    return Rules::skipReason(folder, home, excluded);
 }
 
 std::optional<FileKind> classify(const QString& path, const QSet<QString>& excludedExtensions) {
-    const QString name = path.section(QLatin1Char('/'), -1);
-    if (isSecret(name)) return std::nullopt;
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString extension = dot > 0 ? name.mid(dot + 1).toLower() : QString();
-    if (excludedExtensions.contains(extension)) return std::nullopt;
-    const FileKind kind = FileKinds::classify(path);
-    // The main index takes no code or data files.
-    if (kind == FileKind::code) return std::nullopt;
-    if (Rules::noiseExtensions().contains(extension)) return std::nullopt;
-    return kind;
+    IndexOptions options;
+    options.excludedExtensions = excludedExtensions;
+    const Classification verdict = Rules::classify(path, Rules::contentType(path), options);
+    return verdict.kind();
 }
 
 QString expandTilde(const QString& path) {
@@ -166,61 +143,24 @@ QString expandTilde(const QString& path) {
 }
 
 QString canonicalPath(const QString& path) {
-    const QString standard = QDir::cleanPath(expandTilde(path.trimmed()));
-    const QString real = QFileInfo(standard).canonicalFilePath();
-    return real.isEmpty() ? standard : real;
+    return FolderSelection::canonicalURL(path);
 }
 
 bool areTagsEqual(const QString& a, const QString& b) {
-    const QString left = a.trimmed().toLower();
-    const QString right = b.trimmed().toLower();
-    auto isGray = [](const QString& s) { return s == QLatin1String("gray") || s == QLatin1String("grey"); };
-    if (isGray(left) && isGray(right)) return true;
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return FinderTag::areTagsEqual(a, b);
 }
 
-QStringList tagNames(const QString& path) {
-    const QByteArray file = QFile::encodeName(path);
-    QByteArray value(4096, Qt::Uninitialized);
-    const ssize_t length = getxattr(file.constData(), "user.xdg.tags", value.data(), size_t(value.size()));
-    if (length <= 0) return {};
-    value.truncate(length);
-    QStringList tags;
-    for (const QString& part : QString::fromUtf8(value).split(QLatin1Char(','))) {
-        const QString tag = part.trimmed();
-        if (!tag.isEmpty()) tags << tag;
-    }
-    return tags;
+bool hasTag(const QString& tag, const QString& path) {
+    return FinderTag::hasTag(tag, path);
 }
 
 bool originMatches(const QString& path, const QString& provenance) {
     const ProvenanceData data = ProvenanceInspector::inspect(path);
     const QString lower = provenance.toLower();
-    auto domainHas = [&](const QString& domain, const QString& host) {
-        return domain == host || domain.endsWith(QLatin1Char('.') + host);
-    };
-    // The platform names of the origin vocabulary, matched through their sites.
-    static const std::vector<std::pair<QString, QStringList>> platforms{
-        {"twitter", {"twitter.com", "x.com", "t.co", "twimg.com"}},
-        {"instagram", {"instagram.com", "cdninstagram.com"}},
-        {"facebook", {"facebook.com", "fbcdn.net"}},
-        {"youtube", {"youtube.com", "youtu.be", "googlevideo.com"}},
-        {"reddit", {"reddit.com", "redd.it", "redditmedia.com"}},
-        {"tiktok", {"tiktok.com"}},
-        {"whatsapp", {"whatsapp.com", "whatsapp.net"}},
-        {"telegram", {"telegram.org", "t.me"}},
-        {"discord", {"discord.com", "discordapp.com", "discordapp.net"}},
-        {"slack", {"slack.com", "slack-edge.com"}},
-        {"pinterest", {"pinterest.com", "pinimg.com"}},
-    };
-    for (const auto& [platform, hosts] : platforms) {
-        bool seen = false;
-        for (const QString& domain : data.domains)
-            for (const QString& host : hosts) seen = seen || domainHas(domain, host);
-        if (!seen) continue;
-        if (platform == lower) return true;
-        if (platform == QLatin1String("instagram") && lower == QLatin1String("insta")) return true;
-        if (platform == QLatin1String("twitter") && lower == QLatin1String("x")) return true;
+    if (const auto platform = SourcePlatforms::detect(data)) {
+        if (toText(*platform).compare(provenance, Qt::CaseInsensitive) == 0) return true;
+        if (*platform == SourcePlatform::instagram && lower == QLatin1String("insta")) return true;
+        if (*platform == SourcePlatform::twitter && lower == QLatin1String("x")) return true;
     }
     for (const QString& domain : data.domains)
         if (domain.contains(provenance, Qt::CaseInsensitive)) return true;

@@ -1,8 +1,8 @@
 // What the query language uses of neighbouring services that live with other
-// subsystems: the colour family vocabulary of the colour palettes, the secret
-// file names and folder skips of the folder rules, tag-name equality and the
-// tag attribute, and the origin test of provenance. Kept to the narrow calls
-// the query side makes, so each can be pointed at its subsystem's own code.
+// subsystems: the colour family vocabulary of the colour palettes (kept here
+// until the palettes land), and narrow calls into the folder rules, the
+// folder selection, the tags and provenance: one place where the query side
+// meets them.
 #pragma once
 
 #include "Platform/EnumText.h"
@@ -40,8 +40,8 @@ QString expandTilde(const QString& path);
 
 // Case-insensitive; "gray" and "grey" name the same tag.
 bool areTagsEqual(const QString& a, const QString& b);
-// Tag names stored on the file (the comma-separated "user.xdg.tags" attribute).
-QStringList tagNames(const QString& path);
+// Whether the file carries the tag (read from the file's tag attribute).
+bool hasTag(const QString& tag, const QString& path);
 
 // Whether the recorded origin of the file matches the typed origin word.
 bool originMatches(const QString& path, const QString& provenance);
