@@ -1,21 +1,18 @@
 // What the query language uses of neighbouring services that live with other
-// subsystems: the colour family vocabulary of the colour palettes (kept here
-// until the palettes land), and narrow calls into the folder rules, the
-// folder selection, the tags and provenance: one place where the query side
-// meets them.
+// subsystems: the colour families of the colour palettes, and narrow calls
+// into the folder rules, the folder selection, the tags and provenance: one
+// place where the query side meets them.
 #pragma once
 
 #include "Platform/EnumText.h"
+#include "extract/ColorPalette.h"
 #include "index/Model.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
 
-// The eleven colour families, in declaration order; raw values are the long
-// display titles ("Amber / Orange").
-enum class DominantColorName { red, amber, yellow, green, cyan, blue, purple, magenta, monochrome, dark, light };
-
+// A colour family's text value is its long display title ("Amber / Orange").
 QString toText(DominantColorName color);
 template <> std::optional<DominantColorName> fromText<DominantColorName>(QStringView text);
 
