@@ -180,7 +180,10 @@ FileFetcher::FileFetcher(ModelFiles::File file, const QString& folder, Progress 
 
 FileFetcher::~FileFetcher() {
     cancel();
-    if (m_thread.joinable()) m_thread.join();
+    if (!m_thread.joinable()) return;
+    // Released from inside its own callback: the thread ends right after it.
+    if (m_thread.get_id() == std::this_thread::get_id()) m_thread.detach();
+    else m_thread.join();
 }
 
 qint64 FileFetcher::size(const QString& path) {
@@ -290,18 +293,14 @@ void FileFetcher::run(qint64 startWritten) {
 
     transfer.closeFile();
     if (m_progress) m_progress(transfer.written);
-    if (transfer.problem) {
-        if (m_done) m_done(Outcome::failed(transfer.problem->message, transfer.problem->retry));
-        return;
-    }
-    if (m_cancelled) return;  // cancel(): no outcome
-    if (result != CURLE_OK) {
-        if (m_done) m_done(Outcome::failed(failure, true));
-        return;
-    }
-    if (transfer.written == m_file.bytes) {
-        if (m_done) m_done(Outcome::downloaded(m_partial));
-        return;
-    }
-    if (m_done) m_done(Outcome::failed(stoppedEarly, true));
+    std::optional<Outcome> outcome;
+    if (transfer.problem) outcome = Outcome::failed(transfer.problem->message, transfer.problem->retry);
+    else if (m_cancelled) return;  // cancel(): no outcome
+    else if (result != CURLE_OK) outcome = Outcome::failed(failure, true);
+    else if (transfer.written == m_file.bytes) outcome = Outcome::downloaded(m_partial);
+    else outcome = Outcome::failed(stoppedEarly, true);
+    // The caller may release the fetcher inside done(): call a copy and touch
+    // nothing of ours afterwards.
+    const Done done = m_done;
+    if (done) done(*outcome);
 }

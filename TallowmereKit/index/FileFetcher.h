@@ -57,8 +57,9 @@ public:
                 Options options);
     FileFetcher(ModelFiles::File file, const QString& folder, Progress progress, Waiting waiting, Done done)
         : FileFetcher(std::move(file), folder, std::move(progress), std::move(waiting), std::move(done), Options()) {}
-    // Cancels a running attempt and waits for its thread. Must not run on the
-    // fetcher's own thread (from inside a callback).
+    // Cancels a running attempt and waits for its thread (unless it runs on
+    // that thread, from inside done(); nothing of the fetcher is touched after
+    // done() returns).
     ~FileFetcher();
     FileFetcher(const FileFetcher&) = delete;
     FileFetcher& operator=(const FileFetcher&) = delete;

@@ -38,13 +38,14 @@ int nicenessOf(QualityOfService qos) {
     }
 }
 
-// Reply keys may come in snake case: "text_only" reads as "textOnly".
+// Reply keys may come in snake case: "text_only" reads as "textOnly"; a
+// leading underscore stays as it is.
 std::string camelCase(const std::string& key) {
     std::string out;
     out.reserve(key.size());
     for (size_t i = 0; i < key.size(); ++i) {
         const char c = key[i];
-        if (c == '_' && i + 1 < key.size() && std::isalpha(static_cast<unsigned char>(key[i + 1]))) {
+        if (c == '_' && i > 0 && i + 1 < key.size() && std::isalpha(static_cast<unsigned char>(key[i + 1]))) {
             out += char(std::toupper(static_cast<unsigned char>(key[++i])));
         } else {
             out += c;

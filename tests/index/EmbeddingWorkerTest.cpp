@@ -11,7 +11,10 @@
 
 namespace {
 
-const WorkerTimeouts quick{2, 1, 0.5};
+// Generous waits for workers that answer (a loaded machine must not trip
+// them); short ones where the test waits for a time-out on purpose.
+const WorkerTimeouts quick{10, 5, 0.5};
+const WorkerTimeouts hangs{2, 1, 0.5};
 
 WorkerConfig fake(const QString& scenario) {
     return WorkerConfig(QStringLiteral(FAKE_WORKER_PATH), {scenario});
@@ -145,13 +148,15 @@ TEST(EmbeddingWorker, TwoRepliesInOneReadServeTwoRequests) {
 }
 
 TEST(EmbeddingWorker, ALongReplyInSlowPiecesRestartsTheClock) {
-    EmbeddingWorker worker(fake(QStringLiteral("slow-pieces")), false, quick);
+    // Eight pieces 0.3 s apart: 2.4 s for the line, each wait well under 2 s.
+    EmbeddingWorker worker(fake(QStringLiteral("slow-pieces")), false, WorkerTimeouts{10, 2, 0.5});
     EXPECT_EQ(worker.embedTexts({QStringLiteral("a"), QStringLiteral("b")}).size(), 2u);
 }
 
 TEST(EmbeddingWorker, StartFailures) {
     TempFolder temp;
     struct Case { const char* scenario; bool withLog; WorkerError::Case kind; QString description; };
+    // never-ready waits out the ready time-out of `hangs`.
     const QString log = temp.file(QStringLiteral("worker.log"));
     const Case cases[] = {
         {"ready-error", false, WorkerError::Case::failed, QStringLiteral("worker error: model file missing")},
@@ -168,7 +173,8 @@ TEST(EmbeddingWorker, StartFailures) {
     for (const Case& c : cases) {
         WorkerConfig config = fake(QString::fromUtf8(c.scenario));
         if (c.withLog) config.log = log;
-        const auto failure = failureOf([&] { EmbeddingWorker worker(config, false, quick); });
+        const WorkerTimeouts& timeouts = QByteArray(c.scenario) == "never-ready" ? hangs : quick;
+        const auto failure = failureOf([&] { EmbeddingWorker worker(config, false, timeouts); });
         ASSERT_TRUE(failure) << c.scenario;
         EXPECT_EQ(failure->kind, c.kind) << c.scenario;
         EXPECT_EQ(failure->description, c.description) << c.scenario;
@@ -197,7 +203,8 @@ TEST(EmbeddingWorker, ReplyFailures) {
         {"hang", QStringLiteral("worker error: worker timed out after 1s"), true},
     };
     for (const Case& c : cases) {
-        EmbeddingWorker worker(fake(QString::fromUtf8(c.scenario)), false, quick);
+        EmbeddingWorker worker(fake(QString::fromUtf8(c.scenario)), false,
+                               QByteArray(c.scenario) == "hang" ? hangs : quick);
         const auto failure = failureOf([&] { worker.embedTexts({QStringLiteral("a"), QStringLiteral("b")}); });
         ASSERT_TRUE(failure) << c.scenario;
         EXPECT_EQ(failure->description, c.description) << c.scenario;
@@ -241,7 +248,7 @@ TEST(EmbeddingWorker, ExitMidRequestReportsTheLogTail) {
 }
 
 TEST(EmbeddingWorker, HangEndsTheProcess) {
-    EmbeddingWorker worker(fake(QStringLiteral("hang")), false, quick);
+    EmbeddingWorker worker(fake(QStringLiteral("hang")), false, hangs);
     const auto start = std::chrono::steady_clock::now();
     const auto failure = failureOf([&] { worker.embedTexts({QStringLiteral("a")}); });
     ASSERT_TRUE(failure);

@@ -170,10 +170,10 @@ int main(int argc, char** argv) {
         } else if (scenario == "slow-pieces") {
             // Each piece comes well within the time-out, the whole line does not.
             const std::string text = vectorsReply(id, inputs).dump() + "\n";
-            const size_t step = text.size() / 4 + 1;
+            const size_t step = text.size() / 8 + 1;
             for (size_t at = 0; at < text.size(); at += step) {
                 out(text.substr(at, step));
-                sleepSeconds(0.5);
+                sleepSeconds(0.3);
             }
         } else {
             out(vectorsReply(id, inputs).dump() + "\n");

@@ -473,3 +473,25 @@ TEST(ModelFilesInstall, OnlyAGenuineFileTakesItsFinalName) {
     EXPECT_EQ(readAll(temp.file(QStringLiteral("m.gguf"))), bytes);
     EXPECT_FALSE(QFileInfo::exists(candidate));
 }
+
+TEST(FileFetcher, MayBeReleasedFromInsideItsDoneCallback) {
+    TempFolder temp;
+    LoopbackServer server(serveFile);
+    std::promise<FileFetcher::Outcome> finished;
+    FileFetcher::Options options;
+    options.url = server.url("/file");
+    options.allowPlainHttpForLoopback = true;
+    // A caller that owns the fetcher on the heap and drops it when it is done.
+    FileFetcher* self = nullptr;
+    self = new FileFetcher(
+        modelFile, temp.path(), [](qint64) {}, [] {},
+        [&](const FileFetcher::Outcome& outcome) {
+            delete self;
+            finished.set_value(outcome);
+        },
+        options);
+    self->start();
+    auto result = finished.get_future();
+    ASSERT_EQ(result.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(result.get().kind, FileFetcher::Outcome::Case::downloaded);
+}

@@ -1,5 +1,8 @@
 #include "index/IndexHours.h"
 
+#include "support/TestSupport.h"
+
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,4 +69,17 @@ TEST(IndexHours, DaylightSavingDaysInBerlin) {
     // In the repeated hour's second pass the window closes at the second 02:30.
     EXPECT_TRUE(IndexHours(60, 150).contains(fallUTC + 4200, berlin));
     EXPECT_EQ(IndexHours(60, 150).nextChange(fallUTC + 4200, berlin), secondHalfPastTwo);
+}
+
+TEST(IndexHoursVerb, PrintsInsideAndTheNextChange) {
+    QProcess furrow;
+    furrow.start(furrowPath(), {QStringLiteral("index-hours"), QStringLiteral("--at"), QStringLiteral("2024-03-31T00:00:00Z"),
+                                QStringLiteral("--zone"), berlin, QStringLiteral("--start"), QStringLiteral("02:30"),
+                                QStringLiteral("--end"), QStringLiteral("05:00")});
+    ASSERT_TRUE(furrow.waitForFinished(60000));
+    EXPECT_EQ(furrow.exitCode(), 0);
+    EXPECT_EQ(furrow.readAllStandardOutput(), QByteArray("outside\nnext change: 2024-03-31T03:00:00+02:00\n"));
+    furrow.start(furrowPath(), {QStringLiteral("index-hours"), QStringLiteral("--start"), QStringLiteral("25:00")});
+    ASSERT_TRUE(furrow.waitForFinished(60000));
+    EXPECT_EQ(furrow.exitCode(), 2);
 }
