@@ -1,0 +1,137 @@
+// The sync of one index with its folders. All lookups are hash tables built
+// once per sync; each file costs at most one or two statements, all inside one
+// immediate transaction that begins only after the crawl.
+#include "indexing/IndexerSync.h"
+
+#include "index/IndexStore.h"
+#include "index/SafeSpecManager.h"
+#include "index/FolderSelection.h"
+
+#include <QFile>
+#include <QHash>
+#include <cerrno>
+#include <cmath>
+#include <sys/stat.h>
+
+namespace {
+
+QString identityKey(std::uint64_t device, std::uint64_t inode) {
+    return QString::number(device) + QLatin1Char(':') + QString::number(inode);
+}
+
+bool matches(const Candidate& candidate, const FileRecord& record) {
+    return candidate.size == record.size && std::abs(candidate.mtime - record.mtime) <= 0.001
+        && candidate.kind == record.kind && candidate.inode == record.inode;
+}
+
+// A root counts as missing only when the system says nothing is there; a
+// root we may not look at is unreadable, not gone.
+bool isMissing(const QString& root) {
+    struct stat status {};
+    if (stat(QFile::encodeName(root).constData(), &status) == 0) return false;
+    return errno == ENOENT || errno == ENOTDIR;
+}
+
+QString withSlash(const QString& folder) {
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+namespace IndexerSync {
+
+SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptions& options) {
+    return sync(store, folders, options, Crawler::Environment{});
+}
+
+SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptions& options,
+                 const Crawler::Environment& environment) {
+    SyncSummary summary;
+    if (folders.isEmpty()) return summary;
+    summary.crawl = Crawler::crawl(folders, options, environment);
+    QStringList roots;
+    for (const QString& folder : folders) roots.append(SafeSpecManager::standardized(folder));
+
+    const std::vector<FileRecord> records = store.files(roots);
+    QHash<QString, std::size_t> byPath;
+    QHash<QString, std::size_t> byIdentity;
+    byPath.reserve(qsizetype(records.size()));
+    byIdentity.reserve(qsizetype(records.size()));
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        byPath.insert(records[i].path, i);
+        byIdentity.insert(identityKey(records[i].device, records[i].inode), i);  // the later record wins
+    }
+    QSet<QString> candidatePaths;
+    candidatePaths.reserve(qsizetype(summary.crawl.candidates.size()));
+    for (const Candidate& candidate : summary.crawl.candidates) candidatePaths.insert(candidate.path);
+    QSet<QString> movedFrom;
+    QSet<std::int64_t> movedIDs;
+
+    SafeSpecManager& suppression = environment.suppression ? *environment.suppression : SafeSpecManager::shared();
+    Database& db = store.db();
+    db.transaction([&] {
+        for (const Candidate& candidate : summary.crawl.candidates) {
+            if (auto at = byPath.constFind(candidate.path); at != byPath.constEnd()) {
+                const FileRecord& record = records[*at];
+                if (matches(candidate, record)) {
+                    if (candidate.device != record.device)
+                        db.run(QStringLiteral("UPDATE files SET device = ? WHERE id = ?"),
+                               {std::int64_t(candidate.device), record.id});
+                    summary.unchanged += 1;
+                } else {
+                    store.requeue(record.id, candidate);
+                    summary.queued.push_back(record.id);
+                    summary.changed += 1;
+                }
+                continue;
+            }
+            if (auto same = byIdentity.constFind(identityKey(candidate.device, candidate.inode));
+                same != byIdentity.constEnd()) {
+                const FileRecord& record = records[*same];
+                if (!candidatePaths.contains(record.path) && !movedIDs.contains(record.id)
+                    && record.size == candidate.size && std::abs(record.mtime - candidate.mtime) < 0.001) {
+                    store.move(record.id, candidate.path);
+                    movedFrom.insert(record.path);
+                    movedIDs.insert(record.id);
+                    summary.moved += 1;
+                    continue;
+                }
+            }
+            summary.queued.push_back(store.insert(candidate));
+            summary.added += 1;
+        }
+
+        QStringList missingPrefixes;
+        for (const QString& root : roots)
+            if (isMissing(root)) missingPrefixes.append(withSlash(root));
+        QSet<QString> unreadable;
+        for (const QString& path : summary.crawl.unreadablePaths) {
+            unreadable.insert(path);
+            const QString resolved = FolderSelection::realPath(path);
+            if (resolved != path) unreadable.insert(resolved);
+        }
+        auto kept = [&](const FileRecord& record) {
+            if (candidatePaths.contains(record.path) || movedFrom.contains(record.path)) return true;
+            if (suppression.suppressionDeadline(SafeSpecManager::standardized(record.path))) return true;
+            for (const QString& prefix : missingPrefixes)
+                if (record.path.startsWith(prefix)) return true;
+            if (unreadable.contains(record.path)) return true;
+            // Walk up the record's folders: each is one set lookup.
+            QString folder = record.path;
+            for (qsizetype slash = folder.lastIndexOf(QLatin1Char('/')); slash > 0;
+                 slash = folder.lastIndexOf(QLatin1Char('/'))) {
+                folder.truncate(slash);
+                if (unreadable.contains(folder)) return true;
+            }
+            return false;
+        };
+        for (const FileRecord& record : records) {
+            if (kept(record)) continue;
+            store.deleteFile(record.id);
+            summary.removed += 1;
+        }
+    });
+    return summary;
+}
+
+} // namespace IndexerSync

@@ -1,0 +1,39 @@
+// The sync of one index with its folders: crawl, compare every file found
+// with the records the index holds under the same folders, and in one
+// immediate transaction add new files, queue changed ones again, move the
+// records of moved or renamed files (keeping what was read for them), refresh
+// device numbers and remove the records of files that are gone. Reads no file
+// contents. `Indexer::sync` calls it on the helper's thread; the write lock is
+// held only for the comparison and the writes, never for the crawl.
+#pragma once
+
+#include "indexing/Crawler.h"
+
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+class IndexStore;
+class SafeSpecManager;
+
+// The result of one sync; the helper reports it as its "sync" event.
+struct SyncSummary {
+    int added = 0;
+    int changed = 0;
+    int moved = 0;
+    int removed = 0;
+    int unchanged = 0;
+    CrawlReport crawl;
+    std::vector<std::int64_t> queued;  // ids of added and changed records, in queue order
+
+    bool operator==(const SyncSummary&) const = default;
+};
+
+namespace IndexerSync {
+
+// Throws Database::Failure; any failure inside the transaction rolls it back.
+SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptions& options);
+SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptions& options,
+                 const Crawler::Environment& environment);
+
+} // namespace IndexerSync

@@ -1,0 +1,238 @@
+#include "CrawlFixture.h"
+
+#include "index/IndexStore.h"
+#include "index/Statement.h"
+#include "indexing/IndexerSync.h"
+
+#include <QDir>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+struct SyncFixture : CrawlFixture {
+    TempFolder tree;
+    TempFolder indexFolder;
+    IndexStore store{indexFolder.path(), IndexStore::mainFile};
+
+    SyncSummary sync(const QStringList& folders) {
+        return IndexerSync::sync(store, folders, IndexOptions(), environment());
+    }
+    SyncSummary sync() { return sync({tree.path()}); }
+
+    std::optional<FileRecord> record(const QString& path) {
+        for (const FileRecord& r : store.files({tree.path()}))
+            if (r.path == path) return r;
+        return std::nullopt;
+    }
+    int segments(std::int64_t id) {
+        int n = 0;
+        store.db().query("SELECT count(*) FROM segments WHERE file = ?", {id}, [&](Statement& s) { n = int(s.int64(0)); });
+        return n;
+    }
+    // Marks a file read, with one extra segment beside its name row.
+    void markRead(const QString& path) {
+        const auto r = record(path);
+        ASSERT_TRUE(r);
+        store.addSegment(r->id, SegmentKind::chunk, Modality::none, 1, std::nullopt, QString("x"), QString("words"),
+                         std::nullopt);
+        store.finish(r->id, "done", std::nullopt, {});
+    }
+    void setMtime(const QString& path, double seconds) {
+        timespec times[2];
+        times[0].tv_nsec = UTIME_OMIT;
+        times[1].tv_sec = time_t(seconds);
+        times[1].tv_nsec = long((seconds - double(times[1].tv_sec)) * 1e9);
+        ASSERT_EQ(utimensat(AT_FDCWD, path.toUtf8().constData(), times, 0), 0);
+    }
+};
+
+struct Counts {
+    int added, changed, moved, removed, unchanged;
+    bool operator==(const Counts&) const = default;
+};
+Counts counts(const SyncSummary& s) { return {s.added, s.changed, s.moved, s.removed, s.unchanged}; }
+void PrintTo(const Counts& c, std::ostream* out) {
+    *out << "added " << c.added << " changed " << c.changed << " moved " << c.moved << " removed " << c.removed
+         << " unchanged " << c.unchanged;
+}
+
+} // namespace
+
+TEST(IndexerSync, AddsThenFindsEverythingUnchanged) {
+    SyncFixture f;
+    f.tree.write("a.txt", "one");
+    f.tree.write("sub/b.txt", "two");
+    const SyncSummary first = f.sync();
+    EXPECT_EQ(counts(first), (Counts{2, 0, 0, 0, 0}));
+    ASSERT_EQ(first.queued.size(), 2u);
+    EXPECT_EQ(f.store.pendingCount(), 2);
+    EXPECT_EQ(counts(f.sync()), (Counts{0, 0, 0, 0, 2}));
+    EXPECT_TRUE(f.sync().queued.empty());
+}
+
+TEST(IndexerSync, EmptyFolderListDoesNothing) {
+    SyncFixture f;
+    f.tree.write("a.txt", "one");
+    f.sync();
+    const SyncSummary none = f.sync({});
+    EXPECT_EQ(counts(none), (Counts{0, 0, 0, 0, 0}));
+    EXPECT_TRUE(none.crawl.candidates.empty());
+    EXPECT_TRUE(f.record(f.tree.file("a.txt")));
+}
+
+TEST(IndexerSync, AChangedFileIsQueuedAgainKeepingOnlyItsNameRow) {
+    SyncFixture f;
+    const QString path = f.tree.write("a.txt", "one");
+    f.sync();
+    f.markRead(path);
+    const auto before = f.record(path);
+    ASSERT_EQ(f.segments(before->id), 2);
+    f.tree.write("a.txt", "longer text");
+    const SyncSummary summary = f.sync();
+    EXPECT_EQ(counts(summary), (Counts{0, 1, 0, 0, 0}));
+    EXPECT_EQ(summary.queued, std::vector<std::int64_t>{before->id});
+    const auto after = f.record(path);
+    EXPECT_EQ(after->id, before->id);
+    EXPECT_EQ(after->state, "pending");
+    EXPECT_EQ(after->size, 11);
+    EXPECT_EQ(f.segments(after->id), 1);
+}
+
+TEST(IndexerSync, ModificationTimesWithinAMillisecondMatch) {
+    SyncFixture f;
+    const QString path = f.tree.write("a.txt", "one");
+    f.setMtime(path, 1'600'000'000.25);
+    f.sync();
+    f.setMtime(path, 1'600'000'000.2505);
+    EXPECT_EQ(counts(f.sync()), (Counts{0, 0, 0, 0, 1}));
+    f.setMtime(path, 1'600'000'000.2525);
+    EXPECT_EQ(counts(f.sync()), (Counts{0, 1, 0, 0, 0}));
+}
+
+TEST(IndexerSync, ARenamedFileKeepsItsIdStateAndSegments) {
+    SyncFixture f;
+    const QString path = f.tree.write("a.txt", "one");
+    f.sync();
+    f.markRead(path);
+    const auto before = f.record(path);
+    ASSERT_EQ(rename(path.toUtf8().constData(), f.tree.file("renamed.txt").toUtf8().constData()), 0);
+    const SyncSummary summary = f.sync();
+    EXPECT_EQ(counts(summary), (Counts{0, 0, 1, 0, 0}));
+    EXPECT_TRUE(summary.queued.empty());
+    const auto after = f.record(f.tree.file("renamed.txt"));
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->id, before->id);
+    EXPECT_EQ(after->state, "done");
+    EXPECT_EQ(f.segments(after->id), 2);
+    EXPECT_FALSE(f.record(path));
+}
+
+TEST(IndexerSync, ARenamedFolderMovesEveryRecordInIt) {
+    SyncFixture f;
+    f.tree.write("old/a.txt", "one");
+    f.tree.write("old/deeper/b.txt", "two");
+    f.tree.write("stay.txt", "three");
+    f.sync();
+    const auto a = f.record(f.tree.file("old/a.txt"));
+    ASSERT_TRUE(QDir().rename(f.tree.file("old"), f.tree.file("new")));
+    EXPECT_EQ(counts(f.sync()), (Counts{0, 0, 2, 0, 1}));
+    EXPECT_EQ(f.record(f.tree.file("new/a.txt"))->id, a->id);
+    EXPECT_TRUE(f.record(f.tree.file("new/deeper/b.txt")));
+}
+
+TEST(IndexerSync, ARenamedAndEditedFileIsAddedAndTheOldOneRemoved) {
+    SyncFixture f;
+    const QString path = f.tree.write("a.txt", "one");
+    f.sync();
+    ASSERT_EQ(rename(path.toUtf8().constData(), f.tree.file("b.txt").toUtf8().constData()), 0);
+    f.tree.write("b.txt", "edited and longer");
+    EXPECT_EQ(counts(f.sync()), (Counts{1, 0, 0, 1, 0}));
+}
+
+TEST(IndexerSync, HardLinksAddTheSecondPath) {
+    SyncFixture f;
+    const QString path = f.tree.write("a.txt", "one");
+    f.sync();
+    ASSERT_EQ(link(path.toUtf8().constData(), f.tree.file("b.txt").toUtf8().constData()), 0);
+    EXPECT_EQ(counts(f.sync()), (Counts{1, 0, 0, 0, 1}));
+}
+
+TEST(IndexerSync, ADeletedFileIsRemovedButASuppressedOneStays) {
+    SyncFixture f;
+    const QString gone = f.tree.write("gone.txt", "one");
+    const QString exporting = f.tree.write("exporting.txt", "two");
+    f.sync();
+    QFile::remove(gone);
+    QFile::remove(exporting);
+    f.suppression->suppress(exporting, 60);
+    EXPECT_EQ(counts(f.sync()), (Counts{0, 0, 0, 1, 0}));
+    EXPECT_FALSE(f.record(gone));
+    EXPECT_TRUE(f.record(exporting));
+    // A new file under suppression is not added either.
+    f.tree.write("exporting.txt", "two");
+    EXPECT_EQ(counts(f.sync()), (Counts{0, 0, 0, 0, 0}));
+    f.now += 120;
+    const SyncSummary later = f.sync();
+    EXPECT_EQ(later.added + later.removed, 0);
+    EXPECT_EQ(later.changed + later.unchanged, 1);
+}
+
+TEST(IndexerSync, AnUnreadableFolderKeepsItsRecordsUntilItIsReallyGone) {
+    SyncFixture f;
+    f.tree.write("locked/a.txt", "one");
+    f.tree.write("locked/deep/b.txt", "two");
+    f.tree.write("open/c.txt", "three");
+    f.sync();
+    for (int error : {EACCES, EIO}) {
+        f.unreadable = {f.tree.file("locked")};
+        f.error = error;
+        const SyncSummary summary = f.sync();
+        EXPECT_EQ(counts(summary), (Counts{0, 0, 0, 0, 1})) << error;
+        EXPECT_TRUE(f.record(f.tree.file("locked/deep/b.txt")));
+    }
+    f.unreadable.clear();
+    ASSERT_TRUE(QDir(f.tree.file("locked")).removeRecursively());
+    EXPECT_EQ(counts(f.sync()), (Counts{0, 0, 0, 2, 1}));
+}
+
+TEST(IndexerSync, AMissingRootKeepsItsRecords) {
+    SyncFixture f;
+    f.tree.write("volume/a.txt", "one");
+    f.tree.write("volume/b.txt", "two");
+    const QString root = f.tree.file("volume");
+    f.sync({root});
+    ASSERT_TRUE(QDir().rename(root, f.tree.file("unplugged")));
+    const SyncSummary summary = f.sync({root});
+    EXPECT_EQ(counts(summary), (Counts{0, 0, 0, 0, 0}));
+    EXPECT_TRUE(summary.crawl.unreadablePaths.contains(root));
+    EXPECT_EQ(f.store.files({root}).size(), 2u);
+}
+
+TEST(IndexerSync, ARefreshedDeviceNumberCountsAsUnchanged) {
+    SyncFixture f;
+    const QString path = f.tree.write("a.txt", "one");
+    f.sync();
+    const auto before = f.record(path);
+    f.store.db().run("UPDATE files SET device = ? WHERE id = ?", {std::int64_t(before->device + 7), before->id});
+    EXPECT_EQ(counts(f.sync()), (Counts{0, 0, 0, 0, 1}));
+    EXPECT_EQ(f.record(path)->device, before->device);
+}
+
+TEST(IndexerSync, AFailureInsideTheTransactionLeavesTheIndexAsBefore) {
+    SyncFixture f;
+    f.tree.write("a.txt", "one");
+    const QString removed = f.tree.write("removed.txt", "two");
+    f.sync();
+    QFile::remove(removed);
+    f.tree.write("zz-new.txt", "new");
+    // The removal comes after the insert, so the insert must be rolled back.
+    f.store.db().execute("CREATE TEMP TRIGGER refuse BEFORE DELETE ON files WHEN OLD.path LIKE '%removed%' "
+                         "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    EXPECT_THROW(f.sync(), Database::Failure);
+    EXPECT_TRUE(f.record(removed));
+    EXPECT_FALSE(f.record(f.tree.file("zz-new.txt")));
+    f.store.db().execute("DROP TRIGGER refuse");
+    EXPECT_EQ(counts(f.sync()), (Counts{1, 0, 0, 1, 1}));
+}
