@@ -126,8 +126,13 @@ int run(const QStringList& args) {
             return 1;
         }
     } else {
-        QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        if (base.isEmpty()) base = QDir::tempPath();
+        // The runtime folder when the session has one, else the cache folder;
+        // never a predictable name in shared /tmp.
+        QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (base.isEmpty() || !QFileInfo(base).isDir()) {
+            base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+            QDir().mkpath(base);
+        }
         scratch.emplace(base + QStringLiteral("/furrow-extract-XXXXXX"));  // mode 0700, random name
         if (!scratch->isValid()) {
             QTextStream(stderr) << "furrow extract: can't create a scratch folder\n";

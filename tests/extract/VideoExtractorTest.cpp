@@ -14,44 +14,53 @@
 
 namespace {
 
-// Shared videos, made once for the whole suite.
+// Shared videos, each made on first use: ctest runs every test in its own
+// process, so a test makes only the videos it reads.
 class VideoFixtures : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (!Fixtures::haveFfmpeg()) return;
-        folder = new TempFolder;
-        const QString g = QStringLiteral("size=96x64:rate=10");
-        // Four different patterns of 2.5 s each, a key frame every 0.5 s.
-        ok = Fixtures::ffmpeg({"-f", "lavfi", "-i",
-                               QStringLiteral("testsrc=d=2.5:%1[a];smptebars=d=2.5:%1[b];rgbtestsrc=d=2.5:%1[c];"
-                                              "testsrc2=d=2.5:%1[d];[a][b][c][d]concat=n=4[out0]").arg(g),
-                               "-c:v", "mpeg4", "-g", "5", "-q:v", "3", path("patterns.mp4")}) &&
-             Fixtures::ffmpeg({"-f", "lavfi", "-i", QStringLiteral("smptebars=d=6:%1").arg(g), "-f", "lavfi", "-i",
-                               "sine=d=6", "-shortest", "-c:v", "mpeg4", "-g", "10", "-c:a", "aac", path("still.mp4")}) &&
-             Fixtures::ffmpeg({"-f", "lavfi", "-i", "sine=d=2", path("tone.wav")}) &&
-             Fixtures::ffmpeg({"-f", "lavfi", "-i", QStringLiteral("testsrc=d=0.8:%1").arg(g), "-c:v", "mpeg4",
-                               path("short.mp4")}) &&
-             // Red top, blue bottom, tagged to be shown turned a quarter.
-             Fixtures::ffmpeg({"-f", "lavfi", "-i",
-                               "color=c=red:s=64x16:r=10:d=2[t];color=c=blue:s=64x16:r=10:d=2[b];[t][b]vstack[out0]",
-                               "-c:v", "mpeg4", path("flat.mp4")}) &&
-             Fixtures::ffmpeg({"-i", path("flat.mp4"), "-c", "copy", "-metadata:s:v:0", "rotate=90", path("turned.mp4")}) &&
-             // What ffmpeg itself shows for the turned video (it turns by default).
-             Fixtures::ffmpeg({"-i", path("turned.mp4"), "-frames:v", "1", path("turned-reference.png")});
-    }
     static void TearDownTestSuite() {
         delete folder;
         folder = nullptr;
     }
     void SetUp() override {
         if (!Fixtures::haveFfmpeg()) GTEST_SKIP() << "ffmpeg missing";
-        ASSERT_TRUE(ok) << "fixture videos";
         frames = out.path();
     }
-    static QString path(const QString& name) { return folder->file(name); }
+
+    // The path of the named fixture video, made now if needed; fails the test
+    // when ffmpeg can't make it.
+    static QString path(const QString& name) {
+        if (!folder) folder = new TempFolder;
+        const QString file = folder->file(name);
+        if (QFileInfo::exists(file)) return file;
+        const QString g = QStringLiteral("size=96x64:rate=10");
+        QList<QStringList> steps;
+        if (name == QLatin1String("patterns.mp4"))  // four patterns of 2.5 s, a key frame every 0.5 s
+            steps = {{"-f", "lavfi", "-i",
+                      QStringLiteral("testsrc=d=2.5:%1[a];smptebars=d=2.5:%1[b];rgbtestsrc=d=2.5:%1[c];"
+                                     "testsrc2=d=2.5:%1[d];[a][b][c][d]concat=n=4[out0]").arg(g),
+                      "-c:v", "mpeg4", "-g", "5", "-q:v", "3", file}};
+        else if (name == QLatin1String("still.mp4"))
+            steps = {{"-f", "lavfi", "-i", QStringLiteral("smptebars=d=6:%1").arg(g), "-f", "lavfi", "-i", "sine=d=6",
+                      "-shortest", "-c:v", "mpeg4", "-g", "10", "-c:a", "aac", file}};
+        else if (name == QLatin1String("tone.wav"))
+            steps = {{"-f", "lavfi", "-i", "sine=d=2", file}};
+        else if (name == QLatin1String("short.mp4"))
+            steps = {{"-f", "lavfi", "-i", QStringLiteral("testsrc=d=0.8:%1").arg(g), "-c:v", "mpeg4", file}};
+        else if (name == QLatin1String("flat.mp4"))  // red top, blue bottom
+            steps = {{"-f", "lavfi", "-i",
+                      "color=c=red:s=64x16:r=10:d=2[t];color=c=blue:s=64x16:r=10:d=2[b];[t][b]vstack[out0]", "-c:v",
+                      "mpeg4", file}};
+        else if (name == QLatin1String("turned.mp4"))  // the same, tagged to be shown turned a quarter
+            steps = {{"-i", path(QStringLiteral("flat.mp4")), "-c", "copy", "-metadata:s:v:0", "rotate=90", file}};
+        else if (name == QLatin1String("turned-reference.png"))  // what ffmpeg shows for it (it turns by default)
+            steps = {{"-i", path(QStringLiteral("turned.mp4")), "-frames:v", "1", file}};
+        for (const QStringList& step : steps)
+            if (!Fixtures::ffmpeg(step)) ADD_FAILURE() << "could not make " << name.toStdString();
+        return file;
+    }
 
     static inline TempFolder* folder = nullptr;
-    static inline bool ok = false;
     TempFolder out;
     QString frames;
 };

@@ -2,12 +2,14 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
 #include <chrono>
+#include <dlfcn.h>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -21,30 +23,52 @@ constexpr int fastSide = 2000;
 constexpr int largestSide = 6000;
 
 struct Setup {
+    QString folder;        // the tessdata folder
     QString languageSpec;  // "eng+deu" ...
     QStringList languages;
     std::optional<QString> problem;
 };
 
-QStringList installedLanguages() {
-    // Ask an engine for what it finds in its data folder.
-    tesseract::TessBaseAPI probe;
+// Tesseract's data folder: TESSDATA_PREFIX when set, else where Debian's
+// packages put it.
+QString dataFolder() {
+    QStringList candidates;
+    const QString prefix = qEnvironmentVariable("TESSDATA_PREFIX");
+    if (!prefix.isEmpty()) candidates << prefix << prefix + QStringLiteral("/tessdata");
+    candidates << QStringLiteral("/usr/share/tesseract-ocr/5/tessdata") << QStringLiteral("/usr/share/tesseract-ocr/4.00/tessdata")
+               << QStringLiteral("/usr/share/tessdata") << QStringLiteral("/usr/local/share/tessdata");
+    for (const QString& folder : candidates)
+        if (!QDir(folder).entryList({QStringLiteral("*.traineddata")}, QDir::Files).isEmpty()) return folder;
+    return QString();
+}
+
+QStringList installedLanguages(const QString& folder) {
+    // Listing the folder costs nothing; starting an engine to ask it would
+    // load a whole model.
     QStringList found;
-    if (probe.Init(nullptr, "osd") == 0 || probe.Init(nullptr, "eng") == 0) {
-        std::vector<std::string> names;
-        probe.GetAvailableLanguagesAsVector(&names);
-        for (const auto& n : names) found << QString::fromStdString(n);
-    }
-    probe.End();
+    if (folder.isEmpty()) return found;
+    for (const QString& file : QDir(folder).entryList({QStringLiteral("*.traineddata")}, QDir::Files, QDir::Name))
+        found << file.chopped(int(qstrlen(".traineddata")));
     return found;
+}
+
+// Tesseract's recognisers open OpenMP parallel regions whose idle threads
+// spin; beside the indexing threads that only burns the cores they need.
+// OMP_THREAD_LIMIT is read once when libgomp loads (before main), so setting
+// it here would come too late; turning off every active parallel level has
+// the same effect at run time: each region runs on its calling thread. Looked
+// up dynamically so the core needs no OpenMP flags of its own.
+void holdOpenMpToOneThread() {
+    using SetLevels = void (*)(int);
+    if (auto set = reinterpret_cast<SetLevels>(dlsym(RTLD_DEFAULT, "omp_set_max_active_levels"))) set(0);
 }
 
 const Setup& setup() {
     static const Setup value = [] {
-        // Must be set before Tesseract's OpenMP runtime starts.
-        setenv("OMP_THREAD_LIMIT", "1", 0);
+        holdOpenMpToOneThread();
         Setup s;
-        const QStringList all = installedLanguages();
+        s.folder = dataFolder();
+        const QStringList all = installedLanguages(s.folder);
         for (const QString& l : all)
             if (l != QLatin1String("osd") && l != QLatin1String("equ")) s.languages << l;
         // English first: it is the best-trained model and the usual one.
@@ -65,7 +89,8 @@ struct Engine {
     Engine() {
         const Setup& s = setup();
         if (s.problem) return;
-        ready = api.Init(nullptr, s.languageSpec.toUtf8().constData(), tesseract::OEM_LSTM_ONLY) == 0;
+        const QByteArray folder = QFile::encodeName(s.folder);
+        ready = api.Init(folder.constData(), s.languageSpec.toUtf8().constData(), tesseract::OEM_LSTM_ONLY) == 0;
         if (!ready) {
             static std::once_flag logged;
             std::call_once(logged, [&] { qWarning("text recognition unavailable: Tesseract can't load %s", qPrintable(s.languageSpec)); });
