@@ -188,6 +188,9 @@ public:
     std::function<void(const QString& old, const QString& now)> resetOnModelChange;
     std::optional<QString> embedderSource;
     std::optional<QString> costsFolder;
+    // Seconds the run yields before every job, so that indexing never crowds
+    // out what the user is doing; tests and benchmarks set 0.
+    double pause = 0.02;
 
     // --- sync (the crawl and the comparison live in IndexerSync)
     SyncSummary sync(const QStringList& folders);
@@ -254,6 +257,7 @@ private:
     class PrepareQueue;
     struct PendingBatch;
 
+    static void markReading(const std::optional<QString>& path);
     std::shared_ptr<PendingBatch> prepare(const Job& job);
     void recordAttempt(const Job& job, std::map<int, Outcome>& decided);
     void forgetAttempt(const Job& job);
