@@ -101,6 +101,10 @@ private:
     std::mutex m_lock;
 };
 
+// Stands for the end of standard input in the command queue (a line holding
+// only this control character stops the helper too, which is harmless).
+QString endOfInput() { return QString(QChar(4)); }
+
 // Commands from standard input, read on their own thread.
 class Commands {
 public:
@@ -111,7 +115,7 @@ public:
                 while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
                 push(QString::fromStdString(line).trimmed());
             }
-            push(QStringLiteral("\x04end"));
+            push(endOfInput());
         });
         m_reader.detach();
     }
@@ -185,7 +189,7 @@ void Service::handleCommands(bool wait) {
         else if (*command == QLatin1String("sync code")) m_codeSyncWanted = !m_args.codeRoots.isEmpty();
         else if (*command == QLatin1String("backfill on")) m_backfill = true;
         else if (*command == QLatin1String("backfill off")) m_backfill = false;
-        else if (*command == QLatin1String("stop") || command->startsWith(QChar(4))) m_stop = true;
+        else if (*command == QLatin1String("stop") || *command == endOfInput()) m_stop = true;
         else if (!command->isEmpty()) m_log.line(QStringLiteral("unknown command \"%1\" ignored").arg(*command));
     }
 }

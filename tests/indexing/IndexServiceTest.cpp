@@ -56,7 +56,7 @@ public:
     void send(const QByteArray& command) { m_process.write(command + '\n'); m_process.waitForBytesWritten(); }
     void closeInput() { m_process.closeWriteChannel(); }
     int exitCode(int timeoutMs = 60000) {
-        m_process.waitForFinished(timeoutMs);
+        if (!m_process.waitForFinished(timeoutMs) && m_process.state() != QProcess::NotRunning) return -2;
         return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
     }
     QProcess& process() { return m_process; }
