@@ -23,4 +23,4 @@ if command -v ffmpeg > /dev/null; then
 fi
 
 "$furrow" index "$demo" --index "$index"
-"$furrow" index-status "$index"
+"$furrow" index-status --create "$index"

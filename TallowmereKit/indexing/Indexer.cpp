@@ -17,6 +17,8 @@
 #include <QUuid>
 #include <future>
 #include <mutex>
+#include <cerrno>
+#include <csignal>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -70,6 +72,15 @@ QString makeScratch() {
         base += QStringLiteral("/Tallowmere");
     }
     QDir().mkpath(base);
+    // A helper that was ended by force (a file that held it up) leaves its
+    // folder behind; the folders of processes that are gone are removed.
+    const QStringList left = QDir(base).entryList({QStringLiteral("Tallowmere-*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& name : left) {
+        bool ok = false;
+        const qint64 pid = name.mid(11).toLongLong(&ok);
+        if (ok && pid > 0 && pid != getpid() && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            QDir(base + QLatin1Char('/') + name).removeRecursively();
+    }
     const QString process = base + QStringLiteral("/Tallowmere-") + QString::number(getpid());
     const QString folder = process + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces);
     QDir().mkpath(folder);

@@ -404,6 +404,12 @@ int Service::run() {
         }, false);
     }
 
+    runGuarded([&] {
+        // Files an older reader read poorly (scans, drawings) are queued once.
+        const int again = m_mainStore->readAgainOnce();
+        if (again > 0) m_events.write(json{{"event", "rescan"}, {"files", again}});
+    }, false);
+
     int workerFailures = 0;
     while (!m_stop && !m_fatal) {
         handleCommands(false);

@@ -385,3 +385,31 @@ TEST(Indexer, StopBeforeTheFirstJobCommitsNothing) {
     EXPECT_EQ(store->pendingCount(), 1);
     EXPECT_FALSE(indexer->workerIsRunning());
 }
+
+TEST(Indexer, APictureJobReportsEverySlotInOrderWithSmallOnesSkipped) {
+    Tree tree;
+    for (int i = 0; i < 8; ++i) {
+        const bool small = i == 2 || i == 5;
+        tree.picture(QStringLiteral("p%1.png").arg(i), small ? 100 : 400, small ? 80 : 300, QColor(i * 30, 90, 160));
+    }
+    auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
+    auto indexer = makeIndexer(store);
+    indexer->sync({tree.root});
+    FakeEmbedder::requests = 0;
+    std::vector<Indexer::Event> events;
+    const auto counts = indexer->run(std::nullopt, std::nullopt, {}, [&](const Indexer::Event& e) { events.push_back(e); });
+    ASSERT_EQ(events.size(), 8u);
+    EXPECT_EQ(counts.at(QStringLiteral("done")), 6);
+    EXPECT_EQ(counts.at(QStringLiteral("skipped")), 2);
+    EXPECT_EQ(FakeEmbedder::requests, 1);
+    for (const auto& e : events) {
+        if (e.state == QLatin1String("skipped")) {
+            EXPECT_EQ(e.note, QStringLiteral("small image 100\u00d780"));
+        }
+    }
+    int stamped = 0;
+    store->db().query(QStringLiteral("SELECT count(*) FROM files WHERE state = 'skipped' AND indexed_at IS NOT NULL"), {},
+                      [&](Statement& s) { stamped = int(s.int64(0)); });
+    EXPECT_EQ(stamped, 2);
+    EXPECT_EQ((rowsByKind(*store)[{"image", "image"}]), 6);
+}
