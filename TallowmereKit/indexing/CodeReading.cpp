@@ -1,0 +1,55 @@
+// Code files in the batch run: the preparation splits the file into stretches
+// through the code extractor; the writer embeds the stretches that have words
+// and writes one "lines" (or "cells") row per stretch. Preparation on the
+// preparation queue, writing on the helper's thread.
+#include "indexing/CodeReading.h"
+#include "indexing/Indexer.h"
+
+#include "index/IndexStore.h"
+#include "search/SearchText.h"
+
+QString CodeReading::prompt(const QString& title, const QString& text) { return Prompts::document(title, text); }
+
+void Indexer::prepareCode(const Job& job, const IndexOptions& options, Prepared& prepared) {
+    prepared.payload.value = CodeExtractor::read(job.files.front().path, options);
+}
+
+Indexer::Result Indexer::code(const FileRecord& file, const CodeExtractor::File& read) {
+    if (read.pieces.empty()) {
+        m_store->finish(file.id, QStringLiteral("skipped"), QStringLiteral("no code"), {});
+        return {QStringLiteral("skipped"), QStringLiteral("no code")};
+    }
+    QStringList prompts;
+    std::vector<size_t> withWords;
+    for (size_t i = 0; i < read.pieces.size(); ++i) {
+        if (!SearchText::hasWords(read.pieces[i].text)) continue;
+        withWords.push_back(i);
+        prompts << CodeReading::prompt(read.title, read.pieces[i].text);
+    }
+    const std::vector<std::vector<float>> vectors = embedTexts(prompts);
+    std::map<size_t, const std::vector<float>*> vectorOf;
+    for (size_t i = 0; i < withWords.size() && i < vectors.size(); ++i)
+        if (!vectors[i].empty()) vectorOf[withWords[i]] = &vectors[i];
+
+    const SegmentKind kind = read.cells ? SegmentKind::cells : SegmentKind::lines;
+    m_store->db().transaction([&] {
+        for (size_t i = 0; i < read.pieces.size(); ++i) {
+            const CodeExtractor::Piece& piece = read.pieces[i];
+            const auto found = vectorOf.find(i);
+            m_store->addSegment(file.id, kind, Modality::text, double(piece.first), double(piece.last),
+                                CodeExtractor::summary(piece.text), piece.text,
+                                found == vectorOf.end() ? std::nullopt
+                                                        : std::optional<std::vector<float>>(*found->second));
+        }
+        QMap<QString, QString> info;
+        info.insert(QStringLiteral("lines"), QString::number(read.lines));
+        if (read.cells) info.insert(QStringLiteral("cells"), QString::number(*read.cells));
+        if (read.repo) info.insert(QStringLiteral("repo"), *read.repo);
+        m_store->finish(file.id, QStringLiteral("done"), std::nullopt, info);
+    });
+    QString note = QStringLiteral("%1 stretches, ").arg(read.pieces.size())
+        + (read.cells ? QStringLiteral("%1 cells").arg(*read.cells) : QStringLiteral("%1 lines").arg(read.lines));
+    const size_t keywordsOnly = read.pieces.size() - withWords.size();
+    if (keywordsOnly > 0) note += QStringLiteral(", %1 for keywords only").arg(keywordsOnly);
+    return {QStringLiteral("done"), note};
+}

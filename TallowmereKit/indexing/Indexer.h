@@ -1,0 +1,282 @@
+// The indexing engine of one index (main or code) inside the indexing helper:
+// the sync of its folders, the batch run that reads pending files by kind and
+// writes their segments, full-text rows and vectors, the continuation of long
+// PDFs and documents, and the embedding worker with the index's fingerprint.
+//
+// One instance per open index, used from one thread (the helper's): sync,
+// commits and every index write run there. Jobs are read on the serial
+// preparation queue at most one job ahead of the commit. The reading marker
+// (`nowReading`) is process-wide and lock-guarded so that a watchdog thread
+// can name the file that holds the helper up, during reading, embedding or
+// writing alike.
+#pragma once
+
+#include "extract/CodeExtractor.h"
+#include "extract/ImageExtractor.h"
+#include "extract/PDFExtractor.h"
+#include "extract/AudioMetadata.h"
+#include "index/FileRecord.h"
+#include "index/Model.h"
+#include "index/Worker.h"
+#include "indexing/IndexerSync.h"
+#include "indexing/MediaPiece.h"
+#include "indexing/MeasuredCosts.h"
+#include "Platform/Error.h"
+
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+class IndexStore;
+
+// The model or the settings that made the index's vectors differ from now.
+class IndexerError : public TallowmereError {
+public:
+    static IndexerError fingerprintMismatch(const QString& index, const QString& now);
+
+private:
+    explicit IndexerError(QString message) : TallowmereError(std::move(message)) {}
+};
+
+class Indexer {
+public:
+    using MakeEmbedder = std::function<std::unique_ptr<Embedder>()>;
+    using SyncSummary = ::SyncSummary;
+
+    // A half-open range of 0-based page or chunk numbers.
+    struct Range {
+        int lower = 0;
+        int upper = 0;
+        int count() const { return upper > lower ? upper - lower : 0; }
+        bool operator==(const Range&) const = default;
+    };
+
+    struct Job {
+        std::vector<FileRecord> files;  // never empty
+        std::optional<Range> step;      // a continuation step, or none for whole files
+        bool operator==(const Job&) const = default;
+    };
+
+    struct Outcome {
+        QString state;  // "skipped" or "failed"
+        std::optional<QString> detail;
+        bool operator==(const Outcome&) const = default;
+    };
+
+    struct ReadyImage {
+        int slot = 0;
+        ImageExtractor::Prepared image;
+        QString ocr;
+        QString tags;
+        bool operator==(const ReadyImage&) const = default;
+    };
+
+    struct Payload {
+        struct Nothing {
+            bool operator==(const Nothing&) const = default;
+        };
+        struct Images {
+            bool screenshot = false;
+            std::vector<ReadyImage> ready;
+            bool operator==(const Images&) const = default;
+        };
+        struct Pdf {
+            QList<PDFExtractor::Page> pages;
+            Range read;
+            int total = 0;
+            std::optional<QString> title;
+            bool operator==(const Pdf&) const = default;
+        };
+        struct Doc {
+            QStringList chunks;
+            Range read;
+            int total = 0;
+            int characters = 0;
+            bool operator==(const Doc&) const = default;
+        };
+        struct Audio {
+            std::vector<MediaPiece> pieces;  // always empty: sound is not cut into windows
+            double duration = 0;
+            std::optional<AudioMetadata> metadata;
+            bool operator==(const Audio&) const = default;
+        };
+        struct Video {
+            std::vector<MediaPiece> frames;
+            std::vector<MediaPiece> sound;  // always empty
+            double duration = 0;
+            bool operator==(const Video&) const = default;
+        };
+        using Code = CodeExtractor::File;
+
+        std::variant<Nothing, Images, Pdf, Doc, Audio, Video, Code> value;
+        bool operator==(const Payload&) const = default;
+    };
+
+    struct Prepared {
+        std::vector<FileRecord> batch;
+        std::optional<Range> step;
+        QString folder;
+        std::map<int, Outcome> outcomes;  // slot -> decided during preparation
+        Payload payload;
+    };
+
+    // What a reader or writer reports for one file: the state and a note for its event.
+    struct Result {
+        QString state;
+        std::optional<QString> note;
+        bool operator==(const Result&) const = default;
+    };
+
+    struct Event {
+        int done = 0;
+        int total = 0;
+        QString path;
+        FileKind kind = FileKind::doc;
+        QString state;
+        double seconds = 0;
+        std::optional<QString> note;
+        bool operator==(const Event&) const = default;
+    };
+
+    struct Step {
+        int done = 0;
+        int total = 0;
+        int files = 0;
+        QString path;
+        FileKind kind = FileKind::doc;
+        QString state;
+        double seconds = 0;
+        std::optional<QString> note;
+        bool operator==(const Step&) const = default;
+    };
+
+    // The file the helper is busy with, and since when; `index` is the index
+    // file it belongs to, so that a watchdog can mark it there.
+    struct Reading {
+        QString path;
+        double since = 0;
+        QString index;
+        bool operator==(const Reading&) const = default;
+    };
+
+    // A file whose reading was begun this many times without being committed
+    // (the helper stopped or died on it) is marked failed and left out.
+    static constexpr int maximumAttempts = 3;
+    // Inputs per embedding request: the worker answers each input as it is
+    // made, so a request of a few inputs can never wait longer than the
+    // client's time-out allows.
+    static constexpr int textsPerRequest = 16;
+    static constexpr int imagesPerRequest = 8;
+
+    Indexer(std::shared_ptr<IndexStore> store, IndexOptions options, MakeEmbedder makeEmbedder);
+    ~Indexer();
+    Indexer(const Indexer&) = delete;
+    Indexer& operator=(const Indexer&) = delete;
+
+    IndexStore& store() const { return *m_store; }
+    const IndexOptions& options() const { return m_options; }
+    const QString& scratch() const { return m_scratch; }
+
+    std::function<void(const QString& old, const QString& now)> resetOnModelChange;
+    std::optional<QString> embedderSource;
+    std::optional<QString> costsFolder;
+    // Seconds the run yields before every job, so that indexing never crowds
+    // out what the user is doing; tests and benchmarks set 0.
+    double pause = 0.02;
+
+    // --- sync (the crawl and the comparison live in IndexerSync)
+    SyncSummary sync(const QStringList& folders);
+
+    // --- batch run
+    std::map<QString, int> run(std::optional<std::int64_t> limit, const std::optional<QSet<std::int64_t>>& only,
+                               const std::function<bool()>& shouldStop,
+                               const std::function<void(const Event&)>& onEvent);
+    static std::vector<std::vector<FileRecord>> batches(const std::vector<FileRecord>& pending);
+
+    using Committed = std::function<void(int index, const Job& job, const std::vector<Result>& results,
+                                         double secondsPerFile)>;
+    void process(const std::vector<Job>& jobs, const std::function<bool()>& shouldStop, const Committed& committed,
+                 const std::function<bool(const Prepared&)>& skip = {});
+
+    static Prepared prepare(const Job& job, const IndexOptions& options, const QString& folder);
+    std::vector<Result> commit(const Prepared& prepared);
+    void images(const std::vector<FileRecord>& files, bool screenshot, const std::vector<ReadyImage>& ready,
+                std::vector<Result>& results);
+    void measure(const Prepared& prepared, double seconds);
+    Result stopReading(const FileRecord& file, int place, const QString& reason);
+
+    // --- continuation of long files
+    std::map<QString, int> finishLongFiles(const std::function<bool()>& shouldStop,
+                                           const std::function<void(const Step&)>& onStep);
+    // The steps of one partial file; exposed for tests.
+    static std::vector<Range> plannedSteps(int from, int end, int stepSize);
+
+    // --- kind writers
+    Result pdf(const FileRecord& file, const QList<PDFExtractor::Page>& pages, Range read, int total,
+               const std::optional<QString>& title, bool later);
+    Result doc(const FileRecord& file, const QStringList& chunks, Range read, int total, int characters, bool later);
+    Result audio(const FileRecord& file, const std::vector<MediaPiece>& pieces, double duration,
+                 const std::optional<AudioMetadata>& metadata);
+    Result video(const FileRecord& file, const std::vector<MediaPiece>& frames, const std::vector<MediaPiece>& sound,
+                 double duration);
+    Result code(const FileRecord& file, const CodeExtractor::File& read);
+
+    // --- embedder and fingerprint
+    Embedder& fullWorker();
+    void checkModel();
+    void adopt(const QString& fingerprint);
+    void closeWorker();
+    bool workerIsRunning() const { return m_worker != nullptr; }
+    // Embedding split into short requests (see textsPerRequest).
+    std::vector<std::vector<float>> embedTexts(const QStringList& texts);
+    std::vector<Embedding> embedImages(const QStringList& paths, int budget);
+
+    // Closes the embedder and removes the scratch folder.
+    void finish();
+
+    // --- reading marker
+    // The oldest of the files being read (preparation) or embedded and
+    // written (commit), or none while the helper is idle.
+    static std::optional<Reading> nowReading();
+    // A hook called with each file's path before it is read; tests use it to
+    // stand in for a reader that hangs.
+    static void setReadHook(std::function<void(const QString& path)> hook);
+
+    // Measurements of the current processing pass; exposed for tests.
+    const MeasuredCosts& measured() const { return m_measured; }
+
+private:
+    class PrepareQueue;
+    struct PendingBatch;
+
+    static void markReading(const std::optional<QString>& path);
+    std::shared_ptr<PendingBatch> prepare(const Job& job);
+    void recordAttempt(const Job& job, std::map<int, Outcome>& decided);
+    void forgetAttempt(const Job& job);
+    static void prepareImages(const Job& job, const IndexOptions& options, const QString& folder, Prepared& prepared);
+    static void preparePdf(const Job& job, const IndexOptions& options, const QString& folder, Prepared& prepared);
+    static void prepareDoc(const Job& job, const IndexOptions& options, Prepared& prepared);
+    static void prepareAudio(const Job& job, Prepared& prepared);
+    static void prepareVideo(const Job& job, const IndexOptions& options, const QString& folder, Prepared& prepared);
+    static void prepareCode(const Job& job, const IndexOptions& options, Prepared& prepared);
+    void writeImage(const std::vector<FileRecord>& files, bool screenshot, const ReadyImage& ready,
+                    const Embedding& embedding, std::vector<Result>& results);
+    void markFailed(std::int64_t id, const QString& state, const std::optional<QString>& detail);
+
+    std::shared_ptr<IndexStore> m_store;
+    IndexOptions m_options;
+    MakeEmbedder m_makeEmbedder;
+    std::unique_ptr<Embedder> m_worker;
+    QString m_scratch;
+    MeasuredCosts m_measured;
+    std::unique_ptr<PrepareQueue> m_preparing;
+    int m_jobsPrepared = 0;
+};

@@ -1,0 +1,73 @@
+// The Indexer's embedding worker and the index's fingerprint: the worker is
+// started when a job first needs vectors, and its vector source together with
+// the indexing settings must match what the index was built with, else the
+// index is reset (when the owner allows it) or the run stops. Requests are cut
+// into short ones so that no single request can outlast the client's time-out.
+// Runs on the indexing helper's thread.
+#include "indexing/Indexer.h"
+
+#include "index/IndexStore.h"
+
+void Indexer::adopt(const QString& fingerprint) {
+    const std::optional<QString> stored = m_store->meta(QStringLiteral("fingerprint"));
+    if (!stored || *stored == fingerprint) return;
+    if (!resetOnModelChange) throw IndexerError::fingerprintMismatch(*stored, fingerprint);
+    Database& db = m_store->db();
+    db.transaction([&] {
+        db.execute(QStringLiteral("DELETE FROM fts WHERE rowid IN (SELECT id FROM segments WHERE kind != 'name')"));
+        db.execute(QStringLiteral("DELETE FROM segments WHERE kind != 'name'"));
+        db.execute(QStringLiteral("UPDATE files SET state = 'pending', detail = NULL, info = NULL, indexed_at = NULL"));
+        db.execute(QStringLiteral("DELETE FROM meta WHERE key = 'fingerprint'"));
+    });
+    resetOnModelChange(*stored, fingerprint);
+}
+
+Embedder& Indexer::fullWorker() {
+    if (m_worker) return *m_worker;
+    std::unique_ptr<Embedder> started = m_makeEmbedder();
+    const QString source = started->info().vectorSource();
+    const QString fingerprint = source + QStringLiteral(" | ") + m_options.fingerprint();
+    try {
+        adopt(fingerprint);
+        m_store->setMeta(QStringLiteral("fingerprint"), fingerprint);
+        m_store->setMeta(QStringLiteral("vector_source"), source);
+    } catch (...) {
+        started->close();
+        throw;
+    }
+    m_worker = std::move(started);
+    return *m_worker;
+}
+
+void Indexer::checkModel() {
+    if (embedderSource) adopt(*embedderSource + QStringLiteral(" | ") + m_options.fingerprint());
+}
+
+void Indexer::closeWorker() {
+    if (m_worker) m_worker->close();
+    m_worker.reset();
+}
+
+std::vector<std::vector<float>> Indexer::embedTexts(const QStringList& texts) {
+    std::vector<std::vector<float>> vectors;
+    if (texts.isEmpty()) return vectors;
+    Embedder& worker = fullWorker();
+    vectors.reserve(size_t(texts.size()));
+    for (qsizetype at = 0; at < texts.size(); at += textsPerRequest) {
+        std::vector<std::vector<float>> part = worker.embedTexts(texts.mid(at, textsPerRequest));
+        for (auto& vector : part) vectors.push_back(std::move(vector));
+    }
+    return vectors;
+}
+
+std::vector<Embedding> Indexer::embedImages(const QStringList& paths, int budget) {
+    std::vector<Embedding> embeddings;
+    if (paths.isEmpty()) return embeddings;
+    Embedder& worker = fullWorker();
+    embeddings.reserve(size_t(paths.size()));
+    for (qsizetype at = 0; at < paths.size(); at += imagesPerRequest) {
+        std::vector<Embedding> part = worker.embedImages(paths.mid(at, imagesPerRequest), budget);
+        for (auto& embedding : part) embeddings.push_back(std::move(embedding));
+    }
+    return embeddings;
+}

@@ -1,0 +1,73 @@
+// Shared pieces of furrow's indexing verbs; see IndexingSupport.h.
+#include "IndexingSupport.h"
+
+#include "index/IndexStore.h"
+#include "index/Statement.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <unistd.h>
+
+namespace IndexingSupport {
+
+Indexer::MakeEmbedder embedderFactory(bool textOnly) {
+    return [textOnly]() -> std::unique_ptr<Embedder> {
+        std::optional<WorkerConfig> config = WorkerConfig::fromEnvironment();
+        if (!config) config = WorkerConfig::helper(QCoreApplication::applicationFilePath());
+        config->qos = QualityOfService::utility;
+        try {
+            return std::make_unique<EmbeddingWorker>(*config, textOnly);
+        } catch (const WorkerError&) {
+            throw;
+        } catch (const std::exception& error) {
+            // A worker that cannot even be launched is a worker not found.
+            throw WorkerError(WorkerError::Case::notFound, QString::fromUtf8(error.what()));
+        }
+    };
+}
+
+void addCounts(nlohmann::json& event, IndexStore& store, const std::string& prefix) {
+    const IndexStore::Counts counts = store.counts();
+    std::int64_t files = 0, searchable = 0;
+    for (const auto& [kind, states] : counts.byKindAndState) {
+        for (const auto& [state, n] : states) {
+            files += n;
+            if (state == QLatin1String("done") || state == QLatin1String("partial")) searchable += n;
+        }
+    }
+    event[prefix + "files"] = files;
+    event[prefix + "searchable"] = searchable;
+    event[prefix + "pending"] = store.pendingCount();
+    event[prefix + "vectors"] = counts.vectors;
+    if (prefix.empty()) event["unfinished"] = counts.unfinished;
+}
+
+RootCheck checkRoots(const QStringList& roots) {
+    RootCheck check;
+    for (const QString& root : roots) {
+        const QFileInfo info(root);
+        if (!info.exists()) check.missing << root;
+        else if (::access(QFile::encodeName(root).constData(), R_OK | X_OK) != 0) check.unreadable << root;
+        else check.present << root;
+    }
+    return check;
+}
+
+IndexOptions options(bool code, const QStringList& excluded, const QStringList& excludedExtensions) {
+    IndexOptions options;
+    options.code = code;
+    options.excludedFolders = excluded;
+    for (const QString& extension : excludedExtensions) {
+        QString clean = extension.trimmed().toLower();
+        while (clean.startsWith(QLatin1Char('.'))) clean.remove(0, 1);
+        if (!clean.isEmpty()) options.excludedExtensions.insert(clean);
+    }
+    return options;
+}
+
+std::string utf8(const QString& text) { return text.toStdString(); }
+
+double now() { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
+
+} // namespace IndexingSupport

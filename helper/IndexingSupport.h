@@ -1,0 +1,38 @@
+// What furrow's two indexing verbs share: the embedder factory (furrow itself
+// in its "worker" mode), the counts an index reports, and the check of the
+// chosen folders. Used by `index-service` and `index` on their main thread.
+#pragma once
+
+#include "index/Worker.h"
+#include "indexing/Indexer.h"
+
+#include <QStringList>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+class IndexStore;
+
+namespace IndexingSupport {
+
+// Starts furrow's built-in embedding worker; FURROW_WORKER_DIR names a
+// development worker instead.
+Indexer::MakeEmbedder embedderFactory(bool textOnly);
+
+// "files", "searchable", "pending", "vectors", "unfinished" with `prefix`
+// ("" or "code_") before each key; "unfinished" only without a prefix.
+void addCounts(nlohmann::json& event, IndexStore& store, const std::string& prefix);
+
+struct RootCheck {
+    QStringList present;
+    QStringList missing;
+    QStringList unreadable;
+};
+RootCheck checkRoots(const QStringList& roots);
+
+// The index options with the folders and types the user excluded.
+IndexOptions options(bool code, const QStringList& excluded, const QStringList& excludedExtensions);
+
+std::string utf8(const QString& text);
+double now();
+
+} // namespace IndexingSupport

@@ -1,0 +1,112 @@
+// `furrow index FOLDER... --index DIR [--code] [--limit N] [--exclude PATH]...
+// [--exclude-ext EXT]... [--no-rest]`: indexes folders once from the command
+// line. Syncs the folders with the index in DIR (the code index with --code),
+// reads every pending file, reads on in long PDFs and documents, and prints
+// one progress line per file and a summary. Runs on the main thread.
+#include "IndexingSupport.h"
+#include "Verb.h"
+
+#include "index/IndexStore.h"
+#include "indexing/Indexer.h"
+
+#include <QDir>
+#include <QTextStream>
+#include <cstdio>
+
+using namespace IndexingSupport;
+
+namespace {
+
+const char* const usage = "usage: furrow index FOLDER... --index DIR [--code] [--limit N] [--exclude PATH]... "
+                          "[--exclude-ext EXT]... [--no-rest]\n";
+
+QString states(const std::map<QString, int>& counts) {
+    QStringList parts;
+    for (const auto& [state, n] : counts) parts << QStringLiteral("%1 %2").arg(n).arg(state);
+    return parts.isEmpty() ? QStringLiteral("nothing") : parts.join(QStringLiteral(", "));
+}
+
+int run(const QStringList& args) {
+    QString index;
+    QStringList folders, excluded, excludedTypes;
+    bool code = false, readRest = true;
+    std::optional<std::int64_t> limit;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (arg == QLatin1String("--index") && hasValue) index = args[++i];
+        else if (arg == QLatin1String("--exclude") && hasValue) excluded << args[++i];
+        else if (arg == QLatin1String("--exclude-ext") && hasValue) excludedTypes << args[++i];
+        else if (arg == QLatin1String("--code")) code = true;
+        else if (arg == QLatin1String("--no-rest")) readRest = false;
+        else if (arg == QLatin1String("--limit") && hasValue) {
+            bool ok = false;
+            limit = args[++i].toLongLong(&ok);
+            if (!ok || *limit < 0) {
+                QTextStream(stderr) << usage;
+                return 2;
+            }
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            QTextStream(stderr) << usage;
+            return 2;
+        } else folders << QDir(arg).absolutePath();
+    }
+    if (index.isEmpty() || folders.isEmpty()) {
+        QTextStream(stderr) << usage;
+        return 2;
+    }
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    try {
+        const RootCheck roots = checkRoots(folders);
+        for (const QString& missing : roots.missing) err << "furrow: not found: " << missing << '\n';
+        for (const QString& unreadable : roots.unreadable) err << "furrow: no access: " << unreadable << '\n';
+        auto store = std::make_shared<IndexStore>(QDir(index).absolutePath(),
+                                                  code ? IndexStore::codeFile : IndexStore::mainFile);
+        Indexer indexer(store, options(code, excluded, excludedTypes), embedderFactory(code));
+        indexer.costsFolder = QDir(index).absolutePath();
+        indexer.resetOnModelChange = [&](const QString& old, const QString&) {
+            err << "furrow: the model or settings changed, indexing everything again (was: " << old << ")\n";
+        };
+        const double started = now();
+        const Indexer::SyncSummary sync = indexer.sync(folders);
+        out << QStringLiteral("sync: %1 new, %2 changed, %3 moved, %4 removed, %5 unchanged\n")
+                   .arg(sync.added)
+                   .arg(sync.changed)
+                   .arg(sync.moved)
+                   .arg(sync.removed)
+                   .arg(sync.unchanged);
+        out.flush();
+        const auto printEvent = [&](int done, int total, const QString& state, const QString& path,
+                                    const std::optional<QString>& note, double seconds) {
+            out << QStringLiteral("[%1/%2] %3 %4").arg(done).arg(total).arg(state, path);
+            if (note) out << " (" << *note << ')';
+            out << QString::asprintf(" %.2f s\n", seconds);
+            out.flush();
+        };
+        const std::map<QString, int> files = indexer.run(limit, std::nullopt, {}, [&](const Indexer::Event& e) {
+            printEvent(e.done, e.total, e.state, e.path, e.note, e.seconds);
+        });
+        out << "files: " << states(files) << '\n';
+        if (readRest) {
+            const std::map<QString, int> rest = indexer.finishLongFiles({}, [&](const Indexer::Step& s) {
+                printEvent(s.done, s.total, s.state, s.path, s.note, s.seconds);
+            });
+            if (!rest.empty()) out << "long files: " << states(rest) << '\n';
+        }
+        out << QString::asprintf("done in %.1f s\n", now() - started);
+        indexer.finish();
+        return 0;
+    } catch (const std::exception& error) {
+        out.flush();
+        err << "furrow: " << QString::fromUtf8(error.what()) << '\n';
+        return 1;
+    }
+}
+
+const VerbRegistration registration{
+    Verb{QStringLiteral("index"),
+         QStringLiteral("FOLDER... --index DIR [--code] [--limit N] [--exclude P] [--exclude-ext E] [--no-rest]"),
+         QStringLiteral("indexes folders once into the index folder DIR and prints progress"), run}};
+
+} // namespace

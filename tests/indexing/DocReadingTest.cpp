@@ -1,0 +1,106 @@
+// The document writer's states, details, notes, info and rows, called
+// directly with chunks (a fake embedder stands in for the worker).
+#include "indexing/Indexer.h"
+
+#include "index/IndexStore.h"
+#include "index/Statement.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TextEmbedder : public Embedder {
+public:
+    TextEmbedder() { m_info = WorkerInfo{QStringLiteral("fake"), QStringLiteral("1234567"), QStringLiteral("builtin"), QStringLiteral("f32")}; }
+    const WorkerInfo& info() const override { return m_info; }
+    std::vector<std::vector<float>> embedTexts(const QStringList& texts) override {
+        std::vector<std::vector<float>> out;
+        for (int i = 0; i < texts.size(); ++i) {
+            std::vector<float> v(768, 0.0f);
+            v[size_t(i) % 768] = 1;
+            out.push_back(v);
+        }
+        return out;
+    }
+    std::vector<Embedding> embedImages(const QStringList& paths, int) override { return std::vector<Embedding>(size_t(paths.size())); }
+    std::vector<Embedding> embedAudio(const QStringList& paths) override { return std::vector<Embedding>(size_t(paths.size())); }
+    void close() override {}
+
+private:
+    WorkerInfo m_info;
+};
+
+struct Writer {
+    TempFolder folder;
+    std::shared_ptr<IndexStore> store = std::make_shared<IndexStore>(folder.path(), IndexStore::mainFile);
+    Indexer indexer{store, IndexOptions(), [] { return std::make_unique<TextEmbedder>(); }};
+    FileRecord file;
+
+    Writer() {
+        const std::int64_t id = store->insert(Candidate{QStringLiteral("/docs/report.txt"), FileKind::doc, 10, 1, 1, 1});
+        file = FileRecord{id, QStringLiteral("/docs/report.txt"), FileKind::doc};
+    }
+    std::pair<QString, QString> stateAndDetail() {
+        std::pair<QString, QString> out;
+        store->db().query(QStringLiteral("SELECT state, coalesce(detail, '') FROM files WHERE id = ?"), {file.id},
+                          [&](Statement& s) { out = {*s.text(0), *s.text(1)}; });
+        return out;
+    }
+    int rows(const QString& modality) {
+        int n = 0;
+        store->db().query(QStringLiteral("SELECT count(*) FROM segments WHERE kind = 'chunk' AND modality = ?"),
+                          {modality}, [&](Statement& s) { n = int(s.int64(0)); });
+        return n;
+    }
+};
+
+QStringList chunks(int count) {
+    QStringList out;
+    for (int i = 0; i < count; ++i) out << QStringLiteral("Chunk %1 about tides, boats and the harbour wall.").arg(i + 1);
+    return out;
+}
+
+} // namespace
+
+TEST(DocReading, AnEmptyDocumentIsSkipped) {
+    Writer w;
+    EXPECT_EQ(w.indexer.doc(w.file, {}, {0, 0}, 0, 0, false),
+              (Indexer::Result{QStringLiteral("skipped"), QStringLiteral("no text")}));
+    EXPECT_EQ(w.stateAndDetail(), (std::pair<QString, QString>{"skipped", "no text"}));
+}
+
+TEST(DocReading, ALongDocumentIsPartialThenDone) {
+    Writer w;
+    const auto first = w.indexer.doc(w.file, chunks(40), {0, 40}, 100, 160000, false);
+    EXPECT_EQ(first, (Indexer::Result{QStringLiteral("partial"), QStringLiteral("40 of 100 chunks")}));
+    EXPECT_EQ(w.stateAndDetail(), (std::pair<QString, QString>{"partial", "read to chunk 40 of 100"}));
+    QMap<QString, QString> info = w.store->info(w.file.id);
+    EXPECT_EQ(info.value(QStringLiteral("read_to")), QStringLiteral("40"));
+    EXPECT_EQ(info.value(QStringLiteral("read_end")), QStringLiteral("100"));
+    EXPECT_EQ(info.value(QStringLiteral("chars")), QStringLiteral("160000"));
+
+    const auto last = w.indexer.doc(w.file, chunks(20), {80, 100}, 100, 160000, true);
+    EXPECT_EQ(last, (Indexer::Result{QStringLiteral("done"), QStringLiteral("chunks 81\u2013100 of 100")}));
+    info = w.store->info(w.file.id);
+    EXPECT_FALSE(info.contains(QStringLiteral("read_to")));
+    EXPECT_FALSE(info.contains(QStringLiteral("read_end")));
+    EXPECT_EQ(w.rows(QStringLiteral("text")), 60);
+}
+
+TEST(DocReading, PunctuationChunksAreForKeywordsOnly) {
+    Writer w;
+    QStringList list = chunks(2);
+    list << QStringLiteral("--- *** ---");
+    const auto result = w.indexer.doc(w.file, list, {0, 3}, 3, 120, false);
+    EXPECT_EQ(result, (Indexer::Result{QStringLiteral("done"), QStringLiteral("3 chunks, 1 for keywords only")}));
+    EXPECT_EQ(w.rows(QStringLiteral("text")), 2);
+    EXPECT_EQ(w.rows(QStringLiteral("none")), 1);
+}
+
+TEST(DocReading, ChunksBeyondTheLimitAreNamedInTheDetail) {
+    Writer w;
+    const auto result = w.indexer.doc(w.file, chunks(40), {4960, 5000}, 5001, 9000000, true);
+    EXPECT_EQ(result.state, QStringLiteral("done"));
+    EXPECT_EQ(w.stateAndDetail(), (std::pair<QString, QString>{"done", "the first 5000 chunks"}));
+}

@@ -1,0 +1,158 @@
+// furrow index-service as the application drives it: the events on standard
+// output in order with their counts, the code index's events, commands on
+// standard input, end of input, bad usage, and a reader that hangs (test
+// hook) giving exit status 75 with the right file named and marked failed.
+#include "index/IndexStore.h"
+#include "index/Statement.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+namespace {
+
+class Service {
+public:
+    Service(const QStringList& arguments, const QMap<QString, QString>& environment = {}) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (auto it = environment.begin(); it != environment.end(); ++it) env.insert(it.key(), it.value());
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::SeparateChannels);
+        m_process.start(furrowPath(), QStringList{QStringLiteral("index-service")} + arguments);
+        m_process.waitForStarted();
+    }
+    ~Service() {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished();
+        }
+    }
+    // Events up to and including the first whose "event" is `until` (and,
+    // when `code` is set, that carries "code": true).
+    std::vector<json> readUntil(const std::string& until, bool code = false, int timeoutMs = 240000) {
+        std::vector<json> events;
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < timeoutMs) {
+            while (m_process.canReadLine()) {
+                const QByteArray line = m_process.readLine();
+                json event = json::parse(line.toStdString(), nullptr, false);
+                EXPECT_TRUE(event.is_object()) << line.toStdString();
+                if (!event.is_object()) continue;
+                events.push_back(event);
+                if (event.value("event", "") == until && (!code || event.value("code", false))) return events;
+            }
+            if (m_process.state() == QProcess::NotRunning) break;
+            m_process.waitForReadyRead(500);
+        }
+        ADD_FAILURE() << "no \"" << until << "\" event; stderr: " << m_process.readAllStandardError().toStdString();
+        return events;
+    }
+    void send(const QByteArray& command) { m_process.write(command + '\n'); m_process.waitForBytesWritten(); }
+    void closeInput() { m_process.closeWriteChannel(); }
+    int exitCode(int timeoutMs = 60000) {
+        if (!m_process.waitForFinished(timeoutMs) && m_process.state() != QProcess::NotRunning) return -2;
+        return m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
+    }
+    QProcess& process() { return m_process; }
+
+private:
+    QProcess m_process;
+};
+
+std::vector<std::string> names(const std::vector<json>& events) {
+    std::vector<std::string> out;
+    for (const json& e : events) out.push_back(e.value("event", ""));
+    return out;
+}
+
+} // namespace
+
+TEST(IndexService, ReportsSyncFilesSummaryAndIdleInOrder) {
+    TempFolder tree, index;
+    tree.write(QStringLiteral("docs/a.txt"), "A letter about the mountain railway and its tunnels.");
+    tree.write(QStringLiteral("docs/b.txt"), "Minutes of the choir meeting about the spring concert.");
+    const QString missing = tree.path() + QStringLiteral("/unplugged");
+    Service service({QStringLiteral("--index"), index.path(), tree.path() + QStringLiteral("/docs"), missing});
+    const std::vector<json> events = service.readUntil("idle");
+    EXPECT_EQ(names(events), (std::vector<std::string>{"missing", "sync", "file", "file", "summary", "idle"}));
+    ASSERT_EQ(events.size(), 6u);
+    EXPECT_EQ(events[0]["folders"], json::array({missing.toStdString()}));
+    EXPECT_EQ(events[1]["new"], 2);
+    EXPECT_EQ(events[1]["added"], 2);
+    EXPECT_EQ(events[1]["files"], 2);
+    EXPECT_TRUE(events[1]["started"].is_number());
+    EXPECT_EQ(events[2]["done"], 1);
+    EXPECT_EQ(events[3]["done"], 2);
+    EXPECT_EQ(events[3]["total"], 2);
+    EXPECT_EQ(events[3]["state"], "done");
+    EXPECT_EQ(events[3]["new"], true);
+    EXPECT_EQ(events[4]["states"], (json{{"done", 2}}));
+    EXPECT_EQ(events[5]["files"], 2);
+    EXPECT_EQ(events[5]["searchable"], 2);
+    EXPECT_EQ(events[5]["pending"], 0);
+    EXPECT_EQ(events[5]["vectors"], 2);
+    EXPECT_EQ(events[5]["unfinished"], 0);
+
+    // A new file and "sync": only the new file is read.
+    tree.write(QStringLiteral("docs/c.txt"), "A recipe for walnut bread with honey and rye.");
+    service.send("sync");
+    const std::vector<json> again = service.readUntil("idle");
+    EXPECT_EQ(names(again), (std::vector<std::string>{"missing", "sync", "file", "summary", "idle"}));
+    service.send("stop");
+    EXPECT_EQ(service.exitCode(), 0);
+}
+
+TEST(IndexService, CodeFoldersReportWithTheCodeKey) {
+    TempFolder tree, index;
+    tree.write(QStringLiteral("src/tool.py"), "def greet(name):\n    return 'hello ' + name\n");
+    Service service({QStringLiteral("--index"), index.path(), QStringLiteral("--code-root"),
+                     tree.path() + QStringLiteral("/src")});
+    const std::vector<json> events = service.readUntil("idle");
+    std::vector<std::string> code;
+    for (const json& e : events)
+        if (e.value("code", false)) code.push_back(e["event"]);
+    EXPECT_EQ(code, (std::vector<std::string>{"missing", "sync", "file", "summary"}));
+    EXPECT_EQ(events.back()["code_files"], 1);
+    EXPECT_EQ(events.back()["code_searchable"], 1);
+    service.closeInput();  // end of input ends the helper like "stop"
+    EXPECT_EQ(service.exitCode(), 0);
+}
+
+TEST(IndexService, AHungReaderEndsWith75NamingTheFile) {
+    TempFolder tree, index;
+    tree.write(QStringLiteral("docs/fine.txt"), "A postcard from the seaside with gulls and sand.");
+    const QString stuck = tree.write(QStringLiteral("docs/stuck.txt"), "This file hangs the reader.");
+    Service service({QStringLiteral("--index"), index.path(), QStringLiteral("--stall-seconds"), QStringLiteral("1"),
+                     tree.path() + QStringLiteral("/docs")},
+                    {{QStringLiteral("FURROW_TEST_HANG_ON"), QStringLiteral("stuck.txt")}});
+    const std::vector<json> events = service.readUntil("stopped");
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["path"], stuck.toStdString());
+    EXPECT_EQ(events.back()["why"], "took longer than 1 s to read");
+    EXPECT_EQ(service.exitCode(), 75);
+
+    IndexStore store(index.path(), IndexStore::mainFile);
+    QString state, detail;
+    store.db().query(QStringLiteral("SELECT state, detail FROM files WHERE path = ?"), {stuck}, [&](Statement& s) {
+        state = s.text(0).value_or(QString());
+        detail = s.text(1).value_or(QString());
+    });
+    EXPECT_EQ(state, QStringLiteral("failed"));
+    EXPECT_EQ(detail, QStringLiteral("It took longer than 1 s to read"));
+}
+
+TEST(IndexService, BadUsageExitsWith2) {
+    QProcess process;
+    process.start(furrowPath(), {QStringLiteral("index-service"), QStringLiteral("--bogus")});
+    process.waitForFinished();
+    EXPECT_EQ(process.exitCode(), 2);
+    process.start(furrowPath(), {QStringLiteral("index-service"), QStringLiteral("/some/root")});
+    process.waitForFinished();
+    EXPECT_EQ(process.exitCode(), 2);
+}

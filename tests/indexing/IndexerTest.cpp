@@ -1,0 +1,415 @@
+// The Indexer over a generated fixture tree with a fake embedder: job
+// grouping, the rows each kind writes, the long PDF left partial and read on
+// in steps, moves and deletions, the fingerprint and its reset, a worker that
+// fails on a file, the attempts limit, and the private scratch folder.
+#include "indexing/Indexer.h"
+
+#include "extract/Fixtures.h"
+#include "extract/MediaFixtures.h"
+#include "index/IndexStore.h"
+#include "index/Statement.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace {
+
+// Deterministic vectors: one hashed direction per input. `failOn` makes the
+// worker fail (as a dead worker does) when an input contains that text.
+class FakeEmbedder : public Embedder {
+public:
+    explicit FakeEmbedder(QString revision = QStringLiteral("abcdef0123")) {
+        m_info.model = QStringLiteral("fake");
+        m_info.revision = std::move(revision);
+        m_info.runtime = QStringLiteral("builtin");
+        m_info.dtype = QStringLiteral("f32");
+    }
+    const WorkerInfo& info() const override { return m_info; }
+    std::vector<std::vector<float>> embedTexts(const QStringList& texts) override {
+        ++requests;
+        largestRequest = std::max(largestRequest, int(texts.size()));
+        std::vector<std::vector<float>> out;
+        for (const QString& text : texts) {
+            if (!failOn.isEmpty() && text.contains(failOn))
+                throw WorkerError(WorkerError::Case::died, QStringLiteral("the worker died"));
+            out.push_back(vector(qHash(text)));
+        }
+        return out;
+    }
+    std::vector<Embedding> embedImages(const QStringList& paths, int) override {
+        ++requests;
+        largestRequest = std::max(largestRequest, int(paths.size()));
+        std::vector<Embedding> out;
+        for (const QString& path : paths) out.push_back(Embedding{vector(qHash(path)), std::nullopt});
+        return out;
+    }
+    std::vector<Embedding> embedAudio(const QStringList& paths) override {
+        return std::vector<Embedding>(size_t(paths.size()), Embedding{std::nullopt, QStringLiteral("no audio")});
+    }
+    void close() override { closed = true; }
+
+    static std::vector<float> vector(size_t seed) {
+        std::vector<float> v(768, 0.0f);
+        v[seed % 768] = 1.0f;
+        return v;
+    }
+
+    inline static QString failOn;
+    inline static int requests = 0;
+    inline static int largestRequest = 0;
+    bool closed = false;
+
+private:
+    WorkerInfo m_info;
+};
+
+QString pageText(int page) {
+    return QStringLiteral("Page %1 of the long report about river surveys and sediment sampling, with enough "
+                          "words on every line to count as a real text layer for the reader.")
+        .arg(page);
+}
+
+struct Tree {
+    TempFolder folder;
+    TempFolder indexFolder;
+    QString root;
+
+    Tree() {
+        root = folder.path() + QStringLiteral("/files");
+        QDir().mkpath(root);
+    }
+    QString write(const QString& name, const QByteArray& bytes) const {
+        return folder.write(QStringLiteral("files/") + name, bytes);
+    }
+    QString picture(const QString& name, int width, int height, QColor colour) const {
+        const QString path = root + QLatin1Char('/') + name;
+        QImage image(width, height, QImage::Format_RGB32);
+        image.fill(colour);
+        Fixtures::savePicture(image, path);
+        return path;
+    }
+    QString longPdf(const QString& name, int pages) const {
+        QList<Fixtures::PdfPage> list;
+        for (int i = 1; i <= pages; ++i)
+            list.append(Fixtures::PdfPage{{pageText(i), pageText(i), pageText(i)}, {}});
+        const QString path = root + QLatin1Char('/') + name;
+        Fixtures::writePdf(path, list);
+        return path;
+    }
+};
+
+std::map<std::pair<QString, QString>, int> rowsByKind(IndexStore& store) {
+    std::map<std::pair<QString, QString>, int> rows;
+    store.db().query(QStringLiteral("SELECT kind, modality, count(*) FROM segments GROUP BY 1, 2"), {},
+                     [&](Statement& s) { rows[{*s.text(0), *s.text(1)}] = int(s.int64(2)); });
+    return rows;
+}
+
+QString stateOf(IndexStore& store, const QString& path) {
+    QString state;
+    store.db().query(QStringLiteral("SELECT state FROM files WHERE path = ?"), {path},
+                     [&](Statement& s) { state = s.text(0).value_or(QString()); });
+    return state;
+}
+
+std::int64_t idOf(IndexStore& store, const QString& path) {
+    std::int64_t id = 0;
+    store.db().query(QStringLiteral("SELECT id FROM files WHERE path = ?"), {path}, [&](Statement& s) { id = s.int64(0); });
+    return id;
+}
+
+std::unique_ptr<Indexer> makeIndexer(const std::shared_ptr<IndexStore>& store, IndexOptions options = {},
+                                     QString revision = QStringLiteral("abcdef0123")) {
+    auto indexer = std::make_unique<Indexer>(store, options, [revision] {
+        return std::make_unique<FakeEmbedder>(revision);
+    });
+    indexer->pause = 0;
+    return indexer;
+}
+
+FileRecord record(std::int64_t id, FileKind kind) { return FileRecord{id, QStringLiteral("/f%1").arg(id), kind}; }
+
+} // namespace
+
+TEST(Indexer, GroupsUpToEightPicturesOfOneKindAndEveryOtherFileAlone) {
+    std::vector<FileRecord> pending;
+    for (int i = 0; i < 20; ++i) pending.push_back(record(i, FileKind::screenshot));
+    for (int i = 20; i < 23; ++i) pending.push_back(record(i, FileKind::image));
+    pending.push_back(record(23, FileKind::pdf));
+    pending.push_back(record(24, FileKind::pdf));
+    pending.push_back(record(25, FileKind::image));
+    std::vector<size_t> sizes;
+    for (const auto& job : Indexer::batches(pending)) sizes.push_back(job.size());
+    EXPECT_EQ(sizes, (std::vector<size_t>{8, 8, 4, 3, 1, 1, 1}));
+}
+
+TEST(Indexer, PlansContinuationSteps) {
+    struct Case {
+        int from, end, step;
+        std::vector<Indexer::Range> expected;
+    };
+    const Case cases[] = {
+        {60, 135, 30, {{60, 90}, {90, 120}, {120, 135}}},
+        {5, 0, 30, {{5, 6}}},          // no end known: one unit
+        {0, 40, 40, {{0, 40}}},
+        {40, 100, 40, {{40, 80}, {80, 100}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Indexer::plannedSteps(c.from, c.end, c.step), c.expected);
+}
+
+TEST(Indexer, ScratchFolderIsPrivateAndOutsideSharedTemp) {
+    TempFolder index;
+    auto store = std::make_shared<IndexStore>(index.path(), IndexStore::mainFile);
+    auto indexer = makeIndexer(store);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(indexer->scratch()).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_FALSE(indexer->scratch().startsWith(QStringLiteral("/tmp/Tallowmere")));
+    const QString scratch = indexer->scratch();
+    indexer->finish();
+    EXPECT_FALSE(QFileInfo::exists(scratch));
+}
+
+TEST(Indexer, ReadsEveryKindAndReadsTheLongPdfOnInSteps) {
+    Tree tree;
+    const QString note = tree.write(QStringLiteral("notes.txt"),
+                                    "Meeting notes about the harbour bridge repairs and the budget for next spring.");
+    tree.write(QStringLiteral("punctuation.txt"), "");
+    const QString longPdf = tree.longPdf(QStringLiteral("survey.pdf"), 120);
+    tree.picture(QStringLiteral("beach.jpg"), 640, 480, QColor(30, 120, 200));
+    tree.picture(QStringLiteral("forest.png"), 500, 400, QColor(20, 160, 40));
+    const QString tiny = tree.picture(QStringLiteral("icon.png"), 64, 64, QColor(200, 20, 20));
+    bool media = Fixtures::haveFfmpeg();
+    if (media) {
+        MediaFixtures::video(tree.root + QStringLiteral("/clip.mp4"), 3, false);
+        MediaFixtures::tone(tree.root + QStringLiteral("/song.mp3"), 3, {QStringLiteral("title=Harbour Song")});
+    }
+
+    auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
+    auto indexer = makeIndexer(store);
+    const Indexer::SyncSummary summary = indexer->sync({tree.root});
+    EXPECT_EQ(summary.added, media ? 8 : 6);
+
+    std::vector<Indexer::Event> events;
+    const auto counts = indexer->run(std::nullopt, std::nullopt, {}, [&](const Indexer::Event& e) { events.push_back(e); });
+    ASSERT_EQ(events.size(), size_t(summary.added));
+    for (size_t i = 0; i < events.size(); ++i) {
+        EXPECT_EQ(events[i].done, int(i) + 1);
+        EXPECT_EQ(events[i].total, summary.added);
+    }
+    EXPECT_EQ(stateOf(*store, tiny), QStringLiteral("skipped"));
+    EXPECT_EQ(stateOf(*store, note), QStringLiteral("done"));
+    EXPECT_EQ(stateOf(*store, longPdf), QStringLiteral("partial"));
+    const auto longEvent = std::find_if(events.begin(), events.end(), [&](auto& e) { return e.path == longPdf; });
+    ASSERT_NE(longEvent, events.end());
+    EXPECT_EQ(longEvent->note, QStringLiteral("30/120 pages, 0 as images"));
+    const QMap<QString, QString> info = store->info(idOf(*store, longPdf));
+    EXPECT_EQ(info.value(QStringLiteral("read_to")), QStringLiteral("30"));
+    EXPECT_EQ(info.value(QStringLiteral("read_end")), QStringLiteral("120"));
+    EXPECT_FALSE(info.contains(QStringLiteral("attempts")));
+
+    auto rows = rowsByKind(*store);
+    EXPECT_EQ((rows[{"page", "text"}]), 30);
+    EXPECT_EQ((rows[{"image", "image"}]), 2);
+    EXPECT_EQ((rows[{"chunk", "text"}]), 1);
+    EXPECT_EQ((rows[{"name", "none"}]), summary.added);
+    if (media) {
+        EXPECT_EQ((rows[{"audio", "none"}]), 1);
+        EXPECT_GE((rows[{"frame", "image"}]), 1);
+    }
+    EXPECT_EQ(counts.at(QStringLiteral("partial")), 1);
+
+    std::vector<Indexer::Step> steps;
+    const auto rest = indexer->finishLongFiles({}, [&](const Indexer::Step& s) { steps.push_back(s); });
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[0].done, 30);
+    EXPECT_EQ(steps[2].done, 90);
+    EXPECT_EQ(steps[2].total, 90);
+    EXPECT_EQ(steps[0].state, QStringLiteral("partial"));
+    EXPECT_EQ(steps[0].files, 1);
+    EXPECT_EQ(steps[0].note, QStringLiteral("pages 31\u201360 of 120, 0 as images"));
+    EXPECT_EQ(steps[2].state, QStringLiteral("done"));
+    EXPECT_EQ(steps[2].files, 0);
+    EXPECT_EQ(rest.at(QStringLiteral("done")), 1);
+    EXPECT_EQ(stateOf(*store, longPdf), QStringLiteral("done"));
+    EXPECT_EQ((rowsByKind(*store)[{"page", "text"}]), 120);
+    EXPECT_FALSE(store->info(idOf(*store, longPdf)).contains(QStringLiteral("read_to")));
+    EXPECT_TRUE(store->meta(QStringLiteral("fingerprint")).has_value());
+    EXPECT_EQ(store->meta(QStringLiteral("vector_source")), QStringLiteral("fake@abcdef0 builtin f32"));
+}
+
+TEST(Indexer, MovedFilesKeepTheirIdAndDeletedFilesLeave) {
+    Tree tree;
+    const QString a = tree.write(QStringLiteral("a.txt"), "The first letter about the garden and its roses.");
+    const QString b = tree.write(QStringLiteral("b.txt"), "The second letter about the orchard and its apples.");
+    auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
+    auto indexer = makeIndexer(store);
+    indexer->sync({tree.root});
+    indexer->run(std::nullopt, std::nullopt, {}, {});
+    const std::int64_t id = idOf(*store, a);
+    const QString moved = tree.root + QStringLiteral("/renamed.txt");
+    ASSERT_TRUE(QFile::rename(a, moved));
+    ASSERT_TRUE(QFile::remove(b));
+    const Indexer::SyncSummary summary = indexer->sync({tree.root});
+    EXPECT_EQ(summary.moved, 1);
+    EXPECT_EQ(summary.removed, 1);
+    EXPECT_EQ(idOf(*store, moved), id);
+    EXPECT_EQ(stateOf(*store, moved), QStringLiteral("done"));
+    EXPECT_EQ(idOf(*store, b), 0);
+    EXPECT_EQ((rowsByKind(*store)[{"chunk", "text"}]), 1);
+}
+
+TEST(Indexer, CodeFilesInARepositoryBecomeStretches) {
+    Tree tree;
+    const QString repo = tree.root + QStringLiteral("/project");
+    QDir().mkpath(repo);
+    QString source;
+    for (int i = 0; i < 120; ++i) source += QStringLiteral("def step_%1(value):\n    return value * %1 + offset\n\n").arg(i);
+    tree.write(QStringLiteral("project/tool.py"), source.toUtf8());
+    tree.write(QStringLiteral("project/braces.c"), "{\n}\n");
+    QProcess::execute(QStringLiteral("git"), {QStringLiteral("-C"), repo, QStringLiteral("init"), QStringLiteral("-q")});
+
+    auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::codeFile);
+    IndexOptions options;
+    options.code = true;
+    auto indexer = makeIndexer(store, options);
+    indexer->sync({tree.root});
+    std::vector<Indexer::Event> events;
+    indexer->run(std::nullopt, std::nullopt, {}, [&](const Indexer::Event& e) { events.push_back(e); });
+    const auto tool = std::find_if(events.begin(), events.end(), [](auto& e) { return e.path.endsWith("tool.py"); });
+    ASSERT_NE(tool, events.end());
+    EXPECT_EQ(tool->state, QStringLiteral("done"));
+    EXPECT_TRUE(tool->note->contains(QStringLiteral("360 lines")));
+    EXPECT_GE((rowsByKind(*store)[{"lines", "text"}]), 2);
+    const QMap<QString, QString> info = store->info(idOf(*store, repo + QStringLiteral("/tool.py")));
+    EXPECT_EQ(info.value(QStringLiteral("repo")), repo);
+}
+
+TEST(Indexer, FingerprintMismatchStopsOrResets) {
+    Tree tree;
+    tree.write(QStringLiteral("a.txt"), "Notes on the lighthouse keeper and the winter storms.");
+    auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
+    {
+        auto indexer = makeIndexer(store);
+        indexer->sync({tree.root});
+        indexer->run(std::nullopt, std::nullopt, {}, {});
+    }
+    const QString old = *store->meta(QStringLiteral("fingerprint"));
+    store->db().run(QStringLiteral("UPDATE files SET state = 'pending'"));
+    {
+        // Only the first seven characters of a revision count.
+        auto indexer = makeIndexer(store, {}, QStringLiteral("abcdef0999"));
+        EXPECT_NO_THROW(indexer->run(std::nullopt, std::nullopt, {}, {}));
+    }
+    store->db().run(QStringLiteral("UPDATE files SET state = 'pending'"));
+    IndexOptions changed;
+    changed.photoBudget = 100;
+    {
+        auto indexer = makeIndexer(store, changed);
+        try {
+            indexer->run(std::nullopt, std::nullopt, {}, {});
+            FAIL() << "no mismatch";
+        } catch (const IndexerError& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("\n  index: ") + old + QStringLiteral("\n  now:   ")));
+        }
+    }
+    {
+        auto indexer = makeIndexer(store, changed);
+        int calls = 0;
+        indexer->resetOnModelChange = [&](const QString& from, const QString&) {
+            ++calls;
+            EXPECT_EQ(from, old);
+            EXPECT_FALSE(store->meta(QStringLiteral("fingerprint")).has_value());
+            EXPECT_EQ(store->pendingCount(), 1);
+            EXPECT_EQ(rowsByKind(*store).size(), 1u);  // name rows only
+        };
+        indexer->run(std::nullopt, std::nullopt, {}, {});
+        EXPECT_EQ(calls, 1);
+        EXPECT_NE(store->meta(QStringLiteral("fingerprint")), old);
+    }
+}
+
+TEST(Indexer, AFileThatKillsTheWorkerIsLeftOutAfterThreeAttempts) {
+    Tree tree;
+    const QString poison = tree.write(QStringLiteral("poison.txt"), "This letter carries the word nightshade twice: nightshade.");
+    const QString fine = tree.write(QStringLiteral("fine.txt"), "An ordinary letter about the village fair and its cakes.");
+    auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
+    FakeEmbedder::failOn = QStringLiteral("nightshade");
+    auto indexer = makeIndexer(store);
+    indexer->sync({tree.root});
+    int thrown = 0;
+    std::map<QString, int> last;
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        try {
+            last = indexer->run(std::nullopt, std::nullopt, {}, {});
+            break;
+        } catch (const WorkerError&) {
+            ++thrown;
+            indexer->closeWorker();
+        }
+    }
+    FakeEmbedder::failOn.clear();
+    EXPECT_EQ(thrown, Indexer::maximumAttempts);
+    EXPECT_EQ(stateOf(*store, poison), QStringLiteral("failed"));
+    EXPECT_EQ(stateOf(*store, fine), QStringLiteral("done"));
+}
+
+TEST(Indexer, EmbeddingRequestsStayShort) {
+    Tree tree;
+    QString text;
+    for (int i = 0; i < 40 * 12; ++i) text += QStringLiteral("Paragraph %1 tells of sailors, lanterns and maps. ").arg(i);
+    tree.write(QStringLiteral("long.txt"), text.toUtf8());
+    auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
+    auto indexer = makeIndexer(store);
+    indexer->sync({tree.root});
+    FakeEmbedder::largestRequest = 0;
+    indexer->run(std::nullopt, std::nullopt, {}, {});
+    EXPECT_GT(FakeEmbedder::largestRequest, 0);
+    EXPECT_LE(FakeEmbedder::largestRequest, Indexer::textsPerRequest);
+}
+
+TEST(Indexer, StopBeforeTheFirstJobCommitsNothing) {
+    Tree tree;
+    tree.write(QStringLiteral("a.txt"), "Some words about the weather.");
+    auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
+    auto indexer = makeIndexer(store);
+    indexer->sync({tree.root});
+    int events = 0;
+    const auto counts = indexer->run(std::nullopt, std::nullopt, [] { return true; }, [&](auto&) { ++events; });
+    EXPECT_TRUE(counts.empty());
+    EXPECT_EQ(events, 0);
+    EXPECT_EQ(store->pendingCount(), 1);
+    EXPECT_FALSE(indexer->workerIsRunning());
+}
+
+TEST(Indexer, APictureJobReportsEverySlotInOrderWithSmallOnesSkipped) {
+    Tree tree;
+    for (int i = 0; i < 8; ++i) {
+        const bool small = i == 2 || i == 5;
+        tree.picture(QStringLiteral("p%1.png").arg(i), small ? 100 : 400, small ? 80 : 300, QColor(i * 30, 90, 160));
+    }
+    auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
+    auto indexer = makeIndexer(store);
+    indexer->sync({tree.root});
+    FakeEmbedder::requests = 0;
+    std::vector<Indexer::Event> events;
+    const auto counts = indexer->run(std::nullopt, std::nullopt, {}, [&](const Indexer::Event& e) { events.push_back(e); });
+    ASSERT_EQ(events.size(), 8u);
+    EXPECT_EQ(counts.at(QStringLiteral("done")), 6);
+    EXPECT_EQ(counts.at(QStringLiteral("skipped")), 2);
+    EXPECT_EQ(FakeEmbedder::requests, 1);
+    for (const auto& e : events) {
+        if (e.state == QLatin1String("skipped")) {
+            EXPECT_EQ(e.note, QStringLiteral("small image 100\u00d780"));
+        }
+    }
+    int stamped = 0;
+    store->db().query(QStringLiteral("SELECT count(*) FROM files WHERE state = 'skipped' AND indexed_at IS NOT NULL"), {},
+                      [&](Statement& s) { stamped = int(s.int64(0)); });
+    EXPECT_EQ(stamped, 2);
+    EXPECT_EQ((rowsByKind(*store)[{"image", "image"}]), 6);
+}
