@@ -6,3 +6,7 @@ here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/build.sh" release furrow
 furrow="$here/build/release/helper/furrow"
 "$furrow" version
+# A fresh index folder under the build tree: create it and show its status.
+index="$here/build/release/main-job-index"
+rm -rf "$index"
+"$furrow" index-status --create "$index"

@@ -1,0 +1,39 @@
+// Where the application keeps its data, caches, settings and crash reports,
+// and where the index lives by default. The folders follow the XDG base
+// directory convention; each is resolved once per process, so a later change
+// of the environment moves nothing while the process runs. Nothing here
+// creates a folder: each user of a path creates what it needs inside.
+// Any thread may call these.
+#pragma once
+
+#include <QString>
+
+namespace AppPaths {
+
+// The current user's home folder, as the password database reports it
+// (falling back to $HOME only when the database has no entry).
+QString home();
+
+// $XDG_DATA_HOME/Tallowmere (default ~/.local/share/Tallowmere): parent of the
+// model files and of the application's JSON stores.
+QString applicationSupport();
+// applicationSupport() + "/index.noindex": the default index folder.
+QString defaultIndex();
+// $XDG_CACHE_HOME/Tallowmere (default ~/.cache/Tallowmere).
+QString caches();
+// $XDG_CONFIG_HOME/Tallowmere (default ~/.config/Tallowmere).
+QString preferences();
+// $XDG_STATE_HOME/Tallowmere (default ~/.local/state/Tallowmere): crash reports.
+QString crashReports();
+// $XDG_RUNTIME_DIR when it names an absolute folder, else empty.
+QString runtimeFolder();
+
+// The XDG base folders themselves (without "Tallowmere").
+QString dataHome();
+QString cacheHome();
+
+// One XDG base folder: `value` when it is an absolute path (the convention
+// says relative values are invalid and ignored), else home + "/" + fallback.
+QString xdgFolder(const QByteArray& value, const QString& home, const QString& fallback);
+
+} // namespace AppPaths

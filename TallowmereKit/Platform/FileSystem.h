@@ -1,0 +1,68 @@
+// Small questions about files that the crawl and the rules ask the operating
+// system: what lstat says about one path, where a usable git is, whether a
+// file is only a placeholder of a cloud copy, whether an extended attribute
+// is set, the names in one folder, the first bytes of a file. Everything here
+// is pure apart from the one system call it names and may run on any thread.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What lstat says about one path (a symbolic link is described, not followed).
+struct FileInfo {
+    bool isFile = false;    // a regular file; false for folders, links and special files
+    qint64 size = 0;        // st_size
+    double mtime = 0;       // seconds since 1970, nanoseconds included
+    quint64 inode = 0;      // st_ino
+    quint64 device = 0;     // st_dev as a signed 32-bit value, sign-extended
+    bool dataless = false;  // contents not on the local disk; no Linux file system marks this
+
+    bool operator==(const FileInfo&) const = default;
+};
+
+// The resource values of one folder entry that the crawl asks for while
+// enumerating. On Linux no file system reports cloud placeholders, so the
+// crawl leaves the two cloud fields absent.
+struct ResourceValues {
+    std::optional<bool> isDirectory;
+    std::optional<bool> isPackage;
+    std::optional<QString> contentType;
+    std::optional<bool> isUbiquitousItem;
+    std::optional<QString> downloadingStatus;
+
+    bool operator==(const ResourceValues&) const = default;
+};
+
+namespace FileSystem {
+
+// The resource keys fetched while enumerating a folder, in this order.
+const QStringList& crawlKeys();
+// The downloading status that means the local copy is the latest.
+inline const QString downloadingStatusCurrent = QStringLiteral("current");
+
+// The path of a git executable, found once per process, or none.
+const std::optional<QString>& git();
+// The first candidate of `candidates` that is an executable regular file.
+std::optional<QString> firstExecutable(const QStringList& candidates);
+
+std::optional<FileInfo> info(const QString& path);
+// Builds a FileInfo from raw lstat fields; shared with tests of the conversion.
+FileInfo infoFromStat(unsigned mode, qint64 size, qint64 mtimeSeconds, long mtimeNanoseconds, quint64 inode,
+                      qint64 device);
+bool isInCloud(const std::optional<ResourceValues>& values);
+
+// True when `path` exists and is a folder (links followed).
+bool isDirectory(const QString& path);
+// True when `path` exists and is a regular file or other non-folder item (links not followed).
+bool isNonFolderEntry(const QString& path);
+// True when the extended attribute `name` exists on `path` with at least one byte (links followed).
+bool hasAttribute(const QString& path, const char* name);
+// The names in `folder` (hidden ones included), or none when it cannot be listed.
+std::optional<QStringList> entryNames(const QString& folder);
+// Up to `maximum` bytes from the start of a regular file, without following a
+// link at the path; none on any error.
+std::optional<QByteArray> readHead(const QString& path, qint64 maximum);
+
+} // namespace FileSystem

@@ -1,0 +1,86 @@
+// AppPaths on Linux: the home folder from the password database and the XDG
+// base folders from the environment, each read once per process.
+#include "Platform/AppPaths.h"
+
+#include <QDir>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <vector>
+
+namespace AppPaths {
+namespace {
+
+QString readHome() {
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? size_t(size) : 16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir
+        && found->pw_dir[0] == '/')
+        return QDir::cleanPath(QString::fromLocal8Bit(found->pw_dir));
+    return QDir::cleanPath(QDir::homePath());
+}
+
+QString fromEnvironment(const char* variable, const QString& fallback) {
+    return xdgFolder(qgetenv(variable), home(), fallback);
+}
+
+} // namespace
+
+QString xdgFolder(const QByteArray& value, const QString& homeFolder, const QString& fallback) {
+    if (value.startsWith('/')) return QDir::cleanPath(QString::fromLocal8Bit(value));
+    return QDir::cleanPath(homeFolder + QLatin1Char('/') + fallback);
+}
+
+QString home() {
+    static const QString value = readHome();
+    return value;
+}
+
+QString dataHome() {
+    static const QString value = fromEnvironment("XDG_DATA_HOME", QStringLiteral(".local/share"));
+    return value;
+}
+
+QString cacheHome() {
+    static const QString value = fromEnvironment("XDG_CACHE_HOME", QStringLiteral(".cache"));
+    return value;
+}
+
+QString applicationSupport() {
+    static const QString value = dataHome() + QStringLiteral("/Tallowmere");
+    return value;
+}
+
+QString defaultIndex() {
+    static const QString value = applicationSupport() + QStringLiteral("/index.noindex");
+    return value;
+}
+
+QString caches() {
+    static const QString value = cacheHome() + QStringLiteral("/Tallowmere");
+    return value;
+}
+
+QString preferences() {
+    static const QString value =
+        fromEnvironment("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/Tallowmere");
+    return value;
+}
+
+QString crashReports() {
+    static const QString value =
+        fromEnvironment("XDG_STATE_HOME", QStringLiteral(".local/state")) + QStringLiteral("/Tallowmere");
+    return value;
+}
+
+QString runtimeFolder() {
+    static const QString value = [] {
+        const QByteArray raw = qgetenv("XDG_RUNTIME_DIR");
+        return raw.startsWith('/') ? QDir::cleanPath(QString::fromLocal8Bit(raw)) : QString();
+    }();
+    return value;
+}
+
+} // namespace AppPaths

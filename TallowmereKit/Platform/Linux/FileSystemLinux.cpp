@@ -1,0 +1,124 @@
+// FileSystem on Linux: lstat, access, getxattr, opendir and read.
+#include "Platform/FileSystem.h"
+
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace FileSystem {
+
+const QStringList& crawlKeys() {
+    static const QStringList keys{QStringLiteral("isDirectory"), QStringLiteral("isPackage"),
+                                  QStringLiteral("contentType"), QStringLiteral("isUbiquitousItem"),
+                                  QStringLiteral("ubiquitousItemDownloadingStatus")};
+    return keys;
+}
+
+std::optional<QString> firstExecutable(const QStringList& candidates) {
+    for (const QString& candidate : candidates) {
+        const QByteArray path = QFile::encodeName(candidate);
+        struct stat status {};
+        if (stat(path.constData(), &status) == 0 && S_ISREG(status.st_mode) && access(path.constData(), X_OK) == 0)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+const std::optional<QString>& git() {
+    // Distribution packages install git in /usr/bin; a hand-built one lives in
+    // /usr/local/bin. PATH is not consulted: the helper must not run whatever a
+    // changed environment puts first.
+    static const std::optional<QString> value = firstExecutable(
+        {QStringLiteral("/usr/bin/git"), QStringLiteral("/usr/local/bin/git"), QStringLiteral("/bin/git")});
+    return value;
+}
+
+FileInfo infoFromStat(unsigned mode, qint64 size, qint64 mtimeSeconds, long mtimeNanoseconds, quint64 inode,
+                      qint64 device) {
+    FileInfo info;
+    info.isFile = (mode & S_IFMT) == S_IFREG;
+    info.size = size;
+    info.mtime = double(mtimeSeconds) + double(mtimeNanoseconds) / 1'000'000'000.0;
+    info.inode = inode;
+    // The device number travels as a signed 32-bit value, sign-extended.
+    info.device = quint64(qint64(qint32(quint32(device))));
+    info.dataless = false;
+    return info;
+}
+
+std::optional<FileInfo> info(const QString& path) {
+    struct stat status {};
+    if (lstat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
+    return infoFromStat(status.st_mode, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec,
+                        status.st_ino, qint64(status.st_dev));
+}
+
+bool isInCloud(const std::optional<ResourceValues>& values) {
+    if (!values || values->isUbiquitousItem != true) return false;
+    if (!values->downloadingStatus) return true;
+    return *values->downloadingStatus != downloadingStatusCurrent;
+}
+
+bool isDirectory(const QString& path) {
+    struct stat status {};
+    return stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool isNonFolderEntry(const QString& path) {
+    struct stat status {};
+    return lstat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISDIR(status.st_mode);
+}
+
+bool hasAttribute(const QString& path, const char* name) {
+    const ssize_t size = getxattr(QFile::encodeName(path).constData(), name, nullptr, 0);
+    return size >= 1;
+}
+
+std::optional<QStringList> entryNames(const QString& folder) {
+    const int fd = open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    DIR* listing = fdopendir(fd);
+    if (!listing) {
+        close(fd);
+        return std::nullopt;
+    }
+    QStringList names;
+    while (dirent* entry = readdir(listing)) {
+        if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) continue;
+        names.append(QFile::decodeName(entry->d_name));
+    }
+    closedir(listing);
+    return names;
+}
+
+std::optional<QByteArray> readHead(const QString& path, qint64 maximum) {
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes(maximum, Qt::Uninitialized);
+    qint64 got = 0;
+    while (got < maximum) {
+        const ssize_t n = read(fd, bytes.data() + got, size_t(maximum - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    close(fd);
+    bytes.truncate(got);
+    return bytes;
+}
+
+} // namespace FileSystem

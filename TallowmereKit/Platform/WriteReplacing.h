@@ -1,0 +1,13 @@
+// Writes a whole file atomically: the bytes go to a fresh temporary file in
+// the target's folder, are flushed to disk, and the temporary file then
+// replaces the target in one rename, so readers see the old or the new file
+// whole, never a part. Used by every store that keeps a small file (the
+// suppression ledger, JSON stores). Any thread.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Throws SystemError when the temporary file cannot be made, written, flushed
+// or renamed; the temporary file is removed on every failure.
+void writeReplacing(const QByteArray& bytes, const QString& path, int mode = 0644);

@@ -1,0 +1,104 @@
+// The SQLite connection: opening with the journal-mode retry, scripts,
+// one-shot statements and immediate transactions. See Database.h.
+#include "index/Database.h"
+
+#include "index/Statement.h"
+
+#include <QTextBoundaryFinder>
+#include <sqlite3.h>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr int openScriptRetries = 50;
+constexpr auto openScriptPause = std::chrono::milliseconds(100);
+
+} // namespace
+
+QString Database::leadingCharacters(const QString& text, int count) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (int seen = 0; seen < count; ++seen) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next < 0) return text;
+        end = next;
+    }
+    return text.left(end);
+}
+
+namespace {
+
+QString scriptFailure(sqlite3* handle, char* libraryMessage, const QString& sql) {
+    QString message = libraryMessage ? QString::fromUtf8(libraryMessage) : QString::fromUtf8(sqlite3_errmsg(handle));
+    sqlite3_free(libraryMessage);
+    return message + QStringLiteral(" (in: ") + Database::leadingCharacters(sql, 120) + QStringLiteral(")");
+}
+
+} // namespace
+
+std::shared_ptr<Database> Database::open(const QString& path, Access access) {
+    sqlite3* handle = nullptr;
+    const QByteArray file = path.toUtf8();
+    const int flags = access == Access::readWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
+    const int status = sqlite3_open_v2(file.constData(), &handle, flags, nullptr);
+    if (status != SQLITE_OK) {
+        const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("cannot open ") + path;
+        sqlite3_close_v2(handle);
+        throw Failure(message);
+    }
+    sqlite3_extended_result_codes(handle, 0);
+    sqlite3_busy_timeout(handle, 5000);
+    std::shared_ptr<Database> db(new Database(handle));
+    if (access == Access::readOnly) return db;
+
+    const QString script = QStringLiteral(
+        "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;");
+    const QByteArray utf8 = script.toUtf8();
+    for (int attempt = 0;; ++attempt) {
+        char* error = nullptr;
+        if (sqlite3_exec(handle, utf8.constData(), nullptr, nullptr, &error) == SQLITE_OK) break;
+        // Another process may hold the file exclusively for a moment (a
+        // checkpoint, a journal-mode change of its own): wait and try again.
+        if ((sqlite3_errcode(handle) & 0xff) == SQLITE_BUSY && attempt < openScriptRetries) {
+            sqlite3_free(error);
+            std::this_thread::sleep_for(openScriptPause);
+            continue;
+        }
+        throw Failure(scriptFailure(handle, error, script)); // db's destructor closes the handle
+    }
+    return db;
+}
+
+Database::~Database() { sqlite3_close_v2(m_handle); }
+
+void Database::execute(const QString& sql) {
+    const QByteArray utf8 = sql.toUtf8();
+    char* error = nullptr;
+    if (sqlite3_exec(m_handle, utf8.constData(), nullptr, nullptr, &error) != SQLITE_OK)
+        throw Failure(scriptFailure(m_handle, error, sql));
+}
+
+void Database::run(const QString& sql, const std::vector<SQLValue>& values) {
+    Statement statement(shared_from_this(), sql);
+    statement.bind(values);
+    while (statement.step()) {
+    }
+}
+
+void Database::query(const QString& sql, const std::vector<SQLValue>& values,
+                     const std::function<void(Statement&)>& row) {
+    Statement statement(shared_from_this(), sql);
+    statement.bind(values);
+    while (statement.step()) row(statement);
+}
+
+std::int64_t Database::lastInsertID() const { return sqlite3_last_insert_rowid(m_handle); }
+
+QString Database::errorMessage() const { return QString::fromUtf8(sqlite3_errmsg(m_handle)); }
+
+void Database::rollbackQuietly() {
+    // Only when a transaction is still open: a failed COMMIT of a deferred
+    // conflict may already have ended it.
+    if (!sqlite3_get_autocommit(m_handle)) sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+}

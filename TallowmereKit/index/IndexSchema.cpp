@@ -1,0 +1,194 @@
+// Schema creation and the upgrade steps 1→2 to 4→5. See IndexSchema.h.
+#include "index/IndexSchema.h"
+
+#include "index/Statement.h"
+#include "search/PageTextProblem.h"
+#include "search/SearchText.h"
+
+#include <set>
+#include <vector>
+
+namespace {
+
+const char* const ftsColumns =
+    "(name, body, original UNINDEXED, tokenize = \"porter unicode61 remove_diacritics 2 categories 'L* N* Co M*'\")";
+
+const char* const browseIndexes =
+    "CREATE INDEX IF NOT EXISTS files_active_mtime ON files(mtime DESC) WHERE state IN ('done', 'partial', 'pending');\n"
+    "CREATE INDEX IF NOT EXISTS files_active_kind_mtime ON files(kind, mtime DESC) WHERE state IN ('done', 'partial', "
+    "'pending');";
+
+void setBusyTimeoutQuietly(Database& db, int milliseconds) {
+    try {
+        db.execute(QStringLiteral("PRAGMA busy_timeout = %1").arg(milliseconds));
+    } catch (const Database::Failure&) {
+        // Only the wait for another process changes; nothing to undo.
+    }
+}
+
+// Step 1→2: the full-text table gains normalized text and the `original`
+// column; PDFs whose page text shows script damage are read again.
+void migrateKeywordSearch(Database& db) {
+    db.execute(QStringLiteral("CREATE VIRTUAL TABLE fts_new USING fts5") + QLatin1String(ftsColumns));
+    struct Row {
+        std::int64_t rowid;
+        QString name, body;
+    };
+    std::vector<Row> rows;
+    db.query(QStringLiteral("SELECT rowid, name, body FROM fts"), {}, [&](Statement& s) {
+        rows.push_back({s.int64(0), s.text(1).value_or(QString()), s.text(2).value_or(QString())});
+    });
+    for (const Row& row : rows) {
+        const QString body = SearchText::normalized(row.body);
+        db.run(QStringLiteral("INSERT INTO fts_new(rowid, name, body, original) VALUES(?, ?, ?, ?)"),
+               {row.rowid, SearchText::normalized(row.name), body, body != row.body ? SQLValue(row.body) : SQLValue()});
+    }
+    std::set<std::int64_t> damaged;
+    db.query(QStringLiteral("SELECT s.file, fts.body FROM fts JOIN segments s ON s.id = fts.rowid "
+                            "JOIN files f ON f.id = s.file WHERE f.kind = 'pdf' AND s.kind IN ('page', 'page_image')"),
+             {}, [&](Statement& s) {
+                 if (PageTextProblem::check(s.text(1).value_or(QString()))) damaged.insert(s.int64(0));
+             });
+    db.execute(QStringLiteral("DROP TABLE fts; ALTER TABLE fts_new RENAME TO fts; PRAGMA user_version = 2;"));
+    for (std::int64_t file : damaged) {
+        IndexSchema::deleteSegments(db, file, true);
+        db.run(QStringLiteral("UPDATE files SET state = 'pending', detail = NULL, info = NULL, indexed_at = NULL "
+                              "WHERE id = ?"),
+               {file});
+    }
+}
+
+// Step 4→5: long files are read in steps. Rows whose info is not valid JSON
+// are left alone rather than failing the whole upgrade on every open.
+void migrateLongFiles(Database& db) {
+    std::vector<std::int64_t> wordless;
+    db.query(QStringLiteral("SELECT s.id, coalesce(fts.original, fts.body) FROM segments s JOIN fts ON fts.rowid = s.id "
+                            "WHERE s.kind IN ('page', 'chunk') AND s.vec IS NOT NULL"),
+             {}, [&](Statement& s) {
+                 if (!SearchText::hasWords(s.text(1).value_or(QString()))) wordless.push_back(s.int64(0));
+             });
+    for (std::int64_t id : wordless)
+        db.run(QStringLiteral("UPDATE segments SET vec = NULL, modality = 'none' WHERE id = ?"), {id});
+    db.execute(QStringLiteral(
+        "UPDATE files SET detail = 'read to page 30', info = json_set(info, '$.read_to', '30', '$.read_end', "
+        "CAST(min(coalesce(CAST(json_extract(info, '$.pages') AS INTEGER), 0), 5000) AS TEXT)) "
+        "WHERE kind = 'pdf' AND state = 'partial' AND info IS NOT NULL AND json_valid(info);\n"
+        "UPDATE files SET state = 'partial', detail = 'read to chunk 40', info = json_set(info, '$.read_to', '40', "
+        "'$.read_end', CAST(min(5000, max(41, (coalesce(CAST(json_extract(info, '$.chars') AS INTEGER), 0) + 1599) "
+        "/ 1600)) AS TEXT)) "
+        "WHERE kind = 'doc' AND state = 'done' AND CASE WHEN json_valid(info) THEN json_extract(info, '$.chunks') = '40' "
+        "ELSE 0 END;\n"
+        "PRAGMA user_version = 5;"));
+}
+
+void upgrade(Database& db, int from) {
+    if (from == 0) {
+        db.execute(IndexSchema::createScript());
+        return;
+    }
+    if (from <= 1) migrateKeywordSearch(db);
+    if (from <= 2)
+        db.execute(QStringLiteral(
+            "UPDATE segments SET vec = NULL, modality = 'none' WHERE kind = 'ocr'; PRAGMA user_version = 3;"));
+    if (from <= 3)
+        db.execute(QStringLiteral(
+            "UPDATE meta SET value = replace(value, ' llama.cpp-b11461-metal ', ' llama.cpp-vectors1 ') "
+            "WHERE key IN ('fingerprint', 'vector_source'); PRAGMA user_version = 4;"));
+    if (from <= 4) migrateLongFiles(db);
+}
+
+} // namespace
+
+namespace IndexSchema {
+
+QString createScript() {
+    return QStringLiteral(
+               "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);\n"
+               "CREATE TABLE files(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, kind TEXT NOT NULL, "
+               "size INTEGER NOT NULL, mtime REAL NOT NULL, inode INTEGER NOT NULL, device INTEGER NOT NULL, "
+               "state TEXT NOT NULL DEFAULT 'pending', detail TEXT, info TEXT, indexed_at REAL);\n"
+               "CREATE INDEX files_inode ON files(device, inode);\n"
+               "CREATE INDEX files_state ON files(state, kind);\n"
+               "CREATE INDEX files_active_mtime ON files(mtime DESC) WHERE state IN ('done', 'partial', 'pending');\n"
+               "CREATE INDEX files_active_kind_mtime ON files(kind, mtime DESC) WHERE state IN ('done', 'partial', "
+               "'pending');\n"
+               "CREATE TABLE segments(id INTEGER PRIMARY KEY, file INTEGER NOT NULL REFERENCES files(id) ON DELETE "
+               "CASCADE, kind TEXT NOT NULL, modality TEXT NOT NULL, loc REAL, loc_end REAL, excerpt TEXT, vec BLOB);\n"
+               "CREATE INDEX segments_file ON segments(file);\n"
+               "CREATE VIRTUAL TABLE fts USING fts5")
+        + QLatin1String(ftsColumns) + QStringLiteral(";\nPRAGMA user_version = 5;");
+}
+
+int storedVersion(Database& db) {
+    int stored = 0;
+    db.query(QStringLiteral("PRAGMA user_version"), {}, [&](Statement& s) { stored = int(s.int64(0)); });
+    return stored;
+}
+
+QString newerSchemaMessage(int stored) {
+    return QStringLiteral("this index was made by a newer Tallow (schema %1)").arg(stored);
+}
+
+void migrate(Database& db) {
+    const int stored = storedVersion(db);
+    if (stored > version) throw Database::Failure(newerSchemaMessage(stored));
+    if (stored == version) {
+        ensureBrowseIndexes(db);
+        return;
+    }
+    db.execute(QStringLiteral("PRAGMA busy_timeout = 60000"));
+    try {
+        db.execute(QStringLiteral("BEGIN IMMEDIATE"));
+    } catch (const Database::Failure&) {
+        setBusyTimeoutQuietly(db, 5000);
+        throw;
+    }
+    try {
+        // Another process may have upgraded the file while we waited for the lock.
+        const int locked = storedVersion(db);
+        if (locked > version) throw Database::Failure(newerSchemaMessage(locked));
+        if (locked < version) upgrade(db, locked);
+        db.execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        try {
+            db.execute(QStringLiteral("ROLLBACK"));
+        } catch (const Database::Failure&) {
+            // The transaction may already be gone; the first failure is what counts.
+        }
+        setBusyTimeoutQuietly(db, 5000);
+        throw;
+    }
+    try {
+        ensureBrowseIndexes(db);
+    } catch (...) {
+        setBusyTimeoutQuietly(db, 5000);
+        throw;
+    }
+    setBusyTimeoutQuietly(db, 5000);
+}
+
+void ensureBrowseIndexes(Database& db) {
+    int present = 0;
+    db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name IN ('files_active_mtime', "
+                            "'files_active_kind_mtime')"),
+             {}, [&](Statement&) { ++present; });
+    if (present >= 2) return;
+    db.execute(QStringLiteral("PRAGMA busy_timeout = 60000"));
+    try {
+        db.execute(QLatin1String(browseIndexes));
+    } catch (...) {
+        setBusyTimeoutQuietly(db, 5000);
+        throw;
+    }
+    setBusyTimeoutQuietly(db, 5000);
+}
+
+void deleteSegments(Database& db, std::int64_t file, bool keepingName) {
+    const QString condition = keepingName ? QStringLiteral("AND kind != 'name'") : QString();
+    db.run(QStringLiteral("DELETE FROM fts WHERE rowid IN (SELECT id FROM segments WHERE file = ? ") + condition
+               + QStringLiteral(")"),
+           {file});
+    db.run(QStringLiteral("DELETE FROM segments WHERE file = ? ") + condition, {file});
+}
+
+} // namespace IndexSchema

@@ -1,0 +1,38 @@
+// The index file's schema at version 5 and every upgrade step from older
+// versions. Called by IndexStore on every open, on the opener's thread; the
+// helper and the application may open the same file at once, so an upgrade
+// runs inside one immediate transaction and re-reads the version once it
+// holds the write lock.
+#pragma once
+
+#include "index/Database.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace IndexSchema {
+
+inline constexpr int version = 5;
+
+// The script that creates every table and index of a new file, ending with
+// "PRAGMA user_version = 5;".
+QString createScript();
+
+// The stored schema version ("PRAGMA user_version").
+int storedVersion(Database& db);
+
+// The message for a file made by a newer version.
+QString newerSchemaMessage(int storedVersion);
+
+// Brings the file to version 5; throws Database::Failure, and leaves the file
+// as it was when an upgrade step fails.
+void migrate(Database& db);
+
+// Creates the two browse indexes when either is missing.
+void ensureBrowseIndexes(Database& db);
+
+// Deletes a file's segments and their full-text rows, full-text rows first;
+// keeps the name row when asked.
+void deleteSegments(Database& db, std::int64_t file, bool keepingName);
+
+} // namespace IndexSchema

@@ -1,0 +1,143 @@
+// One open index file (the main index "index.sqlite" or the code index
+// "code.sqlite") with its schema, upgrades, meta values, file rows, segments,
+// full-text rows, work queues, counts, path moves and pruning. The indexing
+// helper writes through it from its pipeline; the application's engine opens
+// it on a searcher's serial queue to search, to rewrite paths after its own
+// file operations and to drop files it finds missing. One thread at a time
+// per store; other processes are kept in step by SQLite's locks.
+#pragma once
+
+#include "index/Database.h"
+#include "index/FileRecord.h"
+#include "indexing/Candidate.h"
+
+#include <QMap>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class IndexStore {
+public:
+    static inline const QString mainFile = QStringLiteral("index.sqlite");
+    static inline const QString codeFile = QStringLiteral("code.sqlite");
+
+    // Creates the folder when needed, opens `directory`/`file` and brings its
+    // schema to version 5. Throws Database::Failure (also for a folder that
+    // cannot be made, and for a file of a newer schema, which is left
+    // untouched).
+    IndexStore(const QString& directory, const QString& file);
+
+    const QString& directory() const { return m_directory; }
+    const QString& file() const { return m_file; }
+    Database& db() const { return *m_db; }
+    const std::shared_ptr<Database>& connection() const { return m_db; }
+
+    // The home folder whose path is left out of folder words (the user's by default).
+    void setHomeFolder(const QString& home) { m_home = home; }
+    const QString& homeFolder() const { return m_home; }
+
+    // --- meta values
+    std::optional<QString> meta(const QString& key) const;
+    // Absent value: deletes the key.
+    void setMeta(const QString& key, const std::optional<QString>& value);
+    // Bytes of a database file plus its "-wal" file; missing files count 0.
+    static std::int64_t size(const QString& databaseFile);
+
+    // --- file rows and segments
+    // A new pending row with its name row; fails on a path already present.
+    std::int64_t insert(const Candidate& candidate);
+    // Drops what was read of a changed file and queues it again.
+    void requeue(std::int64_t id, const Candidate& changed);
+    void updateDevice(std::int64_t id, std::uint64_t device);
+    // Removes the row, its segments and their full-text rows.
+    void deleteFile(std::int64_t id);
+    // Adds one segment; a vector must hold `Vectors::dimension` finite values
+    // or the segment is refused with a Failure and nothing is written.
+    // Returns the segment's id.
+    std::int64_t addSegment(std::int64_t file, SegmentKind kind, Modality modality, std::optional<double> loc,
+                            std::optional<double> locEnd, const std::optional<QString>& excerpt,
+                            const std::optional<QString>& text, const std::optional<std::vector<float>>& vector);
+    // Gives a row its reading state; `info` is stored as compact JSON with
+    // sorted keys, or NULL when empty.
+    void finish(std::int64_t id, const QString& state, const std::optional<QString>& detail,
+                const QMap<QString, QString>& info);
+    // Ends a file that stopped the reader; false when the path is not indexed.
+    bool markStopped(const QString& path, const QString& why);
+    QMap<QString, QString> info(std::int64_t id) const;
+    std::optional<std::int64_t> lastPlace(std::int64_t id) const;
+    void resetAll();
+    int readAgainOnce();
+
+    // Folder and origin words of a path, as its name row's body carries them.
+    QString folderAndProvenanceText(const QString& path) const;
+    // The folder words alone: the folder's path without the home folder (only
+    // when the path is inside it) split at "/" and joined with spaces.
+    static QString folderText(const QString& path, const QString& home);
+
+    // --- scope, queues and counts
+    struct Counts {
+        std::map<QString, std::map<QString, std::int64_t>> byKindAndState;
+        std::int64_t vectors = 0;
+        std::int64_t segments = 0;
+        std::int64_t unfinished = 0;
+        std::int64_t left = 0;
+        bool operator==(const Counts&) const = default;
+    };
+    struct RootCounts {
+        std::int64_t files = 0, indexed = 0, pending = 0, failed = 0, skipped = 0, unfinished = 0;
+        std::map<FileKind, std::int64_t> kinds;
+        std::map<FileKind, std::int64_t> indexedKinds;
+        bool operator==(const RootCounts&) const = default;
+    };
+    struct UnfinishedCount {
+        std::int64_t files = 0, left = 0;
+        bool operator==(const UnfinishedCount&) const = default;
+    };
+
+    const std::optional<QStringList>& scope() const { return m_scope; }
+    void setScope(const std::optional<QStringList>& folders);
+
+    std::vector<FileRecord> pending(std::optional<std::int64_t> limit = std::nullopt,
+                                    const std::optional<QSet<std::int64_t>>& only = std::nullopt) const;
+    std::int64_t pendingCount() const;
+    std::vector<FileRecord> unfinished() const;
+    UnfinishedCount unfinishedCount() const;
+    Counts counts() const;
+    RootCounts rootSummaryCounts(const QString& folder) const;
+    std::vector<FileRecord> files(const QStringList& under) const;
+
+    // --- path moves and pruning
+    // Where `path` reads after `from` moved to `to`, or nothing when unaffected.
+    static std::optional<QString> remappedPath(const QString& path, const QString& from, const QString& to);
+    void move(std::int64_t id, const QString& newPath);
+    void deletePath(const QString& path);
+    std::vector<std::pair<std::int64_t, QString>> moveItems(const QString& from, const QString& to);
+    void move(const QString& from, const QString& to) { moveItems(from, to); }
+
+    enum class EmptyFolderList { refuse, dropEverything };
+    // Deletes every row under none of `keepingUnder` and returns how many.
+    // An empty list would delete the whole index: that is refused (logged,
+    // 0 returned) unless the caller passes `dropEverything`.
+    int prune(const QStringList& keepingUnder, EmptyFolderList whenEmpty = EmptyFolderList::refuse);
+
+    // Lower and upper text of the path ranges of a folder (itself, then its
+    // resolved form when that differs).
+    static std::vector<std::pair<QString, QString>> pathRanges(const QString& folder);
+
+private:
+    static FileRecord record(const Statement& row);
+
+    QString m_directory;
+    std::shared_ptr<Database> m_db;
+    std::optional<QStringList> m_scope;
+    QString m_scopeCondition;
+    std::vector<SQLValue> m_scopeValues;
+    QString m_file;
+    QString m_home;
+};

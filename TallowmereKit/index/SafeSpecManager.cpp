@@ -1,0 +1,235 @@
+// SafeSpecManager: see SafeSpecManager.h.
+#include "index/SafeSpecManager.h"
+
+#include "Platform/AppPaths.h"
+#include "Platform/WriteReplacing.h"
+
+#include <QDir>
+#include <QFile>
+#include <chrono>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <nlohmann/json.hpp>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr qint64 maximumLedgerBytes = 16 * 1024 * 1024;
+constexpr int maximumFlushDepth = 128;
+
+// Creates `path` and its missing parents with mode 0700; makes sure the last
+// component is a real folder (not a link) of this user with mode 0700.
+void makePrivateFolder(const QString& path) {
+    const QByteArray encoded = QFile::encodeName(path);
+    QByteArray partial;
+    const QList<QByteArray> parts = encoded.split('/');
+    for (const QByteArray& part : parts) {
+        if (part.isEmpty()) continue;
+        partial += '/' + part;
+        if (mkdir(partial.constData(), 0700) != 0 && errno != EEXIST) return;
+    }
+    struct stat status {};
+    if (lstat(encoded.constData(), &status) != 0) return;
+    if (!S_ISDIR(status.st_mode)) {
+        // A link or file planted where our folder belongs is replaced, never followed.
+        if (unlink(encoded.constData()) != 0 || mkdir(encoded.constData(), 0700) != 0) return;
+        return;
+    }
+    if (status.st_uid == geteuid() && (status.st_mode & 07777) != 0700) chmod(encoded.constData(), 0700);
+}
+
+// Removes the entry `name` inside the folder `folderFd` without following
+// links: folders are emptied through descriptors opened with O_NOFOLLOW.
+void removeEntry(int folderFd, const char* name, int depth) {
+    if (unlinkat(folderFd, name, 0) == 0) return;
+    if (errno != EISDIR && errno != EPERM) return;
+    if (depth >= maximumFlushDepth) return;
+    const int childFd = openat(folderFd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (childFd < 0) return;
+    DIR* listing = fdopendir(childFd);
+    if (!listing) {
+        close(childFd);
+        return;
+    }
+    while (dirent* entry = readdir(listing)) {
+        if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) continue;
+        removeEntry(dirfd(listing), entry->d_name, depth + 1);
+    }
+    closedir(listing);
+    unlinkat(folderFd, name, AT_REMOVEDIR);
+}
+
+} // namespace
+
+double SafeSpecManager::systemClock() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+SafeSpecManager::SafeSpecManager(Clock clock, NotificationCenter& center)
+    : m_clock(std::move(clock)), m_center(center) {}
+
+SafeSpecManager& SafeSpecManager::shared() {
+    static SafeSpecManager instance;
+    return instance;
+}
+
+QString SafeSpecManager::standardized(const QString& path) {
+    QString absolute = path;
+    if (!absolute.startsWith(QLatin1Char('/'))) absolute = QDir::currentPath() + QLatin1Char('/') + absolute;
+    return QDir::cleanPath(absolute);
+}
+
+void SafeSpecManager::suppress(const QString& path, double duration) { suppress(QStringList{path}, duration); }
+
+void SafeSpecManager::suppress(const QStringList& paths, double duration) {
+    if (paths.isEmpty()) return;
+    QStringList standard;
+    standard.reserve(paths.size());
+    for (const QString& path : paths) standard.append(standardized(path));
+    const double now = m_clock();
+    const double deadline = now + duration;
+    {
+        std::lock_guard guard(m_lock);
+        dropExpired(now);
+        for (const QString& path : standard) {
+            auto it = m_suppressedPaths.find(path);
+            if (it == m_suppressedPaths.end()) m_suppressedPaths.insert(path, deadline);
+            else it.value() = std::max(it.value(), deadline);
+        }
+        saveLedger(now);
+    }
+    m_center.post(safeSpecDidSuppressPaths,
+                  {{suppressedPathsUserInfoKey, standard}, {suppressionDeadlineUserInfoKey, deadline}});
+}
+
+std::optional<double> SafeSpecManager::suppressionDeadline(const QString& path) {
+    const QString key = standardized(path);
+    const double now = m_clock();
+    std::lock_guard guard(m_lock);
+    auto it = m_suppressedPaths.find(key);
+    if (it != m_suppressedPaths.end()) {
+        if (it.value() >= now) return it.value();
+        m_suppressedPaths.erase(it);
+    }
+    reloadLedger(now);
+    it = m_suppressedPaths.find(key);
+    if (it != m_suppressedPaths.end() && it.value() >= now) return it.value();
+    return std::nullopt;
+}
+
+bool SafeSpecManager::isSuppressed(const QString& path) { return suppressionDeadline(path).has_value(); }
+
+void SafeSpecManager::dropExpired(double now) {
+    for (auto it = m_suppressedPaths.begin(); it != m_suppressedPaths.end();) {
+        if (it.value() < now) it = m_suppressedPaths.erase(it);
+        else ++it;
+    }
+}
+
+QString SafeSpecManager::ledgerPath() { return scratchDirectory() + QLatin1Char('/') + ledgerName; }
+
+void SafeSpecManager::saveLedger(double now) {
+    nlohmann::json object = nlohmann::json::object();
+    for (auto it = m_suppressedPaths.cbegin(); it != m_suppressedPaths.cend(); ++it)
+        if (it.value() >= now) object[it.key().toStdString()] = it.value();
+    try {
+        const std::string text = object.dump();
+        writeReplacing(QByteArray::fromStdString(text), ledgerPath(), 0600);
+    } catch (const std::exception&) {
+        // The in-memory table keeps working; the other process simply sees less.
+    }
+}
+
+void SafeSpecManager::reloadLedger(double now) {
+    const QByteArray path = QFile::encodeName(ledgerPath());
+    const int fd = open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(fd);
+        return;
+    }
+    const LedgerStamp stamp{qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
+                            qint64(status.st_size), quint64(status.st_ino)};
+    if (m_lastFileRead && *m_lastFileRead == stamp) {
+        close(fd);
+        return;
+    }
+    // Recorded before parsing: a broken file is not read again until it changes.
+    m_lastFileRead = stamp;
+    if (status.st_size > maximumLedgerBytes) {
+        close(fd);
+        return;
+    }
+    std::string text;
+    text.resize(size_t(status.st_size));
+    size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += size_t(n);
+    }
+    close(fd);
+    text.resize(got);
+
+    const nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+    if (!value.is_object()) return;
+    for (const auto& item : value.items())
+        if (!item.value().is_number()) return;
+    for (const auto& item : value.items()) {
+        const double deadline = item.value().get<double>();
+        if (deadline < now) continue;
+        const QString key = QString::fromStdString(item.key());
+        auto it = m_suppressedPaths.find(key);
+        if (it == m_suppressedPaths.end()) m_suppressedPaths.insert(key, deadline);
+        else it.value() = std::max(it.value(), deadline);
+    }
+}
+
+QString SafeSpecManager::scratchDirectory() {
+    std::lock_guard guard(m_lock);
+    QString folder;
+    if (m_customScratchDirectory) {
+        folder = *m_customScratchDirectory;
+    } else if (!AppPaths::cacheHome().isEmpty()) {
+        folder = AppPaths::caches() + QStringLiteral("/Scratch");
+    } else if (!AppPaths::runtimeFolder().isEmpty()) {
+        folder = AppPaths::runtimeFolder() + QStringLiteral("/Tallowmere/Scratch");
+    } else {
+        if (m_privateFallback.isEmpty()) {
+            // An unguessable, private name: never a fixed name in the shared /tmp.
+            QByteArray pattern = QFile::encodeName(QDir::tempPath()) + "/Tallowmere-Scratch-XXXXXX";
+            if (mkdtemp(pattern.data())) m_privateFallback = QFile::decodeName(pattern);
+        }
+        return m_privateFallback;
+    }
+    makePrivateFolder(folder);
+    return folder;
+}
+
+void SafeSpecManager::setCustomScratchDirectory(const std::optional<QString>& folder) {
+    std::lock_guard guard(m_lock);
+    m_customScratchDirectory = folder;
+}
+
+void SafeSpecManager::autoFlushScratchDirectory() {
+    const QByteArray folder = QFile::encodeName(scratchDirectory());
+    if (folder.isEmpty()) return;
+    const int fd = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return;
+    DIR* listing = fdopendir(fd);
+    if (!listing) {
+        close(fd);
+        return;
+    }
+    // Names first, removal after: removing while reading a listing may skip entries.
+    std::vector<std::string> names;
+    while (dirent* entry = readdir(listing))
+        if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
+    for (const std::string& name : names) removeEntry(dirfd(listing), name.c_str(), 0);
+    closedir(listing);
+}

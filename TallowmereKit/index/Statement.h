@@ -1,0 +1,42 @@
+// One prepared SQLite statement with its bound values. Made for one call and
+// thrown away (there is no statement cache); it keeps its connection alive
+// until it is finalized.
+#pragma once
+
+#include "index/Database.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+struct sqlite3_stmt;
+
+class Statement {
+public:
+    // Prepares the first statement of `sql`; a failure carries the error text
+    // and the first 160 characters of the SQL.
+    Statement(std::shared_ptr<Database> db, const QString& sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Binds values to parameters 1, 2, ... in order. Texts are bound with
+    // their UTF-8 byte length, so an embedded NUL does not cut them.
+    void bind(const std::vector<SQLValue>& values);
+    // Steps once: true on a row, false when done, a Failure otherwise.
+    bool step();
+
+    std::int64_t int64(int column) const;
+    double real(int column) const;
+    // Absent for NULL. Reads the column's full byte length as UTF-8.
+    std::optional<QString> text(int column) const;
+    // Absent for NULL and for a zero-length blob.
+    std::optional<QByteArray> blob(int column) const;
+    bool isNull(int column) const;
+
+    sqlite3_stmt* handle() const { return m_statement; }
+
+private:
+    sqlite3_stmt* m_statement = nullptr;
+    std::shared_ptr<Database> m_db;
+};
