@@ -7,14 +7,14 @@
 namespace RankFusion {
 
 namespace {
-bool counts(std::span<const bool> setsScale, size_t row)
+bool counts(ScaleFlags setsScale, size_t row)
 {
     return setsScale.empty() || (row < setsScale.size() && setsScale[row]);
 }
 } // namespace
 
 std::map<Modality, double> modalityMeans(std::span<const float> scores, std::span<const Modality> modalities,
-                                         std::span<const bool> setsScale)
+                                         ScaleFlags setsScale)
 {
     std::map<Modality, double> sums;
     std::map<Modality, int> countsByModality;
@@ -41,7 +41,7 @@ std::map<Modality, double> modalityMeans(std::span<const float> scores, std::spa
 }
 
 std::vector<double> meaning(std::span<const float> scores, std::span<const Modality> modalities,
-                            std::span<const bool> setsScale)
+                            ScaleFlags setsScale)
 {
     const size_t n = std::min(scores.size(), modalities.size());
     const auto means = modalityMeans(scores, modalities, setsScale);

@@ -6,6 +6,7 @@
 
 #include "index/Model.h"
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <span>
@@ -13,16 +14,19 @@
 
 namespace RankFusion {
 
+// Per row, non-zero when the row takes part in the statistics.
+using ScaleFlags = std::span<const std::uint8_t>;
+
 // Mean similarity per modality over the rows that set the scale (all rows
 // when `setsScale` is empty); a modality with 19 rows or fewer uses the
 // overall mean.
 std::map<Modality, double> modalityMeans(std::span<const float> scores, std::span<const Modality> modalities,
-                                         std::span<const bool> setsScale = {});
+                                         ScaleFlags setsScale = {});
 
 // One z-score per row: centred on its modality's mean, scaled by the spread
 // of the scale-setting rows (never below 0.02). Always finite for finite input.
 std::vector<double> meaning(std::span<const float> scores, std::span<const Modality> modalities,
-                            std::span<const bool> setsScale = {});
+                            ScaleFlags setsScale = {});
 
 // Strength of a file's vector evidence, used for ranks and the bonus.
 double strength(double z, double cosine);

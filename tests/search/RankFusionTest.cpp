@@ -29,8 +29,8 @@ TEST(RankFusion, DeepRowsDoNotShiftTheStatistics)
 {
     const std::vector<float> scores{0.1f, 0.2f, 0.3f, 0.9f};
     const std::vector<Modality> modalities(4, Modality::text);
-    const bool flags[] = {true, true, true, false};
-    const auto z = meaning(scores, modalities, std::span<const bool>(flags, 4));
+    const std::uint8_t flags[] = {1, 1, 1, 0};
+    const auto z = meaning(scores, modalities, RankFusion::ScaleFlags(flags, 4));
     // Over the first three rows: overall mean 0.2, centred -0.1, 0, 0.1; sd = sqrt(0.02/3).
     const double sd = std::sqrt(0.02 / 3);
     EXPECT_NEAR(z[0], -0.1 / sd, 1e-4);
