@@ -86,11 +86,13 @@ std::unique_ptr<VectorStorage> syntheticMatrix(std::int64_t rows)
     std::mt19937 generator(7);
     // A few hundred distinct rows repeated keep the setup fast; the scan reads
     // every byte of every row all the same.
-    std::vector<QByteArray> patterns;
-    for (int i = 0; i < 256; ++i)
-        patterns.push_back(Vectors::half(randomUnit(generator)));
+    std::vector<std::vector<char>> patterns;
+    for (int i = 0; i < 256; ++i) {
+        const QByteArray half = Vectors::half(randomUnit(generator));
+        patterns.emplace_back(half.begin(), half.end());
+    }
     for (std::int64_t r = 0; r < rows; ++r)
-        std::memcpy(storage->halves + r * Vectors::dimension, patterns[std::size_t(r % 256)].constData(),
+        std::memcpy(storage->halves + r * Vectors::dimension, patterns[std::size_t(r % 256)].data(),
                     std::size_t(VectorStorage::rowBytes));
     return storage;
 }
@@ -105,6 +107,7 @@ void MeaningSearch(benchmark::State& state)
     for (std::int64_t r = 0; r < rows; r += 3)
         modalities[std::size_t(r)] = Modality::text;
     std::vector<float> scores(static_cast<std::size_t>(rows));
+    std::vector<double> z;
     double scanSeconds = 0, totalSeconds = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
@@ -114,7 +117,7 @@ void MeaningSearch(benchmark::State& state)
                                     scores.data(), storage->block, std::size_t(VectorStorage::blockRows));
         }
         scanSeconds += seconds(Clock::now() - start);
-        const auto z = RankFusion::meaning(scores, modalities);
+        RankFusion::meaning(scores, modalities, {}, z);
         benchmark::DoNotOptimize(z.data());
         totalSeconds += seconds(Clock::now() - start);
     }
@@ -148,6 +151,43 @@ void MeaningScanPortableOneCore(benchmark::State& state)
                                                      benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(MeaningScanPortableOneCore)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole meaning search of the searcher (scoring, z-scores, best row per
+// file, candidates, fusion and result assembly) over a real index of 100k
+// vector rows: 50k files with two vectors each.
+void SearcherMeaningSearch(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    auto store = std::make_shared<IndexStore>(folder.path(), IndexStore::mainFile);
+    std::mt19937 generator(5);
+    std::vector<std::vector<float>> patterns;
+    for (int i = 0; i < 64; ++i)
+        patterns.push_back(randomUnit(generator));
+    store->db().transaction([&] {
+        for (int i = 0; i < 50'000; ++i) {
+            const auto id = store->insert(Candidate{folder.path() + QStringLiteral("/p/%1.jpg").arg(i), FileKind::image,
+                                                    1000, double(i), 0, 0});
+            for (int v = 0; v < 2; ++v)
+                store->addSegment(id, SegmentKind::image, Modality::image, std::nullopt, std::nullopt, std::nullopt,
+                                  std::nullopt, patterns[std::size_t((i * 2 + v) % 64)]);
+            store->finish(id, QStringLiteral("done"), std::nullopt, {});
+        }
+    });
+    const auto loadStart = Clock::now();
+    Searcher searcher(store, true);
+    const double loadSeconds = seconds(Clock::now() - loadStart);
+    const std::vector<float> query = patterns[3];
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const auto hits = searcher.search(QString(), query, std::nullopt, std::nullopt, 60, 2.0);
+        found = hits.size();
+        benchmark::DoNotOptimize(hits.data());
+    }
+    state.counters["rows"] = double(searcher.vectorCount());
+    state.counters["hits"] = double(found);
+    state.counters["load_ms"] = loadSeconds * 1000;
+}
+BENCHMARK(SearcherMeaningSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const char* const vocabulary[] = {
     "harbour", "invoice", "budget", "meeting", "garden", "mountain", "receipt", "contract", "river", "engine",
@@ -199,6 +239,8 @@ void WordSearch(benchmark::State& state)
             const auto hits = index.searcher->search(query, std::nullopt, std::nullopt, std::nullopt, 60, 2.0,
                                                      std::nullopt, true);
             latencies.push_back(seconds(Clock::now() - start) * 1000);
+            if (qEnvironmentVariableIsSet("SEARCHER_BENCH_VERBOSE"))
+                fprintf(stderr, "%-16s %8.1f ms %zu hits\n", qPrintable(query), latencies.back(), hits.size());
             benchmark::DoNotOptimize(hits.data());
         }
     }

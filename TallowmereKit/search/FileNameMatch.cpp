@@ -220,31 +220,72 @@ Result match(const QString& path, const QString& loweredQuery, const QStringList
 
 std::optional<double> fuzzyFilenameBoost(const QString& path, const QStringList& terms)
 {
-    if (terms.isEmpty())
+    return FuzzyTerms(terms).boost(path);
+}
+
+namespace {
+bool isAscii(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 128)
+            return false;
+    return true;
+}
+} // namespace
+
+FuzzyTerms::FuzzyTerms(const QStringList& terms)
+{
+    for (const QString& text : terms) {
+        Term term;
+        term.text = text;
+        term.characters = characters(text);
+        term.bound = term.characters.size() < 7 ? 1 : 2;
+        term.ascii = isAscii(text);
+        if (term.ascii)
+            for (QChar c : text)
+                term.counts[c.unicode()] = std::uint8_t(std::min(255, term.counts[c.unicode()] + 1));
+        m_terms.push_back(std::move(term));
+    }
+}
+
+std::optional<double> FuzzyTerms::boost(const QString& path) const
+{
+    if (m_terms.empty())
         return std::nullopt;
     const QString component = lastComponent(path);
     if (component.isEmpty())
         return std::nullopt;
     const QString originalStem = stem(component);
-    const QString loweredStem = originalStem.toLower();
     const QString loweredName = component.toLower();
-    QStringList tokens;
+    const QString loweredStem = originalStem.toLower();
+    const bool asciiStem = isAscii(loweredStem);
+    std::array<std::uint8_t, 128> stemCounts{};
+    if (asciiStem)
+        for (QChar c : loweredStem)
+            stemCounts[c.unicode()] = std::uint8_t(std::min(255, stemCounts[c.unicode()] + 1));
+
     std::vector<QStringList> tokenCharacters;
     bool tokenized = false;
-
     int total = 0;
     bool neededDistance = false;
-    for (const QString& term : terms) {
-        if (loweredStem.contains(term) || loweredName.contains(term))
+    for (const Term& term : m_terms) {
+        if (loweredStem.contains(term.text) || loweredName.contains(term.text))
             continue;
-        const QStringList termCharacters = characters(term);
-        const int length = int(termCharacters.size());
+        const int length = int(term.characters.size());
         if (length < 4)
             return std::nullopt;
-        const int bound = length < 7 ? 1 : 2;
+        const int bound = term.bound;
+        if (term.ascii && asciiStem) {
+            // Within `bound` edits of a token, at least length - bound of the
+            // term's letters occur in that token, so in the name.
+            int shared = 0;
+            for (std::size_t c = 0; c < 128; ++c)
+                shared += std::min(term.counts[c], stemCounts[c]);
+            if (shared < length - bound)
+                return std::nullopt;
+        }
         if (!tokenized) {
-            tokens = filenameTokens(originalStem);
-            for (const QString& token : tokens)
+            for (const QString& token : filenameTokens(originalStem))
                 tokenCharacters.push_back(characters(token));
             tokenized = true;
         }
@@ -252,13 +293,13 @@ std::optional<double> fuzzyFilenameBoost(const QString& path, const QStringList&
         for (const QStringList& token : tokenCharacters) {
             if (std::abs(int(token.size()) - length) > bound)
                 continue;
-            const auto distance = optimalStringAlignmentDistance(termCharacters, token, bound);
+            const auto distance = optimalStringAlignmentDistance(term.characters, token, bound);
             if (!distance)
                 continue;
             if (*distance == 2) {
-                const bool sameFirst = !token.isEmpty() && token[0] == termCharacters[0];
-                const bool swappedFirst = token.size() >= 2 && token[0] == termCharacters[1]
-                                          && token[1] == termCharacters[0];
+                const bool sameFirst = !token.isEmpty() && token[0] == term.characters[0];
+                const bool swappedFirst = token.size() >= 2 && token[0] == term.characters[1]
+                                          && token[1] == term.characters[0];
                 if (!sameFirst && !swappedFirst)
                     continue;
             }

@@ -7,7 +7,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace FileNameMatch {
 
@@ -37,5 +40,24 @@ Result match(const QString& path, const QString& loweredQuery, const QStringList
 
 // Boost for a name within one or two typing errors of every term.
 std::optional<double> fuzzyFilenameBoost(const QString& path, const QStringList& terms);
+
+// The terms of one search prepared once for the fuzzy pass over every file
+// of the index: same answers as `fuzzyFilenameBoost`, but a name that cannot
+// be near a term is ruled out by counting letters before any token is made.
+class FuzzyTerms {
+public:
+    explicit FuzzyTerms(const QStringList& terms);
+    std::optional<double> boost(const QString& path) const;
+
+private:
+    struct Term {
+        QString text;
+        QStringList characters;
+        int bound = 1;
+        bool ascii = false;
+        std::array<std::uint8_t, 128> counts{};
+    };
+    std::vector<Term> m_terms;
+};
 
 } // namespace FileNameMatch

@@ -2,6 +2,7 @@
 #include "search/RankFusion.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace RankFusion {
@@ -13,65 +14,90 @@ bool counts(ScaleFlags setsScale, size_t row)
 }
 } // namespace
 
-std::map<Modality, double> modalityMeans(std::span<const float> scores, std::span<const Modality> modalities,
-                                         ScaleFlags setsScale)
+namespace {
+
+// Means per modality as a small array indexed by the enumeration, for the
+// per-row loops over a million rows.
+std::array<double, 4> meanArray(std::span<const float> scores, std::span<const Modality> modalities,
+                                ScaleFlags setsScale)
 {
-    std::map<Modality, double> sums;
-    std::map<Modality, int> countsByModality;
+    std::array<double, 4> sums{};
+    std::array<std::int64_t, 4> countsByModality{};
     const size_t n = std::min(scores.size(), modalities.size());
     for (size_t i = 0; i < n; ++i) {
         if (!counts(setsScale, i))
             continue;
-        sums[modalities[i]] += double(scores[i]);
-        countsByModality[modalities[i]] += 1;
+        const auto m = size_t(modalities[i]);
+        sums[m] += double(scores[i]);
+        countsByModality[m] += 1;
     }
     double total = 0;
-    int totalCount = 0;
-    for (const auto& [modality, sum] : sums) {
-        total += sum;
-        totalCount += countsByModality[modality];
+    std::int64_t totalCount = 0;
+    for (size_t m = 0; m < 4; ++m) {
+        total += sums[m];
+        totalCount += countsByModality[m];
     }
     const double overall = total / (totalCount < 2 ? 1.0 : double(totalCount));
-    std::map<Modality, double> means;
-    for (Modality modality : allModalities) {
-        const int count = countsByModality[modality];
-        means[modality] = count > 19 ? sums[modality] / count : overall;
-    }
+    std::array<double, 4> means{};
+    for (size_t m = 0; m < 4; ++m)
+        means[m] = countsByModality[m] > 19 ? sums[m] / double(countsByModality[m]) : overall;
     return means;
+}
+
+} // namespace
+
+std::map<Modality, double> modalityMeans(std::span<const float> scores, std::span<const Modality> modalities,
+                                         ScaleFlags setsScale)
+{
+    const auto means = meanArray(scores, modalities, setsScale);
+    std::map<Modality, double> result;
+    for (Modality modality : allModalities)
+        result[modality] = means[size_t(modality)];
+    return result;
 }
 
 std::vector<double> meaning(std::span<const float> scores, std::span<const Modality> modalities,
                             ScaleFlags setsScale)
 {
+    std::vector<double> z;
+    meaning(scores, modalities, setsScale, z);
+    return z;
+}
+
+void meaning(std::span<const float> scores, std::span<const Modality> modalities, ScaleFlags setsScale,
+             std::vector<double>& z)
+{
     const size_t n = std::min(scores.size(), modalities.size());
-    const auto means = modalityMeans(scores, modalities, setsScale);
-    std::vector<double> centred(n);
-    for (size_t i = 0; i < n; ++i)
-        centred[i] = double(scores[i]) - means.at(modalities[i]);
+    const auto means = meanArray(scores, modalities, setsScale);
+    // Centred values are recomputed in each pass rather than stored: a second
+    // array of a million rows costs more in memory traffic than the subtraction.
+    const auto centred = [&](size_t i) { return double(scores[i]) - means[size_t(modalities[i])]; };
 
     double sum = 0;
     size_t count = 0;
     for (size_t i = 0; i < n; ++i) {
         if (counts(setsScale, i)) {
-            sum += centred[i];
+            sum += centred(i);
             ++count;
         }
     }
     const double c = count <= 1 ? sum : sum / double(count);
     double squares = 0;
-    for (size_t i = 0; i < n; ++i)
-        if (counts(setsScale, i))
-            squares += (centred[i] - c) * (centred[i] - c);
+    for (size_t i = 0; i < n; ++i) {
+        if (counts(setsScale, i)) {
+            const double d = centred(i) - c;
+            squares += d * d;
+        }
+    }
     double sd = std::sqrt(squares / (count <= 1 ? 1.0 : double(count)));
     // `!(sd >= 0.02)` also catches a NaN spread.
     if (!(sd >= 0.02))
         sd = 0.02;
-    std::vector<double> z(n);
+    z.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        const double value = (centred[i] - c) / sd;
+        const double value = (centred(i) - c) / sd;
         z[i] = std::isfinite(value) ? value : 0.0;
     }
-    return z;
 }
 
 double strength(double z, double cosine)

@@ -27,6 +27,9 @@ std::map<Modality, double> modalityMeans(std::span<const float> scores, std::spa
 // of the scale-setting rows (never below 0.02). Always finite for finite input.
 std::vector<double> meaning(std::span<const float> scores, std::span<const Modality> modalities,
                             ScaleFlags setsScale = {});
+// The same into `z`, whose memory is reused from search to search.
+void meaning(std::span<const float> scores, std::span<const Modality> modalities, ScaleFlags setsScale,
+             std::vector<double>& z);
 
 // Strength of a file's vector evidence, used for ranks and the bonus.
 double strength(double z, double cosine);

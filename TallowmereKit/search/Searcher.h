@@ -71,7 +71,8 @@ public:
     // an index without vectors). Never true when the matrix could not be had.
     bool vectorsLoaded() const { return m_vectorsLoaded; }
     // Meaning search is off: the index has vectors but the matrix could not be
-    // reserved. Searches then run on words alone until the next `reload`.
+    // reserved. Searches then run on words alone, without retrying the load,
+    // until the vectors are released or reloaded.
     bool meaningSearchOff() const { return m_meaningOff.has_value(); }
     // Why meaning search is off, for the caller to show.
     const std::optional<QString>& meaningSearchOffReason() const { return m_meaningOff; }
@@ -192,6 +193,7 @@ private:
     };
     class FileFilter;
 
+    void scoreInto(const std::vector<float>& query, std::vector<float>& scores);
     void loadFileMaps();
     void loadVectors();
     WordEvidence wordPhase(const QString& text, bool prefixLast, bool exact, FileFilter& filter);
@@ -220,4 +222,8 @@ private:
     std::optional<QString> m_meaningOff;
     std::optional<std::int64_t> m_vectorMemoryLimit;
     std::optional<double> m_now;
+    // Per-row buffers of the vector pass, kept from search to search: a
+    // million-row index would otherwise map and fault 12 MB in every search.
+    std::vector<float> m_scores;
+    std::vector<double> m_z;
 };

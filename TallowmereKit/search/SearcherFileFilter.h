@@ -11,6 +11,9 @@ public:
                const std::optional<QueryFilters>& filters)
         : m_searcher(searcher), m_kinds(kinds), m_filters(filters) {}
 
+    // No kinds and no filters: the per-row test of the vector pass is skipped.
+    bool passesEverything() const { return !m_kinds && !m_filters; }
+
     bool passes(std::int64_t file)
     {
         if (const auto it = m_memo.find(file); it != m_memo.end())

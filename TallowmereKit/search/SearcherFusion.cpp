@@ -26,14 +26,20 @@ bool isUsableQuery(const std::optional<std::vector<float>>& vector)
 
 std::vector<float> Searcher::score(const std::vector<float>& query)
 {
-    std::vector<float> scores(m_rowFile.size(), 0.0f);
+    std::vector<float> scores;
+    scoreInto(query, scores);
+    return scores;
+}
+
+void Searcher::scoreInto(const std::vector<float>& query, std::vector<float>& scores)
+{
+    scores.assign(m_rowFile.size(), 0.0f);
     if (!m_matrix || scores.empty() || query.size() != std::size_t(Vectors::dimension))
-        return scores;
+        return;
     const std::size_t rows = std::min<std::size_t>(scores.size(), std::size_t(m_matrix->rows));
     std::lock_guard lock(m_matrix->blockLock);
     BlockScoring::scoreRows(m_matrix->halves, rows, Vectors::dimension, query.data(), scores.data(),
                             m_matrix->block, std::size_t(VectorStorage::blockRows));
-    return scores;
 }
 
 std::vector<SearchHit> Searcher::search(const QString& text, const std::optional<std::vector<float>>& queryVector,
@@ -43,7 +49,9 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
 {
     double weight = wordWeightArgument.value_or(isCode() ? codeWordWeight : wordWeight);
     const bool vectorGiven = isUsableQuery(queryVector);
-    if (vectorGiven && !exact && !m_vectorsLoaded && !m_meaningOff)
+    // Once meaning search is off, searches stay on words until the vectors
+    // are released or reloaded, instead of failing the same load every time.
+    if (queryVector && !m_vectorsLoaded && !m_meaningOff)
         reload();
 
     FileFilter filter(*this, kinds, filters);
@@ -51,11 +59,14 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     // Vector evidence: the best row of each file by z-score.
     std::unordered_map<std::int64_t, VectorEvidence> vectors;
     if (!exact && vectorGiven && !m_rowFile.empty()) {
-        const std::vector<float> scores = score(*queryVector);
-        const std::vector<double> z = RankFusion::meaning(scores, m_rowModality, m_rowSetsScale);
+        scoreInto(*queryVector, m_scores);
+        RankFusion::meaning(m_scores, m_rowModality, m_rowSetsScale, m_z);
+        const std::vector<float>& scores = m_scores;
+        const std::vector<double>& z = m_z;
+        const bool everyFilePasses = filter.passesEverything();
         for (std::size_t i = 0; i < scores.size(); ++i) {
             const std::int64_t file = m_rowFile[i];
-            if (!filter.passes(file))
+            if (!everyFilePasses && !filter.passes(file))
                 continue;
             const auto it = vectors.find(file);
             if (it == vectors.end())
@@ -175,10 +186,11 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     const bool longTerm = std::any_of(words.terms.begin(), words.terms.end(),
                                       [](const QString& term) { return FileNameMatch::characterCount(term) >= 4; });
     if (!exact && !words.identifier && !isCode() && fewCandidates && longTerm) {
+        const FileNameMatch::FuzzyTerms fuzzyTerms(words.terms);
         for (const auto& [file, path] : m_filePath) {
             if (candidates.contains(file) || !filter.passes(file))
                 continue;
-            if (const auto boost = FileNameMatch::fuzzyFilenameBoost(path, words.terms)) {
+            if (const auto boost = fuzzyTerms.boost(path)) {
                 fuzzy[file] = *boost;
                 candidates.insert(file);
             }

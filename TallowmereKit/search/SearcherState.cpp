@@ -96,13 +96,16 @@ void Searcher::releaseVectors()
     m_rowSegment = {};
     m_rowModality = {};
     m_rowSetsScale = {};
+    m_scores = {};
+    m_z = {};
     m_vectorsLoaded = false;
+    // The next search with a vector tries the load again.
+    m_meaningOff.reset();
 }
 
 void Searcher::reload()
 {
     releaseVectors();
-    m_meaningOff.reset();
     loadFileMaps();
     loadVectors();
 }

@@ -73,6 +73,10 @@ TEST(FileNameMatch, FuzzyBoost)
         {"/d/quarterly.pdf", {"quarterly"}, std::nullopt},
         {"/d/quarterly.pdf", {}, std::nullopt},
         {"/d/quarterly.pdf", {"xuartrly"}, std::nullopt},
+        // Letters shared with the name decide nothing on their own: two edits apart, same first letter.
+        {"/d/Aabbccdd.txt", {"aabbccxy"}, 1.3},
+        {"/d/\u00dcbersicht_Kosten.pdf", {"\u00fcbersichr"}, 1.9},
+        {"/d/\u00dcbersicht_Kosten.pdf", {"kostne", "\u00fcbersicht"}, 1.9},
     };
     for (const auto& c : cases) {
         const auto boost = fuzzyFilenameBoost(c.path, c.terms);

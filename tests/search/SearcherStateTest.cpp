@@ -46,6 +46,12 @@ TEST(SearcherState, AMatrixThatCannotBeHadTurnsMeaningSearchOffInsteadOfLoaded)
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_FALSE(hits[0].z.has_value());
 
+    // Releasing the vectors lets the next meaning search try again.
+    searcher.releaseVectors();
+    EXPECT_FALSE(searcher.meaningSearchOff());
+    searcher.search("sunset", SearcherTestIndex::direction(1.0), std::nullopt, std::nullopt, 10, 2.0);
+    EXPECT_TRUE(searcher.meaningSearchOff());
+
     // Once memory allows, a reload brings the vectors back.
     searcher.setVectorMemoryLimit(std::nullopt);
     searcher.reload();
