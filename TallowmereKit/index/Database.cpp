@@ -35,9 +35,23 @@ QString scriptFailure(sqlite3* handle, char* libraryMessage, const QString& sql)
     return message + QStringLiteral(" (in: ") + Database::leadingCharacters(sql, 120) + QStringLiteral(")");
 }
 
+// The index's partial indexes test `state IN (...)` with three values, which
+// SQLite evaluates through a small temporary b-tree on every row written.
+// Each such b-tree gets a page cache whose up-front bulk allocation, freed a
+// moment later, made every row write cost a heap grow and trim (hundreds of
+// microseconds). Without the bulk allocation pages are taken as needed.
+void configureLibraryOnce() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0); // refused harmlessly once the library runs
+        return true;
+    }();
+    (void)configured;
+}
+
 } // namespace
 
 std::shared_ptr<Database> Database::open(const QString& path, Access access) {
+    configureLibraryOnce();
     sqlite3* handle = nullptr;
     const QByteArray file = path.toUtf8();
     const int flags = access == Access::readWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;

@@ -22,8 +22,11 @@ std::optional<QString> IndexStore::remappedPath(const QString& path, const QStri
     if (oldPath.isEmpty() || oldPath == newPath) return std::nullopt;
     if (path == oldPath) return newPath;
     const QString prefix = oldPath == QLatin1String("/") ? oldPath : oldPath + QLatin1Char('/');
-    if (path.startsWith(prefix)) return newPath + path.mid(oldPath.size());
-    return std::nullopt;
+    if (!path.startsWith(prefix)) return std::nullopt;
+    // The rest keeps its leading "/", also when the root itself moved, and
+    // is not doubled when the new place is the root.
+    const QString rest = path.mid(prefix.size() - 1);
+    return newPath == QLatin1String("/") ? rest : newPath + rest;
 }
 
 void IndexStore::move(std::int64_t id, const QString& newPath) {

@@ -98,8 +98,11 @@ std::vector<FileRecord> IndexStore::unfinished() const {
 
 IndexStore::UnfinishedCount IndexStore::unfinishedCount() const {
     UnfinishedCount count;
-    m_db->query(QStringLiteral("SELECT COUNT(*), SUM(MAX(0, CAST(json_extract(info, '$.read_end') AS INTEGER)\n"
-                               "- CAST(json_extract(info, '$.read_to') AS INTEGER)))\n"
+    // A row whose info is not valid JSON counts nothing left instead of
+    // failing every status read.
+    m_db->query(QStringLiteral("SELECT COUNT(*), SUM(CASE WHEN json_valid(info) THEN MAX(0, "
+                               "CAST(json_extract(info, '$.read_end') AS INTEGER)\n"
+                               "- CAST(json_extract(info, '$.read_to') AS INTEGER)) ELSE 0 END)\n"
                                "FROM files WHERE state = 'partial'")
                     + m_scopeCondition,
                 m_scopeValues, [&](Statement& s) {

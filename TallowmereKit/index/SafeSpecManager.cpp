@@ -135,29 +135,41 @@ void SafeSpecManager::saveLedger(double now) {
     nlohmann::json object = nlohmann::json::object();
     for (auto it = m_suppressedPaths.cbegin(); it != m_suppressedPaths.cend(); ++it)
         if (it.value() >= now) object[it.key().toStdString()] = it.value();
+    QByteArray text;
     try {
-        const std::string text = object.dump();
-        writeReplacing(QByteArray::fromStdString(text), ledgerPath(), 0600);
+        text = QByteArray::fromStdString(object.dump());
     } catch (const std::exception&) {
-        // The in-memory table keeps working; the other process simply sees less.
+        return;
+    }
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            writeReplacing(text, ledgerPath(), 0600);
+            return;
+        } catch (const std::exception&) {
+            // Perhaps the folder went away: make it again once. After that the
+            // in-memory table keeps working; the other process simply sees less.
+            m_ensuredFolder.clear();
+        }
     }
 }
 
 void SafeSpecManager::reloadLedger(double now) {
     const QByteArray path = QFile::encodeName(ledgerPath());
+    auto stampOf = [](const struct stat& status) {
+        return LedgerStamp{qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
+                           qint64(status.st_size), quint64(status.st_ino)};
+    };
+    // The common case, an unchanged ledger, costs one lstat.
+    struct stat status {};
+    if (lstat(path.constData(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+    if (m_lastFileRead && *m_lastFileRead == stampOf(status)) return;
     const int fd = open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return;
-    struct stat status {};
     if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         close(fd);
         return;
     }
-    const LedgerStamp stamp{qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
-                            qint64(status.st_size), quint64(status.st_ino)};
-    if (m_lastFileRead && *m_lastFileRead == stamp) {
-        close(fd);
-        return;
-    }
+    const LedgerStamp stamp = stampOf(status);
     // Recorded before parsing: a broken file is not read again until it changes.
     m_lastFileRead = stamp;
     if (status.st_size > maximumLedgerBytes) {
@@ -207,7 +219,12 @@ QString SafeSpecManager::scratchDirectory() {
         }
         return m_privateFallback;
     }
-    makePrivateFolder(folder);
+    // Made private once per folder; a folder removed later is made again
+    // when the ledger cannot be written (saveLedger).
+    if (folder != m_ensuredFolder) {
+        makePrivateFolder(folder);
+        m_ensuredFolder = folder;
+    }
     return folder;
 }
 

@@ -91,4 +91,5 @@ private:
     std::optional<LedgerStamp> m_lastFileRead;
     std::optional<QString> m_customScratchDirectory;
     QString m_privateFallback;
+    QString m_ensuredFolder;
 };

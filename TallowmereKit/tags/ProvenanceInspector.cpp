@@ -1,41 +1,167 @@
-// First cut of provenance: where-from addresses and their sites. Source
-// platforms, agents and a bounded cache come with the full tags module.
+// Provenance from extended attributes, cached per path (bounded, least
+// recently used dropped first).
 #include "tags/ProvenanceInspector.h"
 
+#include "Platform/FileAttributes.h"
+#include "tags/BoundedCache.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
 #include <QUrl>
-#include <sys/xattr.h>
 
 namespace {
 
-QString readAttribute(const QString& path, const char* name) {
-    const QByteArray file = path.toUtf8();
-    char buffer[8192];
-    const ssize_t length = getxattr(file.constData(), name, buffer, sizeof buffer);
-    if (length <= 0) return {};
-    return QString::fromUtf8(buffer, length).trimmed();
+constexpr qsizetype cacheCapacity = 4096;
+
+BoundedCache<QString, ProvenanceData>& cache() {
+    static BoundedCache<QString, ProvenanceData> instance(cacheCapacity);
+    return instance;
+}
+
+// One address attribute as text; none when missing, not UTF-8 or blank.
+std::optional<QString> readAddress(const QString& path, const char* name) {
+    const std::optional<QByteArray> bytes = FileAttributes::read(path, name);
+    if (!bytes) return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(*bytes);
+    if (decoder.hasError()) return std::nullopt;
+    // Some writers end the value with a NUL.
+    while (text.endsWith(QChar(0))) text.chop(1);
+    text = text.trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    return text;
+}
+
+// The folders desktop entries live in, most specific first.
+QStringList applicationFolders() {
+    QStringList folders;
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome)) dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    folders << dataHome + QStringLiteral("/applications");
+    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dataDirs.isEmpty()) dataDirs = QStringLiteral("/usr/local/share:/usr/share");
+    for (const QString& dir : dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(dir)) folders << dir + QStringLiteral("/applications");
+    return folders;
+}
+
+// The "Name" of the main group of a desktop entry; none when it has none.
+std::optional<QString> desktopEntryName(const QString& file) {
+    QFile entry(file);
+    if (!entry.open(QIODevice::ReadOnly) || entry.size() > 1024 * 1024) return std::nullopt;
+    bool inMainGroup = false;
+    while (!entry.atEnd()) {
+        const QString line = QString::fromUtf8(entry.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inMainGroup = line == QLatin1String("[Desktop Entry]");
+            continue;
+        }
+        if (!inMainGroup || !line.startsWith(QLatin1String("Name"))) continue;
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 0 || line.left(equals).trimmed() != QLatin1String("Name")) continue;
+        const QString value = line.mid(equals + 1).trimmed();
+        if (!value.isEmpty()) return value;
+    }
+    return std::nullopt;
+}
+
+// An identifier, as found in metadata, is only looked up when it cannot
+// leave the applications folders.
+bool isSafeIdentifier(const QString& identifier) {
+    return !identifier.isEmpty() && !identifier.contains(QLatin1Char('/')) && !identifier.startsWith(QLatin1Char('.')) &&
+           !identifier.contains(QChar(0));
 }
 
 } // namespace
 
-QStringList ProvenanceData::searchTokens() const {
-    QStringList tokens;
-    for (const QString& domain : domains) tokens << QStringLiteral("from:") + domain;
-    return tokens;
-}
-
 namespace ProvenanceInspector {
 
 ProvenanceData inspect(const QString& path) {
+    if (auto cached = cache().find(path)) return *cached;
     ProvenanceData data;
-    for (const char* name : {"user.xdg.origin.url", "user.xdg.referrer.url"}) {
-        const QString address = readAttribute(path, name);
-        if (address.isEmpty()) continue;
-        data.whereFroms << address;
-        QString host = QUrl(address).host().toLower();
-        if (host.startsWith(QLatin1String("www."))) host = host.mid(4);
+    for (const char* name : {"user.xdg.origin.url", "user.xdg.referrer.url"})
+        if (const auto address = readAddress(path, name)) data.whereFroms << redactedAddress(*address);
+    for (const QString& address : data.whereFroms) {
+        const QUrl url(address, QUrl::StrictMode);
+        if (!url.isValid()) continue;
+        QString host = url.host().toLower();
+        if (host.startsWith(QLatin1String("www."))) host.remove(0, 4);
         if (!host.isEmpty() && !data.domains.contains(host)) data.domains << host;
     }
+    if (data.agentBundleID) data.agentAppName = resolveApplicationName(*data.agentBundleID);
+    cache().insert(path, data);
     return data;
+}
+
+void invalidateCache(const QString& path) { cache().remove(path); }
+
+void invalidateAllCaches() { cache().clear(); }
+
+QString resolveApplicationName(const QString& identifier) {
+    if (isSafeIdentifier(identifier)) {
+        for (const QString& folder : applicationFolders()) {
+            const QString file = folder + QLatin1Char('/') + identifier + QStringLiteral(".desktop");
+            if (!QFile::exists(file)) continue;
+            if (const auto name = desktopEntryName(file)) return *name;
+            return identifier;
+        }
+    }
+    if (identifier == QLatin1String("com.apple.sharingd") || identifier == QLatin1String("com.apple.AirDrop"))
+        return QStringLiteral("AirDrop");
+    if (identifier == QLatin1String("com.apple.MobileSMS")) return QStringLiteral("Messages");
+    if (identifier == QLatin1String("com.apple.mail")) return QStringLiteral("Mail");
+
+    const QStringList pieces = identifier.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    if (pieces.isEmpty()) return identifier;
+    QString name = pieces.last();
+    if (name.toLower().endsWith(QLatin1String("macgap"))) name.chop(6);
+    if (name.toLower().endsWith(QLatin1String("desktop"))) name.chop(7);
+    const bool hasLetter = std::any_of(name.cbegin(), name.cend(), [](QChar c) { return c.isLetter(); });
+    if (name.size() <= 4 && hasLetter) return name.toUpper();
+
+    QString spaced;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (i > 0 && c.isUpper() && !name.at(i - 1).isUpper()) spaced += QLatin1Char(' ');
+        spaced += c;
+    }
+    if (spaced.isEmpty()) return name;  // capitalised, and empty all the same
+    return spaced;
+}
+
+bool isBrowser(const std::optional<QString>& appName, const std::optional<QString>& identifier) {
+    static const QStringList browserNames{
+        QStringLiteral("safari"),        QStringLiteral("chrome"),  QStringLiteral("google chrome"),
+        QStringLiteral("chrome canary"), QStringLiteral("arc"),     QStringLiteral("firefox"),
+        QStringLiteral("brave"),         QStringLiteral("brave browser"), QStringLiteral("edge"),
+        QStringLiteral("microsoft edge"), QStringLiteral("opera"),  QStringLiteral("orion"),
+        QStringLiteral("vivaldi"),       QStringLiteral("tor browser"), QStringLiteral("safari technology preview")};
+    static const QStringList browserWords{
+        QStringLiteral("chrome"), QStringLiteral("safari"), QStringLiteral("browser"), QStringLiteral("firefox"),
+        QStringLiteral("brave"),  QStringLiteral("edge"),   QStringLiteral("opera"),   QStringLiteral("orion"),
+        QStringLiteral("vivaldi"), QStringLiteral("tor")};
+    const QString name = appName ? appName->toLower() : QString();
+    if (browserNames.contains(name)) return true;
+    // Whole components only: "com.apple.Safari", "firefox-esr", "brave-browser"
+    // are browsers; "texteditor", "app.store", "system-monitor" are not.
+    static const QRegularExpression separators(QStringLiteral("[._\\-\\s]+"));
+    const QString lowerIdentifier = identifier ? identifier->toLower() : QString();
+    for (const QString& component : lowerIdentifier.split(separators, Qt::SkipEmptyParts))
+        if (browserWords.contains(component)) return true;
+    return false;
+}
+
+QString redactedAddress(const QString& address) {
+    static const QRegularExpression schemeAndAuthority(QStringLiteral("^([A-Za-z][A-Za-z0-9+.\\-]*://)([^/?#]*)"));
+    const QRegularExpressionMatch match = schemeAndAuthority.match(address);
+    if (!match.hasMatch()) return address;
+    QString authority = match.captured(2);
+    if (const qsizetype at = authority.lastIndexOf(QLatin1Char('@')); at >= 0) authority.remove(0, at + 1);
+    QString rest = address.mid(match.capturedEnd(0));
+    if (const qsizetype cut = rest.indexOf(QRegularExpression(QStringLiteral("[?#]"))); cut >= 0) rest.truncate(cut);
+    return match.captured(1) + authority + rest;
 }
 
 } // namespace ProvenanceInspector

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -292,4 +293,19 @@ TEST(RulesSearchDrop, ExtensionsSecretsAndFolders) {
     EXPECT_FALSE(Rules::isSupportedSearchDrop(QStringLiteral("/x/archive.zip")));
     EXPECT_FALSE(Rules::isSupportedSearchDrop(QStringLiteral("/x/")));
     EXPECT_FALSE(Rules::isSupportedSearchDrop(temp.file(QStringLiteral("photos.png"))));
+}
+
+TEST(RulesVerb, ClassifyPrintsVerdictAndReason) {
+    QProcess furrow;
+    furrow.start(furrowPath(), {QStringLiteral("classify"), QStringLiteral("--json"), QStringLiteral("/x/id_rsa"),
+                                QStringLiteral("/x/Kaplan.jpg")});
+    ASSERT_TRUE(furrow.waitForFinished(60000));
+    EXPECT_EQ(furrow.exitCode(), 0);
+    const QList<QByteArray> lines = furrow.readAllStandardOutput().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QByteArray(R"({"path":"/x/id_rsa","verdict":"skip","reason":"key or password file"})"));
+    EXPECT_EQ(lines[1], QByteArray(R"({"path":"/x/Kaplan.jpg","verdict":"index","kind":"image"})"));
+    furrow.start(furrowPath(), {QStringLiteral("classify")});
+    ASSERT_TRUE(furrow.waitForFinished(60000));
+    EXPECT_EQ(furrow.exitCode(), 2);
 }

@@ -152,3 +152,11 @@ TEST(SafeSpecManager, PlantedLinkInPlaceOfTheScratchFolderIsNotFollowed) {
     EXPECT_TRUE(QFileInfo(scratch).isDir());
     EXPECT_FALSE(QFileInfo(scratch).isSymLink());
 }
+
+TEST(SafeSpecManager, ARemovedScratchFolderIsMadeAgainForTheLedger) {
+    Fixture f;
+    f.manager.suppress(QStringLiteral("/a"), 30);
+    ASSERT_TRUE(QDir(f.temp.file(QStringLiteral("Scratch"))).removeRecursively());
+    f.manager.suppress(QStringLiteral("/b"), 30);
+    EXPECT_TRUE(QFileInfo::exists(f.ledger()));
+}

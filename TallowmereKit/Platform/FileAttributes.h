@@ -1,0 +1,26 @@
+// Extended attributes of one file, read and written by name. The tag and
+// provenance code reads tags and where-from addresses through it; any thread.
+// Symbolic links are followed, as the desktop's file managers do.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace FileAttributes {
+
+// The attribute's bytes; none when it is missing, empty, larger than
+// `maxBytes`, or cannot be read (the file is gone, the file system refuses).
+std::optional<QByteArray> read(const QString& path, const char* name, qsizetype maxBytes = 65536);
+
+// Sets the attribute, replacing any old value. Returns 0 or the system error number.
+int write(const QString& path, const char* name, const QByteArray& value);
+
+// Removes the attribute. Returns 0 or the system error number (ENODATA when absent).
+int remove(const QString& path, const char* name);
+
+// Whether the file system holding `path` accepts user attributes (probed by
+// writing and removing a scratch attribute on `path`).
+bool acceptsUserAttributes(const QString& path);
+
+} // namespace FileAttributes

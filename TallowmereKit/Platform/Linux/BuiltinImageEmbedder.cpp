@@ -1,0 +1,352 @@
+#include "BuiltinImageEmbedder.h"
+
+#include "EmbeddingMath.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageIOHandler>
+#include <QImageReader>
+#include <libheif/heif.h>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Changing any constant here changes the vectors, so signature() lists them
+// all and the revision follows.
+constexpr int thumbSide = 64;      // the box-averaged copy every feature reads
+constexpr int gridSide = 8;        // layout cells per side
+constexpr int dctSide = 32;        // grey copy the DCT runs on
+constexpr int dctKeep = 8;         // low frequencies kept per axis (DC dropped)
+constexpr int gradientCells = 4;   // gradient cells per side
+constexpr int orientations = 8;
+constexpr int colourLevels = 4;    // soft colour bins per channel
+constexpr double colourWeight = 1.0;
+constexpr double layoutWeight = 1.0;
+constexpr double dctWeight = 0.8;
+constexpr double gradientWeight = 0.8;
+constexpr double quantum = 1048576.0; // features enter the projection as integers of 2^-20
+constexpr uint64_t projectionSeed = 0x7069'6374'7572'6501ULL;
+
+constexpr int colourCount = colourLevels * colourLevels * colourLevels;
+constexpr int layoutCount = gridSide * gridSide * 3;
+constexpr int dctCount = dctKeep * dctKeep - 1;
+constexpr int gradientCount = gradientCells * gradientCells * orientations;
+constexpr int totalFeatures = colourCount + layoutCount + dctCount + gradientCount;
+
+struct Thumb {
+    // Composited on white, 0..255 per channel, row after row.
+    std::array<int, thumbSide * thumbSide> red{}, green{}, blue{}, luma{};
+};
+
+Thumb boxAverage(const QImage& source) {
+    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+    const int width = image.width();
+    const int height = image.height();
+    Thumb thumb;
+    for (int ty = 0; ty < thumbSide; ++ty) {
+        const int y0 = ty * height / thumbSide;
+        const int y1 = std::max(y0 + 1, (ty + 1) * height / thumbSide);
+        for (int tx = 0; tx < thumbSide; ++tx) {
+            const int x0 = tx * width / thumbSide;
+            const int x1 = std::max(x0 + 1, (tx + 1) * width / thumbSide);
+            int64_t r = 0, g = 0, b = 0;
+            for (int y = y0; y < y1; ++y) {
+                const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+                for (int x = x0; x < x1; ++x) {
+                    const QRgb pixel = line[x];
+                    const int alpha = qAlpha(pixel);
+                    const int white = 255 * (255 - alpha);
+                    r += (qRed(pixel) * alpha + white + 127) / 255;
+                    g += (qGreen(pixel) * alpha + white + 127) / 255;
+                    b += (qBlue(pixel) * alpha + white + 127) / 255;
+                }
+            }
+            const int64_t count = int64_t(y1 - y0) * (x1 - x0);
+            const int at = ty * thumbSide + tx;
+            thumb.red[at] = int((r + count / 2) / count);
+            thumb.green[at] = int((g + count / 2) / count);
+            thumb.blue[at] = int((b + count / 2) / count);
+            thumb.luma[at] = (77 * thumb.red[at] + 150 * thumb.green[at] + 29 * thumb.blue[at] + 128) >> 8;
+        }
+    }
+    return thumb;
+}
+
+// Soft colour histogram: each pixel shares itself between the two nearest
+// levels of each channel, so recompression noise near a bin edge moves little.
+void colourFeatures(const Thumb& thumb, double* out) {
+    std::array<double, colourCount> bins{};
+    const auto split = [](int value, int& low, double& upper) {
+        const int scaled = value * (colourLevels - 1); // 0 .. 255 × 3
+        low = std::min(scaled / 255, colourLevels - 2);
+        upper = double(scaled - low * 255) / 255.0;
+    };
+    for (int i = 0; i < thumbSide * thumbSide; ++i) {
+        int r, g, b;
+        double fr, fg, fb;
+        split(thumb.red[i], r, fr);
+        split(thumb.green[i], g, fg);
+        split(thumb.blue[i], b, fb);
+        for (int dr = 0; dr < 2; ++dr)
+            for (int dg = 0; dg < 2; ++dg)
+                for (int db = 0; db < 2; ++db) {
+                    const double share = (dr ? fr : 1.0 - fr) * (dg ? fg : 1.0 - fg) * (db ? fb : 1.0 - fb);
+                    bins[((r + dr) * colourLevels + (g + dg)) * colourLevels + (b + db)] += share;
+                }
+    }
+    for (int i = 0; i < colourCount; ++i) out[i] = std::sqrt(bins[i] / double(thumbSide * thumbSide));
+}
+
+void layoutFeatures(const Thumb& thumb, double* out) {
+    const int cell = thumbSide / gridSide;
+    for (int gy = 0; gy < gridSide; ++gy)
+        for (int gx = 0; gx < gridSide; ++gx) {
+            int64_t y = 0, cb = 0, cr = 0;
+            for (int py = gy * cell; py < (gy + 1) * cell; ++py)
+                for (int px = gx * cell; px < (gx + 1) * cell; ++px) {
+                    const int at = py * thumbSide + px;
+                    y += thumb.luma[at];
+                    cb += thumb.blue[at] - thumb.luma[at];
+                    cr += thumb.red[at] - thumb.luma[at];
+                }
+            const double pixels = double(cell * cell) * 255.0;
+            double* place = out + (gy * gridSide + gx) * 3;
+            place[0] = double(y) / pixels;
+            place[1] = double(cb) / pixels;
+            place[2] = double(cr) / pixels;
+        }
+}
+
+// cos(π·m/64) for m = 0..127 by the Chebyshev recurrence from one constant:
+// only additions and multiplications, so no libm rounding differences.
+const std::array<double, 128>& cosineTable() {
+    static const std::array<double, 128> table = [] {
+        std::array<double, 128> t{};
+        const double c1 = 0.99879545620517239271; // cos(π/64)
+        t[0] = 1.0;
+        t[1] = c1;
+        for (int m = 2; m < 128; ++m) {
+            const double twice = 2.0 * c1;
+            const double product = twice * t[m - 1];
+            t[m] = product - t[m - 2];
+        }
+        return t;
+    }();
+    return table;
+}
+
+void dctFeatures(const Thumb& thumb, double* out) {
+    std::array<double, dctSide * dctSide> grey{};
+    for (int y = 0; y < dctSide; ++y)
+        for (int x = 0; x < dctSide; ++x) {
+            const int at = 2 * y * thumbSide + 2 * x;
+            grey[y * dctSide + x] =
+                double(thumb.luma[at] + thumb.luma[at + 1] + thumb.luma[at + thumbSide] + thumb.luma[at + thumbSide + 1]) / 1020.0;
+        }
+    const auto& table = cosineTable();
+    const auto basis = [&](int position, int frequency) { return table[((2 * position + 1) * frequency) % 128]; };
+    // Rows first, then columns; only the kept frequencies.
+    std::array<double, dctSide * dctKeep> rows{};
+    for (int y = 0; y < dctSide; ++y)
+        for (int u = 0; u < dctKeep; ++u) {
+            double sum = 0.0;
+            for (int x = 0; x < dctSide; ++x) {
+                const double term = grey[y * dctSide + x] * basis(x, u);
+                sum += term;
+            }
+            rows[y * dctKeep + u] = sum;
+        }
+    int place = 0;
+    for (int v = 0; v < dctKeep; ++v)
+        for (int u = 0; u < dctKeep; ++u) {
+            if (u == 0 && v == 0) continue;
+            double sum = 0.0;
+            for (int y = 0; y < dctSide; ++y) {
+                const double term = rows[y * dctKeep + u] * basis(y, v);
+                sum += term;
+            }
+            out[place++] = sum / double(dctSide);
+        }
+}
+
+int octant(int gx, int gy) {
+    const int ax = std::abs(gx);
+    const int ay = std::abs(gy);
+    if (gx >= 0 && gy >= 0) return ay < ax ? 0 : 1;
+    if (gx < 0 && gy >= 0) return ay > ax ? 2 : 3;
+    if (gx < 0) return ay < ax ? 4 : 5;
+    return ay > ax ? 6 : 7;
+}
+
+void gradientFeatures(const Thumb& thumb, double* out) {
+    std::array<int64_t, gradientCount> bins{};
+    int64_t total = 0;
+    const int cell = thumbSide / gradientCells;
+    for (int y = 1; y < thumbSide - 1; ++y)
+        for (int x = 1; x < thumbSide - 1; ++x) {
+            const int gx = thumb.luma[y * thumbSide + x + 1] - thumb.luma[y * thumbSide + x - 1];
+            const int gy = thumb.luma[(y + 1) * thumbSide + x] - thumb.luma[(y - 1) * thumbSide + x];
+            if (gx == 0 && gy == 0) continue;
+            const int magnitude = std::abs(gx) + std::abs(gy);
+            bins[((y / cell) * gradientCells + x / cell) * orientations + octant(gx, gy)] += magnitude;
+            total += magnitude;
+        }
+    for (int i = 0; i < gradientCount; ++i) out[i] = total > 0 ? std::sqrt(double(bins[i]) / double(total)) : 0.0;
+}
+
+// Centred and scaled to length `weight`, so each kind of feature counts by
+// its weight alone, whatever its size.
+void balance(double* values, int count, double weight) {
+    double mean = 0.0;
+    for (int i = 0; i < count; ++i) mean += values[i];
+    mean /= double(count);
+    double squares = 0.0;
+    for (int i = 0; i < count; ++i) {
+        values[i] -= mean;
+        const double square = values[i] * values[i];
+        squares += square;
+    }
+    if (squares <= 1e-18) {
+        for (int i = 0; i < count; ++i) values[i] = 0.0;
+        return;
+    }
+    const double scale = weight / std::sqrt(squares);
+    for (int i = 0; i < count; ++i) values[i] *= scale;
+}
+
+bool looksLikeHeif(const QByteArray& head) {
+    const heif_filetype_result kind = heif_check_filetype(reinterpret_cast<const uint8_t*>(head.constData()), int(head.size()));
+    return kind == heif_filetype_yes_supported || kind == heif_filetype_yes_unsupported;
+}
+
+QSize boundedSize(QSize size, int maxSide) {
+    if (std::max(size.width(), size.height()) <= maxSide) return size;
+    return size.scaled(maxSide, maxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+}
+
+std::variant<QImage, QString> decodeHeif(const QString& path, int maxSide) {
+    const auto failure = [](const heif_error& error) {
+        return QStringLiteral("can't read HEIF picture: ") + QString::fromUtf8(error.message ? error.message : "unknown error");
+    };
+    std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), heif_context_free);
+    if (!context) return QStringLiteral("can't read HEIF picture: out of memory");
+    heif_error error = heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr);
+    if (error.code != heif_error_Ok) return failure(error);
+    heif_image_handle* rawHandle = nullptr;
+    error = heif_context_get_primary_image_handle(context.get(), &rawHandle);
+    if (error.code != heif_error_Ok) return failure(error);
+    std::unique_ptr<heif_image_handle, decltype(&heif_image_handle_release)> handle(rawHandle, heif_image_handle_release);
+    heif_image* rawImage = nullptr;
+    error = heif_decode_image(handle.get(), &rawImage, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr);
+    if (error.code != heif_error_Ok) return failure(error);
+    std::unique_ptr<heif_image, decltype(&heif_image_release)> image(rawImage, heif_image_release);
+    const QSize size(heif_image_get_width(image.get(), heif_channel_interleaved),
+                     heif_image_get_height(image.get(), heif_channel_interleaved));
+    if (size.isEmpty()) return QStringLiteral("can't read HEIF picture: no pixels");
+    const QSize target = boundedSize(size, maxSide);
+    if (target != size) {
+        heif_image* rawScaled = nullptr;
+        error = heif_image_scale_image(image.get(), &rawScaled, target.width(), target.height(), nullptr);
+        if (error.code != heif_error_Ok) return failure(error);
+        image.reset(rawScaled);
+    }
+    int stride = 0;
+    const uint8_t* pixels = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    if (!pixels) return QStringLiteral("can't read HEIF picture: no pixels");
+    QImage copy(target, QImage::Format_RGBA8888);
+    if (copy.isNull()) return QStringLiteral("can't read HEIF picture: out of memory");
+    for (int y = 0; y < target.height(); ++y)
+        std::memcpy(copy.scanLine(y), pixels + qsizetype(y) * stride, size_t(target.width()) * 4);
+    return copy;
+}
+
+} // namespace
+
+BuiltinImageEmbedder::BuiltinImageEmbedder() {
+    m_wordsPerRow = (totalFeatures + 63) / 64;
+    m_signs.resize(size_t(EmbeddingMath::dimension) * m_wordsPerRow);
+    EmbeddingMath::BitStream stream(projectionSeed);
+    for (uint64_t& word : m_signs) word = stream.next();
+}
+
+int BuiltinImageEmbedder::featureCount() { return totalFeatures; }
+
+std::variant<QImage, QString> BuiltinImageEmbedder::decode(const QString& path, int maxSide) {
+    // A named pipe or a device would block the open or never end.
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) return QStringLiteral("can't read picture: not a regular file");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("can't open file: ") + file.errorString();
+    const QByteArray head = file.read(64);
+    file.close();
+    if (looksLikeHeif(head)) return decodeHeif(path, maxSide);
+
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    // Drawings are not photos: rendering one needs the font machinery of a
+    // GUI application, which this helper doesn't have.
+    const QByteArray format = reader.format();
+    if (format == "svg" || format == "svgz") return QStringLiteral("can't read picture: vector drawings are not embedded");
+    const QSize size = reader.size();
+    // Ask a decoder that can for a small copy up front (JPEG decodes at 1/2,
+    // 1/4 or 1/8 scale directly), so a huge photo never exists at full size.
+    // Other formats decode whole anyway (within Qt's allocation limit); the
+    // box average that follows shrinks them with exact integer arithmetic.
+    if (size.isValid() && boundedSize(size, maxSide) != size && reader.supportsOption(QImageIOHandler::ScaledSize))
+        reader.setScaledSize(boundedSize(size, maxSide));
+    QImage image;
+    if (!reader.read(&image) || image.isNull())
+        return QStringLiteral("can't read picture: ") + reader.errorString();
+    return image;
+}
+
+std::variant<std::vector<float>, QString> BuiltinImageEmbedder::embed(const QString& path) const {
+    auto decoded = decode(path, decodeSide);
+    if (auto* error = std::get_if<QString>(&decoded)) return *error;
+    return embed(std::get<QImage>(decoded));
+}
+
+std::vector<float> BuiltinImageEmbedder::embed(const QImage& picture) const {
+    std::array<double, totalFeatures> features{};
+    if (!picture.isNull()) {
+        const Thumb thumb = boxAverage(picture);
+        double* colour = features.data();
+        double* layout = colour + colourCount;
+        double* dct = layout + layoutCount;
+        double* gradient = dct + dctCount;
+        colourFeatures(thumb, colour);
+        layoutFeatures(thumb, layout);
+        dctFeatures(thumb, dct);
+        gradientFeatures(thumb, gradient);
+        balance(colour, colourCount, colourWeight);
+        balance(layout, layoutCount, layoutWeight);
+        balance(dct, dctCount, dctWeight);
+        balance(gradient, gradientCount, gradientWeight);
+    }
+    // Integers from here on: the projection's sums are exact in any order.
+    std::array<int64_t, totalFeatures> quantised{};
+    for (int i = 0; i < totalFeatures; ++i) quantised[i] = std::llround(features[i] * quantum);
+    EmbeddingMath::Accumulator sums{};
+    for (int row = 0; row < EmbeddingMath::dimension; ++row) {
+        const uint64_t* signs = m_signs.data() + size_t(row) * m_wordsPerRow;
+        int64_t sum = 0;
+        for (int i = 0; i < totalFeatures; ++i) sum += ((signs[i / 64] >> (i % 64)) & 1) ? quantised[i] : -quantised[i];
+        sums[row] = sum;
+    }
+    return EmbeddingMath::unitVector(sums);
+}
+
+// The leading number counts changes to the algorithm itself; raise it with
+// any change that moves a vector (the pinned-vector tests notice).
+QByteArray BuiltinImageEmbedder::signature() {
+    return QByteArrayLiteral("picture features 1; decode ") + QByteArray::number(decodeSide) + " box " + QByteArray::number(thumbSide)
+        + " colour soft " + QByteArray::number(colourLevels) + "^3 sqrt w" + QByteArray::number(colourWeight)
+        + " layout ycbcr " + QByteArray::number(gridSide) + " w" + QByteArray::number(layoutWeight) + " dct "
+        + QByteArray::number(dctSide) + "/" + QByteArray::number(dctKeep) + " w" + QByteArray::number(dctWeight)
+        + " gradient " + QByteArray::number(gradientCells) + "x" + QByteArray::number(orientations) + " w"
+        + QByteArray::number(gradientWeight) + " quantum " + QByteArray::number(quantum) + " projection ±1 splitmix64 "
+        + EmbeddingMath::hex(projectionSeed);
+}

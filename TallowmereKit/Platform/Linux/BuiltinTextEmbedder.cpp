@@ -1,0 +1,222 @@
+#include "BuiltinTextEmbedder.h"
+
+#include "EmbeddingMath.h"
+#include "Platform/Error.h"
+
+#include <unicode/uchar.h>
+#include <unicode/uscript.h>
+#include <unicode/utf16.h>
+#include <algorithm>
+
+namespace {
+
+// Weights in 16.16 fixed point. Changing any constant here changes the
+// vectors, so signature() lists them all and the revision follows.
+constexpr int bodyWeight = 65536;     // the query, or a document's text
+constexpr int titleWeight = 32768;    // a document's title
+constexpr int contextWeight = 22938;  // a document's context line
+constexpr int wordWeight = 65536;
+constexpr int pairWeight = 39322;
+constexpr int gramWeight = 19661;
+constexpr int minGram = 3;
+constexpr int maxGram = 5;
+constexpr int maxGramWord = 40; // longer "words" (hashes, base64) get no n-grams
+constexpr uint64_t hashSeed = 0x7461'6c6c'6f77'0001ULL;
+
+enum FeatureClass : uint8_t { wordClass, pairClass, gramClass };
+
+struct Feature {
+    uint64_t key;
+    FeatureClass kind;
+    int32_t shortness; // 16.16 factor for short words, always the same for one key
+};
+
+// Short words are mostly function words ("the", "of", "und", "le") that every
+// text shares; they count less, so unrelated texts stay near zero. Words of
+// scripts without spaces are single characters by construction and count fully.
+constexpr int tinyWordWeight = 16384;   // one or two characters
+constexpr int shortWordWeight = 39322;  // three characters
+constexpr int minGramWordLength = 4;    // shorter words get no n-grams (they repeat the word)
+
+bool isWordCharacter(UChar32 c) {
+    if (u_isalnum(c)) return true;
+    const int8_t type = u_charType(c);
+    return type == U_NON_SPACING_MARK || type == U_COMBINING_SPACING_MARK || type == U_ENCLOSING_MARK;
+}
+
+// Scripts written without spaces between words: one character, one word.
+bool isSingleCharacterWord(UChar32 c) {
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(c, &status);
+    return U_SUCCESS(status) && (script == USCRIPT_HAN || script == USCRIPT_HIRAGANA || script == USCRIPT_KATAKANA);
+}
+
+void collect(const std::vector<QString>& words, std::vector<Feature>& features) {
+    QByteArray previous;
+    int32_t previousShortness = 0;
+    QByteArray padded;
+    std::vector<qsizetype> starts; // byte offset of each code point in `padded`
+    for (const QString& word : words) {
+        const QByteArray utf8 = word.toUtf8();
+        // Code points of the word, from the UTF-8 lead bytes.
+        starts.clear();
+        padded = '<' + utf8 + '>';
+        for (qsizetype i = 0; i < padded.size(); ++i)
+            if ((static_cast<unsigned char>(padded[i]) & 0xC0) != 0x80) starts.push_back(i);
+        const qsizetype length = qsizetype(starts.size()) - 2;
+        const bool ideograph = length == 1 && isSingleCharacterWord(word.size() == 2 ? QChar::surrogateToUcs4(word[0], word[1]) : word[0].unicode());
+        const int32_t shortness = ideograph || length >= minGramWordLength ? 65536
+            : length <= 2                                                  ? tinyWordWeight
+                                                                           : shortWordWeight;
+
+        features.push_back({EmbeddingMath::Hasher(hashSeed).add('w').add(utf8.constData(), utf8.size()).finish(), wordClass, shortness});
+        if (!previous.isEmpty()) {
+            EmbeddingMath::Hasher pair(hashSeed);
+            pair.add('b').add(previous.constData(), previous.size()).add('\x1f').add(utf8.constData(), utf8.size());
+            features.push_back({pair.finish(), pairClass, std::min(shortness, previousShortness)});
+        }
+        previous = utf8;
+        previousShortness = shortness;
+
+        // Character n-grams over the code points of "<word>".
+        if (length < minGramWordLength || length > maxGramWord) continue;
+        const qsizetype points = qsizetype(starts.size());
+        starts.push_back(padded.size());
+        for (int n = minGram; n <= maxGram; ++n) {
+            for (qsizetype first = 0; first + n <= points; ++first) {
+                const qsizetype from = starts[size_t(first)];
+                const qsizetype to = starts[size_t(first + n)];
+                features.push_back(
+                    {EmbeddingMath::Hasher(hashSeed).add('c').add(padded.constData() + from, to - from).finish(), gramClass, 65536});
+            }
+        }
+    }
+}
+
+int classWeight(FeatureClass kind) {
+    switch (kind) {
+    case wordClass: return wordWeight;
+    case pairClass: return pairWeight;
+    case gramClass: return gramWeight;
+    }
+    return 0;
+}
+
+} // namespace
+
+BuiltinTextEmbedder::BuiltinTextEmbedder() {
+    UErrorCode status = U_ZERO_ERROR;
+    m_casefold = icu::Normalizer2::getNFKCCasefoldInstance(status);
+    if (U_SUCCESS(status)) m_decompose = icu::Normalizer2::getNFDInstance(status);
+    if (U_SUCCESS(status)) m_compose = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status))
+        throw TallowmereError(QStringLiteral("Unicode normalisation data is missing: ") + QString::fromLatin1(u_errorName(status)));
+}
+
+std::vector<BuiltinTextEmbedder::Section> BuiltinTextEmbedder::sections(const QString& wrapped) {
+    static const QString taskHead = QStringLiteral("task: ");
+    static const QString queryMark = QStringLiteral(" | query: ");
+    static const QString titleHead = QStringLiteral("title: ");
+    static const QString contextMark = QStringLiteral(" | context: ");
+    static const QString textMark = QStringLiteral(" | text: ");
+
+    if (wrapped.startsWith(taskHead)) {
+        const qsizetype query = wrapped.indexOf(queryMark);
+        if (query >= 0) return {{wrapped.mid(query + queryMark.size()), bodyWeight}};
+    }
+    if (wrapped.startsWith(titleHead)) {
+        const QString rest = wrapped.mid(titleHead.size());
+        const qsizetype text = rest.indexOf(textMark);
+        if (text >= 0) {
+            std::vector<Section> parts;
+            const qsizetype context = rest.left(text).indexOf(contextMark);
+            const QString title = rest.left(context >= 0 ? context : text);
+            if (title != QLatin1String("none")) parts.push_back({title, titleWeight});
+            if (context >= 0)
+                parts.push_back({rest.mid(context + contextMark.size(), text - context - contextMark.size()), contextWeight});
+            parts.push_back({rest.mid(text + textMark.size()), bodyWeight});
+            return parts;
+        }
+    }
+    return {{wrapped, bodyWeight}};
+}
+
+QString BuiltinTextEmbedder::fold(const QString& text) const {
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::UnicodeString source(false, reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
+    icu::UnicodeString folded = m_casefold->normalize(source, status);
+    icu::UnicodeString decomposed = m_decompose->normalize(folded, status);
+    // Accents of the Latin, Greek and Cyrillic alphabets (U+0300 to U+036F)
+    // go, so "Café" and "cafe" are one word; marks of other scripts stay.
+    icu::UnicodeString plain;
+    for (int32_t i = 0; i < decomposed.length(); ++i) {
+        const UChar unit = decomposed.charAt(i);
+        if (unit < 0x0300 || unit > 0x036F) plain.append(unit);
+    }
+    icu::UnicodeString composed = m_compose->normalize(plain, status);
+    if (U_FAILURE(status)) return text.toLower();
+    return QString(reinterpret_cast<const QChar*>(composed.getBuffer()), composed.length());
+}
+
+std::vector<QString> BuiltinTextEmbedder::words(const QString& folded) {
+    std::vector<QString> result;
+    const auto* units = reinterpret_cast<const UChar*>(folded.utf16());
+    const int32_t length = static_cast<int32_t>(folded.size());
+    QString current;
+    int32_t i = 0;
+    while (i < length) {
+        UChar32 c;
+        const int32_t start = i;
+        U16_NEXT(units, i, length, c);
+        if (isWordCharacter(c) && isSingleCharacterWord(c)) {
+            if (!current.isEmpty()) result.push_back(std::exchange(current, QString()));
+            result.push_back(folded.mid(start, i - start));
+        } else if (isWordCharacter(c)) {
+            current.append(folded.mid(start, i - start));
+        } else if (!current.isEmpty()) {
+            result.push_back(std::exchange(current, QString()));
+        }
+    }
+    if (!current.isEmpty()) result.push_back(current);
+    return result;
+}
+
+std::vector<float> BuiltinTextEmbedder::embed(const QString& text) const {
+    EmbeddingMath::Accumulator sums{};
+    for (const Section& section : sections(text.left(maxTextLength))) {
+        std::vector<Feature> features;
+        // About 3 n-grams per character and sizes 3 to 5, plus words and pairs.
+        features.reserve(size_t(section.text.size()) * 10 + 16);
+        collect(words(fold(section.text)), features);
+        // Sorted, so equal features sit together (their count is the term
+        // frequency) and the sums run in one fixed order.
+        std::sort(features.begin(), features.end(), [](const Feature& a, const Feature& b) {
+            return a.key != b.key ? a.key < b.key : a.kind < b.kind;
+        });
+        for (size_t i = 0; i < features.size();) {
+            size_t end = i;
+            while (end < features.size() && features[end].key == features[i].key && features[end].kind == features[i].kind) ++end;
+            const int64_t base = (static_cast<int64_t>(classWeight(features[i].kind)) * section.weight >> 16)
+                * features[i].shortness >> 16;
+            const int64_t weight = (base * EmbeddingMath::logWeight(end - i)) >> 16;
+            const uint64_t key = features[i].key;
+            const int bucket = static_cast<int>(key % EmbeddingMath::dimension);
+            sums[bucket] += (key >> 63) ? -weight : weight;
+            i = end;
+        }
+    }
+    return EmbeddingMath::unitVector(sums);
+}
+
+// The leading number counts changes to the algorithm itself; raise it with
+// any change that moves a vector (the pinned-vector tests notice).
+QByteArray BuiltinTextEmbedder::signature() {
+    return QByteArrayLiteral("text hashing 2; fnv1a64+murmur3 seed ") + EmbeddingMath::hex(hashSeed)
+        + " weights body/title/context " + QByteArray::number(bodyWeight) + '/' + QByteArray::number(titleWeight) + '/'
+        + QByteArray::number(contextWeight) + " word/pair/gram " + QByteArray::number(wordWeight) + '/'
+        + QByteArray::number(pairWeight) + '/' + QByteArray::number(gramWeight) + " grams " + QByteArray::number(minGram)
+        + '-' + QByteArray::number(maxGram) + " words " + QByteArray::number(minGramWordLength) + " to "
+        + QByteArray::number(maxGramWord) + " short words " + QByteArray::number(tinyWordWeight) + '/'
+        + QByteArray::number(shortWordWeight) + " max text "
+        + QByteArray::number(maxTextLength) + " nfkc-casefold, accents U+0300-U+036F, han/kana single; 1+ln tf q16";
+}

@@ -1,0 +1,58 @@
+#include "BuiltinWorkerBackend.h"
+
+#include "EmbeddingMath.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QImageReader>
+#include <cmath>
+
+BuiltinWorkerBackend::BuiltinWorkerBackend(bool textOnly) : m_textOnly(textOnly) {
+    QElapsedTimer clock;
+    clock.start();
+    // Warm-up: the first call loads ICU's normalisation data and, for pictures,
+    // the image plug-ins, so the first real request pays nothing extra.
+    m_text.embed(QStringLiteral("task: search result | query: warm up"));
+    if (!m_textOnly) {
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        m_image.embed(picture);
+        (void)QImageReader::supportedImageFormats(); // loads the image plug-ins
+    }
+    m_loadSeconds = double(clock.nsecsElapsed()) / 1e9;
+}
+
+QString BuiltinWorkerBackend::modelName() { return QStringLiteral("tallowmere-hash-768"); }
+
+QString BuiltinWorkerBackend::revision() {
+    const QByteArray all = BuiltinTextEmbedder::signature() + '\n' + BuiltinImageEmbedder::signature() + "\ndim "
+        + QByteArray::number(EmbeddingMath::dimension);
+    return QString::fromLatin1(EmbeddingMath::hex(EmbeddingMath::hash(all)));
+}
+
+nlohmann::json BuiltinWorkerBackend::info() const {
+    return {
+        {"model", modelName().toStdString()},
+        {"revision", revision().toStdString()},
+        {"runtime", "builtin"},
+        {"dtype", "f32"},
+        {"dim", EmbeddingMath::dimension},
+        {"textOnly", m_textOnly},
+        // Milliseconds are plenty, and keep the ready line short.
+        {"loadSeconds", std::round(m_loadSeconds * 1000.0) / 1000.0},
+    };
+}
+
+int BuiltinWorkerBackend::dim() const { return EmbeddingMath::dimension; }
+
+WorkerBackend::Result BuiltinWorkerBackend::embedText(const QString& text) { return m_text.embed(text); }
+
+// The budget only reaches the log: a photo indexed with budget 140 must meet
+// the same photo searched for with budget 280, so the vector never depends on it.
+WorkerBackend::Result BuiltinWorkerBackend::embedImage(const QString& path, int) {
+    auto result = m_image.embed(path);
+    if (auto* vector = std::get_if<std::vector<float>>(&result)) return std::move(*vector);
+    return std::get<QString>(result);
+}
+
+WorkerBackend::Result BuiltinWorkerBackend::embedAudio(const QString&) { return QStringLiteral("not supported"); }

@@ -1,0 +1,41 @@
+#include "Platform/Linux/FFmpegInput.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/log.h>
+}
+
+#include <mutex>
+
+FFmpegInput::FFmpegInput(const QString& path, std::chrono::milliseconds limit)
+    : m_deadline(std::chrono::steady_clock::now() + limit) {
+    static std::once_flag quiet;
+    // Corrupt files make FFmpeg chatty; the readers report failures themselves.
+    std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+    AVFormatContext* context = avformat_alloc_context();
+    if (!context) return;
+    context->interrupt_callback.callback = &FFmpegInput::interrupt;
+    context->interrupt_callback.opaque = this;
+    const QByteArray file = path.toUtf8();
+    // Only local files: never let a crafted playlist reach out to the network.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    if (avformat_open_input(&context, file.constData(), nullptr, &options) < 0) {
+        av_dict_free(&options);
+        return;  // avformat_open_input frees the context on failure
+    }
+    av_dict_free(&options);
+    if (avformat_find_stream_info(context, nullptr) < 0) {
+        avformat_close_input(&context);
+        return;
+    }
+    m_context = context;
+}
+
+FFmpegInput::~FFmpegInput() {
+    if (m_context) avformat_close_input(&m_context);
+}
+
+bool FFmpegInput::timedOut() const { return std::chrono::steady_clock::now() > m_deadline; }
+
+int FFmpegInput::interrupt(void* opaque) { return static_cast<FFmpegInput*>(opaque)->timedOut() ? 1 : 0; }

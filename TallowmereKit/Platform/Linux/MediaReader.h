@@ -1,0 +1,49 @@
+// Reads one audio or video file with FFmpeg: its duration, which kinds of
+// tracks it has, and decoded video frames at given times, turned upright by the
+// stream's display matrix and scaled to fit a square. Stands in for the
+// platform's media framework in video key frames, media durations and segment
+// previews. One instance per file, used on one thread at a time.
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <optional>
+
+class MediaReader {
+public:
+    explicit MediaReader(const QString& path);
+    ~MediaReader();
+    MediaReader(const MediaReader&) = delete;
+    MediaReader& operator=(const MediaReader&) = delete;
+
+    bool isOpen() const;
+    // Why the file could not be opened or a frame not read.
+    const QString& error() const;
+
+    // Playing time in seconds as the container states it; nothing when unknown.
+    std::optional<double> duration() const;
+    bool hasAudio() const;
+    // A real video track (cover art in audio files does not count).
+    bool hasVideo() const;
+    // Clockwise quarter turns that make the picture upright (0 to 3).
+    int quarterTurns() const;
+
+    struct Frame {
+        QImage image;
+        double time = 0;  // seconds from the start of the media
+    };
+    // The key frame at or before `seconds`: one seek, one decoded frame. Cheap,
+    // and the answer to "any nearby frame".
+    std::optional<Frame> keyFrame(double seconds, int maxPixel);
+    // The frame showing at `seconds`: a seek to the key frame before it, then
+    // decoding forward to the exact frame.
+    std::optional<Frame> exactFrame(double seconds, int maxPixel);
+
+    // Number of seeks made so far (for the benchmarks).
+    int seeks() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m;
+};

@@ -1,0 +1,131 @@
+// FFmpeg stand-in for the media framework's track loads: duration, natural
+// size, nominal frame rate, estimated data rate and the codec's
+// four-character code of the first video and first audio stream.
+#include "Platform/Linux/MediaStreamProbe.h"
+
+#include "Platform/Linux/FFmpegInput.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <cmath>
+
+namespace {
+
+using MediaStreamProbe::code;
+
+// A header read never needs long; a file that stalls FFmpeg longer is treated
+// as unreadable.
+constexpr std::chrono::seconds probeLimit{20};
+
+std::optional<std::int64_t> positive(std::int64_t value) {
+    return value > 0 ? std::optional<std::int64_t>(value) : std::nullopt;
+}
+
+std::optional<std::int64_t> estimatedBitRate(const AVFormatContext* context, const AVStream* stream) {
+    if (stream->codecpar->bit_rate > 0) return stream->codecpar->bit_rate;
+    // Containers such as FLAC and WAV state no per-stream rate; with a single
+    // stream the container's rate is that stream's.
+    if (context->nb_streams == 1) return positive(context->bit_rate);
+    return std::nullopt;
+}
+
+std::optional<std::uint32_t> subtypeOf(const AVStream* stream) {
+    const AVCodecParameters* parameters = stream->codecpar;
+    const std::uint32_t value = MediaStreamProbe::fourCC(parameters->codec_id, parameters->codec_tag, parameters->profile);
+    return value ? std::optional<std::uint32_t>(value) : std::nullopt;
+}
+
+} // namespace
+
+namespace MediaStreamProbe {
+
+std::uint32_t fourCC(int codecID, std::uint32_t codecTag, int profile) {
+    switch (static_cast<AVCodecID>(codecID)) {
+    case AV_CODEC_ID_MP3: return code('.', 'm', 'p', '3');
+    case AV_CODEC_ID_AAC: return code('a', 'a', 'c', ' ');
+    case AV_CODEC_ID_ALAC: return code('a', 'l', 'a', 'c');
+    case AV_CODEC_ID_FLAC: return code('f', 'l', 'a', 'c');
+    case AV_CODEC_ID_H264: return code('a', 'v', 'c', '1');
+    case AV_CODEC_ID_HEVC: return codecTag == code('1', 'v', 'e', 'h') ? code('h', 'e', 'v', '1') : code('h', 'v', 'c', '1');
+    case AV_CODEC_ID_MPEG4: return code('m', 'p', '4', 'v');
+    case AV_CODEC_ID_OPUS: return code('o', 'p', 'u', 's');
+    case AV_CODEC_ID_AC3: return code('a', 'c', '-', '3');
+    case AV_CODEC_ID_EAC3: return code('e', 'c', '-', '3');
+    case AV_CODEC_ID_VORBIS: return code('v', 'r', 'b', 's');
+    case AV_CODEC_ID_AV1: return code('a', 'v', '0', '1');
+    case AV_CODEC_ID_VP8: return code('v', 'p', '0', '8');
+    case AV_CODEC_ID_VP9: return code('v', 'p', '0', '9');
+    case AV_CODEC_ID_PRORES:
+        switch (profile) {
+        case 0: return code('a', 'p', 'c', 'o');
+        case 1: return code('a', 'p', 'c', 's');
+        case 2: return code('a', 'p', 'c', 'n');
+        case 3: return code('a', 'p', 'c', 'h');
+        case 4: return code('a', 'p', '4', 'h');
+        case 5: return code('a', 'p', '4', 'x');
+        default: break;
+        }
+        break;
+    default:
+        if (codecID >= AV_CODEC_ID_FIRST_AUDIO && codecID < AV_CODEC_ID_ADPCM_IMA_QT) return code('l', 'p', 'c', 'm');
+        break;
+    }
+    if (codecTag != 0) {
+        // FFmpeg keeps container tags little-endian (first character lowest).
+        return code(char(codecTag & 0xFF), char((codecTag >> 8) & 0xFF), char((codecTag >> 16) & 0xFF),
+                    char((codecTag >> 24) & 0xFF));
+    }
+    // No tag in the container: the first four letters of FFmpeg's codec name.
+    const char* name = avcodec_get_name(static_cast<AVCodecID>(codecID));
+    char letters[4] = {' ', ' ', ' ', ' '};
+    for (int i = 0; i < 4 && name && name[i]; ++i) letters[i] = name[i];
+    return code(letters[0], letters[1], letters[2], letters[3]);
+}
+
+std::optional<MediaStreamFacts> probe(const QString& path) {
+    FFmpegInput input(path, probeLimit);
+    if (!input.isOpen()) return std::nullopt;
+    const AVFormatContext* context = input.context();
+    MediaStreamFacts facts;
+    if (context->duration != AV_NOPTS_VALUE) {
+        facts.durationSeconds = double(context->duration) / AV_TIME_BASE;
+    } else {
+        for (unsigned i = 0; i < context->nb_streams; ++i) {
+            const AVStream* stream = context->streams[i];
+            if (stream->duration == AV_NOPTS_VALUE) continue;
+            const double seconds = double(stream->duration) * av_q2d(stream->time_base);
+            if (!facts.durationSeconds || seconds > *facts.durationSeconds) facts.durationSeconds = seconds;
+        }
+    }
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        const AVStream* stream = context->streams[i];
+        const AVCodecParameters* parameters = stream->codecpar;
+        if (parameters->codec_type == AVMEDIA_TYPE_VIDEO && !facts.video &&
+            !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+            MediaStreamFacts::Video video;
+            if (parameters->width > 0 && parameters->height > 0) {
+                video.width = parameters->width;
+                video.height = parameters->height;
+            }
+            AVRational rate = stream->avg_frame_rate;
+            if (rate.num <= 0 || rate.den <= 0) rate = stream->r_frame_rate;
+            if (rate.num > 0 && rate.den > 0) video.frameRate = av_q2d(rate);
+            video.bitRate = estimatedBitRate(context, stream);
+            video.subtype = subtypeOf(stream);
+            facts.video = video;
+        } else if (parameters->codec_type == AVMEDIA_TYPE_AUDIO && !facts.audio) {
+            MediaStreamFacts::Audio audio;
+            audio.subtype = subtypeOf(stream);
+            if (parameters->ch_layout.nb_channels > 0) audio.channels = parameters->ch_layout.nb_channels;
+            if (parameters->sample_rate > 0) audio.sampleRate = double(parameters->sample_rate);
+            audio.bitRate = estimatedBitRate(context, stream);
+            facts.audio = audio;
+        }
+    }
+    return facts;
+}
+
+} // namespace MediaStreamProbe

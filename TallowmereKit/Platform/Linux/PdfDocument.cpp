@@ -1,0 +1,66 @@
+#include "Platform/Linux/PdfDocument.h"
+
+#include <poppler-qt6.h>
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+
+void quiet(const QString&, const QVariant&) {}
+
+}  // namespace
+
+PdfDocument::PdfDocument(const QString& path) {
+    // Damaged files are ordinary input here; poppler's complaints about each
+    // one would flood the helper's log.
+    static const bool silenced = (Poppler::setDebugErrorFunction(&quiet, QVariant()), true);
+    (void)silenced;
+    // poppler happily "opens" a folder or a missing path and then has no pages.
+    if (!QFileInfo(path).isFile()) return;
+    m_document = Poppler::Document::load(path);
+    if (!m_document) return;
+    if (m_document->isLocked()) {
+        m_status = Status::locked;
+        return;
+    }
+    m_document->setRenderHint(Poppler::Document::Antialiasing);
+    m_document->setRenderHint(Poppler::Document::TextAntialiasing);
+    m_document->setPaperColor(Qt::white);
+    m_status = Status::ok;
+}
+
+PdfDocument::~PdfDocument() = default;
+
+int PdfDocument::pageCount() const { return m_status == Status::ok ? std::max(0, m_document->numPages()) : 0; }
+
+std::optional<QString> PdfDocument::title() const {
+    if (m_status != Status::ok) return std::nullopt;
+    const QString title = m_document->info(QStringLiteral("Title"));
+    if (title.isEmpty()) return std::nullopt;
+    return title;
+}
+
+std::optional<QString> PdfDocument::pageText(int index) const {
+    if (index < 0 || index >= pageCount()) return std::nullopt;
+    std::unique_ptr<Poppler::Page> page = m_document->page(index);
+    if (!page) return std::nullopt;
+    return page->text(QRectF());
+}
+
+QImage PdfDocument::render(int index, int side) const {
+    if (index < 0 || index >= pageCount() || side <= 0) return QImage();
+    std::unique_ptr<Poppler::Page> page = m_document->page(index);
+    if (!page) return QImage();
+    const QSizeF points = page->pageSizeF();
+    const double longer = std::max(points.width(), points.height());
+    if (!(longer > 0) || !std::isfinite(longer)) return QImage();
+    // The longer side does not change with the page's rotation, so one
+    // resolution fits the page whichever way it is turned.
+    const double dpi = side * 72.0 / longer;
+    QImage image = page->renderToImage(dpi, dpi);
+    if (!image.isNull() && std::max(image.width(), image.height()) > side)
+        image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return image;
+}

@@ -1,0 +1,39 @@
+// One PDF document opened with poppler-qt6: its pages' text layers, page
+// renders and title. Used by PDF pages, text recognition of a PDF's first page
+// and segment previews. One instance per call, on the caller's thread
+// (poppler documents must not be shared between threads).
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <memory>
+#include <optional>
+
+namespace Poppler {
+class Document;
+}
+
+class PdfDocument {
+public:
+    enum class Status { ok, cantOpen, locked };
+
+    explicit PdfDocument(const QString& path);
+    ~PdfDocument();
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+
+    Status status() const { return m_status; }
+    int pageCount() const;
+    // The document's title attribute; nothing when it has none.
+    std::optional<QString> title() const;
+    // The page's text layer (empty when it has none); nothing when there is no
+    // page at `index`.
+    std::optional<QString> pageText(int index) const;
+    // The page drawn to fit `side` × `side` pixels (media box, its rotation
+    // applied, white paper); a null image when there is no page or picture.
+    QImage render(int index, int side) const;
+
+private:
+    std::unique_ptr<Poppler::Document> m_document;
+    Status m_status = Status::cantOpen;
+};

@@ -1,0 +1,21 @@
+// Reads a PDF's page count, encryption flag and document attributes with
+// poppler, without rendering anything. Used by the metadata inspector on its
+// caller's thread.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+struct PdfFacts {
+    int pageCount = 0;
+    bool isEncrypted = false;
+    // Present when the document carries the attribute (even when empty).
+    std::optional<QString> title;
+    std::optional<QString> author;
+    std::optional<QString> creator;
+};
+
+namespace PdfFactsReader {
+// Absent when the file is not a readable PDF.
+std::optional<PdfFacts> read(const QString& path);
+} // namespace PdfFactsReader

@@ -1,0 +1,200 @@
+#include "WorkerServer.h"
+
+#include <QElapsedTimer>
+#include <QtEndian>
+#include <algorithm>
+#include <climits>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+QByteArray littleEndianFloats(const std::vector<float>& vector) {
+    QByteArray bytes(qsizetype(vector.size()) * 4, Qt::Uninitialized);
+    for (size_t i = 0; i < vector.size(); ++i) {
+        quint32 bits;
+        std::memcpy(&bits, &vector[i], 4);
+        qToLittleEndian(bits, bytes.data() + i * 4);
+    }
+    return bytes;
+}
+
+QString describe(const nlohmann::json& id) { return id.is_null() ? QStringLiteral("?") : QString::fromStdString(id.dump()); }
+
+} // namespace
+
+WorkerServer::WorkerServer(WorkerBackend& backend, int input, int output, FILE* log, qsizetype maxLineBytes)
+    : m_backend(backend), m_input(input), m_output(output), m_log(log), m_maxLineBytes(maxLineBytes) {}
+
+int WorkerServer::run() {
+    const nlohmann::json ready = {{"ready", true}, {"info", m_backend.info()}};
+    if (!writeAll(QByteArray::fromStdString(ready.dump()) + '\n')) return 1;
+    logLine(QStringLiteral("ready: ") + QString::fromStdString(m_backend.info().dump()));
+    for (;;) {
+        QByteArray line;
+        const Read read = readLine(line);
+        if (read == Read::end) {
+            logLine(QStringLiteral("end of input"));
+            return 0;
+        }
+        const Outcome outcome = read == Read::tooLong
+            ? fail(nullptr, QStringLiteral("request longer than %1 bytes").arg(m_maxLineBytes))
+            : handle(line);
+        if (outcome == Outcome::quit) {
+            logLine(QStringLiteral("quit"));
+            return 0;
+        }
+        if (outcome == Outcome::outputFailed) {
+            logLine(QStringLiteral("can't write the reply: ") + QString::fromLocal8Bit(std::strerror(errno)));
+            return 1;
+        }
+    }
+}
+
+WorkerServer::Read WorkerServer::readLine(QByteArray& line) {
+    bool skipping = false; // inside a line that is too long: drop it up to its end
+    qsizetype scanned = 0; // bytes of m_pending known to hold no line feed
+    for (;;) {
+        const qsizetype newline = m_pending.indexOf('\n', scanned);
+        if (newline >= 0) {
+            line = m_pending.left(newline);
+            m_pending.remove(0, newline + 1);
+            scanned = 0;
+            if (skipping || line.size() > m_maxLineBytes) return Read::tooLong;
+            if (line.trimmed().isEmpty()) continue;
+            return Read::line;
+        }
+        scanned = m_pending.size();
+        if (m_pending.size() > m_maxLineBytes) {
+            skipping = true;
+            m_pending.clear();
+            scanned = 0;
+        }
+        if (m_atEnd) {
+            if (skipping) return Read::tooLong;
+            line = std::exchange(m_pending, QByteArray());
+            // A last request without its line feed is still answered.
+            return line.trimmed().isEmpty() ? Read::end : Read::line;
+        }
+        char chunk[65536];
+        const ssize_t count = ::read(m_input, chunk, sizeof chunk);
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) {
+            if (count < 0) logLine(QStringLiteral("can't read requests: ") + QString::fromLocal8Bit(std::strerror(errno)));
+            m_atEnd = true;
+            continue;
+        }
+        m_pending.append(chunk, count);
+    }
+}
+
+WorkerServer::Outcome WorkerServer::handle(const QByteArray& line) {
+    const nlohmann::json request = nlohmann::json::parse(line.constData(), line.constData() + line.size(), nullptr, false);
+    if (request.is_discarded() || !request.is_object()) return fail(nullptr, QStringLiteral("malformed request"));
+    nlohmann::json id;
+    if (auto found = request.find("id"); found != request.end() && found->is_number_integer()) id = *found;
+    const auto op = request.find("op");
+    if (op == request.end() || !op->is_string()) return fail(id, QStringLiteral("request without an op"));
+    const std::string name = op->get<std::string>();
+    if (name == "quit") return Outcome::quit;
+    if (name != "text" && name != "image" && name != "audio")
+        return fail(id, QStringLiteral("unknown op: ") + QString::fromStdString(name));
+
+    const auto inputs = request.find("inputs");
+    if (inputs == request.end() || !inputs->is_array()) return fail(id, QStringLiteral("request without inputs"));
+    std::vector<QString> texts;
+    texts.reserve(inputs->size());
+    for (const auto& input : *inputs) {
+        if (!input.is_string()) return fail(id, QStringLiteral("inputs must be strings"));
+        texts.push_back(QString::fromStdString(input.get<std::string>()));
+    }
+    int budget = 0;
+    if (auto found = request.find("budget"); found != request.end() && found->is_number_integer())
+        budget = int(std::clamp<int64_t>(found->get<int64_t>(), INT32_MIN, INT32_MAX));
+    if (name == "image" && m_backend.textOnly())
+        return fail(id, QStringLiteral("this worker was started with --text-only and embeds no pictures"));
+    return answer(id, name, texts, budget);
+}
+
+WorkerServer::Outcome WorkerServer::answer(const nlohmann::json& id, const std::string& op,
+                                           const std::vector<QString>& inputs, int budget) {
+    QElapsedTimer clock;
+    clock.start();
+    const int dim = m_backend.dim();
+    nlohmann::json head = {{"ok", true}, {"dim", dim}};
+    if (!id.is_null()) head["id"] = id;
+    std::string headText = head.dump();
+    headText.pop_back(); // reopen the object for the streamed "vectors"
+    if (!writeAll(QByteArray::fromStdString(headText) + ",\"vectors\":\"")) return Outcome::outputFailed;
+
+    // Base64 turns every 3 bytes into 4 characters; bytes that don't fill a
+    // group wait for the next vector, so the pieces join into one valid string
+    // for any dim (768 floats fill whole groups and leave nothing over).
+    QByteArray carry;
+    const auto stream = [&](const std::vector<float>& vector) {
+        carry += littleEndianFloats(vector);
+        const qsizetype whole = carry.size() - carry.size() % 3;
+        const bool written = writeAll(carry.left(whole).toBase64());
+        carry.remove(0, whole);
+        return written;
+    };
+    const std::vector<float> zeros(size_t(dim), 0.0f);
+    nlohmann::json errors = nlohmann::json::array();
+    int failed = 0;
+    for (const QString& input : inputs) {
+        WorkerBackend::Result result = op == "text" ? m_backend.embedText(input)
+            : op == "image"                         ? m_backend.embedImage(input, budget)
+                                                    : m_backend.embedAudio(input);
+        if (auto* vector = std::get_if<std::vector<float>>(&result); vector && vector->size() != size_t(dim))
+            result = QStringLiteral("model gave %1 floats instead of %2").arg(vector->size()).arg(dim);
+        if (auto* vector = std::get_if<std::vector<float>>(&result)) {
+            errors.push_back(nullptr);
+            if (!stream(*vector)) return Outcome::outputFailed;
+        } else {
+            // The first few failures of a request are logged with their input;
+            // a folder of broken files must not flood the log.
+            if (++failed <= 10)
+                logLine(QStringLiteral("%1 request %2, input %3: %4")
+                            .arg(QString::fromStdString(op), describe(id))
+                            .arg(errors.size())
+                            .arg(std::get<QString>(result)));
+            errors.push_back(std::get<QString>(result).toStdString());
+            if (!stream(zeros)) return Outcome::outputFailed;
+        }
+    }
+    QByteArray tail = carry.toBase64() + '"';
+    if (failed > 0) tail += ",\"errors\":" + QByteArray::fromStdString(errors.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    if (!writeAll(tail + "}\n")) return Outcome::outputFailed;
+
+    QString summary = QStringLiteral("%1 request %2: %3 inputs").arg(QString::fromStdString(op), describe(id)).arg(inputs.size());
+    if (op == "image") summary += QStringLiteral(", budget %1").arg(budget);
+    summary += QStringLiteral(", %1 failed, %2 s").arg(failed).arg(double(clock.nsecsElapsed()) / 1e9, 0, 'f', 3);
+    logLine(summary);
+    return Outcome::carryOn;
+}
+
+WorkerServer::Outcome WorkerServer::fail(const nlohmann::json& id, const QString& error) {
+    nlohmann::json reply = {{"ok", false}, {"error", error.toStdString()}};
+    if (!id.is_null()) reply["id"] = id;
+    logLine(QStringLiteral("request %1 failed: %2").arg(describe(id), error));
+    const std::string text = reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return writeAll(QByteArray::fromStdString(text) + '\n') ? Outcome::carryOn : Outcome::outputFailed;
+}
+
+bool WorkerServer::writeAll(const QByteArray& bytes) {
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t count = ::write(m_output, bytes.constData() + done, size_t(bytes.size() - done));
+        if (count < 0 && errno == EINTR) continue;
+        if (count <= 0) return false;
+        done += count;
+    }
+    return true;
+}
+
+void WorkerServer::logLine(const QString& text) {
+    if (!m_log) return;
+    std::fprintf(m_log, "worker: %s\n", text.toLocal8Bit().constData());
+    std::fflush(m_log);
+}

@@ -1,0 +1,67 @@
+// SerialQueue: see SerialQueue.h.
+#include "Platform/SerialQueue.h"
+
+#include <QDebug>
+
+SerialQueue::SerialQueue(QString label) : m_label(std::move(label)) { m_thread = std::thread([this] { run(); }); }
+
+SerialQueue::~SerialQueue() {
+    {
+        std::lock_guard guard(m_lock);
+        m_stopping = true;
+        // Delayed work is dropped; work that is due already still runs.
+        const auto now = Clock::now();
+        for (auto it = m_items.begin(); it != m_items.end();) {
+            if (it->first.first > now) it = m_items.erase(it);
+            else ++it;
+        }
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+SerialQueue::WorkItem SerialQueue::async(std::function<void()> work) { return enqueue(Clock::now(), std::move(work)); }
+
+SerialQueue::WorkItem SerialQueue::asyncAfter(double seconds, std::function<void()> work) {
+    const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    return enqueue(due, std::move(work));
+}
+
+SerialQueue::WorkItem SerialQueue::enqueue(Clock::time_point due, std::function<void()> work) {
+    auto flag = std::make_shared<std::atomic<bool>>(false);
+    {
+        std::lock_guard guard(m_lock);
+        if (m_stopping) return WorkItem(flag);
+        m_items.emplace(std::make_pair(due, m_sequence++), Item{std::move(work), flag});
+    }
+    m_wake.notify_all();
+    return WorkItem(flag);
+}
+
+void SerialQueue::run() {
+    std::unique_lock guard(m_lock);
+    for (;;) {
+        if (m_items.empty()) {
+            if (m_stopping) return;
+            m_wake.wait(guard);
+            continue;
+        }
+        const auto due = m_items.begin()->first.first;
+        if (due > Clock::now()) {
+            m_wake.wait_until(guard, due);
+            continue;
+        }
+        Item item = std::move(m_items.begin()->second);
+        m_items.erase(m_items.begin());
+        if (*item.cancelled) continue;
+        guard.unlock();
+        try {
+            item.work();
+        } catch (const std::exception& error) {
+            qWarning().noquote() << "work on queue" << m_label << "failed:" << error.what();
+        } catch (...) {
+            qWarning().noquote() << "work on queue" << m_label << "failed";
+        }
+        guard.lock();
+    }
+}

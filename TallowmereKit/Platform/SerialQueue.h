@@ -1,0 +1,79 @@
+// A serial work queue of the core: one thread runs the queue's work items
+// one at a time, in the order they were added (delayed items when they come
+// due). Items can be cancelled until they start. The engine runs its index
+// work and time-outs on such queues. Any thread may add work.
+#pragma once
+
+#include <QString>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+class SerialQueue {
+public:
+    // A handle on one queued item.
+    class WorkItem {
+    public:
+        WorkItem() = default;
+        // The item will not run if it has not started yet.
+        void cancel() {
+            if (m_cancelled) *m_cancelled = true;
+        }
+        bool isCancelled() const { return m_cancelled && *m_cancelled; }
+
+    private:
+        friend class SerialQueue;
+        explicit WorkItem(std::shared_ptr<std::atomic<bool>> flag) : m_cancelled(std::move(flag)) {}
+        std::shared_ptr<std::atomic<bool>> m_cancelled;
+    };
+
+    explicit SerialQueue(QString label = QString());
+    // Runs the items already due, drops delayed ones, and joins the thread.
+    ~SerialQueue();
+    SerialQueue(const SerialQueue&) = delete;
+    SerialQueue& operator=(const SerialQueue&) = delete;
+
+    const QString& label() const { return m_label; }
+
+    WorkItem async(std::function<void()> work);
+    WorkItem asyncAfter(double seconds, std::function<void()> work);
+
+    // Runs `work` on the queue and waits for its result (or its exception).
+    // Called from the queue's own thread it runs at once, so it cannot deadlock.
+    template <typename Work>
+    auto sync(Work&& work) -> std::invoke_result_t<std::decay_t<Work>> {
+        using Result = std::invoke_result_t<std::decay_t<Work>>;
+        if (isCurrent()) return work();
+        auto task = std::make_shared<std::packaged_task<Result()>>(std::forward<Work>(work));
+        std::future<Result> result = task->get_future();
+        async([task] { (*task)(); });
+        return result.get();
+    }
+
+    // True on the queue's own thread.
+    bool isCurrent() const { return std::this_thread::get_id() == m_thread.get_id(); }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    struct Item {
+        std::function<void()> work;
+        std::shared_ptr<std::atomic<bool>> cancelled;
+    };
+    WorkItem enqueue(Clock::time_point due, std::function<void()> work);
+    void run();
+
+    QString m_label;
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    // Ordered by due time, then by the order of adding.
+    std::map<std::pair<Clock::time_point, quint64>, Item> m_items;
+    quint64 m_sequence = 0;
+    bool m_stopping = false;
+    std::thread m_thread;
+};

@@ -1,0 +1,479 @@
+#include "extract/DocExtractor.h"
+
+#include "extract/ExtractError.h"
+#include "extract/TextUnits.h"
+#include "Platform/Linux/OfficeArchive.h"
+#include "Platform/Linux/ToolRun.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QXmlStreamReader>
+
+#include <unicode/ubrk.h>
+#include <unicode/ucsdet.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// Old Word files go through antiword; a document it cannot finish in this
+// time is not worth holding the indexing thread for.
+constexpr double antiwordTimeoutSeconds = 30;
+// Bigger files are refused rather than read into memory whole.
+constexpr qint64 largestTextFile = 512LL * 1024 * 1024;
+
+QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw ExtractError::unreadable(QStringLiteral("can't open %1: %2").arg(fileName(path), file.errorString()));
+    if (file.size() > largestTextFile)
+        throw ExtractError::unreadable(QStringLiteral("%1 is too large to read as text").arg(fileName(path)));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw ExtractError::unreadable(QStringLiteral("can't read %1: %2").arg(fileName(path), file.errorString()));
+    return bytes;
+}
+
+std::optional<QString> strictUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) return std::nullopt;
+    return text;
+}
+
+// UTF-16 without a byte-order mark: mostly-Latin text has a zero in every
+// other byte. Half the pairs is a safe bar that no 8-bit text reaches.
+const char* guessUtf16(const QByteArray& bytes) {
+    if (bytes.size() < 4 || bytes.size() % 2 != 0) return nullptr;
+    qsizetype evenZeros = 0, oddZeros = 0;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        evenZeros += bytes[i] == 0;
+        oddZeros += bytes[i + 1] == 0;
+    }
+    const qsizetype pairs = bytes.size() / 2;
+    if (oddZeros * 2 >= pairs && evenZeros * 10 < pairs) return "UTF-16LE";
+    if (evenZeros * 2 >= pairs && oddZeros * 10 < pairs) return "UTF-16BE";
+    return nullptr;
+}
+
+std::optional<QString> detected(const QByteArray& bytes) {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UCharsetDetector, void (*)(UCharsetDetector*)> detector(ucsdet_open(&status), ucsdet_close);
+    if (U_FAILURE(status)) return std::nullopt;
+    ucsdet_setText(detector.get(), bytes.constData(), int32_t(std::min<qsizetype>(bytes.size(), INT32_MAX)), &status);
+    const UCharsetMatch* match = ucsdet_detect(detector.get(), &status);
+    if (U_FAILURE(status) || !match) return std::nullopt;
+    const int32_t confidence = ucsdet_getConfidence(match, &status);
+    const char* name = ucsdet_getName(match, &status);
+    // Short western text gets weak, often wrong guesses; below this the Latin 1
+    // reading is the better answer.
+    if (U_FAILURE(status) || !name || confidence < 50) return std::nullopt;
+    return TextUnits::decode(bytes, name);
+}
+
+// --- Office XML --------------------------------------------------------------
+
+struct XmlShape {
+    QStringList entries;          // zip entries in reading order
+    QStringList textElements;     // character data counts only inside these (empty: inside paragraphs)
+    QStringList paragraphs;       // a line break after each
+    QStringList tabs, breaks;
+    QString tabParent;            // a tab counts only inside this element (empty: anywhere)
+};
+
+QString xmlText(const QByteArray& xml, const XmlShape& shape) {
+    QXmlStreamReader reader(xml);
+    QString out;
+    QStringList stack;
+    int paragraphDepth = 0;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            const QString name = reader.name().toString();
+            if (shape.paragraphs.contains(name)) ++paragraphDepth;
+            if (shape.tabs.contains(name) && (shape.tabParent.isEmpty() || (!stack.isEmpty() && stack.last() == shape.tabParent)))
+                out += QLatin1Char('\t');
+            else if (shape.breaks.contains(name))
+                out += QLatin1Char('\n');
+            else if (name == QLatin1String("s") && shape.textElements.isEmpty()) {
+                // OpenDocument writes runs of spaces as <text:s text:c="n"/>.
+                int n = 1;
+                for (const QXmlStreamAttribute& a : reader.attributes())
+                    if (a.name() == QLatin1String("c")) n = std::clamp(a.value().toInt(), 1, 1000);
+                out += QString(n, QLatin1Char(' '));
+            }
+            stack.push_back(name);
+            break;
+        }
+        case QXmlStreamReader::EndElement: {
+            const QString name = reader.name().toString();
+            if (shape.paragraphs.contains(name)) {
+                --paragraphDepth;
+                out += QLatin1Char('\n');
+            }
+            if (!stack.isEmpty()) stack.pop_back();
+            break;
+        }
+        case QXmlStreamReader::Characters:
+            if (shape.textElements.isEmpty() ? paragraphDepth > 0
+                                             : (!stack.isEmpty() && shape.textElements.contains(stack.last())))
+                out += reader.text();
+            break;
+        default:
+            break;
+        }
+    }
+    if (reader.hasError() && out.isEmpty()) throw ExtractError::unreadable(QStringLiteral("broken document XML"));
+    return out;
+}
+
+int slideNumber(const QString& entry) {
+    static const QRegularExpression digits(QStringLiteral("(\\d+)\\.xml$"));
+    const auto m = digits.match(entry);
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QString officeText(const QString& path, const QString& type) {
+    XmlShape shape;
+    if (type == QLatin1String("docx")) {
+        shape = {{QStringLiteral("word/document.xml")}, {QStringLiteral("t")}, {QStringLiteral("p")},
+                 {QStringLiteral("tab")}, {QStringLiteral("br"), QStringLiteral("cr")}, QStringLiteral("r")};
+    } else if (type == QLatin1String("odt")) {
+        shape = {{QStringLiteral("content.xml")}, {}, {QStringLiteral("p"), QStringLiteral("h")},
+                 {QStringLiteral("tab")}, {QStringLiteral("line-break")}, {}};
+    } else if (type == QLatin1String("pptx")) {
+        shape = {{}, {QStringLiteral("t")}, {QStringLiteral("p")}, {}, {QStringLiteral("br")}, {}};
+    } else {  // xlsx: the shared strings hold the sheet's texts
+        shape = {{QStringLiteral("xl/sharedStrings.xml")}, {QStringLiteral("t")}, {QStringLiteral("si")}, {}, {}, {}};
+    }
+    OfficeArchive archive(path);
+    if (!archive.isOpen()) throw ExtractError::unreadable(archive.error());
+    if (type == QLatin1String("pptx")) {
+        static const QRegularExpression slide(QStringLiteral("^ppt/slides/slide\\d+\\.xml$"));
+        for (const QString& name : archive.entryNames())
+            if (slide.match(name).hasMatch()) shape.entries.push_back(name);
+        std::sort(shape.entries.begin(), shape.entries.end(),
+                  [](const QString& a, const QString& b) { return slideNumber(a) < slideNumber(b); });
+    }
+    QString out;
+    for (const QString& entry : shape.entries) {
+        const auto xml = archive.read(entry);
+        if (!xml) throw ExtractError::unreadable(archive.error());
+        out += xmlText(*xml, shape);
+    }
+    return out;
+}
+
+// --- RTF -----------------------------------------------------------------------
+
+// Groups whose contents are never text.
+bool skippedDestination(const QByteArray& word) {
+    static const char* const names[] = {"fonttbl", "colortbl", "stylesheet", "info", "pict", "object",
+                                        "themedata", "datastore", "xmlnstbl", "listtable", "listoverridetable",
+                                        "rsidtbl", "generator", "latentstyles", "fldinst", "filetbl", "revtbl",
+                                        "header", "footer", "headerl", "headerr", "footerl", "footerr", "bkmkstart",
+                                        "bkmkend", "pgdsctbl", "mmathPr", "colorschememapping", "fchars", "lchars"};
+    return std::any_of(std::begin(names), std::end(names), [&](const char* n) { return word == n; });
+}
+
+QString rtfText(const QByteArray& rtf) {
+    if (!rtf.startsWith("{\\rtf")) throw ExtractError::unreadable(QStringLiteral("not a rich text document"));
+    struct Group { bool skip = false; int uc = 1; };
+    std::vector<Group> groups{Group{}};
+    QByteArray charset = "windows-1252";
+    QString out;
+    QByteArray pending;  // 8-bit text waiting for the code page
+    int skipCount = 0;   // characters to drop after \uN
+    auto flush = [&] {
+        if (pending.isEmpty()) return;
+        out += TextUnits::decode(pending, charset.constData()).value_or(QString::fromLatin1(pending));
+        pending.clear();
+    };
+    auto emit = [&](QString text) {
+        flush();
+        if (!groups.back().skip) out += text;
+    };
+    const qsizetype n = rtf.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = rtf[i];
+        if (c == '{') {
+            flush();
+            if (groups.size() > 4096) throw ExtractError::unreadable(QStringLiteral("rich text nested too deeply"));
+            groups.push_back(groups.back());
+            continue;
+        }
+        if (c == '}') {
+            flush();
+            if (groups.size() > 1) groups.pop_back();
+            continue;
+        }
+        if (c == '\r' || c == '\n') continue;
+        if (c != '\\') {
+            if (skipCount > 0) { --skipCount; continue; }
+            if (!groups.back().skip) pending += c;
+            continue;
+        }
+        // A control symbol or word.
+        if (++i >= n) break;
+        const char s = rtf[i];
+        if (s == '\\' || s == '{' || s == '}') {
+            if (skipCount > 0) { --skipCount; continue; }
+            if (!groups.back().skip) pending += s;
+            continue;
+        }
+        if (s == '\'') {
+            const QByteArray hex = rtf.mid(i + 1, 2);
+            i += 2;
+            if (skipCount > 0) { --skipCount; continue; }
+            bool ok = false;
+            const int value = hex.toInt(&ok, 16);
+            if (ok && !groups.back().skip) pending += char(value);
+            continue;
+        }
+        if (s == '*') { groups.back().skip = true; continue; }
+        if (s == '~') { emit(QString(QChar(0x00A0))); continue; }
+        if (s == '_') { emit(QStringLiteral("-")); continue; }
+        if (s == '\r' || s == '\n') { emit(QStringLiteral("\n")); continue; }
+        if (!std::isalpha(static_cast<unsigned char>(s))) continue;
+        qsizetype j = i;
+        while (j < n && std::isalpha(static_cast<unsigned char>(rtf[j])) && j - i < 32) ++j;
+        const QByteArray word = rtf.mid(i, j - i);
+        bool hasNumber = false;
+        long long number = 0;
+        qsizetype k = j;
+        if (k < n && (rtf[k] == '-' || std::isdigit(static_cast<unsigned char>(rtf[k])))) {
+            const bool negative = rtf[k] == '-';
+            if (negative) ++k;
+            while (k < n && std::isdigit(static_cast<unsigned char>(rtf[k])) && k - j < 12) number = number * 10 + (rtf[k++] - '0');
+            if (negative) number = -number;
+            hasNumber = true;
+        }
+        if (k < n && rtf[k] == ' ') ++k;
+        i = k - 1;
+        if (skipCount > 0 && word != "u") { --skipCount; continue; }
+        if (skippedDestination(word)) { flush(); groups.back().skip = true; }
+        else if (word == "par" || word == "line" || word == "row" || word == "sect" || word == "page") emit(QStringLiteral("\n"));
+        else if (word == "tab" || word == "cell") emit(QStringLiteral("\t"));
+        else if (word == "emdash") emit(QString(QChar(0x2014)));
+        else if (word == "endash") emit(QString(QChar(0x2013)));
+        else if (word == "bullet") emit(QString(QChar(0x2022)));
+        else if (word == "lquote") emit(QString(QChar(0x2018)));
+        else if (word == "rquote") emit(QString(QChar(0x2019)));
+        else if (word == "ldblquote") emit(QString(QChar(0x201C)));
+        else if (word == "rdblquote") emit(QString(QChar(0x201D)));
+        else if (word == "uc" && hasNumber) groups.back().uc = int(std::clamp<long long>(number, 0, 16));
+        else if (word == "ansicpg" && hasNumber) charset = "windows-" + QByteArray::number(number);
+        else if (word == "u" && hasNumber) {
+            char32_t scalar = char32_t(number < 0 ? number + 65536 : number) & 0xFFFF;
+            QString text = QChar::isSurrogate(scalar) ? QString(QChar(char16_t(scalar))) : QString::fromUcs4(&scalar, 1);
+            emit(text);
+            skipCount = groups.back().uc;
+        }
+    }
+    flush();
+    return out;
+}
+
+QString antiwordText(const QString& path) {
+    const QString antiword = ToolRun::find(QStringLiteral("antiword"));
+    if (antiword.isEmpty())
+        throw ExtractError::unreadable(QStringLiteral("can't read Word 97-2003 documents: antiword is not installed"));
+    // "-m UTF-8.txt" makes antiword write UTF-8; "--" keeps a name that starts
+    // with '-' from being read as an option.
+    const ToolRunResult run = ToolRun::run(antiword, {QStringLiteral("-m"), QStringLiteral("UTF-8.txt"),
+                                                      QStringLiteral("-w"), QStringLiteral("0"), QStringLiteral("--"), path},
+                                           antiwordTimeoutSeconds);
+    if (!run.started) throw ExtractError::unreadable(QStringLiteral("can't start antiword"));
+    if (run.timedOut) throw ExtractError::unreadable(QStringLiteral("antiword took too long on %1").arg(fileName(path)));
+    if (run.exitCode != 0) {
+        const QString why = TextUnits::trimmed(QString::fromUtf8(run.errors).section(QLatin1Char('\n'), 0, 0));
+        throw ExtractError::unreadable(why.isEmpty() ? QStringLiteral("not a Word document") : why);
+    }
+    return QString::fromUtf8(run.output);
+}
+
+// --- HTML entities -------------------------------------------------------------
+
+QString decodeNumericEntities(const QString& text) {
+    if (!text.contains(QLatin1String("&#"))) return text;
+    QString out;
+    out.reserve(text.size());
+    qsizetype copied = 0;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while ((i = text.indexOf(QLatin1String("&#"), i)) >= 0) {
+        qsizetype j = i + 2;
+        const bool hex = j < n && text[j] == QLatin1Char('x');
+        if (hex) ++j;
+        const qsizetype digitsStart = j;
+        bool tooLarge = false;
+        quint64 value = 0;
+        while (j < n) {
+            const QChar c = text[j];
+            int digit = -1;
+            if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) digit = c.unicode() - '0';
+            else if (hex && c >= QLatin1Char('a') && c <= QLatin1Char('f')) digit = c.unicode() - 'a' + 10;
+            else if (hex && c >= QLatin1Char('A') && c <= QLatin1Char('F')) digit = c.unicode() - 'A' + 10;
+            if (digit < 0) break;
+            value = value * (hex ? 16 : 10) + quint64(digit);
+            if (value > 0xFFFFFFFFULL) { tooLarge = true; value = 0x100000000ULL; }
+            ++j;
+        }
+        if (j == digitsStart || j >= n || text[j] != QLatin1Char(';')) { i += 2; continue; }
+        out.append(QStringView(text).mid(copied, i - copied));
+        if (!tooLarge && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF)) {
+            const char32_t scalar = char32_t(value);
+            out.append(QString::fromUcs4(&scalar, 1));
+        } else {
+            out.append(QLatin1Char(' '));
+        }
+        i = copied = j + 1;
+    }
+    out.append(QStringView(text).mid(copied));
+    return out;
+}
+
+}  // namespace
+
+namespace DocExtractor {
+
+QString readText(const QString& path) {
+    const QByteArray bytes = readBytes(path);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        if (auto t = strictUtf8(bytes.mid(3))) return *t;
+    if (bytes.startsWith(QByteArray("\xFF\xFE\0\0", 4)))
+        if (auto t = TextUnits::decode(bytes.mid(4), "UTF-32LE")) return *t;
+    if (bytes.startsWith(QByteArray("\0\0\xFE\xFF", 4)))
+        if (auto t = TextUnits::decode(bytes.mid(4), "UTF-32BE")) return *t;
+    if (bytes.startsWith("\xFF\xFE"))
+        if (auto t = TextUnits::decode(bytes.mid(2), "UTF-16LE")) return *t;
+    if (bytes.startsWith("\xFE\xFF"))
+        if (auto t = TextUnits::decode(bytes.mid(2), "UTF-16BE")) return *t;
+    if (auto t = strictUtf8(bytes)) return *t;
+    if (const char* utf16 = guessUtf16(bytes))
+        if (auto t = TextUnits::decode(bytes, utf16)) return *t;
+    if (auto t = detected(bytes)) return *t;
+    return QString::fromLatin1(bytes);
+}
+
+QString text(const QString& path) {
+    const QString type = QFileInfo(path).suffix().toLower();
+    static const QStringList rich = {QStringLiteral("docx"), QStringLiteral("doc"), QStringLiteral("odt"),
+                                     QStringLiteral("rtf"), QStringLiteral("pptx"), QStringLiteral("xlsx")};
+    if (rich.contains(type)) return richText(path, type);
+    if (type == QLatin1String("html") || type == QLatin1String("htm")) return plainText(readText(path));
+    return readText(path);
+}
+
+QString richText(const QString& path, const QString& type) {
+    if (type == QLatin1String("docx") || type == QLatin1String("odt") || type == QLatin1String("pptx") ||
+        type == QLatin1String("xlsx"))
+        return officeText(path, type);
+    if (type == QLatin1String("doc")) {
+        // Make sure the file is there and readable before blaming antiword.
+        QFile probe(path);
+        if (!probe.open(QIODevice::ReadOnly))
+            throw ExtractError::unreadable(QStringLiteral("can't open %1: %2").arg(fileName(path), probe.errorString()));
+        return antiwordText(path);
+    }
+    return rtfText(readBytes(path));
+}
+
+QString plainText(const QString& html) {
+    using TextUnits::replaceAll;
+    QString text = html;
+    for (const char* pattern : {"(?is)<script\\b.*?</script\\s*>", "(?is)<style\\b.*?</style\\s*>", "(?s)<!--.*?-->",
+                                "(?is)<head\\b.*?</head\\s*>"})
+        text = replaceAll(text, QString::fromLatin1(pattern), QStringLiteral(" "));
+    text = replaceAll(text, QStringLiteral("(?i)<(br|/p|/div|/li|/h[1-6]|/tr|/section|/article)\\b[^>]*>"),
+                      QStringLiteral("\n"));
+    text = replaceAll(text, QStringLiteral("<[^>]+>"), QStringLiteral(" "));
+    static const std::pair<const char*, const char16_t*> entities[] = {
+        {"&nbsp;", u" "}, {"&lt;", u"<"}, {"&gt;", u">"}, {"&quot;", u"\""}, {"&#39;", u"'"},
+        {"&apos;", u"'"}, {"&mdash;", u"\u2014"}, {"&ndash;", u"\u2013"}, {"&hellip;", u"\u2026"},
+        // Last, so an escaped entity ("&amp;lt;") stays an entity's text.
+        {"&amp;", u"&"}};
+    for (const auto& [name, character] : entities) text.replace(QLatin1String(name), QString::fromUtf16(character));
+    text = decodeNumericEntities(text);
+    text = replaceAll(text, QStringLiteral("[ \\t]+"), QStringLiteral(" "));
+    text = replaceAll(text, QStringLiteral("\\s*\\n\\s*"), QStringLiteral("\n"));
+    return TextUnits::trimmed(text);
+}
+
+QStringList chunks(const QString& input, int size, int overlap, int limit) {
+    QStringList result;
+    if (limit <= 0 || size < 1) return result;
+    if (overlap < 0) overlap = 0;
+    // Runs of spaces, tabs and no-break spaces become one space. A plain scan:
+    // the pattern matches between almost every pair of words, and a regular
+    // expression's match-and-copy per word would dominate the whole call.
+    QString text;
+    text.reserve(input.size());
+    for (qsizetype i = 0; i < input.size();) {
+        const QChar c = input[i];
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0x00A0)) {
+            text += QLatin1Char(' ');
+            while (i < input.size() && (input[i] == QLatin1Char(' ') || input[i] == QLatin1Char('\t') || input[i] == QChar(0x00A0))) ++i;
+        } else {
+            text += c;
+            ++i;
+        }
+    }
+    text = TextUnits::replaceAll(text, QStringLiteral("\\n\\s*\\n\\s*\\n+"), QStringLiteral("\n\n"));
+    text = TextUnits::trimmed(text);
+    if (text.isEmpty()) return result;
+
+    // The characters are walked once from chunk to chunk (only the overlap is
+    // walked again), holding one chunk's offsets and white-space flags at a
+    // time: linear time, memory bounded by the chunk size.
+    UErrorCode status = U_ZERO_ERROR;
+    const auto* units = reinterpret_cast<const UChar*>(text.utf16());
+    std::unique_ptr<UBreakIterator, void (*)(UBreakIterator*)> breaks(
+        ubrk_open(UBRK_CHARACTER, "", units, int32_t(text.size()), &status), ubrk_close);
+    if (U_FAILURE(status)) return result;
+    const qsizetype length = text.size();
+    // A chunk never holds more characters than the text has code units.
+    const std::size_t window = std::size_t(std::min<qsizetype>(size, length));
+    std::vector<qsizetype> offsets(window + 1);
+    std::vector<char> white(window);
+
+    qsizetype startOffset = 0;
+    while (result.size() < limit) {
+        // Collect up to `size` characters from the start.
+        offsets[0] = startOffset;
+        int count = 0;
+        for (qsizetype at = startOffset; count < size && at < length;) {
+            const int32_t next = count == 0 ? ubrk_following(breaks.get(), int32_t(at)) : ubrk_next(breaks.get());
+            const qsizetype to = next == UBRK_DONE ? length : next;
+            white[std::size_t(count)] = TextUnits::isWhiteSpace(QStringView(text).mid(at, to - at));
+            offsets[std::size_t(++count)] = to;
+            at = to;
+        }
+        const bool reachesEnd = offsets[std::size_t(count)] == length;
+        int end = count;
+        if (!reachesEnd) {
+            int p = count - 1;
+            while (p >= 0 && !white[std::size_t(p)]) --p;
+            if (p >= 0 && p > size / 2) end = p;
+        }
+        const QString piece = TextUnits::trimmed(text.mid(offsets[0], offsets[std::size_t(end)] - offsets[0]));
+        if (!piece.isEmpty()) result.push_back(piece);
+        if (reachesEnd && end == count) break;
+        const int back = end - overlap;
+        int next = end;
+        if (back > 0) {
+            next = back;
+            while (next < end && !white[std::size_t(next)]) ++next;
+        }
+        startOffset = offsets[std::size_t(next)];
+    }
+    return result;
+}
+
+}  // namespace DocExtractor

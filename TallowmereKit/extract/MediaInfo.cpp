@@ -1,0 +1,12 @@
+#include "extract/MediaInfo.h"
+
+#include "Platform/Linux/MediaReader.h"
+
+namespace MediaInfo {
+
+std::optional<double> duration(const QString& path) {
+    const MediaReader reader(path);
+    return reader.duration();
+}
+
+}  // namespace MediaInfo

@@ -1,0 +1,103 @@
+#include "extract/OCR.h"
+
+#include "extract/ImageExtractor.h"
+#include "Platform/Linux/PdfDocument.h"
+#include "Platform/Linux/TesseractEngine.h"
+
+#include <QFileInfo>
+#include <QStringList>
+#include <QUuid>
+
+#include <mutex>
+
+namespace {
+
+constexpr double defaultTimeout = 120;
+// Side of the square a PDF's first page is drawn into for blocks.
+constexpr int pdfBlockSide = 1800;
+// Pictures decoded from files are read at most this large: Tesseract's time
+// grows with the area, and text stays legible.
+constexpr int fileSide = 6000;
+
+std::recursive_mutex& recognitionLock() {
+    static std::recursive_mutex lock;
+    return lock;
+}
+
+QString joined(const Recognition& r) {
+    QStringList lines;
+    for (const auto& line : r.lines) lines << line.text;
+    return lines.join(QLatin1Char('\n'));
+}
+
+// The accurate pass under the time-out, then the fast pass without one.
+Recognition recognizeWithFallback(const QImage& picture, std::optional<double> timeout) {
+    Recognition first = TesseractEngine::recognize(picture, timeout, false);
+    if (first.ok) return first;
+    return TesseractEngine::recognize(picture, std::nullopt, true);
+}
+
+}  // namespace
+
+namespace OCR {
+
+QRectF normalisedBox(const QRect& box, QSize picture) {
+    if (picture.width() <= 0 || picture.height() <= 0) return QRectF();
+    const double w = picture.width(), h = picture.height();
+    const double left = std::clamp(box.left() / w, 0.0, 1.0);
+    const double right = std::clamp((box.right() + 1) / w, 0.0, 1.0);
+    const double top = std::clamp(box.top() / h, 0.0, 1.0);
+    const double bottom = std::clamp((box.bottom() + 1) / h, 0.0, 1.0);
+    return QRectF(left, 1.0 - bottom, right - left, bottom - top);
+}
+
+QString recognizedText(const QImage& picture, double timeoutSeconds) {
+    std::lock_guard<std::recursive_mutex> hold(recognitionLock());
+    const Recognition r = recognizeWithFallback(picture, timeoutSeconds);
+    return r.ok ? joined(r) : QString();
+}
+
+QString text(const QImage& picture) { return recognizedText(picture, defaultTimeout); }
+
+QString textOfImageAt(const QString& path) {
+    // Decoding happens outside the lock: only recognitions take turns.
+    const QImage picture = ImageExtractor::decode(path, fileSide);
+    if (picture.isNull()) return QString();
+    std::lock_guard<std::recursive_mutex> hold(recognitionLock());
+    const Recognition first = TesseractEngine::recognize(picture, std::nullopt, false);
+    if (first.ok) return joined(first);
+    return recognizedText(picture, defaultTimeout);
+}
+
+QList<RecognizedTextBlock> blocks(const QImage& picture, double timeoutSeconds) {
+    std::lock_guard<std::recursive_mutex> hold(recognitionLock());
+    const Recognition r = recognizeWithFallback(picture, timeoutSeconds);
+    QList<RecognizedTextBlock> out;
+    if (!r.ok) return out;
+    for (const auto& line : r.lines)
+        out.push_back({QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), line.text,
+                       normalisedBox(line.box, picture.size()), line.confidence});
+    return out;
+}
+
+QList<RecognizedTextBlock> blocksOfImageAt(const QString& path) {
+    if (QFileInfo(path).suffix().toLower() == QLatin1String("pdf")) {
+        const PdfDocument document(path);
+        if (document.status() == PdfDocument::Status::ok) {
+            const QImage page = document.render(0, pdfBlockSide);
+            if (!page.isNull()) return blocks(page, defaultTimeout);
+        }
+    }
+    const QImage picture = ImageExtractor::decode(path, fileSide);
+    if (!picture.isNull()) return blocks(picture, defaultTimeout);
+    return {};
+}
+
+bool readsArabic() {
+    static const bool value = TesseractEngine::languages().contains(QStringLiteral("ara"));
+    return value;
+}
+
+std::optional<QString> problem() { return TesseractEngine::problem(); }
+
+}  // namespace OCR

@@ -1,0 +1,122 @@
+#include "extract/TextUnits.h"
+
+#include <unicode/ubrk.h>
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_err.h>
+#include <unicode/uchar.h>
+#include <unicode/uregex.h>
+#include <unicode/utf16.h>
+
+#include <memory>
+
+namespace {
+
+const UChar* units(QStringView text) { return reinterpret_cast<const UChar*>(text.utf16()); }
+
+char32_t firstScalar(QStringView character) {
+    if (character.isEmpty()) return 0;
+    UChar32 c = 0;
+    qsizetype i = 0;
+    U16_NEXT(units(character), i, character.size(), c);
+    return char32_t(c);
+}
+
+struct RegexClose { void operator()(URegularExpression* r) const { uregex_close(r); } };
+struct BreakClose { void operator()(UBreakIterator* b) const { ubrk_close(b); } };
+
+}  // namespace
+
+namespace TextUnits {
+
+QString replaceAll(const QString& text, const QString& pattern, const QString& replacement) {
+    if (text.isEmpty()) return text;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<URegularExpression, RegexClose> regex(
+        uregex_open(units(pattern), int32_t(pattern.size()), 0, nullptr, &status));
+    if (U_FAILURE(status)) return text;
+    uregex_setText(regex.get(), units(text), int32_t(text.size()), &status);
+    if (U_FAILURE(status)) return text;
+    // Walk the matches ourselves so the replacement stays literal ('$' and '\'
+    // would be group references for uregex_replaceAll).
+    QString out;
+    out.reserve(text.size());
+    int32_t copied = 0;
+    while (uregex_findNext(regex.get(), &status) && U_SUCCESS(status)) {
+        const int32_t from = uregex_start(regex.get(), 0, &status);
+        const int32_t to = uregex_end(regex.get(), 0, &status);
+        if (U_FAILURE(status)) break;
+        out.append(QStringView(text).mid(copied, from - copied));
+        out.append(replacement);
+        copied = to;
+    }
+    if (U_FAILURE(status) || (copied == 0 && out.isEmpty())) return text;  // no match: share, don't copy
+    out.append(QStringView(text).mid(copied));
+    return out;
+}
+
+std::vector<qsizetype> boundaries(QStringView text, qsizetype maxCharacters) {
+    std::vector<qsizetype> result{0};
+    if (text.isEmpty() || maxCharacters == 0) return result;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UBreakIterator, BreakClose> breaks(
+        ubrk_open(UBRK_CHARACTER, "", units(text), int32_t(text.size()), &status));
+    if (U_FAILURE(status)) {
+        // Without ICU's rules fall back to code points rather than fail.
+        for (qsizetype i = 0; i < text.size();) {
+            i += (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+            result.push_back(i);
+            if (maxCharacters > 0 && qsizetype(result.size()) > maxCharacters) break;
+        }
+        return result;
+    }
+    result.reserve(maxCharacters > 0 ? std::size_t(std::min<qsizetype>(maxCharacters, text.size())) + 1
+                                     : std::size_t(text.size()) + 1);
+    for (int32_t next = ubrk_next(breaks.get()); next != UBRK_DONE; next = ubrk_next(breaks.get())) {
+        result.push_back(next);
+        if (maxCharacters > 0 && qsizetype(result.size()) > maxCharacters) break;
+    }
+    return result;
+}
+
+bool isWhiteSpace(QStringView character) {
+    return !character.isEmpty() && u_hasBinaryProperty(UChar32(firstScalar(character)), UCHAR_WHITE_SPACE);
+}
+
+bool isBlank(QStringView character) {
+    if (character.isEmpty()) return false;
+    const UChar32 c = UChar32(firstScalar(character));
+    return c == 0x09 || u_charType(c) == U_SPACE_SEPARATOR;
+}
+
+QString trimmed(const QString& text, bool blanksOnly) {
+    auto trims = [blanksOnly](QChar c) {
+        const UChar32 u = c.unicode();
+        if (blanksOnly) return u == 0x09 || u_charType(u) == U_SPACE_SEPARATOR;
+        return bool(u_hasBinaryProperty(u, UCHAR_WHITE_SPACE));
+    };
+    // Every white-space scalar lies in the BMP, so code units suffice.
+    qsizetype first = 0, last = text.size();
+    while (first < last && trims(text[first])) ++first;
+    while (last > first && trims(text[last - 1])) --last;
+    return (first == 0 && last == text.size()) ? text : text.mid(first, last - first);
+}
+
+std::optional<QString> decode(const QByteArray& bytes, const char* charset) {
+    UErrorCode status = U_ZERO_ERROR;
+    UConverter* converter = ucnv_open(charset, &status);
+    if (U_FAILURE(status)) return std::nullopt;
+    ucnv_setToUCallBack(converter, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    QString out;
+    // A byte gives at most two UTF-16 units in every charset ICU knows.
+    out.resize(bytes.size() * 2 + 2);
+    const int32_t length = ucnv_toUChars(converter, reinterpret_cast<UChar*>(out.data()), int32_t(out.size()),
+                                         bytes.constData(), int32_t(bytes.size()), &status);
+    ucnv_close(converter);
+    if (U_FAILURE(status)) return std::nullopt;
+    out.resize(length);
+    return out;
+}
+
+qsizetype count(QStringView text) { return qsizetype(boundaries(text).size()) - 1; }
+
+}  // namespace TextUnits

@@ -1,0 +1,51 @@
+#include "extract/VisionClassifier.h"
+
+#include "extract/ImageExtractor.h"
+#include "extract/TextUnits.h"
+#include "Platform/Linux/PersonDetector.h"
+
+#include <QSet>
+
+namespace {
+
+// Detection needs no more than this; decoding a 50-megapixel photo whole would.
+constexpr int decodeSide = 1024;
+
+}  // namespace
+
+namespace VisionClassifier {
+
+bool isAvailable() { return true; }
+
+QStringList tagsFrom(int people, const QList<Label>& labels) {
+    QStringList tags;
+    if (people == 1)
+        tags << QStringLiteral("person") << QStringLiteral("human") << QStringLiteral("face") << QStringLiteral("individual");
+    else if (people >= 2)
+        tags << QStringLiteral("people") << QStringLiteral("faces") << QStringLiteral("couple") << QStringLiteral("group")
+             << QStringLiteral("two people") << QStringLiteral("persons");
+    for (qsizetype i = 0; i < std::min<qsizetype>(labels.size(), 15); ++i) {
+        if (labels[i].confidence < 0.15f) continue;
+        QString label = labels[i].identifier;
+        label = TextUnits::trimmed(label.replace(QLatin1Char('_'), QLatin1Char(' ')));
+        if (!label.isEmpty() && TextUnits::count(label) >= 3) tags << label;
+    }
+    QSet<QString> seen;
+    QStringList unique;
+    for (const QString& tag : tags)
+        if (!seen.contains(tag.toLower())) {
+            seen.insert(tag.toLower());
+            unique << tag;
+        }
+    return unique;
+}
+
+QStringList tags(const QImage& picture) {
+    if (picture.isNull()) return {};
+    const PeopleFound found = PersonDetector::find(picture);
+    return tagsFrom(std::max(found.faces, found.humans), {});
+}
+
+QStringList tagsOfImageAt(const QString& path) { return tags(ImageExtractor::decode(path, decodeSide)); }
+
+}  // namespace VisionClassifier

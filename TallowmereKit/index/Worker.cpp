@@ -1,0 +1,402 @@
+// EmbeddingWorker and its records: see Worker.h.
+#include "index/Worker.h"
+
+#include "Platform/AppPaths.h"
+#include "Platform/ChildProcess.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+#include <QtEndian>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <thread>
+#include <unistd.h>
+
+using nlohmann::json;
+
+namespace {
+
+const QString developmentModel = QStringLiteral("google/embeddinggemma-300m");
+
+QString prefixOf(WorkerError::Case kind) {
+    switch (kind) {
+    case WorkerError::Case::notFound: return QStringLiteral("worker not found: ");
+    case WorkerError::Case::failed: return QStringLiteral("worker error: ");
+    case WorkerError::Case::died: return QStringLiteral("worker stopped: ");
+    }
+    return QString();
+}
+
+int nicenessOf(QualityOfService qos) {
+    switch (qos) {
+    case QualityOfService::background: return 10;
+    case QualityOfService::utility: return 5;
+    default: return 0;
+    }
+}
+
+// Reply keys may come in snake case: "text_only" reads as "textOnly"; a
+// leading underscore stays as it is.
+std::string camelCase(const std::string& key) {
+    std::string out;
+    out.reserve(key.size());
+    for (size_t i = 0; i < key.size(); ++i) {
+        const char c = key[i];
+        if (c == '_' && i > 0 && i + 1 < key.size() && std::isalpha(static_cast<unsigned char>(key[i + 1]))) {
+            out += char(std::toupper(static_cast<unsigned char>(key[++i])));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+json camelKeys(const json& object) {
+    json out = json::object();
+    for (const auto& item : object.items()) out[camelCase(item.key())] = item.value();
+    return out;
+}
+
+// A reply line that does not fit the record: the worker and the client no
+// longer agree, so the caller ends the worker.
+struct DecodeError {
+    std::string message;
+};
+
+const json* field(const json& object, const char* key) {
+    auto it = object.find(key);
+    if (it == object.end() || it->is_null()) return nullptr;
+    return &*it;
+}
+
+template <typename Check>
+const json* typed(const json& object, const char* key, Check check, const char* type) {
+    const json* value = field(object, key);
+    if (value && !check(*value)) throw DecodeError{std::string("\"") + key + "\" is not " + type};
+    return value;
+}
+
+QString text(const json& value) { return QString::fromStdString(value.get<std::string>()); }
+
+WorkerInfo decodeInfo(const json& raw) {
+    if (!raw.is_object()) throw DecodeError{"\"info\" is not an object"};
+    const json object = camelKeys(raw);
+    auto required = [&](const char* key) -> const json& {
+        const json* value = field(object, key);
+        if (!value) throw DecodeError{std::string("\"info\" lacks \"") + key + "\""};
+        return *value;
+    };
+    auto requiredText = [&](const char* key) {
+        const json& value = required(key);
+        if (!value.is_string()) throw DecodeError{std::string("\"info\".\"") + key + "\" is not a string"};
+        return text(value);
+    };
+    WorkerInfo info;
+    info.model = requiredText("model");
+    info.revision = requiredText("revision");
+    info.runtime = requiredText("runtime");
+    info.dtype = requiredText("dtype");
+    const json& dim = required("dim");
+    if (!dim.is_number_integer()) throw DecodeError{"\"info\".\"dim\" is not an integer"};
+    info.dim = dim.get<int>();
+    const json& textOnly = required("textOnly");
+    if (!textOnly.is_boolean()) throw DecodeError{"\"info\".\"textOnly\" is not a Boolean"};
+    info.textOnly = textOnly.get<bool>();
+    if (const json* load = typed(object, "loadSeconds", [](const json& v) { return v.is_number(); }, "a number"))
+        info.loadSeconds = load->get<double>();
+    return info;
+}
+
+} // namespace
+
+struct EmbeddingWorker::Reply {
+    std::optional<qint64> id;
+    std::optional<bool> ok;
+    std::optional<bool> ready;
+    std::optional<QString> error;
+    std::optional<qint64> dim;
+    std::optional<std::string> vectors;
+    std::vector<std::optional<QString>> errors;
+    std::optional<WorkerInfo> info;
+
+    static Reply decode(const QByteArray& line) {
+        const json raw = json::parse(line.constBegin(), line.constEnd(), nullptr, false);
+        if (raw.is_discarded()) throw DecodeError{"the reply is not valid JSON"};
+        if (!raw.is_object()) throw DecodeError{"the reply is not a JSON object"};
+        const json object = camelKeys(raw);
+        auto isInteger = [](const json& v) { return v.is_number_integer(); };
+        auto isBool = [](const json& v) { return v.is_boolean(); };
+        auto isString = [](const json& v) { return v.is_string(); };
+        Reply reply;
+        if (auto v = typed(object, "id", isInteger, "an integer")) reply.id = v->get<qint64>();
+        if (auto v = typed(object, "ok", isBool, "a Boolean")) reply.ok = v->get<bool>();
+        if (auto v = typed(object, "ready", isBool, "a Boolean")) reply.ready = v->get<bool>();
+        if (auto v = typed(object, "error", isString, "a string")) reply.error = text(*v);
+        if (auto v = typed(object, "dim", isInteger, "an integer")) reply.dim = v->get<qint64>();
+        if (auto v = typed(object, "vectors", isString, "a string")) reply.vectors = v->get<std::string>();
+        if (auto v = typed(object, "errors", [](const json& e) { return e.is_array(); }, "an array")) {
+            for (const json& item : *v) {
+                if (item.is_null()) reply.errors.emplace_back();
+                else if (item.is_string()) reply.errors.emplace_back(text(item));
+                else throw DecodeError{"\"errors\" holds an entry that is neither a string nor null"};
+            }
+        }
+        if (auto v = field(object, "info")) reply.info = decodeInfo(*v);
+        return reply;
+    }
+};
+
+// --- records ---------------------------------------------------------------
+
+WorkerError::WorkerError(Case kind, const QString& detail)
+    : TallowmereError(prefixOf(kind) + detail), m_kind(kind), m_detail(detail) {}
+
+QString WorkerInfo::vectorSource() const {
+    return model + QLatin1Char('@') + revision.left(7) + QLatin1Char(' ') + runtime + QLatin1Char(' ') + dtype;
+}
+
+QByteArray WorkerInfo::toJson() const {
+    nlohmann::ordered_json object{{"model", model.toStdString()},     {"revision", revision.toStdString()},
+                                  {"runtime", runtime.toStdString()}, {"dtype", dtype.toStdString()},
+                                  {"dim", dim},                       {"textOnly", textOnly}};
+    if (loadSeconds) object["loadSeconds"] = *loadSeconds;
+    return QByteArray::fromStdString(object.dump());
+}
+
+WorkerConfig WorkerConfig::helper(const QString& executable) {
+    return WorkerConfig(executable, {QStringLiteral("worker")});
+}
+
+std::optional<WorkerConfig> WorkerConfig::fromEnvironment() {
+    if (!qEnvironmentVariableIsSet("FURROW_WORKER_DIR")) return std::nullopt;
+    return developmentWorker(qEnvironmentVariable("FURROW_WORKER_DIR"));
+}
+
+WorkerConfig WorkerConfig::developmentWorker(const QString& folder) {
+    const QString interpreter = folder + QStringLiteral("/.venv/bin/python");
+    const QFileInfo file(interpreter);
+    if (!file.isFile() || !file.isExecutable())
+        throw WorkerError(WorkerError::Case::notFound,
+                          QStringLiteral("worker environment missing; run: uv sync --project ") + folder);
+    WorkerConfig config(interpreter, {QStringLiteral("-I"), folder + QStringLiteral("/worker.py"),
+                                      QStringLiteral("--model"), developmentModel});
+    config.environment.insert(QStringLiteral("TOKENIZERS_PARALLELISM"), QStringLiteral("false"));
+    if (EmbeddingWorker::modelIsCached(developmentModel))
+        config.environment.insert(QStringLiteral("HF_HUB_OFFLINE"), QStringLiteral("1"));
+    return config;
+}
+
+bool EmbeddingWorker::modelIsCached(const QString& identifier) {
+    if (QFileInfo::exists(identifier)) return true;
+    QString root;
+    if (qEnvironmentVariableIsSet("HF_HUB_CACHE")) root = qEnvironmentVariable("HF_HUB_CACHE");
+    else if (qEnvironmentVariableIsSet("HF_HOME")) root = qEnvironmentVariable("HF_HOME") + QStringLiteral("/hub");
+    else root = AppPaths::home() + QStringLiteral("/.cache/huggingface/hub");
+    QString name = identifier;
+    name.replace(QLatin1Char('/'), QStringLiteral("--"));
+    return QFileInfo(root + QStringLiteral("/models--") + name + QStringLiteral("/snapshots")).isDir();
+}
+
+// --- the client --------------------------------------------------------------
+
+EmbeddingWorker::EmbeddingWorker(const WorkerConfig& config, bool textOnly, WorkerTimeouts timeouts)
+    : m_log(config.log), m_timeouts(timeouts) {
+    m_info.dim = 768;
+    ChildProcess::Options options;
+    options.executable = config.executable;
+    options.arguments = config.arguments;
+    if (textOnly) options.arguments.append(QStringLiteral("--text-only"));
+    options.environment = config.environment;
+    options.errorLog = config.log;
+    options.niceness = nicenessOf(config.qos);
+    m_process = ChildProcess::launch(options);
+
+    // From here on a throw leaves the constructor, so the destructor does not
+    // run: close the worker on the way out ourselves.
+    try {
+        const Reply ready = readReply(m_timeouts.ready);
+        if (ready.ready == true && ready.info) {
+            m_info = *ready.info;
+            return;
+        }
+        if (ready.error) throw WorkerError(WorkerError::Case::failed, *ready.error);
+        throw WorkerError(WorkerError::Case::failed, QStringLiteral("didn't start") + logTail());
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+EmbeddingWorker::~EmbeddingWorker() { close(); }
+
+void EmbeddingWorker::terminateAndThrow(WorkerError::Case kind, const QString& detail) {
+    if (m_process) m_process->terminate();
+    throw WorkerError(kind, detail);
+}
+
+QString EmbeddingWorker::logTail() const {
+    if (!m_log) return QString();
+    QFile file(*m_log);
+    if (!file.open(QIODevice::ReadOnly)) return QString();
+    // Only the end matters; a runaway log is not read whole.
+    constexpr qint64 tailBytes = 64 * 1024;
+    if (file.size() > tailBytes) file.seek(file.size() - tailBytes);
+    const QByteArray bytes = file.readAll();
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString content = decoder.decode(bytes);
+    if (decoder.hasError()) return QString();
+    QStringList lines = content.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (lines.size() > 6) lines = lines.mid(lines.size() - 6);
+    const QString joined = lines.join(QStringLiteral("\n  "));
+    if (joined.isEmpty()) return QString();
+    return QStringLiteral("; worker log (") + *m_log + QStringLiteral("):\n  ") + joined;
+}
+
+QByteArray EmbeddingWorker::readChunk(double timeoutSeconds) {
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    const QString timedOut = QStringLiteral("worker timed out after %1s").arg(qint64(timeoutSeconds));
+    for (;;) {
+        const auto now = Clock::now();
+        if (now >= deadline) terminateAndThrow(WorkerError::Case::failed, timedOut);
+        const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+        const int ready = m_process->waitReadable(int(std::max<long long>(1, remaining)));
+        if (ready == -EINTR) continue;
+        if (ready < 0)
+            throw WorkerError(WorkerError::Case::failed, QStringLiteral("poll failed: ") + QString::number(-ready));
+        if (ready == 0) terminateAndThrow(WorkerError::Case::failed, timedOut);
+        std::optional<QByteArray> bytes = m_process->readAvailable();
+        if (!bytes) continue;  // woke without data; the deadline still holds
+        if (bytes->isEmpty()) {
+            m_process->terminate();
+            throw WorkerError(WorkerError::Case::died, QStringLiteral("exited") + logTail());
+        }
+        return *bytes;
+    }
+}
+
+EmbeddingWorker::Reply EmbeddingWorker::readReply(double timeoutSeconds) {
+    if (!m_process) throw WorkerError(WorkerError::Case::died, QStringLiteral("exited") + logTail());
+    for (;;) {
+        qsizetype newline = m_buffer.indexOf('\n');
+        while (newline < 0) {
+            if (m_buffer.size() > maximumLineBytes)
+                terminateAndThrow(WorkerError::Case::failed, QStringLiteral("reply line too long"));
+            const qsizetype searched = m_buffer.size();
+            m_buffer.append(readChunk(timeoutSeconds));
+            newline = m_buffer.indexOf('\n', searched);
+        }
+        const QByteArray line = m_buffer.left(newline);
+        m_buffer.remove(0, newline + 1);
+        if (line.trimmed().isEmpty()) continue;
+        try {
+            return Reply::decode(line);
+        } catch (const DecodeError& error) {
+            // After a line the client cannot read it no longer knows which
+            // reply answers which request: end the worker so it is restarted.
+            terminateAndThrow(WorkerError::Case::failed,
+                              QStringLiteral("unreadable reply: ") + QString::fromStdString(error.message));
+        }
+    }
+}
+
+std::vector<Embedding> EmbeddingWorker::request(const QString& op, const QStringList& inputs,
+                                                std::optional<int> budget) {
+    const qint64 id = m_nextID++;
+    nlohmann::ordered_json object{{"id", id}, {"op", op.toStdString()}};
+    json list = json::array();
+    for (const QString& input : inputs) list.push_back(input.toStdString());
+    object["inputs"] = std::move(list);
+    if (budget) object["budget"] = *budget;
+    const QByteArray line =
+        QByteArray::fromStdString(object.dump(-1, ' ', false, json::error_handler_t::replace)) + '\n';
+
+    const auto written = m_process ? m_process->write(line, m_timeouts.reply) : ChildProcess::WriteResult::failed;
+    if (written == ChildProcess::WriteResult::timedOut)
+        terminateAndThrow(WorkerError::Case::failed,
+                          QStringLiteral("worker timed out after %1s").arg(qint64(m_timeouts.reply)));
+    if (written != ChildProcess::WriteResult::written)
+        throw WorkerError(WorkerError::Case::died, QStringLiteral("can't write to the worker") + logTail());
+
+    const Reply reply = readReply(m_timeouts.reply);
+    if (!reply.id || *reply.id != id)
+        terminateAndThrow(WorkerError::Case::failed, QStringLiteral("reply out of order"));
+
+    std::optional<QByteArray> bytes;
+    if (reply.ok == true && reply.vectors) {
+        auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(*reply.vectors),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+        if (decoded) bytes = *decoded;
+    }
+    if (!bytes) throw WorkerError(WorkerError::Case::failed, reply.error.value_or(QStringLiteral("no vectors")));
+
+    const qint64 count = bytes->size() / 4;
+    const qint64 dim = reply.dim.value_or(768);
+    if (count != dim * qint64(inputs.size()))
+        throw WorkerError(WorkerError::Case::failed, QStringLiteral("got %1 floats").arg(count));
+
+    std::vector<Embedding> result(size_t(inputs.size()));
+    const uchar* raw = reinterpret_cast<const uchar*>(bytes->constData());
+    for (qsizetype i = 0; i < inputs.size(); ++i) {
+        Embedding& embedding = result[size_t(i)];
+        if (size_t(i) < reply.errors.size() && reply.errors[size_t(i)]) {
+            embedding.error = reply.errors[size_t(i)];
+            continue;
+        }
+        std::vector<float> values(static_cast<size_t>(dim));
+        bool finite = true;
+        for (qint64 k = 0; k < dim; ++k) {
+            const quint32 word = qFromLittleEndian<quint32>(raw + 4 * (i * dim + k));
+            float value;
+            std::memcpy(&value, &word, sizeof value);
+            finite = finite && std::isfinite(value);
+            values[size_t(k)] = value;
+        }
+        // A NaN or infinity would poison every distance it takes part in.
+        if (finite) embedding.vector = std::move(values);
+        else embedding.error = QStringLiteral("the worker gave a vector with non-finite values");
+    }
+    return result;
+}
+
+std::vector<std::vector<float>> EmbeddingWorker::embedTexts(const QStringList& texts) {
+    if (texts.isEmpty()) return {};
+    std::vector<std::vector<float>> result;
+    for (Embedding& embedding : request(QStringLiteral("text"), texts, std::nullopt))
+        result.push_back(embedding.vector ? std::move(*embedding.vector) : std::vector<float>());
+    return result;
+}
+
+std::vector<Embedding> EmbeddingWorker::embedImages(const QStringList& paths, int budget) {
+    if (paths.isEmpty()) return {};
+    return request(QStringLiteral("image"), paths, budget);
+}
+
+std::vector<Embedding> EmbeddingWorker::embedAudio(const QStringList& paths) {
+    if (paths.isEmpty()) return {};
+    return request(QStringLiteral("audio"), paths, std::nullopt);
+}
+
+std::vector<float> EmbeddingWorker::embedImage(const QString& path, int budget) {
+    std::vector<Embedding> result = request(QStringLiteral("image"), {path}, budget);
+    Embedding& embedding = result.front();
+    if (embedding.error) throw WorkerError(WorkerError::Case::failed, *embedding.error);
+    if (!embedding.vector)
+        throw WorkerError(WorkerError::Case::failed,
+                          QStringLiteral("no vector generated for ") + path.section(QLatin1Char('/'), -1));
+    return std::move(*embedding.vector);
+}
+
+void EmbeddingWorker::close() {
+    if (!m_process || !m_process->isRunning()) return;
+    m_process->write(QByteArrayLiteral("{\"id\":0,\"op\":\"quit\"}\n"), 0.1);
+    m_process->closeInput();
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(m_timeouts.closeGrace);
+    while (m_process->isRunning() && Clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (m_process->isRunning()) m_process->terminate();
+}

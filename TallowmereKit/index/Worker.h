@@ -1,0 +1,148 @@
+// The client of the embedding worker: a child process (furrow in its "worker"
+// mode) that turns texts and pictures into vectors. The client starts it,
+// waits for its ready line, sends one JSON request per line on its standard
+// input and reads one JSON reply per line from its standard output, every
+// wait bounded by a time-out that restarts with each piece of output.
+//
+// Callers: the engine's query encoder (one worker, one query at a time, on its
+// encoder queue) and the indexing pipeline (an `Embedder` from a factory, on
+// the pipeline's thread). An instance is used by one thread at a time; every
+// call blocks that thread. A `WorkerError` means the worker is gone or out of
+// step: callers drop the instance and start a new one.
+//
+// The host process must ignore SIGPIPE (the client also blocks it around its
+// own writes, so a dead worker always shows up as a failed write).
+#pragma once
+
+#include "Platform/Error.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class ChildProcess;
+
+// Scheduling class of the worker process.
+enum class QualityOfService { standard, userInteractive, userInitiated, utility, background };
+
+struct WorkerConfig {
+    QString executable;
+    QStringList arguments;
+    QMap<QString, QString> environment;  // added to (and overriding) the parent's
+    std::optional<QString> log;          // receives the worker's standard error
+    QualityOfService qos = QualityOfService::standard;
+
+    WorkerConfig() = default;
+    WorkerConfig(QString executable, QStringList arguments)
+        : executable(std::move(executable)), arguments(std::move(arguments)) {}
+
+    // The indexing helper in worker mode: arguments exactly "worker".
+    static WorkerConfig helper(const QString& executable);
+    // The development worker named by FURROW_WORKER_DIR, or none without it.
+    // Throws WorkerError (notFound) when that folder's environment is missing.
+    static std::optional<WorkerConfig> fromEnvironment();
+    // The development worker run from a source folder with its own Python
+    // environment in ".venv".
+    static WorkerConfig developmentWorker(const QString& folder);
+
+    bool operator==(const WorkerConfig&) const = default;
+};
+
+struct WorkerInfo {
+    QString model;
+    QString revision;
+    QString runtime;
+    QString dtype;
+    int dim = 768;
+    bool textOnly = false;
+    std::optional<double> loadSeconds;
+
+    // model@rev7 runtime dtype: two vectors are comparable only when equal.
+    QString vectorSource() const;
+    // Keys are the field names; an absent loadSeconds is left out.
+    QByteArray toJson() const;
+
+    bool operator==(const WorkerInfo&) const = default;
+};
+
+struct Embedding {
+    std::optional<std::vector<float>> vector;
+    std::optional<QString> error;
+    bool operator==(const Embedding&) const = default;
+};
+
+class WorkerError : public TallowmereError {
+public:
+    enum class Case { notFound, failed, died };
+    WorkerError(Case kind, const QString& detail);
+    Case kind() const { return m_kind; }
+    // The message without its prefix.
+    const QString& detail() const { return m_detail; }
+
+private:
+    Case m_kind;
+    QString m_detail;
+};
+
+// What the indexing pipeline needs of an embedding source.
+class Embedder {
+public:
+    virtual ~Embedder() = default;
+    virtual const WorkerInfo& info() const = 0;
+    // One vector per text; an empty vector for a text that failed.
+    virtual std::vector<std::vector<float>> embedTexts(const QStringList& texts) = 0;
+    virtual std::vector<Embedding> embedImages(const QStringList& paths, int budget) = 0;
+    virtual std::vector<Embedding> embedAudio(const QStringList& paths) = 0;
+    // Never throws.
+    virtual void close() = 0;
+};
+
+// How long the client waits; tests shorten them.
+struct WorkerTimeouts {
+    double ready = 30;       // each wait for output before the ready line
+    double reply = 20;       // each wait for output while a reply is due
+    double closeGrace = 3;   // how long close() lets the worker end after "quit"
+};
+
+class EmbeddingWorker final : public Embedder {
+public:
+    // Starts the worker and returns once its ready line has been read. Throws
+    // SystemError when the log cannot be opened or the launch fails, and
+    // WorkerError for every later failure (the worker is then ended).
+    EmbeddingWorker(const WorkerConfig& config, bool textOnly, WorkerTimeouts timeouts = {});
+    ~EmbeddingWorker() override;
+    EmbeddingWorker(const EmbeddingWorker&) = delete;
+    EmbeddingWorker& operator=(const EmbeddingWorker&) = delete;
+
+    const WorkerInfo& info() const override { return m_info; }
+    std::vector<std::vector<float>> embedTexts(const QStringList& texts) override;
+    std::vector<Embedding> embedImages(const QStringList& paths, int budget) override;
+    std::vector<Embedding> embedAudio(const QStringList& paths) override;
+    std::vector<float> embedImage(const QString& path, int budget);
+    void close() override;
+
+    // Whether the development worker's model is already in the local model
+    // cache (or the identifier names an existing path).
+    static bool modelIsCached(const QString& identifier);
+
+    // The longest reply line the client accepts; a longer one ends the worker.
+    static constexpr qsizetype maximumLineBytes = 256 * 1024 * 1024;
+
+private:
+    struct Reply;
+    std::vector<Embedding> request(const QString& op, const QStringList& inputs, std::optional<int> budget);
+    Reply readReply(double timeoutSeconds);
+    QByteArray readChunk(double timeoutSeconds);
+    [[noreturn]] void terminateAndThrow(WorkerError::Case kind, const QString& detail);
+    QString logTail() const;
+
+    WorkerInfo m_info;
+    std::unique_ptr<ChildProcess> m_process;
+    QByteArray m_buffer;
+    qint64 m_nextID = 1;
+    std::optional<QString> m_log;
+    WorkerTimeouts m_timeouts;
+};

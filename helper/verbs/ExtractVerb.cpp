@@ -1,0 +1,168 @@
+// `furrow extract FILE [--frames-to DIR]`: runs the content readers on one
+// file, with the indexing pipeline's settings, and prints what they found as
+// JSON: text chunks of documents, PDF pages, prepared pictures with their tags
+// and recognised text, video key frames, media durations. Pictures the readers
+// write (page renders, frames, prepared copies) go into DIR; without it they go
+// into a private scratch folder that is removed on exit, and their paths are
+// left out.
+#include "Verb.h"
+
+#include "extract/DocExtractor.h"
+#include "extract/Excerpt.h"
+#include "extract/ExtractError.h"
+#include "extract/ImageExtractor.h"
+#include "extract/MediaInfo.h"
+#include "extract/OCR.h"
+#include "extract/PDFExtractor.h"
+#include "extract/VideoExtractor.h"
+#include "extract/VisionClassifier.h"
+#include "index/Model.h"
+#include "index/NameSets.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+
+namespace {
+
+using json = nlohmann::json;
+
+std::string utf8(const QString& text) { return text.toStdString(); }
+
+json optionalText(const std::optional<QString>& text) { return text ? json(utf8(*text)) : json(nullptr); }
+
+json document(const QString& path, const IndexOptions& options) {
+    const QString text = DocExtractor::text(path);
+    json chunks = json::array();
+    for (const QString& chunk : DocExtractor::chunks(text, 1800, 200, options.maxChunks + 1))
+        chunks.push_back({{"excerpt", utf8(excerpt(chunk, 240))}, {"text", utf8(chunk)}});
+    return {{"reader", "document"}, {"characters", text.size()}, {"chunks", chunks}};
+}
+
+json pdf(const QString& path, const IndexOptions& options, const QString& pictures, bool keepPaths) {
+    const auto result = PDFExtractor::pages(path, [](int n) { return std::pair<int, int>{0, n}; }, options.minPageText,
+                                            1400, pictures);
+    json pages = json::array();
+    for (const auto& page : result.pages) {
+        pages.push_back({{"number", page.number},
+                         {"text", utf8(page.text)},
+                         {"imagePath", keepPaths ? optionalText(page.imagePath) : json(nullptr)},
+                         {"drawn", page.imagePath.has_value()},
+                         {"ocr", page.ocr},
+                         {"garbled", optionalText(page.garbled)}});
+    }
+    return {{"reader", "pdf"}, {"total", result.total}, {"title", optionalText(result.title)}, {"pages", pages}};
+}
+
+json picture(const QString& path, const IndexOptions& options, const QString& pictures, bool keepPaths) {
+    const auto prepared = ImageExtractor::prepare(path, 1024, options.minImageSide, pictures, false);
+    json blocks = json::array();
+    for (const auto& block : OCR::blocksOfImageAt(path)) {
+        const QRectF& box = block.boundingBox;
+        blocks.push_back({{"text", utf8(block.text)},
+                          {"boundingBox", {box.x(), box.y(), box.width(), box.height()}},
+                          {"confidence", block.confidence}});
+    }
+    json tags = json::array();
+    for (const QString& tag : VisionClassifier::tagsOfImageAt(path)) tags.push_back(utf8(tag));
+    json out = {{"reader", "image"},
+                {"prepared", {{"path", keepPaths ? json(utf8(prepared.path)) : json(nullptr)},
+                              {"width", prepared.width},
+                              {"height", prepared.height},
+                              {"taken", optionalText(prepared.taken)}}},
+                {"tags", tags},
+                {"recognizedText", utf8(OCR::textOfImageAt(path))},
+                {"blocks", blocks}};
+    if (const auto problem = OCR::problem()) out["recognitionProblem"] = utf8(*problem);
+    return out;
+}
+
+json video(const QString& path, const IndexOptions& options, const QString& pictures, bool keepPaths) {
+    const auto result = VideoExtractor::keyframes(path, options.frameInterval, 1024, 1200, pictures);
+    json frames = json::array();
+    for (const auto& frame : result.frames)
+        frames.push_back({{"path", keepPaths ? json(utf8(frame.path)) : json(nullptr)},
+                          {"start", frame.start},
+                          {"end", frame.end}});
+    return {{"reader", "video"}, {"duration", result.duration}, {"hasAudio", result.hasAudio}, {"frames", frames}};
+}
+
+json audio(const QString& path) {
+    const auto seconds = MediaInfo::duration(path);
+    return {{"reader", "audio"}, {"duration", seconds ? json(*seconds) : json(nullptr)}};
+}
+
+int run(const QStringList& args) {
+    QString file, framesTo;
+    bool usable = true;
+    for (qsizetype i = 0; i < args.size() && usable; ++i) {
+        if (args[i] == QLatin1String("--frames-to") && i + 1 < args.size()) framesTo = args[++i];
+        else if (args[i].startsWith(QLatin1String("--")) || !file.isEmpty()) usable = false;
+        else file = args[i];
+    }
+    if (!usable || file.isEmpty()) {
+        QTextStream(stderr) << "usage: furrow extract FILE [--frames-to DIR]\n";
+        return 2;
+    }
+    const QString path = QFileInfo(file).absoluteFilePath();
+    if (!QFileInfo(path).isFile()) {
+        QTextStream(stderr) << "furrow extract: no such file: " << path << '\n';
+        return 1;
+    }
+
+    // Pictures go where the user asked, or into a private scratch folder.
+    std::optional<QTemporaryDir> scratch;
+    QString pictures;
+    if (!framesTo.isEmpty()) {
+        pictures = QFileInfo(framesTo).absoluteFilePath();
+        if (!QDir().mkpath(pictures)) {
+            QTextStream(stderr) << "furrow extract: can't create " << pictures << '\n';
+            return 1;
+        }
+    } else {
+        // The runtime folder when the session has one, else the cache folder;
+        // never a predictable name in shared /tmp.
+        QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        if (base.isEmpty() || !QFileInfo(base).isDir()) {
+            base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+            QDir().mkpath(base);
+        }
+        scratch.emplace(base + QStringLiteral("/furrow-extract-XXXXXX"));  // mode 0700, random name
+        if (!scratch->isValid()) {
+            QTextStream(stderr) << "furrow extract: can't create a scratch folder\n";
+            return 1;
+        }
+        pictures = scratch->path();
+    }
+    const bool keepPaths = !framesTo.isEmpty();
+
+    const IndexOptions options;
+    const QString extension = QFileInfo(path).suffix().toLower();
+    json out;
+    try {
+        if (extension == QLatin1String("pdf")) out = pdf(path, options, pictures, keepPaths);
+        else if (Rules::imageExtensions().contains(extension)) out = picture(path, options, pictures, keepPaths);
+        else if (Rules::videoExtensions().contains(extension)) out = video(path, options, pictures, keepPaths);
+        else if (Rules::audioExtensions().contains(extension)) out = audio(path);
+        else out = document(path, options);
+    } catch (const ExtractError& e) {
+        QTextStream(stderr) << "furrow extract: " << e.description() << '\n';
+        return 1;
+    }
+    out["path"] = utf8(path);
+    const std::string text = out.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+static VerbRegistration extractVerb({QStringLiteral("extract"), QStringLiteral("FILE [--frames-to DIR]"),
+                                     QStringLiteral("run the content readers on one file and print their output as JSON"),
+                                     run});

@@ -1,0 +1,192 @@
+#include "Platform/Linux/BuiltinTextEmbedder.h"
+#include "Platform/Linux/BuiltinWorkerBackend.h"
+#include "Platform/Linux/EmbeddingMath.h"
+#include "index/Model.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+double dot(const std::vector<float>& a, const std::vector<float>& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) sum += double(a[i]) * b[i];
+    return sum;
+}
+
+uint64_t checksum(const std::vector<float>& vector) {
+    return EmbeddingMath::hash(reinterpret_cast<const char*>(vector.data()), qsizetype(vector.size() * sizeof(float)));
+}
+
+const BuiltinTextEmbedder& embedder() {
+    static const BuiltinTextEmbedder instance;
+    return instance;
+}
+
+} // namespace
+
+TEST(BuiltinTextEmbedder, SectionsTakeThePromptWrappersOff) {
+    using Section = BuiltinTextEmbedder::Section;
+    struct Case { QString wrapped; std::vector<Section> expected; };
+    const Case cases[] = {
+        {Prompts::query(QStringLiteral("red boots")), {{QStringLiteral("red boots"), 65536}}},
+        {Prompts::codeQuery(QStringLiteral("parse json")), {{QStringLiteral("parse json"), 65536}}},
+        {Prompts::document(std::nullopt, QStringLiteral("body | text: more")), {{QStringLiteral("body | text: more"), 65536}}},
+        {Prompts::document(QStringLiteral("Notes"), QStringLiteral("body")),
+         {{QStringLiteral("Notes"), 32768}, {QStringLiteral("body"), 65536}}},
+        {Prompts::document(QStringLiteral("Notes"), QStringLiteral(" chapter 2 "), QStringLiteral("body")),
+         {{QStringLiteral("Notes"), 32768}, {QStringLiteral("chapter 2"), 22938}, {QStringLiteral("body"), 65536}}},
+        {Prompts::document(std::nullopt, QStringLiteral("ctx"), QStringLiteral("body")),
+         {{QStringLiteral("ctx"), 22938}, {QStringLiteral("body"), 65536}}},
+        // Not wrapped, or only half: taken whole.
+        {QStringLiteral("plain words"), {{QStringLiteral("plain words"), 65536}}},
+        {QStringLiteral("title: no text marker"), {{QStringLiteral("title: no text marker"), 65536}}},
+        {QStringLiteral("task: something | else"), {{QStringLiteral("task: something | else"), 65536}}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BuiltinTextEmbedder::sections(c.wrapped), c.expected) << c.wrapped.toStdString();
+}
+
+TEST(BuiltinTextEmbedder, FoldsWidthCaseAndAccents) {
+    struct Case { const char* text; const char* folded; };
+    const Case cases[] = {
+        {"Café CRÈME", "cafe creme"},
+        {"ＡＢＣ１２３", "abc123"},        // full-width forms
+        {"Straße", "strasse"},           // full case folding
+        {"ﬁle", "file"},                 // ligature
+        {"ΆΘΗΝΑ", "αθηνα"},              // Greek accents go too
+        {"Привет Ёж", "привет еж"},
+        {"हिन्दी", "हिन्दी"},               // marks of other scripts stay
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(embedder().fold(QString::fromUtf8(c.text)), QString::fromUtf8(c.folded)) << c.text;
+}
+
+TEST(BuiltinTextEmbedder, WordsSplitAtPunctuationAndPerIdeograph) {
+    const auto words = BuiltinTextEmbedder::words(QString::fromUtf8("hello, world_x 2024-05 東京タワー हिन्दी"));
+    const std::vector<QString> expected = {
+        QStringLiteral("hello"), QStringLiteral("world"), QStringLiteral("x"), QStringLiteral("2024"), QStringLiteral("05"),
+        QString::fromUtf8("東"), QString::fromUtf8("京"), QString::fromUtf8("タ"), QString::fromUtf8("ワ"), QString::fromUtf8("ー"),
+        QString::fromUtf8("हिन्दी")};
+    EXPECT_EQ(words, expected);
+}
+
+TEST(BuiltinTextEmbedder, VectorsAreUnitLengthAndEmptyTextsZero) {
+    for (const char* text : {"a", "one two three", "title: none | text: x", "東京", "🙂 emoji and words"}) {
+        const auto vector = embedder().embed(QString::fromUtf8(text));
+        ASSERT_EQ(vector.size(), 768u);
+        EXPECT_NEAR(dot(vector, vector), 1.0, 1e-5) << text;
+    }
+    for (const char* text : {"", "   ", "!?… --", "task: search result | query: "}) {
+        const auto vector = embedder().embed(QString::fromUtf8(text));
+        ASSERT_EQ(vector.size(), 768u);
+        EXPECT_EQ(dot(vector, vector), 0.0) << text;
+    }
+}
+
+TEST(BuiltinTextEmbedder, NearDuplicatesScoreFarAboveUnrelatedTexts) {
+    struct Case { const char* a; const char* b; };
+    // Shared words, reordered, other case and accents.
+    const Case near[] = {
+        {"How do I bake sourdough bread at home?", "Baking sourdough bread at home: how I do it"},
+        {"Café opening hours on Sunday", "cafe OPENING HOURS sunday"},
+        {"Quarterly revenue report for the European market", "European market: the quarterly report on revenue"},
+        {"invoice_2023_final.pdf payment overdue", "Final invoice 2023 — payment is overdue"},
+        {"東京の大学で研究する", "東京大学の研究"},
+    };
+    const char* unrelated[] = {
+        "The migration patterns of arctic terns span both poles",
+        "Install the printer driver before connecting the cable",
+        "Grandma's recipe for plum jam needs little sugar",
+        "A guide to tuning a classical guitar by ear",
+    };
+    double worstNear = 1.0;
+    for (const Case& c : near) {
+        const double score = dot(embedder().embed(QString::fromUtf8(c.a)), embedder().embed(QString::fromUtf8(c.b)));
+        EXPECT_GT(score, 0.45) << c.a << " / " << c.b;
+        worstNear = std::min(worstNear, score);
+    }
+    double bestUnrelated = -1.0;
+    for (const Case& c : near)
+        for (const char* other : unrelated) {
+            const double score = dot(embedder().embed(QString::fromUtf8(c.a)), embedder().embed(QString::fromUtf8(other)));
+            EXPECT_LT(std::abs(score), 0.2) << c.a << " / " << other;
+            bestUnrelated = std::max(bestUnrelated, score);
+        }
+    EXPECT_GT(worstNear - bestUnrelated, 0.3);
+}
+
+TEST(BuiltinTextEmbedder, QueryAndDocumentOfTheSameTextLandClose) {
+    const QString text = QStringLiteral("Renewing a passport by post takes about six weeks");
+    const auto query = embedder().embed(Prompts::query(text));
+    EXPECT_GT(dot(query, embedder().embed(Prompts::document(std::nullopt, text))), 0.999);
+    EXPECT_GT(dot(query, embedder().embed(Prompts::document(QStringLiteral("Travel documents"), text))), 0.8);
+    EXPECT_GT(dot(query, embedder().embed(Prompts::document(QStringLiteral("Travel"), QStringLiteral("Passports"), text))), 0.75);
+    // The wrapper's own words carry nothing: two unrelated wrapped texts stay apart.
+    EXPECT_LT(std::abs(dot(embedder().embed(Prompts::query(QStringLiteral("plum jam"))),
+                           embedder().embed(Prompts::query(QStringLiteral("guitar tuning"))))), 0.1);
+}
+
+TEST(BuiltinTextEmbedder, TitleCountsLessThanText) {
+    const auto titled = embedder().embed(Prompts::document(QStringLiteral("guitar"), QStringLiteral("plum jam")));
+    EXPECT_GT(dot(titled, embedder().embed(QStringLiteral("plum jam"))), dot(titled, embedder().embed(QStringLiteral("guitar"))));
+}
+
+TEST(BuiltinTextEmbedder, LogWeightIsOnePlusNaturalLogarithm) {
+    for (uint64_t count : {1ull, 2ull, 3ull, 10ull, 255ull, 1000ull, 123456789ull, 1ull << 40}) {
+        const double expected = 1.0 + std::log(double(count));
+        // Truncation in 16.16 fixed point: a few units of the last place.
+        EXPECT_NEAR(double(EmbeddingMath::logWeight(count)) / 65536.0, expected, 2.0 / 65536.0 + 3e-6 * expected) << count;
+    }
+    EXPECT_EQ(EmbeddingMath::logWeight(0), 65536);
+}
+
+// The vectors are part of every index built with this worker: they must be the
+// same on every run and machine. When a deliberate change moves this checksum,
+// the revision must move with it (it hashes every constant), or old indexes
+// would mix with new vectors.
+TEST(BuiltinTextEmbedder, VectorsAreBitIdenticalAndPinnedToTheRevision) {
+    const QString text = Prompts::document(QStringLiteral("Title"), QStringLiteral("Über café naïve 東京 words words words"));
+    const auto first = embedder().embed(text);
+    const BuiltinTextEmbedder other;
+    const auto second = other.embed(text);
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
+    EXPECT_EQ(EmbeddingMath::hex(checksum(first)).toStdString(), "6f1b5a1746da8a77");
+    EXPECT_EQ(BuiltinWorkerBackend::revision(), QStringLiteral("16f0db900dd93f9e"));
+}
+
+TEST(EmbeddingMath, HashIsFixed) {
+    // Pinned values: a changed hash silently changes every vector.
+    EXPECT_EQ(EmbeddingMath::hex(EmbeddingMath::hash(QByteArray())).toStdString(), "efd01f60ba992926");
+    EXPECT_EQ(EmbeddingMath::hex(EmbeddingMath::hash(QByteArray("word"), 7)).toStdString(), "70182de0f59d7254");
+    EXPECT_NE(EmbeddingMath::hash(QByteArray("word"), 7), EmbeddingMath::hash(QByteArray("word"), 8));
+}
+
+// Every English sentence shares "the", "of" and "and" with every other; those
+// must not pull unrelated sentences together.
+TEST(BuiltinTextEmbedder, UnrelatedSentencesStayNearZeroDespiteFunctionWords) {
+    const char* sentences[] = {
+        "The cat sat on the mat while the dog slept in the garden.",
+        "Quarterly earnings rose by twelve percent in the third quarter.",
+        "To reset your password, open the settings page and choose security.",
+        "The recipe calls for two cups of flour and a pinch of salt.",
+        "Our flight to Lisbon was delayed by three hours because of fog.",
+        "The museum exhibition features paintings from the early Renaissance.",
+        "Please find attached the signed contract for the apartment rental.",
+        "He repaired the bicycle chain and adjusted the rear brakes.",
+        "The patient should take one tablet twice a day after meals.",
+        "The choir rehearses every Thursday evening in the old chapel.",
+    };
+    double total = 0;
+    int pairs = 0;
+    for (size_t i = 0; i < std::size(sentences); ++i)
+        for (size_t j = i + 1; j < std::size(sentences); ++j) {
+            const double score = dot(embedder().embed(QString::fromUtf8(sentences[i])), embedder().embed(QString::fromUtf8(sentences[j])));
+            EXPECT_LT(score, 0.2) << sentences[i] << " / " << sentences[j];
+            total += score;
+            ++pairs;
+        }
+    EXPECT_LT(total / pairs, 0.08);
+}

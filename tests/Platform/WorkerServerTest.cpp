@@ -1,0 +1,245 @@
+#include "Platform/Linux/WorkerServer.h"
+#include "support/TestSupport.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+#include <atomic>
+#include <cstring>
+#include <fcntl.h>
+#include <future>
+#include <poll.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr int fakeDim = 5; // 20 bytes: not a multiple of 3, so the Base64 carry is exercised
+
+// Vectors that say which input they came from; "fail:..." inputs fail, "gate"
+// waits for the test to open it, "short" gives too few floats.
+class FakeBackend : public WorkerBackend {
+public:
+    bool textOnlyFlag = false;
+    std::promise<void> gate;
+    std::atomic<int> calls = 0;
+    int lastBudget = -1;
+
+    nlohmann::json info() const override {
+        return {{"model", "fake"}, {"revision", "r1"}, {"runtime", "test"}, {"dtype", "f32"}, {"dim", fakeDim}, {"textOnly", textOnlyFlag}};
+    }
+    int dim() const override { return fakeDim; }
+    bool textOnly() const override { return textOnlyFlag; }
+    Result embedText(const QString& text) override { return make(text, 1.0f); }
+    Result embedImage(const QString& path, int budget) override {
+        lastBudget = budget;
+        return make(path, 2.0f);
+    }
+    Result embedAudio(const QString& path) override { return make(path, 3.0f); }
+
+private:
+    Result make(const QString& input, float kind) {
+        ++calls;
+        if (input == QLatin1String("gate")) gate.get_future().wait();
+        if (input.startsWith(QLatin1String("fail:"))) return input.mid(5);
+        if (input == QLatin1String("short")) return std::vector<float>(2, 1.0f);
+        return std::vector<float>{kind, float(input.size()), -0.5f, 0.25f, 1e-3f};
+    }
+};
+
+int makePipe(int ends[2]) { return ::pipe2(ends, O_CLOEXEC); }
+
+// The server on its own thread between two pipes, as the worker process runs it.
+class ServerRun {
+public:
+    explicit ServerRun(FakeBackend& backend, qsizetype maxLine = WorkerServer::defaultMaxLineBytes) {
+        int in[2], out[2];
+        if (makePipe(in) != 0 || makePipe(out) != 0) throw std::runtime_error("pipe");
+        m_requests = in[1];
+        m_replies = out[0];
+        m_serverIn = in[0];
+        m_serverOut = out[1];
+        m_thread = std::thread([this, &backend, maxLine] {
+            WorkerServer server(backend, m_serverIn, m_serverOut, nullptr, maxLine);
+            m_status.set_value(server.run());
+            ::close(m_serverOut);
+        });
+        m_exit = m_status.get_future();
+    }
+    ~ServerRun() {
+        closeRequests();
+        if (m_thread.joinable()) m_thread.join();
+        ::close(m_serverIn);
+        if (m_replies >= 0) ::close(m_replies);
+    }
+
+    void send(const QByteArray& bytes) { ASSERT_EQ(::write(m_requests, bytes.constData(), bytes.size()), bytes.size()); }
+    void closeRequests() {
+        if (m_requests >= 0) ::close(std::exchange(m_requests, -1));
+    }
+    void closeReplies() { ::close(std::exchange(m_replies, -1)); }
+
+    // Bytes available within `seconds`, or empty at the end or on time-out.
+    QByteArray readSome(double seconds = 20) {
+        pollfd poller{m_replies, POLLIN, 0};
+        if (::poll(&poller, 1, int(seconds * 1000)) <= 0) return {};
+        char chunk[65536];
+        const ssize_t count = ::read(m_replies, chunk, sizeof chunk);
+        return count > 0 ? QByteArray(chunk, count) : QByteArray();
+    }
+    // One reply line, parsed; null on time-out or end.
+    nlohmann::json readReply() {
+        while (m_buffer.indexOf('\n') < 0) {
+            const QByteArray more = readSome();
+            if (more.isEmpty()) return nullptr;
+            m_buffer += more;
+        }
+        const qsizetype end = m_buffer.indexOf('\n');
+        const QByteArray line = m_buffer.left(end);
+        m_buffer.remove(0, end + 1);
+        return nlohmann::json::parse(line.toStdString());
+    }
+    QByteArray& buffer() { return m_buffer; }
+    // The server's exit status once it has ended (waits up to 20 s).
+    std::optional<int> exitStatus() {
+        if (m_exit.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return std::nullopt;
+        return m_exit.get();
+    }
+
+private:
+    int m_requests = -1, m_replies = -1, m_serverIn = -1, m_serverOut = -1;
+    std::promise<int> m_status;
+    std::future<int> m_exit;
+    std::thread m_thread;
+    QByteArray m_buffer;
+};
+
+std::vector<float> floatsOf(const nlohmann::json& reply) {
+    const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(reply.at("vectors").get<std::string>()),
+                                                    QByteArray::AbortOnBase64DecodingErrors);
+    std::vector<float> floats(size_t(bytes.size() / 4));
+    std::memcpy(floats.data(), bytes.constData(), floats.size() * 4);
+    return floats;
+}
+
+} // namespace
+
+TEST(WorkerServer, ReadyLineThenOneReplyPerRequest) {
+    FakeBackend backend;
+    ServerRun run(backend);
+    const auto ready = run.readReply();
+    EXPECT_EQ(ready.at("ready"), true);
+    EXPECT_EQ(ready.at("info").at("model"), "fake");
+
+    run.send(R"({"id":1,"op":"text","inputs":["ab","fail:too odd","xyz"]})" "\n");
+    const auto reply = run.readReply();
+    EXPECT_EQ(reply.at("id"), 1);
+    EXPECT_EQ(reply.at("ok"), true);
+    EXPECT_EQ(reply.at("dim"), fakeDim);
+    const auto floats = floatsOf(reply);
+    const std::vector<float> expected = {1, 2, -0.5f, 0.25f, 1e-3f, 0, 0, 0, 0, 0, 1, 3, -0.5f, 0.25f, 1e-3f};
+    EXPECT_EQ(floats, expected);
+    EXPECT_EQ(reply.at("errors"), nlohmann::json::parse(R"([null,"too odd",null])"));
+
+    run.send(R"({"id":2,"op":"image","inputs":["/a.png"],"budget":280})" "\n");
+    const auto image = run.readReply();
+    EXPECT_EQ(image.at("id"), 2);
+    EXPECT_FALSE(image.contains("errors"));
+    EXPECT_EQ(floatsOf(image).at(0), 2.0f);
+    EXPECT_EQ(backend.lastBudget, 280);
+
+    run.send(R"({"id":3,"op":"audio","inputs":[]})" "\n");
+    const auto audio = run.readReply();
+    EXPECT_EQ(audio.at("ok"), true);
+    EXPECT_EQ(audio.at("vectors"), "");
+
+    run.send(R"({"id":0,"op":"quit"})" "\n");
+    EXPECT_EQ(run.exitStatus(), 0);
+    EXPECT_EQ(run.readReply(), nullptr); // nothing answers "quit"
+}
+
+TEST(WorkerServer, StreamsEachVectorBeforeTheNextIsComputed) {
+    FakeBackend backend;
+    ServerRun run(backend);
+    run.readReply();
+    run.send(R"({"id":7,"op":"text","inputs":["first","second","gate","last"]})" "\n");
+    // The first two vectors (40 bytes) must arrive while the third input is
+    // still being computed: 39 whole Base64 groups are out before the gate opens.
+    const QByteArray head = R"({"dim":5,"id":7,"ok":true,"vectors":")";
+    QElapsedTimer clock;
+    clock.start();
+    while (run.buffer().size() < head.size() + 52 && clock.elapsed() < 20000) run.buffer() += run.readSome(1);
+    EXPECT_TRUE(run.buffer().startsWith(head)) << run.buffer().toStdString();
+    EXPECT_GE(run.buffer().size(), head.size() + 52);
+    EXPECT_EQ(run.buffer().indexOf('\n'), -1);
+    backend.gate.set_value();
+    const auto reply = run.readReply();
+    const auto floats = floatsOf(reply);
+    ASSERT_EQ(floats.size(), size_t(4 * fakeDim));
+    EXPECT_EQ(floats[fakeDim], 1.0f);
+    EXPECT_EQ(floats[3 * fakeDim + 1], 4.0f);
+}
+
+TEST(WorkerServer, BadRequestsGetAnErrorReplyAndTheLoopGoesOn) {
+    struct Case { QByteArray line; nlohmann::json reply; };
+    const Case cases[] = {
+        {"not json", R"({"ok":false,"error":"malformed request"})"_json},
+        {"[1,2]", R"({"ok":false,"error":"malformed request"})"_json},
+        {R"({"id":4})", R"({"id":4,"ok":false,"error":"request without an op"})"_json},
+        {R"({"id":5,"op":"dance","inputs":[]})", R"({"id":5,"ok":false,"error":"unknown op: dance"})"_json},
+        {R"({"id":6,"op":"text"})", R"({"id":6,"ok":false,"error":"request without inputs"})"_json},
+        {R"({"id":7,"op":"text","inputs":["a",3]})", R"({"id":7,"ok":false,"error":"inputs must be strings"})"_json},
+        {R"({"id":"x","op":"text","inputs":5})", R"({"ok":false,"error":"request without inputs"})"_json},
+        {QByteArray(300, 'x'), R"({"ok":false,"error":"request longer than 200 bytes"})"_json},
+    };
+    FakeBackend backend;
+    ServerRun run(backend, 200);
+    run.readReply();
+    for (const Case& c : cases) {
+        run.send("\n  \n" + c.line + "\n"); // blank lines are skipped
+        EXPECT_EQ(run.readReply(), c.reply) << c.line.toStdString();
+    }
+    // Still serving; a last request without its line feed is answered at the end of input.
+    run.send(R"({"id":8,"op":"text","inputs":["ok"]})");
+    run.closeRequests();
+    const auto reply = run.readReply();
+    EXPECT_EQ(reply.at("id"), 8);
+    EXPECT_EQ(reply.at("ok"), true);
+    EXPECT_EQ(run.exitStatus(), 0);
+}
+
+TEST(WorkerServer, PerInputFailuresOfTheModelStayPerInput) {
+    FakeBackend backend;
+    ServerRun run(backend);
+    run.readReply();
+    run.send(R"({"id":1,"op":"text","inputs":["short","fine"]})" "\n");
+    const auto reply = run.readReply();
+    EXPECT_EQ(reply.at("ok"), true);
+    EXPECT_EQ(reply.at("errors").at(0), "model gave 2 floats instead of 5");
+    EXPECT_TRUE(reply.at("errors").at(1).is_null());
+    EXPECT_EQ(floatsOf(reply).size(), size_t(2 * fakeDim));
+}
+
+TEST(WorkerServer, TextOnlyRefusesPictures) {
+    FakeBackend backend;
+    backend.textOnlyFlag = true;
+    ServerRun run(backend);
+    EXPECT_EQ(run.readReply().at("info").at("textOnly"), true);
+    run.send(R"({"id":1,"op":"image","inputs":["/a.png"],"budget":140})" "\n");
+    const auto reply = run.readReply();
+    EXPECT_EQ(reply.at("id"), 1);
+    EXPECT_EQ(reply.at("ok"), false);
+    EXPECT_EQ(reply.at("error"), "this worker was started with --text-only and embeds no pictures");
+    EXPECT_EQ(backend.calls, 0);
+    run.send(R"({"id":2,"op":"text","inputs":["a"]})" "\n");
+    EXPECT_EQ(run.readReply().at("ok"), true);
+}
+
+TEST(WorkerServer, EndsWithFailureWhenTheClientStopsReading) {
+    FakeBackend backend;
+    ServerRun run(backend);
+    run.readReply();
+    run.closeReplies();
+    run.send(R"({"id":1,"op":"text","inputs":["a"]})" "\n");
+    EXPECT_EQ(run.exitStatus(), 1);
+}

@@ -1,0 +1,18 @@
+// Entry point of the extractor tests. Drawing text and writing PDFs need Qt's
+// font database, which only a GUI application object provides; it runs on the
+// offscreen platform, so no display is needed.
+#include <QGuiApplication>
+#include <gtest/gtest.h>
+#include <csignal>
+
+int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
+
+// The HEVC encoder that writes the HEIC fixtures keeps a few buffers for the
+// life of the process; that is the encoder's own doing, not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libx265\n"; }

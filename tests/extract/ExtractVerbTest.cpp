@@ -1,0 +1,65 @@
+#include "Fixtures.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct VerbRun {
+    int status = -1;
+    nlohmann::json output;
+    QString errors;
+};
+
+VerbRun furrow(const QStringList& args) {
+    QProcess process;
+    process.start(furrowPath(), QStringList{QStringLiteral("extract")} + args);
+    VerbRun run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.status = process.exitCode();
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    const QByteArray out = process.readAllStandardOutput();
+    if (!out.isEmpty()) run.output = nlohmann::json::parse(out.toStdString(), nullptr, false);
+    return run;
+}
+
+TEST(ExtractVerb, PrintsReadersOutputAsJson) {
+    TempFolder folder;
+    const QString doc = folder.write(QStringLiteral("notes.html"), "<p>first</p><p>second</p>");
+    const VerbRun text = furrow({doc});
+    ASSERT_EQ(text.status, 0) << text.errors.toStdString();
+    EXPECT_EQ(text.output["reader"], "document");
+    ASSERT_EQ(text.output["chunks"].size(), 1u);
+    EXPECT_EQ(text.output["chunks"][0]["text"], "first\nsecond");
+    EXPECT_EQ(text.output["chunks"][0]["excerpt"], "first second");
+
+    const QString pdf = folder.file(QStringLiteral("short.pdf"));
+    ASSERT_TRUE(Fixtures::writePdf(pdf, {{{QStringLiteral("tiny page")}, {}}}, QStringLiteral("Short")));
+    const QString frames = folder.file(QStringLiteral("frames"));
+    const VerbRun pages = furrow({pdf, QStringLiteral("--frames-to"), frames});
+    ASSERT_EQ(pages.status, 0) << pages.errors.toStdString();
+    EXPECT_EQ(pages.output["total"], 1);
+    EXPECT_EQ(pages.output["title"], "Short");
+    ASSERT_EQ(pages.output["pages"].size(), 1u);
+    EXPECT_TRUE(pages.output["pages"][0]["drawn"].get<bool>());
+    EXPECT_EQ(QDir(frames).entryList(QDir::Files).size(), 1);
+}
+
+TEST(ExtractVerb, UsageAndFailures) {
+    TempFolder folder;
+    EXPECT_EQ(furrow({}).status, 2);
+    EXPECT_EQ(furrow({QStringLiteral("--bogus")}).status, 2);
+    EXPECT_EQ(furrow({folder.file(QStringLiteral("missing.txt"))}).status, 1);
+    const VerbRun broken = furrow({folder.write(QStringLiteral("broken.pdf"), "not a pdf")});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_TRUE(broken.errors.contains(QStringLiteral("can't open PDF"))) << broken.errors.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,175 @@
+#include "index/Database.h"
+#include "index/Statement.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace {
+
+std::shared_ptr<Database> openIn(const TempFolder& folder, const QString& name = QStringLiteral("t.sqlite")) {
+    return Database::open(folder.file(name));
+}
+
+QString pragma(Database& db, const QString& name) {
+    QString value;
+    db.query(QStringLiteral("PRAGMA ") + name, {}, [&](Statement& s) { value = s.text(0).value_or(QString()); });
+    return value;
+}
+
+} // namespace
+
+TEST(Database, OpensInWriteAheadModeWithForeignKeysAndFiveSecondBusyTimeout) {
+    TempFolder folder;
+    auto db = openIn(folder);
+    EXPECT_EQ(pragma(*db, "journal_mode"), "wal");
+    EXPECT_EQ(pragma(*db, "synchronous"), "1");
+    EXPECT_EQ(pragma(*db, "foreign_keys"), "1");
+    EXPECT_EQ(pragma(*db, "busy_timeout"), "5000");
+}
+
+TEST(Database, FailureMessagesQuoteTheStartOfTheSql) {
+    TempFolder folder;
+    auto db = openIn(folder);
+    // Multi-byte characters count as one each and are never split.
+    const QString statement = QStringLiteral("SELEKT ") + QString(293, QChar(0x00E9));
+    try {
+        db->run(statement);
+        FAIL() << "expected a failure";
+    } catch (const Database::Failure& failure) {
+        EXPECT_TRUE(failure.message().endsWith(QStringLiteral(" (in: ") + statement.left(160) + QStringLiteral(")")))
+            << failure.message().toStdString();
+        EXPECT_TRUE(failure.message().startsWith(QStringLiteral("near \"SELEKT\"")));
+    }
+    try {
+        db->execute(statement);
+        FAIL() << "expected a failure";
+    } catch (const Database::Failure& failure) {
+        EXPECT_TRUE(failure.message().endsWith(QStringLiteral(" (in: ") + statement.left(120) + QStringLiteral(")")));
+    }
+    try {
+        Database::open(folder.file("missing/folder/x.sqlite"));
+        FAIL() << "expected a failure";
+    } catch (const Database::Failure& failure) {
+        EXPECT_EQ(failure.message(), "unable to open database file");
+    }
+}
+
+TEST(Database, ValuesRoundTripAndNullIsNotEmpty) {
+    TempFolder folder;
+    auto db = openIn(folder);
+    db->execute(QStringLiteral("CREATE TABLE t(i INTEGER, v)"));
+    const QString withNul = QStringLiteral("before") + QChar(0) + QStringLiteral("after \u00E9");
+    const std::vector<std::pair<int, SQLValue>> rows = {
+        {1, SQLValue()},           {2, QString()},        {3, QByteArray()},        {4, withNul},
+        {5, std::int64_t(-1)},     {6, 2.5},              {7, QByteArray("\0x", 2)},
+    };
+    for (const auto& [i, value] : rows) db->run(QStringLiteral("INSERT INTO t VALUES(?, ?)"), {i, value});
+    std::map<int, std::tuple<bool, std::optional<QString>, std::optional<QByteArray>, QString>> read;
+    db->query(QStringLiteral("SELECT i, v, typeof(v) FROM t"), {}, [&](Statement& s) {
+        read[int(s.int64(0))] = {s.isNull(1), s.text(1), s.blob(1), *s.text(2)};
+    });
+    EXPECT_EQ(read[1], std::make_tuple(true, std::optional<QString>(), std::optional<QByteArray>(), QString("null")));
+    // Empty text is text, not NULL.
+    EXPECT_EQ(std::get<1>(read[2]), QString(""));
+    EXPECT_EQ(std::get<3>(read[2]), "text");
+    // Empty bytes are a zero-length blob: not NULL, but read back as no bytes.
+    EXPECT_FALSE(std::get<0>(read[3]));
+    EXPECT_EQ(std::get<2>(read[3]), std::nullopt);
+    EXPECT_EQ(std::get<3>(read[3]), "blob");
+    // A NUL inside a text does not cut it.
+    EXPECT_EQ(std::get<1>(read[4]), withNul);
+    EXPECT_EQ(std::get<2>(read[7]), QByteArray("\0x", 2));
+    std::int64_t length = 0;
+    db->query(QStringLiteral("SELECT length(CAST(v AS BLOB)) FROM t WHERE i = 4"), {},
+              [&](Statement& s) { length = s.int64(0); });
+    EXPECT_EQ(length, withNul.toUtf8().size());
+}
+
+TEST(Database, RunExecutesOnlyTheFirstStatement) {
+    TempFolder folder;
+    auto db = openIn(folder);
+    db->execute(QStringLiteral("CREATE TABLE t(x)"));
+    db->run(QStringLiteral("INSERT INTO t VALUES(1); INSERT INTO t VALUES(2)"));
+    std::int64_t count = 0;
+    db->query(QStringLiteral("SELECT COUNT(*) FROM t"), {}, [&](Statement& s) { count = s.int64(0); });
+    EXPECT_EQ(count, 1);
+}
+
+TEST(Database, TransactionRollsBackAndPassesTheBodysErrorOn) {
+    TempFolder folder;
+    auto db = openIn(folder);
+    db->execute(QStringLiteral("CREATE TABLE t(x)"));
+    struct Mine : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    EXPECT_THROW(db->transaction([&] {
+        db->run(QStringLiteral("INSERT INTO t VALUES(1)"));
+        throw Mine("stop");
+    }),
+                 Mine);
+    const int value = db->transaction([&] {
+        db->run(QStringLiteral("INSERT INTO t VALUES(2)"));
+        return 42;
+    });
+    EXPECT_EQ(value, 42);
+    std::vector<std::int64_t> xs;
+    db->query(QStringLiteral("SELECT x FROM t"), {}, [&](Statement& s) { xs.push_back(s.int64(0)); });
+    EXPECT_EQ(xs, std::vector<std::int64_t>{2});
+    // Transactions do not nest.
+    EXPECT_THROW(db->transaction([&] { db->transaction([] {}); }), Database::Failure);
+}
+
+TEST(Database, SecondWriterWaitsForTheLockUpToTheBusyTimeout) {
+    TempFolder folder;
+    auto holder = openIn(folder);
+    auto waiter = openIn(folder);
+    holder->execute(QStringLiteral("CREATE TABLE t(x)"));
+    holder->execute(QStringLiteral("BEGIN IMMEDIATE"));
+
+    // With a short timeout the waiter gives up with the library's busy text.
+    waiter->execute(QStringLiteral("PRAGMA busy_timeout = 150"));
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        waiter->transaction([] {});
+        FAIL() << "expected a busy failure";
+    } catch (const Database::Failure& failure) {
+        EXPECT_TRUE(failure.message().startsWith(QStringLiteral("database is locked"))) << failure.what();
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100));
+
+    // Readers are not blocked by the writer (write-ahead journal).
+    std::int64_t count = -1;
+    waiter->query(QStringLiteral("SELECT COUNT(*) FROM t"), {}, [&](Statement& s) { count = s.int64(0); });
+    EXPECT_EQ(count, 0);
+
+    // Within the timeout the waiter gets the lock once the holder commits.
+    waiter->execute(QStringLiteral("PRAGMA busy_timeout = 20000"));
+    std::promise<void> waiting;
+    auto writer = std::async(std::launch::async, [&] {
+        waiting.set_value();
+        waiter->transaction([&] { waiter->run(QStringLiteral("INSERT INTO t VALUES(1)")); });
+    });
+    waiting.get_future().wait();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50)); // let the writer start waiting
+    holder->execute(QStringLiteral("COMMIT"));
+    EXPECT_NO_THROW(writer.get());
+}
+
+TEST(Database, OpenWaitsWhileAnotherConnectionHoldsTheFileExclusively) {
+    TempFolder folder;
+    const QString path = folder.file("x.sqlite");
+    // A rollback-journal file held in exclusive locking mode blocks the
+    // journal-mode switch of a new connection until it is released.
+    auto holder = Database::open(path, Database::Access::readWrite);
+    holder->execute(QStringLiteral("PRAGMA journal_mode = DELETE; PRAGMA locking_mode = EXCLUSIVE; "
+                                   "CREATE TABLE t(x); INSERT INTO t VALUES(1);"));
+    auto opener = std::async(std::launch::async, [&] { return Database::open(path); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    holder.reset(); // closing releases the lock
+    std::shared_ptr<Database> db;
+    ASSERT_NO_THROW(db = opener.get());
+    EXPECT_EQ(pragma(*db, "journal_mode"), "wal");
+}

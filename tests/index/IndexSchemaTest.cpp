@@ -1,0 +1,333 @@
+#include "index/IndexSchema.h"
+#include "index/IndexStore.h"
+#include "index/Statement.h"
+#include "index/Vectors.h"
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The schema a new index must have, as SQLite records it.
+const char* const goldenSchema = R"(index|files_active_kind_mtime|files|CREATE INDEX files_active_kind_mtime ON files(kind, mtime DESC) WHERE state IN ('done', 'partial', 'pending')
+index|files_active_mtime|files|CREATE INDEX files_active_mtime ON files(mtime DESC) WHERE state IN ('done', 'partial', 'pending')
+index|files_inode|files|CREATE INDEX files_inode ON files(device, inode)
+index|files_state|files|CREATE INDEX files_state ON files(state, kind)
+index|segments_file|segments|CREATE INDEX segments_file ON segments(file)
+index|sqlite_autoindex_files_1|files|
+index|sqlite_autoindex_meta_1|meta|
+table|files|files|CREATE TABLE files(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, kind TEXT NOT NULL, size INTEGER NOT NULL, mtime REAL NOT NULL, inode INTEGER NOT NULL, device INTEGER NOT NULL, state TEXT NOT NULL DEFAULT 'pending', detail TEXT, info TEXT, indexed_at REAL)
+table|fts|fts|CREATE VIRTUAL TABLE fts USING fts5(name, body, original UNINDEXED, tokenize = "porter unicode61 remove_diacritics 2 categories 'L* N* Co M*'")
+table|fts_config|fts_config|CREATE TABLE 'fts_config'(k PRIMARY KEY, v) WITHOUT ROWID
+table|fts_content|fts_content|CREATE TABLE 'fts_content'(id INTEGER PRIMARY KEY, c0, c1, c2)
+table|fts_data|fts_data|CREATE TABLE 'fts_data'(id INTEGER PRIMARY KEY, block BLOB)
+table|fts_docsize|fts_docsize|CREATE TABLE 'fts_docsize'(id INTEGER PRIMARY KEY, sz BLOB)
+table|fts_idx|fts_idx|CREATE TABLE 'fts_idx'(segid, term, pgno, PRIMARY KEY(segid, term)) WITHOUT ROWID
+table|meta|meta|CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL)
+table|segments|segments|CREATE TABLE segments(id INTEGER PRIMARY KEY, file INTEGER NOT NULL REFERENCES files(id) ON DELETE CASCADE, kind TEXT NOT NULL, modality TEXT NOT NULL, loc REAL, loc_end REAL, excerpt TEXT, vec BLOB)
+)";
+
+QString schemaDump(Database& db) {
+    QString dump;
+    db.query(QStringLiteral("SELECT type || '|' || name || '|' || tbl_name || '|' || coalesce(sql, '') FROM "
+                            "sqlite_master ORDER BY type, name"),
+             {}, [&](Statement& s) { dump += *s.text(0) + QLatin1Char('\n'); });
+    return dump;
+}
+
+// SQLite quotes the names of a renamed table; an upgraded file equals a new
+// one apart from that.
+QString unquoted(QString dump) {
+    dump.replace(QStringLiteral("VIRTUAL TABLE \"fts\""), QStringLiteral("VIRTUAL TABLE fts"));
+    static const QRegularExpression shadow(QStringLiteral("TABLE \"(fts_\\w+)\""));
+    return dump.replace(shadow, QStringLiteral("TABLE '\\1'"));
+}
+
+QStringList rows(Database& db, const QString& sql) {
+    QStringList out;
+    db.query(sql, {}, [&](Statement& s) { out << s.text(0).value_or(QStringLiteral("NULL")); });
+    return out;
+}
+
+QString one(Database& db, const QString& sql) { return rows(db, sql).value(0); }
+
+// The tables of an old index, before the full-text table gained `original`
+// (version 1) or with it (versions 2 to 4). Old files had no browse indexes.
+void makeOldIndex(const QString& path, int version) {
+    auto db = Database::open(path);
+    db->execute(QStringLiteral(
+        "CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+        "CREATE TABLE files(id INTEGER PRIMARY KEY, path TEXT NOT NULL UNIQUE, kind TEXT NOT NULL, size INTEGER NOT "
+        "NULL, mtime REAL NOT NULL, inode INTEGER NOT NULL, device INTEGER NOT NULL, state TEXT NOT NULL DEFAULT "
+        "'pending', detail TEXT, info TEXT, indexed_at REAL);"
+        "CREATE INDEX files_inode ON files(device, inode);"
+        "CREATE INDEX files_state ON files(state, kind);"
+        "CREATE TABLE segments(id INTEGER PRIMARY KEY, file INTEGER NOT NULL REFERENCES files(id) ON DELETE CASCADE, "
+        "kind TEXT NOT NULL, modality TEXT NOT NULL, loc REAL, loc_end REAL, excerpt TEXT, vec BLOB);"
+        "CREATE INDEX segments_file ON segments(file);"));
+    db->execute(version == 1
+                    ? QStringLiteral("CREATE VIRTUAL TABLE fts USING fts5(name, body, tokenize = \"porter unicode61 "
+                                     "remove_diacritics 2 categories 'L* N* Co M*'\")")
+                    : QStringLiteral("CREATE VIRTUAL TABLE fts USING fts5(name, body, original UNINDEXED, tokenize = "
+                                     "\"porter unicode61 remove_diacritics 2 categories 'L* N* Co M*'\")"));
+    db->execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+QByteArray aVector() { return Vectors::half(std::vector<float>(Vectors::dimension, 0.5f)); }
+
+void addFile(Database& db, int id, const QString& path, const QString& kind, const QString& state,
+             const SQLValue& info = SQLValue()) {
+    db.run(QStringLiteral("INSERT INTO files(id, path, kind, size, mtime, inode, device, state, info) VALUES(?, ?, ?, "
+                          "1, 1, 1, 1, ?, ?)"),
+           {id, path, kind, state, info});
+}
+
+void addSegment(Database& db, int id, int file, const QString& kind, const SQLValue& vec, const QString& name,
+                const QString& body, bool withOriginal) {
+    db.run(QStringLiteral("INSERT INTO segments(id, file, kind, modality, vec) VALUES(?, ?, ?, ?, ?)"),
+           {id, file, kind, vec.type() == SQLValue::Type::null ? QStringLiteral("none") : QStringLiteral("text"), vec});
+    if (withOriginal)
+        db.run(QStringLiteral("INSERT INTO fts(rowid, name, body) VALUES(?, ?, ?)"), {id, name, body});
+    else
+        db.run(QStringLiteral("INSERT INTO fts(rowid, name, body) VALUES(?, ?, ?)"), {id, name, body});
+}
+
+} // namespace
+
+TEST(IndexSchema, NewIndexInAMissingFolderHasExactlyTheVersion5Schema) {
+    TempFolder folder;
+    const QString directory = folder.file("deep/er/index.noindex");
+    IndexStore store(directory, IndexStore::mainFile);
+    EXPECT_EQ(store.file(), directory + "/index.sqlite");
+    EXPECT_TRUE(QFileInfo(store.file()).isFile());
+    EXPECT_EQ(IndexSchema::storedVersion(store.db()), 5);
+    EXPECT_EQ(schemaDump(store.db()), QString::fromUtf8(goldenSchema));
+    EXPECT_EQ(one(store.db(), "PRAGMA busy_timeout"), "5000");
+}
+
+TEST(IndexSchema, Version1UpgradesThroughEveryStep) {
+    TempFolder folder;
+    const QString path = folder.file("index.sqlite");
+    makeOldIndex(path, 1);
+    {
+        auto db = Database::open(path);
+        db->run(QStringLiteral("INSERT INTO meta VALUES('fingerprint', 'model llama.cpp-b11461-metal f16 | photo140')"));
+        db->run(QStringLiteral("INSERT INTO meta VALUES('vector_source', 'model llama.cpp-b11461-metal f16')"));
+        db->run(QStringLiteral("INSERT INTO meta VALUES('other', 'x llama.cpp-b11461-metal y')"));
+        // A PDF whose page text has Arabic placeholders: read again.
+        addFile(*db, 1, "/d/broken.pdf", "pdf", "done", QStringLiteral("{\"pages\":\"2\"}"));
+        addSegment(*db, 10, 1, "name", SQLValue(), QStringLiteral("bro\u00ADken.pdf"), "d", false);
+        addSegment(*db, 11, 1, "page", aVector(), "", QStringLiteral("\u0627?\u0628\u062A \u0627?\u0628\u062A"), false);
+        addSegment(*db, 12, 1, "page_image", aVector(), "", "x", false);
+        // A sound PDF keeps its segments, except the vector of a page without words.
+        addFile(*db, 2, "/d/fine.pdf", "pdf", "done");
+        addSegment(*db, 20, 2, "name", SQLValue(), "fine.pdf", "d", false);
+        addSegment(*db, 21, 2, "page", aVector(), "", QStringLiteral("Hello world\u200Bagain"), false);
+        addSegment(*db, 22, 2, "page", aVector(), "", "12 34 56 78 90 -- 11", false);
+        // Recognised text loses its vector.
+        addFile(*db, 3, "/d/shot.png", "image", "done");
+        addSegment(*db, 30, 3, "ocr", aVector(), "", "words on screen", false);
+    }
+    IndexStore store(folder.path(), "index.sqlite");
+    Database& db = store.db();
+    EXPECT_EQ(IndexSchema::storedVersion(db), 5);
+    EXPECT_EQ(unquoted(schemaDump(db)), QString::fromUtf8(goldenSchema));
+    EXPECT_EQ(store.meta("fingerprint"), "model llama.cpp-vectors1 f16 | photo140");
+    EXPECT_EQ(store.meta("vector_source"), "model llama.cpp-vectors1 f16");
+    EXPECT_EQ(store.meta("other"), "x llama.cpp-b11461-metal y");
+
+    EXPECT_EQ(one(db, "SELECT state || '|' || coalesce(detail, 'NULL') || '|' || coalesce(info, 'NULL') FROM files "
+                      "WHERE id = 1"),
+              "pending|NULL|NULL");
+    EXPECT_EQ(rows(db, "SELECT id FROM segments WHERE file = 1"), QStringList{"10"});
+    EXPECT_EQ(rows(db, "SELECT name FROM fts WHERE rowid = 10"), QStringList{"broken.pdf"});
+    EXPECT_EQ(rows(db, "SELECT rowid FROM fts WHERE rowid IN (11, 12)"), QStringList{});
+
+    EXPECT_EQ(one(db, "SELECT state FROM files WHERE id = 2"), "done");
+    EXPECT_EQ(one(db, "SELECT body || '|' || original FROM fts WHERE rowid = 21"),
+              QStringLiteral("Hello world again|Hello world\u200Bagain"));
+    EXPECT_EQ(one(db, "SELECT coalesce(original, 'NULL') FROM fts WHERE rowid = 20"), "NULL");
+    EXPECT_EQ(one(db, "SELECT length(vec) || modality FROM segments WHERE id = 21"), "1536text");
+    EXPECT_EQ(one(db, "SELECT coalesce(vec, 'NULL') || modality FROM segments WHERE id = 22"), "NULLnone");
+    EXPECT_EQ(one(db, "SELECT coalesce(vec, 'NULL') || modality FROM segments WHERE id = 30"), "NULLnone");
+    // The new full-text table answers queries.
+    EXPECT_EQ(rows(db, "SELECT rowid FROM fts WHERE fts MATCH 'again'"), QStringList{"21"});
+}
+
+TEST(IndexSchema, Version4LongFilesBecomeStepwise) {
+    TempFolder folder;
+    const QString path = folder.file("index.sqlite");
+    makeOldIndex(path, 4);
+    {
+        auto db = Database::open(path);
+        addFile(*db, 1, "/d/long.txt", "doc", "done", QStringLiteral("{\"chunks\":\"40\",\"chars\":\"100000\"}"));
+        addFile(*db, 2, "/d/short.txt", "doc", "done", QStringLiteral("{\"chunks\":\"40\",\"chars\":\"10000\"}"));
+        addFile(*db, 3, "/d/big.pdf", "pdf", "partial", QStringLiteral("{\"pages\":\"12000\"}"));
+        addFile(*db, 4, "/d/noinfo.pdf", "pdf", "partial");
+        addFile(*db, 5, "/d/other.txt", "doc", "done", QStringLiteral("{\"chunks\":\"12\",\"chars\":\"100000\"}"));
+        addFile(*db, 6, "/d/small.pdf", "pdf", "partial", QStringLiteral("{\"pages\":\"60\"}"));
+        // Unreadable info must not block the upgrade on every open.
+        addFile(*db, 7, "/d/garbled.txt", "doc", "done", QStringLiteral("{chunks: 40"));
+        addFile(*db, 8, "/d/garbled.pdf", "pdf", "partial", QStringLiteral("not json"));
+    }
+    IndexStore store(folder.path(), "index.sqlite");
+    Database& db = store.db();
+    EXPECT_EQ(IndexSchema::storedVersion(db), 5);
+    const QString row = "SELECT state || '|' || coalesce(detail, 'NULL') || '|' || coalesce(info, 'NULL') FROM files "
+                        "WHERE id = %1";
+    EXPECT_EQ(one(db, row.arg(1)), "partial|read to chunk 40|{\"chunks\":\"40\",\"chars\":\"100000\",\"read_to\":\"40\","
+                                   "\"read_end\":\"63\"}");
+    EXPECT_EQ(store.info(2).value("read_end"), "41");
+    EXPECT_EQ(one(db, row.arg(3)), "partial|read to page 30|{\"pages\":\"12000\",\"read_to\":\"30\",\"read_end\":\"5000\"}");
+    EXPECT_EQ(one(db, row.arg(4)), "partial|NULL|NULL");
+    EXPECT_EQ(one(db, row.arg(5)), "done|NULL|{\"chunks\":\"12\",\"chars\":\"100000\"}");
+    EXPECT_EQ(store.info(6).value("read_end"), "60");
+    EXPECT_EQ(one(db, row.arg(7)), "done|NULL|{chunks: 40");
+    EXPECT_EQ(one(db, row.arg(8)), "partial|NULL|not json");
+    EXPECT_EQ(store.unfinishedCount(), (IndexStore::UnfinishedCount{6, 23 + 1 + 4970 + 30}));
+}
+
+TEST(IndexSchema, Versions2And3RunOnlyTheirRemainingSteps) {
+    for (int version : {2, 3}) {
+        TempFolder folder;
+        makeOldIndex(folder.file("index.sqlite"), version);
+        {
+            auto db = Database::open(folder.file("index.sqlite"));
+            db->run(QStringLiteral("INSERT INTO meta VALUES('vector_source', 'm llama.cpp-b11461-metal f16')"));
+            addFile(*db, 1, "/d/shot.png", "image", "done");
+            addSegment(*db, 30, 1, "ocr", aVector(), "", "words", true);
+        }
+        IndexStore store(folder.path(), "index.sqlite");
+        EXPECT_EQ(IndexSchema::storedVersion(store.db()), 5);
+        EXPECT_EQ(store.meta("vector_source"), "m llama.cpp-vectors1 f16");
+        // Step 2→3 runs only from version 2.
+        EXPECT_EQ(one(store.db(), "SELECT coalesce(length(vec), 'NULL') FROM segments WHERE id = 30"),
+                  version == 2 ? "NULL" : "1536")
+            << version;
+    }
+}
+
+TEST(IndexSchema, NewerSchemaIsRefusedAndTheFileLeftUntouched) {
+    TempFolder folder;
+    const QString path = folder.file("index.sqlite");
+    {
+        auto db = Database::open(path);
+        db->execute(QStringLiteral("PRAGMA journal_mode = DELETE; CREATE TABLE future(x); PRAGMA user_version = 7;"));
+    }
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    try {
+        IndexStore store(folder.path(), "index.sqlite");
+        FAIL() << "expected a failure";
+    } catch (const Database::Failure& failure) {
+        EXPECT_EQ(failure.message(), "this index was made by a newer Tallow (schema 7)");
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_FALSE(QFileInfo::exists(path + "-wal"));
+    EXPECT_FALSE(QFileInfo::exists(path + "-shm"));
+}
+
+TEST(IndexSchema, FailedUpgradeLeavesTheOldVersion) {
+    TempFolder folder;
+    const QString path = folder.file("index.sqlite");
+    makeOldIndex(path, 1);
+    QString dumpBefore;
+    {
+        auto db = Database::open(path);
+        // Without its full-text table step 1→2 cannot run.
+        db->execute(QStringLiteral("DROP TABLE fts"));
+        dumpBefore = schemaDump(*db);
+    }
+    EXPECT_THROW(IndexStore(folder.path(), "index.sqlite"), Database::Failure);
+    auto db = Database::open(path);
+    EXPECT_EQ(IndexSchema::storedVersion(*db), 1);
+    EXPECT_EQ(schemaDump(*db), dumpBefore);
+    EXPECT_EQ(one(*db, "PRAGMA busy_timeout"), "5000");
+}
+
+TEST(IndexSchema, MissingBrowseIndexIsCreatedOnOpen) {
+    TempFolder folder;
+    {
+        IndexStore store(folder.path(), "index.sqlite");
+        store.setMeta("kept", QStringLiteral("yes"));
+        store.db().execute(QStringLiteral("DROP INDEX files_active_kind_mtime"));
+    }
+    IndexStore store(folder.path(), "index.sqlite");
+    EXPECT_EQ(schemaDump(store.db()), QString::fromUtf8(goldenSchema));
+    EXPECT_EQ(store.meta("kept"), "yes");
+}
+
+TEST(IndexSchema, TwoProcessesOpeningOneOldFileBothSucceed) {
+    TempFolder folder;
+    const QString path = folder.file("index.sqlite");
+    makeOldIndex(path, 1);
+    {
+        auto db = Database::open(path);
+        db->transaction([&] {
+            for (int i = 1; i <= 2000; ++i) {
+                addFile(*db, i, QStringLiteral("/d/file%1.txt").arg(i), "doc", "done");
+                addSegment(*db, i, i, "name", SQLValue(), QStringLiteral("file%1.txt").arg(i), "d", false);
+            }
+        });
+    }
+    int gate[2];
+    ASSERT_EQ(pipe(gate), 0);
+    std::vector<pid_t> children;
+    for (int child = 0; child < 2; ++child) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(gate[1]);
+            char byte;
+            (void)!read(gate[0], &byte, 1); // released together when the parent closes the pipe
+            int status = 1;
+            try {
+                IndexStore store(folder.path(), "index.sqlite");
+                status = IndexSchema::storedVersion(store.db()) == 5 ? 0 : 2;
+            } catch (...) {
+                status = 1;
+            }
+            _exit(status);
+        }
+        children.push_back(pid);
+    }
+    close(gate[0]);
+    close(gate[1]);
+    for (pid_t pid : children) {
+        int status = -1;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child exit status " << status;
+    }
+    IndexStore store(folder.path(), "index.sqlite");
+    EXPECT_EQ(IndexSchema::storedVersion(store.db()), 5);
+    // Upgraded exactly once: every name row is there once.
+    EXPECT_EQ(one(store.db(), "SELECT COUNT(*) FROM fts"), "2000");
+    EXPECT_EQ(unquoted(schemaDump(store.db())), QString::fromUtf8(goldenSchema));
+}
+
+TEST(IndexSchema, MetaValuesAndSizeOnDisk) {
+    TempFolder folder;
+    {
+        IndexStore store(folder.path(), "index.sqlite");
+        EXPECT_EQ(store.meta("fingerprint"), std::nullopt);
+        store.setMeta("fingerprint", QStringLiteral("a"));
+        store.setMeta("fingerprint", QStringLiteral("b"));
+        EXPECT_EQ(store.meta("fingerprint"), "b");
+        store.setMeta("fingerprint", std::nullopt);
+        EXPECT_EQ(store.meta("fingerprint"), std::nullopt);
+    }
+    EXPECT_EQ(IndexStore::size(folder.file("missing.sqlite")), 0);
+    folder.write("sized.sqlite", QByteArray(4096, 'x'));
+    EXPECT_EQ(IndexStore::size(folder.file("sized.sqlite")), 4096);
+    folder.write("sized.sqlite-wal", QByteArray(1000, 'x'));
+    folder.write("sized.sqlite-shm", QByteArray(32768, 'x'));
+    EXPECT_EQ(IndexStore::size(folder.file("sized.sqlite")), 5096);
+}

@@ -1,0 +1,202 @@
+#include "index/IndexStore.h"
+#include "index/Statement.h"
+#include "index/Vectors.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+#include <sys/xattr.h>
+
+namespace {
+
+QString one(Database& db, const QString& sql, const std::vector<SQLValue>& values = {}) {
+    QString value = QStringLiteral("none");
+    db.query(sql, values, [&](Statement& s) { value = s.text(0).value_or(QStringLiteral("NULL")); });
+    return value;
+}
+
+Candidate candidate(const QString& path, FileKind kind = FileKind::pdf) {
+    return Candidate{path, kind, 100, 1700000000.5, 0xFFFFFFFFFFFFFFFFull, 42};
+}
+
+std::vector<float> unitVector(float value = 0.25f) { return std::vector<float>(Vectors::dimension, value); }
+
+struct Store {
+    TempFolder folder;
+    IndexStore store{folder.path(), IndexStore::mainFile};
+    Database& db() { return store.db(); }
+};
+
+} // namespace
+
+TEST(IndexFolderText, HomeIsLeftOutOnlyAtAFolderBoundary) {
+    struct Case { const char* path; const char* home; const char* words; };
+    const Case cases[] = {
+        {"/Users/ann/Documents/Taxes 2023/receipt.pdf", "/Users/ann", "Documents Taxes 2023"},
+        {"/Users/ann/notes.txt", "/Users/ann", ""},
+        {"/Volumes/Disk/Photos/a.jpg", "/Users/ann", "Volumes Disk Photos"},
+        // A sibling whose name starts with the home folder's is not inside it.
+        {"/home/ann-old/Docs/x.pdf", "/home/ann", "home ann-old Docs"},
+        {"/home/annex.txt", "/home/ann", "home"},
+        {"/home/ann//Docs///x.pdf", "/home/ann", "Docs"},
+        {"/x.pdf", "/home/ann", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IndexStore::folderText(c.path, c.home), QString::fromUtf8(c.words)) << c.path;
+}
+
+TEST(IndexRows, InsertWritesAPendingRowWithItsNameRow) {
+    Store s;
+    s.store.setHomeFolder(s.folder.path());
+    const QString path = s.folder.write(QStringLiteral("Down\u00ADloads/re\uFB01port.pdf"), "x");
+    ASSERT_EQ(setxattr(path.toUtf8().constData(), "user.xdg.origin.url", "https://www.example.com/a", 25, 0), 0);
+    const std::int64_t id = s.store.insert(candidate(path));
+    EXPECT_EQ(one(s.db(), "SELECT state || kind || size || '|' || inode || '|' || device FROM files WHERE id = ?", {id}),
+              "pendingpdf100|-1|42");
+    const auto records = s.store.pending();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].inode, 0xFFFFFFFFFFFFFFFFull); // unsigned, bit for bit
+    EXPECT_EQ(records[0].mtime, 1700000000.5);
+    EXPECT_EQ(one(s.db(), "SELECT kind || modality || coalesce(loc, 'NULL') || coalesce(vec, 'NULL') FROM segments "
+                          "WHERE file = ?",
+                  {id}),
+              "namenoneNULLNULL");
+    EXPECT_EQ(one(s.db(), "SELECT name || '|' || body || '|' || coalesce(original, 'NULL') FROM fts"),
+              "refiport.pdf|Downloads from:example.com|NULL");
+    // A second row for the same path fails and, rolled back, leaves nothing.
+    EXPECT_THROW(s.db().transaction([&] { s.store.insert(candidate(path)); }), Database::Failure);
+    EXPECT_EQ(one(s.db(), "SELECT COUNT(*) FROM files"), "1");
+    EXPECT_EQ(one(s.db(), "SELECT COUNT(*) FROM fts"), "1");
+}
+
+TEST(IndexRows, SegmentsStoreTextAndVectorsAsGiven) {
+    Store s;
+    const std::int64_t id = s.store.insert(candidate("/d/a.pdf"));
+    // Text without a vector: modality none whatever was asked.
+    const auto textOnly = s.store.addSegment(id, SegmentKind::page, Modality::text, 1.0, std::nullopt, QStringLiteral("ex"),
+                                             QStringLiteral("plain words"), std::nullopt);
+    EXPECT_EQ(one(s.db(), "SELECT modality || loc || coalesce(loc_end, 'NULL') || excerpt FROM segments WHERE id = ?",
+                  {textOnly}),
+              "none1.0NULLex");
+    EXPECT_EQ(one(s.db(), "SELECT body || coalesce(original, 'NULL') FROM fts WHERE rowid = ?", {textOnly}),
+              "plain wordsNULL");
+    // A vector without text: the half-precision blob and no full-text row.
+    const auto vectorOnly = s.store.addSegment(id, SegmentKind::pageImage, Modality::image, 2.0, 2.0, std::nullopt,
+                                               QString(), unitVector());
+    EXPECT_EQ(one(s.db(), "SELECT modality || length(vec) FROM segments WHERE id = ?", {vectorOnly}), "image1536");
+    EXPECT_EQ(one(s.db(), "SELECT COUNT(*) FROM fts WHERE rowid = ?", {vectorOnly}), "0");
+    QByteArray stored;
+    s.db().query(QStringLiteral("SELECT vec FROM segments WHERE id = ?"), {vectorOnly},
+                 [&](Statement& st) { stored = *st.blob(0); });
+    EXPECT_EQ(stored, Vectors::half(unitVector()));
+    // Normalization changed the text: the original is kept.
+    const auto changed = s.store.addSegment(id, SegmentKind::chunk, Modality::text, std::nullopt, std::nullopt,
+                                            std::nullopt, QStringLiteral("\uFB01ne"), unitVector());
+    EXPECT_EQ(one(s.db(), "SELECT body || '|' || original FROM fts WHERE rowid = ?", {changed}),
+              QStringLiteral("fine|\uFB01ne"));
+}
+
+TEST(IndexRows, VectorsThatCannotBeScoredAreRefused) {
+    Store s;
+    const std::int64_t id = s.store.insert(candidate("/d/a.pdf"));
+    std::vector<std::vector<float>> bad = {std::vector<float>(767, 0.1f), std::vector<float>(769, 0.1f), {}};
+    for (float value : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                        -std::numeric_limits<float>::infinity()}) {
+        auto v = unitVector();
+        v[300] = value;
+        bad.push_back(v);
+    }
+    for (const auto& vector : bad) {
+        EXPECT_THROW(s.store.addSegment(id, SegmentKind::page, Modality::text, 1.0, std::nullopt, std::nullopt,
+                                        QStringLiteral("text"), vector),
+                     Database::Failure)
+            << vector.size();
+    }
+    EXPECT_EQ(one(s.db(), "SELECT COUNT(*) FROM segments WHERE kind != 'name'"), "0");
+    EXPECT_EQ(one(s.db(), "SELECT COUNT(*) FROM fts"), "1");
+}
+
+TEST(IndexRows, FinishStopAndInfo) {
+    Store s;
+    const std::int64_t id = s.store.insert(candidate("/d/a.pdf"));
+    s.store.finish(id, "partial", QStringLiteral("read to page 30"),
+                   {{"read_to", "30"}, {"read_end", "40"}});
+    EXPECT_EQ(one(s.db(), "SELECT info FROM files WHERE id = ?", {id}), "{\"read_end\":\"40\",\"read_to\":\"30\"}");
+    EXPECT_NE(one(s.db(), "SELECT indexed_at FROM files WHERE id = ?", {id}), "NULL");
+    EXPECT_EQ(s.store.info(id), (QMap<QString, QString>{{"read_to", "30"}, {"read_end", "40"}}));
+
+    EXPECT_TRUE(s.store.markStopped("/d/a.pdf", "ran out of memory"));
+    EXPECT_EQ(one(s.db(), "SELECT state || '|' || detail || '|' || coalesce(info, 'NULL') FROM files WHERE id = ?", {id}),
+              "done|The rest couldn't be read: it ran out of memory|NULL");
+    EXPECT_TRUE(s.store.markStopped("/d/a.pdf", "crashed"));
+    EXPECT_EQ(one(s.db(), "SELECT state || '|' || detail FROM files WHERE id = ?", {id}), "failed|It crashed");
+    EXPECT_FALSE(s.store.markStopped("/d/missing.pdf", "crashed"));
+
+    for (const char* info : {"not json", "[1]", "{\"a\":1}", "{\"a\":\"x\",\"b\":null}"}) {
+        s.db().run(QStringLiteral("UPDATE files SET info = ? WHERE id = ?"), {QString::fromUtf8(info), id});
+        EXPECT_TRUE(s.store.info(id).isEmpty()) << info;
+    }
+    EXPECT_TRUE(s.store.info(999).isEmpty());
+}
+
+TEST(IndexRows, LastPlaceRequeueAndDelete) {
+    Store s;
+    const std::int64_t id = s.store.insert(candidate("/d/a.pdf"));
+    s.store.addSegment(id, SegmentKind::audio, Modality::none, 90.0, 120.0, std::nullopt, std::nullopt, std::nullopt);
+    EXPECT_EQ(s.store.lastPlace(id), std::nullopt);
+    for (double page : {1.0, 30.0, 2.0})
+        s.store.addSegment(id, SegmentKind::page, Modality::text, page, std::nullopt, std::nullopt, QStringLiteral("p"),
+                           std::nullopt);
+    EXPECT_EQ(s.store.lastPlace(id), 30);
+
+    s.store.finish(id, "done", std::nullopt, {});
+    Candidate changed = candidate("/elsewhere/ignored.doc", FileKind::doc);
+    changed.size = 7;
+    s.store.requeue(id, changed);
+    EXPECT_EQ(one(s.db(), "SELECT path || kind || size || state || coalesce(indexed_at, 'NULL') FROM files"),
+              "/d/a.pdfdoc7pendingNULL");
+    EXPECT_EQ(one(s.db(), "SELECT group_concat(kind) FROM segments"), "name");
+    EXPECT_EQ(one(s.db(), "SELECT name FROM fts"), "a.pdf");
+
+    s.store.updateDevice(id, 0x8000000000000000ull);
+    EXPECT_EQ(s.store.pending().at(0).device, 0x8000000000000000ull);
+
+    s.store.deleteFile(id);
+    for (const char* table : {"files", "segments", "fts"})
+        EXPECT_EQ(one(s.db(), QStringLiteral("SELECT COUNT(*) FROM ") + table), "0") << table;
+}
+
+TEST(IndexRows, ResetAllKeepsNamesAndReadAgainOnceRunsOnce) {
+    Store s;
+    const std::int64_t scanned = s.store.insert(candidate("/d/scan.pdf"));
+    s.store.addSegment(scanned, SegmentKind::pageImage, Modality::image, 1.0, std::nullopt, std::nullopt,
+                       QStringLiteral("ocr text"), unitVector());
+    s.store.finish(scanned, "done", std::nullopt, {{"pages", "1"}});
+    const std::int64_t picture = s.store.insert(candidate("/d/p.png", FileKind::image));
+    s.store.finish(picture, "skipped", QStringLiteral("small image 0\u00D70"), {});
+    const std::int64_t measured = s.store.insert(candidate("/d/q.png", FileKind::image));
+    s.store.finish(measured, "skipped", QStringLiteral("small image 10\u00D710"), {});
+
+    EXPECT_EQ(s.store.readAgainOnce(), 2);
+    EXPECT_EQ(one(s.db(), "SELECT group_concat(id) FROM (SELECT id FROM files WHERE state = 'pending' ORDER BY id)"),
+              QStringLiteral("%1,%2").arg(scanned).arg(picture));
+    EXPECT_EQ(s.store.meta("scans_ocr"), "1");
+    EXPECT_EQ(s.store.meta("pictures_drawn"), "1");
+    EXPECT_EQ(s.store.readAgainOnce(), 0);
+
+    // On a fresh index both flags are set even when nothing matched.
+    Store fresh;
+    EXPECT_EQ(fresh.store.readAgainOnce(), 0);
+    EXPECT_EQ(fresh.store.meta("scans_ocr"), "1");
+    EXPECT_EQ(fresh.store.meta("pictures_drawn"), "1");
+
+    s.store.setMeta("fingerprint", QStringLiteral("f"));
+    s.store.addSegment(measured, SegmentKind::ocr, Modality::none, std::nullopt, std::nullopt, std::nullopt,
+                       QStringLiteral("words"), std::nullopt);
+    s.store.resetAll();
+    EXPECT_EQ(one(s.db(), "SELECT COUNT(*) FROM segments WHERE kind != 'name'"), "0");
+    EXPECT_EQ(one(s.db(), "SELECT COUNT(*) FROM fts"), "3");
+    EXPECT_EQ(one(s.db(), "SELECT COUNT(*) FROM files WHERE state = 'pending' AND detail IS NULL"), "3");
+    EXPECT_EQ(s.store.meta("fingerprint"), std::nullopt);
+}

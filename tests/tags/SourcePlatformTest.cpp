@@ -1,0 +1,66 @@
+#include "support/TestSupport.h"
+
+#include "tags/ProvenanceData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ProvenanceData provenance(QStringList whereFroms, QStringList domains = {},
+                          std::optional<QString> app = std::nullopt, std::optional<QString> identifier = std::nullopt) {
+    ProvenanceData data;
+    data.whereFroms = std::move(whereFroms);
+    data.domains = std::move(domains);
+    data.agentAppName = std::move(app);
+    data.agentBundleID = std::move(identifier);
+    return data;
+}
+
+TEST(SourcePlatformTest, DetectTable) {
+    const struct {
+        const char* label;
+        ProvenanceData data;
+        std::optional<SourcePlatform> expected;
+    } cases[] = {
+        {"nothing", provenance({}), std::nullopt},
+        {"airdrop app beats domains", provenance({"https://github.com/a"}, {}, "AIRDROP helper"), SourcePlatform::airdrop},
+        {"sharingd identifier", provenance({}, {}, std::nullopt, "com.apple.sharingd"), SourcePlatform::airdrop},
+        {"slack app by equality", provenance({}, {}, "Slack"), SourcePlatform::slack},
+        {"slack as one word among others", provenance({}, {}, "Slack Helper"), std::nullopt},
+        {"slack in identifier", provenance({}, {}, "Helper", "com.tinyspeck.slackmacgap"), SourcePlatform::slack},
+        {"figma app", provenance({}, {}, "figma"), SourcePlatform::figma},
+        {"github app contains", provenance({}, {}, "GitHub Desktop"), SourcePlatform::github},
+        {"figma identifier", provenance({}, {}, std::nullopt, "com.figma.Desktop"), SourcePlatform::figma},
+        {"youtube short link", provenance({"https://youtu.be/abc"}), SourcePlatform::youtube},
+        {"subdomain matches", provenance({"https://scontent.cdninstagram.com/v.jpg"}), SourcePlatform::instagram},
+        {"same ending without a dot", provenance({"https://notgithub.com/x"}), SourcePlatform::web},
+        {"second host decides", provenance({"https://example.org/a", "https://www.reddit.com/r/x"}),
+         SourcePlatform::reddit},
+        {"domains come first", provenance({"https://x.com/a"}, {"pinterest.com"}), SourcePlatform::pinterest},
+        {"a domain with blanks", provenance({}, {"  Figma.com \n"}), SourcePlatform::figma},
+        {"x one-letter domain", provenance({"https://x.com/a"}), SourcePlatform::twitter},
+        {"chatgpt maker", provenance({"https://cdn.openai.com/f.png"}), SourcePlatform::chatgpt},
+        {"unknown site", provenance({"https://example.org/a"}), SourcePlatform::web},
+        {"not an address at all", provenance({"just words"}), SourcePlatform::web},
+        {"browser agent without addresses", provenance({}, {}, "SAFARI"), SourcePlatform::web},
+        {"google chrome is not a fallback name", provenance({}, {}, "google chrome"), std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SourcePlatforms::detect(c.data), c.expected) << c.label;
+}
+
+TEST(SourcePlatformTest, TextValuesTitlesAndTokens) {
+    EXPECT_EQ(SourcePlatforms::allCases.size(), 11u);
+    for (const SourcePlatform platform : SourcePlatforms::allCases) {
+        EXPECT_EQ(fromText<SourcePlatform>(toText(platform)), platform);
+        EXPECT_EQ(SourcePlatforms::queryToken(platform), QStringLiteral("from:") + toText(platform));
+    }
+    EXPECT_FALSE(fromText<SourcePlatform>(u"GitHub"));
+    EXPECT_EQ(SourcePlatforms::title(SourcePlatform::twitter), QStringLiteral("X (Twitter)"));
+    EXPECT_EQ(SourcePlatforms::subtitle(SourcePlatform::web), QStringLiteral("Browser Downloads"));
+    EXPECT_EQ(SourcePlatforms::icon(SourcePlatform::github), QStringLiteral("chevron.left.forwardslash.chevron.right"));
+    EXPECT_EQ(toText(SourceCategory::messaging), QStringLiteral("messaging"));
+    EXPECT_EQ(SourceCategories::title(SourceCategory::local), QStringLiteral("Local & System"));
+    EXPECT_FALSE(fromText<SourceCategory>(u"Web"));
+}
+
+} // namespace

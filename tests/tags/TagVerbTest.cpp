@@ -1,0 +1,91 @@
+#include "TagsTestEnvironment.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QByteArray out, err;
+};
+
+Outcome run(const QString& program, const QStringList& args) {
+    QProcess process;
+    process.start(program, args);
+    Outcome result;
+    if (!process.waitForFinished(60000)) return result;
+    result.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+}
+
+Outcome furrow(const QStringList& args) { return run(furrowPath(), args); }
+
+class TagVerbs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SKIP_WITHOUT_USER_ATTRIBUTES(folder);
+        file = folder.write(QStringLiteral("report.pdf"), "%PDF");
+    }
+    TempFolder folder;
+    QString file;
+};
+
+TEST_F(TagVerbs, AddListRemove) {
+    ASSERT_EQ(furrow({"tag-add", file, "Work", "--color", "4"}).status, 0);
+    ASSERT_EQ(furrow({"tag-add", file, "red"}).status, 0);
+    const QString getfattr = QStandardPaths::findExecutable(QStringLiteral("getfattr"));
+    if (!getfattr.isEmpty()) {
+        const Outcome shown = run(getfattr, {"--only-values", "-n", "user.xdg.tags", file});
+        EXPECT_EQ(shown.status, 0);
+        EXPECT_EQ(shown.out, QByteArray("Work,red"));
+    }
+    const Outcome listed = furrow({"tags", file});
+    EXPECT_EQ(listed.status, 0);
+    EXPECT_EQ(listed.out, QByteArray("Work\t4\nred\t6\n"));
+    const Outcome json = furrow({"tags", file, "--json"});
+    EXPECT_EQ(nlohmann::json::parse(json.out.toStdString()),
+              nlohmann::json::parse(R"([{"name":"Work","colorIndex":4},{"name":"red","colorIndex":6}])"));
+
+    ASSERT_EQ(furrow({"tag-remove", file, "WORK"}).status, 0);
+    EXPECT_EQ(FileAttributes::read(file, "user.xdg.tags"), QByteArray("red"));
+}
+
+TEST_F(TagVerbs, BadUsageAndFailures) {
+    EXPECT_EQ(furrow({"tag-add", file}).status, 2);
+    EXPECT_EQ(furrow({"tag-add", file, "Work", "--color", "9"}).status, 2);
+    EXPECT_EQ(furrow({"tags"}).status, 2);
+    EXPECT_EQ(furrow({"tag-remove", file}).status, 2);
+    EXPECT_EQ(furrow({"tags", folder.file("missing")}).status, 1);
+    const Outcome comma = furrow({"tag-add", file, "a,b"});
+    EXPECT_EQ(comma.status, 1);
+    EXPECT_TRUE(comma.err.contains("comma"));
+    EXPECT_FALSE(FileAttributes::read(file, "user.xdg.tags"));
+}
+
+TEST_F(TagVerbs, Provenance) {
+    ASSERT_EQ(FileAttributes::write(file, "user.xdg.origin.url", "https://cdn.example.net/r.pdf?token=SECRET"), 0);
+    ASSERT_EQ(FileAttributes::write(file, "user.xdg.referrer.url", "https://www.reddit.com/r/pics"), 0);
+    const Outcome text = furrow({"provenance", file});
+    EXPECT_EQ(text.status, 0);
+    EXPECT_TRUE(text.out.contains("platform: Reddit")) << text.out.toStdString();
+    EXPECT_FALSE(text.out.contains("SECRET"));
+
+    const Outcome json = furrow({"provenance", file, "--json"});
+    ASSERT_EQ(json.status, 0);
+    const auto result = nlohmann::json::parse(json.out.toStdString());
+    EXPECT_EQ(result["platform"], "reddit");
+    EXPECT_EQ(result["origin"], "reddit.com");
+    EXPECT_EQ(result["whereFroms"][0], "https://cdn.example.net/r.pdf");
+    const auto& tokens = result["tokens"];
+    for (const char* token : {"from:reddit", "reddit", "from:reddit.com", "from:cdn.example.net"})
+        EXPECT_NE(std::find(tokens.begin(), tokens.end(), token), tokens.end()) << token;
+
+    EXPECT_EQ(furrow({"provenance"}).status, 2);
+    EXPECT_EQ(furrow({"provenance", folder.file("missing")}).status, 1);
+}
+
+} // namespace
