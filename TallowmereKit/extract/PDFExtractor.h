@@ -4,6 +4,8 @@
 // pages per pass. Stateless; any thread.
 #pragma once
 
+#include "search/PageTextProblem.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -38,7 +40,6 @@ using PageRange = std::function<std::pair<int, int>(int pageCount)>;
 Result pages(const QString& path, const PageRange& range, int minText, int renderPixels, const QString& folder);
 
 // What is wrong with a page's text layer, if anything.
-enum class PageTextProblem { brokenMarks, arabic };
-std::optional<PageTextProblem> checkPageText(const QString& text);
+std::optional<::PageTextProblem> checkPageText(const QString& text);
 
 }  // namespace PDFExtractor

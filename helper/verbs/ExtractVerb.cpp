@@ -1,19 +1,26 @@
-// `furrow extract FILE [--frames-to DIR]`: runs the content readers on one
-// file, with the indexing pipeline's settings, and prints what they found as
-// JSON: text chunks of documents, PDF pages, prepared pictures with their tags
-// and recognised text, video key frames, media durations. Pictures the readers
+// `furrow extract FILE [--frames-to DIR] [--sha256]`: runs the content readers
+// on one file, with the indexing pipeline's settings, and prints what they
+// found as JSON: text chunks of documents, code stretches, PDF pages, prepared
+// pictures with their tags, recognised text and palette, video key frames,
+// audio tags, loudness outlines, and the metadata snapshot every file gets. Pictures the readers
 // write (page renders, frames, prepared copies) go into DIR; without it they go
 // into a private scratch folder that is removed on exit, and their paths are
 // left out.
 #include "Verb.h"
 
+#include "extract/AudioMetadata.h"
+#include "extract/AudioWaveformExtractor.h"
+#include "extract/CodeExtractor.h"
+#include "extract/ColorPalette.h"
 #include "extract/DocExtractor.h"
+#include "extract/FileMetadataExtractor.h"
 #include "extract/Excerpt.h"
 #include "extract/ExtractError.h"
 #include "extract/ImageExtractor.h"
 #include "extract/MediaInfo.h"
 #include "extract/OCR.h"
 #include "extract/PDFExtractor.h"
+#include "extract/ReaderJson.h"
 #include "extract/VideoExtractor.h"
 #include "extract/VisionClassifier.h"
 #include "index/Model.h"
@@ -95,19 +102,36 @@ json video(const QString& path, const IndexOptions& options, const QString& pict
 
 json audio(const QString& path) {
     const auto seconds = MediaInfo::duration(path);
-    return {{"reader", "audio"}, {"duration", seconds ? json(*seconds) : json(nullptr)}};
+    return {{"reader", "audio"},
+            {"duration", seconds ? json(*seconds) : json(nullptr)},
+            {"tags", ReaderJson::toJson(AudioMetadataReader::read(path))}};
+}
+
+json code(const QString& path, const IndexOptions& options) {
+    json out = ReaderJson::toJson(CodeExtractor::read(path, options));
+    out["reader"] = "code";
+    out["language"] = utf8(CodeExtractor::language(path));
+    return out;
+}
+
+// The loudness outline the previews draw: 128 values in [0, 1].
+json waveform(const QString& path) {
+    json values = json::array();
+    for (float value : AudioWaveformExtractor::shared().extractWaveform(path, 128)) values.push_back(value);
+    return values;
 }
 
 int run(const QStringList& args) {
     QString file, framesTo;
-    bool usable = true;
+    bool usable = true, withDigest = false;
     for (qsizetype i = 0; i < args.size() && usable; ++i) {
         if (args[i] == QLatin1String("--frames-to") && i + 1 < args.size()) framesTo = args[++i];
+        else if (args[i] == QLatin1String("--sha256")) withDigest = true;
         else if (args[i].startsWith(QLatin1String("--")) || !file.isEmpty()) usable = false;
         else file = args[i];
     }
     if (!usable || file.isEmpty()) {
-        QTextStream(stderr) << "usage: furrow extract FILE [--frames-to DIR]\n";
+        QTextStream(stderr) << "usage: furrow extract FILE [--frames-to DIR] [--sha256]\n";
         return 2;
     }
     const QString path = QFileInfo(file).absoluteFilePath();
@@ -144,16 +168,33 @@ int run(const QStringList& args) {
 
     const IndexOptions options;
     const QString extension = QFileInfo(path).suffix().toLower();
+    const FileKind kind = FileKinds::classify(path);
     json out;
     try {
         if (extension == QLatin1String("pdf")) out = pdf(path, options, pictures, keepPaths);
         else if (Rules::imageExtensions().contains(extension)) out = picture(path, options, pictures, keepPaths);
         else if (Rules::videoExtensions().contains(extension)) out = video(path, options, pictures, keepPaths);
         else if (Rules::audioExtensions().contains(extension)) out = audio(path);
+        else if (kind == FileKind::code) out = code(path, options);
         else out = document(path, options);
     } catch (const ExtractError& e) {
         QTextStream(stderr) << "furrow extract: " << e.description() << '\n';
         return 1;
+    }
+    // Readers for the user interface never fail: absent fields stay absent.
+    if (Rules::imageExtensions().contains(extension)) {
+        if (const auto palette = ColorPaletteExtractor::extract(path)) out["palette"] = ReaderJson::toJson(*palette);
+    }
+    if (Rules::videoExtensions().contains(extension) || Rules::audioExtensions().contains(extension))
+        out["waveform"] = waveform(path);
+    out["metadata"] = ReaderJson::toJson(FileMetadataExtractor::extract(path, kind));
+    if (withDigest) {
+        try {
+            out["sha256"] = utf8(FileMetadataExtractor::computeSHA256(path));
+        } catch (const TallowmereError& e) {
+            QTextStream(stderr) << "furrow extract: " << e.message() << '\n';
+            return 1;
+        }
     }
     out["path"] = utf8(path);
     const std::string text = out.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
@@ -163,6 +204,6 @@ int run(const QStringList& args) {
 
 }  // namespace
 
-static VerbRegistration extractVerb({QStringLiteral("extract"), QStringLiteral("FILE [--frames-to DIR]"),
+static VerbRegistration extractVerb({QStringLiteral("extract"), QStringLiteral("FILE [--frames-to DIR] [--sha256]"),
                                      QStringLiteral("run the content readers on one file and print their output as JSON"),
                                      run});

@@ -52,6 +52,20 @@ TEST(ExtractVerb, PrintsReadersOutputAsJson) {
     EXPECT_EQ(QDir(frames).entryList(QDir::Files).size(), 1);
 }
 
+TEST(ExtractVerb, CodeStretchesMetadataAndDigest) {
+    TempFolder folder;
+    const QString source = folder.write(QStringLiteral("tool.py"), "def hello():\n    return 1\n");
+    const VerbRun run = furrow({source, QStringLiteral("--sha256")});
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.output["reader"], "code");
+    EXPECT_EQ(run.output["language"], "Python");
+    ASSERT_EQ(run.output["pieces"].size(), 1u);
+    EXPECT_EQ(run.output["pieces"][0]["summary"], "def hello():");
+    EXPECT_EQ(run.output["metadata"]["kind"], "code");
+    EXPECT_EQ(run.output["metadata"]["fileSize"], 26);
+    EXPECT_EQ(run.output["sha256"], "345a09077e88e5b84f401d3d3e82aee36008984b51eab4f049c08e4362539d3c");
+}
+
 TEST(ExtractVerb, UsageAndFailures) {
     TempFolder folder;
     EXPECT_EQ(furrow({}).status, 2);

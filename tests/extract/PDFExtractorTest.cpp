@@ -12,7 +12,6 @@
 
 namespace {
 
-using PDFExtractor::PageTextProblem;
 
 QStringList longText() {
     QStringList lines;
@@ -163,11 +162,11 @@ TEST(PDFExtractor, PageTextProblems) {
         std::optional<PageTextProblem> expected;
     } cases[] = {
         {"sound Bengali", (ka + sign + QLatin1Char(' ')).repeated(20), std::nullopt},
-        {"Bengali signs after spaces", (QStringLiteral(" ") + sign).repeated(20), PageTextProblem::brokenMarks},
-        {"one stray sign in twenty is enough", (ka + sign).repeated(19) + QLatin1Char(' ') + sign, PageTextProblem::brokenMarks},
+        {"Bengali signs after spaces", (QStringLiteral(" ") + sign).repeated(20), PageTextProblem::orphanVowelSigns},
+        {"one stray sign in twenty is enough", (ka + sign).repeated(19) + QLatin1Char(' ') + sign, PageTextProblem::orphanVowelSigns},
         {"one stray sign in twenty-one is not", (ka + sign).repeated(20) + QLatin1Char(' ') + sign, std::nullopt},
         {"nine signs are too few", (QStringLiteral(" ") + sign).repeated(9), std::nullopt},
-        {"broken Arabic twice", (alef + QLatin1Char('?') + beh + QLatin1Char(' ')).repeated(2), PageTextProblem::arabic},
+        {"broken Arabic twice", (alef + QLatin1Char('?') + beh + QLatin1Char(' ')).repeated(2), PageTextProblem::arabicPlaceholders},
         {"broken Arabic once", alef + QLatin1Char('.') + beh, std::nullopt},
         {"Latin text", QStringLiteral("plain words"), std::nullopt},
         {"empty", QString(), std::nullopt},

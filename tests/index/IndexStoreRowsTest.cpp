@@ -1,4 +1,5 @@
 #include "index/IndexStore.h"
+#include "tags/ProvenanceInspector.h"
 #include "index/Statement.h"
 #include "index/Vectors.h"
 #include "support/TestSupport.h"
@@ -62,8 +63,11 @@ TEST(IndexRows, InsertWritesAPendingRowWithItsNameRow) {
                           "WHERE file = ?",
                   {id}),
               "namenoneNULLNULL");
+    // The folder words, then the file's provenance tokens after one space.
+    const QStringList tokens = ProvenanceInspector::inspect(path).searchTokens();
+    ASSERT_TRUE(tokens.contains(QStringLiteral("from:example.com")));
     EXPECT_EQ(one(s.db(), "SELECT name || '|' || body || '|' || coalesce(original, 'NULL') FROM fts"),
-              "refiport.pdf|Downloads from:example.com|NULL");
+              QStringLiteral("refiport.pdf|Downloads %1|NULL").arg(tokens.join(QLatin1Char(' '))));
     // A second row for the same path fails and, rolled back, leaves nothing.
     EXPECT_THROW(s.db().transaction([&] { s.store.insert(candidate(path)); }), Database::Failure);
     EXPECT_EQ(one(s.db(), "SELECT COUNT(*) FROM files"), "1");

@@ -1,0 +1,66 @@
+// One compiled regular expression with ICU's semantics over the UTF-16 of a
+// QString, as the query language's fixed patterns are written for it. Built
+// once per pattern (function-local statics in the callers) and shared by every
+// thread: each search makes its own matcher, so the pattern is never mutated.
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include <unicode/uversion.h>
+
+U_NAMESPACE_BEGIN
+class RegexPattern;
+class RegexMatcher;
+U_NAMESPACE_END
+
+class QueryRegex {
+public:
+    // `pattern` in ICU syntax; `caseInsensitive` adds the case-insensitive flag
+    // (a leading "(?i)" in the pattern works as well).
+    explicit QueryRegex(const QString& pattern, bool caseInsensitive = false);
+    ~QueryRegex();
+    QueryRegex(const QueryRegex&) = delete;
+    QueryRegex& operator=(const QueryRegex&) = delete;
+
+    struct Match {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        // Per capture group (index 0 is the whole match): start and end in
+        // UTF-16 units, -1 for a group that took no part in the match.
+        std::vector<std::pair<qsizetype, qsizetype>> groups;
+
+        qsizetype length() const { return end - start; }
+        bool has(int group) const;
+        QString text(const QString& subject) const { return subject.mid(start, end - start); }
+        QString group(const QString& subject, int group) const;
+    };
+
+    bool isValid() const { return m_pattern != nullptr; }
+    // First match at or after `from`; none for an invalid pattern.
+    std::optional<Match> find(const QString& text, qsizetype from = 0) const;
+    std::vector<Match> findAll(const QString& text) const;
+    // Every match replaced by `replacement` taken literally.
+    QString replaceAll(const QString& text, const QString& replacement) const;
+
+    // A literal text as a pattern that matches exactly that text.
+    static QString escape(const QString& literal);
+
+private:
+    struct MatcherDeleter {
+        void operator()(icu::RegexMatcher* matcher) const;
+    };
+    using Matcher = std::unique_ptr<icu::RegexMatcher, MatcherDeleter>;
+
+    // Making a matcher costs more than most searches over a short query, so
+    // finished matchers are kept for the next search (on any thread).
+    Matcher takeMatcher() const;
+    void giveBack(Matcher matcher) const;
+
+    std::unique_ptr<icu::RegexPattern> m_pattern;
+    mutable std::mutex m_poolLock;
+    mutable std::vector<Matcher> m_pool;  // guarded by m_poolLock
+};

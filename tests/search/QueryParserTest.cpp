@@ -1,0 +1,209 @@
+#include "search/QueryParser.h"
+
+#include "QueryTestSupport.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+ParsedQuery parseQuery(const QString& query) {
+    return QueryParser::parse(query, fixedNow(), sundayFirst());
+}
+
+QStringList pillTitles(const ParsedQuery& parsed) {
+    QStringList titles;
+    for (const QueryPill& pill : parsed.pills) titles << pill.title;
+    return titles;
+}
+
+QSet<FileKind> kinds(std::initializer_list<FileKind> list) {
+    return QSet<FileKind>(list.begin(), list.end());
+}
+
+struct Case {
+    const char* name;
+    QString query;
+    QString cleanText;
+    QStringList pills;
+    std::function<void(const ParsedQuery&)> check;
+};
+
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class QueryParserTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(QueryParserTable, cleanTextPillsAndFilters) {
+    const Case& c = GetParam();
+    const ParsedQuery parsed = parseQuery(c.query);
+    EXPECT_EQ(parsed.rawQuery, c.query);
+    EXPECT_EQ(parsed.cleanText, c.cleanText);
+    EXPECT_EQ(pillTitles(parsed), c.pills);
+    if (c.check) c.check(parsed);
+}
+
+const QString home = QDir::homePath();
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, QueryParserTable,
+    ::testing::Values(
+        Case{"empty", "", "", {}, [](const ParsedQuery& p) {
+                 EXPECT_TRUE(p.filters.isEmpty());
+                 EXPECT_FALSE(p.isExactOnly);
+                 EXPECT_FALSE(p.negativeText);
+             }},
+        Case{"blanks", "   ", "", {}, [](const ParsedQuery& p) { EXPECT_FALSE(p.isExactOnly); }},
+        Case{"code prefix", "code: parser", "code: parser", {}, [](const ParsedQuery& p) {
+                 EXPECT_EQ(p.filters.kinds, kinds({FileKind::code}));
+                 EXPECT_FALSE(p.actionIntent);
+             }},
+        Case{"code prefix is case-sensitive", "Code: parser", "Code: parser", {},
+             [](const ParsedQuery& p) { EXPECT_TRUE(p.filters.isEmpty()); }},
+        Case{"double quotes", "\"annual report\"", "annual report", {"Exact Match"}, [](const ParsedQuery& p) {
+                 EXPECT_TRUE(p.isExactOnly);
+                 EXPECT_EQ(p.pills[0].matchedPhrase, "\"annual report\"");
+                 EXPECT_EQ(p.pills[0].systemImage, "text.magnifyingglass");
+                 EXPECT_TRUE(p.filters.isEmpty());
+             }},
+        Case{"lone quote", "\"", "\"", {}, [](const ParsedQuery& p) { EXPECT_FALSE(p.isExactOnly); }},
+        Case{"exact prefix", "exact:  foo bar", "foo bar", {"Exact Match"}, [](const ParsedQuery& p) {
+                 EXPECT_TRUE(p.isExactOnly);
+                 EXPECT_EQ(p.pills[0].matchedPhrase, "exact:");
+             }},
+        Case{"exact prefix upper case", "EXACT:foo", "foo", {"Exact Match"}, nullptr},
+        Case{"quoted file name", "name:\"tax return\" final", "final", {"Name: tax return"},
+             [](const ParsedQuery& p) {
+                 EXPECT_EQ(p.filters.filenameSubstring, QString("tax return"));
+                 EXPECT_TRUE(p.isExactOnly);
+                 EXPECT_EQ(p.pills[0].kind, QueryPill::Kind::filename("tax return"));
+             }},
+        Case{"hash tags", "#work #42 #fff #include #Travel plans", "#42 #fff #include plans", {"Work", "Travel"},
+             [](const ParsedQuery& p) { EXPECT_EQ(p.filters.tags, QStringList({"work", "Travel"})); }},
+        Case{"tag field then hash tag", "tag:work #home", "", {"Work", "Home"},
+             [](const ParsedQuery& p) { EXPECT_EQ(p.filters.tags, QStringList({"work", "home"})); }},
+        Case{"same tag twice", "#work #WORK", "", {"Work", "Work"}, [](const ParsedQuery& p) {
+                 EXPECT_EQ(p.filters.tags, QStringList({"work"}));
+                 EXPECT_EQ(p.pills[0].id(), "tag_work:Work");
+                 EXPECT_EQ(p.pills[1].id(), "tag_WORK:Work");
+             }},
+        Case{"tags before kinds", "tag:video", "", {"Video"}, [](const ParsedQuery& p) {
+                 EXPECT_FALSE(p.filters.kinds);
+                 EXPECT_EQ(p.pills[0].kind.kind, QueryPill::Kind::Case::tag);
+             }},
+        Case{"numeric hash tag is a year", "#2024 plans", "# plans", {"2024"}, [](const ParsedQuery& p) {
+                 EXPECT_TRUE(p.filters.tags.isEmpty());
+                 EXPECT_EQ(p.filters.minModified, berlinTime(2024, 1, 1));
+                 EXPECT_EQ(p.filters.maxModified, berlinTime(2025, 1, 1));
+             }},
+        Case{"origin with a dot", "cats from:Twitter.com", "cats", {"From: Twitter.com"}, [](const ParsedQuery& p) {
+                 EXPECT_EQ(p.filters.provenance, QString("twitter.com"));
+                 EXPECT_EQ(p.pills[0].systemImage, "globe");
+                 EXPECT_EQ(p.pills[0].id(), "from_twitter.com:From: Twitter.com");
+             }},
+        Case{"origin phrase", "downloaded from Mail", "", {"From: Mail"}, [](const ParsedQuery& p) {
+                 EXPECT_EQ(p.filters.provenance, QString("mail"));
+                 EXPECT_EQ(p.pills[0].systemImage, "arrow.down.app");
+             }},
+        Case{"origin without letters", "from:!!!", "from:!!!", {},
+             [](const ParsedQuery& p) { EXPECT_FALSE(p.filters.provenance); }},
+        Case{"one excluded term", "-draft -old budget", "-old budget", {"Without: draft"}, [](const ParsedQuery& p) {
+                 EXPECT_EQ(p.negativeText, QString("draft"));
+                 EXPECT_EQ(p.pills[0].kind, QueryPill::Kind::negative("draft"));
+                 EXPECT_EQ(p.pills[0].systemImage, "minus.circle");
+             }},
+        Case{"one-letter hyphen word", "-a notes", "-a notes", {}, nullptr},
+        Case{"hyphen inside a word", "well-known", "well-known", {}, nullptr},
+        Case{"folder word", "notes in downloads", "notes", {"Downloads"}, [](const ParsedQuery& p) {
+                 EXPECT_EQ(p.filters.pathSubstring, QString("downloads"));
+                 EXPECT_FALSE(p.filters.pathPrefix);
+             }},
+        Case{"language is no folder", "notes in english", "notes in english", {}, nullptr},
+        Case{"number is no folder", "notes in 42", "notes in 42", {}, nullptr},
+        Case{"folder phrase", "report in folder Clients", "report", {"Clients"},
+             [](const ParsedQuery& p) { EXPECT_EQ(p.filters.pathSubstring, QString("Clients")); }},
+        Case{"tilde path", "in ~/Projects/app", "", {"app"}, [](const ParsedQuery& p) {
+                 EXPECT_EQ(p.filters.pathPrefix, home + "/Projects/app");
+                 EXPECT_FALSE(p.filters.pathSubstring);
+             }},
+        Case{"quoted folder field", "in:\"My Files\"", "", {"My Files"},
+             [](const ParsedQuery& p) { EXPECT_EQ(p.filters.pathSubstring, QString("My Files")); }},
+        Case{"kind word alone stays", "videos", "videos", {"Video"}, [](const ParsedQuery& p) {
+                 EXPECT_EQ(p.filters.kinds, kinds({FileKind::video}));
+                 EXPECT_EQ(p.pills[0].systemImage, "film");
+             }},
+        Case{"kind word is cut", "funny videos", "funny", {"Video"}, nullptr},
+        Case{"type field", "type:code", "", {"Code"},
+             [](const ParsedQuery& p) { EXPECT_EQ(p.filters.kinds, kinds({FileKind::code})); }},
+        Case{"unknown kind field", "kind:spreadsheet", "kind:spreadsheet", {},
+             [](const ParsedQuery& p) { EXPECT_FALSE(p.filters.kinds); }},
+        Case{"colour", "color:blue cars", "cars", {"Blue"}, [](const ParsedQuery& p) {
+                 EXPECT_EQ(p.filters.color, DominantColorName::blue);
+                 EXPECT_EQ(p.pills[0].systemImage, "paintpalette.fill");
+             }},
+        Case{"hex colour", "color:#ff8800 logo", "logo", {"Amber / Orange"},
+             [](const ParsedQuery& p) { EXPECT_EQ(p.filters.color, DominantColorName::amber); }},
+        Case{"unknown colour", "color:#zzz", "color:#zzz", {}, [](const ParsedQuery& p) { EXPECT_FALSE(p.filters.color); }},
+        Case{"pills in extractor order", "videos #fun from:web", "videos", {"Fun", "From: web", "Video"}, nullptr},
+        Case{"date and preposition", "receipts from last week", "receipts", {"Last Week"}, [](const ParsedQuery& p) {
+                 EXPECT_EQ(p.filters.minModified, berlinTime(2026, 3, 8));
+                 EXPECT_EQ(p.filters.maxModified, berlinTime(2026, 3, 15));
+                 EXPECT_EQ(p.pills[0].matchedPhrase, "last week");
+                 EXPECT_TRUE(p.pills[0].localizedRange);
+             }},
+        Case{"action intent leaves the text", "find duplicates in Pictures", "find duplicates", {"Pictures"},
+             [](const ParsedQuery& p) {
+                 ASSERT_TRUE(p.actionIntent);
+                 EXPECT_EQ(p.actionIntent->kind, ActionIntent::Kind::duplicates("all"));
+                 EXPECT_EQ(p.actionIntent->matchedPhrase, "find duplicates in Pictures");
+             }}),
+    [](const ::testing::TestParamInfo<Case>& info) {
+        QString name = QString::fromUtf8(info.param.name);
+        for (QChar& c : name)
+            if (!c.isLetterOrNumber()) c = u'_';
+        return name.toStdString();
+    });
+
+TEST(QueryParser, trimsButKeepsTheRawQuery) {
+    const ParsedQuery parsed = parseQuery("  tiger\n");
+    EXPECT_EQ(parsed.rawQuery, "  tiger\n");
+    EXPECT_EQ(parsed.cleanText, "tiger");
+}
+
+TEST(QueryParser, sameInputGivesEqualValuesAndOtherRawQueryDiffers) {
+    EXPECT_EQ(parseQuery("#work videos"), parseQuery("#work videos"));
+    EXPECT_NE(parseQuery("#work videos"), parseQuery("#work  videos"));
+}
+
+} // namespace
+
+#include <QProcess>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+TEST(QueryParser, furrowParseQueryPrintsJson) {
+    QProcess process;
+    process.start(furrowPath(), {"parse-query", "--now", "2026-03-15T10:00:00", "--tz", "Europe/Berlin", "--locale",
+                                 "en_US", "invoices last week -draft #Work"});
+    ASSERT_TRUE(process.waitForFinished(30000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const auto json = nlohmann::json::parse(process.readAllStandardOutput().toStdString());
+    EXPECT_EQ(json["cleanText"], "invoices");
+    EXPECT_EQ(json["negativeText"], "draft");
+    EXPECT_EQ(json["filters"]["tags"], nlohmann::json::array({"Work"}));
+    EXPECT_EQ(json["filters"]["minModified"].get<double>(), berlinTime(2026, 3, 8));
+    EXPECT_EQ(json["filters"]["maxModified"].get<double>(), berlinTime(2026, 3, 15));
+    ASSERT_EQ(json["pills"].size(), 3u);
+    EXPECT_TRUE(json["pills"][2]["localizedRange"].is_string());
+    EXPECT_EQ(json["pills"][2]["title"], "Last Week");
+
+    QProcess bad;
+    bad.start(furrowPath(), {"parse-query", "--now", "yesterday-ish", "x"});
+    ASSERT_TRUE(bad.waitForFinished(30000));
+    EXPECT_EQ(bad.exitCode(), 2);
+}
+
+} // namespace
