@@ -1,0 +1,45 @@
+// Dot products of one single-precision query with many half-precision rows:
+// the hot loop of every meaning search. The searcher calls `scoreRows` once per
+// query, under its vector storage's lock, over the whole matrix; rows are
+// widened a slice at a time into the caller's scratch block and multiplied
+// there, so nothing is allocated per row and the float copy never exceeds the
+// scratch block. Large matrices are split over all cores, each core widening
+// into its own slice of the one scratch block.
+//
+// The F16C/AVX2 path is chosen at run time when the CPU has it; the portable
+// path gives the same results within float rounding and serves as the fallback.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace BlockScoring {
+
+enum class Path { portable, avx2 };
+
+// The fastest path this CPU supports.
+Path bestPath();
+
+// Exact widening of one IEEE binary16 value.
+float halfToFloat(uint16_t half);
+
+// Widens `count` halves into `out` with the given path.
+void widen(Path path, const uint16_t* halves, size_t count, float* out);
+
+// One dot product of `dimension` floats.
+float dot(Path path, const float* a, const float* b, size_t dimension);
+
+// out[r] = dot(row r, query) for every row. `scratch` holds `scratchRows` rows
+// of `dimension` floats and is overwritten. `threads` 0 picks by size: one
+// thread for small matrices, every core for large ones. A non-finite product
+// (a corrupt stored row, a query holding NaN) is written as 0 so that no NaN
+// ever leaves the kernel.
+void scoreRows(const uint16_t* halves, size_t rows, size_t dimension, const float* query, float* out,
+               float* scratch, size_t scratchRows, unsigned threads = 0);
+void scoreRows(Path path, const uint16_t* halves, size_t rows, size_t dimension, const float* query,
+               float* out, float* scratch, size_t scratchRows, unsigned threads = 0);
+
+// Rows from which the pass is split over several threads.
+inline constexpr size_t parallelRows = 16384;
+
+} // namespace BlockScoring

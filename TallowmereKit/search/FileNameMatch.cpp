@@ -1,0 +1,321 @@
+// Name matches, name tokens, the bounded edit distance and the fuzzy boost.
+#include "search/FileNameMatch.h"
+
+#include <QSet>
+#include <QTextBoundaryFinder>
+#include <algorithm>
+#include <vector>
+
+namespace FileNameMatch {
+
+namespace {
+
+// Text in which every code unit is a whole character: no surrogates, no
+// combining marks or joiners. Nearly every file name is such a text, and for
+// it characters are code units, which spares the boundary finder.
+bool isSimple(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 0x300)
+            return false;
+    return true;
+}
+
+char32_t firstScalar(const QString& character)
+{
+    if (character.isEmpty())
+        return 0;
+    if (character[0].isHighSurrogate() && character.size() > 1)
+        return QChar::surrogateToUcs4(character[0], character[1]);
+    return character[0].unicode();
+}
+
+bool isSingleScalar(const QString& character)
+{
+    return character.size() == 1 || (character.size() == 2 && character[0].isHighSurrogate());
+}
+
+bool isLetterCharacter(const QString& character)
+{
+    const char32_t s = firstScalar(character);
+    return QChar::isLetter(s) || QChar::isMark(s);
+}
+
+bool isNumberCharacter(const QString& character)
+{
+    return QChar::isNumber(firstScalar(character));
+}
+
+bool isUppercaseCharacter(const QString& character)
+{
+    if (isSingleScalar(character))
+        return QChar::isUpper(firstScalar(character));
+    return character.toUpper() == character && character.toLower() != character;
+}
+
+bool isLowercaseCharacter(const QString& character)
+{
+    if (isSingleScalar(character))
+        return QChar::isLower(firstScalar(character));
+    return character.toLower() == character && character.toUpper() != character;
+}
+
+} // namespace
+
+QStringList characters(const QString& text)
+{
+    QStringList out;
+    if (isSimple(text)) {
+        out.reserve(text.size());
+        for (QChar c : text)
+            out.append(QString(c));
+        return out;
+    }
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (finder.toNextBoundary() != -1) {
+        const qsizetype end = finder.position();
+        out.append(text.mid(start, end - start));
+        start = end;
+    }
+    return out;
+}
+
+qsizetype characterCount(const QString& text)
+{
+    if (isSimple(text))
+        return text.size();
+    return characters(text).size();
+}
+
+QString lastComponent(const QString& path)
+{
+    QString trimmed = path;
+    while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
+        trimmed.chop(1);
+    const qsizetype slash = trimmed.lastIndexOf(u'/');
+    return slash < 0 ? trimmed : trimmed.mid(slash + 1);
+}
+
+QString stem(const QString& name)
+{
+    // A leading dot names a hidden file, not an extension.
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.left(dot) : name;
+}
+
+QStringList filenameTokens(const QString& name)
+{
+    QSet<QString> seen;
+    QStringList tokens;
+    const auto add = [&](const QString& token) {
+        const QString lowered = token.toLower();
+        if (!lowered.isEmpty() && !seen.contains(lowered)) {
+            seen.insert(lowered);
+            tokens.append(lowered);
+        }
+    };
+    add(name);
+
+    QString current;
+    bool previousLetter = false, previousNumber = false, previousLower = false;
+    for (const QString& character : characters(name)) {
+        const bool letter = isLetterCharacter(character);
+        const bool number = !letter && isNumberCharacter(character);
+        if (!letter && !number) {
+            add(current);
+            current.clear();
+            previousLetter = previousNumber = previousLower = false;
+            continue;
+        }
+        const bool upper = letter && isUppercaseCharacter(character);
+        const bool startsToken = (number && previousLetter) || (letter && previousNumber)
+                                 || (upper && previousLower);
+        if (startsToken) {
+            add(current);
+            current.clear();
+        }
+        current += character;
+        previousLetter = letter;
+        previousNumber = number;
+        previousLower = letter && isLowercaseCharacter(character);
+    }
+    add(current);
+    return tokens;
+}
+
+std::optional<int> optimalStringAlignmentDistance(const QStringList& a, const QStringList& b, int maxDistance)
+{
+    const int m = int(a.size()), n = int(b.size()), k = maxDistance;
+    if (std::abs(m - n) > k)
+        return std::nullopt;
+    if (m == 0)
+        return n <= k ? std::optional<int>(n) : std::nullopt;
+    if (n == 0)
+        return m;
+    std::vector<int> twoBack(n + 1, k + 1), previous(n + 1), current(n + 1, k + 1);
+    for (int j = 0; j <= n; ++j)
+        previous[j] = j;
+    for (int i = 1; i <= m; ++i) {
+        current[0] = i;
+        int rowMinimum = i;
+        for (int j = 1; j <= n; ++j) {
+            const int cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            int value = std::min({previous[j - 1] + cost, current[j - 1] + 1, previous[j] + 1});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                value = std::min(value, twoBack[j - 2] + 1);
+            current[j] = value;
+            rowMinimum = std::min(rowMinimum, value);
+        }
+        if (rowMinimum > k)
+            return std::nullopt;
+        std::swap(twoBack, previous);
+        std::swap(previous, current);
+        std::fill(current.begin(), current.end(), k + 1);
+    }
+    return previous[n] <= k ? std::optional<int>(previous[n]) : std::nullopt;
+}
+
+Result match(const QString& path, const QString& loweredQuery, const QStringList& terms)
+{
+    if (path.isEmpty())
+        return {};
+    const QString component = lastComponent(path);
+    if (component.isEmpty())
+        return {};
+    const QString name = component.toLower();
+    const QString originalStem = stem(component);
+    const QString loweredStem = originalStem.toLower();
+    if (!loweredQuery.isEmpty()) {
+        if (loweredQuery == name || loweredQuery == loweredStem)
+            return {true, 14};
+        if (characterCount(loweredQuery) >= 2
+            && (name.startsWith(loweredQuery) || loweredStem.startsWith(loweredQuery)))
+            return {true, 10};
+    }
+    if (terms.isEmpty())
+        return {};
+    const QStringList tokens = filenameTokens(originalStem);
+    int matched = 0;
+    for (const QString& term : terms) {
+        const qsizetype length = characterCount(term);
+        bool found = false;
+        for (const QString& token : tokens) {
+            if (token == term || (length >= 4 && token.startsWith(term))) {
+                found = true;
+                break;
+            }
+        }
+        if (!found && length >= 5 && loweredStem.contains(term))
+            found = true;
+        if (found)
+            ++matched;
+    }
+    if (matched == terms.size())
+        return {true, 7};
+    if (terms.size() >= 2 && matched >= 1)
+        return {true, 1.2 * matched / double(terms.size())};
+    return {};
+}
+
+std::optional<double> fuzzyFilenameBoost(const QString& path, const QStringList& terms)
+{
+    return FuzzyTerms(terms).boost(path);
+}
+
+namespace {
+bool isAscii(const QString& text)
+{
+    for (QChar c : text)
+        if (c.unicode() >= 128)
+            return false;
+    return true;
+}
+} // namespace
+
+FuzzyTerms::FuzzyTerms(const QStringList& terms)
+{
+    for (const QString& text : terms) {
+        Term term;
+        term.text = text;
+        term.characters = characters(text);
+        term.bound = term.characters.size() < 7 ? 1 : 2;
+        term.ascii = isAscii(text);
+        if (term.ascii)
+            for (QChar c : text)
+                term.counts[c.unicode()] = std::uint8_t(std::min(255, term.counts[c.unicode()] + 1));
+        m_terms.push_back(std::move(term));
+    }
+}
+
+std::optional<double> FuzzyTerms::boost(const QString& path) const
+{
+    if (m_terms.empty())
+        return std::nullopt;
+    const QString component = lastComponent(path);
+    if (component.isEmpty())
+        return std::nullopt;
+    const QString originalStem = stem(component);
+    const QString loweredName = component.toLower();
+    const QString loweredStem = originalStem.toLower();
+    const bool asciiStem = isAscii(loweredStem);
+    std::array<std::uint8_t, 128> stemCounts{};
+    if (asciiStem)
+        for (QChar c : loweredStem)
+            stemCounts[c.unicode()] = std::uint8_t(std::min(255, stemCounts[c.unicode()] + 1));
+
+    std::vector<QStringList> tokenCharacters;
+    bool tokenized = false;
+    int total = 0;
+    bool neededDistance = false;
+    for (const Term& term : m_terms) {
+        if (loweredStem.contains(term.text) || loweredName.contains(term.text))
+            continue;
+        const int length = int(term.characters.size());
+        if (length < 4)
+            return std::nullopt;
+        const int bound = term.bound;
+        if (term.ascii && asciiStem) {
+            // Within `bound` edits of a token, at least length - bound of the
+            // term's letters occur in that token, so in the name.
+            int shared = 0;
+            for (std::size_t c = 0; c < 128; ++c)
+                shared += std::min(term.counts[c], stemCounts[c]);
+            if (shared < length - bound)
+                return std::nullopt;
+        }
+        if (!tokenized) {
+            for (const QString& token : filenameTokens(originalStem))
+                tokenCharacters.push_back(characters(token));
+            tokenized = true;
+        }
+        std::optional<int> best;
+        for (const QStringList& token : tokenCharacters) {
+            if (std::abs(int(token.size()) - length) > bound)
+                continue;
+            const auto distance = optimalStringAlignmentDistance(term.characters, token, bound);
+            if (!distance)
+                continue;
+            if (*distance == 2) {
+                const bool sameFirst = !token.isEmpty() && token[0] == term.characters[0];
+                const bool swappedFirst = token.size() >= 2 && token[0] == term.characters[1]
+                                          && token[1] == term.characters[0];
+                if (!sameFirst && !swappedFirst)
+                    continue;
+            }
+            if (!best || *distance < *best)
+                best = distance;
+            if (*best <= 1)
+                break;
+        }
+        if (!best)
+            return std::nullopt;
+        total += *best;
+        neededDistance = true;
+    }
+    if (!neededDistance)
+        return std::nullopt;
+    return std::max(2.5 - 0.6 * total, 0.75);
+}
+
+} // namespace FileNameMatch

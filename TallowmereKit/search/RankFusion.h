@@ -1,0 +1,49 @@
+// The arithmetic of a hybrid search: per-modality z-scores of the vector
+// similarities and the fused score of one candidate from its vector rank,
+// word rank, coverage and name evidence. Pure functions; the searcher calls
+// them once per search on its own queue.
+#pragma once
+
+#include "index/Model.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace RankFusion {
+
+// Per row, non-zero when the row takes part in the statistics.
+using ScaleFlags = std::span<const std::uint8_t>;
+
+// Mean similarity per modality over the rows that set the scale (all rows
+// when `setsScale` is empty); a modality with 19 rows or fewer uses the
+// overall mean.
+std::map<Modality, double> modalityMeans(std::span<const float> scores, std::span<const Modality> modalities,
+                                         ScaleFlags setsScale = {});
+
+// One z-score per row: centred on its modality's mean, scaled by the spread
+// of the scale-setting rows (never below 0.02). Always finite for finite input.
+std::vector<double> meaning(std::span<const float> scores, std::span<const Modality> modalities,
+                            ScaleFlags setsScale = {});
+// The same into `z`, whose memory is reused from search to search.
+void meaning(std::span<const float> scores, std::span<const Modality> modalities, ScaleFlags setsScale,
+             std::vector<double>& z);
+
+// Strength of a file's vector evidence, used for ranks and the bonus.
+double strength(double z, double cosine);
+
+// Whether the evidence earns a vector rank at all.
+bool hasRankableEvidence(double z, double cosine);
+
+// vector factor × (bonus + 60 / (rank + 60) × gate)
+double vectorPart(double z, double cosine, int rank, double zGate, double vectorFactor);
+
+// Word evidence of a file: rank (absent without a word hit) and coverage 0…1.
+double wordPart(std::optional<int> keywordRank, double coverage, double wordWeight);
+
+// Orders by a key that may not be trusted to be a number: NaN sorts last.
+inline double sortable(double value) { return value == value ? value : -1e308; }
+
+} // namespace RankFusion

@@ -1,0 +1,229 @@
+// The query side of one index file (the main "index.sqlite" or the code
+// "code.sqlite"): one ranked list from full-text matching and vector
+// similarity at once, similar files, recent files, home prompts and the
+// maintenance queries of the file-care screens.
+//
+// The engine opens several searchers per index: one holding every vector of
+// the index as one half-float matrix (meaning searches, similar files), others
+// without vectors (word-only and exact searches, recent files, maintenance).
+// A searcher holds no lock of its own and is confined to one serial queue at a
+// time; only the vector storage's lock is taken, around each scoring pass.
+//
+// The work is split by responsibility over several files:
+//   SearcherState.cpp        file maps, vector load and release, moves and deletions
+//   SearcherWords.cpp        query terms, kind hints and the full-text word phase
+//   SearcherFusion.cpp       vector scoring and the fused ranking of `search`
+//   SearcherAssembly.cpp     hits from ranked files, code places, segment texts
+//   SearcherSimilar.cpp      similar files and vector lookups
+//   SearcherRecent.cpp       recent files and home prompts
+//   SearcherMaintenance.cpp  duplicate candidates and old screenshots
+#pragma once
+
+#include "index/Model.h"
+#include "index/SQLValue.h"
+#include "search/FileNameMatch.h"
+#include "search/HomeDiscoveryPrompt.h"
+#include "search/MaintenanceRecords.h"
+#include "search/QueryFilters.h"
+#include "search/RankFusion.h"
+#include "search/SearchHit.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+class IndexStore;
+class VectorStorage;
+struct RecentFileRecord;
+
+class Searcher {
+public:
+    // Default weight of word evidence in the fusion, main and code index.
+    static constexpr double wordWeight = 2.0;
+    static constexpr double codeWordWeight = 1.0;
+
+    // Loads the file maps, and every vector when `loadVectors`; load errors
+    // (Database::Failure) are thrown.
+    Searcher(std::shared_ptr<IndexStore> store, bool loadVectors);
+    ~Searcher();
+    Searcher(const Searcher&) = delete;
+    Searcher& operator=(const Searcher&) = delete;
+
+    // --- state (SearcherState.cpp)
+    void reload();
+    void reloadFileMetadata();
+    void releaseVectors();
+    // Applies a move or rename made by the application to the index and the maps.
+    void move(const QString& from, const QString& to);
+    // Removes a file or folder from the index and the maps.
+    void deletePath(const QString& path);
+
+    std::int64_t vectorCount() const { return std::int64_t(m_rowFile.size()); }
+    bool isCode() const;
+    const std::optional<QString>& vectorSource() const { return m_vectorSource; }
+    // True once a vector load finished with every vector in memory (also for
+    // an index without vectors). Never true when the matrix could not be had.
+    bool vectorsLoaded() const { return m_vectorsLoaded; }
+    // Meaning search is off: the index has vectors but the matrix could not be
+    // reserved. Searches then run on words alone, without retrying the load,
+    // until the vectors are released or reloaded.
+    bool meaningSearchOff() const { return m_meaningOff.has_value(); }
+    // Why meaning search is off, for the caller to show.
+    const std::optional<QString>& meaningSearchOffReason() const { return m_meaningOff; }
+    IndexStore& store() const { return *m_store; }
+
+    // Caps the bytes the vector matrix may take (absent: no cap beyond what
+    // the system grants). An index whose matrix would exceed it loads without
+    // vectors and turns meaning search off.
+    void setVectorMemoryLimit(std::optional<std::int64_t> bytes) { m_vectorMemoryLimit = bytes; }
+
+    // --- the hybrid search (SearcherFusion.cpp)
+    std::vector<SearchHit> search(const QString& text, const std::optional<std::vector<float>>& queryVector,
+                                  const std::optional<QSet<FileKind>>& kinds,
+                                  const std::optional<QueryFilters>& filters, int limit, double zGate,
+                                  std::optional<double> wordWeight = std::nullopt, bool prefixLast = false,
+                                  bool exact = false);
+    // Dot product of the query with every loaded row, in row order.
+    std::vector<float> score(const std::vector<float>& query);
+    static std::map<Modality, double> modalityMeans(std::span<const float> scores,
+                                                    std::span<const Modality> modalities,
+                                                    RankFusion::ScaleFlags setsScale = {})
+    {
+        return RankFusion::modalityMeans(scores, modalities, setsScale);
+    }
+    static std::vector<double> meaning(std::span<const float> scores, std::span<const Modality> modalities,
+                                       RankFusion::ScaleFlags setsScale = {})
+    {
+        return RankFusion::meaning(scores, modalities, setsScale);
+    }
+
+    // --- query terms (SearcherWords.cpp)
+    static QStringList terms(const QString& text);
+    static QStringList patterns(const QStringList& terms, bool prefixLast);
+    static std::optional<QString> ftsQuery(const QString& text, bool prefixLast);
+    static bool isLookupTerm(const QString& term);
+    static bool isLookup(const QStringList& terms);
+    static bool isLookupQuery(const QString& text, const QStringList& terms);
+    static QSet<FileKind> kindHints(const QString& text);
+    static const QSet<QString>& stopwords();
+    static const QHash<QString, FileKind>& kindWords();
+    // Whether the pattern matches anything in the full-text table; any
+    // failure counts as no.
+    bool isIndexed(const QString& pattern);
+
+    // --- file names (FileNameMatch.cpp)
+    static QStringList filenameTokens(const QString& name) { return FileNameMatch::filenameTokens(name); }
+    static std::optional<int> optimalStringAlignmentDistance(const QStringList& a, const QStringList& b,
+                                                             int maxDistance)
+    {
+        return FileNameMatch::optimalStringAlignmentDistance(a, b, maxDistance);
+    }
+    static std::optional<double> fuzzyFilenameBoost(const QString& path, const QStringList& terms)
+    {
+        return FileNameMatch::fuzzyFilenameBoost(path, terms);
+    }
+
+    // --- result assembly (SearcherAssembly.cpp)
+    struct CodePlace {
+        std::int64_t segment = 0;
+        std::optional<double> focus;
+        bool operator==(const CodePlace&) const = default;
+    };
+    CodePlace codePlace(std::int64_t file, std::int64_t segment, const std::optional<QStringList>& identifier,
+                        const QString& query, const QStringList& terms, bool wordsHere);
+    std::optional<QString> text(std::int64_t ofSegment);
+    static int strongCount(const std::vector<SearchHit>& hits, double ratio);
+
+    // --- similar files (SearcherSimilar.cpp)
+    std::vector<SearchHit> findSimilar(std::int64_t segment, const std::optional<QString>& path,
+                                       const std::optional<std::vector<float>>& vector,
+                                       const std::optional<QSet<FileKind>>& kinds,
+                                       const std::optional<QueryFilters>& filters, int limit, double zGate);
+    std::optional<std::vector<float>> vectorForPath(const QString& path);
+    std::optional<std::vector<float>> vectorForSegment(std::int64_t id);
+
+    // --- recent files and prompts (SearcherRecent.cpp)
+    struct RecentFilesQuery {
+        QString sql;
+        std::vector<SQLValue> values;
+    };
+    std::vector<SearchHit> recentFiles(const std::optional<QSet<FileKind>>& kinds,
+                                       const std::optional<QString>& pathPrefix, std::optional<double> since,
+                                       std::optional<std::int64_t> minSize, std::optional<std::int64_t> maxSize,
+                                       int limit, int offset);
+    static RecentFilesQuery recentFilesQuery(const std::optional<QSet<FileKind>>& kinds,
+                                             const std::optional<QString>& pathPrefix,
+                                             std::optional<double> since, std::optional<std::int64_t> minSize,
+                                             std::optional<std::int64_t> maxSize, int limit, int offset);
+    std::vector<HomeDiscoveryPrompt> homeDiscoveryPrompts(bool includeCode, int limit);
+    // The moment "this week" is measured from; tests fix it.
+    void setNowForPrompts(std::optional<double> seconds) { m_now = seconds; }
+
+    // --- maintenance (SearcherMaintenance.cpp)
+    std::vector<DuplicateItem> duplicateItems();
+    std::vector<StaleScreenshotItem> staleScreenshotItems(double cutoffTimestamp);
+
+private:
+    // One full-text hit: at most one per file, in the order found.
+    struct WordHit {
+        std::int64_t file = 0;
+        std::int64_t segment = 0;
+        std::optional<QString> snippet;
+    };
+    struct WordEvidence {
+        QStringList terms;
+        std::optional<QStringList> identifier;
+        std::vector<WordHit> hits;
+        std::unordered_map<std::int64_t, double> coverage;
+    };
+    struct VectorEvidence {
+        double z = 0;
+        double cosine = 0;
+        std::size_t row = 0;
+    };
+    struct RankedFile {
+        std::int64_t file = 0;
+        double score = 0;
+    };
+    class FileFilter;
+
+    void scoreInto(const std::vector<float>& query, std::vector<float>& scores);
+    void loadFileMaps();
+    void loadVectors();
+    WordEvidence wordPhase(const QString& text, bool prefixLast, bool exact, FileFilter& filter);
+    void readWordPage(const QString& sql, const QString& match, const WordEvidence& evidence, bool visualTagTest,
+                      FileFilter& filter, std::vector<WordHit>& hits);
+    void measureCoverage(WordEvidence& evidence, const QStringList& patterns,
+                         const std::vector<QString>& termGroups, const std::optional<QString>& relationalGroup);
+    std::vector<SearchHit> assemble(const std::vector<RankedFile>& ranked,
+                                    const std::unordered_map<std::int64_t, VectorEvidence>& vectors,
+                                    const WordEvidence& words, const QString& text, double zGate);
+    std::vector<SearchHit> hitsForRecords(const std::vector<RecentFileRecord>& records);
+    std::optional<QString> ftsHasExistingFile(const QString& match, bool nameOnly);
+
+    std::shared_ptr<IndexStore> m_store;
+    std::unique_ptr<VectorStorage> m_matrix;
+    std::vector<std::int64_t> m_rowFile;
+    std::vector<std::int64_t> m_rowSegment;
+    std::vector<Modality> m_rowModality;
+    std::vector<std::uint8_t> m_rowSetsScale;
+    std::unordered_map<std::int64_t, FileKind> m_fileKind;
+    std::unordered_map<std::int64_t, double> m_fileMtime;
+    std::unordered_map<std::int64_t, QString> m_filePath;
+    std::unordered_map<std::int64_t, std::int64_t> m_fileSize;
+    std::optional<QString> m_vectorSource;
+    bool m_vectorsLoaded = false;
+    std::optional<QString> m_meaningOff;
+    std::optional<std::int64_t> m_vectorMemoryLimit;
+    std::optional<double> m_now;
+    // Per-row buffers of the vector pass, kept from search to search: a
+    // million-row index would otherwise map and fault 12 MB in every search.
+    std::vector<float> m_scores;
+    std::vector<double> m_z;
+};

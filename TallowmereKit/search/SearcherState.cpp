@@ -1,0 +1,230 @@
+// Searcher state: the file maps, the half-float matrix with its per-row
+// bookkeeping, and how moves and deletions made by the application update
+// them. Runs on the owning searcher's queue.
+#include "search/Searcher.h"
+
+#include "index/Database.h"
+#include "index/IndexStore.h"
+#include "index/Statement.h"
+#include "index/VectorStorage.h"
+
+#include <QFileInfo>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int vectorBytes = Vectors::dimension * 2;
+
+Modality modalityOfColumn(sqlite3_stmt* statement, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    if (!text)
+        return Modality::none;
+    const QLatin1StringView value(text, sqlite3_column_bytes(statement, column));
+    return fromText<Modality>(QString(value)).value_or(Modality::none);
+}
+
+bool columnEquals(sqlite3_stmt* statement, int column, const char* expected)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text && std::strcmp(text, expected) == 0;
+}
+
+// Deep rows of long documents (later pages of a big PDF, late chunks of a
+// document) stay out of the z-score statistics so that one long file does
+// not shift them.
+bool isDeepRow(sqlite3_stmt* statement)
+{
+    const IndexOptions defaults;
+    const bool chunk = columnEquals(statement, 4, "chunk");
+    const double locValue = sqlite3_column_type(statement, 5) == SQLITE_NULL ? 0 : sqlite3_column_double(statement, 5);
+    const double loc = std::isfinite(locValue) ? std::trunc(locValue) : 0;
+    const std::int64_t pages = sqlite3_column_type(statement, 7) == SQLITE_NULL ? 0 : sqlite3_column_int64(statement, 7);
+    if (columnEquals(statement, 6, "pdf"))
+        return !chunk && pages > defaults.bigPDFPages && loc > defaults.pdfStep;
+    return chunk && loc > defaults.docStep;
+}
+
+} // namespace
+
+Searcher::Searcher(std::shared_ptr<IndexStore> store, bool loadVectors)
+    : m_store(std::move(store))
+{
+    if (loadVectors)
+        reload();
+    else
+        loadFileMaps();
+}
+
+Searcher::~Searcher() = default;
+
+bool Searcher::isCode() const
+{
+    return QFileInfo(m_store->file()).fileName() == IndexStore::codeFile;
+}
+
+void Searcher::loadFileMaps()
+{
+    m_fileKind.clear();
+    m_fileMtime.clear();
+    m_filePath.clear();
+    m_fileSize.clear();
+    m_store->db().query(QStringLiteral("SELECT id, kind, mtime, path, size FROM files"), {}, [&](Statement& row) {
+        const std::int64_t id = row.int64(0);
+        if (const auto kindText = row.text(1))
+            if (const auto kind = fromText<FileKind>(*kindText))
+                m_fileKind[id] = *kind;
+        m_fileMtime[id] = row.isNull(2) ? 0 : row.real(2);
+        m_filePath[id] = row.text(3).value_or(QString());
+        m_fileSize[id] = row.int64(4);
+    });
+    m_vectorSource = m_store->meta(QStringLiteral("vector_source"));
+}
+
+void Searcher::reloadFileMetadata()
+{
+    loadFileMaps();
+}
+
+void Searcher::releaseVectors()
+{
+    m_matrix.reset();
+    m_rowFile = {};
+    m_rowSegment = {};
+    m_rowModality = {};
+    m_rowSetsScale = {};
+    m_scores = {};
+    m_z = {};
+    m_vectorsLoaded = false;
+    // The next search with a vector tries the load again.
+    m_meaningOff.reset();
+}
+
+void Searcher::reload()
+{
+    releaseVectors();
+    loadFileMaps();
+    loadVectors();
+}
+
+void Searcher::loadVectors()
+{
+    std::int64_t n = 0;
+    m_store->db().query(QStringLiteral("SELECT COUNT(*) FROM segments WHERE vec IS NOT NULL"), {},
+                        [&](Statement& row) { n = row.int64(0); });
+    if (n <= 0) {
+        m_vectorsLoaded = true;
+        return;
+    }
+
+    // Not enough memory for the matrix is not "loaded": the searcher would
+    // otherwise score every row as 0 and present word results as if meaning
+    // had been searched. It says so instead and stays without vectors.
+    const std::int64_t bytes = n * (VectorStorage::rowBytes + VectorStorage::binaryBytes) + VectorStorage::blockBytes;
+    const QString reason = QStringLiteral("meaning search is off: not enough memory for %1 vectors (%2 MB)")
+                               .arg(n)
+                               .arg(bytes / 1'000'000);
+    if (m_vectorMemoryLimit && bytes > *m_vectorMemoryLimit) {
+        m_meaningOff = reason;
+        return;
+    }
+    auto storage = VectorStorage::create(n);
+    if (!storage) {
+        m_meaningOff = reason;
+        return;
+    }
+    try {
+        m_rowFile.reserve(std::size_t(n));
+        m_rowSegment.reserve(std::size_t(n));
+        m_rowModality.reserve(std::size_t(n));
+        m_rowSetsScale.reserve(std::size_t(n));
+    } catch (const std::bad_alloc&) {
+        releaseVectors();
+        m_meaningOff = reason;
+        return;
+    }
+
+    try {
+        m_store->db().query(
+            QStringLiteral("SELECT s.id, s.file, s.modality, s.vec, s.kind, s.loc, f.kind, "
+                           "CAST(json_extract(f.info, '$.pages') AS INTEGER)\n"
+                           "FROM segments s JOIN files f ON f.id = s.file WHERE s.vec IS NOT NULL ORDER BY s.id"),
+            {}, [&](Statement& row) {
+                sqlite3_stmt* statement = row.handle();
+                const std::int64_t r = std::int64_t(m_rowFile.size());
+                if (r >= n)
+                    return;  // segments added since the count
+                const void* blob = sqlite3_column_blob(statement, 3);
+                if (!blob || sqlite3_column_bytes(statement, 3) != vectorBytes)
+                    return;
+                std::uint16_t* target = storage->halves + r * Vectors::dimension;
+                std::memcpy(target, blob, vectorBytes);
+                storage->binary[r] = Vectors::binary256(target, Vectors::matryoshkaDimension);
+                m_rowSegment.push_back(sqlite3_column_int64(statement, 0));
+                m_rowFile.push_back(sqlite3_column_int64(statement, 1));
+                m_rowModality.push_back(modalityOfColumn(statement, 2));
+                m_rowSetsScale.push_back(isDeepRow(statement) ? 0 : 1);
+            });
+    } catch (...) {
+        releaseVectors();
+        throw;
+    }
+    m_matrix = std::move(storage);
+    m_vectorsLoaded = true;
+}
+
+void Searcher::move(const QString& from, const QString& to)
+{
+    const auto moved = m_store->moveItems(from, to);
+    std::unordered_map<std::int64_t, QString> returned;
+    for (const auto& [id, path] : moved)
+        returned[id] = path;
+    for (auto& [id, path] : m_filePath) {
+        if (const auto it = returned.find(id); it != returned.end())
+            path = it->second;
+        else if (const auto remapped = IndexStore::remappedPath(path, from, to))
+            path = *remapped;
+    }
+
+    QString target = to;
+    if (target.size() >= 2 && target.endsWith(u'/'))
+        target.chop(1);
+    const QString below = target + u'/';
+    std::vector<std::int64_t> alreadyThere;
+    for (const auto& [id, path] : m_filePath)
+        if (!returned.contains(id) && (path == target || path.startsWith(below)))
+            alreadyThere.push_back(id);
+    for (const std::int64_t id : alreadyThere) {
+        bool exists = false;
+        m_store->db().query(QStringLiteral("SELECT 1 FROM files WHERE id = ?"), {SQLValue(id)},
+                            [&](Statement&) { exists = true; });
+        if (!exists) {
+            m_fileKind.erase(id);
+            m_fileMtime.erase(id);
+            m_filePath.erase(id);
+            m_fileSize.erase(id);
+        }
+    }
+}
+
+void Searcher::deletePath(const QString& path)
+{
+    QString target = path;
+    if (target.size() > 1 && target.endsWith(u'/'))
+        target.chop(1);
+    m_store->deletePath(target);
+    const QString below = target + u'/';
+    std::vector<std::int64_t> removed;
+    for (const auto& [id, filePath] : m_filePath)
+        if (filePath == target || filePath.startsWith(below))
+            removed.push_back(id);
+    for (const std::int64_t id : removed) {
+        m_fileKind.erase(id);
+        m_fileMtime.erase(id);
+        m_filePath.erase(id);
+        m_fileSize.erase(id);
+    }
+}

@@ -1,0 +1,416 @@
+// The word side of a search: query terms and FTS5 patterns, the recognisers
+// of lookup queries and kind hints, and the word phase that pages bm25-ranked
+// full-text hits and measures how many terms each file covers. Runs on the
+// searcher's queue, once per search; never throws.
+#include "search/Searcher.h"
+
+#include "extract/CodeLookup.h"
+#include "index/Database.h"
+#include "index/IndexStore.h"
+#include "index/Statement.h"
+#include "search/QuerySynonyms.h"
+#include "search/SearchText.h"
+#include "search/SearcherFileFilter.h"
+
+#include <QStringView>
+
+namespace {
+
+constexpr int pageRows = 1000;
+constexpr int pageOffsetLimit = 10000;
+constexpr int maximumWordHits = 100;
+
+bool isAlphanumericScalar(char32_t scalar)
+{
+    switch (QChar::category(scalar)) {
+    case QChar::Letter_Uppercase: case QChar::Letter_Lowercase: case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier: case QChar::Letter_Other:
+    case QChar::Mark_NonSpacing: case QChar::Mark_SpacingCombining: case QChar::Mark_Enclosing:
+    case QChar::Number_DecimalDigit: case QChar::Number_Letter: case QChar::Number_Other:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isLetterOrNumberScalar(char32_t scalar)
+{
+    return QChar::isLetter(scalar) || QChar::isNumber(scalar);
+}
+
+// Splits at every scalar the predicate rejects, dropping empty pieces.
+template <typename Keep>
+QStringList splitScalars(const QString& text, Keep keep)
+{
+    QStringList pieces;
+    QString current;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t scalar = text[i].unicode();
+        qsizetype width = 1;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            scalar = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            width = 2;
+        }
+        if (keep(scalar)) {
+            current += QStringView(text).mid(i, width);
+        } else if (!current.isEmpty()) {
+            pieces.append(current);
+            current.clear();
+        }
+        i += width - 1;
+    }
+    if (!current.isEmpty())
+        pieces.append(current);
+    return pieces;
+}
+
+qsizetype scalarCount(const QString& text)
+{
+    qsizetype count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        ++count;
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+            ++i;
+    }
+    return count;
+}
+
+QStringList normalizedPieces(const QString& text)
+{
+    return splitScalars(SearchText::normalized(text).toLower(), isAlphanumericScalar);
+}
+
+QString quoted(const QString& text)
+{
+    QString escaped = text;
+    escaped.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + escaped + u'"';
+}
+
+QString idList(const std::vector<std::int64_t>& ids)
+{
+    QStringList parts;
+    parts.reserve(qsizetype(ids.size()));
+    for (const std::int64_t id : ids)
+        parts.append(QString::number(id));
+    return parts.join(u',');
+}
+
+} // namespace
+
+const QSet<QString>& Searcher::stopwords()
+{
+    static const QSet<QString> words = [] {
+        const char* const list[] = {
+            "a", "an", "the", "of", "in", "on", "at", "to", "for", "with", "and", "or", "my", "me", "that",
+            "this", "these", "those", "from", "about", "where", "what", "which", "who", "when", "is", "was",
+            "are", "were", "be", "it", "its", "some", "any", "find", "show", "file", "files", "photo", "photos",
+            "picture", "image", "images", "screenshot", "screenshots", "video", "videos", "pdf", "document",
+            "documents", "recording",
+            "এবং", "ও", "এই", "সেই", "একটি", "আমার", "থেকে", "জন্য", "সাথে", "মধ্যে", "কোথায়", "কোন", "কী", "কি",
+            "যে", "ছবি", "স্ক্রিনশট", "ভিডিও", "ফাইল", "পিডিএফ",
+            "في", "من", "على", "الى", "عن", "مع", "هذا", "هذه", "ذلك", "التي", "الذي", "اين", "ما", "صورة",
+            "صور", "لقطة", "شاشة", "فيديو", "ملف", "مستند"};
+        QSet<QString> set;
+        for (const char* word : list)
+            set.insert(QString::fromUtf8(word));
+        return set;
+    }();
+    return words;
+}
+
+const QHash<QString, FileKind>& Searcher::kindWords()
+{
+    static const QHash<QString, FileKind> words = [] {
+        const struct { FileKind kind; std::initializer_list<const char*> words; } groups[] = {
+            {FileKind::screenshot, {"screenshot", "screenshots", "স্ক্রিনশট", "لقطة"}},
+            {FileKind::image, {"photo", "photos", "picture", "pictures", "image", "images", "wallpaper",
+                               "wallpapers", "ছবি", "صورة", "صور"}},
+            {FileKind::pdf, {"pdf", "pdfs", "paper", "papers", "পিডিএফ"}},
+            {FileKind::doc, {"document", "documents", "note", "notes", "নোট", "مستند", "ملاحظات"}},
+            {FileKind::video, {"video", "videos", "clip", "movie", "ভিডিও", "فيديو", "مقطع"}},
+            {FileKind::audio, {"audio", "song", "songs", "music", "track", "tracks", "soundtrack", "soundtracks",
+                               "podcast", "podcasts", "voice", "sound", "sounds", "tune", "tunes", "mp3", "অডিও",
+                               "গান", "গানের", "রেকর্ডিং", "صوت", "تسجيل", "اغنية", "موسيقى", "गाना", "गाने", "गीत",
+                               "संगीत", "ध्वनि", "आवाज"}},
+        };
+        QHash<QString, FileKind> map;
+        for (const auto& group : groups)
+            for (const char* word : group.words)
+                map.insert(QString::fromUtf8(word), group.kind);
+        return map;
+    }();
+    return words;
+}
+
+QStringList Searcher::terms(const QString& text)
+{
+    QStringList result;
+    QSet<QString> seen;
+    for (const QString& piece : normalizedPieces(text)) {
+        if (scalarCount(piece) <= 1 || stopwords().contains(piece) || seen.contains(piece))
+            continue;
+        seen.insert(piece);
+        result.append(piece);
+    }
+    return result;
+}
+
+QStringList Searcher::patterns(const QStringList& terms, bool prefixLast)
+{
+    QStringList result;
+    for (qsizetype i = 0; i < terms.size(); ++i) {
+        QString pattern = quoted(terms[i]);
+        if ((prefixLast && i == terms.size() - 1) || SearchText::inflects(terms[i]))
+            pattern += u'*';
+        result.append(pattern);
+    }
+    return result;
+}
+
+std::optional<QString> Searcher::ftsQuery(const QString& text, bool prefixLast)
+{
+    const QStringList list = patterns(terms(text), prefixLast);
+    if (list.isEmpty())
+        return std::nullopt;
+    return list.join(QStringLiteral(" OR "));
+}
+
+bool Searcher::isLookupTerm(const QString& term)
+{
+    bool number = false, letter = false;
+    for (const QString& piece : splitScalars(term, [](char32_t) { return true; })) {
+        for (qsizetype i = 0; i < piece.size(); ++i) {
+            char32_t scalar = piece[i].unicode();
+            if (piece[i].isHighSurrogate() && i + 1 < piece.size()) {
+                scalar = QChar::surrogateToUcs4(piece[i], piece[i + 1]);
+                ++i;
+            }
+            number = number || QChar::isNumber(scalar);
+            letter = letter || QChar::isLetter(scalar);
+        }
+    }
+    return number && (letter || FileNameMatch::characterCount(term) > 3);
+}
+
+bool Searcher::isLookup(const QStringList& terms)
+{
+    if (terms.isEmpty())
+        return false;
+    for (const QString& term : terms)
+        if (!isLookupTerm(term))
+            return false;
+    return true;
+}
+
+bool Searcher::isLookupQuery(const QString& text, const QStringList& terms)
+{
+    if (isLookup(terms))
+        return true;
+    for (const QString& term : terms)
+        if (isLookupTerm(term))
+            return true;
+    if (terms.size() >= 2) {
+        const QString trimmed = text.trimmed();
+        return trimmed.contains(u'-') || trimmed.contains(u'_') || trimmed.contains(QStringLiteral("::"));
+    }
+    return false;
+}
+
+QSet<FileKind> Searcher::kindHints(const QString& text)
+{
+    QSet<FileKind> kinds;
+    const auto& words = kindWords();
+    for (const QString& piece : normalizedPieces(text)) {
+        if (const auto it = words.constFind(piece); it != words.constEnd()) {
+            kinds.insert(it.value());
+            continue;
+        }
+        for (auto it = words.constBegin(); it != words.constEnd(); ++it) {
+            if (SearchText::inflects(it.key()) && scalarCount(it.key()) > 2 && piece.startsWith(it.key())) {
+                kinds.insert(it.value());
+                break;
+            }
+        }
+    }
+    return kinds;
+}
+
+bool Searcher::isIndexed(const QString& pattern)
+{
+    bool found = false;
+    try {
+        m_store->db().query(QStringLiteral("SELECT 1 FROM fts WHERE fts MATCH ? LIMIT 1"), {SQLValue(pattern)},
+                            [&](Statement&) { found = true; });
+    } catch (const Database::Failure&) {
+        return false;
+    }
+    return found;
+}
+
+void Searcher::readWordPage(const QString& sql, const QString& match, const WordEvidence& evidence,
+                            bool visualTagTest, FileFilter& filter, std::vector<WordHit>& hits)
+{
+    std::unordered_map<std::int64_t, bool> hasHit;
+    for (const WordHit& hit : hits)
+        hasHit[hit.file] = true;
+    for (int offset = 0;; offset += pageRows) {
+        int rows = 0;
+        m_store->db().query(sql, {SQLValue(match), SQLValue(pageRows), SQLValue(offset)}, [&](Statement& row) {
+            ++rows;
+            if (visualTagTest && row.text(4).value_or(QString()) == QLatin1String("visual_tag")) {
+                const QStringList tagWords =
+                    splitScalars(row.text(5).value_or(QString()).toLower(), isLetterOrNumberScalar);
+                bool tagMatches = false;
+                for (const QString& term : evidence.terms)
+                    tagMatches = tagMatches || tagWords.contains(term);
+                if (!tagMatches)
+                    return;
+            }
+            if (hits.size() >= maximumWordHits)
+                return;
+            const std::int64_t file = row.int64(0);
+            if (hasHit.contains(file) || !filter.passes(file))
+                return;
+            std::optional<QString> snippet;
+            if (const auto original = row.text(3))
+                snippet = SearchText::snippet(*original, evidence.terms, 12);
+            if (!snippet)
+                snippet = row.text(2);
+            hasHit[file] = true;
+            hits.push_back({file, row.int64(1), snippet});
+        });
+        if (rows < pageRows || offset + pageRows >= pageOffsetLimit || hits.size() >= maximumWordHits)
+            return;
+    }
+}
+
+Searcher::WordEvidence Searcher::wordPhase(const QString& text, bool prefixLast, bool exact, FileFilter& filter)
+{
+    WordEvidence evidence;
+    evidence.terms = terms(text);
+    QStringList patternList;
+    if (isCode())
+        evidence.identifier = CodeLookup::identifier(text);
+    if (evidence.identifier) {
+        patternList = {quoted(evidence.identifier->join(u' '))};
+    } else {
+        patternList = patterns(evidence.terms, prefixLast);
+        for (qsizetype j = 0; j < evidence.terms.size(); ++j) {
+            // A word that never occurs whole in the index is searched as a prefix.
+            if (FileNameMatch::characterCount(evidence.terms[j]) >= 3 && !patternList[j].endsWith(u'*')
+                && !isIndexed(patternList[j]))
+                patternList[j] += u'*';
+        }
+    }
+
+    std::vector<QString> termGroups(std::size_t(evidence.terms.size()));
+    std::optional<QString> relationalGroup;
+    bool anyGroup = false;
+    if (!exact && !evidence.identifier && !isCode() && !evidence.terms.isEmpty()) {
+        const auto groupOf = [](const QStringList& words) {
+            QStringList alternatives;
+            for (const QString& word : words)
+                alternatives.append(quoted(SearchText::normalized(word)));
+            return u'(' + alternatives.join(QStringLiteral(" OR ")) + u')';
+        };
+        const auto& dictionary = QuerySynonyms::dictionary();
+        for (qsizetype j = 0; j < evidence.terms.size(); ++j) {
+            const QStringList synonyms = dictionary.value(evidence.terms[j]);
+            if (!synonyms.isEmpty()) {
+                termGroups[std::size_t(j)] = groupOf(synonyms);
+                anyGroup = true;
+            }
+        }
+        const QStringList relational = QuerySynonyms::relationalSynonyms(evidence.terms);
+        if (!relational.isEmpty()) {
+            relationalGroup = groupOf(relational);
+            anyGroup = true;
+        }
+    }
+
+    std::vector<WordHit> hits;
+    try {
+        if (!patternList.isEmpty()) {
+            const QString sql = QStringLiteral("SELECT s.file, s.id, snippet(fts, 1, '«', '»', '…', 12), "
+                                               "fts.original, s.kind, fts.body FROM fts\n"
+                                               "JOIN segments s ON s.id = fts.rowid\n"
+                                               "WHERE fts MATCH ? ")
+                                + (exact ? QStringLiteral("AND s.kind = 'name'") : QString())
+                                + QStringLiteral(" ORDER BY bm25(fts, 3.0, 1.0) LIMIT ? OFFSET ?");
+            readWordPage(sql, patternList.join(QStringLiteral(" OR ")), evidence, !evidence.identifier, filter,
+                         hits);
+        }
+        if (anyGroup && hits.size() < maximumWordHits) {
+            QStringList groups;
+            for (const QString& group : termGroups)
+                if (!group.isEmpty())
+                    groups.append(group);
+            if (relationalGroup)
+                groups.append(*relationalGroup);
+            const QString sql = QStringLiteral("SELECT s.file, s.id, snippet(fts, 1, '«', '»', '…', 12), "
+                                               "fts.original FROM fts\n"
+                                               "JOIN segments s ON s.id = fts.rowid\n"
+                                               "WHERE fts MATCH ? AND s.kind != 'name' "
+                                               "ORDER BY bm25(fts, 3.0, 1.0) LIMIT ? OFFSET ?");
+            readWordPage(sql, groups.join(QStringLiteral(" OR ")), evidence, false, filter, hits);
+        }
+    } catch (const Database::Failure&) {
+        // A rejected full-text expression or a failed step only shortens the evidence.
+    }
+    evidence.hits = std::move(hits);
+    if (!evidence.hits.empty())
+        measureCoverage(evidence, patternList, termGroups, relationalGroup);
+    return evidence;
+}
+
+void Searcher::measureCoverage(WordEvidence& evidence, const QStringList& patternList,
+                               const std::vector<QString>& termGroups, const std::optional<QString>& relationalGroup)
+{
+    std::vector<std::int64_t> ids;
+    for (const WordHit& hit : evidence.hits) {
+        ids.push_back(hit.file);
+        evidence.coverage.emplace(hit.file, 0.0);
+    }
+    const QString inList = QStringLiteral("s.file IN (") + idList(ids) + u')';
+    const QString base = QStringLiteral("SELECT DISTINCT s.file FROM fts JOIN segments s ON s.id = fts.rowid\n"
+                                        "WHERE fts MATCH ? ");
+    const double n = double(patternList.size());
+    std::unordered_map<std::int64_t, QSet<qsizetype>> matched;
+    const auto credit = [&](const QString& restriction, const QString& match, qsizetype position, double amount) {
+        m_store->db().query(base + restriction + inList, {SQLValue(match)}, [&](Statement& row) {
+            const std::int64_t file = row.int64(0);
+            auto& positions = matched[file];
+            if (positions.contains(position))
+                return;
+            positions.insert(position);
+            evidence.coverage[file] += amount;
+        });
+    };
+    try {
+        for (qsizetype j = 0; j < patternList.size(); ++j) {
+            const QString& pattern = patternList[j];
+            const bool termPosition = j < evidence.terms.size();
+            if (!evidence.identifier && pattern.endsWith(u'*') && termPosition
+                && !SearchText::inflects(evidence.terms[j])) {
+                // Visual tags never match by prefix.
+                credit(QStringLiteral("AND s.kind != 'visual_tag' AND "), pattern, j, 1.0 / n);
+                credit(QStringLiteral("AND s.kind = 'visual_tag' AND "), pattern.chopped(1), j, 1.0 / n);
+            } else {
+                credit(QStringLiteral("AND "), pattern, j, 1.0 / n);
+            }
+        }
+        for (std::size_t j = 0; j < termGroups.size(); ++j)
+            if (!termGroups[j].isEmpty())
+                credit(QStringLiteral("AND s.kind != 'name' AND "), termGroups[j], qsizetype(j), 0.85 / n);
+        if (relationalGroup) {
+            m_store->db().query(base + QStringLiteral("AND s.kind != 'name' AND ") + inList,
+                                {SQLValue(*relationalGroup)}, [&](Statement& row) {
+                                    double& coverage = evidence.coverage[row.int64(0)];
+                                    coverage = std::max(coverage, 0.85);
+                                });
+        }
+    } catch (const Database::Failure&) {
+        // Coverage gathered so far stands; the search goes on.
+    }
+}

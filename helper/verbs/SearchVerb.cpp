@@ -1,0 +1,260 @@
+// `furrow search --index DIR [--exact] [--kinds k1,k2] [--limit N] [--json] QUERY`:
+// parses the query like the search panel does, embeds it through `furrow
+// worker`, runs the hybrid search on the index and prints the hits as JSON or
+// as a readable table. A query beginning with "code:" searches the code index.
+// Runs once on the main thread; the worker is a child process it ends itself.
+#include "Verb.h"
+
+#include "index/IndexStore.h"
+#include "index/Model.h"
+#include "index/Vectors.h"
+#include "index/Worker.h"
+#include "Platform/Calendar.h"
+#include "search/QueryParser.h"
+#include "search/Searcher.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QTextStream>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <variant>
+
+namespace {
+
+constexpr double panelZGate = 2.0;
+
+struct Arguments {
+    QString index;
+    QString query;
+    bool exact = false;
+    bool json = false;
+    int limit = 30;
+    std::optional<QSet<FileKind>> kinds;
+};
+
+// Parses the verb's arguments; an error text means bad usage.
+std::variant<Arguments, QString> parseArguments(const QStringList& args)
+{
+    Arguments parsed;
+    QStringList words;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        const auto value = [&]() -> std::optional<QString> {
+            if (i + 1 >= args.size())
+                return std::nullopt;
+            return args[++i];
+        };
+        if (arg == QLatin1String("--index")) {
+            const auto folder = value();
+            if (!folder)
+                return QStringLiteral("--index needs a folder");
+            parsed.index = *folder;
+        } else if (arg == QLatin1String("--exact")) {
+            parsed.exact = true;
+        } else if (arg == QLatin1String("--json")) {
+            parsed.json = true;
+        } else if (arg == QLatin1String("--limit")) {
+            bool ok = false;
+            const auto text = value();
+            parsed.limit = text ? text->toInt(&ok) : 0;
+            if (!ok || parsed.limit < 1 || parsed.limit > 10000)
+                return QStringLiteral("--limit needs a number from 1 to 10000");
+        } else if (arg == QLatin1String("--kinds")) {
+            const auto text = value();
+            if (!text)
+                return QStringLiteral("--kinds needs a list of kinds");
+            QSet<FileKind> kinds;
+            for (const QString& piece : text->split(u',', Qt::SkipEmptyParts)) {
+                const auto kind = FileKinds::fromTitleOrRaw(piece);
+                if (!kind)
+                    return QStringLiteral("unknown kind '%1'").arg(piece);
+                kinds.insert(*kind);
+            }
+            parsed.kinds = kinds;
+        } else if (arg == QLatin1String("--")) {
+            words += args.mid(i + 1);
+            break;
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            return QStringLiteral("unknown option '%1'").arg(arg);
+        } else {
+            words.append(arg);
+        }
+    }
+    if (parsed.index.isEmpty())
+        return QStringLiteral("--index is required");
+    parsed.query = words.join(u' ');
+    if (parsed.query.trimmed().isEmpty())
+        return QStringLiteral("a query is required");
+    return parsed;
+}
+
+nlohmann::json optionalNumber(const std::optional<double>& value)
+{
+    return value && std::isfinite(*value) ? nlohmann::json(*value) : nlohmann::json(nullptr);
+}
+
+nlohmann::json hitJson(const SearchHit& hit)
+{
+    nlohmann::json info = nlohmann::json::object();
+    for (auto it = hit.info.begin(); it != hit.info.end(); ++it)
+        info[it.key().toStdString()] = it.value().toStdString();
+    return {
+        {"path", hit.path.toStdString()},
+        {"kind", toText(hit.kind).toStdString()},
+        {"score", hit.score},
+        {"z", optionalNumber(hit.z)},
+        {"cosine", optionalNumber(hit.cosine)},
+        {"keywordRank", hit.keywordRank ? nlohmann::json(*hit.keywordRank) : nlohmann::json(nullptr)},
+        {"segment", toText(hit.segment).toStdString()},
+        {"segmentID", hit.segmentID},
+        {"loc", optionalNumber(hit.loc)},
+        {"locEnd", optionalNumber(hit.locEnd)},
+        {"excerpt", hit.excerpt ? nlohmann::json(hit.excerpt->toStdString()) : nlohmann::json(nullptr)},
+        {"modified", hit.modified},
+        {"size", hit.size},
+        {"info", info},
+        {"focus", optionalNumber(hit.focus)},
+        {"isSemanticGuess", hit.isSemanticGuess},
+    };
+}
+
+// One line, at most `width` characters: a file's text never breaks the table.
+QString cell(QString text, int width)
+{
+    for (QChar& c : text)
+        if (c.isSpace() || c.category() == QChar::Other_Control)
+            c = u' ';
+    text = text.simplified();
+    return text.size() > width ? text.left(width - 1) + QChar(0x2026) : text;
+}
+
+struct QueryVector {
+    std::optional<std::vector<float>> vector;
+    QString state;  // "on", "off: …"
+};
+
+QueryVector embed(const QString& text, bool code, const std::optional<QString>& indexSource)
+{
+    if (text.trimmed().isEmpty())
+        return {std::nullopt, QStringLiteral("off: no words to embed")};
+    try {
+        EmbeddingWorker worker(WorkerConfig::helper(QCoreApplication::applicationFilePath()), true);
+        if (indexSource && worker.info().vectorSource() != *indexSource) {
+            const QString source = worker.info().vectorSource();
+            worker.close();
+            return {std::nullopt, QStringLiteral("off: the index's vectors come from %1, the worker makes %2")
+                                      .arg(*indexSource, source)};
+        }
+        auto vectors = worker.embedTexts({code ? Prompts::codeQuery(text) : Prompts::query(text)});
+        worker.close();
+        if (vectors.size() != 1 || vectors[0].size() != std::size_t(Vectors::dimension))
+            return {std::nullopt, QStringLiteral("off: the worker gave no vector")};
+        return {std::move(vectors[0]), QStringLiteral("on")};
+    } catch (const std::exception& error) {
+        return {std::nullopt, QStringLiteral("off: ") + QString::fromUtf8(error.what())};
+    }
+}
+
+int run(const QStringList& args)
+{
+    QTextStream err(stderr);
+    const auto parsed = parseArguments(args);
+    if (const auto* problem = std::get_if<QString>(&parsed)) {
+        err << "furrow search: " << *problem << '\n'
+            << "usage: furrow search --index DIR [--exact] [--kinds k1,k2] [--limit N] [--json] QUERY\n";
+        return 2;
+    }
+    const Arguments& arguments = std::get<Arguments>(parsed);
+
+    const auto codeText = CodeQuery::text(arguments.query);
+    const QString file = codeText ? IndexStore::codeFile : IndexStore::mainFile;
+    // Opening a store creates a missing index; a search must not.
+    if (!QFileInfo(arguments.index + u'/' + file).isFile()) {
+        err << "furrow search: no index at " << arguments.index << '/' << file << '\n';
+        return 1;
+    }
+
+    try {
+        const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000;
+        const ParsedQuery query = QueryParser::parse(codeText.value_or(arguments.query), now, Calendar::current());
+        const bool exact = arguments.exact || query.isExactOnly;
+        auto store = std::make_shared<IndexStore>(arguments.index, file);
+        Searcher searcher(store, false);
+
+        QueryVector vector{std::nullopt, QStringLiteral("off: exact search")};
+        if (!exact)
+            vector = embed(query.cleanText, codeText.has_value(), searcher.vectorSource());
+        if (vector.vector) {
+            searcher.reload();
+            if (searcher.meaningSearchOff()) {
+                vector.state = QStringLiteral("off: ") + searcher.meaningSearchOffReason().value_or(QString());
+                vector.vector.reset();
+            }
+        }
+        if (vector.state != QLatin1String("on"))
+            err << "furrow search: meaning search " << vector.state << '\n';
+
+        const std::optional<QueryFilters> filters =
+            query.filters.isEmpty() ? std::nullopt : std::optional<QueryFilters>(query.filters);
+        const auto found = searcher.search(query.cleanText, vector.vector, arguments.kinds, filters, arguments.limit,
+                                           panelZGate, std::nullopt, false, exact);
+        QList<SearchHit> hits(found.begin(), found.end());
+        hits = QueryParser::filterExcluding(hits, query.negativeText);
+
+        QTextStream out(stdout);
+        if (arguments.json) {
+            nlohmann::json list = nlohmann::json::array();
+            for (const SearchHit& hit : hits)
+                list.push_back(hitJson(hit));
+            const nlohmann::json document{
+                {"query", arguments.query.toStdString()},
+                {"text", query.cleanText.toStdString()},
+                {"exact", exact},
+                {"meaning", vector.state.toStdString()},
+                {"hits", list},
+            };
+            out << QString::fromStdString(document.dump(2)) << '\n';
+            return 0;
+        }
+        if (hits.isEmpty()) {
+            out << "no results\n";
+            return 0;
+        }
+        out << QStringLiteral("%1  %2  %3  %4  %5\n")
+                   .arg(QStringLiteral("#"), 3)
+                   .arg(QStringLiteral("score"), 8)
+                   .arg(QStringLiteral("kind"), -10)
+                   .arg(QStringLiteral("where"), -12)
+                   .arg(QStringLiteral("path"));
+        int rank = 0;
+        for (const SearchHit& hit : hits) {
+            QString where = toText(hit.segment);
+            if (hit.loc)
+                where += u' ' + QString::number(*hit.loc, 'g', 6);
+            out << QStringLiteral("%1  %2  %3  %4  %5\n")
+                       .arg(++rank, 3)
+                       .arg(hit.score, 8, 'f', 3)
+                       .arg(toText(hit.kind), -10)
+                       .arg(cell(where, 12), -12)
+                       .arg(cell(hit.path, 200));
+            if (hit.excerpt)
+                out << "                                    " << cell(*hit.excerpt, 160) << '\n';
+        }
+        return 0;
+    } catch (const std::exception& error) {
+        err << "furrow search: " << QString::fromUtf8(error.what()) << '\n';
+        return 1;
+    }
+}
+
+} // namespace
+
+static VerbRegistration searchVerb({
+    QStringLiteral("search"),
+    QStringLiteral("--index DIR [--exact] [--kinds k1,k2] [--limit N] [--json] QUERY"),
+    QStringLiteral("search an index by words and meaning and print the ranked hits"),
+    run,
+});

@@ -1,0 +1,101 @@
+#include "SearcherTestIndex.h"
+
+#include "index/Worker.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct VerbRun {
+    int status = -1;
+    QByteArray out, err;
+};
+
+VerbRun furrowSearch(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(furrowPath(), QStringList{"search"} + arguments);
+    VerbRun run;
+    if (!process.waitForFinished(120'000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QJsonObject json(const VerbRun& run)
+{
+    return QJsonDocument::fromJson(run.out).object();
+}
+
+} // namespace
+
+TEST(SearchVerb, BadUsageAndAMissingIndex)
+{
+    EXPECT_EQ(furrowSearch({"harbour"}).status, 2);
+    EXPECT_EQ(furrowSearch({"--index", "/tmp", "--kinds", "spreadsheets", "harbour"}).status, 2);
+    EXPECT_EQ(furrowSearch({"--index", "/tmp"}).status, 2);
+    TempFolder empty;
+    const VerbRun run = furrowSearch({"--index", empty.path(), "harbour"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains("no index at")) << run.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(empty.file("index.sqlite")));
+}
+
+TEST(SearchVerb, ExactSearchPrintsNameHitsAsJson)
+{
+    SearcherTestIndex index;
+    index.addFile("harbour.jpg", FileKind::image, 10);
+    const auto notes = index.addFile("notes.txt", FileKind::doc, 10);
+    index.addText(notes, SegmentKind::chunk, "the harbour at dawn");
+    const VerbRun run = furrowSearch({"--index", index.folder.path(), "--exact", "--json", "harbour"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonObject document = json(run);
+    EXPECT_EQ(document["meaning"].toString(), "off: exact search");
+    const QJsonArray hits = document["hits"].toArray();
+    ASSERT_EQ(hits.size(), 1);
+    EXPECT_EQ(hits[0].toObject()["path"].toString(), index.path("harbour.jpg"));
+    EXPECT_TRUE(hits[0].toObject()["z"].isNull());
+
+    const VerbRun table = furrowSearch({"--index", index.folder.path(), "--exact", "harbour"});
+    ASSERT_EQ(table.status, 0);
+    EXPECT_TRUE(table.out.contains("harbour.jpg"));
+}
+
+TEST(SearchVerb, MeaningSearchThroughTheWorker)
+{
+    SearcherTestIndex index;
+    std::unique_ptr<EmbeddingWorker> worker;
+    try {
+        worker = std::make_unique<EmbeddingWorker>(WorkerConfig::helper(furrowPath()), true);
+    } catch (const std::exception& error) {
+        GTEST_SKIP() << "no worker: " << error.what();
+    }
+    const QString text = "tide tables for the old harbour and its fishing boats";
+    const auto vectors = worker->embedTexts({Prompts::document(std::nullopt, text)});
+    index.store->setMeta("vector_source", worker->info().vectorSource());
+    worker->close();
+    ASSERT_EQ(vectors.size(), 1u);
+    const auto file = index.addFile("tides.txt", FileKind::doc, 10);
+    index.addVector(file, SegmentKind::chunk, Modality::text, vectors[0], 1.0, text);
+
+    const VerbRun run = furrowSearch({"--index", index.folder.path(), "--json", "harbour fishing boats"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonObject document = json(run);
+    EXPECT_EQ(document["meaning"].toString(), "on") << run.err.toStdString();
+    const QJsonArray hits = document["hits"].toArray();
+    ASSERT_EQ(hits.size(), 1);
+    const QJsonObject hit = hits[0].toObject();
+    EXPECT_EQ(hit["path"].toString(), index.path("tides.txt"));
+    EXPECT_GT(hit["cosine"].toDouble(), 0.2);
+    EXPECT_EQ(hit["keywordRank"].toInt(), 1);
+    EXPECT_TRUE(hit["excerpt"].toString().contains(QString::fromUtf8("\u00abharbour\u00bb")));
+}

@@ -1,0 +1,201 @@
+#include "SearcherTestIndex.h"
+
+#include "search/RankFusion.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Files whose vectors are orthogonal to the query direction (axis 0).
+void addBackground(SearcherTestIndex& index, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const auto file = index.addFile(QString("bg/zz%1.jpg").arg(i), FileKind::image, 5, 50);
+        index.addVector(file, SegmentKind::image, Modality::image, SearcherTestIndex::direction(0.0, 0, 2 + i));
+    }
+}
+
+QStringList names(const std::vector<SearchHit>& hits)
+{
+    QStringList list;
+    for (const SearchHit& hit : hits)
+        list.append(hit.path.section('/', -1));
+    return list;
+}
+
+const std::vector<float> query = SearcherTestIndex::direction(1.0);
+
+} // namespace
+
+TEST(SearcherFusion, EqualScoresComeBackInFileIdOrder)
+{
+    SearcherTestIndex index;
+    addBackground(index, 30);
+    // Same vector, same evidence; the file added first has the smaller id.
+    const auto second = index.addFile("twin-b.jpg", FileKind::image, 10);
+    const auto first = index.addFile("twin-a.jpg", FileKind::image, 10);
+    index.addVector(second, SegmentKind::image, Modality::image, SearcherTestIndex::direction(0.9));
+    index.addVector(first, SegmentKind::image, Modality::image, SearcherTestIndex::direction(0.9));
+    Searcher searcher(index.store, true);
+    const auto hits = searcher.search("", query, std::nullopt, std::nullopt, 2, 2.0);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(names(hits), (QStringList{"twin-b.jpg", "twin-a.jpg"}));
+
+    // A filter-only browse: equal modification times in id order too.
+    QueryFilters filters;
+    filters.minSize = 100;
+    const auto browse = searcher.search("", std::nullopt, std::nullopt, filters, 5, 2.0);
+    ASSERT_EQ(browse.size(), 2u);
+    EXPECT_EQ(names(browse), (QStringList{"twin-b.jpg", "twin-a.jpg"}));
+    EXPECT_EQ(browse[0].score, 10.0);
+}
+
+TEST(SearcherFusion, ABrowseListsFilteredFilesNewestFirstAndEmptyTextAloneFindsNothing)
+{
+    SearcherTestIndex index;
+    index.addFile("old.txt", FileKind::doc, 100, 5000);
+    index.addFile("new.txt", FileKind::doc, 300, 5000);
+    index.addFile("small.txt", FileKind::doc, 400, 10);
+    Searcher searcher(index.store, false);
+    QueryFilters filters;
+    filters.minSize = 1000;
+    const auto hits = searcher.search("  ", std::nullopt, std::nullopt, filters, 10, 2.0);
+    EXPECT_EQ(names(hits), (QStringList{"new.txt", "old.txt"}));
+    EXPECT_EQ(hits[0].score, 300.0);
+    EXPECT_TRUE(searcher.search("", std::nullopt, std::nullopt, std::nullopt, 10, 2.0).empty());
+}
+
+TEST(SearcherFusion, ExactSearchAndShortVectorsIgnoreTheVector)
+{
+    SearcherTestIndex index;
+    addBackground(index, 30);
+    const auto named = index.addFile("harbour.jpg", FileKind::image, 10);
+    index.addVector(named, SegmentKind::image, Modality::image, SearcherTestIndex::direction(0.95));
+    const auto close = index.addFile("boat.jpg", FileKind::image, 10);
+    index.addVector(close, SegmentKind::image, Modality::image, SearcherTestIndex::direction(0.99));
+    const auto body = index.addFile("notes.txt", FileKind::doc, 10);
+    index.addText(body, SegmentKind::chunk, "the harbour at dawn");
+    Searcher searcher(index.store, true);
+
+    const auto exact = searcher.search("harbour", query, std::nullopt, std::nullopt, 10, 2.0, std::nullopt, false, true);
+    ASSERT_EQ(names(exact), QStringList{"harbour.jpg"});
+    EXPECT_FALSE(exact[0].z.has_value());
+
+    const std::vector<float> shortVector(512, 0.1f);
+    const auto words = searcher.search("harbour", shortVector, std::nullopt, std::nullopt, 10, 2.0);
+    EXPECT_EQ(names(words).size(), 2);
+    for (const auto& hit : words)
+        EXPECT_FALSE(hit.z.has_value());
+
+    const auto meaning = searcher.search("harbour", query, std::nullopt, std::nullopt, 10, 2.0);
+    EXPECT_TRUE(names(meaning).contains("boat.jpg"));
+}
+
+TEST(SearcherFusion, APureMeaningSearchAdmitsTheBestCosinesAboveABarThatRisesWithTheIndex)
+{
+    for (const int background : {7, 10}) {
+        SearcherTestIndex index;
+        addBackground(index, background);
+        for (const double c : {0.5, 0.45, 0.40}) {
+            const auto file = index.addFile(QString("c%1.jpg").arg(int(c * 100)), FileKind::image, 10);
+            index.addVector(file, SegmentKind::image, Modality::image, SearcherTestIndex::direction(c));
+        }
+        Searcher searcher(index.store, true);
+        // A z gate no file reaches, so only the cosine rules admit.
+        const auto hits = searcher.search("", query, std::nullopt, std::nullopt, 10, 9.0);
+        if (background + 3 < 13)
+            EXPECT_EQ(names(hits), (QStringList{"c50.jpg", "c45.jpg"})) << background;
+        else
+            EXPECT_TRUE(hits.empty()) << background;
+    }
+}
+
+TEST(SearcherFusion, ALookupQueryKeepsVectorOnlyFilesOnlyWhenVeryClose)
+{
+    SearcherTestIndex index;
+    addBackground(index, 30);
+    const auto veryClose = index.addFile("near.jpg", FileKind::image, 10);
+    index.addVector(veryClose, SegmentKind::image, Modality::image, SearcherTestIndex::direction(0.96));
+    const auto close = index.addFile("fair.jpg", FileKind::image, 10);
+    index.addVector(close, SegmentKind::image, Modality::image, SearcherTestIndex::direction(0.9));
+    Searcher searcher(index.store, true);
+    EXPECT_EQ(names(searcher.search("zq9911", query, std::nullopt, std::nullopt, 10, 2.0)), QStringList{"near.jpg"});
+    EXPECT_EQ(names(searcher.search("harbour", query, std::nullopt, std::nullopt, 10, 2.0)),
+              (QStringList{"near.jpg", "fair.jpg"}));
+}
+
+TEST(SearcherFusion, AKindWordAddsOneToFilesOfThatKind)
+{
+    SearcherTestIndex index;
+    const auto doc = index.addFile("d1.txt", FileKind::doc, 10);
+    index.addText(doc, SegmentKind::chunk, "quarterly budget");
+    const auto pdf = index.addFile("p1.pdf", FileKind::pdf, 10);
+    index.addText(pdf, SegmentKind::page, "quarterly budget", 1.0);
+    Searcher searcher(index.store, false);
+    const auto hits = searcher.search("pdf budget", std::nullopt, std::nullopt, std::nullopt, 10, 2.0);
+    ASSERT_EQ(hits.size(), 2u);
+    for (const auto& hit : hits) {
+        const double word = RankFusion::wordPart(hit.keywordRank, 1.0, 2.0);
+        EXPECT_NEAR(hit.score, word + (hit.kind == FileKind::pdf ? 1.0 : 0.0), 1e-9) << hit.path.toStdString();
+    }
+}
+
+TEST(SearcherFusion, TheFuzzyPassRunsOnlyWhenFewFilesWereFound)
+{
+    SearcherTestIndex index;
+    index.addFile("quarterlyReport.pdf", FileKind::pdf, 10);
+    Searcher searcher(index.store, false);
+    auto hits = searcher.search("reprot", std::nullopt, std::nullopt, std::nullopt, 10, 2.0);
+    ASSERT_EQ(names(hits), QStringList{"quarterlyReport.pdf"});
+    EXPECT_NEAR(hits[0].score, 1.9, 1e-9);
+    EXPECT_TRUE(hits[0].isSemanticGuess);
+
+    // A term of three letters never goes fuzzy.
+    EXPECT_TRUE(searcher.search("rpt", std::nullopt, std::nullopt, std::nullopt, 10, 2.0).empty());
+    // Exact searches never do.
+    EXPECT_TRUE(searcher.search("reprot", std::nullopt, std::nullopt, std::nullopt, 10, 2.0, std::nullopt, false, true)
+                    .empty());
+
+    // Five files found by their words close the gate.
+    for (int i = 0; i < 5; ++i) {
+        const auto file = index.addFile(QString("n%1.txt").arg(i), FileKind::doc, 10);
+        index.addText(file, SegmentKind::chunk, "reprot typed this way on purpose");
+    }
+    searcher.reloadFileMetadata();
+    hits = searcher.search("reprot", std::nullopt, std::nullopt, std::nullopt, 10, 2.0);
+    EXPECT_EQ(hits.size(), 5u);
+    EXPECT_FALSE(names(hits).contains("quarterlyReport.pdf"));
+    // Below a limit of 6 the gate is the limit itself.
+    EXPECT_FALSE(names(searcher.search("reprot", std::nullopt, std::nullopt, std::nullopt, 3, 2.0))
+                     .contains("quarterlyReport.pdf"));
+}
+
+TEST(SearcherFusion, NoNaNReachesTheRanking)
+{
+    SearcherTestIndex index;
+    addBackground(index, 25);
+    const auto broken = index.addFile("broken.jpg", FileKind::image, 10);
+    QByteArray nanRow = Vectors::half(SearcherTestIndex::direction(0.9));
+    nanRow[10] = char(0x00);
+    nanRow[11] = char(0x7E);  // a NaN half
+    index.addRawVector(broken, nanRow);
+    const auto good = index.addFile("good.jpg", FileKind::image, 10);
+    index.addVector(good, SegmentKind::image, Modality::image, SearcherTestIndex::direction(0.9));
+    Searcher searcher(index.store, true);
+
+    const auto hits = searcher.search("", query, std::nullopt, std::nullopt, 10, 2.0);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(names(hits).front(), "good.jpg");
+    for (const auto& hit : hits) {
+        EXPECT_TRUE(std::isfinite(hit.score));
+        EXPECT_TRUE(std::isfinite(hit.z.value_or(0)));
+        EXPECT_TRUE(std::isfinite(hit.cosine.value_or(0)));
+    }
+
+    // A query holding NaN gives no vector evidence at all.
+    std::vector<float> poisoned = query;
+    poisoned[3] = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(searcher.search("", poisoned, std::nullopt, std::nullopt, 10, 2.0).empty());
+}

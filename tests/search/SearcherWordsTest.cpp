@@ -1,0 +1,104 @@
+#include "SearcherTestIndex.h"
+
+#include <gtest/gtest.h>
+#include <cmath>
+
+TEST(SearcherWords, TermsDropStopWordsSingleLettersAndRepeats)
+{
+    const struct { const char* text; QStringList terms; } cases[] = {
+        {"the photos of Paris", {"paris"}},
+        {"a b cc cc dd", {"cc", "dd"}},
+        {"Meeting-notes_2024", {"meeting", "notes", "2024"}},
+        // The ligature fi is normalised before splitting: "files" is a stop word.
+        {"\uFB01les Budget", {"budget"}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Searcher::terms(QString::fromUtf8(c.text)), c.terms) << c.text;
+}
+
+TEST(SearcherWords, PatternsQuotePrefixAndInflect)
+{
+    EXPECT_EQ(Searcher::patterns({"say \"hi\"", "meet"}, true), (QStringList{"\"say \"\"hi\"\"\"", "\"meet\"*"}));
+    EXPECT_EQ(Searcher::patterns({"meet", "room"}, false), (QStringList{"\"meet\"", "\"room\""}));
+    EXPECT_EQ(Searcher::patterns({QString::fromUtf8("\u0643\u062a\u0627\u0628")}, false).value(0).back(), u'*');
+    EXPECT_EQ(Searcher::ftsQuery("the a", true), std::nullopt);
+    EXPECT_EQ(Searcher::ftsQuery("red car", true), QString("\"red\" OR \"car\"*"));
+}
+
+TEST(SearcherWords, LookupQueriesAndKindHints)
+{
+    const struct { const char* term; bool lookup; } terms[] = {
+        {"ab12", true}, {"7zip", true}, {"2024", true}, {"12", false}, {"abc", false}, {"123", false},
+    };
+    for (const auto& c : terms)
+        EXPECT_EQ(Searcher::isLookupTerm(c.term), c.lookup) << c.term;
+    EXPECT_TRUE(Searcher::isLookupQuery("2024", Searcher::terms("2024")));
+    EXPECT_TRUE(Searcher::isLookupQuery("big-cat", Searcher::terms("big-cat")));
+    EXPECT_FALSE(Searcher::isLookupQuery("cat", Searcher::terms("cat")));
+    EXPECT_FALSE(Searcher::isLookup({}));
+
+    EXPECT_EQ(Searcher::kindHints("the photos of Paris"), QSet<FileKind>{FileKind::image});
+    EXPECT_EQ(Searcher::kindHints("songs and PDFs"), (QSet<FileKind>{FileKind::audio, FileKind::pdf}));
+    // An inflecting kind word with an attached ending still hints its kind.
+    EXPECT_EQ(Searcher::kindHints(QString::fromUtf8("\u0917\u093e\u0928\u093e\u0913\u0902")),
+              QSet<FileKind>{FileKind::audio});
+    EXPECT_TRUE(Searcher::kindHints("budget").isEmpty());
+    EXPECT_EQ(Searcher::stopwords().size(), 91);
+    EXPECT_EQ(Searcher::kindWords().size(), 64);
+}
+
+TEST(SearcherWords, PrefixesForTheLastWordAndForWordsNeverSeenWhole)
+{
+    SearcherTestIndex index;
+    const auto meeting = index.addFile("a.txt", FileKind::doc, 10);
+    index.addText(meeting, SegmentKind::chunk, "notes from the meeting about budgets");
+    Searcher searcher(index.store, false);
+    const auto find = [&](const QString& text, bool prefixLast) {
+        return searcher.search(text, std::nullopt, std::nullopt, std::nullopt, 10, 2.0, std::nullopt, prefixLast);
+    };
+    EXPECT_EQ(find("meet", true).size(), 1u);
+    // "meet" never occurs whole, so it is searched as a prefix anyway.
+    EXPECT_EQ(find("meet", false).size(), 1u);
+    // Two letters are too short for that.
+    EXPECT_TRUE(find("me", false).empty());
+    EXPECT_TRUE(searcher.isIndexed("\"budgets\""));
+    EXPECT_FALSE(searcher.isIndexed("\"valve\""));  // the stemmer makes "budget" match "budgets"
+    EXPECT_FALSE(searcher.isIndexed("\"unterminated"));
+}
+
+TEST(SearcherWords, VisualTagsMatchWholeWordsOnly)
+{
+    SearcherTestIndex index;
+    const auto file = index.addFile("IMG_1.jpg", FileKind::image, 10);
+    index.addText(file, SegmentKind::visualTag, "red cat");
+    Searcher searcher(index.store, false);
+    const auto hits = searcher.search("cat", std::nullopt, std::nullopt, std::nullopt, 10, 2.0);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].keywordRank, 1);
+    EXPECT_TRUE(searcher.search("ca", std::nullopt, std::nullopt, std::nullopt, 10, 2.0, std::nullopt, true).empty());
+}
+
+TEST(SearcherWords, CoverageCountsTheShareOfTermsMatched)
+{
+    SearcherTestIndex index;
+    const auto file = index.addFile("x1.txt", FileKind::doc, 10);
+    index.addText(file, SegmentKind::chunk, "alpha beta and more");
+    Searcher searcher(index.store, false);
+    const auto hits = searcher.search("alpha beta gamma", std::nullopt, std::nullopt, std::nullopt, 10, 2.0);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].keywordRank, 1);
+    EXPECT_NEAR(hits[0].score, 2.0 * 60 / 61 * std::pow(2.0 / 3, 1.5), 1e-9);
+}
+
+TEST(SearcherWords, ARejectedFullTextQueryGivesNoWordHitsAndNoError)
+{
+    SearcherTestIndex index;
+    const auto file = index.addFile("x1.txt", FileKind::doc, 10);
+    index.addText(file, SegmentKind::chunk, "alpha");
+    index.store->db().execute("DROP TABLE fts");
+    Searcher searcher(index.store, false);
+    std::vector<SearchHit> hits;
+    EXPECT_NO_THROW(hits = searcher.search("alpha", std::nullopt, std::nullopt, std::nullopt, 10, 2.0));
+    EXPECT_TRUE(hits.empty());
+}
