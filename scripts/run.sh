@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs dependencies, builds the optimised tree and runs the main job: a
-# small demo folder generated under the build tree is indexed with furrow and
-# the index status is printed.
+# small demo folder generated under the build tree is indexed with furrow, the
+# index status is printed, and the index answers two queries.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/install-deps.sh"
@@ -24,3 +24,7 @@ fi
 
 "$furrow" index "$demo" --index "$index"
 "$furrow" index-status --create "$index"
+
+# Then answer two queries: one by words, one by a reworded phrase.
+"$furrow" search --index "$index" "walnut bread"
+"$furrow" search --index "$index" "repairs to the bridge"
