@@ -1,5 +1,6 @@
 #include "search/SearchHit.h"
 
+#include "index/IndexStore.h"
 #include "search/QueryText.h"
 
 std::optional<double> SearchHit::takenDate(const Calendar& calendar) const {
@@ -45,4 +46,10 @@ std::optional<double> SearchHit::parseTakenDate(const QString& text, const Calen
     const Calendar::Components back = calendar.components(*date);
     if (back.year != *year || back.month != *month || back.day != *day) return std::nullopt;
     return date;
+}
+
+SearchHit SearchHit::remappingPath(const QString& from, const QString& to) const {
+    SearchHit copy = *this;
+    if (const auto moved = IndexStore::remappedPath(path, from, to)) copy.path = *moved;
+    return copy;
 }

@@ -41,5 +41,10 @@ struct SearchHit {
     // does not exist.
     static std::optional<double> parseTakenDate(const QString& text, const Calendar& calendar);
 
+    // A copy whose path follows a move of `from` (a folder or file) to `to`;
+    // unchanged when the hit lies outside what moved. Keeps cached result
+    // lists valid after a move or rename.
+    SearchHit remappingPath(const QString& from, const QString& to) const;
+
     bool operator==(const SearchHit&) const = default;
 };

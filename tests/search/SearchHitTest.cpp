@@ -27,4 +27,21 @@ TEST(SearchHit, archiveDate) {
     EXPECT_EQ(hit.effectiveArchiveDate(sundayFirst()), berlinTime(2021, 7, 4, 8, 5) + 9);
 }
 
+TEST(SearchHit, remappingPathFollowsMovesOfTheFileOrItsFolder) {
+    SearchHit hit;
+    hit.path = "/home/ann/Docs/plan.pdf";
+    hit.score = 2.5;
+    const struct { const char* from; const char* to; const char* expected; } cases[] = {
+        {"/home/ann/Docs", "/home/ann/Archive", "/home/ann/Archive/plan.pdf"},
+        {"/home/ann/Docs/plan.pdf", "/home/ann/Docs/plan-v2.pdf", "/home/ann/Docs/plan-v2.pdf"},
+        {"/home/ann/Do", "/home/ann/X", "/home/ann/Docs/plan.pdf"},  // only whole folder names
+        {"/elsewhere", "/moved", "/home/ann/Docs/plan.pdf"},
+    };
+    for (const auto& c : cases) {
+        const SearchHit moved = hit.remappingPath(c.from, c.to);
+        EXPECT_EQ(moved.path, QString::fromUtf8(c.expected)) << c.from;
+        EXPECT_EQ(moved.score, hit.score);
+    }
+}
+
 } // namespace
