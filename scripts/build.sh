@@ -11,6 +11,8 @@ case "$kind" in
   *) echo "usage: scripts/build.sh debug|release [targets...]" >&2; exit 2 ;;
 esac
 dir="$here/build/$kind"
+# Let ccache share objects between clones in different folders.
+export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
 if [ ! -f "$dir/build.ninja" ]; then
   cmake -S "$here" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type"
 fi
