@@ -2,6 +2,7 @@
 // recently used dropped first).
 #include "tags/ProvenanceInspector.h"
 
+#include "Platform/DesktopEntry.h"
 #include "Platform/FileAttributes.h"
 #include "tags/BoundedCache.h"
 
@@ -34,37 +35,13 @@ std::optional<QString> readAddress(const QString& path, const char* name) {
     return text;
 }
 
-// The folders desktop entries live in, most specific first.
-QStringList applicationFolders() {
-    QStringList folders;
-    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
-    if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome)) dataHome = QDir::homePath() + QStringLiteral("/.local/share");
-    folders << dataHome + QStringLiteral("/applications");
-    QString dataDirs = qEnvironmentVariable("XDG_DATA_DIRS");
-    if (dataDirs.isEmpty()) dataDirs = QStringLiteral("/usr/local/share:/usr/share");
-    for (const QString& dir : dataDirs.split(QLatin1Char(':'), Qt::SkipEmptyParts))
-        if (QDir::isAbsolutePath(dir)) folders << dir + QStringLiteral("/applications");
-    return folders;
-}
-
 // The "Name" of the main group of a desktop entry; none when it has none.
 std::optional<QString> desktopEntryName(const QString& file) {
-    QFile entry(file);
-    if (!entry.open(QIODevice::ReadOnly) || entry.size() > 1024 * 1024) return std::nullopt;
-    bool inMainGroup = false;
-    while (!entry.atEnd()) {
-        const QString line = QString::fromUtf8(entry.readLine()).trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inMainGroup = line == QLatin1String("[Desktop Entry]");
-            continue;
-        }
-        if (!inMainGroup || !line.startsWith(QLatin1String("Name"))) continue;
-        const qsizetype equals = line.indexOf(QLatin1Char('='));
-        if (equals < 0 || line.left(equals).trimmed() != QLatin1String("Name")) continue;
-        const QString value = line.mid(equals + 1).trimmed();
-        if (!value.isEmpty()) return value;
-    }
-    return std::nullopt;
+    const auto keys = DesktopEntry::read(file);
+    if (!keys) return std::nullopt;
+    const QString name = keys->value(QStringLiteral("Name")).trimmed();
+    if (name.isEmpty()) return std::nullopt;
+    return name;
 }
 
 // An identifier, as found in metadata, is only looked up when it cannot
@@ -101,7 +78,7 @@ void invalidateAllCaches() { cache().clear(); }
 
 QString resolveApplicationName(const QString& identifier) {
     if (isSafeIdentifier(identifier)) {
-        for (const QString& folder : applicationFolders()) {
+        for (const QString& folder : DesktopEntry::applicationFolders()) {
             const QString file = folder + QLatin1Char('/') + identifier + QStringLiteral(".desktop");
             if (!QFile::exists(file)) continue;
             if (const auto name = desktopEntryName(file)) return *name;
