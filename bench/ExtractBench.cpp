@@ -2,7 +2,7 @@
 // the text's length) and sampling key frames of a two-hour video.
 #include "extract/DocExtractor.h"
 #include "extract/VideoExtractor.h"
-#include "Platform/Linux/MediaReader.h"
+#include "extract/libraries/MediaReader.h"
 
 #include <QDir>
 #include <QProcess>

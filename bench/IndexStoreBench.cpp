@@ -2,7 +2,7 @@
 // the status counts over a large index, moving a large folder, and widening
 // stored half-precision vectors the way the searcher does for every query.
 // The full-size cases run once each (they take seconds); figures are per row.
-#include "Platform/Linux/HalfFloat.h"
+#include "index/HalfFloat.h"
 #include "index/IndexStore.h"
 #include "index/Statement.h"
 #include "index/VectorStorage.h"

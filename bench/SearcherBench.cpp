@@ -14,7 +14,7 @@
 #include "index/VectorStorage.h"
 #include "index/Vectors.h"
 #include "indexing/Candidate.h"
-#include "Platform/Linux/BlockScoring.h"
+#include "index/BlockScoring.h"
 #include "search/RankFusion.h"
 #include "search/Searcher.h"
 

@@ -1,8 +1,8 @@
 // Costs of the built-in embedders behind `furrow worker`: text vectors per
 // second (short queries, document chunks) and picture vectors per second
 // (from memory, and from files of a few sizes, decode included).
-#include "Platform/Linux/BuiltinImageEmbedder.h"
-#include "Platform/Linux/BuiltinTextEmbedder.h"
+#include "worker/BuiltinImageEmbedder.h"
+#include "worker/BuiltinTextEmbedder.h"
 #include "index/Model.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "extract/AudioMetadata.h"
 
-#include "Platform/Linux/AudioTagReader.h"
-#include "Platform/Linux/MediaStreamProbe.h"
+#include "extract/libraries/AudioTagReader.h"
+#include "extract/libraries/MediaStreamProbe.h"
 
 #include <QFileInfo>
 

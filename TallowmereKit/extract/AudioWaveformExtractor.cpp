@@ -6,7 +6,7 @@
 // stick as a flat outline.
 #include "extract/AudioWaveformExtractor.h"
 
-#include "Platform/Linux/AudioLoudnessReader.h"
+#include "extract/libraries/AudioLoudnessReader.h"
 
 #include <algorithm>
 #include <cmath>

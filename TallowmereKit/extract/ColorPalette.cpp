@@ -5,7 +5,7 @@
 // on every search.
 #include "extract/ColorPalette.h"
 
-#include "Platform/Linux/HeifPicture.h"
+#include "extract/libraries/HeifPicture.h"
 #include "extract/StampedCache.h"
 
 #include <QImage>

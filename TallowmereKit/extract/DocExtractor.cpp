@@ -2,7 +2,7 @@
 
 #include "extract/ExtractError.h"
 #include "extract/TextUnits.h"
-#include "Platform/Linux/OfficeArchive.h"
+#include "extract/libraries/OfficeArchive.h"
 #include "Platform/Linux/ToolRun.h"
 
 #include <QFile>

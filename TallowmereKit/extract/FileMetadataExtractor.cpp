@@ -4,9 +4,9 @@
 #include "extract/FileMetadataExtractor.h"
 
 #include "Platform/Error.h"
-#include "Platform/Linux/MediaStreamProbe.h"
-#include "Platform/Linux/PdfFacts.h"
-#include "Platform/Linux/PictureProperties.h"
+#include "extract/libraries/MediaStreamProbe.h"
+#include "extract/libraries/PdfFacts.h"
+#include "extract/libraries/PictureProperties.h"
 #include "extract/Graphemes.h"
 #include "tags/ProvenanceInspector.h"
 

@@ -1,8 +1,8 @@
 #include "extract/ImageExtractor.h"
 
 #include "extract/ExtractError.h"
-#include "Platform/Linux/HeifReader.h"
-#include "Platform/Linux/PictureDate.h"
+#include "extract/libraries/HeifReader.h"
+#include "extract/libraries/PictureDate.h"
 
 #include <QFileInfo>
 #include <QImageReader>

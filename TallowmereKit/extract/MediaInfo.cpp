@@ -1,6 +1,6 @@
 #include "extract/MediaInfo.h"
 
-#include "Platform/Linux/MediaReader.h"
+#include "extract/libraries/MediaReader.h"
 
 namespace MediaInfo {
 

@@ -1,8 +1,8 @@
 #include "extract/OCR.h"
 
 #include "extract/ImageExtractor.h"
-#include "Platform/Linux/PdfDocument.h"
-#include "Platform/Linux/TesseractEngine.h"
+#include "extract/libraries/PdfDocument.h"
+#include "extract/libraries/TesseractEngine.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -4,7 +4,7 @@
 #include "extract/ImageExtractor.h"
 #include "extract/OCR.h"
 #include "extract/TextUnits.h"
-#include "Platform/Linux/PdfDocument.h"
+#include "extract/libraries/PdfDocument.h"
 
 #include <QUuid>
 

@@ -2,8 +2,8 @@
 
 #include "extract/ExtractError.h"
 #include "extract/ImageExtractor.h"
-#include "Platform/Linux/MediaReader.h"
-#include "Platform/Linux/PdfDocument.h"
+#include "extract/libraries/MediaReader.h"
+#include "extract/libraries/PdfDocument.h"
 
 #include <QUuid>
 

@@ -2,7 +2,7 @@
 
 #include "extract/ExtractError.h"
 #include "extract/ImageExtractor.h"
-#include "Platform/Linux/MediaReader.h"
+#include "extract/libraries/MediaReader.h"
 
 #include <QUuid>
 

@@ -2,7 +2,7 @@
 
 #include "extract/ImageExtractor.h"
 #include "extract/TextUnits.h"
-#include "Platform/Linux/PersonDetector.h"
+#include "extract/libraries/PersonDetector.h"
 
 #include <QSet>
 

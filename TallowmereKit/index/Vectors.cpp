@@ -1,7 +1,7 @@
 // Vector encoding, normalisation, combination and sign vectors. See Vectors.h.
 #include "index/Vectors.h"
 
-#include "Platform/Linux/HalfFloat.h"
+#include "index/HalfFloat.h"
 
 #include <QString>
 #include <algorithm>

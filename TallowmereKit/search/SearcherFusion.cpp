@@ -5,7 +5,7 @@
 #include "search/Searcher.h"
 
 #include "index/VectorStorage.h"
-#include "Platform/Linux/BlockScoring.h"
+#include "index/BlockScoring.h"
 #include "search/SearcherFileFilter.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "index/IndexStore.h"
 #include "index/Statement.h"
 #include "index/VectorStorage.h"
-#include "Platform/Linux/BlockScoring.h"
+#include "index/BlockScoring.h"
 
 #include <cstring>
 

@@ -4,8 +4,8 @@
 #include "Verb.h"
 
 #include "Platform/Error.h"
-#include "Platform/Linux/BuiltinWorkerBackend.h"
-#include "Platform/Linux/WorkerServer.h"
+#include "worker/BuiltinWorkerBackend.h"
+#include "worker/WorkerServer.h"
 
 #include <QTextStream>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "extract/FileMetadataExtractor.h"
 #include "MediaFixtures.h"
 #include "Platform/Error.h"
-#include "Platform/Linux/MediaStreamProbe.h"
+#include "extract/libraries/MediaStreamProbe.h"
 #include "support/TestSupport.h"
 
 #include <QColorSpace>

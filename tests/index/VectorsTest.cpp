@@ -1,4 +1,4 @@
-#include "Platform/Linux/HalfFloat.h"
+#include "index/HalfFloat.h"
 #include "index/VectorStorage.h"
 #include "index/Vectors.h"
 #include "support/TestSupport.h"

@@ -1,4 +1,4 @@
-#include "Platform/Linux/PictureDate.h"
+#include "extract/libraries/PictureDate.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "Platform/Linux/BlockScoring.h"
+#include "index/BlockScoring.h"
 
 #include <gtest/gtest.h>
 #include <cmath>

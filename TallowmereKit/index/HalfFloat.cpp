@@ -1,7 +1,7 @@
 // Half-precision kernels: the portable bit-level conversions and the F16C/AVX2
 // ones, compiled with per-function target attributes so that the rest of the
 // build keeps portable flags. See HalfFloat.h.
-#include "Platform/Linux/HalfFloat.h"
+#include "index/HalfFloat.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "Platform/Linux/PdfDocument.h"
+#include "extract/libraries/PdfDocument.h"
 
 #include <poppler-qt6.h>
 

@@ -1,7 +1,7 @@
 // TagLib's property map stands in for the media framework's common metadata
 // key space: TITLE, ARTIST, ALBUM and GENRE are the unified names TagLib gives
 // the ID3, MP4, Vorbis, APE and ASF fields.
-#include "Platform/Linux/AudioTagReader.h"
+#include "extract/libraries/AudioTagReader.h"
 
 #include <taglib/fileref.h>
 #include <taglib/tdebuglistener.h>

@@ -1,9 +1,9 @@
 // FFmpeg stand-in for the media framework's track loads: duration, natural
 // size, nominal frame rate, estimated data rate and the codec's
 // four-character code of the first video and first audio stream.
-#include "Platform/Linux/MediaStreamProbe.h"
+#include "extract/libraries/MediaStreamProbe.h"
 
-#include "Platform/Linux/FFmpegInput.h"
+#include "extract/libraries/FFmpegInput.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

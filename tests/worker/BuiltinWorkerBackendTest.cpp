@@ -1,7 +1,7 @@
 // `furrow worker` as the application runs it: a child process with pipes,
 // driven line by line.
-#include "Platform/Linux/BuiltinTextEmbedder.h"
-#include "Platform/Linux/BuiltinWorkerBackend.h"
+#include "worker/BuiltinTextEmbedder.h"
+#include "worker/BuiltinWorkerBackend.h"
 #include "index/Model.h"
 #include "index/Worker.h"
 #include "support/TestSupport.h"

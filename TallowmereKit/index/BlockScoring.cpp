@@ -1,5 +1,5 @@
 // Half-to-float widening and row dot products, portable and F16C/AVX2.
-#include "Platform/Linux/BlockScoring.h"
+#include "index/BlockScoring.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "Platform/Linux/OfficeArchive.h"
+#include "extract/libraries/OfficeArchive.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "Platform/Linux/MediaReader.h"
+#include "extract/libraries/MediaReader.h"
 
 #include <QFile>
 #include <QTransform>

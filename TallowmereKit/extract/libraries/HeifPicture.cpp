@@ -1,4 +1,4 @@
-#include "Platform/Linux/HeifPicture.h"
+#include "extract/libraries/HeifPicture.h"
 
 #include <QFileInfo>
 #include <libheif/heif.h>

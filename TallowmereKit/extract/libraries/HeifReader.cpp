@@ -1,4 +1,4 @@
-#include "Platform/Linux/HeifReader.h"
+#include "extract/libraries/HeifReader.h"
 
 #include <QFile>
 

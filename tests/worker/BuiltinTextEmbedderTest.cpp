@@ -1,6 +1,6 @@
-#include "Platform/Linux/BuiltinTextEmbedder.h"
-#include "Platform/Linux/BuiltinWorkerBackend.h"
-#include "Platform/Linux/EmbeddingMath.h"
+#include "worker/BuiltinTextEmbedder.h"
+#include "worker/BuiltinWorkerBackend.h"
+#include "worker/EmbeddingMath.h"
 #include "index/Model.h"
 #include "support/TestSupport.h"
 

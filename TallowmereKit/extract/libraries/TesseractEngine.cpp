@@ -1,4 +1,4 @@
-#include "Platform/Linux/TesseractEngine.h"
+#include "extract/libraries/TesseractEngine.h"
 
 #include <QDebug>
 #include <QDir>

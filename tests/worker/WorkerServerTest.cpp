@@ -1,4 +1,4 @@
-#include "Platform/Linux/WorkerServer.h"
+#include "worker/WorkerServer.h"
 #include "support/TestSupport.h"
 
 #include <QByteArray>

@@ -1,4 +1,4 @@
-#include "Platform/Linux/PersonDetector.h"
+#include "extract/libraries/PersonDetector.h"
 
 #include <QDebug>
 

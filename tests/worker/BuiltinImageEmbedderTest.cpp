@@ -1,5 +1,5 @@
-#include "Platform/Linux/BuiltinImageEmbedder.h"
-#include "Platform/Linux/EmbeddingMath.h"
+#include "worker/BuiltinImageEmbedder.h"
+#include "worker/EmbeddingMath.h"
 #include "support/TestSupport.h"
 
 #include <QImage>

@@ -1,9 +1,9 @@
 // FFmpeg decoding for loudness outlines: seek, decode the best sound stream,
 // resample to 8000 Hz mono 16-bit and reduce each block of 1024 samples to
 // one RMS value. Samples outside the asked range are dropped by timestamp.
-#include "Platform/Linux/AudioLoudnessReader.h"
+#include "extract/libraries/AudioLoudnessReader.h"
 
-#include "Platform/Linux/FFmpegInput.h"
+#include "extract/libraries/FFmpegInput.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,4 +1,4 @@
-#include "Platform/Linux/FFmpegInput.h"
+#include "extract/libraries/FFmpegInput.h"
 
 extern "C" {
 #include <libavformat/avformat.h>

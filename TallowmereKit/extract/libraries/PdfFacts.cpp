@@ -1,7 +1,7 @@
 // poppler-qt6 stands in for the platform's PDF document: page count,
 // encryption and the Title, Author and Creator attributes of the info
 // dictionary.
-#include "Platform/Linux/PdfFacts.h"
+#include "extract/libraries/PdfFacts.h"
 
 #include <mutex>
 #include <poppler-qt6.h>

@@ -2,9 +2,9 @@
 // dictionary. Only headers and metadata blocks are read; no pixels are
 // decoded. exiv2 throws on damaged files; every throw is caught here and
 // leaves the fields it would have filled absent.
-#include "Platform/Linux/PictureProperties.h"
+#include "extract/libraries/PictureProperties.h"
 
-#include "Platform/Linux/HeifPicture.h"
+#include "extract/libraries/HeifPicture.h"
 
 #include <QColorSpace>
 #include <QFileInfo>
