@@ -165,3 +165,18 @@ TEST(SearchVerb, KindWordQueriesBrowseThatKindNewestFirst)
     // A kind word with other words is searched as before: no browsing.
     EXPECT_EQ(paths("beach photos"), QStringList({"beach.jpg"}));
 }
+
+TEST(SearchVerb, TheTablePrintsWholePathsAndMarksExcerptLines)
+{
+    SearcherTestIndex index;
+    const QString deep = QString("projects/").repeated(30) + "garden shed order.txt";
+    const auto order = index.addFile(deep, FileKind::doc, 10);
+    index.addText(order, SegmentKind::chunk, "/home/ann/receipts/timber.pdf lists the garden shed order");
+    const VerbRun run = furrowSearch({"--index", index.folder.path(), "timber receipts"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << run.out.toStdString();
+    EXPECT_TRUE(lines[1].endsWith("  " + index.path(deep))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("      | ")) << lines[2].toStdString();
+    EXPECT_FALSE(lines[2].trimmed().startsWith('/'));
+}
