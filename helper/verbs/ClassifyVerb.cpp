@@ -27,6 +27,9 @@ Verdict judge(const QString& path, bool code, const IndexOptions& options) {
         if (reason) return {QStringLiteral("skip"), std::nullopt, reason};
         return {QStringLiteral("walk"), std::nullopt, std::nullopt};
     }
+    // The crawl reads regular files only; a pipe or a link is never opened,
+    // whatever its name says.
+    if (auto reason = Rules::specialEntryReason(path)) return {QStringLiteral("skip"), std::nullopt, reason};
     // Inside a code project the crawl keeps screenshots only.
     const bool inProject = !code && Rules::codeProjectAbove(path, AppPaths::home());
     const QString projectReason = QStringLiteral("inside a code project");
