@@ -3,6 +3,8 @@
 // from the command line. Standard output carries results, standard error logs.
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include <QCoreApplication>
 #include <QTextStream>
 #include <algorithm>
@@ -42,7 +44,7 @@ int main(int argc, char** argv) {
     for (const Verb& verb : verbRegistry()) {
         if (verb.name == name) return verb.run(args);
     }
-    QTextStream(stderr) << "furrow: unknown verb '" << name << "'\n";
+    QTextStream(stderr) << "furrow: unknown verb '" << TerminalText::printable(name) << "'\n";
     printUsage(stderr);
     return 2;
 }

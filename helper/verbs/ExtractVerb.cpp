@@ -8,6 +8,8 @@
 // left out.
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include "extract/AudioMetadata.h"
 #include "extract/AudioWaveformExtractor.h"
 #include "extract/CodeExtractor.h"
@@ -136,7 +138,7 @@ int run(const QStringList& args) {
     }
     const QString path = QFileInfo(file).absoluteFilePath();
     if (!QFileInfo(path).isFile()) {
-        QTextStream(stderr) << "furrow extract: no such file: " << path << '\n';
+        QTextStream(stderr) << "furrow extract: no such file: " << TerminalText::printable(path) << '\n';
         return 1;
     }
 
@@ -146,7 +148,7 @@ int run(const QStringList& args) {
     if (!framesTo.isEmpty()) {
         pictures = QFileInfo(framesTo).absoluteFilePath();
         if (!QDir().mkpath(pictures)) {
-            QTextStream(stderr) << "furrow extract: can't create " << pictures << '\n';
+            QTextStream(stderr) << "furrow extract: can't create " << TerminalText::printable(pictures) << '\n';
             return 1;
         }
     } else {
@@ -178,7 +180,7 @@ int run(const QStringList& args) {
         else if (kind == FileKind::code) out = code(path, options);
         else out = document(path, options);
     } catch (const ExtractError& e) {
-        QTextStream(stderr) << "furrow extract: " << e.description() << '\n';
+        QTextStream(stderr) << "furrow extract: " << TerminalText::printable(e.description(), true) << '\n';
         return 1;
     }
     // Readers for the user interface never fail: absent fields stay absent.
@@ -192,7 +194,7 @@ int run(const QStringList& args) {
         try {
             out["sha256"] = utf8(FileMetadataExtractor::computeSHA256(path));
         } catch (const TallowmereError& e) {
-            QTextStream(stderr) << "furrow extract: " << e.message() << '\n';
+            QTextStream(stderr) << "furrow extract: " << TerminalText::printable(e.message(), true) << '\n';
             return 1;
         }
     }

@@ -6,6 +6,8 @@
 #include "IndexingSupport.h"
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include "index/IndexStore.h"
 #include "indexing/Indexer.h"
 
@@ -14,6 +16,7 @@
 #include <cstdio>
 
 using namespace IndexingSupport;
+using TerminalText::printable;
 
 namespace {
 
@@ -59,14 +62,14 @@ int run(const QStringList& args) {
     QTextStream err(stderr);
     try {
         const RootCheck roots = checkRoots(folders);
-        for (const QString& missing : roots.missing) err << "furrow: not found: " << missing << '\n';
-        for (const QString& unreadable : roots.unreadable) err << "furrow: no access: " << unreadable << '\n';
+        for (const QString& missing : roots.missing) err << "furrow: not found: " << printable(missing) << '\n';
+        for (const QString& unreadable : roots.unreadable) err << "furrow: no access: " << printable(unreadable) << '\n';
         auto store = std::make_shared<IndexStore>(QDir(index).absolutePath(),
                                                   code ? IndexStore::codeFile : IndexStore::mainFile);
         Indexer indexer(store, options(code, excluded, excludedTypes), embedderFactory(code));
         indexer.costsFolder = QDir(index).absolutePath();
         indexer.resetOnModelChange = [&](const QString& old, const QString&) {
-            err << "furrow: the model or settings changed, indexing everything again (was: " << old << ")\n";
+            err << "furrow: the model or settings changed, indexing everything again (was: " << printable(old) << ")\n";
         };
         const double started = now();
         const Indexer::SyncSummary sync = indexer.sync(folders);
@@ -79,8 +82,8 @@ int run(const QStringList& args) {
         out.flush();
         const auto printEvent = [&](int done, int total, const QString& state, const QString& path,
                                     const std::optional<QString>& note, double seconds) {
-            out << QStringLiteral("[%1/%2] %3 %4").arg(done).arg(total).arg(state, path);
-            if (note) out << " (" << *note << ')';
+            out << QStringLiteral("[%1/%2] %3 %4").arg(done).arg(total).arg(state, printable(path));
+            if (note) out << " (" << printable(*note) << ')';
             out << QString::asprintf(" %.2f s\n", seconds);
             out.flush();
         };
@@ -99,7 +102,7 @@ int run(const QStringList& args) {
         return 0;
     } catch (const std::exception& error) {
         out.flush();
-        err << "furrow: " << QString::fromUtf8(error.what()) << '\n';
+        err << "furrow: " << printable(QString::fromUtf8(error.what()), true) << '\n';
         return 1;
     }
 }
