@@ -6,10 +6,13 @@
 #include "Platform/TerminalText.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
 std::vector<Verb>& verbRegistry() {
     static std::vector<Verb> verbs;
@@ -33,8 +36,14 @@ void printUsage(FILE* stream) {
 int main(int argc, char** argv) {
     // A write into a pipe whose reader is gone must fail with EPIPE, not kill us.
     std::signal(SIGPIPE, SIG_IGN);
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    // The estimate's first run measures this machine's speed, and its
+    // recognition probe draws a sample screen: that needs a GUI application,
+    // on the offscreen platform (no display is used).
+    const bool draws = argc > 1 && std::strcmp(argv[1], "estimate") == 0;
+    if (draws && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> app = draws ? std::make_unique<QGuiApplication>(argc, argv)
+                                                        : std::make_unique<QCoreApplication>(argc, argv);
+    QStringList args = app->arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")
         || args.first() == QLatin1String("help")) {
         printUsage(args.isEmpty() ? stderr : stdout);
