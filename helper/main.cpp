@@ -3,16 +3,18 @@
 // from the command line. Standard output carries results, standard error logs.
 #include "Verb.h"
 
+#include "Platform/FileNames.h"
 #include "Platform/TerminalText.h"
 
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <new>
 
 std::vector<Verb>& verbRegistry() {
     static std::vector<Verb> verbs;
@@ -31,19 +33,33 @@ void printUsage(FILE* stream) {
     }
 }
 
+// Verbs that decode pictures. A drawing with text (SVG) reaches Qt's font
+// database, which exists only under a GUI application; these verbs run under
+// one on the offscreen platform, so no display is ever needed or touched.
+// The estimate is one of them: its first run's recognition probe draws a
+// sample screen.
+bool readsPictures(const char* verb) {
+    for (const char* name : {"index", "index-service", "extract", "worker", "estimate"})
+        if (std::strcmp(verb, name) == 0) return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     // A write into a pipe whose reader is gone must fail with EPIPE, not kill us.
     std::signal(SIGPIPE, SIG_IGN);
-    // The estimate's first run measures this machine's speed, and its
-    // recognition probe draws a sample screen: that needs a GUI application,
-    // on the offscreen platform (no display is used).
-    const bool draws = argc > 1 && std::strcmp(argv[1], "estimate") == 0;
-    if (draws && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    const std::unique_ptr<QCoreApplication> app = draws ? std::make_unique<QGuiApplication>(argc, argv)
-                                                        : std::make_unique<QCoreApplication>(argc, argv);
-    QStringList args = app->arguments().mid(1);
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && readsPictures(argv[1])) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    // Arguments are decoded like file names, so a name that is not valid
+    // UTF-8 still reaches its file.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << FileNames::decode(QByteArray(argv[i]));
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")
         || args.first() == QLatin1String("help")) {
         printUsage(args.isEmpty() ? stderr : stdout);
@@ -51,7 +67,17 @@ int main(int argc, char** argv) {
     }
     const QString name = args.takeFirst();
     for (const Verb& verb : verbRegistry()) {
-        if (verb.name == name) return verb.run(args);
+        if (verb.name != name) continue;
+        // The last boundary: whatever a verb failed to catch is reported as
+        // its error, never an abort that loses the run.
+        try {
+            return verb.run(args);
+        } catch (const std::bad_alloc&) {
+            QTextStream(stderr) << "furrow " << TerminalText::printable(name) << ": not enough memory\n";
+        } catch (const std::exception& e) {
+            QTextStream(stderr) << "furrow " << TerminalText::printable(name) << ": " << TerminalText::printable(QString::fromUtf8(e.what()), true) << '\n';
+        }
+        return 1;
     }
     QTextStream(stderr) << "furrow: unknown verb '" << TerminalText::printable(name) << "'\n";
     printUsage(stderr);

@@ -1,6 +1,8 @@
 // Escaping of control characters for human-readable output.
 #include "Platform/TerminalText.h"
 
+#include "Platform/FileNames.h"
+
 namespace TerminalText {
 namespace {
 
@@ -13,7 +15,9 @@ QString hex(char16_t c, int width) { return QStringLiteral("%1").arg(int(c), wid
 
 } // namespace
 
-QString printable(const QString& text, bool keepLineBreaks) {
+QString printable(const QString& input, bool keepLineBreaks) {
+    // Bytes of a name that are not UTF-8 show as replacement characters.
+    const QString text = FileNames::display(input);
     qsizetype i = 0;
     for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();

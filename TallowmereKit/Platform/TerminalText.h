@@ -13,7 +13,8 @@ namespace TerminalText {
 // `text` with each control character shown as an escape: "\n", "\r", "\t",
 // else "\xHH" for C0 controls and DEL, "\u{HHHH}" for C1 controls and the
 // line, paragraph and bidirectional-override characters that reorder or
-// break a line. With `keepLineBreaks`, "\n" stays a line break (for
+// break a line; bytes of a file name that are not UTF-8 are shown as
+// replacement characters (FileNames::display). With `keepLineBreaks`, "\n" stays a line break (for
 // messages of several lines).
 QString printable(const QString& text, bool keepLineBreaks = false);
 
