@@ -4,6 +4,7 @@
 #include "Verb.h"
 
 #include "Platform/FileNames.h"
+#include "Platform/TerminalText.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
@@ -61,8 +62,10 @@ void printUsage(FILE* stream) {
 // Verbs that decode pictures. A drawing with text (SVG) reaches Qt's font
 // database, which exists only under a GUI application; these verbs run under
 // one on the offscreen platform, so no display is ever needed or touched.
+// The estimate is one of them: its first run's recognition probe draws a
+// sample screen.
 bool readsPictures(const char* verb) {
-    for (const char* name : {"index", "index-service", "extract", "worker"})
+    for (const char* name : {"index", "index-service", "extract", "worker", "estimate"})
         if (std::strcmp(verb, name) == 0) return true;
     return false;
 }
@@ -96,13 +99,13 @@ int main(int argc, char** argv) {
         try {
             return verb.run(args);
         } catch (const std::bad_alloc&) {
-            QTextStream(stderr) << "furrow " << name << ": not enough memory\n";
+            QTextStream(stderr) << "furrow " << TerminalText::printable(name) << ": not enough memory\n";
         } catch (const std::exception& e) {
-            QTextStream(stderr) << "furrow " << name << ": " << QString::fromUtf8(e.what()) << '\n';
+            QTextStream(stderr) << "furrow " << TerminalText::printable(name) << ": " << TerminalText::printable(QString::fromUtf8(e.what()), true) << '\n';
         }
         return 1;
     }
-    QTextStream(stderr) << "furrow: unknown verb '" << name << "'\n";
+    QTextStream(stderr) << "furrow: unknown verb '" << TerminalText::printable(name) << "'\n";
     printUsage(stderr);
     return 2;
 }

@@ -4,6 +4,8 @@
 // "skip" with the reason. --json prints one JSON object per path.
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include "Platform/AppPaths.h"
 #include "Platform/FileSystem.h"
 #include "index/FolderSelection.h"
@@ -11,6 +13,8 @@
 
 #include <QTextStream>
 #include <nlohmann/json.hpp>
+
+using TerminalText::printable;
 
 namespace {
 
@@ -75,9 +79,9 @@ int run(const QStringList& args) {
             if (verdict.reason) object["reason"] = verdict.reason->toStdString();
             out << QString::fromStdString(object.dump()) << '\n';
         } else {
-            out << path << '\t' << verdict.verdict;
+            out << printable(path) << '\t' << verdict.verdict;
             if (verdict.kind) out << ' ' << *verdict.kind;
-            if (verdict.reason) out << " (" << *verdict.reason << ')';
+            if (verdict.reason) out << " (" << printable(*verdict.reason) << ')';
             out << '\n';
         }
     }

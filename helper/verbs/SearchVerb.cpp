@@ -5,6 +5,8 @@
 // Runs once on the main thread; the worker is a child process it ends itself.
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include "index/IndexStore.h"
 #include "index/Model.h"
 #include "index/Vectors.h"
@@ -121,13 +123,14 @@ nlohmann::json hitJson(const SearchHit& hit)
     };
 }
 
-// One line, at most `width` characters: a file's text never breaks the table.
+// One line, at most `width` characters: a file's text never breaks the table
+// (white space becomes single spaces, other control characters escapes).
 QString cell(QString text, int width)
 {
     for (QChar& c : text)
-        if (c.isSpace() || c.category() == QChar::Other_Control)
+        if (c.isSpace())
             c = u' ';
-    text = text.simplified();
+    text = TerminalText::printable(text.simplified());
     return text.size() > width ? text.left(width - 1) + QChar(0x2026) : text;
 }
 
@@ -198,7 +201,7 @@ int run(const QStringList& args)
     const QString file = codeText ? IndexStore::codeFile : IndexStore::mainFile;
     // Opening a store creates a missing index; a search must not.
     if (!QFileInfo(arguments.index + u'/' + file).isFile()) {
-        err << "furrow search: no index at " << arguments.index << '/' << file << '\n';
+        err << "furrow search: no index at " << TerminalText::printable(arguments.index) << '/' << file << '\n';
         return 1;
     }
 
@@ -273,7 +276,7 @@ int run(const QStringList& args)
         }
         return 0;
     } catch (const std::exception& error) {
-        err << "furrow search: " << QString::fromUtf8(error.what()) << '\n';
+        err << "furrow search: " << TerminalText::printable(QString::fromUtf8(error.what()), true) << '\n';
         return 1;
     }
 }

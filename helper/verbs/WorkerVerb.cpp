@@ -3,6 +3,8 @@
 // reply per line on standard output, everything else on standard error.
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include "Platform/Error.h"
 #include "worker/BuiltinWorkerBackend.h"
 #include "worker/TextModelFiles.h"
@@ -23,7 +25,7 @@ int runWorker(const QStringList& args) {
         if (arg == QLatin1String("--text-only")) {
             textOnly = true;
         } else {
-            QTextStream(stderr) << "furrow worker: unknown argument '" << arg << "'\nusage: furrow worker [--text-only]\n";
+            QTextStream(stderr) << "furrow worker: unknown argument '" << TerminalText::printable(arg) << "'\nusage: furrow worker [--text-only]\n";
             return 2;
         }
     }

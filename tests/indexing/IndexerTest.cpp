@@ -8,6 +8,7 @@
 #include "extract/MediaFixtures.h"
 #include "index/IndexStore.h"
 #include "index/Statement.h"
+#include "Platform/CPUPriority.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -384,6 +385,53 @@ TEST(Indexer, StopBeforeTheFirstJobCommitsNothing) {
     EXPECT_EQ(events, 0);
     EXPECT_EQ(store->pendingCount(), 1);
     EXPECT_FALSE(indexer->workerIsRunning());
+}
+
+TEST(Indexer, HeatAndLowPowerModePaceAndStopTheRun) {
+    struct Case {
+        const char* name;
+        PowerConditions conditions;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"nominal", {ThermalState::nominal, false, false}, true},
+        {"warm", {ThermalState::fair, false, true}, true},
+        {"hot", {ThermalState::serious, false, false}, false},
+        {"critical", {ThermalState::critical, false, false}, false},
+        {"low power", {ThermalState::nominal, true, false}, false},
+    };
+    for (const Case& c : cases) {
+        Tree tree;
+        tree.write(QStringLiteral("a.txt"), "Some words about the weather.");
+        auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
+        auto indexer = makeIndexer(store);
+        indexer->power = [&] { return c.conditions; };
+        indexer->sync({tree.root});
+        int events = 0;
+        const auto counts = indexer->run(std::nullopt, std::nullopt, {}, [&](auto&) { ++events; });
+        EXPECT_EQ(events, c.reads ? 1 : 0) << c.name;
+        EXPECT_EQ(counts.empty(), !c.reads) << c.name;
+        EXPECT_EQ(store->pendingCount(), c.reads ? 0 : 1) << c.name;
+    }
+}
+
+TEST(Indexer, ReadsAtTheIndexingPriorityAndLeavesTheCallerAtItsOwn) {
+    Tree tree;
+    tree.write(QStringLiteral("a.txt"), "Some words about the weather.");
+    tree.write(QStringLiteral("b.txt"), "More words about the tide tables.");
+    auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
+    auto indexer = makeIndexer(store);
+    indexer->sync({tree.root});
+    const CPUPriority::ThreadPolicy caller = CPUPriority::current();
+    std::vector<int> reading;
+    Indexer::setReadHook([&](const QString&) { reading.push_back(CPUPriority::current().niceness); });
+    std::vector<int> writing;
+    indexer->run(std::nullopt, std::nullopt, {}, [&](auto&) { writing.push_back(CPUPriority::current().niceness); });
+    Indexer::setReadHook({});
+    const int lowered = std::max(caller.niceness, CPUPriority::indexingNiceness);
+    EXPECT_EQ(reading, (std::vector<int>{lowered, lowered}));
+    EXPECT_EQ(writing, (std::vector<int>{lowered, lowered}));
+    EXPECT_EQ(CPUPriority::current(), caller);
 }
 
 TEST(Indexer, APictureJobReportsEverySlotInOrderWithSmallOnesSkipped) {
