@@ -3,7 +3,7 @@
 #include "extract/ExtractError.h"
 #include "extract/TextUnits.h"
 #include "extract/libraries/OfficeArchive.h"
-#include "Platform/Linux/ToolRun.h"
+#include "Platform/ChildProcess.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +23,8 @@ namespace {
 // Old Word files go through antiword; a document it cannot finish in this
 // time is not worth holding the indexing thread for.
 constexpr double antiwordTimeoutSeconds = 30;
+// A Word file that makes antiword write more than this is not read at all.
+constexpr qint64 antiwordMaxOutput = 64 * 1024 * 1024;
 // Bigger files are refused rather than read into memory whole.
 constexpr qint64 largestTextFile = 512LL * 1024 * 1024;
 
@@ -281,16 +283,20 @@ QString rtfText(const QByteArray& rtf) {
 }
 
 QString antiwordText(const QString& path) {
-    const QString antiword = ToolRun::find(QStringLiteral("antiword"));
+    const QString antiword = ChildProcess::findExecutable(QStringLiteral("antiword"));
     if (antiword.isEmpty())
         throw ExtractError::unreadable(QStringLiteral("can't read Word 97-2003 documents: antiword is not installed"));
     // "-m UTF-8.txt" makes antiword write UTF-8; "--" keeps a name that starts
     // with '-' from being read as an option.
-    const ToolRunResult run = ToolRun::run(antiword, {QStringLiteral("-m"), QStringLiteral("UTF-8.txt"),
-                                                      QStringLiteral("-w"), QStringLiteral("0"), QStringLiteral("--"), path},
-                                           antiwordTimeoutSeconds);
-    if (!run.started) throw ExtractError::unreadable(QStringLiteral("can't start antiword"));
-    if (run.timedOut) throw ExtractError::unreadable(QStringLiteral("antiword took too long on %1").arg(fileName(path)));
+    ChildProcess::Options options;
+    options.executable = antiword;
+    options.arguments = {QStringLiteral("-m"), QStringLiteral("UTF-8.txt"), QStringLiteral("-w"), QStringLiteral("0"),
+                         QStringLiteral("--"), path};
+    const ChildProcess::Outcome run = ChildProcess::run(options, antiwordTimeoutSeconds, antiwordMaxOutput);
+    using Failure = ChildProcess::Outcome::Failure;
+    if (run.failure == Failure::launch) throw ExtractError::unreadable(QStringLiteral("can't start antiword"));
+    if (run.failure == Failure::timedOut)
+        throw ExtractError::unreadable(QStringLiteral("antiword took too long on %1").arg(fileName(path)));
     if (run.exitCode != 0) {
         const QString why = TextUnits::trimmed(QString::fromUtf8(run.errors).section(QLatin1Char('\n'), 0, 0));
         throw ExtractError::unreadable(why.isEmpty() ? QStringLiteral("not a Word document") : why);
