@@ -1,6 +1,5 @@
-// poppler-qt6 stands in for the platform's PDF document: page count,
-// encryption and the Title, Author and Creator attributes of the info
-// dictionary.
+// PDF facts through poppler-qt6: page count, encryption and the Title,
+// Author and Creator attributes of the info dictionary.
 #include "extract/libraries/PdfFacts.h"
 
 #include <mutex>
@@ -31,6 +30,14 @@ std::optional<PdfFacts> read(const QString& path) {
     if (keys.contains(QStringLiteral("Author"))) facts.author = document->info(QStringLiteral("Author"));
     if (keys.contains(QStringLiteral("Creator"))) facts.creator = document->info(QStringLiteral("Creator"));
     return facts;
+}
+
+std::optional<int> pageCount(const QString& path) {
+    quietPoppler();
+    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
+    if (!document) return std::nullopt;
+    const int pages = document->numPages();
+    return pages > 0 ? std::optional<int>(pages) : std::nullopt;
 }
 
 } // namespace PdfFactsReader
