@@ -167,8 +167,8 @@ private:
             return;
         }
         if (!info->isFile) return skip(QStringLiteral("link or special file"));
-        std::optional<ResourceValues> values;
-        if (haveValues) values = ResourceValues{false, false, std::nullopt, std::nullopt, std::nullopt};
+        std::optional<EntryProperties> values;
+        if (haveValues) values = EntryProperties{false, false, std::nullopt, std::nullopt, std::nullopt};
         if (info->dataless || FileSystem::isInCloud(values)) return skip(QStringLiteral("in the cloud, not downloaded"));
 
         const QString extension = Rules::extensionOf(Rules::fileName(path));
