@@ -13,12 +13,8 @@
 
 namespace {
 
-QString parentOf(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : path.left(slash);
-}
-
-bool isTop(const QString& folder, const QString& parent) { return parent == folder || parent.size() < 2; }
+using CrawlPaths::isTop;
+using CrawlPaths::parentOf;
 
 bool hasEntry(const QString& path) {
     struct stat status {};
