@@ -6,7 +6,8 @@
 //   program (the embedding worker); reads wait in poll(2). Used by one thread
 //   at a time; the destructor ends and reaps the child.
 // - `run` runs a short-lived program to its end (git's file listing during a
-//   crawl, antiword for old Word files): standard input on the null device,
+//   crawl, antiword for old Word files): standard input on the null device
+//   or a file the caller opened,
 //   both outputs collected under caps, killed at its time-out. Any thread;
 //   blocks the caller until the child ends.
 // - `startDetached` starts an application that outlives us (the launcher).
@@ -28,6 +29,7 @@ public:
         QMap<QString, QString> environment;  // added to (and overriding) ours
         bool inheritEnvironment = true;   // false: exactly `environment`, nothing of ours
         std::optional<QString> errorLog;  // `launch`: receives standard error; absent: the null device
+        int input = -1;                   // `run`: standard input (the caller's descriptor); -1: the null device
         int niceness = 0;                 // added to the child's scheduling priority
     };
 

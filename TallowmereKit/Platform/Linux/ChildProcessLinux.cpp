@@ -134,7 +134,7 @@ ChildProcess::Outcome ChildProcess::run(const Options& options, double timeoutSe
     d.fds[4] = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     pid_t pid = -1;
     if (d.fds[4] < 0 || pipe2(&d.fds[0], O_CLOEXEC) != 0 || pipe2(&d.fds[2], O_CLOEXEC) != 0 ||
-        spawn(options, d.fds[4], d.fds[1], d.fds[3], &pid) != 0) {
+        spawn(options, options.input >= 0 ? options.input : d.fds[4], d.fds[1], d.fds[3], &pid) != 0) {
         outcome.failure = Outcome::Failure::launch;
         return outcome;
     }

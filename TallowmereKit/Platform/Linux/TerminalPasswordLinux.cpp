@@ -14,6 +14,8 @@ namespace {
 // One line from `fd` without its line end; none at end of input before any byte.
 std::optional<QByteArray> readLine(int fd) {
     QByteArray line;
+    // Room up front, so that growing never leaves copies of the password behind.
+    line.reserve(4096);
     char c = 0;
     while (true) {
         const ssize_t got = ::read(fd, &c, 1);
@@ -23,6 +25,7 @@ std::optional<QByteArray> readLine(int fd) {
             break;
         }
         if (c == '\n') break;
+        if (line.size() >= 4095) continue;  // an overlong line is cut, never reallocated
         line.append(c);
     }
     if (line.endsWith('\r')) line.chop(1);
