@@ -26,3 +26,7 @@ endforeach()
 
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
+
+# PAM, for the login-password check that unlocks the private collection.
+find_path(PAM_INCLUDE_DIR security/pam_appl.h REQUIRED)
+find_library(PAM_LIBRARY pam REQUIRED)

@@ -3,11 +3,17 @@
 // from the command line. Standard output carries results, standard error logs.
 #include "Verb.h"
 
-#include <QCoreApplication>
+#include "Platform/FileNames.h"
+
+#include <QGuiApplication>
 #include <QTextStream>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
 
 std::vector<Verb>& verbRegistry() {
     static std::vector<Verb> verbs;
@@ -26,13 +32,31 @@ void printUsage(FILE* stream) {
     }
 }
 
+// Verbs that decode pictures. A drawing with text (SVG) reaches Qt's font
+// database, which exists only under a GUI application; these verbs run under
+// one on the offscreen platform, so no display is ever needed or touched.
+bool readsPictures(const char* verb) {
+    for (const char* name : {"index", "index-service", "extract", "worker"})
+        if (std::strcmp(verb, name) == 0) return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     // A write into a pipe whose reader is gone must fail with EPIPE, not kill us.
     std::signal(SIGPIPE, SIG_IGN);
-    QCoreApplication app(argc, argv);
-    QStringList args = app.arguments().mid(1);
+    std::unique_ptr<QCoreApplication> app;
+    if (argc > 1 && readsPictures(argv[1])) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    // Arguments are decoded like file names, so a name that is not valid
+    // UTF-8 still reaches its file.
+    QStringList args;
+    for (int i = 1; i < argc; ++i) args << FileNames::decode(QByteArray(argv[i]));
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")
         || args.first() == QLatin1String("help")) {
         printUsage(args.isEmpty() ? stderr : stdout);
@@ -40,7 +64,17 @@ int main(int argc, char** argv) {
     }
     const QString name = args.takeFirst();
     for (const Verb& verb : verbRegistry()) {
-        if (verb.name == name) return verb.run(args);
+        if (verb.name != name) continue;
+        // The last boundary: whatever a verb failed to catch is reported as
+        // its error, never an abort that loses the run.
+        try {
+            return verb.run(args);
+        } catch (const std::bad_alloc&) {
+            QTextStream(stderr) << "furrow " << name << ": not enough memory\n";
+        } catch (const std::exception& e) {
+            QTextStream(stderr) << "furrow " << name << ": " << QString::fromUtf8(e.what()) << '\n';
+        }
+        return 1;
     }
     QTextStream(stderr) << "furrow: unknown verb '" << name << "'\n";
     printUsage(stderr);

@@ -22,6 +22,8 @@ packages=(
   # pictures: faces, cut-outs, look-alike prints
   libopencv-core-dev libopencv-imgproc-dev libopencv-objdetect-dev opencv-data
   libarchive-dev
+  # login check for the private collection
+  libpam0g-dev
   # fonts for drawn test fixtures; extended attribute tools
   fonts-dejavu-core attr file
   # tests and benchmarks

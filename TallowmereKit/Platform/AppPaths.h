@@ -19,6 +19,9 @@ QString home();
 QString applicationSupport();
 // applicationSupport() + "/index.noindex": the default index folder.
 QString defaultIndex();
+// applicationSupport() + "/SecretVault": the private collection, which the
+// crawl never walks.
+QString privateCollection();
 // $XDG_CACHE_HOME/Tallowmere (default ~/.cache/Tallowmere).
 QString caches();
 // $XDG_CONFIG_HOME/Tallowmere (default ~/.config/Tallowmere).

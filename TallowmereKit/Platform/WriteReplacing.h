@@ -9,5 +9,8 @@
 #include <QString>
 
 // Throws SystemError when the temporary file cannot be made, written, flushed
-// or renamed; the temporary file is removed on every failure.
-void writeReplacing(const QByteArray& bytes, const QString& path, int mode = 0644);
+// or renamed; the temporary file is removed on every failure. With
+// `hiddenTemporary` the temporary name starts with "." (for folders whose
+// visible entries mean something, where a leftover after a crash must not
+// look like one of them).
+void writeReplacing(const QByteArray& bytes, const QString& path, int mode = 0644, bool hiddenTemporary = false);

@@ -8,6 +8,7 @@
 #include "extract/Graphemes.h"
 #include "index/NameSets.h"
 #include "index/Rules.h"
+#include "Platform/ReadableFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -361,19 +362,22 @@ QString summary(const QString& text) {
 }
 
 File read(const QString& path, const IndexOptions& options) {
-    // A FIFO or device would block the pipeline's thread in the read below.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) throw ExtractError::unreadable(QStringLiteral("not a regular file"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw ExtractError::unreadable(file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) throw ExtractError::unreadable(file.errorString());
-    const Place where = place(path);
     const QString extension = extensionOf(QFileInfo(path).fileName()).toLower();
+    // The crawl leaves out larger files, but a file may have grown since: the
+    // read is capped by the same limits, never a whole file of any size.
+    const bool notebook = extension == QLatin1String("ipynb");
+    const qint64 limit = notebook ? options.maxNotebookBytes : options.maxCodeBytes;
+    ReadableFile file(path);
+    if (!file.isOpen()) throw ExtractError::unreadable(file.error());
+    const std::optional<QByteArray> read = file.readAll(limit);
+    if (!read && file.tooLarge()) throw ExtractError::leftOut(QStringLiteral("too big to be written by hand"));
+    if (!read) throw ExtractError::unreadable(file.error());
+    const QByteArray& bytes = *read;
+    const Place where = place(path);
     File result;
     result.title = where.title;
     result.repo = where.repo;
-    if (extension != QLatin1String("ipynb")) {
+    if (!notebook) {
         if (bytes.left(zeroByteWindow).contains('\0')) throw ExtractError::leftOut(QStringLiteral("not text"));
         const QString text = decodeText(bytes);
         check(text, Rules::sourceExtensions().contains(extension));

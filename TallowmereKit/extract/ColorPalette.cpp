@@ -6,6 +6,7 @@
 #include "extract/ColorPalette.h"
 
 #include "extract/libraries/HeifPicture.h"
+#include "extract/libraries/PictureFile.h"
 #include "extract/StampedCache.h"
 
 #include <QImage>
@@ -78,22 +79,22 @@ bool isHexDigit(QChar c) {
 
 QImage loadThumbnail(const QString& path) {
     if (HeifPicture::isHeifName(path)) return HeifPicture::decode(path);
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    reader.setDecideFormatFromContent(true);
-    const QSize full = reader.size();
+    const PictureFile file(path);
+    if (!file.isOpen()) return QImage();
+    const auto reader = file.reader(true);
+    reader->setAutoTransform(true);
+    const QSize full = reader->size();
     if (full.isValid() && !full.isEmpty() && std::max(full.width(), full.height()) > thumbnailSide) {
         // Decoders that can scale while decoding (JPEG) then decode only a
         // fraction of the pixels.
-        reader.setScaledSize(full.scaled(thumbnailSide, thumbnailSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
+        reader->setScaledSize(full.scaled(thumbnailSide, thumbnailSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     }
-    QImage image = reader.read();
+    QImage image = reader->read();
     if (!image.isNull()) return image;
     // Fall back to the full picture when the scaled decode failed.
-    QImageReader plain(path);
-    plain.setAutoTransform(true);
-    plain.setDecideFormatFromContent(true);
-    return plain.read();
+    const auto plain = file.reader(true);
+    plain->setAutoTransform(true);
+    return plain->read();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "extract/TextUnits.h"
 #include "extract/libraries/OfficeArchive.h"
 #include "Platform/Linux/ToolRun.h"
+#include "Platform/ReadableFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -29,15 +30,14 @@ constexpr qint64 largestTextFile = 512LL * 1024 * 1024;
 QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
 
 QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw ExtractError::unreadable(QStringLiteral("can't open %1: %2").arg(fileName(path), file.errorString()));
-    if (file.size() > largestTextFile)
+    ReadableFile file(path);
+    if (!file.isOpen())
+        throw ExtractError::unreadable(QStringLiteral("can't open %1: %2").arg(fileName(path), file.error()));
+    std::optional<QByteArray> bytes = file.readAll(largestTextFile);
+    if (!bytes && file.tooLarge())
         throw ExtractError::unreadable(QStringLiteral("%1 is too large to read as text").arg(fileName(path)));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw ExtractError::unreadable(QStringLiteral("can't read %1: %2").arg(fileName(path), file.errorString()));
-    return bytes;
+    if (!bytes) throw ExtractError::unreadable(QStringLiteral("can't read %1: %2").arg(fileName(path), file.error()));
+    return std::move(*bytes);
 }
 
 std::optional<QString> strictUtf8(const QByteArray& bytes) {
@@ -87,26 +87,38 @@ struct XmlShape {
     QString tabParent;            // a tab counts only inside this element (empty: anywhere)
 };
 
-QString xmlText(const QByteArray& xml, const XmlShape& shape) {
+// Appends the text of one XML part to `out`, never past the text budget;
+// false once the budget is spent.
+bool xmlText(const QByteArray& xml, const XmlShape& shape, QString& out) {
     QXmlStreamReader reader(xml);
-    QString out;
+    const qsizetype start = out.size();
+    bool full = false;
+    const auto add = [&](QStringView text) {
+        const qsizetype room = DocExtractor::textBudget - out.size();
+        if (text.size() > room) {
+            out.append(text.left(room));
+            full = true;
+        } else {
+            out.append(text);
+        }
+    };
     QStringList stack;
     int paragraphDepth = 0;
-    while (!reader.atEnd()) {
+    while (!full && !reader.atEnd()) {
         switch (reader.readNext()) {
         case QXmlStreamReader::StartElement: {
             const QString name = reader.name().toString();
             if (shape.paragraphs.contains(name)) ++paragraphDepth;
             if (shape.tabs.contains(name) && (shape.tabParent.isEmpty() || (!stack.isEmpty() && stack.last() == shape.tabParent)))
-                out += QLatin1Char('\t');
+                add(u"\t");
             else if (shape.breaks.contains(name))
-                out += QLatin1Char('\n');
+                add(u"\n");
             else if (name == QLatin1String("s") && shape.textElements.isEmpty()) {
                 // OpenDocument writes runs of spaces as <text:s text:c="n"/>.
                 int n = 1;
                 for (const QXmlStreamAttribute& a : reader.attributes())
                     if (a.name() == QLatin1String("c")) n = std::clamp(a.value().toInt(), 1, 1000);
-                out += QString(n, QLatin1Char(' '));
+                add(QString(std::min<qsizetype>(n, DocExtractor::textBudget - out.size()), QLatin1Char(' ')));
             }
             stack.push_back(name);
             break;
@@ -115,7 +127,7 @@ QString xmlText(const QByteArray& xml, const XmlShape& shape) {
             const QString name = reader.name().toString();
             if (shape.paragraphs.contains(name)) {
                 --paragraphDepth;
-                out += QLatin1Char('\n');
+                add(u"\n");
             }
             if (!stack.isEmpty()) stack.pop_back();
             break;
@@ -123,14 +135,15 @@ QString xmlText(const QByteArray& xml, const XmlShape& shape) {
         case QXmlStreamReader::Characters:
             if (shape.textElements.isEmpty() ? paragraphDepth > 0
                                              : (!stack.isEmpty() && shape.textElements.contains(stack.last())))
-                out += reader.text();
+                add(reader.text());
             break;
         default:
             break;
         }
     }
-    if (reader.hasError() && out.isEmpty()) throw ExtractError::unreadable(QStringLiteral("broken document XML"));
-    return out;
+    if (!full && reader.hasError() && out.size() == start)
+        throw ExtractError::unreadable(QStringLiteral("broken document XML"));
+    return !full;
 }
 
 int slideNumber(const QString& entry) {
@@ -165,7 +178,7 @@ QString officeText(const QString& path, const QString& type) {
     for (const QString& entry : shape.entries) {
         const auto xml = archive.read(entry);
         if (!xml) throw ExtractError::unreadable(archive.error());
-        out += xmlText(*xml, shape);
+        if (!xmlText(*xml, shape, out)) break;
     }
     return out;
 }
@@ -201,6 +214,8 @@ QString rtfText(const QByteArray& rtf) {
     };
     const qsizetype n = rtf.size();
     for (qsizetype i = 0; i < n; ++i) {
+        // Every input byte yields at most one character, but the input may be large.
+        if (out.size() + pending.size() >= DocExtractor::textBudget) break;
         const char c = rtf[i];
         if (c == '{') {
             flush();
@@ -277,22 +292,24 @@ QString rtfText(const QByteArray& rtf) {
         }
     }
     flush();
+    out.truncate(DocExtractor::textBudget);
     return out;
 }
 
-QString antiwordText(const QString& path) {
+QString antiwordText(const QString& path, const ReadableFile& file) {
     const QString antiword = ToolRun::find(QStringLiteral("antiword"));
     if (antiword.isEmpty())
         throw ExtractError::unreadable(QStringLiteral("can't read Word 97-2003 documents: antiword is not installed"));
-    // "-m UTF-8.txt" makes antiword write UTF-8; "--" keeps a name that starts
-    // with '-' from being read as an option.
+    // "-m UTF-8.txt" makes antiword write UTF-8. It reads the opened file as
+    // its standard input, so no name of ours is ever parsed as an option.
     const ToolRunResult run = ToolRun::run(antiword, {QStringLiteral("-m"), QStringLiteral("UTF-8.txt"),
-                                                      QStringLiteral("-w"), QStringLiteral("0"), QStringLiteral("--"), path},
-                                           antiwordTimeoutSeconds);
+                                                      QStringLiteral("-w"), QStringLiteral("0"), QStringLiteral("/dev/stdin")},
+                                           antiwordTimeoutSeconds, 64 * 1024 * 1024, file.descriptor());
     if (!run.started) throw ExtractError::unreadable(QStringLiteral("can't start antiword"));
     if (run.timedOut) throw ExtractError::unreadable(QStringLiteral("antiword took too long on %1").arg(fileName(path)));
     if (run.exitCode != 0) {
-        const QString why = TextUnits::trimmed(QString::fromUtf8(run.errors).section(QLatin1Char('\n'), 0, 0));
+        QString why = TextUnits::trimmed(QString::fromUtf8(run.errors).section(QLatin1Char('\n'), 0, 0));
+        why.replace(QLatin1String("/dev/stdin"), fileName(path));
         throw ExtractError::unreadable(why.isEmpty() ? QStringLiteral("not a Word document") : why);
     }
     return QString::fromUtf8(run.output);
@@ -355,9 +372,10 @@ QString readText(const QString& path) {
         if (auto t = TextUnits::decode(bytes.mid(2), "UTF-16LE")) return *t;
     if (bytes.startsWith("\xFE\xFF"))
         if (auto t = TextUnits::decode(bytes.mid(2), "UTF-16BE")) return *t;
-    if (auto t = strictUtf8(bytes)) return *t;
+    // UTF-16 first: plain ASCII in UTF-16 is also valid UTF-8, full of NULs.
     if (const char* utf16 = guessUtf16(bytes))
         if (auto t = TextUnits::decode(bytes, utf16)) return *t;
+    if (auto t = strictUtf8(bytes)) return *t;
     if (auto t = detected(bytes)) return *t;
     return QString::fromLatin1(bytes);
 }
@@ -366,9 +384,12 @@ QString text(const QString& path) {
     const QString type = QFileInfo(path).suffix().toLower();
     static const QStringList rich = {QStringLiteral("docx"), QStringLiteral("doc"), QStringLiteral("odt"),
                                      QStringLiteral("rtf"), QStringLiteral("pptx"), QStringLiteral("xlsx")};
-    if (rich.contains(type)) return richText(path, type);
-    if (type == QLatin1String("html") || type == QLatin1String("htm")) return plainText(readText(path));
-    return readText(path);
+    QString out;
+    if (rich.contains(type)) out = richText(path, type);
+    else if (type == QLatin1String("html") || type == QLatin1String("htm")) out = plainText(readText(path));
+    else out = readText(path);
+    out.truncate(textBudget);
+    return out;
 }
 
 QString richText(const QString& path, const QString& type) {
@@ -376,11 +397,11 @@ QString richText(const QString& path, const QString& type) {
         type == QLatin1String("xlsx"))
         return officeText(path, type);
     if (type == QLatin1String("doc")) {
-        // Make sure the file is there and readable before blaming antiword.
-        QFile probe(path);
-        if (!probe.open(QIODevice::ReadOnly))
-            throw ExtractError::unreadable(QStringLiteral("can't open %1: %2").arg(fileName(path), probe.errorString()));
-        return antiwordText(path);
+        // antiword reads the file this process opened and checked.
+        ReadableFile file(path);
+        if (!file.isOpen())
+            throw ExtractError::unreadable(QStringLiteral("can't open %1: %2").arg(fileName(path), file.error()));
+        return antiwordText(path, file);
     }
     return rtfText(readBytes(path));
 }

@@ -10,6 +10,12 @@
 
 namespace DocExtractor {
 
+// The most characters a rich document's text may grow to: a small file can
+// expand a thousand-fold (OpenDocument's repeated spaces, RTF's escapes), and
+// the index never keeps more than a few million characters of one document.
+// Text past it is dropped.
+inline constexpr qsizetype textBudget = 32 * 1024 * 1024;
+
 // The document's plain text, chosen by the lower-cased extension. Throws
 // ExtractError::unreadable when the file cannot be read.
 QString text(const QString& path);

@@ -4,13 +4,17 @@
 #include "extract/FileMetadataExtractor.h"
 
 #include "Platform/Error.h"
+#include "Platform/FileNames.h"
+#include "Platform/ReadableFile.h"
 #include "extract/libraries/MediaStreamProbe.h"
 #include "extract/libraries/PdfFacts.h"
 #include "extract/libraries/PictureProperties.h"
 #include "extract/Graphemes.h"
 #include "tags/ProvenanceInspector.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <cerrno>
 #include <cmath>
@@ -24,30 +28,13 @@ namespace {
 
 using MediaStreamProbe::code;
 
-// Closes a descriptor on every path.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(const QString& path)
-        : m_fd(::open(path.toUtf8().constData(), O_RDONLY | O_CLOEXEC)) {}
-    ~FileDescriptor() {
-        if (m_fd >= 0) ::close(m_fd);
+// Reads up to `size` bytes at the file's current offset, retrying on interruption; -1 on error.
+ssize_t readSome(const ReadableFile& file, char* buffer, std::size_t size) {
+    for (;;) {
+        const ssize_t got = ::read(file.descriptor(), buffer, size);
+        if (got >= 0 || errno != EINTR) return got;
     }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-    bool isOpen() const { return m_fd >= 0; }
-
-    // Reads up to `size` bytes, retrying on interruption; -1 on error.
-    ssize_t read(char* buffer, std::size_t size) const {
-        for (;;) {
-            const ssize_t got = ::read(m_fd, buffer, size);
-            if (got >= 0 || errno != EINTR) return got;
-        }
-    }
-
-private:
-    int m_fd;
-};
+}
 
 struct Attributes {
     bool readable = false;
@@ -63,7 +50,7 @@ double seconds(const struct statx_timestamp& stamp) { return double(stamp.tv_sec
 Attributes readAttributes(const QString& path) {
     Attributes attributes;
     struct statx status {};
-    if (::statx(AT_FDCWD, path.toUtf8().constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &status) != 0)
+    if (::statx(AT_FDCWD, FileNames::encode(path).constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &status) != 0)
         return attributes;
     attributes.readable = true;
     attributes.regular = S_ISREG(status.stx_mode);
@@ -79,7 +66,29 @@ std::optional<int> roundedHalfAway(double value) {
     return int(std::lround(value));
 }
 
-void readPicture(const QString& path, FileMetadataSnapshot& snapshot) {
+// Seconds since 1970 of a valid moment.
+std::optional<double> secondsOf(const QDateTime& moment) {
+    if (!moment.isValid()) return std::nullopt;
+    return double(moment.toMSecsSinceEpoch()) / 1000.0;
+}
+
+// An Exif date ("2024:05:01 14:30:00"), in the local time it was taken in.
+std::optional<double> exifMoment(const QString& text) {
+    return secondsOf(QDateTime::fromString(text.left(19), QStringLiteral("yyyy:MM:dd HH:mm:ss")));
+}
+
+// An ISO 8601 moment as FFmpeg gives a container's creation time
+// ("2024-05-01T14:30:00.000000Z"); digits past the milliseconds are dropped.
+std::optional<double> isoMoment(QString text) {
+    static const QRegularExpression longFraction(QStringLiteral("(\\.\\d{3})\\d+"));
+    text.replace(longFraction, QStringLiteral("\\1"));
+    return secondsOf(QDateTime::fromString(text, Qt::ISODateWithMs));
+}
+
+// The content readers below also give the file's own embedded creation date
+// (Exif original date, PDF creation date, media creation time): Linux keeps
+// no metadata index that records one, so the content is asked directly.
+void readPicture(const QString& path, FileMetadataSnapshot& snapshot, std::optional<double>& created) {
     const std::optional<PictureProperties> properties = PicturePropertiesReader::read(path);
     if (!properties) return;
     snapshot.pixelWidth = properties->pixelWidth;
@@ -90,6 +99,7 @@ void readPicture(const QString& path, FileMetadataSnapshot& snapshot) {
     if (properties->dpiWidth) snapshot.dpi = roundedHalfAway(*properties->dpiWidth);
     if (const auto& exif = properties->exif) {
         snapshot.dateTaken = exif->dateTimeOriginal;
+        if (exif->dateTimeOriginal) created = exifMoment(*exif->dateTimeOriginal);
         snapshot.iso = exif->isoSpeed;
         if (exif->focalLength) snapshot.focalLength = MetadataTexts::focalLengthText(*exif->focalLength);
         if (exif->fNumber) snapshot.fNumber = MetadataTexts::fNumberText(*exif->fNumber);
@@ -104,9 +114,10 @@ void readPicture(const QString& path, FileMetadataSnapshot& snapshot) {
     snapshot.megapixelsString = MetadataTexts::megapixelsText(snapshot.pixelWidth, snapshot.pixelHeight);
 }
 
-void readPdf(const QString& path, FileMetadataSnapshot& snapshot) {
+void readPdf(const QString& path, FileMetadataSnapshot& snapshot, std::optional<double>& created) {
     const std::optional<PdfFacts> facts = PdfFactsReader::read(path);
     if (!facts) return;
+    if (facts->created) created = secondsOf(*facts->created);
     snapshot.pageCount = facts->pageCount;
     snapshot.isEncrypted = facts->isEncrypted;
     snapshot.pdfTitle = facts->title;
@@ -128,18 +139,20 @@ void readAudioFormat(const MediaStreamFacts::Audio& audio, FileMetadataSnapshot&
     snapshot.audioSampleRate = audio.sampleRate;
 }
 
-void readAudio(const QString& path, FileMetadataSnapshot& snapshot) {
+void readAudio(const QString& path, FileMetadataSnapshot& snapshot, std::optional<double>& created) {
     const std::optional<MediaStreamFacts> facts = MediaStreamProbe::probe(path);
     if (!facts) return;
+    if (facts->creationTime) created = isoMoment(*facts->creationTime);
     readDuration(*facts, snapshot);
     if (!facts->audio) return;
     if (facts->audio->bitRate && *facts->audio->bitRate > 0) snapshot.audioBitrate = facts->audio->bitRate;
     readAudioFormat(*facts->audio, snapshot);
 }
 
-void readVideo(const QString& path, FileMetadataSnapshot& snapshot) {
+void readVideo(const QString& path, FileMetadataSnapshot& snapshot, std::optional<double>& created) {
     const std::optional<MediaStreamFacts> facts = MediaStreamProbe::probe(path);
     if (!facts) return;
+    if (facts->creationTime) created = isoMoment(*facts->creationTime);
     readDuration(*facts, snapshot);
     if (const auto& video = facts->video) {
         snapshot.pixelWidth = video->width;
@@ -161,13 +174,13 @@ void readText(const QString& path, FileMetadataSnapshot& snapshot) {
 
 // A file below the UTF-8 limit, read whole (at most that many bytes).
 std::optional<FileMetadataExtractor::TextCounts> countUtf8(const QString& path) {
-    FileDescriptor file(path);
+    const ReadableFile file(path);
     if (!file.isOpen()) return std::nullopt;
     QByteArray bytes;
     bytes.resize(FileMetadataExtractor::utf8ReadLimit);
     qsizetype filled = 0;
     while (filled < bytes.size()) {
-        const ssize_t got = file.read(bytes.data() + filled, std::size_t(bytes.size() - filled));
+        const ssize_t got = readSome(file, bytes.data() + filled, std::size_t(bytes.size() - filled));
         if (got < 0) return std::nullopt;
         if (got == 0) break;
         filled += got;
@@ -191,7 +204,7 @@ std::optional<FileMetadataExtractor::TextCounts> countUtf8(const QString& path) 
 // Latin 1 maps every byte to one character, so the counts come from the bytes
 // while streaming: no whole-file read, constant memory for any size.
 std::optional<FileMetadataExtractor::TextCounts> countLatin1(const QString& path) {
-    FileDescriptor file(path);
+    const ReadableFile file(path);
     if (!file.isOpen()) return std::nullopt;
     constexpr std::size_t chunkSize = 1 << 20;
     std::unique_ptr<char[]> buffer(new char[chunkSize]);
@@ -200,7 +213,7 @@ std::optional<FileMetadataExtractor::TextCounts> countLatin1(const QString& path
     std::int64_t lineFeeds = 0;  // lone LF
     char previous = 0;
     for (;;) {
-        const ssize_t got = file.read(buffer.get(), chunkSize);
+        const ssize_t got = readSome(file, buffer.get(), chunkSize);
         if (got < 0) return std::nullopt;
         if (got == 0) break;
         for (ssize_t i = 0; i < got; ++i) {
@@ -225,17 +238,17 @@ std::optional<FileMetadataExtractor::TextCounts> countLatin1(const QString& path
     return counts;
 }
 
-void readContents(const QString& path, FileKind kind, FileMetadataSnapshot& snapshot) {
+void readContents(const QString& path, FileKind kind, FileMetadataSnapshot& snapshot, std::optional<double>& created) {
     switch (kind) {
     case FileKind::screenshot:
-    case FileKind::image: readPicture(path, snapshot); break;
-    case FileKind::pdf: readPdf(path, snapshot); break;
+    case FileKind::image: readPicture(path, snapshot, created); break;
+    case FileKind::pdf: readPdf(path, snapshot, created); break;
     case FileKind::doc:
-        if (snapshot.fileExtension == QLatin1String("pdf")) readPdf(path, snapshot);
+        if (snapshot.fileExtension == QLatin1String("pdf")) readPdf(path, snapshot, created);
         else readText(path, snapshot);
         break;
-    case FileKind::audio: readAudio(path, snapshot); break;
-    case FileKind::video: readVideo(path, snapshot); break;
+    case FileKind::audio: readAudio(path, snapshot, created); break;
+    case FileKind::video: readVideo(path, snapshot, created); break;
     case FileKind::code: readText(path, snapshot); break;
     }
 }
@@ -300,7 +313,7 @@ FileMetadataSnapshot extract(const QString& path, FileKind kind) {
     snapshot.posixPermissions = attributes.permissions;
 
     // No system metadata index here: where-froms come from provenance alone,
-    // and the content creation date stays absent.
+    // and the content creation date is the one the content itself records.
     const ProvenanceData provenance = ProvenanceInspector::inspect(path);
     std::optional<QStringList> whereFroms;
     if (!provenance.whereFroms.isEmpty()) whereFroms = provenance.whereFroms;
@@ -314,25 +327,23 @@ FileMetadataSnapshot extract(const QString& path, FileKind kind) {
     // A FIFO, socket or device would block or never end under a content
     // reader; such paths get their attributes only.
     const bool readContent = !attributes.readable || attributes.regular;
-    if (readContent) readContents(path, kind, snapshot);
-    return snapshot.withQuarantine(whereFroms, domains, downloadApp, std::nullopt);
+    std::optional<double> contentCreated;
+    if (readContent) readContents(path, kind, snapshot, contentCreated);
+    return snapshot.withQuarantine(whereFroms, domains, downloadApp, contentCreated);
 }
 
 QString computeSHA256(const QString& path) {
-    struct stat status {};
     // Hashing a FIFO or device would wait or run forever.
-    if (::stat(path.toUtf8().constData(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
-        throw TallowmereError(QStringLiteral("cannot hash %1: not a regular file").arg(path));
-    FileDescriptor file(path);
-    if (!file.isOpen())
-        throw TallowmereError(QStringLiteral("cannot open %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+    const ReadableFile file(path);
+    if (file.notRegular()) throw TallowmereError(QStringLiteral("cannot hash %1: not a regular file").arg(path));
+    if (!file.isOpen()) throw TallowmereError(QStringLiteral("cannot open %1: %2").arg(path, file.error()));
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
         throw TallowmereError(QStringLiteral("cannot start SHA-256"));
     constexpr std::size_t chunkSize = 1 << 20;
     std::unique_ptr<char[]> buffer(new char[chunkSize]);
     for (;;) {
-        const ssize_t got = file.read(buffer.get(), chunkSize);
+        const ssize_t got = readSome(file, buffer.get(), chunkSize);
         if (got < 0)
             throw TallowmereError(QStringLiteral("cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
         if (got == 0) break;

@@ -3,6 +3,7 @@
 #include "extract/ExtractError.h"
 #include "extract/libraries/HeifReader.h"
 #include "extract/libraries/PictureDate.h"
+#include "extract/libraries/PictureFile.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -30,10 +31,11 @@ QSize fitted(QSize size, int maxPixel) {
 // The fallback: decode by content alone (a file whose name lies about its
 // format), then draw it on white at exactly `maxPixel` on its longer side.
 ImageExtractor::Prepared drawn(const QString& path, int maxPixel, int minSide, const QString& folder, bool png) {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-    const QImage source = reader.read();
+    const PictureFile file(path);
+    if (!file.isOpen()) throw ExtractError::unreadable(file.error());
+    const auto reader = file.reader(true);
+    reader->setAutoTransform(true);
+    const QImage source = reader->read();
     if (source.isNull() || source.width() <= 0 || source.height() <= 0)
         throw ExtractError::unreadable(QStringLiteral("can't read this picture"));
     const int width = source.width(), height = source.height();
@@ -80,15 +82,13 @@ void write(const QImage& image, const QString& target, bool png) {
 
 QImage decode(const QString& path, int maxPixel) {
     if (HeifReader::canRead(path)) return HeifReader::read(path, maxPixel);
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    if (!reader.canRead()) {
-        reader.setFileName(path);
-        reader.setDecideFormatFromContent(true);
-    }
-    const QSize stored = reader.size();
-    if (stored.isValid() && maxPixel > 0) reader.setScaledSize(fitted(stored, maxPixel));
-    QImage image = reader.read();
+    const PictureFile file(path);
+    std::unique_ptr<QImageReader> reader = file.reader();
+    if (!reader->canRead()) reader = file.reader(true);
+    reader->setAutoTransform(true);
+    const QSize stored = reader->size();
+    if (stored.isValid() && maxPixel > 0) reader->setScaledSize(fitted(stored, maxPixel));
+    QImage image = reader->read();
     if (!image.isNull() && maxPixel > 0 && std::max(image.width(), image.height()) > maxPixel)
         image = image.scaled(maxPixel, maxPixel, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image;
@@ -104,16 +104,18 @@ Prepared prepare(const QString& path, int maxPixel, int minSide, const QString& 
         if (std::max(stored.width(), stored.height()) < minSide) throw ExtractError::tooSmall(stored.width(), stored.height());
         copy = HeifReader::read(path, maxPixel);
     } else {
-        QImageReader reader(path);
-        if (!reader.canRead()) return drawn(path, maxPixel, minSide, folder, png);
+        const PictureFile file(path);
+        if (!file.isOpen()) throw ExtractError::unreadable(file.error());
+        const auto reader = file.reader();
+        if (!reader->canRead()) return drawn(path, maxPixel, minSide, folder, png);
         // Stored size: the orientation tag is not applied yet.
-        stored = reader.size();
+        stored = reader->size();
         if (!stored.isValid()) stored = QSize(0, 0);
         if (std::max(stored.width(), stored.height()) < minSide) throw ExtractError::tooSmall(stored.width(), stored.height());
-        reader.setAutoTransform(true);
+        reader->setAutoTransform(true);
         // Scaling while decoding lets JPEG decode at a fraction of its size.
-        if (stored.width() > 0 && stored.height() > 0) reader.setScaledSize(fitted(stored, maxPixel));
-        copy = reader.read();
+        if (stored.width() > 0 && stored.height() > 0) reader->setScaledSize(fitted(stored, maxPixel));
+        copy = reader->read();
     }
     if (copy.isNull()) throw ExtractError::unreadable(QStringLiteral("can't decode image"));
     const QString out = freshName(folder, png);

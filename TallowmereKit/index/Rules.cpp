@@ -2,6 +2,7 @@
 // attributes, reading a file's head) go through Platform/FileSystem.h.
 #include "index/Rules.h"
 
+#include "Platform/AppPaths.h"
 #include "Platform/FileSystem.h"
 #include "index/SafeSpecManager.h"
 
@@ -129,6 +130,8 @@ std::optional<QString> skipReason(const QString& folder, const QString& home, co
     if (skippedFolderNames().contains(name)) return developerFolder;
     if (name.endsWith(QLatin1String(".noindex"))) return QStringLiteral(".noindex folder");
     if (folder == home + QLatin1String("/Library")) return QStringLiteral("~/Library");
+    // Files moved into the private collection must never reach the index.
+    if (folder == AppPaths::privateCollection()) return QStringLiteral("private collection");
     if (folder == QLatin1String("/Applications") || folder == home + QLatin1String("/Applications"))
         return QStringLiteral("Applications folder");
     static const QSet<QString> systemFolders{QStringLiteral("/System"), QStringLiteral("/Library"),

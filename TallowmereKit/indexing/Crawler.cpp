@@ -3,6 +3,7 @@
 #include "indexing/Crawler.h"
 
 #include "Platform/AppPaths.h"
+#include "Platform/FileNames.h"
 #include "Platform/FileSystem.h"
 #include "index/FolderSelection.h"
 #include "index/NameSets.h"
@@ -114,6 +115,11 @@ private:
             // Hidden entries are not part of the walk at all.
             if (entry.name.startsWith(QLatin1Char('.'))) continue;
             const QString path = childPath(frame.folder, entry.name);
+            if (FileNames::hasUndecodableBytes(entry.name)) {
+                m_report.skipped[QStringLiteral("name is not valid UTF-8")] += 1;
+                m_report.undecodableNames.append(path);
+                continue;
+            }
             std::optional<bool> isDirectory = entry.isDirectory;
             if (!isDirectory) {
                 struct stat status {};
@@ -290,7 +296,7 @@ FolderListing Crawler::listFolder(const QString& folder, bool followLink) {
             break;
         }
         if (strcmp(entry->d_name, ".") == 0 || strcmp(entry->d_name, "..") == 0) continue;
-        FolderEntry item{QFile::decodeName(entry->d_name), std::nullopt};
+        FolderEntry item{FileNames::decode(QByteArray(entry->d_name)), std::nullopt};
         if (entry->d_type == DT_DIR) item.isDirectory = true;
         else if (entry->d_type != DT_UNKNOWN) item.isDirectory = false;
         listing.entries.push_back(std::move(item));

@@ -28,6 +28,9 @@ struct CrawlReport {
     QMap<QString, int> skippedFolders;    // whole subtrees left out, per reason
     QMap<QString, int> datasets;          // dataset folder -> its count
     QSet<QString> unreadablePaths;        // could not be listed or examined
+    // Files and folders left out because their names are not valid UTF-8 (the
+    // index keeps names as text); each path as FileNames decodes it.
+    QStringList undecodableNames;
 
     bool operator==(const CrawlReport&) const = default;
 };

@@ -2,10 +2,12 @@
 // interrupt callback as the time-out) and page counts from poppler.
 #include "indexing/EstimateProbes.h"
 
+#include "extract/libraries/PdfDocument.h"
+#include "Platform/ReadableFile.h"
+
 #include <QFile>
 #include <chrono>
 #include <cmath>
-#include <poppler-qt6.h>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -36,6 +38,8 @@ std::optional<double> positive(double seconds) {
 namespace EstimateProbes {
 
 std::optional<double> duration(const QString& path, double timeoutSeconds) {
+    const ReadableFile file(path);
+    if (!file.isOpen()) return std::nullopt;
     Clock::time_point deadline =
         Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
     FormatContext format;
@@ -47,8 +51,8 @@ std::optional<double> duration(const QString& path, double timeoutSeconds) {
     AVDictionary* options = nullptr;
     av_dict_set(&options, "probesize", "2000000", 0);
     av_dict_set(&options, "analyzeduration", "2000000", 0);
-    const QByteArray name = QFile::encodeName(path);
-    const int opened = avformat_open_input(&format.context, name.constData(), nullptr, &options);
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const int opened = avformat_open_input(&format.context, file.libraryPath().constData(), nullptr, &options);
     av_dict_free(&options);
     if (opened < 0) {
         format.context = nullptr;  // freed by avformat_open_input on failure
@@ -71,9 +75,10 @@ std::optional<double> duration(const QString& path, double timeoutSeconds) {
 }
 
 std::optional<int> pageCount(const QString& path) {
-    const std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
-    if (!document) return std::nullopt;
-    const int pages = document->numPages();
+    // A locked document has no page count to read; it is estimated like one of unknown length.
+    const PdfDocument document(path);
+    if (document.status() != PdfDocument::Status::ok) return std::nullopt;
+    const int pages = document.pageCount();
     return pages > 0 ? std::optional<int>(pages) : std::nullopt;
 }
 

@@ -2,8 +2,8 @@
 
 #include "EmbeddingMath.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "extract/libraries/PictureFile.h"
+
 #include <QImageIOHandler>
 #include <QImageReader>
 #include <libheif/heif.h>
@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -227,13 +228,13 @@ QSize boundedSize(QSize size, int maxSide) {
     return size.scaled(maxSide, maxSide, Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
 }
 
-std::variant<QImage, QString> decodeHeif(const QString& path, int maxSide) {
+std::variant<QImage, QString> decodeHeif(const QByteArray& path, int maxSide) {
     const auto failure = [](const heif_error& error) {
         return QStringLiteral("can't read HEIF picture: ") + QString::fromUtf8(error.message ? error.message : "unknown error");
     };
     std::unique_ptr<heif_context, decltype(&heif_context_free)> context(heif_context_alloc(), heif_context_free);
     if (!context) return QStringLiteral("can't read HEIF picture: out of memory");
-    heif_error error = heif_context_read_from_file(context.get(), QFile::encodeName(path).constData(), nullptr);
+    heif_error error = heif_context_read_from_file(context.get(), path.constData(), nullptr);
     if (error.code != heif_error_Ok) return failure(error);
     heif_image_handle* rawHandle = nullptr;
     error = heif_context_get_primary_image_handle(context.get(), &rawHandle);
@@ -276,18 +277,22 @@ int BuiltinImageEmbedder::featureCount() { return totalFeatures; }
 
 std::variant<QImage, QString> BuiltinImageEmbedder::decode(const QString& path, int maxSide) {
     // A named pipe or a device would block the open or never end.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) return QStringLiteral("can't read picture: not a regular file");
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("can't open file: ") + file.errorString();
-    const QByteArray head = file.read(64);
-    file.close();
-    if (looksLikeHeif(head)) return decodeHeif(path, maxSide);
+    const ReadableFile file(path);
+    if (!file.isOpen()) {
+        if (file.notRegular()) return QStringLiteral("can't read picture: not a regular file");
+        return QStringLiteral("can't open file: ") + file.error();
+    }
+    QByteArray head(64, Qt::Uninitialized);
+    const ssize_t got = ::pread(file.descriptor(), head.data(), size_t(head.size()), 0);
+    head.truncate(got > 0 ? qsizetype(got) : 0);
+    if (looksLikeHeif(head)) return decodeHeif(file.libraryPath(), maxSide);
 
-    QImageReader reader(path);
+    const PictureFile picture(path);
+    const auto opened = picture.reader();
+    QImageReader& reader = *opened;
     reader.setAutoTransform(true);
-    // Drawings are not photos: rendering one needs the font machinery of a
-    // GUI application, which this helper doesn't have.
+    // Drawings are not photos, and rendering one reaches the font machinery:
+    // they are not embedded.
     const QByteArray format = reader.format();
     if (format == "svg" || format == "svgz") return QStringLiteral("can't read picture: vector drawings are not embedded");
     const QSize size = reader.size();

@@ -25,6 +25,8 @@
 #include "extract/VisionClassifier.h"
 #include "index/Model.h"
 #include "index/NameSets.h"
+#include "Platform/FileNames.h"
+#include "Platform/ReadableFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -134,10 +136,16 @@ int run(const QStringList& args) {
         QTextStream(stderr) << "usage: furrow extract FILE [--frames-to DIR] [--sha256]\n";
         return 2;
     }
-    const QString path = QFileInfo(file).absoluteFilePath();
-    if (!QFileInfo(path).isFile()) {
-        QTextStream(stderr) << "furrow extract: no such file: " << path << '\n';
-        return 1;
+    // Made absolute by hand: Qt's file-name round trip would lose bytes of a
+    // name that is not valid UTF-8.
+    const QString path = QDir::cleanPath(file.startsWith(QLatin1Char('/')) ? file : QDir::currentPath() + QLatin1Char('/') + file);
+    {
+        const ReadableFile probe(path);
+        if (!probe.isOpen()) {
+            QTextStream(stderr) << "furrow extract: " << (probe.notRegular() ? "not a regular file: " : "no such file: ")
+                                << FileNames::display(path) << '\n';
+            return 1;
+        }
     }
 
     // Pictures go where the user asked, or into a private scratch folder.
@@ -170,6 +178,8 @@ int run(const QStringList& args) {
     const QString extension = QFileInfo(path).suffix().toLower();
     const FileKind kind = FileKinds::classify(path);
     json out;
+    // Any failure of a reader, however deep (a document that would not fit in
+    // memory included), is reported as this file's error, never an abort.
     try {
         if (extension == QLatin1String("pdf")) out = pdf(path, options, pictures, keepPaths);
         else if (Rules::imageExtensions().contains(extension)) out = picture(path, options, pictures, keepPaths);
@@ -177,26 +187,28 @@ int run(const QStringList& args) {
         else if (Rules::audioExtensions().contains(extension)) out = audio(path);
         else if (kind == FileKind::code) out = code(path, options);
         else out = document(path, options);
+        // Readers for the user interface never fail: absent fields stay absent.
+        if (Rules::imageExtensions().contains(extension)) {
+            if (const auto palette = ColorPaletteExtractor::extract(path)) out["palette"] = ReaderJson::toJson(*palette);
+        }
+        if (Rules::videoExtensions().contains(extension) || Rules::audioExtensions().contains(extension))
+            out["waveform"] = waveform(path);
+        out["metadata"] = ReaderJson::toJson(FileMetadataExtractor::extract(path, kind));
+        if (withDigest) out["sha256"] = utf8(FileMetadataExtractor::computeSHA256(path));
     } catch (const ExtractError& e) {
         QTextStream(stderr) << "furrow extract: " << e.description() << '\n';
         return 1;
+    } catch (const TallowmereError& e) {
+        QTextStream(stderr) << "furrow extract: " << e.message() << '\n';
+        return 1;
+    } catch (const std::bad_alloc&) {
+        QTextStream(stderr) << "furrow extract: can't read " << path << ": not enough memory\n";
+        return 1;
+    } catch (const std::exception& e) {
+        QTextStream(stderr) << "furrow extract: can't read " << path << ": " << e.what() << '\n';
+        return 1;
     }
-    // Readers for the user interface never fail: absent fields stay absent.
-    if (Rules::imageExtensions().contains(extension)) {
-        if (const auto palette = ColorPaletteExtractor::extract(path)) out["palette"] = ReaderJson::toJson(*palette);
-    }
-    if (Rules::videoExtensions().contains(extension) || Rules::audioExtensions().contains(extension))
-        out["waveform"] = waveform(path);
-    out["metadata"] = ReaderJson::toJson(FileMetadataExtractor::extract(path, kind));
-    if (withDigest) {
-        try {
-            out["sha256"] = utf8(FileMetadataExtractor::computeSHA256(path));
-        } catch (const TallowmereError& e) {
-            QTextStream(stderr) << "furrow extract: " << e.message() << '\n';
-            return 1;
-        }
-    }
-    out["path"] = utf8(path);
+    out["path"] = utf8(FileNames::display(path));
     const std::string text = out.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;

@@ -6,6 +6,7 @@
 #include "IndexingSupport.h"
 #include "Verb.h"
 
+#include "Platform/FileNames.h"
 #include "index/IndexStore.h"
 #include "indexing/Indexer.h"
 
@@ -70,6 +71,8 @@ int run(const QStringList& args) {
         };
         const double started = now();
         const Indexer::SyncSummary sync = indexer.sync(folders);
+        for (const QString& name : sync.crawl.undecodableNames)
+            err << "furrow: left out, its name is not valid UTF-8: " << FileNames::display(name) << '\n';
         out << QStringLiteral("sync: %1 new, %2 changed, %3 moved, %4 removed, %5 unchanged\n")
                    .arg(sync.added)
                    .arg(sync.changed)

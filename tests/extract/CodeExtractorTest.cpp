@@ -285,6 +285,38 @@ TEST(CodeRead, RepositoryNotebookAndRefusals) {
     if (::geteuid() != 0) EXPECT_THROW(CodeExtractor::read(locked, IndexOptions{}), ExtractError);
 }
 
+TEST(CodeRead, FilesPastTheSizeLimitAreLeftOutUnread) {
+    TempFolder folder;
+    IndexOptions options;
+    options.maxCodeBytes = 4096;
+    options.maxNotebookBytes = 8192;
+    const QByteArray line = "value = 1\n";
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* file;
+        bool leftOut;
+    };
+    const Case cases[] = {
+        {"source at the limit", line.repeated(409) + "x=1\n\n\n", "at.py", false},
+        {"source past the limit", line.repeated(410), "past.py", true},
+        {"notebook within its own limit", notebook({line.repeated(300).toStdString()}), "book.ipynb", false},
+        {"notebook past its limit", notebook({line.repeated(900).toStdString()}), "big.ipynb", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.write(c.file, c.bytes);
+        try {
+            CodeExtractor::read(path, options);
+            EXPECT_FALSE(c.leftOut);
+        } catch (const ExtractError& error) {
+            EXPECT_TRUE(c.leftOut) << error.description().toStdString();
+            EXPECT_EQ(error.errorCase(), ExtractError::Case::leftOut);
+            EXPECT_EQ(error.detail(), "too big to be written by hand");
+        }
+    }
+}
+
 TEST(CodeRead, TruncatedNotebooksNeverCrash) {
     TempFolder folder;
     QStringList source;

@@ -62,6 +62,11 @@ TEST(DocExtractor, ReadsEachFormat) {
         {"UTF-16 BE with a mark", QStringLiteral("d.txt"), utf16(text, true, true), text},
         {"UTF-16 LE without a mark", QStringLiteral("e.txt"), utf16(text, false, false), text},
         {"UTF-16 BE without a mark", QStringLiteral("f.txt"), utf16(text, true, false), text},
+        // Plain ASCII in UTF-16 is valid UTF-8 too (full of NULs); it must read as UTF-16.
+        {"ASCII UTF-16 LE without a mark", QStringLiteral("g.txt"), utf16(QStringLiteral("plain words here"), false, false),
+         QStringLiteral("plain words here")},
+        {"ASCII UTF-16 BE without a mark", QStringLiteral("h.txt"), utf16(QStringLiteral("plain words here"), true, false),
+         QStringLiteral("plain words here")},
         {"Latin 1 that is not UTF-8", QStringLiteral("notes.txt"), QByteArray("caf\xE9 na\xEFve r\xE9sum\xE9"),
          QString::fromUtf8("café naïve résumé")},
         {"empty file", QStringLiteral("empty.txt"), QByteArray(), QString()},
@@ -147,6 +152,17 @@ TEST(DocExtractor, ReadsOldWordFilesThroughAntiword) {
     } catch (const ExtractError& e) {
         EXPECT_FALSE(e.detail().contains(QStringLiteral("Usage"))) << e.what();
     }
+}
+
+TEST(DocExtractor, ExpandingDocumentsStopAtTheTextBudget) {
+    TempFolder folder;
+    // Each element stands for a thousand spaces: 23 bytes of XML, 2,000 bytes of text.
+    const qsizetype runs = DocExtractor::textBudget / 1000 + 5000;
+    const QString body = QStringLiteral("<text:p>start") + QStringLiteral("<text:s text:c=\"1000\"/>x").repeated(runs) +
+                         QStringLiteral("</text:p>");
+    const QString text = DocExtractor::text(folder.write(QStringLiteral("bomb.odt"), odt(body)));
+    EXPECT_EQ(text.size(), DocExtractor::textBudget);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("start ")));
 }
 
 TEST(DocExtractor, NeverCrashesOnDamagedCopies) {

@@ -2,9 +2,13 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -64,6 +68,41 @@ TEST(ExtractVerb, CodeStretchesMetadataAndDigest) {
     EXPECT_EQ(run.output["metadata"]["kind"], "code");
     EXPECT_EQ(run.output["metadata"]["fileSize"], 26);
     EXPECT_EQ(run.output["sha256"], "345a09077e88e5b84f401d3d3e82aee36008984b51eab4f049c08e4362539d3c");
+}
+
+TEST(ExtractVerb, ADocumentThatExpandsAThousandFoldIsCutNotFatal) {
+    TempFolder folder;
+    const QByteArray content =
+        "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\"><office:body><office:text><text:p>" +
+        QByteArray("<text:s text:c=\"1000\"/>y").repeated(40000) + "</text:p></office:text></office:body></office:document-content>";
+    const QString odt = folder.write(QStringLiteral("spaces.odt"),
+                                     Fixtures::zip({{QStringLiteral("mimetype"), "application/vnd.oasis.opendocument.text"},
+                                                    {QStringLiteral("content.xml"), content}}));
+    const VerbRun run = furrow({odt});
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.output["characters"], 32 * 1024 * 1024);
+}
+
+TEST(ExtractVerb, ReadsAFileWhoseNameIsNotUtf8) {
+    TempFolder folder;
+    const QByteArray name = QFile::encodeName(folder.path()) + "/caf\xE9.txt";
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "menu of the day", 15), 15);
+    ::close(fd);
+    // The name's bytes go to the helper untouched through the shell, as a
+    // name relative to the working folder.
+    QProcess process;
+    process.setWorkingDirectory(folder.path());
+    process.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("exec \"$0\" extract \"caf$(printf '\\351').txt\""),
+                                             furrowPath()});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    ASSERT_EQ(process.exitCode(), 0) << errors.toStdString();
+    const nlohmann::json output = nlohmann::json::parse(process.readAllStandardOutput().toStdString(), nullptr, false);
+    EXPECT_EQ(output["chunks"][0]["text"], "menu of the day");
+    EXPECT_EQ(output["path"], (folder.path() + QString::fromUtf8("/caf\uFFFD.txt")).toStdString());
 }
 
 TEST(ExtractVerb, UsageAndFailures) {

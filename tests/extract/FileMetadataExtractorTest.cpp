@@ -1,4 +1,5 @@
 #include "extract/FileMetadataExtractor.h"
+#include "Fixtures.h"
 #include "MediaFixtures.h"
 #include "Platform/Error.h"
 #include "extract/libraries/MediaStreamProbe.h"
@@ -6,6 +7,8 @@
 
 #include <QColorSpace>
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QTimeZone>
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfWriter>
@@ -255,6 +258,17 @@ TEST(FileMetadataPdf, PagesAttributesAndDocKind) {
     extractDamagedCopies(folder, pdf, FileKind::pdf);
 }
 
+TEST(FileMetadataPdf, LockedDocumentsAreEncryptedWithoutPages) {
+    TempFolder folder;
+    const QString pdf = makePdf(folder.file("open.pdf"), 2, "Secret Plans");
+    const QString locked = folder.file("locked.pdf");
+    ASSERT_TRUE(Fixtures::encryptPdf(pdf, locked, QStringLiteral("u")));
+    const FileMetadataSnapshot snapshot = Extractor::extract(locked, FileKind::pdf);
+    EXPECT_EQ(snapshot.isEncrypted, true);
+    EXPECT_EQ(snapshot.pageCount.value_or(0), 0);
+    EXPECT_EQ(snapshot.pdfTitle, std::nullopt);  // the info dictionary is encrypted too
+}
+
 TEST(FileMetadataMedia, AudioStreams) {
     TempFolder folder;
     const QString flac = MediaFixtures::tone(folder.file("tone.flac"), 2.0, {}, 44100);
@@ -307,6 +321,39 @@ TEST(FileMetadataMedia, VideoStreams) {
     EXPECT_EQ(mute.audioChannels, std::nullopt);
     EXPECT_EQ(mute.audioSampleRate, std::nullopt);
     extractDamagedCopies(folder, withSound, FileKind::video);
+}
+
+TEST(FileMetadataContentDate, TheFilesOwnEmbeddedDate) {
+    TempFolder folder;
+    const QString photo = folder.file("photo.jpg");
+    ASSERT_TRUE(MediaFixtures::picture(400, 300, QColor(20, 120, 200)).save(photo, "JPG", 85));
+    writeCameraExif(photo);  // taken 2023:07:14 18:02:55, the camera's local time
+    EXPECT_EQ(Extractor::extract(photo, FileKind::image).contentCreationDate,
+              double(QDateTime(QDate(2023, 7, 14), QTime(18, 2, 55)).toSecsSinceEpoch()));
+
+    // The PDF writer stamps the present moment; the stamp is set to a known
+    // one of the same length, so the cross-reference offsets stay right.
+    QFile written(makePdf(folder.file("dated.pdf"), 1, "Dated"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QByteArray bytes = written.readAll();
+    written.close();
+    const qsizetype at = bytes.indexOf("/CreationDate (D:");
+    ASSERT_GE(at, 0);
+    bytes.replace(at + 17, 14, "20190203120000");
+    const QString pdf = folder.write("stamped.pdf", bytes);
+    const std::optional<double> created = Extractor::extract(pdf, FileKind::pdf).contentCreationDate;
+    ASSERT_TRUE(created);
+    EXPECT_EQ(QDateTime::fromSecsSinceEpoch(qint64(*created), QTimeZone::utc()).date(), QDate(2019, 2, 3));
+
+    const QString song = MediaFixtures::tone(folder.file("tone.m4a"), 1.0, {"creation_time=2021-03-04T05:06:07Z"});
+    ASSERT_FALSE(song.isEmpty());
+    EXPECT_EQ(Extractor::extract(song, FileKind::audio).contentCreationDate,
+              double(QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7), QTimeZone::utc()).toSecsSinceEpoch()));
+
+    // Without an embedded date there is none.
+    EXPECT_EQ(Extractor::extract(folder.write("plain.txt", "x"), FileKind::doc).contentCreationDate, std::nullopt);
+    const QString bare = MediaFixtures::tone(folder.file("bare.flac"), 1.0);
+    EXPECT_EQ(Extractor::extract(bare, FileKind::audio).contentCreationDate, std::nullopt);
 }
 
 TEST(FileMetadataProvenance, WhereFromsFromExtendedAttributes) {

@@ -1,3 +1,4 @@
+#include "Platform/AppPaths.h"
 #include "index/Rules.h"
 #include "index/SafeSpecManager.h"
 #include "support/TestSupport.h"
@@ -47,6 +48,15 @@ TEST(RulesSkipReason, FirstMatchWins) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(Rules::skipReason(QString::fromUtf8(c.folder), home, excluded), c.reason) << c.folder;
+}
+
+TEST(RulesSkipReason, PrivateCollectionIsNeverWalked) {
+    const QString collection = AppPaths::privateCollection();
+    EXPECT_EQ(Rules::skipReason(collection, home, {}), QStringLiteral("private collection"));
+    EXPECT_EQ(Rules::skipReason(collection + QStringLiteral("2"), home, {}), std::nullopt);
+    const QString support = AppPaths::applicationSupport();
+    EXPECT_FALSE(Rules::isWalked(collection + QStringLiteral("/1B4E28BA-2FA1-11D2-883F-0016D3CCA427.jpg"), support,
+                                 home, {}, true));
 }
 
 TEST(RulesCodeSkipReason, VendoredFoldersAndGitFiles) {

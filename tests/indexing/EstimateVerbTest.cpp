@@ -1,3 +1,5 @@
+#include "extract/Fixtures.h"
+#include "indexing/EstimateProbes.h"
 #include "indexing/MeasuredCosts.h"
 #include "support/TestSupport.h"
 
@@ -91,6 +93,20 @@ TEST(EstimateVerb, CodeFoldersCountBytesAndMeasuredCostsApply) {
     EXPECT_EQ(line["files"], (nlohmann::json{{"code", 1}}));
     EXPECT_NEAR(line["seconds"].get<double>(), 0.1, 1e-9);
     EXPECT_NEAR(line["bytes"].get<double>(), 2.4 * 1400 + 1600, 1e-9);
+}
+
+TEST(EstimateVerb, LockedPdfsCountAsOnePageAndNeverStopTheRun) {
+    TempFolder home;
+    TempFolder tree;
+    const QString open = tree.file("open.pdf");
+    ASSERT_TRUE(Fixtures::writePdf(open, {{{"one"}, {}}, {{"two"}, {}}, {{"three"}, {}}}));
+    ASSERT_TRUE(Fixtures::encryptPdf(open, tree.file("locked.pdf"), "u"));
+    EXPECT_EQ(EstimateProbes::pageCount(open), 3);
+    EXPECT_EQ(EstimateProbes::pageCount(tree.file("locked.pdf")), std::nullopt);
+    const EstimateRun run = estimate(home, {"--json", tree.path()});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    ASSERT_EQ(run.lines.size(), 1);
+    EXPECT_EQ(parse(run.lines[0])["pdf_pages"], 3 + 1);
 }
 
 TEST(EstimateVerb, RefusesBadUsage) {

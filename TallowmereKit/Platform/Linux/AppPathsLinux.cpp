@@ -58,6 +58,11 @@ QString defaultIndex() {
     return value;
 }
 
+QString privateCollection() {
+    static const QString value = applicationSupport() + QStringLiteral("/SecretVault");
+    return value;
+}
+
 QString caches() {
     static const QString value = cacheHome() + QStringLiteral("/Tallowmere");
     return value;

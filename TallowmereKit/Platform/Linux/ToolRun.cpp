@@ -41,7 +41,8 @@ QString find(const QString& name) {
     return QStandardPaths::findExecutable(name);
 }
 
-ToolRunResult run(const QString& program, const QStringList& arguments, double timeoutSeconds, qsizetype maxOutput) {
+ToolRunResult run(const QString& program, const QStringList& arguments, double timeoutSeconds, qsizetype maxOutput,
+                  int inputFd) {
     ToolRunResult result;
     const QString path = find(program);
     if (path.isEmpty()) return result;
@@ -58,7 +59,8 @@ ToolRunResult run(const QString& program, const QStringList& arguments, double t
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (inputFd >= 0) posix_spawn_file_actions_adddup2(&actions, inputFd, 0);
+    else posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, out.write, 1);
     posix_spawn_file_actions_adddup2(&actions, err.write, 2);
     pid_t pid = -1;

@@ -18,9 +18,11 @@ struct ToolRunResult {
 
 namespace ToolRun {
 
-// `program` is an absolute path or a name looked up in PATH.
+// `program` is an absolute path or a name looked up in PATH. The tool's
+// standard input is `inputFd` when given (a file the caller opened and
+// checked; the tool reads it as /dev/stdin), else /dev/null.
 ToolRunResult run(const QString& program, const QStringList& arguments, double timeoutSeconds,
-                  qsizetype maxOutput = 64 * 1024 * 1024);
+                  qsizetype maxOutput = 64 * 1024 * 1024, int inputFd = -1);
 
 // Absolute path of `name` in PATH, empty when absent.
 QString find(const QString& name);

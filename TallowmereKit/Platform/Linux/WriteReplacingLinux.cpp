@@ -10,11 +10,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-void writeReplacing(const QByteArray& bytes, const QString& path, int mode) {
+void writeReplacing(const QByteArray& bytes, const QString& path, int mode, bool hiddenTemporary) {
     const QByteArray target = QFile::encodeName(path);
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash > 0 ? target.left(slash) : QByteArray(slash == 0 ? "/" : ".");
     QByteArray temporary = target + ".XXXXXX";
+    if (hiddenTemporary) temporary.insert(slash + 1, '.');
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) throw SystemError(errno, QStringLiteral("create a temporary file beside ") + path);
 

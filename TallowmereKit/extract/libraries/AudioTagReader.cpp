@@ -3,9 +3,14 @@
 // the ID3, MP4, Vorbis, APE and ASF fields.
 #include "extract/libraries/AudioTagReader.h"
 
+#include "Platform/ReadableFile.h"
+
+#include <QFileInfo>
+
 #include <taglib/fileref.h>
 #include <taglib/tdebuglistener.h>
 #include <taglib/tfile.h>
+#include <taglib/tfilestream.h>
 #include <taglib/tpropertymap.h>
 #include <mutex>
 
@@ -24,6 +29,18 @@ QStringList valuesOf(const TagLib::PropertyMap& properties, const char* key) {
     return values;
 }
 
+// Reads the opened file while answering TagLib's question for the name with
+// the real one, whose extension chooses the tag format.
+class NamedStream : public TagLib::FileStream {
+public:
+    NamedStream(const QByteArray& opened, const QString& path)
+        : TagLib::FileStream(opened.constData(), true), m_name(QFileInfo(path).fileName().toUtf8()) {}
+    TagLib::FileName name() const override { return m_name.constData(); }
+
+private:
+    QByteArray m_name;
+};
+
 } // namespace
 
 namespace AudioTagReader {
@@ -35,8 +52,11 @@ std::optional<AudioTagValues> read(const QString& path) {
         static SilentListener listener;
         TagLib::setDebugListener(&listener);
     });
-    const QByteArray file = path.toUtf8();
-    TagLib::FileRef reference(file.constData(), false);
+    const ReadableFile file(path);
+    if (!file.isOpen()) return std::nullopt;
+    NamedStream stream(file.libraryPath(), path);
+    if (!stream.isOpen()) return std::nullopt;
+    TagLib::FileRef reference(&stream, false);
     if (reference.isNull() || !reference.file() || !reference.file()->isValid()) return std::nullopt;
     const TagLib::PropertyMap properties = reference.file()->properties();
     AudioTagValues values;

@@ -1,5 +1,7 @@
 #include "extract/libraries/FFmpegInput.h"
 
+#include "Platform/ReadableFile.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/log.h>
@@ -12,15 +14,16 @@ FFmpegInput::FFmpegInput(const QString& path, std::chrono::milliseconds limit)
     static std::once_flag quiet;
     // Corrupt files make FFmpeg chatty; the readers report failures themselves.
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
+    const ReadableFile file(path);
+    if (!file.isOpen()) return;
     AVFormatContext* context = avformat_alloc_context();
     if (!context) return;
     context->interrupt_callback.callback = &FFmpegInput::interrupt;
     context->interrupt_callback.opaque = this;
-    const QByteArray file = path.toUtf8();
     // Only local files: never let a crafted playlist reach out to the network.
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
-    if (avformat_open_input(&context, file.constData(), nullptr, &options) < 0) {
+    if (avformat_open_input(&context, file.libraryPath().constData(), nullptr, &options) < 0) {
         av_dict_free(&options);
         return;  // avformat_open_input frees the context on failure
     }

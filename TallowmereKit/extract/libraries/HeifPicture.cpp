@@ -1,5 +1,7 @@
 #include "extract/libraries/HeifPicture.h"
 
+#include "Platform/ReadableFile.h"
+
 #include <QFileInfo>
 #include <libheif/heif.h>
 #include <memory>
@@ -33,8 +35,9 @@ QImage decode(const QString& path) {
     std::unique_ptr<heif_context, ContextDeleter> context(heif_context_alloc());
     if (!context) return {};
     heif_context_set_maximum_image_size_limit(context.get(), maximumSide);
-    const QByteArray file = path.toUtf8();
-    if (heif_context_read_from_file(context.get(), file.constData(), nullptr).code != heif_error_Ok) return {};
+    const ReadableFile file(path);
+    if (!file.isOpen()) return {};
+    if (heif_context_read_from_file(context.get(), file.libraryPath().constData(), nullptr).code != heif_error_Ok) return {};
     heif_image_handle* rawHandle = nullptr;
     if (heif_context_get_primary_image_handle(context.get(), &rawHandle).code != heif_error_Ok) return {};
     std::unique_ptr<heif_image_handle, HandleDeleter> handle(rawHandle);

@@ -1,10 +1,11 @@
 #include "extract/libraries/HeifReader.h"
 
-#include <QFile>
+#include "Platform/ReadableFile.h"
 
 #include <libheif/heif.h>
 
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -20,8 +21,9 @@ struct Opened {
 std::optional<Opened> open(const QString& path) {
     Opened opened{std::unique_ptr<heif_context, ContextFree>(heif_context_alloc()), nullptr};
     if (!opened.context) return std::nullopt;
-    const QByteArray local = QFile::encodeName(path);
-    if (heif_context_read_from_file(opened.context.get(), local.constData(), nullptr).code != heif_error_Ok)
+    const ReadableFile file(path);
+    if (!file.isOpen()) return std::nullopt;
+    if (heif_context_read_from_file(opened.context.get(), file.libraryPath().constData(), nullptr).code != heif_error_Ok)
         return std::nullopt;
     heif_image_handle* handle = nullptr;
     if (heif_context_get_primary_image_handle(opened.context.get(), &handle).code != heif_error_Ok) return std::nullopt;
@@ -34,9 +36,11 @@ std::optional<Opened> open(const QString& path) {
 namespace HeifReader {
 
 bool canRead(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = file.read(64);
+    ReadableFile file(path);
+    if (!file.isOpen()) return false;
+    QByteArray head(64, Qt::Uninitialized);
+    const ssize_t got = ::pread(file.descriptor(), head.data(), size_t(head.size()), 0);
+    head.truncate(got > 0 ? qsizetype(got) : 0);
     if (head.size() < 12) return false;
     const heif_filetype_result kind =
         heif_check_filetype(reinterpret_cast<const uint8_t*>(head.constData()), int(head.size()));

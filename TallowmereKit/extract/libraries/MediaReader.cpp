@@ -1,5 +1,7 @@
 #include "extract/libraries/MediaReader.h"
 
+#include "Platform/ReadableFile.h"
+
 #include <QFile>
 #include <QTransform>
 
@@ -150,8 +152,17 @@ MediaReader::MediaReader(const QString& path) : m(std::make_unique<State>()) {
     }
     raw->interrupt_callback = {&State::interrupted, m.get()};
     m->startOperation();
-    const QByteArray local = QFile::encodeName(path);
-    const int opened = avformat_open_input(&raw, local.constData(), nullptr, nullptr);
+    // The input is reopened by libavformat through the checked descriptor.
+    const ReadableFile file(path);
+    if (!file.isOpen()) {
+        avformat_free_context(raw);
+        m->error = file.error();
+        return;
+    }
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const int opened = avformat_open_input(&raw, file.libraryPath().constData(), nullptr, &options);
+    av_dict_free(&options);
     if (opened < 0) {
         m->error = averror(opened);
         return;  // avformat_open_input frees the context on failure

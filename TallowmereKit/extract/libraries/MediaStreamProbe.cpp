@@ -100,6 +100,10 @@ std::optional<MediaStreamFacts> probe(const QString& path) {
             if (!facts.durationSeconds || seconds > *facts.durationSeconds) facts.durationSeconds = seconds;
         }
     }
+    const AVDictionaryEntry* created = av_dict_get(context->metadata, "creation_time", nullptr, 0);
+    for (unsigned i = 0; !created && i < context->nb_streams; ++i)
+        created = av_dict_get(context->streams[i]->metadata, "creation_time", nullptr, 0);
+    if (created && created->value && *created->value) facts.creationTime = QString::fromUtf8(created->value);
     for (unsigned i = 0; i < context->nb_streams; ++i) {
         const AVStream* stream = context->streams[i];
         const AVCodecParameters* parameters = stream->codecpar;

@@ -27,6 +27,9 @@ struct MediaStreamFacts {
     std::optional<double> durationSeconds;
     std::optional<Video> video;
     std::optional<Audio> audio;
+    // The container's own creation time (its "creation_time" tag, ISO 8601),
+    // or the first stream's when the container has none.
+    std::optional<QString> creationTime;
 };
 
 namespace MediaStreamProbe {

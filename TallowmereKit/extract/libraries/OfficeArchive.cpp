@@ -1,6 +1,7 @@
 #include "extract/libraries/OfficeArchive.h"
 
-#include <QFile>
+#include "Platform/ReadableFile.h"
+
 #include <QFileInfo>
 
 #include <archive.h>
@@ -13,11 +14,14 @@ namespace {
 struct ArchiveFree { void operator()(archive* a) const { archive_read_free(a); } };
 using Archive = std::unique_ptr<archive, ArchiveFree>;
 
-Archive openZip(const QString& path, QString& error) {
+Archive openZip(const QString& path, const ReadableFile& file, QString& error) {
+    if (!file.isOpen()) {
+        error = QStringLiteral("can't open %1: %2").arg(QFileInfo(path).fileName(), file.error());
+        return nullptr;
+    }
     Archive a(archive_read_new());
     archive_read_support_format_zip(a.get());
-    const QByteArray local = QFile::encodeName(path);
-    if (archive_read_open_filename(a.get(), local.constData(), 64 * 1024) != ARCHIVE_OK) {
+    if (archive_read_open_filename(a.get(), file.libraryPath().constData(), 64 * 1024) != ARCHIVE_OK) {
         const char* why = archive_error_string(a.get());
         error = QStringLiteral("can't open %1: %2")
                     .arg(QFileInfo(path).fileName(), why ? QString::fromLocal8Bit(why) : QStringLiteral("not a zip archive"));
@@ -33,8 +37,8 @@ QString entryError(archive* a, const QString& fallback) {
 
 }  // namespace
 
-OfficeArchive::OfficeArchive(QString path) : m_path(std::move(path)) {
-    Archive a = openZip(m_path, m_error);
+OfficeArchive::OfficeArchive(QString path) : m_path(std::move(path)), m_file(std::make_unique<ReadableFile>(m_path)) {
+    Archive a = openZip(m_path, *m_file, m_error);
     if (!a) return;
     archive_entry* entry = nullptr;
     int status;
@@ -49,8 +53,10 @@ OfficeArchive::OfficeArchive(QString path) : m_path(std::move(path)) {
     m_open = true;
 }
 
+OfficeArchive::~OfficeArchive() = default;
+
 std::optional<QByteArray> OfficeArchive::read(const QString& wanted) {
-    Archive a = openZip(m_path, m_error);
+    Archive a = openZip(m_path, *m_file, m_error);
     if (!a) return std::nullopt;
     archive_entry* entry = nullptr;
     int status;

@@ -6,11 +6,15 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
+
+class ReadableFile;
 
 class OfficeArchive {
 public:
     explicit OfficeArchive(QString path);
+    ~OfficeArchive();
 
     // False when the file is missing, unreadable or not a zip; error() says why.
     bool isOpen() const { return m_open; }
@@ -25,6 +29,7 @@ public:
 
 private:
     QString m_path;
+    std::unique_ptr<ReadableFile> m_file;
     bool m_open = false;
     QString m_error;
     QStringList m_names;

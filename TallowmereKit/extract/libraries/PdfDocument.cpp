@@ -1,8 +1,8 @@
 #include "extract/libraries/PdfDocument.h"
 
-#include <poppler-qt6.h>
+#include "Platform/ReadableFile.h"
 
-#include <QFileInfo>
+#include <poppler-qt6.h>
 
 #include <cmath>
 
@@ -17,10 +17,14 @@ PdfDocument::PdfDocument(const QString& path) {
     // one would flood the helper's log.
     static const bool silenced = (Poppler::setDebugErrorFunction(&quiet, QVariant()), true);
     (void)silenced;
-    // poppler happily "opens" a folder or a missing path and then has no pages.
-    if (!QFileInfo(path).isFile()) return;
-    m_document = Poppler::Document::load(path);
+    // poppler happily "opens" a folder or a missing path and then has no
+    // pages; it reads the regular file opened and checked here.
+    const ReadableFile file(path);
+    if (!file.isOpen()) return;
+    m_document = Poppler::Document::load(QString::fromLatin1(file.libraryPath()));
     if (!m_document) return;
+    // A locked document answers no page question (poppler crashes counting
+    // its pages); only its encryption is known.
     if (m_document->isLocked()) {
         m_status = Status::locked;
         return;
@@ -40,6 +44,23 @@ std::optional<QString> PdfDocument::title() const {
     const QString title = m_document->info(QStringLiteral("Title"));
     if (title.isEmpty()) return std::nullopt;
     return title;
+}
+
+bool PdfDocument::isEncrypted() const {
+    if (m_status == Status::locked) return true;
+    return m_status == Status::ok && m_document->isEncrypted();
+}
+
+std::optional<QString> PdfDocument::info(const QString& key) const {
+    if (m_status != Status::ok || !m_document->infoKeys().contains(key)) return std::nullopt;
+    return m_document->info(key);
+}
+
+std::optional<QDateTime> PdfDocument::creationDate() const {
+    if (m_status != Status::ok) return std::nullopt;
+    const QDateTime created = m_document->creationDate();
+    if (!created.isValid()) return std::nullopt;
+    return created;
 }
 
 std::optional<QString> PdfDocument::pageText(int index) const {

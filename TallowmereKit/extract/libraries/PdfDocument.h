@@ -1,9 +1,12 @@
 // One PDF document opened with poppler-qt6: its pages' text layers, page
-// renders and title. Used by PDF pages, text recognition of a PDF's first page
-// and segment previews. One instance per call, on the caller's thread
+// renders, title and info attributes. Every PDF path opens documents here, so
+// a locked (password-protected) document is always seen before any page
+// question is asked. Used by PDF pages, text recognition of a PDF's first
+// page, segment previews, the metadata inspector and estimates. One instance per call, on the caller's thread
 // (poppler documents must not be shared between threads).
 #pragma once
 
+#include <QDateTime>
 #include <QImage>
 #include <QString>
 #include <memory>
@@ -26,6 +29,13 @@ public:
     int pageCount() const;
     // The document's title attribute; nothing when it has none.
     std::optional<QString> title() const;
+    // Whether the document is encrypted (locked or opened without a password).
+    bool isEncrypted() const;
+    // An attribute of the info dictionary, when the document carries it (even
+    // empty); nothing when it has none or is locked.
+    std::optional<QString> info(const QString& key) const;
+    // The document's own creation date (its CreationDate attribute), when valid.
+    std::optional<QDateTime> creationDate() const;
     // The page's text layer (empty when it has none); nothing when there is no
     // page at `index`.
     std::optional<QString> pageText(int index) const;

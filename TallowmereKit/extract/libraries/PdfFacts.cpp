@@ -3,33 +3,21 @@
 // dictionary.
 #include "extract/libraries/PdfFacts.h"
 
-#include <mutex>
-#include <poppler-qt6.h>
-
-namespace {
-
-void quietPoppler() {
-    static std::once_flag once;
-    // Damaged files make poppler print to stderr; the inspector reports
-    // absent fields instead.
-    std::call_once(once, [] { Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant()); });
-}
-
-} // namespace
+#include "extract/libraries/PdfDocument.h"
 
 namespace PdfFactsReader {
 
 std::optional<PdfFacts> read(const QString& path) {
-    quietPoppler();
-    std::unique_ptr<Poppler::Document> document = Poppler::Document::load(path);
-    if (!document) return std::nullopt;
+    const PdfDocument document(path);
+    if (document.status() == PdfDocument::Status::cantOpen) return std::nullopt;
     PdfFacts facts;
-    facts.isEncrypted = document->isEncrypted();
-    facts.pageCount = document->numPages();
-    const QStringList keys = document->infoKeys();
-    if (keys.contains(QStringLiteral("Title"))) facts.title = document->info(QStringLiteral("Title"));
-    if (keys.contains(QStringLiteral("Author"))) facts.author = document->info(QStringLiteral("Author"));
-    if (keys.contains(QStringLiteral("Creator"))) facts.creator = document->info(QStringLiteral("Creator"));
+    facts.isEncrypted = document.isEncrypted();
+    if (document.status() == PdfDocument::Status::locked) return facts;  // no pages or attributes to read
+    facts.pageCount = document.pageCount();
+    facts.title = document.info(QStringLiteral("Title"));
+    facts.author = document.info(QStringLiteral("Author"));
+    facts.creator = document.info(QStringLiteral("Creator"));
+    facts.created = document.creationDate();
     return facts;
 }
 

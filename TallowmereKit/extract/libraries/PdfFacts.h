@@ -1,8 +1,9 @@
-// Reads a PDF's page count, encryption flag and document attributes with
+// Reads a PDF's page count, encryption flag, creation date and document attributes with
 // poppler, without rendering anything. Used by the metadata inspector on its
 // caller's thread.
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <optional>
 
@@ -13,6 +14,8 @@ struct PdfFacts {
     std::optional<QString> title;
     std::optional<QString> author;
     std::optional<QString> creator;
+    // The document's own creation date.
+    std::optional<QDateTime> created;
 };
 
 namespace PdfFactsReader {

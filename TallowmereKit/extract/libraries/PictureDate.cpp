@@ -1,6 +1,6 @@
 #include "extract/libraries/PictureDate.h"
 
-#include <QFile>
+#include "Platform/ReadableFile.h"
 
 #include <exiv2/exiv2.hpp>
 
@@ -17,7 +17,9 @@ std::optional<QString> taken(const QString& path) {
         Exiv2::LogMsg::setLevel(Exiv2::LogMsg::mute);
     });
     try {
-        auto image = Exiv2::ImageFactory::open(std::string(QFile::encodeName(path).constData()));
+        const ReadableFile file(path);
+        if (!file.isOpen()) return std::nullopt;
+        auto image = Exiv2::ImageFactory::open(file.libraryPath().toStdString());
         if (!image.get()) return std::nullopt;
         image->readMetadata();
         const Exiv2::ExifData& exif = image->exifData();

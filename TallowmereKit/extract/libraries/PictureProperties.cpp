@@ -5,6 +5,7 @@
 #include "extract/libraries/PictureProperties.h"
 
 #include "extract/libraries/HeifPicture.h"
+#include "extract/libraries/PictureFile.h"
 
 #include <QColorSpace>
 #include <QFileInfo>
@@ -72,7 +73,9 @@ bool hasGroup(const Exiv2::ExifData& exif, const char* group) {
 void readExiv2(const QString& path, PictureProperties& properties, bool& opened) {
     prepareExiv2();
     try {
-        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path.toStdString());
+        const ReadableFile file(path);
+        if (!file.isOpen()) return;
+        Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(file.libraryPath().toStdString());
         if (!image.get()) return;
         image->readMetadata();
         opened = true;
@@ -115,16 +118,16 @@ void readExiv2(const QString& path, PictureProperties& properties, bool& opened)
 }
 
 void readHeader(const QString& path, PictureProperties& properties, bool& opened) {
-    QImageReader reader(path);
-    reader.setDecideFormatFromContent(true);
-    if (!reader.canRead()) return;
+    const PictureFile file(path);
+    const auto reader = file.reader(true);
+    if (!reader->canRead()) return;
     opened = true;
-    const QSize size = reader.size();
+    const QSize size = reader->size();
     if (size.isValid() && size.width() > 0 && size.height() > 0) {
         properties.pixelWidth = size.width();
         properties.pixelHeight = size.height();
     }
-    const QImage::Format format = reader.imageFormat();
+    const QImage::Format format = reader->imageFormat();
     // Some handlers report garbage for a damaged header; only real formats count.
     if (format <= QImage::Format_Invalid || format >= QImage::NImageFormats) return;
     const QPixelFormat pixel = QImage::toPixelFormat(format);
@@ -136,11 +139,12 @@ void readHeader(const QString& path, PictureProperties& properties, bool& opened
 }
 
 void readHeif(const QString& path, PictureProperties& properties, bool& opened) {
+    const ReadableFile file(path);
+    if (!file.isOpen()) return;
     heif_context* context = heif_context_alloc();
     if (!context) return;
-    const QByteArray file = path.toUtf8();
     heif_image_handle* handle = nullptr;
-    if (heif_context_read_from_file(context, file.constData(), nullptr).code == heif_error_Ok &&
+    if (heif_context_read_from_file(context, file.libraryPath().constData(), nullptr).code == heif_error_Ok &&
         heif_context_get_primary_image_handle(context, &handle).code == heif_error_Ok) {
         opened = true;
         properties.pixelWidth = heif_image_handle_get_width(handle);

@@ -1,0 +1,77 @@
+#include "Platform/ReadableFile.h"
+
+#include "Platform/FileNames.h"
+#include "Platform/SystemError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+ReadableFile::ReadableFile(const QString& path) {
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+    // It changes nothing for the reads of a regular file.
+    const int fd = ::open(FileNames::encode(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        m_error = SystemError::describe(errno);
+        return;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        m_error = SystemError::describe(errno);
+        ::close(fd);
+        return;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        m_notRegular = true;
+        m_error = QStringLiteral("not a regular file");
+        ::close(fd);
+        return;
+    }
+    m_fd = fd;
+    m_size = qint64(status.st_size);
+    m_libraryPath = "/proc/self/fd/" + QByteArray::number(fd);
+}
+
+ReadableFile::~ReadableFile() {
+    if (m_fd >= 0) ::close(m_fd);
+}
+
+std::optional<QByteArray> ReadableFile::readAll(qint64 limit) {
+    if (m_fd < 0) return std::nullopt;
+    if (m_size > limit) {
+        m_tooLarge = true;
+        m_error = QStringLiteral("too large");
+        return std::nullopt;
+    }
+    // The size may have changed since the open: read until the end, never past the limit.
+    QByteArray bytes;
+    bytes.resize(qsizetype(std::max<qint64>(m_size, 0)));
+    qint64 got = 0;
+    while (true) {
+        if (got == bytes.size()) {
+            if (got >= limit) {
+                char probe;
+                const ssize_t more = ::pread(m_fd, &probe, 1, got);
+                if (more > 0) {
+                    m_tooLarge = true;
+        m_error = QStringLiteral("too large");
+                    return std::nullopt;
+                }
+                break;
+            }
+            bytes.resize(qsizetype(std::min<qint64>(limit, std::max<qint64>(got * 2, got + 65536))));
+        }
+        const ssize_t n = ::pread(m_fd, bytes.data() + got, size_t(bytes.size() - got), got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            m_error = SystemError::describe(errno);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        got += n;
+    }
+    bytes.truncate(qsizetype(got));
+    return bytes;
+}

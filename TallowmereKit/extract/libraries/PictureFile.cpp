@@ -1,0 +1,24 @@
+#include "extract/libraries/PictureFile.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+PictureFile::PictureFile(const QString& path)
+    : m_file(path), m_format(QFileInfo(path).suffix().toLower().toLatin1()) {}
+
+std::unique_ptr<QImageReader> PictureFile::reader(bool byContent) const {
+    // An unopened file gets a reader of nothing, which reads a null picture.
+    if (!m_file.isOpen()) return std::make_unique<QImageReader>();
+    auto reader = std::make_unique<QImageReader>(QString::fromLatin1(m_file.libraryPath()),
+                                                 byContent ? QByteArray() : m_format);
+    if (byContent) reader->setDecideFormatFromContent(true);
+    // Drawing a vector picture's text needs Qt's font database, which only a
+    // GUI application provides; without one Qt aborts the whole process. Such
+    // a picture is then unreadable rather than fatal.
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        const QByteArray format = reader->format();
+        if (format == "svg" || format == "svgz") return std::make_unique<QImageReader>();
+    }
+    return reader;
+}

@@ -1,0 +1,224 @@
+// SecretVaultManager: the operations that move files into the private
+// collection, back out of it and out of existence. Each runs under the
+// manager's lock from start to end; every move refuses to replace what is at
+// its destination (FileMove), and a change whose registry cannot be written
+// is undone where it can be.
+#include "prefs/SecretVaultManager.h"
+
+#include "Platform/AppPaths.h"
+#include "Platform/FileMove.h"
+#include "Platform/SystemError.h"
+#include "prefs/CoreNotifications.h"
+#include "prefs/VaultError.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+
+QString lastComponent(const QString& path) { return path.section(QLatin1Char('/'), -1); }
+
+// The extension after the last dot of a name; a leading dot alone starts a
+// hidden name, not an extension.
+QString extensionOf(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.mid(dot + 1) : QString();
+}
+
+QString baseOf(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.left(dot) : name;
+}
+
+QString folderOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+QString downloadsFolder() {
+    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::DownloadLocation);
+    if (!folders.isEmpty() && !folders.first().isEmpty()) return folders.first();
+    return AppPaths::home() + QStringLiteral("/Downloads");
+}
+
+void makeFolder(const QString& folder) {
+    if (!QDir().mkpath(folder)) throw SystemError(errno ? errno : EACCES, QStringLiteral("create the folder ") + folder);
+}
+
+bool exists(const QString& path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); }
+
+VaultError notFound() {
+    return VaultError(VaultError::vaultDomain, 404, QStringLiteral("Item not found in Secret Vault registry."));
+}
+
+} // namespace
+
+VaultItem SecretVaultManager::moveToVault(const QString& path) {
+    VaultItem item;
+    {
+        std::lock_guard guard(m_mutex);
+        if (!QFileInfo::exists(path))
+            throw VaultError(VaultError::vaultDomain, 404, QStringLiteral("File does not exist at path: ") + path);
+        if (isProtectedOrPackage(path))
+            throw VaultError(VaultError::vaultDomain, 400,
+                             QStringLiteral("Packages, bundles, and directories (") + lastComponent(path)
+                                 + QStringLiteral(") cannot be moved into Private Collection."));
+        ensureFolder();
+
+        item.id = QUuid::createUuid();
+        const QString extension = extensionOf(lastComponent(path));
+        item.vaultRelativePath =
+            VaultItem::idText(item.id) + QLatin1Char('.') + (extension.isEmpty() ? QStringLiteral("dat") : extension);
+        const QString destination = m_vaultDirectory + QLatin1Char('/') + item.vaultRelativePath;
+        item.fileSize = QFileInfo(path).size();
+        item.kind = VaultItem::kindOf(lastComponent(path));
+
+        QList<VaultItem> items = readRegistry();
+        suppress(destination);
+        FileMove::moveNoReplace(path, destination);
+
+        item.originalPath = path;
+        item.fileName = lastComponent(path);
+        item.addedAt = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+        items.append(item);
+        try {
+            writeRegistry(items);
+        } catch (...) {
+            try {
+                FileMove::moveNoReplace(destination, path);
+            } catch (const std::exception&) {
+                // The file stays in the collection; the next unlock adopts it.
+            }
+            throw;
+        }
+    }
+    center().post(CoreNotifications::didVaultFile, {{CoreNotifications::objectKey, path}});
+    return item;
+}
+
+SecretVaultManager::Restored SecretVaultManager::restoreItemLocked(const QUuid& id,
+                                                                   const std::optional<QString>& destinationDirectory,
+                                                                   QList<VaultItem>& items) {
+    const auto found = std::find_if(items.begin(), items.end(), [&](const VaultItem& item) { return item.id == id; });
+    if (found == items.end()) throw notFound();
+    const VaultItem item = *found;
+    const QString source = storedPath(item);
+    if (!exists(source)) {
+        items.erase(found);
+        throw VaultError(VaultError::vaultDomain, 404, QStringLiteral("Vaulted file missing from disk."));
+    }
+
+    QString folder;
+    QString name;
+    if (destinationDirectory) {
+        folder = *destinationDirectory;
+        name = restoredFileName(item);
+    } else if (item.isOriginalPathKnown()) {
+        folder = folderOf(item.originalPath);
+        name = lastComponent(item.originalPath);
+    } else {
+        folder = downloadsFolder();
+        name = restoredFileName(item);
+    }
+    makeFolder(folder);
+
+    const QString base = baseOf(name);
+    const QString extension = extensionOf(name);
+    const auto candidateFor = [&](int n) {
+        if (n == 0) return folder + QLatin1Char('/') + name;
+        QString candidate = folder + QLatin1Char('/') + base + QStringLiteral(" (%1)").arg(n);
+        if (!extension.isEmpty()) candidate += QLatin1Char('.') + extension;
+        return candidate;
+    };
+    for (int n = 0;; ++n) {
+        const QString candidate = candidateFor(n);
+        if (exists(candidate)) continue;
+        suppress(candidate);
+        try {
+            FileMove::moveNoReplace(source, candidate);
+        } catch (const SystemError& error) {
+            // Something took the name since we looked: try the next one.
+            if (error.code() == EEXIST) continue;
+            throw;
+        }
+        items.removeIf([&](const VaultItem& entry) { return entry.id == id; });
+        return {candidate, item};
+    }
+}
+
+QString SecretVaultManager::restoredFileName(const VaultItem& item) {
+    if (item.isOriginalPathKnown()) return lastComponent(item.originalPath);
+    QString name = item.fileName;
+    if (name.startsWith(VaultItem::recoveredPrefix)) name = name.mid(VaultItem::recoveredPrefix.size());
+    const QString storedExtension = extensionOf(item.vaultRelativePath);
+    if (!storedExtension.isEmpty() && extensionOf(name).isEmpty() && !name.isEmpty())
+        name += QLatin1Char('.') + storedExtension;
+    // A recorded name that is no plain file name must not lead elsewhere.
+    if (name.isEmpty() || !VaultItem::isPlainFileName(name)) return item.vaultRelativePath;
+    return name;
+}
+
+QString SecretVaultManager::restoreFromVault(const QUuid& id, const std::optional<QString>& destinationDirectory) {
+    std::lock_guard guard(m_mutex);
+    requireUnlocked();
+    QList<VaultItem> items = readRegistry();
+    const Restored restored = restoreItemLocked(id, destinationDirectory, items);
+    try {
+        writeRegistry(items);
+    } catch (...) {
+        try {
+            FileMove::moveNoReplace(restored.restoredURL,
+                                    m_vaultDirectory + QLatin1Char('/') + restored.originalItem.vaultRelativePath);
+        } catch (const std::exception&) {
+            // The file stays where it was restored.
+        }
+        throw;
+    }
+    return restored.restoredURL;
+}
+
+QStringList SecretVaultManager::restoreAllFromVault(const std::optional<QString>& destinationDirectory) {
+    std::lock_guard guard(m_mutex);
+    requireUnlocked();
+    const QList<VaultItem> registry = readRegistry();
+    QList<VaultItem> working = registry;
+    QStringList restored;
+    QList<VaultRestoreAllError::Failure> failures;
+    for (const VaultItem& item : registry) {
+        try {
+            restored.append(restoreItemLocked(item.id, destinationDirectory, working).restoredURL);
+        } catch (const std::exception& error) {
+            failures.append({item.fileName, QString::fromUtf8(error.what())});
+        }
+    }
+    writeRegistry(working);
+    if (!failures.isEmpty()) throw VaultRestoreAllError(restored, failures);
+    return restored;
+}
+
+void SecretVaultManager::deleteFromVault(const QUuid& id) {
+    std::lock_guard guard(m_mutex);
+    requireUnlocked();
+    QList<VaultItem> items = readRegistry();
+    const auto found = std::find_if(items.begin(), items.end(), [&](const VaultItem& item) { return item.id == id; });
+    if (found == items.end()) return;
+    const QString stored = storedPath(*found);
+    const QFileInfo facts(stored);
+    if (facts.isDir() && !facts.isSymLink()) {
+        // An adopted folder: removed with what it holds (links are not followed).
+        if (!QDir(stored).removeRecursively()) throw SystemError(EACCES, QStringLiteral("remove ") + stored);
+    } else if (exists(stored) && unlink(QFile::encodeName(stored).constData()) != 0) {
+        throw SystemError(errno, QStringLiteral("remove ") + stored);
+    }
+    items.erase(found);
+    writeRegistry(items);
+}
+
+void SecretVaultManager::suppress(const QString& path) {
+    safeSpec().suppress(SafeSpecManager::standardized(path), suppressionSeconds);
+}

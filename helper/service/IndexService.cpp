@@ -1,0 +1,291 @@
+// The index service's main loop: syncs, passes, the rest of long files and
+// the commands taken between them. Runs on the main thread.
+#include "service/IndexService.h"
+
+#include "IndexingSupport.h"
+#include "service/StallWatchdog.h"
+
+#include "index/IndexStore.h"
+#include "indexing/Indexer.h"
+
+#include <QDir>
+
+using nlohmann::json;
+using namespace IndexingSupport;
+
+IndexService::IndexService(ServiceArguments arguments) : m_args(std::move(arguments)) {}
+
+IndexService::~IndexService() = default;
+
+json IndexService::counts(bool code) {
+    json event = json::object();
+    if (m_mainStore) addCounts(event, *m_mainStore, "");
+    if (m_codeStore) addCounts(event, *m_codeStore, "code_");
+    if (code) event["code"] = true;
+    return event;
+}
+
+void IndexService::handleCommands(bool wait) {
+    while (std::optional<QString> command = m_commands.take(wait)) {
+        wait = false;
+        if (*command == QLatin1String("sync")) m_syncWanted = true;
+        else if (*command == QLatin1String("sync code")) m_codeSyncWanted = !m_args.codeRoots.isEmpty();
+        else if (*command == QLatin1String("backfill on")) m_backfill = true;
+        else if (*command == QLatin1String("backfill off")) m_backfill = false;
+        else if (*command == QLatin1String("stop") || *command == ServiceCommands::endOfInput()) m_stop = true;
+        else if (!command->isEmpty()) m_log.line(QStringLiteral("unknown command \"%1\" ignored").arg(*command));
+    }
+}
+
+// Runs one step of work; a worker that cannot start makes the helper wait for
+// the model, a worker that fails mid-run ends the step (the file that caused
+// it has its attempt counted), a database failure is fatal.
+bool IndexService::runGuarded(const std::function<void()>& body, bool code) {
+    try {
+        body();
+        return true;
+    } catch (const WorkerError& error) {
+        Indexer* indexer = code ? m_code.get() : m_main.get();
+        const bool running = indexer && indexer->workerIsRunning();
+        if (indexer) indexer->closeWorker();
+        m_log.line(QStringLiteral("embedding worker: ") + error.message());
+        if (!running) {
+            // The worker could not start: wait for a command (a model change
+            // or a new sync) rather than fail.
+            m_waitingForModel = true;
+            return false;
+        }
+        json event{{"event", "error"}, {"message", utf8(error.message())}, {"fatal", false}};
+        if (code) event["code"] = true;
+        m_events.write(event);
+        return false;
+    } catch (const IndexerError& error) {
+        json event{{"event", "error"}, {"message", utf8(error.message())}, {"fatal", true}};
+        if (code) event["code"] = true;
+        m_events.write(event);
+        m_fatal = true;
+        return false;
+    } catch (const std::exception& error) {
+        m_log.line(QStringLiteral("error: ") + QString::fromUtf8(error.what()));
+        json event{{"event", "error"}, {"message", error.what()}, {"fatal", true}};
+        if (code) event["code"] = true;
+        m_events.write(event);
+        m_fatal = true;
+        return false;
+    }
+}
+
+void IndexService::syncMain() {
+    m_syncWanted = false;
+    const double started = now();
+    const RootCheck roots = checkRoots(m_args.roots);
+    m_events.write(json{{"event", "missing"},
+                        {"folders", [&] { json a = json::array(); for (auto& r : roots.missing) a.push_back(utf8(r)); return a; }()},
+                        {"unreadable", [&] { json a = json::array(); for (auto& r : roots.unreadable) a.push_back(utf8(r)); return a; }()}});
+    const Indexer::SyncSummary summary = m_main->sync(m_args.roots);
+    // Files queued by an earlier sync whose pass was cut short stay new.
+    QSet<std::int64_t> queued = m_newFiles.value_or(QSet<std::int64_t>());
+    for (std::int64_t id : summary.queued) queued.insert(id);
+    m_newFiles = queued;
+    m_mainStore->setNewFiles(queued);  // survives a helper that is killed before its pass ends
+    json event = counts(false);
+    event["event"] = "sync";
+    event["started"] = started;
+    event["new"] = queued.size();
+    event["added"] = summary.added;
+    event["changed"] = summary.changed;
+    event["moved"] = summary.moved;
+    event["removed"] = summary.removed;
+    event["unchanged"] = summary.unchanged;
+    event["ms"] = std::int64_t((now() - started) * 1000);
+    m_events.write(event);
+}
+
+void IndexService::pass(bool newFiles, const std::optional<QSet<std::int64_t>>& only) {
+    const double started = now();
+    std::map<QString, int> states;
+    bool any = false;
+    states = m_main->run(std::nullopt, only, [this] { return shouldStop(); }, [&](const Indexer::Event& e) {
+        any = true;
+        json event{{"event", "file"},   {"done", e.done},   {"total", e.total},
+                   {"new", newFiles},   {"path", utf8(e.path)}, {"kind", utf8(toText(e.kind))},
+                   {"state", utf8(e.state)}, {"seconds", e.seconds}};
+        if (e.note) event["note"] = utf8(*e.note);
+        m_events.write(event);
+    });
+    if (!any) return;
+    json summary{{"event", "summary"}, {"rest", false}, {"new", newFiles},
+                 {"ms", std::int64_t((now() - started) * 1000)}};
+    summary["states"] = json::object();
+    for (const auto& [state, n] : states) summary["states"][utf8(state)] = n;
+    m_events.write(summary);
+}
+
+void IndexService::rest() {
+    const double started = now();
+    bool any = false;
+    const std::map<QString, int> states
+        = m_main->finishLongFiles([this] { return shouldStop(); }, [&](const Indexer::Step& s) {
+              any = true;
+              json event{{"event", "rest"},  {"done", s.done},       {"total", s.total},
+                         {"files", s.files}, {"path", utf8(s.path)}, {"kind", utf8(toText(s.kind))},
+                         {"state", utf8(s.state)}, {"seconds", s.seconds}};
+              if (s.note) event["note"] = utf8(*s.note);
+              m_events.write(event);
+          });
+    if (!any) return;
+    json summary{{"event", "summary"}, {"rest", true}, {"new", false}, {"ms", std::int64_t((now() - started) * 1000)}};
+    summary["states"] = json::object();
+    for (const auto& [state, n] : states) summary["states"][utf8(state)] = n;
+    m_events.write(summary);
+}
+
+void IndexService::syncCode() {
+    m_codeSyncWanted = false;
+    const double started = now();
+    const RootCheck roots = checkRoots(m_args.codeRoots);
+    json missing{{"event", "missing"}, {"code", true}, {"folders", json::array()}, {"unreadable", json::array()}};
+    for (auto& r : roots.missing) missing["folders"].push_back(utf8(r));
+    for (auto& r : roots.unreadable) missing["unreadable"].push_back(utf8(r));
+    m_events.write(missing);
+    const Indexer::SyncSummary summary = m_code->sync(m_args.codeRoots);
+    json event = counts(true);
+    event["event"] = "sync";
+    event["new"] = summary.queued.size();
+    event["added"] = summary.added;
+    event["changed"] = summary.changed;
+    event["moved"] = summary.moved;
+    event["removed"] = summary.removed;
+    event["unchanged"] = summary.unchanged;
+    event["pending"] = m_codeStore->pendingCount();
+    event["ms"] = std::int64_t((now() - started) * 1000);
+    m_events.write(event);
+
+    const double passStarted = now();
+    bool any = false;
+    const std::map<QString, int> states
+        = m_code->run(std::nullopt, std::nullopt, [this] { return m_stop.load(); }, [&](const Indexer::Event& e) {
+              any = true;
+              json file{{"event", "file"}, {"code", true}, {"done", e.done}, {"total", e.total},
+                        {"path", utf8(e.path)}, {"state", utf8(e.state)}, {"seconds", e.seconds}};
+              if (e.note) file["note"] = utf8(*e.note);
+              m_events.write(file);
+          });
+    if (!any) return;
+    json ended{{"event", "summary"}, {"code", true}, {"ms", std::int64_t((now() - passStarted) * 1000)}};
+    ended["states"] = json::object();
+    for (const auto& [state, n] : states) ended["states"][utf8(state)] = n;
+    m_events.write(ended);
+}
+
+int IndexService::run() {
+    m_backfill = m_args.backfill;
+    m_codeSyncWanted = !m_args.codeRoots.isEmpty();
+    try {
+        QDir().mkpath(m_args.index);
+        m_mainStore = std::make_shared<IndexStore>(m_args.index, IndexStore::mainFile);
+        if (!m_args.codeRoots.isEmpty() || QFileInfo::exists(m_args.index + QLatin1Char('/') + IndexStore::codeFile))
+            m_codeStore = std::make_shared<IndexStore>(m_args.index, IndexStore::codeFile);
+        // The indexers hold the writer locks: a second helper on the same
+        // index stops here, naming the one that writes it.
+        m_main = std::make_unique<Indexer>(m_mainStore, options(false, m_args.excluded, m_args.excludedTypes),
+                                           embedderFactory(false));
+        if (m_codeStore)
+            m_code = std::make_unique<Indexer>(m_codeStore, options(true, m_args.codeExcluded, {}),
+                                               embedderFactory(true));
+    } catch (const std::exception& error) {
+        m_log.line(QStringLiteral("can't open the index in %1: %2").arg(m_args.index, QString::fromUtf8(error.what())));
+        m_events.write(json{{"event", "error"}, {"message", error.what()}, {"fatal", true}});
+        return 1;
+    }
+    m_main->costsFolder = m_args.index;
+    m_main->resetOnModelChange = [this](const QString& old, const QString&) {
+        m_events.write(json{{"event", "reindex"}, {"from", utf8(old)}});
+    };
+    if (m_code) {
+        m_code->resetOnModelChange = [this](const QString&, const QString&) {
+            m_events.write(json{{"event", "reindex"}, {"code", true}});
+        };
+    }
+    StallWatchdog::start(m_args.stallSeconds, m_codeStore ? m_codeStore->file() : QString(), m_events, m_log);
+    m_commands.start();
+    m_log.line(QStringLiteral("index service on %1 (%2 folders, %3 code folders)")
+                   .arg(m_args.index)
+                   .arg(m_args.roots.size())
+                   .arg(m_args.codeRoots.size()));
+
+    if (m_args.prune) {
+        runGuarded([&] {
+            const int pruned = m_mainStore->prune(m_args.roots, IndexStore::EmptyFolderList::dropEverything);
+            if (pruned > 0) m_events.write(json{{"event", "pruned"}, {"files", pruned}});
+            if (m_codeStore) {
+                const int code = m_codeStore->prune(m_args.codeRoots, IndexStore::EmptyFolderList::dropEverything);
+                if (code > 0) m_events.write(json{{"event", "pruned"}, {"code", true}, {"files", code}});
+            }
+        }, false);
+    }
+
+    runGuarded([&] {
+        // New files an earlier helper did not finish are still new.
+        m_newFiles = m_mainStore->newFiles();
+    }, false);
+    runGuarded([&] {
+        // Files an older reader read poorly (scans, drawings) are queued once.
+        const int again = m_mainStore->readAgainOnce();
+        if (again > 0) m_events.write(json{{"event", "rescan"}, {"files", again}});
+    }, false);
+
+    int workerFailures = 0;
+    while (!m_stop && !m_fatal) {
+        handleCommands(false);
+        if (m_stop) break;
+        bool worked = false;
+        if (m_syncWanted) {
+            worked = true;
+            runGuarded([&] { syncMain(); }, false);
+        }
+        bool ok = true;
+        if (!m_fatal && !m_stop && !m_syncWanted && m_newFiles) {
+            ok = runGuarded([&] { m_main->checkModel(); pass(true, m_newFiles); }, false);
+            if (ok && !shouldStop()) ok = runGuarded([&] { m_newFiles.reset(); m_mainStore->setNewFiles(std::nullopt); }, false);
+            worked = true;
+        }
+        if (ok && !m_fatal && !m_stop && !m_syncWanted && m_backfill) {
+            ok = runGuarded([&] {
+                if (m_mainStore->pendingCount() > 0) pass(false, std::nullopt);
+                if (!shouldStop()) rest();
+            }, false);
+        }
+        if (ok && !m_fatal && !m_stop && m_code && m_codeSyncWanted) {
+            ok = runGuarded([&] { syncCode(); }, true);
+            worked = true;
+        }
+        if (m_fatal) break;
+        if (!ok) {
+            // A worker that died on a file is tried again a few times (each
+            // try counts against the file that was being read), then the
+            // helper waits for a command.
+            if (m_waitingForModel || ++workerFailures >= Indexer::maximumAttempts + 1) {
+                json event = counts(false);
+                event["event"] = m_waitingForModel ? "waiting" : "idle";
+                m_events.write(event);
+                m_waitingForModel = false;
+                workerFailures = 0;
+                handleCommands(true);
+            }
+            continue;
+        }
+        workerFailures = 0;
+        if (m_stop) break;
+        if (m_syncWanted || m_codeSyncWanted) continue;
+        (void)worked;
+        json idle = counts(false);
+        idle["event"] = "idle";
+        m_events.write(idle);
+        handleCommands(true);
+    }
+    m_main->finish();
+    if (m_code) m_code->finish();
+    m_log.line(m_fatal ? QStringLiteral("stopped on an error") : QStringLiteral("stopped"));
+    return m_fatal ? 1 : 0;
+}

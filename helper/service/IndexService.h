@@ -1,0 +1,60 @@
+// The indexing helper as the application runs it (`furrow index-service`).
+// It syncs the chosen folders (and the code folders) with their indexes, reads
+// what is pending, reads on in long files, and then waits for commands on
+// standard input ("sync", "sync code", "stop", "backfill on", "backfill off");
+// end of input ends it like "stop". Standard output carries one JSON event per
+// line; standard error is a human log.
+//
+// Threads: the main thread runs every sync, pass and index write (run());
+// ServiceCommands reads standard input on its own thread; StallWatchdog
+// watches the reading marker on another.
+#pragma once
+
+#include "service/ServiceArguments.h"
+#include "service/ServiceCommands.h"
+#include "service/ServiceEvents.h"
+#include "service/ServiceLog.h"
+
+#include <QSet>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+class IndexStore;
+class Indexer;
+
+class IndexService {
+public:
+    explicit IndexService(ServiceArguments arguments);
+    ~IndexService();
+
+    // Runs until "stop", end of input or a fatal error; the exit status.
+    int run();
+
+private:
+    void handleCommands(bool wait);
+    bool shouldStop() const { return m_stop || m_syncWanted || m_codeSyncWanted; }
+    nlohmann::json counts(bool code);
+    void syncMain();
+    void syncCode();
+    void pass(bool newFiles, const std::optional<QSet<std::int64_t>>& only);
+    void rest();
+    bool runGuarded(const std::function<void()>& body, bool code);
+
+    ServiceArguments m_args;
+    ServiceEvents m_events;
+    ServiceLog m_log;
+    ServiceCommands m_commands;
+    std::shared_ptr<IndexStore> m_mainStore, m_codeStore;
+    std::unique_ptr<Indexer> m_main, m_code;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_syncWanted{true};
+    std::atomic<bool> m_codeSyncWanted{false};
+    std::atomic<bool> m_backfill{false};
+    std::optional<QSet<std::int64_t>> m_newFiles;
+    bool m_waitingForModel = false;
+    bool m_fatal = false;
+};

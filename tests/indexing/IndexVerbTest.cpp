@@ -1,0 +1,66 @@
+// `furrow index` run as a user runs it, on files that once stopped it.
+#include "support/TestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+struct IndexRun {
+    int status = -1;
+    QString output;
+    QString errors;
+};
+
+IndexRun indexFolder(const QString& folder, const QString& index) {
+    QProcess process;
+    // The verb must bring its own drawing support, whatever the caller's session has.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    process.setProcessEnvironment(environment);
+    process.start(furrowPath(), {QStringLiteral("index"), folder, QStringLiteral("--index"), index});
+    IndexRun run;
+    if (!process.waitForFinished(240000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 128 + process.exitCode();
+    run.output = QString::fromUtf8(process.readAllStandardOutput());
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+}  // namespace
+
+TEST(IndexVerb, AnSvgWithTextIsIndexedNotFatal) {
+    TempFolder folder;
+    folder.write("d/logo.svg",
+                 R"(<svg xmlns="http://www.w3.org/2000/svg" width="800" height="600"><text x="50" y="300">Logo</text></svg>)");
+    const IndexRun run = indexFolder(folder.file("d"), folder.file("i"));
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("files: 1 done"))) << run.output.toStdString() << run.errors.toStdString();
+}
+
+TEST(IndexVerb, NamesThatAreNotUtf8AreReportedNotSilentlyDropped) {
+    TempFolder folder;
+    folder.write("d/good.txt", "plain words");
+    // "café.txt" with its é in Latin 1: one byte that is not UTF-8.
+    const QByteArray name = QFile::encodeName(folder.file("d")) + "/caf\xE9.txt";
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "old words", 9), 9);
+    ::close(fd);
+    const IndexRun run = indexFolder(folder.file("d"), folder.file("i"));
+    ASSERT_EQ(run.status, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral("files: 1 done"))) << run.output.toStdString();
+    EXPECT_TRUE(run.errors.contains(QString::fromUtf8("not valid UTF-8: ") + folder.file("d") +
+                                    QString::fromUtf8("/caf\uFFFD.txt")))
+        << run.errors.toStdString();
+}
