@@ -162,6 +162,10 @@ public:
                                              std::optional<double> since, std::optional<std::int64_t> minSize,
                                              std::optional<std::int64_t> maxSize, int limit, int offset);
     std::vector<HomeDiscoveryPrompt> homeDiscoveryPrompts(bool includeCode, int limit);
+    // The kinds a query of kind words alone asks for ("photos", "videos from
+    // last week" once the date is taken out): the kinds its words name and
+    // the parsed kind filter; none when any other word is left.
+    static std::optional<QSet<FileKind>> kindOnlyQuery(const QString& text, const std::optional<QueryFilters>& filters);
     // The moment "this week" is measured from; tests fix it.
     void setNowForPrompts(std::optional<double> seconds) { m_now = seconds; }
 
@@ -205,6 +209,8 @@ private:
                                     const std::unordered_map<std::int64_t, VectorEvidence>& vectors,
                                     const WordEvidence& words, const QString& text, double zGate);
     std::vector<SearchHit> hitsForRecords(const std::vector<RecentFileRecord>& records);
+    // Files of `kinds` that pass `filter`, newest first.
+    std::vector<SearchHit> browseKinds(const QSet<FileKind>& kinds, FileFilter& filter, int limit);
     std::optional<QString> ftsHasExistingFile(const QString& match, bool nameOnly);
 
     std::shared_ptr<IndexStore> m_store;

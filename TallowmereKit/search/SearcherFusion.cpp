@@ -56,6 +56,12 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
 
     FileFilter filter(*this, kinds, filters);
 
+    // A query of kind words alone ("photos", "screenshots this week") gives
+    // words and vectors nothing to rank by kind: it browses that kind, newest first.
+    if (!exact)
+        if (const auto browse = kindOnlyQuery(text, filters))
+            return browseKinds(*browse, filter, limit);
+
     // Vector evidence: the best row of each file by z-score.
     std::unordered_map<std::int64_t, VectorEvidence> vectors;
     if (!exact && vectorGiven && !m_rowFile.empty()) {
