@@ -40,7 +40,9 @@ constexpr double embeddingReferenceSeconds = 0.35;
 
 std::optional<double> builtInMatrixSeconds() {
     try {
-        BuiltinWorkerBackend backend(true);
+        // The feature hash alone: its reference time was measured without the
+        // sentence encoder, and a probe must stay short on any machine.
+        BuiltinWorkerBackend backend(true, std::nullopt);
         QStringList documents;
         for (int i = 0; i < 30; ++i) documents << MeasuredCosts::Speed::sampleLine(i);
         for (int i = 0; i < 4; ++i) backend.embedText(documents.at(i));  // warm-up

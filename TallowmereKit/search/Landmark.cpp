@@ -1,6 +1,6 @@
 #include "search/Landmark.h"
 
-#include "search/QueryText.h"
+#include "extract/TextUnits.h"
 #include "search/SearchText.h"
 
 namespace Landmark {
@@ -13,7 +13,7 @@ std::optional<QString> find(int page, const QStringList& texts, const QStringLis
     QStringList candidates;
     for (const QString& word : words) {
         // Words of one or two characters occur everywhere and find nothing.
-        if (QueryText::graphemeCount(word) <= 2) continue;
+        if (TextUnits::count(word) <= 2) continue;
         const auto ranges = SearchText::matches(word, pageText);
         if (ranges.empty()) continue;
         candidates << pageText.mid(ranges.front().start, ranges.front().end - ranges.front().start);

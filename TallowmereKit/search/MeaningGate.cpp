@@ -18,6 +18,12 @@ const Row table[] = {
     // queries, 46,746 unrelated pairs: z median 0.37, p99 2.6, p99.9 3.4; the
     // best unrelated file per query at z 3.2 (median), 3.8 (p90), 4.53 (max).
     {"tallowmere-hash-768", "16f0db9", 4.75, "built-in feature hashing, 108 queries on 479 files"},
+    // 468 files (400 software texts, 68 pictures), 4,142 vector rows, 48
+    // queries, 19,451 pairs of a query and a file holding none of its words:
+    // z median 0.64, p99 3.07, p99.9 4.17, max 5.64. A sentence encoder finds
+    // paraphrases among those files by design, so the largest of them is not
+    // noise: the gate is the p99.9 of all pairs, rounded up to a quarter.
+    {"tallowmere-use-lite-768", "cc97632", 4.25, "sentence encoder and feature hash, 48 queries on 468 files"},
 };
 
 } // namespace
