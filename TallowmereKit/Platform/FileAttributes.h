@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace FileAttributes {
@@ -18,6 +19,10 @@ int write(const QString& path, const char* name, const QByteArray& value);
 
 // Removes the attribute. Returns 0 or the system error number (ENODATA when absent).
 int remove(const QString& path, const char* name);
+
+// The names of the file's attributes in the order the file system lists
+// them; empty when there are none or they cannot be listed.
+QStringList list(const QString& path);
 
 // Whether the file system holding `path` accepts user attributes (probed by
 // writing and removing a scratch attribute on `path`).
