@@ -61,6 +61,23 @@ bool isOfFamily(const QMimeType& type, QLatin1String family) {
     return false;
 }
 
+// A compressed wrapper ("figure.eps.gz", "drawing.svgz"): the picture, sound
+// and video readers cannot open it, whatever the type inside says.
+bool isCompressed(const QMimeType& type) {
+    static const QSet<QString> compressions{
+        QStringLiteral("application/gzip"),       QStringLiteral("application/x-gzip"),
+        QStringLiteral("application/x-bzip"),     QStringLiteral("application/x-bzip2"),
+        QStringLiteral("application/x-bzip3"),    QStringLiteral("application/x-xz"),
+        QStringLiteral("application/x-lzma"),     QStringLiteral("application/x-lzip"),
+        QStringLiteral("application/zstd"),       QStringLiteral("application/x-zstd-compressed-tar"),
+        QStringLiteral("application/x-compress"), QStringLiteral("application/x-lz4"),
+        QStringLiteral("application/x-lzop"),     QStringLiteral("application/zip")};
+    if (compressions.contains(type.name())) return true;
+    for (const QString& ancestor : type.allAncestors())
+        if (compressions.contains(ancestor)) return true;
+    return false;
+}
+
 bool isTransportStreamExtension(const QString& ext) {
     return ext == QLatin1String("ts") || ext == QLatin1String("mts") || ext == QLatin1String("m2ts");
 }
@@ -193,6 +210,7 @@ Classification classify(const QString& path, const std::optional<QMimeType>& typ
     if (docExtensions().contains(ext)) return Classification::index(FileKind::doc);
     if (codeExtensions().contains(ext) || (type && isSourceOrScript(*type))) return codeRule(options);
     if (!type) return Classification::ignore();
+    if (isCompressed(*type)) return Classification::ignore();
     if (type->inherits(QStringLiteral("application/pdf"))) return Classification::index(FileKind::pdf);
     if (isOfFamily(*type, QLatin1String("image/")))
         return Classification::index(isScreenshot(path) ? FileKind::screenshot : FileKind::image);
@@ -271,6 +289,17 @@ bool isProjectRoot(const QString& folder) {
         if (dot > 0 && projectBundleExtensions().contains(name.mid(dot + 1))) return true;
     }
     return false;
+}
+
+std::optional<QString> codeProjectAbove(const QString& path, const QString& home) {
+    QString folder = path;
+    while (true) {
+        const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0) return std::nullopt;
+        folder.truncate(slash);
+        if (folder == home) return std::nullopt;
+        if (isProjectRoot(folder)) return folder;
+    }
 }
 
 bool looksMachineNamed(const QString& stem) {

@@ -84,6 +84,10 @@ bool isSecret(const QString& name);
 bool isScreenshot(const QString& path);
 bool isMPEGTransportStream(const QString& path);
 bool isProjectRoot(const QString& folder);
+// The nearest code project root holding `path` (its own folder first), looked
+// for up to but not including `home` and "/"; what the crawl of a folder
+// above the project finds. Reads each folder's entry names.
+std::optional<QString> codeProjectAbove(const QString& path, const QString& home);
 bool looksMachineNamed(const QString& stem);
 QHash<QString, int> datasetFolders(const std::vector<DatasetEntry>& entries, const QSet<QString>& roots,
                                    int minimum);

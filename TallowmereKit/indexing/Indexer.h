@@ -268,7 +268,8 @@ private:
     static void prepareVideo(const Job& job, const IndexOptions& options, const QString& folder, Prepared& prepared);
     static void prepareCode(const Job& job, const IndexOptions& options, Prepared& prepared);
     void writeImage(const std::vector<FileRecord>& files, bool screenshot, const ReadyImage& ready,
-                    const Embedding& embedding, std::vector<Result>& results);
+                    const Embedding& embedding, const std::vector<float>* textVector,
+                    std::vector<Result>& results);
     void markFailed(std::int64_t id, const QString& state, const std::optional<QString>& detail);
 
     std::shared_ptr<IndexStore> m_store;

@@ -352,6 +352,7 @@ ParsedQuery parse(const QString& query, double now, const Calendar& calendar) {
     }
     if (auto kind = extractKind(working)) {
         filters.kinds = QSet<FileKind>{kind->kind};
+        filters.kindsFromWord = !kind->phrase.contains(QLatin1Char(':'));
         result.pills << QueryPill{kind->label, kind->symbol, QueryPill::Kind::ofFileKind(kind->kind), kind->phrase,
                                   std::nullopt};
     }

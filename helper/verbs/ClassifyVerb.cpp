@@ -27,8 +27,15 @@ Verdict judge(const QString& path, bool code, const IndexOptions& options) {
         if (reason) return {QStringLiteral("skip"), std::nullopt, reason};
         return {QStringLiteral("walk"), std::nullopt, std::nullopt};
     }
+    // Inside a code project the crawl keeps screenshots only.
+    const bool inProject = !code && Rules::codeProjectAbove(path, AppPaths::home());
+    const QString projectReason = QStringLiteral("inside a code project");
+    if (inProject && !Rules::imageExtensions().contains(Rules::extensionOf(Rules::fileName(path))))
+        return {QStringLiteral("skip"), std::nullopt, projectReason};
     const Classification verdict =
         code ? Rules::classifyCode(path, options) : Rules::classify(path, Rules::contentType(path), options);
+    if (inProject && verdict.isIndex() && verdict.kind() != FileKind::screenshot)
+        return {QStringLiteral("skip"), std::nullopt, projectReason};
     switch (verdict.verdict()) {
     case Classification::Case::index: return {QStringLiteral("index"), toText(*verdict.kind()), std::nullopt};
     case Classification::Case::skip: return {QStringLiteral("skip"), std::nullopt, verdict.reason()};

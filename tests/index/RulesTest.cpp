@@ -141,6 +141,10 @@ TEST(RulesClassify, MainIndexVerdicts) {
         {QStringLiteral("/x/film.mkv"), {}, Classification::index(FileKind::video)},
         {QStringLiteral("/x/archive.zip"), {}, Classification::ignore()},
         {QStringLiteral("/x/noextension"), {}, Classification::ignore()},
+        // Compressed pictures are not pictures: no reader opens them.
+        {QStringLiteral("/x/figure.eps.gz"), {}, Classification::ignore()},
+        {QStringLiteral("/x/figure.eps.bz2"), {}, Classification::ignore()},
+        {QStringLiteral("/x/drawing.svgz"), {}, Classification::ignore()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Rules::classify(c.path, Rules::contentType(c.path), c.options).description(),
@@ -318,4 +322,23 @@ TEST(RulesVerb, ClassifyPrintsVerdictAndReason) {
     furrow.start(furrowPath(), {QStringLiteral("classify")});
     ASSERT_TRUE(furrow.waitForFinished(60000));
     EXPECT_EQ(furrow.exitCode(), 2);
+}
+
+TEST(RulesVerb, ClassifyGivesTheCrawlsVerdictInsideACodeProject) {
+    TempFolder temp;
+    temp.write(QStringLiteral("app/CMakeLists.txt"), "project(app)\n");
+    const QString readme = temp.write(QStringLiteral("app/docs/README.md"), "# App\n");
+    const QString logo = temp.write(QStringLiteral("app/assets/logo.png"), "png");
+    const QString shot = temp.write(QStringLiteral("app/Screenshot 2024-05-01 at 10.00.00.png"), "png");
+    const QString notes = temp.write(QStringLiteral("notes/README.md"), "# Notes\n");
+    QProcess furrow;
+    furrow.start(furrowPath(), {QStringLiteral("classify"), readme, logo, shot, notes});
+    ASSERT_TRUE(furrow.waitForFinished(60000));
+    EXPECT_EQ(furrow.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(furrow.readAllStandardOutput()).trimmed().split(u'\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], readme + QStringLiteral("\tskip (inside a code project)"));
+    EXPECT_EQ(lines[1], logo + QStringLiteral("\tskip (inside a code project)"));
+    EXPECT_EQ(lines[2], shot + QStringLiteral("\tindex screenshot"));
+    EXPECT_EQ(lines[3], notes + QStringLiteral("\tindex doc"));
 }

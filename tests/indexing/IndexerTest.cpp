@@ -413,3 +413,27 @@ TEST(Indexer, APictureJobReportsEverySlotInOrderWithSmallOnesSkipped) {
     EXPECT_EQ(stamped, 2);
     EXPECT_EQ((rowsByKind(*store)[{"image", "image"}]), 6);
 }
+
+TEST(Indexer, RecognisedTextGetsATextVectorLikeAnyOtherText) {
+    Tree tree;
+    const QStringList words{QStringLiteral("Invoice for the garden shed order"),
+                            QStringLiteral("Delivery on Monday morning")};
+    Fixtures::savePicture(Fixtures::textPicture(words), tree.root + QStringLiteral("/Screenshot 2024-05-01 at 10.00.00.png"));
+    Fixtures::writePdf(tree.root + QStringLiteral("/scan.pdf"), {Fixtures::PdfPage{{}, Fixtures::textPicture(words)}});
+    auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
+    auto indexer = makeIndexer(store);
+    ASSERT_EQ(indexer->sync({tree.root}).added, 2);
+    indexer->run(std::nullopt, std::nullopt, {}, [](const Indexer::Event&) {});
+
+    auto rows = rowsByKind(*store);
+    EXPECT_EQ((rows[{"image", "image"}]), 1);
+    EXPECT_EQ((rows[{"ocr", "text"}]), 1);
+    EXPECT_EQ((rows[{"ocr", "none"}]), 0);
+    EXPECT_EQ((rows[{"page_image", "image"}]), 1);
+    EXPECT_EQ((rows[{"page", "text"}]), 1);
+    // The words of the scanned page are in the full-text table once.
+    int pageTexts = 0;
+    store->db().query(QStringLiteral("SELECT count(*) FROM fts WHERE fts MATCH 'shed'"), {},
+                      [&](Statement& s) { pageTexts = int(s.int64(0)); });
+    EXPECT_EQ(pageTexts, 2);
+}
