@@ -26,6 +26,8 @@ packages=(
   libpam0g-dev
   # fonts for drawn test fixtures; extended attribute tools
   fonts-dejavu-core attr file
+  # copy-on-write clone tests on a loop-mounted volume
+  btrfs-progs
   # tests and benchmarks (OpenBLAS: the matrix-multiply peak the encoder is measured against)
   libgtest-dev libgmock-dev googletest libbenchmark-dev libopenblas-dev
 )

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace FileAttributes {
@@ -24,6 +25,10 @@ int remove(const QString& path, const char* name);
 // least one byte, whatever the value says.
 inline constexpr const char* screenCaptureAttribute = "user.com.apple.metadata:kMDItemIsScreenCapture";
 bool isScreenCapture(const QString& path);
+
+// The names of the file's attributes in the order the file system lists
+// them; empty when there are none or they cannot be listed.
+QStringList list(const QString& path);
 
 // Whether the file system holding `path` accepts user attributes (probed by
 // writing and removing a scratch attribute on `path`).

@@ -4,21 +4,12 @@
 // subsystem owns their grouping and cleanup rules.
 #pragma once
 
+#include "cleanup/DuplicateItem.h"
+
 #include <QString>
 #include <QStringList>
 #include <cstdint>
 #include <optional>
-
-struct DuplicateItem {
-    std::int64_t id = 0;
-    QString path;
-    std::int64_t size = 0;
-    double modified = 0;
-    std::optional<int> width;
-    std::optional<int> height;
-
-    bool operator==(const DuplicateItem&) const = default;
-};
 
 struct StaleScreenshotItem {
     std::int64_t id = 0;

@@ -22,6 +22,23 @@ std::optional<QByteArray> read(const QString& path, const char* name, qsizetype 
     return std::nullopt;
 }
 
+QStringList list(const QString& path) {
+    const QByteArray file = path.toUtf8();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const ssize_t size = ::listxattr(file.constData(), nullptr, 0);
+        if (size < 1) return {};
+        QByteArray buffer(size, '\0');
+        const ssize_t got = ::listxattr(file.constData(), buffer.data(), buffer.size());
+        if (got < 0 && errno == ERANGE) continue;
+        if (got < 1) return {};
+        QStringList names;
+        for (const QByteArray& name : buffer.left(got).split('\0'))
+            if (!name.isEmpty()) names.append(QString::fromUtf8(name));
+        return names;
+    }
+    return {};
+}
+
 int write(const QString& path, const char* name, const QByteArray& value) {
     const QByteArray file = path.toUtf8();
     if (::setxattr(file.constData(), name, value.constData(), value.size(), 0) == 0) return 0;

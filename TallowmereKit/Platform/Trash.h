@@ -1,0 +1,35 @@
+// Moving files to the desktop's Trash and back, by the freedesktop.org Trash
+// convention: the item goes to "files/<name>" of the trash folder and a
+// "info/<name>.trashinfo" beside it records the original path and the moment.
+// Files on the home volume use the home trash ($XDG_DATA_HOME/Trash); files on
+// other volumes use "<volume top>/.Trash-<uid>". Both folders are made before
+// any move. Used by the cleanup operations; any thread.
+#pragma once
+
+#include <QString>
+
+namespace Trash {
+
+struct TrashedItem {
+    QString trashedPath;  // where the item now lies
+    QString infoPath;     // its ".trashinfo" record
+};
+
+// Moves `path` (a file, not a folder) into the trash. `homeTrash` is the
+// home trash folder; empty means $XDG_DATA_HOME/Trash. Throws TallowmereError
+// (SystemError for the file system's own errors); on failure nothing moved
+// and no info record is left behind.
+TrashedItem moveToTrash(const QString& path, const QString& homeTrash = {});
+
+// Moves a trashed item to `destination` (never over an existing item) and
+// then removes its info record. Throws SystemError when the item is gone.
+void restore(const QString& trashedPath, const QString& destination);
+
+// The original path recorded in a trashed item's info record; empty when
+// the record is missing or has no path.
+QString originalPath(const QString& trashedPath);
+
+// The home trash folder for this process.
+QString homeTrashFolder();
+
+} // namespace Trash

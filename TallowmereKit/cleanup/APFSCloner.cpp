@@ -1,0 +1,276 @@
+// Clone consolidation of exact duplicates.
+#include "cleanup/APFSCloner.h"
+
+#include "Platform/FileAttributes.h"
+#include "Platform/FileClone.h"
+#include "Platform/SystemError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+
+APFSClonerError APFSClonerError::notOnSameDevice(std::uint64_t keeperDev, std::uint64_t dupeDev)
+{
+    return {Case::notOnSameDevice,
+            QStringLiteral("Files reside on different filesystem volumes (devices %1 vs %2); APFS clone requires the "
+                           "same APFS container.")
+                .arg(keeperDev)
+                .arg(dupeDev)};
+}
+APFSClonerError APFSClonerError::fileNotFound(const QString& path)
+{
+    return {Case::fileNotFound, QStringLiteral("File not found at: %1").arg(path)};
+}
+APFSClonerError APFSClonerError::syscallFailed(int code, const QString& message)
+{
+    return {Case::syscallFailed, QStringLiteral("clonefile syscall failed (%1): %2").arg(code).arg(message)};
+}
+APFSClonerError APFSClonerError::sizeMismatch(std::int64_t keeperSize, std::int64_t dupeSize)
+{
+    return {Case::sizeMismatch, QStringLiteral("File size mismatch: keeper is %1 bytes, duplicate is %2 bytes.")
+                                    .arg(keeperSize)
+                                    .arg(dupeSize)};
+}
+APFSClonerError APFSClonerError::contentMismatch(const QString& detail)
+{
+    return {Case::contentMismatch, QStringLiteral("Content verification failed: %1").arg(detail)};
+}
+APFSClonerError APFSClonerError::metadataPreservationFailed(const QString& detail)
+{
+    return {Case::metadataPreservationFailed,
+            QStringLiteral("Duplicate metadata preservation verification failed: %1").arg(detail)};
+}
+APFSClonerError APFSClonerError::packageOrDirectoryNotSupported(const QString& path)
+{
+    return {Case::packageOrDirectoryNotSupported,
+            QStringLiteral("Consolidation does not support packages or directories: %1").arg(path)};
+}
+
+namespace APFSCloner {
+namespace {
+
+const QString contentMismatchDetail =
+    QStringLiteral("Files do not have identical byte contents. Consolidation aborted to prevent data loss.");
+
+std::optional<struct stat> statOf(const QString& path)
+{
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return status;
+}
+
+bool isUserAttribute(const QString& name)
+{
+    return name.startsWith(QLatin1String("user."));
+}
+
+struct Descriptor {
+    int fd = -1;
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Reads up to `length` bytes, retrying short reads; -1 on error.
+ssize_t readFully(int fd, char* buffer, std::size_t length)
+{
+    std::size_t got = 0;
+    while (got < length) {
+        const ssize_t n = ::read(fd, buffer + got, length - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        got += std::size_t(n);
+    }
+    return ssize_t(got);
+}
+
+// Removes the temporary file on every way out.
+struct TemporaryName {
+    QString path;
+    ~TemporaryName()
+    {
+        if (!path.isEmpty())
+            ::unlink(QFile::encodeName(path).constData());
+    }
+};
+
+void setTimesAndMode(const QString& path, const struct stat& snapshot)
+{
+    const struct timespec times[2] = {snapshot.st_atim, snapshot.st_mtim};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+    ::chmod(QFile::encodeName(path).constData(), snapshot.st_mode & 07777);
+}
+
+QDateTime dateOf(const struct timespec& time)
+{
+    return QDateTime::fromMSecsSinceEpoch(std::int64_t(time.tv_sec) * 1000 + time.tv_nsec / 1000000);
+}
+
+std::function<void()>& beforeSwapHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+void setBeforeSwapHook(std::function<void()> hook)
+{
+    beforeSwapHook() = std::move(hook);
+}
+
+bool areOnSameDevice(const QString& pathA, const QString& pathB)
+{
+    const auto a = statOf(pathA);
+    const auto b = a ? statOf(pathB) : std::nullopt;
+    return a && b && a->st_dev == b->st_dev;
+}
+
+bool canConsolidate(const QString& keeper, const QString& duplicate)
+{
+    const auto k = statOf(keeper), d = statOf(duplicate);
+    if (!k || !d || !S_ISREG(k->st_mode) || !S_ISREG(d->st_mode))
+        return false;
+    if (QDir::cleanPath(QFileInfo(keeper).absoluteFilePath()) == QDir::cleanPath(QFileInfo(duplicate).absoluteFilePath()))
+        return false;
+    return k->st_dev == d->st_dev;
+}
+
+void clone(const QString& source, const QString& destination)
+{
+    const auto from = statOf(source);
+    if (!from)
+        throw APFSClonerError::fileNotFound(source);
+    const auto folder = statOf(QFileInfo(destination).absolutePath());
+    if (!folder || folder->st_dev != from->st_dev)
+        throw APFSClonerError::notOnSameDevice(std::uint64_t(from->st_dev), folder ? std::uint64_t(folder->st_dev) : 0);
+    if (const int error = FileClone::clone(source, destination))
+        throw APFSClonerError::syscallFailed(error, SystemError::describe(error));
+}
+
+bool areContentsIdentical(const QString& pathA, const QString& pathB, std::int64_t size)
+{
+    if (size == 0)
+        return true;
+    Descriptor a{::open(QFile::encodeName(pathA).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    Descriptor b{::open(QFile::encodeName(pathB).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
+    if (a.fd < 0 || b.fd < 0 || size < 0)
+        return false;
+    constexpr std::size_t chunk = 65536;
+    auto bufferA = std::make_unique<char[]>(chunk), bufferB = std::make_unique<char[]>(chunk);
+    std::int64_t remaining = size;
+    while (remaining > 0) {
+        const auto want = std::size_t(std::min<std::int64_t>(remaining, chunk));
+        const ssize_t gotA = readFully(a.fd, bufferA.get(), want), gotB = readFully(b.fd, bufferB.get(), want);
+        if (gotA <= 0 || gotB != gotA || std::memcmp(bufferA.get(), bufferB.get(), std::size_t(gotA)) != 0)
+            return false;
+        remaining -= gotA;
+    }
+    return remaining == 0;
+}
+
+void copyExtendedAttributes(const QString& from, const QString& to)
+{
+    QStringList wanted;
+    for (const auto& name : FileAttributes::list(from))
+        if (isUserAttribute(name))
+            wanted.append(name);
+    for (const auto& name : FileAttributes::list(to))
+        if (isUserAttribute(name) && !wanted.contains(name))
+            FileAttributes::remove(to, name.toUtf8().constData());
+    for (const auto& name : wanted)
+        if (const auto value = FileAttributes::read(from, name.toUtf8().constData(), 1 << 20))
+            FileAttributes::write(to, name.toUtf8().constData(), *value);
+}
+
+ReclaimedCloneRecord consolidate(const QString& keeper, const QString& duplicate)
+{
+    for (const auto& path : {keeper, duplicate}) {
+        const auto status = statOf(path);
+        if (!status || !S_ISREG(status->st_mode))
+            throw APFSClonerError::packageOrDirectoryNotSupported(path);
+    }
+    const auto k = statOf(keeper);
+    if (!k)
+        throw APFSClonerError::fileNotFound(keeper);
+    const auto d = statOf(duplicate);
+    if (!d)
+        throw APFSClonerError::fileNotFound(duplicate);
+    if (k->st_dev != d->st_dev)
+        throw APFSClonerError::notOnSameDevice(std::uint64_t(k->st_dev), std::uint64_t(d->st_dev));
+    if (k->st_size != d->st_size)
+        throw APFSClonerError::sizeMismatch(k->st_size, d->st_size);
+
+    ReclaimedCloneRecord record{QUuid::createUuid(), keeper, duplicate, 0, dateOf(d->st_mtim), {}, false};
+    QList<std::pair<QString, QByteArray>> attributes;
+    for (const auto& name : FileAttributes::list(duplicate))
+        if (isUserAttribute(name))
+            if (const auto value = FileAttributes::read(duplicate, name.toUtf8().constData(), 1 << 20))
+                attributes.append({name, *value});
+
+    if (k->st_ino == d->st_ino) {
+        record.timestamp = QDateTime::currentDateTime();
+        return record;
+    }
+    const std::int64_t size = d->st_size;
+    if (!areContentsIdentical(keeper, duplicate, size))
+        throw APFSClonerError::contentMismatch(contentMismatchDetail);
+
+    TemporaryName temporary{QFileInfo(duplicate).absolutePath() + QLatin1Char('/') + temporaryPrefix +
+                            QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()};
+    clone(keeper, temporary.path);
+    copyExtendedAttributes(duplicate, temporary.path);
+    setTimesAndMode(temporary.path, *d);
+
+    // The swap is one step; the old duplicate then lies at the temporary
+    // name, and is compared with the clone once more, so that an edit made
+    // to it since the comparison above is never lost: on a mismatch the
+    // names are swapped back and nothing changed.
+    if (beforeSwapHook())
+        beforeSwapHook()();
+    if (const int error = FileClone::exchange(temporary.path, duplicate))
+        throw SystemError(error, QStringLiteral("swap %1").arg(duplicate));
+    const auto old = statOf(temporary.path);
+    if (!old || old->st_ino != d->st_ino || old->st_size != size ||
+        !areContentsIdentical(temporary.path, duplicate, size)) {
+        if (const int error = FileClone::exchange(temporary.path, duplicate)) {
+            temporary.path.clear();  // the old duplicate must survive under its temporary name
+            throw SystemError(error, QStringLiteral("swap back %1").arg(duplicate));
+        }
+        throw APFSClonerError::contentMismatch(contentMismatchDetail);
+    }
+    // Times again: the swap itself may touch them on some file systems.
+    setTimesAndMode(duplicate, *d);
+
+    const auto now = statOf(duplicate);
+    if (!now)
+        throw APFSClonerError::fileNotFound(duplicate);
+    if (std::abs(dateOf(now->st_mtim).msecsTo(record.originalMTime)) >= 2000)
+        throw APFSClonerError::metadataPreservationFailed(QStringLiteral("Modification date could not be preserved."));
+    const auto present = FileAttributes::list(duplicate);
+    for (const auto& [name, value] : attributes)
+        if (!present.contains(name))
+            throw APFSClonerError::metadataPreservationFailed(
+                QStringLiteral("Extended attribute %1 missing after consolidation.").arg(name));
+    record.reclaimedBytes = size;
+    record.timestamp = QDateTime::currentDateTime();
+    return record;
+}
+
+} // namespace APFSCloner

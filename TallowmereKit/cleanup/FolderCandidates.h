@@ -1,0 +1,18 @@
+// Duplicate candidates read straight from folders rather than the index, for
+// the helper's scan verbs: every regular file of more than 0 bytes below the
+// given folders, numbered in walk order. Symbolic links are not followed and
+// the private collection is never entered. Blocks on the disk.
+#pragma once
+
+#include "cleanup/DuplicateItem.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace FolderCandidates {
+
+// `privateCollection` is the folder to leave out (the application's own one
+// unless a test names another).
+std::vector<DuplicateItem> collect(const QStringList& folders, const QString& privateCollection);
+
+} // namespace FolderCandidates

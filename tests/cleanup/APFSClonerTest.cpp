@@ -1,0 +1,213 @@
+#include "cleanup/APFSCloner.h"
+#include "Platform/FileAttributes.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool run(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.start(program, args);
+    return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// A small btrfs volume on a loop device, when the tests run as root and the
+// tools are there; the clone tests are skipped otherwise.
+class BtrfsVolume {
+public:
+    BtrfsVolume()
+    {
+        if (::geteuid() != 0)
+            return;
+        m_image = m_folder.file("volume.img");
+        m_mount = m_folder.file("mnt");
+        QDir().mkpath(m_mount);
+        QFile image(m_image);
+        if (!image.open(QIODevice::WriteOnly) || !image.resize(160 * 1024 * 1024))
+            return;
+        image.close();
+        if (!run("mkfs.btrfs", {"-q", m_image}) || !run("mount", {"-o", "loop", m_image, m_mount}))
+            return;
+        m_mounted = true;
+    }
+    ~BtrfsVolume()
+    {
+        if (m_mounted)
+            run("umount", {m_mount});
+    }
+    bool mounted() const { return m_mounted; }
+    QString write(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(m_mount + "/" + name);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return file.fileName();
+    }
+    const QString& path() const { return m_mount; }
+
+private:
+    TempFolder m_folder;
+    QString m_image, m_mount;
+    bool m_mounted = false;
+};
+
+QStringList leftovers(const QString& folder)
+{
+    return QDir(folder).entryList({APFSCloner::temporaryPrefix + "*"}, QDir::Files | QDir::Hidden);
+}
+
+using Case = APFSClonerError::Case;
+
+Case failureOf(const QString& keeper, const QString& duplicate)
+{
+    try {
+        APFSCloner::consolidate(keeper, duplicate);
+    } catch (const APFSClonerError& error) {
+        return error.errorCase();
+    }
+    return Case::unsupportedPlatform;  // no failure
+}
+
+} // namespace
+
+TEST(APFSCloner, RefusalsLeaveTheDiskAlone)
+{
+    TempFolder folder;
+    const auto keeper = folder.write("k", "abcdef");
+    const auto same = folder.write("s", "abcdeX");
+    const auto shorter = folder.write("short", "abc");
+    EXPECT_EQ(failureOf(keeper, folder.file("missing")), Case::packageOrDirectoryNotSupported);
+    EXPECT_EQ(failureOf(keeper, folder.path()), Case::packageOrDirectoryNotSupported);
+    EXPECT_EQ(failureOf(keeper, shorter), Case::sizeMismatch);
+    EXPECT_EQ(failureOf(keeper, same), Case::contentMismatch);
+    EXPECT_EQ(contents(same), "abcdeX");
+    EXPECT_TRUE(leftovers(folder.path()).isEmpty());
+    try {
+        APFSCloner::consolidate(keeper, same);
+    } catch (const APFSClonerError& error) {
+        EXPECT_EQ(error.message(), "Content verification failed: Files do not have identical byte contents. "
+                                   "Consolidation aborted to prevent data loss.");
+    }
+}
+
+TEST(APFSCloner, HardLinksReclaimNothing)
+{
+    TempFolder folder;
+    const auto keeper = folder.write("k", "linked");
+    ASSERT_EQ(::link(keeper.toLocal8Bit().constData(), folder.file("d").toLocal8Bit().constData()), 0);
+    const auto record = APFSCloner::consolidate(keeper, folder.file("d"));
+    EXPECT_EQ(record.reclaimedBytes, 0);
+    EXPECT_EQ(contents(folder.file("d")), "linked");
+}
+
+TEST(APFSCloner, ByteComparison)
+{
+    TempFolder folder;
+    const auto a = folder.write("a", QByteArray(200000, 'x') + "1");
+    const auto b = folder.write("b", QByteArray(200000, 'x') + "2");
+    EXPECT_TRUE(APFSCloner::areContentsIdentical(a, b, 0));
+    EXPECT_TRUE(APFSCloner::areContentsIdentical(a, b, 200000));
+    EXPECT_FALSE(APFSCloner::areContentsIdentical(a, b, 200001));
+    EXPECT_FALSE(APFSCloner::areContentsIdentical(a, a, 300000));  // longer than the file
+    EXPECT_FALSE(APFSCloner::areContentsIdentical(a, folder.file("missing"), 5));
+    EXPECT_FALSE(APFSCloner::areContentsIdentical(a, b, -1));
+}
+
+TEST(APFSCloner, CloneOnAFileSystemWithoutReflinksIsRefused)
+{
+    TempFolder folder;
+    const auto keeper = folder.write("k", "same");
+    const auto duplicate = folder.write("d", "same");
+    try {
+        APFSCloner::consolidate(keeper, duplicate);
+        GTEST_SKIP() << "the temporary folder's file system clones";
+    } catch (const APFSClonerError& error) {
+        EXPECT_EQ(error.errorCase(), Case::syscallFailed);
+    }
+    EXPECT_EQ(contents(duplicate), "same");
+    EXPECT_TRUE(leftovers(folder.path()).isEmpty());
+}
+
+TEST(APFSCloner, ConsolidatesOnBtrfsKeepingMetadata)
+{
+    BtrfsVolume volume;
+    if (!volume.mounted())
+        GTEST_SKIP() << "needs root and btrfs-progs for a loop-mounted volume";
+    const QByteArray bytes = QByteArray(4 * 1024 * 1024, 'b') + "end";
+    const auto keeper = volume.write("keeper.bin", bytes);
+    const auto duplicate = volume.write("dup.bin", bytes);
+    ::sync();
+    ASSERT_EQ(FileAttributes::write(duplicate, "user.xdg.tags", "Red\nWork"), 0);
+    ASSERT_EQ(FileAttributes::write(duplicate, "user.private", "mine"), 0);
+    ASSERT_EQ(FileAttributes::write(keeper, "user.keeper-only", "k"), 0);
+    ::chmod(duplicate.toLocal8Bit().constData(), 0640);
+    const struct timespec old[2] = {{1600000000, 0}, {1600000000, 0}};
+    ::utimensat(AT_FDCWD, duplicate.toLocal8Bit().constData(), old, 0);
+
+    const auto record = APFSCloner::consolidate(keeper, duplicate);
+    EXPECT_EQ(record.reclaimedBytes, bytes.size());
+    EXPECT_FALSE(record.creationDateChecked);
+    EXPECT_EQ(contents(duplicate), bytes);
+    EXPECT_EQ(contents(keeper), bytes);
+    struct stat status {};
+    ASSERT_EQ(::stat(duplicate.toLocal8Bit().constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(status.st_mtim.tv_sec, 1600000000);
+    EXPECT_EQ(FileAttributes::read(duplicate, "user.xdg.tags"), QByteArray("Red\nWork"));
+    EXPECT_EQ(FileAttributes::read(duplicate, "user.private"), QByteArray("mine"));
+    EXPECT_FALSE(FileAttributes::read(duplicate, "user.keeper-only"));
+    EXPECT_TRUE(leftovers(volume.path()).isEmpty());
+
+    // The volume now shares the blocks of the two files.
+    QProcess du;
+    du.start("btrfs", {"filesystem", "du", "--raw", "-s", volume.path()});
+    ASSERT_TRUE(du.waitForFinished(30000));
+    const auto lines = QString::fromUtf8(du.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    ASSERT_GE(lines.size(), 2);
+    const auto fields = lines[1].split(' ', Qt::SkipEmptyParts);
+    ASSERT_GE(fields.size(), 3);
+    EXPECT_GE(fields[2].toLongLong(), bytes.size() - 4096) << lines[1].toStdString();  // "Set shared"
+
+    // Two empty files clone too, reclaiming nothing.
+    const auto emptyRecord = APFSCloner::consolidate(volume.write("e1", ""), volume.write("e2", ""));
+    EXPECT_EQ(emptyRecord.reclaimedBytes, 0);
+}
+
+TEST(APFSCloner, AnEditBeforeTheSwapIsNeverLost)
+{
+    BtrfsVolume volume;
+    if (!volume.mounted())
+        GTEST_SKIP() << "needs root and btrfs-progs for a loop-mounted volume";
+    const auto keeper = volume.write("keeper", "original bytes");
+    const auto duplicate = volume.write("dup", "original bytes");
+    APFSCloner::setBeforeSwapHook([&] {
+        QFile file(duplicate);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.write("EDITED");  // same size, other bytes, same inode
+    });
+    try {
+        APFSCloner::consolidate(keeper, duplicate);
+        ADD_FAILURE() << "an edited duplicate was consolidated";
+    } catch (const APFSClonerError& error) {
+        EXPECT_EQ(error.errorCase(), Case::contentMismatch);
+    }
+    APFSCloner::setBeforeSwapHook({});
+    EXPECT_EQ(contents(duplicate), "EDITEDal bytes");
+    EXPECT_EQ(contents(keeper), "original bytes");
+    EXPECT_TRUE(leftovers(volume.path()).isEmpty());
+}
