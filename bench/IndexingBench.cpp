@@ -2,7 +2,8 @@
 // built-in worker, and writing, over a generated corpus of small text
 // documents and pictures. Reports files per second and index bytes per file.
 // The corpus size is the argument pair (documents, pictures); the full case
-// (20,000 and 2,000) runs once.
+// (20,000 and 2,000) runs once. Each size runs with the worker's sentence
+// encoder and without it (feature hashing alone), side by side.
 #include "index/IndexStore.h"
 #include "indexing/Indexer.h"
 
@@ -51,8 +52,10 @@ void indexCorpus(benchmark::State& state) {
     for (auto _ : state) {
         QTemporaryDir index;
         auto store = std::make_shared<IndexStore>(index.path(), IndexStore::mainFile);
-        Indexer indexer(store, IndexOptions(), [] {
-            return std::make_unique<EmbeddingWorker>(WorkerConfig::helper(QStringLiteral(FURROW_PATH)), false);
+        Indexer indexer(store, IndexOptions(), [hashingOnly = state.range(2) == 0] {
+            WorkerConfig config = WorkerConfig::helper(QStringLiteral(FURROW_PATH));
+            if (hashingOnly) config.environment.insert(QStringLiteral("FURROW_TEXT_MODEL"), QStringLiteral("none"));
+            return std::make_unique<EmbeddingWorker>(config, false);
         });
         indexer.pause = 0;
         const auto start = std::chrono::steady_clock::now();
@@ -72,7 +75,8 @@ void indexCorpus(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(indexCorpus)->Args({2000, 200})->Args({20000, 2000})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+// The third argument: 1 with the sentence encoder, 0 with feature hashing alone (the figure before it).
+BENCHMARK(indexCorpus)->Args({2000, 200, 0})->Args({2000, 200, 1})->Args({20000, 2000, 0})->Args({20000, 2000, 1})->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

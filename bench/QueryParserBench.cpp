@@ -1,6 +1,7 @@
 // Cost of parsing typed queries as the search panel does on every keystroke:
 // 10,000 typical queries (plain words, field tokens, date words, kind words,
-// folders, quoted phrases) per run, reported as time per query.
+// folders, quoted phrases) per run, reported as time per query; and the cost
+// per tag of a query made of thousands of tags, at two sizes.
 #include "Platform/Calendar.h"
 #include "search/QueryParser.h"
 
@@ -63,6 +64,28 @@ void BM_ParseTypicalQueries(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ParseTypicalQueries)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A query made of nothing but tags ("#a #b ... "), as a paste or a runaway
+// key repeat makes it: the cost per tag must not grow with the number of
+// tags. Run at two sizes; time_per_tag at the larger over the smaller is
+// the growth ratio (1 for linear work, 8 for quadratic work over 8 times the
+// tags).
+void BM_ParseManyTags(benchmark::State& state) {
+    const int count = int(state.range(0));
+    QString query;
+    for (int i = 0; i < count; ++i) query += QStringLiteral("#t%1 ").arg(i % 997);
+    const Calendar calendar(QStringLiteral("Europe/Berlin"), QStringLiteral("en_US"));
+    const double now = double(QDateTime(QDate(2026, 3, 15), QTime(10, 0)).toSecsSinceEpoch());
+    for (auto _ : state) {
+        const ParsedQuery parsed = QueryParser::parse(query, now, calendar);
+        if (parsed.pills.size() != count) state.SkipWithError("not every tag was taken");
+        benchmark::DoNotOptimize(parsed);
+    }
+    state.counters["time_per_tag"] = benchmark::Counter(double(state.iterations()) * count,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_ParseManyTags)->Arg(4'000)->Arg(32'000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 } // namespace
 

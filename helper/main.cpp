@@ -4,13 +4,16 @@
 #include "Verb.h"
 
 #include "Platform/FileNames.h"
+#include "Platform/TerminalText.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <exception>
 #include <memory>
 #include <new>
@@ -21,6 +24,30 @@ std::vector<Verb>& verbRegistry() {
 }
 
 namespace {
+
+// OpenBLAS, loaded under OpenCV's linear algebra, starts a thread pool of
+// one thread per processor in its library constructor, sized from the
+// environment, and those threads spin on sched_yield around every job. No
+// verb needs parallel BLAS, so furrow runs BLAS on the calling thread unless
+// the environment names a thread count. The constructor runs before main(),
+// and the C library's start discards any setenv made earlier, so the
+// executable's pre-initialisation function, which runs after every library
+// is loaded but before any library constructor, sets the thread counts the
+// constructor would otherwise work out, when they are still unset. Without
+// OpenBLAS (another BLAS underneath) nothing is found and nothing changes.
+void oneBlasThread(int, char**, char** envp) {
+    static constexpr char variable[] = "OPENBLAS_NUM_THREADS=";
+    for (std::size_t i = 0; envp && envp[i]; ++i)
+        if (std::strncmp(envp[i], variable, sizeof variable - 1) == 0) return;
+    auto* processors = static_cast<int*>(dlsym(RTLD_DEFAULT, "blas_cpu_number"));
+    auto* threads = static_cast<int*>(dlsym(RTLD_DEFAULT, "blas_num_threads"));
+    if (processors && threads && *processors == 0 && *threads == 0) {
+        *processors = 1;
+        *threads = 1;
+    }
+}
+
+[[gnu::used, gnu::section(".preinit_array")]] void (*blasBeforeConstructors)(int, char**, char**) = oneBlasThread;
 
 void printUsage(FILE* stream) {
     QTextStream out(stream);
@@ -35,8 +62,10 @@ void printUsage(FILE* stream) {
 // Verbs that decode pictures. A drawing with text (SVG) reaches Qt's font
 // database, which exists only under a GUI application; these verbs run under
 // one on the offscreen platform, so no display is ever needed or touched.
+// The estimate is one of them: its first run's recognition probe draws a
+// sample screen.
 bool readsPictures(const char* verb) {
-    for (const char* name : {"index", "index-service", "extract", "worker"})
+    for (const char* name : {"index", "index-service", "extract", "worker", "estimate"})
         if (std::strcmp(verb, name) == 0) return true;
     return false;
 }
@@ -70,13 +99,13 @@ int main(int argc, char** argv) {
         try {
             return verb.run(args);
         } catch (const std::bad_alloc&) {
-            QTextStream(stderr) << "furrow " << name << ": not enough memory\n";
+            QTextStream(stderr) << "furrow " << TerminalText::printable(name) << ": not enough memory\n";
         } catch (const std::exception& e) {
-            QTextStream(stderr) << "furrow " << name << ": " << QString::fromUtf8(e.what()) << '\n';
+            QTextStream(stderr) << "furrow " << TerminalText::printable(name) << ": " << TerminalText::printable(QString::fromUtf8(e.what()), true) << '\n';
         }
         return 1;
     }
-    QTextStream(stderr) << "furrow: unknown verb '" << name << "'\n";
+    QTextStream(stderr) << "furrow: unknown verb '" << TerminalText::printable(name) << "'\n";
     printUsage(stderr);
     return 2;
 }

@@ -19,6 +19,12 @@ int write(const QString& path, const char* name, const QByteArray& value);
 // Removes the attribute. Returns 0 or the system error number (ENODATA when absent).
 int remove(const QString& path, const char* name);
 
+// The attribute that marks a screen capture, and the one test of it that the
+// folder rules and the provenance inspector share: present with a value of at
+// least one byte, whatever the value says.
+inline constexpr const char* screenCaptureAttribute = "user.com.apple.metadata:kMDItemIsScreenCapture";
+bool isScreenCapture(const QString& path);
+
 // Whether the file system holding `path` accepts user attributes (probed by
 // writing and removing a scratch attribute on `path`).
 bool acceptsUserAttributes(const QString& path);

@@ -37,6 +37,10 @@ struct ResourceValues {
 
 namespace FileSystem {
 
+// What a path names, its last component not followed.
+enum class EntryType { missing, regularFile, folder, link, brokenLink, loopingLink, namedPipe, socket, device };
+EntryType entryType(const QString& path);
+
 // The resource keys fetched while enumerating a folder, in this order.
 const QStringList& crawlKeys();
 // The downloading status that means the local copy is the latest.
@@ -57,8 +61,6 @@ bool isInCloud(const std::optional<ResourceValues>& values);
 bool isDirectory(const QString& path);
 // True when `path` exists and is a regular file or other non-folder item (links not followed).
 bool isNonFolderEntry(const QString& path);
-// True when the extended attribute `name` exists on `path` with at least one byte (links followed).
-bool hasAttribute(const QString& path, const char* name);
 // The names in `folder` (hidden ones included), or none when it cannot be listed.
 std::optional<QStringList> entryNames(const QString& folder);
 // Up to `maximum` bytes from the start of a regular file, without following a

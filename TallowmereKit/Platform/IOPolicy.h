@@ -1,5 +1,6 @@
-// Lowers or restores the disk I/O priority (and CPU niceness) of the indexing
-// helper, so that a long crawl never competes with what the user is doing.
+// Lowers or restores the disk I/O priority of the indexing helper, so that a
+// long crawl never competes with what the user is doing (its processor
+// priority is CPUPriority's).
 // Called by the indexing helper's front end, never by the application.
 //
 // Linux keeps I/O priority per thread and new threads inherit their
@@ -22,7 +23,7 @@ struct Backend {
 };
 const Backend& systemBackend();
 
-// Process scope to the idle I/O class (and niceness 10). Only when that
+// Process scope to the idle I/O class. Only when that
 // fails, the calling thread to the lowest best-effort level. True when either
 // took effect.
 bool applyBackgroundIOThrottle(const Backend& backend = systemBackend());

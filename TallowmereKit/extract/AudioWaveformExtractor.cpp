@@ -29,7 +29,7 @@ QString cacheKey(const QString& path, double start, std::optional<double> durati
 } // namespace
 
 AudioWaveformExtractor& AudioWaveformExtractor::shared() {
-    static AudioWaveformExtractor instance;
+    static AudioWaveformExtractor instance([] { return PowerState::shared().conditions(); });
     return instance;
 }
 

@@ -18,15 +18,7 @@
 #include <vector>
 
 #include "extract/StampedCache.h"
-
-enum class ThermalState { nominal, fair, serious, critical };
-
-// The machine's power conditions, read once per call.
-struct PowerConditions {
-    ThermalState thermalState = ThermalState::nominal;
-    bool isLowPowerMode = false;
-    bool operator==(const PowerConditions&) const = default;
-};
+#include "Platform/PowerState.h"
 
 class AudioWaveformExtractor {
 public:
@@ -51,8 +43,8 @@ public:
 
     static constexpr std::size_t cacheCapacity = 64;
 
-    // The application's instance, reading nominal conditions until a power
-    // source is installed.
+    // The application's instance, reading the machine's PowerState (its
+    // conditions are read once per call).
     static AudioWaveformExtractor& shared();
     explicit AudioWaveformExtractor(PowerSource power = {});
 

@@ -1,6 +1,7 @@
 #include "extract/DocExtractor.h"
 
 #include "extract/ExtractError.h"
+#include "extract/ReadCancellation.h"
 #include "extract/TextUnits.h"
 #include "extract/libraries/OfficeArchive.h"
 #include "Platform/Linux/ToolRun.h"
@@ -13,9 +14,11 @@
 #include <QXmlStreamReader>
 
 #include <unicode/ubrk.h>
+#include <unicode/uchar.h>
 #include <unicode/ucsdet.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -29,21 +32,60 @@ constexpr qint64 largestTextFile = 512LL * 1024 * 1024;
 
 QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
 
+// Work between two looks at the cancellation flags: a few milliseconds.
+constexpr qsizetype cancellationStride = 4 * 1024 * 1024;
+
+std::atomic<std::uint64_t> g_textBytesRead{0};
+
+// Opened through ReadableFile (the open never waits, and only a regular file
+// is read), then read through a QFile on its descriptor.
+void openForText(ReadableFile& readable, QFile& file, const QString& path) {
+    if (!readable.isOpen())
+        throw ExtractError::unreadable(QStringLiteral("can't open %1: %2").arg(fileName(path), readable.error()));
+    if (!file.open(readable.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+        throw ExtractError::unreadable(QStringLiteral("can't open %1: %2").arg(fileName(path), file.errorString()));
+}
+
+// Up to `limit` bytes from the file's current position, read in strides so
+// that a cancelled reading stops within one.
+QByteArray readUpTo(QFile& file, const QString& path, qint64 limit) {
+    QByteArray bytes;
+    bytes.reserve(qsizetype(std::min<qint64>(limit, std::max<qint64>(0, file.size() - file.pos()))));
+    while (qint64(bytes.size()) < limit) {
+        ReadCancellation::check();
+        const QByteArray part = file.read(std::min<qint64>(cancellationStride, limit - bytes.size()));
+        if (file.error() != QFileDevice::NoError)
+            throw ExtractError::unreadable(QStringLiteral("can't read %1: %2").arg(fileName(path), file.errorString()));
+        if (part.isEmpty()) break;
+        g_textBytesRead += std::uint64_t(part.size());
+        bytes.append(part);
+    }
+    return bytes;
+}
+
 QByteArray readBytes(const QString& path) {
-    ReadableFile file(path);
-    if (!file.isOpen())
-        throw ExtractError::unreadable(QStringLiteral("can't open %1: %2").arg(fileName(path), file.error()));
-    std::optional<QByteArray> bytes = file.readAll(largestTextFile);
-    if (!bytes && file.tooLarge())
+    ReadableFile readable(path);
+    QFile file;
+    openForText(readable, file, path);
+    if (readable.size() > largestTextFile)
         throw ExtractError::unreadable(QStringLiteral("%1 is too large to read as text").arg(fileName(path)));
-    if (!bytes) throw ExtractError::unreadable(QStringLiteral("can't read %1: %2").arg(fileName(path), file.error()));
-    return std::move(*bytes);
+    return readUpTo(file, path, largestTextFile + 1);
 }
 
 std::optional<QString> strictUtf8(const QByteArray& bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError()) return std::nullopt;
+    // In strides, each cut before a lead byte so no sequence is split.
+    QString text;
+    text.reserve(bytes.size());
+    for (qsizetype at = 0; at < bytes.size();) {
+        ReadCancellation::check();
+        qsizetype end = std::min(bytes.size(), at + cancellationStride);
+        for (int back = 0; back < 3 && end < bytes.size() && end > at + 1 && (uchar(bytes[end]) & 0xC0) == 0x80; ++back)
+            --end;
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        text += decoder.decode(QByteArrayView(bytes.constData() + at, end - at));
+        if (decoder.hasError()) return std::nullopt;
+        at = end;
+    }
     return text;
 }
 
@@ -53,6 +95,7 @@ const char* guessUtf16(const QByteArray& bytes) {
     if (bytes.size() < 4 || bytes.size() % 2 != 0) return nullptr;
     qsizetype evenZeros = 0, oddZeros = 0;
     for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        if (i % cancellationStride == 0) ReadCancellation::check();
         evenZeros += bytes[i] == 0;
         oddZeros += bytes[i + 1] == 0;
     }
@@ -356,29 +399,117 @@ QString decodeNumericEntities(const QString& text) {
     return out;
 }
 
+// --- chunk places ----------------------------------------------------------------
+
+// What the chunker's clean-up may remove, insert or replace: white space in
+// both Qt's and ICU's sense. Every other character survives it unchanged and
+// in order, which is what lets a place in the cleaned text be found again in
+// the input.
+bool cleanable(QChar c) { return c.isSpace() || u_hasBinaryProperty(UChar32(c.unicode()), UCHAR_WHITE_SPACE); }
+
+// Each place in the cleaned text (ascending) as a place in the input from
+// which cleaning and chunking again start the same chunk: just after the
+// input's copy of the last kept character before it.
+std::vector<qsizetype> inputOffsets(const QString& input, const QString& cleaned, const std::vector<qsizetype>& places) {
+    std::vector<qsizetype> out;
+    out.reserve(places.size());
+    qsizetype kept = 0, cleanedAt = 0, inputAt = 0, inputKept = 0;
+    for (qsizetype place : places) {
+        for (; cleanedAt < place && cleanedAt < cleaned.size(); ++cleanedAt)
+            if (!cleanable(cleaned[cleanedAt])) ++kept;
+        while (inputKept < kept && inputAt < input.size())
+            if (!cleanable(input[inputAt++])) ++inputKept;
+        out.push_back(inputAt);
+    }
+    return out;
+}
+
+// Three or more line breaks with only white space among them become one blank
+// line. Done in slices cut before a character that is not white space, where
+// no match can span the cut, so that a cancelled reading stops within a slice.
+QString collapseBlankLines(const QString& text) {
+    static const QString pattern = QStringLiteral("\\n\\s*\\n\\s*\\n+");
+    if (text.size() <= cancellationStride) return TextUnits::replaceAll(text, pattern, QStringLiteral("\n\n"));
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype at = 0; at < text.size();) {
+        ReadCancellation::check();
+        qsizetype end = std::min(text.size(), at + cancellationStride);
+        while (end < text.size() && cleanable(text[end])) ++end;
+        out += TextUnits::replaceAll(text.mid(at, end - at), pattern, QStringLiteral("\n\n"));
+        at = end;
+    }
+    return out;
+}
+
 }  // namespace
 
 namespace DocExtractor {
 
-QString readText(const QString& path) {
+DecodedText readDecodedText(const QString& path) {
     const QByteArray bytes = readBytes(path);
     if (bytes.startsWith("\xEF\xBB\xBF"))
-        if (auto t = strictUtf8(bytes.mid(3))) return *t;
+        if (auto t = strictUtf8(bytes.mid(3))) return {*t, "UTF-8", 3};
     if (bytes.startsWith(QByteArray("\xFF\xFE\0\0", 4)))
-        if (auto t = TextUnits::decode(bytes.mid(4), "UTF-32LE")) return *t;
+        if (auto t = TextUnits::decode(bytes.mid(4), "UTF-32LE")) return {*t, "UTF-32LE", 4};
     if (bytes.startsWith(QByteArray("\0\0\xFE\xFF", 4)))
-        if (auto t = TextUnits::decode(bytes.mid(4), "UTF-32BE")) return *t;
+        if (auto t = TextUnits::decode(bytes.mid(4), "UTF-32BE")) return {*t, "UTF-32BE", 4};
     if (bytes.startsWith("\xFF\xFE"))
-        if (auto t = TextUnits::decode(bytes.mid(2), "UTF-16LE")) return *t;
+        if (auto t = TextUnits::decode(bytes.mid(2), "UTF-16LE")) return {*t, "UTF-16LE", 2};
     if (bytes.startsWith("\xFE\xFF"))
-        if (auto t = TextUnits::decode(bytes.mid(2), "UTF-16BE")) return *t;
+        if (auto t = TextUnits::decode(bytes.mid(2), "UTF-16BE")) return {*t, "UTF-16BE", 2};
     // UTF-16 first: plain ASCII in UTF-16 is also valid UTF-8, full of NULs.
     if (const char* utf16 = guessUtf16(bytes))
-        if (auto t = TextUnits::decode(bytes, utf16)) return *t;
-    if (auto t = strictUtf8(bytes)) return *t;
-    if (auto t = detected(bytes)) return *t;
-    return QString::fromLatin1(bytes);
+        if (auto t = TextUnits::decode(bytes, utf16)) return {*t, utf16, 0};
+    if (auto t = strictUtf8(bytes)) return {*t, "UTF-8", 0};
+    if (auto t = detected(bytes)) return {*t, {}, 0};
+    return {QString::fromLatin1(bytes), "ISO-8859-1", 0};
 }
+
+QString readText(const QString& path) { return readDecodedText(path).text; }
+
+bool isPlainText(const QString& path) {
+    const QString type = QFileInfo(path).suffix().toLower();
+    static const QStringList formatted = {QStringLiteral("docx"), QStringLiteral("doc"),  QStringLiteral("odt"),
+                                          QStringLiteral("rtf"),  QStringLiteral("pptx"), QStringLiteral("xlsx"),
+                                          QStringLiteral("html"), QStringLiteral("htm")};
+    return !formatted.contains(type);
+}
+
+qint64 encodedSize(QStringView text, const QByteArray& codec) {
+    if (codec == "UTF-16LE" || codec == "UTF-16BE") return 2 * qint64(text.size());
+    if (codec == "ISO-8859-1") return qint64(text.size());
+    qint64 utf8 = 0, scalars = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        ++scalars;
+        if (QChar::isHighSurrogate(u) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            utf8 += 4;
+            ++i;
+        } else {
+            utf8 += u < 0x80 ? 1 : u < 0x800 ? 2 : 3;
+        }
+    }
+    return codec == "UTF-8" ? utf8 : 4 * scalars;
+}
+
+QString readTextFrom(const QString& path, qint64 offset, const QByteArray& codec, qint64 maxBytes, bool& atEnd) {
+    ReadableFile readable(path);
+    QFile file;
+    openForText(readable, file, path);
+    if (!file.seek(offset))
+        throw ExtractError::unreadable(QStringLiteral("can't read %1: %2").arg(fileName(path), file.errorString()));
+    const QByteArray bytes = readUpTo(file, path, maxBytes);
+    atEnd = file.atEnd() || qint64(bytes.size()) < maxBytes;
+    if (codec == "ISO-8859-1") return QString::fromLatin1(bytes);
+    const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForName(codec.constData());
+    if (!encoding) throw ExtractError::unreadable(QStringLiteral("can't read %1 as %2").arg(fileName(path), codec));
+    // Stateful: a character cut by the end stays in the decoder, left out.
+    QStringDecoder decoder(*encoding);
+    return decoder.decode(bytes);
+}
+
+std::uint64_t textBytesRead() { return g_textBytesRead.load(); }
 
 QString text(const QString& path) {
     const QString type = QFileInfo(path).suffix().toLower();
@@ -427,8 +558,9 @@ QString plainText(const QString& html) {
     return TextUnits::trimmed(text);
 }
 
-QStringList chunks(const QString& input, int size, int overlap, int limit) {
+QStringList chunks(const QString& input, int size, int overlap, int limit, std::vector<qsizetype>* starts) {
     QStringList result;
+    if (starts) starts->clear();
     if (limit <= 0 || size < 1) return result;
     if (overlap < 0) overlap = 0;
     // Runs of spaces, tabs and no-break spaces become one space. A plain scan:
@@ -436,7 +568,12 @@ QStringList chunks(const QString& input, int size, int overlap, int limit) {
     // expression's match-and-copy per word would dominate the whole call.
     QString text;
     text.reserve(input.size());
+    qsizetype nextCheck = 0;
     for (qsizetype i = 0; i < input.size();) {
+        if (i >= nextCheck) {
+            ReadCancellation::check();
+            nextCheck = i + cancellationStride;
+        }
         const QChar c = input[i];
         if (c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0x00A0)) {
             text += QLatin1Char(' ');
@@ -446,7 +583,7 @@ QStringList chunks(const QString& input, int size, int overlap, int limit) {
             ++i;
         }
     }
-    text = TextUnits::replaceAll(text, QStringLiteral("\\n\\s*\\n\\s*\\n+"), QStringLiteral("\n\n"));
+    text = collapseBlankLines(text);
     text = TextUnits::trimmed(text);
     if (text.isEmpty()) return result;
 
@@ -465,7 +602,9 @@ QStringList chunks(const QString& input, int size, int overlap, int limit) {
     std::vector<char> white(window);
 
     qsizetype startOffset = 0;
+    std::vector<qsizetype> normalStarts;
     while (result.size() < limit) {
+        ReadCancellation::check();
         // Collect up to `size` characters from the start.
         offsets[0] = startOffset;
         int count = 0;
@@ -484,7 +623,10 @@ QStringList chunks(const QString& input, int size, int overlap, int limit) {
             if (p >= 0 && p > size / 2) end = p;
         }
         const QString piece = TextUnits::trimmed(text.mid(offsets[0], offsets[std::size_t(end)] - offsets[0]));
-        if (!piece.isEmpty()) result.push_back(piece);
+        if (!piece.isEmpty()) {
+            result.push_back(piece);
+            if (starts) normalStarts.push_back(offsets[0]);
+        }
         if (reachesEnd && end == count) break;
         const int back = end - overlap;
         int next = end;
@@ -493,7 +635,9 @@ QStringList chunks(const QString& input, int size, int overlap, int limit) {
             while (next < end && !white[std::size_t(next)]) ++next;
         }
         startOffset = offsets[std::size_t(next)];
+        if (starts && result.size() == limit) normalStarts.push_back(startOffset);
     }
+    if (starts) *starts = inputOffsets(input, text, normalStarts);
     return result;
 }
 

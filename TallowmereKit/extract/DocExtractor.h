@@ -5,8 +5,11 @@
 // state: any thread, any number at once.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
+#include <vector>
 
 namespace DocExtractor {
 
@@ -32,8 +35,38 @@ QString plainText(const QString& html);
 // ICU's charset detection, else ISO Latin 1. Throws ExtractError::unreadable.
 QString readText(const QString& path);
 
+// A file's text with the encoding it was read in and the bytes of its
+// byte-order mark. `codec` is empty when a byte offset cannot be worked out
+// from the text (a charset ICU guessed); else one of "UTF-8", "UTF-16LE",
+// "UTF-16BE", "UTF-32LE", "UTF-32BE", "ISO-8859-1".
+struct DecodedText {
+    QString text;
+    QByteArray codec;
+    qint64 markBytes = 0;
+};
+DecodedText readDecodedText(const QString& path);
+
+// True when text() reads the file as plain text (no rich or HTML format).
+bool isPlainText(const QString& path);
+
+// The bytes `text` takes in `codec` (one of DecodedText's codecs).
+qint64 encodedSize(QStringView text, const QByteArray& codec);
+
+// Up to `maxBytes` of the file from byte `offset` (a character boundary in
+// `codec`), decoded; a character cut by the end is left out. `atEnd` tells
+// whether the end of the file was reached. Throws ExtractError::unreadable.
+QString readTextFrom(const QString& path, qint64 offset, const QByteArray& codec, qint64 maxBytes, bool& atEnd);
+
+// Bytes the text readers have read from files in this process; for tests
+// and benchmarks that check how much a reading costs.
+std::uint64_t textBytesRead();
+
 // Overlapping chunks of at most `size` characters, cut at white space where
-// possible, at most `limit` of them, in text order. One linear pass.
-QStringList chunks(const QString& text, int size, int overlap, int limit);
+// possible, at most `limit` of them, in text order. One linear pass. With
+// `starts`, also where each chunk starts in `text` (chunking from there
+// starts with that chunk again), plus where the next one would start when
+// the text goes on past the last chunk returned. Readers on a thread with a
+// cancellation flag (ReadCancellation) stop with ReadCancelled when it is set.
+QStringList chunks(const QString& text, int size, int overlap, int limit, std::vector<qsizetype>* starts = nullptr);
 
 }  // namespace DocExtractor

@@ -1,8 +1,10 @@
 // Rules: see Rules.h. The platform calls (lstat, listing, extended
-// attributes, reading a file's head) go through Platform/FileSystem.h.
+// attributes, reading a file's head) go through Platform/FileSystem.h and
+// Platform/FileAttributes.h.
 #include "index/Rules.h"
 
 #include "Platform/AppPaths.h"
+#include "Platform/FileAttributes.h"
 #include "Platform/FileSystem.h"
 #include "index/SafeSpecManager.h"
 
@@ -58,6 +60,23 @@ bool isOfFamily(const QMimeType& type, QLatin1String family) {
     if (type.name().startsWith(family)) return true;
     for (const QString& ancestor : type.allAncestors())
         if (ancestor.startsWith(family)) return true;
+    return false;
+}
+
+// A compressed wrapper ("figure.eps.gz", "drawing.svgz"): the picture, sound
+// and video readers cannot open it, whatever the type inside says.
+bool isCompressed(const QMimeType& type) {
+    static const QSet<QString> compressions{
+        QStringLiteral("application/gzip"),       QStringLiteral("application/x-gzip"),
+        QStringLiteral("application/x-bzip"),     QStringLiteral("application/x-bzip2"),
+        QStringLiteral("application/x-bzip3"),    QStringLiteral("application/x-xz"),
+        QStringLiteral("application/x-lzma"),     QStringLiteral("application/x-lzip"),
+        QStringLiteral("application/zstd"),       QStringLiteral("application/x-zstd-compressed-tar"),
+        QStringLiteral("application/x-compress"), QStringLiteral("application/x-lz4"),
+        QStringLiteral("application/x-lzop"),     QStringLiteral("application/zip")};
+    if (compressions.contains(type.name())) return true;
+    for (const QString& ancestor : type.allAncestors())
+        if (compressions.contains(ancestor)) return true;
     return false;
 }
 
@@ -134,9 +153,19 @@ std::optional<QString> skipReason(const QString& folder, const QString& home, co
     if (folder == AppPaths::privateCollection()) return QStringLiteral("private collection");
     if (folder == QLatin1String("/Applications") || folder == home + QLatin1String("/Applications"))
         return QStringLiteral("Applications folder");
-    static const QSet<QString> systemFolders{QStringLiteral("/System"), QStringLiteral("/Library"),
-                                             QStringLiteral("/private"), QStringLiteral("/usr"),
-                                             QStringLiteral("/bin"), QStringLiteral("/sbin"), QStringLiteral("/opt")};
+    // The other platform's system folders, and what stands for them here:
+    // the kernel's live views (/proc, /sys, /dev, /run) which hold nothing
+    // to find and never end, the installed system (/usr, /bin, /sbin, /lib*,
+    // /boot, /etc, /snap) and the system's own state (/var/lib, /var/cache,
+    // /var/log, /lost+found). /tmp, /var/tmp, /home, /media, /mnt and /srv
+    // hold people's files and are walked.
+    static const QSet<QString> systemFolders{
+        QStringLiteral("/System"), QStringLiteral("/Library"), QStringLiteral("/private"),
+        QStringLiteral("/usr"), QStringLiteral("/bin"), QStringLiteral("/sbin"), QStringLiteral("/opt"),
+        QStringLiteral("/proc"), QStringLiteral("/sys"), QStringLiteral("/dev"), QStringLiteral("/run"),
+        QStringLiteral("/boot"), QStringLiteral("/etc"), QStringLiteral("/snap"), QStringLiteral("/lost+found"),
+        QStringLiteral("/lib"), QStringLiteral("/lib32"), QStringLiteral("/lib64"), QStringLiteral("/libx32"),
+        QStringLiteral("/var/lib"), QStringLiteral("/var/cache"), QStringLiteral("/var/log")};
     if (systemFolders.contains(folder)) return QStringLiteral("system folder");
     for (const QString& path : excluded) {
         if (folder == path || (folder.startsWith(path) && folder.size() > path.size()
@@ -181,6 +210,21 @@ std::optional<QMimeType> contentType(const QString& path) {
     return type;
 }
 
+std::optional<QString> specialEntryReason(const QString& path) {
+    switch (FileSystem::entryType(path)) {
+    case FileSystem::EntryType::missing:
+    case FileSystem::EntryType::regularFile:
+    case FileSystem::EntryType::folder: return std::nullopt;
+    case FileSystem::EntryType::link: return QStringLiteral("link, not followed");
+    case FileSystem::EntryType::brokenLink: return QStringLiteral("broken link");
+    case FileSystem::EntryType::loopingLink: return QStringLiteral("link that loops");
+    case FileSystem::EntryType::namedPipe: return QStringLiteral("named pipe");
+    case FileSystem::EntryType::socket: return QStringLiteral("socket");
+    case FileSystem::EntryType::device: return QStringLiteral("device");
+    }
+    return std::nullopt;
+}
+
 Classification classify(const QString& path, const std::optional<QMimeType>& type, const IndexOptions& options) {
     const QString name = fileName(path);
     if (isSecret(name)) return Classification::skip(QStringLiteral("key or password file"));
@@ -193,6 +237,7 @@ Classification classify(const QString& path, const std::optional<QMimeType>& typ
     if (docExtensions().contains(ext)) return Classification::index(FileKind::doc);
     if (codeExtensions().contains(ext) || (type && isSourceOrScript(*type))) return codeRule(options);
     if (!type) return Classification::ignore();
+    if (isCompressed(*type)) return Classification::ignore();
     if (type->inherits(QStringLiteral("application/pdf"))) return Classification::index(FileKind::pdf);
     if (isOfFamily(*type, QLatin1String("image/")))
         return Classification::index(isScreenshot(path) ? FileKind::screenshot : FileKind::image);
@@ -235,7 +280,7 @@ bool isSecret(const QString& name) {
 
 bool isScreenshot(const QString& path) {
     if (FileSystem::isDirectory(path)) return false;
-    if (FileSystem::hasAttribute(path, screenCaptureAttribute)) return true;
+    if (FileAttributes::isScreenCapture(path)) return true;
     if (hasScreenshotPrefix(fileName(path))) return true;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash > 0 ? fileName(path.left(slash)).toLower() : QString();
@@ -271,6 +316,17 @@ bool isProjectRoot(const QString& folder) {
         if (dot > 0 && projectBundleExtensions().contains(name.mid(dot + 1))) return true;
     }
     return false;
+}
+
+std::optional<QString> codeProjectAbove(const QString& path, const QString& home) {
+    QString folder = path;
+    while (true) {
+        const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0) return std::nullopt;
+        folder.truncate(slash);
+        if (folder == home) return std::nullopt;
+        if (isProjectRoot(folder)) return folder;
+    }
 }
 
 bool looksMachineNamed(const QString& stem) {

@@ -77,6 +77,11 @@ bool isWalked(const QString& path, const QString& root, const QString& home, con
 // globs; the contents are never read). None when the name gives no type.
 std::optional<QMimeType> contentType(const QString& path);
 
+// Why an existing path that is not a regular file (a named pipe, socket,
+// device or link; the crawl reads none of them) cannot be indexed: "named
+// pipe", "link that loops", ... None for a regular file, a folder or a path
+// that does not exist, which the other rules judge by name.
+std::optional<QString> specialEntryReason(const QString& path);
 Classification classify(const QString& path, const std::optional<QMimeType>& type, const IndexOptions& options);
 Classification classifyCode(const QString& path, const IndexOptions& options);
 
@@ -84,12 +89,13 @@ bool isSecret(const QString& name);
 bool isScreenshot(const QString& path);
 bool isMPEGTransportStream(const QString& path);
 bool isProjectRoot(const QString& folder);
+// The nearest code project root holding `path` (its own folder first), looked
+// for up to but not including `home` and "/"; what the crawl of a folder
+// above the project finds. Reads each folder's entry names.
+std::optional<QString> codeProjectAbove(const QString& path, const QString& home);
 bool looksMachineNamed(const QString& stem);
 QHash<QString, int> datasetFolders(const std::vector<DatasetEntry>& entries, const QSet<QString>& roots,
                                    int minimum);
 bool isSupportedSearchDrop(const QString& path);
-
-// The extended attribute that marks a screen capture.
-inline constexpr const char* screenCaptureAttribute = "user.com.apple.metadata:kMDItemIsScreenCapture";
 
 } // namespace Rules

@@ -1,12 +1,14 @@
-// Text documents in the batch run: the preparation extracts the whole text,
+// Text documents in the batch run: the first reading extracts the whole text,
 // cuts it into overlapping chunks and keeps the job's range (40 chunks at a
-// time); the writer embeds the chunks that have words and writes one row per
+// time); a later step of a plain text reads only its own part of the file,
+// from the byte where the step before it ended. The writer embeds the chunks that have words and writes one row per
 // chunk, leaving a long document "partial" with its progress marks.
 // Preparation on the preparation queue, writing on the helper's thread.
 #include "indexing/DocReading.h"
 #include "indexing/Indexer.h"
 
 #include "extract/DocExtractor.h"
+#include "extract/ReadCancellation.h"
 #include "extract/Excerpt.h"
 #include "index/IndexStore.h"
 #include "search/SearchText.h"
@@ -14,20 +16,83 @@
 #include <QFileInfo>
 #include <algorithm>
 
+namespace {
+
+// A step of a plain text read from where the last step ended: a window of the
+// file just large enough for the step's chunks and the start of the next.
+void readStep(const Indexer::Job& job, Indexer::Payload::Doc& out) {
+    const QString& path = job.files.front().path;
+    const Indexer::TextPlace& from = *job.from;
+    const int count = job.step->count();
+    const QByteArray codec = from.codec.toLatin1();
+    // The usual bytes per character of the encoding; a window that holds
+    // too few chunks (wider characters, white space the chunker drops) grows.
+    const double width = codec == "UTF-32LE" || codec == "UTF-32BE" ? 4
+        : codec == "UTF-16LE" || codec == "UTF-16BE"                 ? 2
+        : codec == "UTF-8"                                           ? 1.25
+                                                                     : 1;
+    qint64 window = qint64(double(count + 1) * DocReading::chunkSize * width) + 4096;
+    for (;;) {
+        bool atEnd = false;
+        const QString text = DocExtractor::readTextFrom(path, from.byte, codec, window, atEnd);
+        std::vector<qsizetype> starts;
+        // One chunk more than the step holds: then the step's last chunk is
+        // whole (not cut by the window's end), and the next one's start is known.
+        QStringList all = DocExtractor::chunks(text, DocReading::chunkSize, DocReading::chunkOverlap, count + 1, &starts);
+        if (all.size() <= count && !atEnd) {
+            window *= 4;
+            continue;
+        }
+        const bool more = all.size() > count;
+        if (more) all = all.mid(0, count);
+        out.chunks = all;
+        out.read = Indexer::Range{job.step->lower, job.step->lower + int(all.size())};
+        // A text that ends within this step ends the file here, whatever the
+        // first reading counted.
+        out.total = more ? from.total : out.read.upper;
+        out.characters = from.characters;
+        if (more) {
+            Indexer::TextPlace next = from;
+            next.byte = from.byte + DocExtractor::encodedSize(QStringView(text).left(starts[size_t(count)]), codec);
+            out.next = next;
+        }
+        return;
+    }
+}
+
+} // namespace
+
 void Indexer::prepareDoc(const Job& job, const IndexOptions& options, Prepared& prepared) {
-    const QString text = DocExtractor::text(job.files.front().path);
-    const QStringList all
-        = DocExtractor::chunks(text, DocReading::chunkSize, DocReading::chunkOverlap, options.maxChunks + 1);
+    const QString& path = job.files.front().path;
+    const bool plain = DocExtractor::isPlainText(path);
+    if (job.step && job.from && plain) {
+        Payload::Doc doc;
+        readStep(job, doc);
+        prepared.payload.value = doc;
+        return;
+    }
+    DocExtractor::DecodedText decoded;
+    if (plain) decoded = DocExtractor::readDecodedText(path);
+    else decoded.text = DocExtractor::text(path);
+    const QString& text = decoded.text;
+    std::vector<qsizetype> starts;
+    const QStringList all = DocExtractor::chunks(text, DocReading::chunkSize, DocReading::chunkOverlap,
+                                                 options.maxChunks + 1, decoded.codec.isEmpty() ? nullptr : &starts);
     const int lower = job.step ? job.step->lower : 0;
     const int upper = job.step ? job.step->upper : options.docStep;
     const int cap = std::min(options.maxChunks, int(all.size()));
     const Range range{std::max(0, std::min(lower, cap)), std::min(cap, std::max(upper, 0))};
-    prepared.payload.value
-        = Payload::Doc{all.mid(range.lower, range.count()), range, int(all.size()), int(text.size())};
+    Payload::Doc doc{all.mid(range.lower, range.count()), range, int(all.size()), int(text.size()), std::nullopt};
+    if (range.upper < cap && size_t(range.upper) < starts.size()) {
+        const qint64 byte = decoded.markBytes
+            + DocExtractor::encodedSize(QStringView(text).left(starts[size_t(range.upper)]), decoded.codec);
+        doc.next = TextPlace{byte, QString::fromLatin1(decoded.codec), int(all.size()), int(text.size())};
+    }
+    prepared.payload.value = doc;
 }
 
 Indexer::Result Indexer::doc(const FileRecord& file, const QStringList& chunks, Range read, int total, int characters,
-                             bool later) {
+                             bool later, const std::optional<TextPlace>& next) {
     if (total < 1) {
         m_store->finish(file.id, QStringLiteral("skipped"), QStringLiteral("no text"), {});
         return {QStringLiteral("skipped"), QStringLiteral("no text")};
@@ -64,6 +129,10 @@ Indexer::Result Indexer::doc(const FileRecord& file, const QStringList& chunks, 
             detail = QStringLiteral("read to chunk %1 of %2").arg(read.upper).arg(cap);
             info.insert(QStringLiteral("read_to"), QString::number(read.upper));
             info.insert(QStringLiteral("read_end"), QString::number(cap));
+            if (next) {
+                info.insert(QStringLiteral("read_byte"), QString::number(next->byte));
+                info.insert(QStringLiteral("read_codec"), next->codec);
+            }
         } else if (m_options.maxChunks < total) {
             detail = QStringLiteral("the first %1 chunks").arg(cap);
         }

@@ -11,8 +11,11 @@
 #include "extract/OCR.h"
 #include "extract/VisionClassifier.h"
 #include "index/IndexStore.h"
+#include "index/Model.h"
+#include "search/SearchText.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 
 namespace {
 double now() { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
@@ -49,14 +52,29 @@ void Indexer::images(const std::vector<FileRecord>& files, bool screenshot, cons
     for (const ReadyImage& image : ready) paths << image.image.path;
     const std::vector<Embedding> embeddings
         = embedImages(paths, screenshot ? m_options.screenshotBudget : m_options.photoBudget);
+    // Recognised text is searched by meaning like any other text.
+    QStringList prompts;
+    std::vector<size_t> withWords;
+    for (size_t i = 0; i < ready.size(); ++i) {
+        if (!SearchText::hasWords(ready[i].ocr)) continue;
+        withWords.push_back(i);
+        prompts << Prompts::document(QFileInfo(files[size_t(ready[i].slot)].path).completeBaseName(), std::nullopt,
+                                     ready[i].ocr.left(ImageReading::textLimit));
+    }
+    const std::vector<std::vector<float>> textVectors = embedTexts(prompts);
+    std::vector<const std::vector<float>*> textVectorOf(ready.size(), nullptr);
+    for (size_t k = 0; k < withWords.size() && k < textVectors.size(); ++k)
+        if (!textVectors[k].empty()) textVectorOf[withWords[k]] = &textVectors[k];
     m_store->db().transaction([&] {
         for (size_t i = 0; i < ready.size(); ++i)
-            writeImage(files, screenshot, ready[i], i < embeddings.size() ? embeddings[i] : Embedding{}, results);
+            writeImage(files, screenshot, ready[i], i < embeddings.size() ? embeddings[i] : Embedding{},
+                       textVectorOf[i], results);
     });
 }
 
 void Indexer::writeImage(const std::vector<FileRecord>& files, bool screenshot, const ReadyImage& ready,
-                         const Embedding& embedding, std::vector<Result>& results) {
+                         const Embedding& embedding, const std::vector<float>* textVector,
+                         std::vector<Result>& results) {
     const FileRecord& file = files[size_t(ready.slot)];
     if (!embedding.vector || embedding.vector->empty()) {
         m_store->db().run(
@@ -68,8 +86,9 @@ void Indexer::writeImage(const std::vector<FileRecord>& files, bool screenshot, 
     m_store->addSegment(file.id, SegmentKind::image, Modality::image, std::nullopt, std::nullopt, std::nullopt,
                         std::nullopt, *embedding.vector);
     if (!ready.ocr.isEmpty())
-        m_store->addSegment(file.id, SegmentKind::ocr, Modality::none, std::nullopt, std::nullopt,
-                            excerpt(ready.ocr, ImageReading::excerptLimit), ready.ocr, std::nullopt);
+        m_store->addSegment(file.id, SegmentKind::ocr, Modality::text, std::nullopt, std::nullopt,
+                            excerpt(ready.ocr, ImageReading::excerptLimit), ready.ocr,
+                            textVector ? std::optional<std::vector<float>>(*textVector) : std::nullopt);
     if (!ready.tags.isEmpty())
         m_store->addSegment(file.id, SegmentKind::visualTag, Modality::none, std::nullopt, std::nullopt, std::nullopt,
                             ready.tags, std::nullopt);

@@ -6,8 +6,10 @@
 #include "indexing/Indexer.h"
 
 #include "extract/ExtractError.h"
+#include "extract/ReadCancellation.h"
 #include "index/IndexStore.h"
 #include "index/Statement.h"
+#include "Platform/CPUPriority.h"
 #include "Platform/IOPolicy.h"
 #include "Platform/SerialQueue.h"
 #include "search/SearchText.h"
@@ -107,6 +109,8 @@ struct Indexer::PendingBatch {
     std::future<Prepared> ready;
     QString folder;
     Job job;
+    // Set when the run ends before this job's turn: its reading is abandoned.
+    std::shared_ptr<std::atomic<bool>> abandoned = std::make_shared<std::atomic<bool>>(false);
 };
 
 class Indexer::PrepareQueue : public SerialQueue {
@@ -116,7 +120,7 @@ public:
 
 Indexer::Indexer(std::shared_ptr<IndexStore> store, IndexOptions options, MakeEmbedder makeEmbedder)
     : m_store(std::move(store)), m_options(std::move(options)), m_makeEmbedder(std::move(makeEmbedder)),
-      m_scratch(makeScratch()), m_preparing(std::make_unique<PrepareQueue>()) {}
+      m_scratch(makeScratch()) {}
 
 Indexer::~Indexer() { finish(); }
 
@@ -230,6 +234,21 @@ void Indexer::forgetAttempt(const Job& job) {
 
 // --- the job loop
 
+namespace {
+
+// The next step of a plain text starts where the step just read ended, so
+// that it reads only its own part of the file.
+Indexer::Job withPlace(const Indexer::Job& next, const Indexer::Prepared& previous) {
+    const auto* doc = std::get_if<Indexer::Payload::Doc>(&previous.payload.value);
+    if (!doc || !doc->next || !next.step) return next;
+    if (next.files.front().id != previous.batch.front().id || next.step->lower != doc->read.upper) return next;
+    Indexer::Job placed = next;
+    placed.from = doc->next;
+    return placed;
+}
+
+} // namespace
+
 std::shared_ptr<Indexer::PendingBatch> Indexer::prepare(const Job& job) {
     std::map<int, Outcome> decided;
     recordAttempt(job, decided);
@@ -238,8 +257,11 @@ std::shared_ptr<Indexer::PendingBatch> Indexer::prepare(const Job& job) {
     pending->folder = m_scratch + QStringLiteral("/batch-") + QString::number(m_jobsPrepared);
     pending->job = job;
     auto task = std::make_shared<std::packaged_task<Prepared()>>(
-        [job, options = m_options, folder = pending->folder, decided, index = m_store->file()] {
+        [job, options = m_options, folder = pending->folder, decided, index = m_store->file(),
+         cancelled = m_cancelled, abandoned = pending->abandoned] {
             t_indexFile = index;
+            CPUPriority::lowerCallingThread();
+            const ReadCancellation::Scope cancellation(cancelled.get(), abandoned.get());
             Prepared prepared;
             if (decided.size() == job.files.size()) {
                 prepared = Prepared{job.files, job.step, folder, decided, {}};
@@ -281,6 +303,10 @@ Indexer::Prepared Indexer::prepare(const Job& job, const IndexOptions& options, 
         case FileKind::video: prepareVideo(job, options, folder, prepared); break;
         case FileKind::code: prepareCode(job, options, prepared); break;
         }
+    } catch (const ReadCancelled&) {
+        prepared.outcomes.clear();
+        prepared.payload = {};
+        prepared.cancelled = true;
     } catch (const ExtractError& error) {
         if (error.errorCase() == ExtractError::Case::leftOut) {
             prepared.outcomes[0] = Outcome{QStringLiteral("skipped"), error.detail()};
@@ -302,9 +328,24 @@ Indexer::Prepared Indexer::prepare(const Job& job, const IndexOptions& options, 
 
 void Indexer::process(const std::vector<Job>& jobs, const std::function<bool()>& shouldStop,
                       const Committed& committed, const std::function<bool(const Prepared&)>& skip) {
+    // The run works on threads of its own, at a lowered priority that ends
+    // with them: the preparation queue's, made for this run, and one for
+    // embedding and writing (the embedding worker it starts inherits it).
+    // The caller's thread keeps its priority.
+    m_preparing = std::make_unique<PrepareQueue>();
+    struct EndQueue {
+        std::unique_ptr<PrepareQueue>& queue;
+        ~EndQueue() { queue.reset(); }
+    } endQueue{m_preparing};
+    CPUPriority::runLowered([&] { processJobs(jobs, shouldStop, committed, skip); });
+}
+
+void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool()>& shouldStop,
+                          const Committed& committed, const std::function<bool(const Prepared&)>& skip) {
     std::shared_ptr<PendingBatch> ahead;
     auto cleanUp = [&] {
         if (ahead) {
+            *ahead->abandoned = true;
             Prepared unused = ahead->ready.get();
             removeFolder(unused.folder);
             forgetAttempt(ahead->job);
@@ -318,12 +359,25 @@ void Indexer::process(const std::vector<Job>& jobs, const std::function<bool()>&
     try {
         for (size_t e = 0; e < jobs.size(); ++e) {
             if (shouldStop && shouldStop()) break;
-            if (pause > 0) std::this_thread::sleep_for(std::chrono::duration<double>(pause));
+            // Heat and Low Power Mode pace the run, and stop it before the
+            // next job when the machine is hot or saving power.
+            const PowerConditions conditions = power ? power() : PowerState::shared().conditions();
+            if (conditions.isLowPowerMode || conditions.thermalState == ThermalState::serious
+                || conditions.thermalState == ThermalState::critical)
+                break;
+            const double wait = conditions.thermalState == ThermalState::fair ? std::max(pause, warmPause) : pause;
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
             const double start = now();
             std::shared_ptr<PendingBatch> current = ahead ? std::move(ahead) : prepare(jobs[e]);
             ahead.reset();
             Prepared prepared = current->ready.get();
-            if (e + 1 < jobs.size()) ahead = prepare(jobs[e + 1]);
+            if (prepared.cancelled) {
+                // Nothing of the file was read: it stays as it was, uncharged.
+                removeFolder(prepared.folder);
+                forgetAttempt(jobs[e]);
+                break;
+            }
+            if (e + 1 < jobs.size()) ahead = prepare(withPlace(jobs[e + 1], prepared));
             if (skip && skip(prepared)) {
                 removeFolder(prepared.folder);
                 forgetAttempt(jobs[e]);
@@ -384,7 +438,7 @@ std::vector<Indexer::Result> Indexer::commit(const Prepared& prepared) {
                 } else if constexpr (std::is_same_v<T, Payload::Pdf>) {
                     results[0] = pdf(first, payload.pages, payload.read, payload.total, payload.title, later);
                 } else if constexpr (std::is_same_v<T, Payload::Doc>) {
-                    results[0] = doc(first, payload.chunks, payload.read, payload.total, payload.characters, later);
+                    results[0] = doc(first, payload.chunks, payload.read, payload.total, payload.characters, later, payload.next);
                 } else if constexpr (std::is_same_v<T, Payload::Audio>) {
                     results[0] = audio(first, payload.pieces, payload.duration, payload.metadata);
                 } else if constexpr (std::is_same_v<T, Payload::Video>) {
@@ -442,6 +496,8 @@ Indexer::Result Indexer::stopReading(const FileRecord& file, int place, const QS
     QMap<QString, QString> info = m_store->info(file.id);
     info.remove(QStringLiteral("read_to"));
     info.remove(QStringLiteral("read_end"));
+    info.remove(QStringLiteral("read_byte"));
+    info.remove(QStringLiteral("read_codec"));
     info.remove(QStringLiteral("attempts"));
     const QString unit = file.kind == FileKind::pdf ? QStringLiteral("page") : QStringLiteral("chunk");
     m_store->finish(file.id, QStringLiteral("done"),

@@ -22,11 +22,13 @@
 #include "indexing/MediaPiece.h"
 #include "indexing/MeasuredCosts.h"
 #include "Platform/Error.h"
+#include "Platform/PowerState.h"
 
 #include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -59,9 +61,21 @@ public:
         bool operator==(const Range&) const = default;
     };
 
+    // Where the reading of a long plain text goes on: the byte offset of its
+    // next step's text, the encoding it was read in, and the chunk and
+    // character totals of its first reading.
+    struct TextPlace {
+        qint64 byte = 0;
+        QString codec;
+        int total = 0;
+        int characters = 0;
+        bool operator==(const TextPlace&) const = default;
+    };
+
     struct Job {
         std::vector<FileRecord> files;  // never empty
         std::optional<Range> step;      // a continuation step, or none for whole files
+        std::optional<TextPlace> from;  // a step of a plain text: where its text starts
         bool operator==(const Job&) const = default;
     };
 
@@ -100,6 +114,7 @@ public:
             Range read;
             int total = 0;
             int characters = 0;
+            std::optional<TextPlace> next;  // where the next step's text starts
             bool operator==(const Doc&) const = default;
         };
         struct Audio {
@@ -126,6 +141,7 @@ public:
         QString folder;
         std::map<int, Outcome> outcomes;  // slot -> decided during preparation
         Payload payload;
+        bool cancelled = false;  // the reading was abandoned (cancelReading, or the run ended)
     };
 
     // What a reader or writer reports for one file: the state and a note for its event.
@@ -189,8 +205,13 @@ public:
     std::optional<QString> embedderSource;
     std::optional<QString> costsFolder;
     // Seconds the run yields before every job, so that indexing never crowds
-    // out what the user is doing; tests and benchmarks set 0.
+    // out what the user is doing; tests and benchmarks set 0. A warm machine
+    // ("fair") makes it 0.15 s; a hot one or Low Power Mode stops the run.
     double pause = 0.02;
+    static constexpr double warmPause = 0.15;
+    // The machine's power conditions, read before every job; none: the
+    // process's PowerState.
+    std::function<PowerConditions()> power;
 
     // --- sync (the crawl and the comparison live in IndexerSync)
     SyncSummary sync(const QStringList& folders);
@@ -222,7 +243,8 @@ public:
     // --- kind writers
     Result pdf(const FileRecord& file, const QList<PDFExtractor::Page>& pages, Range read, int total,
                const std::optional<QString>& title, bool later);
-    Result doc(const FileRecord& file, const QStringList& chunks, Range read, int total, int characters, bool later);
+    Result doc(const FileRecord& file, const QStringList& chunks, Range read, int total, int characters, bool later,
+               const std::optional<TextPlace>& next = std::nullopt);
     Result audio(const FileRecord& file, const std::vector<MediaPiece>& pieces, double duration,
                  const std::optional<AudioMetadata>& metadata);
     Result video(const FileRecord& file, const std::vector<MediaPiece>& frames, const std::vector<MediaPiece>& sound,
@@ -242,6 +264,11 @@ public:
     // Closes the embedder and removes the scratch folder.
     void finish();
 
+    // Abandons the reading in progress and every later one: the files stay
+    // as they were, to be read by a later helper. For a helper that is
+    // stopping; any thread.
+    void cancelReading() { m_cancelled->store(true); }
+
     // --- reading marker
     // The oldest of the files being read (preparation) or embedded and
     // written (commit), or none while the helper is idle.
@@ -258,6 +285,8 @@ private:
     struct PendingBatch;
 
     static void markReading(const std::optional<QString>& path);
+    void processJobs(const std::vector<Job>& jobs, const std::function<bool()>& shouldStop, const Committed& committed,
+                     const std::function<bool(const Prepared&)>& skip);
     std::shared_ptr<PendingBatch> prepare(const Job& job);
     void recordAttempt(const Job& job, std::map<int, Outcome>& decided);
     void forgetAttempt(const Job& job);
@@ -268,7 +297,8 @@ private:
     static void prepareVideo(const Job& job, const IndexOptions& options, const QString& folder, Prepared& prepared);
     static void prepareCode(const Job& job, const IndexOptions& options, Prepared& prepared);
     void writeImage(const std::vector<FileRecord>& files, bool screenshot, const ReadyImage& ready,
-                    const Embedding& embedding, std::vector<Result>& results);
+                    const Embedding& embedding, const std::vector<float>* textVector,
+                    std::vector<Result>& results);
     void markFailed(std::int64_t id, const QString& state, const std::optional<QString>& detail);
 
     std::shared_ptr<IndexStore> m_store;
@@ -278,5 +308,6 @@ private:
     QString m_scratch;
     MeasuredCosts m_measured;
     std::unique_ptr<PrepareQueue> m_preparing;
+    std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
     int m_jobsPrepared = 0;
 };

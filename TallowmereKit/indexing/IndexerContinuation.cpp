@@ -9,6 +9,7 @@
 #include "Platform/IOPolicy.h"
 
 #include <algorithm>
+#include <utility>
 #include <set>
 
 std::vector<Indexer::Range> Indexer::plannedSteps(int from, int end, int stepSize) {
@@ -43,8 +44,16 @@ std::map<QString, int> Indexer::finishLongFiles(const std::function<bool()>& sho
             from = int(m_store->lastPlace(file.id).value_or(0));
         int end = info.value(QStringLiteral("read_end")).toInt(&ok);
         if (!info.contains(QStringLiteral("read_end")) || !ok) end = 0;
+        // A plain text continues from the byte its last step ended at (later
+        // steps get theirs from the step before them as they are read).
+        std::optional<TextPlace> place;
+        const qint64 byte = info.value(QStringLiteral("read_byte")).toLongLong(&ok);
+        if (ok && byte >= 0 && end > from && info.value(QStringLiteral("read_to")) == QString::number(from)
+            && !info.value(QStringLiteral("read_codec")).isEmpty())
+            place = TextPlace{byte, info.value(QStringLiteral("read_codec")), end,
+                              info.value(QStringLiteral("chars")).toInt()};
         for (const Range& step : plannedSteps(from, end, size)) {
-            jobs.push_back(Job{{file}, step});
+            jobs.push_back(Job{{file}, step, std::exchange(place, std::nullopt)});
             running += step.count();
             sums.push_back(running);
         }

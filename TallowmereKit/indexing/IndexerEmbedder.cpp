@@ -6,6 +6,8 @@
 // Runs on the indexing helper's thread.
 #include "indexing/Indexer.h"
 
+#include "Platform/CPUPriority.h"
+
 #include "index/IndexStore.h"
 
 void Indexer::adopt(const QString& fingerprint) {
@@ -24,7 +26,10 @@ void Indexer::adopt(const QString& fingerprint) {
 
 Embedder& Indexer::fullWorker() {
     if (m_worker) return *m_worker;
-    std::unique_ptr<Embedder> started = m_makeEmbedder();
+    // The worker process does the heaviest indexing work: it starts from a
+    // lowered thread, so it runs at the indexing priority from the start.
+    std::unique_ptr<Embedder> started;
+    CPUPriority::runLowered([&] { started = m_makeEmbedder(); });
     const QString source = started->info().vectorSource();
     const QString fingerprint = source + QStringLiteral(" | ") + m_options.fingerprint();
     try {

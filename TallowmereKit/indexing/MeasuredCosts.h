@@ -53,6 +53,11 @@ struct MeasuredCosts {
 
         // Line i (0 to 29) of the sample screen the recognition probe reads.
         static QString sampleLine(int i);
+
+        // The costs stored in `folder`; when they hold no speed yet (the
+        // first run on this machine), the probes run and their speed is
+        // stored there (when a folder is given) and used at once.
+        static MeasuredCosts withMeasuredSpeed(const QString& folder, const Probes& probes = {});
     };
 
     std::map<QString, Tally> tallies;

@@ -58,6 +58,8 @@ Indexer::Result Indexer::pdf(const FileRecord& file, const QList<PDFExtractor::P
     std::map<int, std::vector<float>> textVectors;
     std::vector<Embedding> pictureVectors;
     std::vector<std::vector<float>> damagedVectors;
+    std::vector<const PDFExtractor::Page*> recognisedPages;
+    std::vector<std::vector<float>> recognisedVectors;
     if (!wordPages.empty() || !rendered.empty()) {
         QStringList texts;
         for (const auto* page : wordPages)
@@ -68,6 +70,15 @@ Indexer::Result Indexer::pdf(const FileRecord& file, const QList<PDFExtractor::P
         QStringList paths;
         for (const auto* page : rendered) paths << *page->imagePath;
         pictureVectors = embedImages(paths, m_options.pageBudget);
+        // Text recognised on a scanned page gets a text vector of its own,
+        // like the text of any other page.
+        QStringList recognisedTexts;
+        for (const auto* page : rendered) {
+            if (!SearchText::hasWords(page->text)) continue;
+            recognisedPages.push_back(page);
+            recognisedTexts << Prompts::document(name, context, page->text.left(PDFReading::pageTextLimit));
+        }
+        recognisedVectors = embedTexts(recognisedTexts);
         QStringList garbled;
         for (const auto* page : damaged)
             garbled << Prompts::document(name, context, page->garbled->left(PDFReading::pageTextLimit));
@@ -98,6 +109,13 @@ Indexer::Result Indexer::pdf(const FileRecord& file, const QList<PDFExtractor::P
                                                      : std::optional<QString>(excerpt(page->text, PDFReading::excerptLimit)),
                                 page->text,
                                 embedding.vector && !embedding.vector->empty() ? embedding.vector : std::nullopt);
+        }
+        // The words stay on the picture's row; this row carries their meaning.
+        for (size_t i = 0; i < recognisedPages.size() && i < recognisedVectors.size(); ++i) {
+            if (recognisedVectors[i].empty()) continue;
+            const auto* page = recognisedPages[i];
+            m_store->addSegment(file.id, SegmentKind::page, Modality::text, double(page->number), std::nullopt,
+                                excerpt(page->text, PDFReading::excerptLimit), std::nullopt, recognisedVectors[i]);
         }
         QMap<QString, QString> info = later ? m_store->info(file.id) : QMap<QString, QString>();
         info.remove(QStringLiteral("attempts"));

@@ -1,6 +1,7 @@
 #include "search/AppMetadataResolver.h"
 
 #include "Platform/DesktopEntry.h"
+#include "Platform/RecentlyUsedList.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -125,9 +126,10 @@ double AppMetadataResolver::dateAdded(const QString& path, std::optional<double>
 }
 
 double AppMetadataResolver::dateLastOpened(const QString& path, std::optional<double> fallback) const {
-    // No system-wide record of last use is kept here; the access time is not
-    // one either (relatime, noatime), so the fallback applies.
-    (void)path;
+    // The desktop's recently-used list is the record of opening a file; the
+    // access time is not one (relatime, noatime), so files it does not name
+    // take the fallback.
+    if (const auto opened = RecentlyUsedList::shared().lastOpened(path)) return *opened;
     return fallback.value_or(nowSeconds());
 }
 

@@ -1,6 +1,7 @@
 // Facts about a file that the index does not keep, for grouping result lists:
 // the application that opens it (the desktop's default application for its
-// type, cached per extension), and its creation, added and last-opened dates.
+// type, cached per extension), and its creation, added and last-opened dates
+// (the last from the desktop's recently-used list).
 // One shared instance; any thread (the lock guards only the cache and is
 // never held during a lookup). None of it fails: every path ends in a name
 // or a date.

@@ -25,6 +25,10 @@ struct QueryFilters {
     QStringList tags;
     std::optional<QString> provenance;
     std::optional<QString> filenameSubstring;
+    // The kinds come from a plain word of the query ("video notes"), not from
+    // a "kind:" field: a search they would leave empty drops them and ranks
+    // files of those kinds first instead. Not part of equality.
+    bool kindsFromWord = false;
 
     QueryFilters() = default;
     // A non-empty `tags` wins over `tag`; otherwise `tags` holds `tag` when given.

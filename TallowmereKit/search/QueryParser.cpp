@@ -5,7 +5,10 @@
 #include "search/QueryRegex.h"
 #include "search/QueryText.h"
 
+#include <QCollator>
+
 #include <array>
+#include <set>
 
 using QueryText::trimmed;
 using QueryText::trimmedHorizontal;
@@ -82,25 +85,231 @@ const QSet<QString>& hashTagStopWords() {
     return words;
 }
 
-std::optional<TagMatch> extractTag(QString& text) {
-    static const QueryRegex quoted(PATTERN(R"re((?i)\btag:\s*"([^"]+)")re"));
-    static const QueryRegex bare(PATTERN(R"re((?i)(?:^|(?<=\s))\btag:\s*([^\s",]+))re"));
-    static const QueryRegex hash(PATTERN(R"re((?:^|(?<=\s))#([^\s"#,]+))re"));
-    for (const QueryRegex* pattern : {&quoted, &bare}) {
-        if (auto match = pattern->find(text)) {
-            const QString tag = trimmedHorizontal(match->group(text, 1));
-            return TagMatch{tag, QueryText::capitalized(tag), cut(text, *match)};
+// Takes the tag tokens of the working text one at a time, in the order the
+// query language defines: a quoted "tag:" form anywhere first, then a bare
+// one, and only when neither is left the first accepted hash tag; each is cut
+// out before the next is looked for. Done naively (rescan everything, remove
+// in place) a query of thousands of tags costs the square of its length, so:
+// - A cut changes what a pattern can match only right around the cut. Each
+//   pattern keeps the offset before which none of its matches starts; after
+//   a cut, a pattern known to have no match left is tried only at the few
+//   places in front of the cut where a new match could begin.
+// - The working text is the finished front (`m_front`, text before every
+//   pattern's offset) followed by the rest of `m_buffer` from `m_start` on.
+//   A cut moves the text in front of it to the front and steps over the cut,
+//   so no cut moves the rest of the text.
+class TagExtraction {
+public:
+    explicit TagExtraction(QString text) : m_buffer(std::move(text)) {}
+
+    // The working text as the cuts have left it.
+    QString text() const { return m_front + m_buffer.mid(m_start); }
+
+    std::optional<TagMatch> next() {
+        for (Scan* scan : {&m_quoted, &m_bare, &m_hash}) {
+            if (scan->clear) continue;
+            reopen(scan->from);
+            qsizetype from = index(scan->from);
+            while (auto match = scan->pattern->find(m_buffer, m_start, !m_front.isEmpty(), from)) {
+                from = match->end > match->start ? match->end : match->end + 1;
+                if (accepted(*scan, *match)) {
+                    // Nothing accepted starts in front of this match.
+                    scan->from = offset(match->start);
+                    return take(*match);
+                }
+            }
+            scan->clear = true;
         }
+        return std::nullopt;
     }
-    for (const QueryRegex::Match& match : hash.findAll(text)) {
-        const QString tag = trimmedHorizontal(match.group(text, 1));
-        if (isColorCode(tag)) continue;
-        if (QueryText::wholeInteger(tag)) continue;
-        if (hashTagStopWords().contains(tag.toLower())) continue;
-        return TagMatch{tag, QueryText::capitalized(tag), cut(text, match)};
+
+private:
+    struct Scan {
+        const QueryRegex* pattern;
+        bool hashTag;
+        qsizetype from = 0;  // no accepted match starts before this offset
+        bool clear = false;  // no accepted match anywhere
+    };
+
+    static const QueryRegex& quotedPattern() {
+        static const QueryRegex pattern(PATTERN(R"re((?i)\btag:\s*"([^"]+)")re"));
+        return pattern;
     }
-    return std::nullopt;
-}
+    static const QueryRegex& barePattern() {
+        static const QueryRegex pattern(PATTERN(R"re((?i)(?:^|(?<=\s))\btag:\s*([^\s",]+))re"));
+        return pattern;
+    }
+    static const QueryRegex& hashPattern() {
+        static const QueryRegex pattern(PATTERN(R"re((?:^|(?<=\s))#([^\s"#,]+))re"));
+        return pattern;
+    }
+
+    static bool isSeparator(QChar c) { return c.isSpace() || c == u'"' || c == u'#' || c == u','; }
+
+    // Offsets of the working text <-> indexes into m_buffer (from m_start on).
+    qsizetype index(qsizetype offset) const { return offset - m_front.size() + m_start; }
+    qsizetype offset(qsizetype index) const { return index - m_start + m_front.size(); }
+    qsizetype size() const { return m_front.size() + m_buffer.size() - m_start; }
+    QChar at(qsizetype offset) const {
+        return offset < m_front.size() ? m_front[offset] : m_buffer[index(offset)];
+    }
+
+    QString group(const QueryRegex::Match& match) const {
+        return trimmedHorizontal(match.group(m_buffer, 1));
+    }
+
+    bool accepted(const Scan& scan, const QueryRegex::Match& match) const {
+        if (!scan.hashTag) return true;
+        const QString tag = group(match);
+        return !isColorCode(tag) && !QueryText::wholeInteger(tag) && !hashTagStopWords().contains(tag.toLower());
+    }
+
+    // Puts the front back into the buffer from `offset` on, so that searches
+    // can start there. The buffer always has room: every offset of the front
+    // once was in it, in front of m_start.
+    void reopen(qsizetype offset) {
+        if (offset >= m_front.size()) return;
+        const qsizetype count = m_front.size() - offset;
+        m_start -= count;
+        std::copy(m_front.cbegin() + offset, m_front.cend(), m_buffer.begin() + m_start);
+        m_front.truncate(offset);
+        m_spaceRun = m_spaceRun > count ? m_spaceRun - count : trailingRun(m_front.size(), isSpace);
+        m_wordRun = m_wordRun > count ? m_wordRun - count : trailingRun(m_front.size(), isTagCharacter);
+        markFront();
+    }
+
+    // Moves the working text up to `index` of the buffer to the front.
+    void advanceTo(qsizetype index) {
+        const QStringView added = QStringView(m_buffer).mid(m_start, index - m_start);
+        m_front += added;
+        m_start = index;
+        m_spaceRun = grownRun(m_spaceRun, added, isSpace);
+        m_wordRun = grownRun(m_wordRun, added, isTagCharacter);
+        markFront();
+    }
+
+    static bool isSpace(QChar c) { return c.isSpace(); }
+    static bool isTagCharacter(QChar c) { return !isSeparator(c); }
+    // The length of the run of `kind` characters that ends the front once
+    // `added` is appended to it, given the run `before` that ended it.
+    static qsizetype grownRun(qsizetype before, QStringView added, bool (*kind)(QChar)) {
+        qsizetype run = 0;
+        while (run < added.size() && kind(added[added.size() - 1 - run])) ++run;
+        return run == added.size() ? before + run : run;
+    }
+    qsizetype trailingRun(qsizetype end, bool (*kind)(QChar)) const {
+        qsizetype start = end;
+        while (start > 0 && kind(m_front[start - 1])) --start;
+        return end - start;
+    }
+
+    // The character in front of m_start is the last one of the front, so that
+    // look-behind and word boundaries see what the working text has there.
+    void markFront() {
+        if (!m_front.isEmpty()) m_buffer[m_start - 1] = m_front.back();
+    }
+
+    bool startsWithTagKey(qsizetype offset) const {
+        if (offset < 0 || offset + 4 > size()) return false;
+        return at(offset).toLower() == u't' && at(offset + 1).toLower() == u'a' && at(offset + 2).toLower() == u'g'
+            && at(offset + 3) == u':';
+    }
+
+    // Cuts the match out and brings every pattern's offset up to date.
+    TagMatch take(const QueryRegex::Match& match) {
+        const QString phrase = match.text(m_buffer);
+        const QString tag = group(match);
+        const qsizetype cutAt = offset(match.start);
+        const qsizetype length = match.length();
+        // Everything in front of the cut goes to the front, which then ends
+        // exactly at the cut; the rest starts right after it.
+        advanceTo(match.start);
+        m_start = match.end;
+        markFront();
+
+        // The only places where a match touching the cut can begin. A "tag:"
+        // form: its key right in front of the white space that ends at the
+        // cut, or (no white space there) a key the cut itself completes. A
+        // hash tag: the "#" in front of the tag characters that end at the
+        // cut. And, for every pattern, the cut itself.
+        std::vector<qsizetype> fieldPlaces;
+        if (m_spaceRun > 0) {
+            if (startsWithTagKey(cutAt - m_spaceRun - 4)) fieldPlaces.push_back(cutAt - m_spaceRun - 4);
+        } else {
+            for (qsizetype place = std::max<qsizetype>(0, cutAt - 4); place < cutAt; ++place)
+                if (at(place) == u't' || at(place) == u'T') fieldPlaces.push_back(place);
+        }
+        fieldPlaces.push_back(cutAt);
+        std::vector<qsizetype> hashPlaces;
+        const qsizetype hash = cutAt - m_wordRun - 1;
+        if (hash >= 0 && at(hash) == u'#') hashPlaces.push_back(hash);
+        hashPlaces.push_back(cutAt);
+
+        for (Scan* scan : {&m_quoted, &m_bare, &m_hash}) {
+            // Matches at or after this offset are the pattern's next search's
+            // business; places in front of it are tried here, in order.
+            qsizetype until = size();
+            if (!scan->clear) until = scan->from <= cutAt ? scan->from : std::max(cutAt, scan->from - length);
+            for (const qsizetype place : scan->hashTag ? hashPlaces : fieldPlaces) {
+                if (place >= until) break;
+                // Every match of these patterns begins with "#" or a "tag:" key.
+                const QChar first = at(place);
+                if (scan->hashTag ? first != u'#' : first != u't' && first != u'T') continue;
+                reopen(place);
+                const auto found = scan->pattern->matchAt(m_buffer, m_start, !m_front.isEmpty(), index(place));
+                if (found && accepted(*scan, *found)) {
+                    until = place;
+                    scan->clear = false;
+                    break;
+                }
+            }
+            if (!scan->clear) scan->from = until;
+        }
+        return TagMatch{tag, QueryText::capitalized(tag), phrase};
+    }
+
+    QString m_front;
+    QString m_buffer;
+    qsizetype m_start = 0;
+    // The runs of white space and of tag characters that end the front.
+    qsizetype m_spaceRun = 0;
+    qsizetype m_wordRun = 0;
+    Scan m_quoted{&quotedPattern(), false};
+    Scan m_bare{&barePattern(), false};
+    Scan m_hash{&hashPattern(), true};
+};
+
+// The tags of one query with the equality of QueryFilters::sameTag
+// (locale-aware caseless equality, "gray" and "grey" alike), kept as
+// collation keys so that each new tag costs a lookup, not a comparison with
+// every tag before it.
+class KnownTags {
+public:
+    // True when the tag was not known yet.
+    bool insert(const QString& tag) {
+        const QString gray = trimmed(tag).toLower();
+        if (gray == QLatin1String("gray") || gray == QLatin1String("grey")) {
+            // Gray matches its other spelling as well as anything that
+            // collates like itself.
+            if (m_grayTag) return false;
+            m_grayTag = tag;
+            if (m_keys.contains(m_collator.sortKey(tag.toLower()))) return false;
+        } else if (m_grayTag && QueryFilters::sameTag(tag, *m_grayTag)) {
+            return false;
+        }
+        return m_keys.insert(m_collator.sortKey(tag.toLower())).second;
+    }
+
+private:
+    struct KeyOrder {
+        bool operator()(const QCollatorSortKey& a, const QCollatorSortKey& b) const { return a.compare(b) < 0; }
+    };
+    // The collator QString::localeAwareCompare uses: the default locale's.
+    QCollator m_collator{QLocale()};
+    std::set<QCollatorSortKey, KeyOrder> m_keys;
+    // The first tag spelt gray or grey; later ones are never kept.
+    std::optional<QString> m_grayTag;
+};
 
 bool hasLetterOrNumber(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
@@ -319,12 +528,15 @@ ParsedQuery parse(const QString& query, double now, const Calendar& calendar) {
                                   QueryPill::Kind::filename(name->name), name->phrase, std::nullopt};
         result.isExactOnly = true;
     }
-    while (auto tag = extractTag(working)) {
-        const bool known = std::any_of(filters.tags.begin(), filters.tags.end(),
-                                       [&](const QString& t) { return QueryFilters::sameTag(tag->tag, t); });
-        if (!known) filters.tags << tag->tag;
-        result.pills << QueryPill{tag->title, QStringLiteral("tag.fill"), QueryPill::Kind::tag(tag->tag), tag->phrase,
-                                  std::nullopt};
+    {
+        TagExtraction tagExtraction(working);
+        KnownTags knownTags;
+        while (auto tag = tagExtraction.next()) {
+            if (knownTags.insert(tag->tag)) filters.tags << tag->tag;
+            result.pills << QueryPill{tag->title, QStringLiteral("tag.fill"), QueryPill::Kind::tag(tag->tag),
+                                      tag->phrase, std::nullopt};
+        }
+        working = tagExtraction.text();
     }
     if (auto origin = extractProvenance(working)) {
         filters.provenance = origin->token;
@@ -352,6 +564,7 @@ ParsedQuery parse(const QString& query, double now, const Calendar& calendar) {
     }
     if (auto kind = extractKind(working)) {
         filters.kinds = QSet<FileKind>{kind->kind};
+        filters.kindsFromWord = !kind->phrase.contains(QLatin1Char(':'));
         result.pills << QueryPill{kind->label, kind->symbol, QueryPill::Kind::ofFileKind(kind->kind), kind->phrase,
                                   std::nullopt};
     }

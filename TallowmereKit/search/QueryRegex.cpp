@@ -7,7 +7,7 @@ namespace {
 
 icu::UnicodeString alias(const QString& text) {
     // Read-only alias: no copy of the subject for every search.
-    return icu::UnicodeString(false, reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+    return icu::UnicodeString(false, reinterpret_cast<const UChar*>(text.constData()), int32_t(text.size()));
 }
 
 // Matchers keep a reference to their input; a pooled one points here.
@@ -76,20 +76,62 @@ std::optional<QueryRegex::Match> QueryRegex::find(const QString& text, qsizetype
         giveBack(std::move(matcher));
         return std::nullopt;
     }
-    Match match;
-    const int count = matcher->groupCount();
-    match.groups.reserve(size_t(count) + 1);
-    for (int group = 0; group <= count; ++group) {
-        const int32_t start = matcher->start(group, status);
-        const int32_t end = matcher->end(group, status);
-        match.groups.emplace_back(start, start < 0 ? -1 : end);
-    }
-    match.start = match.groups[0].first;
-    match.end = match.groups[0].second;
+    Match match = matchOf(*matcher);
     // Drop the alias of the caller's text before the matcher is kept.
     matcher->reset(emptyText());
     giveBack(std::move(matcher));
     return match;
+}
+
+QueryRegex::Match QueryRegex::matchOf(icu::RegexMatcher& matcher) {
+    UErrorCode status = U_ZERO_ERROR;
+    Match match;
+    const int count = matcher.groupCount();
+    match.groups.reserve(size_t(count) + 1);
+    for (int group = 0; group <= count; ++group) {
+        const int32_t start = matcher.start(group, status);
+        const int32_t end = matcher.end(group, status);
+        match.groups.emplace_back(start, start < 0 ? -1 : end);
+    }
+    match.start = match.groups[0].first;
+    match.end = match.groups[0].second;
+    return match;
+}
+
+std::optional<QueryRegex::Match> QueryRegex::searchRegion(const QString& text, qsizetype regionStart,
+                                                          bool transparent, qsizetype from, bool onlyAtStart) const {
+    if (!m_pattern || regionStart < 0 || regionStart > from || from > text.size()) return std::nullopt;
+    const icu::UnicodeString subject = alias(text);
+    Matcher matcher = takeMatcher();
+    if (!matcher) return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    matcher->reset(subject);
+    matcher->region(regionStart, text.size(), from, status);
+    // Transparent bounds let look-behind and "\b" see in front of the region;
+    // without anchoring bounds "^" keeps to the real start of the text.
+    matcher->useTransparentBounds(transparent);
+    matcher->useAnchoringBounds(!transparent);
+    const bool found = U_SUCCESS(status) && (onlyAtStart ? matcher->lookingAt(status) : matcher->find(status));
+    std::optional<Match> match;
+    if (found && U_SUCCESS(status)) match = matchOf(*matcher);
+    matcher->useTransparentBounds(false);
+    matcher->useAnchoringBounds(true);
+    matcher->reset(emptyText());
+    giveBack(std::move(matcher));
+    return match;
+}
+
+std::optional<QueryRegex::Match> QueryRegex::find(const QString& text, qsizetype begin, bool seesBefore,
+                                                  qsizetype from) const {
+    return searchRegion(text, begin, seesBefore && begin > 0, std::max(from, begin), false);
+}
+
+std::optional<QueryRegex::Match> QueryRegex::matchAt(const QString& text, qsizetype begin, bool seesBefore,
+                                                     qsizetype at) const {
+    if (at < begin) return std::nullopt;
+    // Past the beginning the character in front is always part of the text.
+    const bool transparent = at > begin || (seesBefore && begin > 0);
+    return searchRegion(text, at, transparent, at, true);
 }
 
 std::vector<QueryRegex::Match> QueryRegex::findAll(const QString& text) const {

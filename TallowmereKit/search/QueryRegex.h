@@ -43,6 +43,16 @@ public:
     // First match at or after `from`; none for an invalid pattern.
     std::optional<Match> find(const QString& text, qsizetype from = 0) const;
     std::vector<Match> findAll(const QString& text) const;
+
+    // Searches only the part of `text` from `begin` on, read as a text of its
+    // own whose first character follows `before`: a character that "\b" and
+    // look-behind see in front of `begin`, or, when absent, the start of the
+    // text ("^" matches at `begin`). The first match at or after `from`, or
+    // (matchAt) a match that starts exactly at `at`; positions are indexes
+    // into `text`. Lets a caller keep a long text in one buffer and drop its
+    // front without copying the rest.
+    std::optional<Match> find(const QString& text, qsizetype begin, bool seesBefore, qsizetype from) const;
+    std::optional<Match> matchAt(const QString& text, qsizetype begin, bool seesBefore, qsizetype at) const;
     // Every match replaced by `replacement` taken literally.
     QString replaceAll(const QString& text, const QString& replacement) const;
 
@@ -59,6 +69,10 @@ private:
     // finished matchers are kept for the next search (on any thread).
     Matcher takeMatcher() const;
     void giveBack(Matcher matcher) const;
+    // The groups of the matcher's current match.
+    static Match matchOf(icu::RegexMatcher& matcher);
+    std::optional<Match> searchRegion(const QString& text, qsizetype regionStart, bool transparent, qsizetype from,
+                                      bool onlyAtStart) const;
 
     std::unique_ptr<icu::RegexPattern> m_pattern;
     mutable std::mutex m_poolLock;

@@ -110,7 +110,7 @@ bool hasRankableEvidence(double z, double cosine)
     return z > 0 || cosine >= 0.7;
 }
 
-double vectorPart(double z, double cosine, int rank, double zGate, double vectorFactor)
+double vectorPart(double z, double cosine, int rank, double zGate, double vectorFactor, double noise)
 {
     double gate;
     if (z >= zGate || cosine >= 0.7)
@@ -120,7 +120,7 @@ double vectorPart(double z, double cosine, int rank, double zGate, double vector
     else
         gate = std::max(z / 0.1, 0.0);
     const double s = strength(z, cosine);
-    const double bonus = s > 2 ? (s - 2) / 2 : 0;
+    const double bonus = s > noise ? (s - noise) / 2 : 0;
     return vectorFactor * (bonus + 60.0 / (rank + 60.0) * gate);
 }
 

@@ -37,8 +37,9 @@ double strength(double z, double cosine);
 // Whether the evidence earns a vector rank at all.
 bool hasRankableEvidence(double z, double cosine);
 
-// vector factor × (bonus + 60 / (rank + 60) × gate)
-double vectorPart(double z, double cosine, int rank, double zGate, double vectorFactor);
+// vector factor × (bonus + 60 / (rank + 60) × gate); the bonus grows with the
+// strength above `noise`, the z-score the embedder gives unrelated texts.
+double vectorPart(double z, double cosine, int rank, double zGate, double vectorFactor, double noise = 2.0);
 
 // Word evidence of a file: rank (absent without a word hit) and coverage 0…1.
 double wordPart(std::optional<int> keywordRank, double coverage, double wordWeight);

@@ -24,6 +24,7 @@
 #include "search/FileNameMatch.h"
 #include "search/HomeDiscoveryPrompt.h"
 #include "search/MaintenanceRecords.h"
+#include "search/MeaningGate.h"
 #include "search/QueryFilters.h"
 #include "search/RankFusion.h"
 #include "search/SearchHit.h"
@@ -47,6 +48,8 @@ public:
     // Default weight of word evidence in the fusion, main and code index.
     static constexpr double wordWeight = 2.0;
     static constexpr double codeWordWeight = 1.0;
+    // Least share of a picture's palette that counts for a colour filter.
+    static constexpr float colorMinRatio = 0.12f;
 
     // Loads the file maps, and every vector when `loadVectors`; load errors
     // (Database::Failure) are thrown.
@@ -83,12 +86,33 @@ public:
     // vectors and turns meaning search off.
     void setVectorMemoryLimit(std::optional<std::int64_t> bytes) { m_vectorMemoryLimit = bytes; }
 
+    // The gate meaning-only evidence must clear in a search with words: the
+    // one measured for the embedder that made the index's vectors, absent
+    // when that embedder was never measured (the caller's z gate alone then).
+    std::optional<MeaningGate> meaningGate() const
+    {
+        return m_meaningGateOverride ? *m_meaningGateOverride : MeaningGate::forVectorSource(m_vectorSource);
+    }
+    // Replaces the measured gate (absent: none at all), for the calibration
+    // and for tests.
+    void setMeaningGate(std::optional<MeaningGate> gate) { m_meaningGateOverride = gate; }
+
     // --- the hybrid search (SearcherFusion.cpp)
     std::vector<SearchHit> search(const QString& text, const std::optional<std::vector<float>>& queryVector,
                                   const std::optional<QSet<FileKind>>& kinds,
                                   const std::optional<QueryFilters>& filters, int limit, double zGate,
                                   std::optional<double> wordWeight = std::nullopt, bool prefixLast = false,
                                   bool exact = false);
+    // The best vector evidence of every file that holds none of the words of
+    // `text` (no full-text match, no name match), with the modality of its
+    // best row: the unrelated pairs the meaning gate is measured on.
+    struct MeaningSample {
+        std::int64_t file = 0;
+        double z = 0;
+        double cosine = 0;
+        Modality modality = Modality::none;
+    };
+    std::vector<MeaningSample> meaningOnlyEvidence(const QString& text, const std::vector<float>& queryVector);
     // Dot product of the query with every loaded row, in row order.
     std::vector<float> score(const std::vector<float>& query);
     static std::map<Modality, double> modalityMeans(std::span<const float> scores,
@@ -162,6 +186,10 @@ public:
                                              std::optional<double> since, std::optional<std::int64_t> minSize,
                                              std::optional<std::int64_t> maxSize, int limit, int offset);
     std::vector<HomeDiscoveryPrompt> homeDiscoveryPrompts(bool includeCode, int limit);
+    // The kinds a query of kind words alone asks for ("photos", "videos from
+    // last week" once the date is taken out): the kinds its words name and
+    // the parsed kind filter; none when any other word is left.
+    static std::optional<QSet<FileKind>> kindOnlyQuery(const QString& text, const std::optional<QueryFilters>& filters);
     // The moment "this week" is measured from; tests fix it.
     void setNowForPrompts(std::optional<double> seconds) { m_now = seconds; }
 
@@ -181,6 +209,9 @@ private:
         std::optional<QStringList> identifier;
         std::vector<WordHit> hits;
         std::unordered_map<std::int64_t, double> coverage;
+        // Per file, the positions of the patterns its indexed text matched
+        // (the term's index, or 0 for a code identifier).
+        std::unordered_map<std::int64_t, QSet<qsizetype>> matched;
     };
     struct VectorEvidence {
         double z = 0;
@@ -205,6 +236,8 @@ private:
                                     const std::unordered_map<std::int64_t, VectorEvidence>& vectors,
                                     const WordEvidence& words, const QString& text, double zGate);
     std::vector<SearchHit> hitsForRecords(const std::vector<RecentFileRecord>& records);
+    // Files of `kinds` that pass `filter`, newest first.
+    std::vector<SearchHit> browseKinds(const QSet<FileKind>& kinds, FileFilter& filter, int limit);
     std::optional<QString> ftsHasExistingFile(const QString& match, bool nameOnly);
 
     std::shared_ptr<IndexStore> m_store;
@@ -221,6 +254,7 @@ private:
     bool m_vectorsLoaded = false;
     std::optional<QString> m_meaningOff;
     std::optional<std::int64_t> m_vectorMemoryLimit;
+    std::optional<std::optional<MeaningGate>> m_meaningGateOverride;
     std::optional<double> m_now;
     // Per-row buffers of the vector pass, kept from search to search: a
     // million-row index would otherwise map and fault 12 MB in every search.

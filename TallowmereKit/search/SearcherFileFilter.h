@@ -32,6 +32,10 @@ private:
             return false;
         if (!m_filters)
             return true;
+        // A colour filter keeps pictures only; their palettes are read later,
+        // for the ranked files alone.
+        if (m_filters->color && kindKnown && kind->second != FileKind::image && kind->second != FileKind::screenshot)
+            return false;
         const auto path = m_searcher.m_filePath.find(file);
         const auto modified = m_searcher.m_fileMtime.find(file);
         const auto size = m_searcher.m_fileSize.find(file);

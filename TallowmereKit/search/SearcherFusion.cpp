@@ -4,8 +4,12 @@
 // the vector storage's lock because all passes share its scratch block.
 #include "search/Searcher.h"
 
+#include "extract/ColorPalette.h"
 #include "index/VectorStorage.h"
 #include "index/BlockScoring.h"
+#include "index/Database.h"
+#include "index/IndexStore.h"
+#include "index/Statement.h"
 #include "search/SearcherFileFilter.h"
 
 #include <algorithm>
@@ -42,11 +46,72 @@ void Searcher::scoreInto(const std::vector<float>& query, std::vector<float>& sc
                             m_matrix->block, std::size_t(VectorStorage::blockRows));
 }
 
+std::vector<Searcher::MeaningSample> Searcher::meaningOnlyEvidence(const QString& text,
+                                                                   const std::vector<float>& queryVector)
+{
+    std::vector<MeaningSample> samples;
+    if (!isUsableQuery(queryVector) || m_rowFile.empty())
+        return samples;
+    std::unordered_map<std::int64_t, bool> holdsWords;
+    if (const auto match = ftsQuery(text, false)) {
+        try {
+            m_store->db().query(QStringLiteral("SELECT DISTINCT s.file FROM fts JOIN segments s ON s.id = fts.rowid "
+                                               "WHERE fts MATCH ?"),
+                                {SQLValue(*match)}, [&](Statement& row) { holdsWords[row.int64(0)] = true; });
+        } catch (const Database::Failure&) {
+            // A rejected expression: no file counts as holding the words.
+        }
+    }
+    const QString lowered = text.trimmed().toLower();
+    const QStringList queryTerms = terms(text);
+    scoreInto(queryVector, m_scores);
+    RankFusion::meaning(m_scores, m_rowModality, m_rowSetsScale, m_z);
+    std::unordered_map<std::int64_t, std::size_t> best;
+    for (std::size_t i = 0; i < m_scores.size(); ++i) {
+        const std::int64_t file = m_rowFile[i];
+        if (holdsWords.contains(file))
+            continue;
+        const auto it = best.find(file);
+        if (it == best.end())
+            best.emplace(file, i);
+        else if (m_z[i] > m_z[it->second])
+            it->second = i;
+    }
+    samples.reserve(best.size());
+    for (const auto& [file, row] : best) {
+        const auto path = m_filePath.find(file);
+        if (path != m_filePath.end() && FileNameMatch::match(path->second, lowered, queryTerms).isMatch)
+            continue;
+        samples.push_back({file, m_z[row], double(m_scores[row]), m_rowModality[row]});
+    }
+    std::sort(samples.begin(), samples.end(),
+              [](const MeaningSample& a, const MeaningSample& b) { return a.file < b.file; });
+    return samples;
+}
+
 std::vector<SearchHit> Searcher::search(const QString& text, const std::optional<std::vector<float>>& queryVector,
                                         const std::optional<QSet<FileKind>>& kinds,
                                         const std::optional<QueryFilters>& filters, int limit, double zGate,
                                         std::optional<double> wordWeightArgument, bool prefixLast, bool exact)
 {
+    if (filters && filters->kindsFromWord && filters->kinds && !filters->kinds->isEmpty()) {
+        // Kinds named by a plain word narrow the results but never empty a
+        // list that has hits without them: then those kinds rank first.
+        QueryFilters strict = *filters;
+        strict.kindsFromWord = false;
+        std::vector<SearchHit> hits =
+            search(text, queryVector, kinds, strict, limit, zGate, wordWeightArgument, prefixLast, exact);
+        if (!hits.empty() || text.trimmed().isEmpty())
+            return hits;
+        QueryFilters relaxed = strict;
+        const QSet<FileKind> named = *relaxed.kinds;
+        relaxed.kinds.reset();
+        hits = search(text, queryVector, kinds, relaxed.isEmpty() ? std::nullopt : std::optional(relaxed), limit,
+                      zGate, wordWeightArgument, prefixLast, exact);
+        std::stable_partition(hits.begin(), hits.end(),
+                              [&](const SearchHit& hit) { return named.contains(hit.kind); });
+        return hits;
+    }
     double weight = wordWeightArgument.value_or(isCode() ? codeWordWeight : wordWeight);
     const bool vectorGiven = isUsableQuery(queryVector);
     // Once meaning search is off, searches stay on words until the vectors
@@ -55,6 +120,12 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
         reload();
 
     FileFilter filter(*this, kinds, filters);
+
+    // A query of kind words alone ("photos", "screenshots this week") gives
+    // words and vectors nothing to rank by kind: it browses that kind, newest first.
+    if (!exact)
+        if (const auto browse = kindOnlyQuery(text, filters))
+            return browseKinds(*browse, filter, limit);
 
     // Vector evidence: the best row of each file by z-score.
     std::unordered_map<std::int64_t, VectorEvidence> vectors;
@@ -90,6 +161,14 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     const QSet<FileKind> hints = kindHints(text);
     const QString lowered = text.trimmed().toLower();
     const bool blankText = text.trimmed().isEmpty();
+    // With words to look for, vector evidence counts only above the z-scores
+    // this embedder gives unrelated texts: a file holding the words is never
+    // buried under text that merely shares letters with the query.
+    double noise = 2.0;
+    if (const auto gate = meaningGate(); gate && !blankText) {
+        zGate = std::max(zGate, gate->z);
+        noise = std::max(noise, gate->z);
+    }
 
     std::unordered_map<std::int64_t, FileNameMatch::Result> names;
     const auto nameOf = [&](std::int64_t file) -> const FileNameMatch::Result& {
@@ -112,27 +191,26 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     // Candidates.
     QSet<std::int64_t> candidates;
     if (lookup) {
-        QStringList lookupTerms;
-        for (const QString& term : words.terms)
-            if (isLookupTerm(term))
-                lookupTerms.append(term);
+        // The positions of the terms that make the query a lookup; a code
+        // identifier is one pattern at position 0.
+        QSet<qsizetype> lookupPositions;
+        for (qsizetype j = 0; j < words.terms.size(); ++j)
+            if (isLookupTerm(words.terms[j]))
+                lookupPositions.insert(words.identifier ? 0 : j);
         for (const auto& [file, coverage] : words.coverage) {
             if (!(coverage >= 0.5 || nameOf(file).isMatch))
                 continue;
-            if (!lookupTerms.isEmpty()) {
-                bool inSnippet = false;
-                if (const auto hit = hitIndex.find(file); hit != hitIndex.end()) {
-                    if (const auto& snippet = words.hits[hit->second].snippet)
-                        for (const QString& term : lookupTerms)
-                            inSnippet = inSnippet || snippet->contains(term, Qt::CaseInsensitive);
-                }
-                if (!inSnippet && !nameOf(file).isMatch)
+            if (!lookupPositions.isEmpty() && !nameOf(file).isMatch) {
+                // The file's indexed text must hold a lookup term, wherever it
+                // stands; the excerpt window says nothing about that.
+                const auto found = words.matched.find(file);
+                if (found == words.matched.end() || !found->second.intersects(lookupPositions))
                     continue;
             }
             candidates.insert(file);
         }
         for (const auto& [file, evidence] : vectors)
-            if ((evidence.cosine >= 0.85 && evidence.z >= 4.5) || evidence.cosine >= 0.95)
+            if ((evidence.cosine >= 0.85 && evidence.z >= std::max(4.5, zGate)) || evidence.cosine >= 0.95)
                 candidates.insert(file);
     } else {
         if (vectorGiven && blankText) {
@@ -218,7 +296,7 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
         double total = nameOf(file).isMatch ? nameOf(file).boost : 0;
         if (const auto rank = vectorRank.find(file); rank != vectorRank.end()) {
             const VectorEvidence& evidence = vectors.at(file);
-            total += RankFusion::vectorPart(evidence.z, evidence.cosine, rank->second, zGate, vectorFactor);
+            total += RankFusion::vectorPart(evidence.z, evidence.cosine, rank->second, zGate, vectorFactor, noise);
         }
         std::optional<int> keywordRank;
         if (const auto hit = hitIndex.find(file); hit != hitIndex.end())
@@ -247,6 +325,21 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     std::sort(ranked.begin(), ranked.end(), [](const RankedFile& a, const RankedFile& b) {
         return a.score != b.score ? a.score > b.score : a.file < b.file;
     });
+    if (filters && filters->color) {
+        // Palettes are read in rank order, only until the limit is reached.
+        std::vector<RankedFile> kept;
+        for (const RankedFile& entry : ranked) {
+            if (kept.size() >= std::size_t(std::max(limit, 0)))
+                break;
+            const auto path = m_filePath.find(entry.file);
+            if (path == m_filePath.end())
+                continue;
+            const auto palette = ColorPaletteExtractor::extract(path->second);
+            if (palette && palette->matches(*filters->color, colorMinRatio))
+                kept.push_back(entry);
+        }
+        ranked = std::move(kept);
+    }
     if (ranked.size() > std::size_t(std::max(limit, 0)))
         ranked.resize(std::size_t(std::max(limit, 0)));
     return assemble(ranked, vectors, words, text, zGate);

@@ -7,6 +7,7 @@
 #include "index/IndexStore.h"
 #include "index/Statement.h"
 #include "search/IndexInfo.h"
+#include "search/SearcherFileFilter.h"
 #include "tags/ProvenanceInspector.h"
 #include "tags/SourcePlatform.h"
 
@@ -344,4 +345,49 @@ std::vector<HomeDiscoveryPrompt> Searcher::homeDiscoveryPrompts(bool includeCode
         add(QStringLiteral("kind:code"), QStringLiteral("Code files"),
             QStringLiteral("chevron.left.forwardslash.chevron.right"));
     return prompts;
+}
+
+std::optional<QSet<FileKind>> Searcher::kindOnlyQuery(const QString& text, const std::optional<QueryFilters>& filters)
+{
+    QSet<FileKind> asked = filters && filters->kinds ? *filters->kinds : QSet<FileKind>{};
+    for (const QString& term : terms(text)) {
+        const QSet<FileKind> named = kindHints(term);
+        if (named.isEmpty())
+            return std::nullopt;
+        asked.unite(named);
+    }
+    if (asked.isEmpty())
+        return std::nullopt;
+    return asked;
+}
+
+std::vector<SearchHit> Searcher::browseKinds(const QSet<FileKind>& kinds, FileFilter& filter, int limit)
+{
+    if (limit < 1)
+        return {};
+    std::vector<RecentFileRecord> records;
+    for (const auto& [file, kind] : m_fileKind) {
+        if (!kinds.contains(kind) || !filter.passes(file))
+            continue;
+        RecentFileRecord record;
+        record.fileID = file;
+        record.kind = kind;
+        if (const auto path = m_filePath.find(file); path != m_filePath.end())
+            record.path = path->second;
+        if (const auto modified = m_fileMtime.find(file); modified != m_fileMtime.end())
+            record.modified = modified->second;
+        if (const auto size = m_fileSize.find(file); size != m_fileSize.end())
+            record.size = size->second;
+        records.push_back(std::move(record));
+    }
+    const auto newer = [](const RecentFileRecord& a, const RecentFileRecord& b) {
+        return a.modified != b.modified ? a.modified > b.modified : a.fileID < b.fileID;
+    };
+    if (records.size() > std::size_t(limit)) {
+        std::partial_sort(records.begin(), records.begin() + limit, records.end(), newer);
+        records.resize(std::size_t(limit));
+    } else {
+        std::sort(records.begin(), records.end(), newer);
+    }
+    return hitsForRecords(records);
 }

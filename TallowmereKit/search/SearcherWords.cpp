@@ -376,7 +376,7 @@ void Searcher::measureCoverage(WordEvidence& evidence, const QStringList& patter
     const QString base = QStringLiteral("SELECT DISTINCT s.file FROM fts JOIN segments s ON s.id = fts.rowid\n"
                                         "WHERE fts MATCH ? ");
     const double n = double(patternList.size());
-    std::unordered_map<std::int64_t, QSet<qsizetype>> matched;
+    auto& matched = evidence.matched;
     const auto credit = [&](const QString& restriction, const QString& match, qsizetype position, double amount) {
         m_store->db().query(base + restriction + inList, {SQLValue(match)}, [&](Statement& row) {
             const std::int64_t file = row.int64(0);

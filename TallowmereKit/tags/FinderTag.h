@@ -14,6 +14,19 @@
 #include <array>
 #include <optional>
 
+// How far a walk for tagged files may go before it stops.
+struct TagWalkBudget {
+    int maxEntries = 200'000;
+    qint64 maxMilliseconds = 8'000;
+};
+
+// The files a walk found, and whether it stopped at its budget before it
+// had seen every entry (then files may be missing from the list).
+struct TaggedFiles {
+    QStringList files;
+    bool cutShort = false;
+};
+
 class FinderTag {
 public:
     enum Case { red, orange, yellow, green, blue, purple, gray };
@@ -58,6 +71,9 @@ public:
     // Files under `folder` (the home folder when none or empty) that carry
     // the tag, at most `limit`, found by a bounded walk of the folder.
     static QStringList spotlightFind(const QString& tag, const std::optional<QString>& folder, int limit);
+    // The same walk, telling the caller when it was cut short.
+    static TaggedFiles findTagged(const QString& tag, const std::optional<QString>& folder, int limit,
+                                  const TagWalkBudget& budget = TagWalkBudget{});
 
     static constexpr const char* tagsDidChangeNotification = "com.tallowmere.fileTagsDidChange";
     static constexpr const char* tagsDidChangePathKey = "path";

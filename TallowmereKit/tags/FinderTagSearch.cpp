@@ -15,9 +15,6 @@
 
 namespace {
 
-constexpr int maxVisitedEntries = 200'000;
-constexpr qint64 timeLimitMilliseconds = 8'000;
-
 bool carriesTag(const QString& path, const QString& tag) {
     const std::optional<QByteArray> bytes = FileAttributes::read(path, FinderTag::userTagsXattrKey);
     if (!bytes) return false;
@@ -34,8 +31,13 @@ bool carriesTag(const QString& path, const QString& tag) {
 } // namespace
 
 QStringList FinderTag::spotlightFind(const QString& tag, const std::optional<QString>& folder, int limit) {
-    QStringList found;
-    if (limit <= 0) return found;
+    return findTagged(tag, folder, limit).files;
+}
+
+TaggedFiles FinderTag::findTagged(const QString& tag, const std::optional<QString>& folder, int limit,
+                                  const TagWalkBudget& budget) {
+    TaggedFiles result;
+    if (limit <= 0) return result;
     const QString root = (folder && !folder->isEmpty()) ? *folder : AppPaths::home();
     QDirIterator entries(root, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System,
                          QDirIterator::Subdirectories);
@@ -43,13 +45,19 @@ QStringList FinderTag::spotlightFind(const QString& tag, const std::optional<QSt
     clock.start();
     int visited = 0;
     while (entries.hasNext()) {
+        // Only an entry left unseen makes the list incomplete: a walk that
+        // ends exactly at its budget saw everything.
+        if (visited >= budget.maxEntries || clock.elapsed() > budget.maxMilliseconds) {
+            result.cutShort = true;
+            break;
+        }
         const QString path = entries.next();
-        if (++visited > maxVisitedEntries || clock.elapsed() > timeLimitMilliseconds) break;
+        ++visited;
         if (entries.fileInfo().isSymLink()) continue;
         if (carriesTag(path, tag)) {
-            found << path;
-            if (found.size() >= limit) break;
+            result.files << path;
+            if (result.files.size() >= limit) break;
         }
     }
-    return found;
+    return result;
 }

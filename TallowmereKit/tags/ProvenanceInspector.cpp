@@ -67,6 +67,7 @@ ProvenanceData inspect(const QString& path) {
         if (host.startsWith(QLatin1String("www."))) host.remove(0, 4);
         if (!host.isEmpty() && !data.domains.contains(host)) data.domains << host;
     }
+    data.isScreenCapture = FileAttributes::isScreenCapture(path);
     if (data.agentBundleID) data.agentAppName = resolveApplicationName(*data.agentBundleID);
     cache().insert(path, data);
     return data;
@@ -131,14 +132,41 @@ bool isBrowser(const std::optional<QString>& appName, const std::optional<QStrin
 }
 
 QString redactedAddress(const QString& address) {
-    static const QRegularExpression schemeAndAuthority(QStringLiteral("^([A-Za-z][A-Za-z0-9+.\\-]*://)([^/?#]*)"));
-    const QRegularExpressionMatch match = schemeAndAuthority.match(address);
-    if (!match.hasMatch()) return address;
-    QString authority = match.captured(2);
+    // Queries and fragments carry signatures and tokens in every form of
+    // address, so they go first, whatever the rest looks like.
+    static const QRegularExpression queryOrFragment(QStringLiteral("[?#]"));
+    const qsizetype cut = address.indexOf(queryOrFragment);
+    const QString text = cut >= 0 ? address.left(cut) : address;
+
+    // "scheme://authority/path", "//authority/path", or a bare
+    // "user:password@host/path" / "host/path" as some writers record it.
+    static const QRegularExpression withAuthority(QStringLiteral("^((?:[A-Za-z][A-Za-z0-9+.\\-]*:)?//)([^/]*)"));
+    // Addresses without an authority whose text after the colon is theirs
+    // ("mailto:someone@example.com") are kept as they are.
+    static const QRegularExpression opaqueScheme(
+        QStringLiteral("^(?:mailto|tel|sms|urn|news|data|magnet|geo):"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression bareHost(QStringLiteral("^([^/\\s]*[.@][^/\\s]*)(?=/|$)"));
+    QString prefix;
+    QString authority;
+    QString path;
+    if (const QRegularExpressionMatch match = withAuthority.match(text); match.hasMatch()) {
+        prefix = match.captured(1);
+        authority = match.captured(2);
+        path = text.mid(match.capturedEnd(0));
+    } else if (opaqueScheme.match(text).hasMatch()) {
+        return text;
+    } else if (const QRegularExpressionMatch host = bareHost.match(text); host.hasMatch()) {
+        authority = host.captured(1);
+        path = text.mid(host.capturedEnd(0));
+    } else {
+        return text;
+    }
+    // User names and passwords end at the last "@" of the authority.
     if (const qsizetype at = authority.lastIndexOf(QLatin1Char('@')); at >= 0) authority.remove(0, at + 1);
-    QString rest = address.mid(match.capturedEnd(0));
-    if (const qsizetype cut = rest.indexOf(QRegularExpression(QStringLiteral("[?#]"))); cut >= 0) rest.truncate(cut);
-    return match.captured(1) + authority + rest;
+    // Path parameters (";jsessionid=…") are session keys as often as not.
+    static const QRegularExpression parameters(QStringLiteral(";[^/]*"));
+    path.remove(parameters);
+    return prefix + authority + path;
 }
 
 } // namespace ProvenanceInspector

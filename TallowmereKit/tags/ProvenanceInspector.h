@@ -1,8 +1,9 @@
 // Reads a file's provenance from its extended attributes: the where-from
 // addresses browsers record ("user.xdg.origin.url", then
-// "user.xdg.referrer.url"). There is no quarantine record or screen-capture
-// marker on this platform, so the agent stays absent and isScreenCapture
-// false. Never fails: anything missing or unreadable gives empty lists.
+// "user.xdg.referrer.url") and the screen-capture marker, read through
+// FileAttributes::isScreenCapture as the folder rules read it. There is no
+// quarantine record on this platform, so the agent stays absent. Never
+// fails: anything missing or unreadable gives empty lists.
 // Results are kept in a bounded per-path cache; any thread (the index
 // store calls it for every name row it writes).
 #pragma once
@@ -24,8 +25,10 @@ QString resolveApplicationName(const QString& identifier);
 // substrings ("editor" is not a browser).
 bool isBrowser(const std::optional<QString>& appName, const std::optional<QString>& identifier);
 
-// An address as it may be kept: user-info, query and fragment removed from
-// anything of the form scheme://…; other text unchanged.
+// An address as it may be kept: query, fragment, path parameters
+// (";jsessionid=…") and user name and password removed, whether it is written
+// scheme://host/…, //host/… or host/…; "mailto:" and other addresses without
+// a host keep all but their query.
 QString redactedAddress(const QString& address);
 
 } // namespace ProvenanceInspector

@@ -7,6 +7,7 @@
 #include <unicode/uscript.h>
 #include <unicode/utf16.h>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -181,7 +182,23 @@ std::vector<QString> BuiltinTextEmbedder::words(const QString& folded) {
     return result;
 }
 
-std::vector<float> BuiltinTextEmbedder::embed(const QString& text) const {
+std::vector<float> BuiltinTextEmbedder::embed(const QString& text) const { return EmbeddingMath::unitVector(accumulate(text)); }
+
+std::vector<float> BuiltinTextEmbedder::lexical(const QString& text) const {
+    // 768 is 3 × 256, so bucket % 256 of the full hash is the 256-bucket hash.
+    const EmbeddingMath::Accumulator sums = accumulate(text);
+    std::array<int64_t, lexicalSize> folded{};
+    for (int i = 0; i < EmbeddingMath::dimension; ++i) folded[size_t(i % lexicalSize)] += sums[size_t(i)];
+    double squares = 0.0;
+    for (const int64_t value : folded) squares += double(value) * double(value);
+    std::vector<float> vector(lexicalSize, 0.0f);
+    if (squares <= 0.0) return vector;
+    const double length = std::sqrt(squares);
+    for (int i = 0; i < lexicalSize; ++i) vector[size_t(i)] = float(double(folded[size_t(i)]) / length);
+    return vector;
+}
+
+EmbeddingMath::Accumulator BuiltinTextEmbedder::accumulate(const QString& text) const {
     EmbeddingMath::Accumulator sums{};
     for (const Section& section : sections(text.left(maxTextLength))) {
         std::vector<Feature> features;
@@ -205,7 +222,7 @@ std::vector<float> BuiltinTextEmbedder::embed(const QString& text) const {
             i = end;
         }
     }
-    return EmbeddingMath::unitVector(sums);
+    return sums;
 }
 
 // The leading number counts changes to the algorithm itself; raise it with

@@ -5,6 +5,8 @@
 // text input; a few microseconds per short text.
 #pragma once
 
+#include "EmbeddingMath.h"
+
 #include <QByteArray>
 #include <QString>
 #include <unicode/normalizer2.h>
@@ -24,6 +26,10 @@ public:
 
     // A unit vector of 768 floats; the zero vector for a text without words.
     std::vector<float> embed(const QString& text) const;
+    // The same features hashed into 256 values (the lexical block of the
+    // worker's neural text vectors); a unit vector, or zeros without words.
+    std::vector<float> lexical(const QString& text) const;
+    static constexpr int lexicalSize = 256;
 
     // The query and document wrappers taken off: the query or the body at full
     // weight, a document's title and context at lower weights ("none" stands
@@ -45,6 +51,8 @@ public:
     static constexpr qsizetype maxTextLength = 200'000;
 
 private:
+    EmbeddingMath::Accumulator accumulate(const QString& text) const;
+
     const icu::Normalizer2* m_casefold = nullptr;
     const icu::Normalizer2* m_decompose = nullptr;
     const icu::Normalizer2* m_compose = nullptr;

@@ -7,12 +7,13 @@
 #include <QImageReader>
 #include <cmath>
 
-BuiltinWorkerBackend::BuiltinWorkerBackend(bool textOnly) : m_textOnly(textOnly) {
+BuiltinWorkerBackend::BuiltinWorkerBackend(bool textOnly, const std::optional<QString>& textModel) : m_textOnly(textOnly) {
     QElapsedTimer clock;
     clock.start();
+    if (textModel) m_neural = std::make_unique<NeuralTextEmbedder>(*textModel);
     // Warm-up: the first call loads ICU's normalisation data and, for pictures,
     // the image plug-ins, so the first real request pays nothing extra.
-    m_text.embed(QStringLiteral("task: search result | query: warm up"));
+    (void)embedText(QStringLiteral("task: search result | query: warm up"));
     if (!m_textOnly) {
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(Qt::gray);
@@ -22,10 +23,21 @@ BuiltinWorkerBackend::BuiltinWorkerBackend(bool textOnly) : m_textOnly(textOnly)
     m_loadSeconds = double(clock.nsecsElapsed()) / 1e9;
 }
 
-QString BuiltinWorkerBackend::modelName() { return QStringLiteral("tallowmere-hash-768"); }
+QString BuiltinWorkerBackend::hashModelName() { return QStringLiteral("tallowmere-hash-768"); }
 
-QString BuiltinWorkerBackend::revision() {
+QString BuiltinWorkerBackend::neuralModelName() { return QStringLiteral("tallowmere-use-lite-768"); }
+
+QString BuiltinWorkerBackend::hashRevision() {
     const QByteArray all = BuiltinTextEmbedder::signature() + '\n' + BuiltinImageEmbedder::signature() + "\ndim "
+        + QByteArray::number(EmbeddingMath::dimension);
+    return QString::fromLatin1(EmbeddingMath::hex(EmbeddingMath::hash(all)));
+}
+
+QString BuiltinWorkerBackend::modelName() const { return m_neural ? neuralModelName() : hashModelName(); }
+
+QString BuiltinWorkerBackend::revision() const {
+    if (!m_neural) return hashRevision();
+    const QByteArray all = m_neural->signature() + '\n' + BuiltinImageEmbedder::signature() + "\ndim "
         + QByteArray::number(EmbeddingMath::dimension);
     return QString::fromLatin1(EmbeddingMath::hex(EmbeddingMath::hash(all)));
 }
@@ -45,7 +57,9 @@ nlohmann::json BuiltinWorkerBackend::info() const {
 
 int BuiltinWorkerBackend::dim() const { return EmbeddingMath::dimension; }
 
-WorkerBackend::Result BuiltinWorkerBackend::embedText(const QString& text) { return m_text.embed(text); }
+WorkerBackend::Result BuiltinWorkerBackend::embedText(const QString& text) {
+    return m_neural ? m_neural->embed(text) : m_text.embed(text);
+}
 
 // The budget only reaches the log: a photo indexed with budget 140 must meet
 // the same photo searched for with budget 280, so the vector never depends on it.

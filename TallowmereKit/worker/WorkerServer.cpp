@@ -1,11 +1,18 @@
 #include "WorkerServer.h"
 
 #include <QElapsedTimer>
+#include <QThread>
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -21,6 +28,45 @@ QByteArray littleEndianFloats(const std::vector<float>& vector) {
 }
 
 QString describe(const nlohmann::json& id) { return id.is_null() ? QStringLiteral("?") : QString::fromStdString(id.dump()); }
+
+// Computes every input on up to `threads` threads and hands the results to
+// `deliver` strictly in input order, each as soon as it and all before it are
+// done. A false from `deliver` stops the remaining work; returns false then.
+bool inOrderOnThreads(size_t count, unsigned threads, const std::function<WorkerBackend::Result(size_t)>& compute,
+                      const std::function<bool(WorkerBackend::Result&)>& deliver) {
+    std::vector<std::optional<WorkerBackend::Result>> slots(count);
+    std::mutex lock;
+    std::condition_variable ready;
+    std::atomic<size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> pool;
+    for (unsigned t = 0; t < threads; ++t) {
+        pool.emplace_back([&] {
+            for (;;) {
+                const size_t i = next.fetch_add(1);
+                if (i >= count || stop.load()) return;
+                WorkerBackend::Result result = compute(i);
+                {
+                    const std::lock_guard guard(lock);
+                    slots[i] = std::move(result);
+                }
+                ready.notify_all();
+            }
+        });
+    }
+    bool delivered = true;
+    for (size_t i = 0; i < count && delivered; ++i) {
+        std::unique_lock guard(lock);
+        ready.wait(guard, [&] { return slots[i].has_value(); });
+        WorkerBackend::Result result = std::move(*slots[i]);
+        slots[i].reset();
+        guard.unlock();
+        delivered = deliver(result);
+    }
+    stop.store(true);
+    for (std::thread& thread : pool) thread.join();
+    return delivered;
+}
 
 } // namespace
 
@@ -142,15 +188,21 @@ WorkerServer::Outcome WorkerServer::answer(const nlohmann::json& id, const std::
     const std::vector<float> zeros(size_t(dim), 0.0f);
     nlohmann::json errors = nlohmann::json::array();
     int failed = 0;
-    for (const QString& input : inputs) {
-        WorkerBackend::Result result = op == "text" ? m_backend.embedText(input)
-            : op == "image"                         ? m_backend.embedImage(input, budget)
-                                                    : m_backend.embedAudio(input);
+    const auto compute = [&](size_t i) -> WorkerBackend::Result {
+        try {
+            return op == "text" ? m_backend.embedText(inputs[i])
+                : op == "image" ? m_backend.embedImage(inputs[i], budget)
+                                : m_backend.embedAudio(inputs[i]);
+        } catch (const std::exception& error) {
+            return QString::fromUtf8(error.what());
+        }
+    };
+    const auto deliver = [&](WorkerBackend::Result& result) -> bool {
         if (auto* vector = std::get_if<std::vector<float>>(&result); vector && vector->size() != size_t(dim))
             result = QStringLiteral("model gave %1 floats instead of %2").arg(vector->size()).arg(dim);
         if (auto* vector = std::get_if<std::vector<float>>(&result)) {
             errors.push_back(nullptr);
-            if (!stream(*vector)) return Outcome::outputFailed;
+            if (!stream(*vector)) return false;
         } else {
             // The first few failures of a request are logged with their input;
             // a folder of broken files must not flood the log.
@@ -160,7 +212,19 @@ WorkerServer::Outcome WorkerServer::answer(const nlohmann::json& id, const std::
                             .arg(errors.size())
                             .arg(std::get<QString>(result)));
             errors.push_back(std::get<QString>(result).toStdString());
-            if (!stream(zeros)) return Outcome::outputFailed;
+            if (!stream(zeros)) return false;
+        }
+        return true;
+    };
+    // Texts of one request go to every core when the model allows it (a
+    // neural pass costs milliseconds); the replies still leave in order.
+    const unsigned threads = unsigned(std::min<size_t>(size_t(std::max(QThread::idealThreadCount(), 1)), inputs.size()));
+    if (op == "text" && m_backend.concurrentText() && threads > 1) {
+        if (!inOrderOnThreads(inputs.size(), threads, compute, deliver)) return Outcome::outputFailed;
+    } else {
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            WorkerBackend::Result result = compute(i);
+            if (!deliver(result)) return Outcome::outputFailed;
         }
     }
     QByteArray tail = carry.toBase64() + '"';

@@ -7,11 +7,19 @@
 
 #include "index/IndexStore.h"
 #include "indexing/Indexer.h"
+#include "Platform/TerminalText.h"
 
 #include <QDir>
 
 using nlohmann::json;
 using namespace IndexingSupport;
+
+namespace {
+
+// An unknown command is echoed into the log only this far.
+constexpr qsizetype loggedCommandLength = 120;
+
+} // namespace
 
 IndexService::IndexService(ServiceArguments arguments) : m_args(std::move(arguments)) {}
 
@@ -25,16 +33,28 @@ json IndexService::counts(bool code) {
     return event;
 }
 
-void IndexService::handleCommands(bool wait) {
-    while (std::optional<QString> command = m_commands.take(wait)) {
-        wait = false;
-        if (*command == QLatin1String("sync")) m_syncWanted = true;
-        else if (*command == QLatin1String("sync code")) m_codeSyncWanted = !m_args.codeRoots.isEmpty();
-        else if (*command == QLatin1String("backfill on")) m_backfill = true;
-        else if (*command == QLatin1String("backfill off")) m_backfill = false;
-        else if (*command == QLatin1String("stop") || *command == ServiceCommands::endOfInput()) m_stop = true;
-        else if (!command->isEmpty()) m_log.line(QStringLiteral("unknown command \"%1\" ignored").arg(*command));
+// On the command thread: the flags change at once, so a pass ends after the
+// file in hand, and "stop" also abandons a long reading.
+void IndexService::apply(const ServiceCommands::Command& command) {
+    const QString& text = command.text;
+    if (text == QLatin1String("sync")) m_syncWanted = true;
+    else if (text == QLatin1String("sync code")) m_codeSyncWanted = !m_args.codeRoots.isEmpty();
+    else if (text == QLatin1String("backfill on")) m_backfill = true;
+    else if (text == QLatin1String("backfill off")) m_backfill = false;
+    else if (text == QLatin1String("stop") || text == ServiceCommands::endOfInput()) {
+        m_stop = true;
+        if (m_main) m_main->cancelReading();
+        if (m_code) m_code->cancelReading();
+    } else if (!text.isEmpty()) {
+        m_log.line(QStringLiteral("unknown command \"%1\" ignored")
+                       .arg(TerminalText::excerpt(text, loggedCommandLength, command.bytes)));
     }
+}
+
+// On the main thread: waits (when asked) until a command has come; the
+// command thread has already acted on it.
+void IndexService::handleCommands(bool wait) {
+    while (m_commands.take(wait)) wait = false;
 }
 
 // Runs one step of work; a worker that cannot start makes the helper wait for
@@ -186,7 +206,7 @@ int IndexService::run() {
         if (!m_args.codeRoots.isEmpty() || QFileInfo::exists(m_args.index + QLatin1Char('/') + IndexStore::codeFile))
             m_codeStore = std::make_shared<IndexStore>(m_args.index, IndexStore::codeFile);
     } catch (const std::exception& error) {
-        m_log.line(QStringLiteral("can't open the index in %1: %2").arg(m_args.index, QString::fromUtf8(error.what())));
+        m_log.line(QStringLiteral("can't open the index in %1: %2").arg(TerminalText::printable(m_args.index), QString::fromUtf8(error.what())));
         m_events.write(json{{"event", "error"}, {"message", error.what()}, {"fatal", true}});
         return 1;
     }
@@ -203,7 +223,7 @@ int IndexService::run() {
         };
     }
     StallWatchdog::start(m_args.stallSeconds, m_codeStore ? m_codeStore->file() : QString(), m_events, m_log);
-    m_commands.start();
+    m_commands.start([this](const ServiceCommands::Command& command) { apply(command); });
     m_log.line(QStringLiteral("index service on %1 (%2 folders, %3 code folders)")
                    .arg(m_args.index)
                    .arg(m_args.roots.size())

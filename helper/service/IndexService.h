@@ -35,6 +35,7 @@ public:
     int run();
 
 private:
+    void apply(const ServiceCommands::Command& command);
     void handleCommands(bool wait);
     bool shouldStop() const { return m_stop || m_syncWanted || m_codeSyncWanted; }
     nlohmann::json counts(bool code);

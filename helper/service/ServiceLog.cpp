@@ -1,9 +1,12 @@
 // Writing index-service's log lines.
 #include "service/ServiceLog.h"
 
+#include "Platform/TerminalText.h"
+
 #include <QTextStream>
 
 void ServiceLog::line(const QString& text) {
     std::lock_guard guard(m_lock);
-    QTextStream(stderr) << "furrow: " << text << '\n';
+    // Whatever a line quotes (names, messages) can't recolour the terminal.
+    QTextStream(stderr) << "furrow: " << TerminalText::printable(text, true) << '\n';
 }

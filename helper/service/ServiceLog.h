@@ -1,5 +1,6 @@
 // index-service's human log on standard error, one "furrow: " line at a
-// time from any thread.
+// time from any thread, control characters escaped (callers escape the line
+// breaks of the names they quote).
 #pragma once
 
 #include <QString>

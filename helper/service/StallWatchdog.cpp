@@ -7,6 +7,7 @@
 
 #include "index/IndexStore.h"
 #include "indexing/Indexer.h"
+#include "Platform/TerminalText.h"
 
 #include <QFileInfo>
 #include <chrono>
@@ -25,7 +26,7 @@ void StallWatchdog::start(double limit, const QString& codeIndexFile, ServiceEve
             const std::optional<Indexer::Reading> reading = Indexer::nowReading();
             if (!reading || now() - reading->since <= limit) continue;
             const QString why = QStringLiteral("took longer than %1 s to read").arg(limit);
-            log.line(QStringLiteral("stopped on %1: it %2").arg(reading->path, why));
+            log.line(QStringLiteral("stopped on %1: it %2").arg(TerminalText::printable(reading->path), why));
             const bool code = !codeIndexFile.isEmpty() && reading->index == codeIndexFile;
             try {
                 // A connection of its own: the main thread may be stuck anywhere.
@@ -33,7 +34,7 @@ void StallWatchdog::start(double limit, const QString& codeIndexFile, ServiceEve
                 IndexStore store(file.absolutePath(), file.fileName());
                 store.markStopped(reading->path, why);
             } catch (const std::exception& error) {
-                log.line(QStringLiteral("couldn't mark %1: %2").arg(reading->path, QString::fromUtf8(error.what())));
+                log.line(QStringLiteral("couldn't mark %1: %2").arg(TerminalText::printable(reading->path), QString::fromUtf8(error.what())));
             }
             json event{{"event", "stopped"}, {"path", utf8(reading->path)}, {"why", utf8(why)}};
             if (code) event["code"] = true;

@@ -4,6 +4,8 @@
 // "skip" with the reason. --json prints one JSON object per path.
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include "Platform/AppPaths.h"
 #include "Platform/FileSystem.h"
 #include "index/FolderSelection.h"
@@ -11,6 +13,8 @@
 
 #include <QTextStream>
 #include <nlohmann/json.hpp>
+
+using TerminalText::printable;
 
 namespace {
 
@@ -27,8 +31,18 @@ Verdict judge(const QString& path, bool code, const IndexOptions& options) {
         if (reason) return {QStringLiteral("skip"), std::nullopt, reason};
         return {QStringLiteral("walk"), std::nullopt, std::nullopt};
     }
+    // The crawl reads regular files only; a pipe or a link is never opened,
+    // whatever its name says.
+    if (auto reason = Rules::specialEntryReason(path)) return {QStringLiteral("skip"), std::nullopt, reason};
+    // Inside a code project the crawl keeps screenshots only.
+    const bool inProject = !code && Rules::codeProjectAbove(path, AppPaths::home());
+    const QString projectReason = QStringLiteral("inside a code project");
+    if (inProject && !Rules::imageExtensions().contains(Rules::extensionOf(Rules::fileName(path))))
+        return {QStringLiteral("skip"), std::nullopt, projectReason};
     const Classification verdict =
         code ? Rules::classifyCode(path, options) : Rules::classify(path, Rules::contentType(path), options);
+    if (inProject && verdict.isIndex() && verdict.kind() != FileKind::screenshot)
+        return {QStringLiteral("skip"), std::nullopt, projectReason};
     switch (verdict.verdict()) {
     case Classification::Case::index: return {QStringLiteral("index"), toText(*verdict.kind()), std::nullopt};
     case Classification::Case::skip: return {QStringLiteral("skip"), std::nullopt, verdict.reason()};
@@ -65,9 +79,9 @@ int run(const QStringList& args) {
             if (verdict.reason) object["reason"] = verdict.reason->toStdString();
             out << QString::fromStdString(object.dump()) << '\n';
         } else {
-            out << path << '\t' << verdict.verdict;
+            out << printable(path) << '\t' << verdict.verdict;
             if (verdict.kind) out << ' ' << *verdict.kind;
-            if (verdict.reason) out << " (" << *verdict.reason << ')';
+            if (verdict.reason) out << " (" << printable(*verdict.reason) << ')';
             out << '\n';
         }
     }

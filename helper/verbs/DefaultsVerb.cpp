@@ -4,6 +4,8 @@
 // -dict; without it VALUE is stored as text. Reads print JSON.
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include "Platform/Error.h"
 #include "Platform/UserDefaults.h"
 
@@ -22,7 +24,7 @@ int usage() {
 }
 
 int fail(const QString& message) {
-    QTextStream(stderr) << "furrow defaults: " << message << '\n';
+    QTextStream(stderr) << "furrow defaults: " << TerminalText::printable(message, true) << '\n';
     return 1;
 }
 

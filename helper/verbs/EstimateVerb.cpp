@@ -4,9 +4,12 @@
 // take, and prints one line per folder as soon as that folder is done (with
 // --json the application's estimate line: one JSON object per line). Costs
 // come from "costs.json" in the index folder when this machine has measured
-// them, else the defaults. Never reads whole files; every duration probe has
+// them; on the first run the speed probes measure this machine and their
+// speed is stored there, so even the first estimate uses it. Never reads whole files; every duration probe has
 // its own time-out.
 #include "Verb.h"
+
+#include "Platform/TerminalText.h"
 
 #include "Platform/AppPaths.h"
 #include "index/SafeSpecManager.h"
@@ -44,7 +47,7 @@ nlohmann::json line(const QString& folder, const Estimate& estimate, bool readab
 }
 
 QString readable(const nlohmann::json& value, int indent) {
-    QString text = QString(indent, QLatin1Char(' ')) + QString::fromStdString(value["folder"].get<std::string>());
+    QString text = QString(indent, QLatin1Char(' ')) + TerminalText::printable(QString::fromStdString(value["folder"].get<std::string>()));
     if (!value["readable"].get<bool>()) text += QStringLiteral("  (could not be read)");
     text += QStringLiteral("\n%1  first pass %2 s, later %3 s (%4 long files)")
                 .arg(QString(indent, QLatin1Char(' ')))
@@ -111,7 +114,7 @@ int run(const QStringList& args) {
     options.code = code;
     options.excludedFolders = excluded;
     options.excludedExtensions = extensions;
-    const Costs costs = MeasuredCosts::load(indexFolder).costs();
+    const Costs costs = MeasuredCosts::Speed::withMeasuredSpeed(indexFolder).costs();
 
     for (const QString& folder : folders) {
         const QString root = SafeSpecManager::standardized(folder);
@@ -129,7 +132,7 @@ int run(const QStringList& args) {
         out["subfolders"] = subfolders;
         const QByteArray text = json ? QByteArray::fromStdString(out.dump()) + '\n' : readable(out, 0).toUtf8();
         if (!emit(text)) return 1;
-        QTextStream(stderr) << "estimate: " << folder << ": " << report.candidates.size() << " files, "
+        QTextStream(stderr) << "estimate: " << TerminalText::printable(folder) << ": " << report.candidates.size() << " files, "
                             << report.unreadablePaths.size() << " unreadable\n";
     }
     return 0;

@@ -8,6 +8,8 @@
 // left out.
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include "extract/AudioMetadata.h"
 #include "extract/AudioWaveformExtractor.h"
 #include "extract/CodeExtractor.h"
@@ -143,7 +145,7 @@ int run(const QStringList& args) {
         const ReadableFile probe(path);
         if (!probe.isOpen()) {
             QTextStream(stderr) << "furrow extract: " << (probe.notRegular() ? "not a regular file: " : "no such file: ")
-                                << FileNames::display(path) << '\n';
+                                << TerminalText::printable(path) << '\n';
             return 1;
         }
     }
@@ -154,7 +156,7 @@ int run(const QStringList& args) {
     if (!framesTo.isEmpty()) {
         pictures = QFileInfo(framesTo).absoluteFilePath();
         if (!QDir().mkpath(pictures)) {
-            QTextStream(stderr) << "furrow extract: can't create " << pictures << '\n';
+            QTextStream(stderr) << "furrow extract: can't create " << TerminalText::printable(pictures) << '\n';
             return 1;
         }
     } else {
@@ -196,16 +198,16 @@ int run(const QStringList& args) {
         out["metadata"] = ReaderJson::toJson(FileMetadataExtractor::extract(path, kind));
         if (withDigest) out["sha256"] = utf8(FileMetadataExtractor::computeSHA256(path));
     } catch (const ExtractError& e) {
-        QTextStream(stderr) << "furrow extract: " << e.description() << '\n';
+        QTextStream(stderr) << "furrow extract: " << TerminalText::printable(e.description(), true) << '\n';
         return 1;
     } catch (const TallowmereError& e) {
-        QTextStream(stderr) << "furrow extract: " << e.message() << '\n';
+        QTextStream(stderr) << "furrow extract: " << TerminalText::printable(e.message(), true) << '\n';
         return 1;
     } catch (const std::bad_alloc&) {
-        QTextStream(stderr) << "furrow extract: can't read " << path << ": not enough memory\n";
+        QTextStream(stderr) << "furrow extract: can't read " << TerminalText::printable(path) << ": not enough memory\n";
         return 1;
     } catch (const std::exception& e) {
-        QTextStream(stderr) << "furrow extract: can't read " << path << ": " << e.what() << '\n';
+        QTextStream(stderr) << "furrow extract: can't read " << TerminalText::printable(path) << ": " << TerminalText::printable(QString::fromUtf8(e.what()), true) << '\n';
         return 1;
     }
     out["path"] = utf8(FileNames::display(path));

@@ -3,6 +3,8 @@
 // the moment to now and the time zone to the system's.
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include "index/IndexHours.h"
 
 #include <QDateTime>
@@ -55,20 +57,20 @@ int run(const QStringList& args) {
         if (option == QLatin1String("--start") || option == QLatin1String("--end")) {
             const auto minutes = minutesOf(value);
             if (!minutes) {
-                err << "furrow index-hours: " << value << " is not a time of day (HH:MM)\n";
+                err << "furrow index-hours: " << TerminalText::printable(value) << " is not a time of day (HH:MM)\n";
                 return 2;
             }
             (option == QLatin1String("--start") ? start : end) = *minutes;
         } else if (option == QLatin1String("--at")) {
             const auto moment = momentOf(value);
             if (!moment) {
-                err << "furrow index-hours: " << value << " is neither seconds since 1970 nor ISO 8601 with an offset\n";
+                err << "furrow index-hours: " << TerminalText::printable(value) << " is neither seconds since 1970 nor ISO 8601 with an offset\n";
                 return 2;
             }
             at = *moment;
         } else if (option == QLatin1String("--zone")) {
             if (!QTimeZone(value.toUtf8()).isValid()) {
-                err << "furrow index-hours: unknown time zone " << value << '\n';
+                err << "furrow index-hours: unknown time zone " << TerminalText::printable(value) << '\n';
                 return 2;
             }
             zone = value;

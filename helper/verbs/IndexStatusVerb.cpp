@@ -4,6 +4,8 @@
 // Without --create a missing index file is an error, not a new index.
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include "index/IndexSchema.h"
 #include "index/IndexStore.h"
 #include "index/Statement.h"
@@ -44,7 +46,7 @@ nlohmann::json describe(IndexStore& store) {
 }
 
 void printReadable(QTextStream& out, const nlohmann::json& index) {
-    out << QString::fromStdString(index["file"].get<std::string>()) << '\n';
+    out << TerminalText::printable(QString::fromStdString(index["file"].get<std::string>())) << '\n';
     out << "  schema version  " << index["schema"].get<int>() << '\n';
     out << "  size on disk    " << index["bytes"].get<std::int64_t>() << " bytes\n";
     out << "  files           " << index["files"].get<std::int64_t>() << " (pending "
@@ -60,7 +62,7 @@ void printReadable(QTextStream& out, const nlohmann::json& index) {
         << index["vectors"].get<std::int64_t>() << ")\n";
     out << "  meta" << (index["meta"].empty() ? "            none" : "") << '\n';
     for (const auto& [key, value] : index["meta"].items())
-        out << "    " << QString::fromStdString(key) << " = " << QString::fromStdString(value.get<std::string>()) << '\n';
+        out << "    " << QString::fromStdString(key) << " = " << TerminalText::printable(QString::fromStdString(value.get<std::string>())) << '\n';
 }
 
 int run(const QStringList& args) {
@@ -85,14 +87,14 @@ int run(const QStringList& args) {
     for (const QString& name : {IndexStore::mainFile, IndexStore::codeFile}) {
         const QString path = folder + QLatin1Char('/') + name;
         if (!create && !QFileInfo(path).isFile()) {
-            QTextStream(stderr) << "index-status: no index file " << path << " (use --create to make one)\n";
+            QTextStream(stderr) << "index-status: no index file " << TerminalText::printable(path) << " (use --create to make one)\n";
             return 1;
         }
         try {
             IndexStore store(folder, name);
             result["indexes"].push_back(describe(store));
         } catch (const Database::Failure& failure) {
-            QTextStream(stderr) << "index-status: " << path << ": " << failure.message() << '\n';
+            QTextStream(stderr) << "index-status: " << TerminalText::printable(path) << ": " << TerminalText::printable(failure.message(), true) << '\n';
             return 1;
         }
     }
@@ -100,7 +102,7 @@ int run(const QStringList& args) {
     if (json) {
         out << QString::fromStdString(result.dump(2)) << '\n';
     } else {
-        out << "index folder " << folder << '\n';
+        out << "index folder " << TerminalText::printable(folder) << '\n';
         for (const auto& index : result["indexes"]) printReadable(out, index);
     }
     return 0;

@@ -6,7 +6,7 @@
 #include "IndexingSupport.h"
 #include "Verb.h"
 
-#include "Platform/FileNames.h"
+#include "Platform/TerminalText.h"
 #include "index/IndexStore.h"
 #include "indexing/Indexer.h"
 
@@ -15,6 +15,7 @@
 #include <cstdio>
 
 using namespace IndexingSupport;
+using TerminalText::printable;
 
 namespace {
 
@@ -60,19 +61,19 @@ int run(const QStringList& args) {
     QTextStream err(stderr);
     try {
         const RootCheck roots = checkRoots(folders);
-        for (const QString& missing : roots.missing) err << "furrow: not found: " << missing << '\n';
-        for (const QString& unreadable : roots.unreadable) err << "furrow: no access: " << unreadable << '\n';
+        for (const QString& missing : roots.missing) err << "furrow: not found: " << printable(missing) << '\n';
+        for (const QString& unreadable : roots.unreadable) err << "furrow: no access: " << printable(unreadable) << '\n';
         auto store = std::make_shared<IndexStore>(QDir(index).absolutePath(),
                                                   code ? IndexStore::codeFile : IndexStore::mainFile);
         Indexer indexer(store, options(code, excluded, excludedTypes), embedderFactory(code));
         indexer.costsFolder = QDir(index).absolutePath();
         indexer.resetOnModelChange = [&](const QString& old, const QString&) {
-            err << "furrow: the model or settings changed, indexing everything again (was: " << old << ")\n";
+            err << "furrow: the model or settings changed, indexing everything again (was: " << printable(old) << ")\n";
         };
         const double started = now();
         const Indexer::SyncSummary sync = indexer.sync(folders);
         for (const QString& name : sync.crawl.undecodableNames)
-            err << "furrow: left out, its name is not valid UTF-8: " << FileNames::display(name) << '\n';
+            err << "furrow: left out, its name is not valid UTF-8: " << printable(name) << '\n';
         out << QStringLiteral("sync: %1 new, %2 changed, %3 moved, %4 removed, %5 unchanged\n")
                    .arg(sync.added)
                    .arg(sync.changed)
@@ -82,8 +83,8 @@ int run(const QStringList& args) {
         out.flush();
         const auto printEvent = [&](int done, int total, const QString& state, const QString& path,
                                     const std::optional<QString>& note, double seconds) {
-            out << QStringLiteral("[%1/%2] %3 %4").arg(done).arg(total).arg(state, path);
-            if (note) out << " (" << *note << ')';
+            out << QStringLiteral("[%1/%2] %3 %4").arg(done).arg(total).arg(state, printable(path));
+            if (note) out << " (" << printable(*note) << ')';
             out << QString::asprintf(" %.2f s\n", seconds);
             out.flush();
         };
@@ -102,7 +103,7 @@ int run(const QStringList& args) {
         return 0;
     } catch (const std::exception& error) {
         out.flush();
-        err << "furrow: " << QString::fromUtf8(error.what()) << '\n';
+        err << "furrow: " << printable(QString::fromUtf8(error.what()), true) << '\n';
         return 1;
     }
 }

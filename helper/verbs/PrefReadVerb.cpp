@@ -3,6 +3,8 @@
 // setting as "key<TAB>type<TAB>value".
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include "prefs/PreferenceCatalog.h"
 
 #include <QTextStream>
@@ -14,7 +16,7 @@ static VerbRegistration prefReadVerb({
         QTextStream out(stdout);
         if (args.isEmpty()) {
             for (const PreferenceCatalog::Entry& entry : PreferenceCatalog::entries())
-                out << entry.key << '\t' << entry.type << '\t' << entry.read() << '\n';
+                out << entry.key << '\t' << entry.type << '\t' << TerminalText::printable(entry.read()) << '\n';
             return 0;
         }
         if (args.size() != 1) {
@@ -23,9 +25,9 @@ static VerbRegistration prefReadVerb({
         }
         const PreferenceCatalog::Entry* entry = PreferenceCatalog::find(args.first());
         if (!entry) {
-            QTextStream(stderr) << "furrow pref-read: unknown key: " << args.first() << '\n';
+            QTextStream(stderr) << "furrow pref-read: unknown key: " << TerminalText::printable(args.first()) << '\n';
             return 2;
         }
-        out << entry->read() << '\n';
+        out << TerminalText::printable(entry->read()) << '\n';
         return 0;
     }});

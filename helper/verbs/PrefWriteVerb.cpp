@@ -3,6 +3,8 @@
 // decimals), with the setter's side effects on older keys.
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include "prefs/PreferenceCatalog.h"
 
 #include <QTextStream>
@@ -17,12 +19,12 @@ static VerbRegistration prefWriteVerb({
         }
         const PreferenceCatalog::Entry* entry = PreferenceCatalog::find(args.at(0));
         if (!entry) {
-            QTextStream(stderr) << "furrow pref-write: unknown key: " << args.at(0) << '\n';
+            QTextStream(stderr) << "furrow pref-write: unknown key: " << TerminalText::printable(args.at(0)) << '\n';
             return 2;
         }
         if (!entry->write(args.at(1))) {
             QTextStream err(stderr);
-            err << "furrow pref-write: not a " << entry->type << " value: " << args.at(1) << '\n';
+            err << "furrow pref-write: not a " << entry->type << " value: " << TerminalText::printable(args.at(1)) << '\n';
             if (!entry->choices.isEmpty()) err << "choices: " << entry->choices.join(QStringLiteral(", ")) << '\n';
             return 1;
         }

@@ -2,6 +2,8 @@
 // origin site, platform, source and the search tokens the index gives it.
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include "tags/ProvenanceInspector.h"
 
 #include <QFileInfo>
@@ -30,7 +32,7 @@ static VerbRegistration provenanceVerb({
         }
         const QString path = QFileInfo(rest.first()).absoluteFilePath();
         if (!QFileInfo::exists(path)) {
-            QTextStream(stderr) << "furrow provenance: no such file: " << path << '\n';
+            QTextStream(stderr) << "furrow provenance: no such file: " << TerminalText::printable(path) << '\n';
             return 1;
         }
         const ProvenanceData data = ProvenanceInspector::inspect(path);
@@ -52,12 +54,12 @@ static VerbRegistration provenanceVerb({
             out << QString::fromStdString(result.dump()) << '\n';
             return 0;
         }
-        for (const QString& address : data.whereFroms) out << "where from: " << address << '\n';
-        out << "origin: " << (origin ? origin->title + QStringLiteral(" (") + origin->domain + QLatin1Char(')') : QStringLiteral("none")) << '\n';
+        for (const QString& address : data.whereFroms) out << "where from: " << TerminalText::printable(address) << '\n';
+        out << "origin: " << TerminalText::printable(origin ? origin->title + QStringLiteral(" (") + origin->domain + QLatin1Char(')') : QStringLiteral("none")) << '\n';
         out << "platform: " << (platform ? SourcePlatforms::title(*platform) : QStringLiteral("none")) << '\n';
-        out << "source: " << source.title << " [" << toText(source.category) << "]\n";
-        if (data.agentAppName) out << "application: " << *data.agentAppName << '\n';
+        out << "source: " << TerminalText::printable(source.title) << " [" << toText(source.category) << "]\n";
+        if (data.agentAppName) out << "application: " << TerminalText::printable(*data.agentAppName) << '\n';
         if (data.isScreenCapture) out << "screen capture: yes\n";
-        out << "tokens: " << tokens.join(QLatin1Char(' ')) << '\n';
+        out << "tokens: " << TerminalText::printable(tokens.join(QLatin1Char(' '))) << '\n';
         return 0;
     }});

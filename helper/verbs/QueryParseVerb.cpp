@@ -4,6 +4,8 @@
 // date and the user's calendar.
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include "Platform/Calendar.h"
 #include "search/QueryParser.h"
 
@@ -60,7 +62,7 @@ int run(const QStringList& args) {
     if (!nowText.isEmpty()) {
         QDateTime moment = QDateTime::fromString(nowText, Qt::ISODateWithMs);
         if (!moment.isValid()) {
-            QTextStream(stderr) << "furrow parse-query: --now is not an ISO 8601 date: " << nowText << '\n';
+            QTextStream(stderr) << "furrow parse-query: --now is not an ISO 8601 date: " << TerminalText::printable(nowText) << '\n';
             return 2;
         }
         // A time without an offset is wall-clock time in the chosen zone.

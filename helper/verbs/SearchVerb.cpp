@@ -5,6 +5,8 @@
 // Runs once on the main thread; the worker is a child process it ends itself.
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include "index/IndexStore.h"
 #include "index/Model.h"
 #include "index/Vectors.h"
@@ -121,15 +123,41 @@ nlohmann::json hitJson(const SearchHit& hit)
     };
 }
 
-// One line, at most `width` characters: a file's text never breaks the table.
+// One line, at most `width` characters: a file's text never breaks the table
+// (white space becomes single spaces, other control characters escapes).
 QString cell(QString text, int width)
 {
     for (QChar& c : text)
-        if (c.isSpace() || c.category() == QChar::Other_Control)
+        if (c.isSpace())
             c = u' ';
-    text = text.simplified();
+    text = TerminalText::printable(text.simplified());
     return text.size() > width ? text.left(width - 1) + QChar(0x2026) : text;
 }
+
+// A path whole, whatever its length, on one line: control characters (a line
+// break in a file name) are written as escapes, everything else as it is.
+QString pathCell(const QString& path)
+{
+    QString result;
+    result.reserve(path.size());
+    for (const QChar c : path) {
+        if (c == u'\\')
+            result += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            result += QStringLiteral("\\n");
+        else if (c == u'\t')
+            result += QStringLiteral("\\t");
+        else if (c.category() == QChar::Other_Control)
+            result += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            result += c;
+    }
+    return result;
+}
+
+// Excerpt lines start with this; no path printed in the table does (paths
+// are absolute), so a tool reading paths from lines can tell them apart.
+const QString excerptPrefix = QStringLiteral("      | ");
 
 struct QueryVector {
     std::optional<std::vector<float>> vector;
@@ -173,7 +201,7 @@ int run(const QStringList& args)
     const QString file = codeText ? IndexStore::codeFile : IndexStore::mainFile;
     // Opening a store creates a missing index; a search must not.
     if (!QFileInfo(arguments.index + u'/' + file).isFile()) {
-        err << "furrow search: no index at " << arguments.index << '/' << file << '\n';
+        err << "furrow search: no index at " << TerminalText::printable(arguments.index) << '/' << file << '\n';
         return 1;
     }
 
@@ -196,6 +224,9 @@ int run(const QStringList& args)
         }
         if (vector.state != QLatin1String("on"))
             err << "furrow search: meaning search " << vector.state << '\n';
+        else if (!searcher.meaningGate())
+            err << "furrow search: no meaning gate is measured for " << searcher.vectorSource().value_or(QString())
+                << " (furrow meaning-gate); meaning-only hits pass at z " << panelZGate << '\n';
 
         const std::optional<QueryFilters> filters =
             query.filters.isEmpty() ? std::nullopt : std::optional<QueryFilters>(query.filters);
@@ -239,13 +270,13 @@ int run(const QStringList& args)
                        .arg(hit.score, 8, 'f', 3)
                        .arg(toText(hit.kind), -10)
                        .arg(cell(where, 12), -12)
-                       .arg(cell(hit.path, 200));
+                       .arg(pathCell(hit.path));
             if (hit.excerpt)
-                out << "                                    " << cell(*hit.excerpt, 160) << '\n';
+                out << excerptPrefix << cell(*hit.excerpt, 160) << '\n';
         }
         return 0;
     } catch (const std::exception& error) {
-        err << "furrow search: " << QString::fromUtf8(error.what()) << '\n';
+        err << "furrow search: " << TerminalText::printable(QString::fromUtf8(error.what()), true) << '\n';
         return 1;
     }
 }

@@ -1,6 +1,8 @@
 // `furrow tag-add FILE NAME [--color N]`: puts a tag on a file (or recolours it).
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include "tags/FinderTag.h"
 #include "tags/TagWriteError.h"
 
@@ -30,13 +32,13 @@ static VerbRegistration tagAddVerb({
         }
         const QString path = QFileInfo(rest.at(0)).absoluteFilePath();
         if (!QFileInfo::exists(path)) {
-            QTextStream(stderr) << "furrow tag-add: no such file: " << path << '\n';
+            QTextStream(stderr) << "furrow tag-add: no such file: " << TerminalText::printable(path) << '\n';
             return 1;
         }
         try {
             FinderTag::addTag(rest.at(1), colour, path);
         } catch (const TagWriteError& error) {
-            QTextStream(stderr) << "furrow tag-add: " << error.message() << '\n';
+            QTextStream(stderr) << "furrow tag-add: " << TerminalText::printable(error.message()) << '\n';
             return 1;
         }
         return 0;

@@ -1,6 +1,8 @@
 // `furrow tags FILE [--json]`: prints the tags on a file with their colours.
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include "tags/FinderTag.h"
 
 #include <QFileInfo>
@@ -19,7 +21,7 @@ static VerbRegistration tagReadVerb({
         }
         const QString path = QFileInfo(rest.first()).absoluteFilePath();
         if (!QFileInfo::exists(path)) {
-            QTextStream(stderr) << "furrow tags: no such file: " << path << '\n';
+            QTextStream(stderr) << "furrow tags: no such file: " << TerminalText::printable(path) << '\n';
             return 1;
         }
         const QList<FileTag> tags = FinderTag::readTags(path);
@@ -30,7 +32,7 @@ static VerbRegistration tagReadVerb({
                 list.push_back({{"name", tag.name.toStdString()}, {"colorIndex", tag.colorIndex}});
             out << QString::fromStdString(list.dump()) << '\n';
         } else {
-            for (const FileTag& tag : tags) out << tag.name << '\t' << tag.colorIndex << '\n';
+            for (const FileTag& tag : tags) out << TerminalText::printable(tag.name) << '\t' << tag.colorIndex << '\n';
         }
         return 0;
     }});

@@ -1,6 +1,8 @@
 // `furrow tag-remove FILE NAME`: takes a tag off a file.
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include "tags/FinderTag.h"
 #include "tags/TagWriteError.h"
 
@@ -17,13 +19,13 @@ static VerbRegistration tagRemoveVerb({
         }
         const QString path = QFileInfo(args.at(0)).absoluteFilePath();
         if (!QFileInfo::exists(path)) {
-            QTextStream(stderr) << "furrow tag-remove: no such file: " << path << '\n';
+            QTextStream(stderr) << "furrow tag-remove: no such file: " << TerminalText::printable(path) << '\n';
             return 1;
         }
         try {
             FinderTag::removeTag(args.at(1), path);
         } catch (const TagWriteError& error) {
-            QTextStream(stderr) << "furrow tag-remove: " << error.message() << '\n';
+            QTextStream(stderr) << "furrow tag-remove: " << TerminalText::printable(error.message()) << '\n';
             return 1;
         }
         return 0;

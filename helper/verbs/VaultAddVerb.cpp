@@ -2,6 +2,8 @@
 // unlock needed) and prints each entry's id and stored name.
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include "prefs/SecretVaultManager.h"
 
 #include <QFileInfo>
@@ -21,9 +23,9 @@ static VerbRegistration vaultAddVerb({
             const QString path = QFileInfo(argument).absoluteFilePath();
             try {
                 const VaultItem item = SecretVaultManager::shared().moveToVault(path);
-                out << VaultItem::idText(item.id) << '\t' << path << '\n';
+                out << VaultItem::idText(item.id) << '\t' << TerminalText::printable(path) << '\n';
             } catch (const std::exception& error) {
-                QTextStream(stderr) << "furrow vault-add: " << QString::fromUtf8(error.what()) << '\n';
+                QTextStream(stderr) << "furrow vault-add: " << TerminalText::printable(QString::fromUtf8(error.what()), true) << '\n';
                 status = 1;
             }
         }

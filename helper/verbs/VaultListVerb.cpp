@@ -3,6 +3,8 @@
 // standard input) and lists its entries, newest first.
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include "VaultUnlock.h"
 #include "prefs/SecretVaultManager.h"
 
@@ -38,6 +40,6 @@ static VerbRegistration vaultListVerb({
         for (const VaultItem& item : items)
             out << VaultItem::idText(item.id) << '\t' << item.kind << '\t' << item.fileSize << '\t'
                 << QDateTime::fromMSecsSinceEpoch(qint64(item.addedAt * 1000)).toString(Qt::ISODate) << '\t'
-                << item.originalPath << '\n';
+                << TerminalText::printable(item.originalPath) << '\n';
         return 0;
     }});

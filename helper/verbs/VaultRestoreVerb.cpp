@@ -4,6 +4,8 @@
 // not be restored is named on standard error and the exit status is 1.
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include "VaultUnlock.h"
 #include "prefs/SecretVaultManager.h"
 #include "prefs/VaultError.h"
@@ -31,7 +33,7 @@ static VerbRegistration vaultRestoreVerb({
         for (const QString& text : all ? QStringList() : args) {
             const QUuid id = QUuid::fromString(text);
             if (id.isNull()) {
-                QTextStream(stderr) << "furrow vault-restore: not an id: " << text << '\n';
+                QTextStream(stderr) << "furrow vault-restore: not an id: " << TerminalText::printable(text) << '\n';
                 return 2;
             }
             ids.append(id);
@@ -46,24 +48,24 @@ static VerbRegistration vaultRestoreVerb({
         QTextStream err(stderr);
         if (all) {
             try {
-                for (const QString& path : vault.restoreAllFromVault(destination)) out << path << '\n';
+                for (const QString& path : vault.restoreAllFromVault(destination)) out << TerminalText::printable(path) << '\n';
                 return 0;
             } catch (const VaultRestoreAllError& error) {
-                for (const QString& path : error.restored()) out << path << '\n';
+                for (const QString& path : error.restored()) out << TerminalText::printable(path) << '\n';
                 for (const VaultRestoreAllError::Failure& failure : error.failures())
-                    err << "furrow vault-restore: " << failure.fileName << ": " << failure.message << '\n';
+                    err << "furrow vault-restore: " << TerminalText::printable(failure.fileName) << ": " << TerminalText::printable(failure.message, true) << '\n';
                 return 1;
             } catch (const std::exception& error) {
-                err << "furrow vault-restore: " << QString::fromUtf8(error.what()) << '\n';
+                err << "furrow vault-restore: " << TerminalText::printable(QString::fromUtf8(error.what()), true) << '\n';
                 return 1;
             }
         }
         int status = 0;
         for (const QUuid& id : ids) {
             try {
-                out << vault.restoreFromVault(id, destination) << '\n';
+                out << TerminalText::printable(vault.restoreFromVault(id, destination)) << '\n';
             } catch (const std::exception& error) {
-                err << "furrow vault-restore: " << VaultItem::idText(id) << ": " << QString::fromUtf8(error.what())
+                err << "furrow vault-restore: " << VaultItem::idText(id) << ": " << TerminalText::printable(QString::fromUtf8(error.what()), true)
                     << '\n';
                 status = 1;
             }

@@ -3,10 +3,14 @@
 // reply per line on standard output, everything else on standard error.
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
+
 #include "Platform/Error.h"
 #include "worker/BuiltinWorkerBackend.h"
+#include "worker/TextModelFiles.h"
 #include "worker/WorkerServer.h"
 
+#include <QFile>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
@@ -21,16 +25,21 @@ int runWorker(const QStringList& args) {
         if (arg == QLatin1String("--text-only")) {
             textOnly = true;
         } else {
-            QTextStream(stderr) << "furrow worker: unknown argument '" << arg << "'\nusage: furrow worker [--text-only]\n";
+            QTextStream(stderr) << "furrow worker: unknown argument '" << TerminalText::printable(arg) << "'\nusage: furrow worker [--text-only]\n";
             return 2;
         }
     }
-    if (!qEnvironmentVariableIsEmpty("FURROW_MODELS"))
-        std::fprintf(stderr, "worker: the built-in embedder needs no model files; FURROW_MODELS is not used\n");
+    const std::optional<QString> textModel = TextModelFiles::locate();
+    if (textModel)
+        std::fprintf(stderr, "worker: sentence encoder in %s\n", QFile::encodeName(*textModel).constData());
+    else
+        std::fprintf(stderr, "worker: no sentence encoder found (%s in FURROW_MODELS, the installation or the build tree); "
+                             "texts are embedded by feature hashing alone\n",
+                     TextModelFiles::folderName.toUtf8().constData());
 
     std::unique_ptr<BuiltinWorkerBackend> backend;
     try {
-        backend = std::make_unique<BuiltinWorkerBackend>(textOnly);
+        backend = std::make_unique<BuiltinWorkerBackend>(textOnly, textModel);
     } catch (const std::exception& error) {
         // The client reads the first line as the ready line: say why there is none.
         const nlohmann::json line = {{"ready", false}, {"error", std::string("can't start the embedder: ") + error.what()}};

@@ -228,3 +228,20 @@ TEST(Waveform, TruncatedCopiesNeverCrash) {
         }
     }
 }
+
+TEST(Waveform, TheSharedExtractorReadsTheMachinesPowerState) {
+    Fixtures& f = Fixtures::get();
+    AudioWaveformExtractor& shared = AudioWaveformExtractor::shared();
+    shared.clearCache();
+    PowerState::shared().setSource([] { return PowerReadings{std::nullopt, std::nullopt, ThermalState::critical}; });
+    Report hot;
+    EXPECT_TRUE(allZero(shared.extractWaveform(f.shortTone, 32, 0, std::nullopt, nullptr, &hot)));
+    EXPECT_EQ(hot.decodedSamples, 0);
+    PowerState::shared().setSource([] { return PowerReadings{std::nullopt, QStringLiteral("power-saver"), std::nullopt}; });
+    Report saving;
+    shared.extractWaveform(f.longTone, 32, 0, std::nullopt, nullptr, &saving);
+    EXPECT_TRUE(saving.probeWindows);
+    EXPECT_EQ(saving.windowCount, 32);
+    PowerState::shared().setSource(&PowerState::systemReadings);
+    shared.clearCache();
+}

@@ -1,4 +1,5 @@
 #include "Platform/AppPaths.h"
+#include "Platform/FileAttributes.h"
 #include "index/Rules.h"
 #include "index/SafeSpecManager.h"
 #include "support/TestSupport.h"
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -39,6 +41,27 @@ TEST(RulesSkipReason, FirstMatchWins) {
         {"/Library", QStringLiteral("system folder")},
         {"/Library/Fonts", std::nullopt},
         {"/usr", QStringLiteral("system folder")},
+        {"/proc", QStringLiteral("system folder")},
+        {"/sys", QStringLiteral("system folder")},
+        {"/dev", QStringLiteral("system folder")},
+        {"/run", QStringLiteral("system folder")},
+        {"/boot", QStringLiteral("system folder")},
+        {"/etc", QStringLiteral("system folder")},
+        {"/snap", QStringLiteral("system folder")},
+        {"/lost+found", QStringLiteral("system folder")},
+        {"/lib", QStringLiteral("system folder")},
+        {"/lib64", QStringLiteral("system folder")},
+        {"/var/lib", QStringLiteral("system folder")},
+        {"/var/cache", QStringLiteral("system folder")},
+        {"/var/log", QStringLiteral("system folder")},
+        {"/var", std::nullopt},
+        {"/var/tmp", std::nullopt},
+        {"/tmp", std::nullopt},
+        {"/home", std::nullopt},
+        {"/media", std::nullopt},
+        {"/mnt", std::nullopt},
+        {"/srv/www/proc", std::nullopt},
+        {"/library", std::nullopt},
         {"/Applications", QStringLiteral("Applications folder")},
         {"/Users/a/Applications", QStringLiteral("Applications folder")},
         {"/Users/a/Docs/old", QStringLiteral("excluded folder")},
@@ -141,6 +164,10 @@ TEST(RulesClassify, MainIndexVerdicts) {
         {QStringLiteral("/x/film.mkv"), {}, Classification::index(FileKind::video)},
         {QStringLiteral("/x/archive.zip"), {}, Classification::ignore()},
         {QStringLiteral("/x/noextension"), {}, Classification::ignore()},
+        // Compressed pictures are not pictures: no reader opens them.
+        {QStringLiteral("/x/figure.eps.gz"), {}, Classification::ignore()},
+        {QStringLiteral("/x/figure.eps.bz2"), {}, Classification::ignore()},
+        {QStringLiteral("/x/drawing.svgz"), {}, Classification::ignore()},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Rules::classify(c.path, Rules::contentType(c.path), c.options).description(),
@@ -222,10 +249,10 @@ TEST(RulesScreenshot, CaptureAttributeMarksAnyName) {
     TempFolder temp;
     const QString path = temp.write(QStringLiteral("plain.png"), "x");
     const QByteArray encoded = QFile::encodeName(path);
-    if (setxattr(encoded.constData(), Rules::screenCaptureAttribute, "1", 1, 0) != 0)
+    if (setxattr(encoded.constData(), FileAttributes::screenCaptureAttribute, "1", 1, 0) != 0)
         GTEST_SKIP() << "the file system takes no user attributes";
     EXPECT_TRUE(Rules::isScreenshot(path));
-    setxattr(encoded.constData(), Rules::screenCaptureAttribute, "", 0, 0);
+    setxattr(encoded.constData(), FileAttributes::screenCaptureAttribute, "", 0, 0);
     EXPECT_FALSE(Rules::isScreenshot(path));
 }
 
@@ -318,4 +345,65 @@ TEST(RulesVerb, ClassifyPrintsVerdictAndReason) {
     furrow.start(furrowPath(), {QStringLiteral("classify")});
     ASSERT_TRUE(furrow.waitForFinished(60000));
     EXPECT_EQ(furrow.exitCode(), 2);
+}
+
+TEST(RulesVerb, ClassifyGivesTheCrawlsVerdictInsideACodeProject) {
+    TempFolder temp;
+    temp.write(QStringLiteral("app/CMakeLists.txt"), "project(app)\n");
+    const QString readme = temp.write(QStringLiteral("app/docs/README.md"), "# App\n");
+    const QString logo = temp.write(QStringLiteral("app/assets/logo.png"), "png");
+    const QString shot = temp.write(QStringLiteral("app/Screenshot 2024-05-01 at 10.00.00.png"), "png");
+    const QString notes = temp.write(QStringLiteral("notes/README.md"), "# Notes\n");
+    QProcess furrow;
+    furrow.start(furrowPath(), {QStringLiteral("classify"), readme, logo, shot, notes});
+    ASSERT_TRUE(furrow.waitForFinished(60000));
+    EXPECT_EQ(furrow.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(furrow.readAllStandardOutput()).trimmed().split(u'\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[0], readme + QStringLiteral("\tskip (inside a code project)"));
+    EXPECT_EQ(lines[1], logo + QStringLiteral("\tskip (inside a code project)"));
+    EXPECT_EQ(lines[2], shot + QStringLiteral("\tindex screenshot"));
+    EXPECT_EQ(lines[3], notes + QStringLiteral("\tindex doc"));
+}
+
+TEST(RulesVerb, ClassifySkipsWhatIsNotARegularFileWhateverItsName) {
+    TempFolder temp;
+    const QString fifo = temp.file(QStringLiteral("notes.txt"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString loop = temp.file(QStringLiteral("loop.pdf"));
+    ASSERT_EQ(symlink("loop.pdf", QFile::encodeName(loop).constData()), 0);
+    const QString broken = temp.file(QStringLiteral("gone.jpg"));
+    ASSERT_EQ(symlink("nothing-here.jpg", QFile::encodeName(broken).constData()), 0);
+    const QString target = temp.write(QStringLiteral("real.txt"), "text");
+    const QString link = temp.file(QStringLiteral("alias.txt"));
+    ASSERT_EQ(symlink("real.txt", QFile::encodeName(link).constData()), 0);
+
+    struct Case {
+        QString path;
+        QByteArray line;
+    };
+    const Case cases[] = {
+        {fifo, R"("verdict":"skip","reason":"named pipe"})"},
+        {loop, R"("verdict":"skip","reason":"link that loops"})"},
+        {broken, R"("verdict":"skip","reason":"broken link"})"},
+        // A working link is judged as what it leads to.
+        {link, R"("verdict":"index","kind":"doc"})"},
+        {target, R"("verdict":"index","kind":"doc"})"},
+    };
+    EXPECT_EQ(Rules::specialEntryReason(link), QStringLiteral("link, not followed"));
+    EXPECT_EQ(Rules::specialEntryReason(target), std::nullopt);
+    EXPECT_EQ(Rules::specialEntryReason(temp.path()), std::nullopt);
+    EXPECT_EQ(Rules::specialEntryReason(temp.file(QStringLiteral("missing.txt"))), std::nullopt);
+
+    QStringList args{QStringLiteral("classify"), QStringLiteral("--json")};
+    for (const Case& c : cases) args << c.path;
+    QProcess furrow;
+    furrow.start(furrowPath(), args);
+    // A pipe must never be opened: a reader would wait here for a writer.
+    ASSERT_TRUE(furrow.waitForFinished(60000));
+    EXPECT_EQ(furrow.exitCode(), 0);
+    const QList<QByteArray> lines = furrow.readAllStandardOutput().trimmed().split('\n');
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_TRUE(lines[qsizetype(i)].endsWith(cases[i].line)) << lines[qsizetype(i)].toStdString();
 }

@@ -256,3 +256,24 @@ TEST(CommandOutput, KillsAChildThatRunsPastItsTimeOut) {
     EXPECT_FALSE(CommandOutput::run("/nonexistent/program", {}, {}, 1, 1024, &failure));
     EXPECT_EQ(failure, CommandOutput::Failure::launch);
 }
+
+TEST(Crawler, AWalkOfTheWholeDiskLeavesTheSystemFoldersAlone) {
+    CrawlFixture fixture;
+    Crawler::Environment environment = fixture.environment();
+    // A made-up disk: only the listings are asked for, never the real "/".
+    const QHash<QString, QStringList> folders{
+        {"/", {"proc", "sys", "dev", "run", "usr", "etc", "boot", "lib64", "var", "tmp", "home", "media"}},
+        {"/var", {"lib", "cache", "log", "mail", "tmp"}},
+    };
+    QStringList listed;
+    environment.listFolder = [&](const QString& folder, bool) {
+        listed << folder;
+        FolderListing listing;
+        for (const QString& name : folders.value(folder)) listing.entries.push_back(FolderEntry{name, true});
+        return listing;
+    };
+    const CrawlReport report = Crawler::crawl({QStringLiteral("/")}, IndexOptions(), environment);
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"/", "/home", "/media", "/tmp", "/var", "/var/mail", "/var/tmp"}));
+    EXPECT_EQ(report.skippedFolders.value(QStringLiteral("system folder")), 11);
+}

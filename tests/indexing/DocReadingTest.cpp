@@ -1,12 +1,19 @@
 // The document writer's states, details, notes, info and rows, called
-// directly with chunks (a fake embedder stands in for the worker).
+// directly with chunks (a fake embedder stands in for the worker); and the
+// steps of a long plain text, each of which reads only its own part of the
+// file, also after a restart.
 #include "indexing/Indexer.h"
 
+#include "extract/DocExtractor.h"
 #include "index/IndexStore.h"
+#include "indexing/DocReading.h"
 #include "index/Statement.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace {
 
@@ -103,4 +110,88 @@ TEST(DocReading, ChunksBeyondTheLimitAreNamedInTheDetail) {
     const auto result = w.indexer.doc(w.file, chunks(40), {4960, 5000}, 5001, 9000000, true);
     EXPECT_EQ(result.state, QStringLiteral("done"));
     EXPECT_EQ(w.stateAndDetail(), (std::pair<QString, QString>{"done", "the first 5000 chunks"}));
+}
+
+namespace {
+
+// Every numbered word of the text, and the chunk rows as the index holds them.
+struct LongText {
+    TempFolder folder;
+    TempFolder indexFolder;
+    QString path;
+    qint64 size = 0;
+    int words = 0;
+
+    explicit LongText(int wordCount) : words(wordCount) {
+        QByteArray text;
+        for (int i = 0; i < wordCount; ++i) {
+            text += "w" + QByteArray::number(i).rightJustified(6, '0');
+            text += (i % 97 == 96) ? "\n" : " ";
+        }
+        path = folder.write(QStringLiteral("files/long.txt"), text);
+        size = text.size();
+    }
+    std::unique_ptr<Indexer> indexer(std::shared_ptr<IndexStore> store) const {
+        auto made = std::make_unique<Indexer>(store, IndexOptions(), [] { return std::make_unique<TextEmbedder>(); });
+        made->pause = 0;
+        return made;
+    }
+};
+
+// The numbered words found in the stored chunks, and the chunk places in order.
+std::pair<std::set<int>, std::vector<int>> storedChunks(IndexStore& store) {
+    std::set<int> found;
+    std::vector<int> places;
+    static const QRegularExpression word(QStringLiteral("w(\\d{6})"));
+    store.db().query(QStringLiteral("SELECT s.loc, coalesce(f.original, f.body) FROM segments s JOIN fts f ON f.rowid = s.id "
+                                    "WHERE s.kind = 'chunk' ORDER BY s.loc"),
+                     {}, [&](Statement& s) {
+                         places.push_back(int(s.int64(0)));
+                         const QString text = s.text(1).value_or(QString());
+                         for (auto it = word.globalMatch(text); it.hasNext();) found.insert(it.next().captured(1).toInt());
+                     });
+    return {found, places};
+}
+
+} // namespace
+
+TEST(DocReading, EachStepOfALongTextReadsOnlyItsOwnPart) {
+    // About 2.8 MB: 1,700 chunks, 43 steps of 40.
+    LongText text(350000);
+    auto store = std::make_shared<IndexStore>(text.indexFolder.path(), IndexStore::mainFile);
+    {
+        auto first = text.indexer(store);
+        first->sync({text.folder.path() + QStringLiteral("/files")});
+        first->run(std::nullopt, std::nullopt, {}, {});
+        ASSERT_EQ(store->info(store->unfinished().front().id).value(QStringLiteral("read_to")), QStringLiteral("40"));
+
+        // A few steps, then the helper ends.
+        int steps = 0;
+        first->finishLongFiles([&] { return steps >= 3; }, [&](const Indexer::Step&) { ++steps; });
+        first->finish();
+    }
+
+    // A new helper goes on from where the last one stopped.
+    auto second = text.indexer(store);
+    std::vector<std::uint64_t> costs;
+    std::uint64_t before = DocExtractor::textBytesRead();
+    const std::uint64_t start = before;
+    const auto counts = second->finishLongFiles({}, [&](const Indexer::Step&) {
+        costs.push_back(DocExtractor::textBytesRead() - before);
+        before = DocExtractor::textBytesRead();
+    });
+    EXPECT_EQ(counts.at(QStringLiteral("done")), 1);
+    ASSERT_GT(costs.size(), 30u);
+    // Each step's reading (the read-ahead makes one sample hold two steps)
+    // is a small part of the file, and all of them together about the file once.
+    for (size_t i = 0; i < costs.size(); ++i) EXPECT_LT(costs[i], std::uint64_t(text.size / 8)) << "step " << i;
+    EXPECT_LT(DocExtractor::textBytesRead() - start, std::uint64_t(text.size * 2));
+
+    // No word was lost at a step's seam, and the chunks are numbered without gaps.
+    const auto [found, places] = storedChunks(*store);
+    EXPECT_EQ(int(found.size()), text.words);
+    for (size_t i = 0; i < places.size(); ++i) ASSERT_EQ(places[i], int(i) + 1);
+    const QString whole = DocExtractor::readText(text.path);
+    const int expected = int(DocExtractor::chunks(whole, DocReading::chunkSize, DocReading::chunkOverlap, 100000).size());
+    EXPECT_NEAR(double(places.size()), double(expected), 3.0);
 }

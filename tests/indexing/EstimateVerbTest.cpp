@@ -1,4 +1,5 @@
 #include "extract/Fixtures.h"
+#include "extract/OCR.h"
 #include "indexing/EstimateProbes.h"
 #include "indexing/MeasuredCosts.h"
 #include "support/TestSupport.h"
@@ -49,6 +50,8 @@ TEST(EstimateVerb, WritesOneLinePerFolderInTheApplicationsFormat) {
     const QString missing = tree.file("missing");
     const QString root = tree.path() + "/";  // answered exactly as given
 
+    // This machine's speed as the reference machine's: the default costs apply.
+    MeasuredCosts::setSpeed(MeasuredCosts::Speed{1, 1}, home.file("index"), false);
     const EstimateRun run = estimate(home, {"--json", "--index", home.file("index"), "--exclude", tree.file("other"),
                                     "--exclude-ext", "md,PSD", root, second, missing});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
@@ -85,6 +88,7 @@ TEST(EstimateVerb, CodeFoldersCountBytesAndMeasuredCostsApply) {
     tree.write("src/main.py", QByteArray(1400, 'p'));
     MeasuredCosts measured;
     measured.add("codeStretch", 100, 10);  // measured enough: 0.1 s a stretch
+    measured.speed = MeasuredCosts::Speed{1, 1};
     measured.save(home.file("index"));
     const EstimateRun run = estimate(home, {"--json", "--code", "--index", home.file("index"), tree.path()});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
@@ -114,4 +118,18 @@ TEST(EstimateVerb, RefusesBadUsage) {
     EXPECT_EQ(estimate(home, {"--json"}).status, 2);
     EXPECT_EQ(estimate(home, {"--json", "--bogus", "/tmp"}).status, 2);
     EXPECT_EQ(estimate(home, {"--json", "/tmp", "--exclude"}).status, 2);
+}
+
+TEST(EstimateVerb, TheFirstEstimateMeasuresAndStoresThisMachinesSpeed) {
+    if (OCR::problem()) GTEST_SKIP() << "no text recognition here: " << OCR::problem()->toStdString();
+    TempFolder home;
+    TempFolder tree;
+    tree.write("notes.txt", "x");
+    ASSERT_FALSE(MeasuredCosts::load(home.file("index")).speed);
+    const EstimateRun run = estimate(home, {"--json", "--index", home.file("index"), tree.path()});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const std::optional<MeasuredCosts::Speed> speed = MeasuredCosts::load(home.file("index")).speed;
+    ASSERT_TRUE(speed) << "no speed stored in costs.json";
+    EXPECT_GT(speed->embedding, 0);
+    EXPECT_GT(speed->ocr, 0);
 }

@@ -1,14 +1,18 @@
 // furrow index-service as the application drives it: the events on standard
 // output in order with their counts, the code index's events, commands on
 // standard input, end of input, bad usage, and a reader that hangs (test
-// hook) giving exit status 75 with the right file named and marked failed.
+// hook) giving exit status 75 with the right file named and marked failed;
+// "stop" heard between files and during a long reading, and a huge unknown
+// command kept out of the log.
 #include "index/IndexStore.h"
 #include "index/Statement.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -155,4 +159,77 @@ TEST(IndexService, BadUsageExitsWith2) {
     process.start(furrowPath(), {QStringLiteral("index-service"), QStringLiteral("/some/root")});
     process.waitForFinished();
     EXPECT_EQ(process.exitCode(), 2);
+}
+
+namespace {
+
+QString stateOf(const QString& index, const QString& path) {
+    IndexStore store(index, IndexStore::mainFile);
+    QString state;
+    store.db().query(QStringLiteral("SELECT state FROM files WHERE path = ?"), {path},
+                     [&](Statement& s) { state = s.text(0).value_or(QString()); });
+    return state;
+}
+
+} // namespace
+
+TEST(IndexService, StopIsHeardBetweenFilesOfAPass) {
+    TempFolder tree, index;
+    constexpr int files = 150;
+    for (int i = 0; i < files; ++i)
+        tree.write(QStringLiteral("notes/n%1.txt").arg(i, 3, 10, QLatin1Char('0')),
+                   QStringLiteral("Note %1 about the harbour, the ferry timetable and the lighthouse.").arg(i).toUtf8());
+    Service service({QStringLiteral("--index"), index.path(), tree.path() + QStringLiteral("/notes")});
+    const std::vector<json> first = service.readUntil("file");
+    ASSERT_FALSE(first.empty());
+    service.send("stop");
+    EXPECT_EQ(service.exitCode(), 0);
+    int read = 1;
+    while (service.process().canReadLine()) {
+        const json event = json::parse(service.process().readLine().toStdString(), nullptr, false);
+        if (event.is_object() && event.value("event", "") == "file") ++read;
+    }
+    EXPECT_LT(read, files / 2) << "the pass went on after \"stop\"";
+}
+
+TEST(IndexService, StopEndsALongReadingWithinSeconds) {
+    TempFolder tree, index;
+    // A long plain text (one line of words, as in a log dump): reading and
+    // chunking it whole takes far longer than the time "stop" may take.
+    const QString big = tree.file(QStringLiteral("big/dump.txt"));
+    QDir().mkpath(tree.path() + QStringLiteral("/big"));
+    {
+        QFile out(big);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        QByteArray block;
+        for (int i = 0; block.size() < (1 << 20); ++i) block += "token" + QByteArray::number(i % 977) + ' ';
+        for (int i = 0; i < 160; ++i) ASSERT_EQ(out.write(block), block.size());
+    }
+    Service service({QStringLiteral("--index"), index.path(), tree.path() + QStringLiteral("/big")});
+    service.readUntil("sync");
+    // Let the reading get under way.
+    QThread::msleep(300);
+    QElapsedTimer timer;
+    timer.start();
+    service.send("stop");
+    EXPECT_EQ(service.exitCode(30000), 0);
+    EXPECT_LT(timer.elapsed(), 3000) << "\"stop\" waited for the whole file";
+    // Nothing was read: the file is left for a later run, not failed.
+    EXPECT_EQ(stateOf(index.path(), big), QStringLiteral("pending"));
+}
+
+TEST(IndexService, AHugeUnknownCommandIsNotEchoedWhole) {
+    TempFolder tree, index;
+    tree.write(QStringLiteral("docs/a.txt"), "A short note about the garden.");
+    Service service({QStringLiteral("--index"), index.path(), tree.path() + QStringLiteral("/docs")});
+    service.readUntil("idle");
+    const QByteArray huge(10 * 1024 * 1024, 'x');
+    service.send("\x1b[31m" + huge);
+    service.send("stop");
+    EXPECT_EQ(service.exitCode(), 0);
+    const QByteArray log = service.process().readAllStandardError();
+    EXPECT_LT(log.size(), 4096) << "the log echoed the command whole";
+    EXPECT_TRUE(log.contains("unknown command")) << log.left(500).toStdString();
+    EXPECT_TRUE(log.contains(QByteArray::number(huge.size() + 5) + " bytes")) << log.left(500).toStdString();
+    EXPECT_FALSE(log.contains('\x1b'));
 }

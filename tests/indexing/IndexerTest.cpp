@@ -8,6 +8,7 @@
 #include "extract/MediaFixtures.h"
 #include "index/IndexStore.h"
 #include "index/Statement.h"
+#include "Platform/CPUPriority.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -386,6 +387,53 @@ TEST(Indexer, StopBeforeTheFirstJobCommitsNothing) {
     EXPECT_FALSE(indexer->workerIsRunning());
 }
 
+TEST(Indexer, HeatAndLowPowerModePaceAndStopTheRun) {
+    struct Case {
+        const char* name;
+        PowerConditions conditions;
+        bool reads;
+    };
+    const Case cases[] = {
+        {"nominal", {ThermalState::nominal, false, false}, true},
+        {"warm", {ThermalState::fair, false, true}, true},
+        {"hot", {ThermalState::serious, false, false}, false},
+        {"critical", {ThermalState::critical, false, false}, false},
+        {"low power", {ThermalState::nominal, true, false}, false},
+    };
+    for (const Case& c : cases) {
+        Tree tree;
+        tree.write(QStringLiteral("a.txt"), "Some words about the weather.");
+        auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
+        auto indexer = makeIndexer(store);
+        indexer->power = [&] { return c.conditions; };
+        indexer->sync({tree.root});
+        int events = 0;
+        const auto counts = indexer->run(std::nullopt, std::nullopt, {}, [&](auto&) { ++events; });
+        EXPECT_EQ(events, c.reads ? 1 : 0) << c.name;
+        EXPECT_EQ(counts.empty(), !c.reads) << c.name;
+        EXPECT_EQ(store->pendingCount(), c.reads ? 0 : 1) << c.name;
+    }
+}
+
+TEST(Indexer, ReadsAtTheIndexingPriorityAndLeavesTheCallerAtItsOwn) {
+    Tree tree;
+    tree.write(QStringLiteral("a.txt"), "Some words about the weather.");
+    tree.write(QStringLiteral("b.txt"), "More words about the tide tables.");
+    auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
+    auto indexer = makeIndexer(store);
+    indexer->sync({tree.root});
+    const CPUPriority::ThreadPolicy caller = CPUPriority::current();
+    std::vector<int> reading;
+    Indexer::setReadHook([&](const QString&) { reading.push_back(CPUPriority::current().niceness); });
+    std::vector<int> writing;
+    indexer->run(std::nullopt, std::nullopt, {}, [&](auto&) { writing.push_back(CPUPriority::current().niceness); });
+    Indexer::setReadHook({});
+    const int lowered = std::max(caller.niceness, CPUPriority::indexingNiceness);
+    EXPECT_EQ(reading, (std::vector<int>{lowered, lowered}));
+    EXPECT_EQ(writing, (std::vector<int>{lowered, lowered}));
+    EXPECT_EQ(CPUPriority::current(), caller);
+}
+
 TEST(Indexer, APictureJobReportsEverySlotInOrderWithSmallOnesSkipped) {
     Tree tree;
     for (int i = 0; i < 8; ++i) {
@@ -412,4 +460,28 @@ TEST(Indexer, APictureJobReportsEverySlotInOrderWithSmallOnesSkipped) {
                       [&](Statement& s) { stamped = int(s.int64(0)); });
     EXPECT_EQ(stamped, 2);
     EXPECT_EQ((rowsByKind(*store)[{"image", "image"}]), 6);
+}
+
+TEST(Indexer, RecognisedTextGetsATextVectorLikeAnyOtherText) {
+    Tree tree;
+    const QStringList words{QStringLiteral("Invoice for the garden shed order"),
+                            QStringLiteral("Delivery on Monday morning")};
+    Fixtures::savePicture(Fixtures::textPicture(words), tree.root + QStringLiteral("/Screenshot 2024-05-01 at 10.00.00.png"));
+    Fixtures::writePdf(tree.root + QStringLiteral("/scan.pdf"), {Fixtures::PdfPage{{}, Fixtures::textPicture(words)}});
+    auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
+    auto indexer = makeIndexer(store);
+    ASSERT_EQ(indexer->sync({tree.root}).added, 2);
+    indexer->run(std::nullopt, std::nullopt, {}, [](const Indexer::Event&) {});
+
+    auto rows = rowsByKind(*store);
+    EXPECT_EQ((rows[{"image", "image"}]), 1);
+    EXPECT_EQ((rows[{"ocr", "text"}]), 1);
+    EXPECT_EQ((rows[{"ocr", "none"}]), 0);
+    EXPECT_EQ((rows[{"page_image", "image"}]), 1);
+    EXPECT_EQ((rows[{"page", "text"}]), 1);
+    // The words of the scanned page are in the full-text table once.
+    int pageTexts = 0;
+    store->db().query(QStringLiteral("SELECT count(*) FROM fts WHERE fts MATCH 'shed'"), {},
+                      [&](Statement& s) { pageTexts = int(s.int64(0)); });
+    EXPECT_EQ(pageTexts, 2);
 }

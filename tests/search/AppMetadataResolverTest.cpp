@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 
 #include <QDateTime>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -43,6 +44,26 @@ TEST(AppMetadataResolver, datesFallBack) {
     EXPECT_EQ(resolver.creationDate(folder.file("missing"), 5.0), 5.0);
     EXPECT_GE(resolver.creationDate(file), before - 60);
     EXPECT_GE(resolver.dateAdded(file), before - 60);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AppMetadataResolver, lastOpenedComesFromTheRecentlyUsedList) {
+    TempFolder data;
+    const QString opened = data.write("docs/opened file.txt", "x");
+    const QString never = data.write("docs/never.txt", "x");
+    data.write("recently-used.xbel", QByteArray(R"(<?xml version="1.0" encoding="UTF-8"?>
+<xbel version="1.0"><bookmark href=")") + QUrl::fromLocalFile(opened).toEncoded()
+                                         + R"(" modified="2024-01-02T03:04:05Z" visited="2024-01-02T03:04:05Z"/></xbel>)");
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", data.path().toUtf8());
+    AppMetadataResolver resolver([](const QString&, const QString&) { return std::nullopt; });
+    EXPECT_EQ(resolver.dateLastOpened(opened, 7.0), 1704164645.0);
+    EXPECT_EQ(resolver.dateLastOpened(never, 7.0), 7.0);
+    if (previous.isEmpty()) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", previous);
 }
 
 } // namespace

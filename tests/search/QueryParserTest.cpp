@@ -3,8 +3,13 @@
 #include "QueryTestSupport.h"
 #include "support/TestSupport.h"
 
+#include "search/QueryRegex.h"
+#include "search/QueryText.h"
+
 #include <QDir>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -207,3 +212,89 @@ TEST(QueryParser, furrowParseQueryPrintsJson) {
 }
 
 } // namespace
+
+namespace {
+
+// The tag rule read literally: rescan the whole working text after every cut.
+// Slow, but plainly right; the parser must take the same tags, in the same
+// order, and leave the same text.
+struct ReferenceTags {
+    QStringList tags;
+    QStringList phrases;
+};
+
+ReferenceTags referenceTags(QString text) {
+    static const QueryRegex quoted(QStringLiteral(R"re((?i)\btag:\s*"([^"]+)")re"));
+    static const QueryRegex bare(QStringLiteral(R"re((?i)(?:^|(?<=\s))\btag:\s*([^\s",]+))re"));
+    static const QueryRegex hash(QStringLiteral(R"re((?:^|(?<=\s))#([^\s"#,]+))re"));
+    static const QSet<QString> stopWords{"include", "define", "import", "pragma", "if",     "endif",
+                                         "else",    "ifdef",  "ifndef", "error",  "warning"};
+    auto isColorCode = [](const QString& tag) {
+        static const QRegularExpression hex(QStringLiteral("^(?:[0-9a-fA-F]{3}|[0-9a-fA-F]{6}|[0-9a-fA-F]{8})$"));
+        return hex.match(tag).hasMatch();
+    };
+    ReferenceTags out;
+    for (;;) {
+        std::optional<QueryRegex::Match> taken;
+        for (const QueryRegex* pattern : {&quoted, &bare}) {
+            if ((taken = pattern->find(text))) break;
+        }
+        if (!taken) {
+            for (const QueryRegex::Match& match : hash.findAll(text)) {
+                const QString tag = match.group(text, 1).trimmed();
+                if (isColorCode(tag) || QueryText::wholeInteger(tag) || stopWords.contains(tag.toLower())) continue;
+                taken = match;
+                break;
+            }
+        }
+        if (!taken) break;
+        out.tags << taken->group(text, 1).trimmed();
+        out.phrases << taken->text(text);
+        text.remove(taken->start, taken->length());
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(QueryParserTags, resumingAfterEachCutFindsWhatAFullRescanFinds) {
+    // Pieces chosen so that cuts join neighbours into new tokens: "#a#b",
+    // "tag: #x \"y\"", quotes split across tokens, colour codes and numbers.
+    const QStringList pieces{"#a", "#b", "#fff", "#12", "#include", "tag:", "tag:x", "tag:\"q r\"", "\"",  " ",
+                             "  ", ",",  "#",    "x",   "-old",     "#Work", "#work", "#grey", "#Gray", "tag: "};
+    std::mt19937 random(12);
+    for (int round = 0; round < 3000; ++round) {
+        QString query;
+        const int count = 1 + int(random() % 12);
+        for (int i = 0; i < count; ++i) query += pieces[qsizetype(random() % pieces.size())];
+        const ParsedQuery parsed = parseQuery(query);
+        // A query wholly in quotes is an exact search and has no tags.
+        if (parsed.isExactOnly) continue;
+        const ReferenceTags expected = referenceTags(QueryText::trimmed(query));
+        QStringList phrases;
+        for (const QueryPill& pill : parsed.pills)
+            if (pill.kind.kind == QueryPill::Kind::Case::tag) phrases << pill.matchedPhrase;
+        ASSERT_EQ(phrases, expected.phrases) << query.toStdString();
+        QStringList distinct;
+        for (const QString& tag : expected.tags) {
+            if (std::none_of(distinct.begin(), distinct.end(),
+                             [&](const QString& t) { return QueryFilters::sameTag(tag, t); }))
+                distinct << tag;
+        }
+        ASSERT_EQ(parsed.filters.tags, distinct) << query.toStdString();
+    }
+}
+
+TEST(QueryParserTags, thousandsOfTagsAreReadInOnePass) {
+    // Rescanning after every cut took minutes here; reading on from the cut
+    // takes a moment.
+    QString query;
+    for (int i = 0; i < 20000; ++i) query += QStringLiteral("#t%1 #a ").arg(i);
+    query += QStringLiteral("plans");
+    const ParsedQuery parsed = parseQuery(query);
+    EXPECT_EQ(parsed.cleanText, "plans");
+    ASSERT_EQ(parsed.filters.tags.size(), 20001);
+    EXPECT_EQ(parsed.filters.tags.first(), "t0");
+    EXPECT_EQ(parsed.filters.tags[1], "a");
+    EXPECT_EQ(parsed.pills.size(), 40000);
+}

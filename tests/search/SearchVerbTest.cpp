@@ -2,6 +2,8 @@
 
 #include "index/Worker.h"
 
+#include <QDateTime>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -98,4 +100,83 @@ TEST(SearchVerb, MeaningSearchThroughTheWorker)
     EXPECT_GT(hit["cosine"].toDouble(), 0.2);
     EXPECT_EQ(hit["keywordRank"].toInt(), 1);
     EXPECT_TRUE(hit["excerpt"].toString().contains(QString::fromUtf8("\u00abharbour\u00bb")));
+}
+
+// A folder indexed by `furrow index` and searched by `furrow search`, as a new
+// user would: a paraphrase finds the contract that shares no word with it.
+// The folder holds the documents of the worker's development set (all but the
+// one written to trap this very query with the bare word "lease").
+TEST(SearchVerb, MeaningFindsTheLeaseForApartmentLease)
+{
+    TempFolder home;
+    QFile set(QStringLiteral(TALLOWMERE_TEST_DATA "/worker/data/text-dev-set.json"));
+    ASSERT_TRUE(set.open(QIODevice::ReadOnly));
+    const QJsonArray documents = QJsonDocument::fromJson(set.readAll()).object()["documents"].toArray();
+    ASSERT_GT(documents.size(), 20);
+    for (const auto& value : documents) {
+        const QJsonObject document = value.toObject();
+        if (document["id"].toString() == "lease-renewal-word")
+            continue;
+        home.write("files/" + document["id"].toString() + ".txt", document["text"].toString().toUtf8());
+    }
+    QProcess indexing;
+    indexing.start(furrowPath(), {"index", home.file("files"), "--index", home.file("index")});
+    ASSERT_TRUE(indexing.waitForFinished(300'000));
+    ASSERT_EQ(indexing.exitCode(), 0) << indexing.readAllStandardError().toStdString();
+
+    const VerbRun run = furrowSearch({"--index", home.file("index"), "--json", "apartment lease"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonObject document = json(run);
+    if (!document["meaning"].toString().startsWith("on"))
+        GTEST_SKIP() << "meaning search is off: " << document["meaning"].toString().toStdString();
+    const QJsonArray hits = document["hits"].toArray();
+    ASSERT_FALSE(hits.isEmpty()) << run.out.toStdString();
+    EXPECT_EQ(QFileInfo(hits[0].toObject()["path"].toString()).fileName(), "lease.txt") << run.out.toStdString();
+}
+
+// "photos", "videos from last week", "screenshots this week": the words name
+// a kind and a time, nothing to rank by; the answer is that kind, newest first.
+TEST(SearchVerb, KindWordQueriesBrowseThatKindNewestFirst)
+{
+    SearcherTestIndex index;
+    const double now = double(QDateTime::currentSecsSinceEpoch());
+    const double day = 86'400;
+    const double lastWeek = now - 7 * day; // in last week whether weeks start on Sunday or Monday
+    index.addFile("beach.jpg", FileKind::image, now - 3 * 3600);
+    index.addFile("old-photo.jpg", FileKind::image, now - 400 * day);
+    index.addFile("party.jpg", FileKind::image, now - 20 * day);
+    index.addFile("trip.mp4", FileKind::video, lastWeek);
+    index.addFile("older.mp4", FileKind::video, now - 60 * day);
+    index.addFile("shot-today.png", FileKind::screenshot, now - 60);
+    index.addFile("shot-old.png", FileKind::screenshot, now - 90 * day);
+    const auto notes = index.addFile("photos-notes.txt", FileKind::doc, now);
+    index.addText(notes, SegmentKind::chunk, "notes about photos and videos");
+
+    const auto paths = [&](const char* query) {
+        const VerbRun run = furrowSearch({"--index", index.folder.path(), "--json", query});
+        EXPECT_EQ(run.status, 0) << query << ": " << run.err.toStdString();
+        QStringList found;
+        for (const auto& hit : json(run)["hits"].toArray()) found << QFileInfo(hit.toObject()["path"].toString()).fileName();
+        return found;
+    };
+    EXPECT_EQ(paths("photos"), QStringList({"beach.jpg", "party.jpg", "old-photo.jpg"}));
+    EXPECT_EQ(paths("videos from last week"), QStringList({"trip.mp4"}));
+    EXPECT_EQ(paths("screenshots this week"), QStringList({"shot-today.png"}));
+    // A kind word with other words is searched as before: no browsing.
+    EXPECT_EQ(paths("beach photos"), QStringList({"beach.jpg"}));
+}
+
+TEST(SearchVerb, TheTablePrintsWholePathsAndMarksExcerptLines)
+{
+    SearcherTestIndex index;
+    const QString deep = QString("projects/").repeated(30) + "garden shed order.txt";
+    const auto order = index.addFile(deep, FileKind::doc, 10);
+    index.addText(order, SegmentKind::chunk, "/home/ann/receipts/timber.pdf lists the garden shed order");
+    const VerbRun run = furrowSearch({"--index", index.folder.path(), "timber receipts"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QStringList lines = QString::fromUtf8(run.out).split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << run.out.toStdString();
+    EXPECT_TRUE(lines[1].endsWith("  " + index.path(deep))) << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith("      | ")) << lines[2].toStdString();
+    EXPECT_FALSE(lines[2].trimmed().startsWith('/'));
 }

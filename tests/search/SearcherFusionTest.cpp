@@ -1,7 +1,10 @@
 #include "SearcherTestIndex.h"
 
+#include "QueryTestSupport.h"
+#include "search/QueryParser.h"
 #include "search/RankFusion.h"
 
+#include <QImage>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
@@ -198,4 +201,113 @@ TEST(SearcherFusion, NoNaNReachesTheRanking)
     std::vector<float> poisoned = query;
     poisoned[3] = std::numeric_limits<float>::quiet_NaN();
     EXPECT_TRUE(searcher.search("", poisoned, std::nullopt, std::nullopt, 10, 2.0).empty());
+}
+
+TEST(SearcherFusion, ALookupTermCountsWhereverItStandsInTheMatchedText)
+{
+    SearcherTestIndex index;
+    const auto order = index.addFile("shed.txt", FileKind::doc, 10);
+    index.addText(order, SegmentKind::chunk,
+                  "Garden shed order\nThe timber frame arrives on a pallet with the roof felt, the door, two "
+                  "windows, the floor boards and a bag of screws for the whole thing.\nOrder number: QZ4471");
+    const auto other = index.addFile("plans.txt", FileKind::doc, 10);
+    index.addText(other, SegmentKind::chunk, "Garden shed plans drawn up last spring");
+    Searcher searcher(index.store, false);
+    for (const QString& text : {QString("garden shed QZ4471"), QString("QZ4471"), QString("qz4471 shed")})
+        EXPECT_EQ(names(searcher.search(text, std::nullopt, std::nullopt, std::nullopt, 10, 2.0)),
+                  QStringList{"shed.txt"})
+            << text.toStdString();
+    // Without the lookup term the query is an ordinary one.
+    EXPECT_EQ(names(searcher.search("garden shed", std::nullopt, std::nullopt, std::nullopt, 10, 2.0)).size(), 2);
+}
+
+TEST(SearcherFusion, AKindNamedByAPlainWordNeverEmptiesTheResults)
+{
+    SearcherTestIndex index;
+    const auto notes = index.addFile("level notes.txt", FileKind::doc, 10);
+    index.addText(notes, SegmentKind::chunk, "notes on the game level design and its boss fight");
+    Searcher searcher(index.store, false);
+    const auto search = [&](const QString& query) {
+        const ParsedQuery parsed = QueryParser::parse(query, fixedNow(), sundayFirst());
+        return names(searcher.search(parsed.cleanText, std::nullopt, std::nullopt, parsed.filters, 10, 2.0));
+    };
+    const ParsedQuery parsed = QueryParser::parse("video game notes", fixedNow(), sundayFirst());
+    ASSERT_EQ(parsed.filters.kinds, QSet<FileKind>{FileKind::video});
+    EXPECT_TRUE(parsed.filters.kindsFromWord);
+    EXPECT_EQ(search("video game notes"), QStringList{"level notes.txt"});
+    // A "kind:" field is meant as it is typed.
+    EXPECT_TRUE(search("kind:video game notes").isEmpty());
+
+    // With a file of the named kind among the hits, the kind narrows as before.
+    const auto clip = index.addFile("boss fight.mp4", FileKind::video, 10);
+    index.addText(clip, SegmentKind::frame, "game boss fight notes", 1.0);
+    searcher.reloadFileMetadata();
+    EXPECT_EQ(search("video game notes"), QStringList{"boss fight.mp4"});
+}
+
+TEST(SearcherFusion, AColourFilterKeepsPicturesWhosePaletteMatches)
+{
+    SearcherTestIndex index;
+    const auto picture = [&](const QString& name, FileKind kind, QColor colour, double mtime) {
+        const auto file = index.addFile(name, kind, mtime);
+        QImage image(80, 60, QImage::Format_RGB32);
+        image.fill(colour);
+        EXPECT_TRUE(image.save(index.path(name)));
+        index.addText(file, SegmentKind::ocr, "sunset over the bay");
+        return file;
+    };
+    picture("violet.png", FileKind::image, QColor(128, 40, 200), 10);
+    picture("Screenshot violet.png", FileKind::screenshot, QColor(120, 30, 190), 30);
+    picture("lawn.png", FileKind::image, QColor(40, 170, 50), 20);
+    const auto report = index.addFile("sunset.pdf", FileKind::pdf, 40);
+    index.addText(report, SegmentKind::page, "sunset over the bay", 1.0);
+    Searcher searcher(index.store, false);
+
+    QueryFilters purple;
+    purple.color = DominantColorName::purple;
+    // Browsing by colour: the matching pictures, newest first.
+    EXPECT_EQ(names(searcher.search("", std::nullopt, std::nullopt, purple, 10, 2.0)),
+              (QStringList{"Screenshot violet.png", "violet.png"}));
+    // With words: only pictures of that colour among the word hits.
+    const QStringList found = names(searcher.search("sunset", std::nullopt, std::nullopt, purple, 10, 2.0));
+    EXPECT_EQ(QSet<QString>(found.begin(), found.end()), (QSet<QString>{"Screenshot violet.png", "violet.png"}));
+    // The limit counts kept pictures.
+    EXPECT_EQ(searcher.search("", std::nullopt, std::nullopt, purple, 1, 2.0).size(), 1u);
+    QueryFilters green;
+    green.color = DominantColorName::green;
+    EXPECT_EQ(names(searcher.search("", std::nullopt, std::nullopt, green, 10, 2.0)), QStringList{"lawn.png"});
+}
+
+TEST(SearcherFusion, MeaningOnlyEvidenceMustClearTheEmbeddersGate)
+{
+    SearcherTestIndex index;
+    addBackground(index, 30);
+    // Shares nothing with the query but a few hashed letters: z about 5.5.
+    const auto noise = index.addFile("noise.txt", FileKind::doc, 10);
+    index.addVector(noise, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.3), 1.0);
+    const auto shed = index.addFile("order.txt", FileKind::doc, 10);
+    index.addText(shed, SegmentKind::chunk, "the garden shed order arrives on monday");
+    Searcher searcher(index.store, true);
+    const auto search = [&] { return names(searcher.search("garden shed", query, std::nullopt, std::nullopt, 10, 2.0)); };
+
+    // An embedder never measured: the caller's gate, and the noise wins.
+    searcher.setMeaningGate(std::nullopt);
+    EXPECT_EQ(search(), (QStringList{"noise.txt", "order.txt"}));
+    // Measured noise up to z 6: the file without the words stays out.
+    searcher.setMeaningGate(MeaningGate{6.0, "test"});
+    EXPECT_EQ(search(), QStringList{"order.txt"});
+    // Evidence just above the gate comes in, below the file holding the words.
+    searcher.setMeaningGate(MeaningGate{5.0, "test"});
+    EXPECT_EQ(search(), (QStringList{"order.txt", "noise.txt"}));
+    // A search without words is not gated: there is nothing to bury.
+    searcher.setMeaningGate(MeaningGate{6.0, "test"});
+    EXPECT_TRUE(names(searcher.search("", query, std::nullopt, std::nullopt, 10, 2.0)).contains("noise.txt"));
+
+    // The unrelated pairs the gate is measured on: files without the words.
+    const auto samples = searcher.meaningOnlyEvidence("garden shed", query);
+    EXPECT_EQ(samples.size(), 31u);
+    const auto noisy = std::find_if(samples.begin(), samples.end(), [&](const auto& s) { return s.file == noise; });
+    ASSERT_NE(noisy, samples.end());
+    EXPECT_NEAR(noisy->z, 5.48, 0.05);
+    EXPECT_NEAR(noisy->cosine, 0.3, 0.01);
 }

@@ -289,6 +289,38 @@ TEST_F(FinderTagFiles, FindsTaggedFilesWithinAFolder) {
     EXPECT_TRUE(FinderTag::spotlightFind(QStringLiteral("x\""), folder.path(), 10).isEmpty());
 }
 
+TEST_F(FinderTagFiles, AWalkStoppedByItsBudgetSaysSo) {
+    // Six entries in all: the fixture's note, a folder and four tagged files.
+    for (int i = 0; i < 4; ++i) {
+        const QString path = folder.write(QStringLiteral("d/%1.txt").arg(i), "x");
+        ASSERT_EQ(FileAttributes::write(path, "user.xdg.tags", "Work"), 0);
+    }
+    const struct {
+        const char* name;
+        int maxEntries;
+        int limit;
+        qsizetype files;
+        bool cutShort;
+    } cases[] = {
+        {"budget larger than the folder", 100, 100, 4, false},
+        {"budget exactly the folder", 6, 100, 4, false},
+        {"budget smaller than the folder", 3, 100, -1, true},
+        {"limit reached first is no cut", 100, 2, 2, false},
+    };
+    for (const auto& c : cases) {
+        const TaggedFiles found = FinderTag::findTagged(QStringLiteral("work"), folder.path(), c.limit,
+                                                        TagWalkBudget{c.maxEntries, 8'000});
+        EXPECT_EQ(found.cutShort, c.cutShort) << c.name;
+        if (c.files >= 0) {
+            EXPECT_EQ(found.files.size(), c.files) << c.name;
+        } else {
+            EXPECT_LT(found.files.size(), 4) << c.name;
+        }
+    }
+    // No time at all: cut short before the first entry.
+    EXPECT_TRUE(FinderTag::findTagged(QStringLiteral("work"), folder.path(), 100, TagWalkBudget{100, -1}).cutShort);
+}
+
 } // namespace
 
 namespace {

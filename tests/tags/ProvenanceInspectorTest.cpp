@@ -1,5 +1,6 @@
 #include "TagsTestEnvironment.h"
 
+#include "index/Rules.h"
 #include "tags/ProvenanceInspector.h"
 
 #include <QDir>
@@ -97,8 +98,19 @@ TEST(ProvenanceAddresses, RedactionTable) {
         {"https://a@b@example.com/", "https://example.com/"},
         {"https://example.com?x=1", "https://example.com"},
         {"ftp://user@host.example/file", "ftp://host.example/file"},
-        {"not a url?x=1", "not a url?x=1"},
+        {"https://example.com/a;jsessionid=SECRET", "https://example.com/a"},
+        {"https://example.com/a;v=1/b;jsessionid=SECRET?q#f", "https://example.com/a/b"},
+        {"//user:pw@example.com/x", "//example.com/x"},
+        {"//example.com/x;sid=1", "//example.com/x"},
+        {"example.com/path?token=abc", "example.com/path"},
+        {"user:pw@example.com/x", "example.com/x"},
+        {"user:pw@example.com", "example.com"},
+        {"example.com/a;jsessionid=SECRET", "example.com/a"},
+        {"HTTPS://U:P@Example.com/a", "HTTPS://Example.com/a"},
+        {"not a url?x=1", "not a url"},
+        {"not a url", "not a url"},
         {"mailto:someone@example.com", "mailto:someone@example.com"},
+        {"mailto:someone@example.com?subject=key", "mailto:someone@example.com"},
         {"", ""},
     };
     for (const auto& c : cases)
@@ -197,3 +209,26 @@ TEST(ProvenanceAgents, ApplicationNameFromItsDesktopEntry) {
 }
 
 } // namespace
+
+TEST_F(ProvenanceFiles, ScreenCaptureMarkerIsReadAsTheFolderRulesReadIt) {
+    // A picture whose name says nothing: only the marker makes it a capture.
+    const QString picture = folder.write(QStringLiteral("IMG_0001.png"), "png");
+    const struct {
+        const char* name;
+        std::optional<QByteArray> marker;
+        bool capture;
+    } cases[] = {
+        {"no marker", std::nullopt, false},
+        {"marker set", QByteArray("1"), true},
+        {"any value counts", QByteArray("\x00", 1), true},
+    };
+    for (const auto& c : cases) {
+        FileAttributes::remove(picture, FileAttributes::screenCaptureAttribute);
+        if (c.marker) {
+            ASSERT_EQ(FileAttributes::write(picture, FileAttributes::screenCaptureAttribute, *c.marker), 0);
+        }
+        ProvenanceInspector::invalidateCache(picture);
+        EXPECT_EQ(ProvenanceInspector::inspect(picture).isScreenCapture, c.capture) << c.name;
+        EXPECT_EQ(Rules::isScreenshot(picture), c.capture) << c.name;
+    }
+}

@@ -88,4 +88,28 @@ TEST_F(TagVerbs, Provenance) {
     EXPECT_EQ(furrow({"provenance", folder.file("missing")}).status, 1);
 }
 
+TEST_F(TagVerbs, TagFindListsFilesAndSaysWhenTheWalkWasCutShort) {
+    for (int i = 0; i < 3; ++i) {
+        const QString path = folder.write(QStringLiteral("sub/%1.txt").arg(i), "x");
+        ASSERT_EQ(FileAttributes::write(path, "user.xdg.tags", "Work"), 0);
+    }
+    const Outcome whole = furrow({"tag-find", "work", "--in", folder.path(), "--json"});
+    ASSERT_EQ(whole.status, 0) << whole.err.toStdString();
+    const auto json = nlohmann::json::parse(whole.out.toStdString());
+    EXPECT_EQ(json["files"].size(), 3u);
+    EXPECT_EQ(json["cutShort"], false);
+    EXPECT_TRUE(whole.err.isEmpty());
+
+    const Outcome cut = furrow({"tag-find", "work", "--in", folder.path(), "--max-entries", "2"});
+    ASSERT_EQ(cut.status, 0) << cut.err.toStdString();
+    EXPECT_LE(cut.out.count('\n'), 2);
+    EXPECT_TRUE(cut.err.contains("the list may be incomplete")) << cut.err.toStdString();
+    const Outcome cutJson = furrow({"tag-find", "work", "--in", folder.path(), "--max-entries", "2", "--json"});
+    EXPECT_EQ(nlohmann::json::parse(cutJson.out.toStdString())["cutShort"], true);
+
+    EXPECT_EQ(furrow({"tag-find"}).status, 2);
+    EXPECT_EQ(furrow({"tag-find", "work", "--limit", "0"}).status, 2);
+    EXPECT_EQ(furrow({"tag-find", "work", "--in", folder.file("missing")}).status, 1);
+}
+
 } // namespace

@@ -2,6 +2,7 @@
 // driven line by line.
 #include "worker/BuiltinTextEmbedder.h"
 #include "worker/BuiltinWorkerBackend.h"
+#include "worker/TextModelFiles.h"
 #include "index/Model.h"
 #include "index/Worker.h"
 #include "support/TestSupport.h"
@@ -145,6 +146,12 @@ QByteArray request(int id, const char* op, const QStringList& inputs, std::optio
     return QByteArray::fromStdString(line.dump()) + '\n';
 }
 
+// The backend the worker child builds, here in the test: the same model files.
+BuiltinWorkerBackend& localBackend() {
+    static BuiltinWorkerBackend backend(true, TextModelFiles::locate());
+    return backend;
+}
+
 QString readAll(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
@@ -160,8 +167,8 @@ TEST(BuiltinWorkerBackend, ReadyLineDescribesTheBuiltInModel) {
         ASSERT_FALSE(ready.is_null());
         EXPECT_EQ(ready.at("ready"), true);
         const auto& info = ready.at("info");
-        EXPECT_EQ(info.at("model"), BuiltinWorkerBackend::modelName().toStdString());
-        EXPECT_EQ(info.at("revision"), BuiltinWorkerBackend::revision().toStdString());
+        EXPECT_EQ(info.at("model"), localBackend().modelName().toStdString());
+        EXPECT_EQ(info.at("revision"), localBackend().revision().toStdString());
         EXPECT_EQ(info.at("runtime"), "builtin");
         EXPECT_EQ(info.at("dtype"), "f32");
         EXPECT_EQ(info.at("dim"), 768);
@@ -187,8 +194,7 @@ TEST(BuiltinWorkerBackend, AnswersEachOpWithPerInputErrors) {
     const auto textVectors = vectorsOf(textReply);
     ASSERT_EQ(textVectors.size(), 3u);
     // Bit for bit what the embedder computes here: the wire keeps every float.
-    const BuiltinTextEmbedder embedder;
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(textVectors[i], embedder.embed(texts[i])) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(textVectors[i], std::get<std::vector<float>>(localBackend().embedText(texts[i]))) << i;
     EXPECT_GT(dot(textVectors[0], textVectors[1]), 0.5);
 
     worker.send(request(2, "image", {red, folder.file("missing.png"), garbage, red}, 140));
@@ -287,7 +293,7 @@ TEST(BuiltinWorkerBackend, ServesTheEmbeddingWorkerClient) {
     EXPECT_FALSE(worker.info().textOnly);
     EXPECT_TRUE(worker.info().loadSeconds.has_value());
     EXPECT_EQ(worker.info().vectorSource(),
-              BuiltinWorkerBackend::modelName() + '@' + BuiltinWorkerBackend::revision().left(7) + QStringLiteral(" builtin f32"));
+              localBackend().modelName() + '@' + localBackend().revision().left(7) + QStringLiteral(" builtin f32"));
 
     const auto texts = worker.embedTexts({Prompts::query("winter boots"), Prompts::document(std::nullopt, "Boots for the winter"),
                                           Prompts::query("tax return deadline")});

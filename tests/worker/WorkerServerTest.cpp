@@ -8,6 +8,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <future>
+#include <mutex>
+#include <set>
 #include <poll.h>
 #include <thread>
 #include <unistd.h>
@@ -21,7 +23,10 @@ constexpr int fakeDim = 5; // 20 bytes: not a multiple of 3, so the Base64 carry
 class FakeBackend : public WorkerBackend {
 public:
     bool textOnlyFlag = false;
+    bool concurrent = false;
     std::promise<void> gate;
+    std::mutex threadsLock;
+    std::set<std::thread::id> threads;
     std::atomic<int> calls = 0;
     int lastBudget = -1;
 
@@ -30,7 +35,17 @@ public:
     }
     int dim() const override { return fakeDim; }
     bool textOnly() const override { return textOnlyFlag; }
-    Result embedText(const QString& text) override { return make(text, 1.0f); }
+    bool concurrentText() const override { return concurrent; }
+    Result embedText(const QString& text) override {
+        {
+            const std::lock_guard guard(threadsLock);
+            threads.insert(std::this_thread::get_id());
+        }
+        // Early inputs take longest, so later ones finish first on other threads.
+        if (concurrent && text.startsWith(QLatin1Char('x')))
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::max<qsizetype>(0, 30 - text.size())));
+        return make(text, 1.0f);
+    }
     Result embedImage(const QString& path, int budget) override {
         lastBudget = budget;
         return make(path, 2.0f);
@@ -178,6 +193,31 @@ TEST(WorkerServer, StreamsEachVectorBeforeTheNextIsComputed) {
     ASSERT_EQ(floats.size(), size_t(4 * fakeDim));
     EXPECT_EQ(floats[fakeDim], 1.0f);
     EXPECT_EQ(floats[3 * fakeDim + 1], 4.0f);
+}
+
+TEST(WorkerServer, ConcurrentTextsComeBackInRequestOrder) {
+    FakeBackend backend;
+    backend.concurrent = true;
+    ServerRun run(backend);
+    run.readReply();
+    nlohmann::json request = {{"id", 4}, {"op", "text"}, {"inputs", nlohmann::json::array()}};
+    for (int i = 1; i <= 40; ++i) request["inputs"].push_back(i == 17 ? std::string("fail:odd one") : std::string(size_t(i), 'x'));
+    run.send(QByteArray::fromStdString(request.dump()) + '\n');
+    const auto reply = run.readReply();
+    ASSERT_FALSE(reply.is_null());
+    const auto floats = floatsOf(reply);
+    ASSERT_EQ(floats.size(), size_t(40 * fakeDim));
+    for (int i = 1; i <= 40; ++i) EXPECT_EQ(floats[size_t((i - 1) * fakeDim + 1)], i == 17 ? 0.0f : float(i)) << i;
+    EXPECT_EQ(reply.at("errors").at(16), "odd one");
+    EXPECT_TRUE(reply.at("errors").at(15).is_null());
+    if (std::thread::hardware_concurrency() > 1) {
+        EXPECT_GT(backend.threads.size(), 1u);
+    }
+    // Pictures stay on one thread.
+    backend.threads.clear();
+    run.send(R"({"id":5,"op":"image","inputs":["a","b","c"]})" "\n");
+    EXPECT_EQ(run.readReply().at("ok"), true);
+    EXPECT_TRUE(backend.threads.empty());
 }
 
 TEST(WorkerServer, BadRequestsGetAnErrorReplyAndTheLoopGoesOn) {

@@ -34,6 +34,10 @@ int remove(const QString& path, const char* name) {
     return errno;
 }
 
+bool isScreenCapture(const QString& path) {
+    return ::getxattr(path.toUtf8().constData(), screenCaptureAttribute, nullptr, 0) >= 1;
+}
+
 bool acceptsUserAttributes(const QString& path) {
     static const char probe[] = "user.com.tallowmere.probe";
     if (write(path, probe, QByteArrayLiteral("1")) != 0) return false;

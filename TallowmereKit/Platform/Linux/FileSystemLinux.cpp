@@ -1,4 +1,4 @@
-// FileSystem on Linux: lstat, access, getxattr, opendir and read.
+// FileSystem on Linux: lstat, stat, access, opendir and read.
 #include "Platform/FileSystem.h"
 
 #include <QFile>
@@ -7,7 +7,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace FileSystem {
@@ -58,6 +57,23 @@ std::optional<FileInfo> info(const QString& path) {
                         status.st_ino, qint64(status.st_dev));
 }
 
+EntryType entryType(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (lstat(name.constData(), &status) != 0) return EntryType::missing;
+    if (S_ISREG(status.st_mode)) return EntryType::regularFile;
+    if (S_ISDIR(status.st_mode)) return EntryType::folder;
+    if (S_ISFIFO(status.st_mode)) return EntryType::namedPipe;
+    if (S_ISSOCK(status.st_mode)) return EntryType::socket;
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) return EntryType::device;
+    if (S_ISLNK(status.st_mode)) {
+        struct stat target {};
+        if (stat(name.constData(), &target) == 0) return EntryType::link;
+        return errno == ELOOP ? EntryType::loopingLink : EntryType::brokenLink;
+    }
+    return EntryType::device;
+}
+
 bool isInCloud(const std::optional<ResourceValues>& values) {
     if (!values || values->isUbiquitousItem != true) return false;
     if (!values->downloadingStatus) return true;
@@ -72,11 +88,6 @@ bool isDirectory(const QString& path) {
 bool isNonFolderEntry(const QString& path) {
     struct stat status {};
     return lstat(QFile::encodeName(path).constData(), &status) == 0 && !S_ISDIR(status.st_mode);
-}
-
-bool hasAttribute(const QString& path, const char* name) {
-    const ssize_t size = getxattr(QFile::encodeName(path).constData(), name, nullptr, 0);
-    return size >= 1;
 }
 
 std::optional<QStringList> entryNames(const QString& folder) {

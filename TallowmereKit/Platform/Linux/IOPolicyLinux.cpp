@@ -1,10 +1,10 @@
 // IOPolicy on Linux: ioprio_set/ioprio_get (no glibc wrapper, so through
-// syscall) and setpriority for the niceness.
+// syscall). Processor priority is left to CPUPriority: a niceness raised here
+// on every thread could never be lowered again by an unprivileged process.
 #include "Platform/IOPolicy.h"
 
 #include <QDir>
 #include <QStringList>
-#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -15,7 +15,6 @@ constexpr int whoProcess = 1;  // IOPRIO_WHO_PROCESS: one thread, by id
 constexpr int classShift = 13;
 constexpr int classBestEffort = 2;
 constexpr int classIdle = 3;
-constexpr int backgroundNiceness = 10;
 
 int value(int ioClass, int level) { return (ioClass << classShift) | level; }
 
@@ -36,14 +35,9 @@ bool systemSet(Scope scope, Level level) {
     const int priority = level == Level::throttle ? value(classIdle, 0)
         : level == Level::passive                 ? value(classBestEffort, 7)
                                                   : 0;
-    const int niceness = level == Level::throttle ? backgroundNiceness : 0;
     if (scope == Scope::thread) return setThread(pid_t(gettid()), priority);
     bool all = true;
-    for (pid_t tid : threadsOfThisProcess()) {
-        all = setThread(tid, priority) && all;
-        // Lowering niceness back may need privileges; a refusal is harmless.
-        setpriority(PRIO_PROCESS, id_t(tid), niceness);
-    }
+    for (pid_t tid : threadsOfThisProcess()) all = setThread(tid, priority) && all;
     return all;
 }
 

@@ -1,0 +1,57 @@
+// The text vectors of `furrow worker` when its sentence encoder is present:
+// 768 values, the encoder's 512 (meaning: paraphrases land close) and the
+// built-in feature hash folded to 256 (shared words, names, numbers), each
+// block a unit vector scaled by its weight, the whole then normalised. The
+// weights were chosen on the development set in
+// tests/worker/data/text-dev-set.json (bench_TextQuality prints the figures).
+// A document's title and text go to the encoder (not its context line); a
+// text longer than one window of 128 tokens is embedded as the mean of its
+// first windows. Immutable after construction: `embed` may run on many
+// threads at once.
+#pragma once
+
+#include "BuiltinTextEmbedder.h"
+#include "SentenceEncoder.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class NeuralTextEmbedder {
+public:
+    // Share of the lexical block in the squared length of a vector whose
+    // blocks both hold something: cosines mix as (1-s)·neural + s·lexical.
+    static constexpr double lexicalShare = 0.2;
+    // Windows of 128 tokens averaged for a long text.
+    static constexpr int maxWindows = 2;
+
+    // Throws TallowmereError when the model in `modelFolder` can't be read.
+    explicit NeuralTextEmbedder(const QString& modelFolder);
+
+    // A unit vector of 768 floats; zeros for a text without words or tokens.
+    std::vector<float> embed(const QString& wrapped) const;
+
+    struct Parts {
+        std::optional<std::vector<float>> neural; // 512, unit; none without tokens
+        std::vector<float> lexical;               // 256, unit or zeros
+    };
+    // `windows`: how many windows of a long text to average (the development
+    // figures compare counts).
+    Parts parts(const QString& wrapped, int windows = maxWindows) const;
+    static std::vector<float> combine(const Parts& parts, double share = lexicalShare);
+
+    // The text the encoder sees for a wrapped query or document.
+    static QString encoderText(const QString& wrapped);
+
+    const SentenceEncoder& encoder() const { return *m_encoder; }
+    const BuiltinTextEmbedder& hashing() const { return m_hashing; }
+
+    // Every constant and the model's checksum, as text; part of the revision.
+    QByteArray signature() const;
+
+private:
+    std::unique_ptr<SentenceEncoder> m_encoder;
+    BuiltinTextEmbedder m_hashing;
+};

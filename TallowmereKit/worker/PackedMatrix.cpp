@@ -1,0 +1,137 @@
+#include "PackedMatrix.h"
+
+#include "Platform/Error.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace {
+
+constexpr int W = PackedMatrix::panelWidth;
+constexpr int blockRows = 6; // rows per kernel call: 12 accumulators, 2 panel loads and a broadcast fit 16 registers
+
+std::atomic<bool> vectorAllowed{true};
+
+// One block of R rows times one panel, plain code: out[r][c] = sum over p of
+// a[r][p]·b[p][c], fused, in increasing p.
+template <int R>
+void kernelPlain(const float* a, size_t lda, const float* panel, int k, float* out, size_t ldo, const float* bias) {
+    float acc[R][W] = {};
+    for (int p = 0; p < k; ++p) {
+        const float* b = panel + size_t(p) * W;
+        for (int r = 0; r < R; ++r) {
+            const float x = a[r * lda + size_t(p)];
+            for (int c = 0; c < W; ++c) acc[r][c] = std::fma(x, b[c], acc[r][c]);
+        }
+    }
+    for (int r = 0; r < R; ++r)
+        for (int c = 0; c < W; ++c) out[r * ldo + size_t(c)] = bias ? acc[r][c] + bias[c] : acc[r][c];
+}
+
+#if defined(__x86_64__)
+template <int R>
+__attribute__((target("avx2,fma"))) void kernelAvx2(const float* a, size_t lda, const float* panel, int k, float* out, size_t ldo,
+                                                    const float* bias) {
+    __m256 lo[R], hi[R];
+    for (int r = 0; r < R; ++r) lo[r] = hi[r] = _mm256_setzero_ps();
+    for (int p = 0; p < k; ++p) {
+        const __m256 b0 = _mm256_loadu_ps(panel + size_t(p) * W);
+        const __m256 b1 = _mm256_loadu_ps(panel + size_t(p) * W + 8);
+        for (int r = 0; r < R; ++r) {
+            const __m256 x = _mm256_broadcast_ss(a + r * lda + size_t(p));
+            lo[r] = _mm256_fmadd_ps(x, b0, lo[r]);
+            hi[r] = _mm256_fmadd_ps(x, b1, hi[r]);
+        }
+    }
+    for (int r = 0; r < R; ++r) {
+        if (bias) {
+            lo[r] = _mm256_add_ps(lo[r], _mm256_loadu_ps(bias));
+            hi[r] = _mm256_add_ps(hi[r], _mm256_loadu_ps(bias + 8));
+        }
+        _mm256_storeu_ps(out + r * ldo, lo[r]);
+        _mm256_storeu_ps(out + r * ldo + 8, hi[r]);
+    }
+}
+
+bool cpuHasAvx2Fma() {
+    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    return has;
+}
+#else
+bool cpuHasAvx2Fma() { return false; }
+#endif
+
+using Kernel = void (*)(const float*, size_t, const float*, int, float*, size_t, const float*);
+
+
+Kernel plainKernel(int rows) {
+    switch (rows) {
+    case 1: return kernelPlain<1>;
+    case 2: return kernelPlain<2>;
+    case 3: return kernelPlain<3>;
+    case 4: return kernelPlain<4>;
+    case 5: return kernelPlain<5>;
+    default: return kernelPlain<6>;
+    }
+}
+
+#if defined(__x86_64__)
+Kernel avx2Kernel(int rows) {
+    switch (rows) {
+    case 1: return kernelAvx2<1>;
+    case 2: return kernelAvx2<2>;
+    case 3: return kernelAvx2<3>;
+    case 4: return kernelAvx2<4>;
+    case 5: return kernelAvx2<5>;
+    default: return kernelAvx2<6>;
+    }
+}
+#endif
+
+} // namespace
+
+void PackedMatrix::Free::operator()(float* p) const { std::free(p); }
+
+PackedMatrix::PackedMatrix(const float* rowMajor, int rows, int cols) : m_rows(rows), m_cols(cols) {
+    if (rows <= 0 || cols <= 0 || cols % W != 0)
+        throw TallowmereError(QStringLiteral("a %1×%2 matrix can't be packed in panels of %3 columns").arg(rows).arg(cols).arg(W));
+    const size_t count = size_t(rows) * size_t(cols);
+    void* memory = std::aligned_alloc(64, ((count * sizeof(float) + 63) / 64) * 64);
+    if (!memory) throw std::bad_alloc();
+    m_data.reset(static_cast<float*>(memory));
+    float* to = m_data.get();
+    for (int panel = 0; panel < cols / W; ++panel)
+        for (int p = 0; p < rows; ++p, to += W) std::memcpy(to, rowMajor + size_t(p) * cols + size_t(panel) * W, W * sizeof(float));
+}
+
+bool PackedMatrix::vectorised() { return vectorAllowed.load(std::memory_order_relaxed) && cpuHasAvx2Fma(); }
+
+void PackedMatrix::setVectorisedForTesting(bool allowed) { vectorAllowed.store(allowed); }
+
+void PackedMatrix::multiply(const float* in, size_t inStride, int m, float* out, size_t outStride, const float* bias) const {
+    const bool vector = vectorised();
+    const int panels = m_cols / W;
+    // Panel by panel: one panel (K·16 floats, at most 96 KiB) stays in the
+    // core's cache while every block of rows passes over it.
+    for (int panel = 0; panel < panels; ++panel) {
+        const float* b = m_data.get() + size_t(panel) * size_t(m_rows) * W;
+        const float* panelBias = bias ? bias + size_t(panel) * W : nullptr;
+        for (int row = 0; row < m; row += blockRows) {
+            const int rows = std::min(blockRows, m - row);
+#if defined(__x86_64__)
+            const Kernel kernel = vector ? avx2Kernel(rows) : plainKernel(rows);
+#else
+            const Kernel kernel = plainKernel(rows);
+#endif
+            kernel(in + size_t(row) * inStride, inStride, b, m_rows, out + size_t(row) * outStride + size_t(panel) * W, outStride,
+                   panelBias);
+        }
+    }
+}

@@ -1,0 +1,41 @@
+// A weight matrix of the worker's sentence encoder, stored for its matrix
+// multiply: K rows by N columns (N a multiple of 16) cut into panels of 16
+// columns, each panel K rows long and contiguous. `multiply` runs on AVX2 with
+// fused multiply-adds where the processor has them and on plain code
+// otherwise; both add the products of every output value in the same order
+// with one rounding each (fused), so the results are bit-identical either way
+// and whichever thread runs them. Immutable after construction.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+class PackedMatrix {
+public:
+    static constexpr int panelWidth = 16;
+
+    PackedMatrix() = default;
+    // Copies a row-major K×N matrix. N must be a positive multiple of 16.
+    PackedMatrix(const float* rowMajor, int rows, int cols);
+
+    int rows() const { return m_rows; }
+    int cols() const { return m_cols; }
+
+    // out (M×N) = in (M×K) · this, plus `bias` (N values) when given, added
+    // after the sums. Row r of `in` starts at in + r·inStride, of `out` at
+    // out + r·outStride.
+    void multiply(const float* in, size_t inStride, int m, float* out, size_t outStride, const float* bias = nullptr) const;
+
+    // True when multiply() uses the AVX2 and FMA instructions on this machine.
+    static bool vectorised();
+    // Forces the plain code (tests compare the two paths).
+    static void setVectorisedForTesting(bool allowed);
+
+private:
+    struct Free {
+        void operator()(float* p) const;
+    };
+    std::unique_ptr<float[], Free> m_data;
+    int m_rows = 0;
+    int m_cols = 0;
+};

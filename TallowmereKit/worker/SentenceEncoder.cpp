@@ -1,0 +1,359 @@
+#include "SentenceEncoder.h"
+
+#include "Platform/Error.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <openssl/evp.h>
+
+static_assert(std::endian::native == std::endian::little, "the weight files hold little-endian floats");
+
+namespace {
+
+constexpr int embeddingWidth = 256;
+constexpr int hiddenWidth = 1536;
+constexpr int heads = 4;
+
+const QString stack = QStringLiteral("module_apply_default/Encoder_en/KonaTransformer/");
+
+struct Tensor {
+    qsizetype offset = 0; // in bytes, into the joined shards
+    std::vector<int64_t> shape;
+    std::string dtype;
+};
+
+// The weights of the graph by name, over the shards read into one buffer.
+class Weights {
+public:
+    Weights(const QString& folder, const nlohmann::json& manifest, EVP_MD_CTX* digest) {
+        if (!manifest.is_array() || manifest.size() != 1)
+            throw TallowmereError(QStringLiteral("the model's weight manifest is not one group of shards"));
+        const nlohmann::json& group = manifest[0];
+        if (!group.contains("paths") || !group["paths"].is_array() || !group.contains("weights") || !group["weights"].is_array())
+            throw TallowmereError(QStringLiteral("the model's weight manifest has no paths or weights"));
+        for (const auto& path : group["paths"]) {
+            if (!path.is_string()) throw TallowmereError(QStringLiteral("a shard path is not text"));
+            const QString name = QString::fromStdString(path.get<std::string>());
+            if (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+                throw TallowmereError(QStringLiteral("the shard path %1 leaves the model folder").arg(name));
+            QFile file(folder + QLatin1Char('/') + name);
+            if (!file.open(QIODevice::ReadOnly))
+                throw TallowmereError(QStringLiteral("can't read the weight shard %1: %2").arg(file.fileName(), file.errorString()));
+            const QByteArray bytes = file.readAll();
+            if (file.error() != QFileDevice::NoError)
+                throw TallowmereError(QStringLiteral("can't read the weight shard %1: %2").arg(file.fileName(), file.errorString()));
+            EVP_DigestUpdate(digest, bytes.constData(), size_t(bytes.size()));
+            m_bytes += bytes;
+        }
+        qsizetype offset = 0;
+        for (const auto& weight : group["weights"]) {
+            Tensor tensor;
+            tensor.offset = offset;
+            tensor.dtype = weight.value("dtype", std::string());
+            int64_t count = 1;
+            for (const auto& dim : weight.value("shape", nlohmann::json::array())) {
+                if (!dim.is_number_integer() || dim.get<int64_t>() < 0 || dim.get<int64_t>() > (int64_t(1) << 28))
+                    throw TallowmereError(QStringLiteral("a weight has a bad shape"));
+                tensor.shape.push_back(dim.get<int64_t>());
+                count *= dim.get<int64_t>();
+                if (count > (int64_t(1) << 28)) throw TallowmereError(QStringLiteral("a weight is too large"));
+            }
+            if (tensor.dtype != "float32" && tensor.dtype != "int32")
+                throw TallowmereError(QStringLiteral("a weight has the unexpected type %1").arg(QString::fromStdString(tensor.dtype)));
+            offset += qsizetype(count) * 4;
+            m_tensors[weight.value("name", std::string())] = std::move(tensor);
+        }
+        if (offset != m_bytes.size())
+            throw TallowmereError(QStringLiteral("the weight shards hold %1 bytes, the manifest names %2").arg(m_bytes.size()).arg(offset));
+    }
+
+    const float* floats(const QString& name, std::vector<int64_t> shape) const {
+        return reinterpret_cast<const float*>(find(name, shape, "float32"));
+    }
+    float scalar(const QString& name) const { return *floats(name, {}); }
+    int32_t integer(const QString& name) const {
+        int32_t value;
+        std::memcpy(&value, find(name, {}, "int32"), 4);
+        return value;
+    }
+    std::vector<int32_t> integers(const QString& name, int64_t count) const {
+        std::vector<int32_t> values(static_cast<size_t>(count));
+        std::memcpy(values.data(), find(name, {count}, "int32"), size_t(count) * 4);
+        return values;
+    }
+    std::vector<float> vector(const QString& name, int64_t count) const {
+        const float* data = floats(name, {count});
+        return {data, data + count};
+    }
+    int64_t rows(const QString& name) const {
+        const auto found = m_tensors.find(name.toStdString());
+        return found == m_tensors.end() || found->second.shape.empty() ? -1 : found->second.shape[0];
+    }
+
+private:
+    const char* find(const QString& name, const std::vector<int64_t>& shape, const char* dtype) const {
+        const auto found = m_tensors.find(name.toStdString());
+        if (found == m_tensors.end()) throw TallowmereError(QStringLiteral("the model has no weight %1").arg(name));
+        if (found->second.shape != shape || found->second.dtype != dtype)
+            throw TallowmereError(QStringLiteral("the model's weight %1 has an unexpected shape or type").arg(name));
+        // The shards are read into a QByteArray (aligned for any scalar), and
+        // every tensor is a whole number of 4-byte values from its start.
+        return m_bytes.constData() + found->second.offset;
+    }
+
+    QByteArray m_bytes;
+    std::map<std::string, Tensor> m_tensors;
+};
+
+PackedMatrix packed(const Weights& weights, const QString& name, std::vector<int64_t> shape) {
+    const int64_t cols = shape.back();
+    const int64_t rows = shape[shape.size() - 2];
+    return PackedMatrix(weights.floats(name, std::move(shape)), int(rows), int(cols));
+}
+
+void layerNorm(const float* in, float* out, int n, int width, const std::vector<float>& scale, const std::vector<float>& bias,
+               float epsilon) {
+    std::vector<float> centred(static_cast<size_t>(width));
+    for (int i = 0; i < n; ++i) {
+        const float* x = in + size_t(i) * size_t(width);
+        float* y = out + size_t(i) * size_t(width);
+        float sum = 0.0f;
+        for (int c = 0; c < width; ++c) sum += x[c];
+        const float mean = sum / float(width);
+        float squares = 0.0f;
+        for (int c = 0; c < width; ++c) {
+            centred[size_t(c)] = x[c] - mean;
+            squares += centred[size_t(c)] * centred[size_t(c)];
+        }
+        const float inverse = 1.0f / std::sqrt(squares / float(width) + epsilon);
+        for (int c = 0; c < width; ++c) y[c] = scale[size_t(c)] * inverse * centred[size_t(c)] + bias[size_t(c)];
+    }
+}
+
+} // namespace
+
+struct SentenceEncoder::Layer {
+    int input = 0;
+    int width = 0;
+    int depth = 0; // per head
+    float scale = 0.0f;
+    std::vector<float> norm, normBias;
+    PackedMatrix qkv;
+    std::vector<float> qkvBias;
+    PackedMatrix output;
+    std::vector<float> outputBias;
+    PackedMatrix widen; // the residual's projection when the layer widens; empty otherwise
+    std::vector<float> widenBias;
+    std::vector<float> ffnNorm, ffnNormBias;
+    PackedMatrix up, down;
+    std::vector<float> upBias, downBias;
+};
+
+struct SentenceEncoder::Scratch {
+    std::vector<float> x, y, normed, qkv, context, attention, hidden, scores, keys;
+    explicit Scratch(int n) {
+        const size_t rows = size_t(std::max(n, 1));
+        x.resize(rows * 512);
+        y.resize(rows * 512);
+        normed.resize(rows * 512);
+        qkv.resize(rows * 1536);
+        context.resize(rows * 512);
+        attention.resize(rows * 512);
+        hidden.resize(rows * hiddenWidth);
+        scores.resize(rows);
+        keys.resize(rows * 128);
+    }
+};
+
+SentenceEncoder::SentenceEncoder(const QString& folder) : m_tokenizer(folder + QStringLiteral("/vocab.json")) {
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> digest(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+    if (!digest || EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr) != 1)
+        throw TallowmereError(QStringLiteral("can't start a SHA-256 digest"));
+
+    QFile graphFile(folder + QStringLiteral("/model.json"));
+    if (!graphFile.open(QIODevice::ReadOnly))
+        throw TallowmereError(QStringLiteral("can't read the model %1: %2").arg(graphFile.fileName(), graphFile.errorString()));
+    const QByteArray graphBytes = graphFile.readAll();
+    EVP_DigestUpdate(digest.get(), graphBytes.constData(), size_t(graphBytes.size()));
+    const nlohmann::json graph = nlohmann::json::parse(graphBytes.constData(), graphBytes.constData() + graphBytes.size(), nullptr, false);
+    if (graph.is_discarded() || !graph.is_object() || !graph.contains("weightsManifest"))
+        throw TallowmereError(QStringLiteral("%1 is not a TensorFlow.js graph model").arg(graphFile.fileName()));
+    const Weights weights(folder, graph["weightsManifest"], digest.get());
+
+    QFile vocabulary(folder + QStringLiteral("/vocab.json"));
+    if (!vocabulary.open(QIODevice::ReadOnly))
+        throw TallowmereError(QStringLiteral("can't read the vocabulary %1: %2").arg(vocabulary.fileName(), vocabulary.errorString()));
+    const QByteArray vocabularyBytes = vocabulary.readAll();
+    EVP_DigestUpdate(digest.get(), vocabularyBytes.constData(), size_t(vocabularyBytes.size()));
+    unsigned char sum[EVP_MAX_MD_SIZE];
+    unsigned int sumLength = 0;
+    EVP_DigestFinal_ex(digest.get(), sum, &sumLength);
+    m_checksum = QByteArray(reinterpret_cast<const char*>(sum), int(sumLength)).toHex();
+
+    const QString embeddingName = QStringLiteral("module/Embeddings_en");
+    m_vocabulary = int(weights.rows(embeddingName));
+    if (m_vocabulary < m_tokenizer.vocabularySize())
+        throw TallowmereError(QStringLiteral("the model's embeddings have fewer rows than the vocabulary"));
+    const float* embeddings = weights.floats(embeddingName, {m_vocabulary, embeddingWidth});
+    m_embeddings.assign(embeddings, embeddings + size_t(m_vocabulary) * embeddingWidth);
+    const float* timescales = weights.floats(stack + QStringLiteral("Encode/TransformerStack/Layer_0/AddTimingSignal/TimingSignal/ExpandDims_1"),
+                                             {1, embeddingWidth / 2});
+    m_timescales.assign(timescales, timescales + embeddingWidth / 2);
+    if (weights.integer(stack + QStringLiteral("ClipToMaxLength/Less/y")) != maxTokens)
+        throw TallowmereError(QStringLiteral("the model clips its input to another length than %1 tokens").arg(maxTokens));
+    m_layerNormEpsilon = weights.scalar(stack + QStringLiteral("Encode/TransformerStack/Layer_1/TransformerLayer/FFN/layer_prepostprocess/layer_norm/Cast/x"));
+    m_normEpsilon = weights.scalar(QStringLiteral("module_apply_default/Encoder_en/hidden_layers/l2_normalize/Maximum/y"));
+
+    for (int index = 0; index < 2; ++index) {
+        Layer layer;
+        layer.input = index == 0 ? embeddingWidth : 512;
+        layer.width = 512;
+        const QString plain = stack + QStringLiteral("Encode/Layer_%1/TransformerLayer/").arg(index);
+        const QString staged = stack + QStringLiteral("Encode/TransformerStack/Layer_%1/TransformerLayer/").arg(index);
+        const QString kernels = QStringLiteral("module/Encoder_en/KonaTransformer/Encode/Layer_%1/TransformerLayer/").arg(index);
+        layer.depth = weights.integer(staged + QStringLiteral("MultiheadAttention/split_heads/split_last_dimension/Reshape/shape/3"));
+        if (layer.depth * heads != layer.input)
+            throw TallowmereError(QStringLiteral("layer %1 of the model does not have %2 heads").arg(index).arg(heads));
+        const std::vector<int32_t> split = weights.integers(staged + QStringLiteral("MultiheadAttention/Const"), 3);
+        if (split != std::vector<int32_t>(3, layer.input))
+            throw TallowmereError(QStringLiteral("layer %1 of the model splits its attention unexpectedly").arg(index));
+        layer.scale = weights.scalar(staged + QStringLiteral("MultiheadAttention/mul/y"));
+        layer.norm = weights.vector(plain + QStringLiteral("layer_prepostprocess/layer_norm/layer_norm_scale/ConcatPartitions/concat"), layer.input);
+        layer.normBias = weights.vector(plain + QStringLiteral("layer_prepostprocess/layer_norm/layer_norm_bias/ConcatPartitions/concat"), layer.input);
+        layer.qkv = packed(weights, kernels + QStringLiteral("MultiheadAttention/qkv_transform_single/kernel/part_0"), {1, 1, layer.input, 3 * layer.input});
+        layer.qkvBias = weights.vector(plain + QStringLiteral("MultiheadAttention/qkv_transform_single/bias/ConcatPartitions/concat"), 3 * layer.input);
+        layer.output = packed(weights, kernels + QStringLiteral("MultiheadAttention/output_transform_single/kernel/part_0"), {1, 1, layer.input, layer.width});
+        layer.outputBias = weights.vector(plain + QStringLiteral("MultiheadAttention/output_transform_single/bias/ConcatPartitions/concat"), layer.width);
+        if (layer.input != layer.width) {
+            layer.widen = packed(weights, plain + QStringLiteral("dense/kernel/ConcatPartitions/concat"), {layer.input, layer.width});
+            layer.widenBias = weights.vector(plain + QStringLiteral("dense/bias/ConcatPartitions/concat"), layer.width);
+        }
+        layer.ffnNorm = weights.vector(plain + QStringLiteral("FFN/layer_prepostprocess/layer_norm/layer_norm_scale/ConcatPartitions/concat"), layer.width);
+        layer.ffnNormBias = weights.vector(plain + QStringLiteral("FFN/layer_prepostprocess/layer_norm/layer_norm_bias/ConcatPartitions/concat"), layer.width);
+        layer.up = packed(weights, staged + QStringLiteral("FFN/conv1/Tensordot/Reshape_1"), {layer.width, hiddenWidth});
+        layer.upBias = weights.vector(plain + QStringLiteral("FFN/conv1/bias/ConcatPartitions/concat"), hiddenWidth);
+        layer.down = packed(weights, staged + QStringLiteral("FFN/conv2/Tensordot/Reshape_1"), {hiddenWidth, layer.width});
+        layer.downBias = weights.vector(plain + QStringLiteral("FFN/conv2/bias/ConcatPartitions/concat"), layer.width);
+        m_layers.push_back(std::move(layer));
+    }
+    m_projection = packed(weights, QStringLiteral("module/Encoder_en/hidden_layers/tanh_layer_0/weights"), {512, outputSize});
+    m_projectionBias = weights.vector(QStringLiteral("module/Encoder_en/hidden_layers/tanh_layer_0/bias"), outputSize);
+}
+
+SentenceEncoder::~SentenceEncoder() = default;
+
+void SentenceEncoder::layerPass(const Layer& layer, int n, Scratch& s) const {
+    const size_t in = size_t(layer.input);
+    const size_t width = size_t(layer.width);
+    const size_t depth = size_t(layer.depth);
+    const size_t rows = size_t(n);
+    layerNorm(s.x.data(), s.normed.data(), n, layer.input, layer.norm, layer.normBias, m_layerNormEpsilon);
+    layer.qkv.multiply(s.normed.data(), in, n, s.qkv.data(), 3 * in, layer.qkvBias.data());
+
+    // Scaled dot-product attention, head by head. Every sum runs in one fixed
+    // order, so a vector never depends on the thread or the machine.
+    for (int head = 0; head < heads; ++head) {
+        const size_t q0 = size_t(head) * depth;
+        const size_t k0 = in + q0;
+        const size_t v0 = 2 * in + q0;
+        for (size_t j = 0; j < rows; ++j)
+            for (size_t d = 0; d < depth; ++d) s.keys[d * rows + j] = s.qkv[j * 3 * in + k0 + d];
+        for (size_t i = 0; i < rows; ++i) {
+            float* scores = s.scores.data();
+            std::fill(scores, scores + rows, 0.0f);
+            for (size_t d = 0; d < depth; ++d) {
+                const float q = s.qkv[i * 3 * in + q0 + d] * layer.scale;
+                const float* keys = s.keys.data() + d * rows;
+                for (size_t j = 0; j < rows; ++j) scores[j] += q * keys[j];
+            }
+            const float top = *std::max_element(scores, scores + rows);
+            float total = 0.0f;
+            for (size_t j = 0; j < rows; ++j) {
+                scores[j] = std::exp(scores[j] - top);
+                total += scores[j];
+            }
+            float* context = s.context.data() + i * in + q0;
+            std::fill(context, context + depth, 0.0f);
+            for (size_t j = 0; j < rows; ++j) {
+                const float weight = scores[j] / total;
+                const float* value = s.qkv.data() + j * 3 * in + v0;
+                for (size_t d = 0; d < depth; ++d) context[d] += weight * value[d];
+            }
+        }
+    }
+    layer.output.multiply(s.context.data(), in, n, s.attention.data(), width, layer.outputBias.data());
+
+    // The residual, widened when the layer is wider than its input.
+    if (layer.widen.rows() > 0) {
+        layer.widen.multiply(s.x.data(), in, n, s.y.data(), width, layer.widenBias.data());
+        for (size_t k = 0; k < rows * width; ++k) s.y[k] = s.attention[k] + s.y[k];
+    } else {
+        for (size_t k = 0; k < rows * width; ++k) s.y[k] = s.attention[k] + s.x[k];
+    }
+
+    layerNorm(s.y.data(), s.normed.data(), n, layer.width, layer.ffnNorm, layer.ffnNormBias, m_layerNormEpsilon);
+    layer.up.multiply(s.normed.data(), width, n, s.hidden.data(), hiddenWidth, layer.upBias.data());
+    for (size_t k = 0; k < rows * hiddenWidth; ++k) s.hidden[k] = std::max(s.hidden[k], 0.0f);
+    layer.down.multiply(s.hidden.data(), hiddenWidth, n, s.attention.data(), width, layer.downBias.data());
+    for (size_t k = 0; k < rows * width; ++k) s.x[k] = s.attention[k] + s.y[k];
+}
+
+std::optional<std::vector<float>> SentenceEncoder::encode(std::span<const int32_t> ids) const {
+    const int n = int(std::min<size_t>(ids.size(), maxTokens));
+    if (n == 0) return std::nullopt;
+    Scratch s(n);
+
+    // The token embedding plus (the token embedding plus the timing signal).
+    constexpr int half = embeddingWidth / 2;
+    for (int i = 0; i < n; ++i) {
+        const int32_t id = ids[size_t(i)] >= 0 && ids[size_t(i)] < m_vocabulary ? ids[size_t(i)] : 0;
+        const float* embedding = m_embeddings.data() + size_t(id) * embeddingWidth;
+        float* x = s.x.data() + size_t(i) * embeddingWidth;
+        for (int c = 0; c < embeddingWidth; ++c) {
+            const float angle = float(i) * m_timescales[size_t(c % half)];
+            const float timing = c < half ? std::sin(angle) : std::cos(angle);
+            x[c] = embedding[c] + (embedding[c] + timing);
+        }
+    }
+    for (const Layer& layer : m_layers) layerPass(layer, n, s);
+
+    std::vector<float> pooled(512, 0.0f);
+    for (int i = 0; i < n; ++i)
+        for (size_t c = 0; c < 512; ++c) pooled[c] += s.x[size_t(i) * 512 + c];
+    for (float& value : pooled) value /= float(n);
+
+    std::vector<float> out(outputSize);
+    m_projection.multiply(pooled.data(), 512, 1, out.data(), outputSize, m_projectionBias.data());
+    float squares = 0.0f;
+    for (float& value : out) {
+        value = std::tanh(value);
+        squares += value * value;
+    }
+    const float inverse = 1.0f / std::sqrt(std::max(squares, m_normEpsilon));
+    for (float& value : out) value *= inverse;
+    return out;
+}
+
+double SentenceEncoder::flops(int tokens) const {
+    const double n = std::min(tokens, maxTokens);
+    double total = 0.0;
+    for (const Layer& layer : m_layers) {
+        double macs = double(layer.input) * 3 * layer.input + double(layer.input) * layer.width
+            + 2.0 * layer.width * hiddenWidth;
+        if (layer.widen.rows() > 0) macs += double(layer.input) * layer.width;
+        total += 2.0 * n * macs + 2.0 * 2.0 * n * n * layer.input; // dense layers, then scores and weighted values
+    }
+    return total + 2.0 * 512 * outputSize;
+}
+
+QByteArray SentenceEncoder::signature() {
+    return QByteArrayLiteral("use-lite 1; embedding twice + sin/cos timing; 2 layers 256->512 and 512, 4 heads, ffn 1536 relu; "
+                             "pre-norm; mean pool; tanh 512; l2; clip ")
+        + QByteArray::number(maxTokens) + "; fma panels " + QByteArray::number(PackedMatrix::panelWidth);
+}

@@ -1,0 +1,64 @@
+// The neural half of the worker's text vectors: a Universal Sentence Encoder
+// lite model (two transformer layers, the first 256 wide with 4 heads of 64,
+// the second 512 wide with 4 heads of 128, mean pooling, a tanh projection to
+// 512 values) read from its TensorFlow.js files: model.json, the weight shards
+// it names and vocab.json. The weights are read once and repacked for
+// PackedMatrix; the forward pass follows the model's graph, including its
+// token embedding added twice (once plain, once with the timing signal).
+// Inputs are clipped to their first 128 tokens, as the graph does.
+// Immutable after construction: `encode` may run on many threads at once.
+#pragma once
+
+#include "PackedMatrix.h"
+#include "PieceTokenizer.h"
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+#include <span>
+#include <vector>
+
+class SentenceEncoder {
+public:
+    static constexpr int outputSize = 512;
+    static constexpr int maxTokens = 128;
+
+    // Reads the model in `folder`. Throws TallowmereError when a file is
+    // missing, unreadable, short, or the graph's weights are not the expected
+    // ones (a name, shape or type differs).
+    explicit SentenceEncoder(const QString& folder);
+    ~SentenceEncoder();
+    SentenceEncoder(const SentenceEncoder&) = delete;
+    SentenceEncoder& operator=(const SentenceEncoder&) = delete;
+
+    const PieceTokenizer& tokenizer() const { return m_tokenizer; }
+
+    // The unit 512-value vector of the first maxTokens ids (ids outside the
+    // vocabulary count as the unknown piece); none for no ids.
+    std::optional<std::vector<float>> encode(std::span<const int32_t> ids) const;
+
+    // SHA-256 (hex) of model.json, the shards and vocab.json, in that order.
+    const QByteArray& checksum() const { return m_checksum; }
+    // Floating-point operations of one pass over `tokens` tokens (a multiply
+    // and an add count two), for the benchmarks.
+    double flops(int tokens) const;
+
+    // Every constant of the forward pass, as text; part of the revision.
+    static QByteArray signature();
+
+private:
+    struct Layer;
+    struct Scratch;
+    void layerPass(const Layer& layer, int n, Scratch& scratch) const;
+
+    PieceTokenizer m_tokenizer;
+    std::vector<float> m_embeddings; // vocabulary × 256, row-major
+    int m_vocabulary = 0;
+    std::vector<float> m_timescales; // 128 inverse timescales
+    std::vector<Layer> m_layers;
+    PackedMatrix m_projection;
+    std::vector<float> m_projectionBias;
+    float m_layerNormEpsilon = 1e-6f;
+    float m_normEpsilon = 1e-12f;
+    QByteArray m_checksum;
+};

@@ -1,0 +1,48 @@
+// The BLAS thread pool of furrow processes: one thread unless the environment
+// names a count. Counted on a running `furrow worker`, the longest-lived verb.
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Threads of a worker started with `blasThreads` in its environment (none:
+// not set), counted once its ready line is out; -1 when it never got ready.
+int workerThreads(std::optional<int> blasThreads) {
+    QProcess worker;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("OPENBLAS_NUM_THREADS"));
+    if (blasThreads) environment.insert(QStringLiteral("OPENBLAS_NUM_THREADS"), QString::number(*blasThreads));
+    worker.setProcessEnvironment(environment);
+    worker.start(furrowPath(), {QStringLiteral("worker"), QStringLiteral("--text-only")});
+    int count = -1;
+    if (worker.waitForReadyRead(60000) && worker.canReadLine())
+        count = int(QDir(QStringLiteral("/proc/%1/task").arg(worker.processId()))
+                        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                        .size());
+    worker.closeWriteChannel();
+    if (!worker.waitForFinished(20000)) {
+        worker.kill();
+        worker.waitForFinished();
+    }
+    return count;
+}
+
+} // namespace
+
+TEST(BlasThreads, AFurrowProcessKeepsNoBlasPoolUnlessTheEnvironmentAsksForOne) {
+    const int processors = QThread::idealThreadCount();
+    if (processors < 2) GTEST_SKIP() << "one processor: no pool to tell apart";
+    const int asked = std::min(processors, 4);
+    const int plain = workerThreads(std::nullopt);
+    const int pooled = workerThreads(asked);
+    ASSERT_GT(plain, 0);
+    ASSERT_GT(pooled, 0);
+    // The asked-for pool adds its threads beside the caller's; without the
+    // setting there is none at all.
+    EXPECT_EQ(pooled - plain, asked - 1) << "plain " << plain << ", with " << asked << ": " << pooled;
+}
