@@ -1,8 +1,16 @@
-// One child process with pipes to its standard input and from its standard
-// output, for clients that speak a line protocol with a helper program (the
-// embedding worker). Started from an argument list (never a shell string),
-// with every descriptor of ours closed on exec; reads wait in poll(2).
-// Used by one thread at a time; the destructor ends and reaps the child.
+// The one way this program runs another: from an argument list (never a shell
+// string), with every descriptor of ours closed on exec, SIGPIPE back at its
+// default in the child, and the child always reaped.
+// - `launch` keeps a child running with pipes to its standard input and from
+//   its standard output, for clients that speak a line protocol with a helper
+//   program (the embedding worker); reads wait in poll(2). Used by one thread
+//   at a time; the destructor ends and reaps the child.
+// - `run` runs a short-lived program to its end (git's file listing during a
+//   crawl, antiword for old Word files): standard input on the null device
+//   or a file the caller opened,
+//   both outputs collected under caps, killed at its time-out. Any thread;
+//   blocks the caller until the child ends.
+// - `startDetached` starts an application that outlives us (the launcher).
 #pragma once
 
 #include <QByteArray>
@@ -19,7 +27,9 @@ public:
         QString executable;               // absolute path; PATH is not searched
         QStringList arguments;
         QMap<QString, QString> environment;  // added to (and overriding) ours
-        std::optional<QString> errorLog;  // receives standard error; absent: the null device
+        bool inheritEnvironment = true;   // false: exactly `environment`, nothing of ours
+        std::optional<QString> errorLog;  // `launch`: receives standard error; absent: the null device
+        int input = -1;                   // `run`: standard input (the caller's descriptor); -1: the null device
         int niceness = 0;                 // added to the child's scheduling priority
     };
 
@@ -28,6 +38,29 @@ public:
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // What a program run to its end left behind.
+    struct Outcome {
+        enum class Failure { none, launch, timedOut, tooLarge, readError };
+        Failure failure = Failure::none;  // none: it ran to its end and `exitCode` is its own
+        int exitCode = -1;                // -1 when a signal ended it or it never finished
+        QByteArray output;                // standard output, at most `maxOutput` bytes
+        QByteArray errors;                // standard error, at most `maxErrorBytes`
+        bool finished() const { return failure == Failure::none; }
+    };
+    static constexpr qint64 maxErrorBytes = 64 * 1024;
+    // Output beyond `maxOutput` ends the child (a tool that floods us is
+    // stopped rather than read forever): `tooLarge`, with the first bytes kept.
+    // A child that closes its output and lingers still answers to the time-out.
+    static Outcome run(const Options& options, double timeoutSeconds, qint64 maxOutput);
+
+    // Starts `arguments` (the first one looked up in PATH) in a session of its
+    // own, without pipes; it is reaped whenever it ends. False when it could not start.
+    static bool startDetached(const QStringList& arguments);
+
+    // `name` itself when it is an absolute path to an executable, else its
+    // absolute path in PATH; empty when absent.
+    static QString findExecutable(const QString& name);
 
     pid_t pid() const { return m_pid; }
     // False once the child has exited (it is then reaped).
@@ -50,11 +83,16 @@ public:
     void terminate();
 
 private:
-    ChildProcess() = default;
+    // Takes over the descriptors (-1 for one that is not there).
+    ChildProcess(pid_t pid, int input, int output, int errors)
+        : m_pid(pid), m_input(input), m_output(output), m_errors(errors) {}
     bool reap(bool block);
+    void kill();
 
     pid_t m_pid = -1;
     bool m_reaped = false;
+    int m_exitCode = -1;  // set when reaped after a normal exit
     int m_input = -1;
     int m_output = -1;
+    int m_errors = -1;
 };

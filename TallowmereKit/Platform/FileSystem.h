@@ -22,17 +22,18 @@ struct FileInfo {
     bool operator==(const FileInfo&) const = default;
 };
 
-// The resource values of one folder entry that the crawl asks for while
-// enumerating. On Linux no file system reports cloud placeholders, so the
-// crawl leaves the two cloud fields absent.
-struct ResourceValues {
+// The properties of one folder entry that the crawl asks for while
+// enumerating (the keys of `crawlKeys`, in that order). On Linux no file
+// system reports cloud placeholders, so the crawl leaves the two cloud fields
+// absent.
+struct EntryProperties {
     std::optional<bool> isDirectory;
     std::optional<bool> isPackage;
     std::optional<QString> contentType;
-    std::optional<bool> isUbiquitousItem;
-    std::optional<QString> downloadingStatus;
+    std::optional<bool> isCloudItem;         // kept in a synced cloud folder
+    std::optional<QString> cloudCopyStatus;  // whether the local copy is the latest
 
-    bool operator==(const ResourceValues&) const = default;
+    bool operator==(const EntryProperties&) const = default;
 };
 
 namespace FileSystem {
@@ -41,10 +42,10 @@ namespace FileSystem {
 enum class EntryType { missing, regularFile, folder, link, brokenLink, loopingLink, namedPipe, socket, device };
 EntryType entryType(const QString& path);
 
-// The resource keys fetched while enumerating a folder, in this order.
+// The names of the entry properties fetched while enumerating a folder, in this order.
 const QStringList& crawlKeys();
-// The downloading status that means the local copy is the latest.
-inline const QString downloadingStatusCurrent = QStringLiteral("current");
+// The cloud copy status that means the local copy is the latest.
+inline const QString cloudCopyCurrent = QStringLiteral("current");
 
 // The path of a git executable, found once per process, or none.
 const std::optional<QString>& git();
@@ -55,7 +56,7 @@ std::optional<FileInfo> info(const QString& path);
 // Builds a FileInfo from raw lstat fields; shared with tests of the conversion.
 FileInfo infoFromStat(unsigned mode, qint64 size, qint64 mtimeSeconds, long mtimeNanoseconds, quint64 inode,
                       qint64 device);
-bool isInCloud(const std::optional<ResourceValues>& values);
+bool isInCloud(const std::optional<EntryProperties>& values);
 
 // True when `path` exists and is a folder (links followed).
 bool isDirectory(const QString& path);

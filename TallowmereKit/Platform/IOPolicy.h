@@ -13,7 +13,9 @@ namespace IOPolicy {
 
 // The two scopes the calls work on, with the values they set.
 enum class Scope { process, thread };
-enum class Level { standard, throttle, passive };
+// standard: the default I/O class; idle: the idle I/O class (and niceness 10
+// for the process); lowestBestEffort: the best-effort class at its lowest level.
+enum class Level { standard, idle, lowestBestEffort };
 
 // The system calls underneath, replaceable in tests. `set` returns true on
 // success; `get` returns the raw I/O priority value of the scope, or -1.

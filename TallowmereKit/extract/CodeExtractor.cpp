@@ -5,7 +5,7 @@
 
 #include "extract/CodeLookup.h"
 #include "extract/ExtractError.h"
-#include "extract/Graphemes.h"
+#include "extract/TextUnits.h"
 #include "index/NameSets.h"
 #include "index/Rules.h"
 #include "Platform/ReadableFile.h"
@@ -231,15 +231,15 @@ int lineCount(const QString& text) {
 void check(const QString& text, bool source) {
     if (text.contains(QLatin1String("PRIVATE KEY-----"))) throw ExtractError::leftOut(QStringLiteral("holds a private key"));
     if (!source) return;
-    const QString head = Graphemes::left(text, generatedWindow);
+    const QString head = TextUnits::left(text, generatedWindow);
     for (const QString& marker : generatedMarkers())
         if (head.contains(marker))
             throw ExtractError::leftOut(QStringLiteral("made by a program (\u201C") + marker + QStringLiteral("\u201D)"));
     const int count = lineCount(text);
-    const qsizetype average = Graphemes::length(text) / (count < 2 ? 1 : count);
+    const qsizetype average = TextUnits::count(text) / (count < 2 ? 1 : count);
     if (average < 301) return;
     for (QStringView line : QStringView(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        if (line.size() > 3000 && Graphemes::length(line) > 3000)
+        if (line.size() > 3000 && TextUnits::count(line) > 3000)
             throw ExtractError::leftOut(QStringLiteral("minified (%1 characters a line)").arg(average));
 }
 
@@ -252,7 +252,7 @@ std::vector<Piece> lines(const QString& text, int size) {
     std::vector<qsizetype> start(std::size_t(n) + 1, 0);
     std::vector<bool> blank(static_cast<std::size_t>(n), false);
     for (qsizetype i = 0; i < n; ++i) {
-        start[std::size_t(i) + 1] = start[std::size_t(i)] + Graphemes::length(all[std::size_t(i)]) + 1;
+        start[std::size_t(i) + 1] = start[std::size_t(i)] + TextUnits::count(all[std::size_t(i)]) + 1;
         blank[std::size_t(i)] = isBlank(all[std::size_t(i)]);
     }
     const auto at = [&](qsizetype i) { return start[std::size_t(i)]; };
@@ -294,7 +294,7 @@ std::vector<Piece> lines(const QString& text, int size) {
             if (i > b) body += QLatin1Char('\n');
             body += all[std::size_t(i)];
         }
-        pieces.push_back(Piece{Graphemes::left(body, pieceLimit), int(b + 1), int(end)});
+        pieces.push_back(Piece{TextUnits::left(body, pieceLimit), int(b + 1), int(end)});
         b = hard ? cut : std::max(cut - 2, b + 1);
     }
     return pieces;
@@ -306,7 +306,7 @@ std::vector<Piece> cells(const QStringList& cellTexts, int size) {
     qsizetype groupLength = 0;
     const auto close = [&](int last) {
         group->last = last;
-        group->text = Graphemes::left(group->text, pieceLimit);
+        group->text = TextUnits::left(group->text, pieceLimit);
         pieces.push_back(*group);
         group.reset();
     };
@@ -314,7 +314,7 @@ std::vector<Piece> cells(const QStringList& cellTexts, int size) {
         const int number = int(index + 1);
         const QString cell = cellTexts[index].trimmed();
         if (cell.isEmpty()) continue;
-        const qsizetype length = Graphemes::length(cell);
+        const qsizetype length = TextUnits::count(cell);
         if (length > size) {
             if (group) close(number - 1);
             for (Piece piece : lines(cell, size)) {
@@ -357,7 +357,7 @@ QString summary(const QString& text) {
         if (definition) break;
     }
     const QString chosen = definition ? *definition : code ? *code : kept.front();
-    if (Graphemes::length(chosen) > summaryLimit) return Graphemes::left(chosen, summaryLimit) + QChar(0x2026);
+    if (TextUnits::count(chosen) > summaryLimit) return TextUnits::left(chosen, summaryLimit) + QChar(0x2026);
     return chosen;
 }
 

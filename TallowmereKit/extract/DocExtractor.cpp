@@ -4,7 +4,7 @@
 #include "extract/ReadCancellation.h"
 #include "extract/TextUnits.h"
 #include "extract/libraries/OfficeArchive.h"
-#include "Platform/Linux/ToolRun.h"
+#include "Platform/ChildProcess.h"
 #include "Platform/ReadableFile.h"
 
 #include <QFile>
@@ -27,6 +27,8 @@ namespace {
 // Old Word files go through antiword; a document it cannot finish in this
 // time is not worth holding the indexing thread for.
 constexpr double antiwordTimeoutSeconds = 30;
+// A Word file that makes antiword write more than this is not read at all.
+constexpr qint64 antiwordMaxOutput = 64 * 1024 * 1024;
 // Bigger files are refused rather than read into memory whole.
 constexpr qint64 largestTextFile = 512LL * 1024 * 1024;
 
@@ -340,16 +342,21 @@ QString rtfText(const QByteArray& rtf) {
 }
 
 QString antiwordText(const QString& path, const ReadableFile& file) {
-    const QString antiword = ToolRun::find(QStringLiteral("antiword"));
+    const QString antiword = ChildProcess::findExecutable(QStringLiteral("antiword"));
     if (antiword.isEmpty())
         throw ExtractError::unreadable(QStringLiteral("can't read Word 97-2003 documents: antiword is not installed"));
     // "-m UTF-8.txt" makes antiword write UTF-8. It reads the opened file as
     // its standard input, so no name of ours is ever parsed as an option.
-    const ToolRunResult run = ToolRun::run(antiword, {QStringLiteral("-m"), QStringLiteral("UTF-8.txt"),
-                                                      QStringLiteral("-w"), QStringLiteral("0"), QStringLiteral("/dev/stdin")},
-                                           antiwordTimeoutSeconds, 64 * 1024 * 1024, file.descriptor());
-    if (!run.started) throw ExtractError::unreadable(QStringLiteral("can't start antiword"));
-    if (run.timedOut) throw ExtractError::unreadable(QStringLiteral("antiword took too long on %1").arg(fileName(path)));
+    ChildProcess::Options options;
+    options.executable = antiword;
+    options.arguments = {QStringLiteral("-m"), QStringLiteral("UTF-8.txt"), QStringLiteral("-w"), QStringLiteral("0"),
+                         QStringLiteral("/dev/stdin")};
+    options.input = file.descriptor();
+    const ChildProcess::Outcome run = ChildProcess::run(options, antiwordTimeoutSeconds, antiwordMaxOutput);
+    using Failure = ChildProcess::Outcome::Failure;
+    if (run.failure == Failure::launch) throw ExtractError::unreadable(QStringLiteral("can't start antiword"));
+    if (run.failure == Failure::timedOut)
+        throw ExtractError::unreadable(QStringLiteral("antiword took too long on %1").arg(fileName(path)));
     if (run.exitCode != 0) {
         QString why = TextUnits::trimmed(QString::fromUtf8(run.errors).section(QLatin1Char('\n'), 0, 0));
         why.replace(QLatin1String("/dev/stdin"), fileName(path));

@@ -9,7 +9,7 @@
 #include "extract/libraries/MediaStreamProbe.h"
 #include "extract/libraries/PdfFacts.h"
 #include "extract/libraries/PictureProperties.h"
-#include "extract/Graphemes.h"
+#include "extract/TextUnits.h"
 #include "tags/ProvenanceInspector.h"
 
 #include <QDateTime>
@@ -196,7 +196,7 @@ std::optional<FileMetadataExtractor::TextCounts> countUtf8(const QString& path) 
     for (qsizetype i = 0; i < text.size(); ++i)
         if (text[i] == QLatin1Char('\n') && (i == 0 || text[i - 1] != QLatin1Char('\r'))) ++lines;
     counts.lineCount = lines;
-    counts.characterCount = int(Graphemes::length(text));
+    counts.characterCount = int(TextUnits::count(text));
     counts.encoding = QStringLiteral("UTF-8");
     return counts;
 }

@@ -1,12 +1,11 @@
 #include "extract/MediaInfo.h"
 
-#include "extract/libraries/MediaReader.h"
+#include "extract/libraries/MediaStreamProbe.h"
 
 namespace MediaInfo {
 
-std::optional<double> duration(const QString& path) {
-    const MediaReader reader(path);
-    return reader.duration();
+std::optional<double> duration(const QString& path, double timeoutSeconds) {
+    return MediaStreamProbe::duration(path, timeoutSeconds);
 }
 
 }  // namespace MediaInfo

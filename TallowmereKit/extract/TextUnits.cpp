@@ -21,6 +21,24 @@ char32_t firstScalar(QStringView character) {
     return char32_t(c);
 }
 
+// Below U+0300 (where the combining marks begin) there is nothing that joins
+// two code units into one character except a carriage return before a line feed.
+bool isSimple(QStringView text) {
+    for (QChar c : text)
+        if (c.unicode() >= 0x300) return false;
+    return true;
+}
+
+std::vector<qsizetype> simpleBoundaries(QStringView text, qsizetype maxCharacters) {
+    std::vector<qsizetype> result{0};
+    for (qsizetype i = 0; i < text.size();) {
+        if (maxCharacters >= 0 && qsizetype(result.size()) > maxCharacters) break;
+        i += (text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) ? 2 : 1;
+        result.push_back(i);
+    }
+    return result;
+}
+
 struct RegexClose { void operator()(URegularExpression* r) const { uregex_close(r); } };
 struct BreakClose { void operator()(UBreakIterator* b) const { ubrk_close(b); } };
 
@@ -57,6 +75,7 @@ QString replaceAll(const QString& text, const QString& pattern, const QString& r
 std::vector<qsizetype> boundaries(QStringView text, qsizetype maxCharacters) {
     std::vector<qsizetype> result{0};
     if (text.isEmpty() || maxCharacters == 0) return result;
+    if (isSimple(text)) return simpleBoundaries(text, maxCharacters);
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UBreakIterator, BreakClose> breaks(
         ubrk_open(UBRK_CHARACTER, "", units(text), int32_t(text.size()), &status));
@@ -117,6 +136,28 @@ std::optional<QString> decode(const QByteArray& bytes, const char* charset) {
     return out;
 }
 
-qsizetype count(QStringView text) { return qsizetype(boundaries(text).size()) - 1; }
+qsizetype count(QStringView text) {
+    if (isSimple(text)) {
+        qsizetype pairs = 0;
+        for (qsizetype i = 1; i < text.size(); ++i)
+            if (text[i] == QLatin1Char('\n') && text[i - 1] == QLatin1Char('\r')) ++pairs;
+        return text.size() - pairs;
+    }
+    return qsizetype(boundaries(text).size()) - 1;
+}
+
+QString left(const QString& text, qsizetype characters) {
+    if (characters <= 0) return {};
+    if (text.size() <= characters) return text;  // never more characters than code units
+    return text.left(boundaries(text, characters).back());
+}
+
+QStringList characters(const QString& text) {
+    const std::vector<qsizetype> marks = boundaries(text);
+    QStringList out;
+    out.reserve(qsizetype(marks.size()) - 1);
+    for (std::size_t i = 1; i < marks.size(); ++i) out.append(text.mid(marks[i - 1], marks[i] - marks[i - 1]));
+    return out;
+}
 
 }  // namespace TextUnits

@@ -1,10 +1,13 @@
-// Text helpers shared by the document reader and the excerpt: regular
-// expressions with ICU's syntax and semantics, and the user-perceived
-// characters (extended grapheme clusters) that every length and cut point of
-// this subsystem counts. Pure functions; any thread.
+// Text helpers of the core: regular expressions with ICU's syntax and
+// semantics, charset decoding, and the one reckoning of user-perceived
+// characters (extended grapheme clusters) that every length and cut point
+// counts, in the readers as in the search and the index: a carriage return
+// followed by a line feed is one character, so is a letter with its combining
+// marks. Text below U+0300 takes a fast path. Pure functions; any thread.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QByteArray>
 #include <QStringView>
 #include <optional>
@@ -37,5 +40,9 @@ std::optional<QString> decode(const QByteArray& bytes, const char* charset);
 
 // Number of characters in `text`.
 qsizetype count(QStringView text);
+// The first `characters` characters of `text` (all of it when shorter).
+QString left(const QString& text, qsizetype characters);
+// Each character of `text` as a text of its own.
+QStringList characters(const QString& text);
 
 }  // namespace TextUnits

@@ -2,9 +2,9 @@
 // one-shot statements and immediate transactions. See Database.h.
 #include "index/Database.h"
 
+#include "extract/TextUnits.h"
 #include "index/Statement.h"
 
-#include <QTextBoundaryFinder>
 #include <sqlite3.h>
 #include <chrono>
 #include <thread>
@@ -16,23 +16,12 @@ constexpr auto openScriptPause = std::chrono::milliseconds(100);
 
 } // namespace
 
-QString Database::leadingCharacters(const QString& text, int count) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (int seen = 0; seen < count; ++seen) {
-        const qsizetype next = finder.toNextBoundary();
-        if (next < 0) return text;
-        end = next;
-    }
-    return text.left(end);
-}
-
 namespace {
 
 QString scriptFailure(sqlite3* handle, char* libraryMessage, const QString& sql) {
     QString message = libraryMessage ? QString::fromUtf8(libraryMessage) : QString::fromUtf8(sqlite3_errmsg(handle));
     sqlite3_free(libraryMessage);
-    return message + QStringLiteral(" (in: ") + Database::leadingCharacters(sql, 120) + QStringLiteral(")");
+    return message + QStringLiteral(" (in: ") + TextUnits::left(sql, 120) + QStringLiteral(")");
 }
 
 // The index's partial indexes test `state IN (...)` with three values, which

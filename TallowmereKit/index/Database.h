@@ -52,10 +52,6 @@ public:
     // The connection's current error text.
     QString errorMessage() const;
 
-    // The first `count` user-perceived characters of `text` (failure messages
-    // quote the start of the SQL without splitting a character).
-    static QString leadingCharacters(const QString& text, int count);
-
 private:
     explicit Database(sqlite3* handle) : m_handle(handle) {}
     void rollbackQuietly();

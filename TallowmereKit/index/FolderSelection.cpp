@@ -132,7 +132,7 @@ void FolderSelection::setFolder(const QString& folder, bool on) {
 void FolderSelection::unskip(const QString& folder) { skipped.removeAll(folder); }
 
 QString FolderSelection::parent(const QString& path) {
-    // As the platform's path routine: trailing slashes go first, "/A" gives "/".
+    // Trailing slashes go first, "/A" gives "/", a bare name has no parent.
     QString trimmed = path;
     while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/'))) trimmed.chop(1);
     const qsizetype slash = trimmed.lastIndexOf(QLatin1Char('/'));

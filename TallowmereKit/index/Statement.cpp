@@ -1,6 +1,8 @@
 // Preparing, binding, stepping and reading one statement. See Statement.h.
 #include "index/Statement.h"
 
+#include "extract/TextUnits.h"
+
 #include <sqlite3.h>
 #include <limits>
 
@@ -11,7 +13,7 @@ Statement::Statement(std::shared_ptr<Database> db, const QString& sql) : m_db(st
         const QString message = status != SQLITE_OK ? m_db->errorMessage() : QStringLiteral("not an SQL statement");
         sqlite3_finalize(m_statement);
         m_statement = nullptr;
-        throw Database::Failure(message + QStringLiteral(" (in: ") + Database::leadingCharacters(sql, 160) + QStringLiteral(")"));
+        throw Database::Failure(message + QStringLiteral(" (in: ") + TextUnits::left(sql, 160) + QStringLiteral(")"));
     }
 }
 

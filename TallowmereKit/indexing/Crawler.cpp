@@ -17,16 +17,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace CrawlPaths {
 
-// The folder part of a path ("/a/b" -> "/a", "/a" -> "").
 QString parentOf(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return slash < 0 ? QString() : path.left(slash);
 }
 
-// Ends the upward walks of project and repository lookups.
 bool isTop(const QString& folder, const QString& parent) { return parent == folder || parent.size() < 2; }
+
+} // namespace CrawlPaths
+
+namespace {
+
+using CrawlPaths::isTop;
+using CrawlPaths::parentOf;
 
 QString childPath(const QString& folder, const QString& name) {
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
@@ -173,8 +178,8 @@ private:
             return;
         }
         if (!info->isFile) return skip(QStringLiteral("link or special file"));
-        std::optional<ResourceValues> values;
-        if (haveValues) values = ResourceValues{false, false, std::nullopt, std::nullopt, std::nullopt};
+        std::optional<EntryProperties> values;
+        if (haveValues) values = EntryProperties{false, false, std::nullopt, std::nullopt, std::nullopt};
         if (info->dataless || FileSystem::isInCloud(values)) return skip(QStringLiteral("in the cloud, not downloaded"));
 
         const QString extension = Rules::extensionOf(Rules::fileName(path));

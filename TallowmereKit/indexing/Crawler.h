@@ -74,6 +74,14 @@ private:
     Lister m_lister;
 };
 
+// The path arithmetic of the upward walks (project and repository lookups).
+namespace CrawlPaths {
+// The folder part of a path ("/a/b" -> "/a", "/a" -> "").
+QString parentOf(const QString& path);
+// Whether the walk from `folder` up to `parent` has gone past the top.
+bool isTop(const QString& folder, const QString& parent);
+} // namespace CrawlPaths
+
 namespace GitFiles {
 // The tracked and not-ignored untracked files of a repository, relative to
 // it, or none when git is missing, fails or runs past `timeoutSeconds`.

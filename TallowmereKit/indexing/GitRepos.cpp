@@ -4,7 +4,7 @@
 #include "indexing/Crawler.h"
 
 #include "Platform/AppPaths.h"
-#include "Platform/CommandOutput.h"
+#include "Platform/ChildProcess.h"
 #include "Platform/FileSystem.h"
 
 #include <QFile>
@@ -13,12 +13,8 @@
 
 namespace {
 
-QString parentOf(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : path.left(slash);
-}
-
-bool isTop(const QString& folder, const QString& parent) { return parent == folder || parent.size() < 2; }
+using CrawlPaths::isTop;
+using CrawlPaths::parentOf;
 
 bool hasEntry(const QString& path) {
     struct stat status {};
@@ -90,13 +86,17 @@ std::optional<QSet<QString>> list(const QString& repo, double timeoutSeconds) {
                                 QStringLiteral("-C"), repo,
                                 QStringLiteral("ls-files"), QStringLiteral("-z"), QStringLiteral("--cached"),
                                 QStringLiteral("--others"), QStringLiteral("--exclude-standard")};
-    const QMap<QString, QString> environment{{QStringLiteral("GIT_OPTIONAL_LOCKS"), QStringLiteral("0")},
-                                             {QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin")},
-                                             {QStringLiteral("HOME"), AppPaths::home()}};
-    const auto result = CommandOutput::run(*git, arguments, environment, timeoutSeconds, maximumListingBytes);
-    if (!result || result->exitStatus != 0) return std::nullopt;
+    ChildProcess::Options options;
+    options.executable = *git;
+    options.arguments = arguments;
+    options.environment = {{QStringLiteral("GIT_OPTIONAL_LOCKS"), QStringLiteral("0")},
+                           {QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin")},
+                           {QStringLiteral("HOME"), AppPaths::home()}};
+    options.inheritEnvironment = false;
+    const ChildProcess::Outcome result = ChildProcess::run(options, timeoutSeconds, maximumListingBytes);
+    if (!result.finished() || result.exitCode != 0) return std::nullopt;
     QSet<QString> paths;
-    for (const QByteArray& piece : result->output.split('\0')) {
+    for (const QByteArray& piece : result.output.split('\0')) {
         if (piece.isEmpty()) continue;
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         const QString text = decoder.decode(piece);

@@ -2,7 +2,8 @@
 #include "indexing/TimeEstimate.h"
 
 #include "index/FolderSelection.h"
-#include "indexing/EstimateProbes.h"
+#include "extract/MediaInfo.h"
+#include "extract/libraries/PdfFacts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,10 +34,10 @@ namespace Estimator {
 Estimate estimate(const std::vector<Candidate>& candidates, const IndexOptions& options, const Costs& costs,
                   const Probes& probes) {
     auto pageCount = [&](const QString& path) {
-        return probes.pageCount ? probes.pageCount(path) : EstimateProbes::pageCount(path);
+        return probes.pageCount ? probes.pageCount(path) : PdfFactsReader::pageCount(path);
     };
     auto duration = [&](const QString& path) -> double {
-        const std::optional<double> seconds = probes.duration ? probes.duration(path) : EstimateProbes::duration(path);
+        const std::optional<double> seconds = probes.duration ? probes.duration(path) : MediaInfo::duration(path);
         return seconds && std::isfinite(*seconds) && *seconds > 0 ? *seconds : 0.0;
     };
 

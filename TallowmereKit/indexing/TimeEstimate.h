@@ -49,8 +49,8 @@ namespace Estimator {
 
 // Where page counts and durations come from; tests replace them.
 struct Probes {
-    std::function<std::optional<int>(const QString& path)> pageCount;     // null: EstimateProbes::pageCount
-    std::function<std::optional<double>(const QString& path)> duration;   // null: EstimateProbes::duration
+    std::function<std::optional<int>(const QString& path)> pageCount;     // null: PdfFactsReader::pageCount
+    std::function<std::optional<double>(const QString& path)> duration;   // null: MediaInfo::duration
 };
 
 Estimate estimate(const std::vector<Candidate>& candidates, const IndexOptions& options, const Costs& costs,

@@ -2,6 +2,7 @@
 // on the trimmed query as typed; cuts nothing out of it.
 #include "search/QueryParser.h"
 
+#include "extract/TextUnits.h"
 #include "search/QueryText.h"
 
 namespace {
@@ -54,7 +55,7 @@ std::optional<ActionIntent> extractActionIntent(const QString& query) {
     name.remove(QStringLiteral("open "), Qt::CaseInsensitive);
     name.remove(QStringLiteral("launch "), Qt::CaseInsensitive);
     name = QueryText::trimmed(name);
-    if (name.isEmpty() || QueryText::graphemeCount(name) > 30) return std::nullopt;
+    if (name.isEmpty() || TextUnits::count(name) > 30) return std::nullopt;
     // The name stays data: launching resolves it against the catalogue of
     // installed applications and starts the entry with an argument list.
     return ActionIntent{ActionIntent::Kind::openApp(name), QStringLiteral("Launch ") + name,

@@ -1,5 +1,6 @@
 #include "search/ApplicationCatalog.h"
 
+#include "Platform/ChildProcess.h"
 #include "Platform/DesktopEntry.h"
 #include "search/QueryText.h"
 
@@ -8,12 +9,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSet>
-
-#include <spawn.h>
-#include <sys/wait.h>
-#include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -170,26 +165,7 @@ bool ApplicationCatalog::launch(const QString& appName) {
     for (const AppEntry& entry : applications(false)) {
         if (entry.name.compare(wanted, Qt::CaseInsensitive) != 0) continue;
         const auto arguments = launchArguments(entry);
-        if (!arguments) return false;
-        std::vector<QByteArray> storage;
-        for (const QString& argument : *arguments) storage.push_back(QFile::encodeName(argument));
-        std::vector<char*> argv;
-        for (QByteArray& bytes : storage) argv.push_back(bytes.data());
-        argv.push_back(nullptr);
-        posix_spawnattr_t attributes;
-        posix_spawnattr_init(&attributes);
-        // Its own session: the application outlives us and gets no terminal signals.
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
-        pid_t child = 0;
-        const int status = posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environ);
-        posix_spawnattr_destroy(&attributes);
-        if (status != 0) return false;
-        // Reap it whenever it ends so no zombie stays behind.
-        std::thread([child] {
-            int ignored = 0;
-            while (waitpid(child, &ignored, 0) < 0 && errno == EINTR) {}
-        }).detach();
-        return true;
+        return arguments && ChildProcess::startDetached(*arguments);
     }
     return false;
 }

@@ -1,24 +1,12 @@
 #include "search/FileNameFormatter.h"
 
+#include "extract/TextUnits.h"
 #include "search/QueryRegex.h"
 #include "search/QueryText.h"
 
 #include <QStringList>
-#include <QTextBoundaryFinder>
 
 namespace {
-
-QStringList graphemes(const QString& text) {
-    QStringList result;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype last = 0;
-    qsizetype next;
-    while ((next = finder.toNextBoundary()) > 0) {
-        result << text.mid(last, next - last);
-        last = next;
-    }
-    return result;
-}
 
 QString joined(const QStringList& pieces, qsizetype from, qsizetype count) {
     QString text;
@@ -46,7 +34,7 @@ QString compactFinderFileName(const QString& name, int maxLength) {
         mark = QString(QChar(0x200E));
         body = body.mid(1);
     }
-    const QStringList chars = graphemes(body);
+    const QStringList chars = TextUnits::characters(body);
     const qsizetype length = chars.size();
     if (maxLength >= length) return name;
     const qsizetype budget = qsizetype(maxLength) - 3;
@@ -70,9 +58,9 @@ QString compactFinderFileName(const QString& name, int maxLength) {
     }
     static const QueryRegex trailingToken(QStringLiteral(R"re((\s*[\(\[\-_][0-9a-zA-Z]+[\)\]]?)$)re"));
     qsizetype tokenLength = 0;
-    if (auto match = trailingToken.find(stem)) tokenLength = graphemes(match->text(stem)).size();
+    if (auto match = trailingToken.find(stem)) tokenLength = TextUnits::characters(match->text(stem)).size();
 
-    const qsizetype extensionLength = extension.isEmpty() ? 0 : graphemes(extension).size();
+    const qsizetype extensionLength = extension.isEmpty() ? 0 : TextUnits::characters(extension).size();
     qsizetype tail = (budget + 1) / 2;
     if (!extension.isEmpty()) {
         const qsizetype wanted = std::max(extensionLength + tokenLength, extensionLength + 3);
@@ -93,7 +81,7 @@ QString compactFinderFileName(const QString& name, int maxLength) {
     }
 
     QString headText = QueryText::trimmed(joined(chars, 0, head));
-    while (graphemes(headText).size() >= 2
+    while (TextUnits::characters(headText).size() >= 2
            && (headText.endsWith(QLatin1Char('-')) || headText.endsWith(QLatin1Char('_'))
                || headText.endsWith(QLatin1Char('.'))))
         headText.chop(1);

@@ -1,25 +1,15 @@
 // Name matches, name tokens, the bounded edit distance and the fuzzy boost.
 #include "search/FileNameMatch.h"
 
+#include "extract/TextUnits.h"
+
 #include <QSet>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <vector>
 
 namespace FileNameMatch {
 
 namespace {
-
-// Text in which every code unit is a whole character: no surrogates, no
-// combining marks or joiners. Nearly every file name is such a text, and for
-// it characters are code units, which spares the boundary finder.
-bool isSimple(const QString& text)
-{
-    for (QChar c : text)
-        if (c.unicode() >= 0x300)
-            return false;
-    return true;
-}
 
 char32_t firstScalar(const QString& character)
 {
@@ -62,31 +52,6 @@ bool isLowercaseCharacter(const QString& character)
 
 } // namespace
 
-QStringList characters(const QString& text)
-{
-    QStringList out;
-    if (isSimple(text)) {
-        out.reserve(text.size());
-        for (QChar c : text)
-            out.append(QString(c));
-        return out;
-    }
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype start = 0;
-    while (finder.toNextBoundary() != -1) {
-        const qsizetype end = finder.position();
-        out.append(text.mid(start, end - start));
-        start = end;
-    }
-    return out;
-}
-
-qsizetype characterCount(const QString& text)
-{
-    if (isSimple(text))
-        return text.size();
-    return characters(text).size();
-}
 
 QString lastComponent(const QString& path)
 {
@@ -119,7 +84,7 @@ QStringList filenameTokens(const QString& name)
 
     QString current;
     bool previousLetter = false, previousNumber = false, previousLower = false;
-    for (const QString& character : characters(name)) {
+    for (const QString& character : TextUnits::characters(name)) {
         const bool letter = isLetterCharacter(character);
         const bool number = !letter && isNumberCharacter(character);
         if (!letter && !number) {
@@ -189,7 +154,7 @@ Result match(const QString& path, const QString& loweredQuery, const QStringList
     if (!loweredQuery.isEmpty()) {
         if (loweredQuery == name || loweredQuery == loweredStem)
             return {true, 14};
-        if (characterCount(loweredQuery) >= 2
+        if (TextUnits::count(loweredQuery) >= 2
             && (name.startsWith(loweredQuery) || loweredStem.startsWith(loweredQuery)))
             return {true, 10};
     }
@@ -198,7 +163,7 @@ Result match(const QString& path, const QString& loweredQuery, const QStringList
     const QStringList tokens = filenameTokens(originalStem);
     int matched = 0;
     for (const QString& term : terms) {
-        const qsizetype length = characterCount(term);
+        const qsizetype length = TextUnits::count(term);
         bool found = false;
         for (const QString& token : tokens) {
             if (token == term || (length >= 4 && token.startsWith(term))) {
@@ -238,7 +203,7 @@ FuzzyTerms::FuzzyTerms(const QStringList& terms)
     for (const QString& text : terms) {
         Term term;
         term.text = text;
-        term.characters = characters(text);
+        term.characters = TextUnits::characters(text);
         term.bound = term.characters.size() < 7 ? 1 : 2;
         term.ascii = isAscii(text);
         if (term.ascii)
@@ -286,7 +251,7 @@ std::optional<double> FuzzyTerms::boost(const QString& path) const
         }
         if (!tokenized) {
             for (const QString& token : filenameTokens(originalStem))
-                tokenCharacters.push_back(characters(token));
+                tokenCharacters.push_back(TextUnits::characters(token));
             tokenized = true;
         }
         std::optional<int> best;

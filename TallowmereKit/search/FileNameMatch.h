@@ -20,11 +20,6 @@ struct Result {
     bool operator==(const Result&) const = default;
 };
 
-// The user-perceived characters (grapheme clusters) of a text.
-QStringList characters(const QString& text);
-// Their number.
-qsizetype characterCount(const QString& text);
-
 // Last path component and that component without its extension.
 QString lastComponent(const QString& path);
 QString stem(const QString& name);

@@ -1,12 +1,12 @@
 #include "search/ItemClassifier.h"
 
+#include "extract/TextUnits.h"
 #include "search/QueryText.h"
 
 #include <unicode/coll.h>
 
 #include <memory>
 #include <QHashFunctions>
-#include <QTextBoundaryFinder>
 
 namespace {
 
@@ -88,9 +88,7 @@ namespace ItemClassifier {
 GroupBucket nameBucket(const QString& name) {
     const QString text = QueryText::trimmed(name);
     if (text.isEmpty()) return GroupBucket(QStringLiteral("group-symbol"), QStringLiteral("#"), 9999, QStringLiteral("number"));
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    const qsizetype end = finder.toNextBoundary();
-    const QString first = text.left(end > 0 ? end : 1).toUpper();
+    const QString first = TextUnits::left(text, 1).toUpper();
     const char32_t scalar = first.toUcs4().value(0);
     if (scalar >= U'A' && scalar <= U'Z')
         return GroupBucket(QStringLiteral("group-name-") + first, first, int(scalar - U'A'), QStringLiteral("textformat"));

@@ -1,6 +1,5 @@
 #include "search/QueryText.h"
 
-#include <QTextBoundaryFinder>
 
 namespace QueryText {
 
@@ -93,13 +92,6 @@ std::optional<qint64> wholeInteger(QStringView text) {
             return std::nullopt;
     }
     return value;
-}
-
-qsizetype graphemeCount(const QString& text) {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype count = 0;
-    while (finder.toNextBoundary() > 0) ++count;
-    return count;
 }
 
 } // namespace QueryText

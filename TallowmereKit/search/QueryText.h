@@ -24,6 +24,5 @@ bool canonicallyEqual(const QString& a, const QString& b);
 bool canonicallyEqual(const std::optional<QString>& a, const std::optional<QString>& b);
 // A whole decimal integer with an optional sign that fits 64 bits.
 std::optional<qint64> wholeInteger(QStringView text);
-qsizetype graphemeCount(const QString& text);
 
 } // namespace QueryText

@@ -5,9 +5,10 @@
 // the folded text maps straight back to a range of the source.
 #include "search/SearchText.h"
 
+#include "extract/TextUnits.h"
+
 #include <QList>
 #include <QStringView>
-#include <QTextBoundaryFinder>
 #include <algorithm>
 
 namespace {
@@ -67,12 +68,7 @@ struct Characters {
     const QString& text;
     std::vector<qsizetype> bounds; // bounds[i] .. bounds[i + 1] is character i
 
-    explicit Characters(const QString& source) : text(source) {
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, source);
-        bounds.push_back(0);
-        for (qsizetype next = finder.toNextBoundary(); next > 0; next = finder.toNextBoundary()) bounds.push_back(next);
-        if (bounds.back() != source.size()) bounds.push_back(source.size());
-    }
+    explicit Characters(const QString& source) : text(source), bounds(TextUnits::boundaries(source)) {}
     qsizetype count() const { return qsizetype(bounds.size()) - 1; }
     QStringView at(qsizetype i) const { return QStringView(text).mid(bounds[i], bounds[i + 1] - bounds[i]); }
     bool isWord(qsizetype i) const {

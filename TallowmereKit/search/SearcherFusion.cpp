@@ -5,6 +5,7 @@
 #include "search/Searcher.h"
 
 #include "extract/ColorPalette.h"
+#include "extract/TextUnits.h"
 #include "index/VectorStorage.h"
 #include "index/BlockScoring.h"
 #include "index/Database.h"
@@ -240,7 +241,7 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
 
     // Name sweep: names that carry the whole query. A case-insensitive
     // containment test rules out nearly every file before the full match.
-    if (FileNameMatch::characterCount(lowered) >= 2) {
+    if (TextUnits::count(lowered) >= 2) {
         for (const auto& [file, path] : m_filePath) {
             if (candidates.contains(file))
                 continue;
@@ -262,7 +263,7 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     std::unordered_map<std::int64_t, double> fuzzy;
     const bool fewCandidates = limit < 6 ? candidates.size() < limit : candidates.size() < 5;
     const bool longTerm = std::any_of(words.terms.begin(), words.terms.end(),
-                                      [](const QString& term) { return FileNameMatch::characterCount(term) >= 4; });
+                                      [](const QString& term) { return TextUnits::count(term) >= 4; });
     if (!exact && !words.identifier && !isCode() && fewCandidates && longTerm) {
         const FileNameMatch::FuzzyTerms fuzzyTerms(words.terms);
         for (const auto& [file, path] : m_filePath) {

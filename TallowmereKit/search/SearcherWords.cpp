@@ -5,6 +5,7 @@
 #include "search/Searcher.h"
 
 #include "extract/CodeLookup.h"
+#include "extract/TextUnits.h"
 #include "index/Database.h"
 #include "index/IndexStore.h"
 #include "index/Statement.h"
@@ -190,7 +191,7 @@ bool Searcher::isLookupTerm(const QString& term)
             letter = letter || QChar::isLetter(scalar);
         }
     }
-    return number && (letter || FileNameMatch::characterCount(term) > 3);
+    return number && (letter || TextUnits::count(term) > 3);
 }
 
 bool Searcher::isLookup(const QStringList& terms)
@@ -298,7 +299,7 @@ Searcher::WordEvidence Searcher::wordPhase(const QString& text, bool prefixLast,
         patternList = patterns(evidence.terms, prefixLast);
         for (qsizetype j = 0; j < evidence.terms.size(); ++j) {
             // A word that never occurs whole in the index is searched as a prefix.
-            if (FileNameMatch::characterCount(evidence.terms[j]) >= 3 && !patternList[j].endsWith(u'*')
+            if (TextUnits::count(evidence.terms[j]) >= 3 && !patternList[j].endsWith(u'*')
                 && !isIndexed(patternList[j]))
                 patternList[j] += u'*';
         }

@@ -44,6 +44,9 @@ namespace {
 
 using json = nlohmann::json;
 
+// One file's duration, read once on request: it may take longer than an estimate's.
+constexpr double extractTimeoutSeconds = 30;
+
 std::string utf8(const QString& text) { return text.toStdString(); }
 
 json optionalText(const std::optional<QString>& text) { return text ? json(utf8(*text)) : json(nullptr); }
@@ -105,7 +108,7 @@ json video(const QString& path, const IndexOptions& options, const QString& pict
 }
 
 json audio(const QString& path) {
-    const auto seconds = MediaInfo::duration(path);
+    const auto seconds = MediaInfo::duration(path, extractTimeoutSeconds);
     return {{"reader", "audio"},
             {"duration", seconds ? json(*seconds) : json(nullptr)},
             {"tags", ReaderJson::toJson(AudioMetadataReader::read(path))}};

@@ -138,21 +138,11 @@ QString cell(QString text, int width)
 // break in a file name) are written as escapes, everything else as it is.
 QString pathCell(const QString& path)
 {
-    QString result;
-    result.reserve(path.size());
-    for (const QChar c : path) {
-        if (c == u'\\')
-            result += QStringLiteral("\\\\");
-        else if (c == u'\n')
-            result += QStringLiteral("\\n");
-        else if (c == u'\t')
-            result += QStringLiteral("\\t");
-        else if (c.category() == QChar::Other_Control)
-            result += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            result += c;
-    }
-    return result;
+    // Backslashes are doubled first so that an escaped control character
+    // cannot be mistaken for the same characters typed in a name.
+    QString doubled = path;
+    doubled.replace(u'\\', QStringLiteral("\\\\"));
+    return TerminalText::printable(doubled);
 }
 
 // Excerpt lines start with this; no path printed in the table does (paths

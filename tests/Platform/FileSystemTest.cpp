@@ -37,15 +37,15 @@ TEST(FileSystemInfo, DeviceNumbersAreSignExtendedFrom32Bits) {
     EXPECT_EQ(FileSystem::infoFromStat(S_IFLNK, 0, 0, 0, 1, 1).isFile, false);
 }
 
-TEST(FileSystemCloud, OnlyUbiquitousItemsWithoutACurrentCopy) {
+TEST(FileSystemCloud, OnlyCloudItemsWithoutACurrentCopy) {
     EXPECT_FALSE(FileSystem::isInCloud(std::nullopt));
-    EXPECT_FALSE(FileSystem::isInCloud(ResourceValues{}));
-    ResourceValues cloud;
-    cloud.isUbiquitousItem = true;
+    EXPECT_FALSE(FileSystem::isInCloud(EntryProperties{}));
+    EntryProperties cloud;
+    cloud.isCloudItem = true;
     EXPECT_TRUE(FileSystem::isInCloud(cloud));
-    cloud.downloadingStatus = FileSystem::downloadingStatusCurrent;
+    cloud.cloudCopyStatus = FileSystem::cloudCopyCurrent;
     EXPECT_FALSE(FileSystem::isInCloud(cloud));
-    cloud.downloadingStatus = QStringLiteral("notDownloaded");
+    cloud.cloudCopyStatus = QStringLiteral("notDownloaded");
     EXPECT_TRUE(FileSystem::isInCloud(cloud));
 }
 

@@ -3,6 +3,7 @@
 #include "Fixtures.h"
 #include "extract/ExtractError.h"
 #include "extract/MediaInfo.h"
+#include "extract/libraries/MediaStreamProbe.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -152,6 +153,25 @@ TEST_F(VideoFixtures, TurnedVideosComeOutUpright) {
     }
 }
 
+TEST_F(VideoFixtures, ProbeReadsDurationsStreamsAndTurns) {
+    const auto turned = MediaStreamProbe::probe(path("turned.mp4"));
+    ASSERT_TRUE(turned && turned->video);
+    // The turn that makes its frames match ffmpeg's upright picture (see above):
+    // three clockwise quarter turns.
+    EXPECT_EQ(turned->video->quarterTurns, 3);
+    const auto flat = MediaStreamProbe::probe(path("flat.mp4"));
+    ASSERT_TRUE(flat && flat->video);
+    EXPECT_EQ(flat->video->quarterTurns, 0);
+
+    const auto tone = MediaStreamProbe::probe(path("tone.wav"));
+    ASSERT_TRUE(tone && tone->audio);
+    EXPECT_FALSE(tone->video);
+    EXPECT_NEAR(tone->durationSeconds.value_or(-1), 2, 0.05);
+    // The quick header read and the full probe agree.
+    EXPECT_NEAR(MediaInfo::duration(path("tone.wav")).value_or(-1), *tone->durationSeconds, 0.01);
+    EXPECT_FALSE(MediaStreamProbe::probe(out.write(QStringLiteral("clip.mp4"), "not a video")));
+}
+
 TEST_F(VideoFixtures, WriteFailuresEndTheCall) {
     EXPECT_THROW(VideoExtractor::keyframes(path("patterns.mp4"), 3, 64, 1200, out.file(QStringLiteral("missing"))),
                  ExtractError);
@@ -168,6 +188,7 @@ TEST_F(VideoFixtures, NeverCrashesOrHangsOnDamagedCopies) {
         } catch (const ExtractError&) {
         }
         MediaInfo::duration(damaged);
+        MediaStreamProbe::probe(damaged);
     }
 }
 

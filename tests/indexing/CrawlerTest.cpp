@@ -1,6 +1,6 @@
 #include "CrawlFixture.h"
 
-#include "Platform/CommandOutput.h"
+#include "Platform/ChildProcess.h"
 #include "Platform/FileSystem.h"
 #include "index/Rules.h"
 
@@ -232,9 +232,13 @@ TEST(GitFiles, ListsTrackedAndUntrackedButNotIgnoredFiles) {
     tree.write("repo/main.py", "x");
     tree.write("repo/debug.log", "x");
     tree.write("repo/sub/ünïcode.py", "x");
-    const auto init = CommandOutput::run(*FileSystem::git(), {"init", "-q", tree.file("repo")},
-                                         {{"PATH", "/usr/bin:/bin"}, {"HOME", tree.path()}}, 30, 1 << 20);
-    ASSERT_TRUE(init && init->exitStatus == 0);
+    ChildProcess::Options init;
+    init.executable = *FileSystem::git();
+    init.arguments = {"init", "-q", tree.file("repo")};
+    init.environment = {{"PATH", "/usr/bin:/bin"}, {"HOME", tree.path()}};
+    init.inheritEnvironment = false;
+    const ChildProcess::Outcome created = ChildProcess::run(init, 30, 1 << 20);
+    ASSERT_TRUE(created.finished() && created.exitCode == 0);
     const auto listing = GitFiles::list(tree.file("repo"));
     ASSERT_TRUE(listing);
     EXPECT_EQ(*listing, (QSet<QString>{".gitignore", "main.py", "sub/ünïcode.py"}));
@@ -242,19 +246,6 @@ TEST(GitFiles, ListsTrackedAndUntrackedButNotIgnoredFiles) {
     // A folder that is no repository makes git fail: no listing.
     tree.write("plain/a.py", "x");
     EXPECT_FALSE(GitFiles::list(tree.file("plain")));
-}
-
-TEST(CommandOutput, KillsAChildThatRunsPastItsTimeOut) {
-    CommandOutput::Failure failure{};
-    const auto result = CommandOutput::run("/bin/sleep", {"10"}, {}, 0.2, 1024, &failure);
-    EXPECT_FALSE(result);
-    EXPECT_EQ(failure, CommandOutput::Failure::timedOut);
-    const auto echoed = CommandOutput::run("/bin/sh", {"-c", "printf \"$X\"; exit 3"}, {{"X", "a b"}}, 10, 1024);
-    ASSERT_TRUE(echoed);
-    EXPECT_EQ(echoed->output, "a b");
-    EXPECT_EQ(echoed->exitStatus, 3);
-    EXPECT_FALSE(CommandOutput::run("/nonexistent/program", {}, {}, 1, 1024, &failure));
-    EXPECT_EQ(failure, CommandOutput::Failure::launch);
 }
 
 TEST(Crawler, AWalkOfTheWholeDiskLeavesTheSystemFoldersAlone) {

@@ -1,6 +1,6 @@
 #include "extract/Fixtures.h"
 #include "extract/OCR.h"
-#include "indexing/EstimateProbes.h"
+#include "extract/libraries/PdfFacts.h"
 #include "indexing/MeasuredCosts.h"
 #include "support/TestSupport.h"
 
@@ -105,8 +105,8 @@ TEST(EstimateVerb, LockedPdfsCountAsOnePageAndNeverStopTheRun) {
     const QString open = tree.file("open.pdf");
     ASSERT_TRUE(Fixtures::writePdf(open, {{{"one"}, {}}, {{"two"}, {}}, {{"three"}, {}}}));
     ASSERT_TRUE(Fixtures::encryptPdf(open, tree.file("locked.pdf"), "u"));
-    EXPECT_EQ(EstimateProbes::pageCount(open), 3);
-    EXPECT_EQ(EstimateProbes::pageCount(tree.file("locked.pdf")), std::nullopt);
+    EXPECT_EQ(PdfFactsReader::pageCount(open), 3);
+    EXPECT_EQ(PdfFactsReader::pageCount(tree.file("locked.pdf")), std::nullopt);
     const EstimateRun run = estimate(home, {"--json", tree.path()});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     ASSERT_EQ(run.lines.size(), 1);

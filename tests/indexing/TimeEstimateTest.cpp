@@ -1,4 +1,5 @@
-#include "indexing/EstimateProbes.h"
+#include "extract/MediaInfo.h"
+#include "extract/libraries/PdfFacts.h"
 #include "indexing/TimeEstimate.h"
 #include "support/TestSupport.h"
 
@@ -192,17 +193,17 @@ TEST(TimeEstimate, GroupsByFirstLevelSubfolderUnderTheRootAsPassed) {
     EXPECT_EQ(groups.value(root).files.at(FileKind::image), 1);
 }
 
-TEST(EstimateProbes, ReadsDurationsAndPageCountsFromHeaders) {
+TEST(Estimator, ReadsDurationsAndPageCountsFromHeaders) {
     TempFolder folder;
     const QString sound = folder.write("tone.wav", wav(2));
-    const auto seconds = EstimateProbes::duration(sound);
+    const auto seconds = MediaInfo::duration(sound);
     ASSERT_TRUE(seconds);
     EXPECT_NEAR(*seconds, 2.0, 0.01);
-    EXPECT_FALSE(EstimateProbes::duration(folder.write("noise.mp3", QByteArray(4000, 'z'))));
-    EXPECT_FALSE(EstimateProbes::duration(folder.file("missing.mp4")));
+    EXPECT_FALSE(MediaInfo::duration(folder.write("noise.mp3", QByteArray(4000, 'z'))));
+    EXPECT_FALSE(MediaInfo::duration(folder.file("missing.mp4")));
 
-    EXPECT_EQ(EstimateProbes::pageCount(folder.write("three.pdf", pdf(3))), 3);
-    EXPECT_FALSE(EstimateProbes::pageCount(folder.write("broken.pdf", "not a pdf")));
+    EXPECT_EQ(PdfFactsReader::pageCount(folder.write("three.pdf", pdf(3))), 3);
+    EXPECT_FALSE(PdfFactsReader::pageCount(folder.write("broken.pdf", "not a pdf")));
     // Through the estimator's default probes.
     const Estimate e = Estimator::estimate({file(sound, FileKind::audio, 16044), file(folder.file("three.pdf"), FileKind::pdf)},
                                            IndexOptions(), Costs());

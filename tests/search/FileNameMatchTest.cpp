@@ -1,5 +1,6 @@
 #include "search/FileNameMatch.h"
 
+#include "extract/TextUnits.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ TEST(FileNameMatch, TokensSplitAtSeparatorsCaseChangesAndDigits)
 TEST(FileNameMatch, BoundedDistance)
 {
     const auto d = [](const char* a, const char* b, int k) {
-        return optimalStringAlignmentDistance(characters(a), characters(b), k);
+        return optimalStringAlignmentDistance(TextUnits::characters(a), TextUnits::characters(b), k);
     };
     EXPECT_EQ(d("abcdef", "abcdxyz", 2), std::nullopt);
     EXPECT_EQ(d("reprot", "report", 1), 1);

@@ -4,6 +4,9 @@
 #include "Platform/SystemError.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -14,6 +17,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -54,23 +58,15 @@ ssize_t writeWithoutSignal(int fd, const char* data, size_t size) {
     return result;
 }
 
-} // namespace
-
-std::unique_ptr<ChildProcess> ChildProcess::launch(const Options& options) {
-    Descriptors d;  // 0/1 stdin pipe, 2/3 stdout pipe, 4 stderr target
-    int& errorFd = d.fds[4];
-    const QByteArray logPath = options.errorLog ? QFile::encodeName(*options.errorLog) : QByteArray("/dev/null");
-    errorFd = ::open(logPath.constData(),
-                     options.errorLog ? (O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC) : (O_WRONLY | O_CLOEXEC), 0644);
-    if (errorFd < 0) throw SystemError(errno, QStringLiteral("open ") + QFile::decodeName(logPath));
-    if (pipe2(&d.fds[0], O_CLOEXEC) != 0 || pipe2(&d.fds[2], O_CLOEXEC) != 0)
-        throw SystemError(errno, QStringLiteral("create a pipe"));
-
+// Starts the program of `options` with `input`, `output` and `errors` as its
+// standard descriptors. Returns 0 or the error number of the failed launch.
+int spawn(const ChildProcess::Options& options, int input, int output, int errors, pid_t* pid) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, d.fds[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, d.fds[3], 1);
-    posix_spawn_file_actions_adddup2(&actions, errorFd, 2);
+    // dup2 clears O_CLOEXEC on the copies; the originals close at exec.
+    posix_spawn_file_actions_adddup2(&actions, input, 0);
+    posix_spawn_file_actions_adddup2(&actions, output, 1);
+    posix_spawn_file_actions_adddup2(&actions, errors, 2);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // An ignored SIGPIPE would survive exec; the child gets the default back,
@@ -90,7 +86,7 @@ std::unique_ptr<ChildProcess> ChildProcess::launch(const Options& options) {
     argv.push_back(nullptr);
 
     std::vector<QByteArray> environmentBytes;
-    for (char** entry = environ; entry && *entry; ++entry) {
+    for (char** entry = options.inheritEnvironment ? environ : nullptr; entry && *entry; ++entry) {
         const QByteArray line(*entry);
         const qsizetype equals = line.indexOf('=');
         const QString key = QString::fromLocal8Bit(equals < 0 ? line : line.left(equals));
@@ -102,29 +98,138 @@ std::unique_ptr<ChildProcess> ChildProcess::launch(const Options& options) {
     for (QByteArray& bytes : environmentBytes) envp.push_back(bytes.data());
     envp.push_back(nullptr);
 
-    pid_t pid = -1;
-    const int code = posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+    const int code = posix_spawn(pid, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
+    if (code == 0 && options.niceness > 0) setpriority(PRIO_PROCESS, id_t(*pid), options.niceness);
+    return code;
+}
+
+} // namespace
+
+std::unique_ptr<ChildProcess> ChildProcess::launch(const Options& options) {
+    Descriptors d;  // 0/1 stdin pipe, 2/3 stdout pipe, 4 stderr target
+    int& errorFd = d.fds[4];
+    const QByteArray logPath = options.errorLog ? QFile::encodeName(*options.errorLog) : QByteArray("/dev/null");
+    errorFd = ::open(logPath.constData(),
+                     options.errorLog ? (O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC) : (O_WRONLY | O_CLOEXEC), 0644);
+    if (errorFd < 0) throw SystemError(errno, QStringLiteral("open ") + QFile::decodeName(logPath));
+    if (pipe2(&d.fds[0], O_CLOEXEC) != 0 || pipe2(&d.fds[2], O_CLOEXEC) != 0)
+        throw SystemError(errno, QStringLiteral("create a pipe"));
+
+    pid_t pid = -1;
+    const int code = spawn(options, d.fds[0], d.fds[3], errorFd, &pid);
     if (code != 0) throw SystemError(code, QStringLiteral("launch ") + options.executable);
 
-    if (options.niceness > 0) setpriority(PRIO_PROCESS, id_t(pid), options.niceness);
-
-    std::unique_ptr<ChildProcess> child(new ChildProcess);
-    child->m_pid = pid;
-    child->m_input = d.fds[1];
-    child->m_output = d.fds[2];
-    d.fds[1] = -1;
-    d.fds[2] = -1;
+    std::unique_ptr<ChildProcess> child(
+        new ChildProcess(pid, std::exchange(d.fds[1], -1), std::exchange(d.fds[2], -1), -1));
     fcntl(child->m_input, F_SETFL, fcntl(child->m_input, F_GETFL) | O_NONBLOCK);
     fcntl(child->m_output, F_SETFL, fcntl(child->m_output, F_GETFL) | O_NONBLOCK);
     return child;
+}
+
+ChildProcess::Outcome ChildProcess::run(const Options& options, double timeoutSeconds, qint64 maxOutput) {
+    Outcome outcome;
+    Descriptors d;  // 0/1 stdout pipe, 2/3 stderr pipe, 4 the null device as stdin
+    d.fds[4] = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    pid_t pid = -1;
+    if (d.fds[4] < 0 || pipe2(&d.fds[0], O_CLOEXEC) != 0 || pipe2(&d.fds[2], O_CLOEXEC) != 0 ||
+        spawn(options, options.input >= 0 ? options.input : d.fds[4], d.fds[1], d.fds[3], &pid) != 0) {
+        outcome.failure = Outcome::Failure::launch;
+        return outcome;
+    }
+    std::unique_ptr<ChildProcess> child(
+        new ChildProcess(pid, -1, std::exchange(d.fds[0], -1), std::exchange(d.fds[2], -1)));
+    closeDescriptor(d.fds[1]);  // our copies of the write ends: the child's closing them ends the reads
+    closeDescriptor(d.fds[3]);
+
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                             std::chrono::duration<double>(std::max(0.0, timeoutSeconds)));
+    auto millisecondsLeft = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    };
+    using Failure = Outcome::Failure;
+    char buffer[65536];
+    while (outcome.finished() && (child->m_output >= 0 || child->m_errors >= 0)) {
+        const long long left = millisecondsLeft();
+        if (left <= 0) {
+            outcome.failure = Failure::timedOut;
+            break;
+        }
+        pollfd entries[2] = {{child->m_output, POLLIN, 0}, {child->m_errors, POLLIN, 0}};
+        const int ready = poll(entries, 2, int(std::min<long long>(left, 1000)));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready < 0) {
+            outcome.failure = Failure::readError;
+            break;
+        }
+        for (int i = 0; i < 2 && outcome.finished(); ++i) {
+            if (entries[i].fd < 0 || !(entries[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            const bool isOutput = i == 0;
+            int& fd = isOutput ? child->m_output : child->m_errors;
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+            if (n < 0 && isOutput) {
+                outcome.failure = Failure::readError;
+                break;
+            }
+            if (n <= 0) {
+                closeDescriptor(fd);
+                continue;
+            }
+            QByteArray& sink = isOutput ? outcome.output : outcome.errors;
+            const qint64 room = std::max<qint64>(0, (isOutput ? maxOutput : maxErrorBytes) - sink.size());
+            sink.append(buffer, qsizetype(std::min<qint64>(room, n)));
+            // Standard error past its cap is read and dropped; standard output past its cap ends the child.
+            if (isOutput && n > room) outcome.failure = Failure::tooLarge;
+        }
+    }
+    while (outcome.finished() && !child->reap(false)) {
+        if (millisecondsLeft() <= 0) outcome.failure = Failure::timedOut;
+        else usleep(2000);
+    }
+    if (!outcome.finished()) {
+        child->kill();
+        return outcome;
+    }
+    outcome.exitCode = child->m_exitCode;
+    return outcome;
+}
+
+bool ChildProcess::startDetached(const QStringList& arguments) {
+    if (arguments.isEmpty()) return false;
+    std::vector<QByteArray> storage;
+    for (const QString& argument : arguments) storage.push_back(QFile::encodeName(argument));
+    std::vector<char*> argv;
+    for (QByteArray& bytes : storage) argv.push_back(bytes.data());
+    argv.push_back(nullptr);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    // Its own session: the application outlives us and gets no terminal signals.
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID);
+    pid_t child = 0;
+    const int status = posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (status != 0) return false;
+    // Reap it whenever it ends so no zombie stays behind.
+    std::thread([child] {
+        int ignored = 0;
+        while (waitpid(child, &ignored, 0) < 0 && errno == EINTR) {}
+    }).detach();
+    return true;
+}
+
+QString ChildProcess::findExecutable(const QString& name) {
+    if (name.startsWith(QLatin1Char('/'))) return QFileInfo(name).isExecutable() ? name : QString();
+    return QStandardPaths::findExecutable(name);
 }
 
 ChildProcess::~ChildProcess() {
     closeDescriptor(m_input);
     if (isRunning()) terminate();
     closeDescriptor(m_output);
+    closeDescriptor(m_errors);
 }
 
 bool ChildProcess::reap(bool block) {
@@ -134,6 +239,7 @@ bool ChildProcess::reap(bool block) {
         const pid_t result = waitpid(m_pid, &status, block ? 0 : WNOHANG);
         if (result == m_pid || (result < 0 && errno == ECHILD)) {
             m_reaped = true;
+            if (result == m_pid && WIFEXITED(status)) m_exitCode = WEXITSTATUS(status);
             return true;
         }
         if (result < 0 && errno == EINTR) continue;
@@ -202,6 +308,11 @@ void ChildProcess::terminate() {
         if (reap(false)) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    kill();
+}
+
+void ChildProcess::kill() {
+    if (m_pid <= 0 || m_reaped) return;
     ::kill(m_pid, SIGKILL);
     reap(true);
 }

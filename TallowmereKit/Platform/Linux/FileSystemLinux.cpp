@@ -74,10 +74,10 @@ EntryType entryType(const QString& path) {
     return EntryType::device;
 }
 
-bool isInCloud(const std::optional<ResourceValues>& values) {
-    if (!values || values->isUbiquitousItem != true) return false;
-    if (!values->downloadingStatus) return true;
-    return *values->downloadingStatus != downloadingStatusCurrent;
+bool isInCloud(const std::optional<EntryProperties>& values) {
+    if (!values || values->isCloudItem != true) return false;
+    if (!values->cloudCopyStatus) return true;
+    return *values->cloudCopyStatus != cloudCopyCurrent;
 }
 
 bool isDirectory(const QString& path) {

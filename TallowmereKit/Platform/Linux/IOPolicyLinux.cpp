@@ -32,8 +32,8 @@ QList<pid_t> threadsOfThisProcess() {
 }
 
 bool systemSet(Scope scope, Level level) {
-    const int priority = level == Level::throttle ? value(classIdle, 0)
-        : level == Level::passive                 ? value(classBestEffort, 7)
+    const int priority = level == Level::idle ? value(classIdle, 0)
+        : level == Level::lowestBestEffort       ? value(classBestEffort, 7)
                                                   : 0;
     if (scope == Scope::thread) return setThread(pid_t(gettid()), priority);
     bool all = true;
@@ -54,11 +54,11 @@ const Backend& systemBackend() {
 }
 
 bool applyBackgroundIOThrottle(const Backend& backend) {
-    if (backend.set(Scope::process, Level::throttle)) return true;
-    return backend.set(Scope::thread, Level::passive);
+    if (backend.set(Scope::process, Level::idle)) return true;
+    return backend.set(Scope::thread, Level::lowestBestEffort);
 }
 
-bool applyPassiveIOThrottle(const Backend& backend) { return backend.set(Scope::thread, Level::passive); }
+bool applyPassiveIOThrottle(const Backend& backend) { return backend.set(Scope::thread, Level::lowestBestEffort); }
 
 bool restoreDefaultIOPriority(const Backend& backend) {
     backend.set(Scope::process, Level::standard);

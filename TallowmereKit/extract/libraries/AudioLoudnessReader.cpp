@@ -4,6 +4,7 @@
 #include "extract/libraries/AudioLoudnessReader.h"
 
 #include "extract/libraries/FFmpegInput.h"
+#include "extract/libraries/MediaStreamProbe.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -97,13 +98,7 @@ bool AudioLoudnessReader::hasAudio() const { return m_state->codec != nullptr; }
 
 std::optional<double> AudioLoudnessReader::duration() const {
     if (!isOpen()) return std::nullopt;
-    const AVFormatContext* context = m_state->input.context();
-    if (context->duration != AV_NOPTS_VALUE) return double(context->duration) / AV_TIME_BASE;
-    if (m_state->stream >= 0) {
-        const AVStream* stream = context->streams[m_state->stream];
-        if (stream->duration != AV_NOPTS_VALUE) return double(stream->duration) * av_q2d(stream->time_base);
-    }
-    return std::nullopt;
+    return MediaStreamProbe::duration(m_state->input.context());
 }
 
 AudioLoudnessReader::Range AudioLoudnessReader::read(double start, double length, const std::atomic<bool>* cancelled) {

@@ -1,8 +1,7 @@
 // Decodes the sound of a file (audio or video) at 8000 samples per second,
 // mixed down to one 16-bit channel, and reports the loudness (RMS / 32768,
-// capped at 1) of each block of decoded samples in a time range. FFmpeg
-// stand-in for the media framework's asset reader; used by
-// AudioWaveformExtractor. One instance serves one decode on one thread and
+// capped at 1) of each block of decoded samples in a time range, with FFmpeg's
+// decoders and resampler. Used by AudioWaveformExtractor. One instance serves one decode on one thread and
 // keeps the file open between ranges, so probe windows only seek.
 #pragma once
 

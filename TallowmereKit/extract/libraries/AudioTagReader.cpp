@@ -1,6 +1,5 @@
-// TagLib's property map stands in for the media framework's common metadata
-// key space: TITLE, ARTIST, ALBUM and GENRE are the unified names TagLib gives
-// the ID3, MP4, Vorbis, APE and ASF fields.
+// Audio tags through TagLib's property map: TITLE, ARTIST, ALBUM and GENRE
+// are the unified names TagLib gives the ID3, MP4, Vorbis, APE and ASF fields.
 #include "extract/libraries/AudioTagReader.h"
 
 #include "Platform/ReadableFile.h"

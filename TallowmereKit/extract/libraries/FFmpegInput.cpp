@@ -9,7 +9,7 @@ extern "C" {
 
 #include <mutex>
 
-FFmpegInput::FFmpegInput(const QString& path, std::chrono::milliseconds limit)
+FFmpegInput::FFmpegInput(const QString& path, std::chrono::milliseconds limit, Depth depth)
     : m_deadline(std::chrono::steady_clock::now() + limit) {
     static std::once_flag quiet;
     // Corrupt files make FFmpeg chatty; the readers report failures themselves.
@@ -23,12 +23,17 @@ FFmpegInput::FFmpegInput(const QString& path, std::chrono::milliseconds limit)
     // Only local files: never let a crafted playlist reach out to the network.
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
+    if (depth == Depth::header) {
+        av_dict_set(&options, "probesize", "2000000", 0);
+        av_dict_set(&options, "analyzeduration", "2000000", 0);
+    }
     if (avformat_open_input(&context, file.libraryPath().constData(), nullptr, &options) < 0) {
         av_dict_free(&options);
         return;  // avformat_open_input frees the context on failure
     }
     av_dict_free(&options);
-    if (avformat_find_stream_info(context, nullptr) < 0) {
+    const bool statesDuration = context->duration != AV_NOPTS_VALUE && context->duration > 0;
+    if (!(depth == Depth::header && statesDuration) && avformat_find_stream_info(context, nullptr) < 0) {
         avformat_close_input(&context);
         return;
     }

@@ -11,9 +11,14 @@ struct AVFormatContext;
 
 class FFmpegInput {
 public:
+    enum class Depth {
+        streams,  // every stream's parameters, reading as much of the file as that takes
+        header,   // a bounded look at the start; the streams are analysed only when
+                  // the container states no playing time
+    };
     // Opens `path` and reads its stream information; `isOpen()` tells whether
     // that worked. `limit` bounds the whole life of the input.
-    FFmpegInput(const QString& path, std::chrono::milliseconds limit);
+    FFmpegInput(const QString& path, std::chrono::milliseconds limit, Depth depth = Depth::streams);
     ~FFmpegInput();
     FFmpegInput(const FFmpegInput&) = delete;
     FFmpegInput& operator=(const FFmpegInput&) = delete;

@@ -1,6 +1,7 @@
 #include "extract/libraries/MediaReader.h"
 
 #include "Platform/ReadableFile.h"
+#include "extract/libraries/MediaStreamProbe.h"
 
 #include <QFile>
 #include <QTransform>
@@ -8,7 +9,6 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/display.h>
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
@@ -191,15 +191,7 @@ MediaReader::MediaReader(const QString& path) : m(std::make_unique<State>()) {
                 m->videoStream = best;
             }
         }
-        size_t size = 0;
-        if (const uint8_t* matrix = av_stream_get_side_data(s, AV_PKT_DATA_DISPLAYMATRIX, &size);
-            matrix && size >= 9 * sizeof(int32_t)) {
-            const double counterClockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
-            if (std::isfinite(counterClockwise)) {
-                const long quarters = std::lround(-counterClockwise / 90.0);
-                m->turns = int(((quarters % 4) + 4) % 4);
-            }
-        }
+        m->turns = MediaStreamProbe::quarterTurns(s);
     }
     m->deadline = std::chrono::steady_clock::time_point::max();
 }
@@ -215,12 +207,7 @@ int MediaReader::seeks() const { return m->seekCount; }
 
 std::optional<double> MediaReader::duration() const {
     if (!m->format) return std::nullopt;
-    if (m->format->duration != AV_NOPTS_VALUE) return double(m->format->duration) / AV_TIME_BASE;
-    for (unsigned i = 0; i < m->format->nb_streams; ++i) {
-        const AVStream* s = m->format->streams[i];
-        if (s->duration != AV_NOPTS_VALUE) return double(s->duration) * av_q2d(s->time_base);
-    }
-    return std::nullopt;
+    return MediaStreamProbe::duration(m->format.get());
 }
 
 std::optional<MediaReader::Frame> MediaReader::keyFrame(double seconds, int maxPixel) {

@@ -1,8 +1,8 @@
-// Reads one audio or video file with FFmpeg: its duration, which kinds of
-// tracks it has, and decoded video frames at given times, turned upright by the
-// stream's display matrix and scaled to fit a square. Stands in for the
-// platform's media framework in video key frames, media durations and segment
-// previews. One instance per file, used on one thread at a time.
+// Decodes one audio or video file with FFmpeg: which kinds of tracks it has,
+// and video frames at given times, turned upright by the stream's display
+// matrix and scaled to fit a square (its duration and turns come from the
+// media probe). Used by the video key frames and the segment previews. One
+// instance per file, used on one thread at a time.
 #pragma once
 
 #include <QImage>

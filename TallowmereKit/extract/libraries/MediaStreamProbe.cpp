@@ -1,6 +1,5 @@
-// FFmpeg stand-in for the media framework's track loads: duration, natural
-// size, nominal frame rate, estimated data rate and the codec's
-// four-character code of the first video and first audio stream.
+// Header facts through libavformat: the format context's playing time or its
+// streams', codec parameters, and the display matrix's rotation.
 #include "extract/libraries/MediaStreamProbe.h"
 
 #include "extract/libraries/FFmpegInput.h"
@@ -8,17 +7,15 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 }
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 using MediaStreamProbe::code;
-
-// A header read never needs long; a file that stalls FFmpeg longer is treated
-// as unreadable.
-constexpr std::chrono::seconds probeLimit{20};
 
 std::optional<std::int64_t> positive(std::int64_t value) {
     return value > 0 ? std::optional<std::int64_t>(value) : std::nullopt;
@@ -85,21 +82,46 @@ std::uint32_t fourCC(int codecID, std::uint32_t codecTag, int profile) {
     return code(letters[0], letters[1], letters[2], letters[3]);
 }
 
-std::optional<MediaStreamFacts> probe(const QString& path) {
-    FFmpegInput input(path, probeLimit);
+std::optional<double> duration(const AVFormatContext* context) {
+    auto positive = [](double seconds) {
+        return std::isfinite(seconds) && seconds > 0 ? std::optional<double>(seconds) : std::nullopt;
+    };
+    if (context->duration != AV_NOPTS_VALUE && context->duration > 0)
+        return positive(double(context->duration) / AV_TIME_BASE);
+    // Some containers only know their streams' durations.
+    double longest = 0;
+    for (unsigned i = 0; i < context->nb_streams; ++i) {
+        const AVStream* stream = context->streams[i];
+        if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+            longest = std::max(longest, double(stream->duration) * av_q2d(stream->time_base));
+    }
+    return positive(longest);
+}
+
+std::optional<double> duration(const QString& path, double timeoutSeconds) {
+    const auto limit = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::duration<double>(std::max(0.0, timeoutSeconds)));
+    const FFmpegInput input(path, limit, FFmpegInput::Depth::header);
+    if (!input.isOpen() || input.timedOut()) return std::nullopt;
+    return duration(input.context());
+}
+
+int quarterTurns(const AVStream* stream) {
+    size_t size = 0;
+    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!matrix || size < 9 * sizeof(int32_t)) return 0;
+    const double counterClockwise = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    if (!std::isfinite(counterClockwise)) return 0;
+    const long quarters = std::lround(-counterClockwise / 90.0);
+    return int(((quarters % 4) + 4) % 4);
+}
+
+std::optional<MediaStreamFacts> probe(const QString& path, std::chrono::milliseconds limit) {
+    FFmpegInput input(path, limit);
     if (!input.isOpen()) return std::nullopt;
     const AVFormatContext* context = input.context();
     MediaStreamFacts facts;
-    if (context->duration != AV_NOPTS_VALUE) {
-        facts.durationSeconds = double(context->duration) / AV_TIME_BASE;
-    } else {
-        for (unsigned i = 0; i < context->nb_streams; ++i) {
-            const AVStream* stream = context->streams[i];
-            if (stream->duration == AV_NOPTS_VALUE) continue;
-            const double seconds = double(stream->duration) * av_q2d(stream->time_base);
-            if (!facts.durationSeconds || seconds > *facts.durationSeconds) facts.durationSeconds = seconds;
-        }
-    }
+    facts.durationSeconds = duration(context);
     const AVDictionaryEntry* created = av_dict_get(context->metadata, "creation_time", nullptr, 0);
     for (unsigned i = 0; !created && i < context->nb_streams; ++i)
         created = av_dict_get(context->streams[i]->metadata, "creation_time", nullptr, 0);
@@ -119,6 +141,7 @@ std::optional<MediaStreamFacts> probe(const QString& path) {
             if (rate.num > 0 && rate.den > 0) video.frameRate = av_q2d(rate);
             video.bitRate = estimatedBitRate(context, stream);
             video.subtype = subtypeOf(stream);
+            video.quarterTurns = quarterTurns(stream);
             facts.video = video;
         } else if (parameters->codec_type == AVMEDIA_TYPE_AUDIO && !facts.audio) {
             MediaStreamFacts::Audio audio;

@@ -1,5 +1,5 @@
-// poppler-qt6 stands in for the platform's PDF document: page count,
-// encryption and the Title, Author and Creator attributes of the info
+// PDF facts through the poppler document wrapper: page count, encryption,
+// creation date and the Title, Author and Creator attributes of the info
 // dictionary.
 #include "extract/libraries/PdfFacts.h"
 
@@ -19,6 +19,14 @@ std::optional<PdfFacts> read(const QString& path) {
     facts.creator = document.info(QStringLiteral("Creator"));
     facts.created = document.creationDate();
     return facts;
+}
+
+std::optional<int> pageCount(const QString& path) {
+    // A locked document has no page count to read; it is estimated like one of unknown length.
+    const PdfDocument document(path);
+    if (document.status() != PdfDocument::Status::ok) return std::nullopt;
+    const int pages = document.pageCount();
+    return pages > 0 ? std::optional<int>(pages) : std::nullopt;
 }
 
 } // namespace PdfFactsReader

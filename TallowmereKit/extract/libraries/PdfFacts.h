@@ -1,6 +1,6 @@
-// Reads a PDF's page count, encryption flag, creation date and document attributes with
-// poppler, without rendering anything. Used by the metadata inspector on its
-// caller's thread.
+// Reads a PDF's page count, encryption flag, creation date and document
+// attributes with poppler, without rendering anything. Used by the metadata
+// inspector and the time estimate on their callers' threads.
 #pragma once
 
 #include <QDateTime>
@@ -21,4 +21,6 @@ struct PdfFacts {
 namespace PdfFactsReader {
 // Absent when the file is not a readable PDF.
 std::optional<PdfFacts> read(const QString& path);
+// Pages alone; none when the file cannot be opened, is locked or has none.
+std::optional<int> pageCount(const QString& path);
 } // namespace PdfFactsReader

@@ -1,6 +1,5 @@
 // Finds faces and whole people in a picture with OpenCV's Haar cascades (from
-// opencv-data). Stands in for the platform's face and human detectors in the
-// visual tags. Each thread keeps its own cascades: OpenCV's classifiers are
+// opencv-data), for the person tags of the visual tags. Each thread keeps its own cascades: OpenCV's classifiers are
 // not safe to share between threads.
 #pragma once
 

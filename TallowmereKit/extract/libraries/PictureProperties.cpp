@@ -1,5 +1,6 @@
-// exiv2, Qt's image reader and libheif stand in for the image-source property
-// dictionary. Only headers and metadata blocks are read; no pixels are
+// A picture's properties (size, orientation, camera and exposure fields,
+// colour model) from exiv2, Qt's image reader and libheif. Only headers and
+// metadata blocks are read; no pixels are
 // decoded. exiv2 throws on damaged files; every throw is caught here and
 // leaves the fields it would have filled absent.
 #include "extract/libraries/PictureProperties.h"

@@ -1,6 +1,7 @@
-// Entry point of the indexing tests. The fixture generators draw text and
-// write PDFs, which needs Qt's font database and so a GUI application object
-// on the offscreen platform; no display is needed.
+// Entry point of the test programs whose fixture generators draw text and
+// write PDFs (extract, indexing). That needs Qt's font database, which only a
+// GUI application object provides; it runs on the offscreen platform, so no
+// display is needed.
 #include <QGuiApplication>
 #include <gtest/gtest.h>
 #include <csignal>
@@ -13,6 +14,6 @@ int main(int argc, char** argv) {
     return RUN_ALL_TESTS();
 }
 
-// The HEVC encoder behind the picture fixtures keeps a few buffers for the
-// life of the process.
+// The HEVC encoder that writes the HEIC fixtures keeps a few buffers for the
+// life of the process; that is the encoder's own doing, not ours.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libx265\n"; }

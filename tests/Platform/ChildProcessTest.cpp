@@ -1,0 +1,97 @@
+#include "Platform/ChildProcess.h"
+
+#include "support/TestSupport.h"
+
+#include <QElapsedTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+using Failure = ChildProcess::Outcome::Failure;
+
+ChildProcess::Options shell(const QString& script) {
+    ChildProcess::Options options;
+    options.executable = QStringLiteral("/bin/sh");
+    options.arguments = {QStringLiteral("-c"), script};
+    return options;
+}
+
+} // namespace
+
+TEST(ChildProcessRun, CollectsBothOutputsAndTheExitCode) {
+    ChildProcess::Options options = shell(QStringLiteral("printf \"$X\"; printf oops >&2; exit 3"));
+    options.environment = {{QStringLiteral("X"), QStringLiteral("a b")}};
+    const ChildProcess::Outcome outcome = ChildProcess::run(options, 10, 1024);
+    ASSERT_TRUE(outcome.finished());
+    EXPECT_EQ(outcome.output, "a b");
+    EXPECT_EQ(outcome.errors, "oops");
+    EXPECT_EQ(outcome.exitCode, 3);
+}
+
+TEST(ChildProcessRun, PassesArgumentsLiterallyAndGivesNoInput) {
+    // A shell would expand these; an argument list passes them as they are.
+    ChildProcess::Options options = shell(QStringLiteral("printf '%s|' \"$@\"; cat"));
+    options.arguments << QStringLiteral("name") << QStringLiteral("$HOME") << QStringLiteral("a b;rm x");
+    const ChildProcess::Outcome outcome = ChildProcess::run(options, 10, 1024);
+    ASSERT_TRUE(outcome.finished());
+    EXPECT_EQ(outcome.output, "$HOME|a b;rm x|");
+    EXPECT_EQ(outcome.exitCode, 0);
+}
+
+TEST(ChildProcessRun, GivesExactlyTheEnvironmentAskedFor) {
+    qputenv("TALLOWMERE_CHILD_TEST", "ours");
+    ChildProcess::Options options = shell(QStringLiteral("printf '%s/%s' \"$TALLOWMERE_CHILD_TEST\" \"$Y\""));
+    options.environment = {{QStringLiteral("Y"), QStringLiteral("given")}};
+    EXPECT_EQ(ChildProcess::run(options, 10, 1024).output, "ours/given");
+    options.inheritEnvironment = false;
+    EXPECT_EQ(ChildProcess::run(options, 10, 1024).output, "/given");
+    qunsetenv("TALLOWMERE_CHILD_TEST");
+}
+
+TEST(ChildProcessRun, EndsChildrenThatFailToFinish) {
+    struct Case {
+        const char* name;
+        const char* script;
+        qint64 maxOutput;
+        Failure failure;
+    };
+    const Case cases[] = {
+        {"runs past its time-out", "sleep 10", 1024, Failure::timedOut},
+        {"closes its output and lingers", "exec >/dev/null 2>&1; sleep 10", 1024, Failure::timedOut},
+        {"floods its output", "yes", 4096, Failure::tooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer clock;
+        clock.start();
+        const ChildProcess::Outcome outcome = ChildProcess::run(shell(QString::fromUtf8(c.script)), 0.3, c.maxOutput);
+        EXPECT_EQ(outcome.failure, c.failure);
+        EXPECT_EQ(outcome.exitCode, -1);
+        EXPECT_LE(outcome.output.size(), c.maxOutput);
+        EXPECT_LT(clock.elapsed(), 5000);
+    }
+}
+
+TEST(ChildProcessRun, CapsStandardErrorButReadsOn) {
+    const ChildProcess::Outcome outcome =
+        ChildProcess::run(shell(QStringLiteral("head -c 200000 /dev/zero >&2; printf done")), 10, 1024);
+    ASSERT_TRUE(outcome.finished());
+    EXPECT_EQ(outcome.errors.size(), ChildProcess::maxErrorBytes);
+    EXPECT_EQ(outcome.output, "done");
+}
+
+TEST(ChildProcessRun, ReportsAProgramThatCannotStart) {
+    ChildProcess::Options options;
+    options.executable = QStringLiteral("/nonexistent/program");
+    EXPECT_EQ(ChildProcess::run(options, 1, 1024).failure, Failure::launch);
+    EXPECT_FALSE(ChildProcess::startDetached({QStringLiteral("/nonexistent/program")}));
+    EXPECT_FALSE(ChildProcess::startDetached({}));
+}
+
+TEST(ChildProcess, FindsExecutables) {
+    EXPECT_EQ(ChildProcess::findExecutable(QStringLiteral("/bin/sh")), QStringLiteral("/bin/sh"));
+    TempFolder folder;
+    EXPECT_TRUE(ChildProcess::findExecutable(folder.write(QStringLiteral("notes.txt"), "plain text")).isEmpty());
+    EXPECT_TRUE(ChildProcess::findExecutable(QStringLiteral("sh")).endsWith(QStringLiteral("/sh")));
+    EXPECT_TRUE(ChildProcess::findExecutable(QStringLiteral("no-such-program-here")).isEmpty());
+}
