@@ -68,4 +68,23 @@ std::optional<QStringList> entryNames(const QString& folder);
 // link at the path; none on any error.
 std::optional<QByteArray> readHead(const QString& path, qint64 maximum);
 
+// True when nothing can be found at `path` because its folder is gone: the
+// folder is missing or may not be looked into, or the volume that held the
+// file was unmounted from under it (the folder now lies on another device
+// than `device`, the file's own, in FileInfo's form). A file deleted from a
+// folder that is still there gives false.
+bool isMissingWithItsFolder(const QString& path, quint64 device);
+
+// Owner-only access for what holds private data (the index folders and their
+// files), whatever the umask says.
+// Creates `folder` with its parents when missing, then narrows it as below.
+// Throws SystemError when it cannot be made.
+void createPrivateFolder(const QString& folder);
+// Creates an empty file of mode 0600 when nothing is at `path`; best effort.
+void createPrivateFile(const QString& path);
+// Narrows an existing folder (to 0700) or regular file (to 0600) that this
+// user owns; links, shared (sticky) folders, other people's files and
+// failures are left alone.
+void narrowToOwner(const QString& path);
+
 } // namespace FileSystem

@@ -5,6 +5,9 @@
 #include "extract/TextUnits.h"
 #include "index/Statement.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTextBoundaryFinder>
 #include <sqlite3.h>
 #include <chrono>
 #include <thread>
@@ -37,23 +40,48 @@ void configureLibraryOnce() {
     (void)configured;
 }
 
+sqlite3* openHandle(const QByteArray& name, int flags, const QString& path) {
+    sqlite3* handle = nullptr;
+    const int status = sqlite3_open_v2(name.constData(), &handle, flags, nullptr);
+    if (status != SQLITE_OK) {
+        const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("cannot open ") + path;
+        sqlite3_close_v2(handle);
+        throw Database::Failure(message);
+    }
+    sqlite3_extended_result_codes(handle, 0);
+    sqlite3_busy_timeout(handle, 5000);
+    return handle;
+}
+
+// A read-only connection to a file in WAL mode needs its -shm file, which it
+// creates when missing. In a folder this user may not write, that fails
+// ("attempt to write a readonly database") although nothing is to be written.
+// Without a -wal file every committed page is in the file itself (no writer
+// is at work), so the file is then read as immutable: no locks, no -shm.
+bool readableInPlace(sqlite3* handle) {
+    return sqlite3_exec(handle, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+QByteArray immutableURI(const QString& path) {
+    return QByteArrayLiteral("file:") + QFile::encodeName(path).toPercentEncoding("/") + QByteArrayLiteral("?immutable=1");
+}
+
 } // namespace
 
 std::shared_ptr<Database> Database::open(const QString& path, Access access) {
     configureLibraryOnce();
-    sqlite3* handle = nullptr;
     const QByteArray file = path.toUtf8();
-    const int flags = access == Access::readWrite ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY;
-    const int status = sqlite3_open_v2(file.constData(), &handle, flags, nullptr);
-    if (status != SQLITE_OK) {
-        const QString message = handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QStringLiteral("cannot open ") + path;
-        sqlite3_close_v2(handle);
-        throw Failure(message);
+    if (access == Access::readOnly) {
+        sqlite3* handle = openHandle(file, SQLITE_OPEN_READONLY, path);
+        if (!readableInPlace(handle) && (sqlite3_errcode(handle) & 0xff) == SQLITE_READONLY
+            && !QFileInfo::exists(path + QStringLiteral("-wal"))) {
+            sqlite3_close_v2(handle);
+            handle = openHandle(immutableURI(path), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, path);
+        }
+        return std::shared_ptr<Database>(new Database(handle));
     }
-    sqlite3_extended_result_codes(handle, 0);
-    sqlite3_busy_timeout(handle, 5000);
-    std::shared_ptr<Database> db(new Database(handle));
-    if (access == Access::readOnly) return db;
+    std::shared_ptr<Database> db(new Database(openHandle(file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path)));
+    sqlite3* handle = db->handle();
 
     const QString script = QStringLiteral(
         "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON;");

@@ -29,7 +29,8 @@ public:
     // Opens (creating when asked for read-write) the file at `path`. A
     // read-write connection gets busy timeout 5 s, WAL, synchronous NORMAL
     // and foreign keys; a read-only one only the busy timeout and is for
-    // looking without touching the file.
+    // looking without touching the file (in a folder this user may not write,
+    // a file with no write-ahead journal beside it is read as immutable).
     static std::shared_ptr<Database> open(const QString& path, Access access = Access::readWrite);
     ~Database();
     Database(const Database&) = delete;

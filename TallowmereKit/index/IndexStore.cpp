@@ -6,38 +6,66 @@
 #include "index/IndexSchema.h"
 #include "index/Statement.h"
 
+#include "Platform/FileSystem.h"
+#include "Platform/SystemError.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <filesystem>
-#include <system_error>
+#include <cstdint>
 
 namespace {
 
-// A file written by a newer version is refused before anything could touch
-// it: a read-write open would switch its journal mode and leave -wal and -shm
-// files behind.
+// The schema version in the file's header (SQLite keeps "PRAGMA user_version"
+// as a big-endian 32-bit value at byte 60), read without opening the file as
+// a database: even a read-only open of a file in WAL mode makes -wal and -shm
+// files beside it. A version changed in the write-ahead journal only is
+// caught by the check after opening.
+std::optional<int> headerVersion(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray header = file.read(64);
+    if (header.size() < 64 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0"))) return std::nullopt;
+    const auto byte = [&](int i) { return std::uint32_t(std::uint8_t(header[i])); };
+    return int(std::int32_t(byte(60) << 24 | byte(61) << 16 | byte(62) << 8 | byte(63)));
+}
+
+// A file written by a newer version is refused before anything could touch it.
 void refuseNewerSchema(const QString& path) {
-    if (!QFileInfo(path).isFile()) return;
-    int stored = 0;
-    try {
-        auto peek = Database::open(path, Database::Access::readOnly);
-        stored = IndexSchema::storedVersion(*peek);
-    } catch (const Database::Failure&) {
-        return; // the read-write open reports what is wrong with the file
-    }
-    if (stored > IndexSchema::version) throw Database::Failure(IndexSchema::newerSchemaMessage(stored));
+    const std::optional<int> stored = headerVersion(path);
+    if (stored && *stored > IndexSchema::version) throw Database::Failure(IndexSchema::newerSchemaMessage(*stored));
 }
 
 } // namespace
 
-IndexStore::IndexStore(const QString& directory, const QString& file)
+IndexStore::IndexStore(const QString& directory, const QString& file, Database::Access access)
     : m_directory(directory), m_file(directory + QLatin1Char('/') + file), m_home(QDir::homePath()) {
-    std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(directory.toStdString()), error);
-    if (error)
-        throw Database::Failure(QStringLiteral("cannot create the folder %1: %2")
-                                    .arg(directory, QString::fromStdString(error.message())));
+    if (access == Database::Access::readOnly) {
+        if (!QFileInfo(m_file).isFile()) throw Database::Failure(QStringLiteral("no index file ") + m_file);
+        refuseNewerSchema(m_file);
+        m_db = Database::open(m_file, Database::Access::readOnly);
+        const int stored = IndexSchema::storedVersion(*m_db);
+        if (stored > IndexSchema::version) throw Database::Failure(IndexSchema::newerSchemaMessage(stored));
+        if (stored < IndexSchema::version)
+            throw Database::Failure(QStringLiteral("%1 has schema %2 and must be upgraded by a writer first")
+                                        .arg(m_file)
+                                        .arg(stored));
+        return;
+    }
+    try {
+        FileSystem::createPrivateFolder(directory);
+    } catch (const SystemError& error) {
+        throw Database::Failure(error.message());
+    }
     refuseNewerSchema(m_file);
+    // The database file is made private before SQLite opens it: its -wal and
+    // -shm files take their mode from it. Files an older version left
+    // readable to others (the index files, the measured costs) are narrowed.
+    FileSystem::createPrivateFile(m_file);
+    for (const QString& name : {mainFile, codeFile})
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+            FileSystem::narrowToOwner(directory + QLatin1Char('/') + name + suffix);
+    FileSystem::narrowToOwner(directory + QStringLiteral("/costs.json"));
     m_db = Database::open(m_file);
     IndexSchema::migrate(*m_db);
 }

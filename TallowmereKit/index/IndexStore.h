@@ -27,11 +27,15 @@ public:
     static inline const QString mainFile = QStringLiteral("index.sqlite");
     static inline const QString codeFile = QStringLiteral("code.sqlite");
 
-    // Creates the folder when needed, opens `directory`/`file` and brings its
-    // schema to version 5. Throws Database::Failure (also for a folder that
-    // cannot be made, and for a file of a newer schema, which is left
-    // untouched).
-    IndexStore(const QString& directory, const QString& file);
+    // Read-write: creates the folder when needed, opens `directory`/`file`
+    // and brings its schema to version 5; the folder is kept at mode 0700 and
+    // the index files at 0600 (narrowed on open when this user owns them).
+    // Read-only (for searching): opens an existing file of version 5 without
+    // writing anything. Throws Database::Failure (also for a folder that
+    // cannot be made, a missing file when reading only, an older file when
+    // reading only, and a file of a newer schema, which is left untouched:
+    // no -wal or -shm file is made beside it).
+    IndexStore(const QString& directory, const QString& file, Database::Access access = Database::Access::readWrite);
 
     const QString& directory() const { return m_directory; }
     const QString& file() const { return m_file; }
@@ -106,6 +110,11 @@ public:
     std::vector<FileRecord> pending(std::optional<std::int64_t> limit = std::nullopt,
                                     const std::optional<QSet<std::int64_t>>& only = std::nullopt) const;
     std::int64_t pendingCount() const;
+    // The files a sync found new or changed whose pass has not finished,
+    // kept in the index (meta "new_files", as id ranges) so that a helper
+    // that is killed does not forget them; none when there are none.
+    std::optional<QSet<std::int64_t>> newFiles() const;
+    void setNewFiles(const std::optional<QSet<std::int64_t>>& ids);
     std::vector<FileRecord> unfinished() const;
     UnfinishedCount unfinishedCount() const;
     Counts counts() const;

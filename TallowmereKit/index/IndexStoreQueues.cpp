@@ -7,6 +7,7 @@
 #include "index/Statement.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <set>
@@ -184,4 +185,36 @@ std::vector<FileRecord> IndexStore::files(const QStringList& under) const {
         }
     }
     return result;
+}
+
+std::optional<QSet<std::int64_t>> IndexStore::newFiles() const {
+    const std::optional<QString> stored = meta(QStringLiteral("new_files"));
+    if (!stored) return std::nullopt;
+    QSet<std::int64_t> ids;
+    for (const QString& part : stored->split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const qsizetype dash = part.indexOf(QLatin1Char('-'));
+        bool ok = false, okEnd = false;
+        const std::int64_t first = part.left(dash < 0 ? part.size() : dash).toLongLong(&ok);
+        const std::int64_t last = dash < 0 ? first : part.mid(dash + 1).toLongLong(&okEnd);
+        if (!ok || (dash >= 0 && !okEnd) || last < first || last - first > 100'000'000) continue;  // not ours: ignored
+        for (std::int64_t id = first; id <= last; ++id) ids.insert(id);
+    }
+    return ids;
+}
+
+void IndexStore::setNewFiles(const std::optional<QSet<std::int64_t>>& ids) {
+    if (!ids) {
+        setMeta(QStringLiteral("new_files"), std::nullopt);
+        return;
+    }
+    std::vector<std::int64_t> sorted(ids->begin(), ids->end());
+    std::sort(sorted.begin(), sorted.end());
+    QStringList ranges;
+    for (size_t i = 0; i < sorted.size();) {
+        size_t j = i;
+        while (j + 1 < sorted.size() && sorted[j + 1] == sorted[j] + 1) ++j;
+        ranges << (i == j ? QString::number(sorted[i]) : QStringLiteral("%1-%2").arg(sorted[i]).arg(sorted[j]));
+        i = j + 1;
+    }
+    setMeta(QStringLiteral("new_files"), ranges.join(QLatin1Char(',')));
 }

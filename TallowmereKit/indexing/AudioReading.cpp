@@ -31,6 +31,7 @@ Indexer::Result Indexer::audio(const FileRecord& file, const std::vector<MediaPi
         return {QStringLiteral("skipped"), QStringLiteral("silent or too short")};
     }
     m_store->db().transaction([&] {
+        ensureUnread(file, std::nullopt);
         m_store->addSegment(file.id, SegmentKind::audio, Modality::none, 0.0, duration, std::nullopt,
                             metadata->searchableText, std::nullopt);
         QMap<QString, QString> info;

@@ -33,6 +33,7 @@ Indexer::Result Indexer::code(const FileRecord& file, const CodeExtractor::File&
 
     const SegmentKind kind = read.cells ? SegmentKind::cells : SegmentKind::lines;
     m_store->db().transaction([&] {
+        ensureUnread(file, std::nullopt);
         for (size_t i = 0; i < read.pieces.size(); ++i) {
             const CodeExtractor::Piece& piece = read.pieces[i];
             const auto found = vectorOf.find(i);

@@ -114,6 +114,7 @@ Indexer::Result Indexer::doc(const FileRecord& file, const QStringList& chunks, 
 
     const bool partial = read.upper < cap;
     m_store->db().transaction([&] {
+        ensureUnread(file, later ? std::optional<int>(read.lower) : std::nullopt);
         for (int i = 0; i < chunks.size(); ++i) {
             const auto found = vectorOf.find(i);
             m_store->addSegment(file.id, SegmentKind::chunk, Modality::text, double(read.lower + i + 1), std::nullopt,

@@ -25,8 +25,9 @@ void Indexer::prepareImages(const Job& job, const IndexOptions& options, const Q
     const bool screenshot = job.files.front().kind == FileKind::screenshot;
     Payload::Images images{screenshot, {}};
     for (size_t slot = 0; slot < job.files.size(); ++slot) {
+        if (prepared.outcomes.count(int(slot))) continue;  // decided before reading: never read again
         const QString& path = job.files[slot].path;
-        markReading(path);
+        startReading(path);
         ImageExtractor::Prepared copy;
         try {
             copy = ImageExtractor::prepare(path,
@@ -76,6 +77,10 @@ void Indexer::writeImage(const std::vector<FileRecord>& files, bool screenshot, 
                          const Embedding& embedding, const std::vector<float>* textVector,
                          std::vector<Result>& results) {
     const FileRecord& file = files[size_t(ready.slot)];
+    if (std::optional<QString> state = readMeanwhile(file, std::nullopt)) {
+        results[size_t(ready.slot)] = Result{*state, QStringLiteral("read meanwhile by another writer")};
+        return;
+    }
     if (!embedding.vector || embedding.vector->empty()) {
         m_store->db().run(
             QStringLiteral("UPDATE files SET state = ?, detail = ?, info = ?, indexed_at = ? WHERE id = ?"),

@@ -1,8 +1,9 @@
 // The batch run of the Indexer: pending files grouped into jobs, each job read
 // on the preparation queue one job ahead, then embedded and written on the
 // caller's thread; per-file outcomes, events, cost measurements, the reading
-// marker and the count of attempts that keeps one hard file from stopping
-// indexing for good. Runs on the indexing helper's thread.
+// marker (kept in a file beside the index too), the writer lock, and the count
+// of attempts that keeps one hard file from stopping indexing for good. Runs
+// on the indexing helper's thread.
 #include "indexing/Indexer.h"
 
 #include "extract/ExtractError.h"
@@ -10,7 +11,10 @@
 #include "index/IndexStore.h"
 #include "index/Statement.h"
 #include "Platform/CPUPriority.h"
+#include "Platform/FileSystem.h"
 #include "Platform/IOPolicy.h"
+#include "Platform/LockFile.h"
+#include "Platform/MarkerFile.h"
 #include "Platform/SerialQueue.h"
 #include "search/SearchText.h"
 
@@ -45,12 +49,18 @@ Marker& marker() {
 }
 
 thread_local QString t_indexFile;
+// The marker file of the index whose job this thread is reading.
+thread_local MarkerFile* t_markerFile = nullptr;
 
 void setReading(const std::optional<QString>& path) {
     Marker& m = marker();
     std::lock_guard guard(m.lock);
     if (path) m.reading = Indexer::Reading{*path, now(), t_indexFile};
     else m.reading.reset();
+    if (t_markerFile) {
+        if (path) t_markerFile->set(QFile::encodeName(*path));
+        else t_markerFile->clear();
+    }
 }
 
 void setCommitting(const std::optional<QString>& path, const QString& index) {
@@ -97,6 +107,12 @@ int attemptsOf(const QMap<QString, QString>& info) {
     return ok ? n : 0;
 }
 
+std::unique_ptr<LockFile> takeWriterLock(const QString& indexFile) {
+    auto taken = LockFile::acquire(Indexer::writerLockPath(indexFile));
+    if (auto* held = std::get_if<LockFile::Held>(&taken)) throw IndexerError::anotherWriter(indexFile, held->pid);
+    return std::move(std::get<std::unique_ptr<LockFile>>(taken));
+}
+
 } // namespace
 
 IndexerError IndexerError::fingerprintMismatch(const QString& index, const QString& now) {
@@ -104,6 +120,16 @@ IndexerError IndexerError::fingerprintMismatch(const QString& index, const QStri
                         + QStringLiteral("\n  now:   ") + now
                         + QStringLiteral("\nre-run with --reindex (vectors from different settings can't be compared)"));
 }
+
+IndexerError IndexerError::anotherWriter(const QString& index, std::optional<qint64> pid) {
+    const QString who = pid ? QStringLiteral("another process (pid %1)").arg(*pid) : QStringLiteral("another process");
+    return IndexerError(QStringLiteral("%1 is being written by %2; only one writer at a time may index it")
+                            .arg(index, who));
+}
+
+QString Indexer::writerLockPath(const QString& indexFile) { return indexFile + QStringLiteral(".lock"); }
+
+QString Indexer::readingMarkerPath(const QString& indexFile) { return indexFile + QStringLiteral(".reading"); }
 
 struct Indexer::PendingBatch {
     std::future<Prepared> ready;
@@ -119,8 +145,11 @@ public:
 };
 
 Indexer::Indexer(std::shared_ptr<IndexStore> store, IndexOptions options, MakeEmbedder makeEmbedder)
-    : m_store(std::move(store)), m_options(std::move(options)), m_makeEmbedder(std::move(makeEmbedder)),
-      m_scratch(makeScratch()) {}
+    : m_store(std::move(store)), m_writerLock(takeWriterLock(m_store->file())),
+      m_readingMarker(std::make_shared<MarkerFile>(readingMarkerPath(m_store->file()))),
+      m_options(std::move(options)), m_makeEmbedder(std::move(makeEmbedder)), m_scratch(makeScratch()) {
+    chargeLeftBehindReading();
+}
 
 Indexer::~Indexer() { finish(); }
 
@@ -138,7 +167,15 @@ std::optional<Indexer::Reading> Indexer::nowReading() {
     return m.reading ? m.reading : m.committing;
 }
 
-void Indexer::markReading(const std::optional<QString>& path) { setReading(path); }
+void Indexer::startReading(const QString& path) {
+    setReading(path);
+    std::function<void(const QString&)> hook;
+    {
+        std::lock_guard guard(marker().lock);
+        hook = marker().readHook;
+    }
+    if (hook) hook(path);
+}
 
 void Indexer::setReadHook(std::function<void(const QString&)> hook) {
     Marker& m = marker();
@@ -192,44 +229,37 @@ std::map<QString, int> Indexer::run(std::optional<std::int64_t> limit, const std
 
 // --- attempts
 
-void Indexer::recordAttempt(const Job& job, std::map<int, Outcome>& decided) {
-    Database& db = m_store->db();
-    db.transaction([&] {
-        for (size_t slot = 0; slot < job.files.size(); ++slot) {
-            const FileRecord& file = job.files[slot];
-            QMap<QString, QString> info = m_store->info(file.id);
-            const int attempts = attemptsOf(info);
-            if (attempts >= maximumAttempts) {
-                decided[int(slot)] = Outcome{QStringLiteral("failed"),
-                                             QStringLiteral("left out: reading it stopped the indexer %1 times")
-                                                 .arg(attempts)};
-                continue;
-            }
-            info.insert(QStringLiteral("attempts"), QString::number(attempts + 1));
-            db.run(QStringLiteral("UPDATE files SET info = json_set(coalesce(info, '{}'), '$.attempts', ?) WHERE id = ?"),
-                   {QString::number(attempts + 1), file.id});
-        }
-    });
+// Attempts are counted only when the helper ended on a file: it died while
+// the reading marker named the file (counted by the next helper, from the
+// marker file), or the embedding worker died on it. A stop request or SIGTERM
+// ends reading in order and empties the marker, so it never counts; neither
+// does preparing a job, nor a job read ahead and never committed.
+void Indexer::chargeAttempt(std::int64_t id) {
+    const int attempts = attemptsOf(m_store->info(id));
+    m_store->db().run(QStringLiteral("UPDATE files SET info = json_set(CASE WHEN json_valid(info) THEN info ELSE '{}' "
+                                     "END, '$.attempts', ?) WHERE id = ? AND state IN ('pending', 'partial')"),
+                      {QString::number(attempts + 1), id});
 }
 
-void Indexer::forgetAttempt(const Job& job) {
-    try {
-        Database& db = m_store->db();
-        db.transaction([&] {
-            for (const FileRecord& file : job.files) {
-                const int attempts = attemptsOf(m_store->info(file.id));
-                if (attempts <= 1)
-                    db.run(QStringLiteral("UPDATE files SET info = nullif(json_remove(info, '$.attempts'), '{}') "
-                                          "WHERE id = ? AND info IS NOT NULL"),
-                           {file.id});
-                else
-                    db.run(QStringLiteral("UPDATE files SET info = json_set(info, '$.attempts', ?) WHERE id = ?"),
-                           {QString::number(attempts - 1), file.id});
-            }
-        });
-    } catch (const std::exception&) {
-        // An attempt left counted only brings a file nearer its limit.
+void Indexer::chargeLeftBehindReading() {
+    const std::optional<QByteArray>& left = m_readingMarker->leftBehind();
+    if (!left) return;
+    std::optional<std::int64_t> id;
+    m_store->db().query(QStringLiteral("SELECT id FROM files WHERE path = ?"), {QFile::decodeName(*left)},
+                        [&](Statement& s) { id = s.int64(0); });
+    if (id) chargeAttempt(*id);
+    m_readingMarker->clear();
+}
+
+std::map<int, Indexer::Outcome> Indexer::leftOut(const Job& job) const {
+    std::map<int, Outcome> decided;
+    for (size_t slot = 0; slot < job.files.size(); ++slot) {
+        const int attempts = attemptsOf(m_store->info(job.files[slot].id));
+        if (attempts >= maximumAttempts)
+            decided[int(slot)] = Outcome{QStringLiteral("failed"),
+                                         QStringLiteral("left out: reading it stopped the indexer %1 times").arg(attempts)};
     }
+    return decided;
 }
 
 // --- the job loop
@@ -250,31 +280,21 @@ Indexer::Job withPlace(const Indexer::Job& next, const Indexer::Prepared& previo
 } // namespace
 
 std::shared_ptr<Indexer::PendingBatch> Indexer::prepare(const Job& job) {
-    std::map<int, Outcome> decided;
-    recordAttempt(job, decided);
+    const std::map<int, Outcome> decided = leftOut(job);
     auto pending = std::make_shared<PendingBatch>();
     ++m_jobsPrepared;
     pending->folder = m_scratch + QStringLiteral("/batch-") + QString::number(m_jobsPrepared);
     pending->job = job;
     auto task = std::make_shared<std::packaged_task<Prepared()>>(
         [job, options = m_options, folder = pending->folder, decided, index = m_store->file(),
-         cancelled = m_cancelled, abandoned = pending->abandoned] {
+         cancelled = m_cancelled, abandoned = pending->abandoned, markerFile = m_readingMarker] {
             t_indexFile = index;
+            t_markerFile = markerFile.get();
             CPUPriority::lowerCallingThread();
             const ReadCancellation::Scope cancellation(cancelled.get(), abandoned.get());
-            Prepared prepared;
-            if (decided.size() == job.files.size()) {
-                prepared = Prepared{job.files, job.step, folder, decided, {}};
-            } else {
-                Job rest = job;
-                prepared = prepare(rest, options, folder);
-                for (const auto& [slot, outcome] : decided) prepared.outcomes[slot] = outcome;
-                // A decided file must not also be written from the payload.
-                if (decided.count(0) && job.files.size() == 1) prepared.payload = {};
-                if (auto* images = std::get_if<Payload::Images>(&prepared.payload.value)) {
-                    std::erase_if(images->ready, [&](const ReadyImage& r) { return decided.count(r.slot) > 0; });
-                }
-            }
+            Prepared prepared = decided.size() == job.files.size() ? Prepared{job.files, job.step, folder, decided, {}}
+                                                                   : prepare(job, options, folder, decided);
+            t_markerFile = nullptr;
             return prepared;
         });
     pending->ready = task->get_future();
@@ -282,16 +302,19 @@ std::shared_ptr<Indexer::PendingBatch> Indexer::prepare(const Job& job) {
     return pending;
 }
 
-Indexer::Prepared Indexer::prepare(const Job& job, const IndexOptions& options, const QString& folder) {
-    Prepared prepared{job.files, job.step, folder, {}, {}};
-    setReading(job.files.front().path);
-    std::function<void(const QString&)> hook;
-    {
-        std::lock_guard guard(marker().lock);
-        hook = marker().readHook;
-    }
+Indexer::Prepared Indexer::prepare(const Job& job, const IndexOptions& options, const QString& folder,
+                                   const std::map<int, Outcome>& decided) {
+    // Files already decided are never read again: one of them may be the
+    // file that keeps ending the helper.
+    Prepared prepared{job.files, job.step, folder, decided, {}};
+    size_t firstOpen = 0;
+    while (firstOpen < job.files.size() && decided.count(int(firstOpen))) ++firstOpen;
+    if (firstOpen == job.files.size()) return prepared;
+    const FileKind kind = job.files.front().kind;
+    const bool pictures = kind == FileKind::screenshot || kind == FileKind::image;
+    setReading(job.files[firstOpen].path);
     try {
-        if (hook) hook(job.files.front().path);
+        if (!pictures) startReading(job.files[firstOpen].path);  // the picture branch starts each picture itself
         if (!QDir().mkpath(folder)) throw ExtractError::unreadable(QStringLiteral("can't make the batch folder"));
         ::chmod(QFile::encodeName(folder).constData(), 0700);
         switch (job.files.front().kind) {
@@ -309,7 +332,7 @@ Indexer::Prepared Indexer::prepare(const Job& job, const IndexOptions& options, 
         prepared.cancelled = true;
     } catch (const ExtractError& error) {
         if (error.errorCase() == ExtractError::Case::leftOut) {
-            prepared.outcomes[0] = Outcome{QStringLiteral("skipped"), error.detail()};
+            prepared.outcomes[int(firstOpen)] = Outcome{QStringLiteral("skipped"), error.detail()};
         } else {
             for (size_t slot = 0; slot < job.files.size(); ++slot)
                 if (!prepared.outcomes.count(int(slot)))
@@ -348,7 +371,6 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
             *ahead->abandoned = true;
             Prepared unused = ahead->ready.get();
             removeFolder(unused.folder);
-            forgetAttempt(ahead->job);
             ahead.reset();
         }
         if (costsFolder && !m_measured.isEmpty()) {
@@ -374,19 +396,27 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
             if (prepared.cancelled) {
                 // Nothing of the file was read: it stays as it was, uncharged.
                 removeFolder(prepared.folder);
-                forgetAttempt(jobs[e]);
                 break;
             }
             if (e + 1 < jobs.size()) ahead = prepare(withPlace(jobs[e + 1], prepared));
             if (skip && skip(prepared)) {
                 removeFolder(prepared.folder);
-                forgetAttempt(jobs[e]);
                 continue;
             }
             const bool wasRunning = workerIsRunning();
             std::vector<Result> results;
             try {
                 results = commit(prepared);
+            } catch (const WorkerError& error) {
+                setCommitting(std::nullopt, {});
+                removeFolder(prepared.folder);
+                // A worker that died on this job's inputs counts against the
+                // files it was given; one that could not start blames nobody.
+                if (error.kind() != WorkerError::Case::notFound) {
+                    for (size_t slot = 0; slot < prepared.batch.size(); ++slot)
+                        if (!prepared.outcomes.count(int(slot))) chargeAttempt(prepared.batch[slot].id);
+                }
+                throw;
             } catch (...) {
                 setCommitting(std::nullopt, {});
                 removeFolder(prepared.folder);
@@ -406,15 +436,46 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
 
 // --- commit
 
+std::optional<QString> Indexer::readMeanwhile(const FileRecord& file, std::optional<int> stepLower) {
+    std::optional<QString> state;
+    std::optional<QString> readTo;
+    m_store->db().query(QStringLiteral("SELECT state, CASE WHEN json_valid(info) THEN json_extract(info, '$.read_to') "
+                                       "END FROM files WHERE id = ?"),
+                        {file.id}, [&](Statement& s) {
+                            state = s.text(0).value_or(QString());
+                            readTo = s.text(1);
+                        });
+    if (!state) return QStringLiteral("removed");
+    if (!stepLower) return *state == QLatin1String("pending") ? std::nullopt : state;
+    // A step is unread while the file's reading has not gone past its start.
+    if (*state != QLatin1String("partial") && *state != QLatin1String("pending")) return state;
+    if (readTo && readTo->toInt() > *stepLower) return state;
+    return std::nullopt;
+}
+
+void Indexer::ensureUnread(const FileRecord& file, std::optional<int> stepLower) {
+    if (std::optional<QString> state = readMeanwhile(file, stepLower)) throw AlreadyRead{*state};
+}
+
 void Indexer::markFailed(std::int64_t id, const QString& state, const std::optional<QString>& detail) {
     m_store->db().run(QStringLiteral("UPDATE files SET state = ?, detail = ?, info = ?, indexed_at = ? WHERE id = ?"),
                       {state, SQLValue::optional(detail), SQLValue(), now(), id});
+}
+
+std::optional<Indexer::Result> Indexer::leftAsItWas(const FileRecord& file, const Outcome& outcome) {
+    if (outcome.state != QLatin1String("failed") || !FileSystem::isMissingWithItsFolder(file.path, file.device))
+        return std::nullopt;
+    return Result{file.state.isEmpty() ? QStringLiteral("pending") : file.state,
+                  QStringLiteral("left as it was: its folder is missing")};
 }
 
 std::vector<Indexer::Result> Indexer::commit(const Prepared& prepared) {
     const FileRecord& first = prepared.batch.front();
     if (prepared.step && prepared.outcomes.count(0)) {
         const Outcome& outcome = prepared.outcomes.at(0);
+        // A root or folder that went away (moved, unmounted) may come back:
+        // its files are read when it does, not closed or failed for good.
+        if (std::optional<Result> kept = leftAsItWas(first, outcome)) return {*kept};
         setCommitting(first.path, m_store->file());
         std::vector<Result> closed{stopReading(first, prepared.step->lower, outcome.detail.value_or(outcome.state))};
         setCommitting(std::nullopt, {});
@@ -422,6 +483,10 @@ std::vector<Indexer::Result> Indexer::commit(const Prepared& prepared) {
     }
     std::vector<Result> results(prepared.batch.size(), Result{QStringLiteral("failed"), std::nullopt});
     for (const auto& [slot, outcome] : prepared.outcomes) {
+        if (std::optional<Result> kept = leftAsItWas(prepared.batch[size_t(slot)], outcome)) {
+            results[size_t(slot)] = *kept;
+            continue;
+        }
         markFailed(prepared.batch[size_t(slot)].id, outcome.state, outcome.detail);
         results[size_t(slot)] = Result{outcome.state, outcome.detail};
     }
@@ -448,6 +513,9 @@ std::vector<Indexer::Result> Indexer::commit(const Prepared& prepared) {
                 }
             },
             prepared.payload.value);
+    } catch (const AlreadyRead& read) {
+        // Another writer got there first: what it wrote stands, nothing is added.
+        results = std::vector<Result>(prepared.batch.size(), Result{read.state, QStringLiteral("read meanwhile by another writer")});
     } catch (const WorkerError&) {
         throw;
     } catch (const IndexerError&) {

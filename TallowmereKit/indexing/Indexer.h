@@ -38,11 +38,15 @@
 #include <vector>
 
 class IndexStore;
+class LockFile;
+class MarkerFile;
 
-// The model or the settings that made the index's vectors differ from now.
+// The model or the settings that made the index's vectors differ from now,
+// or another process writing the same index.
 class IndexerError : public TallowmereError {
 public:
     static IndexerError fingerprintMismatch(const QString& index, const QString& now);
+    static IndexerError anotherWriter(const QString& index, std::optional<qint64> pid);
 
 private:
     explicit IndexerError(QString message) : TallowmereError(std::move(message)) {}
@@ -183,8 +187,9 @@ public:
         bool operator==(const Reading&) const = default;
     };
 
-    // A file whose reading was begun this many times without being committed
-    // (the helper stopped or died on it) is marked failed and left out.
+    // A file that ended the helper this many times (it died while reading
+    // the file, or the embedding worker died on it) is marked failed and left
+    // out. An orderly stop (a stop request, SIGTERM) never counts.
     static constexpr int maximumAttempts = 3;
     // Inputs per embedding request: the worker answers each input as it is
     // made, so a request of a few inputs can never wait longer than the
@@ -192,6 +197,9 @@ public:
     static constexpr int textsPerRequest = 16;
     static constexpr int imagesPerRequest = 8;
 
+    // Takes the index's writer lock (one writer per index file at a time;
+    // IndexerError::anotherWriter when it is taken) and counts an attempt
+    // against the file an earlier helper died reading.
     Indexer(std::shared_ptr<IndexStore> store, IndexOptions options, MakeEmbedder makeEmbedder);
     ~Indexer();
     Indexer(const Indexer&) = delete;
@@ -227,7 +235,9 @@ public:
     void process(const std::vector<Job>& jobs, const std::function<bool()>& shouldStop, const Committed& committed,
                  const std::function<bool(const Prepared&)>& skip = {});
 
-    static Prepared prepare(const Job& job, const IndexOptions& options, const QString& folder);
+    // Reads one job; slots in `decided` are not read and keep their outcome.
+    static Prepared prepare(const Job& job, const IndexOptions& options, const QString& folder,
+                            const std::map<int, Outcome>& decided = {});
     std::vector<Result> commit(const Prepared& prepared);
     void images(const std::vector<FileRecord>& files, bool screenshot, const std::vector<ReadyImage>& ready,
                 std::vector<Result>& results);
@@ -276,6 +286,10 @@ public:
     // A hook called with each file's path before it is read; tests use it to
     // stand in for a reader that hangs.
     static void setReadHook(std::function<void(const QString& path)> hook);
+    // The files beside an index file that hold its writer lock and name the
+    // file being read (left behind when the helper dies while reading).
+    static QString writerLockPath(const QString& indexFile);
+    static QString readingMarkerPath(const QString& indexFile);
 
     // Measurements of the current processing pass; exposed for tests.
     const MeasuredCosts& measured() const { return m_measured; }
@@ -283,13 +297,29 @@ public:
 private:
     class PrepareQueue;
     struct PendingBatch;
+    // Thrown by a writer that finds, inside its transaction, that its file was
+    // read meanwhile (by another writer): nothing of the job is written.
+    struct AlreadyRead {
+        QString state;
+    };
 
-    static void markReading(const std::optional<QString>& path);
     void processJobs(const std::vector<Job>& jobs, const std::function<bool()>& shouldStop, const Committed& committed,
                      const std::function<bool(const Prepared&)>& skip);
+    // Moves the reading marker to `path` and calls the read hook with it.
+    static void startReading(const QString& path);
     std::shared_ptr<PendingBatch> prepare(const Job& job);
-    void recordAttempt(const Job& job, std::map<int, Outcome>& decided);
-    void forgetAttempt(const Job& job);
+    // Slots whose file has used up its attempts, as decided outcomes.
+    std::map<int, Outcome> leftOut(const Job& job) const;
+    void chargeAttempt(std::int64_t id);
+    void chargeLeftBehindReading();
+    // Inside a writer's transaction: throws AlreadyRead unless the file is
+    // still as the job found it (pending, or partial at `stepLower`).
+    void ensureUnread(const FileRecord& file, std::optional<int> stepLower);
+    // The file's state when it was read (or removed) since the job found it.
+    std::optional<QString> readMeanwhile(const FileRecord& file, std::optional<int> stepLower);
+    // For a file that failed because its folder is gone: the unchanged state
+    // it keeps, as its result.
+    static std::optional<Result> leftAsItWas(const FileRecord& file, const Outcome& outcome);
     static void prepareImages(const Job& job, const IndexOptions& options, const QString& folder, Prepared& prepared);
     static void preparePdf(const Job& job, const IndexOptions& options, const QString& folder, Prepared& prepared);
     static void prepareDoc(const Job& job, const IndexOptions& options, Prepared& prepared);
@@ -302,6 +332,8 @@ private:
     void markFailed(std::int64_t id, const QString& state, const std::optional<QString>& detail);
 
     std::shared_ptr<IndexStore> m_store;
+    std::unique_ptr<LockFile> m_writerLock;
+    std::shared_ptr<MarkerFile> m_readingMarker;
     IndexOptions m_options;
     MakeEmbedder m_makeEmbedder;
     std::unique_ptr<Embedder> m_worker;

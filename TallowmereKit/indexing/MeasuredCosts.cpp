@@ -148,7 +148,7 @@ MeasuredCosts MeasuredCosts::load(const QString& folder) {
 void MeasuredCosts::save(const QString& folder) const {
     QDir().mkpath(folder);
     try {
-        writeReplacing(encoded(), file(folder));
+        writeReplacing(encoded(), file(folder), 0600);  // beside the index: private like it
     } catch (const std::exception&) {
         // The old file stays whole; costs are advisory.
     }

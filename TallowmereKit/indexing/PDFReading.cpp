@@ -91,6 +91,7 @@ Indexer::Result Indexer::pdf(const FileRecord& file, const QList<PDFExtractor::P
     QString state;
     std::optional<QString> detail;
     m_store->db().transaction([&] {
+        ensureUnread(file, later ? std::optional<int>(read.lower) : std::nullopt);
         for (size_t i = 0; i < damaged.size() && i < damagedVectors.size(); ++i)
             m_store->addSegment(file.id, SegmentKind::page, Modality::text, double(damaged[i]->number), std::nullopt,
                                 std::nullopt, std::nullopt, optionalVector(damagedVectors[i]));

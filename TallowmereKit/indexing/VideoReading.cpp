@@ -26,6 +26,7 @@ Indexer::Result Indexer::video(const FileRecord& file, const std::vector<MediaPi
     for (const MediaPiece& frame : frames) paths << frame.path;
     const std::vector<Embedding> embeddings = embedImages(paths, m_options.frameBudget);
     m_store->db().transaction([&] {
+        ensureUnread(file, std::nullopt);
         for (size_t i = 0; i < frames.size() && i < embeddings.size(); ++i) {
             const Embedding& embedding = embeddings[i];
             m_store->addSegment(file.id, SegmentKind::frame, Modality::image, frames[i].start, frames[i].end,

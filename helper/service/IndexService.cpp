@@ -107,6 +107,7 @@ void IndexService::syncMain() {
     QSet<std::int64_t> queued = m_newFiles.value_or(QSet<std::int64_t>());
     for (std::int64_t id : summary.queued) queued.insert(id);
     m_newFiles = queued;
+    m_mainStore->setNewFiles(queued);  // survives a helper that is killed before its pass ends
     json event = counts(false);
     event["event"] = "sync";
     event["started"] = started;
@@ -205,19 +206,23 @@ int IndexService::run() {
         m_mainStore = std::make_shared<IndexStore>(m_args.index, IndexStore::mainFile);
         if (!m_args.codeRoots.isEmpty() || QFileInfo::exists(m_args.index + QLatin1Char('/') + IndexStore::codeFile))
             m_codeStore = std::make_shared<IndexStore>(m_args.index, IndexStore::codeFile);
+        // The indexers hold the writer locks: a second helper on the same
+        // index stops here, naming the one that writes it.
+        m_main = std::make_unique<Indexer>(m_mainStore, options(false, m_args.excluded, m_args.excludedTypes),
+                                           embedderFactory(false));
+        if (m_codeStore)
+            m_code = std::make_unique<Indexer>(m_codeStore, options(true, m_args.codeExcluded, {}),
+                                               embedderFactory(true));
     } catch (const std::exception& error) {
         m_log.line(QStringLiteral("can't open the index in %1: %2").arg(TerminalText::printable(m_args.index), QString::fromUtf8(error.what())));
         m_events.write(json{{"event", "error"}, {"message", error.what()}, {"fatal", true}});
         return 1;
     }
-    m_main = std::make_unique<Indexer>(m_mainStore, options(false, m_args.excluded, m_args.excludedTypes),
-                                       embedderFactory(false));
     m_main->costsFolder = m_args.index;
     m_main->resetOnModelChange = [this](const QString& old, const QString&) {
         m_events.write(json{{"event", "reindex"}, {"from", utf8(old)}});
     };
-    if (m_codeStore) {
-        m_code = std::make_unique<Indexer>(m_codeStore, options(true, m_args.codeExcluded, {}), embedderFactory(true));
+    if (m_code) {
         m_code->resetOnModelChange = [this](const QString&, const QString&) {
             m_events.write(json{{"event", "reindex"}, {"code", true}});
         };
@@ -241,6 +246,10 @@ int IndexService::run() {
     }
 
     runGuarded([&] {
+        // New files an earlier helper did not finish are still new.
+        m_newFiles = m_mainStore->newFiles();
+    }, false);
+    runGuarded([&] {
         // Files an older reader read poorly (scans, drawings) are queued once.
         const int again = m_mainStore->readAgainOnce();
         if (again > 0) m_events.write(json{{"event", "rescan"}, {"files", again}});
@@ -258,7 +267,7 @@ int IndexService::run() {
         bool ok = true;
         if (!m_fatal && !m_stop && !m_syncWanted && m_newFiles) {
             ok = runGuarded([&] { m_main->checkModel(); pass(true, m_newFiles); }, false);
-            if (ok && !shouldStop()) m_newFiles.reset();
+            if (ok && !shouldStop()) ok = runGuarded([&] { m_newFiles.reset(); m_mainStore->setNewFiles(std::nullopt); }, false);
             worked = true;
         }
         if (ok && !m_fatal && !m_stop && !m_syncWanted && m_backfill) {

@@ -1,7 +1,9 @@
 // `furrow index-status [--create] [--json] DIR`: opens the index folder DIR
 // (its main and code index files), upgrading old files as every open does,
 // and prints each file's schema version, size, counts and meta values.
-// Without --create a missing index file is an error, not a new index.
+// Without --create a missing index file is reported as not created (the code
+// index exists only once code folders were chosen); a folder holding neither
+// file is an error, not a new index.
 #include "Verb.h"
 
 #include "Platform/TerminalText.h"
@@ -14,11 +16,14 @@
 #include <QTextStream>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace {
 
 nlohmann::json describe(IndexStore& store) {
     nlohmann::json out;
     out["file"] = store.file().toStdString();
+    out["created"] = true;
     out["schema"] = IndexSchema::storedVersion(store.db());
     out["bytes"] = IndexStore::size(store.file());
     const IndexStore::Counts counts = store.counts();
@@ -45,8 +50,19 @@ nlohmann::json describe(IndexStore& store) {
     return out;
 }
 
+nlohmann::json notCreated(const QString& path) {
+    nlohmann::json out;
+    out["file"] = path.toStdString();
+    out["created"] = false;
+    return out;
+}
+
 void printReadable(QTextStream& out, const nlohmann::json& index) {
     out << TerminalText::printable(QString::fromStdString(index["file"].get<std::string>())) << '\n';
+    if (!index.value("created", true)) {
+        out << "  not created\n";
+        return;
+    }
     out << "  schema version  " << index["schema"].get<int>() << '\n';
     out << "  size on disk    " << index["bytes"].get<std::int64_t>() << " bytes\n";
     out << "  files           " << index["files"].get<std::int64_t>() << " (pending "
@@ -84,11 +100,18 @@ int run(const QStringList& args) {
     nlohmann::json result;
     result["folder"] = folder.toStdString();
     result["indexes"] = nlohmann::json::array();
-    for (const QString& name : {IndexStore::mainFile, IndexStore::codeFile}) {
+    const QStringList names{IndexStore::mainFile, IndexStore::codeFile};
+    if (!create && std::none_of(names.begin(), names.end(), [&](const QString& name) {
+            return QFileInfo(folder + QLatin1Char('/') + name).isFile();
+        })) {
+        QTextStream(stderr) << "index-status: no index file in " << TerminalText::printable(folder) << " (use --create to make one)\n";
+        return 1;
+    }
+    for (const QString& name : names) {
         const QString path = folder + QLatin1Char('/') + name;
         if (!create && !QFileInfo(path).isFile()) {
-            QTextStream(stderr) << "index-status: no index file " << TerminalText::printable(path) << " (use --create to make one)\n";
-            return 1;
+            result["indexes"].push_back(notCreated(path));
+            continue;
         }
         try {
             IndexStore store(folder, name);

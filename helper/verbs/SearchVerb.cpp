@@ -199,7 +199,8 @@ int run(const QStringList& args)
         const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000;
         const ParsedQuery query = QueryParser::parse(codeText.value_or(arguments.query), now, Calendar::current());
         const bool exact = arguments.exact || query.isExactOnly;
-        auto store = std::make_shared<IndexStore>(arguments.index, file);
+        // Searching only reads: an index this user may not write is searched as well.
+        auto store = std::make_shared<IndexStore>(arguments.index, file, Database::Access::readOnly);
         Searcher searcher(store, false);
 
         QueryVector vector{std::nullopt, QStringLiteral("off: exact search")};

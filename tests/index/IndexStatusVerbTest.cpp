@@ -59,3 +59,21 @@ TEST(IndexStatusVerb, CreatesOnRequestAndReportsCountsAndMeta) {
     EXPECT_TRUE(readable.out.contains("schema version  5"));
     EXPECT_TRUE(readable.out.contains("vector_source = builtin r1"));
 }
+
+TEST(IndexStatusVerb, AMissingCodeIndexIsReportedAsNotCreated) {
+    TempFolder folder;
+    const QString dir = folder.file("index");
+    { IndexStore store(dir, IndexStore::mainFile); }
+    const FurrowRun json = furrow({"index-status", "--json", dir});
+    ASSERT_EQ(json.status, 0) << json.err.toStdString();
+    const auto parsed = nlohmann::json::parse(json.out.toStdString());
+    ASSERT_EQ(parsed["indexes"].size(), 2u);
+    EXPECT_EQ(parsed["indexes"][0]["created"], true);
+    EXPECT_EQ(parsed["indexes"][1]["created"], false);
+    EXPECT_EQ(parsed["indexes"][1]["file"], (dir + "/code.sqlite").toStdString());
+    EXPECT_FALSE(QFileInfo::exists(dir + "/code.sqlite"));
+
+    const FurrowRun readable = furrow({"index-status", dir});
+    EXPECT_EQ(readable.status, 0) << readable.err.toStdString();
+    EXPECT_TRUE(readable.out.contains("code.sqlite\n  not created\n")) << readable.out.toStdString();
+}

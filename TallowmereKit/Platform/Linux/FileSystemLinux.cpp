@@ -1,5 +1,8 @@
-// FileSystem on Linux: lstat, stat, access, opendir and read.
+// FileSystem on Linux: lstat, access, getxattr, opendir and read; mkdir,
+// open and chmod for private folders and files.
 #include "Platform/FileSystem.h"
+
+#include "Platform/SystemError.h"
 
 #include <QFile>
 #include <cerrno>
@@ -130,6 +133,51 @@ std::optional<QByteArray> readHead(const QString& path, qint64 maximum) {
     close(fd);
     bytes.truncate(got);
     return bytes;
+}
+
+bool isMissingWithItsFolder(const QString& path, quint64 device) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (lstat(name.constData(), &status) == 0) return false;
+    if (errno != ENOENT) return errno == ENOTDIR || errno == EACCES;
+    const qsizetype slash = name.lastIndexOf('/');
+    const QByteArray folder = slash > 0 ? name.left(slash) : QByteArray("/");
+    if (stat(folder.constData(), &status) != 0) return true;
+    return infoFromStat(status.st_mode, 0, 0, 0, 0, qint64(status.st_dev)).device != device;
+}
+
+void narrowToOwner(const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    struct stat status {};
+    if (lstat(name.constData(), &status) != 0 || status.st_uid != geteuid()) return;
+    if (S_ISDIR(status.st_mode)) {
+        // A shared folder (sticky, like /tmp) is never taken for an index folder.
+        if ((status.st_mode & S_ISVTX) == 0 && (status.st_mode & 07777) != 0700) chmod(name.constData(), 0700);
+    } else if (S_ISREG(status.st_mode)) {
+        if ((status.st_mode & 077) != 0) chmod(name.constData(), status.st_mode & 0700);
+    }
+}
+
+void createPrivateFolder(const QString& folder) {
+    const QByteArray name = QFile::encodeName(folder);
+    QByteArray partial;
+    for (const QByteArray& part : name.split('/')) {
+        partial += part;
+        if (!part.isEmpty() && mkdir(partial.constData(), 0700) != 0 && errno != EEXIST)
+            throw SystemError(errno, QStringLiteral("cannot create the folder ") + folder);
+        partial += '/';
+    }
+    struct stat status {};
+    if (stat(name.constData(), &status) != 0) throw SystemError(errno, QStringLiteral("cannot create the folder ") + folder);
+    if (!S_ISDIR(status.st_mode)) throw SystemError(ENOTDIR, QStringLiteral("cannot create the folder ") + folder);
+    narrowToOwner(folder);
+}
+
+void createPrivateFile(const QString& path) {
+    const int fd = open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return;
+    fchmod(fd, 0600);
+    close(fd);
 }
 
 } // namespace FileSystem

@@ -1,0 +1,199 @@
+// One writer per index: a second indexer on the same index file is refused
+// with the first one's process id, two `furrow index` runs at once never
+// store a segment twice, and a commit that finds its file read meanwhile
+// writes nothing.
+#include "indexing/Indexer.h"
+
+#include "extract/Fixtures.h"
+#include "index/IndexStore.h"
+#include "index/Statement.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+class CountingEmbedder : public Embedder {
+public:
+    CountingEmbedder() {
+        m_info.model = QStringLiteral("fake");
+        m_info.revision = QStringLiteral("abcdef0123");
+        m_info.runtime = QStringLiteral("builtin");
+        m_info.dtype = QStringLiteral("f32");
+    }
+    const WorkerInfo& info() const override { return m_info; }
+    std::vector<std::vector<float>> embedTexts(const QStringList& texts) override {
+        std::vector<std::vector<float>> out;
+        for (const QString& text : texts) out.push_back(vector(qHash(text)));
+        return out;
+    }
+    std::vector<Embedding> embedImages(const QStringList& paths, int) override {
+        std::vector<Embedding> out;
+        for (const QString& path : paths) out.push_back(Embedding{vector(qHash(path)), std::nullopt});
+        return out;
+    }
+    std::vector<Embedding> embedAudio(const QStringList& paths) override {
+        return std::vector<Embedding>(size_t(paths.size()), Embedding{std::nullopt, QStringLiteral("no audio")});
+    }
+    void close() override {}
+
+private:
+    static std::vector<float> vector(size_t seed) {
+        std::vector<float> v(768, 0.0f);
+        v[seed % 768] = 1.0f;
+        return v;
+    }
+    WorkerInfo m_info;
+};
+
+std::unique_ptr<Indexer> makeIndexer(const std::shared_ptr<IndexStore>& store) {
+    auto indexer = std::make_unique<Indexer>(store, IndexOptions(), [] { return std::make_unique<CountingEmbedder>(); });
+    indexer->pause = 0;
+    return indexer;
+}
+
+std::int64_t count(IndexStore& store, const QString& sql) {
+    std::int64_t n = 0;
+    store.db().query(sql, {}, [&](Statement& s) { n = s.int64(0); });
+    return n;
+}
+
+// Segments stored more than once: the same file, kind and place twice.
+std::int64_t repeatedSegments(IndexStore& store) {
+    return count(store, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM segments WHERE kind != 'name' "
+                                       "GROUP BY file, kind, loc HAVING count(*) > 1)"));
+}
+
+struct FurrowRun {
+    int status = -1;
+    QByteArray out, err;
+};
+
+FurrowRun furrow(const QStringList& args) {
+    QProcess process;
+    process.start(furrowPath(), args);
+    process.waitForFinished(240000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
+QString paragraphs(int count, const QString& topic) {
+    QString text;
+    for (int i = 0; i < count; ++i)
+        text += QStringLiteral("Paragraph %1 of the %2 notes, about tides, lanterns and harbour walls. ").arg(i).arg(topic);
+    return text;
+}
+
+} // namespace
+
+TEST(IndexWriters, OneIndexerPerIndexFileAtATime) {
+    TempFolder index;
+    auto store = std::make_shared<IndexStore>(index.path(), IndexStore::mainFile);
+    auto code = std::make_shared<IndexStore>(index.path(), IndexStore::codeFile);
+    {
+        auto first = makeIndexer(store);
+        try {
+            makeIndexer(store);
+            FAIL() << "a second writer was let in";
+        } catch (const IndexerError& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("(pid %1)").arg(getpid()))) << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(store->file()));
+        }
+        EXPECT_NO_THROW(makeIndexer(code));  // the code index has a writer of its own
+    }
+    EXPECT_NO_THROW(makeIndexer(store));  // released with the first writer
+}
+
+TEST(IndexWriters, ACommitFindingItsFileReadMeanwhileAddsNothing) {
+    TempFolder tree, index, scratch;
+    tree.write(QStringLiteral("notes.txt"), paragraphs(30, QStringLiteral("river")).toUtf8());
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(QColor(40, 120, 200));
+    Fixtures::savePicture(picture, tree.file(QStringLiteral("photo.png")));
+    auto store = std::make_shared<IndexStore>(index.path(), IndexStore::mainFile);
+    auto indexer = makeIndexer(store);
+    indexer->sync({tree.path()});
+    const std::vector<FileRecord> pending = store->pending();
+    ASSERT_EQ(pending.size(), 2u);
+    for (const FileRecord& file : pending) {
+        SCOPED_TRACE(file.path.toStdString());
+        const Indexer::Job job{{file}, std::nullopt};
+        const Indexer::Prepared prepared
+            = Indexer::prepare(job, indexer->options(), scratch.file(QString::number(file.id)));
+        const std::vector<Indexer::Result> first = indexer->commit(prepared);
+        ASSERT_EQ(first.front().state, QStringLiteral("done"));
+        const std::int64_t segments = count(*store, QStringLiteral("SELECT count(*) FROM segments"));
+        const std::int64_t words = count(*store, QStringLiteral("SELECT count(*) FROM fts"));
+        // The same job committed again stands for a second writer that read the file too.
+        const std::vector<Indexer::Result> again = indexer->commit(prepared);
+        EXPECT_EQ(again.front(),
+                  (Indexer::Result{QStringLiteral("done"), QStringLiteral("read meanwhile by another writer")}));
+        EXPECT_EQ(count(*store, QStringLiteral("SELECT count(*) FROM segments")), segments);
+        EXPECT_EQ(count(*store, QStringLiteral("SELECT count(*) FROM fts")), words);
+    }
+    EXPECT_EQ(repeatedSegments(*store), 0);
+}
+
+TEST(IndexWriters, ASecondFurrowOnABusyIndexExitsNamingTheWriter) {
+    TempFolder tree, index;
+    tree.write(QStringLiteral("docs/a.txt"), "A letter about the mountain railway.");
+    tree.write(QStringLiteral("docs/stuck.txt"), "This file holds the first writer up.");
+    QProcess service;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("FURROW_TEST_HANG_ON"), QStringLiteral("stuck.txt"));
+    service.setProcessEnvironment(environment);
+    service.start(furrowPath(), {QStringLiteral("index-service"), QStringLiteral("--index"), index.path(),
+                                 QStringLiteral("--backfill"), tree.file(QStringLiteral("docs"))});
+    ASSERT_TRUE(service.waitForStarted());
+    // The service holds the lock from its start; its "sync" event comes after.
+    QElapsedTimer timer;
+    timer.start();
+    while (!service.readAllStandardOutput().contains("\"sync\"") && timer.elapsed() < 120000)
+        service.waitForReadyRead(200);
+
+    const FurrowRun second = furrow({QStringLiteral("index"), tree.file(QStringLiteral("docs")), QStringLiteral("--index"),
+                               index.path()});
+    EXPECT_EQ(second.status, 1);
+    EXPECT_TRUE(second.err.contains(
+        QStringLiteral("is being written by another process (pid %1)").arg(service.processId()).toUtf8()))
+        << second.err.toStdString();
+    service.kill();
+    service.waitForFinished();
+
+    const FurrowRun after = furrow({QStringLiteral("index"), tree.file(QStringLiteral("docs")), QStringLiteral("--index"),
+                              index.path()});
+    EXPECT_EQ(after.status, 0) << after.err.toStdString();
+}
+
+TEST(IndexWriters, TwoFurrowIndexRunsAtOnceStoreEverySegmentOnce) {
+    TempFolder tree, index, clean;
+    for (int i = 0; i < 6; ++i)
+        tree.write(QStringLiteral("docs/%1.txt").arg(i), paragraphs(40 + 20 * i, QString::number(i)).toUtf8());
+    const QStringList args{QStringLiteral("index"), tree.file(QStringLiteral("docs")), QStringLiteral("--index")};
+
+    std::vector<FurrowRun> runs(2);
+    std::thread other([&] { runs[1] = furrow(args + QStringList{index.path()}); });
+    runs[0] = furrow(args + QStringList{index.path()});
+    other.join();
+    int finished = 0;
+    for (const FurrowRun& run : runs) {
+        if (run.status == 0) ++finished;
+        else EXPECT_TRUE(run.err.contains("is being written by another process")) << run.err.toStdString();
+    }
+    EXPECT_GE(finished, 1);
+    ASSERT_EQ(furrow(args + QStringList{index.path()}).status, 0);  // whatever a refused run left is read now
+    ASSERT_EQ(furrow(args + QStringList{clean.path()}).status, 0);
+
+    IndexStore twice(index.path(), IndexStore::mainFile);
+    IndexStore once(clean.path(), IndexStore::mainFile);
+    EXPECT_EQ(repeatedSegments(twice), 0);
+    const QString perFile = QStringLiteral("SELECT count(*) FROM segments");
+    EXPECT_EQ(count(twice, perFile), count(once, perFile));
+    EXPECT_EQ(count(twice, QStringLiteral("SELECT count(*) FROM fts")), count(once, QStringLiteral("SELECT count(*) FROM fts")));
+}

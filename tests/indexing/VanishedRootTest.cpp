@@ -1,0 +1,112 @@
+// A root that goes away during a pass (moved, unplugged) leaves its files as
+// they were, pending or partly read, so that they are read once it is back;
+// a file deleted from a folder that is still there fails as before.
+#include "indexing/Indexer.h"
+
+#include "index/IndexStore.h"
+#include "index/Statement.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TextEmbedder : public Embedder {
+public:
+    TextEmbedder() {
+        m_info.model = QStringLiteral("fake");
+        m_info.revision = QStringLiteral("abcdef0123");
+        m_info.runtime = QStringLiteral("builtin");
+        m_info.dtype = QStringLiteral("f32");
+    }
+    const WorkerInfo& info() const override { return m_info; }
+    std::vector<std::vector<float>> embedTexts(const QStringList& texts) override {
+        std::vector<float> v(768, 0.0f);
+        v[1] = 1.0f;
+        return std::vector<std::vector<float>>(size_t(texts.size()), v);
+    }
+    std::vector<Embedding> embedImages(const QStringList& paths, int) override {
+        return std::vector<Embedding>(size_t(paths.size()));
+    }
+    std::vector<Embedding> embedAudio(const QStringList& paths) override {
+        return std::vector<Embedding>(size_t(paths.size()));
+    }
+    void close() override {}
+
+private:
+    WorkerInfo m_info;
+};
+
+std::map<QString, QString> states(IndexStore& store) {
+    std::map<QString, QString> out;
+    store.db().query(QStringLiteral("SELECT path, state FROM files"), {},
+                     [&](Statement& s) { out[QDir(*s.text(0)).dirName()] = *s.text(1); });
+    return out;
+}
+
+QString longText() {
+    QString text;
+    for (int i = 0; i < 400; ++i) text += QStringLiteral("Line %1 of the ship's log: wind, tide and the lighthouse. ").arg(i);
+    return text;
+}
+
+} // namespace
+
+TEST(VanishedRoot, ItsFilesWaitForItsReturnInsteadOfFailing) {
+    TempFolder tree, index;
+    const QString root = tree.file(QStringLiteral("disk"));
+    tree.write(QStringLiteral("disk/a.txt"), "Notes on the lighthouse keeper.");
+    tree.write(QStringLiteral("disk/inner/b.txt"), "Minutes of the choir meeting.");
+    tree.write(QStringLiteral("disk/long.txt"), longText().toUtf8());
+    tree.write(QStringLiteral("disk/gone.txt"), "A file deleted before its turn.");
+    IndexOptions options;
+    options.docStep = 4;
+    auto store = std::make_shared<IndexStore>(index.path(), IndexStore::mainFile);
+    Indexer indexer(store, options, [] { return std::make_unique<TextEmbedder>(); });
+    indexer.pause = 0;
+    indexer.sync({root});
+
+    // The long file is read in part; a plain deletion still fails its file.
+    const auto first = store->pending();
+    std::optional<QSet<std::int64_t>> onlyLong = QSet<std::int64_t>();
+    for (const FileRecord& file : first)
+        if (file.path.endsWith(QLatin1String("/long.txt"))) onlyLong->insert(file.id);
+    indexer.run(std::nullopt, onlyLong, {}, {});
+    ASSERT_EQ(states(*store)[QStringLiteral("long.txt")], QStringLiteral("partial"));
+    QFile::remove(root + QStringLiteral("/gone.txt"));
+
+    ASSERT_TRUE(QDir().rename(root, tree.file(QStringLiteral("away"))));  // unplugged
+    std::vector<Indexer::Event> events;
+    indexer.run(std::nullopt, std::nullopt, {}, [&](const Indexer::Event& e) { events.push_back(e); });
+    std::vector<Indexer::Step> steps;
+    indexer.finishLongFiles({}, [&](const Indexer::Step& s) { steps.push_back(s); });
+    EXPECT_EQ(states(*store), (std::map<QString, QString>{{QStringLiteral("a.txt"), QStringLiteral("pending")},
+                                                          {QStringLiteral("b.txt"), QStringLiteral("pending")},
+                                                          {QStringLiteral("gone.txt"), QStringLiteral("pending")},
+                                                          {QStringLiteral("long.txt"), QStringLiteral("partial")}}));
+    ASSERT_EQ(events.size(), 3u);
+    for (const auto& e : events) EXPECT_EQ(e.note, QStringLiteral("left as it was: its folder is missing"));
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.front().state, QStringLiteral("partial"));
+
+    ASSERT_TRUE(QDir().rename(tree.file(QStringLiteral("away")), root));  // back again
+    indexer.sync({root});
+    indexer.run(std::nullopt, std::nullopt, {}, {});
+    indexer.finishLongFiles({}, {});
+    EXPECT_EQ(states(*store), (std::map<QString, QString>{{QStringLiteral("a.txt"), QStringLiteral("done")},
+                                                          {QStringLiteral("b.txt"), QStringLiteral("done")},
+                                                          {QStringLiteral("long.txt"), QStringLiteral("done")}}));
+}
+
+TEST(VanishedRoot, AFileDeletedFromAFolderThatIsThereStillFails) {
+    TempFolder tree, index;
+    const QString gone = tree.write(QStringLiteral("docs/gone.txt"), "A file deleted before its turn.");
+    auto store = std::make_shared<IndexStore>(index.path(), IndexStore::mainFile);
+    Indexer indexer(store, IndexOptions(), [] { return std::make_unique<TextEmbedder>(); });
+    indexer.pause = 0;
+    indexer.sync({tree.file(QStringLiteral("docs"))});
+    QFile::remove(gone);
+    indexer.run(std::nullopt, std::nullopt, {}, {});
+    EXPECT_EQ(states(*store)[QStringLiteral("gone.txt")], QStringLiteral("failed"));
+}
