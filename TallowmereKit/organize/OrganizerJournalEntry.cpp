@@ -1,0 +1,85 @@
+// Encoding and decoding organizer journals.
+#include "organize/OrganizerJournalEntry.h"
+
+#include <QDateTime>
+#include <nlohmann/json.hpp>
+
+namespace {
+// 2001-01-01 00:00:00 UTC in seconds since 1970.
+constexpr double referenceDateSince1970 = 978307200.0;
+}
+
+double OrganizerJournalEntry::now() {
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - referenceDateSince1970;
+}
+
+QString OrganizerJournalEntry::idText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
+
+QByteArray OrganizerJournalEntry::encode() const {
+    nlohmann::ordered_json json;
+    json["id"] = idText(id).toStdString();
+    json["timestamp"] = timestamp;
+    json["rootDirectoryPath"] = rootDirectoryPath.toStdString();
+    auto pairs = nlohmann::ordered_json::array();
+    for (const MovedFilePair& pair : movedPairs) {
+        nlohmann::ordered_json item;
+        item["originalPath"] = pair.originalPath.toStdString();
+        item["currentPath"] = pair.currentPath.toStdString();
+        if (pair.movedFingerprint)
+            item["fingerprint"] = pair.movedFingerprint->toJson();
+        if (!pair.createdFolders.isEmpty()) {
+            auto folders = nlohmann::ordered_json::array();
+            for (const QString& folder : pair.createdFolders)
+                folders.push_back(folder.toStdString());
+            item["createdFolders"] = folders;
+        }
+        pairs.push_back(std::move(item));
+    }
+    json["movedPairs"] = pairs;
+    // Compact JSON has "/" only inside strings, so every one is escaped.
+    return QByteArray::fromStdString(json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+        .replace("/", "\\/");
+}
+
+std::optional<OrganizerJournalEntry> OrganizerJournalEntry::decode(const QByteArray& bytes) {
+    const auto json = nlohmann::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    if (!json.is_object())
+        return std::nullopt;
+    const auto id = json.find("id");
+    const auto stamp = json.find("timestamp");
+    const auto root = json.find("rootDirectoryPath");
+    const auto pairs = json.find("movedPairs");
+    if (id == json.end() || !id->is_string() || stamp == json.end() || !stamp->is_number() || root == json.end()
+        || !root->is_string() || pairs == json.end() || !pairs->is_array())
+        return std::nullopt;
+    OrganizerJournalEntry entry;
+    entry.id = QUuid::fromString(QString::fromStdString(id->get<std::string>()));
+    if (entry.id.isNull())
+        return std::nullopt;
+    entry.timestamp = stamp->get<double>();
+    entry.rootDirectoryPath = QString::fromStdString(root->get<std::string>());
+    for (const auto& pair : *pairs) {
+        if (!pair.is_object())
+            return std::nullopt;
+        const auto original = pair.find("originalPath");
+        const auto current = pair.find("currentPath");
+        if (original == pair.end() || !original->is_string() || current == pair.end() || !current->is_string())
+            return std::nullopt;
+        MovedFilePair moved{QString::fromStdString(original->get<std::string>()),
+                            QString::fromStdString(current->get<std::string>()), std::nullopt, {}};
+        // The extra identity and folder records are optional. A damaged
+        // fingerprint becomes one no file has, so undo leaves that item alone.
+        try {
+            if (const auto print = pair.find("fingerprint"); print != pair.end())
+                moved.movedFingerprint = OrganizerFileFingerprint::fromJson(*print);
+            if (const auto folders = pair.find("createdFolders"); folders != pair.end() && folders->is_array())
+                for (const auto& folder : *folders)
+                    if (folder.is_string())
+                        moved.createdFolders.append(QString::fromStdString(folder.get<std::string>()));
+        } catch (const nlohmann::json::exception&) {
+            moved.movedFingerprint = OrganizerFileFingerprint{0, 0, -1, 0, 0};
+        }
+        entry.movedPairs.append(std::move(moved));
+    }
+    return entry;
+}

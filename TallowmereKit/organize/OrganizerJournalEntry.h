@@ -1,0 +1,52 @@
+// The undo journal of one organizer run: its id (which also names the file),
+// when its moves began, the root folder and every completed move in order.
+// The file is one compact JSON object with "id", "timestamp" (seconds since
+// 2001-01-01 UTC), "rootDirectoryPath" and "movedPairs", every "/" inside a
+// string written as "\/". A pair may also carry "fingerprint" and
+// "createdFolders", which readers that do not know them ignore.
+#pragma once
+
+#include "organize/OrganizerFileFingerprint.h"
+
+#include <QByteArray>
+#include <QStringList>
+#include <QList>
+#include <QString>
+#include <QUuid>
+#include <optional>
+
+struct OrganizerJournalEntry {
+    struct MovedFilePair {
+        QString originalPath;
+        QString currentPath;
+        // The moved item's identity right after the move ("fingerprint"):
+        // undo moves back only that very item.
+        std::optional<OrganizerFileFingerprint> movedFingerprint;
+        // Folders this move created, outermost first ("createdFolders"):
+        // the only folders an undo may remove.
+        QStringList createdFolders;
+        // Pairs are the same move when both paths are.
+        bool operator==(const MovedFilePair& other) const {
+            return originalPath == other.originalPath && currentPath == other.currentPath;
+        }
+    };
+
+    QUuid id = QUuid::createUuid();
+    // Seconds since 2001-01-01 00:00:00 UTC.
+    double timestamp = 0;
+    QString rootDirectoryPath;
+    QList<MovedFilePair> movedPairs;
+
+    bool operator==(const OrganizerJournalEntry&) const = default;
+
+    // Seconds since 2001-01-01 00:00:00 UTC now.
+    static double now();
+    // The canonical upper-case text of an id, and the journal's file name.
+    static QString idText(const QUuid& id);
+    static QString fileName(const QUuid& id) { return idText(id) + QStringLiteral(".json"); }
+
+    QByteArray encode() const;
+    // None unless all four keys are present with their types and every pair
+    // has both keys; other keys are ignored.
+    static std::optional<OrganizerJournalEntry> decode(const QByteArray& bytes);
+};

@@ -1,0 +1,325 @@
+// Execution, rollback, history and undo of organizer runs.
+#include "organize/SmartOrganizerEngine.h"
+
+#include "Platform/AppPaths.h"
+#include "Platform/FileMove.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/SystemError.h"
+#include "Platform/WriteReplacing.h"
+#include "index/SafeSpecManager.h"
+#include "organize/OrganizerError.h"
+#include "organize/SmartOrganizerScanner.h"
+#include "prefs/CoreNotifications.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString lastComponent(const QString& path) { return path.section(QLatin1Char('/'), -1); }
+
+QString parentOf(const QString& path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
+// Something (a file, folder or even a dangling link) occupies the path.
+bool occupied(const QString& path) {
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+// The name without its last extension, and the extension itself.
+QString baseName(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? name : name.left(dot);
+}
+QString extensionOf(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+bool inside(const QString& path, const QString& root) {
+    const QString folder = SafeSpecManager::standardized(root);
+    const QString item = SafeSpecManager::standardized(path);
+    return !folder.isEmpty() && item.startsWith(folder == QStringLiteral("/") ? folder : folder + QLatin1Char('/'))
+        && item != folder;
+}
+
+// Creates `folder` with its missing parents; returns the folders it made,
+// outermost first. Throws SystemError when one cannot be made.
+QStringList makeFolders(const QString& folder) {
+    QStringList missing;
+    for (QString level = folder; !occupied(level) && level != QStringLiteral("/"); level = parentOf(level))
+        missing.prepend(level);
+    QStringList made;
+    for (const QString& level : missing) {
+        if (::mkdir(QFile::encodeName(level).constData(), 0755) != 0 && errno != EEXIST)
+            throw SystemError(errno, QStringLiteral("mkdir ") + level);
+        made.append(level);
+    }
+    return made;
+}
+
+} // namespace
+
+SmartOrganizerEngine::SmartOrganizerEngine(const std::optional<QString>& supportDirectory)
+    : SmartOrganizerEngine(supportDirectory, SafeSpecManager::shared(), NotificationCenter::defaultCenter()) {}
+
+SmartOrganizerEngine::SmartOrganizerEngine(const std::optional<QString>& supportDirectory, SafeSpecManager& safeSpec,
+                                           NotificationCenter& center)
+    : m_historyFolder(supportDirectory ? *supportDirectory + QStringLiteral("/OrganizerHistory")
+                                       : AppPaths::applicationSupport() + QStringLiteral("/OrganizerHistory")),
+      m_safeSpec(safeSpec), m_center(center) {
+    QDir().mkpath(m_historyFolder);
+}
+
+SmartOrganizerEngine& SmartOrganizerEngine::shared() {
+    static SmartOrganizerEngine engine;
+    return engine;
+}
+
+void SmartOrganizerEngine::verifyScannedIdentity(const QString& path,
+                                                 const std::optional<OrganizerFileFingerprint>& expected,
+                                                 const QString& role) const {
+    if (!QFileInfo::exists(path))
+        throw OrganizerError::noSuchFile(path);
+    if (SmartOrganizerScanner::isProtectedOrPackage(path))
+        throw OrganizerError(OrganizerError::organizerDomain, 2,
+                             QStringLiteral("Refusing to move protected ") + role
+                                 + QStringLiteral(" package, library, or directory: ") + lastComponent(path),
+                             path);
+    if (!expected)
+        return;
+    const auto now = OrganizerFileFingerprint::capture(path);
+    if (!now || *now != *expected)
+        throw OrganizerError(OrganizerError::organizerDomain, 3,
+                             QStringLiteral("The ") + role + QStringLiteral(" \"") + lastComponent(path)
+                                 + QStringLiteral("\" changed or was replaced after scanning. Rescan before organizing."),
+                             path);
+}
+
+void SmartOrganizerEngine::saveJournal(const OrganizerJournalEntry& entry) const {
+    writeReplacing(entry.encode(), m_historyFolder + QLatin1Char('/') + OrganizerJournalEntry::fileName(entry.id), 0644,
+                   true);
+}
+
+void SmartOrganizerEngine::deleteJournal(const QUuid& id) const {
+    QFile::remove(m_historyFolder + QLatin1Char('/') + OrganizerJournalEntry::fileName(id));
+}
+
+void SmartOrganizerEngine::move(const QString& from, const QString& to) {
+    m_safeSpec.suppress(QStringList{SafeSpecManager::standardized(to)}, suppressionSeconds);
+    FileMove::moveNoReplace(from, to);
+}
+
+void SmartOrganizerEngine::announce(const QString& from, const QString& to) {
+    m_center.post(CoreNotifications::didMoveOrRenameFile, {{CoreNotifications::objectKey, QStringList{from, to}},
+                                                            {CoreNotifications::oldPathKey, from},
+                                                            {CoreNotifications::newPathKey, to}});
+}
+
+OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan) {
+    const QList<OrganizerAction> selected = plan.selectedActions();
+
+    // Pass 1: every item is still the one that was scanned, and no sidecar
+    // is claimed twice. Nothing has moved if this throws.
+    QSet<QString> claimed;
+    for (const OrganizerAction& action : selected) {
+        verifyScannedIdentity(action.sourceURL, action.sourceFingerprint, QStringLiteral("file"));
+        for (const QString& sidecar : action.sidecarURLs) {
+            const QString key = SafeSpecManager::standardized(sidecar);
+            if (claimed.contains(key))
+                throw OrganizerError(OrganizerError::organizerDomain, 4,
+                                     QStringLiteral("Sidecar ") + lastComponent(sidecar)
+                                         + QStringLiteral(" is claimed by multiple actions. Rescan to resolve "
+                                                          "ownership before organizing."),
+                                     sidecar);
+            claimed.insert(key);
+            verifyScannedIdentity(sidecar,
+                                  action.sidecarFingerprints.contains(key)
+                                      ? std::optional(action.sidecarFingerprints.value(key))
+                                      : std::nullopt,
+                                  QStringLiteral("sidecar"));
+        }
+    }
+
+    // Pass 2: the moves, each recorded before the next begins.
+    OrganizerJournalEntry entry;
+    entry.timestamp = OrganizerJournalEntry::now();
+    entry.rootDirectoryPath = plan.rootDirectory;
+    saveJournal(entry);
+    if (selected.isEmpty())
+        return entry;
+
+    auto record = [&](const QString& from, const QString& to, const QStringList& createdFolders) {
+        entry.movedPairs.append({from, to, OrganizerFileFingerprint::capture(to), createdFolders});
+        saveJournal(entry);
+        announce(from, to);
+    };
+
+    try {
+        for (const OrganizerAction& action : selected) {
+            verifyScannedIdentity(action.sourceURL, action.sourceFingerprint, QStringLiteral("file"));
+            const QString folder = parentOf(action.targetURL);
+            const QStringList made = makeFolders(folder);
+            move(action.sourceURL, action.targetURL);
+            record(action.sourceURL, action.targetURL, made);
+
+            const QString base = baseName(lastComponent(action.targetURL));
+            for (const QString& sidecar : action.sidecarURLs) {
+                const QString key = SafeSpecManager::standardized(sidecar);
+                verifyScannedIdentity(sidecar,
+                                      action.sidecarFingerprints.contains(key)
+                                          ? std::optional(action.sidecarFingerprints.value(key))
+                                          : std::nullopt,
+                                      QStringLiteral("sidecar"));
+                const QString extension = extensionOf(lastComponent(sidecar));
+                const QString target =
+                    folder + QLatin1Char('/') + (extension.isEmpty() ? base : base + QLatin1Char('.') + extension);
+                if (occupied(target))
+                    throw OrganizerError::fileExists(target);
+                move(sidecar, target);
+                record(sidecar, target, {});
+            }
+        }
+    } catch (...) {
+        rollback(entry);
+        throw;
+    }
+    return entry;
+}
+
+void SmartOrganizerEngine::rollback(OrganizerJournalEntry& entry) {
+    QList<OrganizerJournalEntry::MovedFilePair> kept;
+    for (auto it = entry.movedPairs.crbegin(); it != entry.movedPairs.crend(); ++it) {
+        if (!occupied(it->currentPath))
+            continue;
+        if (occupied(it->originalPath)) {
+            kept.append(*it);
+            continue;
+        }
+        try {
+            move(it->currentPath, it->originalPath);
+            announce(it->currentPath, it->originalPath);
+        } catch (const std::exception&) {
+            kept.append(*it);
+        }
+    }
+    if (kept.isEmpty()) {
+        deleteJournal(entry.id);
+        return;
+    }
+    entry.movedPairs = kept;
+    try {
+        saveJournal(entry);
+    } catch (const std::exception&) {
+        // The earlier version of the journal stays; it lists these pairs too.
+    }
+}
+
+std::optional<OrganizerJournalEntry> SmartOrganizerEngine::loadJournal(const QUuid& id) const {
+    QFile file(m_historyFolder + QLatin1Char('/') + OrganizerJournalEntry::fileName(id));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return OrganizerJournalEntry::decode(file.readAll());
+}
+
+QList<OrganizerJournalEntry> SmartOrganizerEngine::recentJournals() const {
+    const QDir folder(m_historyFolder);
+    if (!folder.exists())
+        return {};
+    QList<OrganizerJournalEntry> entries;
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Unsorted)) {
+        if (extensionOf(name).toLower() != QStringLiteral("json"))
+            continue;
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        if (auto entry = OrganizerJournalEntry::decode(file.readAll()))
+            entries.append(std::move(*entry));
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.timestamp > b.timestamp; });
+    return entries;
+}
+
+OrganizerUndoResult SmartOrganizerEngine::undo(const QUuid& journalID) {
+    auto loaded = loadJournal(journalID);
+    if (!loaded)
+        throw OrganizerError(OrganizerError::organizerDomain, 404, QStringLiteral("Journal entry not found."));
+    OrganizerJournalEntry entry = std::move(*loaded);
+
+    QSet<QString> createdByRun;
+    for (const auto& pair : entry.movedPairs)
+        for (const QString& folder : pair.createdFolders)
+            createdByRun.insert(SafeSpecManager::standardized(folder));
+
+    OrganizerUndoResult result;
+    result.journalID = entry.id;
+    auto fail = [&](const OrganizerJournalEntry::MovedFilePair& pair, const QString& reason) {
+        result.failedPairs.append(pair);
+        result.failureReasons.append(reason);
+    };
+    for (auto it = entry.movedPairs.crbegin(); it != entry.movedPairs.crend(); ++it) {
+        const auto& pair = *it;
+        // Undo stays inside the folder the run organized.
+        if (!inside(pair.currentPath, entry.rootDirectoryPath) || !inside(pair.originalPath, entry.rootDirectoryPath)) {
+            fail(pair, QStringLiteral("Path lies outside the organized folder: ") + lastComponent(pair.currentPath));
+            continue;
+        }
+        if (!QFileInfo::exists(pair.currentPath)) {
+            fail(pair, QStringLiteral("Current file no longer exists at ") + lastComponent(pair.currentPath));
+            continue;
+        }
+        if (occupied(pair.originalPath)) {
+            fail(pair, QStringLiteral("Original path is already occupied: ") + lastComponent(pair.originalPath));
+            continue;
+        }
+        // Only the very item the run moved goes back.
+        if (pair.movedFingerprint && OrganizerFileFingerprint::capture(pair.currentPath) != pair.movedFingerprint) {
+            fail(pair, QStringLiteral("Current file changed or was replaced after organizing: ")
+                           + lastComponent(pair.currentPath));
+            continue;
+        }
+        try {
+            if (!occupied(parentOf(pair.originalPath)))
+                QDir().mkpath(parentOf(pair.originalPath));
+            move(pair.currentPath, pair.originalPath);
+            result.restoredPairs.append(pair);
+            announce(pair.currentPath, pair.originalPath);
+        } catch (const std::exception& error) {
+            fail(pair, QString::fromUtf8(error.what()));
+        }
+    }
+
+    // Folders the run made and the undo emptied go; nothing else does.
+    for (const auto& pair : result.restoredPairs) {
+        const QString folder = parentOf(pair.currentPath);
+        if (!createdByRun.contains(SafeSpecManager::standardized(folder)))
+            continue;
+        const QDir dir(folder);
+        if (dir.exists()
+            && dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty())
+            ::rmdir(QFile::encodeName(folder).constData());
+    }
+
+    if (result.failedPairs.isEmpty()) {
+        deleteJournal(entry.id);
+    } else {
+        entry.movedPairs = result.failedPairs;
+        try {
+            saveJournal(entry);
+        } catch (const std::exception&) {
+            // The journal on disk stays as it was.
+        }
+    }
+    result.restoredCount = int(result.restoredPairs.size());
+    result.failedCount = int(result.failedPairs.size());
+    return result;
+}

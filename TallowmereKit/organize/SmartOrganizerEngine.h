@@ -1,0 +1,61 @@
+// Carries out organizer plans and undoes them. Before anything moves every
+// selected file and sidecar is checked to be the very item that was scanned;
+// the check is repeated just before each move, every move refuses to replace
+// anything, and the run's journal (one JSON file per run in the history
+// folder) is rewritten atomically after every move. A failure half-way rolls
+// back at once. Each move is suppressed for the watchers first and announced
+// with didMoveOrRenameFile afterwards. Runs synchronously on the calling
+// thread; callers must not run two operations on the same files at once.
+#pragma once
+
+#include "organize/OrganizerJournalEntry.h"
+#include "organize/OrganizerPlan.h"
+#include "organize/OrganizerUndoResult.h"
+
+#include <optional>
+
+class NotificationCenter;
+class SafeSpecManager;
+
+class SmartOrganizerEngine {
+public:
+    // History folder: "OrganizerHistory" inside `supportDirectory`, or
+    // $XDG_DATA_HOME/Tallowmere/OrganizerHistory without one. It is created
+    // here; a failure is ignored (journal writes then fail and report).
+    explicit SmartOrganizerEngine(const std::optional<QString>& supportDirectory = std::nullopt);
+    SmartOrganizerEngine(const std::optional<QString>& supportDirectory, SafeSpecManager& safeSpec,
+                         NotificationCenter& center);
+
+    static SmartOrganizerEngine& shared();
+
+    const QString& historyFolder() const { return m_historyFolder; }
+
+    // Moves the plan's selected actions with their sidecars; returns the
+    // run's journal. Throws OrganizerError, SystemError or the journal write
+    // error on the first failure, after rolling back what had moved.
+    OrganizerJournalEntry execute(const OrganizerPlan& plan);
+
+    // Every readable journal, newest first; never fails.
+    QList<OrganizerJournalEntry> recentJournals() const;
+    std::optional<OrganizerJournalEntry> loadJournal(const QUuid& id) const;
+    // Moves a run's files back as far as possible. Throws OrganizerError
+    // ("SmartOrganizer", 404) only when the journal cannot be loaded.
+    OrganizerUndoResult undo(const QUuid& journalID);
+
+    // The seconds a path stays suppressed for the watchers around a move.
+    static constexpr double suppressionSeconds = 30.0;
+
+private:
+    void verifyScannedIdentity(const QString& path, const std::optional<OrganizerFileFingerprint>& expected,
+                               const QString& role) const;
+    void saveJournal(const OrganizerJournalEntry& entry) const;
+    void deleteJournal(const QUuid& id) const;
+    void rollback(OrganizerJournalEntry& entry);
+    // Suppresses the target, moves without replacing (SystemError on failure).
+    void move(const QString& from, const QString& to);
+    void announce(const QString& from, const QString& to);
+
+    QString m_historyFolder;
+    SafeSpecManager& m_safeSpec;
+    NotificationCenter& m_center;
+};

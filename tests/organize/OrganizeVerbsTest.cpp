@@ -1,0 +1,78 @@
+// furrow's organizer verbs end to end: run a plan, list the history, undo the
+// run, and rename a file the safe way; the journal lands in
+// $XDG_DATA_HOME/Tallowmere/OrganizerHistory.
+#include "organize/OrganizerAction.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct FurrowRun {
+    int status;
+    QByteArray out, err;
+};
+
+FurrowRun furrow(const TempFolder& home, const QStringList& args) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", home.file("config"));
+    environment.insert("XDG_DATA_HOME", home.file("data"));
+    environment.insert("XDG_CACHE_HOME", home.file("cache"));
+    process.setProcessEnvironment(environment);
+    process.start(furrowPath(), args);
+    process.closeWriteChannel();
+    process.waitForFinished(60000);
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+TEST(OrganizeVerbs, RunListAndUndoAPlan) {
+    TempFolder home, root;
+    root.write("a.pdf", "a");
+    OrganizerAction action;
+    action.sourceURL = root.file("a.pdf");
+    action.targetURL = root.file("Documents/a.pdf");
+    action.folderName = action.category = "Documents";
+    action.sourceFingerprint = OrganizerFileFingerprint::capture(action.sourceURL);
+    nlohmann::ordered_json plan = {{"rootDirectory", root.path().toStdString()},
+                                   {"recipe", "Tidy by Category"},
+                                   {"actions", nlohmann::ordered_json::array({action.toJson()})}};
+    const QString planFile = home.write("plan.json", QByteArray::fromStdString(plan.dump()));
+
+    const auto run = furrow(home, {"organize-run", planFile});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QByteArray id = run.out.split('\n').first();
+    EXPECT_TRUE(QFile::exists(root.file("Documents/a.pdf")));
+    EXPECT_TRUE(QFile::exists(home.file("data/Tallowmere/OrganizerHistory/" + QString::fromUtf8(id) + ".json")));
+
+    const auto history = furrow(home, {"organize-history", "--json"});
+    const auto list = nlohmann::json::parse(history.out.toStdString());
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]["id"], id.toStdString());
+
+    // The same plan again: the file is gone from its place, nothing moves.
+    EXPECT_EQ(furrow(home, {"organize-run", planFile}).status, 1);
+
+    const auto undo = furrow(home, {"organize-undo", QString::fromUtf8(id)});
+    EXPECT_EQ(undo.status, 0) << undo.err.toStdString();
+    EXPECT_TRUE(QFile::exists(root.file("a.pdf")));
+    EXPECT_FALSE(QFileInfo::exists(root.file("Documents")));
+    EXPECT_EQ(furrow(home, {"organize-undo", QString::fromUtf8(id)}).status, 1);
+}
+
+TEST(OrganizeVerbs, RenameKeepsExtensionAndNumbersClashes) {
+    TempFolder home, folder;
+    folder.write("Notes.png", "other");
+    const QString shot = folder.write("shot.png", "mine");
+    const auto run = furrow(home, {"rename", shot, "Notes"});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, (folder.file("Notes (1).png") + "\n").toUtf8());
+    EXPECT_EQ(furrow(home, {"rename", folder.file("Notes (1).png"), "a/b"}).status, 1);
+}
+
+} // namespace

@@ -1,0 +1,290 @@
+// Running organizer plans, their journals, rollback and undo, on temporary
+// folders: after a run and its undo the tree and every file's bytes are as
+// they were, and nothing is ever replaced.
+#include "Platform/NotificationCenter.h"
+#include "Platform/SystemError.h"
+#include "index/SafeSpecManager.h"
+#include "organize/OrganizerError.h"
+#include "organize/SmartOrganizerEngine.h"
+#include "prefs/CoreNotifications.h"
+#include "support/TestSupport.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+class OrganizerEngineTest : public ::testing::Test {
+protected:
+    OrganizerEngineTest() {
+        safeSpec.setCustomScratchDirectory(scratch.path());
+        token = center.addObserver(CoreNotifications::didMoveOrRenameFile,
+                                   [this](const QString&, const NotificationCenter::Payload& payload) {
+                                       posted.append(payload.value(CoreNotifications::objectKey).toStringList());
+                                   });
+    }
+
+    // Every path below the root with the SHA-256 of each file.
+    QMap<QString, QByteArray> snapshot() const {
+        QMap<QString, QByteArray> tree;
+        QDirIterator it(root.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            QFile file(path);
+            QByteArray digest = "dir";
+            if (it.fileInfo().isFile() && file.open(QIODevice::ReadOnly))
+                digest = QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+            tree.insert(path.mid(root.path().size()), digest);
+        }
+        return tree;
+    }
+
+    OrganizerAction action(const QString& name, const QString& folder, const QStringList& sidecars = {}) {
+        OrganizerAction planned;
+        planned.sourceURL = root.file(name);
+        planned.targetURL = root.file(folder + "/" + name);
+        planned.folderName = folder;
+        planned.category = folder;
+        planned.sourceFingerprint = OrganizerFileFingerprint::capture(planned.sourceURL);
+        for (const QString& sidecar : sidecars) {
+            planned.sidecarURLs.append(root.file(sidecar));
+            planned.sidecarFingerprints.insert(root.file(sidecar), *OrganizerFileFingerprint::capture(root.file(sidecar)));
+        }
+        return planned;
+    }
+
+    OrganizerPlan plan(QList<OrganizerAction> actions) {
+        OrganizerPlan made;
+        made.rootDirectory = root.path();
+        made.actions = std::move(actions);
+        return made;
+    }
+
+    TempFolder root, support, scratch;
+    NotificationCenter center;
+    SafeSpecManager safeSpec{SafeSpecManager::systemClock, center};
+    ObserverToken token;
+    QList<QStringList> posted;
+    SmartOrganizerEngine engine{support.path(), safeSpec, center};
+};
+
+TEST_F(OrganizerEngineTest, RunAndUndoRestoreTheTreeExactly) {
+    root.write("a.jpg", "aaa");
+    root.write("a.xmp", "sidecar");
+    root.write("b.pdf", "bbb");
+    root.write("notes", "no extension");
+    QDir().mkpath(root.file("Documents")); // existed before the run
+    const auto before = snapshot();
+
+    OrganizerAction photo = action("a.jpg", "2026/10 - October", {"a.xmp"});
+    photo.targetURL = root.file("2026/10 - October/a (2).jpg");
+    const auto journal = engine.execute(plan({photo, action("b.pdf", "Documents"), action("notes", "Other")}));
+
+    EXPECT_EQ(journal.movedPairs.size(), 4);
+    EXPECT_TRUE(QFile::exists(root.file("2026/10 - October/a (2).xmp")));
+    EXPECT_TRUE(QFile::exists(root.file("Other/notes")));
+    EXPECT_EQ(posted.size(), 4);
+    EXPECT_EQ(posted[1], (QStringList{root.file("a.xmp"), root.file("2026/10 - October/a (2).xmp")}));
+    EXPECT_TRUE(safeSpec.isSuppressed(root.file("Documents/b.pdf")));
+    ASSERT_EQ(engine.recentJournals().size(), 1);
+    EXPECT_EQ(engine.recentJournals().first(), journal);
+
+    const auto result = engine.undo(journal.id);
+    EXPECT_TRUE(result.isComplete());
+    EXPECT_EQ(result.restoredCount, 4);
+    // The month folder the run made goes; its year folder stays, as does the
+    // folder that existed before the run.
+    EXPECT_FALSE(QFileInfo::exists(root.file("2026/10 - October")));
+    EXPECT_TRUE(QFileInfo::exists(root.file("2026")));
+    QDir().rmdir(root.file("2026"));
+    QDir().rmdir(root.file("Other"));
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(engine.loadJournal(journal.id));
+}
+
+TEST_F(OrganizerEngineTest, JournalFileRoundTripsByteExactly) {
+    root.write("a.txt", "a");
+    const auto journal = engine.execute(plan({action("a.txt", "Docs")}));
+    QFile file(engine.historyFolder() + "/" + OrganizerJournalEntry::idText(journal.id) + ".json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("{\"id\":\"" + OrganizerJournalEntry::idText(journal.id).toUtf8() + "\",\"timestamp\":"));
+    EXPECT_TRUE(bytes.contains("\\/Docs\\/a.txt"));
+    EXPECT_FALSE(bytes.contains('\n'));
+    EXPECT_EQ(OrganizerJournalEntry::idText(journal.id), OrganizerJournalEntry::idText(journal.id).toUpper());
+    const auto decoded = OrganizerJournalEntry::decode(bytes);
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(decoded->encode(), bytes);
+    EXPECT_NEAR(decoded->timestamp, OrganizerJournalEntry::now(), 60);
+}
+
+TEST_F(OrganizerEngineTest, FileTouchedAfterScanStopsBeforeAnythingMoves) {
+    root.write("a.txt", "a");
+    root.write("b.txt", "b");
+    const auto planned = plan({action("a.txt", "Docs"), action("b.txt", "Docs")});
+    const auto before = snapshot();
+    const auto print = *OrganizerFileFingerprint::capture(root.file("b.txt"));
+    struct timespec times[2] = {{0, UTIME_OMIT}, {print.modifiedSeconds, (print.modifiedNanoseconds + 1) % 1000000000}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(root.file("b.txt")).constData(), times, 0);
+
+    try {
+        engine.execute(planned);
+        FAIL() << "a touched file must stop the run";
+    } catch (const OrganizerError& error) {
+        EXPECT_EQ(error.domain(), OrganizerError::organizerDomain);
+        EXPECT_EQ(error.code(), 3);
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("The file \"b.txt\" changed or was replaced after scanning. Rescan before organizing."));
+    }
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(engine.recentJournals().isEmpty());
+    EXPECT_TRUE(posted.isEmpty());
+}
+
+TEST_F(OrganizerEngineTest, PassOneRefusals) {
+    root.write("a.mp4", "a");
+    root.write("b.mp4", "b");
+    root.write("a.srt", "s");
+    QDir().mkpath(root.file("Sub.app"));
+    struct Case {
+        const char* what;
+        OrganizerPlan plan;
+        QString domain;
+        int code;
+    } cases[] = {
+        {"sidecar claimed twice", plan({action("a.mp4", "Footage", {"a.srt"}), action("b.mp4", "Footage", {"a.srt"})}),
+         OrganizerError::organizerDomain, 4},
+        {"missing source", plan({[&] { auto made = action("a.mp4", "F"); made.sourceURL = root.file("gone.mp4"); return made; }()}),
+         OrganizerError::fileDomain, OrganizerError::fileNoSuchFile},
+        {"protected package", plan({[&] { auto made = action("a.mp4", "F"); made.sourceURL = root.file("Sub.app"); return made; }()}),
+         OrganizerError::organizerDomain, 2},
+    };
+    const auto before = snapshot();
+    for (const Case& c : cases) {
+        try {
+            engine.execute(c.plan);
+            ADD_FAILURE() << c.what;
+        } catch (const OrganizerError& error) {
+            EXPECT_EQ(error.domain(), c.domain) << c.what;
+            EXPECT_EQ(error.code(), c.code) << c.what;
+        }
+    }
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_TRUE(engine.recentJournals().isEmpty());
+}
+
+TEST_F(OrganizerEngineTest, TargetCreatedAfterScanRollsBackAndIsUntouched) {
+    root.write("a.txt", "a");
+    root.write("b.txt", "b");
+    root.write("c.txt", "c");
+    const auto planned = plan({action("a.txt", "Docs"), action("b.txt", "Docs"), action("c.txt", "Docs")});
+    root.write("Docs/c.txt", "someone else's");
+    const auto before = snapshot();
+
+    EXPECT_THROW(engine.execute(planned), SystemError);
+    EXPECT_EQ(snapshot(), before);
+    QFile other(root.file("Docs/c.txt"));
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), "someone else's");
+    // Two forward moves and two moves back, latest first.
+    ASSERT_EQ(posted.size(), 4);
+    EXPECT_EQ(posted[2], (QStringList{root.file("Docs/b.txt"), root.file("b.txt")}));
+    EXPECT_TRUE(engine.recentJournals().isEmpty());
+}
+
+TEST_F(OrganizerEngineTest, EmptyPlanSavesAnEmptyJournal) {
+    const auto journal = engine.execute(plan({}));
+    EXPECT_TRUE(journal.movedPairs.isEmpty());
+    EXPECT_TRUE(engine.loadJournal(journal.id));
+    EXPECT_TRUE(posted.isEmpty());
+    EXPECT_TRUE(engine.undo(journal.id).isComplete());
+    EXPECT_FALSE(engine.loadJournal(journal.id));
+}
+
+TEST_F(OrganizerEngineTest, UndoMovesBackOnlyTheItemsTheRunMoved) {
+    root.write("a.txt", "a");
+    root.write("b.txt", "b");
+    root.write("c.txt", "c");
+    root.write("d.txt", "d");
+    const auto journal = engine.execute(
+        plan({action("a.txt", "Docs"), action("b.txt", "Docs"), action("c.txt", "Docs"), action("d.txt", "Docs")}));
+    QFile::remove(root.file("Docs/a.txt"));             // moved away by the user
+    root.write("b.txt", "new b");                       // original place taken
+    QFile::remove(root.file("Docs/c.txt"));             // replaced by another file
+    root.write("Docs/c.txt", "other c");
+    posted.clear();
+
+    const auto result = engine.undo(journal.id);
+    EXPECT_FALSE(result.isComplete());
+    EXPECT_EQ(result.restoredPairs, (QList<OrganizerJournalEntry::MovedFilePair>{{root.file("d.txt"), root.file("Docs/d.txt")}}));
+    EXPECT_EQ(result.failureReasons,
+              (QStringList{"Current file changed or was replaced after organizing: c.txt",
+                           "Original path is already occupied: b.txt", "Current file no longer exists at a.txt"}));
+    EXPECT_EQ(posted.size(), 1);
+    QFile other(root.file("Docs/c.txt"));
+    ASSERT_TRUE(other.open(QIODevice::ReadOnly));
+    EXPECT_EQ(other.readAll(), "other c");
+    // The folder still holds the user's file, so it stays; the journal keeps
+    // the three pairs for another try.
+    EXPECT_TRUE(QFileInfo::exists(root.file("Docs")));
+    EXPECT_EQ(engine.loadJournal(journal.id)->movedPairs, result.failedPairs);
+}
+
+TEST_F(OrganizerEngineTest, UndoStaysInsideTheRunsRootAndNeverRemovesOlderFolders) {
+    TempFolder elsewhere;
+    elsewhere.write("keep/victim.txt", "v");
+    const QString hidden = root.write("Docs/.hidden", "h");
+    root.write("x.txt", "x");
+    OrganizerJournalEntry forged;
+    forged.rootDirectoryPath = root.path();
+    forged.movedPairs = {{root.file("y.txt"), elsewhere.file("keep/victim.txt"), std::nullopt, {}},
+                         {root.file("../escape.txt"), root.file("x.txt"), std::nullopt, {}}};
+    QDir().mkpath(support.file("OrganizerHistory"));
+    QFile journal(engine.historyFolder() + "/" + OrganizerJournalEntry::fileName(forged.id));
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write(forged.encode());
+    journal.close();
+
+    const auto result = engine.undo(forged.id);
+    EXPECT_EQ(result.failedCount, 2);
+    EXPECT_TRUE(QFile::exists(elsewhere.file("keep/victim.txt")));
+    EXPECT_TRUE(QFile::exists(root.file("x.txt")));
+
+    // A folder that existed before the run is never removed, even when the
+    // undo leaves it empty.
+    QFile::remove(hidden);
+    root.write("z.txt", "z");
+    const auto run = engine.execute(plan({action("z.txt", "Docs")}));
+    EXPECT_TRUE(engine.undo(run.id).isComplete());
+    EXPECT_TRUE(QFileInfo::exists(root.file("Docs")));
+}
+
+TEST_F(OrganizerEngineTest, HistorySkipsDamagedFilesAndMissingJournalsAre404) {
+    root.write("a.txt", "a");
+    const auto journal = engine.execute(plan({action("a.txt", "Docs")}));
+    QFile junk(engine.historyFolder() + "/NOTES.JSON");
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write("{\"id\":\"x\"}");
+    junk.close();
+    QFile damaged(engine.historyFolder() + "/" + OrganizerJournalEntry::fileName(QUuid::createUuid()));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write("{\"id\":");
+    damaged.close();
+    EXPECT_EQ(engine.recentJournals().size(), 1);
+    EXPECT_EQ(engine.recentJournals().first().id, journal.id);
+    try {
+        engine.undo(QUuid::createUuid());
+        FAIL();
+    } catch (const OrganizerError& error) {
+        EXPECT_EQ(error.code(), 404);
+        EXPECT_EQ(error.message(), QStringLiteral("Journal entry not found."));
+    }
+}
+
+} // namespace
