@@ -1,10 +1,11 @@
 // The batch run of the Indexer: pending files grouped into jobs, each job read
-// on the preparation queue one job ahead, then embedded and written on the
-// caller's thread; per-file outcomes, events, cost measurements, the reading
-// marker (kept in a file beside the index too), the writer lock, and the count
-// of attempts that keeps one hard file from stopping indexing for good. Runs
-// on the indexing helper's thread.
+// on the preparation queue one job ahead, then committed on the caller's
+// thread (IndexerCommit.cpp); per-file outcomes, events, cost measurements and
+// the writer lock. The reading marker is in IndexerMarker, the attempts in
+// IndexerAttempts.cpp. Runs on the indexing helper's thread.
 #include "indexing/Indexer.h"
+
+#include "indexing/IndexerMarker.h"
 
 #include "extract/ExtractError.h"
 #include "extract/ReadCancellation.h"
@@ -31,44 +32,9 @@
 
 namespace {
 
-double now() { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
-
-// The two places a file can be held up: being read on the preparation queue,
-// or being embedded and written by the commit. Both are kept so a watchdog
-// always names the file that is stuck, not the one prepared ahead of it.
-struct Marker {
-    std::mutex lock;
-    std::optional<Indexer::Reading> reading;
-    std::optional<Indexer::Reading> committing;
-    std::function<void(const QString&)> readHook;
-};
-
-Marker& marker() {
-    static Marker shared;
-    return shared;
-}
-
-thread_local QString t_indexFile;
-// The marker file of the index whose job this thread is reading.
-thread_local MarkerFile* t_markerFile = nullptr;
-
-void setReading(const std::optional<QString>& path) {
-    Marker& m = marker();
-    std::lock_guard guard(m.lock);
-    if (path) m.reading = Indexer::Reading{*path, now(), t_indexFile};
-    else m.reading.reset();
-    if (t_markerFile) {
-        if (path) t_markerFile->set(QFile::encodeName(*path));
-        else t_markerFile->clear();
-    }
-}
-
-void setCommitting(const std::optional<QString>& path, const QString& index) {
-    Marker& m = marker();
-    std::lock_guard guard(m.lock);
-    if (path) m.committing = Indexer::Reading{*path, now(), index};
-    else m.committing.reset();
-}
+using IndexerMarker::now;
+using IndexerMarker::setCommitting;
+using IndexerMarker::setReading;
 
 void removeFolder(const QString& folder) {
     if (!folder.isEmpty()) QDir(folder).removeRecursively();
@@ -99,12 +65,6 @@ QString makeScratch() {
     ::chmod(QFile::encodeName(process).constData(), 0700);
     ::chmod(QFile::encodeName(folder).constData(), 0700);
     return folder;
-}
-
-int attemptsOf(const QMap<QString, QString>& info) {
-    bool ok = false;
-    const int n = info.value(QStringLiteral("attempts")).toInt(&ok);
-    return ok ? n : 0;
 }
 
 std::unique_ptr<LockFile> takeWriterLock(const QString& indexFile) {
@@ -160,29 +120,6 @@ void Indexer::finish() {
 
 Indexer::SyncSummary Indexer::sync(const QStringList& folders) { return IndexerSync::sync(*m_store, folders, m_options); }
 
-std::optional<Indexer::Reading> Indexer::nowReading() {
-    Marker& m = marker();
-    std::lock_guard guard(m.lock);
-    if (m.reading && m.committing) return m.reading->since <= m.committing->since ? m.reading : m.committing;
-    return m.reading ? m.reading : m.committing;
-}
-
-void Indexer::startReading(const QString& path) {
-    setReading(path);
-    std::function<void(const QString&)> hook;
-    {
-        std::lock_guard guard(marker().lock);
-        hook = marker().readHook;
-    }
-    if (hook) hook(path);
-}
-
-void Indexer::setReadHook(std::function<void(const QString&)> hook) {
-    Marker& m = marker();
-    std::lock_guard guard(m.lock);
-    m.readHook = std::move(hook);
-}
-
 // --- grouping and the run
 
 std::vector<std::vector<FileRecord>> Indexer::batches(const std::vector<FileRecord>& pending) {
@@ -227,41 +164,6 @@ std::map<QString, int> Indexer::run(std::optional<std::int64_t> limit, const std
     return counts;
 }
 
-// --- attempts
-
-// Attempts are counted only when the helper ended on a file: it died while
-// the reading marker named the file (counted by the next helper, from the
-// marker file), or the embedding worker died on it. A stop request or SIGTERM
-// ends reading in order and empties the marker, so it never counts; neither
-// does preparing a job, nor a job read ahead and never committed.
-void Indexer::chargeAttempt(std::int64_t id) {
-    const int attempts = attemptsOf(m_store->info(id));
-    m_store->db().run(QStringLiteral("UPDATE files SET info = json_set(CASE WHEN json_valid(info) THEN info ELSE '{}' "
-                                     "END, '$.attempts', ?) WHERE id = ? AND state IN ('pending', 'partial')"),
-                      {QString::number(attempts + 1), id});
-}
-
-void Indexer::chargeLeftBehindReading() {
-    const std::optional<QByteArray>& left = m_readingMarker->leftBehind();
-    if (!left) return;
-    std::optional<std::int64_t> id;
-    m_store->db().query(QStringLiteral("SELECT id FROM files WHERE path = ?"), {QFile::decodeName(*left)},
-                        [&](Statement& s) { id = s.int64(0); });
-    if (id) chargeAttempt(*id);
-    m_readingMarker->clear();
-}
-
-std::map<int, Indexer::Outcome> Indexer::leftOut(const Job& job) const {
-    std::map<int, Outcome> decided;
-    for (size_t slot = 0; slot < job.files.size(); ++slot) {
-        const int attempts = attemptsOf(m_store->info(job.files[slot].id));
-        if (attempts >= maximumAttempts)
-            decided[int(slot)] = Outcome{QStringLiteral("failed"),
-                                         QStringLiteral("left out: reading it stopped the indexer %1 times").arg(attempts)};
-    }
-    return decided;
-}
-
 // --- the job loop
 
 namespace {
@@ -288,13 +190,12 @@ std::shared_ptr<Indexer::PendingBatch> Indexer::prepare(const Job& job) {
     auto task = std::make_shared<std::packaged_task<Prepared()>>(
         [job, options = m_options, folder = pending->folder, decided, index = m_store->file(),
          cancelled = m_cancelled, abandoned = pending->abandoned, markerFile = m_readingMarker] {
-            t_indexFile = index;
-            t_markerFile = markerFile.get();
+            IndexerMarker::bindThread(index, markerFile.get());
             CPUPriority::lowerCallingThread();
             const ReadCancellation::Scope cancellation(cancelled.get(), abandoned.get());
             Prepared prepared = decided.size() == job.files.size() ? Prepared{job.files, job.step, folder, decided, {}}
                                                                    : prepare(job, options, folder, decided);
-            t_markerFile = nullptr;
+            IndexerMarker::bindThread(index, nullptr);
             return prepared;
         });
     pending->ready = task->get_future();
@@ -432,146 +333,4 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
         throw;
     }
     cleanUp();
-}
-
-// --- commit
-
-std::optional<QString> Indexer::readMeanwhile(const FileRecord& file, std::optional<int> stepLower) {
-    std::optional<QString> state;
-    std::optional<QString> readTo;
-    m_store->db().query(QStringLiteral("SELECT state, CASE WHEN json_valid(info) THEN json_extract(info, '$.read_to') "
-                                       "END FROM files WHERE id = ?"),
-                        {file.id}, [&](Statement& s) {
-                            state = s.text(0).value_or(QString());
-                            readTo = s.text(1);
-                        });
-    if (!state) return QStringLiteral("removed");
-    if (!stepLower) return *state == QLatin1String("pending") ? std::nullopt : state;
-    // A step is unread while the file's reading has not gone past its start.
-    if (*state != QLatin1String("partial") && *state != QLatin1String("pending")) return state;
-    if (readTo && readTo->toInt() > *stepLower) return state;
-    return std::nullopt;
-}
-
-void Indexer::ensureUnread(const FileRecord& file, std::optional<int> stepLower) {
-    if (std::optional<QString> state = readMeanwhile(file, stepLower)) throw AlreadyRead{*state};
-}
-
-void Indexer::markFailed(std::int64_t id, const QString& state, const std::optional<QString>& detail) {
-    m_store->db().run(QStringLiteral("UPDATE files SET state = ?, detail = ?, info = ?, indexed_at = ? WHERE id = ?"),
-                      {state, SQLValue::optional(detail), SQLValue(), now(), id});
-}
-
-std::optional<Indexer::Result> Indexer::leftAsItWas(const FileRecord& file, const Outcome& outcome) {
-    if (outcome.state != QLatin1String("failed") || !FileSystem::isMissingWithItsFolder(file.path, file.device))
-        return std::nullopt;
-    return Result{file.state.isEmpty() ? QStringLiteral("pending") : file.state,
-                  QStringLiteral("left as it was: its folder is missing")};
-}
-
-std::vector<Indexer::Result> Indexer::commit(const Prepared& prepared) {
-    const FileRecord& first = prepared.batch.front();
-    if (prepared.step && prepared.outcomes.count(0)) {
-        const Outcome& outcome = prepared.outcomes.at(0);
-        // A root or folder that went away (moved, unmounted) may come back:
-        // its files are read when it does, not closed or failed for good.
-        if (std::optional<Result> kept = leftAsItWas(first, outcome)) return {*kept};
-        setCommitting(first.path, m_store->file());
-        std::vector<Result> closed{stopReading(first, prepared.step->lower, outcome.detail.value_or(outcome.state))};
-        setCommitting(std::nullopt, {});
-        return closed;
-    }
-    std::vector<Result> results(prepared.batch.size(), Result{QStringLiteral("failed"), std::nullopt});
-    for (const auto& [slot, outcome] : prepared.outcomes) {
-        if (std::optional<Result> kept = leftAsItWas(prepared.batch[size_t(slot)], outcome)) {
-            results[size_t(slot)] = *kept;
-            continue;
-        }
-        markFailed(prepared.batch[size_t(slot)].id, outcome.state, outcome.detail);
-        results[size_t(slot)] = Result{outcome.state, outcome.detail};
-    }
-    // The marker covers embedding and writing: a worker that hangs on this
-    // file must be blamed on it, not on the job being read ahead.
-    setCommitting(first.path, m_store->file());
-    try {
-        std::visit(
-            [&](const auto& payload) {
-                using T = std::decay_t<decltype(payload)>;
-                const bool later = prepared.step.has_value();
-                if constexpr (std::is_same_v<T, Payload::Images>) {
-                    images(prepared.batch, payload.screenshot, payload.ready, results);
-                } else if constexpr (std::is_same_v<T, Payload::Pdf>) {
-                    results[0] = pdf(first, payload.pages, payload.read, payload.total, payload.title, later);
-                } else if constexpr (std::is_same_v<T, Payload::Doc>) {
-                    results[0] = doc(first, payload.chunks, payload.read, payload.total, payload.characters, later, payload.next);
-                } else if constexpr (std::is_same_v<T, Payload::Audio>) {
-                    results[0] = audio(first, payload.pieces, payload.duration, payload.metadata);
-                } else if constexpr (std::is_same_v<T, Payload::Video>) {
-                    results[0] = video(first, payload.frames, payload.sound, payload.duration);
-                } else if constexpr (std::is_same_v<T, Payload::Code>) {
-                    results[0] = code(first, payload);
-                }
-            },
-            prepared.payload.value);
-    } catch (const AlreadyRead& read) {
-        // Another writer got there first: what it wrote stands, nothing is added.
-        results = std::vector<Result>(prepared.batch.size(), Result{read.state, QStringLiteral("read meanwhile by another writer")});
-    } catch (const WorkerError&) {
-        throw;
-    } catch (const IndexerError&) {
-        throw;
-    } catch (const std::exception& error) {
-        const QString text = QString::fromUtf8(error.what());
-        if (prepared.step) {
-            results = {stopReading(first, prepared.step->lower, text)};
-        } else {
-            for (size_t slot = 0; slot < prepared.batch.size(); ++slot) {
-                if (prepared.outcomes.count(int(slot))) continue;
-                m_store->finish(prepared.batch[slot].id, QStringLiteral("failed"), text, {});
-                results[slot] = Result{QStringLiteral("failed"), text};
-            }
-        }
-    }
-    setCommitting(std::nullopt, {});
-    return results;
-}
-
-void Indexer::measure(const Prepared& prepared, double seconds) {
-    std::visit(
-        [&](const auto& payload) {
-            using T = std::decay_t<decltype(payload)>;
-            if constexpr (std::is_same_v<T, Payload::Images>) {
-                m_measured.add(payload.screenshot ? QStringLiteral("screenshot") : QStringLiteral("image"),
-                               double(payload.ready.size()), seconds);
-            } else if constexpr (std::is_same_v<T, Payload::Pdf>) {
-                m_measured.add(QStringLiteral("pdfPage"), double(payload.pages.size()), seconds);
-            } else if constexpr (std::is_same_v<T, Payload::Doc>) {
-                int withWords = 0;
-                for (const QString& chunk : payload.chunks) withWords += SearchText::hasWords(chunk) ? 1 : 0;
-                if (withWords > 0) m_measured.add(QStringLiteral("docChunk"), double(withWords), seconds);
-            } else if constexpr (std::is_same_v<T, Payload::Audio>) {
-                m_measured.add(QStringLiteral("audioSecond"), payload.duration, seconds);
-            } else if constexpr (std::is_same_v<T, Payload::Video>) {
-                m_measured.add(QStringLiteral("videoSecond"), payload.duration, seconds);
-            } else if constexpr (std::is_same_v<T, Payload::Code>) {
-                m_measured.add(QStringLiteral("codeStretch"), double(payload.pieces.size()), seconds);
-            }
-        },
-        prepared.payload.value);
-}
-
-Indexer::Result Indexer::stopReading(const FileRecord& file, int place, const QString& reason) {
-    QMap<QString, QString> info = m_store->info(file.id);
-    info.remove(QStringLiteral("read_to"));
-    info.remove(QStringLiteral("read_end"));
-    info.remove(QStringLiteral("read_byte"));
-    info.remove(QStringLiteral("read_codec"));
-    info.remove(QStringLiteral("attempts"));
-    const QString unit = file.kind == FileKind::pdf ? QStringLiteral("page") : QStringLiteral("chunk");
-    m_store->finish(file.id, QStringLiteral("done"),
-                    QStringLiteral("read to ") + unit + QLatin1Char(' ') + QString::number(place)
-                        + QStringLiteral(", not after: ") + reason,
-                    info);
-    return Result{QStringLiteral("done"), QStringLiteral("stopped before ") + unit + QLatin1Char(' ')
-                                               + QString::number(place + 1) + QStringLiteral(": ") + reason};
 }
