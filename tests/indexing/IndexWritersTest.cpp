@@ -7,6 +7,7 @@
 #include "extract/Fixtures.h"
 #include "index/IndexStore.h"
 #include "index/Statement.h"
+#include "indexing/UnitVectorEmbedder.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -19,41 +20,8 @@
 
 namespace {
 
-class CountingEmbedder : public Embedder {
-public:
-    CountingEmbedder() {
-        m_info.model = QStringLiteral("fake");
-        m_info.revision = QStringLiteral("abcdef0123");
-        m_info.runtime = QStringLiteral("builtin");
-        m_info.dtype = QStringLiteral("f32");
-    }
-    const WorkerInfo& info() const override { return m_info; }
-    std::vector<std::vector<float>> embedTexts(const QStringList& texts) override {
-        std::vector<std::vector<float>> out;
-        for (const QString& text : texts) out.push_back(vector(qHash(text)));
-        return out;
-    }
-    std::vector<Embedding> embedImages(const QStringList& paths, int) override {
-        std::vector<Embedding> out;
-        for (const QString& path : paths) out.push_back(Embedding{vector(qHash(path)), std::nullopt});
-        return out;
-    }
-    std::vector<Embedding> embedAudio(const QStringList& paths) override {
-        return std::vector<Embedding>(size_t(paths.size()), Embedding{std::nullopt, QStringLiteral("no audio")});
-    }
-    void close() override {}
-
-private:
-    static std::vector<float> vector(size_t seed) {
-        std::vector<float> v(768, 0.0f);
-        v[seed % 768] = 1.0f;
-        return v;
-    }
-    WorkerInfo m_info;
-};
-
 std::unique_ptr<Indexer> makeIndexer(const std::shared_ptr<IndexStore>& store) {
-    auto indexer = std::make_unique<Indexer>(store, IndexOptions(), [] { return std::make_unique<CountingEmbedder>(); });
+    auto indexer = std::make_unique<Indexer>(store, IndexOptions(), [] { return std::make_unique<UnitVectorEmbedder>(); });
     indexer->pause = 0;
     return indexer;
 }

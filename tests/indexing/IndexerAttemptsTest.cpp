@@ -7,6 +7,7 @@
 #include "extract/Fixtures.h"
 #include "index/IndexStore.h"
 #include "index/Statement.h"
+#include "indexing/UnitVectorEmbedder.h"
 #include "support/TestSupport.h"
 
 #include <QDateTime>
@@ -21,37 +22,8 @@
 
 namespace {
 
-class TextEmbedder : public Embedder {
-public:
-    TextEmbedder() {
-        m_info.model = QStringLiteral("fake");
-        m_info.revision = QStringLiteral("abcdef0123");
-        m_info.runtime = QStringLiteral("builtin");
-        m_info.dtype = QStringLiteral("f32");
-    }
-    const WorkerInfo& info() const override { return m_info; }
-    std::vector<std::vector<float>> embedTexts(const QStringList& texts) override {
-        return std::vector<std::vector<float>>(size_t(texts.size()), unit());
-    }
-    std::vector<Embedding> embedImages(const QStringList& paths, int) override {
-        return std::vector<Embedding>(size_t(paths.size()), Embedding{unit(), std::nullopt});
-    }
-    std::vector<Embedding> embedAudio(const QStringList& paths) override {
-        return std::vector<Embedding>(size_t(paths.size()));
-    }
-    void close() override {}
-
-private:
-    static std::vector<float> unit() {
-        std::vector<float> v(768, 0.0f);
-        v[0] = 1.0f;
-        return v;
-    }
-    WorkerInfo m_info;
-};
-
 std::unique_ptr<Indexer> makeIndexer(const std::shared_ptr<IndexStore>& store) {
-    auto indexer = std::make_unique<Indexer>(store, IndexOptions(), [] { return std::make_unique<TextEmbedder>(); });
+    auto indexer = std::make_unique<Indexer>(store, IndexOptions(), [] { return std::make_unique<UnitVectorEmbedder>(); });
     indexer->pause = 0;
     return indexer;
 }

@@ -5,38 +5,13 @@
 
 #include "index/IndexStore.h"
 #include "index/Statement.h"
+#include "indexing/UnitVectorEmbedder.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-class TextEmbedder : public Embedder {
-public:
-    TextEmbedder() {
-        m_info.model = QStringLiteral("fake");
-        m_info.revision = QStringLiteral("abcdef0123");
-        m_info.runtime = QStringLiteral("builtin");
-        m_info.dtype = QStringLiteral("f32");
-    }
-    const WorkerInfo& info() const override { return m_info; }
-    std::vector<std::vector<float>> embedTexts(const QStringList& texts) override {
-        std::vector<float> v(768, 0.0f);
-        v[1] = 1.0f;
-        return std::vector<std::vector<float>>(size_t(texts.size()), v);
-    }
-    std::vector<Embedding> embedImages(const QStringList& paths, int) override {
-        return std::vector<Embedding>(size_t(paths.size()));
-    }
-    std::vector<Embedding> embedAudio(const QStringList& paths) override {
-        return std::vector<Embedding>(size_t(paths.size()));
-    }
-    void close() override {}
-
-private:
-    WorkerInfo m_info;
-};
 
 std::map<QString, QString> states(IndexStore& store) {
     std::map<QString, QString> out;
@@ -63,7 +38,7 @@ TEST(VanishedRoot, ItsFilesWaitForItsReturnInsteadOfFailing) {
     IndexOptions options;
     options.docStep = 4;
     auto store = std::make_shared<IndexStore>(index.path(), IndexStore::mainFile);
-    Indexer indexer(store, options, [] { return std::make_unique<TextEmbedder>(); });
+    Indexer indexer(store, options, [] { return std::make_unique<UnitVectorEmbedder>(); });
     indexer.pause = 0;
     indexer.sync({root});
 
@@ -103,7 +78,7 @@ TEST(VanishedRoot, AFileDeletedFromAFolderThatIsThereStillFails) {
     TempFolder tree, index;
     const QString gone = tree.write(QStringLiteral("docs/gone.txt"), "A file deleted before its turn.");
     auto store = std::make_shared<IndexStore>(index.path(), IndexStore::mainFile);
-    Indexer indexer(store, IndexOptions(), [] { return std::make_unique<TextEmbedder>(); });
+    Indexer indexer(store, IndexOptions(), [] { return std::make_unique<UnitVectorEmbedder>(); });
     indexer.pause = 0;
     indexer.sync({tree.file(QStringLiteral("docs"))});
     QFile::remove(gone);
