@@ -28,6 +28,8 @@ packages=(
   fonts-dejavu-core attr file
   # copy-on-write clone tests on a loop-mounted volume
   btrfs-progs
+  # the tool the duplicate-scan benchmark compares itself with
+  jdupes
   # tests and benchmarks (OpenBLAS: the matrix-multiply peak the encoder is measured against)
   libgtest-dev libgmock-dev googletest libbenchmark-dev libopenblas-dev
 )
