@@ -1,6 +1,6 @@
 # Every library the core, the helper and the tests link. The packages come from
 # scripts/install-deps.sh.
-find_package(Qt6 REQUIRED COMPONENTS Core Gui DBus)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui DBus Widgets Svg)
 find_package(SQLite3 REQUIRED)
 find_package(ICU REQUIRED COMPONENTS uc i18n data)
 find_package(nlohmann_json 3.10 REQUIRED)
