@@ -1,17 +1,7 @@
-// The desktop application's entry point.
-#include <QApplication>
-#include <QTextStream>
+// The desktop application's entry point; the start-up order lives in AppDelegate.
+#include "shell/AppDelegate.h"
 
-int main(int argc, char **argv)
+int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tallowmere"));
-    QApplication::setApplicationVersion(QStringLiteral(TALLOWMERE_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("tallowmere"));
-    if (app.arguments().contains(QStringLiteral("--version"))) {
-        QTextStream(stdout) << "tallowmere " << TALLOWMERE_VERSION << "\n";
-        return 0;
-    }
-    QTextStream(stderr) << "tallowmere: the application window is not built yet; use furrow\n";
-    return 1;
+    return AppDelegate::main(argc, argv);
 }

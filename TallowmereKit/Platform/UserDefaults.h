@@ -51,6 +51,10 @@ public:
     std::optional<nlohmann::json> dictionary(const QString& key) const;
     // The value whatever its type (launch arguments first); none when absent.
     std::optional<nlohmann::json> value(const QString& key) const;
+    // The value given for this process only on the command line ("-key value"),
+    // whatever the suite file holds; development switches are read from here
+    // so that nothing stored can turn them on.
+    std::optional<nlohmann::json> launchArgument(const QString& key) const;
     // Every stored key and value (the launch-argument layer left out).
     nlohmann::json persistentValues() const;
 

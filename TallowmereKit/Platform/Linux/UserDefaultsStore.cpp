@@ -179,6 +179,13 @@ std::optional<json> UserDefaults::value(const QString& key) const {
     return std::nullopt;
 }
 
+std::optional<json> UserDefaults::launchArgument(const QString& key) const {
+    const std::string name = utf8(key);
+    std::lock_guard guard(m_state->lock);
+    if (auto found = m_state->arguments.find(name); found != m_state->arguments.end()) return *found;
+    return std::nullopt;
+}
+
 json UserDefaults::persistentValues() const {
     std::lock_guard guard(m_state->lock);
     return m_state->values;

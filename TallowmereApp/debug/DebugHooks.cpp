@@ -1,0 +1,333 @@
+// DebugHooks: the dispatcher, the window scenario and the timed actions.
+#include "debug/DebugHooks.h"
+
+#include "Platform/AppPaths.h"
+#include "Platform/UserDefaults.h"
+#include "debug/Snapshot.h"
+#include "index/FolderSelection.h"
+#include "shell/AddFoldersController.h"
+#include "shell/AppController.h"
+#include "shell/AppLog.h"
+#include "shell/CrashReporter.h"
+#include "shell/FolderDiagnosticsHubView.h"
+#include "shell/FolderHealth.h"
+#include "shell/LogText.h"
+#include "shell/Updates.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <nlohmann/json.hpp>
+
+namespace DebugHooks {
+
+namespace {
+
+const QStringList drivingKeys{"debugOnboarding", "debugWindow", "debugQuery", "debugLoginItem", "debugWaitForIndex",
+                              "debugMenu",       "debugMenuView", "debugIcon", "debugKeys", "debugType"};
+
+std::optional<nlohmann::json> argument(const QString& key) {
+    return UserDefaults::standard().launchArgument(key);
+}
+
+std::optional<QString> textArgument(const QString& key) {
+    const auto value = argument(key);
+    if (!value) return std::nullopt;
+    if (value->is_string()) return QString::fromStdString(value->get<std::string>());
+    return QString::fromStdString(value->dump());
+}
+
+bool boolArgument(const QString& key) {
+    const auto value = argument(key);
+    return value && value->is_boolean() && value->get<bool>();
+}
+
+double secondsArgument(const QString& key) {
+    const auto value = argument(key);
+    return value && value->is_number() ? value->get<double>() : 0.0;
+}
+
+QString expandTilde(const QString& path) {
+    if (path == u"~") return AppPaths::home();
+    if (path.startsWith(QStringLiteral("~/"))) return AppPaths::home() + path.mid(1);
+    return path;
+}
+
+void after(double seconds, std::function<void()> action) {
+    QTimer::singleShot(int(std::max(0.0, seconds) * 1000), qApp, std::move(action));
+}
+
+void quitIfAsked() {
+    if (boolArgument(QStringLiteral("debugQuit"))) {
+        AppLog::shared().write(QStringLiteral("debug: quitting"));
+        QApplication::quit();
+    }
+}
+
+QStringList pathsOf(const QString& value) {
+    QStringList result;
+    for (const QString& piece : value.split(QLatin1Char(':'), Qt::SkipEmptyParts)) result << FolderSelection::canonicalURL(piece);
+    return result;
+}
+
+// A report as the crash handler writes it, for photographing the prompt.
+CrashReporter::CrashReportSummary sampleCrash() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Tallowmere-sample.ips"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QByteArrayLiteral(
+            "{\"app_name\":\"Tallowmere\",\"app_version\":\"" TALLOWMERE_VERSION "\",\"build_version\":\"" TALLOWMERE_VERSION
+            "\",\"os_version\":\"Linux 6.1.0 (x86_64)\",\"timestamp\":\"2026-12-16 09:05:03 +0000\"}\n"
+            "{\"exception\":{\"type\":\"EXC_BAD_ACCESS\",\"signal\":\"SIGSEGV\"},\"termination\":{\"indicator\":\"SIGSEGV\"},"
+            "\"faultingThread\":0,\"threads\":[{\"frames\":[{\"imageIndex\":0,\"imageOffset\":4096},"
+            "{\"imageIndex\":1,\"symbol\":\"QWidget::event(QEvent*)\",\"symbolLocation\":56},"
+            "{\"imageIndex\":2,\"imageOffset\":165432}]}],"
+            "\"usedImages\":[{\"name\":\"tallowmere\"},{\"name\":\"libQt6Widgets.so.6\"},{\"name\":\"libc.so.6\"}]}\n"));
+        file.close();
+    }
+    return CrashReporter::parseIPS(path, 0, qEnvironmentVariable("USER"), QDir::homePath()).value_or(CrashReporter::CrashReportSummary{});
+}
+
+struct Target {
+    std::function<bool()> ready = [] { return true; };
+    std::function<QString(const QString&)> writer;
+    std::function<void()> close;
+    AddFoldersController* sheet = nullptr;
+};
+
+bool allEstimated(AddFoldersController& sheet) {
+    FolderChoices* choices = sheet.choices();
+    if (!choices) return false;
+    for (const QString& row : choices->rows())
+        if (!choices->estimates().contains(row)) return false;
+    return true;
+}
+
+// "-debugChoices expand:NAME,toggle:NAME,off:NAME" on the open sheet's rows.
+void actOnChoices(FolderChoices& choices) {
+    const auto commands = textArgument(QStringLiteral("debugChoices"));
+    if (!commands) return;
+    for (const QString& command : commands->split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString verb = command.section(QLatin1Char(':'), 0, 0).trimmed();
+        const QString name = command.section(QLatin1Char(':'), 1).trimmed();
+        for (const QString& row : choices.rows()) {
+            if (QFileInfo(row).fileName() != name) continue;
+            if (verb == u"expand" && !choices.expanded().contains(row)) choices.toggleExpanded(row);
+            else if (verb == u"toggle") choices.toggle(row);
+        }
+        for (const QString& row : choices.rows())
+            for (const FolderEstimate& sub : choices.estimates().value(row).subfolders)
+                if (verb == u"subfolder" && QFileInfo(sub.folder).fileName() == name) choices.toggleSubfolder(sub.folder);
+    }
+    AppLog::shared().write(QStringLiteral("choices: %1 rows \u00B7 roots %2 \u00B7 skipping %3")
+                               .arg(choices.rows().size())
+                               .arg(LogText::list(choices.roots()), LogText::list(choices.skipped())));
+}
+
+QWidget* hostWindow(QWidget* content, const QString& title, const QSize& size) {
+    auto* window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(title);
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    window->resize(size);
+    return window;
+}
+
+void present(QWidget* window) {
+    if (AppController::offscreen()) {
+        window->ensurePolished();
+        window->adjustSize();
+        return;
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+Target open(const QString& target, const QString& option, AppController& controller) {
+    Target result;
+    if (target == u"settings") {
+        const QString tab = option == u"add" ? QStringLiteral("folders") : option == u"addcode" ? QStringLiteral("code")
+                            : option.isEmpty() ? QStringLiteral("general") : option;
+        controller.showSettings(tab);
+        if (option == u"add" || option == u"addcode") {
+            AddFoldersController& sheet = option == u"add" ? controller.addFoldersSheet() : controller.addCodeFoldersSheet();
+            sheet.begin(nullptr);
+            result.sheet = &sheet;
+            result.ready = [&sheet] { return allEstimated(sheet); };
+            result.writer = [&sheet](const QString& file) { return Snapshot::write(sheet.sheet(), file); };
+            result.close = [&sheet] { sheet.end(); };
+        }
+        return result;
+    }
+    if (target == u"hub") {
+        const bool compact = option == u"compact";
+        auto* hub = new FolderDiagnosticsHubView(controller.model(), controller, compact);
+        QPointer<QWidget> window = hostWindow(hub, QStringLiteral("Tallowmere"), compact ? QSize(460, 520) : QSize(720, 600));
+        present(window);
+        result.ready = [&controller] {
+            for (const QString& root : controller.model().settings().roots)
+                if (FolderHealth::shared().isChecking(root) || !FolderHealth::shared().answer(root)) return false;
+            return true;
+        };
+        result.writer = [window](const QString& file) { return Snapshot::write(window, file); };
+        result.close = [window] {
+            if (window) window->close();
+        };
+        return result;
+    }
+    if (target == u"crash") {
+        QPointer<QWidget> prompt = CrashReporter::makeCrashPrompt(sampleCrash(), QString());
+        present(prompt);
+        result.writer = [prompt](const QString& file) { return Snapshot::write(prompt, file); };
+        result.close = [prompt] {
+            if (prompt) prompt->close();
+        };
+        return result;
+    }
+    if (target == u"updates") {
+        static Updates* updates = new Updates(controller.model());
+        QPointer<QWidget> alert = updates->makeUnavailableAlert();
+        present(alert);
+        result.writer = [alert](const QString& file) { return Snapshot::write(alert, file); };
+        result.close = [alert] {
+            if (alert) alert->close();
+        };
+        return result;
+    }
+    // The browsing window, not built yet: its stand-in logs the request.
+    controller.showBrowsingWindow();
+    result.writer = [](const QString&) { return QStringLiteral("noWindow"); };
+    return result;
+}
+
+void showWindow(const QString& value, AppController& controller) {
+    const qint64 started = QDateTime::currentMSecsSinceEpoch();
+    const QStringList pieces = value.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    const QString target = pieces.value(0), option = pieces.value(1);
+    const double delay = 0.5 + secondsArgument(QStringLiteral("debugWindowAfter"));
+    after(delay, [&controller, value, target, option, started] {
+        auto shown = std::make_shared<Target>(open(target, option, controller));
+        waitUntil(shown->ready, QDateTime::currentDateTime().addSecs(30), [&controller, value, shown, started] {
+            AppLog::shared().write(QStringLiteral("window: %1 loaded in %2 ms (after a 0.5 s launch delay)")
+                                       .arg(value)
+                                       .arg(QDateTime::currentMSecsSinceEpoch() - started));
+            if (shown->sheet && shown->sheet->choices()) actOnChoices(*shown->sheet->choices());
+            waitUntil(shown->ready, QDateTime::currentDateTime().addSecs(30), [&controller, value, shown] {
+                // Let layouts and repaints settle before the picture.
+                after(0.6, [&controller, value, shown] {
+                    if (const auto file = snapshotPath(std::nullopt); file && shown->writer) {
+                        const QString failure = boolArgument(QStringLiteral("debugSnapshotScreen")) ? Snapshot::writeScreen(*file)
+                                                                                                    : shown->writer(*file);
+                        AppLog::shared().write(failure.isEmpty() ? QStringLiteral("snapshot: %1 \u2192 %2").arg(value, *file)
+                                                                 : QStringLiteral("snapshot of %1 failed: %2").arg(value, failure));
+                    }
+                    if (boolArgument(QStringLiteral("debugAdd")) && shown->sheet && shown->sheet->choices()) {
+                        const bool code = shown->sheet->code();
+                        shown->sheet->add();
+                        const AppSettings& s = controller.model().settings();
+                        AppLog::shared().write(code ? QStringLiteral("debug: added; code folders %1 \u00B7 skipping %2")
+                                                          .arg(LogText::list(s.codeRoots), LogText::list(s.codeExcluded))
+                                                    : QStringLiteral("debug: added; folders %1 \u00B7 skipping %2")
+                                                          .arg(LogText::list(s.roots), LogText::list(s.excludedFolders)));
+                    }
+                    if (boolArgument(QStringLiteral("debugCloseWindow")) && shown->close) {
+                        shown->close();
+                        AppLog::shared().write(QStringLiteral("window: closed"));
+                    }
+                    quitIfAsked();
+                });
+            });
+        });
+    });
+}
+
+} // namespace
+
+bool drivesUI() {
+    for (const QString& key : drivingKeys)
+        if (argument(key)) return true;
+    return false;
+}
+
+std::optional<QString> snapshotPath(const QString& setting, const std::optional<QString>& suffix) {
+    const QString path = expandTilde(setting);
+    if (!suffix) return path;
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString folder = path.left(path.size() - name.size());
+    return folder + stem + QLatin1Char('-') + *suffix + QStringLiteral(".png");
+}
+
+std::optional<QString> snapshotPath(const std::optional<QString>& suffix) {
+    const auto setting = textArgument(QStringLiteral("debugSnapshot"));
+    if (!setting) return std::nullopt;
+    return snapshotPath(*setting, suffix);
+}
+
+void waitUntil(std::function<bool()> condition, const QDateTime& deadline, std::function<void()> then) {
+    if (condition() || QDateTime::currentDateTime() > deadline) {
+        then();
+        return;
+    }
+    QTimer::singleShot(250, qApp, [condition, deadline, then] { waitUntil(condition, deadline, then); });
+}
+
+void run(AppController& controller) {
+    if (const auto onboarding = textArgument(QStringLiteral("debugOnboarding")); onboarding == u"auto") {
+        AppLog::shared().write(QStringLiteral("first launch: onboarding didn't open (the first-run window is not built yet)"));
+        after(0.5, [] { QApplication::quit(); });
+        return;
+    }
+    if (const auto window = textArgument(QStringLiteral("debugWindow"))) {
+        showWindow(*window, controller);
+        return;
+    }
+    if (boolArgument(QStringLiteral("debugLoginItem"))) {
+        after(0.5, [&controller] {
+            const auto on = controller.setLaunchAtLogin(true);
+            AppLog::shared().write(QStringLiteral("debug: login item on \u2192 ") + on.value_or(QStringLiteral("ok")));
+            const auto off = controller.setLaunchAtLogin(false);
+            AppLog::shared().write(QStringLiteral("debug: login item off \u2192 ") + off.value_or(QStringLiteral("ok")));
+            quitIfAsked();
+        });
+        return;
+    }
+    if (argument(QStringLiteral("debugPauseAfter")))
+        after(secondsArgument(QStringLiteral("debugPauseAfter")), [&controller] {
+            AppLog::shared().write(QStringLiteral("debug: Pause"));
+            if (controller.services().engine) controller.services().engine->setPaused(true);
+        });
+    if (argument(QStringLiteral("debugResumeAfter")))
+        after(secondsArgument(QStringLiteral("debugResumeAfter")), [&controller] {
+            AppLog::shared().write(QStringLiteral("debug: Resume"));
+            if (controller.services().engine) controller.services().engine->setPaused(false);
+        });
+    if (const auto folders = textArgument(QStringLiteral("debugFolders")))
+        after(secondsArgument(QStringLiteral("debugFoldersAfter")), [&controller, value = *folders] {
+            AppLog::shared().write(QStringLiteral("debug: folders \u2192 ") + value);
+            controller.applyFolders(pathsOf(value), std::nullopt, std::nullopt);
+        });
+    if (const auto folders = textArgument(QStringLiteral("debugCodeFolders")))
+        after(secondsArgument(QStringLiteral("debugCodeFoldersAfter")), [&controller, value = *folders] {
+            AppLog::shared().write(QStringLiteral("debug: code folders \u2192 ") + value);
+            controller.applyCodeFolders(value == u"off" ? QStringList() : pathsOf(value), {});
+        });
+    if (argument(QStringLiteral("debugQuitAfter")))
+        after(secondsArgument(QStringLiteral("debugQuitAfter")), [] {
+            AppLog::shared().write(QStringLiteral("debug: quitting"));
+            QApplication::quit();
+        });
+}
+
+} // namespace DebugHooks

@@ -1,0 +1,520 @@
+// AppController: construction, start, the folder operations and the router.
+#include "shell/AppController.h"
+
+#include "Platform/AppPaths.h"
+#include "Platform/UserDefaults.h"
+#include "index/FolderSelection.h"
+#include "index/Model.h"
+#include "shell/AddFoldersController.h"
+#include "shell/AppLog.h"
+#include "shell/FolderDiagnostic.h"
+#include "shell/FolderHealth.h"
+#include "shell/LaunchAtLogin.h"
+#include "shell/LogText.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSet>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+
+namespace {
+
+QPointer<AppController> sharedController;
+std::optional<bool> offscreenOverride;
+
+QString name(const QString& path) {
+    return LogText::lastComponent(path);
+}
+
+QStringList canonical(const QStringList& paths) {
+    QStringList result;
+    for (const QString& path : paths) result << FolderSelection::canonicalURL(path);
+    return result;
+}
+
+bool isDirectory(const QString& path) {
+    return QFileInfo(path).isDir();
+}
+
+} // namespace
+
+AppController::AppController(const AppSettings& settings, ShellServices services, UserDefaults& store,
+                             PowerPolicy::Environment environment, bool watchSystem, QObject* parent)
+    : QObject(parent), m_services(services), m_store(store) {
+    m_model = std::make_unique<AppModel>(settings);
+    m_power = std::make_unique<PowerPolicy>(
+        settings.indexOnBattery, std::move(environment),
+        [this](const std::optional<QString>& blocker) {
+            if (m_services.engine) m_services.engine->setBackfillBlocker(blocker);
+        },
+        watchSystem);
+    AppLog::shared().write(QStringLiteral("power: %1, backfill %2")
+                               .arg(m_power->onAC() ? QStringLiteral("AC") : QStringLiteral("battery"),
+                                    m_power->blocker() ? QStringLiteral("waits (") + *m_power->blocker() + QLatin1Char(')')
+                                                       : QStringLiteral("may run")));
+    if (m_services.engine) {
+        m_services.engine->setBackfillBlocker(m_power->blocker());
+        m_services.engine->onStatus = [this](const IndexStatus& status) { statusArrived(status); };
+    }
+    sharedController = this;
+}
+
+AppController::~AppController() {
+    if (m_services.engine) m_services.engine->onStatus = nullptr;
+}
+
+AppController* AppController::shared() {
+    return sharedController.data();
+}
+
+bool AppController::offscreen() {
+    if (offscreenOverride) return *offscreenOverride;
+    static const bool value = [] {
+        const auto argument = UserDefaults::standard().launchArgument(QStringLiteral("debugOffscreen"));
+        return argument && argument->is_boolean() && argument->get<bool>();
+    }();
+    return value;
+}
+
+void AppController::setOffscreenForTesting(bool value) {
+    offscreenOverride = value;
+}
+
+void AppController::toast(const QString& message, const QString& icon) {
+    if (m_services.ui) m_services.ui->toast(message, icon);
+}
+
+void AppController::start(bool showWindow) {
+    completeStartup(showWindow);
+}
+
+void AppController::completeStartup(bool showWindow) {
+    if (m_isStarted) return;
+    m_isStarted = true;
+    const QString hotkey = m_model->settings().hotkey;
+    if (m_services.ui) {
+        const bool registered = m_services.ui->registerHotkey(hotkey);
+        m_model->setHotkey(registered ? std::optional<QString>(hotkey) : std::nullopt);
+        AppLog::shared().write(registered ? QStringLiteral("hotkey ") + hotkey
+                                          : QStringLiteral("hotkey ") + hotkey + QStringLiteral(" is taken by another app"));
+    }
+    startBackgroundServicesIfNeeded();
+    FolderHealth::shared().refresh(m_model->settings().roots);
+    if (!m_model->settings().onboarded) showOnboarding();
+    else if (showWindow) showBrowsingWindow();
+}
+
+void AppController::startBackgroundServicesIfNeeded() {
+    if (m_engineStarted || !m_services.engine) return;
+    m_engineStarted = true;
+    m_services.engine->setPaused(false);
+    m_services.engine->start();
+}
+
+void AppController::statusArrived(const IndexStatus& status) {
+    const IndexStatus before = m_model->status();
+    const QString lineBefore = m_model->statusLine();
+    m_model->setStatus(status);
+    const QString line = m_model->statusLine();
+    if (line != lineBefore) AppLog::shared().write(QStringLiteral("status: ") + line);
+    const bool idleAndDone = status.activity.kind == IndexActivity::Kind::idle && status.pending == 0
+                             && status.unfinished == 0 && status.code.pending == 0 && !status.code.indexing;
+    if ((status.paused || idleAndDone) && m_power->allowBatteryOnce) {
+        m_power->allowBatteryOnce = false;
+        m_power->reevaluate();
+    }
+    (void)before;
+}
+
+void AppController::applyFolders(const QStringList& given, const std::optional<QStringList>& excluded,
+                                 const std::optional<QStringList>& types) {
+    const AppSettings& settings = m_model->settings();
+    const QStringList chosen = canonical(given);
+    const QStringList skipped = excluded ? canonical(*excluded) : canonical(settings.excludedFolders);
+    const FolderSelection selection(chosen, skipped);
+    const QStringList folders = canonical(selection.folders());
+    const QStringList skips = canonical(selection.effectiveSkips());
+    const QStringList newTypes = types ? *types : settings.excludedTypes;
+    if (folders.size() < selection.chosen.size())
+        AppLog::shared().write(QStringLiteral("folders: %1 inside another chosen folder, already covered")
+                                   .arg(selection.chosen.size() - folders.size()));
+    if (folders == settings.roots && skips == settings.excludedFolders && newTypes == settings.excludedTypes) return;
+    AppSettings::save(m_store, QStringLiteral("roots"), folders);
+    AppSettings::save(m_store, QStringLiteral("excludedFolders"), skips);
+    m_store.setStringArray(QStringLiteral("excludedTypes"), newTypes);
+    m_model->editSettings().roots = folders;
+    m_model->editSettings().excludedFolders = skips;
+    m_model->editSettings().excludedTypes = newTypes;
+    FolderHealth::shared().refresh(folders);
+    if (m_services.engine) m_services.engine->setFolders(folders, skips, newTypes);
+}
+
+void AppController::applyCodeFolders(const QStringList& given, const QStringList& excluded) {
+    const FolderSelection selection(canonical(given), canonical(excluded));
+    const QStringList folders = canonical(selection.folders());
+    const QStringList skips = canonical(selection.effectiveSkips());
+    const AppSettings& settings = m_model->settings();
+    if (folders == settings.codeRoots && skips == settings.codeExcluded) return;
+    AppSettings::save(m_store, QStringLiteral("codeRoots"), folders);
+    AppSettings::save(m_store, QStringLiteral("codeExcludedFolders"), skips);
+    m_model->editSettings().codeRoots = folders;
+    m_model->editSettings().codeExcluded = skips;
+    if (m_services.engine) m_services.engine->setCodeFolders(folders, skips);
+}
+
+bool AppController::addFolder(const QString& path, QWidget* window) {
+    const QString candidate = FolderSelection::canonicalURL(path);
+    const QStringList existing = canonical(m_model->settings().roots);
+    if (existing.contains(candidate)) {
+        toast(QStringLiteral("'%1' is already indexed").arg(name(path)), QStringLiteral("checkmark.circle"));
+        return false;
+    }
+    for (const QString& root : existing) {
+        if (FolderSelection::isInside(candidate, root)) {
+            toast(QStringLiteral("'%1' is already covered by '%2'").arg(name(path), name(root)),
+                  QStringLiteral("info.circle"));
+            return false;
+        }
+    }
+    applyFolders(m_model->settings().roots + QStringList{path}, std::nullopt, std::nullopt);
+    if (checkFolderAccess(path))
+        toast(QStringLiteral("Added '%1' \u2014 indexing started").arg(name(path)), QStringLiteral("folder.badge.plus"));
+    else
+        unlockFolder(path, window, nullptr);
+    return true;
+}
+
+void AppController::chooseAndAddFolder(QWidget* window) {
+    QPointer<AppController> self(this);
+    pickFolders(window, tr("Add to Tallow"), [self, window](const QStringList& folders) {
+        if (!self) return;
+        for (const QString& folder : folders) self->addFolder(folder, window);
+    });
+}
+
+void AppController::removeFolder(const QString& path) {
+    QStringList kept;
+    for (const QString& root : m_model->settings().roots)
+        if (root != path) kept << root;
+    applyFolders(kept, std::nullopt, std::nullopt);
+}
+
+void AppController::addQuickstartFolders() {
+    const QString home = AppPaths::home();
+    int added = 0;
+    for (const QString& folder : {home + QStringLiteral("/Downloads"), home + QStringLiteral("/Desktop")}) {
+        const QString path = FolderSelection::canonicalURL(folder);
+        if (!isDirectory(path)) continue;
+        if (addFolder(path, nullptr)) ++added;
+    }
+    if (added > 0) toast(QStringLiteral("Added Desktop & Downloads \u2014 indexing started"), QStringLiteral("folder.badge.plus"));
+}
+
+// A chosen folder that is a file (not a folder) goes too: it can never be
+// searched, and keeping it would only keep the warning up.
+void AppController::removeAllUnavailableFolders() {
+    const QStringList unavailable = m_model->unavailableRoots();
+    QSet<QString> remove;
+    for (const QString& root : unavailable) {
+        const auto diagnostic = FolderDiagnostic::diagnose(root);
+        if (!diagnostic) {
+            if (!QFileInfo::exists(root)) remove.insert(root);
+            continue;
+        }
+        if (diagnostic->issue != FolderAccessIssue::permissionDenied) remove.insert(root);
+    }
+    if (!remove.isEmpty()) {
+        QStringList kept;
+        for (const QString& root : m_model->settings().roots)
+            if (!remove.contains(root)) kept << root;
+        applyFolders(kept, std::nullopt, std::nullopt);
+        toast(QStringLiteral("Cleaned missing folders from search"), QStringLiteral("trash"));
+    } else if (!unavailable.isEmpty()) {
+        toast(QStringLiteral("Unavailable folders require macOS permissions to search"), QStringLiteral("lock.triangle.fill"));
+    }
+}
+
+void AppController::locateAndReplaceFolder(const QString& oldPath, QWidget* window) {
+    QPointer<AppController> self(this);
+    pickFolders(window, tr("Locate Folder"), [self, oldPath](const QStringList& picked) {
+        if (!self || picked.isEmpty()) return;
+        const QString replacement = picked.first();
+        QStringList kept;
+        for (const QString& root : self->m_model->settings().roots)
+            if (root != oldPath) kept << root;
+        if (!kept.contains(replacement)) kept << replacement;
+        self->applyFolders(kept, std::nullopt, std::nullopt);
+        self->toast(QStringLiteral("Updated '%1' to '%2'").arg(name(oldPath), name(replacement)),
+                    QStringLiteral("folder.badge.gearshape"));
+    });
+}
+
+void AppController::setExcluded(const QStringList& folders) {
+    const QStringList before = m_model->settings().excludedFolders;
+    applyFolders(m_model->settings().roots, folders, m_model->settings().excludedTypes);
+    if (folders.size() > before.size() && m_model->settings().excludedFolders == before)
+        toast(QStringLiteral("Only subfolders inside your indexed folders can be skipped"), QStringLiteral("info.circle"));
+}
+
+void AppController::removeCodeFolder(const QString& path) {
+    QStringList roots, excluded;
+    for (const QString& root : m_model->settings().codeRoots)
+        if (root != path) roots << root;
+    for (const QString& skip : m_model->settings().codeExcluded)
+        if (!FolderSelection::isInside(skip, path)) excluded << skip;
+    applyCodeFolders(roots, excluded);
+}
+
+bool AppController::checkFolderAccess(const QString& path) {
+    return !FolderDiagnostic::diagnose(path).has_value();
+}
+
+// Linux has no per-folder grant panel: the user fixes permissions outside the
+// application (chmod, a mount), then confirms; the folder is tested again.
+void AppController::unlockFolder(const QString& path, QWidget* window, std::function<void(bool)> completion) {
+    QPointer<AppController> self(this);
+    pickFolders(window, tr("Grant Access"), [self, path, completion](const QStringList& picked) {
+        if (!self || picked.isEmpty() || !checkFolderAccess(path)) {
+            if (completion) completion(false);
+            return;
+        }
+        const QString canonicalPath = FolderSelection::canonicalURL(path);
+        IndexStatus& status = self->m_model->editStatus();
+        auto drop = [&](QStringList& list) {
+            list.erase(std::remove_if(list.begin(), list.end(),
+                                      [&](const QString& p) { return p == path || p == canonicalPath; }),
+                       list.end());
+        };
+        drop(status.unreadableRoots);
+        drop(status.code.unreadableRoots);
+        if (self->m_services.engine) self->m_services.engine->volumesChanged();
+        self->toast(QStringLiteral("Access granted to '%1' \u2014 indexing started").arg(name(path)),
+                    QStringLiteral("checkmark.circle.fill"));
+        if (completion) completion(true);
+    });
+}
+
+bool AppController::recheckUnreadableRoots() {
+    const IndexStatus& status = m_model->status();
+    QStringList restored, stillUnreadable, codeStillUnreadable, reappeared, stillMissing;
+    for (const QString& path : status.unreadableRoots) (checkFolderAccess(path) ? restored : stillUnreadable) << path;
+    for (const QString& path : status.code.unreadableRoots) (checkFolderAccess(path) ? restored : codeStillUnreadable) << path;
+    for (const QString& path : status.missingRoots) (isDirectory(path) ? reappeared : stillMissing) << path;
+    if (restored.isEmpty() && reappeared.isEmpty()) return false;
+    IndexStatus& edited = m_model->editStatus();
+    edited.unreadableRoots = stillUnreadable;
+    edited.code.unreadableRoots = codeStillUnreadable;
+    edited.missingRoots = stillMissing;
+    if (m_services.engine) m_services.engine->volumesChanged();
+    const QStringList back = restored + reappeared;
+    QStringList names;
+    for (const QString& path : back) names << name(path);
+    toast(QStringLiteral("Access restored for %1 \u2014 indexing resumed").arg(names.join(QStringLiteral(", "))),
+          QStringLiteral("lock.open.fill"));
+    AppLog::shared().write(QStringLiteral("permissions: auto-detected restored access to ") + LogText::list(back, false));
+    return true;
+}
+
+void AppController::volumeChanged(const std::optional<QString>& path) {
+    if (!path) return;
+    const QString prefix = path->endsWith(QLatin1Char('/')) ? *path : *path + QLatin1Char('/');
+    auto concerns = [&](const QStringList& roots) {
+        return std::any_of(roots.begin(), roots.end(),
+                           [&](const QString& root) { return root == *path || root.startsWith(prefix); });
+    };
+    const AppSettings& settings = m_model->settings();
+    const IndexStatus& status = m_model->status();
+    if (!concerns(settings.roots) && !concerns(settings.codeRoots) && status.missingRoots.isEmpty()
+        && status.code.missingRoots.isEmpty())
+        return;
+    AppLog::shared().write(QStringLiteral("volume: %1 came or went").arg(*path));
+    FolderHealth::shared().refresh(settings.roots);
+    if (m_services.engine) m_services.engine->volumesChanged();
+    if (m_services.window && m_services.window->isWindowVisible() && m_services.ui) m_services.ui->refreshSettings();
+}
+
+void AppController::setExcludedTypes(const QString& text) {
+    const QSet<QString> set = IndexOptions::extensions(text);
+    QStringList types(set.begin(), set.end());
+    std::sort(types.begin(), types.end());
+    if (types == m_model->settings().excludedTypes) return;
+    m_store.setStringArray(QStringLiteral("excludedTypes"), types);
+    m_model->editSettings().excludedTypes = types;
+    if (m_services.engine)
+        m_services.engine->setFolders(m_model->settings().roots, m_model->settings().excludedFolders, types);
+}
+
+void AppController::setIndexOnBattery(bool on) {
+    m_store.setBool(QStringLiteral("indexOnBattery"), on);
+    m_model->editSettings().indexOnBattery = on;
+    m_power->indexOnBattery = on;
+    if (!on) m_power->allowBatteryOnce = false;
+    m_power->reevaluate();
+}
+
+std::optional<QString> AppController::setLaunchAtLogin(bool on) {
+    if (LaunchAtLogin::isEnabled() == on) return std::nullopt;
+    const auto error = LaunchAtLogin::setEnabled(on, QCoreApplication::applicationFilePath());
+    AppLog::shared().write(QStringLiteral("login item: ") + (error ? *error : (on ? QStringLiteral("on") : QStringLiteral("off"))));
+    return error;
+}
+
+void AppController::indexNowOnBattery() {
+    if (m_services.engine && m_model->status().paused) m_services.engine->setPaused(false);
+    m_power->allowBatteryOnce = true;
+    m_power->reevaluate();
+    const auto blocker = m_power->blocker();
+    if (!blocker) toast(tr("Indexing this pass on battery"), QStringLiteral("bolt.fill"));
+    else if (*blocker == u"Low Power Mode") toast(tr("Turn off Low Power Mode to index on battery"), QStringLiteral("bolt.slash"));
+    else if (*blocker == u"Mac is warm") toast(tr("Waiting for your Mac to cool down first"), QStringLiteral("thermometer.medium"));
+    else toast(tr("Indexing waiting (%1)").arg(tr(blocker->toUtf8().constData())), QStringLiteral("exclamationmark.triangle"));
+}
+
+void AppController::showOnboarding() {
+    if (m_services.ui) m_services.ui->showOnboarding();
+    Q_EMIT activationRequested();
+}
+
+void AppController::showBrowsingWindow() {
+    if (!m_services.window) return;
+    m_services.window->show(std::nullopt, std::nullopt);
+    Q_EMIT activationRequested();
+}
+
+void AppController::showPanel() {
+    if (m_services.panel) m_services.panel->show(false);
+    Q_EMIT activationRequested();
+}
+
+void AppController::showSettings(const QString& tab) {
+    if (!m_services.window) return;
+    showBrowsingWindow();
+    m_services.window->browse(QStringLiteral("settings:") + tab);
+    if (m_services.ui) m_services.ui->refreshSettings();
+}
+
+void AppController::findRelated(const QString& path) {
+    if (m_services.window) {
+        showBrowsingWindow();
+        m_services.window->findRelated(path);
+    }
+    Q_EMIT activationRequested();
+}
+
+void AppController::onboardingClosed() {
+    if (!m_model->settings().roots.isEmpty()) {
+        m_store.setBool(QStringLiteral("onboarded"), true);
+        m_model->editSettings().onboarded = true;
+    }
+}
+
+QWidget* AppController::sheetWindow() const {
+    if (offscreen()) return nullptr;
+    if (m_services.window && m_services.window->window()) return m_services.window->window();
+    return nullptr;
+}
+
+void AppController::chooseFolders() {
+    if (!m_model->settings().onboarded) {
+        showOnboarding();
+        return;
+    }
+    showSettings(QStringLiteral("folders"));
+    addFoldersSheet().begin(sheetWindow());
+}
+
+void AppController::chooseCodeFolders() {
+    showSettings(QStringLiteral("code"));
+    addCodeFoldersSheet().begin(sheetWindow());
+}
+
+AddFoldersController& AppController::addFoldersSheet() {
+    if (!m_addFolders) m_addFolders = std::make_unique<AddFoldersController>(*this, false);
+    return *m_addFolders;
+}
+
+AddFoldersController& AppController::addCodeFoldersSheet() {
+    if (!m_addCodeFolders) m_addCodeFolders = std::make_unique<AddFoldersController>(*this, true);
+    return *m_addCodeFolders;
+}
+
+void AppController::pickFolders(QWidget* window, const QString& prompt, std::function<void(const QStringList&)> then) {
+    if (m_picker) {
+        m_picker(window, prompt, [then](const QStringList& picked) { then(canonical(picked)); });
+        return;
+    }
+    if (offscreen()) {
+        then({});
+        return;
+    }
+    QFileDialog dialog(window, tr("Choose folders for Tallow to search."));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setLabelText(QFileDialog::Accept, prompt);
+    dialog.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    const QStringList picked = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    then(canonical(picked));
+}
+
+void AppController::handleURL(const QString& url) {
+    if (const auto route = UrlRoute::parse(url)) perform(*route);
+}
+
+void AppController::perform(const UrlRoute& route) {
+    using A = UrlRoute::Action;
+    if (route.needsConfirmation) {
+        const QString what = route.action == A::screenshot ? tr("Take a screenshot?")
+                                                           : tr("Open \u201C%1\u201D?").arg(name(route.path));
+        const QString detail = route.action == A::screenshot
+                                   ? tr("A link asked Tallow to capture the screen.")
+                                   : tr("A link asked Tallow to open a program or launcher: %1").arg(route.path);
+        if (!m_services.ui || !m_services.ui->confirm(what, detail)) {
+            AppLog::shared().write(QStringLiteral("url: refused ") + (route.action == A::screenshot ? QStringLiteral("a screenshot") : route.path));
+            return;
+        }
+    }
+    switch (route.action) {
+    case A::onboarding: showOnboarding(); break;
+    case A::panel:
+        if (m_services.panel) {
+            m_services.panel->show(false);
+            if (route.query && *route.query != m_services.panel->query()) m_services.panel->setQuery(*route.query);
+        }
+        break;
+    case A::window: showBrowsingWindow(); break;
+    case A::screenshot:
+        if (m_services.ui) m_services.ui->captureScreenshot(route.screenshotPrefix, route.screenshotFlags);
+        break;
+    case A::browse:
+        showBrowsingWindow();
+        if (m_services.window) m_services.window->browse(route.section);
+        break;
+    case A::settings: showSettings(route.tab); break;
+    case A::stage:
+        if (m_services.ui) {
+            m_services.ui->stage(route.path);
+            toast(tr("Staged %1").arg(name(route.path)), QStringLiteral("tray.and.arrow.down.fill"));
+        }
+        break;
+    case A::inspect:
+        showBrowsingWindow();
+        if (m_services.window) m_services.window->inspect(route.path, route.kind.value_or(QString()));
+        break;
+    case A::findRelated: findRelated(route.path); break;
+    case A::open:
+        if (m_services.engine)
+            m_services.engine->open(route.path, route.kind.value_or(QString()), route.location, route.excerpt);
+        break;
+    case A::library:
+        if (m_services.window) {
+            m_services.window->show(route.query.value_or(QString()), route.kind);
+            Q_EMIT activationRequested();
+        }
+        break;
+    }
+    if (route.bringToFront) Q_EMIT activationRequested();
+}

@@ -1,0 +1,110 @@
+// The one object that creates, owns and wires the application's long-lived
+// services: the model, the power policy, the engine and the windows reached
+// through ShellServices, and the add-folders sheets. Every edit of the chosen
+// folders goes through applyFolders() or applyCodeFolders(), which alone save
+// folder settings and tell the engine. Main thread; lives for the whole run.
+#pragma once
+
+#include "shell/AppModel.h"
+#include "shell/PowerPolicy.h"
+#include "shell/ShellLinks.h"
+#include "shell/UrlRoute.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class AddFoldersController;
+class QWidget;
+class UserDefaults;
+
+class AppController : public QObject {
+    Q_OBJECT
+public:
+    using FolderPicker = std::function<void(QWidget* window, const QString& prompt,
+                                             std::function<void(const QStringList&)> then)>;
+
+    // `store` is where folder settings are written (AppSettings::defaults()
+    // in the application); `environment` the power readings.
+    AppController(const AppSettings& settings, ShellServices services, UserDefaults& store,
+                  PowerPolicy::Environment environment = PowerPolicy::Environment::live(), bool watchSystem = true,
+                  QObject* parent = nullptr);
+    ~AppController() override;
+
+    static AppController* shared();
+    // "-debugOffscreen YES": windows are made but never shown.
+    static bool offscreen();
+    static void setOffscreenForTesting(bool value);
+
+    AppModel& model() { return *m_model; }
+    PowerPolicy& power() { return *m_power; }
+    const ShellServices& services() const { return m_services; }
+    bool isStarted() const { return m_isStarted; }
+
+    void start(bool showWindow);
+
+    // Folder application.
+    void applyFolders(const QStringList& folders, const std::optional<QStringList>& excluded,
+                      const std::optional<QStringList>& types);
+    void applyCodeFolders(const QStringList& folders, const QStringList& excluded);
+    // Searched folder edits.
+    bool addFolder(const QString& path, QWidget* window = nullptr);
+    void chooseAndAddFolder(QWidget* window = nullptr);
+    void removeFolder(const QString& path);
+    void addQuickstartFolders();
+    void removeAllUnavailableFolders();
+    void locateAndReplaceFolder(const QString& oldPath, QWidget* window = nullptr);
+    void setExcluded(const QStringList& folders);
+    void removeCodeFolder(const QString& path);
+    // Access.
+    static bool checkFolderAccess(const QString& path);
+    void unlockFolder(const QString& path, QWidget* window, std::function<void(bool)> completion);
+    bool recheckUnreadableRoots();
+    void volumeChanged(const std::optional<QString>& path);
+    // Settings through the controller.
+    void setExcludedTypes(const QString& text);
+    void setIndexOnBattery(bool on);
+    std::optional<QString> setLaunchAtLogin(bool on);
+    void indexNowOnBattery();
+    // Windows.
+    void showOnboarding();
+    void showSettings(const QString& tab);
+    void showBrowsingWindow();
+    void showPanel();
+    void findRelated(const QString& path);
+    void onboardingClosed();
+    void chooseFolders();
+    void chooseCodeFolders();
+    void pickFolders(QWidget* window, const QString& prompt, std::function<void(const QStringList&)> then);
+    void setFolderPicker(FolderPicker picker) { m_picker = std::move(picker); }
+    QWidget* sheetWindow() const;
+    AddFoldersController& addFoldersSheet();
+    AddFoldersController& addCodeFoldersSheet();
+
+    // The URL router: carries out one URL of the "tallowmere:" scheme.
+    void handleURL(const QString& url);
+    void perform(const UrlRoute& route);
+
+    // The engine's status report, on the main thread.
+    void statusArrived(const IndexStatus& status);
+
+Q_SIGNALS:
+    // Brought to the front (the delegate raises the application's window).
+    void activationRequested();
+
+private:
+    void toast(const QString& message, const QString& icon);
+    void completeStartup(bool showWindow);
+    void startBackgroundServicesIfNeeded();
+
+    ShellServices m_services;
+    UserDefaults& m_store;
+    std::unique_ptr<AppModel> m_model;
+    std::unique_ptr<PowerPolicy> m_power;
+    std::unique_ptr<AddFoldersController> m_addFolders;
+    std::unique_ptr<AddFoldersController> m_addCodeFolders;
+    FolderPicker m_picker;
+    bool m_isStarted = false;
+    bool m_engineStarted = false;
+};

@@ -1,0 +1,165 @@
+// AppDelegate: the start-up and shut-down sequences.
+#include "shell/AppDelegate.h"
+
+#include "Platform/UserDefaults.h"
+#include "debug/DebugHooks.h"
+#include "index/SafeSpecManager.h"
+#include "shell/AppController.h"
+#include "shell/AppLog.h"
+#include "shell/AppSettings.h"
+#include "shell/CrashHandler.h"
+#include "shell/CrashReporter.h"
+#include "shell/InstanceBus.h"
+#include "shell/Launch.h"
+#include "shell/LogText.h"
+#include "shell/LoggingStandIns.h"
+#include "shell/PrimaryInstanceLock.h"
+#include "shell/SignalPipe.h"
+#include "shell/Updates.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QMessageBox>
+#include <QTextStream>
+#include <QWidget>
+#include <csignal>
+#include <cstdlib>
+#include <unistd.h>
+
+#ifndef TALLOWMERE_ISSUE_URL
+#define TALLOWMERE_ISSUE_URL ""
+#endif
+
+int AppDelegate::main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tallowmere"));
+    QApplication::setApplicationVersion(QStringLiteral(TALLOWMERE_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("tallowmere"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.contains(QStringLiteral("--version"))) {
+        QTextStream(stdout) << "tallowmere " << TALLOWMERE_VERSION << "\n";
+        return 0;
+    }
+    // The development worker folder is honoured only by development runs of
+    // development builds; release builds never pass it on.
+#ifdef NDEBUG
+    unsetenv("FURROW_WORKER_DIR");
+#else
+    if (!PrimaryInstanceLock::activeDefaultsSuite(UserDefaults::standard())) unsetenv("FURROW_WORKER_DIR");
+#endif
+    AppDelegate delegate;
+    if (!delegate.finishLaunching(arguments)) return 0;
+    const int status = QApplication::exec();
+    delegate.willTerminate();
+    return status;
+}
+
+AppDelegate::AppDelegate() = default;
+AppDelegate::~AppDelegate() = default;
+
+QStringList AppDelegate::urlsIn(const QStringList& arguments) {
+    QStringList urls;
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        if (arguments[i].startsWith(QStringLiteral("tallowmere:"), Qt::CaseInsensitive)) urls << arguments[i];
+    return urls;
+}
+
+bool AppDelegate::finishLaunching(const QStringList& arguments) {
+    const QStringList urls = urlsIn(arguments);
+    // 1-2: the single-instance step, skipped by a run with its own suite.
+    m_suite = PrimaryInstanceLock::activeDefaultsSuite(UserDefaults::standard());
+    if (!m_suite) {
+        auto acquisition = PrimaryInstanceLock::acquire(AppSettings::supportDirectory() + QStringLiteral("/.primary-instance.lock"),
+                                                        PrimaryInstanceLock::runtimeFallbackPath(),
+                                                        [](const QString& line) { AppLog::shared().write(line); });
+        using Kind = PrimaryInstanceLock::Acquisition::Kind;
+        if (acquisition.kind == Kind::heldByOther) {
+            InstanceBus::sendHandOff(acquisition.holderPid ? QString::number(*acquisition.holderPid) : QString(), urls);
+            return false;
+        }
+        if (acquisition.kind == Kind::unavailable)
+            AppLog::shared().write(QStringLiteral("launch: running without the single-instance lock (") + acquisition.reason + QLatin1Char(')'));
+        m_lock = std::move(acquisition.lock);
+        m_bus = std::make_unique<InstanceBus>();
+        if (!m_bus->listen()) AppLog::shared().write(QStringLiteral("launch: no session bus; other copies can't reach this one"));
+    }
+    m_signals = std::make_unique<SignalPipe>();
+    connect(m_signals.get(), &SignalPipe::received, qApp, [](int number) {
+        AppLog::shared().write(QStringLiteral("launch: signal %1, quitting").arg(number));
+        QApplication::quit();
+    });
+    CrashHandler::install(CrashHandler::reportsDirectory(), QStringLiteral(TALLOWMERE_VERSION), QStringLiteral(TALLOWMERE_VERSION));
+
+    // 3-7: settings, appearance, scratch folder, log.
+    const AppSettings settings = AppSettings::load();
+    AppSettings::apply(settings.appearanceMode);
+    SafeSpecManager::shared().autoFlushScratchDirectory();
+    AppLog::shared().open(settings.indexDirectory);
+    // 8-10: the launch lines.
+    AppLog::shared().write(QStringLiteral("launch pid %1: roots %2 \u00B7 index %3 \u00B7 models %4")
+                               .arg(getpid())
+                               .arg(LogText::list(settings.roots), LogText::abbreviated(settings.indexDirectory),
+                                    LogText::abbreviated(settings.modelsDirectory)));
+    m_drivesUI = DebugHooks::drivesUI();
+    const auto [atLogin, reason] = Launch::atLogin(arguments, double(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
+    const bool showWindow = !atLogin && !m_drivesUI;
+    AppLog::shared().write((atLogin ? QStringLiteral("launch: at login (%1)") : QStringLiteral("launch: opened by hand (%1)")).arg(reason)
+                           + (showWindow ? QStringLiteral(", showing the window") : QString()));
+    // 12: the controller, over stand-ins for the subsystems not built yet.
+    m_standIns = std::make_unique<LoggingStandIns>();
+    m_standIns->confirmer = [](const QString& message, const QString& detail) {
+        return QMessageBox::question(nullptr, QStringLiteral("Tallowmere"), message + QStringLiteral("\n\n") + detail)
+               == QMessageBox::Yes;
+    };
+    m_app = std::make_unique<AppController>(settings, m_standIns->services(), AppSettings::defaults());
+    connect(m_app.get(), &AppController::activationRequested, this, &AppDelegate::bringToFront);
+    m_updates = std::make_unique<Updates>(m_app->model());
+    if (m_bus) {
+        connect(m_bus.get(), &InstanceBus::openSearchWindow, this, [this] {
+            AppLog::shared().write(QStringLiteral("launch: another copy asked for the window"));
+            if (m_app) m_app->showBrowsingWindow();
+        });
+        connect(m_bus.get(), &InstanceBus::openPanel, this, [this] {
+            if (m_app) m_app->showPanel();
+        });
+        connect(m_bus.get(), &InstanceBus::openURL, this, &AppDelegate::openURLs);
+    }
+    // 15: start.
+    m_updates->start();
+    m_app->start(showWindow);
+    openURLs(urls);
+    // 16-17: the crash check, then the debug hooks.
+    if (!m_suite && !m_drivesUI)
+        CrashReporter::recordLaunchAndCheckForCrash(UserDefaults::standard(), CrashHandler::reportsDirectory(),
+                                                    [](const CrashReporter::CrashReportSummary& summary) {
+                                                        CrashReporter::presentCrashPrompt(summary, QStringLiteral(TALLOWMERE_ISSUE_URL));
+                                                    });
+    DebugHooks::run(*m_app);
+    return true;
+}
+
+void AppDelegate::openURLs(const QStringList& urls) {
+    if (!m_app) return;
+    for (const QString& url : urls) {
+        AppLog::shared().write(QStringLiteral("url: ") + url);
+        m_app->handleURL(url);
+    }
+}
+
+void AppDelegate::bringToFront() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible()) continue;
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+void AppDelegate::willTerminate() {
+    if (!m_suite && !m_drivesUI) CrashReporter::recordCleanExit(UserDefaults::standard());
+    SafeSpecManager::shared().autoFlushScratchDirectory();
+    if (m_lock) m_lock->close();
+    m_lock.reset();
+    AppLog::shared().write(QStringLiteral("launch: quit in order"));
+}

@@ -1,0 +1,50 @@
+// The application's entry and its start-up and shut-down order. main()
+// ignores SIGPIPE, drops development-only environment, makes the
+// QApplication (the last window closing does not quit), runs the start-up
+// sequence, the event loop, and the shut-down sequence. SIGTERM, SIGINT and
+// SIGHUP end the event loop through SignalPipe, so the shut-down sequence
+// runs for them too. A second copy hands its request (and its URLs) to the
+// first over the session bus and exits before it loads anything.
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+class AppController;
+class InstanceBus;
+class LoggingStandIns;
+class PrimaryInstanceLock;
+class SignalPipe;
+class Updates;
+
+class AppDelegate : public QObject {
+    Q_OBJECT
+public:
+    static int main(int argc, char** argv);
+
+    AppDelegate();
+    ~AppDelegate() override;
+
+    // False when this copy handed over to a running one and must exit.
+    bool finishLaunching(const QStringList& arguments);
+    void willTerminate();
+    // The URLs among the arguments ("tallowmere:..."), in order.
+    static QStringList urlsIn(const QStringList& arguments);
+
+    AppController* app() const { return m_app.get(); }
+
+private:
+    void openURLs(const QStringList& urls);
+    void bringToFront();
+
+    std::optional<QString> m_suite;
+    bool m_drivesUI = false;
+    std::unique_ptr<PrimaryInstanceLock> m_lock;
+    std::unique_ptr<InstanceBus> m_bus;
+    std::unique_ptr<SignalPipe> m_signals;
+    std::unique_ptr<LoggingStandIns> m_standIns;
+    std::unique_ptr<AppController> m_app;
+    std::unique_ptr<Updates> m_updates;
+};

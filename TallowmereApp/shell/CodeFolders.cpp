@@ -1,0 +1,95 @@
+// CodeFolders: two levels of ".git" checks, at most 500 entries a folder.
+#include "shell/CodeFolders.h"
+
+#include "Platform/AppPaths.h"
+#include "Platform/UserDefaults.h"
+#include "index/FolderSelection.h"
+#include "shell/AppLog.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <dirent.h>
+#include <sys/stat.h>
+
+namespace {
+
+bool exists(const QString& path) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+// Names in the order the file system gives them.
+QStringList entries(const QString& folder) {
+    QStringList names;
+    DIR* dir = opendir(QFile::encodeName(folder).constData());
+    if (!dir) return names;
+    while (dirent* entry = readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (name == u"." || name == u"..") continue;
+        names << name;
+    }
+    closedir(dir);
+    return names;
+}
+
+} // namespace
+
+namespace CodeFolders {
+
+bool holdsCode(const QString& folder) {
+    if (exists(folder + QStringLiteral("/.git"))) return true;
+    const QStringList names = entries(folder);
+    for (qsizetype i = 0; i < names.size() && i < 500; ++i) {
+        if (names[i].startsWith(QLatin1Char('.'))) continue;
+        if (exists(folder + QLatin1Char('/') + names[i] + QStringLiteral("/.git"))) return true;
+    }
+    return false;
+}
+
+QStringList candidates(const QStringList& searched, const QString& home) {
+    if (const auto locations = UserDefaults::standard().text(QStringLiteral("codeLocations"))) {
+        QStringList result;
+        for (const QString& piece : locations->split(QLatin1Char(':'), Qt::SkipEmptyParts))
+            result << FolderSelection::canonicalURL(piece);
+        return result;
+    }
+    if (const auto suite = UserDefaults::standard().text(QStringLiteral("defaultsSuite")); suite && !suite->isEmpty()) {
+        AppLog::shared().write(QStringLiteral("code: no -codeLocations in a dev run, so no code folders are offered"));
+        return {};
+    }
+    static const QStringList standard{"Desktop", "Documents", "Downloads", "Library", "Pictures",
+                                      "Movies", "Music", "Public", "Applications", "Sites"};
+    QStringList found;
+    for (const QString& name : entries(home)) {
+        if (name.startsWith(QLatin1Char('.')) || standard.contains(name)) continue;
+        const QString path = FolderSelection::canonicalURL(home + QLatin1Char('/') + name);
+        if (QFileInfo(path).isDir() && holdsCode(path)) found << path;
+    }
+    for (const QString& base : {home + QStringLiteral("/Documents"), home + QStringLiteral("/Desktop")}) {
+        const bool isSearched = std::any_of(searched.begin(), searched.end(), [&](const QString& s) {
+            const QString prefix = s.endsWith(QLatin1Char('/')) ? s : s + QLatin1Char('/');
+            return s == base || base.startsWith(prefix);
+        });
+        if (!isSearched) continue;
+        for (const char* sub : {"GitHub", "Code", "Projects", "Developer", "dev", "src", "repos", "Repositories"}) {
+            const QString path = FolderSelection::canonicalURL(base + QLatin1Char('/') + QLatin1String(sub));
+            if (QFileInfo(path).isDir() && holdsCode(path)) found << path;
+        }
+    }
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(found.begin(), found.end(), [&](const QString& a, const QString& b) {
+        return collator.compare(QFileInfo(a).fileName(), QFileInfo(b).fileName()) < 0;
+    });
+    return found;
+}
+
+QStringList candidates(const QStringList& searched) {
+    return candidates(searched, AppPaths::home());
+}
+
+} // namespace CodeFolders

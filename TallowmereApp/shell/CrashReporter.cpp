@@ -1,0 +1,264 @@
+// CrashReporter: launch bookkeeping, the report search and parser, the
+// redaction and the prompt.
+#include "shell/CrashReporter.h"
+
+#include "Platform/UserDefaults.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QUrlQuery>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+namespace CrashReporter {
+
+namespace {
+
+using json = nlohmann::json;
+
+QString text(const json& object, const char* key) {
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_string()) return {};
+    return QString::fromStdString(found->get<std::string>());
+}
+
+std::optional<qint64> integer(const json& object, const char* key) {
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_number_integer()) return std::nullopt;
+    return found->get<qint64>();
+}
+
+// A list whose every element is an object, else empty.
+json objects(const json& object, const char* key) {
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_array()) return json::array();
+    for (const auto& element : *found)
+        if (!element.is_object()) return json::array();
+    return *found;
+}
+
+QString plain(const json& value) {
+    if (value.is_string()) return QString::fromStdString(value.get<std::string>());
+    return QString::fromStdString(value.dump());
+}
+
+double modifiedAt(const QFileInfo& info) {
+    return double(info.lastModified().toMSecsSinceEpoch()) / 1000.0;
+}
+
+} // namespace
+
+std::optional<QUrl> CrashReportSummary::issueURL(const QString& issuePage) const {
+    if (issuePage.isEmpty()) return std::nullopt;
+    QUrl url(issuePage);
+    if (!url.isValid()) return std::nullopt;
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("title"),
+                       QStringLiteral("Crash: %1 (%2 on %3)").arg(exceptionSummary, appVersion, osVersion));
+    query.addQueryItem(QStringLiteral("body"),
+                       QStringLiteral("Describe what you were doing right before the crash (optional):\n\n\n---\n```\n")
+                           + redactedReport + QStringLiteral("\n```"));
+    url.setQuery(query);
+    return url;
+}
+
+QString redact(const QString& input, const QString& userName, const QString& homePath) {
+    QString result = input;
+    if (!homePath.isEmpty() && homePath != u"/") result.replace(homePath, QStringLiteral("/home/USER"));
+    if (!userName.isEmpty() && userName != u"USER") {
+        result.replace(QStringLiteral("/Users/") + userName, QStringLiteral("/Users/USER"));
+        result.replace(QStringLiteral("/home/") + userName, QStringLiteral("/home/USER"));
+    }
+    static const QList<std::pair<QRegularExpression, QString>> patterns{
+        {QRegularExpression(QStringLiteral("/Users/[^/\\s]+")), QStringLiteral("/Users/USER")},
+        {QRegularExpression(QStringLiteral("/home/[^/\\s]+")), QStringLiteral("/home/USER")},
+        {QRegularExpression(QStringLiteral("/run/media/[^/\\s]+")), QStringLiteral("/run/media/USER")},
+        {QRegularExpression(QStringLiteral("(?<!/run)/media/[^/\\s]+")), QStringLiteral("/media/USER")},
+        {QRegularExpression(QStringLiteral("/run/user/[^/\\s]+")), QStringLiteral("/run/user/USER")},
+    };
+    for (const auto& [pattern, replacement] : patterns)
+        if (pattern.isValid()) result.replace(pattern, replacement);
+    return result;
+}
+
+std::optional<CrashReportSummary> parseIPS(const QString& path, std::optional<double> modificationDate,
+                                           const QString& userName, const QString& homePath) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    const qsizetype newline = bytes.indexOf('\n');
+    if (newline < 0) return std::nullopt;
+    const QByteArray headText = bytes.left(newline), bodyText = bytes.mid(newline + 1);
+    const json head = json::parse(headText.constData(), headText.constData() + headText.size(), nullptr, false);
+    const json body = json::parse(bodyText.constData(), bodyText.constData() + bodyText.size(), nullptr, false);
+    if (head.is_discarded() || body.is_discarded() || !head.is_object() || !body.is_object()) return std::nullopt;
+
+    CrashReportSummary summary;
+    summary.filePath = path;
+    summary.appVersion = head.contains("app_version") && head["app_version"].is_string() ? text(head, "app_version")
+                                                                                         : QStringLiteral("unknown");
+    if (head.contains("build_version") && head["build_version"].is_string())
+        summary.appVersion += QStringLiteral(" (") + text(head, "build_version") + QLatin1Char(')');
+    summary.osVersion = head.contains("os_version") && head["os_version"].is_string() ? text(head, "os_version")
+                                                                                       : QStringLiteral("Linux");
+    summary.timestamp = text(head, "timestamp");
+    summary.exceptionSummary = QStringLiteral("Unknown Exception");
+    if (const auto exception = body.find("exception"); exception != body.end() && exception->is_object()) {
+        summary.exceptionSummary = exception->contains("type") && (*exception)["type"].is_string()
+                                       ? text(*exception, "type")
+                                       : QStringLiteral("Unknown Exception");
+        if (exception->contains("signal") && (*exception)["signal"].is_string())
+            summary.exceptionSummary += QStringLiteral(" (") + text(*exception, "signal") + QLatin1Char(')');
+    }
+    QString indicator;
+    if (const auto termination = body.find("termination"); termination != body.end() && termination->is_object())
+        indicator = text(*termination, "indicator");
+
+    const qint64 crashed = integer(body, "faultingThread").value_or(0);
+    const json threads = objects(body, "threads");
+    const json usedImages = objects(body, "usedImages");
+    QStringList frameLines;
+    if (crashed >= 0 && crashed < qint64(threads.size())) {
+        const json frames = objects(threads[size_t(crashed)], "frames");
+        for (size_t i = 0; i < frames.size() && i < 30; ++i) {
+            const json& frame = frames[i];
+            QString image = QStringLiteral("?");
+            if (const auto index = integer(frame, "imageIndex"); index && *index >= 0 && *index < qint64(usedImages.size())) {
+                const json& used = usedImages[size_t(*index)];
+                if (used.contains("name") && used["name"].is_string()) image = text(used, "name");
+            }
+            QString symbol = QStringLiteral("?");
+            if (frame.contains("symbol") && frame["symbol"].is_string()) {
+                symbol = text(frame, "symbol");
+                if (const auto location = integer(frame, "symbolLocation")) symbol += QStringLiteral(" + %1").arg(*location);
+            } else if (const auto offset = integer(frame, "imageOffset"); offset && *offset >= 0) {
+                symbol = QStringLiteral("0x%1").arg(quint64(*offset), 0, 16);
+            } else if (frame.contains("imageOffset") && frame["imageOffset"].is_number_unsigned()) {
+                symbol = QStringLiteral("0x%1").arg(frame["imageOffset"].get<quint64>(), 0, 16);
+            }
+            frameLines << QStringLiteral("%1  %2 %3").arg(int(i), 2).arg(image, -26).arg(symbol);
+        }
+    }
+    QStringList lines;
+    lines << QStringLiteral("App: Tallowmere ") + summary.appVersion << QStringLiteral("OS: ") + summary.osVersion;
+    if (!summary.timestamp.isEmpty()) lines << QStringLiteral("Date: ") + summary.timestamp;
+    lines << QStringLiteral("Exception: ") + summary.exceptionSummary;
+    if (!indicator.isEmpty()) lines << QStringLiteral("Termination: ") + indicator;
+    if (const auto asi = body.find("asi"); asi != body.end() && asi->is_object() && !asi->empty()) {
+        QStringList entries;
+        for (const auto& [key, value] : asi->items()) entries << QString::fromStdString(key) + QStringLiteral(": ") + plain(value);
+        entries.sort();
+        lines << QStringLiteral("Info: ") + entries.join(QStringLiteral(" | "));
+    }
+    lines << QString() << QStringLiteral("Thread %1 Crashed:").arg(crashed);
+    lines << frameLines;
+    summary.redactedReport = redact(lines.join(QLatin1Char('\n')), userName, homePath);
+    if (modificationDate) summary.fileModificationDate = *modificationDate;
+    else if (QFileInfo info(path); info.exists()) summary.fileModificationDate = modifiedAt(info);
+    else summary.fileModificationDate = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    return summary;
+}
+
+std::optional<CrashReportSummary> latestUnreportedCrash(const QString& folder, double since,
+                                                        const QStringList& processNames) {
+    QDir dir(folder);
+    if (!dir.exists()) return std::nullopt;
+    const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    std::optional<QFileInfo> newest;
+    double newestDate = 0;
+    for (const QFileInfo& entry : entries) {
+        if (entry.fileName().startsWith(QLatin1Char('.')) || entry.suffix().toLower() != u"ips") continue;
+        if (!std::any_of(processNames.begin(), processNames.end(),
+                         [&](const QString& name) { return entry.fileName().startsWith(name + QLatin1Char('-')); }))
+            continue;
+        if (!entry.isFile() || entry.isSymLink()) continue;
+        const double date = modifiedAt(entry);
+        if (date <= since) continue;
+        if (!newest || date > newestDate) {
+            newest = entry;
+            newestDate = date;
+        }
+    }
+    if (!newest) return std::nullopt;
+    return parseIPS(newest->filePath(), newestDate, qEnvironmentVariable("USER"), QDir::homePath());
+}
+
+void recordCleanExit(UserDefaults& defaults) {
+    defaults.setBool(sessionActiveKey, false);
+}
+
+void recordLaunchAndCheckForCrash(UserDefaults& defaults, const QString& reportsDirectory,
+                                  std::function<void(const CrashReportSummary&)> present, double delaySeconds) {
+    const bool wasActive = defaults.boolValue(sessionActiveKey).value_or(false);
+    const auto lastLaunch = defaults.doubleValue(lastLaunchDateKey);
+    const auto lastSeen = defaults.doubleValue(lastSeenCrashDateKey);
+    const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    defaults.setBool(sessionActiveKey, true);
+    defaults.setDouble(lastLaunchDateKey, now);
+    if (!wasActive || !lastLaunch) return;
+    const double since = std::max(lastSeen.value_or(-1e300), *lastLaunch - 5);
+    UserDefaults* store = &defaults;
+    QTimer::singleShot(int(delaySeconds * 1000), qApp, [store, reportsDirectory, since, present] {
+        std::thread([store, reportsDirectory, since, present] {
+            const auto found = latestUnreportedCrash(reportsDirectory, since, {QStringLiteral("Tallowmere"), QStringLiteral("TallowmereApp")});
+            if (!found) return;
+            QMetaObject::invokeMethod(qApp, [store, found, present] {
+                store->setDouble(lastSeenCrashDateKey, found->fileModificationDate);
+                if (present) present(*found);
+            }, Qt::QueuedConnection);
+        }).detach();
+    });
+}
+
+QWidget* makeCrashPrompt(const CrashReportSummary& summary, const QString& issuePage, QWidget* parent) {
+    auto* box = new QMessageBox(parent);
+    box->setObjectName(QStringLiteral("crashPrompt"));
+    box->setIcon(QMessageBox::Information);
+    box->setWindowTitle(QStringLiteral("Tallowmere"));
+    box->setText(QCoreApplication::translate("CrashReporter", "Tallowmere quit unexpectedly last time."));
+    box->setInformativeText(QCoreApplication::translate(
+        "CrashReporter", "You can share this anonymous crash summary (app version, Linux version, and stack trace only "
+                         "\u2014 no files or search queries) to help fix the issue."));
+    auto* view = new QPlainTextEdit(summary.redactedReport);
+    view->setReadOnly(true);
+    view->setFixedSize(460, 180);
+    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    mono.setPointSize(9);
+    view->setFont(mono);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) grid->addWidget(view, grid->rowCount(), 0, 1, grid->columnCount());
+    auto* report = box->addButton(QCoreApplication::translate("CrashReporter", "Report on GitHub"), QMessageBox::AcceptRole);
+    auto* copyButton = box->addButton(QCoreApplication::translate("CrashReporter", "Copy Report"), QMessageBox::ActionRole);
+    box->addButton(QCoreApplication::translate("CrashReporter", "Dismiss"), QMessageBox::RejectRole);
+    box->setDefaultButton(report);
+    QObject::connect(box, &QMessageBox::buttonClicked, box, [box, report, copyButton, summary, issuePage](QAbstractButton* button) {
+        if (button == report || button == copyButton) QGuiApplication::clipboard()->setText(summary.redactedReport);
+        if (button == report)
+            if (const auto url = summary.issueURL(issuePage)) QDesktopServices::openUrl(*url);
+        box->done(0);
+    });
+    return box;
+}
+
+void presentCrashPrompt(const CrashReportSummary& summary, const QString& issuePage, QWidget* parent) {
+    auto* box = static_cast<QMessageBox*>(makeCrashPrompt(summary, issuePage, parent));
+    box->raise();
+    box->activateWindow();
+    box->exec();
+    box->deleteLater();
+}
+
+} // namespace CrashReporter

@@ -1,0 +1,95 @@
+// The model behind the folder chooser: candidate folders as rows, the
+// FolderSelection being edited, the skipped file types, and the indexing
+// helper's estimate of each row, with the sums the sheet shows. Estimate runs
+// are numbered; for each folder only the newest run's answer is kept, so an
+// old run that finishes late never overwrites a newer one. Main thread.
+#pragma once
+
+#include "index/FolderSelection.h"
+#include "shell/FolderEstimate.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class FolderChoices : public QObject {
+    Q_OBJECT
+public:
+    // Starts one estimate run for `folders` (with the exclusions, types and
+    // code flag) and calls `update` on the main thread once per folder. The
+    // returned handle stops the run when destroyed; none when it failed to start.
+    using EstimateRunner = std::function<std::shared_ptr<void>(
+        const QStringList& folders, const QStringList& excluded, const QStringList& types, bool code,
+        std::function<void(const FolderEstimate&)> update)>;
+
+    struct Part {
+        double seconds = 0;
+        double laterSeconds = 0;
+        double bytes = 0;
+        QMap<QString, qint64> files;
+        void add(const FolderEstimate& estimate, double sign);
+        bool operator==(const Part&) const = default;
+    };
+
+    FolderChoices(const QStringList& rows, const FolderSelection& selection, const QStringList& types, bool code,
+                  EstimateRunner runner = {}, QObject* parent = nullptr);
+    ~FolderChoices() override;
+
+    const QStringList& rows() const { return m_rows; }
+    const FolderSelection& selection() const { return m_selection; }
+    const QStringList& types() const { return m_types; }
+    const QHash<QString, FolderEstimate>& estimates() const { return m_estimates; }
+    const QSet<QString>& expanded() const { return m_expanded; }
+    const std::optional<QString>& note() const { return m_note; }
+    bool code() const { return m_code; }
+    bool isWaiting(const QString& row) const { return m_runs.contains(row) && !m_estimates.contains(row); }
+
+    void add(const QStringList& folders, bool estimate);
+    void skip(const QStringList& folders, bool estimate);
+    void unskip(const QString& folder, bool estimate);
+    void toggle(const QString& row);
+    void toggleSubfolder(const QString& folder);
+    void setFolder(const QString& folder, bool on);
+    void toggleExpanded(const QString& row);
+    void setTypes(const QString& text, bool estimate);
+    void startEstimates();
+    void estimateAgain(const QString& row) { estimate({row}); }
+
+    std::optional<Part> searchedPart(const QString& row) const;
+    QStringList roots() const;
+    QStringList skipped() const;
+    bool changesSomething() const;
+    double totalSeconds() const;
+    double totalLaterSeconds() const;
+    double totalBytes() const;
+    int lastRun() const { return m_run; }
+
+    // The default runner: "furrow estimate --json" as a child process.
+    static EstimateRunner helperRunner();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void estimate(const QStringList& folders);
+    void accept(const FolderEstimate& estimate, int token);
+    void setNote(const std::optional<QString>& note);
+
+    QStringList m_rows;
+    FolderSelection m_selection;
+    QStringList m_types;
+    QHash<QString, FolderEstimate> m_estimates;
+    QSet<QString> m_expanded;
+    std::optional<QString> m_note;
+    bool m_code;
+    FolderSelection m_initial;
+    QHash<QString, int> m_runs;
+    int m_run = 0;
+    QList<std::shared_ptr<void>> m_helpers;
+    EstimateRunner m_runner;
+    std::shared_ptr<bool> m_alive;
+};

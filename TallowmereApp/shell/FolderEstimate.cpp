@@ -1,0 +1,43 @@
+// FolderEstimate: reading the helper's estimate lines.
+#include "shell/FolderEstimate.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+std::optional<FolderEstimate> fromJSON(const nlohmann::json& value) {
+    if (!value.is_object() || !value.contains("folder") || !value["folder"].is_string()) return std::nullopt;
+    FolderEstimate estimate;
+    estimate.folder = QString::fromStdString(value["folder"].get<std::string>());
+    auto number = [&](const char* key) {
+        const auto found = value.find(key);
+        return found != value.end() && found->is_number() ? found->get<double>() : 0.0;
+    };
+    estimate.seconds = number("seconds");
+    estimate.laterSeconds = number("later_seconds");
+    estimate.bytes = number("bytes");
+    if (const auto files = value.find("files"); files != value.end() && files->is_object())
+        for (const auto& [kind, count] : files->items())
+            if (count.is_number_integer() && count.get<qint64>() > 0) estimate.files.insert(QString::fromStdString(kind), count.get<qint64>());
+    if (const auto readable = value.find("readable"); readable != value.end() && readable->is_boolean())
+        estimate.readable = readable->get<bool>();
+    if (const auto subfolders = value.find("subfolders"); subfolders != value.end() && subfolders->is_array())
+        for (const auto& sub : *subfolders)
+            if (auto parsed = fromJSON(sub)) estimate.subfolders << *parsed;
+    return estimate;
+}
+
+} // namespace
+
+std::optional<FolderEstimate> FolderEstimate::fromJSONLine(const QByteArray& line) {
+    const nlohmann::json value = nlohmann::json::parse(line.constData(), line.constData() + line.size(), nullptr, false);
+    if (value.is_discarded()) return std::nullopt;
+    return fromJSON(value);
+}
+
+FolderEstimate FolderEstimate::failedFor(const QString& folder) {
+    FolderEstimate estimate;
+    estimate.folder = folder;
+    estimate.failed = true;
+    return estimate;
+}

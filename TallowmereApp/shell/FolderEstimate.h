@@ -1,0 +1,28 @@
+// One folder's figures from the indexing helper's estimate mode ("furrow
+// estimate --json"): seconds of the first pass, seconds of later work on long
+// files, bytes (the room a code index needs), file counts by kind, and the
+// same for each direct subfolder. `failed` marks a folder the helper never
+// reported; `readable` false one it could not look into.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <optional>
+
+struct FolderEstimate {
+    QString folder;
+    double seconds = 0;
+    double laterSeconds = 0;
+    double bytes = 0;
+    QMap<QString, qint64> files;  // kind ("image", "pdf", "doc", "audio", "video", "code") -> count
+    bool readable = true;
+    bool failed = false;
+    QList<FolderEstimate> subfolders;
+    bool operator==(const FolderEstimate&) const = default;
+
+    // One JSON line of the helper; none when it is not an estimate.
+    static std::optional<FolderEstimate> fromJSONLine(const QByteArray& line);
+    static FolderEstimate failedFor(const QString& folder);
+};

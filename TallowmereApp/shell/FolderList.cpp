@@ -1,0 +1,46 @@
+// FolderList: rows, the dashed add button and the note.
+#include "shell/FolderList.h"
+
+#include "shell/FolderChoices.h"
+#include "shell/FolderRow.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+FolderList::FolderList(FolderChoices& choices, const QString& addTitle, std::function<void()> add, QWidget* parent)
+    : QWidget(parent), m_choices(choices), m_addTitle(addTitle), m_add(std::move(add)), m_layout(new QVBoxLayout(this)) {
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(6);
+    connect(&choices, &FolderChoices::changed, this, &FolderList::rebuild);
+    rebuild();
+}
+
+void FolderList::rebuild() {
+    while (QLayoutItem* item = m_layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) widget->deleteLater();
+        delete item;
+    }
+    for (const QString& row : m_choices.rows()) {
+        auto* view = new FolderRow(m_choices, row, m_showAll.contains(row));
+        connect(view, &FolderRow::showAllRequested, this, [this](const QString& r) {
+            m_showAll.insert(r);
+            rebuild();
+        });
+        m_layout->addWidget(view);
+    }
+    auto* add = new QPushButton(QStringLiteral("+  ") + m_addTitle);
+    add->setMinimumHeight(42);
+    add->setStyleSheet(QStringLiteral("QPushButton { border: 1px dashed rgba(128,128,128,0.45); border-radius: 10px; }"));
+    connect(add, &QPushButton::clicked, this, [this] {
+        if (m_add) m_add();
+    });
+    m_layout->addWidget(add);
+    if (const auto& note = m_choices.note()) {
+        auto* label = new QLabel(QStringLiteral("\u24D8 ") + *note);
+        label->setTextFormat(Qt::PlainText);
+        label->setContentsMargins(4, 0, 4, 0);
+        m_layout->addWidget(label);
+    }
+    m_layout->addStretch();
+}

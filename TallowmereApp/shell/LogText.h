@@ -1,0 +1,15 @@
+// How shell log lines write paths: the home folder as "~", and lists in the
+// standard form ["~/a", "/b"] (two brackets for an empty list).
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace LogText {
+
+QString abbreviated(const QString& path);
+QString list(const QStringList& paths, bool abbreviate = true);
+// The last path component, ignoring trailing slashes; the path itself for "/".
+QString lastComponent(const QString& path);
+
+} // namespace LogText

@@ -1,0 +1,195 @@
+// The controller's folder operations, settings setters and URL routes,
+// against logging stand-ins for the engine and the windows.
+#include "shell/AppController.h"
+
+#include "Platform/UserDefaults.h"
+#include "shell/FolderHealth.h"
+#include "shell/LoggingStandIns.h"
+#include "ShellTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Fixture {
+    QTemporaryDir dir;
+    UserDefaults store{QStringLiteral("Controller"), dir.filePath(QStringLiteral("config"))};
+    LoggingStandIns standIns{false};
+    std::unique_ptr<AppController> app;
+    QStringList picked;
+
+    explicit Fixture(const QStringList& roots = {}) {
+        AppSettings settings;
+        settings.roots = roots;
+        settings.onboarded = true;
+        PowerPolicy::Environment calm{[] { return false; }, [] { return ThermalState::nominal; }, [] { return true; }};
+        app = std::make_unique<AppController>(settings, standIns.services(), store, calm, false);
+        app->setFolderPicker([this](QWidget*, const QString&, std::function<void(const QStringList&)> then) { then(picked); });
+    }
+    QString folder(const QString& name) {
+        const QString path = dir.filePath(name);
+        QDir().mkpath(path);
+        return QDir(path).canonicalPath();
+    }
+    QStringList calls(const QString& prefix) const {
+        QStringList result;
+        for (const QString& call : standIns.calls)
+            if (call.startsWith(prefix)) result << call;
+        return result;
+    }
+};
+
+TEST(AppController, ApplyFoldersDropsCoveredFoldersAndSavesOnce) {
+    Fixture f;
+    const QString a = f.folder("A"), b = f.folder("A/B");
+    f.app->applyFolders({a, b}, std::nullopt, std::nullopt);
+    EXPECT_EQ(f.app->model().settings().roots, QStringList{a});
+    EXPECT_EQ(f.store.stringArray("roots"), QStringList{a});
+    EXPECT_EQ(f.calls("engine setFolders").size(), 1);
+    // The same folders written differently change nothing.
+    f.app->applyFolders({a + QStringLiteral("/"), b}, std::nullopt, std::nullopt);
+    QFile::link(a, f.dir.filePath("linkA"));
+    f.app->applyFolders({f.dir.filePath("linkA")}, std::nullopt, std::nullopt);
+    EXPECT_EQ(f.calls("engine setFolders").size(), 1);
+    // A skipped folder between them keeps both.
+    const QString x = f.folder("A/X"), deep = f.folder("A/X/B");
+    f.app->applyFolders({a, deep}, QStringList{x}, std::nullopt);
+    EXPECT_EQ(f.app->model().settings().roots, (QStringList{a, deep}));
+    EXPECT_EQ(f.app->model().settings().excludedFolders, QStringList{x});
+}
+
+TEST(AppController, AddFolderToasts) {
+    Fixture f;
+    const QString projects = f.folder("Projects"), inside = f.folder("Projects/x"), other = f.folder("Projects2");
+    f.app->applyFolders({projects}, std::nullopt, std::nullopt);
+    EXPECT_FALSE(f.app->addFolder(projects + "/"));
+    EXPECT_FALSE(f.app->addFolder(inside));
+    EXPECT_TRUE(f.app->addFolder(other));
+    EXPECT_EQ(f.calls("toast"), (QStringList{"toast \"'Projects' is already indexed\" checkmark.circle",
+                                             "toast \"'x' is already covered by 'Projects'\" info.circle",
+                                             "toast \"Added 'Projects2' \u2014 indexing started\" folder.badge.plus"}));
+}
+
+TEST(AppController, CleanMissingFoldersRemovesFilesAndGoneFolders) {
+    Fixture f;
+    const QString kept = f.folder("kept");
+    const QString file = f.dir.filePath("plain.txt");
+    QFile plain(file);
+    plain.open(QIODevice::WriteOnly);
+    plain.close();
+    const QString gone = f.dir.filePath("gone");
+    f.app->applyFolders({kept, file, gone}, std::nullopt, std::nullopt);
+    for (const QString& root : f.app->model().settings().roots) FolderHealth::shared().checkNow(root);
+    EXPECT_EQ(f.app->model().unavailableRoots().size(), 2);
+    f.app->removeAllUnavailableFolders();
+    EXPECT_EQ(f.app->model().settings().roots, QStringList{kept});
+    EXPECT_EQ(f.calls("toast").last(), "toast \"Cleaned missing folders from search\" trash");
+}
+
+TEST(AppController, SkipFoldersOutsideTheRootsAreRefused) {
+    Fixture f;
+    const QString a = f.folder("a"), inside = f.folder("a/sub"), outside = f.folder("b");
+    f.app->applyFolders({a}, std::nullopt, std::nullopt);
+    f.app->setExcluded({outside});
+    EXPECT_TRUE(f.app->model().settings().excludedFolders.isEmpty());
+    EXPECT_EQ(f.calls("toast").last(), "toast \"Only subfolders inside your indexed folders can be skipped\" info.circle");
+    f.app->setExcluded({inside});
+    EXPECT_EQ(f.app->model().settings().excludedFolders, QStringList{inside});
+}
+
+TEST(AppController, CodeFolderRemovalKeepsSiblingSkips) {
+    Fixture f;
+    const QString code = f.folder("code"), build = f.folder("code/build"), codex = f.folder("codex"), codexBuild = f.folder("codex/build");
+    f.app->applyCodeFolders({code, codex}, {build, codexBuild});
+    f.app->removeCodeFolder(code);
+    EXPECT_EQ(f.app->model().settings().codeRoots, QStringList{codex});
+    EXPECT_EQ(f.app->model().settings().codeExcluded, QStringList{codexBuild});
+}
+
+TEST(AppController, ExcludedTypesAreNormalised) {
+    Fixture f;
+    f.app->setExcludedTypes(QStringLiteral("*.PSD, .tmp log"));
+    EXPECT_EQ(f.store.stringArray("excludedTypes"), (QStringList{"log", "psd", "tmp"}));
+    const qsizetype engineCalls = f.calls("engine setFolders").size();
+    f.app->setExcludedTypes(QStringLiteral("TMP psd LOG"));
+    EXPECT_EQ(f.calls("engine setFolders").size(), engineCalls);
+}
+
+TEST(AppController, RecheckFindsFoldersThatCameBack) {
+    Fixture f;
+    const QString back = f.folder("back");
+    IndexStatus status;
+    status.unreadableRoots = {back, f.dir.filePath("still-gone")};
+    status.missingRoots = {f.folder("returned")};
+    f.app->model().setStatus(status);
+    EXPECT_TRUE(f.app->recheckUnreadableRoots());
+    EXPECT_EQ(f.app->model().status().unreadableRoots, QStringList{f.dir.filePath("still-gone")});
+    EXPECT_TRUE(f.app->model().status().missingRoots.isEmpty());
+    EXPECT_EQ(f.calls("toast").last(), "toast \"Access restored for back, returned \u2014 indexing resumed\" lock.open.fill");
+    EXPECT_FALSE(f.app->recheckUnreadableRoots());
+}
+
+TEST(AppController, VolumeChangesThatConcernTheFolders) {
+    Fixture f({QStringLiteral("/mnt/Backup/Photos")});
+    f.app->volumeChanged(QStringLiteral("/mnt/Back"));
+    EXPECT_TRUE(f.calls("engine volumesChanged").isEmpty());
+    f.app->volumeChanged(QStringLiteral("/mnt/Backup"));
+    EXPECT_EQ(f.calls("engine volumesChanged").size(), 1);
+    f.app->volumeChanged(std::nullopt);
+    EXPECT_EQ(f.calls("engine volumesChanged").size(), 1);
+}
+
+TEST(AppController, IndexNowOnBatteryToasts) {
+    Fixture f;
+    bool lowPower = true;
+    AppSettings settings;
+    PowerPolicy::Environment env{[&] { return lowPower; }, [] { return ThermalState::nominal; }, [] { return false; }};
+    AppController app(settings, f.standIns.services(), f.store, env, false);
+    app.indexNowOnBattery();
+    EXPECT_EQ(f.calls("toast").last(), "toast \"Turn off Low Power Mode to index on battery\" bolt.slash");
+    EXPECT_FALSE(app.power().allowBatteryOnce);
+    lowPower = false;
+    app.indexNowOnBattery();
+    EXPECT_EQ(f.calls("toast").last(), "toast \"Indexing this pass on battery\" bolt.fill");
+    EXPECT_TRUE(app.power().allowBatteryOnce);
+    // A finished pass ends the allowance.
+    IndexStatus idle;
+    idle.activity = IndexActivity::idle();
+    app.statusArrived(idle);
+    EXPECT_FALSE(app.power().allowBatteryOnce);
+}
+
+TEST(AppController, RoutesActOnTheirTargets) {
+    Fixture f;
+    f.app->handleURL(QStringLiteral("tallowmere://settings?tab=roots"));
+    EXPECT_TRUE(f.calls("window browse").contains("window browse settings:folders"));
+    f.app->handleURL(QStringLiteral("tallowmere://panel?q=harbour"));
+    EXPECT_EQ(f.standIns.panelQuery, QStringLiteral("harbour"));
+    f.app->handleURL(QStringLiteral("tallowmere://?q=tax&filter=docs"));
+    EXPECT_EQ(f.calls("window show").last(), "window show query \"tax\" kind \"documents\"");
+}
+
+TEST(AppController, LaunchingRoutesAskFirst) {
+    Fixture f;
+    const QString script = f.dir.filePath("run.sh");
+    QFile file(script);
+    file.open(QIODevice::WriteOnly);
+    file.close();
+    file.setPermissions(file.permissions() | QFile::ExeOwner);
+    const QString url = QStringLiteral("tallowmere://open?path=") + QString::fromUtf8(QUrl::toPercentEncoding(script));
+    f.app->handleURL(url);
+    EXPECT_TRUE(f.calls("engine open").isEmpty());
+    f.app->handleURL(QStringLiteral("tallowmere://screenshot?mode=screen"));
+    EXPECT_TRUE(f.calls("screenshot").isEmpty());
+    f.standIns.confirmAnswer = true;
+    f.app->handleURL(url);
+    f.app->handleURL(QStringLiteral("tallowmere://screenshot?mode=screen"));
+    EXPECT_EQ(f.calls("engine open").size(), 1);
+    EXPECT_EQ(f.calls("screenshot"), QStringList{"screenshot Screen -m -x"});
+}
+
+} // namespace
