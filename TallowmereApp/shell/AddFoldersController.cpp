@@ -117,12 +117,9 @@ void AddFoldersController::present(QWidget* window) {
     contentLayout->setSpacing(8);
     contentLayout->addWidget(new FolderList(*m_choices, tr("Choose Another Folder\u2026"), [this] { pick(); }));
     if (m_code) {
-        auto* note = new QLabel(QStringLiteral("\u24D8 ") +
-                                tr("Code search reads source files, notebooks and a repo's own docs. It skips what git ignores, "
-                                   "vendored and generated code, data files, and anything that looks like a key or a password."));
-        note->setWordWrap(true);
-        note->setContentsMargins(4, 0, 4, 0);
-        contentLayout->addWidget(note);
+        contentLayout->addWidget(infoNote(
+            tr("Code search reads source files, notebooks and a repo's own docs. It skips what git ignores, "
+               "vendored and generated code, data files, and anything that looks like a key or a password.")));
     }
     contentLayout->addStretch();
     scroll->setWidget(content);

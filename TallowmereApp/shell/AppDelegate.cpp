@@ -32,25 +32,47 @@
 
 int AppDelegate::main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tallowmere"));
-    QApplication::setApplicationVersion(QStringLiteral(TALLOWMERE_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("tallowmere"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    const QStringList arguments = QApplication::arguments();
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     if (arguments.contains(QStringLiteral("--version"))) {
         QTextStream(stdout) << "tallowmere " << TALLOWMERE_VERSION << "\n";
         return 0;
+    }
+    // The single-instance step comes before any window-system work, so a
+    // second copy hands over and exits at the cost of a bus message only.
+    // The standard store is read here through a copy of its own: the shared
+    // one takes its launch arguments from the application object, made later.
+    const UserDefaults standard(UserDefaults::standardSuiteName(), UserDefaults::defaultFolder(), arguments.mid(1));
+    const std::optional<QString> suite = PrimaryInstanceLock::activeDefaultsSuite(standard);
+    AppDelegate delegate;
+    if (!suite) {
+        auto acquisition = PrimaryInstanceLock::acquire(AppSettings::supportDirectory() + QStringLiteral("/.primary-instance.lock"),
+                                                        PrimaryInstanceLock::runtimeFallbackPath(),
+                                                        [](const QString& line) { AppLog::shared().write(line); });
+        using Kind = PrimaryInstanceLock::Acquisition::Kind;
+        if (acquisition.kind == Kind::heldByOther) {
+            QCoreApplication core(argc, argv);
+            InstanceBus::sendHandOff(acquisition.holderPid ? QString::number(*acquisition.holderPid) : QString(), urlsIn(arguments));
+            return 0;
+        }
+        if (acquisition.kind == Kind::unavailable)
+            AppLog::shared().write(QStringLiteral("launch: running without the single-instance lock (") + acquisition.reason + QLatin1Char(')'));
+        delegate.m_lock = std::move(acquisition.lock);
     }
     // The development worker folder is honoured only by development runs of
     // development builds; release builds never pass it on.
 #ifdef NDEBUG
     unsetenv("FURROW_WORKER_DIR");
 #else
-    if (!PrimaryInstanceLock::activeDefaultsSuite(UserDefaults::standard())) unsetenv("FURROW_WORKER_DIR");
+    if (!suite) unsetenv("FURROW_WORKER_DIR");
 #endif
-    AppDelegate delegate;
-    if (!delegate.finishLaunching(arguments)) return 0;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tallowmere"));
+    QApplication::setApplicationVersion(QStringLiteral(TALLOWMERE_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("tallowmere"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    delegate.m_suite = suite;
+    if (!delegate.finishLaunching(QApplication::arguments())) return 0;
     const int status = QApplication::exec();
     delegate.willTerminate();
     return status;
@@ -68,20 +90,9 @@ QStringList AppDelegate::urlsIn(const QStringList& arguments) {
 
 bool AppDelegate::finishLaunching(const QStringList& arguments) {
     const QStringList urls = urlsIn(arguments);
-    // 1-2: the single-instance step, skipped by a run with its own suite.
-    m_suite = PrimaryInstanceLock::activeDefaultsSuite(UserDefaults::standard());
+    // 1-2: the lock was taken (or the step skipped) in main(); without a
+    // suite this copy now listens for the other copies.
     if (!m_suite) {
-        auto acquisition = PrimaryInstanceLock::acquire(AppSettings::supportDirectory() + QStringLiteral("/.primary-instance.lock"),
-                                                        PrimaryInstanceLock::runtimeFallbackPath(),
-                                                        [](const QString& line) { AppLog::shared().write(line); });
-        using Kind = PrimaryInstanceLock::Acquisition::Kind;
-        if (acquisition.kind == Kind::heldByOther) {
-            InstanceBus::sendHandOff(acquisition.holderPid ? QString::number(*acquisition.holderPid) : QString(), urls);
-            return false;
-        }
-        if (acquisition.kind == Kind::unavailable)
-            AppLog::shared().write(QStringLiteral("launch: running without the single-instance lock (") + acquisition.reason + QLatin1Char(')'));
-        m_lock = std::move(acquisition.lock);
         m_bus = std::make_unique<InstanceBus>();
         if (!m_bus->listen()) AppLog::shared().write(QStringLiteral("launch: no session bus; other copies can't reach this one"));
     }

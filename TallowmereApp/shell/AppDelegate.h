@@ -27,7 +27,7 @@ public:
     AppDelegate();
     ~AppDelegate() override;
 
-    // False when this copy handed over to a running one and must exit.
+    // Runs the start-up sequence after the single-instance step.
     bool finishLaunching(const QStringList& arguments);
     void willTerminate();
     // The URLs among the arguments ("tallowmere:..."), in order.

@@ -13,7 +13,11 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGridLayout>
-#include <QMessageBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -224,41 +228,70 @@ void recordLaunchAndCheckForCrash(UserDefaults& defaults, const QString& reports
 }
 
 QWidget* makeCrashPrompt(const CrashReportSummary& summary, const QString& issuePage, QWidget* parent) {
-    auto* box = new QMessageBox(parent);
-    box->setObjectName(QStringLiteral("crashPrompt"));
-    box->setIcon(QMessageBox::Information);
-    box->setWindowTitle(QStringLiteral("Tallowmere"));
-    box->setText(QCoreApplication::translate("CrashReporter", "Tallowmere quit unexpectedly last time."));
-    box->setInformativeText(QCoreApplication::translate(
-        "CrashReporter", "You can share this anonymous crash summary (app version, Linux version, and stack trace only "
-                         "\u2014 no files or search queries) to help fix the issue."));
+    auto tr = [](const char* text) { return QCoreApplication::translate("CrashReporter", text); };
+    auto* dialog = new QDialog(parent);
+    dialog->setObjectName(QStringLiteral("crashPrompt"));
+    dialog->setWindowTitle(QStringLiteral("Tallowmere"));
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(20, 20, 20, 16);
+    column->setSpacing(12);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(14);
+    auto* icon = new QLabel;
+    icon->setPixmap(dialog->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(48, 48));
+    icon->setAlignment(Qt::AlignTop);
+    top->addWidget(icon);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    auto* message = new QLabel(tr("Tallowmere quit unexpectedly last time."));
+    QFont bold = message->font();
+    bold.setBold(true);
+    message->setFont(bold);
+    texts->addWidget(message);
+    auto* informative = new QLabel(tr("You can share this anonymous crash summary (app version, Linux version, and stack trace "
+                                      "only \u2014 no files or search queries) to help fix the issue."));
+    informative->setWordWrap(true);
+    informative->setMaximumWidth(460);
+    texts->addWidget(informative);
+    top->addLayout(texts, 1);
+    column->addLayout(top);
     auto* view = new QPlainTextEdit(summary.redactedReport);
     view->setReadOnly(true);
-    view->setFixedSize(460, 180);
+    view->setFixedSize(460 + 62, 180);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPointSize(9);
     view->setFont(mono);
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
-    if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) grid->addWidget(view, grid->rowCount(), 0, 1, grid->columnCount());
-    auto* report = box->addButton(QCoreApplication::translate("CrashReporter", "Report on GitHub"), QMessageBox::AcceptRole);
-    auto* copyButton = box->addButton(QCoreApplication::translate("CrashReporter", "Copy Report"), QMessageBox::ActionRole);
-    box->addButton(QCoreApplication::translate("CrashReporter", "Dismiss"), QMessageBox::RejectRole);
-    box->setDefaultButton(report);
-    QObject::connect(box, &QMessageBox::buttonClicked, box, [box, report, copyButton, summary, issuePage](QAbstractButton* button) {
-        if (button == report || button == copyButton) QGuiApplication::clipboard()->setText(summary.redactedReport);
-        if (button == report)
-            if (const auto url = summary.issueURL(issuePage)) QDesktopServices::openUrl(*url);
-        box->done(0);
+    column->addWidget(view);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* dismiss = new QPushButton(tr("Dismiss"));
+    auto* copyButton = new QPushButton(tr("Copy Report"));
+    auto* report = new QPushButton(tr("Report on GitHub"));
+    report->setDefault(true);
+    buttons->addWidget(dismiss);
+    buttons->addWidget(copyButton);
+    buttons->addWidget(report);
+    column->addLayout(buttons);
+    QObject::connect(dismiss, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(copyButton, &QPushButton::clicked, dialog, [dialog, summary] {
+        QGuiApplication::clipboard()->setText(summary.redactedReport);
+        dialog->accept();
     });
-    return box;
+    QObject::connect(report, &QPushButton::clicked, dialog, [dialog, summary, issuePage] {
+        QGuiApplication::clipboard()->setText(summary.redactedReport);
+        if (const auto url = summary.issueURL(issuePage)) QDesktopServices::openUrl(*url);
+        dialog->accept();
+    });
+    return dialog;
 }
 
 void presentCrashPrompt(const CrashReportSummary& summary, const QString& issuePage, QWidget* parent) {
-    auto* box = static_cast<QMessageBox*>(makeCrashPrompt(summary, issuePage, parent));
-    box->raise();
-    box->activateWindow();
-    box->exec();
-    box->deleteLater();
+    auto* dialog = static_cast<QDialog*>(makeCrashPrompt(summary, issuePage, parent));
+    dialog->raise();
+    dialog->activateWindow();
+    dialog->exec();
+    dialog->deleteLater();
 }
 
 } // namespace CrashReporter

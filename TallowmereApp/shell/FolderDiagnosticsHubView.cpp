@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPushButton>
 #include <QSet>
@@ -29,14 +30,25 @@ QLabel* text(const QString& value, double points, bool bold = false, bool second
     return label;
 }
 
-QString symbol(FolderAccessIssue issue) {
+QStyle::StandardPixmap symbol(FolderAccessIssue issue) {
     switch (issue) {
-    case FolderAccessIssue::permissionDenied: return QStringLiteral("\U0001F512");
-    case FolderAccessIssue::notAFolder: return QStringLiteral("\U0001F4C4");
-    case FolderAccessIssue::volumeUnmounted: return QStringLiteral("\u23CF");
-    case FolderAccessIssue::pathMissing: return QStringLiteral("?");
+    case FolderAccessIssue::permissionDenied: return QStyle::SP_MessageBoxWarning;
+    case FolderAccessIssue::notAFolder: return QStyle::SP_FileIcon;
+    case FolderAccessIssue::volumeUnmounted: return QStyle::SP_DriveHDIcon;
+    case FolderAccessIssue::pathMissing: return QStyle::SP_MessageBoxQuestion;
     }
-    return {};
+    return QStyle::SP_DirIcon;
+}
+
+QLabel* picture(QStyle* style, QStyle::StandardPixmap which, int size) {
+    auto* label = new QLabel;
+    const QIcon icon = style->standardIcon(which);
+    // Themes ship these symbols small; scale up rather than show a speck.
+    QPixmap pixmap = icon.pixmap(icon.actualSize(QSize(size, size)));
+    if (pixmap.width() < size) pixmap = pixmap.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    label->setPixmap(pixmap);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
 }
 
 QString tint(FolderAccessIssue issue) {
@@ -56,9 +68,7 @@ FolderDiagnosticsHubView::FolderDiagnosticsHubView(AppModel& model, AppControlle
     outer->addStretch();
     auto* header = new QVBoxLayout;
     header->setSpacing(6);
-    auto* icon = text(QStringLiteral("\U0001F5C2"), compact ? 28 : 42);
-    icon->setAlignment(Qt::AlignCenter);
-    header->addWidget(icon);
+    header->addWidget(picture(style(), QStyle::SP_DirLinkIcon, compact ? 28 : 42));
     auto* title = text(tr("Let\u2019s reconnect your folders"), compact ? 16 : 22, true);
     title->setAlignment(Qt::AlignCenter);
     header->addWidget(title);
@@ -68,7 +78,7 @@ FolderDiagnosticsHubView::FolderDiagnosticsHubView(AppModel& model, AppControlle
                           compact ? 12 : 13, false, true);
     subtitle->setWordWrap(true);
     subtitle->setAlignment(Qt::AlignCenter);
-    subtitle->setMaximumWidth(compact ? 380 : 500);
+    subtitle->setFixedWidth(compact ? 380 : 500);
     auto* subtitleRow = new QHBoxLayout;
     subtitleRow->addStretch();
     subtitleRow->addWidget(subtitle);
@@ -100,7 +110,7 @@ FolderDiagnosticsHubView::FolderDiagnosticsHubView(AppModel& model, AppControlle
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
     buttons->addStretch();
-    auto* quickstart = new QPushButton(tr("Add Desktop & Downloads"));
+    auto* quickstart = new QPushButton(tr("Add Desktop & Downloads").replace(QLatin1Char(0x26), QStringLiteral("&&")));
     quickstart->setDefault(true);
     quickstart->setToolTip(tr("Instantly index your Desktop and Downloads folders."));
     connect(quickstart, &QPushButton::clicked, this, [this] { m_app.addQuickstartFolders(); });
@@ -144,9 +154,8 @@ QWidget* FolderDiagnosticsHubView::row(const FolderDiagnostic& item) {
     auto* layout = new QHBoxLayout(widget);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->setSpacing(10);
-    auto* icon = text(symbol(item.issue), 14);
+    auto* icon = picture(style(), symbol(item.issue), 16);
     icon->setFixedWidth(20);
-    icon->setStyleSheet(QStringLiteral("color: %1;").arg(tint(item.issue)));
     layout->addWidget(icon);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -162,8 +171,10 @@ QWidget* FolderDiagnosticsHubView::row(const FolderDiagnostic& item) {
     nameLine->addStretch();
     texts->addLayout(nameLine);
     auto* path = text(LogText::abbreviated(item.path), 11, false, true);
-    path->setMaximumWidth(260);
-    path->setText(path->fontMetrics().elidedText(LogText::abbreviated(item.path), Qt::ElideMiddle, 260));
+    const int pathWidth = m_compact ? 180 : 260;
+    path->setMaximumWidth(pathWidth);
+    path->setText(path->fontMetrics().elidedText(LogText::abbreviated(item.path), Qt::ElideMiddle, pathWidth));
+    path->setToolTip(item.path);
     texts->addWidget(path);
     layout->addLayout(texts, 1);
     const QString folder = item.path;

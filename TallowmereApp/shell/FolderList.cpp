@@ -6,7 +6,25 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QHBoxLayout>
+#include <QStyle>
 #include <QVBoxLayout>
+
+QWidget* infoNote(const QString& text) {
+    auto* note = new QWidget;
+    auto* row = new QHBoxLayout(note);
+    row->setContentsMargins(4, 0, 4, 0);
+    row->setSpacing(6);
+    auto* icon = new QLabel;
+    icon->setPixmap(note->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(14, 14));
+    icon->setAlignment(Qt::AlignTop);
+    row->addWidget(icon);
+    auto* label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    row->addWidget(label, 1);
+    return note;
+}
 
 FolderList::FolderList(FolderChoices& choices, const QString& addTitle, std::function<void()> add, QWidget* parent)
     : QWidget(parent), m_choices(choices), m_addTitle(addTitle), m_add(std::move(add)), m_layout(new QVBoxLayout(this)) {
@@ -37,10 +55,7 @@ void FolderList::rebuild() {
     });
     m_layout->addWidget(add);
     if (const auto& note = m_choices.note()) {
-        auto* label = new QLabel(QStringLiteral("\u24D8 ") + *note);
-        label->setTextFormat(Qt::PlainText);
-        label->setContentsMargins(4, 0, 4, 0);
-        m_layout->addWidget(label);
+        m_layout->addWidget(infoNote(*note));
     }
     m_layout->addStretch();
 }

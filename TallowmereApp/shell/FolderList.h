@@ -8,6 +8,9 @@
 #include <functional>
 
 class FolderChoices;
+
+// A remark with the information symbol, wrapped over the full width.
+QWidget* infoNote(const QString& text);
 class QVBoxLayout;
 
 class FolderList : public QWidget {

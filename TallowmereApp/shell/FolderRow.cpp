@@ -56,12 +56,19 @@ QIcon folderIcon() {
 } // namespace
 
 QString kindCountsText(const QMap<QString, qint64>& counts) {
-    static const QList<std::pair<const char*, const char*>> kinds{
-        {"image", "pictures"}, {"pdf", "PDFs"}, {"doc", "documents"}, {"audio", "sounds"}, {"video", "videos"}, {"code", "code files"}};
+    struct Kind {
+        const char* key;
+        const char* one;
+        const char* many;
+    };
+    static const Kind kinds[] = {{"image", "picture", "pictures"}, {"pdf", "PDF", "PDFs"},       {"doc", "document", "documents"},
+                                 {"audio", "sound", "sounds"},     {"video", "video", "videos"}, {"code", "code file", "code files"}};
     QStringList parts;
-    for (const auto& [kind, words] : kinds)
-        if (counts.value(QLatin1String(kind)) > 0)
-            parts << QStringLiteral("%1 %2").arg(QLocale().toString(counts.value(QLatin1String(kind))), QLatin1String(words));
+    for (const Kind& kind : kinds) {
+        const qint64 count = counts.value(QLatin1String(kind.key));
+        if (count > 0)
+            parts << QStringLiteral("%1 %2").arg(QLocale().toString(count), QLatin1String(count == 1 ? kind.one : kind.many));
+    }
     return parts.join(QStringLiteral(" \u00B7 "));
 }
 
@@ -93,7 +100,11 @@ FolderRow::FolderRow(FolderChoices& choices, const QString& row, bool showAll, Q
     chevron->setAutoRaise(true);
     chevron->setFixedSize(14, 30);
     chevron->setEnabled(canOpen);
-    if (!canOpen) chevron->setStyleSheet(QStringLiteral("QToolButton { color: transparent; border: none; }"));
+    // Invisible but keeping its place, so the rows line up.
+    QSizePolicy keep = chevron->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    chevron->setSizePolicy(keep);
+    chevron->setVisible(canOpen);
     chevron->setToolTip(open ? tr("Hide its subfolders") : tr("Choose among its subfolders"));
     chevron->setAccessibleName((open ? tr("Hide the subfolders of ") : tr("Show the subfolders of ")) + name(row));
     connect(chevron, &QToolButton::clicked, this, [this] { m_choices.toggleExpanded(m_row); });
