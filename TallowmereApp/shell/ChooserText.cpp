@@ -18,7 +18,7 @@ QString roughDuration(double seconds) {
 QString sizeText(double bytes) {
     double amount = bytes >= 10'000'000 ? std::round(bytes / 1'000'000) * 1'000'000 : bytes;
     const qint64 whole = qint64(amount);
-    if (whole < 1'000'000) return QStringLiteral("%1 KB").arg(qint64(std::round(double(whole) / 1000)));
+    if (whole < 1'000'000) return QStringLiteral("%1 KB").arg(QLocale().toString(qint64(std::round(double(whole) / 1000))));
     if (whole < 1'000'000'000) return QStringLiteral("%1 MB").arg(QLocale().toString(double(whole) / 1e6, 'f', whole >= 10'000'000 ? 0 : 1));
     return QStringLiteral("%1 GB").arg(QLocale().toString(double(whole) / 1e9, 'f', 2));
 }

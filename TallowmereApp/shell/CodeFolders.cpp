@@ -6,7 +6,6 @@
 #include "index/FolderSelection.h"
 #include "shell/AppLog.h"
 
-#include <QCollator>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +32,32 @@ QStringList entries(const QString& folder) {
     }
     closedir(dir);
     return names;
+}
+
+// The order file browsers use: case-insensitive, runs of digits compared by
+// their value ("Project 9" before "Project 10").
+int naturalCompare(const QString& a, const QString& b) {
+    qsizetype i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        if (a[i].isDigit() && b[j].isDigit()) {
+            qsizetype ei = i, ej = j;
+            while (ei < a.size() && a[ei].isDigit()) ++ei;
+            while (ej < b.size() && b[ej].isDigit()) ++ej;
+            QStringView x = QStringView(a).mid(i, ei - i), y = QStringView(b).mid(j, ej - j);
+            while (x.size() > 1 && x.front() == u'0') x = x.mid(1);
+            while (y.size() > 1 && y.front() == u'0') y = y.mid(1);
+            if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+            if (const int c = x.compare(y); c != 0) return c;
+            i = ei;
+            j = ej;
+            continue;
+        }
+        const QChar x = a[i].toCaseFolded(), y = b[j].toCaseFolded();
+        if (x != y) return x < y ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    return int(a.size() - i) - int(b.size() - j);
 }
 
 } // namespace
@@ -79,11 +104,8 @@ QStringList candidates(const QStringList& searched, const QString& home) {
             if (QFileInfo(path).isDir() && holdsCode(path)) found << path;
         }
     }
-    QCollator collator;
-    collator.setNumericMode(true);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(found.begin(), found.end(), [&](const QString& a, const QString& b) {
-        return collator.compare(QFileInfo(a).fileName(), QFileInfo(b).fileName()) < 0;
+    std::stable_sort(found.begin(), found.end(), [](const QString& a, const QString& b) {
+        return naturalCompare(QFileInfo(a).fileName(), QFileInfo(b).fileName()) < 0;
     });
     return found;
 }

@@ -1,0 +1,76 @@
+// Where folders come from: code folder candidates, connected drives, the
+// autostart entry, and whether a launch came at login.
+#include "shell/CodeFolders.h"
+#include "shell/ConnectedStorageDetector.h"
+#include "shell/LaunchAtLogin.h"
+#include "shell/Launch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void touch(const QString& path) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+}
+
+TEST(CodeFolders, RepositoriesAtTwoLevels) {
+    QTemporaryDir home;
+    const QString h = home.path();
+    QDir().mkpath(h + "/Project 10/.git");
+    QDir().mkpath(h + "/Project 9/.git");
+    touch(h + "/alpha/.git");  // a .git file counts too
+    QDir().mkpath(h + "/Beta/repo/.git");
+    QDir().mkpath(h + "/deep/a/b/.git");
+    QDir().mkpath(h + "/Music/band/.git");
+    QDir().mkpath(h + "/.config/x/.git");
+    QDir().mkpath(h + "/Documents/GitHub/site/.git");
+    QDir().mkpath(h + "/Documents/Work/repo/.git");
+    const auto names = [&](const QStringList& paths) {
+        QStringList result;
+        for (const QString& p : paths) result << QFileInfo(p).fileName();
+        return result;
+    };
+    EXPECT_EQ(names(CodeFolders::candidates({}, h)), (QStringList{"alpha", "Beta", "Project 9", "Project 10"}));
+    EXPECT_EQ(names(CodeFolders::candidates({h}, h)), (QStringList{"alpha", "Beta", "GitHub", "Project 9", "Project 10"}));
+}
+
+TEST(ConnectedStorage, NameRules) {
+    QTemporaryDir media;
+    for (const char* name : {"Backup", "Macintosh HD", "macintosh hd", "Recovery", "Recovery HD", ".hidden",
+                             "Backups of My Mac Time Machine", "GoogleDrive-someone", "My Dropbox", "Google-Drive"})
+        QDir().mkpath(media.filePath(QLatin1String(name)));
+    touch(media.filePath("plain-file"));
+    QStringList names;
+    for (const auto& location : ConnectedStorageDetector::detectAvailableLocations(media.path())) names << location.name;
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"Backup", "Google-Drive", "Recovery HD", "macintosh hd", "plain-file"}));
+    EXPECT_TRUE(ConnectedStorageDetector::detectAvailableLocations(media.filePath("absent")).isEmpty());
+}
+
+TEST(LaunchAtLogin, AutostartEntry) {
+    QTemporaryDir dir;
+    const QString entry = dir.filePath("autostart/tallowmere.desktop");
+    EXPECT_FALSE(LaunchAtLogin::isEnabled(entry));
+    EXPECT_EQ(LaunchAtLogin::setEnabled(true, QStringLiteral("/opt/my \"apps\"/tallowmere"), entry), std::nullopt);
+    EXPECT_TRUE(LaunchAtLogin::isEnabled(entry));
+    QFile file(entry);
+    file.open(QIODevice::ReadOnly);
+    EXPECT_TRUE(file.readAll().contains("Exec=\"/opt/my \\\"apps\\\"/tallowmere\" --at-login\n"));
+    EXPECT_EQ(LaunchAtLogin::setEnabled(false, QString(), entry), std::nullopt);
+    EXPECT_FALSE(LaunchAtLogin::isEnabled(entry));
+}
+
+TEST(Launch, AtLoginTable) {
+    EXPECT_EQ(Launch::atLogin(true, std::nullopt, 1000), std::make_pair(true, QStringLiteral("the login item")));
+    EXPECT_EQ(Launch::atLogin(false, std::nullopt, 1000), std::make_pair(false, QStringLiteral("no login time")));
+    EXPECT_EQ(Launch::atLogin(false, 881.0, 1000), std::make_pair(true, QStringLiteral("logged in 119 s ago")));
+    EXPECT_EQ(Launch::atLogin(false, 880.0, 1000), std::make_pair(false, QStringLiteral("logged in 120 s ago")));
+    EXPECT_TRUE(Launch::atLogin(false, 2000.0, 1000).first) << "a login time in the future counts as at login";
+}
+
+} // namespace
