@@ -1,12 +1,17 @@
 #!/usr/bin/env bash
-# Installs dependencies, builds the optimised tree and runs the main job: a
-# small demo folder generated under the build tree is indexed with furrow, the
+# Installs dependencies, builds the optimised tree and runs the main job.
+# With a display (DISPLAY or WAYLAND_DISPLAY), it starts the application on
+# it with a small generated demo folder as its chosen folder, through launch
+# arguments and a defaults suite of its own ("Demo"), so the user's own
+# settings, lock and index are untouched. Without a display it says so and
+# runs the command-line demo: the demo folder is indexed with furrow, the
 # index status is printed, and the index answers two queries.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 "$here/scripts/install-deps.sh"
-"$here/scripts/build.sh" release furrow
+"$here/scripts/build.sh" release furrow tallowmere
 furrow="$here/build/release/helper/furrow"
+app="$here/build/release/TallowmereApp/tallowmere"
 "$furrow" version
 
 demo="$here/build/release/demo-folder"
@@ -22,6 +27,12 @@ if command -v ffmpeg > /dev/null; then
   ffmpeg -y -loglevel error -f lavfi -i "color=c=teal:size=800x600:duration=1" -frames:v 1 "$demo/pictures/teal.jpg"
 fi
 
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "run: starting the application on the display with the demo folder (defaults suite \"Demo\")"
+  exec "$app" -defaultsSuite Demo -roots "$demo" -onboarded YES -indexDir "$index" -onboardingLocations "$demo/notes:$demo/pictures"
+fi
+
+echo "run: no display (DISPLAY and WAYLAND_DISPLAY are unset); running the command-line demo instead"
 "$furrow" index "$demo" --index "$index"
 "$furrow" index-status --create "$index"
 

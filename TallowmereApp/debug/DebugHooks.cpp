@@ -203,9 +203,13 @@ Target open(const QString& target, const QString& option, AppController& control
         };
         return result;
     }
-    // The browsing window, not built yet: its stand-in logs the request.
+    // The browsing window (until it is built, the shell's stand-in window).
     controller.showBrowsingWindow();
-    result.writer = [](const QString&) { return QStringLiteral("noWindow"); };
+    BrowsingWindowLink* window = controller.services().window;
+    result.writer = [window](const QString& file) { return Snapshot::write(window ? window->window() : nullptr, file); };
+    result.close = [window] {
+        if (window && window->window()) window->window()->close();
+    };
     return result;
 }
 

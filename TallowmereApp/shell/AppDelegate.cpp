@@ -15,6 +15,7 @@
 #include "shell/LoggingStandIns.h"
 #include "shell/PrimaryInstanceLock.h"
 #include "shell/SignalPipe.h"
+#include "shell/StandInWindow.h"
 #include "shell/Updates.h"
 
 #include <QApplication>
@@ -124,7 +125,11 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
         return QMessageBox::question(nullptr, QStringLiteral("Tallowmere"), message + QStringLiteral("\n\n") + detail)
                == QMessageBox::Yes;
     };
-    m_app = std::make_unique<AppController>(settings, m_standIns->services(), AppSettings::defaults());
+    m_window = std::make_unique<StandInWindow>();
+    ShellServices services = m_standIns->services();
+    services.window = m_window.get();
+    m_app = std::make_unique<AppController>(settings, services, AppSettings::defaults());
+    m_window->attach(*m_app);
     connect(m_app.get(), &AppController::activationRequested, this, &AppDelegate::bringToFront);
     m_updates = std::make_unique<Updates>(m_app->model());
     if (m_bus) {

@@ -17,6 +17,7 @@ class InstanceBus;
 class LoggingStandIns;
 class PrimaryInstanceLock;
 class SignalPipe;
+class StandInWindow;
 class Updates;
 
 class AppDelegate : public QObject {
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<InstanceBus> m_bus;
     std::unique_ptr<SignalPipe> m_signals;
     std::unique_ptr<LoggingStandIns> m_standIns;
+    std::unique_ptr<StandInWindow> m_window;
     std::unique_ptr<AppController> m_app;
     std::unique_ptr<Updates> m_updates;
 };

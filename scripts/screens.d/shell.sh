@@ -22,3 +22,6 @@ chmod 700 "$demo/Locked"
 
 shoot crash-prompt-report -debugWindow crash
 shoot updates-alert-unavailable -debugWindow updates
+
+# The window that stands in for the browsing window until it is built.
+shoot main-window-standin -debugWindow window -roots "[\"$demo/Documents\", \"$demo/Pictures\"]" -onboarded YES

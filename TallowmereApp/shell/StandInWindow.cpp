@@ -1,0 +1,95 @@
+// StandInWindow: a plain window over AppModel.
+#include "shell/StandInWindow.h"
+
+#include "shell/AppController.h"
+#include "shell/AppLog.h"
+#include "shell/FolderDiagnosticsHubView.h"
+#include "shell/LogText.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QVBoxLayout>
+
+StandInWindow::StandInWindow() : m_status(new QLabel), m_folders(new QListWidget), m_pages(new QStackedWidget) {
+    setObjectName(QStringLiteral("standInWindow"));
+    setWindowTitle(QStringLiteral("Tallowmere"));
+    resize(720, 520);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(12);
+    auto* title = new QLabel(tr("Tallowmere"));
+    QFont font = title->font();
+    font.setPointSizeF(font.pointSizeF() * 1.6);
+    font.setBold(true);
+    title->setFont(font);
+    column->addWidget(title);
+    m_status->setTextFormat(Qt::PlainText);
+    column->addWidget(m_status);
+    auto* note = new QLabel(tr("The search window is not built yet; this window shows the folders the indexer watches."));
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("color: palette(placeholder-text);"));
+    column->addWidget(note);
+    auto* list = new QWidget;
+    auto* listLayout = new QVBoxLayout(list);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(m_folders);
+    m_pages->addWidget(list);
+    column->addWidget(m_pages, 1);
+    auto* buttons = new QHBoxLayout;
+    auto* add = new QPushButton(tr("Add Folders\u2026"));
+    connect(add, &QPushButton::clicked, this, [this] {
+        if (m_app) m_app->chooseFolders();
+    });
+    auto* quit = new QPushButton(tr("Quit"));
+    connect(quit, &QPushButton::clicked, qApp, &QApplication::quit);
+    buttons->addWidget(add);
+    buttons->addStretch();
+    buttons->addWidget(quit);
+    column->addLayout(buttons);
+}
+
+void StandInWindow::attach(AppController& app) {
+    m_app = &app;
+    m_pages->addWidget(new FolderDiagnosticsHubView(app.model(), app, false));
+    connect(&app.model(), &AppModel::settingsChanged, this, &StandInWindow::refresh);
+    connect(&app.model(), &AppModel::statusChanged, this, &StandInWindow::refresh);
+    refresh();
+}
+
+void StandInWindow::refresh() {
+    if (!m_app) return;
+    const AppModel& model = m_app->model();
+    m_status->setText(model.statusLine());
+    m_folders->clear();
+    for (const QString& root : model.settings().roots)
+        m_folders->addItem(new QListWidgetItem(style()->standardIcon(QStyle::SP_DirIcon), LogText::abbreviated(root)));
+    const bool allGone = !model.settings().roots.isEmpty() && model.unavailableRoots().size() == model.settings().roots.size();
+    m_pages->setCurrentIndex(allGone ? 1 : 0);
+}
+
+void StandInWindow::show(const std::optional<QString>& query, const std::optional<QString>& kind) {
+    if (query || kind)
+        AppLog::shared().write(QStringLiteral("stand-in: window show query %1 kind %2")
+                                   .arg(query.value_or(QStringLiteral("nil")), kind.value_or(QStringLiteral("nil"))));
+    if (AppController::offscreen()) return;
+    QWidget::show();
+    raise();
+    activateWindow();
+}
+
+void StandInWindow::browse(const QString& section) {
+    AppLog::shared().write(QStringLiteral("stand-in: window browse ") + section);
+}
+
+void StandInWindow::inspect(const QString& path, const QString& kind) {
+    AppLog::shared().write(QStringLiteral("stand-in: window inspect %1 %2").arg(path, kind));
+}
+
+void StandInWindow::findRelated(const QString& path) {
+    AppLog::shared().write(QStringLiteral("stand-in: window findRelated ") + path);
+}
