@@ -5,6 +5,7 @@
 #include "debug/DebugHooks.h"
 #include "index/SafeSpecManager.h"
 #include "shell/AppController.h"
+#include "shell/AppIconManager.h"
 #include "shell/AppLog.h"
 #include "shell/AppSettings.h"
 #include "shell/CrashHandler.h"
@@ -107,6 +108,7 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
     // 3-7: settings, appearance, scratch folder, log.
     const AppSettings settings = AppSettings::load();
     AppSettings::apply(settings.appearanceMode);
+    AppIconManager::shared().applyTheme(settings.appIconTheme);
     SafeSpecManager::shared().autoFlushScratchDirectory();
     AppLog::shared().open(settings.indexDirectory);
     // 8-10: the launch lines.

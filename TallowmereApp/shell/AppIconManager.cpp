@@ -1,0 +1,59 @@
+// AppIconManager: picture lookup and QApplication::setWindowIcon.
+#include "shell/AppIconManager.h"
+
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+AppIconManager& AppIconManager::shared() {
+    static AppIconManager* manager = new AppIconManager;
+    return *manager;
+}
+
+AppIconManager::AppIconManager(QStringList searchFolders, QObject* parent) : QObject(parent), m_folders(std::move(searchFolders)) {}
+
+QStringList AppIconManager::defaultFolders() {
+    QStringList folders;
+    if (QCoreApplication::instance())
+        folders << QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tallowmere/AlternateIcons");
+    folders << QStringLiteral("/usr/share/tallowmere/AlternateIcons");
+#ifndef NDEBUG
+    // Development builds only: icons from the working tree.
+    folders << QDir::currentPath() + QStringLiteral("/Resources/AlternateIcons");
+#endif
+    return folders;
+}
+
+QString AppIconManager::resourcePath(const QString& name) const {
+    for (const QString& folder : m_folders) {
+        const QString path = QDir(folder).filePath(name);
+        if (QFileInfo(path).isFile()) return path;
+    }
+    return {};
+}
+
+std::optional<QIcon> AppIconManager::image(AppIconTheme theme) {
+    if (auto found = m_cache.find(int(theme)); found != m_cache.end()) return *found;
+    const QString path = resourcePath(filename(theme));
+    QIcon icon;
+    if (!path.isEmpty()) {
+        const QImage picture(path);
+        ++m_loads;
+        if (!picture.isNull() && picture.width() > 0 && picture.height() > 0) icon = QIcon(QPixmap::fromImage(picture));
+    }
+    if (icon.isNull() && theme == AppIconTheme::defaultTheme) icon = QIcon::fromTheme(QStringLiteral("tallowmere"));
+    if (icon.isNull()) return std::nullopt;
+    m_cache.insert(int(theme), icon);
+    return icon;
+}
+
+void AppIconManager::applyTheme(AppIconTheme theme) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    if (theme == AppIconTheme::defaultTheme) {
+        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tallowmere")));
+        return;
+    }
+    if (const auto icon = image(theme)) QApplication::setWindowIcon(*icon);
+}
