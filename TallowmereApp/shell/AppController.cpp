@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QFileInfo>
 #include <QSet>
 #include <QTimer>
@@ -61,6 +62,16 @@ AppController::AppController(const AppSettings& settings, ShellServices services
         m_services.engine->onStatus = [this](const IndexStatus& status) { statusArrived(status); };
     }
     sharedController = this;
+    // Becoming active re-tests the folders the engine could not read or find;
+    // the answers come back through FolderHealth.
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state != Qt::ApplicationActive) return;
+            const IndexStatus& status = m_model->status();
+            FolderHealth::shared().refresh(status.unreadableRoots + status.code.unreadableRoots + status.missingRoots
+                                           + m_model->settings().roots);
+        });
+    connect(&FolderHealth::shared(), &FolderHealth::changed, this, [this] { recheckUnreadableRoots(); });
 }
 
 AppController::~AppController() {
@@ -217,15 +228,13 @@ void AppController::addQuickstartFolders() {
 // A chosen folder that is a file (not a folder) goes too: it can never be
 // searched, and keeping it would only keep the warning up.
 void AppController::removeAllUnavailableFolders() {
+    // The answers FolderHealth found off the main thread; a folder not
+    // checked yet stays.
     const QStringList unavailable = m_model->unavailableRoots();
     QSet<QString> remove;
     for (const QString& root : unavailable) {
-        const auto diagnostic = FolderDiagnostic::diagnose(root);
-        if (!diagnostic) {
-            if (!QFileInfo::exists(root)) remove.insert(root);
-            continue;
-        }
-        if (diagnostic->issue != FolderAccessIssue::permissionDenied) remove.insert(root);
+        const auto answer = FolderHealth::shared().answer(root);
+        if (answer && answer->problem && answer->problem->issue != FolderAccessIssue::permissionDenied) remove.insert(root);
     }
     if (!remove.isEmpty()) {
         QStringList kept;
@@ -298,12 +307,23 @@ void AppController::unlockFolder(const QString& path, QWidget* window, std::func
     });
 }
 
+// Uses FolderHealth's answers (checked off the main thread when the
+// application becomes active); a folder not checked yet counts as unchanged.
 bool AppController::recheckUnreadableRoots() {
     const IndexStatus& status = m_model->status();
+    FolderHealth& health = FolderHealth::shared();
+    auto listable = [&](const QString& path) {
+        const auto answer = health.answer(path);
+        return answer && answer->isDirectory && !answer->problem;
+    };
+    auto directory = [&](const QString& path) {
+        const auto answer = health.answer(path);
+        return answer && answer->isDirectory;
+    };
     QStringList restored, stillUnreadable, codeStillUnreadable, reappeared, stillMissing;
-    for (const QString& path : status.unreadableRoots) (checkFolderAccess(path) ? restored : stillUnreadable) << path;
-    for (const QString& path : status.code.unreadableRoots) (checkFolderAccess(path) ? restored : codeStillUnreadable) << path;
-    for (const QString& path : status.missingRoots) (isDirectory(path) ? reappeared : stillMissing) << path;
+    for (const QString& path : status.unreadableRoots) (listable(path) ? restored : stillUnreadable) << path;
+    for (const QString& path : status.code.unreadableRoots) (listable(path) ? restored : codeStillUnreadable) << path;
+    for (const QString& path : status.missingRoots) (directory(path) ? reappeared : stillMissing) << path;
     if (restored.isEmpty() && reappeared.isEmpty()) return false;
     IndexStatus& edited = m_model->editStatus();
     edited.unreadableRoots = stillUnreadable;

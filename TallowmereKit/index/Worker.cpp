@@ -170,9 +170,15 @@ WorkerConfig WorkerConfig::helper(const QString& executable) {
     return WorkerConfig(executable, {QStringLiteral("worker")});
 }
 
+// A worker folder from the environment is a development aid only: release
+// builds never run a program named by an environment variable.
 std::optional<WorkerConfig> WorkerConfig::fromEnvironment() {
+#ifdef NDEBUG
+    return std::nullopt;
+#else
     if (!qEnvironmentVariableIsSet("FURROW_WORKER_DIR")) return std::nullopt;
     return developmentWorker(qEnvironmentVariable("FURROW_WORKER_DIR"));
+#endif
 }
 
 WorkerConfig WorkerConfig::developmentWorker(const QString& folder) {

@@ -41,7 +41,8 @@ struct WorkerConfig {
 
     // The indexing helper in worker mode: arguments exactly "worker".
     static WorkerConfig helper(const QString& executable);
-    // The development worker named by FURROW_WORKER_DIR, or none without it.
+    // The development worker named by FURROW_WORKER_DIR, or none without it
+    // (always none in release builds).
     // Throws WorkerError (notFound) when that folder's environment is missing.
     static std::optional<WorkerConfig> fromEnvironment();
     // The development worker run from a source folder with its own Python

@@ -126,6 +126,11 @@ TEST(AppController, RecheckFindsFoldersThatCameBack) {
     status.unreadableRoots = {back, f.dir.filePath("still-gone")};
     status.missingRoots = {f.folder("returned")};
     f.app->model().setStatus(status);
+    // Nothing checked yet: nothing came back.
+    EXPECT_FALSE(f.app->recheckUnreadableRoots());
+    for (const QString& path : status.unreadableRoots + status.missingRoots) FolderHealth::shared().setAnswerForTesting(path, FolderHealth::Answer{});
+    for (const QString& path : {back, status.missingRoots[0]}) FolderHealth::shared().setAnswerForTesting(path, {true, std::nullopt});
+    f.app->model().setStatus(status);
     EXPECT_TRUE(f.app->recheckUnreadableRoots());
     EXPECT_EQ(f.app->model().status().unreadableRoots, QStringList{f.dir.filePath("still-gone")});
     EXPECT_TRUE(f.app->model().status().missingRoots.isEmpty());
