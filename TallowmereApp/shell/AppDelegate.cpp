@@ -14,6 +14,7 @@
 #include "shell/Launch.h"
 #include "shell/LogText.h"
 #include "shell/LoggingStandIns.h"
+#include "shell/MountWatcher.h"
 #include "shell/PrimaryInstanceLock.h"
 #include "shell/SignalPipe.h"
 #include "shell/StandInWindow.h"
@@ -132,6 +133,10 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
     services.window = m_window.get();
     m_app = std::make_unique<AppController>(settings, services, AppSettings::defaults());
     m_window->attach(*m_app);
+    m_mounts = std::make_unique<MountWatcher>();
+    connect(m_mounts.get(), &MountWatcher::volumeChanged, this, [this](const QString& point) {
+        if (m_app) m_app->volumeChanged(point);
+    });
     connect(m_app.get(), &AppController::activationRequested, this, &AppDelegate::bringToFront);
     m_updates = std::make_unique<Updates>(m_app->model());
     if (m_bus) {

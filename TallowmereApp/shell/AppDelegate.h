@@ -15,6 +15,7 @@
 class AppController;
 class InstanceBus;
 class LoggingStandIns;
+class MountWatcher;
 class PrimaryInstanceLock;
 class SignalPipe;
 class StandInWindow;
@@ -49,4 +50,5 @@ private:
     std::unique_ptr<StandInWindow> m_window;
     std::unique_ptr<AppController> m_app;
     std::unique_ptr<Updates> m_updates;
+    std::unique_ptr<MountWatcher> m_mounts;
 };

@@ -31,6 +31,8 @@ char header[1024];  // the header JSON up to (not including) the time stamp
 Image images[maxImages];
 int imageCount = 0;
 const int fatal[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
+// The handlers in place before ours (a sanitizer's, or the default).
+struct sigaction previous[65];
 
 struct Buffer {
     char data[16384];
@@ -196,11 +198,8 @@ void onFatalSignal(int number, siginfo_t*, void*) {
         }
         close(fd);
     }
-    // Let the signal do what it would have done.
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    sigaction(number, &fallback, nullptr);
+    // Let the signal do what it would have done before us.
+    sigaction(number, &previous[number], nullptr);
     raise(number);
 }
 
@@ -237,7 +236,7 @@ bool install(const QString& reportsDirectory, const QString& appVersion, const Q
     action.sa_sigaction = onFatalSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_SIGINFO | SA_RESETHAND;
-    for (int number : fatal) sigaction(number, &action, nullptr);
+    for (int number : fatal) sigaction(number, &action, &previous[number]);
     return true;
 }
 

@@ -3,8 +3,9 @@
 // into the reports folder ($XDG_STATE_HOME/Tallowmere/DiagnosticReports): a
 // one-line JSON header (app and build version, system, time stamp) and a JSON
 // body (exception type and signal, the crashed thread's frames as offsets
-// into the loaded images, the images' names), then lets the signal end the
-// process as it would have. The handler only uses async-signal-safe calls:
+// into the loaded images, the images' names), then hands the signal to the handler that was
+// there before (a sanitizer's report in development builds) or lets it end
+// the process as it would have. The handler only uses async-signal-safe calls:
 // everything it needs (folder, versions, the image table) is prepared by
 // install(), and numbers are formatted by hand. CrashReporter reads these
 // files at the next launch.

@@ -60,3 +60,14 @@ TEST(FolderDiagnostic, DiagnoseAllKeepsTheRootsOrder) {
 }
 
 } // namespace
+
+#include "shell/MountWatcher.h"
+
+namespace {
+
+TEST(MountWatcher, MountPointsOfATable) {
+    const QByteArray table = "proc /proc proc rw 0 0\n/dev/sdb1 /media/ann/My\\040Backup ext4 rw 0 0\n/dev/sdc1 /mnt/x vfat rw 0 0\n";
+    EXPECT_EQ(MountWatcher::mountPoints(table), (QSet<QString>{"/proc", "/media/ann/My Backup", "/mnt/x"}));
+}
+
+} // namespace

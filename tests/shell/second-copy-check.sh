@@ -26,7 +26,7 @@ wait_for() {  # PATTERN FILE SECONDS
 
 "$app" -onboarded YES > "$work/first.log" 2>&1 &
 first=$!
-wait_for "launch: opened by hand" "$work/first.log" 20 || fail "the first copy did not start"
+wait_for "launch: opened by hand" "$work/first.log" 60 || fail "the first copy did not start"
 lock="$XDG_DATA_HOME/Tallowmere/.primary-instance.lock"
 [ -f "$lock" ] || fail "no lock file at $lock"
 [ "$(cat "$lock")" = "$first" ] || fail "the lock file names $(cat "$lock"), not $first"
@@ -48,11 +48,12 @@ for child in $(pgrep -P "$first" || true); do
 done
 
 started=$(date +%s%N)
-timeout 10 "$app" "tallowmere://settings?tab=roots" > "$work/second.log" 2>&1 || fail "the second copy failed ($?)"
+timeout 30 "$app" "tallowmere://settings?tab=roots" > "$work/second.log" 2>&1 || fail "the second copy failed ($?)"
 elapsed_ms=$(( ($(date +%s%N) - started) / 1000000 ))
-[ $elapsed_ms -lt 5000 ] || fail "the second copy took $elapsed_ms ms"
+# Generous: a sanitizer build on a busy machine; bench_ShellStart measures the time.
+[ $elapsed_ms -lt 20000 ] || fail "the second copy took $elapsed_ms ms"
 ! grep -q "launch pid" "$work/second.log" || fail "the second copy started up instead of handing over"
-wait_for "window browse settings:folders" "$work/first.log" 10 || fail "the first copy did not act on the URL"
+wait_for "window browse settings:folders" "$work/first.log" 20 || fail "the first copy did not act on the URL"
 
 kill -TERM "$first"
 wait "$first" || fail "the first copy ended with status $?"
