@@ -58,8 +58,8 @@ DocumentDiffResult::DocumentDiffResult(const QUrl& urlA, const QUrl& urlB, std::
 
 namespace DocumentDiffEngine {
 
-std::int64_t wholePercent(std::int64_t shared, std::int64_t larger) {
-    return larger <= 0 ? 0 : shared * 100 / larger;
+std::int64_t wholePercent(std::int64_t shared, std::int64_t either) {
+    return either <= 0 ? 0 : shared * 100 / either;
 }
 
 QStringList nonEmptyLines(const QString& text) {
@@ -93,8 +93,9 @@ DocumentDiffResult compareTexts(const QUrl& urlA, const QString& textA, const QU
     }
     std::int64_t shared = 0;
     for (const QString& line : setA) shared += setB.contains(line);
-    const std::int64_t larger = std::max<std::int64_t>({std::int64_t(setA.size()), std::int64_t(setB.size()), 1});
-    const double similarity = double(shared) / double(larger);
+    // Jaccard: shared distinct lines over all distinct lines of either file.
+    const std::int64_t either = std::max<std::int64_t>(std::int64_t(setA.size()) + std::int64_t(setB.size()) - shared, 1);
+    const double similarity = double(shared) / double(either);
 
     const QString nameA = QFileInfo(urlA.path()).fileName(), nameB = QFileInfo(urlB.path()).fileName();
     QString summary = QStringLiteral("Compared '%1' and '%2': ").arg(nameA, nameB);
@@ -102,7 +103,7 @@ DocumentDiffResult compareTexts(const QUrl& urlA, const QString& textA, const QU
         summary += QStringLiteral("%1 additions, %2 removals. Similarity: %3%.")
                        .arg(added)
                        .arg(removed)
-                       .arg(wholePercent(shared, larger));
+                       .arg(wholePercent(shared, either));
     else
         summary += QStringLiteral("Files are textually identical.");
 

@@ -21,8 +21,9 @@ DocumentDiffResult compare(const QUrl& urlA, const QUrl& urlB, const std::option
 DocumentDiffResult compareTexts(const QUrl& urlA, const QString& textA, const QUrl& urlB, const QString& textB);
 
 // The whole percentage of a similarity, computed in integers: shared × 100
-// divided by the larger set, truncated (29 shared of 100 gives 29).
-std::int64_t wholePercent(std::int64_t shared, std::int64_t larger);
+// divided by the distinct lines of either file, truncated (29 shared of 100
+// gives 29, where 29.0 / 100 × 100 in floating point truncates to 28).
+std::int64_t wholePercent(std::int64_t shared, std::int64_t either);
 
 // The text's lines, split at every line break, trimmed of blanks, empty ones dropped.
 QStringList nonEmptyLines(const QString& text);

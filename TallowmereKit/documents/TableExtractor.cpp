@@ -182,7 +182,8 @@ std::optional<TableExtractionResult> extractTable(const QString& path, int pageI
         picture = ImageExtractor::decode(path, largestPictureSide);
     }
     if (picture.isNull()) return std::nullopt;
-    return extractTable(OCR::blocks(picture, 120));
+    // Phrases rather than whole lines: the recogniser joins a row's cells into one line.
+    return extractTable(OCR::phraseBlocks(picture, 120));
 }
 
 }  // namespace TableExtractor
