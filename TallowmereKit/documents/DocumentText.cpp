@@ -108,6 +108,9 @@ QString wholeText(const QString& path) {
     const QString type = QFileInfo(path).suffix().toLower();
     if (type == QLatin1String("pdf")) return pdfText(path);
     if (DocExtractor::isPlainText(path)) return capped(plainText(path));
+    // HTML is text too: only its first 16 MiB are read. Rich documents are
+    // archives or binary; their reader has budgets of its own.
+    if (type == QLatin1String("html") || type == QLatin1String("htm")) return capped(DocExtractor::plainText(plainText(path)));
     return capped(DocExtractor::text(path));
 }
 

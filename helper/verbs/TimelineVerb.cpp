@@ -9,10 +9,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTextStream>
+#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
 namespace {
+
+// A frame side as JSON gives it: read as a double and checked before it
+// becomes an int, so a huge or fractional number is refused (0: the default).
+int pixels(const nlohmann::json& json, const char* key) {
+    const double value = json.value(key, 0.0);
+    return std::isfinite(value) && value >= 1 && value <= 1e6 ? int(value) : 0;
+}
 
 // The sequence from {"name", "frameRate", "width", "height", "clips": [{"path",
 // "fileName"?, "start", "end", "name"?}]}; the values are normalised as the
@@ -29,7 +37,7 @@ TimelineSequence sequenceFrom(const nlohmann::json& json) {
         clips << TimelineClip(QUuid::createUuid(), url, fileName, item.value("start", 0.0), item.value("end", 0.0), name);
     }
     return TimelineSequence(QString::fromStdString(json.value("name", std::string())), json.value("frameRate", 24.0),
-                            json.value("width", 1920), json.value("height", 1080), clips);
+                            pixels(json, "width"), pixels(json, "height"), clips);
 }
 
 }  // namespace

@@ -38,6 +38,12 @@ TEST(DocumentVerbs, TimelineCompareAndVerify) {
     EXPECT_TRUE(furrow({"timeline", timeline, "--fcpxml"}).out.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"));
     EXPECT_EQ(furrow({"timeline", folder.write("bad.json", "{not json"), "--edl"}).status, 1);
     EXPECT_EQ(furrow({"timeline", timeline}).status, 2);
+    // Sizes, rates and times far out of range become the defaults, never an overflow.
+    const VerbRun wild = furrow({"timeline", folder.write("wild.json", R"({"frameRate": 1e308, "width": 1e30, "height": -7,
+        "clips": [{"path": "/m/a.mov", "start": 1e300, "end": 1e308}]})"), "--fcpxml"});
+    EXPECT_EQ(wild.status, 0) << wild.err.toStdString();
+    EXPECT_TRUE(wild.out.contains("frameDuration=\"100/2400s\" width=\"1920\" height=\"1080\"")) << wild.out.toStdString();
+    EXPECT_TRUE(wild.out.contains("offset=\"0s\" start=\"0s\" duration=\"200/2400s\"")) << wild.out.toStdString();
 
     const QString a = folder.write("a.txt", "x\ny\nz\n"), b = folder.write("b.txt", "y\nz\nw\n");
     const VerbRun compared = furrow({"compare-lines", a, b});
