@@ -144,6 +144,12 @@ TEST(Timeline, EdlMatchesGoldenFile) {
     EXPECT_EQ(EDLExporter::generateEDL(goldenSequence()).toUtf8(), golden(QStringLiteral("trip.edl")));
     EXPECT_EQ(EDLExporter::generateEDL(TimelineSequence(QStringLiteral("Cut\r\nTwo"), 25, 1, 1, {})),
               QStringLiteral("TITLE: Cut Two\nFCM: NON-DROP FRAME\n"));
+    // Shorter than half a frame: still one frame on both sides.
+    const QString tiny = EDLExporter::generateEDL(TimelineSequence(QStringLiteral("T"), 25, 1, 1, {clip("/a.mov", 2, 2.01)}));
+    EXPECT_TRUE(tiny.contains(QStringLiteral("00:00:02:00 00:00:02:01 00:00:00:00 00:00:00:01\n"))) << tiny.toStdString();
+    // At 29.97, 10 s of clip are 300 frames counted in 30s.
+    const QString ntsc = EDLExporter::generateEDL(TimelineSequence(QStringLiteral("N"), 29.97, 1, 1, {clip("/a.mov", 0, 10)}));
+    EXPECT_TRUE(ntsc.contains(QStringLiteral("00:00:00:00 00:00:10:00 00:00:00:00 00:00:10:00\n"))) << ntsc.toStdString();
 }
 
 TEST(Timeline, Timecodes) {
