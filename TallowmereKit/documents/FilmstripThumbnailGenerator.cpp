@@ -1,6 +1,7 @@
 // Filmstrips: frame times, decoding through the media reader, the strip cache.
 #include "documents/FilmstripThumbnailGenerator.h"
 
+#include "Platform/CPUPriority.h"
 #include "extract/libraries/MediaReader.h"
 
 #include <algorithm>
@@ -75,15 +76,22 @@ std::vector<QImage> FilmstripThumbnailGenerator::generateStrip(const QString& pa
     const auto onTimescale = [](double seconds) { return std::round(seconds * 600) / 600; };
     ++m_decoded;
     std::vector<QImage> strip;
-    strip.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i) {
-        if (isCancelled(cancelled)) return {};
-        const double time = onTimescale(std::min(s + step * (i + 0.5), d - 0.02));
-        std::optional<MediaReader::Frame> frame = reader.keyFrame(time, maxWidth);
-        if (!frame || std::fabs(frame->time - time) > tolerance) frame = reader.exactFrame(time, maxWidth);
-        if (frame && !frame->image.isNull()) strip.push_back(fitted(frame->image));
-        else if (!strip.empty()) strip.push_back(strip.back());  // a failed frame repeats the one before
-    }
+    // The decoding runs at background priority on a thread of its own, which
+    // ends with it; the caller's own priority is never touched.
+    CPUPriority::runLowered([&] {
+        strip.reserve(std::size_t(n));
+        for (int i = 0; i < n; ++i) {
+            if (isCancelled(cancelled)) {
+                strip.clear();  // frames already made are dropped
+                return;
+            }
+            const double time = onTimescale(std::min(s + step * (i + 0.5), d - 0.02));
+            std::optional<MediaReader::Frame> frame = reader.keyFrame(time, maxWidth);
+            if (!frame || std::fabs(frame->time - time) > tolerance) frame = reader.exactFrame(time, maxWidth);
+            if (frame && !frame->image.isNull()) strip.push_back(fitted(frame->image));
+            else if (!strip.empty()) strip.push_back(strip.back());  // a failed frame repeats the one before
+        }
+    });
     if (isCancelled(cancelled)) return {};
     if (!strip.empty()) store(key, strip);
     return strip;

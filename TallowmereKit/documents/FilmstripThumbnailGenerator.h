@@ -4,7 +4,8 @@
 // 160 × 90 pixels each. Recent strips are kept in memory (64 strips) and
 // handed out again for the same request; under heat or power saving fewer
 // frames are made, none when critically hot. A strip costs one seek per frame
-// whatever the video's length. One shared instance; `generateStrip` blocks its
+// whatever the video's length, decoded at background priority on a thread of
+// its own. One shared instance; `generateStrip` blocks its
 // caller (the exporter's background threads) and any number may run at once.
 #pragma once
 
