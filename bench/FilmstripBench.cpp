@@ -56,7 +56,8 @@ void BM_TwelveFrameFilmstrip(benchmark::State& state) {
     state.counters["s_per_frame"] =
         benchmark::Counter(double(state.iterations()) * 12.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_TwelveFrameFilmstrip)->Arg(60)->Arg(600)->Arg(3600)->Unit(benchmark::kMillisecond);
+// Wall-clock time: the frames are decoded on a thread of their own.
+BENCHMARK(BM_TwelveFrameFilmstrip)->Arg(60)->Arg(600)->Arg(3600)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // Arg: the video's length in seconds. Only opening the file and reading its
 // length: the container's sample index, which grows with the number of
