@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPainter>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -71,4 +72,23 @@ TEST(DocumentVerbs, FilmstripAndTable) {
     EXPECT_EQ(furrow({"filmstrip", folder.write("n.mp4", "nothing"), "--to", folder.file("none")}).status, 1);
     EXPECT_EQ(furrow({"filmstrip", video, "--to", folder.file("x"), "--start", "inf"}).status, 2);
     EXPECT_EQ(furrow({"table", folder.write("junk.png", "junk")}).status, 1);
+
+    // A two-column table drawn as a picture, read back as Markdown.
+    QImage picture(1200, 360, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(40);
+        painter.setFont(font);
+        painter.drawText(80, 120, QStringLiteral("City"));
+        painter.drawText(800, 120, QStringLiteral("Rain"));
+        painter.drawText(80, 260, QStringLiteral("Bergen"));
+        painter.drawText(800, 260, QStringLiteral("2250"));
+    }
+    const QString png = folder.file("rain.png");
+    ASSERT_TRUE(Fixtures::savePicture(picture, png));
+    const VerbRun table = furrow({"table", png, "--markdown"});
+    EXPECT_EQ(table.status, 0) << table.err.toStdString();
+    EXPECT_EQ(table.out, QByteArray("| City | Rain |\n| --- | --- |\n| Bergen | 2250 |\n"));
 }
