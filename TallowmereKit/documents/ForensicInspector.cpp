@@ -57,7 +57,9 @@ QList<DocumentSegment> loadSegments(const QUrl& fileURL, std::optional<double> l
         text.remove(QChar(0x00AB)).remove(QChar(0x00BB));
         single(text, loc);
     }
-    if (segments.isEmpty()) {
+    // A PDF is read by its pages' text only: its raw bytes as text would be
+    // compressed streams, and quotes "verified" against them meaningless.
+    if (segments.isEmpty() && type != QLatin1String("pdf")) {
         try {
             const QString text = DocumentText::plainText(path);
             if (!text.isEmpty()) single(text);

@@ -82,6 +82,10 @@ TEST(ForensicLibrary, LoadsSegmentsFromEachSource) {
     EXPECT_EQ(fallback[0].text, QStringLiteral("hit"));
 
     EXPECT_TRUE(ForensicInspector::loadSegments(QUrl::fromLocalFile(folder.file("missing.txt"))).isEmpty());
+    // A PDF that cannot be opened is never read as raw bytes; an excerpt still serves.
+    const QString broken = folder.write("broken.pdf", "%PDF-1.4 garbage stream");
+    EXPECT_TRUE(ForensicInspector::loadSegments(QUrl::fromLocalFile(broken)).isEmpty());
+    EXPECT_EQ(ForensicInspector::loadSegments(QUrl::fromLocalFile(broken), std::nullopt, QStringLiteral("hit")).size(), 1);
 }
 
 TEST(ForensicLibrary, Slicing) {
