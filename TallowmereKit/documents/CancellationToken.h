@@ -20,7 +20,8 @@ class CancellationToken {
 public:
     CancellationToken() : m_state(std::make_shared<State>()) {}
 
-    void cancel() {
+    // Copies share the state, so a const copy may cancel too.
+    void cancel() const {
         {
             std::lock_guard lock(m_state->mutex);
             m_state->cancelled = true;
