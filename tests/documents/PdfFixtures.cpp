@@ -8,7 +8,7 @@
 
 namespace PdfFixtures {
 
-QString write(const QString& path, int pages) {
+QString write(const QString& path, int pages, int paddingPerPage) {
     QByteArray body = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
     QList<qsizetype> offsets;
     const auto object = [&](int number, const QByteArray& text) {
@@ -26,7 +26,8 @@ QString write(const QString& path, int pages) {
     for (int i = 0; i < pages; ++i) {
         const int page = 4 + 2 * i;
         object(page, "<< /Type /Page /Parent 2 0 R /Contents " + QByteArray::number(page + 1) + " 0 R >>");
-        const QByteArray content = "BT /F1 18 Tf 20 100 Td (Marker page " + QByteArray::number(i + 1) + ") Tj ET";
+        QByteArray content = "BT /F1 18 Tf 20 100 Td (Marker page " + QByteArray::number(i + 1) + ") Tj ET";
+        for (int padded = 0; padded < paddingPerPage; padded += 64) content += "\n%" + QByteArray(62, 'x');
         object(page + 1, "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream");
     }
     const qsizetype xref = body.size();

@@ -10,8 +10,9 @@ namespace PdfFixtures {
 
 // Writes a PDF of `pages` pages whose page N shows the words "Marker page N"
 // in a font kept once for all pages in the page tree (so a page copied
-// without its inherited resources loses its text). Returns `path`.
-QString write(const QString& path, int pages);
+// without its inherited resources loses its text). `paddingPerPage` bytes of
+// comment lines make each page's content larger. Returns `path`.
+QString write(const QString& path, int pages, int paddingPerPage = 0);
 // A copy of `source` locked with the user password "secret" (qpdf --encrypt).
 QString writeLocked(const QString& source, const QString& path);
 
