@@ -7,6 +7,8 @@
 #include <QImageWriter>
 #include <QPainter>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -112,6 +114,32 @@ TEST(ImageSubjectCutout, LiftsTheSubjectAtFullSize) {
     EXPECT_EQ(qRed(cutout.pixel(200, 150)), 220);
     for (const QPoint corner : {QPoint(0, 0), QPoint(399, 0), QPoint(0, 299), QPoint(399, 299), QPoint(60, 150)})
         EXPECT_EQ(qAlpha(cutout.pixel(corner)), 0) << corner.x() << "," << corner.y();
+}
+
+TEST(ImageSubjectCutout, ShadedBackgroundStaysBehind) {
+    // A vase before a sky that shades across the picture and a lawn: the
+    // middle of the sky is a little lighter than its edges, and still sky.
+    TempFolder folder;
+    QImage picture(480, 360, QImage::Format_RGB32);
+    QRandomGenerator random(3);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const double dx = (x - 240) / 80.0, dy = (y - 230) / 90.0;
+            const bool vase = dx * dx + dy * dy < 1 || (std::abs(x - 240) < 25 && y > 120 && y < 160);
+            const int noise = random.bounded(31) - 15;
+            const QColor colour = vase ? QColor(200, 80 + int(40 * dx), 40)
+                                 : y < 200 ? QColor(110 + x / 10, 160 + y / 8, 220)
+                                           : QColor(60, 130 + (y - 200) / 4, 50);
+            picture.setPixel(x, y, qRgb(std::clamp(colour.red() + noise, 0, 255), std::clamp(colour.green() + noise, 0, 255),
+                                        std::clamp(colour.blue() + noise, 0, 255)));
+        }
+    const QString path = folder.file(QStringLiteral("vase.png"));
+    ASSERT_TRUE(picture.save(path));
+    const QImage cutout = ImageSubjectCutout::extractCutout(path);
+    EXPECT_EQ(qAlpha(cutout.pixel(240, 230)), 255);
+    EXPECT_EQ(qAlpha(cutout.pixel(240, 135)), 255);
+    for (const QPoint sky : {QPoint(240, 60), QPoint(120, 150), QPoint(380, 100), QPoint(100, 300)})
+        EXPECT_EQ(qAlpha(cutout.pixel(sky)), 0) << sky.x() << "," << sky.y();
 }
 
 TEST(ImageSubjectCutout, RefusesPicturesWithoutADistinctSubject) {
