@@ -1,3 +1,4 @@
+#include "PrivateHomes.h"
 #include "Platform/DesktopBackground.h"
 #include "documents/DesktopPictureManager.h"
 #include "support/TestSupport.h"
@@ -7,7 +8,6 @@
 #include <QImage>
 #include <QRegularExpression>
 #include <QSet>
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,19 +15,7 @@ namespace {
 using DesktopBackground::Call;
 using DesktopBackground::Desktop;
 
-// The wallpaper folder lives under XDG_DATA_HOME, which the process reads
-// once: point it at a private folder before any test runs.
-const QString& dataHome() {
-    static const QString folder = [] {
-        QByteArray pattern = QDir::tempPath().toLocal8Bit() + "/tallowmere-desktop-XXXXXX";
-        const char* made = mkdtemp(pattern.data());
-        return made ? QString::fromLocal8Bit(made) : QString();
-    }();
-    return folder;
-}
-[[maybe_unused]] const bool dataHomeSet = qputenv("XDG_DATA_HOME", dataHome().toLocal8Bit());
-
-QString wallpapers() { return dataHome() + QStringLiteral("/Tallowmere/Wallpapers"); }
+QString wallpapers() { return PrivateHomes::dataHome() + QStringLiteral("/Tallowmere/Wallpapers"); }
 
 // A 1 × 1 red GIF: Qt reads GIF but cannot write it.
 const QByteArray redGif("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02"

@@ -87,6 +87,14 @@ TEST_F(PDFPageTools, TakenDestinationGetsAFreeNameUnlessReplacingIsAllowed) {
 
     EXPECT_EQ(PDFManipulator::extractPages(pdf, {3}, taken, true), taken);
     expectPages(taken, {4});
+
+    // A link at the name is taken even when it leads nowhere, and is never followed.
+    const QString dangling = folder.file(QStringLiteral("Linked.pdf"));
+    const QString target = folder.file(QStringLiteral("target.pdf"));
+    ASSERT_TRUE(QFile::link(target, dangling));
+    EXPECT_EQ(PDFManipulator::extractPages(pdf, {0}, dangling, false), folder.file(QStringLiteral("Linked 2.pdf")));
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(QFile::symLinkTarget(dangling), target);
 }
 
 TEST_F(PDFPageTools, TheSourceIsNeverOverwritten) {
