@@ -12,7 +12,6 @@
 #include "extract/libraries/PdfDocument.h"
 #include "index/SafeSpecManager.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
@@ -39,9 +38,18 @@ QString resolved(const QString& path) {
     return folder.isEmpty() ? standard : folder + QLatin1Char('/') + standard.section(QLatin1Char('/'), -1);
 }
 
+// Creates `folder` and any missing parents; throws SystemError with the
+// errno of the component that could not be made.
 void makeFolder(const QString& folder) {
     if (QFileInfo(folder).isDir()) return;
-    if (!QDir().mkpath(folder)) throw SystemError(exists(folder) ? ENOTDIR : EACCES, QStringLiteral("create folder ") + folder);
+    const QStringList parts = SafeSpecManager::standardized(folder).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString path;
+    for (const QString& part : parts) {
+        path += QLatin1Char('/') + part;
+        if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0 && errno != EEXIST)
+            throw SystemError(errno, QStringLiteral("create folder ") + path);
+    }
+    if (!QFileInfo(folder).isDir()) throw SystemError(ENOTDIR, QStringLiteral("create folder ") + folder);
 }
 
 QString stagedName(const QString& folder, const char* kind) {

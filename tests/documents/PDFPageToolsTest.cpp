@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,6 +115,21 @@ TEST_F(PDFPageTools, TheSourceIsNeverOverwritten) {
     expectPages(pdf, {1, 2, 3, 4, 5});
     EXPECT_TRUE(PDFManipulator::resolvesToSameFile(hard, symbolic));
     EXPECT_FALSE(PDFManipulator::resolvesToSameFile(pdf, folder.file(QStringLiteral("other.pdf"))));
+}
+
+TEST_F(PDFPageTools, AFileInThePlaceOfTheFolderIsReported) {
+    const QString pdf = PdfFixtures::write(folder.file(QStringLiteral("five.pdf")), 5);
+    const QString blocker = folder.write(QStringLiteral("blocker"), "a file, not a folder");
+    for (const auto& operation : std::vector<std::function<void()>>{
+             [&] { PDFManipulator::extractPages(pdf, {0}, blocker + QStringLiteral("/sub/out.pdf"), false); },
+             [&] { PDFManipulator::splitAllPages(pdf, blocker + QStringLiteral("/pages")); }}) {
+        try {
+            operation();
+            ADD_FAILURE() << "wrote below a file";
+        } catch (const SystemError& e) {
+            EXPECT_EQ(e.code(), ENOTDIR);
+        }
+    }
 }
 
 TEST_F(PDFPageTools, RemovalKeepsTheOtherPages) {
