@@ -1,0 +1,55 @@
+// The shared number, byte-count and date texts.
+#include "components/Formatters.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <array>
+#include <cmath>
+
+namespace Formatters {
+
+QString groupedInteger(qint64 value) {
+    QLocale locale;
+    locale.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return locale.toString(value);
+}
+
+QString byteCount(qint64 bytes) {
+    const QLocale locale;
+    if (bytes == 0)
+        return QStringLiteral("Zero KB");
+    const bool negative = bytes < 0;
+    const double magnitude = std::fabs(double(bytes));
+    const QString sign = negative ? QStringLiteral("-") : QString();
+    if (magnitude < 1000)
+        return sign + QString::number(qint64(magnitude)) + (magnitude == 1 ? QStringLiteral(" byte") : QStringLiteral(" bytes"));
+    static constexpr std::array<const char*, 5> units{"KB", "MB", "GB", "TB", "PB"};
+    static constexpr std::array<int, 5> digits{0, 1, 2, 2, 2};
+    double value = magnitude / 1000.0;
+    size_t unit = 0;
+    for (;;) {
+        const double scale = std::pow(10.0, digits[unit]);
+        const double rounded = std::round(value * scale) / scale;
+        if (rounded >= 1000.0 && unit + 1 < units.size()) {
+            value /= 1000.0;
+            ++unit;
+            continue;
+        }
+        QString number = locale.toString(rounded, 'f', digits[unit]);
+        if (digits[unit] > 0) {
+            const QString point = locale.decimalPoint();
+            while (number.endsWith(u'0'))
+                number.chop(1);
+            if (number.endsWith(point))
+                number.chop(point.size());
+        }
+        return sign + number + u' ' + QLatin1String(units[unit]);
+    }
+}
+
+QString abbreviatedDate(double secondsSince1970) {
+    const QDateTime moment = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(secondsSince1970 * 1000.0)));
+    return QLocale().toString(moment.date(), QStringLiteral("MMM d, yyyy"));
+}
+
+} // namespace Formatters
