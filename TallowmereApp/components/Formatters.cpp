@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <array>
+#include <charconv>
 #include <cmath>
 
 namespace Formatters {
@@ -50,6 +51,19 @@ QString byteCount(qint64 bytes) {
 QString abbreviatedDate(double secondsSince1970) {
     const QDateTime moment = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(secondsSince1970 * 1000.0)));
     return QLocale().toString(moment.date(), QStringLiteral("MMM d, yyyy"));
+}
+
+QString shortestDouble(double value) {
+    if (std::isnan(value))
+        return QStringLiteral("nan");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
+    if (!text.contains(u'.') && !text.contains(u'e'))
+        text += QStringLiteral(".0");
+    return text;
 }
 
 } // namespace Formatters

@@ -18,4 +18,9 @@ QString byteCount(qint64 bytes);
 // "Dec 16, 2026": abbreviated month, day, year; no time.
 QString abbreviatedDate(double secondsSince1970);
 
+// A floating-point number as the shortest decimal that reads back as the
+// same value, with at least one fractional digit: 12 -> "12.0", 0.5 ->
+// "0.5", 1e16 -> "1e+16", 0 -> "0.0".
+QString shortestDouble(double value);
+
 } // namespace Formatters
