@@ -59,7 +59,12 @@ QString shortestDouble(double value) {
     if (std::isinf(value))
         return value < 0 ? QStringLiteral("-inf") : QStringLiteral("inf");
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    // Plain digits between 1e-4 and 2^53, exponent form outside, as the
+    // shortest text that reads back as the same value.
+    const double magnitude = std::fabs(value);
+    const bool plain = magnitude == 0 || (magnitude >= 1e-4 && magnitude < 9007199254740992.0);
+    const auto result = plain ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                              : std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
     QString text = QString::fromLatin1(buffer, int(result.ptr - buffer));
     if (!text.contains(u'.') && !text.contains(u'e'))
         text += QStringLiteral(".0");
