@@ -141,9 +141,7 @@ QImage renderVector(const QString& path, int maxPixelSize) {
     QSvgRenderer renderer(path);
     if (!renderer.isValid())
         return {};
-    const QSizeF size = renderer.defaultSize().isValid() && !renderer.defaultSize().isEmpty()
-                            ? QSizeF(renderer.defaultSize())
-                            : renderer.viewBoxF().size();
+    const QSizeF size = renderer.defaultSize();
     const double w = size.width(), h = size.height();
     if (!(w > 0 && h > 0))
         return {};
