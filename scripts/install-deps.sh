@@ -30,6 +30,8 @@ packages=(
   btrfs-progs
   # the tool the duplicate-scan benchmark compares itself with
   jdupes
+  # window pictures under a private X server
+  xvfb xauth
   # tests and benchmarks (OpenBLAS: the matrix-multiply peak the encoder is measured against)
   libgtest-dev libgmock-dev googletest libbenchmark-dev libopenblas-dev
 )
