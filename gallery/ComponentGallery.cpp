@@ -94,11 +94,11 @@ std::vector<GallerySample> samples(const QString& scratch) {
     auto add = [&](const char* component, const char* state, QSize size, std::function<QWidget*()> build) {
         list.push_back({QString::fromLatin1(component), QString::fromLatin1(state), size, std::move(build)});
     };
-    add("toast", "success", {420, 90}, [] { return toastSample("Moved 3 files to Archive", "checkmark.circle.fill", ToastStyle::success, {}); });
-    add("toast", "error-with-action", {420, 90}, [] {
+    add("toast", "success", {520, 100}, [] { return toastSample("Moved 3 files to Archive", "checkmark.circle.fill", ToastStyle::success, {}); });
+    add("toast", "error-with-action", {520, 100}, [] {
         return toastSample("Could not move “Budget 2026.xlsx”: the folder is read-only", "exclamationmark.triangle.fill", {}, QString("Retry"));
     });
-    add("toast", "warning", {420, 90}, [] { return toastSample("Privacy shield is off", "shield.slash", {}, {}); });
+    add("toast", "warning", {520, 100}, [] { return toastSample("Privacy shield is off", "shield.slash", {}, {}); });
 
     add("waveform", "rest", {120, 30}, [] { return new WaveformBarView(24, ComponentPainter::color(SystemColors::accent())); });
     add("waveform", "travelling", {120, 30}, [] {
@@ -209,6 +209,8 @@ QImage symbolSheet() {
 int snapshot(const QString& folder, const QString& scratch) {
     int written = 0;
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
+        // The override also wins over a desktop reading that arrives late.
+        qputenv("TALLOWMERE_APPEARANCE", appearance == Appearance::dark ? "dark" : "light");
         PlatformFlags::shared().setAppearance(appearance);
         const QString suffix = appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
         for (const GallerySample& sample : samples(scratch)) {

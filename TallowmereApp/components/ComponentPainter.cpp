@@ -5,6 +5,7 @@
 #include "components/SymbolIcons.h"
 
 #include <QFontMetricsF>
+#include <cmath>
 
 namespace ComponentPainter {
 
@@ -47,15 +48,19 @@ void shadow(QPainter& painter, const QPainterPath& path, const QColor& color, do
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const int steps = std::max(1, int(radius));
-    QColor layer = color;
-    layer.setAlphaF(float(color.alphaF() / steps * 1.6));
+    // Rings of falling strength around the moved shape: a cheap stand-in
+    // for a gaussian blur of `radius`.
+    const int steps = std::max(1, int(std::ceil(radius)));
+    const QPainterPath moved = path.translated(offset);
+    painter.setBrush(Qt::NoBrush);
     for (int i = steps; i >= 1; --i) {
-        painter.setPen(QPen(layer, i * 1.0));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(path.translated(offset));
+        QColor ring = color;
+        const double t = 1.0 - double(i) / (steps + 1);
+        ring.setAlphaF(float(color.alphaF() * t * t / steps * 2.0));
+        painter.setPen(QPen(ring, i * 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(moved);
     }
-    painter.fillPath(path.translated(offset), layer);
+    painter.fillPath(moved, color);
     painter.restore();
 }
 

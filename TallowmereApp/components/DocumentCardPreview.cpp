@@ -260,7 +260,10 @@ void DocumentCardPreview::paintText(QPainter& painter) {
              QString::number(i), gutterFont, color(SystemColors::tertiary()), Qt::AlignTop | Qt::AlignRight,
              Qt::ElideNone);
     const auto runs = MarkedExcerpt::highlighted(*body);
-    QTextLayout layout(MarkedExcerpt::plainText(runs), bodyFont);
+    // Line breaks of the text are hard breaks of the layout.
+    QString shown = MarkedExcerpt::plainText(runs);
+    shown.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(shown, bodyFont);
     layout.setFormats(MarkedExcerpt::formats(runs, 8.5, color(SystemColors::primary())));
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

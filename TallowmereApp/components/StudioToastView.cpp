@@ -57,7 +57,11 @@ void StudioToastView::toastChanged() {
 QSizeF StudioToastView::capsuleSize() const {
     if (!m_shown)
         return {};
-    const double messageWidth = std::min(maxMessageWidth, textWidth(m_shown->message, messageFont()));
+    double chrome = 14 + 14 + 10 + 10 + 2 + 11 + 14 + 24;
+    if (m_shown->actionTitle && m_shown->action)
+        chrome += 4 + textWidth(*m_shown->actionTitle, actionFont()) + 10;
+    const double room = width() > chrome + 40 ? width() - chrome : maxMessageWidth;
+    const double messageWidth = std::min({maxMessageWidth, room, textWidth(m_shown->message, messageFont())});
     const QFontMetricsF metrics(messageFont());
     const QRectF messageBox = metrics.boundingRect(QRectF(0, 0, messageWidth + 1, 1000),
                                                    Qt::TextWordWrap, m_shown->message);

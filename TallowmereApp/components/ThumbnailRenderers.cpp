@@ -10,7 +10,9 @@
 #include "index/NameSets.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -135,9 +137,33 @@ QImage renderPicture(const QString& path, int maxPixelSize) {
     });
 }
 
+// Whether the root element states a width or a height of zero, which the
+// SVG renderer would replace by its default size.
+static bool statesZeroSize(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement) {
+            for (const char* name : {"width", "height"}) {
+                const QStringView value = xml.attributes().value(QLatin1String(name));
+                bool ok = false;
+                const double number = value.toString().remove(QStringLiteral("px")).trimmed().toDouble(&ok);
+                if (!value.isEmpty() && ok && number <= 0)
+                    return true;
+            }
+            return false;
+        }
+    }
+    return false;
+}
+
 QImage renderVector(const QString& path, int maxPixelSize) {
     if (QFileInfo(path).suffix().toLower() != QLatin1String("svg"))
         return {};  // no drawing of other vector formats here
+    if (statesZeroSize(path))
+        return {};
     QSvgRenderer renderer(path);
     if (!renderer.isValid())
         return {};

@@ -9,7 +9,10 @@
 #include "components/ScrubberGeometry.h"
 #include "components/StudioCardFamily.h"
 #include "components/Surfaces.h"
+#include "components/UnavailableRootsBanner.h"
 #include "components/WaveformBarView.h"
+
+#include <QPushButton>
 
 #include <QDateTime>
 #include <QFile>
@@ -208,4 +211,19 @@ TEST(ScrubberGeometry, PointerRowsAndLabels) {
     EXPECT_EQ(ScrubberGeometry::dateLabel(QDateTime(QDate(2026, 2, 3), QTime(9, 0)).toSecsSinceEpoch(), now), "Feb 3");
     EXPECT_EQ(ScrubberGeometry::dateLabel(QDateTime(QDate(2024, 2, 3), QTime(9, 0)).toSecsSinceEpoch(), now),
               "Feb 2024");
+}
+
+TEST(UnavailableRootsBanner, TextAndUnlockButtons) {
+    const QStringList three{"/home/u/Documents", "/home/u/Desktop", "/mnt/x/Documents"};
+    EXPECT_EQ(UnavailableRootsBanner::message(three), "3 folders need permission: Documents, Desktop, Documents.");
+    EXPECT_EQ(UnavailableRootsBanner::unlockable(three), QStringList({"/home/u/Documents", "/home/u/Desktop"}));
+    EXPECT_EQ(UnavailableRootsBanner::message({"/a/Music"}), "1 folders need permission: Music.");
+    QStringList unlocked;
+    UnavailableRootsBanner banner(three, [&](const QString& f) { unlocked << f; }, {});
+    const auto buttons = banner.findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 3);
+    buttons[1]->click();
+    EXPECT_EQ(unlocked, QStringList({"/home/u/Desktop"}));
+    UnavailableRootsBanner empty({}, {}, {});
+    EXPECT_EQ(empty.height(), 0);
 }
