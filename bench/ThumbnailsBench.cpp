@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
+#include <thread>
+#include <vector>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -60,7 +62,8 @@ void BM_ThumbnailsForMixedFiles(benchmark::State& state) {
     const int count = int(state.range(0));
     Files files(count);
     std::atomic<int> running{0}, peak{0};
-    double worstGap = 0, perFile = 0;
+    double worstGap = 0, perFile = 0, enqueueMs = 0;
+    int longGaps = 0, ticks = 0;
     for (auto _ : state) {
         QTemporaryDir cacheFolder;
         ThumbnailDiskCache disk(cacheFolder.filePath(QStringLiteral("Thumbnails")));
@@ -79,14 +82,20 @@ void BM_ThumbnailsForMixedFiles(benchmark::State& state) {
         QTimer ticker;
         ticker.setInterval(1);
         QObject::connect(&ticker, &QTimer::timeout, [&] {
-            worstGap = std::max(worstGap, double(gap.nsecsElapsed()) / 1e6);
+            const double ms = double(gap.nsecsElapsed()) / 1e6;
+            worstGap = std::max(worstGap, ms);
+            longGaps += ms > 16 ? 1 : 0;
+            ++ticks;
             gap.restart();
         });
         clock.start();
-        gap.start();
-        ticker.start();
+        // Asking for every picture at once is the caller's own work on the
+        // GUI thread; it is reported apart from the gaps while renders run.
         for (const QString& path : files.paths)
             thumbnails.load(path, 128, 2, [&](const QImage&) { ++done; });
+        enqueueMs = double(clock.nsecsElapsed()) / 1e6;
+        gap.start();
+        ticker.start();
         while (done < count)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         ticker.stop();
@@ -95,8 +104,49 @@ void BM_ThumbnailsForMixedFiles(benchmark::State& state) {
     state.counters["max_concurrent_renders"] = peak.load();
     state.counters["max_gui_gap_ms"] = worstGap;
     state.counters["ms_per_file"] = perFile;
+    state.counters["enqueue_ms_per_1000"] = enqueueMs / count * 1000;
+    state.counters["gaps_over_16ms"] = longGaps;
+    state.counters["ticks"] = ticks;
 }
 BENCHMARK(BM_ThumbnailsForMixedFiles)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same 1 ms ticker on an idle GUI thread for 5 s while six threads keep
+// the processor busy: the gaps the machine itself causes, to read the
+// figure above against.
+void BM_GuiGapsUnderLoadAlone(benchmark::State& state) {
+    double worstGap = 0;
+    int longGaps = 0;
+    for (auto _ : state) {
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> burners;
+        for (int i = 0; i < 6; ++i)
+            burners.emplace_back([&] {
+                volatile double x = 0;
+                while (!stop)
+                    x = x + 1;
+            });
+        QElapsedTimer clock, gap;
+        QTimer ticker;
+        ticker.setInterval(1);
+        QObject::connect(&ticker, &QTimer::timeout, [&] {
+            const double ms = double(gap.nsecsElapsed()) / 1e6;
+            worstGap = std::max(worstGap, ms);
+            longGaps += ms > 16 ? 1 : 0;
+            gap.restart();
+        });
+        clock.start();
+        gap.start();
+        ticker.start();
+        while (clock.elapsed() < 5000)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        stop = true;
+        for (auto& thread : burners)
+            thread.join();
+    }
+    state.counters["max_gui_gap_ms"] = worstGap;
+    state.counters["gaps_over_16ms"] = longGaps;
+}
+BENCHMARK(BM_GuiGapsUnderLoadAlone)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
