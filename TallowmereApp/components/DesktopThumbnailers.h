@@ -28,8 +28,8 @@ struct Entry {
 std::optional<Entry> parse(const QString& file, const QByteArray& text);
 // Every installed entry, earlier folders first (read once).
 const std::vector<Entry>& installed();
-// The command line of `exec` for one run, split as the desktop entry
-// specification splits Exec values (quotes and backslash escapes); none when
+// The command line of `exec` for one run, split as desktop entries split their
+// Exec values (quotes and backslash escapes); none when
 // the line cannot be split.
 std::optional<QStringList> arguments(const QString& exec, const QString& input, const QString& output, int size);
 

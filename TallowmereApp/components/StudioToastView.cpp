@@ -39,7 +39,7 @@ StudioToastView::StudioToastView(ToastManager& manager, QWidget* parent) : QWidg
 }
 
 void StudioToastView::toastChanged() {
-    const MotionSpec spec = m_manager.lastAnimation();
+    const MotionSpec motion = m_manager.lastAnimation();
     m_motion->stop();
     if (m_manager.currentToast()) {
         const bool replacing = m_shown.has_value();
@@ -49,8 +49,8 @@ void StudioToastView::toastChanged() {
         m_motion->setStartValue(m_progress);
     }
     m_motion->setEndValue(m_manager.currentToast() ? 1.0 : 0.0);
-    m_motion->setDuration(std::max(1, spec.milliseconds()));
-    m_motion->setEasingCurve(spec.curve);
+    m_motion->setDuration(std::max(1, motion.milliseconds()));
+    m_motion->setEasingCurve(motion.curve);
     m_motion->start();
 }
 
