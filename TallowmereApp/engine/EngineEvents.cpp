@@ -74,15 +74,12 @@ QString pathList(const QStringList& paths) {
 const QString dot = QStringLiteral(" \u00b7 ");
 
 QString syncLine(const QString& prefix, const json& event) {
-    return prefix
-        + QStringLiteral("%1 new%6%2 changed%6%3 moved%6%4 removed%6%5 unchanged in %7 ms")
-              .arg(integer(event, "added"))
-              .arg(integer(event, "changed"))
-              .arg(integer(event, "moved"))
-              .arg(integer(event, "removed"))
-              .arg(integer(event, "unchanged"))
-              .arg(dot)
-              .arg(integer(event, "ms"));
+    return prefix + QString::number(integer(event, "added")) + QStringLiteral(" new") + dot
+        + QString::number(integer(event, "changed")) + QStringLiteral(" changed") + dot
+        + QString::number(integer(event, "moved")) + QStringLiteral(" moved") + dot
+        + QString::number(integer(event, "removed")) + QStringLiteral(" removed") + dot
+        + QString::number(integer(event, "unchanged")) + QStringLiteral(" unchanged in ")
+        + QString::number(integer(event, "ms")) + QStringLiteral(" ms");
 }
 
 // The "states" entries sorted by name: "3 done · 1 failed".
