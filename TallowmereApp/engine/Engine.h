@@ -33,6 +33,7 @@
 #include "engine/ResultTicket.h"
 #include "index/IndexStore.h"
 #include "search/MaintenanceRecords.h"
+#include "search/QueryFilters.h"
 #include "search/SearchHit.h"
 
 #include <QSet>
@@ -52,7 +53,6 @@ class FolderWatcher;
 class IndexWriter;
 class Searcher;
 class SupervisedProcess;
-struct QueryFilters;
 
 class Engine final {
 public:

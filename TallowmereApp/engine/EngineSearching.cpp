@@ -46,6 +46,10 @@ bool Engine::openSearcher() {
     QElapsedTimer timer;
     timer.start();
     try {
+        // A first launch has no index yet: it is created (folder and schema)
+        // so that the helper can start; searching then reads it read-only.
+        if (!QFileInfo::exists(m_indexDirectory + QLatin1Char('/') + IndexStore::mainFile))
+            IndexStore(m_indexDirectory, IndexStore::mainFile, Database::Access::readWrite);
         auto store = std::make_shared<IndexStore>(m_indexDirectory, IndexStore::mainFile, Database::Access::readOnly);
         m_searcher = std::make_unique<Searcher>(store, false);
         try {
