@@ -1,6 +1,7 @@
 // SupervisedProcess: see SupervisedProcess.h.
 #include "engine/SupervisedProcess.h"
 
+#include <chrono>
 #include <csignal>
 
 namespace {
@@ -15,8 +16,19 @@ SupervisedProcess::SupervisedProcess(const ChildProcess::Options& options, Callb
 }
 
 SupervisedProcess::~SupervisedProcess() {
+    // The end of input asks the helper to stop as "stop" does; SIGTERM next
+    // (it also ends in order); SIGKILL only for one that ignores both, since a
+    // killed helper counts the file it was reading against that file.
     m_child->closeInput();
-    if (!m_child->hasExited()) m_child->sendSignal(SIGKILL);
+    const auto endsWithin = [this](int milliseconds) {
+        for (int waited = 0; waited < milliseconds && !m_child->hasExited(); waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return m_child->hasExited();
+    };
+    if (!endsWithin(2000)) {
+        m_child->sendSignal(SIGTERM);
+        if (!endsWithin(2000)) m_child->sendSignal(SIGKILL);
+    }
     if (m_thread.joinable()) {
         if (m_thread.get_id() == std::this_thread::get_id()) m_thread.detach();
         else m_thread.join();

@@ -24,7 +24,8 @@ public:
 
     // Throws SystemError when the child cannot be launched.
     SupervisedProcess(const ChildProcess::Options& options, Callbacks callbacks);
-    // Ends a child that still runs (SIGKILL) and waits for the watching thread.
+    // Ends a child that still runs (end of input, then SIGTERM, then SIGKILL,
+    // each after up to 2 s) and waits for the watching thread.
     ~SupervisedProcess();
     SupervisedProcess(const SupervisedProcess&) = delete;
     SupervisedProcess& operator=(const SupervisedProcess&) = delete;
