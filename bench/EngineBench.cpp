@@ -43,8 +43,16 @@ std::vector<float> randomUnit(std::mt19937& generator) {
 const char* const words[] = {"harbour", "invoice", "budget", "meeting", "garden", "mountain", "receipt", "contract",
                              "river", "engine", "window", "letter", "summer", "winter", "station", "ticket"};
 
-// An index of `segments` vector rows, two per file, with a few words each.
-QString buildIndex(const QString& folder, int segments) {
+// An index of `segments` vector rows, two per file, with a few words each;
+// with `files`, the indexed files exist on disk too (searches drop missing ones).
+QString buildIndex(const QString& folder, int segments, bool files = false) {
+    if (files) {
+        QDir().mkpath(folder + QStringLiteral("/docs"));
+        for (int i = 0; i < segments / 2; ++i) {
+            QFile file(folder + QStringLiteral("/docs/%1_%2.txt").arg(QLatin1String(words[i % 16])).arg(i));
+            file.open(QIODevice::WriteOnly);
+        }
+    }
     auto store = std::make_shared<IndexStore>(folder, IndexStore::mainFile);
     std::mt19937 generator(7);
     std::vector<std::vector<float>> patterns;
@@ -85,7 +93,7 @@ void MatrixReload(benchmark::State& state) {
 
 void KeywordSearchUnderLoad(benchmark::State& state) {
     QTemporaryDir folder;
-    buildIndex(folder.path(), 100'000);
+    buildIndex(folder.path(), 100'000, true);
     EngineSettings settings;
     settings.indexDirectory = folder.path();
     settings.roots = {folder.path()};
@@ -107,7 +115,9 @@ void KeywordSearchUnderLoad(benchmark::State& state) {
             engine.searchResult(QStringLiteral("budget"), vector, false, std::nullopt, std::nullopt, 60, false, false, {},
                                 [&](Engine::SearchResult) {
                                     ++meaning;
-                                    engine.feedHelperOutputForTesting("{\"event\":\"idle\"}\n");  // forces a reload
+                                    // As during indexing: file events, each asking for
+                                    // a (throttled) reload of both searchers.
+                                    engine.feedHelperOutputForTesting("{\"event\":\"file\",\"done\":1,\"total\":9}\n");
                                     loadMeaning();
                                 });
         };
@@ -132,7 +142,8 @@ void KeywordSearchUnderLoad(benchmark::State& state) {
 
 void MainThreadStallWhileHashing(benchmark::State& state) {
     QTemporaryDir folder;
-    const qint64 bytes = large() ? 1'000'000'000 : 256'000'000;
+    const qint64 blocks = large() ? 120 : 32;  // 8 MiB each: about 1 GB or 268 MB
+    const qint64 bytes = blocks * 8 * 1024 * 1024;
     const QString source = folder.path() + QStringLiteral("/cache/model.gguf");
     QDir().mkpath(folder.path() + QStringLiteral("/cache"));
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -140,8 +151,8 @@ void MainThreadStallWhileHashing(benchmark::State& state) {
         QFile file(source);
         file.open(QIODevice::WriteOnly);
         QByteArray block(8 * 1024 * 1024, 'm');
-        for (qint64 written = 0; written < bytes; written += block.size()) {
-            block[0] = char(written / block.size());
+        for (qint64 i = 0; i < blocks; ++i) {
+            block[0] = char(i);
             file.write(block);
             hash.addData(block);
         }
@@ -160,6 +171,9 @@ void MainThreadStallWhileHashing(benchmark::State& state) {
         ModelDownload download(config);
         bool ready = false;
         download.onReady = [&] { ready = true; };
+        QObject::connect(&download, &ModelDownload::changed, [&] {
+            if (download.phase().kind == ModelDownload::Phase::Case::failed) ready = true;
+        });
         QElapsedTimer gap;
         gap.start();
         double longest = 0;
@@ -174,6 +188,7 @@ void MainThreadStallWhileHashing(benchmark::State& state) {
         worst = std::max(worst, longest);
     }
     state.counters["file_MB"] = double(bytes) / 1e6;
+    state.counters["installed"] = QFile::exists(folder.path() + QStringLiteral("/models/model.gguf")) ? 1 : 0;
     state.counters["max_main_thread_gap_ms"] = worst;
 }
 
@@ -190,16 +205,20 @@ void WatchSetup(benchmark::State& state) {
     for (int i = 0; i < folders; ++i) QDir().mkpath(folder.path() + QStringLiteral("/%1/%2").arg(i / 100).arg(i % 100));
     int watched = 0;
     long memory = 0;
+    double setupSeconds = 0;
     for (auto _ : state) {
         const long before = residentKilobytes();
+        QElapsedTimer timer;
+        timer.start();
         FolderEvents events({folder.path()}, 1.0, [](const std::vector<FolderEvents::Event>&) {});
+        setupSeconds = double(timer.nsecsElapsed()) / 1e9;
         watched = events.watchCount();
         memory = residentKilobytes() - before;
     }
     state.counters["folders_watched"] = watched;
     state.counters["resident_kB"] = double(memory);
-    state.counters["us_per_folder"] = benchmark::Counter(double(watched) / 1e6,
-                                                         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["setup_ms"] = setupSeconds * 1000;
+    state.counters["us_per_folder"] = setupSeconds * 1e6 / std::max(watched, 1);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 namespace {
@@ -190,4 +191,29 @@ TEST_F(ProcessTest, StatusPostsAreCoalescedToTenASecondAndTheLastOneArrives) {
         EXPECT_LE(inWindow, 10u) << "posts from " << times[i];
     }
     EXPECT_GE(times.size(), 5u);
+}
+
+TEST_F(ProcessTest, EmptyingTheCodeFoldersDeletesTheCodeIndexOnceTheHelperHasExited) {
+    harness.settings.roots = {folder.path()};
+    harness.settings.codeRoots = {folder.file(QStringLiteral("code"))};
+    Engine& engine = harness.make();
+    engine.start();
+    ASSERT_TRUE(waitUntil([&] { return fake.launches() == 1 && engine.helperPidForTesting().has_value(); }));
+    const QString base = harness.settings.indexDirectory + QStringLiteral("/code.sqlite");
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        QFile file(base + suffix);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    engine.setCodeFolders({}, {});
+    ASSERT_TRUE(waitUntil([&] { return fake.launches() == 2; }));
+    engine.drainForTesting();
+    EXPECT_TRUE(fake.commands(1).contains(QStringLiteral("stop")));
+    EXPECT_FALSE(QFileInfo::exists(base));
+    EXPECT_FALSE(QFileInfo::exists(base + QStringLiteral("-wal")));
+    EXPECT_EQ(harness.loggedCount(QStringLiteral("code search off: the code index was deleted")), 1);
+    EXPECT_FALSE(fake.read(QStringLiteral("args"), 2).contains("--code-root"));
+    EXPECT_TRUE(fake.read(QStringLiteral("args"), 2).contains("--prune"));
+    engine.setCodeFolders({}, {});  // already empty: nothing more to delete or log
+    engine.drainForTesting();
+    EXPECT_EQ(harness.loggedCount(QStringLiteral("code search off: the code index was deleted")), 1);
 }
