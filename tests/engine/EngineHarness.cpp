@@ -14,9 +14,9 @@ FakeHelper::FakeHelper(const QString& folder) : m_folder(folder), m_path(folder 
     script.write(QStringLiteral(R"(#!/bin/bash
 dir='%1'
 n=$(( $(cat "$dir/count" 2>/dev/null || echo 0) + 1 ))
-echo $n > "$dir/count"
 printf '%s\n' "$@" > "$dir/args.$n"
 printf '%s' "$FURROW_MODELS" > "$dir/env.$n"
+echo $n > "$dir/count"
 echo "fake helper $n says hello" >&2
 [ -f "$dir/ignore-term.$n" ] && trap '' TERM
 [ -f "$dir/events.$n" ] && cat "$dir/events.$n"

@@ -110,8 +110,9 @@ TEST_F(ProcessTest, ExitAndRestartPolicy) {
         Engine& engine = h.make();
         engine.start();
         ASSERT_TRUE(waitUntil([&] { return h.logLines().join(QLatin1Char('\n')).contains(QString::fromUtf8(c.expectedLine)); }));
+        ASSERT_TRUE(waitUntil([&] { return helper.launches() >= c.expectedLaunches; }));
         engine.drainForTesting();
-        QThread::msleep(200);
+        QThread::msleep(300);
         engine.drainForTesting();
         EXPECT_EQ(helper.launches(), c.expectedLaunches);
         if (c.failure) EXPECT_EQ(engine.statusNow().activity, EngineStatus::Activity::failed(*c.failure));
