@@ -28,6 +28,7 @@
 #include "search/QueryFilters.h"
 #include "search/RankFusion.h"
 #include "search/SearchHit.h"
+#include "search/WordPage.h"
 
 #include <QHash>
 #include <QSet>
@@ -202,12 +203,16 @@ private:
     struct WordHit {
         std::int64_t file = 0;
         std::int64_t segment = 0;
+        // Read by readExcerpts for the hits that reach the results.
         std::optional<QString> snippet;
+        // The full-text expression that found the hit, in `matches`.
+        int match = 0;
     };
     struct WordEvidence {
         QStringList terms;
         std::optional<QStringList> identifier;
         std::vector<WordHit> hits;
+        QStringList matches;
         std::unordered_map<std::int64_t, double> coverage;
         // Per file, the positions of the patterns its indexed text matched
         // (the term's index, or 0 for a code identifier).
@@ -228,8 +233,10 @@ private:
     void loadFileMaps();
     void loadVectors();
     WordEvidence wordPhase(const QString& text, bool prefixLast, bool exact, FileFilter& filter);
-    void readWordPage(const QString& sql, const QString& match, const WordEvidence& evidence, bool visualTagTest,
-                      FileFilter& filter, std::vector<WordHit>& hits);
+    void readWordPage(const QString& match, WordPage::Segments segments, WordEvidence& evidence,
+                      bool visualTagTest, FileFilter& filter, std::vector<WordHit>& hits);
+    // The excerpts of the word hits of the ranked files.
+    void readExcerpts(WordEvidence& evidence, const std::vector<RankedFile>& ranked);
     void measureCoverage(WordEvidence& evidence, const QStringList& patterns,
                          const std::vector<QString>& termGroups, const std::optional<QString>& relationalGroup);
     std::vector<SearchHit> assemble(const std::vector<RankedFile>& ranked,

@@ -148,7 +148,7 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
         }
     }
 
-    const WordEvidence words = wordPhase(text, prefixLast, exact, filter);
+    WordEvidence words = wordPhase(text, prefixLast, exact, filter);
     std::unordered_map<std::int64_t, std::size_t> hitIndex;
     for (std::size_t k = 0; k < words.hits.size(); ++k)
         hitIndex.emplace(words.hits[k].file, k);
@@ -343,5 +343,6 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     }
     if (ranked.size() > std::size_t(std::max(limit, 0)))
         ranked.resize(std::size_t(std::max(limit, 0)));
+    readExcerpts(words, ranked);
     return assemble(ranked, vectors, words, text, zGate);
 }
