@@ -109,8 +109,9 @@ TEST(WordPage, RankedPagesMatchTheWholeRowStatement)
             EXPECT_EQ(WordPage::ranked(db, match, c.segments, 4, offset).size(), expected.size());
             total += int(expected.size());
         }
-        if (std::string(c.match) != "\"xylophone\"")
+        if (std::string(c.match) != "\"xylophone\"") {
             EXPECT_GT(total, 0) << c.match;
+        }
     }
 }
 
