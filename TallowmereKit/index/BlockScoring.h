@@ -42,8 +42,9 @@ void scoreRows(Path path, const uint16_t* halves, size_t rows, size_t dimension,
                float* out, float* scratch, size_t scratchRows, unsigned threads = 0);
 
 // Rows from which the pass is split over the scan pool's threads: below it
-// one core scores faster than waking the pool (measured by bench_Searcher's
-// MeaningScanThreads).
-inline constexpr size_t parallelRows = 16384;
+// one core scores as fast or faster than waking the pool (bench_Searcher's
+// MeaningScanAgainstReference: at 16k rows one core took half the time of
+// eight, at 50k both were equal).
+inline constexpr size_t parallelRows = 65536;
 
 } // namespace BlockScoring
