@@ -122,7 +122,7 @@ void actOnChoices(FolderChoices& choices) {
             else if (verb == u"toggle") choices.toggle(row);
         }
         for (const QString& row : choices.rows())
-            for (const FolderEstimate& sub : choices.estimates().value(row).subfolders)
+            for (const EstimateFigures& sub : choices.estimates().value(row).subfolders)
                 if (verb == u"subfolder" && QFileInfo(sub.folder).fileName() == name) choices.toggleSubfolder(sub.folder);
     }
     AppLog::shared().write(QStringLiteral("choices: %1 rows \u00B7 roots %2 \u00B7 skipping %3")

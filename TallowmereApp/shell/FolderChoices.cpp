@@ -25,7 +25,7 @@ bool under(const QString& path, const QString& folder) {
 
 } // namespace
 
-void FolderChoices::Part::add(const FolderEstimate& estimate, double sign) {
+void FolderChoices::Part::add(const EstimateFigures& estimate, double sign) {
     seconds += sign * estimate.seconds;
     laterSeconds += sign * estimate.laterSeconds;
     bytes += sign * estimate.bytes;
@@ -165,14 +165,14 @@ void FolderChoices::estimate(const QStringList& folders) {
     for (const QString& skipped : m_selection.skipped)
         if (!m_rows.contains(FolderSelection::parent(skipped))) excluded << FolderSelection::canonicalURL(skipped);
     QPointer<FolderChoices> self(this);
-    auto handle = m_runner(folders, excluded, m_types, m_code, [self, token](const FolderEstimate& estimate) {
+    auto handle = m_runner(folders, excluded, m_types, m_code, [self, token](const EstimateFigures& estimate) {
         if (self) self->accept(estimate, token);
     });
     if (handle) m_helpers << handle;
     Q_EMIT changed();
 }
 
-void FolderChoices::accept(const FolderEstimate& estimate, int token) {
+void FolderChoices::accept(const EstimateFigures& estimate, int token) {
     if (m_runs.value(estimate.folder, -1) != token) return;
     m_estimates.insert(estimate.folder, estimate);
     Q_EMIT changed();
@@ -189,7 +189,7 @@ std::optional<FolderChoices::Part> FolderChoices::searchedPart(const QString& ro
                 return Part{};
         }
         part.add(*found, +1);
-        for (const FolderEstimate& sub : found->subfolders)
+        for (const EstimateFigures& sub : found->subfolders)
             if (!m_selection.isSearched(sub.folder)) part.add(sub, -1);
         part.seconds = std::max(0.0, part.seconds);
         part.laterSeconds = std::max(0.0, part.laterSeconds);
@@ -198,7 +198,7 @@ std::optional<FolderChoices::Part> FolderChoices::searchedPart(const QString& ro
             it = it.value() > 0 ? std::next(it) : part.files.erase(it);
         return part;
     }
-    for (const FolderEstimate& sub : found->subfolders)
+    for (const EstimateFigures& sub : found->subfolders)
         if (m_selection.isSearched(sub.folder)) part.add(sub, +1);
     return part;
 }
@@ -245,7 +245,7 @@ double FolderChoices::totalBytes() const {
 // ends, so no row waits for ever.
 FolderChoices::EstimateRunner FolderChoices::helperRunner() {
     return [](const QStringList& folders, const QStringList& excluded, const QStringList& types, bool code,
-              std::function<void(const FolderEstimate&)> update) -> std::shared_ptr<void> {
+              std::function<void(const EstimateFigures&)> update) -> std::shared_ptr<void> {
         const QString helper = HelperPath::furrow();
         if (helper.isEmpty()) {
             AppLog::shared().write(QStringLiteral("estimate: the indexing helper is missing"));
@@ -269,7 +269,7 @@ FolderChoices::EstimateRunner FolderChoices::helperRunner() {
         QProcess* raw = process.get();
         QObject::connect(raw, &QProcess::readyReadStandardOutput, raw, [raw, update, reported] {
             while (raw->canReadLine()) {
-                if (auto estimate = FolderEstimate::fromJSONLine(raw->readLine().trimmed())) {
+                if (auto estimate = EstimateFigures::fromJSONLine(raw->readLine().trimmed())) {
                     reported->insert(estimate->folder);
                     update(*estimate);
                 }
@@ -277,7 +277,7 @@ FolderChoices::EstimateRunner FolderChoices::helperRunner() {
         });
         QObject::connect(raw, &QProcess::finished, raw, [folders, update, reported] {
             for (const QString& folder : folders)
-                if (!reported->contains(folder)) update(FolderEstimate::failedFor(folder));
+                if (!reported->contains(folder)) update(EstimateFigures::failedFor(folder));
         });
         raw->setProcessChannelMode(QProcess::SeparateChannels);
         raw->setStandardErrorFile(QProcess::nullDevice());

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "index/FolderSelection.h"
-#include "shell/FolderEstimate.h"
+#include "shell/EstimateFigures.h"
 
 #include <QHash>
 #include <QObject>
@@ -24,14 +24,14 @@ public:
     // returned handle stops the run when destroyed; none when it failed to start.
     using EstimateRunner = std::function<std::shared_ptr<void>(
         const QStringList& folders, const QStringList& excluded, const QStringList& types, bool code,
-        std::function<void(const FolderEstimate&)> update)>;
+        std::function<void(const EstimateFigures&)> update)>;
 
     struct Part {
         double seconds = 0;
         double laterSeconds = 0;
         double bytes = 0;
         QMap<QString, qint64> files;
-        void add(const FolderEstimate& estimate, double sign);
+        void add(const EstimateFigures& estimate, double sign);
         bool operator==(const Part&) const = default;
     };
 
@@ -42,7 +42,7 @@ public:
     const QStringList& rows() const { return m_rows; }
     const FolderSelection& selection() const { return m_selection; }
     const QStringList& types() const { return m_types; }
-    const QHash<QString, FolderEstimate>& estimates() const { return m_estimates; }
+    const QHash<QString, EstimateFigures>& estimates() const { return m_estimates; }
     const QSet<QString>& expanded() const { return m_expanded; }
     const std::optional<QString>& note() const { return m_note; }
     bool code() const { return m_code; }
@@ -76,13 +76,13 @@ Q_SIGNALS:
 
 private:
     void estimate(const QStringList& folders);
-    void accept(const FolderEstimate& estimate, int token);
+    void accept(const EstimateFigures& estimate, int token);
     void setNote(const std::optional<QString>& note);
 
     QStringList m_rows;
     FolderSelection m_selection;
     QStringList m_types;
-    QHash<QString, FolderEstimate> m_estimates;
+    QHash<QString, EstimateFigures> m_estimates;
     QSet<QString> m_expanded;
     std::optional<QString> m_note;
     bool m_code;

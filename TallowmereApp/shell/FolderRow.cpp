@@ -75,7 +75,7 @@ QString kindCountsText(const QMap<QString, qint64>& counts) {
 FolderRow::FolderRow(FolderChoices& choices, const QString& row, bool showAll, QWidget* parent)
     : QFrame(parent), m_choices(choices), m_row(row) {
     const auto found = choices.estimates().constFind(row);
-    const FolderEstimate* estimate = found != choices.estimates().constEnd() ? &found.value() : nullptr;
+    const EstimateFigures* estimate = found != choices.estimates().constEnd() ? &found.value() : nullptr;
     const FolderSelection::Mark mark = choices.selection().mark(row);
     const bool canOpen = estimate && !estimate->subfolders.isEmpty();
     const bool open = canOpen && choices.expanded().contains(row);
@@ -188,7 +188,7 @@ FolderRow::FolderRow(FolderChoices& choices, const QString& row, bool showAll, Q
     }
     column->addLayout(header);
     if (open) {
-        const QList<FolderEstimate>& subfolders = estimate->subfolders;
+        const QList<EstimateFigures>& subfolders = estimate->subfolders;
         const int shown = showAll || subfolders.size() <= 8 ? int(subfolders.size()) : 8;
         auto* list = new QVBoxLayout;
         list->setContentsMargins(0, 4, 0, 4);
@@ -205,7 +205,7 @@ FolderRow::FolderRow(FolderChoices& choices, const QString& row, bool showAll, Q
     }
 }
 
-SubfolderRow::SubfolderRow(FolderChoices& choices, const FolderEstimate& subfolder, QWidget* parent)
+SubfolderRow::SubfolderRow(FolderChoices& choices, const EstimateFigures& subfolder, QWidget* parent)
     : QFrame(parent), m_choices(choices), m_folder(subfolder.folder) {
     const bool searched = choices.selection().isSearched(subfolder.folder);
     auto* row = new QHBoxLayout(this);

@@ -9,7 +9,7 @@
 #include <QString>
 
 class FolderChoices;
-struct FolderEstimate;
+struct EstimateFigures;
 
 class FolderRow : public QFrame {
     Q_OBJECT
@@ -27,7 +27,7 @@ private:
 class SubfolderRow : public QFrame {
     Q_OBJECT
 public:
-    SubfolderRow(FolderChoices& choices, const FolderEstimate& subfolder, QWidget* parent = nullptr);
+    SubfolderRow(FolderChoices& choices, const EstimateFigures& subfolder, QWidget* parent = nullptr);
 
 protected:
     void mouseReleaseEvent(class QMouseEvent* event) override;

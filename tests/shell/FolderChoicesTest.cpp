@@ -13,20 +13,20 @@ struct Runs {
     struct Request {
         QStringList folders;
         QStringList excluded;
-        std::function<void(const FolderEstimate&)> update;
+        std::function<void(const EstimateFigures&)> update;
     };
     QList<Request> requests;
     FolderChoices::EstimateRunner runner() {
         return [this](const QStringList& folders, const QStringList& excluded, const QStringList&, bool,
-                      std::function<void(const FolderEstimate&)> update) -> std::shared_ptr<void> {
+                      std::function<void(const EstimateFigures&)> update) -> std::shared_ptr<void> {
             requests << Request{folders, excluded, update};
             return std::make_shared<int>(0);
         };
     }
 };
 
-FolderEstimate estimate(const QString& folder, double seconds, QList<FolderEstimate> subfolders = {}, double later = 0) {
-    FolderEstimate e;
+EstimateFigures estimate(const QString& folder, double seconds, QList<EstimateFigures> subfolders = {}, double later = 0) {
+    EstimateFigures e;
     e.folder = folder;
     e.seconds = seconds;
     e.laterSeconds = later;
@@ -117,7 +117,7 @@ TEST(FolderChoices, SummaryTexts) {
     FolderChoices code({"/c"}, FolderSelection(), {}, true, runs.runner());
     code.startEstimates();
     code.toggle("/c");
-    FolderEstimate e = estimate("/c", 180);
+    EstimateFigures e = estimate("/c", 180);
     e.bytes = 25'000'000;
     runs.requests.last().update(e);
     EXPECT_EQ(ChooserText::summary(code), QStringLiteral("Adds about 3 min of indexing and 25 MB"));
@@ -135,7 +135,7 @@ TEST(FolderChoices, DurationsAndSizes) {
 }
 
 TEST(FolderChoices, EstimateLinesFromTheHelper) {
-    const auto parsed = FolderEstimate::fromJSONLine(
+    const auto parsed = EstimateFigures::fromJSONLine(
         R"({"folder":"/a","files":{"doc":3,"image":0},"seconds":1.5,"later_seconds":40,"bytes":10,"readable":false,)"
         R"("subfolders":[{"folder":"/a/b","files":{},"seconds":0,"readable":true}]})");
     ASSERT_TRUE(parsed);
@@ -145,8 +145,8 @@ TEST(FolderChoices, EstimateLinesFromTheHelper) {
     EXPECT_EQ(parsed->laterSeconds, 40);
     EXPECT_FALSE(parsed->readable);
     ASSERT_EQ(parsed->subfolders.size(), 1);
-    EXPECT_FALSE(FolderEstimate::fromJSONLine("not json"));
-    EXPECT_FALSE(FolderEstimate::fromJSONLine("{}"));
+    EXPECT_FALSE(EstimateFigures::fromJSONLine("not json"));
+    EXPECT_FALSE(EstimateFigures::fromJSONLine("{}"));
 }
 
 } // namespace

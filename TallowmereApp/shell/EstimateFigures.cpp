@@ -1,13 +1,13 @@
-// FolderEstimate: reading the helper's estimate lines.
-#include "shell/FolderEstimate.h"
+// EstimateFigures: reading the helper's estimate lines.
+#include "shell/EstimateFigures.h"
 
 #include <nlohmann/json.hpp>
 
 namespace {
 
-std::optional<FolderEstimate> fromJSON(const nlohmann::json& value) {
+std::optional<EstimateFigures> fromJSON(const nlohmann::json& value) {
     if (!value.is_object() || !value.contains("folder") || !value["folder"].is_string()) return std::nullopt;
-    FolderEstimate estimate;
+    EstimateFigures estimate;
     estimate.folder = QString::fromStdString(value["folder"].get<std::string>());
     auto number = [&](const char* key) {
         const auto found = value.find(key);
@@ -29,14 +29,14 @@ std::optional<FolderEstimate> fromJSON(const nlohmann::json& value) {
 
 } // namespace
 
-std::optional<FolderEstimate> FolderEstimate::fromJSONLine(const QByteArray& line) {
+std::optional<EstimateFigures> EstimateFigures::fromJSONLine(const QByteArray& line) {
     const nlohmann::json value = nlohmann::json::parse(line.constData(), line.constData() + line.size(), nullptr, false);
     if (value.is_discarded()) return std::nullopt;
     return fromJSON(value);
 }
 
-FolderEstimate FolderEstimate::failedFor(const QString& folder) {
-    FolderEstimate estimate;
+EstimateFigures EstimateFigures::failedFor(const QString& folder) {
+    EstimateFigures estimate;
     estimate.folder = folder;
     estimate.failed = true;
     return estimate;

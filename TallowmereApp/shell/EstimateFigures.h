@@ -1,4 +1,4 @@
-// One folder's figures from the indexing helper's estimate mode ("furrow
+// The folder chooser's reading of one estimate line of the helper ("furrow
 // estimate --json"): seconds of the first pass, seconds of later work on long
 // files, bytes (the room a code index needs), file counts by kind, and the
 // same for each direct subfolder. `failed` marks a folder the helper never
@@ -11,7 +11,7 @@
 #include <QString>
 #include <optional>
 
-struct FolderEstimate {
+struct EstimateFigures {
     QString folder;
     double seconds = 0;
     double laterSeconds = 0;
@@ -19,10 +19,10 @@ struct FolderEstimate {
     QMap<QString, qint64> files;  // kind ("image", "pdf", "doc", "audio", "video", "code") -> count
     bool readable = true;
     bool failed = false;
-    QList<FolderEstimate> subfolders;
-    bool operator==(const FolderEstimate&) const = default;
+    QList<EstimateFigures> subfolders;
+    bool operator==(const EstimateFigures&) const = default;
 
     // One JSON line of the helper; none when it is not an estimate.
-    static std::optional<FolderEstimate> fromJSONLine(const QByteArray& line);
-    static FolderEstimate failedFor(const QString& folder);
+    static std::optional<EstimateFigures> fromJSONLine(const QByteArray& line);
+    static EstimateFigures failedFor(const QString& folder);
 };
