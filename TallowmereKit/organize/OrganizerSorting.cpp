@@ -18,7 +18,11 @@ icu::Collator* collator(Kind kind, const QString& locale) {
     if (found != cache.constEnd())
         return found->get();
     UErrorCode status = U_ZERO_ERROR;
-    const icu::Locale where = locale.isEmpty() ? icu::Locale::getDefault() : icu::Locale(locale.toUtf8().constData());
+    icu::Locale where = locale.isEmpty() ? icu::Locale::getDefault() : icu::Locale(locale.toUtf8().constData());
+    // The C and POSIX locales collate in byte order, upper case first: no
+    // user's language. Their users get the root collation instead.
+    if (QByteArray(where.getVariant()).toUpper() == "POSIX" || QByteArray(where.getLanguage()) == "c")
+        where = icu::Locale::getRoot();
     std::shared_ptr<icu::Collator> instance(icu::Collator::createInstance(where, status));
     if (U_FAILURE(status) || !instance) {
         status = U_ZERO_ERROR;

@@ -34,11 +34,6 @@ bool occupied(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
-// The name without its last extension, and the extension itself.
-QString baseName(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? name : name.left(dot);
-}
 QString extensionOf(const QString& name) {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot + 1);
@@ -171,7 +166,6 @@ OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan) {
             move(action.sourceURL, action.targetURL);
             record(action.sourceURL, action.targetURL, made);
 
-            const QString base = baseName(lastComponent(action.targetURL));
             for (const QString& sidecar : action.sidecarURLs) {
                 const QString key = SafeSpecManager::standardized(sidecar);
                 verifyScannedIdentity(sidecar,
@@ -179,9 +173,7 @@ OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan) {
                                           ? std::optional(action.sidecarFingerprints.value(key))
                                           : std::nullopt,
                                       QStringLiteral("sidecar"));
-                const QString extension = extensionOf(lastComponent(sidecar));
-                const QString target =
-                    folder + QLatin1Char('/') + (extension.isEmpty() ? base : base + QLatin1Char('.') + extension);
+                const QString target = SmartOrganizerScanner::companionTarget(action.targetURL, sidecar);
                 if (occupied(target))
                     throw OrganizerError::fileExists(target);
                 move(sidecar, target);
