@@ -30,6 +30,8 @@ packages=(
   btrfs-progs
   # the tool the duplicate-scan benchmark compares itself with
   jdupes
+  # the organizer test that watches every rename a run makes
+  strace
   # tests and benchmarks (OpenBLAS: the matrix-multiply peak the encoder is measured against)
   libgtest-dev libgmock-dev googletest libbenchmark-dev libopenblas-dev
 )

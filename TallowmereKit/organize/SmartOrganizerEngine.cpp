@@ -126,6 +126,14 @@ OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan) {
     // is claimed twice. Nothing has moved if this throws.
     QSet<QString> claimed;
     for (const OrganizerAction& action : selected) {
+        // A plan read from outside could name any path: nothing moves from or
+        // to a place outside the folder being organized (undo would refuse it).
+        for (const QString& path : QStringList{action.sourceURL, action.targetURL} + action.sidecarURLs)
+            if (!inside(path, plan.rootDirectory))
+                throw OrganizerError(OrganizerError::organizerDomain, 5,
+                                     QStringLiteral("Refusing to move outside the organized folder: ")
+                                         + lastComponent(path),
+                                     path);
         verifyScannedIdentity(action.sourceURL, action.sourceFingerprint, QStringLiteral("file"));
         for (const QString& sidecar : action.sidecarURLs) {
             const QString key = SafeSpecManager::standardized(sidecar);

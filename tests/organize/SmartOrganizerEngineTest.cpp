@@ -152,6 +152,7 @@ TEST_F(OrganizerEngineTest, PassOneRefusals) {
     root.write("b.mp4", "b");
     root.write("a.srt", "s");
     QDir().mkpath(root.file("Sub.app"));
+    TempFolder outside;
     struct Case {
         const char* what;
         OrganizerPlan plan;
@@ -164,6 +165,18 @@ TEST_F(OrganizerEngineTest, PassOneRefusals) {
          OrganizerError::fileDomain, OrganizerError::fileNoSuchFile},
         {"protected package", plan({[&] { auto made = action("a.mp4", "F"); made.sourceURL = root.file("Sub.app"); return made; }()}),
          OrganizerError::organizerDomain, 2},
+        // A plan read from outside may name paths beyond the organized folder.
+        {"target outside the root",
+         plan({[&] { auto made = action("a.mp4", "F"); made.targetURL = root.file("F/../../escape.mp4"); return made; }()}),
+         OrganizerError::organizerDomain, 5},
+        {"source outside the root",
+         plan({[&] { auto made = action("a.mp4", "F"); made.sourceURL = outside.write("x.mp4", "x"); return made; }()}),
+         OrganizerError::organizerDomain, 5},
+        {"sidecar outside the root",
+         plan({[&] { auto made = action("a.mp4", "F"); made.sidecarURLs = {outside.write("a.srt", "s")}; return made; }()}),
+         OrganizerError::organizerDomain, 5},
+        {"the root itself as target", plan({[&] { auto made = action("a.mp4", "F"); made.targetURL = root.path(); return made; }()}),
+         OrganizerError::organizerDomain, 5},
     };
     const auto before = snapshot();
     for (const Case& c : cases) {
