@@ -100,8 +100,11 @@ void SmartOrganizerEngine::verifyScannedIdentity(const QString& path,
 }
 
 void SmartOrganizerEngine::saveJournal(const OrganizerJournalEntry& entry) const {
-    writeReplacing(entry.encode(), m_historyFolder + QLatin1Char('/') + OrganizerJournalEntry::fileName(entry.id), 0644,
-                   true);
+    writeJournal(entry.id, entry.encode());
+}
+
+void SmartOrganizerEngine::writeJournal(const QUuid& id, const QByteArray& bytes) const {
+    writeReplacing(bytes, m_historyFolder + QLatin1Char('/') + OrganizerJournalEntry::fileName(id), 0644, true);
 }
 
 void SmartOrganizerEngine::deleteJournal(const QUuid& id) const {
@@ -160,9 +163,12 @@ OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan) {
     if (selected.isEmpty())
         return entry;
 
+    // Pairs are encoded once each; every save writes the whole file anew.
+    QList<QByteArray> encodedPairs;
     auto record = [&](const QString& from, const QString& to, const QStringList& createdFolders) {
         entry.movedPairs.append({from, to, OrganizerFileFingerprint::capture(to), createdFolders});
-        saveJournal(entry);
+        encodedPairs.append(OrganizerJournalEntry::encodePair(entry.movedPairs.last()));
+        writeJournal(entry.id, entry.encode(encodedPairs));
         announce(from, to);
     };
 

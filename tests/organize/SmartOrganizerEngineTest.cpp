@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -118,6 +119,10 @@ TEST_F(OrganizerEngineTest, JournalFileRoundTripsByteExactly) {
     EXPECT_TRUE(bytes.contains("\\/Docs\\/a.txt"));
     EXPECT_FALSE(bytes.contains('\n'));
     EXPECT_EQ(OrganizerJournalEntry::idText(journal.id), OrganizerJournalEntry::idText(journal.id).toUpper());
+    // Compact, keys in their order: the same bytes as one dump of the whole record.
+    QByteArray plain = bytes;
+    plain.replace("\\/", "/");
+    EXPECT_EQ(QByteArray::fromStdString(nlohmann::ordered_json::parse(plain.toStdString()).dump()), plain);
     const auto decoded = OrganizerJournalEntry::decode(bytes);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->encode(), bytes);
