@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -58,6 +59,8 @@ QTemporaryDir* scanFolder(int count) {
         if (i % 500 == 0)
             touch(root + "/Images/" + name);  // a clash inside the target folder (not a loose file)
     }
+    // The new inodes reach the disk now, not while a scan is being timed.
+    ::sync();
     return folder.get();
 }
 
@@ -67,6 +70,7 @@ void BM_Scan(benchmark::State& state) {
     const int count = int(state.range(0));
     const QString root = scanFolder(count)->path();
     const SmartOrganizerScanner scanner;
+    benchmark::DoNotOptimize(scanner.scan(root, OrganizerRecipe::categoryTidy));  // warm caches, untimed
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -77,6 +81,30 @@ void BM_Scan(benchmark::State& state) {
     scanSecondsPerFile[count] = seconds / double(state.iterations()) / double(count);
     state.counters["seconds_per_file"] =
         benchmark::Counter(double(count) * double(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The file system's own part: one stat of every entry of the same folder by
+// its path, listing included. Large folders make each lookup dearer on any
+// file system; the scan's cost is best read against this line.
+std::map<int, double> statSecondsPerFile;
+
+void BM_StatEachFile(benchmark::State& state) {
+    const int count = int(state.range(0));
+    const QString root = scanFolder(count)->path();
+    const QStringList names = QDir(root).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted);
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        for (const QString& name : QDir(root).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted)) {
+            struct stat info {};
+            benchmark::DoNotOptimize(::stat(QFile::encodeName(root + "/" + name).constData(), &info));
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    statSecondsPerFile[count] = seconds / double(state.iterations()) / double(names.size());
+    state.counters["seconds_per_file"] =
+        benchmark::Counter(double(names.size()) * double(state.iterations()),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
@@ -146,8 +174,13 @@ int main(int argc, char** argv) {
     }
     int restCount = int(rest.size());
     for (int files : {1000, 10000, 50000})
-        if (files <= maxFiles)
-            benchmark::RegisterBenchmark("BM_Scan", BM_Scan)->Arg(files)->Unit(benchmark::kMillisecond);
+        if (files <= maxFiles) {
+            benchmark::RegisterBenchmark("BM_Scan", BM_Scan)->Arg(files)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+            benchmark::RegisterBenchmark("BM_StatEachFile", BM_StatEachFile)
+                ->Arg(files)
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(2.0);
+        }
     benchmark::RegisterBenchmark("BM_ExecuteMoves", BM_ExecuteMoves)
         ->Arg(200)
         ->Arg(2000)
@@ -165,9 +198,13 @@ int main(int argc, char** argv) {
     if (scanSecondsPerFile.size() > 1) {
         const double first = scanSecondsPerFile.begin()->second;
         std::printf("\nscan cost per file (linear growth keeps it flat):\n");
-        for (const auto& [files, seconds] : scanSecondsPerFile)
-            std::printf("  %6d files: %7.2f us per file (x%.2f of the smallest)\n", files, seconds * 1e6,
+        for (const auto& [files, seconds] : scanSecondsPerFile) {
+            std::printf("  %6d files: %7.2f us per file (x%.2f of the smallest)", files, seconds * 1e6,
                         seconds / first);
+            if (statSecondsPerFile.count(files))
+                std::printf("; one stat per file alone: %.2f us", statSecondsPerFile[files] * 1e6);
+            std::printf("\n");
+        }
     }
     return 0;
 }

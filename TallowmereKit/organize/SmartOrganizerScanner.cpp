@@ -116,15 +116,20 @@ QString localFolder(const QString& directory) {
     return directory.startsWith(QLatin1Char('/')) ? directory : QDir::current().absoluteFilePath(directory);
 }
 
-// Names of the folder's entries in listing order, hidden ones left out. A
-// name whose bytes are not valid UTF-8 cannot be named again by its path
-// text, so it is left out too (it stays where it is).
-QStringList listVisible(const QString& folder) {
+struct ListedEntry {
+    QString name;
+    bool regularFile;  // the listing says so: no folder, no stat needed
+};
+
+// The folder's entries in listing order, hidden ones left out. A name whose
+// bytes are not valid UTF-8 cannot be named again by its path text, so it
+// is left out too (it stays where it is).
+QList<ListedEntry> listVisible(const QString& folder) {
     const QByteArray encoded = QFile::encodeName(folder);
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(encoded.constData()), ::closedir);
     if (!dir)
         throw SystemError(errno, QStringLiteral("opendir ") + folder);
-    QStringList names;
+    QList<ListedEntry> names;
     errno = 0;
     while (const dirent* entry = ::readdir(dir.get())) {
         if (entry->d_name[0] == '.')
@@ -133,7 +138,7 @@ QStringList listVisible(const QString& folder) {
         const QString name = QFile::decodeName(bytes);
         if (QFile::encodeName(name) != bytes)
             continue;
-        names.append(name);
+        names.append({name, entry->d_type == DT_REG});
     }
     if (errno != 0)
         throw SystemError(errno, QStringLiteral("readdir ") + folder);
@@ -174,11 +179,16 @@ const QSet<QString>& SmartOrganizerScanner::protectedFileNames() {
     return set;
 }
 
+namespace {
+// The protected test's rules that look at the name alone.
+bool protectedByName(const QString& name) {
+    return SmartOrganizerScanner::protectedFileNames().contains(name) || name.startsWith(QLatin1Char('.'))
+        || SmartOrganizerScanner::protectedExtensions().contains(extensionOf(name).toLower());
+}
+} // namespace
+
 bool SmartOrganizerScanner::isProtectedOrPackage(const QString& path) {
-    const QString name = lastComponent(path);
-    if (protectedFileNames().contains(name) || name.startsWith(QLatin1Char('.')))
-        return true;
-    if (protectedExtensions().contains(extensionOf(name).toLower()))
+    if (protectedByName(lastComponent(path)))
         return true;
     // Folders (and with them every bundle) stay; stat follows links.
     struct stat info {};
@@ -257,9 +267,9 @@ OrganizerPlan SmartOrganizerScanner::scan(const QString& directory, OrganizerRec
     QStringList stemOrder;
     QHash<QString, QStringList> sidecarPile;  // stem → sidecar paths, listing order
     QStringList candidates;                   // names, listing order
-    for (const QString& name : listVisible(base)) {
+    for (const auto& [name, regularFile] : listVisible(base)) {
         const QString path = joined(base, name);
-        if (isProtectedOrPackage(path)) {
+        if (regularFile ? protectedByName(name) : isProtectedOrPackage(path)) {
             if (const auto reason = visibleSkipReason(path))
                 plan.skipped.append({path, *reason});
             continue;
@@ -378,6 +388,7 @@ OrganizerPlan SmartOrganizerScanner::scan(const QString& directory, OrganizerRec
     // 5. Actions, each under a target free on disk and in the plan.
     QSet<QString> allocated;
     QSet<QString> travelling;  // sidecar keys that travel with an action
+    plan.actions.reserve(planned.size());
     for (const PlannedCandidate& candidate : planned) {
         if (ambiguousOwners.contains(candidate.key))
             continue;
