@@ -206,5 +206,6 @@ int main(int argc, char** argv) {
             std::printf("\n");
         }
     }
+    std::fflush(stdout);  // before the large fixture folders are removed at exit
     return 0;
 }
