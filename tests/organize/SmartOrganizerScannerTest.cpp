@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -153,6 +154,13 @@ TEST_F(OrganizerScanTest, TargetsAvoidDiskAndPlan) {
     plan = scan();
     EXPECT_EQ(targets(plan), (QStringList{"Images/photo (2).jpg", "Other Files/archive (1)"}));
 
+    // A dangling link occupies its name too: a move onto it would fail.
+    QDir().mkpath(root.file("Documents"));
+    ASSERT_TRUE(QFile::link(root.file("nowhere"), root.file("Documents/report.pdf")));
+    root.write("report.pdf", "r");
+    plan = scan();
+    EXPECT_TRUE(targets(plan).contains("Documents/report (1).pdf"));
+
     QSet<QString> allocated{root.file("Docs/a.txt")};
     EXPECT_EQ(SmartOrganizerScanner::resolveCollision(root.file("a.txt"), root.file("Docs"), {}, allocated),
               root.file("Docs/a (1).txt"));
@@ -160,6 +168,18 @@ TEST_F(OrganizerScanTest, TargetsAvoidDiskAndPlan) {
                                                       allocated),
               root.file("Docs/Clip.MOV"));
     EXPECT_TRUE(allocated.contains(root.file("Docs/Clip.srt")));
+}
+
+TEST_F(OrganizerScanTest, NamesThatAreNotUtf8StayWhereTheyAre) {
+    // Such a name cannot be given again as text, so the file is not planned.
+    const QByteArray raw = QFile::encodeName(root.path()) + "/caf\xe9.txt";
+    const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    root.write("plain.txt", "p");
+    const auto plan = scan();
+    EXPECT_EQ(targets(plan), QStringList{"Documents/plain.txt"});
+    EXPECT_TRUE(plan.skipped.isEmpty());
 }
 
 TEST_F(OrganizerScanTest, PlanOrder) {
