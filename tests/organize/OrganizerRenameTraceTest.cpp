@@ -114,7 +114,7 @@ TEST_F(OrganizerRenameTrace, OnlyNoReplaceRenamesAndTheTreeComesBackWhole) {
         if (!touchesRoot)
             continue;
         ++inRoot;
-        EXPECT_TRUE(call.contains(QRegularExpression(QStringLiteral("^\\d+ renameat2\\(")))
+        EXPECT_TRUE(call.contains(QRegularExpression(QStringLiteral("^\\d+\\s+renameat2\\(")))
                     && call.contains("RENAME_NOREPLACE"))
             << call.toStdString();
     }
