@@ -32,6 +32,8 @@ packages=(
   btrfs-progs
   # the tool the duplicate-scan benchmark compares itself with
   jdupes
+  # the organizer test that watches every rename a run makes
+  strace
   # FCPXML checks in the document tests
   libxml2-utils
   # window pictures under a private X server
