@@ -174,6 +174,13 @@ void samePadding(int64_t in, int64_t kernel, int64_t stride, int64_t& out, int64
     before = total / 2;
 }
 
+// An operation's one result, moved (a braced list would copy it).
+std::vector<Tensor> single(Tensor&& tensor) {
+    std::vector<Tensor> result;
+    result.push_back(std::move(tensor));
+    return result;
+}
+
 } // namespace
 
 int64_t GraphModel::Tensor::count() const {
@@ -400,7 +407,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
     };
     if (op == "Identity") {
         need(1);
-        return {*in[0]};
+        return single(Tensor(*in[0]));
     }
     if (op == "_FusedConv2D" || op == "Conv2D") {
         need(2);
@@ -452,7 +459,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                 std::copy_n(result.data() + p * padded, conv.cout, out.floats.data() + p * conv.cout);
         }
         activate(out.floats, node.activation);
-        return {std::move(out)};
+        return single(std::move(out));
     }
     if (op == "FusedDepthwiseConv2dNative" || op == "DepthwiseConv2dNative") {
         need(2);
@@ -496,7 +503,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                 }
             }
         activate(out.floats, node.activation);
-        return {std::move(out)};
+        return single(std::move(out));
     }
     if (op == "Mul" || op == "Add" || op == "AddV2" || op == "Sub" || op == "FloorDiv" || op == "FloorMod" || op == "Equal") {
         need(2);
@@ -520,9 +527,9 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             if (op == "Equal") {
                 Tensor truth = floatTensor(shape);
                 for (size_t i = 0; i < out.ints.size(); ++i) truth.floats[i] = float(out.ints[i]);
-                return {std::move(truth)};
+                return single(std::move(truth));
             }
-            return {std::move(out)};
+            return single(std::move(out));
         }
         Tensor out = floatTensor(shape);
         if (op == "Mul") binary(a.floats, a.shape, b.floats, b.shape, out.floats, shape, [](float x, float y) { return x * y; });
@@ -531,7 +538,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         else if (op == "Equal") binary(a.floats, a.shape, b.floats, b.shape, out.floats, shape, [](float x, float y) { return x == y ? 1.0f : 0.0f; });
         else if (op == "FloorDiv") binary(a.floats, a.shape, b.floats, b.shape, out.floats, shape, [](float x, float y) { return std::floor(x / y); });
         else binary(a.floats, a.shape, b.floats, b.shape, out.floats, shape, [](float x, float y) { return x - std::floor(x / y) * y; });
-        return {std::move(out)};
+        return single(std::move(out));
     }
     if (op == "Relu" || op == "Relu6" || op == "Sigmoid") {
         need(1);
@@ -540,7 +547,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         if (op == "Sigmoid")
             for (float& v : out.floats) v = 1.0f / (1.0f + std::exp(-v));
         else activate(out.floats, op == "Relu" ? Activation::Relu : Activation::Relu6);
-        return {std::move(out)};
+        return single(std::move(out));
     }
     if (op == "Mean") {
         need(2);
@@ -555,7 +562,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         for (int64_t p = 0; p < pixels; ++p)
             for (int64_t ch = 0; ch < c; ++ch) out.floats[size_t(ch)] += x.floats[size_t(p * c + ch)];
         for (float& v : out.floats) v /= float(pixels);
-        return {std::move(out)};
+        return single(std::move(out));
     }
     if (op == "ConcatV2") {
         need(2);
@@ -586,7 +593,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                 else std::copy_n(in[i]->floats.data() + o * block, block, out.floats.data() + position);
                 position += block;
             }
-        return {std::move(out)};
+        return single(std::move(out));
     }
     if (op == "Reshape") {
         need(2);
@@ -611,7 +618,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         }
         out.shape = shape;
         if (out.count() != in[0]->count()) throw shapeError(node.name);
-        return {std::move(out)};
+        return single(std::move(out));
     }
     if (op == "Cast") {
         need(1);
@@ -628,7 +635,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         } else {
             throw shapeError(node.name);
         }
-        return {std::move(out)};
+        return single(std::move(out));
     }
     if (op == "ExpandDims") {
         need(2);
@@ -638,7 +645,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         if (axis < 0) axis += int64_t(out.shape.size()) + 1;
         if (axis < 0 || axis > int64_t(out.shape.size())) throw shapeError(node.name);
         out.shape.insert(out.shape.begin() + axis, 1);
-        return {std::move(out)};
+        return single(std::move(out));
     }
     if (op == "StridedSlice") {
         need(4);
@@ -689,7 +696,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                 index[d] = 0;
             }
         }
-        return {std::move(out)};
+        return single(std::move(out));
     }
     if (op == "ResizeBilinear") {
         need(2);
@@ -721,7 +728,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                 }
             }
         }
-        return {std::move(out)};
+        return single(std::move(out));
     }
     if (op == "MaxPool") {
         need(1);
@@ -746,7 +753,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                         for (int64_t ch = 0; ch < c; ++ch) o[ch] = std::max(o[ch], i[ch]);
                     }
             }
-        return {std::move(out)};
+        return single(std::move(out));
     }
     if (op == "TopKV2") {
         need(2);
@@ -771,7 +778,10 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                 indices.ints[size_t(r * k + i)] = order[size_t(i)];
             }
         }
-        return {std::move(values), std::move(indices)};
+        std::vector<Tensor> both;
+        both.push_back(std::move(values));
+        both.push_back(std::move(indices));
+        return both;
     }
     if (op == "GatherV2") {
         need(3);
@@ -790,7 +800,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             if (x.isInt) std::copy_n(x.ints.data() + row * inner, inner, out.ints.data() + i * inner);
             else std::copy_n(x.floats.data() + row * inner, inner, out.floats.data() + i * inner);
         }
-        return {std::move(out)};
+        return single(std::move(out));
     }
     throw TallowmereError(QStringLiteral("the model uses the operation %1, which this runner does not know").arg(QString::fromStdString(op)));
 }

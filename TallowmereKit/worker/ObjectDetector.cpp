@@ -56,7 +56,7 @@ std::vector<ObjectDetector::Detection> ObjectDetector::detect(const QImage& pict
     for (int y = 0; y < inputSide; ++y) {
         const uchar* line = scaled.constScanLine(y);
         float* row = input.floats.data() + size_t(y) * inputSide * 3;
-        for (int i = 0; i < inputSide * 3; ++i) row[i] = float(line[i]) / 255.0f;
+        for (int i = 0; i < inputSide * 3; ++i) row[i] = float(line[i]);
     }
     const GraphModel::Tensor detections = m_graph.run(inputName, std::move(input), {detectionsName}).at(0);
     if (detections.isInt || detections.shape.size() != 3 || detections.shape[2] != 6)

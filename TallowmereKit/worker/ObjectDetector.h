@@ -1,9 +1,10 @@
 // The object detector behind a picture's visual tags: a CenterNet model
 // (MobileNetV3 backbone, 80 everyday object classes) read from centernet.json
 // and centernet.bin and run by GraphModel. A picture is scaled to 512×512
-// (aspect not kept, as the model was trained), its channels taken as 0…1, and
-// the model's own heat-map decoding gives its 100 strongest centres; those at
-// or above a score are kept. Where the worker finds the files: the folder
+// (aspect not kept, as the model was trained), its RGB channels taken as 0…255,
+// and
+// the model's own heat-map decoding gives its 100 strongest centres; those
+// at or above a score are kept. Where the worker finds the files: the folder
 // "centernet" in FURROW_MODELS, else the installation's share/tallowmere/models,
 // else the build tree's models folder; none when FURROW_DETECTOR_MODEL is "none".
 // Immutable after construction: `detect` may run on many threads at once.
@@ -22,9 +23,9 @@ public:
     static constexpr int inputSide = 512;
     static constexpr int classCount = 80;
     // Below this score a detection is taken for noise. Calibrated on the
-    // sample photos: every true object scored at least 0.3 and the strongest
-    // stray centre on flat, noisy and patterned pictures under 0.1.
-    static constexpr float defaultMinimumScore = 0.2f;
+    // sample photos of python3-skimage: the main object of each scored 0.46
+    // to 0.61, the strongest wrong class 0.28 (a bottle beside a motorcycle).
+    static constexpr float defaultMinimumScore = 0.3f;
 
     struct Detection {
         int classId = 0;
@@ -39,7 +40,7 @@ public:
     // Detections at or above `minimumScore`, strongest first. A null picture
     // gives none.
     std::vector<Detection> detect(const QImage& picture, float minimumScore = defaultMinimumScore) const;
-    // The raw model outputs for an input already scaled (1×512×512×3, 0…1).
+    // The raw model outputs for an input already scaled (1×512×512×3, 0…255).
     std::vector<GraphModel::Tensor> run(GraphModel::Tensor input) const;
 
     // The class's identifier: lower-case English words joined by "_".

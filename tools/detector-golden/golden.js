@@ -12,7 +12,8 @@ const converter = require('@tensorflow/tfjs-converter');
 const out = process.argv[2];
 const folder = process.argv[3] || path.join(process.env.HOME, '.cache/tallowmere/centernet-3.0.4');
 
-// The inputs, generated the same way by the C++ test (values in [0, 1]).
+// The inputs, generated the same way by the C++ test (values in [0, 255], as
+// the detector takes a picture's channels).
 function input(kind) {
   const size = 512;
   const values = new Float32Array(size * size * 3);
@@ -20,8 +21,8 @@ function input(kind) {
     for (let x = 0; x < size; ++x) {
       for (let c = 0; c < 3; ++c) {
         let v;
-        if (kind === 'flat') v = 0.5;
-        else v = ((x * (c + 1) * 7 + y * (3 - c) * 5 + ((x * y) % 97)) % 256) / 255;
+        if (kind === 'flat') v = 128;
+        else v = (x * (c + 1) * 7 + y * (3 - c) * 5 + ((x * y) % 97)) % 256;
         values[(y * size + x) * 3 + c] = v;
       }
     }
