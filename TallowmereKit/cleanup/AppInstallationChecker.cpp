@@ -1,5 +1,6 @@
 #include "cleanup/AppInstallationChecker.h"
 
+#include "cleanup/FileNameParts.h"
 #include "Platform/DesktopEntry.h"
 #include "Platform/FileAttributes.h"
 #include "Platform/PackageVersions.h"
@@ -16,16 +17,6 @@
 #include <functional>
 
 namespace {
-
-// The last extension, Foundation style: after the last dot of the name, when
-// that dot is neither the first nor the last character.
-QString deletingPathExtension(const QString& name)
-{
-    const auto dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0 || dot == name.size() - 1)
-        return name;
-    return name.left(dot);
-}
 
 QString trimmedOf(const QString& text, const QString& characters)
 {
@@ -151,7 +142,7 @@ AppInstallationChecker::Candidate AppInstallationChecker::candidateAppName(const
         QStringLiteral("(?i)[-_.]\\b(installer|setup|install|preview|beta|rc\\d+|stable|nightly)\\b"));
     static const QueryRegex containerWords(QStringLiteral("(?i)[-_.]\\b(dmg|pkg|zip|app)\\b"));
 
-    const QString fallback = deletingPathExtension(fileName);
+    const QString fallback = FileNameParts::stem(fileName);
     QString working = fallback;
     std::optional<QString> version;
     if (const auto match = versionPattern.find(working)) {
