@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -236,4 +237,32 @@ TEST(DownloadsScan, SmartModeIgnoredItemsRecentListAndCancellation)
                                                                     now, d.options());
     EXPECT_EQ(none.totalDirectoryFilesCount, 0);
     EXPECT_TRUE(none.candidates.empty());
+}
+
+TEST(DownloadsScan, FurrowPrintsScoredItems)
+{
+    TempFolder home, downloads;
+    downloads.write("Report.pdf", "r");
+    downloads.write("Report (2).pdf", "r");
+    downloads.write("movie.crdownload", "m");
+    QProcess process;
+    auto environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", home.file("data"));
+    environment.insert("XDG_CONFIG_HOME", home.file("config"));
+    process.setProcessEnvironment(environment);
+    process.start(furrowPath(), {"downloads", "--all", downloads.path()});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const auto report = nlohmann::json::parse(process.readAllStandardOutput().toStdString());
+    EXPECT_EQ(report["totalDirectoryFilesCount"], 2);
+    ASSERT_EQ(report["candidates"].size(), 2u);
+    EXPECT_EQ(report["candidates"][0]["name"], "Report (2).pdf");
+    EXPECT_EQ(report["candidates"][0]["duplicateOfName"], "Report.pdf");
+    EXPECT_EQ(report["candidates"][0]["flagReasons"][0], "Duplicate / Superseded");
+    EXPECT_EQ(report["candidates"][0]["summary"], "Copy of Report.pdf");
+
+    process.start(furrowPath(), {"downloads", downloads.file("missing")});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(process.readAllStandardError().contains("missing"));
 }
