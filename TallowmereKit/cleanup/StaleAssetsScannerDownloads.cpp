@@ -7,6 +7,8 @@
 #include "cleanup/AppInstallationChecker.h"
 #include "cleanup/DownloadCleanupScore.h"
 #include "cleanup/FileNameParts.h"
+#include "cleanup/FolderCandidates.h"
+#include "Platform/AppPaths.h"
 #include "Platform/FileAttributes.h"
 #include "Platform/RecentlyUsedList.h"
 #include "Platform/SystemError.h"
@@ -295,17 +297,23 @@ DownloadScanReport scanSmartDownloadsChecked(const QString& directory, const Dow
                                              double referenceDate, const DownloadScanOptions& options)
 {
     const auto* cancelled = options.cancelled;
-    const QString top = QDir::cleanPath(directory);
+    const QString top = QDir::cleanPath(QDir(QStringLiteral("/")).absoluteFilePath(directory));
+    const QString privateCollection = options.privateCollection.value_or(AppPaths::privateCollection());
+    const auto isPrivate = [&](const QString& path) {
+        return FolderCandidates::isInPrivateCollection(path, privateCollection);
+    };
 
     // 1. Walk: the folder and its first-level sub-folders.
     checkCancelled(cancelled);
+    if (isPrivate(top))
+        return {};
     Siblings siblings;
     std::vector<QString> work;
     for (const auto& name : listVisible(top)) {
         checkCancelled(cancelled);
         const QString path = top + QLatin1Char('/') + name;
         const auto values = valuesOf(path);
-        if (!values)
+        if (!values || isPrivate(path))
             continue;
         recordSibling(siblings, top, name, *values);
         work.push_back(path);
