@@ -125,8 +125,10 @@ std::vector<StaleScreenshotItem> scanScreenshotsChecked(double cutoffDate, Searc
     };
     if (searcher) {
         try {
-            for (auto& item : searcher->staleScreenshotItems(cutoffDate))
-                store(standardized(item.path), std::move(item));
+            for (auto& item : searcher->staleScreenshotItems(cutoffDate)) {
+                const QString key = standardized(item.path);
+                store(key, std::move(item));
+            }
         } catch (const std::exception&) {
             // Without the index the folders still answer.
         }
