@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cmath>
 
 namespace CleanupFileOperations {
@@ -86,7 +87,9 @@ std::optional<CleanupRecord> trashOne(const CleanupCandidate& candidate, const E
     if (candidate.size && (!first->size || *first->size != *candidate.size))
         return std::nullopt;
     if (candidate.isScreenshot) {
-        const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+        // Full clock precision: file times come from the same clock, and a
+        // moment cut to milliseconds can lie before a file made just now.
+        const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
         const auto decision = ScreenshotRetentionManager::evaluate(path, ScreenshotRetentionHorizon::clipboardOnly, true,
                                                                    false, now, environment.recognizer);
         if (!decision.isExpired() || ScreenshotRetentionManager::isPermanent(path))

@@ -282,7 +282,9 @@ std::vector<QString> sweepExpiredScreenshots(const QString& folder, ScreenshotRe
         // What the decision is made on; the file must still be exactly this
         // when it is moved.
         const auto judged = statusOf(path);
-        if (!judged.isFile)
+        struct stat own {};
+        // Only files of this folder go, never what a link here points at.
+        if (!judged.isFile || ::lstat(QFile::encodeName(path).constData(), &own) != 0 || S_ISLNK(own.st_mode))
             continue;
         const auto decision = evaluate(path, horizon, protectReceipts, protectModified, referenceDate, recognizer);
         if (!decision.isExpired() || isCancelled())

@@ -166,7 +166,10 @@ std::vector<StaleScreenshotItem> scanScreenshotsChecked(double cutoffDate, Searc
                 continue;
             const QString path = folder + QLatin1Char('/') + name;
             struct statx values {};
-            if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), 0, STATX_BASIC_STATS | STATX_BTIME, &values) != 0)
+            // Links are described, not followed: a link into another folder
+            // (the private collection above all) is no screenshot of this one.
+            if (::statx(AT_FDCWD, QFile::encodeName(path).constData(), AT_SYMLINK_NOFOLLOW,
+                        STATX_BASIC_STATS | STATX_BTIME, &values) != 0)
                 continue;
             if (!S_ISREG(values.stx_mode) || values.stx_size < 1 || !Rules::isScreenshot(path))
                 continue;

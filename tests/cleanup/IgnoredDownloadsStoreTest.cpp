@@ -29,6 +29,8 @@ nlohmann::json saved(const QString& path)
 }
 
 struct Notifications {
+    // Changes made by earlier tests are delivered before this one listens.
+    bool drained = (QCoreApplication::processEvents(), true);
     int count = 0;
     ObserverToken token = NotificationCenter::defaultCenter().addObserver(
         CoreNotifications::ignoredDownloadsChanged, [this](const QString&, const auto&) { ++count; });

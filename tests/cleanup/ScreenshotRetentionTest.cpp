@@ -203,8 +203,11 @@ TEST(ScreenshotRetention, SweepLooksAgainRightBeforeTrashing)
     folder.write(".Screenshot hidden.png", "5");
     QDir(folder.path()).mkpath("sub");
     folder.write("sub/Screenshot deep.png", "6");
+    TempFolder elsewhere;
+    const auto linked = elsewhere.write("Screenshot elsewhere.png", "7");
+    QFile::link(linked, folder.file("Screenshot link.png"));
     const double later = bornAt(old) + 3600;
-    for (const auto& path : {old, pinned, edited})
+    for (const auto& path : {old, pinned, edited, linked})
         setModified(path, bornAt(path));
 
     // The recogniser runs between the first look and the move: it stands in
@@ -232,6 +235,8 @@ TEST(ScreenshotRetention, SweepLooksAgainRightBeforeTrashing)
     EXPECT_TRUE(QFile::exists(folder.file("Kaplan.jpg")));
     EXPECT_TRUE(QFile::exists(folder.file(".Screenshot hidden.png")));
     EXPECT_TRUE(QFile::exists(folder.file("sub/Screenshot deep.png")));
+    EXPECT_TRUE(QFile::exists(linked));
+    EXPECT_TRUE(QFileInfo(folder.file("Screenshot link.png")).isSymLink());
 
     // A file path, a missing folder: nothing.
     EXPECT_TRUE(SRM::sweepExpiredScreenshots(folder.file("Kaplan.jpg"), Horizon::clipboardOnly, false, false, later,

@@ -40,6 +40,8 @@ TEST(StaleScreenshotScan, FolderPassFindsOnlyScreenshotsDirectlyInTheFolders)
     shots.write("Kaplan.jpg", "jpg");
     QDir(shots.path()).mkpath("inner");
     shots.write("inner/Screenshot deep.png", "png");
+    TempFolder elsewhere;
+    QFile::link(elsewhere.write("Screenshot private.png", "png"), shots.file("Screenshot link.png"));
 
     const auto all = StaleAssetsScanner::scanScreenshotsChecked(distantFuture, nullptr, QStringList{shots.path(), shots.path() + "/."});
     ASSERT_EQ(all.size(), 2u);  // the folder given twice is scanned once
