@@ -65,7 +65,7 @@ void printUsage(FILE* stream) {
 // The estimate is one of them: its first run's recognition probe draws a
 // sample screen.
 bool readsPictures(const char* verb) {
-    for (const char* name : {"index", "index-service", "extract", "worker", "estimate"})
+    for (const char* name : {"index", "index-service", "extract", "worker", "estimate", "cutout", "desktop-picture"})
         if (std::strcmp(verb, name) == 0) return true;
     return false;
 }

@@ -16,6 +16,8 @@ packages=(
   # documents, text recognition
   libpoppler-qt6-dev libqpdf-dev libtesseract-dev libleptonica-dev
   tesseract-ocr-eng tesseract-ocr-osd antiword
+  # independent checks of the PDFs the page tools write (qpdf --check, pdfinfo, pdftotext)
+  qpdf poppler-utils
   # media
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev libavutil-dev ffmpeg
   libexiv2-dev libtag1-dev libheif-dev
