@@ -266,3 +266,20 @@ TEST(DownloadsScan, FurrowPrintsScoredItems)
     EXPECT_EQ(process.exitCode(), 1);
     EXPECT_TRUE(process.readAllStandardError().contains("missing"));
 }
+
+TEST(DownloadsScan, ThePrivateCollectionIsNeverExamined)
+{
+    Downloads d;
+    d.add("visible.pdf", 40);
+    QDir(d.folder.path()).mkdir("Vault");
+    d.add("Vault/secret.pdf", 40);
+    auto options = d.options();
+    options.privateCollection = d.folder.file("Vault");
+    const auto report = d.scan(DownloadScanMode::cutoff(distantFuture), options);
+    EXPECT_EQ(report.totalDirectoryFilesCount, 1);
+    EXPECT_FALSE(find(report.candidates, "secret.pdf"));
+    // A Downloads folder inside the collection gives nothing at all.
+    const auto inside = StaleAssetsScanner::scanSmartDownloadsChecked(d.folder.file("Vault"),
+                                                                      DownloadScanMode::cutoff(distantFuture), now, options);
+    EXPECT_EQ(inside.totalDirectoryFilesCount, 0);
+}
