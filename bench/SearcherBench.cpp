@@ -15,6 +15,7 @@
 #include "index/Vectors.h"
 #include "indexing/Candidate.h"
 #include "index/BlockScoring.h"
+#include "index/ScanPool.h"
 #include "search/RankFusion.h"
 #include "search/Searcher.h"
 
@@ -30,6 +31,8 @@
 #include <thread>
 #include <vector>
 
+#include <immintrin.h>
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -41,6 +44,19 @@ double seconds(Clock::duration d)
 
 // Bytes per second that memcpy moves between two buffers far larger than
 // the caches, best of a few runs, copying with every core as the scoring does.
+// Sum of 32-byte loads over a range, so that every byte is read once.
+__attribute__((target("avx2"))) double readRange(const char* data, std::size_t bytes)
+{
+    __m256i a = _mm256_setzero_si256(), b = _mm256_setzero_si256();
+    for (std::size_t i = 0; i + 64 <= bytes; i += 64) {
+        a = _mm256_add_epi64(a, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i)));
+        b = _mm256_add_epi64(b, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + i + 32)));
+    }
+    alignas(32) long long lanes[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), _mm256_add_epi64(a, b));
+    return double(lanes[0] + lanes[1] + lanes[2] + lanes[3]);
+}
+
 double memoryCopyBandwidth()
 {
     static const double measured = [] {
@@ -152,11 +168,97 @@ void MeaningScanPortableOneCore(benchmark::State& state)
 }
 BENCHMARK(MeaningScanPortableOneCore)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Bytes per second one pass of plain 32-byte loads reads from a buffer far
+// larger than the caches, on `threads` cores: the floor of a scan.
+double readBandwidth(unsigned threads)
+{
+    const std::size_t bytes = std::size_t(1) << 30;
+    static std::vector<char> buffer(bytes, 1);
+    double best = 0;
+    for (int run = 0; run < 3; ++run) {
+        std::vector<double> sums(threads);
+        const auto start = Clock::now();
+        ScanPool::shared().run(threads, [&](unsigned t) {
+            const std::size_t first = bytes * t / threads, last = bytes * (t + 1) / threads;
+            sums[t] = readRange(buffer.data() + first, last - first);
+        });
+        best = std::max(best, double(bytes) / seconds(Clock::now() - start));
+        benchmark::DoNotOptimize(sums.data());
+    }
+    return best;
+}
+
+// The fused reference: widen eight halves and multiply-add them, one running
+// sum, no prefetch; split over the same pool as the scan.
+__attribute__((target("avx2,f16c,fma"))) void referenceRange(const uint16_t* halves, std::size_t first,
+                                                             std::size_t last, const float* query, float* out)
+{
+    for (std::size_t r = first; r < last; ++r) {
+        const uint16_t* row = halves + r * Vectors::dimension;
+        __m256 sum = _mm256_setzero_ps();
+        for (std::size_t i = 0; i < std::size_t(Vectors::dimension); i += 8)
+            sum = _mm256_fmadd_ps(_mm256_cvtph_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i))),
+                                  _mm256_loadu_ps(query + i), sum);
+        __m128 half = _mm_add_ps(_mm256_castps256_ps128(sum), _mm256_extractf128_ps(sum, 1));
+        half = _mm_add_ps(half, _mm_movehl_ps(half, half));
+        half = _mm_add_ss(half, _mm_shuffle_ps(half, half, 1));
+        out[r] = _mm_cvtss_f32(half);
+    }
+}
+
+// The scan of BlockScoring against the fused reference loop and the read
+// bandwidth, on one core (threads=1) and on every core of the pool
+// (threads=0). Reported: scan and reference ms, scan/reference, GB/s of the
+// scan and of plain reads, read/scan.
+void MeaningScanAgainstReference(benchmark::State& state)
+{
+    const std::int64_t rows = state.range(0);
+    const unsigned threads = state.range(1) == 0 ? ScanPool::shared().size() : unsigned(state.range(1));
+    const auto storage = syntheticMatrix(rows);
+    std::mt19937 generator(11);
+    const std::vector<float> query = randomUnit(generator);
+    std::vector<float> scores(static_cast<std::size_t>(rows)), reference(scores.size());
+    double scanSeconds = 0, referenceSeconds = 0;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        BlockScoring::scoreRows(storage->halves, std::size_t(rows), Vectors::dimension, query.data(), scores.data(),
+                                storage->block, std::size_t(VectorStorage::blockRows), threads);
+        scanSeconds += seconds(Clock::now() - start);
+        start = Clock::now();
+        ScanPool::shared().run(threads, [&](unsigned t) {
+            referenceRange(storage->halves, std::size_t(rows) * t / threads, std::size_t(rows) * (t + 1) / threads,
+                           query.data(), reference.data());
+        });
+        referenceSeconds += seconds(Clock::now() - start);
+        benchmark::DoNotOptimize(scores.data());
+        benchmark::DoNotOptimize(reference.data());
+    }
+    const double n = double(state.iterations());
+    const double bytes = double(rows) * double(VectorStorage::rowBytes);
+    const double read = readBandwidth(threads);
+    state.counters["threads"] = threads;
+    state.counters["scan_ms"] = scanSeconds / n * 1000;
+    state.counters["reference_ms"] = referenceSeconds / n * 1000;
+    state.counters["scan_over_reference"] = scanSeconds / referenceSeconds;
+    state.counters["scan_GBps"] = bytes / (scanSeconds / n) / 1e9;
+    state.counters["read_GBps"] = read / 1e9;
+    state.counters["read_over_scan"] = read / (bytes / (scanSeconds / n));
+}
+BENCHMARK(MeaningScanAgainstReference)
+    ->Args({16'384, 1})->Args({16'384, 0})->Args({50'000, 1})->Args({50'000, 0})->Args({100'000, 1})->Args({100'000, 0})
+    ->Args({1'000'000, 1})->Args({1'000'000, 0})
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The whole meaning search of the searcher (scoring, z-scores, best row per
-// file, candidates, fusion and result assembly) over a real index of 100k
-// vector rows: 50k files with two vectors each.
+// file, candidates, fusion and result assembly) over a real index of vector
+// rows, two per file: 200k rows by default, MEANING_BENCH_ROWS=1000000 for
+// the large size. Reported beside the bare scan of the same matrix:
+// search_over_scan.
 void SearcherMeaningSearch(benchmark::State& state)
 {
+    const int rowCount = qEnvironmentVariableIntValue("MEANING_BENCH_ROWS") > 0
+                             ? qEnvironmentVariableIntValue("MEANING_BENCH_ROWS")
+                             : 200'000;
     QTemporaryDir folder;
     auto store = std::make_shared<IndexStore>(folder.path(), IndexStore::mainFile);
     std::mt19937 generator(5);
@@ -164,7 +266,7 @@ void SearcherMeaningSearch(benchmark::State& state)
     for (int i = 0; i < 64; ++i)
         patterns.push_back(randomUnit(generator));
     store->db().transaction([&] {
-        for (int i = 0; i < 50'000; ++i) {
+        for (int i = 0; i < rowCount / 2; ++i) {
             const auto id = store->insert(Candidate{folder.path() + QStringLiteral("/p/%1.jpg").arg(i), FileKind::image,
                                                     1000, double(i), 0, 0});
             for (int v = 0; v < 2; ++v)
@@ -178,11 +280,22 @@ void SearcherMeaningSearch(benchmark::State& state)
     const double loadSeconds = seconds(Clock::now() - loadStart);
     const std::vector<float> query = patterns[3];
     std::size_t found = 0;
+    double searchSeconds = 0, scanSeconds = 0;
     for (auto _ : state) {
+        auto start = Clock::now();
         const auto hits = searcher.search(QString(), query, std::nullopt, std::nullopt, 60, 2.0);
+        searchSeconds += seconds(Clock::now() - start);
         found = hits.size();
         benchmark::DoNotOptimize(hits.data());
+        start = Clock::now();
+        const auto scores = searcher.score(query);
+        scanSeconds += seconds(Clock::now() - start);
+        benchmark::DoNotOptimize(scores.data());
     }
+    const double n = double(state.iterations());
+    state.counters["search_ms"] = searchSeconds / n * 1000;
+    state.counters["scan_ms"] = scanSeconds / n * 1000;
+    state.counters["search_over_scan"] = searchSeconds / scanSeconds;
     state.counters["rows"] = double(searcher.vectorCount());
     state.counters["hits"] = double(found);
     state.counters["load_ms"] = loadSeconds * 1000;

@@ -65,7 +65,8 @@ void printUsage(FILE* stream) {
 // The estimate is one of them: its first run's recognition probe draws a
 // sample screen.
 bool readsPictures(const char* verb) {
-    for (const char* name : {"index", "index-service", "extract", "worker", "estimate", "cutout", "desktop-picture"})
+    for (const char* name : {"index", "index-service", "extract", "worker", "estimate", "cutout", "desktop-picture",
+                             "table", "analyze", "verify-quote", "compare-lines"})
         if (std::strcmp(verb, name) == 0) return true;
     return false;
 }

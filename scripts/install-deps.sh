@@ -32,6 +32,10 @@ packages=(
   btrfs-progs
   # the tool the duplicate-scan benchmark compares itself with
   jdupes
+  # FCPXML checks in the document tests
+  libxml2-utils
+  # window pictures under a private X server
+  xvfb xauth
   # tests and benchmarks (OpenBLAS: the matrix-multiply peak the encoder is measured against)
   libgtest-dev libgmock-dev googletest libbenchmark-dev libopenblas-dev
 )

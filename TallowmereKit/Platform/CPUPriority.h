@@ -29,6 +29,11 @@ ThreadPolicy current();
 // it). For threads that do nothing but indexing; true when it took effect.
 bool lowerCallingThread();
 
+// Raises the calling thread's niceness to at least `niceness` (never lowers
+// it); for threads that serve one purpose for their whole life, such as a
+// serial queue of background work. True when it took effect.
+bool lowerCallingThreadTo(int niceness);
+
 // Runs `work` on a new thread lowered with lowerCallingThread() and waits for
 // it; an exception from `work` comes back to the caller. The caller's own
 // scheduling is never touched.

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sys/types.h>
 
@@ -29,6 +30,7 @@ public:
         QMap<QString, QString> environment;  // added to (and overriding) ours
         bool inheritEnvironment = true;   // false: exactly `environment`, nothing of ours
         std::optional<QString> errorLog;  // `launch`: receives standard error; absent: the null device
+        bool appendErrorLog = false;      // `launch`: add to the log's end instead of emptying it first
         int input = -1;                   // `run`: standard input (the caller's descriptor); -1: the null device
         int niceness = 0;                 // added to the child's scheduling priority
     };
@@ -82,6 +84,18 @@ public:
     // SIGTERM, a short grace to exit, then SIGKILL; the child is always reaped.
     void terminate();
 
+    // For a supervisor that watches the child from a thread of its own while
+    // other threads write to it and signal it: sendSignal() delivers a signal
+    // only while the child has not been reaped (so never to a reused process
+    // id), and waitForExit() blocks until the child ends, reaps it and returns
+    // its termination status (the exit code, or 128 + the signal that ended it).
+    bool sendSignal(int signalNumber);
+    int waitForExit();
+    // True when the child has ended (reaped or not); never reaps.
+    bool hasExited();
+    // The termination status once reaped (see waitForExit()), else none.
+    std::optional<int> terminationStatus();
+
 private:
     // Takes over the descriptors (-1 for one that is not there).
     ChildProcess(pid_t pid, int input, int output, int errors)
@@ -90,8 +104,11 @@ private:
     void kill();
 
     pid_t m_pid = -1;
+    // Guards reaping, so a signal is never sent after the process id was freed.
+    std::mutex m_reapLock;
     bool m_reaped = false;
     int m_exitCode = -1;  // set when reaped after a normal exit
+    int m_status = -1;    // exit code, or 128 + signal; set when reaped
     int m_input = -1;
     int m_output = -1;
     int m_errors = -1;

@@ -68,6 +68,11 @@ std::optional<QStringList> entryNames(const QString& folder);
 // link at the path; none on any error.
 std::optional<QByteArray> readHead(const QString& path, qint64 maximum);
 
+// True only when looking at `path` (its last component not followed) fails
+// with "no such file": an unreadable folder, an I/O error or any other failure
+// is not taken for a deleted file.
+bool isDefinitelyMissing(const QString& path);
+
 // True when nothing can be found at `path` because its folder is gone: the
 // folder is missing or may not be looked into, or the volume that held the
 // file was unmounted from under it (the folder now lies on another device

@@ -1,9 +1,18 @@
 // SerialQueue: see SerialQueue.h.
 #include "Platform/SerialQueue.h"
 
+#include "Platform/CPUPriority.h"
+
 #include <QDebug>
 
 SerialQueue::SerialQueue(QString label) : m_label(std::move(label)) { m_thread = std::thread([this] { run(); }); }
+
+SerialQueue::SerialQueue(QString label, int niceness) : m_label(std::move(label)), m_niceness(niceness) {
+    m_thread = std::thread([this] {
+        if (m_niceness > 0) CPUPriority::lowerCallingThreadTo(m_niceness);
+        run();
+    });
+}
 
 SerialQueue::~SerialQueue() {
     {

@@ -34,12 +34,16 @@ public:
     };
 
     explicit SerialQueue(QString label = QString());
+    // A queue whose thread runs at least `niceness` (background work such as
+    // index supervision and maintenance: 5; interactive work keeps 0).
+    SerialQueue(QString label, int niceness);
     // Runs the items already due, drops delayed ones, and joins the thread.
     ~SerialQueue();
     SerialQueue(const SerialQueue&) = delete;
     SerialQueue& operator=(const SerialQueue&) = delete;
 
     const QString& label() const { return m_label; }
+    int niceness() const { return m_niceness; }
 
     WorkItem async(std::function<void()> work);
     WorkItem asyncAfter(double seconds, std::function<void()> work);
@@ -69,6 +73,7 @@ private:
     void run();
 
     QString m_label;
+    int m_niceness = 0;
     std::mutex m_lock;
     std::condition_variable m_wake;
     // Ordered by due time, then by the order of adding.

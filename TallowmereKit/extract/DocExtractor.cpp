@@ -453,8 +453,9 @@ QString collapseBlankLines(const QString& text) {
 
 namespace DocExtractor {
 
-DecodedText readDecodedText(const QString& path) {
-    const QByteArray bytes = readBytes(path);
+DecodedText readDecodedText(const QString& path) { return decodeText(readBytes(path)); }
+
+DecodedText decodeText(const QByteArray& bytes) {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         if (auto t = strictUtf8(bytes.mid(3))) return {*t, "UTF-8", 3};
     if (bytes.startsWith(QByteArray("\xFF\xFE\0\0", 4)))

@@ -45,6 +45,8 @@ struct DecodedText {
     qint64 markBytes = 0;
 };
 DecodedText readDecodedText(const QString& path);
+// The same decision over bytes already read; never fails (ISO Latin 1 last).
+DecodedText decodeText(const QByteArray& bytes);
 
 // True when text() reads the file as plain text (no rich or HTML format).
 bool isPlainText(const QString& path);

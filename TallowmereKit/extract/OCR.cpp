@@ -80,6 +80,39 @@ QList<RecognizedTextBlock> blocks(const QImage& picture, double timeoutSeconds) 
     return out;
 }
 
+QList<RecognizedTextBlock> phraseBlocks(const QImage& picture, double timeoutSeconds) {
+    std::lock_guard<std::recursive_mutex> hold(recognitionLock());
+    const Recognition r = recognizeWithFallback(picture, timeoutSeconds);
+    QList<RecognizedTextBlock> out;
+    if (!r.ok) return out;
+    const auto add = [&](const QString& text, const QRect& box, float confidence) {
+        out.push_back({QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), text,
+                       normalisedBox(box, picture.size()), confidence});
+    };
+    for (const auto& line : r.lines) {
+        if (line.words.empty()) {
+            add(line.text, line.box, line.confidence);
+            continue;
+        }
+        // A gap wider than the line is tall parts two phrases.
+        const int widestGap = std::max(1, line.box.height());
+        QStringList words;
+        QRect box;
+        for (const auto& word : line.words) {
+            if (!words.isEmpty() && word.box.left() - box.right() > widestGap) {
+                add(words.join(QLatin1Char(' ')), box, line.confidence);
+                words.clear();
+                box = QRect();
+            }
+            if (word.text.isEmpty()) continue;
+            words << word.text;
+            box = box.isNull() ? word.box : box.united(word.box);
+        }
+        if (!words.isEmpty()) add(words.join(QLatin1Char(' ')), box, line.confidence);
+    }
+    return out;
+}
+
 QList<RecognizedTextBlock> blocksOfImageAt(const QString& path) {
     if (QFileInfo(path).suffix().toLower() == QLatin1String("pdf")) {
         const PdfDocument document(path);

@@ -26,6 +26,9 @@ QString textOfImageAt(const QString& path);
 // One block per recognised line, box normalised with the origin at the lower
 // left; empty when nothing is recognised.
 QList<RecognizedTextBlock> blocks(const QImage& picture, double timeoutSeconds);
+// Blocks per phrase: each line cut where its words are further apart than
+// the line is tall, as a table's cells or a form's label and value are.
+QList<RecognizedTextBlock> phraseBlocks(const QImage& picture, double timeoutSeconds);
 // Blocks of a picture file, or of a PDF's first page drawn at 1800 pixels.
 QList<RecognizedTextBlock> blocksOfImageAt(const QString& path);
 

@@ -1,12 +1,12 @@
 // Half-to-float widening and row dot products, portable and F16C/AVX2.
 #include "index/BlockScoring.h"
 
+#include "index/ScanPool.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <system_error>
 #include <thread>
-#include <vector>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -103,6 +103,45 @@ __attribute__((target("avx2,f16c,fma"))) float dotAvx2(const float* a, const flo
         total += a[i] * b[i];
     return total;
 }
+
+// Rows ahead of the one being scored whose cache lines are asked for early.
+constexpr size_t prefetchRows = 4;
+
+// Widening and multiplying in one pass, eight halves at a time straight from
+// the matrix into four running sums: the same lanes, the same fused
+// multiply-adds in the same order as widen + dotAvx2, so the same bits,
+// without the round trip through the scratch block.
+__attribute__((target("avx2,f16c,fma"))) void scoreRangeFused(const uint16_t* halves, size_t first, size_t last,
+                                                              size_t dimension, const float* query, float* out)
+{
+    for (size_t r = first; r < last; ++r) {
+        const uint16_t* row = halves + r * dimension;
+        const char* ahead = reinterpret_cast<const char*>(row + prefetchRows * dimension);
+        __m256 s0 = _mm256_setzero_ps(), s1 = _mm256_setzero_ps();
+        __m256 s2 = _mm256_setzero_ps(), s3 = _mm256_setzero_ps();
+        size_t i = 0;
+        for (; i + 32 <= dimension; i += 32) {
+            // 32 halves are one 64-byte line.
+            _mm_prefetch(ahead + i * sizeof(uint16_t), _MM_HINT_T0);
+            const __m128i* at = reinterpret_cast<const __m128i*>(row + i);
+            s0 = _mm256_fmadd_ps(_mm256_cvtph_ps(_mm_loadu_si128(at)), _mm256_loadu_ps(query + i), s0);
+            s1 = _mm256_fmadd_ps(_mm256_cvtph_ps(_mm_loadu_si128(at + 1)), _mm256_loadu_ps(query + i + 8), s1);
+            s2 = _mm256_fmadd_ps(_mm256_cvtph_ps(_mm_loadu_si128(at + 2)), _mm256_loadu_ps(query + i + 16), s2);
+            s3 = _mm256_fmadd_ps(_mm256_cvtph_ps(_mm_loadu_si128(at + 3)), _mm256_loadu_ps(query + i + 24), s3);
+        }
+        for (; i + 8 <= dimension; i += 8)
+            s0 = _mm256_fmadd_ps(_mm256_cvtph_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i))),
+                                 _mm256_loadu_ps(query + i), s0);
+        const __m256 sum = _mm256_add_ps(_mm256_add_ps(s0, s1), _mm256_add_ps(s2, s3));
+        __m128 half = _mm_add_ps(_mm256_castps256_ps128(sum), _mm256_extractf128_ps(sum, 1));
+        half = _mm_add_ps(half, _mm_movehl_ps(half, half));
+        half = _mm_add_ss(half, _mm_shuffle_ps(half, half, 1));
+        float total = _mm_cvtss_f32(half);
+        for (; i < dimension; ++i)
+            total += halfToFloat(row[i]) * query[i];
+        out[r] = std::isfinite(total) ? total : 0.0f;
+    }
+}
 #endif
 
 bool cpuHasAvx2()
@@ -115,10 +154,17 @@ bool cpuHasAvx2()
 #endif
 }
 
-// Scores rows [first, last) widening `chunk` rows at a time into `scratch`.
+// Scores rows [first, last): fused on the vector path, else widening `chunk`
+// rows at a time into `scratch`.
 void scoreRange(Path path, const uint16_t* halves, size_t first, size_t last, size_t dimension,
                 const float* query, float* out, float* scratch, size_t chunk)
 {
+#if BLOCKSCORING_X86
+    if (path == Path::avx2) {
+        scoreRangeFused(halves, first, last, dimension, query, out);
+        return;
+    }
+#endif
     for (size_t start = first; start < last; start += chunk) {
         const size_t count = std::min(chunk, last - start);
         widen(path, halves + start * dimension, count * dimension, scratch);
@@ -172,38 +218,32 @@ void scoreRows(Path path, const uint16_t* halves, size_t rows, size_t dimension,
         return;
     if (path == Path::avx2 && bestPath() != Path::avx2)
         path = Path::portable;
-    if (threads == 0)
-        threads = rows >= parallelRows ? std::max(1u, std::thread::hardware_concurrency()) : 1u;
+    ScanPool* pool = nullptr;
+    if (threads == 0) {
+        threads = 1;
+        if (rows >= parallelRows) {
+            pool = &ScanPool::shared();
+            threads = pool->size();
+        }
+    } else if (threads > 1) {
+        pool = &ScanPool::shared();
+    }
     threads = unsigned(std::min<size_t>({threads, scratchRows, rows}));
 
-    // A widened slice small enough to stay in the core's own cache while it is
-    // read back; each thread owns scratchRows / threads rows of the scratch block.
+    // The portable path widens a slice small enough to stay in the core's own
+    // cache while it is read back; each part owns scratchRows / threads rows
+    // of the scratch block.
     constexpr size_t cacheRows = 32;
     const size_t slice = scratchRows / threads;
     const size_t chunk = std::max<size_t>(1, std::min(slice, cacheRows));
-    if (threads == 1) {
+    if (threads == 1 || !pool) {
         scoreRange(path, halves, 0, rows, dimension, query, out, scratch, chunk);
         return;
     }
-    std::vector<std::thread> workers;
-    workers.reserve(threads - 1);
-    const auto rangeOf = [&](unsigned t) {
-        return std::pair<size_t, size_t>{rows * t / threads, rows * (t + 1) / threads};
-    };
-    for (unsigned t = 1; t < threads; ++t) {
-        const auto [first, last] = rangeOf(t);
-        float* own = scratch + size_t(t) * slice * dimension;
-        try {
-            workers.emplace_back([=] { scoreRange(path, halves, first, last, dimension, query, out, own, chunk); });
-        } catch (const std::system_error&) {
-            // No thread to be had: this share is scored here instead.
-            scoreRange(path, halves, first, last, dimension, query, out, own, chunk);
-        }
-    }
-    const auto [first, last] = rangeOf(0);
-    scoreRange(path, halves, first, last, dimension, query, out, scratch, chunk);
-    for (auto& worker : workers)
-        worker.join();
+    pool->run(threads, [&](unsigned t) {
+        const size_t first = rows * t / threads, last = rows * (t + 1) / threads;
+        scoreRange(path, halves, first, last, dimension, query, out, scratch + size_t(t) * slice * dimension, chunk);
+    });
 }
 
 } // namespace BlockScoring

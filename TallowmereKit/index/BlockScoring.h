@@ -1,10 +1,11 @@
 // Dot products of one single-precision query with many half-precision rows:
 // the hot loop of every meaning search. The searcher calls `scoreRows` once per
-// query, under its vector storage's lock, over the whole matrix; rows are
-// widened a slice at a time into the caller's scratch block and multiplied
-// there, so nothing is allocated per row and the float copy never exceeds the
-// scratch block. Large matrices are split over all cores, each core widening
-// into its own slice of the one scratch block.
+// query, under its vector storage's lock, over the whole matrix. The F16C/AVX2
+// path widens and multiplies in one pass straight from the matrix; the
+// portable path widens a slice at a time into the caller's scratch block and
+// multiplies there, so nothing is allocated per row. Large matrices are split
+// over the scan pool's threads (ScanPool), each with its own slice of the one
+// scratch block.
 //
 // The F16C/AVX2 path is chosen at run time when the CPU has it; the portable
 // path gives the same results within float rounding and serves as the fallback.
@@ -30,8 +31,9 @@ void widen(Path path, const uint16_t* halves, size_t count, float* out);
 float dot(Path path, const float* a, const float* b, size_t dimension);
 
 // out[r] = dot(row r, query) for every row. `scratch` holds `scratchRows` rows
-// of `dimension` floats and is overwritten. `threads` 0 picks by size: one
-// thread for small matrices, every core for large ones. A non-finite product
+// of `dimension` floats and is overwritten (by the portable path only).
+// `threads` 0 picks by size: one thread below `parallelRows`, every core of the
+// scan pool from there on. A non-finite product
 // (a corrupt stored row, a query holding NaN) is written as 0 so that no NaN
 // ever leaves the kernel.
 void scoreRows(const uint16_t* halves, size_t rows, size_t dimension, const float* query, float* out,
@@ -39,7 +41,10 @@ void scoreRows(const uint16_t* halves, size_t rows, size_t dimension, const floa
 void scoreRows(Path path, const uint16_t* halves, size_t rows, size_t dimension, const float* query,
                float* out, float* scratch, size_t scratchRows, unsigned threads = 0);
 
-// Rows from which the pass is split over several threads.
-inline constexpr size_t parallelRows = 16384;
+// Rows from which the pass is split over the scan pool's threads: below it
+// one core scores as fast or faster than waking the pool (bench_Searcher's
+// MeaningScanAgainstReference: at 16k rows one core took half the time of
+// eight, at 50k both were equal).
+inline constexpr size_t parallelRows = 65536;
 
 } // namespace BlockScoring

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTextBoundaryFinder>
 #include <sqlite3.h>
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -101,7 +102,48 @@ std::shared_ptr<Database> Database::open(const QString& path, Access access) {
     return db;
 }
 
-Database::~Database() { sqlite3_close_v2(m_handle); }
+Database::~Database() {
+    for (auto& [sql, cached] : m_cache) sqlite3_finalize(cached.handle);
+    sqlite3_close_v2(m_handle);
+}
+
+sqlite3_stmt* Database::takeCached(const QString& sql) {
+    const auto it = m_cache.find(sql);
+    if (it == m_cache.end() || it->second.inUse) return nullptr;
+    it->second.inUse = true;
+    return it->second.handle;
+}
+
+void Database::giveBack(const QString& sql, sqlite3_stmt* statement) {
+    // Reset ends the statement's read of the file; its error, if any, was
+    // reported by the step that failed.
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (const auto it = m_cache.find(sql); it != m_cache.end()) {
+        if (it->second.handle == statement) {
+            it->second.inUse = false;
+            return;
+        }
+        sqlite3_finalize(statement);
+        return;
+    }
+    if (sql.size() > cachedSQLLength) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    if (m_cache.size() >= cachedStatements) {
+        // Full: the first entry not in use makes room. Statements with
+        // inlined lists come and go here; the fixed texts stay hot enough.
+        auto victim = std::find_if(m_cache.begin(), m_cache.end(), [](const auto& entry) { return !entry.second.inUse; });
+        if (victim == m_cache.end()) {
+            sqlite3_finalize(statement);
+            return;
+        }
+        sqlite3_finalize(victim->second.handle);
+        m_cache.erase(victim);
+    }
+    m_cache.emplace(sql, CachedStatement{statement, false});
+}
 
 void Database::execute(const QString& sql) {
     const QByteArray utf8 = sql.toUtf8();
@@ -111,7 +153,7 @@ void Database::execute(const QString& sql) {
 }
 
 void Database::run(const QString& sql, const std::vector<SQLValue>& values) {
-    Statement statement(shared_from_this(), sql);
+    Statement statement(shared_from_this(), sql, Statement::cached);
     statement.bind(values);
     while (statement.step()) {
     }
@@ -119,7 +161,7 @@ void Database::run(const QString& sql, const std::vector<SQLValue>& values) {
 
 void Database::query(const QString& sql, const std::vector<SQLValue>& values,
                      const std::function<void(Statement&)>& row) {
-    Statement statement(shared_from_this(), sql);
+    Statement statement(shared_from_this(), sql, Statement::cached);
     statement.bind(values);
     while (statement.step()) row(statement);
 }

@@ -8,13 +8,16 @@
 #include "Platform/Error.h"
 #include "index/SQLValue.h"
 
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 class Statement;
 
 class Database : public std::enable_shared_from_this<Database> {
@@ -54,10 +57,29 @@ public:
     QString errorMessage() const;
 
 private:
+    friend class Statement;
+    // Prepared statements of run() and query() kept by their SQL for the
+    // next call with the same text, at most `cachedStatements` of them. A
+    // statement in use (a query run inside another's row callback) is
+    // prepared anew.
+    static constexpr std::size_t cachedStatements = 64;
+    // Longer texts (long inlined id lists) are not kept.
+    static constexpr qsizetype cachedSQLLength = 2000;
+    struct CachedStatement {
+        sqlite3_stmt* handle = nullptr;
+        bool inUse = false;
+    };
+
     explicit Database(sqlite3* handle) : m_handle(handle) {}
     void rollbackQuietly();
+    // A prepared statement for `sql` from the cache (marked in use), or null.
+    sqlite3_stmt* takeCached(const QString& sql);
+    // Returns a statement taken or prepared for `sql`: reset, unbound and
+    // kept when there is room, otherwise finalized.
+    void giveBack(const QString& sql, sqlite3_stmt* statement);
 
     sqlite3* m_handle;
+    std::unordered_map<QString, CachedStatement> m_cache;
 };
 
 template <typename Body>

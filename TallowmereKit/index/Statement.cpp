@@ -6,9 +6,18 @@
 #include <sqlite3.h>
 #include <limits>
 
-Statement::Statement(std::shared_ptr<Database> db, const QString& sql) : m_db(std::move(db)) {
+Statement::Statement(std::shared_ptr<Database> db, const QString& sql) : m_db(std::move(db)) { prepare(sql, 0); }
+
+Statement::Statement(std::shared_ptr<Database> db, const QString& sql, Cached) : m_db(std::move(db)) {
+    m_statement = m_db->takeCached(sql);
+    if (!m_statement) prepare(sql, SQLITE_PREPARE_PERSISTENT);
+    m_cachedSQL = sql;
+}
+
+void Statement::prepare(const QString& sql, unsigned flags) {
     const QByteArray utf8 = sql.toUtf8();
-    const int status = sqlite3_prepare_v2(m_db->handle(), utf8.constData(), int(utf8.size()), &m_statement, nullptr);
+    const int status =
+        sqlite3_prepare_v3(m_db->handle(), utf8.constData(), int(utf8.size()), flags, &m_statement, nullptr);
     if (status != SQLITE_OK || !m_statement) {
         const QString message = status != SQLITE_OK ? m_db->errorMessage() : QStringLiteral("not an SQL statement");
         sqlite3_finalize(m_statement);
@@ -17,7 +26,12 @@ Statement::Statement(std::shared_ptr<Database> db, const QString& sql) : m_db(st
     }
 }
 
-Statement::~Statement() { sqlite3_finalize(m_statement); }
+Statement::~Statement() {
+    if (!m_cachedSQL.isEmpty() && m_statement)
+        m_db->giveBack(m_cachedSQL, m_statement);
+    else
+        sqlite3_finalize(m_statement);
+}
 
 void Statement::bind(const std::vector<SQLValue>& values) {
     int index = 1;

@@ -1,6 +1,6 @@
-// One prepared SQLite statement with its bound values. Made for one call and
-// thrown away (there is no statement cache); it keeps its connection alive
-// until it is finalized.
+// One prepared SQLite statement with its bound values, made for one call; it
+// keeps its connection alive until it is finalized. A statement made with
+// `cached` comes from, and goes back to, its connection's statement cache.
 #pragma once
 
 #include "index/Database.h"
@@ -16,6 +16,9 @@ public:
     // Prepares the first statement of `sql`; a failure carries the error text
     // and the first 160 characters of the SQL.
     Statement(std::shared_ptr<Database> db, const QString& sql);
+    struct Cached {};
+    static constexpr Cached cached{};
+    Statement(std::shared_ptr<Database> db, const QString& sql, Cached);
     ~Statement();
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -37,6 +40,10 @@ public:
     sqlite3_stmt* handle() const { return m_statement; }
 
 private:
+    void prepare(const QString& sql, unsigned flags);
+
     sqlite3_stmt* m_statement = nullptr;
     std::shared_ptr<Database> m_db;
+    // The SQL the statement is cached under; empty when not cached.
+    QString m_cachedSQL;
 };

@@ -29,6 +29,7 @@
 #include "search/QueryFilters.h"
 #include "search/RankFusion.h"
 #include "search/SearchHit.h"
+#include "search/WordPage.h"
 
 #include <QHash>
 #include <QSet>
@@ -203,12 +204,16 @@ private:
     struct WordHit {
         std::int64_t file = 0;
         std::int64_t segment = 0;
+        // Read by readExcerpts for the hits that reach the results.
         std::optional<QString> snippet;
+        // The full-text expression that found the hit, in `matches`.
+        int match = 0;
     };
     struct WordEvidence {
         QStringList terms;
         std::optional<QStringList> identifier;
         std::vector<WordHit> hits;
+        QStringList matches;
         std::unordered_map<std::int64_t, double> coverage;
         // Per file, the positions of the patterns its indexed text matched
         // (the term's index, or 0 for a code identifier).
@@ -224,17 +229,58 @@ private:
         double score = 0;
     };
     class FileFilter;
+    // The vector evidence of one search: the best row of every file, kept in
+    // the searcher's per-file slot array (files numbered when the vectors
+    // load) instead of a map filled row by row.
+    class VectorTable {
+    public:
+        explicit VectorTable(const Searcher& searcher) : m_searcher(searcher) {}
+        std::optional<VectorEvidence> find(std::int64_t file) const
+        {
+            if (m_size == 0)
+                return std::nullopt;
+            const auto slot = m_searcher.m_fileSlot.find(file);
+            if (slot == m_searcher.m_fileSlot.end())
+                return std::nullopt;
+            return at(m_searcher.m_slotBest[slot->second]);
+        }
+        // Files with evidence and their evidence, in slot order.
+        template <typename Visit>
+        void forEach(Visit visit) const
+        {
+            if (m_size == 0)
+                return;
+            for (std::size_t slot = 0; slot < m_searcher.m_slotBest.size(); ++slot)
+                if (const auto evidence = at(m_searcher.m_slotBest[slot]))
+                    visit(m_searcher.m_slotFile[slot], *evidence);
+        }
+        std::size_t size() const { return m_size; }
+        void setSize(std::size_t size) { m_size = size; }
+
+    private:
+        std::optional<VectorEvidence> at(std::uint32_t best) const
+        {
+            if (best == noRow)
+                return std::nullopt;
+            return VectorEvidence{m_searcher.m_z[best], double(m_searcher.m_scores[best]), best};
+        }
+        const Searcher& m_searcher;
+        std::size_t m_size = 0;
+    };
+    static constexpr std::uint32_t noRow = 0xFFFFFFFFu;
 
     void scoreInto(const std::vector<float>& query, std::vector<float>& scores);
     void loadFileMaps();
     void loadVectors();
     WordEvidence wordPhase(const QString& text, bool prefixLast, bool exact, FileFilter& filter);
-    void readWordPage(const QString& sql, const QString& match, const WordEvidence& evidence, bool visualTagTest,
-                      FileFilter& filter, std::vector<WordHit>& hits);
+    void readWordPage(const QString& match, WordPage::Segments segments, WordEvidence& evidence,
+                      bool visualTagTest, FileFilter& filter, std::vector<WordHit>& hits);
+    // The excerpts of the word hits of the ranked files.
+    void readExcerpts(WordEvidence& evidence, const std::vector<RankedFile>& ranked);
     void measureCoverage(WordEvidence& evidence, const QStringList& patterns,
                          const std::vector<QString>& termGroups, const std::optional<QString>& relationalGroup);
     std::vector<SearchHit> assemble(const std::vector<RankedFile>& ranked,
-                                    const std::unordered_map<std::int64_t, VectorEvidence>& vectors,
+                                    const VectorTable& vectors,
                                     const WordEvidence& words, const QString& text, double zGate);
     std::vector<SearchHit> hitsForRecords(const std::vector<RecentFileRecord>& records);
     // Files of `kinds` that pass `filter`, newest first.
@@ -261,4 +307,12 @@ private:
     // million-row index would otherwise map and fault 12 MB in every search.
     std::vector<float> m_scores;
     std::vector<double> m_z;
+    // Per row its file's slot; per slot its file; per file its slot (set
+    // when the vectors load); per slot the best row of the current search
+    // and whether its file passes the search's filter (kept between searches).
+    std::vector<std::uint32_t> m_rowSlot;
+    std::vector<std::int64_t> m_slotFile;
+    std::unordered_map<std::int64_t, std::uint32_t> m_fileSlot;
+    std::vector<std::uint32_t> m_slotBest;
+    std::vector<std::int8_t> m_slotPasses;
 };

@@ -114,7 +114,7 @@ Searcher::CodePlace Searcher::codePlace(std::int64_t file, std::int64_t segment,
 }
 
 std::vector<SearchHit> Searcher::assemble(const std::vector<RankedFile>& ranked,
-                                          const std::unordered_map<std::int64_t, VectorEvidence>& vectors,
+                                          const VectorTable& vectors,
                                           const WordEvidence& words, const QString& text, double zGate)
 {
     std::unordered_map<std::int64_t, std::size_t> hitIndex;
@@ -125,8 +125,8 @@ std::vector<SearchHit> Searcher::assemble(const std::vector<RankedFile>& ranked,
     std::vector<SearchHit> hits;
     hits.reserve(ranked.size());
     for (const RankedFile& entry : ranked) {
-        const auto vector = vectors.find(entry.file);
-        const VectorEvidence* evidence = vector == vectors.end() ? nullptr : &vector->second;
+        const std::optional<VectorEvidence> found = vectors.find(entry.file);
+        const VectorEvidence* evidence = found ? &*found : nullptr;
         const auto hitAt = hitIndex.find(entry.file);
         const WordHit* wordHit = hitAt == hitIndex.end() ? nullptr : &words.hits[hitAt->second];
 

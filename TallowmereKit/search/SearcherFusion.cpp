@@ -128,27 +128,39 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
         if (const auto browse = kindOnlyQuery(text, filters))
             return browseKinds(*browse, filter, limit);
 
-    // Vector evidence: the best row of each file by z-score.
-    std::unordered_map<std::int64_t, VectorEvidence> vectors;
+    // Vector evidence: the best row of each file by z-score (the first row
+    // of the file among equals).
+    VectorTable vectors(*this);
     if (!exact && vectorGiven && !m_rowFile.empty()) {
         scoreInto(*queryVector, m_scores);
         RankFusion::meaning(m_scores, m_rowModality, m_rowSetsScale, m_z);
-        const std::vector<float>& scores = m_scores;
         const std::vector<double>& z = m_z;
         const bool everyFilePasses = filter.passesEverything();
-        for (std::size_t i = 0; i < scores.size(); ++i) {
-            const std::int64_t file = m_rowFile[i];
-            if (!everyFilePasses && !filter.passes(file))
-                continue;
-            const auto it = vectors.find(file);
-            if (it == vectors.end())
-                vectors.emplace(file, VectorEvidence{z[i], double(scores[i]), i});
-            else if (z[i] > it->second.z)
-                it->second = VectorEvidence{z[i], double(scores[i]), i};
+        m_slotBest.assign(m_slotFile.size(), noRow);
+        if (!everyFilePasses)
+            m_slotPasses.assign(m_slotFile.size(), -1);
+        std::size_t filesWithEvidence = 0;
+        for (std::size_t i = 0; i < m_scores.size(); ++i) {
+            const std::uint32_t slot = m_rowSlot[i];
+            if (!everyFilePasses) {
+                std::int8_t& passes = m_slotPasses[slot];
+                if (passes < 0)
+                    passes = filter.passes(m_slotFile[slot]) ? 1 : 0;
+                if (!passes)
+                    continue;
+            }
+            std::uint32_t& best = m_slotBest[slot];
+            if (best == noRow) {
+                best = std::uint32_t(i);
+                ++filesWithEvidence;
+            } else if (z[i] > z[best]) {
+                best = std::uint32_t(i);
+            }
         }
+        vectors.setSize(filesWithEvidence);
     }
 
-    const WordEvidence words = wordPhase(text, prefixLast, exact, filter);
+    WordEvidence words = wordPhase(text, prefixLast, exact, filter);
     std::unordered_map<std::int64_t, std::size_t> hitIndex;
     for (std::size_t k = 0; k < words.hits.size(); ++k)
         hitIndex.emplace(words.hits[k].file, k);
@@ -210,19 +222,24 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
             }
             candidates.insert(file);
         }
-        for (const auto& [file, evidence] : vectors)
+        vectors.forEach([&](std::int64_t file, const VectorEvidence& evidence) {
             if ((evidence.cosine >= 0.85 && evidence.z >= std::max(4.5, zGate)) || evidence.cosine >= 0.95)
                 candidates.insert(file);
+        });
     } else {
         if (vectorGiven && blankText) {
-            for (const auto& [file, evidence] : vectors)
-                if ((evidence.z >= zGate && evidence.cosine >= 0.3) || evidence.cosine >= 0.7)
-                    candidates.insert(file);
             std::vector<std::pair<double, std::int64_t>> byCosine;
             byCosine.reserve(vectors.size());
-            for (const auto& [file, evidence] : vectors)
+            vectors.forEach([&](std::int64_t file, const VectorEvidence& evidence) {
+                if ((evidence.z >= zGate && evidence.cosine >= 0.3) || evidence.cosine >= 0.7)
+                    candidates.insert(file);
                 byCosine.emplace_back(RankFusion::sortable(evidence.cosine), file);
-            std::sort(byCosine.begin(), byCosine.end(), [](const auto& a, const auto& b) {
+            });
+            // Only the first `limit` places are read: a total order (ties by
+            // file), so the partial sort gives them exactly as a full sort.
+            const auto kept = byCosine.begin()
+                              + std::ptrdiff_t(std::min(byCosine.size(), std::size_t(std::max(limit, 0))));
+            std::partial_sort(byCosine.begin(), kept, byCosine.end(), [](const auto& a, const auto& b) {
                 return a.first != b.first ? a.first > b.first : a.second < b.second;
             });
             const double bar = vectors.size() < 13 ? 0.42 : 0.55;
@@ -230,9 +247,10 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
                 if (byCosine[k].first >= bar)
                     candidates.insert(byCosine[k].second);
         } else {
-            for (const auto& [file, evidence] : vectors)
+            vectors.forEach([&](std::int64_t file, const VectorEvidence& evidence) {
                 if (evidence.z >= zGate || evidence.cosine >= 0.7)
                     candidates.insert(file);
+            });
         }
         for (const auto& [file, coverage] : words.coverage)
             if (coverage >= 0.5 || nameOf(file).isMatch || (kindHinted(file) && coverage > 0))
@@ -279,10 +297,9 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     // Vector ranks by strength.
     std::vector<std::pair<double, std::int64_t>> byStrength;
     for (const std::int64_t file : candidates) {
-        const auto it = vectors.find(file);
-        if (it != vectors.end() && RankFusion::hasRankableEvidence(it->second.z, it->second.cosine))
-            byStrength.emplace_back(RankFusion::sortable(RankFusion::strength(it->second.z, it->second.cosine)),
-                                    file);
+        const auto evidence = vectors.find(file);
+        if (evidence && RankFusion::hasRankableEvidence(evidence->z, evidence->cosine))
+            byStrength.emplace_back(RankFusion::sortable(RankFusion::strength(evidence->z, evidence->cosine)), file);
     }
     std::sort(byStrength.begin(), byStrength.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first > b.first : a.second < b.second;
@@ -296,7 +313,7 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     for (const std::int64_t file : candidates) {
         double total = nameOf(file).isMatch ? nameOf(file).boost : 0;
         if (const auto rank = vectorRank.find(file); rank != vectorRank.end()) {
-            const VectorEvidence& evidence = vectors.at(file);
+            const VectorEvidence evidence = *vectors.find(file);
             total += RankFusion::vectorPart(evidence.z, evidence.cosine, rank->second, zGate, vectorFactor, noise);
         }
         std::optional<int> keywordRank;
@@ -323,9 +340,18 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     // No NaN reaches the sort: every key goes through `sortable`.
     for (RankedFile& entry : ranked)
         entry.score = RankFusion::sortable(entry.score);
-    std::sort(ranked.begin(), ranked.end(), [](const RankedFile& a, const RankedFile& b) {
+    const auto better = [](const RankedFile& a, const RankedFile& b) {
         return a.score != b.score ? a.score > b.score : a.file < b.file;
-    });
+    };
+    if (filters && filters->color) {
+        // Read in rank order until enough palettes match: the whole order.
+        std::sort(ranked.begin(), ranked.end(), better);
+    } else {
+        // Only the first `limit` are kept; ties go by file, so the partial
+        // sort gives them exactly as the full sort would.
+        const std::size_t kept = std::min(ranked.size(), std::size_t(std::max(limit, 0)));
+        std::partial_sort(ranked.begin(), ranked.begin() + std::ptrdiff_t(kept), ranked.end(), better);
+    }
     if (filters && filters->color) {
         // Palettes are read in rank order, only until the limit is reached.
         std::vector<RankedFile> kept;
@@ -343,5 +369,6 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     }
     if (ranked.size() > std::size_t(std::max(limit, 0)))
         ranked.resize(std::size_t(std::max(limit, 0)));
+    readExcerpts(words, ranked);
     return assemble(ranked, vectors, words, text, zGate);
 }

@@ -98,6 +98,11 @@ void Searcher::releaseVectors()
     m_rowSetsScale = {};
     m_scores = {};
     m_z = {};
+    m_rowSlot = {};
+    m_slotFile = {};
+    m_fileSlot = {};
+    m_slotBest = {};
+    m_slotPasses = {};
     m_vectorsLoaded = false;
     // The next search with a vector tries the load again.
     m_meaningOff.reset();
@@ -171,6 +176,19 @@ void Searcher::loadVectors()
     } catch (...) {
         releaseVectors();
         throw;
+    }
+    try {
+        m_rowSlot.reserve(m_rowFile.size());
+        for (const std::int64_t file : m_rowFile) {
+            const auto [it, added] = m_fileSlot.emplace(file, std::uint32_t(m_slotFile.size()));
+            if (added)
+                m_slotFile.push_back(file);
+            m_rowSlot.push_back(it->second);
+        }
+    } catch (const std::bad_alloc&) {
+        releaseVectors();
+        m_meaningOff = reason;
+        return;
     }
     m_matrix = std::move(storage);
     m_vectorsLoaded = true;

@@ -15,11 +15,14 @@
 
 #include <QStringView>
 
+#include <span>
+
 namespace {
 
 constexpr int pageRows = 1000;
 constexpr int pageOffsetLimit = 10000;
 constexpr int maximumWordHits = 100;
+constexpr std::size_t segmentSlice = 128;
 
 bool isAlphanumericScalar(char32_t scalar)
 {
@@ -249,40 +252,95 @@ bool Searcher::isIndexed(const QString& pattern)
     return found;
 }
 
-void Searcher::readWordPage(const QString& sql, const QString& match, const WordEvidence& evidence,
+void Searcher::readWordPage(const QString& match, WordPage::Segments segments, WordEvidence& evidence,
                             bool visualTagTest, FileFilter& filter, std::vector<WordHit>& hits)
 {
+    Database& db = m_store->db();
+    const int matchIndex = int(evidence.matches.size());
+    evidence.matches.append(match);
     std::unordered_map<std::int64_t, bool> hasHit;
     for (const WordHit& hit : hits)
         hasHit[hit.file] = true;
     for (int offset = 0;; offset += pageRows) {
-        int rows = 0;
-        m_store->db().query(sql, {SQLValue(match), SQLValue(pageRows), SQLValue(offset)}, [&](Statement& row) {
-            ++rows;
-            if (visualTagTest && row.text(4).value_or(QString()) == QLatin1String("visual_tag")) {
-                const QStringList tagWords =
-                    splitScalars(row.text(5).value_or(QString()).toLower(), isLetterOrNumberScalar);
-                bool tagMatches = false;
-                for (const QString& term : evidence.terms)
-                    tagMatches = tagMatches || tagWords.contains(term);
-                if (!tagMatches)
-                    return;
+        const std::vector<std::int64_t> ranked = WordPage::ranked(db, match, segments, pageRows, offset);
+        // The segments are read a slice at a time: a page usually fills the
+        // hits long before its last row.
+        for (std::size_t first = 0; first < ranked.size() && hits.size() < maximumWordHits; first += segmentSlice) {
+            const auto slice = std::span(ranked).subspan(first, std::min(segmentSlice, ranked.size() - first));
+            const std::vector<WordPage::Row> rows = WordPage::rows(db, slice);
+            // Visual tags count only when a term is one of their words.
+            std::unordered_map<std::int64_t, QString> tagBodies;
+            if (visualTagTest) {
+                std::vector<std::int64_t> tagRows;
+                for (const WordPage::Row& row : rows)
+                    if (row.kind == QLatin1String("visual_tag"))
+                        tagRows.push_back(row.segment);
+                tagBodies = WordPage::column(db, WordPage::Column::body, tagRows);
             }
-            if (hits.size() >= maximumWordHits)
-                return;
-            const std::int64_t file = row.int64(0);
-            if (hasHit.contains(file) || !filter.passes(file))
-                return;
-            std::optional<QString> snippet;
-            if (const auto original = row.text(3))
-                snippet = SearchText::snippet(*original, evidence.terms, 12);
-            if (!snippet)
-                snippet = row.text(2);
-            hasHit[file] = true;
-            hits.push_back({file, row.int64(1), snippet});
-        });
-        if (rows < pageRows || offset + pageRows >= pageOffsetLimit || hits.size() >= maximumWordHits)
+            for (const WordPage::Row& row : rows) {
+                if (visualTagTest && row.kind == QLatin1String("visual_tag")) {
+                    const auto body = tagBodies.find(row.segment);
+                    const QStringList tagWords = splitScalars(
+                        body == tagBodies.end() ? QString() : body->second.toLower(), isLetterOrNumberScalar);
+                    bool tagMatches = false;
+                    for (const QString& term : evidence.terms)
+                        tagMatches = tagMatches || tagWords.contains(term);
+                    if (!tagMatches)
+                        continue;
+                }
+                if (hits.size() >= maximumWordHits)
+                    break;
+                if (hasHit.contains(row.file) || !filter.passes(row.file))
+                    continue;
+                hasHit[row.file] = true;
+                hits.push_back({row.file, row.segment, std::nullopt, matchIndex});
+            }
+        }
+        if (int(ranked.size()) < pageRows || offset + pageRows >= pageOffsetLimit || hits.size() >= maximumWordHits)
             return;
+    }
+}
+
+void Searcher::readExcerpts(WordEvidence& evidence, const std::vector<RankedFile>& ranked)
+{
+    std::unordered_map<std::int64_t, std::size_t> hitOf;
+    for (std::size_t k = 0; k < evidence.hits.size(); ++k)
+        hitOf.emplace(evidence.hits[k].file, k);
+    std::vector<std::size_t> wanted;
+    std::vector<std::int64_t> segments;
+    for (const RankedFile& entry : ranked)
+        if (const auto it = hitOf.find(entry.file); it != hitOf.end()) {
+            wanted.push_back(it->second);
+            segments.push_back(evidence.hits[it->second].segment);
+        }
+    if (wanted.empty())
+        return;
+    try {
+        // From the original text where the terms show in it, else FTS5's
+        // excerpt of the normalized body under the expression that found it.
+        Database& db = m_store->db();
+        const auto originals = WordPage::column(db, WordPage::Column::original, segments);
+        std::vector<std::vector<std::int64_t>> withoutExcerpt(std::size_t(evidence.matches.size()));
+        for (const std::size_t k : wanted) {
+            WordHit& hit = evidence.hits[k];
+            if (const auto original = originals.find(hit.segment); original != originals.end())
+                hit.snippet = SearchText::snippet(original->second, evidence.terms, 12);
+            if (!hit.snippet)
+                withoutExcerpt[std::size_t(hit.match)].push_back(hit.segment);
+        }
+        for (std::size_t m = 0; m < withoutExcerpt.size(); ++m) {
+            if (withoutExcerpt[m].empty())
+                continue;
+            const auto excerpts = WordPage::snippets(db, evidence.matches[qsizetype(m)], withoutExcerpt[m]);
+            for (const std::size_t k : wanted) {
+                WordHit& hit = evidence.hits[k];
+                if (!hit.snippet && std::size_t(hit.match) == m)
+                    if (const auto excerpt = excerpts.find(hit.segment); excerpt != excerpts.end())
+                        hit.snippet = excerpt->second;
+            }
+        }
+    } catch (const Database::Failure&) {
+        // Hits without an excerpt show their stored one.
     }
 }
 
@@ -333,14 +391,9 @@ Searcher::WordEvidence Searcher::wordPhase(const QString& text, bool prefixLast,
     std::vector<WordHit> hits;
     try {
         if (!patternList.isEmpty()) {
-            const QString sql = QStringLiteral("SELECT s.file, s.id, snippet(fts, 1, '«', '»', '…', 12), "
-                                               "fts.original, s.kind, fts.body FROM fts\n"
-                                               "JOIN segments s ON s.id = fts.rowid\n"
-                                               "WHERE fts MATCH ? ")
-                                + (exact ? QStringLiteral("AND s.kind = 'name'") : QString())
-                                + QStringLiteral(" ORDER BY bm25(fts, 3.0, 1.0) LIMIT ? OFFSET ?");
-            readWordPage(sql, patternList.join(QStringLiteral(" OR ")), evidence, !evidence.identifier, filter,
-                         hits);
+            readWordPage(patternList.join(QStringLiteral(" OR ")),
+                         exact ? WordPage::Segments::namesOnly : WordPage::Segments::all, evidence,
+                         !evidence.identifier, filter, hits);
         }
         if (anyGroup && hits.size() < maximumWordHits) {
             QStringList groups;
@@ -349,12 +402,8 @@ Searcher::WordEvidence Searcher::wordPhase(const QString& text, bool prefixLast,
                     groups.append(group);
             if (relationalGroup)
                 groups.append(*relationalGroup);
-            const QString sql = QStringLiteral("SELECT s.file, s.id, snippet(fts, 1, '«', '»', '…', 12), "
-                                               "fts.original FROM fts\n"
-                                               "JOIN segments s ON s.id = fts.rowid\n"
-                                               "WHERE fts MATCH ? AND s.kind != 'name' "
-                                               "ORDER BY bm25(fts, 3.0, 1.0) LIMIT ? OFFSET ?");
-            readWordPage(sql, groups.join(QStringLiteral(" OR ")), evidence, false, filter, hits);
+            readWordPage(groups.join(QStringLiteral(" OR ")), WordPage::Segments::notNames, evidence, false, filter,
+                         hits);
         }
     } catch (const Database::Failure&) {
         // A rejected full-text expression or a failed step only shortens the evidence.

@@ -67,6 +67,10 @@ int run(const QStringList& args) {
                                                   code ? IndexStore::codeFile : IndexStore::mainFile);
         Indexer indexer(store, options(code, excluded, excludedTypes), embedderFactory(code));
         indexer.costsFolder = QDir(index).absolutePath();
+        // A person runs this in the foreground and waits for it: no yielding
+        // pause before each job (the background helper keeps its pacing; heat
+        // and power saving still slow or stop the run).
+        indexer.pause = 0;
         indexer.resetOnModelChange = [&](const QString& old, const QString&) {
             err << "furrow: the model or settings changed, indexing everything again (was: " << printable(old) << ")\n";
         };

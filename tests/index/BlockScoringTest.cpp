@@ -141,3 +141,40 @@ TEST(BlockScoring, NonFiniteProductsBecomeZero)
         EXPECT_EQ(out[2], 0.0f);
     }
 }
+
+// The vector path scores straight from the halves; its scores are the bits
+// of widening a row and taking the vector dot product of it (the same lanes,
+// the same fused multiply-adds in the same order), whatever the thread count.
+// The portable path sums in four scalar lanes with separate multiplies and
+// adds (the build never contracts them), so against it the difference is
+// bounded by summation rounding: for n = 768 products each sum carries at
+// most about n * 2^-24 of the sum of |products|, so twice that bounds the gap.
+TEST(BlockScoring, VectorPathGivesTheBitsOfWidenThenDotAndStaysNearThePortableOne)
+{
+    if (BlockScoring::bestPath() != BlockScoring::Path::avx2)
+        GTEST_SKIP() << "no F16C/AVX2 on this processor";
+    for (const size_t rows : {size_t(1), size_t(5), size_t(257), BlockScoring::parallelRows + 3}) {
+        const Fixture f = randomFixture(rows, unsigned(rows) + 100);
+        std::vector<float> scratch(1024 * dimension), portable(rows), widened(dimension);
+        BlockScoring::scoreRows(BlockScoring::Path::portable, f.halves.data(), rows, dimension, f.query.data(),
+                                portable.data(), scratch.data(), 1024, 1);
+        for (unsigned threads : {1u, 0u, 5u}) {
+            std::vector<float> fused(rows, -7.0f);
+            BlockScoring::scoreRows(BlockScoring::Path::avx2, f.halves.data(), rows, dimension, f.query.data(),
+                                    fused.data(), scratch.data(), 1024, threads);
+            for (size_t r = 0; r < rows; ++r) {
+                BlockScoring::widen(BlockScoring::Path::avx2, f.halves.data() + r * dimension, dimension,
+                                    widened.data());
+                const float expected = BlockScoring::dot(BlockScoring::Path::avx2, widened.data(), f.query.data(),
+                                                         dimension);
+                ASSERT_EQ(std::memcmp(&fused[r], &expected, sizeof(float)), 0)
+                    << "rows " << rows << " row " << r << " threads " << threads;
+                double magnitude = 0;
+                for (size_t j = 0; j < dimension; ++j)
+                    magnitude += std::fabs(double(widened[j]) * f.query[j]);
+                ASSERT_LE(std::fabs(double(fused[r]) - portable[r]), 2.0 * dimension * std::ldexp(1.0, -24) * magnitude)
+                    << "rows " << rows << " row " << r;
+            }
+        }
+    }
+}

@@ -173,3 +173,42 @@ TEST(Database, OpenWaitsWhileAnotherConnectionHoldsTheFileExclusively) {
     ASSERT_NO_THROW(db = opener.get());
     EXPECT_EQ(pragma(*db, "journal_mode"), "wal");
 }
+
+// Kept statements are reused by their SQL: they run inside their own row
+// callback, after a failure, across a schema change and beyond the cache's
+// size, and hold no read open once a call returns.
+TEST(Database, KeptStatementsBehaveAsFreshOnes) {
+    TempFolder folder;
+    auto db = openIn(folder);
+    db->execute(QStringLiteral("CREATE TABLE t(x INTEGER)"));
+    for (int i = 0; i < 3; ++i) db->run(QStringLiteral("INSERT INTO t(x) VALUES(?)"), {SQLValue(i)});
+    const QString all = QStringLiteral("SELECT x FROM t ORDER BY x");
+    std::vector<std::int64_t> pairs;
+    db->query(all, {}, [&](Statement& outer) {
+        db->query(all, {}, [&](Statement& inner) { pairs.push_back(outer.int64(0) * 10 + inner.int64(0)); });
+    });
+    EXPECT_EQ(pairs, (std::vector<std::int64_t>{0, 1, 2, 10, 11, 12, 20, 21, 22}));
+
+    // A bound value does not stay bound for the next call.
+    db->execute(QStringLiteral("CREATE TABLE n(x NOT NULL)"));
+    db->run(QStringLiteral("INSERT INTO n(x) VALUES(?)"), {SQLValue(5)});
+    EXPECT_THROW(db->run(QStringLiteral("INSERT INTO n(x) VALUES(?)"), {}), Database::Failure);
+
+    for (int i = 0; i < 200; ++i) {
+        std::int64_t value = -1;
+        db->query(QStringLiteral("SELECT %1 + count(*) FROM t").arg(i), {}, [&](Statement& s) { value = s.int64(0); });
+        ASSERT_EQ(value, i + 3);
+    }
+    db->execute(QStringLiteral("DROP TABLE t; CREATE TABLE t(x INTEGER, y TEXT); INSERT INTO t VALUES(7, 'a')"));
+    std::vector<std::int64_t> after;
+    db->query(all, {}, [&](Statement& s) { after.push_back(s.int64(0)); });
+    EXPECT_EQ(after, std::vector<std::int64_t>{7});
+
+    // Another connection can take the write lock and check-point: no kept
+    // statement holds a read.
+    auto other = openIn(folder);
+    other->execute(QStringLiteral("BEGIN EXCLUSIVE; INSERT INTO t VALUES(8, 'b'); COMMIT; PRAGMA wal_checkpoint(TRUNCATE)"));
+    QString mode;
+    other->query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {}, [&](Statement& s) { mode = QString::number(s.int64(0)); });
+    EXPECT_EQ(mode, QStringLiteral("0"));
+}

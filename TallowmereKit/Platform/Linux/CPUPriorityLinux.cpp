@@ -18,14 +18,16 @@ ThreadPolicy current() {
     return ThreadPolicy{sched_getscheduler(tid) & ~SCHED_RESET_ON_FORK, errno == 0 ? niceness : 0};
 }
 
-bool lowerCallingThread() {
+bool lowerCallingThreadTo(int wanted) {
     const pid_t tid = gettid();
     errno = 0;
     const int niceness = getpriority(PRIO_PROCESS, id_t(tid));
     if (errno != 0) return false;
-    if (niceness >= indexingNiceness) return true;
-    return setpriority(PRIO_PROCESS, id_t(tid), indexingNiceness) == 0;
+    if (niceness >= wanted) return true;
+    return setpriority(PRIO_PROCESS, id_t(tid), wanted) == 0;
 }
+
+bool lowerCallingThread() { return lowerCallingThreadTo(indexingNiceness); }
 
 void runLowered(const std::function<void()>& work) {
     std::exception_ptr failure;

@@ -111,8 +111,9 @@ std::unique_ptr<ChildProcess> ChildProcess::launch(const Options& options) {
     Descriptors d;  // 0/1 stdin pipe, 2/3 stdout pipe, 4 stderr target
     int& errorFd = d.fds[4];
     const QByteArray logPath = options.errorLog ? QFile::encodeName(*options.errorLog) : QByteArray("/dev/null");
-    errorFd = ::open(logPath.constData(),
-                     options.errorLog ? (O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC) : (O_WRONLY | O_CLOEXEC), 0644);
+    const int logFlags = options.appendErrorLog ? (O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC)
+                                                : (O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
+    errorFd = ::open(logPath.constData(), options.errorLog ? logFlags : (O_WRONLY | O_CLOEXEC), 0644);
     if (errorFd < 0) throw SystemError(errno, QStringLiteral("open ") + QFile::decodeName(logPath));
     if (pipe2(&d.fds[0], O_CLOEXEC) != 0 || pipe2(&d.fds[2], O_CLOEXEC) != 0)
         throw SystemError(errno, QStringLiteral("create a pipe"));
@@ -233,6 +234,7 @@ ChildProcess::~ChildProcess() {
 }
 
 bool ChildProcess::reap(bool block) {
+    std::lock_guard guard(m_reapLock);
     if (m_reaped) return true;
     int status = 0;
     for (;;) {
@@ -240,6 +242,8 @@ bool ChildProcess::reap(bool block) {
         if (result == m_pid || (result < 0 && errno == ECHILD)) {
             m_reaped = true;
             if (result == m_pid && WIFEXITED(status)) m_exitCode = WEXITSTATUS(status);
+            if (result == m_pid) m_status = WIFEXITED(status) ? WEXITSTATUS(status)
+                                          : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
             return true;
         }
         if (result < 0 && errno == EINTR) continue;
@@ -302,8 +306,8 @@ std::optional<QByteArray> ChildProcess::readAvailable() {
 }
 
 void ChildProcess::terminate() {
-    if (m_pid <= 0 || m_reaped) return;
-    ::kill(m_pid, SIGTERM);
+    if (m_pid <= 0) return;
+    if (!sendSignal(SIGTERM)) return;
     for (int i = 0; i < 50; ++i) {
         if (reap(false)) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -312,7 +316,39 @@ void ChildProcess::terminate() {
 }
 
 void ChildProcess::kill() {
-    if (m_pid <= 0 || m_reaped) return;
-    ::kill(m_pid, SIGKILL);
+    if (m_pid <= 0) return;
+    if (!sendSignal(SIGKILL)) return;
     reap(true);
+}
+
+bool ChildProcess::sendSignal(int signalNumber) {
+    std::lock_guard guard(m_reapLock);
+    if (m_pid <= 0 || m_reaped) return false;
+    return ::kill(m_pid, signalNumber) == 0;
+}
+
+bool ChildProcess::hasExited() {
+    {
+        std::lock_guard guard(m_reapLock);
+        if (m_reaped) return true;
+    }
+    siginfo_t info{};
+    // WNOWAIT leaves the child to be reaped under the lock.
+    if (waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return errno == ECHILD;
+    return info.si_pid == m_pid;
+}
+
+int ChildProcess::waitForExit() {
+    if (m_pid <= 0) return -1;
+    siginfo_t info{};
+    while (waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {}
+    reap(true);
+    std::lock_guard guard(m_reapLock);
+    return m_status;
+}
+
+std::optional<int> ChildProcess::terminationStatus() {
+    std::lock_guard guard(m_reapLock);
+    if (!m_reaped) return std::nullopt;
+    return m_status;
 }

@@ -60,6 +60,11 @@ std::optional<FileInfo> info(const QString& path) {
                         status.st_ino, qint64(status.st_dev));
 }
 
+bool isDefinitelyMissing(const QString& path) {
+    struct stat status {};
+    return lstat(QFile::encodeName(path).constData(), &status) != 0 && errno == ENOENT;
+}
+
 EntryType entryType(const QString& path) {
     const QByteArray name = QFile::encodeName(path);
     struct stat status {};

@@ -18,9 +18,9 @@ extern "C" {
 
 namespace {
 
-// Any single open, seek or frame read that takes longer than this is given
-// up: a damaged file must not hold the indexing thread.
-constexpr auto operationLimit = std::chrono::seconds(30);
+// By default any single open, seek or frame read that takes longer than this
+// is given up: a damaged file must not hold the indexing thread.
+constexpr auto defaultOperationLimit = std::chrono::milliseconds(30'000);
 // Decoding forward to an exact frame stops after this many frames (a file with
 // no key frames would otherwise be decoded from its start).
 constexpr int longestDecodeRun = 5000;
@@ -51,6 +51,7 @@ struct MediaReader::State {
     int turns = 0;
     int seekCount = 0;
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+    std::chrono::milliseconds operationLimit = defaultOperationLimit;
 
     static int interrupted(void* opaque) {
         return std::chrono::steady_clock::now() > static_cast<State*>(opaque)->deadline ? 1 : 0;
@@ -143,7 +144,11 @@ struct MediaReader::State {
     }
 };
 
-MediaReader::MediaReader(const QString& path) : m(std::make_unique<State>()) {
+MediaReader::MediaReader(const QString& path) : MediaReader(path, defaultOperationLimit) {}
+
+MediaReader::MediaReader(const QString& path, std::chrono::milliseconds operationLimit)
+    : m(std::make_unique<State>()) {
+    m->operationLimit = operationLimit;
     av_log_set_level(AV_LOG_QUIET);
     AVFormatContext* raw = avformat_alloc_context();
     if (!raw) {

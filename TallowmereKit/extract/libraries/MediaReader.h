@@ -7,12 +7,16 @@
 
 #include <QImage>
 #include <QString>
+#include <chrono>
 #include <memory>
 #include <optional>
 
 class MediaReader {
 public:
     explicit MediaReader(const QString& path);
+    // Each open, seek and frame read gives up after `operationLimit` (the
+    // thumbnail renderers use a short one; the default is 30 s).
+    MediaReader(const QString& path, std::chrono::milliseconds operationLimit);
     ~MediaReader();
     MediaReader(const MediaReader&) = delete;
     MediaReader& operator=(const MediaReader&) = delete;

@@ -163,6 +163,17 @@ Recognition recognize(const QImage& picture, std::optional<double> timeoutSecond
             line.box = QRect(QPoint(int(left * scaleX), int(top * scaleY)),
                              QPoint(int(right * scaleX) - 1, int(bottom * scaleY) - 1));
             line.confidence = std::clamp(it->Confidence(tesseract::RIL_TEXTLINE) / 100.0f, 0.0f, 1.0f);
+            // The words of this line, walked with a copy so the line walk goes on unchanged.
+            tesseract::LTRResultIterator words(*it);
+            do {
+                std::unique_ptr<char[]> word(words.GetUTF8Text(tesseract::RIL_WORD));
+                int wl = 0, wt = 0, wr = 0, wb = 0;
+                if (word && words.BoundingBox(tesseract::RIL_WORD, &wl, &wt, &wr, &wb))
+                    line.words.push_back({QString::fromUtf8(word.get()).trimmed(),
+                                          QRect(QPoint(int(wl * scaleX), int(wt * scaleY)),
+                                                QPoint(int(wr * scaleX) - 1, int(wb * scaleY) - 1))});
+                if (words.IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD)) break;
+            } while (words.Next(tesseract::RIL_WORD));
             result.lines.push_back(std::move(line));
         } while (it->Next(tesseract::RIL_TEXTLINE));
     }

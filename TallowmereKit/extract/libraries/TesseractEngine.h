@@ -16,6 +16,12 @@ struct RecognizedLine {
     QString text;
     QRect box;  // pixels, origin at the top-left corner
     float confidence = 0;  // 0 to 1
+    // The line's words with their boxes, left to right.
+    struct Word {
+        QString text;
+        QRect box;
+    };
+    std::vector<Word> words;
 };
 
 struct Recognition {

@@ -1,0 +1,35 @@
+// Drawing helpers shared by the components' paint events: capsules and
+// rounded rectangles with inner borders, soft shadows, tinted symbols and
+// single-line text in the look's fonts. Colours come from the tokens,
+// resolved for the appearance the widget draws in. GUI thread.
+#pragma once
+
+#include "components/AppTypography.h"
+#include "components/DesignTokens.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QRectF>
+
+namespace ComponentPainter {
+
+// The appearance the components draw in now.
+Appearance appearance();
+// A token resolved for `appearance()`.
+QColor color(const TokenColor& token, double opacity = 1.0);
+
+QPainterPath capsule(const QRectF& rect);
+QPainterPath rounded(const QRectF& rect, double radius);
+// Fills `path` and strokes it inside its edge with `border` of `width`.
+void fillAndStroke(QPainter& painter, const QPainterPath& path, const QColor& fill, const QColor& border,
+                   double width = 0.5);
+// A soft shadow under `path`: `color` spread over `radius`, moved by `offset`.
+void shadow(QPainter& painter, const QPainterPath& path, const QColor& color, double radius, QPointF offset);
+// The symbol `name` centred in `rect`, `pixels` high.
+void symbol(QPainter& painter, const QString& name, const QRectF& rect, double pixels, const QColor& color);
+// Text on one line, cut at the tail (or the middle) when it does not fit.
+void text(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
+          Qt::Alignment alignment = Qt::AlignVCenter | Qt::AlignLeft, Qt::TextElideMode elide = Qt::ElideRight);
+double textWidth(const QString& text, const QFont& font);
+
+} // namespace ComponentPainter

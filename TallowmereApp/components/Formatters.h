@@ -1,0 +1,26 @@
+// Number, byte-count and date texts as the rows, cards and badges show them:
+// integers with the locale's grouping separators, sizes in the file style
+// of a byte-count formatter (decimal units: bytes, KB, MB, GB, TB) and dates
+// in the abbreviated style without time. Pure functions of the default
+// QLocale and the local time zone; any thread.
+#pragma once
+
+#include <QString>
+
+namespace Formatters {
+
+// 1234567 -> "1,234,567" in English.
+QString groupedInteger(qint64 value);
+// File style: "Zero KB", "1 byte", "999 bytes", "2 KB", "1.5 MB", "3.41 GB".
+// KB carry no fraction digits, MB one, GB and above two; trailing zeros are
+// dropped, and a value that rounds up to 1,000 of a unit moves to the next.
+QString byteCount(qint64 bytes);
+// "Dec 16, 2026": abbreviated month, day, year; no time.
+QString abbreviatedDate(double secondsSince1970);
+
+// A floating-point number as the shortest decimal that reads back as the
+// same value, with at least one fractional digit: 12 -> "12.0", 0.5 ->
+// "0.5", 1e16 -> "1e+16", 0 -> "0.0".
+QString shortestDouble(double value);
+
+} // namespace Formatters

@@ -1,0 +1,170 @@
+// Reads the desktop's animation switch and colour scheme from the settings
+// portal (org.freedesktop.portal.Settings) and Low Power Mode from the core's
+// PowerState, every slow call on a pool thread.
+#include "components/PlatformFlags.h"
+
+#include "Platform/PowerState.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QPointer>
+#include <QThreadPool>
+#include <QTimer>
+
+namespace {
+
+const QString portalService = QStringLiteral("org.freedesktop.portal.Desktop");
+const QString portalPath = QStringLiteral("/org/freedesktop/portal/desktop");
+const QString portalInterface = QStringLiteral("org.freedesktop.portal.Settings");
+
+// Unwraps the portal's doubly wrapped variant.
+QVariant unwrap(QVariant value) {
+    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
+        value = value.value<QDBusVariant>().variant();
+    return value;
+}
+
+std::optional<QVariant> readPortal(const QString& group, const QString& key) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return std::nullopt;
+    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, portalInterface,
+                                                       QStringLiteral("Read"));
+    call << group << key;
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 500);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return std::nullopt;
+    return unwrap(reply.arguments().first());
+}
+
+struct DesktopReadings {
+    std::optional<bool> reduceMotion;
+    std::optional<Appearance> appearance;
+    bool lowPower = false;
+};
+
+DesktopReadings readDesktop() {
+    DesktopReadings readings;
+    if (auto animations = readPortal(QStringLiteral("org.gnome.desktop.interface"),
+                                     QStringLiteral("enable-animations")))
+        readings.reduceMotion = !animations->toBool();
+    if (auto scheme = readPortal(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme")))
+        readings.appearance = PlatformFlags::appearanceFromColorScheme(scheme->toUInt());
+    readings.lowPower = PowerState::shared().isLowPowerMode();
+    return readings;
+}
+
+} // namespace
+
+PlatformFlags& PlatformFlags::shared() {
+    static PlatformFlags* instance = new PlatformFlags(true, QCoreApplication::instance());
+    return *instance;
+}
+
+PlatformFlags::PlatformFlags(bool watchDesktop, QObject* parent) : QObject(parent), m_watchDesktop(watchDesktop) {
+    applyOverrides();
+    if (!m_watchDesktop)
+        return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected())
+        bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
+                    SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+    refresh();
+    // Power profiles change rarely and announce nothing we can hear cheaply.
+    auto* poll = new QTimer(this);
+    poll->setInterval(10'000);
+    connect(poll, &QTimer::timeout, this, &PlatformFlags::refresh);
+    poll->start();
+}
+
+void PlatformFlags::setReduceMotion(bool value) {
+    if (m_reduceMotion == value)
+        return;
+    m_reduceMotion = value;
+    Q_EMIT reduceMotionChanged(value);
+}
+
+void PlatformFlags::setLowPowerMode(bool value) {
+    if (m_lowPowerMode == value)
+        return;
+    m_lowPowerMode = value;
+    Q_EMIT lowPowerModeChanged(value);
+}
+
+void PlatformFlags::setAppearance(Appearance value) {
+    if (m_appearance == value)
+        return;
+    m_appearance = value;
+    Q_EMIT appearanceChanged(value);
+}
+
+void PlatformFlags::refresh() {
+    if (!m_watchDesktop) {
+        applyOverrides();
+        return;
+    }
+    QPointer<PlatformFlags> self(this);
+    QThreadPool::globalInstance()->start([self] {
+        const DesktopReadings readings = readDesktop();
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, readings] {
+                if (!self)
+                    return;
+                self->setReduceMotion(readings.reduceMotion.value_or(false));
+                self->setAppearance(readings.appearance.value_or(Appearance::light));
+                self->setLowPowerMode(readings.lowPower);
+                self->applyOverrides();
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PlatformFlags::applyOverrides() {
+    if (auto value = overrideFlag("TALLOWMERE_REDUCE_MOTION"))
+        setReduceMotion(*value);
+    if (auto value = overrideFlag("TALLOWMERE_LOW_POWER"))
+        setLowPowerMode(*value);
+    if (auto value = overrideAppearance())
+        setAppearance(*value);
+}
+
+void PlatformFlags::portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
+    const QVariant inner = unwrap(QVariant::fromValue(value));
+    if (group == QLatin1String("org.freedesktop.appearance") && key == QLatin1String("color-scheme")) {
+        if (!overrideAppearance())
+            setAppearance(appearanceFromColorScheme(inner.toUInt()).value_or(Appearance::light));
+    } else if (group == QLatin1String("org.gnome.desktop.interface") && key == QLatin1String("enable-animations")) {
+        if (!overrideFlag("TALLOWMERE_REDUCE_MOTION"))
+            setReduceMotion(!inner.toBool());
+    }
+}
+
+std::optional<bool> PlatformFlags::overrideFlag(const char* name) {
+    const QByteArray text = qgetenv(name).trimmed().toLower();
+    if (text == "1" || text == "true" || text == "yes" || text == "on")
+        return true;
+    if (text == "0" || text == "false" || text == "no" || text == "off")
+        return false;
+    return std::nullopt;
+}
+
+std::optional<Appearance> PlatformFlags::overrideAppearance() {
+    const QByteArray text = qgetenv("TALLOWMERE_APPEARANCE").trimmed().toLower();
+    if (text == "dark")
+        return Appearance::dark;
+    if (text == "light")
+        return Appearance::light;
+    return std::nullopt;
+}
+
+std::optional<Appearance> PlatformFlags::appearanceFromColorScheme(uint value) {
+    if (value == 1)
+        return Appearance::dark;
+    if (value == 2)
+        return Appearance::light;
+    return std::nullopt;
+}

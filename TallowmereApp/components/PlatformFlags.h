@@ -1,0 +1,64 @@
+// The desktop settings the shared views adapt their motion and colours to:
+// reduce motion (the desktop's animation switch), Low Power Mode
+// (power-profiles-daemon's "power-saver", through the core's PowerState) and
+// the appearance (the desktop portal's colour scheme). Each reading has an
+// environment override that wins over the desktop, so tests and screenshots
+// are repeatable: TALLOWMERE_REDUCE_MOTION=1|0, TALLOWMERE_LOW_POWER=1|0,
+// TALLOWMERE_APPEARANCE=dark|light. A reading that cannot be had is the calm
+// case: motion on, no power saving, light.
+//
+// One shared instance on the GUI thread. Views read the flags at the moment
+// they animate; the change signals stand in for the system's display-options
+// and power-state notifications. Slow readings (D-Bus) run off the GUI
+// thread and arrive by queued call.
+#pragma once
+
+#include <QObject>
+#include <optional>
+
+enum class Appearance { light, dark };
+
+class PlatformFlags : public QObject {
+    Q_OBJECT
+public:
+    static PlatformFlags& shared();
+    // A private instance that reads only its overrides and setters (tests).
+    explicit PlatformFlags(bool watchDesktop, QObject* parent = nullptr);
+
+    bool reduceMotion() const { return m_reduceMotion; }
+    bool lowPowerMode() const { return m_lowPowerMode; }
+    Appearance appearance() const { return m_appearance; }
+    bool isDark() const { return m_appearance == Appearance::dark; }
+    // Endless decorative animations stop under either flag.
+    bool suppressesDecorativeMotion() const { return m_reduceMotion || m_lowPowerMode; }
+
+    // Setters fire their signal only when the value changes.
+    void setReduceMotion(bool value);
+    void setLowPowerMode(bool value);
+    void setAppearance(Appearance value);
+
+    // Asks the desktop again (off the GUI thread); overrides still win.
+    void refresh();
+
+    // Environment overrides as read now; none when unset or unreadable.
+    static std::optional<bool> overrideFlag(const char* name);
+    static std::optional<Appearance> overrideAppearance();
+    // The portal's "color-scheme" value: 1 dark, 2 light, 0 no preference.
+    static std::optional<Appearance> appearanceFromColorScheme(uint value);
+
+Q_SIGNALS:
+    void reduceMotionChanged(bool value);
+    void lowPowerModeChanged(bool value);
+    void appearanceChanged(Appearance value);
+
+private Q_SLOTS:
+    void portalSettingChanged(const QString& group, const QString& key, const class QDBusVariant& value);
+
+private:
+    void applyOverrides();
+
+    bool m_watchDesktop = false;
+    bool m_reduceMotion = false;
+    bool m_lowPowerMode = false;
+    Appearance m_appearance = Appearance::light;
+};

@@ -1,0 +1,77 @@
+// The English table of Linux wordings and the slot filling of localised
+// texts.
+#include "components/StringTable.h"
+
+#include <QHash>
+
+namespace {
+
+// Texts whose key names the other platform: their Linux wording. Every other
+// text is shown as its key.
+const QHash<QString, QString>& linuxWording() {
+    static const QHash<QString, QString> table{
+        {QStringLiteral("Finder Icons"), QStringLiteral("File Manager Icons")},
+        {QStringLiteral("Finder Icons Mode — Click for Studio Cards"),
+         QStringLiteral("File Manager Icons Mode — Click for Studio Cards")},
+        {QStringLiteral("Studio Cards Mode — Click for Finder Icons"),
+         QStringLiteral("Studio Cards Mode — Click for File Manager Icons")},
+        {QStringLiteral("Toggle Sidebar (⌘⌥S)"), QStringLiteral("Toggle Sidebar (Ctrl+Alt+S)")},
+        {QStringLiteral("Back to %@ (⌘[ or Esc)"), QStringLiteral("Back to %@ (Ctrl+[ or Esc)")},
+        {QStringLiteral("Smaller thumbnails (⌘-)"), QStringLiteral("Smaller thumbnails (Ctrl+-)")},
+        {QStringLiteral("Larger thumbnails (⌘+)"), QStringLiteral("Larger thumbnails (Ctrl++)")},
+        {QStringLiteral("Keyboard Shortcuts (⌘?)"), QStringLiteral("Keyboard Shortcuts (Ctrl+?)")},
+        {QStringLiteral("%) · ⌘+ to zoom in, ⌘- to zoom out, ⌘0 to reset, double-click to reset"),
+         QStringLiteral("%) · Ctrl++ to zoom in, Ctrl+- to zoom out, Ctrl+0 to reset, double-click to reset")},
+        {QStringLiteral("⌃⌘1"), QStringLiteral("Meta+Ctrl+1")},
+        {QStringLiteral("⌃⌘2"), QStringLiteral("Meta+Ctrl+2")},
+        {QStringLiteral("⌃⌘3"), QStringLiteral("Meta+Ctrl+3")},
+        {QStringLiteral("⌃⌘4"), QStringLiteral("Meta+Ctrl+4")},
+        {QStringLiteral("Open in Finder"), QStringLiteral("Open in File Manager")},
+        {QStringLiteral("Reveal in Finder"), QStringLiteral("Show in File Manager")},
+        {QStringLiteral("Show in Finder"), QStringLiteral("Show in File Manager")},
+    };
+    return table;
+}
+
+} // namespace
+
+namespace StringTable {
+
+QString localized(const QString& key) {
+    return linuxWording().value(key, key);
+}
+
+QString formatted(const QString& key, std::initializer_list<Argument> arguments) {
+    return formatted(key, QList<Argument>(arguments));
+}
+
+QString formatted(const QString& key, const QList<Argument>& arguments) {
+    const QString text = localized(key);
+    QString out;
+    out.reserve(text.size() + 16);
+    qsizetype next = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'%') {
+            out += text[i];
+            continue;
+        }
+        const QStringView rest = QStringView(text).mid(i);
+        if (rest.startsWith(u"%%")) {
+            out += u'%';
+            ++i;
+        } else if (rest.startsWith(u"%lld") && next < arguments.size()
+                   && std::holds_alternative<qint64>(arguments[next])) {
+            out += QString::number(std::get<qint64>(arguments[next++]));
+            i += 3;
+        } else if (rest.startsWith(u"%@") && next < arguments.size()
+                   && std::holds_alternative<QString>(arguments[next])) {
+            out += std::get<QString>(arguments[next++]);
+            i += 1;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+} // namespace StringTable

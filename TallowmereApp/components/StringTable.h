@@ -1,0 +1,29 @@
+// The application's string table: every user-visible text is looked up by
+// its English form, which is also what shows when the table has no entry.
+// An integer inserted into a text stands in its key as "%lld", a text as
+// "%@". The shipped English table holds only the Linux wording of texts that
+// name the other platform's programs or keys ("Finder Icons", "⌘[").
+// Pure lookups over a constant table; any thread.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <initializer_list>
+#include <variant>
+
+namespace StringTable {
+
+// One value put into a "%lld" or "%@" slot.
+using Argument = std::variant<qint64, QString>;
+
+// The text shown for `key`: the table's entry, else the key itself.
+QString localized(const QString& key);
+
+// Looks `key` up, then fills its slots left to right: "%lld" takes the next
+// integer (written in decimal without grouping) and "%@" the next text. A
+// slot without a matching argument stays as written; extra arguments are
+// ignored. "%%" is a literal percent sign.
+QString formatted(const QString& key, std::initializer_list<Argument> arguments);
+QString formatted(const QString& key, const QList<Argument>& arguments);
+
+} // namespace StringTable

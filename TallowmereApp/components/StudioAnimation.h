@@ -1,0 +1,51 @@
+// The shared motion rules. Every animated change asks the shared flags at the
+// moment it runs: under reduce motion, movement becomes a short ease-out
+// (0.05 s) or a fade; endless decorative loops stop under reduce motion or
+// Low Power Mode. Values only; the widgets run them with QPropertyAnimation
+// or their own timers. GUI thread.
+#pragma once
+
+#include <QEasingCurve>
+#include <optional>
+
+struct MotionSpec {
+    double seconds = 0;
+    QEasingCurve curve;
+    bool repeats = false;       // endless
+    bool autoreverses = false;  // endless loops only
+    int milliseconds() const { return int(seconds * 1000.0 + 0.5); }
+};
+
+namespace StudioAnimation {
+
+// Panels appear with this curve over 0.15-0.22 s and disappear with the
+// second over 0.12-0.16 s.
+QEasingCurve panelShowCurve();
+QEasingCurve panelHideCurve();
+QEasingCurve easeOut();
+QEasingCurve easeInOut();
+// A critically damped-looking ease standing for a spring of the given
+// response and damping fraction (the curve settles within the response).
+MotionSpec spring(double response, double dampingFraction);
+
+// The panel rule: under reduce motion 0.05 s with no curve of its own,
+// otherwise the caller's duration and curve.
+MotionSpec panel(double seconds, const QEasingCurve& curve, bool reduceMotion);
+// An endless ease-in-out loop, or none (show the still state) under reduce
+// motion or Low Power Mode.
+std::optional<MotionSpec> looping(double seconds, bool autoreverses, bool reduceMotion, bool lowPowerMode);
+// The toast's coming and going: 0.05 s ease-out under reduce motion, else a
+// spring of response 0.24 and damping 0.96.
+MotionSpec toast(bool reduceMotion);
+// Ease-out of `seconds`, or of `reduced` seconds under reduce motion (hover
+// 0.12/0.05, selection 0.08/0.04 ...).
+MotionSpec easeOutFor(double seconds, double reduced, bool reduceMotion);
+// Ease-in-out of `seconds`, or a 0.05 s ease-out under reduce motion.
+MotionSpec easeInOutFor(double seconds, bool reduceMotion);
+
+// The same rules with the shared flags read now.
+MotionSpec panel(double seconds, const QEasingCurve& curve);
+std::optional<MotionSpec> looping(double seconds, bool autoreverses);
+MotionSpec toast();
+
+} // namespace StudioAnimation

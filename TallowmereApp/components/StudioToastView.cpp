@@ -1,0 +1,155 @@
+// The toast capsule.
+#include "components/StudioToastView.h"
+
+#include "components/ComponentPainter.h"
+#include "components/PlatformFlags.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QVariantAnimation>
+
+using namespace ComponentPainter;
+
+namespace {
+const QFont& messageFont() {
+    static const QFont font = AppTypography::system(12.5, QFont::Medium);
+    return font;
+}
+const QFont& actionFont() {
+    static const QFont font = AppTypography::system(12, QFont::Bold);
+    return font;
+}
+constexpr double maxMessageWidth = 360;
+} // namespace
+
+StudioToastView::StudioToastView(ToastManager& manager, QWidget* parent) : QWidget(parent), m_manager(manager) {
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_motion = new QVariantAnimation(this);
+    connect(m_motion, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_progress = value.toDouble();
+        if (m_progress <= 0 && !m_manager.currentToast())
+            m_shown.reset();
+        update();
+    });
+    connect(&m_manager, &ToastManager::currentToastChanged, this, &StudioToastView::toastChanged);
+    if (m_manager.currentToast()) {
+        m_shown = m_manager.currentToast();
+        m_progress = 1;
+    }
+}
+
+void StudioToastView::toastChanged() {
+    const MotionSpec motion = m_manager.lastAnimation();
+    m_motion->stop();
+    if (m_manager.currentToast()) {
+        const bool replacing = m_shown.has_value();
+        m_shown = m_manager.currentToast();
+        m_motion->setStartValue(replacing ? 1.0 : 0.0);
+    } else {
+        m_motion->setStartValue(m_progress);
+    }
+    m_motion->setEndValue(m_manager.currentToast() ? 1.0 : 0.0);
+    m_motion->setDuration(std::max(1, motion.milliseconds()));
+    m_motion->setEasingCurve(motion.curve);
+    m_motion->start();
+}
+
+QSizeF StudioToastView::capsuleSize() const {
+    if (!m_shown)
+        return {};
+    double chrome = 14 + 14 + 10 + 10 + 2 + 11 + 14 + 24;
+    if (m_shown->actionTitle && m_shown->action)
+        chrome += 4 + textWidth(*m_shown->actionTitle, actionFont()) + 10;
+    const double room = width() > chrome + 40 ? width() - chrome : maxMessageWidth;
+    const double messageWidth = std::min({maxMessageWidth, room, textWidth(m_shown->message, messageFont())});
+    const QFontMetricsF metrics(messageFont());
+    const QRectF messageBox = metrics.boundingRect(QRectF(0, 0, messageWidth + 1, 1000),
+                                                   Qt::TextWordWrap, m_shown->message);
+    const double messageHeight = std::min(messageBox.height(), metrics.lineSpacing() * 2);
+    double width = 14 + 14 + 10 + messageWidth + 10 + 2 + 11 + 14;
+    if (m_shown->actionTitle && m_shown->action)
+        width += 4 + textWidth(*m_shown->actionTitle, actionFont()) + 10;
+    return {width, std::max(messageHeight, 16.0) + 18};
+}
+
+QSize StudioToastView::sizeHint() const {
+    const QSizeF size = capsuleSize();
+    return QSize(int(std::ceil(size.width() + 24)), int(std::ceil(size.height() + 24 + 14)));
+}
+
+QRectF StudioToastView::capsuleRect() const {
+    if (!m_shown)
+        return {};
+    const QSizeF size = capsuleSize();
+    return QRectF((width() - size.width()) / 2, height() - 24 - size.height(), size.width(), size.height());
+}
+
+QRectF StudioToastView::actionRect() const {
+    if (!m_shown || !m_shown->actionTitle || !m_shown->action)
+        return {};
+    const QRectF box = capsuleRect();
+    const double w = textWidth(*m_shown->actionTitle, actionFont());
+    return QRectF(box.right() - 14 - 11 - 2 - 10 - w, box.top(), w, box.height());
+}
+
+QRectF StudioToastView::closeRect() const {
+    const QRectF box = capsuleRect();
+    return box.isEmpty() ? QRectF() : QRectF(box.right() - 14 - 11, box.top(), 11, box.height());
+}
+
+void StudioToastView::paintEvent(QPaintEvent*) {
+    if (!m_shown || m_progress <= 0)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setOpacity(std::clamp(m_progress, 0.0, 1.0));
+    const QRectF box = capsuleRect();
+    const bool reduce = PlatformFlags::shared().reduceMotion();
+    if (!reduce) {
+        // Slides in from the bottom edge while growing from 0.95.
+        const double scale = 0.95 + 0.05 * m_progress;
+        painter.translate(box.center() + QPointF(0, (1 - m_progress) * (height() - box.top())));
+        painter.scale(scale, scale);
+        painter.translate(-box.center());
+    }
+    const QPainterPath path = capsule(box);
+    shadow(painter, path, Tokens::grey(0, 0.18), 10, QPointF(0, 4));
+    const TokenColor material{Tokens::hex("#2A2A2C", 0.92), Tokens::hex("#F4F4F6", 0.92)};
+    fillAndStroke(painter, path, color(material), color(SystemColors::primary(), 0.12));
+    QColor iconColor;
+    switch (m_shown->style) {
+    case ToastStyle::success: iconColor = color(Studio::emerald()); break;
+    case ToastStyle::warning: iconColor = color(SystemColors::orange()); break;
+    case ToastStyle::error: iconColor = color(SystemColors::red()); break;
+    case ToastStyle::info: iconColor = color(SystemColors::accent()); break;
+    }
+    double x = box.left() + 14;
+    symbol(painter, m_shown->icon, QRectF(x, box.top(), 14, box.height()), 14, iconColor);
+    x += 14 + 10;
+    const QRectF action = actionRect();
+    const double messageRight = action.isEmpty() ? closeRect().left() - 2 - 10 : action.left() - 4 - 10;
+    painter.setFont(messageFont());
+    painter.setPen(color(SystemColors::primary()));
+    const QFontMetricsF metrics(messageFont());
+    QString message = m_shown->message;
+    const QRectF messageBox(x, box.top() + 9, messageRight - x + 1, box.height() - 18);
+    painter.drawText(messageBox, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, message);
+    if (!action.isEmpty())
+        text(painter, action, *m_shown->actionTitle, actionFont(), color(Studio::amber()), Qt::AlignCenter,
+             Qt::ElideNone);
+    symbol(painter, QStringLiteral("xmark"), closeRect(), 11, color(SystemColors::secondary()));
+}
+
+void StudioToastView::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_shown)
+        return;
+    const QPointF at = event->position();
+    if (actionRect().contains(at) && m_shown->action) {
+        const QUuid id = m_shown->id;
+        auto action = m_shown->action;
+        action();
+        m_manager.dismiss(id);
+    } else if (closeRect().adjusted(-4, 0, 4, 0).contains(at)) {
+        m_manager.dismiss();
+    }
+}

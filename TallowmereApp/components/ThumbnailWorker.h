@@ -1,0 +1,78 @@
+// Decides when a thumbnail is drawn: at most six renders run at once, on a
+// pool of low-priority threads (niceness 10); further requests are parked
+// and a freed slot goes to the most recently parked one first (the picture
+// the user scrolled to last); requests with the same task key (the disk key
+// of one file revision and bucket) share one render; and a render is
+// cancelled as soon as every request for it has been.
+//
+// `generate` and `cancel` may be called from any thread; a mutex guards the
+// state. Each request's callback runs exactly once, on the render's pool
+// thread (or on the cancelling thread, with a null image).
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QString>
+#include <QThreadPool>
+#include <QUuid>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class ThumbnailWorker {
+public:
+    using Renderer = std::function<QImage(const QString& path, int bucket, const std::atomic<bool>& cancelled)>;
+    using Callback = std::function<void(const QImage&)>;
+
+    static ThumbnailWorker& shared();
+    explicit ThumbnailWorker(Renderer renderer, int slots = maxConcurrentJobs);
+    ~ThumbnailWorker();
+    ThumbnailWorker(const ThumbnailWorker&) = delete;
+    ThumbnailWorker& operator=(const ThumbnailWorker&) = delete;
+
+    static constexpr int maxConcurrentJobs = 6;
+
+    struct Job;
+    // One requester's share of a render.
+    class Request {
+    public:
+        // Gives the share back: the callback runs with a null image (unless
+        // the result was already delivered), and the last share cancels the
+        // render or takes it out of the parked list.
+        void cancel();
+        bool isCancelled() const { return m_cancelled; }
+
+    private:
+        friend class ThumbnailWorker;
+        ThumbnailWorker* m_worker = nullptr;
+        std::shared_ptr<Job> m_job;
+        Callback m_done;
+        std::atomic<bool> m_finished{false};  // test-and-set: the share is given back once
+        std::atomic<bool> m_cancelled{false};
+    };
+
+    std::shared_ptr<Request> generate(const QString& path, int bucket, const QString& taskKey, Callback done);
+
+    // For tests and the benchmark.
+    int activeJobs() const;
+    int parkedJobs() const;
+    int inFlightKeys() const;
+    int peakActiveJobs() const { return m_peak; }
+    void waitForDone();
+
+private:
+    void start(const std::shared_ptr<Job>& job);  // called with the lock held
+    void finish(const std::shared_ptr<Job>& job, const QImage& image);
+    void giveBack(Request& request);
+
+    Renderer m_renderer;
+    int m_slots;
+    QThreadPool m_pool;
+    mutable std::mutex m_lock;
+    QHash<QString, std::shared_ptr<Job>> m_inFlight;  // guarded
+    std::vector<std::shared_ptr<Job>> m_parked;        // guarded; back = newest
+    int m_active = 0;                                  // guarded
+    std::atomic<int> m_peak{0};
+};

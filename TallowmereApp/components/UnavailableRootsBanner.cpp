@@ -1,0 +1,79 @@
+// The unavailable-folders banner.
+#include "components/UnavailableRootsBanner.h"
+
+#include "components/ComponentPainter.h"
+#include "components/StringTable.h"
+#include "components/SymbolIcons.h"
+#include "index/Rules.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+UnavailableRootsBanner::UnavailableRootsBanner(QStringList unavailableRoots,
+                                               std::function<void(const QString&)> unlock,
+                                               std::function<void()> openSettings, QWidget* parent)
+    : QWidget(parent), m_roots(std::move(unavailableRoots)) {
+    if (m_roots.isEmpty()) {
+        setFixedHeight(0);
+        hide();
+        return;
+    }
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(10, 5 + 6, 10, 5);
+    row->setSpacing(8);
+    auto* icon = new QLabel;
+    icon->setPixmap(SymbolIcons::pixmap(QStringLiteral("lock.triangle.fill"), 13,
+                                        ComponentPainter::color(SystemColors::orange()), devicePixelRatioF()));
+    row->addWidget(icon);
+    auto* text = new QLabel;
+    text->setTextFormat(Qt::PlainText);
+    text->setFont(AppTypography::system(11));
+    const QString full = message(m_roots);
+    text->setText(full);
+    text->setToolTip(full);
+    text->setMinimumWidth(40);
+    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QPalette palette = text->palette();
+    palette.setColor(QPalette::WindowText, ComponentPainter::color(SystemColors::secondary()));
+    text->setPalette(palette);
+    row->addWidget(text, 1);
+    for (const QString& folder : unlockable(m_roots)) {
+        auto* button = new QPushButton(StringTable::formatted(QStringLiteral("Unlock %@"), {Rules::fileName(folder)}));
+        button->setFont(AppTypography::system(10));
+        button->setDefault(true);
+        connect(button, &QPushButton::clicked, this, [unlock, folder] {
+            if (unlock)
+                unlock(folder);
+        });
+        row->addWidget(button);
+    }
+    auto* settings = new QPushButton(StringTable::localized(QStringLiteral("Settings…")));
+    settings->setFlat(true);
+    settings->setFont(AppTypography::system(10));
+    settings->setCursor(Qt::PointingHandCursor);
+    connect(settings, &QPushButton::clicked, this, [openSettings] {
+        if (openSettings)
+            openSettings();
+    });
+    row->addWidget(settings);
+}
+
+QString UnavailableRootsBanner::message(const QStringList& roots) {
+    QStringList names;
+    for (const QString& root : roots)
+        names << Rules::fileName(root);
+    return StringTable::formatted(QStringLiteral("%lld folders need permission: %@."),
+                                  {qint64(roots.size()), names.join(QStringLiteral(", "))});
+}
+
+QStringList UnavailableRootsBanner::unlockable(const QStringList& roots) { return roots.mid(0, 2); }
+
+void UnavailableRootsBanner::paintEvent(QPaintEvent*) {
+    if (m_roots.isEmpty())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillPath(ComponentPainter::rounded(QRectF(rect()).adjusted(0, 6, 0, 0), 6),
+                     ComponentPainter::color(SystemColors::orange(), 0.08));
+}

@@ -1,0 +1,261 @@
+// Engine: the index service's events, one JSON object per line of its
+// standard output, turned into status changes, log lines and searcher
+// refreshes. Runs on the index queue, one event at a time, in line order.
+// A value of the wrong JSON type never fails an event: it reads as the
+// field's default.
+#include "engine/Engine.h"
+
+#include "Platform/AppPaths.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+namespace {
+
+std::optional<std::int64_t> integerField(const json& event, const char* key) {
+    const auto it = event.find(key);
+    if (it == event.end()) return std::nullopt;
+    if (it->is_number_integer()) return it->get<std::int64_t>();
+    if (it->is_number_unsigned()) return std::int64_t(std::min<std::uint64_t>(it->get<std::uint64_t>(), INT64_MAX));
+    if (it->is_number_float()) {
+        const double value = it->get<double>();
+        if (std::isfinite(value) && value == std::floor(value) && std::fabs(value) < 9.2e18) return std::int64_t(value);
+    }
+    return std::nullopt;
+}
+
+std::int64_t integer(const json& event, const char* key) { return integerField(event, key).value_or(0); }
+
+std::optional<double> numberField(const json& event, const char* key) {
+    const auto it = event.find(key);
+    if (it == event.end() || !it->is_number()) return std::nullopt;
+    return it->get<double>();
+}
+
+bool boolean(const json& event, const char* key) {
+    const auto it = event.find(key);
+    return it != event.end() && it->is_boolean() && it->get<bool>();
+}
+
+std::optional<QString> text(const json& event, const char* key) {
+    const auto it = event.find(key);
+    if (it == event.end() || !it->is_string()) return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+QStringList textList(const json& event, const char* key) {
+    const auto it = event.find(key);
+    QStringList list;
+    if (it == event.end() || !it->is_array()) return list;
+    for (const json& element : *it) {
+        if (!element.is_string()) return {};
+        list << QString::fromStdString(element.get<std::string>());
+    }
+    return list;
+}
+
+QString abbreviated(QString path) {
+    const QString home = AppPaths::home();
+    if (!home.isEmpty() && (path == home || path.startsWith(home + QLatin1Char('/'))))
+        path = QLatin1Char('~') + path.mid(home.size());
+    return path;
+}
+
+QString pathList(const QStringList& paths) {
+    QStringList quoted;
+    for (const QString& path : paths) quoted << QLatin1Char('"') + abbreviated(path) + QLatin1Char('"');
+    return QLatin1Char('[') + quoted.join(QStringLiteral(", ")) + QLatin1Char(']');
+}
+
+const QString dot = QStringLiteral(" \u00b7 ");
+
+QString syncLine(const QString& prefix, const json& event) {
+    return prefix + QString::number(integer(event, "added")) + QStringLiteral(" new") + dot
+        + QString::number(integer(event, "changed")) + QStringLiteral(" changed") + dot
+        + QString::number(integer(event, "moved")) + QStringLiteral(" moved") + dot
+        + QString::number(integer(event, "removed")) + QStringLiteral(" removed") + dot
+        + QString::number(integer(event, "unchanged")) + QStringLiteral(" unchanged in ")
+        + QString::number(integer(event, "ms")) + QStringLiteral(" ms");
+}
+
+// The "states" entries sorted by name: "3 done · 1 failed".
+QString statesText(const json& event) {
+    const auto it = event.find("states");
+    if (it == event.end() || !it->is_object()) return QString();
+    std::vector<std::pair<QString, std::int64_t>> entries;
+    for (const auto& [name, value] : it->items()) {
+        json holder{{"n", value}};
+        entries.emplace_back(QString::fromStdString(name), integer(holder, "n"));
+    }
+    std::sort(entries.begin(), entries.end());
+    QStringList parts;
+    for (const auto& [name, count] : entries) parts << QStringLiteral("%1 %2").arg(count).arg(name);
+    return parts.join(dot);
+}
+
+} // namespace
+
+void Engine::applyCounts(const json& event) {
+    if (const auto files = integerField(event, "files")) {
+        update([&](EngineStatus& s) {
+            s.files = *files;
+            s.searchable = integer(event, "searchable");
+            s.pending = integer(event, "pending");
+            s.vectors = integer(event, "vectors");
+            s.unfinished = integer(event, "unfinished");
+        });
+    }
+    if (const auto files = integerField(event, "code_files")) {
+        update([&](EngineStatus& s) {
+            s.code.files = *files;
+            s.code.searchable = integer(event, "code_searchable");
+            s.code.pending = integer(event, "code_pending");
+            s.code.vectors = integer(event, "code_vectors");
+        });
+    }
+}
+
+void Engine::handle(const json& event) {
+    if (boolean(event, "code")) {
+        handleCode(event);
+        return;
+    }
+    const std::optional<QString> name = text(event, "event");
+    if (!name) return;
+    using Activity = EngineStatus::Activity;
+    using Case = Activity::Case;
+
+    if (*name == QLatin1String("sync")) {
+        const std::optional<double> started = numberField(event, "started");
+        if (m_syncWantedAt && started && *m_syncWantedAt <= *started) m_syncWantedAt.reset();
+        applyCounts(event);
+        const std::int64_t fresh = integer(event, "new");
+        const std::int64_t pending = integer(event, "pending");
+        if (fresh >= 1) {
+            update([fresh](EngineStatus& s) { s.activity = Activity::indexing(0, fresh); });
+        } else if (pending == 0) {
+            update([](EngineStatus& s) {
+                if (s.activity.is(Case::starting) || s.activity.is(Case::syncing)) s.activity = Activity::idle();
+            });
+        }
+        log(syncLine(QStringLiteral("sync: "), event));
+    } else if (*name == QLatin1String("file")) {
+        const std::int64_t done = integer(event, "done");
+        const std::int64_t total = integer(event, "total");
+        const double moment = now();
+        if (!m_indexingPassStarted) {
+            m_indexingPassStarted = moment;
+            m_indexingPassDone = done;
+        }
+        const double elapsed = moment - *m_indexingPassStarted;
+        const double rate = elapsed > 1 ? double(std::max<std::int64_t>(done - m_indexingPassDone, 1)) / elapsed : 8.0;
+        const double estimate = double(std::max<std::int64_t>(total - done, 0)) / std::max(rate, 0.5);
+        update([&](EngineStatus& s) {
+            s.activity = Activity::indexing(done, total);
+            s.estimatedSecondsRemaining = estimate;
+        });
+        if (boolean(event, "new"))
+            if (const std::optional<QString> path = text(event, "path"))
+                log(QStringLiteral("index: %1 %2 in %3 s")
+                        .arg(QFileInfo(*path).fileName(), text(event, "state").value_or(QStringLiteral("?")))
+                        .arg(numberField(event, "seconds").value_or(0), 0, 'f', 2));
+        refreshSearcher(false);
+    } else if (*name == QLatin1String("rest")) {
+        const std::int64_t done = integer(event, "done"), total = integer(event, "total"), files = integer(event, "files");
+        update([&](EngineStatus& s) { s.activity = Activity::finishing(done, total, files); });
+        refreshSearcher(false);
+    } else if (*name == QLatin1String("summary")) {
+        const QString kind = boolean(event, "rest") ? QStringLiteral("the rest of long files")
+            : boolean(event, "new")                 ? QStringLiteral("new files")
+                                                    : QStringLiteral("backfill");
+        log(QStringLiteral("index: %1: %2 in %3 ms").arg(kind, statesText(event)).arg(integer(event, "ms")));
+    } else if (*name == QLatin1String("idle") || *name == QLatin1String("waiting")) {
+        const bool waiting = *name == QLatin1String("waiting");
+        m_indexingPassStarted.reset();
+        m_indexingPassDone = 0;
+        applyCounts(event);
+        update([waiting](EngineStatus& s) {
+            s.activity = Activity::idle();
+            s.estimatedSecondsRemaining.reset();
+            if (waiting) s.waitingForModel = true;
+        });
+        if (waiting) log(QStringLiteral("indexer: waiting for the model to download"));
+        else refreshSearcher(true);
+    } else if (*name == QLatin1String("missing")) {
+        const QStringList folders = textList(event, "folders");
+        const QStringList unreadable = textList(event, "unreadable");
+        update([&](EngineStatus& s) {
+            s.missingRoots = folders;
+            s.unreadableRoots = unreadable;
+        });
+        if (!folders.isEmpty()) log(QStringLiteral("indexer: not connected: ") + pathList(folders));
+        if (!unreadable.isEmpty()) log(QStringLiteral("indexer: no access: ") + pathList(unreadable));
+    } else if (*name == QLatin1String("stopped")) {
+        log(QStringLiteral("indexer: skipped ") + abbreviated(text(event, "path").value_or(QStringLiteral("?")))
+            + QStringLiteral(": it ") + text(event, "why").value_or(QString()));
+    } else if (*name == QLatin1String("rescan")) {
+        log(QStringLiteral("indexer: reading %1 files again that Tallowmere reads better now (scans' words, SVGs)")
+                .arg(integer(event, "files")));
+    } else if (*name == QLatin1String("pruned")) {
+        log(QStringLiteral("indexer: %1 files under folders no longer chosen left the index").arg(integer(event, "files")));
+    } else if (*name == QLatin1String("reindex")) {
+        log(QStringLiteral("indexer: the model or settings changed, indexing everything again (was: %1)")
+                .arg(text(event, "from").value_or(QStringLiteral("?"))));
+    } else if (*name == QLatin1String("error")) {
+        log(QStringLiteral("indexer: ") + text(event, "message").value_or(QStringLiteral("error")));
+        if (boolean(event, "fatal"))
+            update([](EngineStatus& s) { s.activity = Activity::failed(QStringLiteral("Indexing stopped")); });
+    }
+}
+
+void Engine::handleCode(const json& event) {
+    const std::optional<QString> name = text(event, "event");
+    if (!name) return;
+    if (*name == QLatin1String("sync")) {
+        // A code sync's counts are the code index's alone: only the code
+        // group is applied, so they never overwrite the main index's counts.
+        json codeCounts = json::object();
+        for (const char* key : {"code_files", "code_searchable", "code_pending", "code_vectors"})
+            if (event.contains(key)) codeCounts[key] = event[key];
+        applyCounts(codeCounts);
+        const std::int64_t fresh = integer(event, "new");
+        if (fresh >= 1 && integer(event, "pending") == 0)
+            update([fresh](EngineStatus& s) { s.code.indexing = EngineStatus::Progress{0, fresh}; });
+        log(syncLine(QStringLiteral("code sync: "), event));
+    } else if (*name == QLatin1String("file")) {
+        const std::int64_t done = integer(event, "done"), total = integer(event, "total");
+        update([&](EngineStatus& s) { s.code.indexing = EngineStatus::Progress{done, total}; });
+        refreshCodeSearcher(false);
+    } else if (*name == QLatin1String("summary")) {
+        log(QStringLiteral("index: code: %1 in %2 ms").arg(statesText(event)).arg(integer(event, "ms")));
+        update([](EngineStatus& s) { s.code.indexing.reset(); });
+        refreshCodeSearcher(true);
+    } else if (*name == QLatin1String("missing")) {
+        const QStringList folders = textList(event, "folders");
+        const QStringList unreadable = textList(event, "unreadable");
+        update([&](EngineStatus& s) {
+            s.code.missingRoots = folders;
+            s.code.unreadableRoots = unreadable;
+        });
+        if (!folders.isEmpty()) log(QStringLiteral("indexer: code folders not connected: ") + pathList(folders));
+        if (!unreadable.isEmpty()) log(QStringLiteral("indexer: no access to code folders: ") + pathList(unreadable));
+    } else if (*name == QLatin1String("stopped")) {
+        log(QStringLiteral("indexer: skipped ") + abbreviated(text(event, "path").value_or(QStringLiteral("?")))
+            + QStringLiteral(": it ") + text(event, "why").value_or(QString()));
+    } else if (*name == QLatin1String("pruned")) {
+        log(QStringLiteral("indexer: %1 files under code folders no longer chosen left the code index")
+                .arg(integer(event, "files")));
+    } else if (*name == QLatin1String("reindex")) {
+        log(QStringLiteral("indexer: the model changed, the code index starts over"));
+    } else if (*name == QLatin1String("error")) {
+        log(QStringLiteral("indexer: code: ") + text(event, "message").value_or(QStringLiteral("error")));
+        if (boolean(event, "fatal"))
+            update([](EngineStatus& s) {
+                s.activity = EngineStatus::Activity::failed(QStringLiteral("Indexing stopped"));
+            });
+    }
+}

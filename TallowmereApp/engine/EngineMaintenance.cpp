@@ -1,0 +1,160 @@
+// Engine: the maintenance queries of the file-care tools and the orderly stop
+// before a data reset. The queries run on the maintenance queue with a
+// searcher that never loads vectors.
+#include "engine/Engine.h"
+
+#include "Platform/MemoryRelief.h"
+#include "engine/FolderWatcher.h"
+#include "engine/IndexWriter.h"
+#include "engine/SupervisedProcess.h"
+#include "index/Worker.h"
+#include "search/Searcher.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+void Engine::allIndexedDuplicateItems(
+    std::function<void(std::variant<std::vector<DuplicateItem>, SearchFailure>)> reply) {
+    dispatch(Queue::maintenance, [this, reply] {
+        using Result = std::variant<std::vector<DuplicateItem>, SearchFailure>;
+        Searcher* searcher = ensureMaintenanceSearcherIfPresent();
+        if (!searcher) {
+            answer<Result>(ResultTicket(), reply, SearchFailure::indexUnavailable);
+            return;
+        }
+        try {
+            answer<Result>(ResultTicket(), reply, searcher->duplicateItems());
+        } catch (const std::exception& error) {
+            log(QStringLiteral("duplicate scan could not read the index: ") + QString::fromUtf8(error.what()));
+            answer<Result>(ResultTicket(), reply, SearchFailure::queryFailed);
+        }
+    });
+}
+
+// Without an index there is nothing to report; the screenshot folders' own
+// scan belongs to the cleaner and is not part of the index's answer.
+void Engine::staleScreenshots(double cutoffDate,
+                              std::function<void(std::variant<std::vector<StaleScreenshotItem>, SearchFailure>)> reply) {
+    dispatch(Queue::maintenance, [this, cutoffDate, reply] {
+        using Result = std::variant<std::vector<StaleScreenshotItem>, SearchFailure>;
+        std::vector<StaleScreenshotItem> items;
+        if (Searcher* searcher = ensureMaintenanceSearcherIfPresent()) {
+            try {
+                items = searcher->staleScreenshotItems(cutoffDate);
+            } catch (const std::exception&) {
+            }
+        }
+        answer<Result>(ResultTicket(), reply, std::move(items));
+    });
+}
+
+// Stops everything in the order watch, index, encoder, search, keyword,
+// maintenance, each queue dropping its own resources after the work already
+// queued on it. A helper that outlives "stop" and then SIGTERM is killed and
+// waited for, so no process writes the index once this returns; its forced
+// exit counts as asked for, not as a crash.
+void Engine::prepareForDataReset(std::function<void()> done) {
+    {
+        std::lock_guard guard(m_lock);
+        m_paused = true;
+    }
+    update([](EngineStatus& s) {
+        s.paused = true;
+        s.activity = EngineStatus::Activity::idle();
+        s.estimatedSecondsRemaining.reset();
+        s.code.indexing.reset();
+    });
+    dispatch(Queue::watch, [this, done] {
+        m_watcher.reset();
+        m_codeWatcher.reset();
+        m_syncDebounce.cancel();
+        m_deferredSyncWorkItem.cancel();
+        m_deferredPending = false;
+        m_codeSyncDebounce.cancel();
+        m_pendingWatchedPaths.clear();
+        m_codeChangedSince.reset();
+        dispatch(Queue::index, [this, done] {
+            m_restartHelper = false;
+            m_syncWantedAt.reset();
+            if (m_helper) {
+                const auto waitFor = [this](double seconds) {
+                    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+                    while (!m_helper->hasEnded() && std::chrono::steady_clock::now() < until)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    return m_helper->hasEnded();
+                };
+                m_stoppingHelperID = m_helper->identity();
+                send(QStringLiteral("stop"));
+                if (!waitFor(1.5)) {
+                    m_helper->sendSignal(SIGTERM);
+                    if (!waitFor(1.0)) {
+                        log(QStringLiteral("indexer: still running after stop and SIGTERM; killing it"));
+                        m_helper->sendSignal(SIGKILL);
+                        waitFor(10.0);
+                    }
+                }
+            }
+            dispatch(Queue::encoder, [this, done] {
+                stopEncoder();
+                m_encoderFailed = false;
+                dispatch(Queue::search, [this, done] {
+                    m_searcher.reset();
+                    m_codeSearcher.reset();
+                    m_writer.reset();
+                    m_codeWriter.reset();
+                    dispatch(Queue::keyword, [this, done] {
+                        m_keywordSearcher.reset();
+                        m_keywordCodeSearcher.reset();
+                        dispatch(Queue::maintenance, [this, done] {
+                            m_maintenanceSearcher.reset();
+                            m_maintenanceCodeStore.reset();
+                            MemoryRelief::releaseFreeMemory();
+                            update([](EngineStatus& s) {
+                                s.files = s.searchable = s.pending = s.unfinished = s.vectors = 0;
+                                s.waitingForModel = false;
+                                s.code = EngineStatus::Code();
+                            });
+                            const EngineStatus copy = statusNow();
+                            postToMain([link = m_link, copy, done] {
+                                {
+                                    std::lock_guard guard(link->lock);
+                                    if (!link->engine) return;
+                                    if (link->engine->m_onStatus) link->engine->m_onStatus(copy);
+                                }
+                                if (done) done();
+                            });
+                        });
+                    });
+                });
+            });
+        });
+    });
+}
+
+QStringList Engine::removeIndexFiles(const QString& indexDirectory) {
+    QStringList names;
+    for (const QString& file : {IndexStore::mainFile, IndexStore::codeFile})
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral(".lock"),
+                                      QStringLiteral(".reading")})
+            names << file + suffix;
+    names << QStringLiteral("costs.json") << QStringLiteral("indexer.log") << QStringLiteral("indexer.log.1")
+          << QStringLiteral("worker-query.log");
+    QStringList failed;
+    for (const QString& name : names) {
+        const QString path = indexDirectory + QLatin1Char('/') + name;
+        const QFileInfo info(path);
+        if (!info.exists() && !info.isSymLink()) continue;
+        if (info.isDir() && !info.isSymLink()) {
+            failed << name;  // not one of ours: left alone
+            continue;
+        }
+        if (!QFile::remove(path)) failed << name;
+    }
+    // The folder itself goes only when nothing else is in it.
+    QDir().rmdir(indexDirectory);
+    return failed;
+}

@@ -1,0 +1,43 @@
+// The statements of the word phase: full-text rows ranked by bm25 on rowids
+// alone, then the segment facts, columns and excerpts of the rows a page
+// keeps. Ranking first and reading columns only for the kept rows spares the
+// snippet and column reads of every match that never reaches a page.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <unordered_map>
+#include <vector>
+
+class Database;
+
+class WordPage {
+public:
+    // Which segments a ranking counts.
+    enum class Segments { all, namesOnly, notNames };
+    // A text column of the full-text table.
+    enum class Column { body, original };
+
+    struct Row {
+        std::int64_t segment = 0;
+        std::int64_t file = 0;
+        QString kind;
+    };
+
+    // One page of the full-text rows matching `match`, in bm25 order (name
+    // column weighted 3, body 1), ties in rowid order. Failures (a rejected
+    // expression) are thrown as Database::Failure.
+    static std::vector<std::int64_t> ranked(Database& db, const QString& match, Segments segments, int limit,
+                                            int offset);
+    // The segments of the given full-text rows, in the given order; a row
+    // without its segment is left out.
+    static std::vector<Row> rows(Database& db, std::span<const std::int64_t> rowids);
+    // A column of the given full-text rows; NULL values are absent.
+    static std::unordered_map<std::int64_t, QString> column(Database& db, Column column,
+                                                            const std::vector<std::int64_t>& rowids);
+    // FTS5's excerpt of the body column for the given rows of `match`.
+    static std::unordered_map<std::int64_t, QString> snippets(Database& db, const QString& match,
+                                                              const std::vector<std::int64_t>& rowids);
+};

@@ -1,0 +1,108 @@
+// furrow as a person types it, timed as whole processes (start to exit):
+//   version  `furrow version`, beside /bin/true started the same way (the
+//            floor: what starting any process costs on this machine)
+//   search   `furrow search` on a generated 5,000-file index (real text cut
+//            from the copyright texts under /usr/share/doc, words only)
+// Printed: p50 and p95 in ms of each over 20 runs, version_over_true.
+#include "index/IndexStore.h"
+#include "indexing/Candidate.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <random>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double runMilliseconds(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    const auto start = Clock::now();
+    process.start(program, arguments);
+    process.waitForFinished(-1);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct Quantiles {
+    double p50 = 0, p95 = 0;
+};
+
+Quantiles timed(const QString& program, const QStringList& arguments, int runs)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(runMilliseconds(program, arguments));
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], times[std::min(times.size() - 1, std::size_t(0.95 * double(times.size())))]};
+}
+
+void FurrowVersionProcess(benchmark::State& state)
+{
+    Quantiles furrow, floor;
+    for (auto _ : state) {
+        furrow = timed(QStringLiteral(FURROW_PATH), {QStringLiteral("version")}, 20);
+        floor = timed(QStringLiteral("/bin/true"), {}, 20);
+    }
+    state.counters["version_p50_ms"] = furrow.p50;
+    state.counters["version_p95_ms"] = furrow.p95;
+    state.counters["true_p50_ms"] = floor.p50;
+    state.counters["version_over_true"] = furrow.p50 / floor.p50;
+}
+BENCHMARK(FurrowVersionProcess)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void FurrowSearchProcess(benchmark::State& state)
+{
+    QStringList words;
+    QDirIterator it(QStringLiteral("/usr/share/doc"), {QStringLiteral("copyright")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext() && words.size() < 400'000) {
+        QFile file(it.next());
+        if (file.open(QIODevice::ReadOnly))
+            words.append(QString::fromUtf8(file.readAll()).split(QRegularExpression(QStringLiteral("\\s+")),
+                                                                  Qt::SkipEmptyParts));
+    }
+    if (words.size() < 1000) {
+        state.SkipWithError("too little text under /usr/share/doc");
+        return;
+    }
+    QTemporaryDir folder;
+    {
+        IndexStore store(folder.path(), IndexStore::mainFile);
+        std::mt19937 generator(17);
+        std::uniform_int_distribution<qsizetype> start(0, words.size() - 401);
+        std::uniform_int_distribution<int> length(60, 400);
+        store.db().transaction([&] {
+            for (int i = 0; i < 5000; ++i) {
+                const QStringList text = words.mid(start(generator), length(generator));
+                const auto id = store.insert(Candidate{folder.path() + QStringLiteral("/docs/note-%1.txt").arg(i),
+                                                       FileKind::doc, 1000, double(1'600'000'000 + i), 0, 0});
+                store.addSegment(id, SegmentKind::chunk, Modality::none, 1.0, std::nullopt, std::nullopt,
+                                 text.join(u' '), std::nullopt);
+                store.finish(id, QStringLiteral("done"), std::nullopt, {});
+            }
+        });
+    }
+    Quantiles search;
+    for (auto _ : state)
+        search = timed(QStringLiteral(FURROW_PATH),
+                       {QStringLiteral("search"), QStringLiteral("--index"), folder.path(),
+                        QStringLiteral("software license")},
+                       20);
+    state.counters["search_p50_ms"] = search.p50;
+    state.counters["search_p95_ms"] = search.p95;
+}
+BENCHMARK(FurrowSearchProcess)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,113 @@
+// `furrow index` as a person runs it in the foreground (no pause between
+// jobs), timed as a whole process over 3,000 small text files, beside its
+// floor measured in the same run: one transaction inserting the same texts
+// into a full-text table of the same definition. The worker embeds with its
+// sentence encoder when its model files are present (encoder=1) and by
+// feature hashing alone otherwise (encoder=0); both are run.
+// Printed: index_s, floor_s, index_over_floor, files_per_s.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <random>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char* const words[] = {"harbour", "bridge", "letter", "garden", "invoice", "recipe", "river", "meeting",
+                             "budget", "journey", "mountain", "lantern", "orchard", "station", "concert", "winter",
+                             "ledger", "sketch", "village", "survey", "weather", "market", "museum", "harvest"};
+
+QStringList makeCorpus(const QString& root, int documents)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> pick(0, int(std::size(words)) - 1);
+    QStringList texts;
+    for (int i = 0; i < documents; ++i) {
+        const QString folder = root + QStringLiteral("/docs/%1").arg(i / 500);
+        if (i % 500 == 0)
+            QDir().mkpath(folder);
+        QString text;
+        for (int w = 0; w < 120; ++w)
+            text += QString::fromLatin1(words[pick(random)]) + QLatin1Char(w % 12 == 11 ? '\n' : ' ');
+        QFile file(folder + QStringLiteral("/note-%1.txt").arg(i));
+        if (!file.open(QIODevice::WriteOnly))
+            qFatal("cannot write the corpus");
+        file.write(text.toUtf8());
+        texts.append(text);
+    }
+    return texts;
+}
+
+// One transaction of full-text inserts into a fresh file: the floor.
+double floorSeconds(const QString& folder, const QStringList& texts)
+{
+    const auto start = Clock::now();
+    sqlite3* db = nullptr;
+    sqlite3_open((folder + QStringLiteral("/floor.sqlite")).toUtf8().constData(), &db);
+    sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE VIRTUAL TABLE fts USING fts5(name, body, "
+                 "original UNINDEXED, tokenize = \"porter unicode61 remove_diacritics 2 categories 'L* N* Co M*'\"); "
+                 "BEGIN",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO fts(name, body) VALUES(?, ?)", -1, &insert, nullptr);
+    int n = 0;
+    for (const QString& text : texts) {
+        const QByteArray name = QStringLiteral("note-%1.txt").arg(n++).toUtf8(), body = text.toUtf8();
+        sqlite3_bind_text(insert, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(insert, 2, body.constData(), int(body.size()), SQLITE_TRANSIENT);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+void IndexCommandAgainstFloor(benchmark::State& state)
+{
+    const int documents = int(state.range(0));
+    const bool encoder = state.range(1) != 0;
+    QTemporaryDir corpus;
+    const QStringList texts = makeCorpus(corpus.path(), documents);
+    double indexSeconds = 0, floor = 0;
+    for (auto _ : state) {
+        QTemporaryDir index, floorFolder;
+        QProcess furrow;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!encoder)
+            environment.insert(QStringLiteral("FURROW_TEXT_MODEL"), QStringLiteral("none"));
+        furrow.setProcessEnvironment(environment);
+        furrow.setStandardOutputFile(QProcess::nullDevice());
+        furrow.setStandardErrorFile(QProcess::nullDevice());
+        const auto start = Clock::now();
+        furrow.start(QStringLiteral(FURROW_PATH),
+                     {QStringLiteral("index"), corpus.path(), QStringLiteral("--index"), index.path()});
+        if (!furrow.waitForFinished(-1) || furrow.exitCode() != 0) {
+            state.SkipWithError("furrow index failed");
+            return;
+        }
+        indexSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        floor += floorSeconds(floorFolder.path(), texts);
+    }
+    const double n = double(state.iterations());
+    state.counters["files"] = documents;
+    state.counters["encoder"] = encoder ? 1 : 0;
+    state.counters["index_s"] = indexSeconds / n;
+    state.counters["floor_s"] = floor / n;
+    state.counters["index_over_floor"] = indexSeconds / floor;
+    state.counters["files_per_s"] = double(documents) / (indexSeconds / n);
+}
+BENCHMARK(IndexCommandAgainstFloor)->Args({3000, 0})->Args({3000, 1})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,111 @@
+// The cross-cutting helpers: string table slots and Linux wording, number
+// and byte texts, the flags' overrides, the symbol map and the tokens.
+#include "components/DesignTokens.h"
+#include "components/Formatters.h"
+#include "components/PlatformFlags.h"
+#include "components/StringTable.h"
+#include "components/StudioAnimation.h"
+#include "components/SymbolIcons.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <gtest/gtest.h>
+
+TEST(StringTable, FillsSlotsInOrderAndKeepsUnknownKeys) {
+    using StringTable::formatted;
+    EXPECT_EQ(formatted("page %lld", {qint64(3)}), "page 3");
+    EXPECT_EQ(formatted("%lld folders need permission: %@.", {qint64(2), QString("Documents, Desktop")}),
+              "2 folders need permission: Documents, Desktop.");
+    EXPECT_EQ(formatted("cells %lld–%lld", {qint64(4), qint64(9)}), "cells 4–9");
+    // A slot whose argument is missing or of the other type stays as written.
+    EXPECT_EQ(formatted("Unlock %@", {}), "Unlock %@");
+    EXPECT_EQ(formatted("%lld%%", {qint64(50)}), "50%");
+    EXPECT_EQ(StringTable::localized("Matches its name"), "Matches its name");
+}
+
+TEST(StringTable, TextsNamingTheOtherPlatformGetLinuxWording) {
+    EXPECT_EQ(StringTable::localized("Finder Icons"), "File Manager Icons");
+    EXPECT_EQ(StringTable::formatted("Back to %@ (⌘[ or Esc)", {QString("Home")}), "Back to Home (Ctrl+[ or Esc)");
+    EXPECT_EQ(StringTable::localized("Toggle Sidebar (⌘⌥S)"), "Toggle Sidebar (Ctrl+Alt+S)");
+    EXPECT_EQ(StringTable::localized("⌃⌘1"), "Meta+Ctrl+1");
+}
+
+TEST(Formatters, GroupedIntegersAndFileStyleBytes) {
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(Formatters::groupedInteger(1234567), "1,234,567");
+    EXPECT_EQ(Formatters::groupedInteger(12), "12");
+    const std::vector<std::pair<qint64, QString>> cases{
+        {0, "Zero KB"},          {1, "1 byte"},           {999, "999 bytes"},
+        {1000, "1 KB"},          {2048, "2 KB"},          {999'499, "999 KB"},
+        {999'600, "1 MB"},       {1'500'000, "1.5 MB"},   {2'000'000, "2 MB"},
+        {3'414'000'000, "3.41 GB"}, {1'000'000'000, "1 GB"}, {2'500'000'000'000, "2.5 TB"},
+    };
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(Formatters::byteCount(bytes), text) << bytes;
+    EXPECT_EQ(Formatters::abbreviatedDate(QDateTime(QDate(2026, 12, 16), QTime(10, 0)).toSecsSinceEpoch()),
+              "Dec 16, 2026");
+}
+
+TEST(PlatformFlags, OverridesWinAndSettersSignalOnlyOnChange) {
+    qputenv("TALLOWMERE_APPEARANCE", "dark");
+    qputenv("TALLOWMERE_REDUCE_MOTION", "1");
+    PlatformFlags flags(false);
+    EXPECT_TRUE(flags.isDark());
+    EXPECT_TRUE(flags.reduceMotion());
+    EXPECT_FALSE(flags.lowPowerMode());
+    int signals = 0;
+    QObject::connect(&flags, &PlatformFlags::lowPowerModeChanged, [&] { ++signals; });
+    flags.setLowPowerMode(true);
+    flags.setLowPowerMode(true);
+    EXPECT_EQ(signals, 1);
+    EXPECT_TRUE(flags.suppressesDecorativeMotion());
+    qputenv("TALLOWMERE_APPEARANCE", "light");
+    qputenv("TALLOWMERE_REDUCE_MOTION", "0");
+    EXPECT_EQ(PlatformFlags::appearanceFromColorScheme(1), Appearance::dark);
+    EXPECT_EQ(PlatformFlags::appearanceFromColorScheme(2), Appearance::light);
+    EXPECT_FALSE(PlatformFlags::appearanceFromColorScheme(0).has_value());
+}
+
+TEST(StudioAnimation, ReduceMotionAndLowPowerRules) {
+    const MotionSpec reduced = StudioAnimation::panel(0.2, StudioAnimation::panelShowCurve(), true);
+    EXPECT_DOUBLE_EQ(reduced.seconds, 0.05);
+    EXPECT_DOUBLE_EQ(StudioAnimation::panel(0.2, StudioAnimation::panelShowCurve(), false).seconds, 0.2);
+    EXPECT_FALSE(StudioAnimation::looping(0.9, false, false, true).has_value());
+    EXPECT_FALSE(StudioAnimation::looping(0.9, false, true, false).has_value());
+    EXPECT_TRUE(StudioAnimation::looping(0.9, false, false, false)->repeats);
+    EXPECT_DOUBLE_EQ(StudioAnimation::toast(true).seconds, 0.05);
+    EXPECT_DOUBLE_EQ(StudioAnimation::toast(false).seconds, 0.24);
+}
+
+TEST(SymbolIcons, EveryNamedSymbolIsBundledAndTinted) {
+    for (const char* name : {"curlybraces", "eye", "waveform", "character.viewfinder", "tag", "quote.bubble",
+                             "textformat", "brain.head.profile", "xmark", "checkmark.circle.fill",
+                             "exclamationmark.triangle.fill", "doc.text.fill", "lock.triangle.fill",
+                             "square.grid.2x2", "list.bullet", "rectangle.split.3x1",
+                             "rectangle.bottomthird.inset.filled", "sidebar.left", "sidebar.right",
+                             "chevron.backward", "arrow.clockwise", "square.grid.3x1.below.line.grid.1x2",
+                             "chevron.down", "photo", "photo.fill", "aspectratio",
+                             "rectangle.arrowtriangle.2.outward", "rectangle.grid.2x2", "macwindow",
+                             "questionmark.circle", "calendar", "arrow.up.to.line", "arrow.down.to.line",
+                             "camera.viewfinder", "doc.richtext", "doc.text", "film",
+                             "chevron.left.forwardslash.chevron.right"})
+        EXPECT_TRUE(SymbolIcons::has(name)) << name;
+    const QImage image = SymbolIcons::pixmap("xmark", 24, Qt::red).toImage();
+    ASSERT_EQ(image.width(), 24);
+    EXPECT_EQ(QColor(image.pixel(12, 12)).red(), 255);
+    EXPECT_EQ(qAlpha(image.pixel(1, 22)), 0);
+    // An unknown name still draws something.
+    EXPECT_FALSE(SymbolIcons::pixmap("no.such.symbol", 16, Qt::black).isNull());
+}
+
+TEST(DesignTokens, VariantsFromTheTable) {
+    EXPECT_EQ(Tokens::tokenSegmentActive().dark, QColor(71, 72, 72));
+    EXPECT_EQ(Tokens::hudTileSurface().light, QColor::fromRgbF(1, 1, 1, 0.62f));
+    EXPECT_EQ(Tokens::toolbarDivider().dark.alpha(), 0);
+    EXPECT_EQ(Tokens::toolbarDivider().light, SystemColors::separator().light);
+    EXPECT_EQ(Tokens::finderCanvas(), Tokens::tokenBg());
+    EXPECT_EQ(Brand::amber(), Tokens::finderBlue());
+    EXPECT_EQ(Brand::ember().light, QColor(0, 0x7A, 0xFF));
+    EXPECT_EQ(Tokens::tokenBg().resolve(Appearance::dark), QColor(0x1F, 0x1F, 0x20));
+    EXPECT_EQ(Tokens::tokenBg().resolve(Appearance::light), QColor(Qt::white));
+}

@@ -1,0 +1,68 @@
+// Result sets: grouping order, caps and totals, and the rewrite after moves.
+#include "components/ResultSet.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+SearchHit hit(const QString& path, FileKind kind) {
+    SearchHit h;
+    h.path = path;
+    h.kind = kind;
+    return h;
+}
+} // namespace
+
+TEST(ResultSet, GroupsInOrderOfFirstRowsWithCapsAndTotals) {
+    const std::vector<SearchHit> hits{hit("/a/1.pdf", FileKind::pdf), hit("/a/2.png", FileKind::image),
+                                      hit("/a/3.pdf", FileKind::pdf), hit("/a/4.mov", FileKind::video)};
+    const ResultSet set(hits, "tax report", 1);
+    ASSERT_EQ(set.groups.size(), 3u);
+    EXPECT_EQ(set.groups[0].kind, ResultGroupKind::documents);
+    EXPECT_EQ(set.groups[0].rows.size(), 1u);
+    EXPECT_EQ(set.groups[0].total, 2);
+    EXPECT_EQ(set.groups[1].kind, ResultGroupKind::images);
+    EXPECT_EQ(set.groups[2].kind, ResultGroupKind::video);
+    EXPECT_EQ(set.ranked.size(), 4u);
+    EXPECT_TRUE(set.weaker.empty());
+    EXPECT_EQ(set.ranked[0].terms, QStringList({"tax", "report"}));
+
+    const ResultSet none(hits, "", 0);
+    for (const ResultGroup& group : none.groups)
+        EXPECT_TRUE(group.rows.empty());
+    EXPECT_EQ(none.groups[0].total, 2);
+
+    const ResultSet shots({hit("/s.png", FileKind::screenshot)}, "", 6);
+    EXPECT_EQ(shots.groups[0].kind, ResultGroupKind::images);
+    EXPECT_TRUE(ResultSet({}, "x", 6) == ResultSet::empty());
+}
+
+TEST(ResultSet, GroupKindTextsAndKinds) {
+    for (ResultGroupKind kind : allResultGroupKinds)
+        EXPECT_EQ(ResultGroupKinds::fromText(ResultGroupKinds::toText(kind)), kind);
+    EXPECT_FALSE(ResultGroupKinds::fromText(u"Images").has_value());
+    EXPECT_EQ(ResultGroupKinds::kinds(ResultGroupKind::images), QSet<FileKind>({FileKind::image, FileKind::screenshot}));
+    EXPECT_EQ(ResultGroupKinds::files()[0], ResultGroupKind::images);
+}
+
+TEST(ResultSet, RemapAfterAFolderMove) {
+    ResultSet set({hit("/a/b/x.pdf", FileKind::pdf), hit("/a/bc.pdf", FileKind::pdf)}, "", 6);
+    set.remapRenamedPath("/a/b", "/a/c");
+    EXPECT_EQ(set.ranked[0].url, "/a/c/x.pdf");
+    EXPECT_EQ(set.ranked[0].id, "/a/c/x.pdf");
+    EXPECT_EQ(set.groups[0].rows[0].url, "/a/c/x.pdf");
+    EXPECT_EQ(set.ranked[1].url, "/a/bc.pdf");
+    EXPECT_EQ(set.groups[0].total, 2);
+
+    CollectionRowRecord item;
+    item.id = QUuid::createUuid();
+    item.filePath = "/a/b/y.pdf";
+    item.fileName = "y.pdf";
+    item.kind = "pdf";
+    item.cachedSize = 1;
+    item.cachedModified = 1;
+    set.weaker.push_back(ResultRow::fromCollection(item));
+    const QString id = set.weaker[0].id;
+    set.remapRenamedPath("/a/b", "/z");
+    EXPECT_EQ(set.weaker[0].url, "/z/y.pdf");
+    EXPECT_EQ(set.weaker[0].id, id);
+}

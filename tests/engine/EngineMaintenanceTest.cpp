@@ -1,0 +1,183 @@
+// The orderly stop before a data reset and the removal of the index's own
+// files, the duplicate candidates, and the engine's own index writes.
+#include "EngineHarness.h"
+
+#include "Platform/FileSystem.h"
+#include "engine/IndexWriter.h"
+#include "index/IndexStore.h"
+#include "index/Statement.h"
+#include "search/Searcher.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+Candidate candidate(const QString& path, qint64 size = 10) {
+    Candidate c;
+    c.path = path;
+    c.kind = FileKind::doc;
+    c.size = size;
+    c.mtime = 1'700'000'000;
+    return c;
+}
+
+} // namespace
+
+TEST(DataReset, AHelperThatIgnoresStopAndSigtermIsKilledAndWaitedForBeforeTheResetEnds) {
+    TempFolder folder;
+    FakeHelper fake(folder.file(QStringLiteral("fake")));
+    EngineHarness harness(folder.path());
+    harness.settings.helperExecutable = fake.path();
+    harness.settings.roots = {folder.path()};
+    fake.set(QStringLiteral("ignore-stop"), 1, "");
+    fake.set(QStringLiteral("ignore-term"), 1, "");
+    Engine& engine = harness.make();
+    engine.start();
+    ASSERT_TRUE(waitUntil([&] { return fake.launches() == 1 && engine.helperPidForTesting().has_value(); }));
+    const pid_t pid = *engine.helperPidForTesting();
+    bool done = false;
+    engine.prepareForDataReset([&] { done = true; });
+    ASSERT_TRUE(waitUntil([&] { return done; }, 20));
+    // Nothing writes the index any more: the process is gone (reaped).
+    EXPECT_NE(::kill(pid, 0), 0);
+    EXPECT_TRUE(harness.logged(QStringLiteral("indexer: still running after stop and SIGTERM; killing it")));
+    ASSERT_FALSE(harness.posts().empty());
+    const EngineStatus last = harness.posts().back();
+    EXPECT_TRUE(last.paused);
+    EXPECT_EQ(last.activity, EngineStatus::Activity::idle());
+    EXPECT_EQ(last.encoder, EngineStatus::Encoder::stopped);
+    EXPECT_EQ(last.files, 0);
+    EXPECT_FALSE(last.waitingForModel);
+    // The forced exit is neither counted as a crash nor restarted.
+    ASSERT_TRUE(waitUntil([&] { return harness.loggedCount(QStringLiteral("indexer: exited (137)")) == 1; }));
+    engine.drainForTesting();
+    EXPECT_EQ(harness.loggedCount(QStringLiteral("indexer: unexpected exit")), 0);
+    EXPECT_EQ(fake.launches(), 1);
+    EXPECT_TRUE(fake.commands(1).contains(QStringLiteral("stop")));
+
+    // Only the index's own files go; anything else in the folder stays.
+    const QString index = harness.settings.indexDirectory;
+    folder.write(QStringLiteral("index/indexer.log"), "x");
+    folder.write(QStringLiteral("index/costs.json"), "{}");
+    folder.write(QStringLiteral("index/my-notes.txt"), "keep me");
+    engine.drainForTesting();
+    EXPECT_TRUE(Engine::removeIndexFiles(index).isEmpty());
+    EXPECT_EQ(QDir(index).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{QStringLiteral("my-notes.txt")});
+
+    // Resuming starts the helper again with the folders the engine holds.
+    engine.setPaused(false);
+    ASSERT_TRUE(waitUntil([&] { return fake.launches() == 2; }));
+}
+
+TEST(DataReset, WithNoHelperTheResetGoesOnAtOnceAndAnEmptyIndexFolderIsRemoved) {
+    TempFolder folder;
+    EngineHarness harness(folder.path());
+    Engine& engine = harness.make();
+    bool done = false;
+    engine.prepareForDataReset([&] { done = true; });
+    ASSERT_TRUE(waitUntil([&] { return done; }, 5));
+    EXPECT_TRUE(Engine::removeIndexFiles(harness.settings.indexDirectory).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(harness.settings.indexDirectory));
+}
+
+TEST(EngineMaintenance, DuplicateCandidatesNeedAnIndexAndSkipEmptyFiles) {
+    TempFolder folder;
+    EngineHarness harness(folder.path());
+    Engine& engine = harness.make(std::nullopt, std::nullopt, false);
+    std::optional<std::variant<std::vector<DuplicateItem>, Engine::SearchFailure>> answer;
+    engine.allIndexedDuplicateItems([&](auto result) { answer = std::move(result); });
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(std::holds_alternative<Engine::SearchFailure>(*answer));
+    EXPECT_EQ(std::get<Engine::SearchFailure>(*answer), Engine::SearchFailure::indexUnavailable);
+    EXPECT_TRUE(harness.logLines().isEmpty());
+
+    {
+        IndexStore store(harness.settings.indexDirectory, IndexStore::mainFile);
+        store.insert(candidate(QStringLiteral("/x/full.txt"), 10));
+        store.insert(candidate(QStringLiteral("/x/empty.txt"), 0));
+    }
+    answer.reset();
+    engine.allIndexedDuplicateItems([&](auto result) { answer = std::move(result); });
+    ASSERT_TRUE(waitUntil([&] { return answer.has_value(); }));
+    ASSERT_TRUE(std::holds_alternative<std::vector<DuplicateItem>>(*answer));
+    const auto& items = std::get<std::vector<DuplicateItem>>(*answer);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].path, QStringLiteral("/x/full.txt"));
+}
+
+TEST(IndexWrites, RemovalsAndMovesAreWholeAndWaitForAWriterThatHoldsTheIndex) {
+    TempFolder folder;
+    const QString index = folder.file(QStringLiteral("index"));
+    {
+        IndexStore store(index, IndexStore::mainFile);
+        store.insert(candidate(QStringLiteral("/a/one.txt")));
+        store.insert(candidate(QStringLiteral("/a/sub/two.txt")));
+        store.insert(candidate(QStringLiteral("/b/three.txt")));
+    }
+    IndexWriter writer(index, IndexStore::mainFile);
+    // Another connection holds the write lock for a moment (as the helper does).
+    auto other = Database::open(index + QStringLiteral("/index.sqlite"));
+    other->execute(QStringLiteral("BEGIN IMMEDIATE"));
+    std::thread release([&] {
+        QThread::msleep(300);
+        other->execute(QStringLiteral("COMMIT"));
+    });
+    const IndexWriter::Outcome removed = writer.remove({QStringLiteral("/a")});
+    release.join();
+    EXPECT_FALSE(removed.error.has_value()) << removed.error.value_or(QString()).toStdString();
+    EXPECT_EQ(removed.changed, 2);
+    const IndexWriter::Outcome moved = writer.move(QStringLiteral("/b"), QStringLiteral("/c"));
+    EXPECT_EQ(moved.changed, 1);
+    IndexStore check(index, IndexStore::mainFile, Database::Access::readOnly);
+    QStringList paths;
+    check.db().query(QStringLiteral("SELECT path FROM files ORDER BY path"), {},
+                     [&](Statement& s) { paths << s.text(0).value_or(QString()); });
+    EXPECT_EQ(paths, QStringList{QStringLiteral("/c/three.txt")});
+
+    // A write that cannot happen says why; nothing is dropped silently.
+    IndexWriter nowhere(folder.file(QStringLiteral("absent")), IndexStore::mainFile);
+    EXPECT_TRUE(nowhere.remove({QStringLiteral("/x")}).error.has_value());
+}
+
+TEST(IndexWrites, OnlyAFileThatIsReallyGoneCountsAsMissing) {
+    TempFolder folder;
+    folder.write(QStringLiteral("here.txt"), "x");
+    EXPECT_FALSE(FileSystem::isDefinitelyMissing(folder.file(QStringLiteral("here.txt"))));
+    EXPECT_TRUE(FileSystem::isDefinitelyMissing(folder.file(QStringLiteral("gone.txt"))));
+    // A path whose folder is a file fails with "not a folder", not "no such file".
+    EXPECT_FALSE(FileSystem::isDefinitelyMissing(folder.file(QStringLiteral("here.txt/inner"))));
+}
+
+TEST(IndexWrites, ASearchHitWhoseFileWasDeletedIsDroppedAndPrunedFromTheIndex) {
+    TempFolder folder;
+    EngineHarness harness(folder.path());
+    const QString kept = folder.write(QStringLiteral("docs/kept notes.txt"), "x");
+    const QString gone = folder.file(QStringLiteral("docs/gone notes.txt"));
+    harness.settings.roots = {folder.file(QStringLiteral("docs"))};
+    harness.settings.helperExecutable = QStringLiteral("/nonexistent");
+    {
+        IndexStore store(harness.settings.indexDirectory, IndexStore::mainFile);
+        for (const QString& path : {kept, gone}) {
+            const std::int64_t id = store.insert(candidate(path));
+            store.finish(id, QStringLiteral("done"), std::nullopt, {});
+        }
+    }
+    Engine& engine = harness.make(std::nullopt, std::nullopt, false);
+    std::optional<Engine::SearchResult> result;
+    engine.searchResult(QStringLiteral("notes"), std::nullopt, false, std::nullopt, std::nullopt, 10, false, false, {},
+                        [&](Engine::SearchResult r) { result = std::move(r); });
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    ASSERT_TRUE(std::holds_alternative<std::vector<SearchHit>>(*result));
+    const auto& hits = std::get<std::vector<SearchHit>>(*result);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].path, kept);
+    engine.drainForTesting();
+    IndexStore check(harness.settings.indexDirectory, IndexStore::mainFile, Database::Access::readOnly);
+    int rows = 0;
+    check.db().query(QStringLiteral("SELECT COUNT(*) FROM files"), {}, [&](Statement& s) { rows = int(s.int64(0)); });
+    EXPECT_EQ(rows, 1);
+}

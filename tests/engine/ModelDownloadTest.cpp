@@ -1,0 +1,211 @@
+// The model download against a plain-HTTP server on 127.0.0.1: phases, the
+// cache copy, the SHA-256 check, retries, the free-space margin and the
+// backup-exclusion tag.
+#include "EngineHarness.h"
+
+#include "engine/ModelDownload.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <list>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Serves named bodies; a handler may answer otherwise for a request number.
+class TinyServer {
+public:
+    using Answer = std::function<QByteArray(const QByteArray& path, const QByteArray& range, int number)>;
+    explicit TinyServer(Answer answer) : m_answer(std::move(answer)) {
+        m_listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        listen(m_listener, 16);
+        socklen_t length = sizeof address;
+        getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        m_thread = std::thread([this] { loop(); });
+    }
+    ~TinyServer() {
+        m_stop = true;
+        m_thread.join();
+        close(m_listener);
+    }
+    QString url(const QString& name) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_port).arg(name); }
+    int requests() const { return m_count; }
+
+    static QByteArray ok(const QByteArray& body) {
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    }
+
+private:
+    void loop() {
+        while (!m_stop) {
+            pollfd entry{m_listener, POLLIN, 0};
+            if (poll(&entry, 1, 20) <= 0) continue;
+            const int fd = accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd < 0) continue;
+            QByteArray raw;
+            char chunk[4096];
+            while (!raw.contains("\r\n\r\n")) {
+                const ssize_t n = recv(fd, chunk, sizeof chunk, 0);
+                if (n <= 0) break;
+                raw.append(chunk, n);
+            }
+            const QByteArray path = raw.split(' ').value(1).mid(1);
+            QByteArray range;
+            for (const QByteArray& line : raw.split('\n'))
+                if (line.toLower().startsWith("range:")) range = line.mid(6).trimmed();
+            const QByteArray reply = m_answer(path, range, ++m_count);
+            for (qsizetype done = 0; done < reply.size();) {
+                const ssize_t n = ::send(fd, reply.constData() + done, size_t(reply.size() - done), MSG_NOSIGNAL);
+                if (n <= 0) break;
+                done += n;
+            }
+            shutdown(fd, SHUT_RDWR);
+            close(fd);
+        }
+    }
+    Answer m_answer;
+    int m_listener = -1;
+    int m_port = 0;
+    std::atomic<int> m_count{0};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+QByteArray body(int size, int seed) {
+    QByteArray data(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i) data[i] = char((i * seed + 11) % 253);
+    return data;
+}
+
+ModelFiles::File fileFor(const QString& name, const QByteArray& data) {
+    return {name, data.size(), QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex())};
+}
+
+struct DownloadTest : ::testing::Test {
+    TempFolder folder;
+    QByteArray text = body(30'000, 7), media = body(20'000, 13);
+    QStringList log;
+    int ready = 0;
+
+    ModelDownload::Config config(TinyServer& server) {
+        ModelDownload::Config c;
+        c.folder = folder.file(QStringLiteral("models"));
+        c.builtInEmbedder = false;
+        c.files = {fileFor(QStringLiteral("text.gguf"), text), fileFor(QStringLiteral("media.gguf"), media)};
+        c.cachedCopy = [](const ModelFiles::File&) { return std::nullopt; };
+        c.legacyCopy = [](const ModelFiles::File&) { return std::nullopt; };
+        c.freeSpace = [](const QString&) { return std::optional<qint64>(1'000'000'000'000); };
+        c.fetcher.allowPlainHttpForLoopback = true;
+        c.urlFor = [&server](const ModelFiles::File& f) { return server.url(f.name); };
+        c.retryScale = 0.01;
+        c.log = [this](const QString& line) { log << line; };
+        return c;
+    }
+    QByteArray served(const QByteArray& path) const { return path == "text.gguf" ? text : media; }
+};
+
+} // namespace
+
+TEST_F(DownloadTest, DownloadsChecksAndInstallsEveryFileThenCallsOnReadyOnce) {
+    TinyServer server([this](const QByteArray& path, const QByteArray&, int) { return TinyServer::ok(served(path)); });
+    ModelDownload download(config(server));
+    EXPECT_EQ(download.phase().kind, ModelDownload::Phase::Case::needed);
+    EXPECT_EQ(download.progressText(), QStringLiteral("Not downloaded yet"));
+    std::vector<ModelDownload::Phase::Case> phases;
+    QObject::connect(&download, &ModelDownload::changed, [&] {
+        if (phases.empty() || phases.back() != download.phase().kind) phases.push_back(download.phase().kind);
+    });
+    download.onReady = [&] { ++ready; };
+    download.start();
+    ASSERT_TRUE(waitUntil([&] { return ready == 1; }));
+    EXPECT_EQ(download.phase().kind, ModelDownload::Phase::Case::ready);
+    EXPECT_EQ(download.received(), download.total());
+    QFile installed(folder.file(QStringLiteral("models/text.gguf")));
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(installed.readAll(), text);
+    EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("models/CACHEDIR.TAG"))));
+    EXPECT_EQ(QDir(folder.file(QStringLiteral("models"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("CACHEDIR.TAG"), QStringLiteral("media.gguf"), QStringLiteral("text.gguf")}));
+    EXPECT_EQ(phases.front(), ModelDownload::Phase::Case::downloading);
+    EXPECT_NE(std::find(phases.begin(), phases.end(), ModelDownload::Phase::Case::verifying), phases.end());
+    EXPECT_TRUE(log.contains(QStringLiteral("model: downloading text.gguf")));
+    download.start();  // nothing more to do
+    EXPECT_EQ(ready, 1);
+}
+
+TEST_F(DownloadTest, ACachedCopyIsCopiedAndCheckedWithoutTheNetwork) {
+    TinyServer server([this](const QByteArray& path, const QByteArray&, int) { return TinyServer::ok(served(path)); });
+    ModelDownload::Config c = config(server);
+    const QString cached = folder.write(QStringLiteral("hub/text.gguf"), text);
+    c.cachedCopy = [cached](const ModelFiles::File& f) {
+        return f.name == QLatin1String("text.gguf") ? std::optional<QString>(cached) : std::nullopt;
+    };
+    ModelDownload download(c);
+    download.onReady = [&] { ++ready; };
+    download.start();
+    ASSERT_TRUE(waitUntil([&] { return ready == 1; }));
+    EXPECT_TRUE(log.contains(QStringLiteral("model: text.gguf copied from the Hugging Face cache")));
+    EXPECT_EQ(server.requests(), 1);  // the media file only
+}
+
+TEST_F(DownloadTest, ADamagedDownloadIsFetchedAgainAndASecondDamageStops) {
+    TinyServer server([this](const QByteArray& path, const QByteArray&, int) {
+        QByteArray data = served(path);
+        if (path == "text.gguf") data[100] = char(data[100] ^ 1);
+        return TinyServer::ok(data);
+    });
+    ModelDownload download(config(server));
+    download.start();
+    ASSERT_TRUE(waitUntil([&] { return download.phase().kind == ModelDownload::Phase::Case::failed; }));
+    EXPECT_EQ(download.progressText(), QStringLiteral("The download was damaged twice. Try again later."));
+    EXPECT_EQ(server.requests(), 2);
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("models/text.gguf"))));
+    EXPECT_EQ(log.filter(QStringLiteral("FAILED its check")).size(), 2);
+}
+
+TEST_F(DownloadTest, TransientFailuresRetryWithGrowingDelays) {
+    TinyServer server([this](const QByteArray& path, const QByteArray&, int number) {
+        if (number <= 2) return QByteArray("HTTP/1.1 503 Busy\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+        return TinyServer::ok(served(path));
+    });
+    ModelDownload download(config(server));
+    download.onReady = [&] { ++ready; };
+    download.start();
+    ASSERT_TRUE(waitUntil([&] { return ready == 1; }));
+    EXPECT_EQ(log.filter(QStringLiteral("trying again in 2 s")).size(), 1);
+    EXPECT_EQ(log.filter(QStringLiteral("trying again in 5 s")).size(), 1);
+}
+
+TEST_F(DownloadTest, TooLittleFreeSpaceFailsWithTheMarginCounted) {
+    TinyServer server([this](const QByteArray& path, const QByteArray&, int) { return TinyServer::ok(served(path)); });
+    ModelDownload::Config c = config(server);
+    c.freeSpace = [](const QString&) { return std::optional<qint64>(200'040'000); };  // the margin and a little
+    ModelDownload download(c);
+    download.start();
+    EXPECT_EQ(download.phase().kind, ModelDownload::Phase::Case::failed);
+    EXPECT_EQ(download.progressText(), QStringLiteral("Needs 200.1 MB free on this disk"));
+    EXPECT_EQ(server.requests(), 0);
+}
+
+TEST_F(DownloadTest, WithTheBuiltInEmbedderTheModelCountsAsPresent) {
+    TinyServer server([this](const QByteArray& path, const QByteArray&, int) { return TinyServer::ok(served(path)); });
+    ModelDownload::Config c = config(server);
+    c.builtInEmbedder = true;
+    ModelDownload download(c);
+    download.onReady = [&] { ++ready; };
+    EXPECT_EQ(download.phase().kind, ModelDownload::Phase::Case::ready);
+    download.start();
+    EXPECT_EQ(ready, 0);
+    EXPECT_EQ(server.requests(), 0);
+}
