@@ -32,7 +32,8 @@
 #include "engine/QueryVectorCache.h"
 #include "engine/ResultTicket.h"
 #include "index/IndexStore.h"
-#include "search/MaintenanceRecords.h"
+#include "cleanup/DuplicateItem.h"
+#include "cleanup/StaleScreenshotItem.h"
 #include "search/QueryFilters.h"
 #include "search/SearchHit.h"
 

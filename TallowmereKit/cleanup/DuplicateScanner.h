@@ -1,13 +1,19 @@
 // Finds duplicate files among the index's candidates. The exact scan buckets
 // candidates by recorded size and hashes (SHA-256, whole file) only the
-// members of buckets with two or more files, on every core. Called from a
-// background task of the duplicate scan store; blocks while it reads.
+// members of buckets with two or more files, on every core. The look-alike
+// scan compares the perceptual prints of pictures against seeds, one picture
+// at a time, paced by the machine's heat; `combine` joins both lists. Called
+// from a background task of the duplicate scan store; blocks while it reads.
 #pragma once
 
 #include "cleanup/DuplicateGroup.h"
 
+class PowerState;
+
 #include <atomic>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace DuplicateScanner {
@@ -22,5 +28,40 @@ using Progress = std::function<void(std::int64_t filesDone, std::int64_t filesTo
 std::vector<DuplicateGroup> findExactDuplicates(const std::vector<DuplicateItem>& candidates,
                                                 const std::atomic<bool>* cancelled = nullptr,
                                                 const Progress& progress = {});
+
+// The largest print distance at which the application counts two pictures
+// as alike, measured for the perceptual hash: re-encoded, resized and lightly
+// cropped copies stay within it (at most 0.19 measured), different pictures
+// do not (at least 0.375 measured).
+inline constexpr float lookAlikeDistanceThreshold = 0.25f;
+
+// The files whose lower-cased extension the application hands to the
+// look-alike scan, and how many of them at most.
+bool isLookAlikeCandidate(const DuplicateItem& item);
+inline constexpr std::size_t lookAlikeCandidateLimit = 200;
+
+struct LookAlikeScan {
+    const std::atomic<bool>* cancelled = nullptr;
+    // Heat pacing; none means the process's shared state.
+    PowerState* power = nullptr;
+    // After each picture examined: pictures done, pictures in all.
+    std::function<void(std::int64_t done, std::int64_t total)> progress;
+    // The print of one file; none means the perceptual hash of the picture.
+    std::function<std::optional<std::uint64_t>(const QString& path)> featurePrint;
+};
+
+// Groups of pictures within `distanceThreshold` of a seed picture, most
+// pixels first, largest reclaimable bytes first. Waits 5 ms before each
+// picture (50 ms when the machine is warm) and stops gathering prints when it
+// is hot. Pictures without a print are left out; a cancelled run returns an
+// empty list.
+std::vector<DuplicateGroup> findPerceptualDuplicates(const std::vector<DuplicateItem>& items, float distanceThreshold,
+                                                     const LookAlikeScan& scan = {});
+
+// The exact groups unchanged, then each look-alike group with every copy of
+// an exact group replaced by that group's first member, repeated members
+// dropped, and no chosen keeper; groups left with fewer than 2 members go.
+std::vector<DuplicateGroup> combine(const std::vector<DuplicateGroup>& exact,
+                                    const std::vector<DuplicateGroup>& perceptual);
 
 } // namespace DuplicateScanner

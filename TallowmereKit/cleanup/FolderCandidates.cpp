@@ -17,6 +17,16 @@ bool isInside(const QString& path, const QString& folder)
 
 } // namespace
 
+bool isInPrivateCollection(const QString& path, const QString& privateCollection)
+{
+    if (privateCollection.isEmpty())
+        return false;
+    const QString hidden = QDir::cleanPath(QFileInfo(privateCollection).absoluteFilePath());
+    const QString hiddenResolved = QFileInfo(privateCollection).canonicalFilePath();
+    const QString own = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return isInside(own, hidden) || isInside(QFileInfo(path).canonicalFilePath(), hiddenResolved);
+}
+
 std::vector<DuplicateItem> collect(const QStringList& folders, const QString& privateCollection)
 {
     namespace fs = std::filesystem;

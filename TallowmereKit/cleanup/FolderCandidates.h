@@ -15,4 +15,8 @@ namespace FolderCandidates {
 // unless a test names another).
 std::vector<DuplicateItem> collect(const QStringList& folders, const QString& privateCollection);
 
+// Whether `path` is the private collection or lies inside it, by its own
+// name or after links are resolved: the file-care scans never enter it.
+bool isInPrivateCollection(const QString& path, const QString& privateCollection);
+
 } // namespace FolderCandidates

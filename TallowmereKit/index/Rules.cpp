@@ -93,7 +93,7 @@ Classification codeRule(const IndexOptions& options) {
 // letter) or end the name, so that ordinary words that merely begin with a
 // prefix ("Kaplan.jpg", "Kapstadt.jpg", "Skitching.png") are not taken for
 // captures. "SCR-" carries its own separator.
-bool hasScreenshotPrefix(const QString& name) {
+bool startsWithScreenshotPrefix(const QString& name) {
     static const std::array<QString, 21> prefixes{
         QStringLiteral("Screenshot"), QStringLiteral("Screen Shot"), QStringLiteral("CleanShot"),
         QStringLiteral("Shottr"), QStringLiteral("Snagit"), QStringLiteral("Monosnap"),
@@ -278,10 +278,14 @@ bool isSecret(const QString& name) {
                                  ".netrc", ".npmrc", ".pypirc", "htpasswd", ".htpasswd"});
 }
 
+bool hasScreenshotPrefix(const QString& name) {
+    return startsWithScreenshotPrefix(name);
+}
+
 bool isScreenshot(const QString& path) {
     if (FileSystem::isDirectory(path)) return false;
     if (FileAttributes::isScreenCapture(path)) return true;
-    if (hasScreenshotPrefix(fileName(path))) return true;
+    if (startsWithScreenshotPrefix(fileName(path))) return true;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash > 0 ? fileName(path.left(slash)).toLower() : QString();
     return folder == QLatin1String("screenshots") || folder == QLatin1String("screen shots")

@@ -86,6 +86,10 @@ Classification classify(const QString& path, const std::optional<QMimeType>& typ
 Classification classifyCode(const QString& path, const IndexOptions& options);
 
 bool isSecret(const QString& name);
+// Whether a file name begins with one of the 21 names screen-capture tools
+// give their pictures, as a whole prefix: followed by a separator (not a
+// letter) or ending the name, so "Kaplan.jpg" is no screenshot.
+bool hasScreenshotPrefix(const QString& name);
 bool isScreenshot(const QString& path);
 bool isMPEGTransportStream(const QString& path);
 bool isProjectRoot(const QString& folder);

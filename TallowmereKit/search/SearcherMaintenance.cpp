@@ -6,40 +6,29 @@
 #include "index/Database.h"
 #include "index/IndexStore.h"
 #include "index/Statement.h"
-#include "Platform/FileAttributes.h"
+#include "cleanup/ScreenshotRetentionManager.h"
+#include "cleanup/StaleAssetsScanner.h"
 #include "tags/FinderTag.h"
 
 #include <QFileInfo>
 
 namespace {
 
-std::optional<int> optionalInt(const Statement& row, int column)
+std::optional<std::int64_t> optionalInt(const Statement& row, int column)
 {
     if (row.isNull(column))
         return std::nullopt;
-    return int(row.int64(column));
+    return row.int64(column);
 }
 
-// The permanent mark of a screenshot, or any tag at all, protects it.
+// The permanent mark of a screenshot, or any tag at all (tags that cannot be
+// read count as none), protects it.
 bool isProtectedScreenshot(const QString& path)
 {
-    if (FileAttributes::read(path, "user.com.tallowmere.permanent").has_value())
-        return true;
-    return !FinderTag::readTags(path).isEmpty();
+    return ScreenshotRetentionManager::isPermanent(path) || !FinderTag::readTags(path).isEmpty();
 }
 
 } // namespace
-
-namespace StaleAssetsScanner {
-const QStringList& financialKeywords()
-{
-    static const QStringList words{"receipt",       "invoice",         "order confirmation", "total:",
-                                   "subtotal",      "tax",             "tax invoice",        "payment received",
-                                   "billing",       "card ending",     "wire transfer",      "transaction id",
-                                   "payment method", "statement"};
-    return words;
-}
-} // namespace StaleAssetsScanner
 
 std::vector<DuplicateItem> Searcher::duplicateItems()
 {

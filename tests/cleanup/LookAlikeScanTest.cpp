@@ -1,0 +1,189 @@
+#include "cleanup/DuplicateScanner.h"
+#include "Platform/PowerState.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// Prints chosen by hand: A, B and C each lie 6 bits (0.094) from A; B and C
+// lie 12 bits (0.19) apart. Under 0.14, B and C are alike to A only.
+constexpr std::uint64_t printA = 0;
+constexpr std::uint64_t printB = 0x3F;
+constexpr std::uint64_t printC = 0x3F00;
+constexpr std::uint64_t printD = 0x3F0000000000;  // 6 bits from A, 12 from B and C
+
+DuplicateItem item(std::int64_t id, std::int64_t size = 100, std::optional<std::int64_t> width = {},
+                   std::optional<std::int64_t> height = {})
+{
+    return {id, QStringLiteral("/p/%1.jpg").arg(id), size, 0, width, height};
+}
+
+struct Prints {
+    std::map<QString, std::uint64_t> byPath;
+    std::vector<QString> asked;
+    DuplicateScanner::LookAlikeScan scan(PowerState* power)
+    {
+        DuplicateScanner::LookAlikeScan scan;
+        scan.power = power;
+        scan.featurePrint = [this](const QString& path) -> std::optional<std::uint64_t> {
+            asked.push_back(path);
+            const auto found = byPath.find(path);
+            if (found == byPath.end())
+                return std::nullopt;
+            return found->second;
+        };
+        return scan;
+    }
+};
+
+PowerState calm()
+{
+    return PowerState([] { return PowerReadings{}; });
+}
+
+std::vector<std::int64_t> ids(const DuplicateGroup& group)
+{
+    std::vector<std::int64_t> result;
+    for (const auto& member : group.files)
+        result.push_back(member.id);
+    return result;
+}
+
+} // namespace
+
+TEST(LookAlikeScan, GroupsAgainstTheSeedInItemOrder)
+{
+    auto power = calm();
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::int64_t, std::uint64_t>> pictures;  // id, print, in item order
+        std::vector<std::vector<std::int64_t>> groups;
+        std::vector<QString> groupIds;
+    };
+    // 1 = A, 2 = B, 3 = C, 4 = D.
+    const Case cases[] = {
+        {"both close to the seed", {{1, printA}, {2, printB}, {3, printC}}, {{1, 2, 3}}, {"perceptual-1"}},
+        {"members are compared with the seed only", {{2, printB}, {1, printA}, {3, printC}}, {{2, 1}}, {"perceptual-2"}},
+        {"members far from each other", {{1, printA}, {2, printB}, {4, printD}, {3, printC}}, {{1, 2, 4, 3}}, {"perceptual-1"}},
+        {"no pair alike", {{2, printB}, {3, printC}}, {}, {}},
+    };
+    for (const auto& c : cases) {
+        Prints prints;
+        std::vector<DuplicateItem> items;
+        for (const auto& [id, print] : c.pictures) {
+            items.push_back(item(id));
+            prints.byPath[items.back().path] = print;
+        }
+        const auto groups = DuplicateScanner::findPerceptualDuplicates(items, 0.14f, prints.scan(&power));
+        ASSERT_EQ(groups.size(), c.groups.size()) << c.name;
+        for (std::size_t g = 0; g < groups.size(); ++g) {
+            EXPECT_EQ(ids(groups[g]), c.groups[g]) << c.name;
+            EXPECT_EQ(groups[g].id, c.groupIds[g]) << c.name;
+            EXPECT_EQ(groups[g].kind, DuplicateGroup::MatchKind::perceptual);
+            EXPECT_FALSE(groups[g].chosenKeeperID);
+        }
+    }
+}
+
+TEST(LookAlikeScan, ChainOfNeighboursKeepsTheThirdApart)
+{
+    // A close to B, B close to C, A not close to C.
+    auto power = calm();
+    Prints prints;
+    std::vector<DuplicateItem> items{item(1), item(2), item(3)};
+    prints.byPath = {{items[0].path, 0}, {items[1].path, 0x3F}, {items[2].path, 0xFFF}};
+    const auto groups = DuplicateScanner::findPerceptualDuplicates(items, 0.14f, prints.scan(&power));
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(ids(groups[0]), (std::vector<std::int64_t>{1, 2}));
+
+    // Seeded by B, both neighbours join.
+    const std::vector<DuplicateItem> reordered{items[1], items[0], items[2]};
+    const auto fromB = DuplicateScanner::findPerceptualDuplicates(reordered, 0.14f, prints.scan(&power));
+    ASSERT_EQ(fromB.size(), 1u);
+    EXPECT_EQ(fromB[0].id, QStringLiteral("perceptual-2"));
+    EXPECT_EQ(ids(fromB[0]), (std::vector<std::int64_t>{2, 1, 3}));
+}
+
+TEST(LookAlikeScan, SimilarityAndMemberOrder)
+{
+    auto power = calm();
+    Prints prints;
+    // The seed has fewer pixels than the second member and as many as the third.
+    std::vector<DuplicateItem> items{item(1, 100, 10, 10), item(2, 50, 20, 20), item(3, 500, 10, 10), item(4, 10)};
+    prints.byPath = {{items[0].path, 0}, {items[1].path, 0x7}, {items[2].path, 0x3}, {items[3].path, 0x1}};
+    const auto groups = DuplicateScanner::findPerceptualDuplicates(items, 0.14f, prints.scan(&power));
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(ids(groups[0]), (std::vector<std::int64_t>{2, 1, 3, 4}));
+    EXPECT_DOUBLE_EQ(groups[0].similarity, double(1.0f - 1.0f / 64.0f));
+
+    prints.byPath[items[3].path] = 0;  // identical to the seed
+    const auto identical = DuplicateScanner::findPerceptualDuplicates(items, 0.14f, prints.scan(&power));
+    ASSERT_EQ(identical.size(), 1u);
+    EXPECT_EQ(identical[0].similarity, 1.0);
+}
+
+TEST(LookAlikeScan, LeavesOutPicturesWithoutPrintAndOrdersByReclaimableBytes)
+{
+    auto power = calm();
+    Prints prints;
+    std::vector<DuplicateItem> items{item(1, 10), item(2, 10), item(3, 999), item(5, 400), item(6, 500)};
+    prints.byPath = {{items[0].path, 0}, {items[1].path, 1}, {items[3].path, ~0ull}, {items[4].path, ~1ull}};
+    const auto groups = DuplicateScanner::findPerceptualDuplicates(items, 0.14f, prints.scan(&power));
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].id, QStringLiteral("perceptual-5"));  // frees 400 bytes
+    EXPECT_EQ(ids(groups[0]), (std::vector<std::int64_t>{5, 6}));
+    EXPECT_EQ(groups[1].id, QStringLiteral("perceptual-1"));
+}
+
+TEST(LookAlikeScan, ShortListsHotMachinesAndCancellation)
+{
+    auto power = calm();
+    Prints prints;
+    EXPECT_TRUE(DuplicateScanner::findPerceptualDuplicates({}, 0.14f, prints.scan(&power)).empty());
+    EXPECT_TRUE(DuplicateScanner::findPerceptualDuplicates({item(1)}, 0.14f, prints.scan(&power)).empty());
+    EXPECT_TRUE(prints.asked.empty());
+
+    std::vector<DuplicateItem> items{item(1), item(2)};
+    prints.byPath = {{items[0].path, 0}, {items[1].path, 0}};
+    for (const auto heat : {ThermalState::serious, ThermalState::critical}) {
+        PowerState hot([heat] { return PowerReadings{{}, {}, heat}; });
+        EXPECT_TRUE(DuplicateScanner::findPerceptualDuplicates(items, 0.14f, prints.scan(&hot)).empty());
+    }
+    EXPECT_TRUE(prints.asked.empty());
+    PowerState warm([] { return PowerReadings{{}, {}, ThermalState::fair}; });
+    EXPECT_EQ(DuplicateScanner::findPerceptualDuplicates(items, 0.14f, prints.scan(&warm)).size(), 1u);
+
+    std::atomic<bool> cancelled{false};
+    auto scan = prints.scan(&power);
+    scan.cancelled = &cancelled;
+    scan.progress = [&](std::int64_t done, std::int64_t) {
+        if (done == 1)
+            cancelled = true;
+    };
+    EXPECT_TRUE(DuplicateScanner::findPerceptualDuplicates(items, 0.14f, scan).empty());
+}
+
+TEST(LookAlikeScan, CombineReplacesCopiesByTheirRepresentative)
+{
+    const auto w = item(10), x = item(11), y = item(12), z = item(13), p = item(14), q = item(15);
+    const DuplicateGroup exactXY{"exact-aaaaaaaaaaaa", DuplicateGroup::MatchKind::exact, 1.0, {x, y}, {}};
+    const DuplicateGroup exactWX{"exact-bbbbbbbbbbbb", DuplicateGroup::MatchKind::exact, 1.0, {w, x}, 10};
+    const DuplicateGroup lookXY{"perceptual-11", DuplicateGroup::MatchKind::perceptual, 0.9, {x, y}, 11};
+    const DuplicateGroup lookXZ{"perceptual-11", DuplicateGroup::MatchKind::perceptual, 0.8, {x, z}, 13};
+    const DuplicateGroup lookPQ{"perceptual-14", DuplicateGroup::MatchKind::perceptual, 0.95, {p, q}, 15};
+
+    // X and Y are copies: the look-alike group of the two is dropped.
+    EXPECT_EQ(DuplicateScanner::combine({exactXY}, {lookXY}), (std::vector<DuplicateGroup>{exactXY}));
+    // X belongs to a group whose first member is W: the group becomes W and Z.
+    const auto joined = DuplicateScanner::combine({exactWX}, {lookXZ, lookPQ});
+    ASSERT_EQ(joined.size(), 3u);
+    EXPECT_EQ(joined[0], exactWX);
+    EXPECT_EQ(joined[1], (DuplicateGroup{"perceptual-11", DuplicateGroup::MatchKind::perceptual, 0.8, {w, z}, {}}));
+    EXPECT_EQ(joined[2], (DuplicateGroup{"perceptual-14", DuplicateGroup::MatchKind::perceptual, 0.95, {p, q}, {}}));
+    // Empty lists on either side.
+    EXPECT_EQ(DuplicateScanner::combine({}, {lookPQ}),
+              (std::vector<DuplicateGroup>{{"perceptual-14", DuplicateGroup::MatchKind::perceptual, 0.95, {p, q}, {}}}));
+    EXPECT_EQ(DuplicateScanner::combine({exactWX, exactXY}, {}), (std::vector<DuplicateGroup>{exactWX, exactXY}));
+}
