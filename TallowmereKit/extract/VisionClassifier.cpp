@@ -3,7 +3,11 @@
 #include "extract/ImageExtractor.h"
 #include "extract/TextUnits.h"
 #include "extract/libraries/PersonDetector.h"
+#include "worker/ObjectDetector.h"
 
+#include "Platform/Error.h"
+
+#include <QDebug>
 #include <QSet>
 
 namespace {
@@ -43,7 +47,17 @@ QStringList tagsFrom(int people, const QList<Label>& labels) {
 QStringList tags(const QImage& picture) {
     if (picture.isNull()) return {};
     const PeopleFound found = PersonDetector::find(picture);
-    return tagsFrom(std::max(found.faces, found.humans), {});
+    // The object detector's classes, strongest first, each once.
+    QList<Label> labels;
+    if (const ObjectDetector* detector = ObjectDetector::shared()) {
+        try {
+            for (const ObjectDetector::Detection& detection : detector->detect(picture))
+                labels.append({ObjectDetector::className(detection.classId), detection.score});
+        } catch (const TallowmereError& error) {
+            qWarning().noquote() << "object detection failed:" << error.message();
+        }
+    }
+    return tagsFrom(std::max(found.faces, found.humans), labels);
 }
 
 QStringList tagsOfImageAt(const QString& path) { return tags(ImageExtractor::decode(path, decodeSide)); }

@@ -1,7 +1,7 @@
 // Short English tags for what a picture shows, stored as a picture's
-// visual-tag segment by the indexing pipeline. No offline classifier is
-// available here, so the label list stays empty; the person tags come from
-// face and body detection. Stateless; any thread.
+// visual-tag segment by the indexing pipeline. The labels are the classes the
+// object detector finds (none when its model files are missing); the person
+// tags come from face and body detection. Stateless; any thread.
 #pragma once
 
 #include <QImage>

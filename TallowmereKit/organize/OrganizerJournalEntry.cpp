@@ -15,30 +15,51 @@ double OrganizerJournalEntry::now() {
 
 QString OrganizerJournalEntry::idText(const QUuid& id) { return id.toString(QUuid::WithoutBraces).toUpper(); }
 
-QByteArray OrganizerJournalEntry::encode() const {
-    nlohmann::ordered_json json;
-    json["id"] = idText(id).toStdString();
-    json["timestamp"] = timestamp;
-    json["rootDirectoryPath"] = rootDirectoryPath.toStdString();
-    auto pairs = nlohmann::ordered_json::array();
-    for (const MovedFilePair& pair : movedPairs) {
-        nlohmann::ordered_json item;
-        item["originalPath"] = pair.originalPath.toStdString();
-        item["currentPath"] = pair.currentPath.toStdString();
-        if (pair.movedFingerprint)
-            item["fingerprint"] = pair.movedFingerprint->toJson();
-        if (!pair.createdFolders.isEmpty()) {
-            auto folders = nlohmann::ordered_json::array();
-            for (const QString& folder : pair.createdFolders)
-                folders.push_back(folder.toStdString());
-            item["createdFolders"] = folders;
-        }
-        pairs.push_back(std::move(item));
+QByteArray OrganizerJournalEntry::encodePair(const MovedFilePair& pair) {
+    nlohmann::ordered_json item;
+    item["originalPath"] = pair.originalPath.toStdString();
+    item["currentPath"] = pair.currentPath.toStdString();
+    if (pair.movedFingerprint)
+        item["fingerprint"] = pair.movedFingerprint->toJson();
+    if (!pair.createdFolders.isEmpty()) {
+        auto folders = nlohmann::ordered_json::array();
+        for (const QString& folder : pair.createdFolders)
+            folders.push_back(folder.toStdString());
+        item["createdFolders"] = folders;
     }
-    json["movedPairs"] = pairs;
     // Compact JSON has "/" only inside strings, so every one is escaped.
-    return QByteArray::fromStdString(json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+    return QByteArray::fromStdString(item.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
         .replace("/", "\\/");
+}
+
+QByteArray OrganizerJournalEntry::encode(const QList<QByteArray>& encodedPairs) const {
+    nlohmann::ordered_json head;
+    head["id"] = idText(id).toStdString();
+    head["timestamp"] = timestamp;
+    head["rootDirectoryPath"] = rootDirectoryPath.toStdString();
+    QByteArray bytes =
+        QByteArray::fromStdString(head.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)).replace("/", "\\/");
+    bytes.chop(1);  // the closing brace
+    qsizetype size = bytes.size() + 16;
+    for (const QByteArray& pair : encodedPairs)
+        size += pair.size() + 1;
+    bytes.reserve(size);
+    bytes += ",\"movedPairs\":[";
+    for (qsizetype i = 0; i < encodedPairs.size(); ++i) {
+        if (i > 0)
+            bytes += ',';
+        bytes += encodedPairs[i];
+    }
+    bytes += "]}";
+    return bytes;
+}
+
+QByteArray OrganizerJournalEntry::encode() const {
+    QList<QByteArray> pairs;
+    pairs.reserve(movedPairs.size());
+    for (const MovedFilePair& pair : movedPairs)
+        pairs.append(encodePair(pair));
+    return encode(pairs);
 }
 
 std::optional<OrganizerJournalEntry> OrganizerJournalEntry::decode(const QByteArray& bytes) {

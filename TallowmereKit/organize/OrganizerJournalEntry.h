@@ -46,6 +46,11 @@ struct OrganizerJournalEntry {
     static QString fileName(const QUuid& id) { return idText(id) + QStringLiteral(".json"); }
 
     QByteArray encode() const;
+    // The same bytes from pairs encoded one by one (`encodePair` of each of
+    // `movedPairs`, in order): a run that adds one pair per move encodes
+    // only the new pair before it rewrites the file.
+    QByteArray encode(const QList<QByteArray>& encodedPairs) const;
+    static QByteArray encodePair(const MovedFilePair& pair);
     // None unless all four keys are present with their types and every pair
     // has both keys; other keys are ignored.
     static std::optional<OrganizerJournalEntry> decode(const QByteArray& bytes);

@@ -34,11 +34,6 @@ bool occupied(const QString& path) {
     return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
 }
 
-// The name without its last extension, and the extension itself.
-QString baseName(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? name : name.left(dot);
-}
 QString extensionOf(const QString& name) {
     const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot + 1);
@@ -105,8 +100,11 @@ void SmartOrganizerEngine::verifyScannedIdentity(const QString& path,
 }
 
 void SmartOrganizerEngine::saveJournal(const OrganizerJournalEntry& entry) const {
-    writeReplacing(entry.encode(), m_historyFolder + QLatin1Char('/') + OrganizerJournalEntry::fileName(entry.id), 0644,
-                   true);
+    writeJournal(entry.id, entry.encode());
+}
+
+void SmartOrganizerEngine::writeJournal(const QUuid& id, const QByteArray& bytes) const {
+    writeReplacing(bytes, m_historyFolder + QLatin1Char('/') + OrganizerJournalEntry::fileName(id), 0644, true);
 }
 
 void SmartOrganizerEngine::deleteJournal(const QUuid& id) const {
@@ -131,6 +129,14 @@ OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan) {
     // is claimed twice. Nothing has moved if this throws.
     QSet<QString> claimed;
     for (const OrganizerAction& action : selected) {
+        // A plan read from outside could name any path: nothing moves from or
+        // to a place outside the folder being organized (undo would refuse it).
+        for (const QString& path : QStringList{action.sourceURL, action.targetURL} + action.sidecarURLs)
+            if (!inside(path, plan.rootDirectory))
+                throw OrganizerError(OrganizerError::organizerDomain, 5,
+                                     QStringLiteral("Refusing to move outside the organized folder: ")
+                                         + lastComponent(path),
+                                     path);
         verifyScannedIdentity(action.sourceURL, action.sourceFingerprint, QStringLiteral("file"));
         for (const QString& sidecar : action.sidecarURLs) {
             const QString key = SafeSpecManager::standardized(sidecar);
@@ -157,9 +163,12 @@ OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan) {
     if (selected.isEmpty())
         return entry;
 
+    // Pairs are encoded once each; every save writes the whole file anew.
+    QList<QByteArray> encodedPairs;
     auto record = [&](const QString& from, const QString& to, const QStringList& createdFolders) {
         entry.movedPairs.append({from, to, OrganizerFileFingerprint::capture(to), createdFolders});
-        saveJournal(entry);
+        encodedPairs.append(OrganizerJournalEntry::encodePair(entry.movedPairs.last()));
+        writeJournal(entry.id, entry.encode(encodedPairs));
         announce(from, to);
     };
 
@@ -171,7 +180,6 @@ OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan) {
             move(action.sourceURL, action.targetURL);
             record(action.sourceURL, action.targetURL, made);
 
-            const QString base = baseName(lastComponent(action.targetURL));
             for (const QString& sidecar : action.sidecarURLs) {
                 const QString key = SafeSpecManager::standardized(sidecar);
                 verifyScannedIdentity(sidecar,
@@ -179,9 +187,7 @@ OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan) {
                                           ? std::optional(action.sidecarFingerprints.value(key))
                                           : std::nullopt,
                                       QStringLiteral("sidecar"));
-                const QString extension = extensionOf(lastComponent(sidecar));
-                const QString target =
-                    folder + QLatin1Char('/') + (extension.isEmpty() ? base : base + QLatin1Char('.') + extension);
+                const QString target = SmartOrganizerScanner::companionTarget(action.targetURL, sidecar);
                 if (occupied(target))
                     throw OrganizerError::fileExists(target);
                 move(sidecar, target);

@@ -49,6 +49,7 @@ private:
     void verifyScannedIdentity(const QString& path, const std::optional<OrganizerFileFingerprint>& expected,
                                const QString& role) const;
     void saveJournal(const OrganizerJournalEntry& entry) const;
+    void writeJournal(const QUuid& id, const QByteArray& bytes) const;
     void deleteJournal(const QUuid& id) const;
     void rollback(OrganizerJournalEntry& entry);
     // Suppresses the target, moves without replacing (SystemError on failure).

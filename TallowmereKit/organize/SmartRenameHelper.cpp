@@ -100,7 +100,9 @@ QString SmartRenameHelper::performRename(const QString& source, const QString& n
     bool sameFile = false;
     if (standardDestination.compare(standardSource, Qt::CaseInsensitive) == 0) {
         const auto there = lstatOf(destination);
-        sameFile = there && sameItem(*there, *sourceInfo);
+        // Hard links are two names of one file: renaming one onto the other
+        // does nothing at all, so with more than one link it is a clash too.
+        sameFile = there && sameItem(*there, *sourceInfo) && sourceInfo->st_nlink == 1;
         final = (!there || sameFile) ? destination : disambiguate(destination);
     } else {
         final = disambiguate(destination);

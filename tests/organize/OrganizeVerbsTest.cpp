@@ -65,6 +65,39 @@ TEST(OrganizeVerbs, RunListAndUndoAPlan) {
     EXPECT_EQ(furrow(home, {"organize-undo", QString::fromUtf8(id)}).status, 1);
 }
 
+TEST(OrganizeVerbs, ScanPrintsAPlanThatRunCarriesOut) {
+    TempFolder home, root;
+    root.write("a.pdf", "a");
+    root.write("clip.mov", "v");
+    root.write("clip.srt", "s");
+    root.write("notes.xml", "n");
+    root.write("Sub/x", "x");
+    const auto scan = furrow(home, {"organize-scan", root.path(), "--recipe", "Creator Deliverables"});
+    ASSERT_EQ(scan.status, 0) << scan.err.toStdString();
+    const auto plan = nlohmann::ordered_json::parse(scan.out.toStdString());
+    std::vector<std::string> keys;
+    for (auto it = plan.begin(); it != plan.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"id", "rootDirectory", "recipe", "actions", "ambiguousSidecars", "skipped"}));
+    EXPECT_EQ(plan["recipe"], "Creator Deliverables");
+    ASSERT_EQ(plan["actions"].size(), 2u);
+    EXPECT_EQ(plan["actions"][0]["folderName"], "Miscellaneous");
+    EXPECT_EQ(plan["actions"][1]["folderName"], "Raw Footage");
+    EXPECT_EQ(plan["actions"][1]["sidecarURLs"].size(), 1u);
+    EXPECT_EQ(plan["skipped"].size(), 2u);
+    EXPECT_EQ(plan["skipped"][0]["reason"], 0);
+    EXPECT_EQ(plan["skipped"][1]["reason"], 3);
+
+    const QString planFile = home.write("plan.json", scan.out);
+    const auto run = furrow(home, {"organize-run", planFile});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFile::exists(root.file("Raw Footage/clip.srt")));
+    EXPECT_TRUE(QFile::exists(root.file("Miscellaneous/a.pdf")));
+
+    EXPECT_EQ(furrow(home, {"organize-scan", root.path(), "--recipe", "tidy by category"}).status, 2);
+    EXPECT_EQ(furrow(home, {"organize-scan", root.file("missing")}).status, 1);
+}
+
 TEST(OrganizeVerbs, RenameKeepsExtensionAndNumbersClashes) {
     TempFolder home, folder;
     folder.write("Notes.png", "other");

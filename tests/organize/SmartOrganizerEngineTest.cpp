@@ -14,6 +14,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -118,6 +119,10 @@ TEST_F(OrganizerEngineTest, JournalFileRoundTripsByteExactly) {
     EXPECT_TRUE(bytes.contains("\\/Docs\\/a.txt"));
     EXPECT_FALSE(bytes.contains('\n'));
     EXPECT_EQ(OrganizerJournalEntry::idText(journal.id), OrganizerJournalEntry::idText(journal.id).toUpper());
+    // Compact, keys in their order: the same bytes as one dump of the whole record.
+    QByteArray plain = bytes;
+    plain.replace("\\/", "/");
+    EXPECT_EQ(QByteArray::fromStdString(nlohmann::ordered_json::parse(plain.toStdString()).dump()), plain);
     const auto decoded = OrganizerJournalEntry::decode(bytes);
     ASSERT_TRUE(decoded);
     EXPECT_EQ(decoded->encode(), bytes);
@@ -152,6 +157,7 @@ TEST_F(OrganizerEngineTest, PassOneRefusals) {
     root.write("b.mp4", "b");
     root.write("a.srt", "s");
     QDir().mkpath(root.file("Sub.app"));
+    TempFolder outside;
     struct Case {
         const char* what;
         OrganizerPlan plan;
@@ -164,6 +170,18 @@ TEST_F(OrganizerEngineTest, PassOneRefusals) {
          OrganizerError::fileDomain, OrganizerError::fileNoSuchFile},
         {"protected package", plan({[&] { auto made = action("a.mp4", "F"); made.sourceURL = root.file("Sub.app"); return made; }()}),
          OrganizerError::organizerDomain, 2},
+        // A plan read from outside may name paths beyond the organized folder.
+        {"target outside the root",
+         plan({[&] { auto made = action("a.mp4", "F"); made.targetURL = root.file("F/../../escape.mp4"); return made; }()}),
+         OrganizerError::organizerDomain, 5},
+        {"source outside the root",
+         plan({[&] { auto made = action("a.mp4", "F"); made.sourceURL = outside.write("x.mp4", "x"); return made; }()}),
+         OrganizerError::organizerDomain, 5},
+        {"sidecar outside the root",
+         plan({[&] { auto made = action("a.mp4", "F"); made.sidecarURLs = {outside.write("a.srt", "s")}; return made; }()}),
+         OrganizerError::organizerDomain, 5},
+        {"the root itself as target", plan({[&] { auto made = action("a.mp4", "F"); made.targetURL = root.path(); return made; }()}),
+         OrganizerError::organizerDomain, 5},
     };
     const auto before = snapshot();
     for (const Case& c : cases) {

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -107,6 +108,14 @@ TEST_F(SmartRenameTest, LetterCaseChangeNeverDestroysAnotherFile) {
     EXPECT_EQ(rename(folder.file("PHOTO.png"), "photo"), folder.file("photo (1).png"));
     EXPECT_EQ(read(folder.file("photo.png")), "someone else's");
     EXPECT_EQ(read(folder.file("photo (1).png")), "mine");
+
+    // Two hard links are one file under two names: renaming one onto the
+    // other would do nothing, so the other name counts as taken.
+    const QString linked = folder.write("Scan.png", "linked");
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(folder.file("scan.png")).constData()), 0);
+    EXPECT_EQ(rename(linked, "scan"), folder.file("scan (1).png"));
+    EXPECT_FALSE(QFile::exists(linked));
+    EXPECT_EQ(read(folder.file("scan.png")), "linked");
 }
 
 } // namespace

@@ -1,0 +1,806 @@
+#include "GraphModel.h"
+
+#include "Platform/Error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <numeric>
+#include <openssl/evp.h>
+#include <set>
+
+static_assert(std::endian::native == std::endian::little, "the weight file holds little-endian values");
+
+namespace {
+
+using Tensor = GraphModel::Tensor;
+
+enum class Activation { None, Relu, Relu6 };
+
+QByteArray readFile(const QString& path, EVP_MD_CTX* digest) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TallowmereError(QStringLiteral("can't read the model file %1: %2").arg(path, file.errorString()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw TallowmereError(QStringLiteral("can't read the model file %1: %2").arg(path, file.errorString()));
+    EVP_DigestUpdate(digest, bytes.constData(), size_t(bytes.size()));
+    return bytes;
+}
+
+float halfToFloat(uint16_t h) {
+    const uint32_t sign = uint32_t(h & 0x8000u) << 16;
+    const uint32_t exponent = (h >> 10) & 0x1fu;
+    const uint32_t mantissa = h & 0x3ffu;
+    if (exponent == 0) {
+        const float value = std::ldexp(float(mantissa), -24);
+        return sign ? -value : value;
+    }
+    uint32_t bits;
+    if (exponent == 31) bits = sign | 0x7f800000u | (mantissa << 13);
+    else bits = sign | ((exponent + 112) << 23) | (mantissa << 13);
+    return std::bit_cast<float>(bits);
+}
+
+std::string attrString(const nlohmann::json& attr, const char* key) {
+    if (!attr.contains(key)) return {};
+    const std::string encoded = attr[key].value("s", std::string());
+    return QByteArray::fromBase64(QByteArray::fromStdString(encoded)).toStdString();
+}
+
+std::vector<int64_t> attrInts(const nlohmann::json& attr, const char* key) {
+    std::vector<int64_t> values;
+    if (!attr.contains(key)) return values;
+    for (const auto& v : attr[key]["list"].value("i", nlohmann::json::array()))
+        values.push_back(v.is_string() ? std::stoll(v.get<std::string>()) : v.get<int64_t>());
+    return values;
+}
+
+std::vector<std::string> attrStrings(const nlohmann::json& attr, const char* key) {
+    std::vector<std::string> values;
+    if (!attr.contains(key)) return values;
+    for (const auto& v : attr[key]["list"].value("s", nlohmann::json::array()))
+        values.push_back(QByteArray::fromBase64(QByteArray::fromStdString(v.get<std::string>())).toStdString());
+    return values;
+}
+
+int64_t attrInt(const nlohmann::json& attr, const char* key) {
+    if (!attr.contains(key) || !attr[key].contains("i")) return 0;
+    const auto& v = attr[key]["i"];
+    return v.is_string() ? std::stoll(v.get<std::string>()) : v.get<int64_t>();
+}
+
+bool attrBool(const nlohmann::json& attr, const char* key) { return attr.contains(key) && attr[key].value("b", false); }
+
+TallowmereError shapeError(const std::string& node) {
+    return TallowmereError(QStringLiteral("the model's node %1 got inputs of unexpected shapes").arg(QString::fromStdString(node)));
+}
+
+Tensor floatTensor(std::vector<int64_t> shape) {
+    Tensor t;
+    t.shape = std::move(shape);
+    t.floats.assign(size_t(t.count()), 0.0f);
+    return t;
+}
+
+Tensor intTensor(std::vector<int64_t> shape) {
+    Tensor t;
+    t.shape = std::move(shape);
+    t.isInt = true;
+    t.ints.assign(size_t(t.count()), 0);
+    return t;
+}
+
+std::vector<int64_t> broadcastShape(const std::vector<int64_t>& a, const std::vector<int64_t>& b, const std::string& node) {
+    const size_t rank = std::max(a.size(), b.size());
+    std::vector<int64_t> shape(rank, 1);
+    for (size_t i = 0; i < rank; ++i) {
+        const int64_t da = i + a.size() >= rank ? a[i + a.size() - rank] : 1;
+        const int64_t db = i + b.size() >= rank ? b[i + b.size() - rank] : 1;
+        if (da != db && da != 1 && db != 1) throw shapeError(node);
+        shape[i] = std::max(da, db);
+    }
+    return shape;
+}
+
+// Offsets into a (broadcast to `shape`) for every output index, in order.
+std::vector<int64_t> broadcastOffsets(const std::vector<int64_t>& in, const std::vector<int64_t>& shape) {
+    const size_t rank = shape.size();
+    std::vector<int64_t> strides(rank, 0);
+    int64_t stride = 1;
+    for (size_t i = in.size(); i-- > 0;) {
+        const size_t axis = i + rank - in.size();
+        strides[axis] = in[i] == 1 ? 0 : stride;
+        stride *= in[i];
+    }
+    const int64_t total = std::accumulate(shape.begin(), shape.end(), int64_t(1), std::multiplies<>());
+    std::vector<int64_t> offsets(static_cast<size_t>(total));
+    std::vector<int64_t> index(rank, 0);
+    int64_t offset = 0;
+    for (int64_t n = 0; n < total; ++n) {
+        offsets[size_t(n)] = offset;
+        for (size_t axis = rank; axis-- > 0;) {
+            ++index[axis];
+            offset += strides[axis];
+            if (index[axis] < shape[axis]) break;
+            offset -= strides[axis] * index[axis];
+            index[axis] = 0;
+        }
+    }
+    return offsets;
+}
+
+template <typename T, typename F>
+void binary(const std::vector<T>& a, const std::vector<int64_t>& as, const std::vector<T>& b, const std::vector<int64_t>& bs,
+            std::vector<T>& out, const std::vector<int64_t>& shape, F f) {
+    const size_t n = out.size();
+    if (as == shape && bs == shape) {
+        for (size_t i = 0; i < n; ++i) out[i] = f(a[i], b[i]);
+    } else if (as == shape && b.size() == 1) {
+        for (size_t i = 0; i < n; ++i) out[i] = f(a[i], b[0]);
+    } else if (bs == shape && a.size() == 1) {
+        for (size_t i = 0; i < n; ++i) out[i] = f(a[0], b[i]);
+    } else if (!shape.empty() && as == shape && bs.size() == shape.size() && b.size() == size_t(shape.back()) && bs.back() == shape.back()) {
+        const size_t c = b.size();
+        for (size_t i = 0; i < n; ++i) out[i] = f(a[i], b[i % c]);
+    } else if (!shape.empty() && bs == shape && as.size() == shape.size() && a.size() == size_t(shape.back()) && as.back() == shape.back()) {
+        const size_t c = a.size();
+        for (size_t i = 0; i < n; ++i) out[i] = f(a[i % c], b[i]);
+    } else {
+        const auto ao = broadcastOffsets(as, shape);
+        const auto bo = broadcastOffsets(bs, shape);
+        for (size_t i = 0; i < n; ++i) out[i] = f(a[size_t(ao[i])], b[size_t(bo[i])]);
+    }
+}
+
+void activate(std::vector<float>& values, Activation activation) {
+    if (activation == Activation::Relu)
+        for (float& v : values) v = std::max(v, 0.0f);
+    else if (activation == Activation::Relu6)
+        for (float& v : values) v = std::min(std::max(v, 0.0f), 6.0f);
+}
+
+// TensorFlow's padding before the first row/column for SAME.
+void samePadding(int64_t in, int64_t kernel, int64_t stride, int64_t& out, int64_t& before) {
+    out = (in + stride - 1) / stride;
+    const int64_t total = std::max<int64_t>((out - 1) * stride + kernel - in, 0);
+    before = total / 2;
+}
+
+// An operation's one result, moved (a braced list would copy it).
+std::vector<Tensor> single(Tensor&& tensor) {
+    std::vector<Tensor> result;
+    result.push_back(std::move(tensor));
+    return result;
+}
+
+} // namespace
+
+int64_t GraphModel::Tensor::count() const {
+    return std::accumulate(shape.begin(), shape.end(), int64_t(1), std::multiplies<>());
+}
+
+struct GraphModel::Node {
+    std::string name;
+    std::string op;
+    std::vector<std::string> inputs; // "name" or "name:k"
+    nlohmann::json attr;
+    Activation activation = Activation::None;
+    int order = 0;
+};
+
+// A convolution's filter, packed with its output columns padded to a multiple
+// of 16, and its bias (padded likewise).
+struct GraphModel::Conv {
+    int64_t kh = 1, kw = 1, cin = 0, cout = 0, stride = 1;
+    bool same = true;
+    PackedMatrix filter;
+    std::vector<float> bias;
+};
+
+GraphModel::GraphModel(const QString& jsonPath) {
+    EVP_MD_CTX* digest = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(digest, EVP_sha256(), nullptr);
+    const auto freeDigest = qScopeGuard([&] { EVP_MD_CTX_free(digest); });
+
+    const QByteArray jsonBytes = readFile(jsonPath, digest);
+    nlohmann::json json = nlohmann::json::parse(jsonBytes.constBegin(), jsonBytes.constEnd(), nullptr, false);
+    if (json.is_discarded() || !json.is_object() || !json.contains("modelTopology") || !json.contains("weightsManifest"))
+        throw TallowmereError(QStringLiteral("%1 is not a TensorFlow.js graph model").arg(jsonPath));
+    const auto& manifest = json["weightsManifest"];
+    if (!manifest.is_array() || manifest.size() != 1 || !manifest[0].contains("paths") || manifest[0]["paths"].size() != 1)
+        throw TallowmereError(QStringLiteral("the model's weight manifest is not one file"));
+    const QString weightName = QString::fromStdString(manifest[0]["paths"][0].get<std::string>());
+    if (weightName.contains(QLatin1Char('/')) || weightName.startsWith(QLatin1Char('.')))
+        throw TallowmereError(QStringLiteral("the weight path %1 leaves the model folder").arg(weightName));
+    const QByteArray weights = readFile(QFileInfo(jsonPath).absolutePath() + QLatin1Char('/') + weightName, digest);
+
+    // The constants, in manifest order over the weight file.
+    qsizetype offset = 0;
+    for (const auto& spec : manifest[0].value("weights", nlohmann::json::array())) {
+        Tensor tensor;
+        int64_t count = 1;
+        for (const auto& dim : spec.value("shape", nlohmann::json::array())) {
+            if (!dim.is_number_integer() || dim.get<int64_t>() < 0 || dim.get<int64_t>() > (int64_t(1) << 26))
+                throw TallowmereError(QStringLiteral("a weight has a bad shape"));
+            tensor.shape.push_back(dim.get<int64_t>());
+            count *= dim.get<int64_t>();
+            if (count > (int64_t(1) << 26)) throw TallowmereError(QStringLiteral("a weight is too large"));
+        }
+        const std::string dtype = spec.value("dtype", std::string());
+        std::string stored = dtype;
+        if (spec.contains("quantization")) stored = spec["quantization"].value("dtype", std::string());
+        const int width = stored == "float16" ? 2 : 4;
+        if (!((dtype == "float32" && (stored == "float32" || stored == "float16")) || (dtype == "int32" && stored == "int32")))
+            throw TallowmereError(QStringLiteral("a weight has the unexpected type %1").arg(QString::fromStdString(stored)));
+        const qsizetype bytes = qsizetype(count) * width;
+        if (offset + bytes > weights.size()) throw TallowmereError(QStringLiteral("the model's weight file is short"));
+        const char* data = weights.constData() + offset;
+        if (dtype == "int32") {
+            tensor.isInt = true;
+            tensor.ints.resize(size_t(count));
+            std::memcpy(tensor.ints.data(), data, size_t(bytes));
+        } else if (width == 2) {
+            tensor.floats.resize(size_t(count));
+            for (int64_t i = 0; i < count; ++i) {
+                uint16_t h;
+                std::memcpy(&h, data + i * 2, 2);
+                tensor.floats[size_t(i)] = halfToFloat(h);
+            }
+        } else {
+            tensor.floats.resize(size_t(count));
+            std::memcpy(tensor.floats.data(), data, size_t(bytes));
+        }
+        offset += bytes;
+        m_constants[spec.value("name", std::string())] = std::move(tensor);
+    }
+    if (offset != weights.size())
+        throw TallowmereError(QStringLiteral("the weight file holds %1 bytes, the manifest names %2").arg(weights.size()).arg(offset));
+
+    static const std::set<std::string> known = {"Placeholder", "Const", "Identity", "_FusedConv2D", "Conv2D",
+        "FusedDepthwiseConv2dNative", "DepthwiseConv2dNative", "Mul", "Add", "AddV2", "Sub", "FloorDiv", "FloorMod", "Equal",
+        "Relu", "Relu6", "Sigmoid", "Mean", "ConcatV2", "Reshape", "Cast", "ExpandDims", "StridedSlice", "ResizeBilinear",
+        "MaxPool", "TopKV2", "GatherV2"};
+    int order = 0;
+    for (const auto& spec : json["modelTopology"].value("node", nlohmann::json::array())) {
+        Node node;
+        node.name = spec.value("name", std::string());
+        node.op = spec.value("op", std::string());
+        node.order = order++;
+        for (const auto& input : spec.value("input", nlohmann::json::array())) node.inputs.push_back(input.get<std::string>());
+        node.attr = spec.value("attr", nlohmann::json::object());
+        if (!known.count(node.op))
+            throw TallowmereError(QStringLiteral("the model uses the operation %1, which this runner does not know").arg(QString::fromStdString(node.op)));
+        if (node.op == "Const" && !m_constants.count(node.name))
+            throw TallowmereError(QStringLiteral("the model has no weight %1").arg(QString::fromStdString(node.name)));
+        const auto fused = attrStrings(node.attr, "fused_ops");
+        if (!fused.empty()) {
+            if (fused[0] != "BiasAdd" || fused.size() > 2)
+                throw TallowmereError(QStringLiteral("the node %1 fuses unknown operations").arg(QString::fromStdString(node.name)));
+            if (fused.size() == 2) {
+                if (fused[1] == "Relu") node.activation = Activation::Relu;
+                else if (fused[1] == "Relu6") node.activation = Activation::Relu6;
+                else throw TallowmereError(QStringLiteral("the node %1 fuses unknown operations").arg(QString::fromStdString(node.name)));
+            }
+        }
+        if (node.attr.contains("dilations")) {
+            for (int64_t d : attrInts(node.attr, "dilations"))
+                if (d != 1) throw TallowmereError(QStringLiteral("the node %1 is dilated").arg(QString::fromStdString(node.name)));
+        }
+        if (node.attr.contains("data_format") && attrString(node.attr, "data_format") != "NHWC")
+            throw TallowmereError(QStringLiteral("the node %1 is not in NHWC layout").arg(QString::fromStdString(node.name)));
+        if (node.op == "_FusedConv2D" || node.op == "Conv2D") {
+            if (node.inputs.size() < 2 || !m_constants.count(node.inputs[1]))
+                throw TallowmereError(QStringLiteral("the convolution %1 has no constant filter").arg(QString::fromStdString(node.name)));
+            const Tensor& filter = m_constants[node.inputs[1]];
+            const auto strides = attrInts(node.attr, "strides");
+            if (filter.shape.size() != 4 || strides.size() != 4 || strides[1] != strides[2])
+                throw TallowmereError(QStringLiteral("the convolution %1 has an unexpected filter").arg(QString::fromStdString(node.name)));
+            auto conv = std::make_unique<Conv>();
+            conv->kh = filter.shape[0];
+            conv->kw = filter.shape[1];
+            conv->cin = filter.shape[2];
+            conv->cout = filter.shape[3];
+            conv->stride = strides[1];
+            conv->same = attrString(node.attr, "padding") == "SAME";
+            const int64_t k = conv->kh * conv->kw * conv->cin;
+            const int64_t padded = (conv->cout + PackedMatrix::panelWidth - 1) / PackedMatrix::panelWidth * PackedMatrix::panelWidth;
+            std::vector<float> matrix(size_t(k * padded), 0.0f);
+            for (int64_t r = 0; r < k; ++r)
+                std::copy_n(filter.floats.data() + r * conv->cout, conv->cout, matrix.data() + r * padded);
+            conv->filter = PackedMatrix(matrix.data(), int(k), int(padded));
+            conv->bias.assign(size_t(padded), 0.0f);
+            if (node.op == "_FusedConv2D") {
+                if (node.inputs.size() != 3 || !m_constants.count(node.inputs[2]) || m_constants[node.inputs[2]].count() != conv->cout)
+                    throw TallowmereError(QStringLiteral("the convolution %1 has no constant bias").arg(QString::fromStdString(node.name)));
+                const auto& bias = m_constants[node.inputs[2]].floats;
+                std::copy(bias.begin(), bias.end(), conv->bias.begin());
+            }
+            m_convs[node.name] = std::move(conv);
+        }
+        m_nodes[node.name] = std::move(node);
+    }
+    for (const auto& [name, node] : m_nodes)
+        for (const std::string& input : node.inputs) {
+            const std::string source = input.substr(0, input.find(':'));
+            if (!m_nodes.count(source))
+                throw TallowmereError(QStringLiteral("the node %1 reads the missing node %2").arg(QString::fromStdString(name), QString::fromStdString(source)));
+        }
+
+    unsigned char sum[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(digest, sum, &length);
+    m_checksum = QByteArray(reinterpret_cast<const char*>(sum), int(length)).toHex();
+}
+
+GraphModel::~GraphModel() = default;
+
+std::vector<Tensor> GraphModel::run(const std::string& inputName, Tensor input, const std::vector<std::string>& outputs) const {
+    // The nodes the outputs need, in the order they can run, with how many
+    // readers each value has left, so a value is dropped once read.
+    std::vector<const Node*> needed;
+    std::map<std::string, int> readers;
+    std::set<std::string> seen;
+    std::function<void(const std::string&)> visit = [&](const std::string& name) {
+        if (!seen.insert(name).second) return;
+        const auto found = m_nodes.find(name);
+        if (found == m_nodes.end()) throw TallowmereError(QStringLiteral("the model has no node %1").arg(QString::fromStdString(name)));
+        for (const std::string& in : found->second.inputs) {
+            const std::string source = in.substr(0, in.find(':'));
+            ++readers[source];
+            visit(source);
+        }
+        needed.push_back(&found->second);
+    };
+    for (const std::string& output : outputs) {
+        visit(output);
+        ++readers[output];
+    }
+
+    std::map<std::string, std::vector<Tensor>> values;
+    for (const Node* node : needed) {
+        if (node->op == "Placeholder") {
+            if (node->name != inputName) throw TallowmereError(QStringLiteral("the model needs the input %1").arg(QString::fromStdString(node->name)));
+            values[node->name].push_back(std::move(input));
+            continue;
+        }
+        if (node->op == "Const") continue;
+        std::vector<const Tensor*> inputs;
+        for (const std::string& in : node->inputs) {
+            const size_t colon = in.find(':');
+            const std::string source = in.substr(0, colon);
+            const size_t index = colon == std::string::npos ? 0 : size_t(std::stoul(in.substr(colon + 1)));
+            const auto constant = m_constants.find(source);
+            if (constant != m_constants.end() && m_nodes.at(source).op == "Const") {
+                inputs.push_back(&constant->second);
+                continue;
+            }
+            const auto& produced = values.at(source);
+            if (index >= produced.size()) throw shapeError(node->name);
+            inputs.push_back(&produced[index]);
+        }
+        values[node->name] = apply(*node, inputs);
+        for (const std::string& in : node->inputs) {
+            const std::string source = in.substr(0, in.find(':'));
+            if (--readers[source] == 0) values.erase(source);
+        }
+    }
+    std::vector<Tensor> results;
+    for (const std::string& output : outputs) {
+        const auto found = m_constants.find(output);
+        results.push_back(found != m_constants.end() ? found->second : values.at(output).at(0));
+    }
+    return results;
+}
+
+std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const Tensor*>& in) const {
+    const std::string& op = node.op;
+    const auto need = [&](size_t n) {
+        if (in.size() < n) throw shapeError(node.name);
+    };
+    if (op == "Identity") {
+        need(1);
+        return single(Tensor(*in[0]));
+    }
+    if (op == "_FusedConv2D" || op == "Conv2D") {
+        need(2);
+        const Conv& conv = *m_convs.at(node.name);
+        const Tensor& x = *in[0];
+        if (x.isInt || x.shape.size() != 4 || x.shape[0] != 1 || x.shape[3] != conv.cin) throw shapeError(node.name);
+        const int64_t h = x.shape[1], w = x.shape[2];
+        int64_t oh, ow, padTop = 0, padLeft = 0;
+        if (conv.same) {
+            samePadding(h, conv.kh, conv.stride, oh, padTop);
+            samePadding(w, conv.kw, conv.stride, ow, padLeft);
+        } else {
+            oh = (h - conv.kh) / conv.stride + 1;
+            ow = (w - conv.kw) / conv.stride + 1;
+            if (oh <= 0 || ow <= 0) throw shapeError(node.name);
+        }
+        const int64_t padded = conv.filter.cols();
+        const int64_t k = conv.kh * conv.kw * conv.cin;
+        std::vector<float> result(size_t(oh * ow * padded));
+        if (conv.kh == 1 && conv.kw == 1 && conv.stride == 1) {
+            conv.filter.multiply(x.floats.data(), size_t(conv.cin), int(oh * ow), result.data(), size_t(padded), conv.bias.data());
+        } else {
+            // One output row at a time: its patches side by side, then one multiply.
+            std::vector<float> patches(size_t(ow * k));
+            for (int64_t oy = 0; oy < oh; ++oy) {
+                std::fill(patches.begin(), patches.end(), 0.0f);
+                for (int64_t ox = 0; ox < ow; ++ox) {
+                    float* patch = patches.data() + ox * k;
+                    for (int64_t ky = 0; ky < conv.kh; ++ky) {
+                        const int64_t iy = oy * conv.stride + ky - padTop;
+                        if (iy < 0 || iy >= h) continue;
+                        for (int64_t kx = 0; kx < conv.kw; ++kx) {
+                            const int64_t ix = ox * conv.stride + kx - padLeft;
+                            if (ix < 0 || ix >= w) continue;
+                            std::copy_n(x.floats.data() + (iy * w + ix) * conv.cin, conv.cin, patch + (ky * conv.kw + kx) * conv.cin);
+                        }
+                    }
+                }
+                conv.filter.multiply(patches.data(), size_t(k), int(ow), result.data() + oy * ow * padded, size_t(padded), conv.bias.data());
+            }
+        }
+        Tensor out;
+        out.shape = {1, oh, ow, conv.cout};
+        if (padded == conv.cout) {
+            out.floats = std::move(result);
+        } else {
+            out.floats.resize(size_t(oh * ow * conv.cout));
+            for (int64_t p = 0; p < oh * ow; ++p)
+                std::copy_n(result.data() + p * padded, conv.cout, out.floats.data() + p * conv.cout);
+        }
+        activate(out.floats, node.activation);
+        return single(std::move(out));
+    }
+    if (op == "FusedDepthwiseConv2dNative" || op == "DepthwiseConv2dNative") {
+        need(2);
+        const Tensor& x = *in[0];
+        const Tensor& filter = *in[1];
+        const auto strides = attrInts(node.attr, "strides");
+        if (x.isInt || x.shape.size() != 4 || x.shape[0] != 1 || filter.shape.size() != 4 || filter.shape[2] != x.shape[3] ||
+            filter.shape[3] != 1 || strides.size() != 4 || strides[1] != strides[2])
+            throw shapeError(node.name);
+        const int64_t h = x.shape[1], w = x.shape[2], c = x.shape[3], kh = filter.shape[0], kw = filter.shape[1], stride = strides[1];
+        int64_t oh, ow, padTop = 0, padLeft = 0;
+        if (attrString(node.attr, "padding") == "SAME") {
+            samePadding(h, kh, stride, oh, padTop);
+            samePadding(w, kw, stride, ow, padLeft);
+        } else {
+            oh = (h - kh) / stride + 1;
+            ow = (w - kw) / stride + 1;
+            if (oh <= 0 || ow <= 0) throw shapeError(node.name);
+        }
+        Tensor out = floatTensor({1, oh, ow, c});
+        const float* bias = nullptr;
+        if (op == "FusedDepthwiseConv2dNative") {
+            need(3);
+            if (in[2]->count() != c) throw shapeError(node.name);
+            bias = in[2]->floats.data();
+        }
+        for (int64_t oy = 0; oy < oh; ++oy)
+            for (int64_t ox = 0; ox < ow; ++ox) {
+                float* o = out.floats.data() + (oy * ow + ox) * c;
+                if (bias) std::copy_n(bias, c, o);
+                for (int64_t ky = 0; ky < kh; ++ky) {
+                    const int64_t iy = oy * stride + ky - padTop;
+                    if (iy < 0 || iy >= h) continue;
+                    for (int64_t kx = 0; kx < kw; ++kx) {
+                        const int64_t ix = ox * stride + kx - padLeft;
+                        if (ix < 0 || ix >= w) continue;
+                        const float* i = x.floats.data() + (iy * w + ix) * c;
+                        const float* f = filter.floats.data() + (ky * kw + kx) * c;
+                        for (int64_t ch = 0; ch < c; ++ch) o[ch] += i[ch] * f[ch];
+                    }
+                }
+            }
+        activate(out.floats, node.activation);
+        return single(std::move(out));
+    }
+    if (op == "Mul" || op == "Add" || op == "AddV2" || op == "Sub" || op == "FloorDiv" || op == "FloorMod" || op == "Equal") {
+        need(2);
+        const Tensor& a = *in[0];
+        const Tensor& b = *in[1];
+        if (a.isInt != b.isInt) throw shapeError(node.name);
+        const auto shape = broadcastShape(a.shape, b.shape, node.name);
+        if (a.isInt) {
+            Tensor out = intTensor(shape);
+            const auto f = [&](int32_t x, int32_t y) -> int32_t {
+                if (op == "Mul") return x * y;
+                if (op == "Add" || op == "AddV2") return x + y;
+                if (op == "Sub") return x - y;
+                if (op == "Equal") return x == y;
+                if (y == 0) throw TallowmereError(QStringLiteral("the node %1 divides by zero").arg(QString::fromStdString(node.name)));
+                int32_t q = x / y;
+                if ((x % y != 0) && ((x < 0) != (y < 0))) --q;
+                return op == "FloorDiv" ? q : x - q * y;
+            };
+            binary(a.ints, a.shape, b.ints, b.shape, out.ints, shape, f);
+            if (op == "Equal") {
+                Tensor truth = floatTensor(shape);
+                for (size_t i = 0; i < out.ints.size(); ++i) truth.floats[i] = float(out.ints[i]);
+                return single(std::move(truth));
+            }
+            return single(std::move(out));
+        }
+        Tensor out = floatTensor(shape);
+        if (op == "Mul") binary(a.floats, a.shape, b.floats, b.shape, out.floats, shape, [](float x, float y) { return x * y; });
+        else if (op == "Add" || op == "AddV2") binary(a.floats, a.shape, b.floats, b.shape, out.floats, shape, [](float x, float y) { return x + y; });
+        else if (op == "Sub") binary(a.floats, a.shape, b.floats, b.shape, out.floats, shape, [](float x, float y) { return x - y; });
+        else if (op == "Equal") binary(a.floats, a.shape, b.floats, b.shape, out.floats, shape, [](float x, float y) { return x == y ? 1.0f : 0.0f; });
+        else if (op == "FloorDiv") binary(a.floats, a.shape, b.floats, b.shape, out.floats, shape, [](float x, float y) { return std::floor(x / y); });
+        else binary(a.floats, a.shape, b.floats, b.shape, out.floats, shape, [](float x, float y) { return x - std::floor(x / y) * y; });
+        return single(std::move(out));
+    }
+    if (op == "Relu" || op == "Relu6" || op == "Sigmoid") {
+        need(1);
+        if (in[0]->isInt) throw shapeError(node.name);
+        Tensor out = *in[0];
+        if (op == "Sigmoid")
+            for (float& v : out.floats) v = 1.0f / (1.0f + std::exp(-v));
+        else activate(out.floats, op == "Relu" ? Activation::Relu : Activation::Relu6);
+        return single(std::move(out));
+    }
+    if (op == "Mean") {
+        need(2);
+        const Tensor& x = *in[0];
+        std::vector<int32_t> axes = in[1]->ints;
+        std::sort(axes.begin(), axes.end());
+        // Only the spatial mean of an NHWC picture (squeeze-and-excite).
+        if (x.isInt || x.shape.size() != 4 || x.shape[0] != 1 || axes != std::vector<int32_t>{1, 2} || !attrBool(node.attr, "keep_dims"))
+            throw shapeError(node.name);
+        const int64_t pixels = x.shape[1] * x.shape[2], c = x.shape[3];
+        Tensor out = floatTensor({1, 1, 1, c});
+        for (int64_t p = 0; p < pixels; ++p)
+            for (int64_t ch = 0; ch < c; ++ch) out.floats[size_t(ch)] += x.floats[size_t(p * c + ch)];
+        for (float& v : out.floats) v /= float(pixels);
+        return single(std::move(out));
+    }
+    if (op == "ConcatV2") {
+        need(2);
+        const Tensor& axisTensor = *in.back();
+        if (!axisTensor.isInt || axisTensor.count() != 1) throw shapeError(node.name);
+        const size_t rank = in[0]->shape.size();
+        int64_t axis = axisTensor.ints[0];
+        if (axis < 0) axis += int64_t(rank);
+        if (axis < 0 || axis >= int64_t(rank)) throw shapeError(node.name);
+        std::vector<int64_t> shape = in[0]->shape;
+        shape[size_t(axis)] = 0;
+        for (size_t i = 0; i + 1 < in.size(); ++i) {
+            if (in[i]->shape.size() != rank || in[i]->isInt != in[0]->isInt) throw shapeError(node.name);
+            for (size_t d = 0; d < rank; ++d)
+                if (int64_t(d) != axis && in[i]->shape[d] != in[0]->shape[d]) throw shapeError(node.name);
+            shape[size_t(axis)] += in[i]->shape[size_t(axis)];
+        }
+        int64_t outer = 1;
+        for (int64_t d = 0; d < axis; ++d) outer *= shape[size_t(d)];
+        int64_t inner = 1;
+        for (size_t d = size_t(axis) + 1; d < rank; ++d) inner *= shape[d];
+        Tensor out = in[0]->isInt ? intTensor(shape) : floatTensor(shape);
+        int64_t position = 0;
+        for (int64_t o = 0; o < outer; ++o)
+            for (size_t i = 0; i + 1 < in.size(); ++i) {
+                const int64_t block = in[i]->shape[size_t(axis)] * inner;
+                if (out.isInt) std::copy_n(in[i]->ints.data() + o * block, block, out.ints.data() + position);
+                else std::copy_n(in[i]->floats.data() + o * block, block, out.floats.data() + position);
+                position += block;
+            }
+        return single(std::move(out));
+    }
+    if (op == "Reshape") {
+        need(2);
+        if (!in[1]->isInt) throw shapeError(node.name);
+        Tensor out = *in[0];
+        std::vector<int64_t> shape(in[1]->ints.begin(), in[1]->ints.end());
+        int64_t known = 1;
+        int free = -1;
+        for (size_t d = 0; d < shape.size(); ++d) {
+            if (shape[d] == -1) {
+                if (free >= 0) throw shapeError(node.name);
+                free = int(d);
+            } else if (shape[d] < 0) {
+                throw shapeError(node.name);
+            } else {
+                known *= shape[d];
+            }
+        }
+        if (free >= 0) {
+            if (known == 0 || out.count() % known != 0) throw shapeError(node.name);
+            shape[size_t(free)] = out.count() / known;
+        }
+        out.shape = shape;
+        if (out.count() != in[0]->count()) throw shapeError(node.name);
+        return single(std::move(out));
+    }
+    if (op == "Cast") {
+        need(1);
+        const std::string to = node.attr.contains("DstT") ? node.attr["DstT"].value("type", std::string()) : std::string();
+        Tensor out;
+        out.shape = in[0]->shape;
+        if (to == "DT_FLOAT") {
+            if (in[0]->isInt) out.floats.assign(in[0]->ints.begin(), in[0]->ints.end());
+            else out.floats = in[0]->floats;
+        } else if (to == "DT_INT32") {
+            out.isInt = true;
+            if (in[0]->isInt) out.ints = in[0]->ints;
+            else for (float v : in[0]->floats) out.ints.push_back(int32_t(v));
+        } else {
+            throw shapeError(node.name);
+        }
+        return single(std::move(out));
+    }
+    if (op == "ExpandDims") {
+        need(2);
+        if (!in[1]->isInt || in[1]->count() != 1) throw shapeError(node.name);
+        Tensor out = *in[0];
+        int64_t axis = in[1]->ints[0];
+        if (axis < 0) axis += int64_t(out.shape.size()) + 1;
+        if (axis < 0 || axis > int64_t(out.shape.size())) throw shapeError(node.name);
+        out.shape.insert(out.shape.begin() + axis, 1);
+        return single(std::move(out));
+    }
+    if (op == "StridedSlice") {
+        need(4);
+        const Tensor& x = *in[0];
+        const size_t rank = x.shape.size();
+        if (!in[1]->isInt || !in[2]->isInt || !in[3]->isInt || size_t(in[1]->count()) > rank || in[2]->count() != in[1]->count() ||
+            in[3]->count() != in[1]->count() || attrInt(node.attr, "ellipsis_mask") || attrInt(node.attr, "new_axis_mask"))
+            throw shapeError(node.name);
+        const int64_t beginMask = attrInt(node.attr, "begin_mask"), endMask = attrInt(node.attr, "end_mask"),
+                      shrinkMask = attrInt(node.attr, "shrink_axis_mask");
+        std::vector<int64_t> begin(rank, 0), size(rank), step(rank, 1);
+        std::vector<int64_t> shape;
+        for (size_t d = 0; d < rank; ++d) {
+            const int64_t dim = x.shape[d];
+            if (d >= size_t(in[1]->count())) {
+                size[d] = dim;
+                shape.push_back(dim);
+                continue;
+            }
+            const int64_t s = in[3]->ints[d];
+            if (s <= 0) throw shapeError(node.name); // backward slices are not used
+            int64_t b = in[1]->ints[d], e = in[2]->ints[d];
+            if (b < 0) b += dim;
+            if (e < 0) e += dim;
+            if (beginMask & (int64_t(1) << d)) b = 0;
+            if (endMask & (int64_t(1) << d)) e = dim;
+            if (shrinkMask & (int64_t(1) << d)) e = b + 1;
+            b = std::clamp<int64_t>(b, 0, dim);
+            e = std::clamp<int64_t>(e, 0, dim);
+            begin[d] = b;
+            step[d] = s;
+            size[d] = e > b ? (e - b + s - 1) / s : 0;
+            if (!(shrinkMask & (int64_t(1) << d))) shape.push_back(size[d]);
+            else if (size[d] != 1) throw shapeError(node.name);
+        }
+        std::vector<int64_t> strides(rank, 1);
+        for (size_t d = rank; d-- > 1;) strides[d - 1] = strides[d] * x.shape[d];
+        Tensor out = x.isInt ? intTensor(shape) : floatTensor(shape);
+        const int64_t total = std::accumulate(size.begin(), size.end(), int64_t(1), std::multiplies<>());
+        std::vector<int64_t> index(rank, 0);
+        for (int64_t n = 0; n < total; ++n) {
+            int64_t source = 0;
+            for (size_t d = 0; d < rank; ++d) source += (begin[d] + index[d] * step[d]) * strides[d];
+            if (x.isInt) out.ints[size_t(n)] = x.ints[size_t(source)];
+            else out.floats[size_t(n)] = x.floats[size_t(source)];
+            for (size_t d = rank; d-- > 0;) {
+                if (++index[d] < size[d]) break;
+                index[d] = 0;
+            }
+        }
+        return single(std::move(out));
+    }
+    if (op == "ResizeBilinear") {
+        need(2);
+        const Tensor& x = *in[0];
+        if (x.isInt || x.shape.size() != 4 || x.shape[0] != 1 || !in[1]->isInt || in[1]->count() != 2 || attrBool(node.attr, "align_corners") ||
+            attrBool(node.attr, "half_pixel_centers"))
+            throw shapeError(node.name);
+        const int64_t h = x.shape[1], w = x.shape[2], c = x.shape[3], oh = in[1]->ints[0], ow = in[1]->ints[1];
+        if (oh <= 0 || ow <= 0 || oh > 8192 || ow > 8192) throw shapeError(node.name);
+        Tensor out = floatTensor({1, oh, ow, c});
+        const float sy = float(h) / float(oh), sx = float(w) / float(ow);
+        for (int64_t oy = 0; oy < oh; ++oy) {
+            const float fy = float(oy) * sy;
+            const int64_t y0 = std::min<int64_t>(int64_t(std::floor(fy)), h - 1), y1 = std::min<int64_t>(y0 + 1, h - 1);
+            const float dy = fy - float(y0);
+            for (int64_t ox = 0; ox < ow; ++ox) {
+                const float fx = float(ox) * sx;
+                const int64_t x0 = std::min<int64_t>(int64_t(std::floor(fx)), w - 1), x1 = std::min<int64_t>(x0 + 1, w - 1);
+                const float dx = fx - float(x0);
+                const float* tl = x.floats.data() + (y0 * w + x0) * c;
+                const float* tr = x.floats.data() + (y0 * w + x1) * c;
+                const float* bl = x.floats.data() + (y1 * w + x0) * c;
+                const float* br = x.floats.data() + (y1 * w + x1) * c;
+                float* o = out.floats.data() + (oy * ow + ox) * c;
+                for (int64_t ch = 0; ch < c; ++ch) {
+                    const float top = tl[ch] + (tr[ch] - tl[ch]) * dx;
+                    const float bottom = bl[ch] + (br[ch] - bl[ch]) * dx;
+                    o[ch] = top + (bottom - top) * dy;
+                }
+            }
+        }
+        return single(std::move(out));
+    }
+    if (op == "MaxPool") {
+        need(1);
+        const Tensor& x = *in[0];
+        const auto ksize = attrInts(node.attr, "ksize");
+        const auto strides = attrInts(node.attr, "strides");
+        if (x.isInt || x.shape.size() != 4 || x.shape[0] != 1 || ksize.size() != 4 || strides.size() != 4 || strides[1] != 1 ||
+            strides[2] != 1 || attrString(node.attr, "padding") != "SAME")
+            throw shapeError(node.name);
+        const int64_t h = x.shape[1], w = x.shape[2], c = x.shape[3], kh = ksize[1], kw = ksize[2];
+        int64_t oh, ow, top, left;
+        samePadding(h, kh, 1, oh, top);
+        samePadding(w, kw, 1, ow, left);
+        Tensor out = floatTensor({1, oh, ow, c});
+        for (int64_t oy = 0; oy < oh; ++oy)
+            for (int64_t ox = 0; ox < ow; ++ox) {
+                float* o = out.floats.data() + (oy * ow + ox) * c;
+                std::fill_n(o, c, -std::numeric_limits<float>::infinity());
+                for (int64_t iy = std::max<int64_t>(oy - top, 0); iy < std::min(oy - top + kh, h); ++iy)
+                    for (int64_t ix = std::max<int64_t>(ox - left, 0); ix < std::min(ox - left + kw, w); ++ix) {
+                        const float* i = x.floats.data() + (iy * w + ix) * c;
+                        for (int64_t ch = 0; ch < c; ++ch) o[ch] = std::max(o[ch], i[ch]);
+                    }
+            }
+        return single(std::move(out));
+    }
+    if (op == "TopKV2") {
+        need(2);
+        const Tensor& x = *in[0];
+        if (x.isInt || x.shape.empty() || !in[1]->isInt || in[1]->count() != 1) throw shapeError(node.name);
+        const int64_t n = x.shape.back(), k = in[1]->ints[0];
+        if (k < 0 || k > n) throw shapeError(node.name);
+        const int64_t rows = x.count() / std::max<int64_t>(n, 1);
+        std::vector<int64_t> shape = x.shape;
+        shape.back() = k;
+        Tensor values = floatTensor(shape), indices = intTensor(shape);
+        std::vector<int32_t> order(static_cast<size_t>(n));
+        for (int64_t r = 0; r < rows; ++r) {
+            const float* row = x.floats.data() + r * n;
+            std::iota(order.begin(), order.end(), 0);
+            // Largest first; equal values by their index, lowest first.
+            std::partial_sort(order.begin(), order.begin() + k, order.end(), [&](int32_t a, int32_t b) {
+                return row[a] > row[b] || (row[a] == row[b] && a < b);
+            });
+            for (int64_t i = 0; i < k; ++i) {
+                values.floats[size_t(r * k + i)] = row[order[size_t(i)]];
+                indices.ints[size_t(r * k + i)] = order[size_t(i)];
+            }
+        }
+        std::vector<Tensor> both;
+        both.push_back(std::move(values));
+        both.push_back(std::move(indices));
+        return both;
+    }
+    if (op == "GatherV2") {
+        need(3);
+        const Tensor& x = *in[0];
+        const Tensor& indices = *in[1];
+        if (!indices.isInt || !in[2]->isInt || in[2]->count() != 1 || in[2]->ints[0] != 0 || x.shape.empty() || attrInt(node.attr, "batch_dims"))
+            throw shapeError(node.name);
+        int64_t inner = 1;
+        for (size_t d = 1; d < x.shape.size(); ++d) inner *= x.shape[d];
+        std::vector<int64_t> shape = indices.shape;
+        shape.insert(shape.end(), x.shape.begin() + 1, x.shape.end());
+        Tensor out = x.isInt ? intTensor(shape) : floatTensor(shape);
+        for (int64_t i = 0; i < indices.count(); ++i) {
+            const int32_t row = indices.ints[size_t(i)];
+            if (row < 0 || row >= x.shape[0]) throw shapeError(node.name);
+            if (x.isInt) std::copy_n(x.ints.data() + row * inner, inner, out.ints.data() + i * inner);
+            else std::copy_n(x.floats.data() + row * inner, inner, out.floats.data() + i * inner);
+        }
+        return single(std::move(out));
+    }
+    throw TallowmereError(QStringLiteral("the model uses the operation %1, which this runner does not know").arg(QString::fromStdString(op)));
+}

@@ -1,0 +1,55 @@
+// A TensorFlow.js graph model (model.json-style topology and one binary weight
+// file) run on the processor: the constants are read once (float16-quantised
+// weights widened to float32), convolution filters repacked for PackedMatrix,
+// and `run` evaluates the nodes an output needs, in NHWC layout. Only the
+// operations the worker's object detector uses are known; a graph with any
+// other operation, attribute or shape it cannot honour is refused when read.
+// Immutable after construction: `run` may be called on many threads at once.
+#pragma once
+
+#include "PackedMatrix.h"
+
+#include <QByteArray>
+#include <QString>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GraphModel {
+public:
+    // A value flowing through the graph: floats, or 32-bit integers (truth
+    // values are kept as floats 0 and 1).
+    struct Tensor {
+        std::vector<int64_t> shape;
+        std::vector<float> floats;
+        std::vector<int32_t> ints;
+        bool isInt = false;
+        int64_t count() const;
+    };
+
+    // Reads `jsonPath` and the weight file it names next to it. Throws
+    // TallowmereError when a file is missing, unreadable or short, or the
+    // graph is not one this runner can evaluate.
+    explicit GraphModel(const QString& jsonPath);
+    ~GraphModel();
+    GraphModel(const GraphModel&) = delete;
+    GraphModel& operator=(const GraphModel&) = delete;
+
+    // Evaluates the graph for the placeholder `inputName` = `input` and returns
+    // the named outputs in order. Throws TallowmereError on a shape mismatch.
+    std::vector<Tensor> run(const std::string& inputName, Tensor input, const std::vector<std::string>& outputs) const;
+
+    // SHA-256 (hex) of the topology file and the weight file, in that order.
+    const QByteArray& checksum() const { return m_checksum; }
+
+private:
+    struct Node;
+    struct Conv;
+    std::vector<Tensor> apply(const Node& node, const std::vector<const Tensor*>& inputs) const;
+
+    std::map<std::string, Node> m_nodes;
+    std::map<std::string, Tensor> m_constants;
+    std::map<std::string, std::unique_ptr<Conv>> m_convs; // by node name
+    QByteArray m_checksum;
+};

@@ -1,0 +1,66 @@
+// The object detector on one core: pictures per second for detection alone
+// (a 512×512 input, the model's full pass and decoding) and for the visual
+// tags of a decoded photo (scaling, detection, person detection), with the
+// process's peak memory. Needs the detector in the build tree
+// (scripts/fetch-detector-model.sh); the sample photo comes from python3-skimage.
+#include "extract/VisionClassifier.h"
+#include "worker/ObjectDetector.h"
+
+#include <QFile>
+#include <QImage>
+#include <benchmark/benchmark.h>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0; // ru_maxrss is in kilobytes on Linux
+}
+
+const ObjectDetector* detector() {
+    static const std::unique_ptr<ObjectDetector> instance = []() -> std::unique_ptr<ObjectDetector> {
+        const QString folder = ObjectDetector::buildTreeFolder();
+        if (!QFile::exists(folder + QStringLiteral("/centernet.json"))) return nullptr;
+        return std::make_unique<ObjectDetector>(folder);
+    }();
+    return instance.get();
+}
+
+QImage photo() {
+    QImage picture(QStringLiteral("/usr/lib/python3/dist-packages/skimage/data/coffee.png"));
+    if (picture.isNull()) {
+        picture = QImage(600, 400, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) picture.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    }
+    return picture;
+}
+
+void BM_Detect(benchmark::State& state) {
+    if (!detector()) return state.SkipWithError("no object detector in the build tree");
+    const QImage picture = photo();
+    size_t found = 0;
+    for (auto _ : state) found += detector()->detect(picture).size();
+    benchmark::DoNotOptimize(found);
+    state.counters["pictures_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_Detect)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_VisualTags(benchmark::State& state) {
+    if (!detector()) return state.SkipWithError("no object detector in the build tree");
+    const QImage picture = photo();
+    qsizetype tags = 0;
+    for (auto _ : state) tags += VisionClassifier::tags(picture).size();
+    benchmark::DoNotOptimize(tags);
+    state.counters["pictures_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peak_MB"] = peakMegabytes();
+}
+BENCHMARK(BM_VisualTags)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
