@@ -3,6 +3,7 @@
 
 #include "Platform/UserDefaults.h"
 #include "debug/DebugHooks.h"
+#include "engine/Estimates.h"
 #include "index/SafeSpecManager.h"
 #include "shell/AppController.h"
 #include "shell/AppIconManager.h"
@@ -10,6 +11,8 @@
 #include "shell/AppSettings.h"
 #include "shell/CrashHandler.h"
 #include "shell/CrashReporter.h"
+#include "shell/EngineAdapter.h"
+#include "shell/HelperPath.h"
 #include "shell/InstanceBus.h"
 #include "shell/Launch.h"
 #include "shell/LogText.h"
@@ -122,7 +125,17 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
     const bool showWindow = !atLogin && !m_drivesUI;
     AppLog::shared().write((atLogin ? QStringLiteral("launch: at login (%1)") : QStringLiteral("launch: opened by hand (%1)")).arg(reason)
                            + (showWindow ? QStringLiteral(", showing the window") : QString()));
-    // 12: the controller, over stand-ins for the subsystems not built yet.
+    // 11: the index engine, with the helper found beside the application;
+    // the folder estimates use the same helper and index folder.
+    const QString helper = HelperPath::furrow();
+    AppLog::shared().write(QStringLiteral("launch: helper ")
+                           + (helper.isEmpty() ? QStringLiteral("missing") : LogText::abbreviated(helper)));
+    Estimates::helperExecutable() = helper;
+    Estimates::indexDirectory() = settings.indexDirectory;
+    Estimates::logSink() = [](const QString& line) { AppLog::shared().write(line); };
+    m_engine = std::make_unique<EngineAdapter>(settings, helper);
+    // 12: the controller, over the engine and stand-ins for the subsystems
+    // not built yet.
     m_standIns = std::make_unique<LoggingStandIns>();
     m_standIns->confirmer = [](const QString& message, const QString& detail) {
         return QMessageBox::question(nullptr, QStringLiteral("Tallowmere"), message + QStringLiteral("\n\n") + detail)
@@ -130,6 +143,7 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
     };
     m_window = std::make_unique<StandInWindow>();
     ShellServices services = m_standIns->services();
+    services.engine = m_engine.get();
     services.window = m_window.get();
     m_app = std::make_unique<AppController>(settings, services, AppSettings::defaults());
     m_window->attach(*m_app);

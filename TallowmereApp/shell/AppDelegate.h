@@ -13,6 +13,7 @@
 #include <optional>
 
 class AppController;
+class EngineAdapter;
 class InstanceBus;
 class LoggingStandIns;
 class MountWatcher;
@@ -46,6 +47,7 @@ private:
     std::unique_ptr<PrimaryInstanceLock> m_lock;
     std::unique_ptr<InstanceBus> m_bus;
     std::unique_ptr<SignalPipe> m_signals;
+    std::unique_ptr<EngineAdapter> m_engine;
     std::unique_ptr<LoggingStandIns> m_standIns;
     std::unique_ptr<StandInWindow> m_window;
     std::unique_ptr<AppController> m_app;
