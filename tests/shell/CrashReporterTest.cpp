@@ -46,8 +46,10 @@ TEST(CrashReporter, ACrashingChildLeavesAReportTheParserReads) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     // The handler that was there before ours gets the signal next: the
-    // default one ends the child by SIGSEGV, a sanitizer's with its report.
-    EXPECT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) || (WIFEXITED(status) && WEXITSTATUS(status) != 0));
+    // default one ends the child by SIGSEGV; a sanitizer's prints its report
+    // and exits or aborts, as its options say.
+    EXPECT_TRUE((WIFSIGNALED(status) && (WTERMSIG(status) == SIGSEGV || WTERMSIG(status) == SIGABRT)) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) != 0));
     const QStringList files = QDir(reports).entryList(QDir::Files);
     ASSERT_EQ(files.size(), 1);
     EXPECT_TRUE(files[0].startsWith(QStringLiteral("Tallowmere-")));
