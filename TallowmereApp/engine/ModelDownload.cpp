@@ -12,9 +12,12 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QUuid>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <thread>
 
@@ -337,4 +340,129 @@ void ModelDownload::verify(const ModelFiles::File& file, const QString& staged, 
             if (m_failedChecks < 2) next();
             else setPhase(Phase{Phase::Case::failed, QStringLiteral("The download was damaged twice. Try again later.")});
         });
+}
+
+bool ModelDownload::isSameFile(const QString& a, const QString& b) {
+    const auto resolved = [](const QString& path) {
+        const QString real = QFileInfo(path).canonicalFilePath();
+        return real.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : real;
+    };
+    if (resolved(a) == resolved(b)) return true;
+    struct stat first {}, second {};
+    if (::stat(QFile::encodeName(a).constData(), &first) != 0 || ::stat(QFile::encodeName(b).constData(), &second) != 0)
+        return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+void ModelDownload::chooseFiles(QWidget* window) {
+    QStringList names;
+    for (const ModelFiles::File& file : m_config.files) names << file.name;
+    auto* panel = new QFileDialog(window);
+    panel->setAttribute(Qt::WA_DeleteOnClose);
+    panel->setFileMode(QFileDialog::ExistingFiles);
+    panel->setAcceptMode(QFileDialog::AcceptOpen);
+    panel->setLabelText(QFileDialog::Accept, tr("Use"));
+    panel->setWindowTitle(tr("Choose the model files you downloaded:") + names.join(QStringLiteral(" and "))
+                          + QLatin1Char('.'));
+    QPointer<ModelDownload> self(this);
+    connect(panel, &QFileDialog::filesSelected, panel, [self](const QStringList& chosen) {
+        if (self) self->use(chosen);
+    });
+    if (window) {
+        panel->setWindowModality(Qt::WindowModal);
+        panel->open();
+    } else {
+        panel->setModal(true);
+        panel->exec();
+    }
+}
+
+namespace {
+
+// One chosen file matched to a model file, and where its bytes ended up.
+struct Pick {
+    ModelFiles::File file;
+    QString source;
+    QString copy;  // empty: the source is the ".partial" itself
+    bool arrived = false;
+};
+
+} // namespace
+
+void ModelDownload::use(const QStringList& paths) {
+    QString reason = QStringLiteral("Those aren't the model's files");
+    const std::vector<ModelFiles::File> absent = missing();
+    std::vector<Pick> picks;
+    for (const QString& chosen : paths) {
+        const qint64 size = FileFetcher::size(chosen);
+        const auto match = std::find_if(m_config.files.begin(), m_config.files.end(),
+                                        [size](const ModelFiles::File& f) { return f.bytes == size; });
+        if (match == m_config.files.end()) {
+            const QString name = QFileInfo(chosen).fileName();
+            for (const ModelFiles::File& file : m_config.files)
+                if (file.name == name)
+                    reason = QStringLiteral("The chosen %1 is %2, not %3").arg(name, bytesText(size), bytesText(file.bytes));
+            continue;
+        }
+        const bool isMissing = std::any_of(absent.begin(), absent.end(), [&](const auto& f) { return f.name == match->name; });
+        const bool taken = std::any_of(picks.begin(), picks.end(), [&](const Pick& p) { return p.file.name == match->name; });
+        if (isMissing && !taken) picks.push_back(Pick{*match, chosen, {}, false});
+    }
+    if (picks.empty()) {
+        QStringList quoted;
+        for (const QString& chosen : paths) quoted << QLatin1Char('"') + QFileInfo(chosen).fileName() + QLatin1Char('"');
+        log(QStringLiteral("model: none of the chosen files is a model file ([%1]): %2").arg(quoted.join(QStringLiteral(", ")), reason));
+        if (m_phase.kind == Phase::Case::failed || m_phase.kind == Phase::Case::needed) setPhase(Phase{Phase::Case::failed, reason});
+        return;
+    }
+    if (m_fetcher) m_fetcher->cancel();
+    m_fetcher.reset();
+    const int token = ++m_attempt;
+    m_retry.stop();
+    setPhase(Phase{Phase::Case::verifying, {}});
+    const QString folder = m_config.folder;
+    std::weak_ptr<bool> alive = m_alive;
+    offMain<std::vector<Pick>>([picks, folder, token]() mutable {
+        QDir().mkpath(folder);
+        for (Pick& pick : picks) {
+            const QString partial = folder + QLatin1Char('/') + pick.file.name + QStringLiteral(".partial");
+            if (isSameFile(pick.source, partial)) {
+                pick.arrived = true;
+                continue;
+            }
+            pick.copy = folder + QLatin1Char('/') + stagingName(pick.file.name, "import", token);
+            QFile::remove(pick.copy);
+            pick.arrived = QFile::copy(pick.source, pick.copy);
+            if (!pick.arrived) QFile::remove(pick.copy);
+        }
+        return picks;
+    }, [this, alive, token](std::vector<Pick> done) {
+        if (alive.expired() || token != m_attempt) {
+            for (const Pick& pick : done)
+                if (pick.arrived && !pick.copy.isEmpty()) QFile::remove(pick.copy);
+            return;
+        }
+        QStringList names;
+        for (Pick& pick : done) {
+            if (!pick.arrived) continue;
+            if (!pick.copy.isEmpty()) {
+                const QString partial = path(pick.file.name + QStringLiteral(".partial"));
+                QFile::remove(partial);
+                if (!QFile::rename(pick.copy, partial)) {
+                    QFile::remove(pick.copy);
+                    continue;
+                }
+            }
+            names << pick.file.name;
+        }
+        if (names.isEmpty()) {
+            setPhase(Phase{Phase::Case::failed, QStringLiteral("Could not import the chosen model files")});
+            return;
+        }
+        log(QStringLiteral("model: chosen by hand: ") + names.join(QStringLiteral(", ")));
+        for (const QString& name : names) m_chosen.insert(name);
+        m_received = bytesOnDisk();
+        setPhase(Phase{Phase::Case::needed, {}});
+        start();
+    });
 }

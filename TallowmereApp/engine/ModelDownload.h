@@ -6,7 +6,9 @@
 // by size and SHA-256 off the main thread before it takes its final name.
 // The models folder carries a CACHEDIR.TAG so backups leave it out. When the
 // helper embeds with its built-in models, nothing needs downloading and the
-// model counts as present. One instance; main thread only.
+// model counts as present. The user may also hand over files fetched by other
+// means; they are recognised by size and get the same check as a download.
+// One instance; main thread only.
 #pragma once
 
 #include "index/FileFetcher.h"
@@ -14,11 +16,14 @@
 
 #include <QObject>
 #include <QSet>
+#include <QStringList>
 #include <QTimer>
 #include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
+
+class QWidget;
 
 class ModelDownload : public QObject {
     Q_OBJECT
@@ -51,6 +56,15 @@ public:
     void start();
     void cancelForReset();
     void refreshStateAfterDeletion();
+    // Asks for model files downloaded by other means (a sheet on `window`, or
+    // a modal panel without one) and hands the chosen ones to use().
+    void chooseFiles(QWidget* window);
+    // Imports those of `paths` that are model files, recognised by size; each
+    // is checked like a download before it is installed.
+    void use(const QStringList& paths);
+    // Both name the same file: equal once cleaned and with links resolved, or
+    // the same device and inode; false when either cannot be examined.
+    static bool isSameFile(const QString& a, const QString& b);
 
     Phase phase() const { return m_phase; }
     qint64 received() const { return m_received; }

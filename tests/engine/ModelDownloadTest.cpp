@@ -209,3 +209,70 @@ TEST_F(DownloadTest, WithTheBuiltInEmbedderTheModelCountsAsPresent) {
     EXPECT_EQ(ready, 0);
     EXPECT_EQ(server.requests(), 0);
 }
+
+// Files fetched by other means: recognised by size whatever their name,
+// copied in, checked like a download, and never fetched from the network.
+TEST_F(DownloadTest, ChosenFilesAreRecognisedBySizeCheckedAndInstalledWithoutTheNetwork) {
+    TinyServer server([this](const QByteArray& path, const QByteArray&, int) { return TinyServer::ok(served(path)); });
+    const QString renamed = folder.write(QStringLiteral("downloads/renamed.bin"), text);
+    const QString sameSize = folder.write(QStringLiteral("downloads/second.bin"), body(30'000, 3));
+    const QString mediaCopy = folder.write(QStringLiteral("downloads/media.gguf"), media);
+    ModelDownload download(config(server));
+    download.onReady = [&] { ++ready; };
+    download.use({renamed, sameSize, mediaCopy});  // two of the text file's size: the first is taken
+    EXPECT_EQ(download.phase().kind, ModelDownload::Phase::Case::verifying);
+    ASSERT_TRUE(waitUntil([&] { return ready == 1; })) << log.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(server.requests(), 0);
+    EXPECT_TRUE(log.contains(QStringLiteral("model: chosen by hand: text.gguf, media.gguf")));
+    QFile installed(folder.file(QStringLiteral("models/text.gguf")));
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(installed.readAll(), text);
+    EXPECT_TRUE(QFileInfo::exists(renamed));  // copied, not taken away
+    EXPECT_EQ(QDir(folder.file(QStringLiteral("models"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("CACHEDIR.TAG"), QStringLiteral("media.gguf"), QStringLiteral("text.gguf")}));
+    // Once installed, choosing them again changes nothing.
+    download.use({renamed});
+    EXPECT_EQ(download.phase().kind, ModelDownload::Phase::Case::ready);
+}
+
+TEST_F(DownloadTest, AChosenFileOfTheRightSizeButWrongContentFailsWithoutADownload) {
+    TinyServer server([this](const QByteArray& path, const QByteArray&, int) { return TinyServer::ok(served(path)); });
+    QByteArray damaged = text;
+    damaged[5] = char(damaged[5] ^ 1);
+    const QString chosen = folder.write(QStringLiteral("downloads/text.gguf"), damaged);
+    ModelDownload download(config(server));
+    download.use({chosen});
+    ASSERT_TRUE(waitUntil([&] { return download.phase().kind == ModelDownload::Phase::Case::failed; }));
+    EXPECT_EQ(download.progressText(), QStringLiteral("The chosen text.gguf isn't the right file"));
+    EXPECT_EQ(server.requests(), 0);
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("models/text.gguf"))));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("models/text.gguf.partial"))));
+    EXPECT_TRUE(QFileInfo::exists(chosen));
+}
+
+TEST_F(DownloadTest, ChoosingNoModelFileSetsTheReasonOnlyWhenNothingRuns) {
+    TinyServer server([this](const QByteArray& path, const QByteArray&, int) { return TinyServer::ok(served(path)); });
+    const QString shortText = folder.write(QStringLiteral("downloads/text.gguf"), "too short");
+    const QString stray = folder.write(QStringLiteral("downloads/notes.txt"), "hello");
+    ModelDownload download(config(server));
+    download.use({stray});
+    EXPECT_EQ(download.progressText(), QStringLiteral("Those aren't the model's files"));
+    download.use({stray, shortText});
+    EXPECT_EQ(download.progressText(), QStringLiteral("The chosen text.gguf is 9 bytes, not 30.0 kB"));
+    EXPECT_TRUE(log.contains(QStringLiteral("model: none of the chosen files is a model file ([\"notes.txt\", \"text.gguf\"]): "
+                                            "The chosen text.gguf is 9 bytes, not 30.0 kB")));
+    EXPECT_EQ(server.requests(), 0);
+}
+
+TEST(ModelDownloadFiles, SameFileByPathLinkOrInode) {
+    TempFolder folder;
+    const QString file = folder.write(QStringLiteral("a/model.bin"), "x");
+    const QString other = folder.write(QStringLiteral("a/other.bin"), "x");
+    QFile::link(file, folder.file(QStringLiteral("link.bin")));
+    ::link(QFile::encodeName(file).constData(), QFile::encodeName(folder.file(QStringLiteral("hard.bin"))).constData());
+    EXPECT_TRUE(ModelDownload::isSameFile(file, folder.file(QStringLiteral("a/../a/model.bin"))));
+    EXPECT_TRUE(ModelDownload::isSameFile(file, folder.file(QStringLiteral("link.bin"))));
+    EXPECT_TRUE(ModelDownload::isSameFile(file, folder.file(QStringLiteral("hard.bin"))));
+    EXPECT_FALSE(ModelDownload::isSameFile(file, other));
+    EXPECT_FALSE(ModelDownload::isSameFile(file, folder.file(QStringLiteral("absent.bin"))));
+}
