@@ -6,6 +6,7 @@
 #include "Platform/MemoryRelief.h"
 #include "engine/FolderWatcher.h"
 #include "engine/IndexWriter.h"
+#include "cleanup/StaleAssetsScanner.h"
 #include "engine/SupervisedProcess.h"
 #include "index/Worker.h"
 #include "search/Searcher.h"
@@ -35,20 +36,15 @@ void Engine::allIndexedDuplicateItems(
     });
 }
 
-// Without an index there is nothing to report; the screenshot folders' own
-// scan belongs to the cleaner and is not part of the index's answer.
+// The index's old screenshots and those lying in the screenshot folders;
+// without an index (or with one that cannot be read) the folders still answer.
 void Engine::staleScreenshots(double cutoffDate,
                               std::function<void(std::variant<std::vector<StaleScreenshotItem>, SearchFailure>)> reply) {
     dispatch(Queue::maintenance, [this, cutoffDate, reply] {
         using Result = std::variant<std::vector<StaleScreenshotItem>, SearchFailure>;
-        std::vector<StaleScreenshotItem> items;
-        if (Searcher* searcher = ensureMaintenanceSearcherIfPresent()) {
-            try {
-                items = searcher->staleScreenshotItems(cutoffDate);
-            } catch (const std::exception&) {
-            }
-        }
-        answer<Result>(ResultTicket(), reply, std::move(items));
+        Searcher* searcher = ensureMaintenanceSearcherIfPresent();
+        answer<Result>(ResultTicket(), reply,
+                       StaleAssetsScanner::scanScreenshotsChecked(cutoffDate, searcher, m_host.screenshotFolders));
     });
 }
 

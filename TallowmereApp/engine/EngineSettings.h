@@ -10,6 +10,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 struct EngineSettings {
     QString indexDirectory;
@@ -45,4 +46,7 @@ struct EngineHost {
     double foldersLongestWait = 20;
     double foldersLatency = 1.0;
     double codeLatency = 2.0;
+    // Where old screenshots are looked for besides the index; none: the
+    // usual screenshot folders (tests give their own).
+    std::optional<QStringList> screenshotFolders;
 };

@@ -1,5 +1,6 @@
 // The orderly stop before a data reset and the removal of the index's own
-// files, the duplicate candidates, and the engine's own index writes.
+// files, the duplicate candidates, old screenshots, and the engine's own
+// index writes.
 #include "EngineHarness.h"
 
 #include "Platform/FileSystem.h"
@@ -11,6 +12,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <csignal>
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -180,4 +184,54 @@ TEST(IndexWrites, ASearchHitWhoseFileWasDeletedIsDroppedAndPrunedFromTheIndex) {
     int rows = 0;
     check.db().query(QStringLiteral("SELECT COUNT(*) FROM files"), {}, [&](Statement& s) { rows = int(s.int64(0)); });
     EXPECT_EQ(rows, 1);
+}
+
+// Old screenshots come from the index and from the screenshot folders; before
+// any index exists the folders still answer, and a file both know is
+// described by the index's record.
+TEST(EngineMaintenance, OldScreenshotsFromTheFoldersWithOrWithoutAnIndex) {
+    TempFolder folder;
+    EngineHarness harness(folder.path());
+    const QString shots = folder.file(QStringLiteral("Screenshots"));
+    harness.host.screenshotFolders = QStringList{shots};
+    const auto aged = [](const QString& path, qint64 when) {
+        const struct timespec times[2] = {{when, 0}, {when, 0}};
+        ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+    };
+    const QString old = folder.write(QStringLiteral("Screenshots/Screenshot old.png"), "png");
+    const QString scanned = folder.write(QStringLiteral("Screenshots/Screenshot 2020.png"), "png");
+    folder.write(QStringLiteral("Screenshots/Screenshot new.png"), "png");
+    aged(old, 1000);
+    aged(scanned, 2000);
+    Engine& engine = harness.make(std::nullopt, std::nullopt, false);
+    auto staleBefore = [&](double cutoff) {
+        std::optional<std::variant<std::vector<StaleScreenshotItem>, Engine::SearchFailure>> result;
+        engine.staleScreenshots(cutoff, [&](auto r) { result = std::move(r); });
+        EXPECT_TRUE(waitUntil([&] { return result.has_value(); }));
+        std::map<QString, StaleScreenshotItem> byName;
+        if (result && std::holds_alternative<std::vector<StaleScreenshotItem>>(*result))
+            for (const StaleScreenshotItem& item : std::get<std::vector<StaleScreenshotItem>>(*result)) byName[item.name()] = item;
+        else ADD_FAILURE() << "no list of screenshots";
+        return byName;
+    };
+    auto items = staleBefore(5000);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items.at(QStringLiteral("Screenshot old.png")).path, old);
+    EXPECT_FALSE(items.at(QStringLiteral("Screenshot old.png")).safetyVerified);
+
+    {
+        IndexStore store(harness.settings.indexDirectory, IndexStore::mainFile);
+        const std::int64_t id = store.insert(Candidate{old, FileKind::screenshot, 3, 1000, 0, 0});
+        store.addSegment(id, SegmentKind::ocr, Modality::text, std::nullopt, std::nullopt, std::nullopt,
+                         QStringLiteral("Invoice number 7"), std::nullopt);
+        store.finish(id, QStringLiteral("done"), std::nullopt, {{QStringLiteral("width"), QStringLiteral("1280")}});
+    }
+    items = staleBefore(5000);
+    ASSERT_EQ(items.size(), 2u);
+    const StaleScreenshotItem& indexed = items.at(QStringLiteral("Screenshot old.png"));
+    EXPECT_TRUE(indexed.safetyVerified);
+    EXPECT_TRUE(indexed.hasFinancialText);
+    EXPECT_EQ(indexed.width, 1280);
+    EXPECT_FALSE(items.at(QStringLiteral("Screenshot 2020.png")).safetyVerified);
+    EXPECT_EQ(staleBefore(1500).size(), 1u);
 }
