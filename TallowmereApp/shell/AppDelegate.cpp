@@ -2,6 +2,7 @@
 #include "shell/AppDelegate.h"
 
 #include "Platform/UserDefaults.h"
+#include "cleanup/SafetySnapshot.h"
 #include "debug/DebugHooks.h"
 #include "engine/Estimates.h"
 #include "index/SafeSpecManager.h"
@@ -27,6 +28,7 @@
 #include <QDateTime>
 #include <QMessageBox>
 #include <QTextStream>
+#include <QThreadPool>
 #include <QWidget>
 #include <csignal>
 #include <cstdlib>
@@ -165,6 +167,13 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
     }
     // 15: start.
     m_updates->start();
+    // Safety snapshots a crashed run left beside the user's files go now, off
+    // the main thread (a snapshot may sit on a slow mount).
+    QThreadPool::globalInstance()->start([] {
+        const int removed = APFSCloner::removeLeftoverSnapshots();
+        if (removed > 0)
+            AppLog::shared().write(QStringLiteral("launch: removed %1 leftover safety snapshots").arg(removed));
+    });
     m_app->start(showWindow);
     openURLs(urls);
     // 16-17: the crash check, then the debug hooks.

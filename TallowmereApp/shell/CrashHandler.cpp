@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <ctime>
@@ -33,6 +34,7 @@ int imageCount = 0;
 const int fatal[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 // The handlers in place before ours (a sanitizer's, or the default).
 struct sigaction previous[65];
+std::atomic_flag reported = ATOMIC_FLAG_INIT;  // lock-free, so safe in a signal handler
 
 struct Buffer {
     char data[16384];
@@ -123,6 +125,13 @@ const char* exceptionType(int number) {
 }
 
 void onFatalSignal(int number, siginfo_t*, void*) {
+    // One report per crash: a handler further down the chain that aborts
+    // (a sanitizer's, say) must not leave a second one.
+    if (reported.test_and_set()) {
+        sigaction(number, &previous[number], nullptr);
+        raise(number);
+        return;
+    }
     timespec now {};
     clock_gettime(CLOCK_REALTIME, &now);
     Buffer name;

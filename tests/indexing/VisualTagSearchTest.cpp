@@ -13,6 +13,10 @@ namespace {
 
 QByteArray furrow(const QStringList& arguments) {
     QProcess process;
+    // The suite runs with the detector off; these runs are about it.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("FURROW_DETECTOR_MODEL"));
+    process.setProcessEnvironment(environment);
     process.start(furrowPath(), arguments);
     process.waitForFinished(600000);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();

@@ -173,6 +173,8 @@ TEST(ObjectDetector, RefusesBrokenModelFilesAndBadInput) {
 
 TEST(ObjectDetector, VisualTagsNameTheObjectsAPictureShows) {
     REQUIRE_DETECTOR();
+    // The suite runs with the detector off; this test is about it.
+    qunsetenv("FURROW_DETECTOR_MODEL");
     if (!QFile::exists(samples + QStringLiteral("coffee.png"))) GTEST_SKIP() << "no sample photos: install python3-skimage";
     EXPECT_TRUE(VisionClassifier::tagsOfImageAt(samples + QStringLiteral("coffee.png")).contains(QStringLiteral("cup")));
     EXPECT_TRUE(VisionClassifier::tagsOfImageAt(samples + QStringLiteral("motorcycle_left.png")).contains(QStringLiteral("motorcycle")));
