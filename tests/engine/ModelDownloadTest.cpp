@@ -276,3 +276,15 @@ TEST(ModelDownloadFiles, SameFileByPathLinkOrInode) {
     EXPECT_FALSE(ModelDownload::isSameFile(file, other));
     EXPECT_FALSE(ModelDownload::isSameFile(file, folder.file(QStringLiteral("absent.bin"))));
 }
+
+TEST_F(DownloadTest, ChoosingTheCompletePartialFileUsesItInPlace) {
+    TinyServer server([this](const QByteArray& path, const QByteArray&, int) { return TinyServer::ok(served(path)); });
+    const QString partial = folder.write(QStringLiteral("models/media.gguf.partial"), media);
+    ModelDownload download(config(server));
+    EXPECT_EQ(download.received(), media.size());
+    download.use({partial});
+    ASSERT_TRUE(waitUntil([&] { return QFileInfo::exists(folder.file(QStringLiteral("models/media.gguf"))); }));
+    EXPECT_TRUE(QDir(folder.file(QStringLiteral("models"))).entryList({QStringLiteral("*.import-*")}).isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return download.phase().kind == ModelDownload::Phase::Case::ready; }));
+    EXPECT_EQ(server.requests(), 1);  // the text file only
+}
