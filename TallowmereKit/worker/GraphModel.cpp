@@ -417,6 +417,26 @@ GraphModel::GraphModel(const QString& jsonPath) {
 
 GraphModel::~GraphModel() = default;
 
+QByteArray GraphModel::fileChecksum(const QString& jsonPath) {
+    EVP_MD_CTX* digest = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(digest, EVP_sha256(), nullptr);
+    const auto freeDigest = qScopeGuard([&] { EVP_MD_CTX_free(digest); });
+    const QByteArray jsonBytes = readFile(jsonPath, digest);
+    const nlohmann::json json = nlohmann::json::parse(jsonBytes.constBegin(), jsonBytes.constEnd(), nullptr, false);
+    const nlohmann::json* manifest = json.is_object() && json.contains("weightsManifest") ? &json["weightsManifest"] : nullptr;
+    if (!manifest || !manifest->is_array() || manifest->size() != 1 || !(*manifest)[0].contains("paths") || (*manifest)[0]["paths"].size() != 1
+        || !(*manifest)[0]["paths"][0].is_string())
+        throw TallowmereError(QStringLiteral("%1 is not a TensorFlow.js graph model").arg(jsonPath));
+    const QString weightName = QString::fromStdString((*manifest)[0]["paths"][0].get<std::string>());
+    if (weightName.contains(QLatin1Char('/')) || weightName.startsWith(QLatin1Char('.')))
+        throw TallowmereError(QStringLiteral("the weight path %1 leaves the model folder").arg(weightName));
+    readFile(QFileInfo(jsonPath).absolutePath() + QLatin1Char('/') + weightName, digest);
+    unsigned char sum[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(digest, sum, &length);
+    return QByteArray(reinterpret_cast<const char*>(sum), int(length)).toHex();
+}
+
 // MobileNetV3's hard-swish arrives as four nodes, each a full pass over a
 // large tensor: p = c·x, a = x + s, r = relu6(a), out = p·r. Where the three
 // inner values have no other reader, the last node computes all of it in one

@@ -66,6 +66,9 @@ public:
 
     // SHA-256 (hex) of the topology file and the weight file, in that order.
     const QByteArray& checksum() const { return m_checksum; }
+    // The same checksum read straight from the files, without building the
+    // graph. Throws TallowmereError when a file can't be read.
+    static QByteArray fileChecksum(const QString& jsonPath);
 
 private:
     struct Node;
