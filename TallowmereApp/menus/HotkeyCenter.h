@@ -21,7 +21,28 @@ public:
     // combination cannot be registered. The default grabs it on the X server.
     using Registrar = std::function<std::unique_ptr<HotkeyRegistration>(const KeyCombo&, std::function<void()>)>;
 
-    explicit HotkeyCenter(Registrar registrar = {});
+    // Why no key can be registered in this session, or none.
+    using Availability = std::function<std::optional<QString>()>;
+
+    // Both empty: grabs on the X server. A registrar without an availability
+    // check counts as always available.
+    explicit HotkeyCenter(Registrar registrar = {}, Availability availability = {});
+
+    // What the application controller reports of a registration.
+    struct Outcome {
+        bool registered = false;
+        QString logLine;
+        // The text the hot-key picker shows when the combination was not taken.
+        std::optional<QString> pickerError;
+    };
+    // At start-up, the stored text: "hotkey <display>" on success, "hotkey:
+    // can't read "<text>" (try cmd+shift+space)", "hotkey <display> is taken
+    // by another app", or "hotkey <display> unavailable: <reason>".
+    Outcome registerStored(const QString& spec);
+    // A combination the picker recorded: the desktop's own shortcut on it, or
+    // "Another app is using <display>", as the picker's error; on success the
+    // caller stores `spec` under "hotkey" and the log line is "hotkey: <display>".
+    Outcome registerPicked(const KeyCombo& combo);
 
     // Makes `combo` the summon combination. An unchanged combination that is
     // registered costs nothing. False when it cannot be registered: the
@@ -42,6 +63,7 @@ private:
     std::unique_ptr<HotkeyRegistration> makeRegistration(const KeyCombo& combo);
 
     Registrar m_registrar;
+    Availability m_availability;
     std::unique_ptr<HotkeyRegistration> m_hotkey;
     std::optional<KeyCombo> m_combo;
     bool m_suspended = false;

@@ -195,3 +195,39 @@ TEST(GlobalHotkey, SaysWhyNothingCanBeGrabbedWithoutAnXServer) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(HotkeyCenter, WhatTheControllerReports) {
+    FakeRegistrar fake;
+    fake.taken << QStringLiteral("opt+space");
+    HotkeyCenter center(fake.registrar());
+    struct Case {
+        const char* stored;
+        bool registered;
+        const char* log;
+    } cases[] = {
+        {"cmd+shift+space", true, "hotkey Ctrl+Shift+Space"},
+        {"shift+q", false, "hotkey: can't read \"shift+q\" (try cmd+shift+space)"},
+        {"alt+space", false, "hotkey Alt+Space is taken by another app"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const HotkeyCenter::Outcome outcome = center.registerStored(QString::fromUtf8(c.stored));
+        EXPECT_EQ(outcome.registered, c.registered);
+        EXPECT_EQ(outcome.logLine, QString::fromUtf8(c.log));
+    }
+    EXPECT_EQ(center.combo()->spec(), QStringLiteral("shift+cmd+space"));
+    EXPECT_EQ(center.registerPicked(*KeyCombo::parse(QStringLiteral("opt+space"))).pickerError,
+              QStringLiteral("Another app is using Alt+Space"));
+    EXPECT_EQ(center.registerPicked(*KeyCombo::parse(QStringLiteral("opt+k"))).logLine, QStringLiteral("hotkey: Alt+K"));
+
+    // A session where nothing can be grabbed says why, and registers nothing.
+    HotkeyCenter wayland(fake.registrar(), [] { return std::optional<QString>(QStringLiteral("pure Wayland")); });
+    const HotkeyCenter::Outcome outcome = wayland.registerStored(QStringLiteral("cmd+shift+space"));
+    EXPECT_FALSE(outcome.registered);
+    EXPECT_EQ(outcome.logLine, QStringLiteral("hotkey Ctrl+Shift+Space unavailable: pure Wayland"));
+    EXPECT_FALSE(wayland.isRegistered());
+}
+
+} // namespace
