@@ -199,7 +199,6 @@ std::optional<QList<QStringList>> launchArguments(const QString& exec, const QSt
                 continue;
             }
             QString expanded;
-            bool droppedFile = false;
             for (qsizetype i = 0; i < word.text.size(); ++i) {
                 if (word.text[i] != u'%' || i + 1 >= word.text.size()) {
                     expanded += word.text[i];
@@ -209,17 +208,13 @@ std::optional<QList<QStringList>> launchArguments(const QString& exec, const QSt
                 if (code == u'%') expanded += u'%';
                 else if (code == u'c') expanded += name;
                 else if (code == u'k') expanded += path;
-                else if (code == u'f' || code == u'F') {
-                    if (file.isEmpty()) droppedFile = true;
-                    expanded += file;
-                } else if (code == u'u' || code == u'U') {
-                    if (file.isEmpty()) droppedFile = true;
-                    else expanded += fileURI(file);
-                }
+                else if (code == u'f' || code == u'F') expanded += file;
+                else if ((code == u'u' || code == u'U') && !file.isEmpty()) expanded += fileURI(file);
                 // Any other code (the deprecated ones included) is dropped.
             }
-            // A word that was only a file code has nothing to say without a file.
-            if (droppedFile && expanded.isEmpty()) continue;
+            // A word of codes alone that gave nothing (no file, a deprecated
+            // code) is no argument at all.
+            if (expanded.isEmpty()) continue;
             arguments << expanded;
         }
         if (arguments.isEmpty() || arguments.first().isEmpty()) return std::nullopt;
