@@ -5,12 +5,12 @@
 #include "components/Badges.h"
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
+#include "components/StudioViewModePicker.h"
 #include "panel/ChromeCapsule.h"
 #include "panel/ChromeGlyph.h"
 #include "panel/ChromeSpinner.h"
 #include "panel/PanelRootRules.h"
 #include "panel/PanelSearchField.h"
-#include "panel/PanelViewModeSwitch.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -81,7 +81,8 @@ ChromeCapsule* neutralCapsule(int horizontal, int vertical, int spacing) {
 
 PanelHeaderView::PanelHeaderView(PanelChromeActions actions, QWidget* parent)
     : QWidget(parent), m_actions(std::move(actions)), m_row(new QHBoxLayout(this)),
-      m_field(new PanelSearchField(19)), m_modeSwitch(new PanelViewModeSwitch) {
+      m_field(new PanelSearchField(19)),
+      m_modeSwitch(new StudioViewModePicker(StudioViewMode::list, {StudioViewMode::list, StudioViewMode::grid}, 30, 24, 11.5)) {
     setFixedHeight(56);
     m_row->setContentsMargins(20, 0, 20, 0);
     m_row->setSpacing(16);
@@ -90,8 +91,8 @@ PanelHeaderView::PanelHeaderView(PanelChromeActions actions, QWidget* parent)
     m_field->setOnEdit([this](const QString& text) {
         if (m_actions.setQuery) m_actions.setQuery(text);
     });
-    m_modeSwitch->setOnChoose([this](bool grid) {
-        if (m_actions.setViewMode) m_actions.setViewMode(grid);
+    connect(m_modeSwitch, &StudioViewModePicker::viewModeChosen, this, [this](StudioViewMode mode) {
+        if (m_actions.setViewMode) m_actions.setViewMode(mode == StudioViewMode::grid);
     });
 }
 
@@ -139,7 +140,7 @@ void PanelHeaderView::setState(const PanelChromeState& state) {
     if (PanelRootRules::showsWarmUpSpinner(state)) insertAt(position++, new ChromeSpinner(16), "warmUpSpinner");
     if (!state.unavailableRoots.isEmpty()) insertAt(position++, lockedNotice(state), "lockedNotice");
     m_modeSwitch->setObjectName(QStringLiteral("viewModeSwitch"));
-    m_modeSwitch->setGrid(state.viewMode == PanelChromeState::ViewMode::grid);
+    m_modeSwitch->setViewMode(state.viewMode == PanelChromeState::ViewMode::grid ? StudioViewMode::grid : StudioViewMode::list);
 }
 
 QWidget* PanelHeaderView::clipboardChip() {

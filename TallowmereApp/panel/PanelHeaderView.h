@@ -12,7 +12,7 @@
 
 class ChromeGlyph;
 class PanelSearchField;
-class PanelViewModeSwitch;
+class StudioViewModePicker;
 class QHBoxLayout;
 
 class PanelHeaderView : public QWidget {
@@ -33,6 +33,6 @@ private:
     PanelChromeActions m_actions;
     QHBoxLayout* m_row;
     PanelSearchField* m_field;
-    PanelViewModeSwitch* m_modeSwitch;
+    StudioViewModePicker* m_modeSwitch;
     QList<QWidget*> m_transient;
 };
