@@ -1,0 +1,26 @@
+// The small value types of the search panel's state: what the panel's search
+// is doing, how far a search by picture has got, a colour offered from the
+// clipboard and the two ways of laying out results. Plain values, main thread.
+#pragma once
+
+#include "extract/ColorPalette.h"
+
+#include <QString>
+
+// What the panel's search is doing; compared by case.
+enum class SearchPhase { empty, words, meaning, wordsOnly, codeHint, codeOff, failed };
+
+// How far the preparation of a search by picture has got.
+enum class ImageQueryState { idle, preparing, failed };
+
+// A hexadecimal colour found on the clipboard with its colour family.
+struct ClipboardColorHint {
+    QString hex;
+    DominantColorName color = DominantColorName::red;
+    bool operator==(const ClipboardColorHint&) const = default;
+};
+
+// The two presentations of the panel's results.
+enum class PanelViewMode { grid, list };
+
+QString searchPhaseName(SearchPhase phase);
