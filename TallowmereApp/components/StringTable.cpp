@@ -11,6 +11,12 @@ namespace {
 const QHash<QString, QString>& linuxWording() {
     static const QHash<QString, QString> table{
         {QStringLiteral("Finder Icons"), QStringLiteral("File Manager Icons")},
+        // The search panel's slash commands.
+        {QStringLiteral("Scope to Finder Folder"), QStringLiteral("Scope to File Manager Folder")},
+        {QStringLiteral("Search inside the frontmost Finder window's folder"),
+         QStringLiteral("Search inside the front file manager window's folder")},
+        {QStringLiteral("Browse files grouped by download source, app, AirDrop, or transfer origin"),
+         QStringLiteral("Browse files grouped by download source, app, or transfer origin")},
         {QStringLiteral("Finder Icons Mode — Click for Studio Cards"),
          QStringLiteral("File Manager Icons Mode — Click for Studio Cards")},
         {QStringLiteral("Studio Cards Mode — Click for Finder Icons"),
