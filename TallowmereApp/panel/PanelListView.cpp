@@ -31,8 +31,7 @@ PanelListView::PanelListView(PanelViewState& state, PanelEntryModel::Source sour
     setAttribute(Qt::WA_Hover);
     setDragEnabled(false);
     setResizeMode(QListView::Adjust);
-    setLayoutMode(QListView::Batched);
-    setBatchSize(200);
+    setLayoutMode(QListView::SinglePass);
     setUniformItemSizes(false);
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);

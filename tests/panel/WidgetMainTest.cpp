@@ -16,6 +16,7 @@ __attribute__((weak)) int main(int argc, char** argv) {
     qputenv("TALLOWMERE_APPEARANCE", "light");
     QTemporaryDir scratch;
     qputenv("XDG_CACHE_HOME", scratch.filePath(QStringLiteral("cache")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toUtf8());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
