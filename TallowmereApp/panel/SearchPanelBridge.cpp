@@ -1,6 +1,8 @@
 // The search panel's glue between its controller, views, keys and actions.
 #include "panel/SearchPanelBridge.h"
 
+#include "panel/FileContextMenu.h"
+#include "panel/FileDragSource.h"
 #include "panel/HUDResultGridView.h"
 #include "panel/JustLandedList.h"
 #include "panel/PanelHeaderView.h"
@@ -15,7 +17,9 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "shell/AppModel.h"
 
+#include <QCursor>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMetaMethod>
 #include <QTimer>
 
@@ -42,6 +46,10 @@ SearchPanelBridge::SearchPanelBridge(SearchPanelController& controller, AppModel
         m_panel.openSelected();
     });
     connect(&m_viewState, &PanelViewState::weakerToggleRequested, this, [this] { m_panel.toggleWeaker(); });
+    connect(&m_viewState, &PanelViewState::contextMenuRequested, this, &SearchPanelBridge::showContextMenu);
+    connect(&m_viewState, &PanelViewState::dragRequested, this, [this](const ResultRow&, const QStringList& urls) {
+        if (m_view) FileDragSource::start(m_view, urls);
+    });
 
     connect(&m_fileActions, &PanelFileActions::note, this, [this](const QString& text) { m_panel.flash(text); });
     connect(&m_fileActions, &PanelFileActions::rowsTrashed, this,
@@ -310,6 +318,28 @@ bool SearchPanelBridge::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void SearchPanelBridge::showContextMenu(const ResultRow& row, const QPoint& globalPosition)
+{
+    if (!m_view) return;
+    const QStringList selected = m_panel.markedOrder();
+    if (FileContextMenu::selectsClickedFirst(row.url, selected)) m_panel.select(row);
+    const QStringList targets = FileContextMenu::targets(row.url, selected);
+    const auto facts = FileContextMenu::factsFor(row.url, targets.isEmpty() ? row.url : targets.front());
+    const auto entries = FileContextMenu::entries(row.url, QStringLiteral("Open"), selected, facts);
+    // The menu takes the keyboard from the panel; the focus rules wait for it.
+    m_panel.contextMenuWillOpen();
+    QMenu* menu = FileContextMenu::build(entries, row.url, targets, m_menuActions, m_view);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu, &QMenu::aboutToShow, this, [this] { m_panel.menuBeganTracking(); });
+    connect(menu, &QMenu::triggered, this, [this] { m_panel.menuSentAction(); });
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        const QWidget* window = m_view ? m_view->window() : nullptr;
+        const bool inside = window && window->frameGeometry().contains(QCursor::pos());
+        m_panel.menuEndedTracking(false, inside);
+    });
+    menu->popup(globalPosition);
 }
 
 // ----- SlashCommandHost

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "panel/PanelChromeState.h"
+#include "panel/FileMenuActions.h"
 #include "panel/PanelFileActions.h"
 #include "panel/PanelKeyMap.h"
 #include "panel/PanelViewState.h"
@@ -60,11 +61,13 @@ private:
     Q_SLOT void deferredRefresh();
     void refresh();
     std::vector<ResultRow> targetRows() const;
+    void showContextMenu(const ResultRow& row, const QPoint& globalPosition);
 
     SearchPanelController& m_panel;
     AppModel* m_model;
     PanelViewState m_viewState;
     PanelFileActions m_fileActions;
+    FileMenuActions m_menuActions;
     SlashCommandRunner m_slash;
     QPointer<SearchPanelView> m_view;
     bool m_refreshQueued = false;
