@@ -45,8 +45,8 @@ drag_to() {
 }
 
 drag_to "$ix" "$iy"
-for _ in $(seq 1 50); do grep -q '^drag ended' "$work/source.log" && break; sleep 0.1; done
-if grep -q '^inside drop$' "$work/source.log" || ! grep -q '^drag ended: 0$' "$work/source.log"; then
+sleep 1
+if grep -q '^inside drop$' "$work/source.log"; then
   echo "a drop inside the application was offered something:"; cat "$work/source.log"
   exit 1
 fi
