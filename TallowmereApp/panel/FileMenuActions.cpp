@@ -87,7 +87,7 @@ void FileMenuActions::openWith(const MimeApplications::Application& application,
 
 void FileMenuActions::openInTerminal(const QString& clicked, bool isFolder) {
     const QString folder = isFolder ? clicked : QFileInfo(clicked).absolutePath();
-    const QString program = terminalProgram();
+    const QString program = m_services.terminal.isEmpty() ? terminalProgram() : m_services.terminal;
     if (program.isEmpty()) return;
     if (m_services.start) m_services.start(program, {}, folder);
     else QProcess::startDetached(program, {}, folder);
