@@ -441,8 +441,8 @@ QString FileOperationManager::duplicateItem(const QString& path) {
     const auto [stem, suffix] = stemAndSuffix(info.fileName());
     QString copy = joined(folder, stem + QStringLiteral(" copy") + suffix);
     for (int k = 2; exists(copy); ++k) copy = joined(folder, QStringLiteral("%1 copy %2%3").arg(stem).arg(k).arg(suffix));
-    SafeSpecManager::shared().suppress(copy, writeSuppression);
     if (!exists(path)) throw SystemError(ENOENT, QStringLiteral("duplicate %1").arg(info.fileName()));
+    SafeSpecManager::shared().suppress(copy, writeSuppression);
     if (info.isFile() && !info.isSymLink() && FileClone::clone(path, copy) == 0) return copy;
     if (info.isDir() && !info.isSymLink()) {
         // A folder is copied entry by entry; on failure the partial copy goes.
