@@ -18,8 +18,8 @@
 class QWidget;
 
 namespace PanelViews {
-// The selection value of the weaker fold row: U+0000 followed by "weaker".
-// No file row carries it, since row ids are absolute paths.
+// The selection value of the weaker fold row, the controller's: U+0000
+// followed by "weaker". No file row carries it (row ids are absolute paths).
 const QString& weakerRowID();
 // The just-landed list shows at most this many files, captioned ⌘1 to ⌘8.
 inline constexpr int justLandedLimit = 8;
