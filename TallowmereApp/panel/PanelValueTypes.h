@@ -14,11 +14,7 @@ enum class SearchPhase { empty, words, meaning, wordsOnly, codeHint, codeOff, fa
 enum class ImageQueryState { idle, preparing, failed };
 
 // A hexadecimal colour found on the clipboard with its colour family.
-struct ClipboardColorHint {
-    QString hex;
-    DominantColorName color = DominantColorName::red;
-    bool operator==(const ClipboardColorHint&) const = default;
-};
+#include "panel/ClipboardColorHint.h"
 
 // The two presentations of the panel's results.
 enum class PanelViewMode { grid, list };
