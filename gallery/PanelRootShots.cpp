@@ -247,7 +247,7 @@ int main(int argc, char** argv) {
                     return QStringLiteral("The file manager's search window uses ") + chosen.display;
                 },
                 {}, false);
-            picker->setFixedWidth(560);
+            picker->setFixedWidth(640);
             shot.act(*picker);
             Backdrop backdrop(picker);
             written += save(&backdrop, QStringLiteral("%1/hotkey-picker-%2-%3.png").arg(folder, shot.name, suffix));

@@ -42,6 +42,7 @@ ChromeStateScreen::ChromeStateScreen(PanelRootRules::StateScreen screen,
         if (!label->wordWrap()) continue;
         const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2;
         label->setMinimumWidth(std::min(needed, std::min(420, label->maximumWidth())));
+        label->setMinimumHeight(label->heightForWidth(label->minimumWidth()));
     }
     column->addWidget(m_view, 1);
 }
