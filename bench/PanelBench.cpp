@@ -19,8 +19,22 @@
 
 namespace {
 
-const char* const words[] = {"harbour", "invoice", "budget", "meeting", "garden", "mountain", "receipt", "contract",
-                             "river", "engine", "window", "letter", "summer", "winter", "station", "ticket"};
+// A vocabulary of 4,096 made-up words of three syllables, so that a word
+// names about as many files as a real word of a real collection does.
+const QStringList& vocabulary()
+{
+    static const QStringList words = [] {
+        const char* const syllables[] = {"ka", "ro", "mi", "tel", "san", "vor", "lu", "pen",
+                                         "dri", "mos", "ta", "quin", "bel", "no", "shar", "fi"};
+        QStringList all;
+        for (int a = 0; a < 16; ++a)
+            for (int b = 0; b < 16; ++b)
+                for (int c = 0; c < 16; ++c)
+                    all.append(QLatin1String(syllables[a]) + QLatin1String(syllables[b]) + QLatin1String(syllables[c]));
+        return all;
+    }();
+    return words;
+}
 
 int fileCount() { return qEnvironmentVariableIntValue("PANEL_BENCH_FILES") > 0 ? qEnvironmentVariableIntValue("PANEL_BENCH_FILES") : 100'000; }
 
@@ -32,13 +46,13 @@ void buildIndex(const QString& folder, int files)
     auto store = std::make_shared<IndexStore>(folder, IndexStore::mainFile);
     store->db().transaction([&] {
         for (int i = 0; i < files; ++i) {
-            const QString path =
-                folder + QStringLiteral("/docs/%1_%2.txt").arg(QLatin1String(words[i % 16])).arg(i);
+            const QStringList& words = vocabulary();
+            const QString path = folder + QStringLiteral("/docs/%1_%2.txt").arg(words[i % words.size()]).arg(i);
             QFile(path).open(QIODevice::WriteOnly);
             const auto id = store->insert(Candidate{path, FileKind::doc, 1000, double(1'600'000'000 + i), 0, 0});
             store->addSegment(id, SegmentKind::chunk, Modality::none, 1.0, std::nullopt, std::nullopt,
-                              QStringLiteral("%1 %2 notes").arg(QLatin1String(words[(i * 7) % 16]),
-                                                                 QLatin1String(words[(i * 3) % 16])),
+                              QStringLiteral("%1 %2 notes").arg(words[(i * 7 + 1) % words.size()],
+                                                                 words[(i * 13 + 5) % words.size()]),
                               std::nullopt);
             store->finish(id, QStringLiteral("done"), std::nullopt, {});
         }
@@ -94,7 +108,7 @@ void KeystrokeToRows(benchmark::State& state)
     int query = 0;
     for (auto _ : state) {
         // A word, typed as its first three letters and then whole, like a user.
-        const QString word = QLatin1String(words[query++ % 16]);
+        const QString word = vocabulary()[(query++ * 97) % vocabulary().size()];
         for (const QString& text : {word.left(3), word}) {
             wordRows = finalRows = false;
             QElapsedTimer timer;
@@ -107,6 +121,19 @@ void KeystrokeToRows(benchmark::State& state)
             panel.setQuery(QString());
         }
     }
+    // The engine's own word search for the same texts, without the panel.
+    std::vector<double> engineOnly;
+    for (int i = 0; i < 40; ++i) {
+        const QString word = vocabulary()[(i * 97) % vocabulary().size()];
+        bool answered = false;
+        QElapsedTimer timer;
+        timer.start();
+        engine.searchResult(word.left(3), std::nullopt, true, std::nullopt, QueryFilters(), 40, false, false, {},
+                            [&](Engine::SearchResult) { answered = true; });
+        pump([&] { return answered; });
+        engineOnly.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    state.counters["engine_word_search_p50_ms"] = percentile(engineOnly, 0.5);
     state.counters["files"] = files;
     state.counters["first_word_rows_p50_ms"] = percentile(toWords, 0.5);
     state.counters["first_word_rows_p95_ms"] = percentile(toWords, 0.95);

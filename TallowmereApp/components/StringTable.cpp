@@ -35,6 +35,9 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Open in Finder"), QStringLiteral("Open in File Manager")},
         {QStringLiteral("Reveal in Finder"), QStringLiteral("Show in File Manager")},
         {QStringLiteral("Show in Finder"), QStringLiteral("Show in File Manager")},
+        // File actions of the results (trash, new folder and their undo).
+        {QStringLiteral("Undo (⌘Z)"), QStringLiteral("Undo (Ctrl+Z)")},
+        {QStringLiteral(" Undo (⌘Z) is available."), QStringLiteral(" Undo (Ctrl+Z) is available.")},
         // The search panel's chrome.
         {QStringLiteral("Search files matching copied image (⌘V)"),
          QStringLiteral("Search files matching copied image (Ctrl+V)")},

@@ -148,9 +148,20 @@ bool GlobalHotkey::nativeEventFilter(const QByteArray& eventType, void* message,
     const quint8 type = event->response_type & 0x7f;
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
     auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-    if (key->detail != m_keycode || (key->state & comparedModifiers) != m_modifierMask) return false;
+    if (key->detail != m_keycode) return false;
+    // The modifiers may be let go first, so a release counts by its key alone.
+    if (type == XCB_KEY_RELEASE) {
+        m_held = false;
+        m_releaseTime = key->time;
+        return false;
+    }
+    if ((key->state & comparedModifiers) != m_modifierMask) return false;
+    // A held key repeats: as presses without releases (detectable
+    // auto-repeat) or as release and press at the same moment. One press, one action.
+    const bool repeat = m_held || (m_releaseTime != 0 && key->time == m_releaseTime);
+    m_held = true;
     // Run the action after the event is handled, so it may show windows or
     // even release this registration.
-    if (type == XCB_KEY_PRESS && m_action) QTimer::singleShot(0, QCoreApplication::instance(), m_action);
+    if (!repeat && m_action) QTimer::singleShot(0, QCoreApplication::instance(), m_action);
     return true;
 }

@@ -51,4 +51,6 @@ private:
     quint32 m_keycode = 0;
     quint16 m_modifierMask = 0;  // X modifier bits of the combination
     bool m_grabbed = false;
+    bool m_held = false;          // pressed and not yet released
+    quint32 m_releaseTime = 0;    // server time of the last release
 };

@@ -3,7 +3,7 @@
 // clipboard and the two ways of laying out results. Plain values, main thread.
 #pragma once
 
-#include "extract/ColorPalette.h"
+#include "panel/ClipboardColorHint.h"
 
 #include <QString>
 
@@ -13,8 +13,6 @@ enum class SearchPhase { empty, words, meaning, wordsOnly, codeHint, codeOff, fa
 // How far the preparation of a search by picture has got.
 enum class ImageQueryState { idle, preparing, failed };
 
-// A hexadecimal colour found on the clipboard with its colour family.
-#include "panel/ClipboardColorHint.h"
 
 // The two presentations of the panel's results.
 enum class PanelViewMode { grid, list };

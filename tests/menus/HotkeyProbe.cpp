@@ -1,9 +1,11 @@
 // A small program for the hot-key check under Xvfb: grabs the combination
 // given as its argument with GlobalHotkey, says "registered <display>",
-// "refused" or "unavailable: <reason>", and with --presses N prints "pressed"
-// for each press and exits after the Nth (status 3 after 15 s without them).
+// "refused" or "unavailable: <reason>". With --until FILE it keeps the grab,
+// prints "pressed" for each press and ends once FILE exists (status 3 when
+// that takes more than 30 s); without, it ends at once.
 #include "menus/GlobalHotkey.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTimer>
 #include <cstdio>
@@ -24,13 +26,11 @@ int main(int argc, char** argv) {
         std::printf("unavailable: %s\n", qPrintable(*reason));
         return 4;
     }
-    const qsizetype at = arguments.indexOf(QStringLiteral("--presses"));
-    const int wanted = at > 0 && at + 1 < arguments.size() ? arguments[at + 1].toInt() : 0;
-    int presses = 0;
-    auto hotkey = GlobalHotkey::create(*combo, [&] {
+    const qsizetype at = arguments.indexOf(QStringLiteral("--until"));
+    const QString stopFile = at > 0 && at + 1 < arguments.size() ? arguments[at + 1] : QString();
+    auto hotkey = GlobalHotkey::create(*combo, [] {
         std::printf("pressed\n");
         std::fflush(stdout);
-        if (++presses >= wanted) app.quit();
     });
     if (!hotkey) {
         std::printf("refused\n");
@@ -38,7 +38,12 @@ int main(int argc, char** argv) {
     }
     std::printf("registered %s\n", qPrintable(combo->display()));
     std::fflush(stdout);
-    if (wanted == 0) return 0;
-    QTimer::singleShot(15000, &app, [&] { app.exit(3); });
+    if (stopFile.isEmpty()) return 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        if (QFileInfo::exists(stopFile)) app.quit();
+    });
+    poll.start(50);
+    QTimer::singleShot(30000, &app, [&] { app.exit(3); });
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The summon hot key on a real X server (run under xvfb-run): the grab
-# delivers presses with and without Num Lock and Caps Lock on, a second
+# delivers presses with and without Num Lock and Caps Lock on, a held key
+# counts once, a second
 # program cannot take the same combination, and the key is free again once
 # the first program has ended.
 set -euo pipefail
@@ -9,7 +10,7 @@ export QT_QPA_PLATFORM=xcb
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-"$probe" cmd+shift+space --presses 3 >"$work/first.out" 2>"$work/first.err" &
+"$probe" cmd+shift+space --until "$work/stop" >"$work/first.out" 2>"$work/first.err" &
 first=$!
 for _ in $(seq 100); do
   grep -q '^registered' "$work/first.out" && break
@@ -23,12 +24,19 @@ if "$probe" cmd+shift+space >"$work/second.out" 2>&1; then
 fi
 grep -q '^refused$' "$work/second.out" || { cat "$work/second.out"; exit 1; }
 
-xdotool key ctrl+shift+space
+# Held down long enough to repeat: still one press.
+xdotool keydown ctrl+shift+space
+sleep 0.8
+xdotool keyup ctrl+shift+space
 xdotool key Num_Lock
 xdotool key ctrl+shift+space
 xdotool key Caps_Lock
 xdotool key ctrl+shift+space
 xdotool key Num_Lock Caps_Lock
+# Other keys and other modifiers are not the hot key.
+xdotool key ctrl+space shift+space ctrl+shift+a
+sleep 0.5
+touch "$work/stop"
 
 wait "$first" || { echo "first program ended with $?"; cat "$work/first.out" "$work/first.err"; exit 1; }
 [ "$(grep -c '^pressed$' "$work/first.out")" -eq 3 ] || { cat "$work/first.out"; exit 1; }

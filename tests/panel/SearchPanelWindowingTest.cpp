@@ -5,6 +5,7 @@
 #include "PanelFakes.h"
 
 #include "panel/PanelGeometry.h"
+#include "panel/SearchPanel.h"
 #include "prefs/GeneralPreferences.h"
 
 #include <gtest/gtest.h>
@@ -243,4 +244,29 @@ TEST(SearchPanelWindowing, AContextMenuKeepsThePanelAndGivesTheKeyBack)
     EXPECT_TRUE(other.panel->focusTracker().isTrackingContextMenu());
     other.clock.turn();
     EXPECT_FALSE(other.panel->focusTracker().isTrackingContextMenu());
+}
+
+TEST(SearchPanelWindowing, IndexReportsSayWhichIndexChanged)
+{
+    IndexStatus before;
+    before.activity = IndexActivity::indexing(1, 10);
+    IndexStatus after = before;
+    after.searchable = 5;
+    auto change = SearchPanel::indexChange(before, after);
+    EXPECT_TRUE(change.mainChanged);
+    EXPECT_FALSE(change.codeChanged);
+    EXPECT_FALSE(change.finished);
+
+    IndexStatus idle = after;
+    idle.activity = IndexActivity::idle();
+    change = SearchPanel::indexChange(after, idle);
+    EXPECT_TRUE(change.mainChanged);  // just became idle
+    EXPECT_TRUE(change.finished);
+
+    IndexStatus codeDone = idle;
+    codeDone.code.indexing = true;
+    IndexStatus codeEnded = idle;
+    change = SearchPanel::indexChange(codeDone, codeEnded);
+    EXPECT_TRUE(change.codeChanged);
+    EXPECT_FALSE(change.mainChanged);
 }
