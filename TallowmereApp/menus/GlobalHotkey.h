@@ -5,8 +5,11 @@
 // program and runs the action. The grab lives exactly as long as the object.
 //
 // Needs the xcb platform (an X11 session, or XWayland with
-// QT_QPA_PLATFORM=xcb). On pure Wayland a program cannot grab keys, so
-// nothing is registered and `availability()` says why. Main thread only.
+// QT_QPA_PLATFORM=xcb). Under XWayland the X server sees the keyboard only
+// while one of its own windows has the focus, so the key summons the panel
+// from X11 programs but not from native Wayland ones. On pure Wayland a
+// program cannot grab keys, so nothing is registered and `availability()`
+// says why. Main thread only.
 #pragma once
 
 #include "menus/KeyCombo.h"

@@ -231,3 +231,30 @@ TEST(HotkeyCenter, WhatTheControllerReports) {
 }
 
 } // namespace
+
+#include "menus/HotkeyPickerParser.h"
+
+namespace {
+
+TEST(HotkeyPickerParser, PresetsAndRecordedKeysBecomeCombinations) {
+    const ShortcutParser parser = HotkeyPickerParser::make();
+    const auto fromText = parser.fromSpec(QStringLiteral("cmd+shift+space"));
+    ASSERT_TRUE(fromText);
+    EXPECT_EQ(fromText->spec, QStringLiteral("shift+cmd+space"));
+    EXPECT_EQ(fromText->display, QStringLiteral("Ctrl+Shift+Space"));
+    EXPECT_EQ(fromText->caps, (QStringList{"Ctrl", "Shift", "Space"}));
+    EXPECT_FALSE(parser.fromSpec(QStringLiteral("shift+a")));
+
+    EXPECT_EQ(parser.fromKey(Qt::Key_Space, Qt::ControlModifier | Qt::ShiftModifier), fromText);
+    EXPECT_EQ(parser.fromKey(Qt::Key_F3, Qt::NoModifier)->spec, QStringLiteral("f3"));
+    EXPECT_EQ(parser.fromKey(Qt::Key_At, Qt::AltModifier | Qt::ShiftModifier)->spec, QStringLiteral("opt+shift+2"));
+    EXPECT_FALSE(parser.fromKey(Qt::Key_A, Qt::ShiftModifier));
+    EXPECT_FALSE(parser.fromKey(Qt::Key_Delete, Qt::ControlModifier));
+    // Every preset of the picker parses.
+    for (const SearchShortcutPreset& preset : SearchShortcutPreset::options6(parser)) {
+        SCOPED_TRACE(preset.spec.toStdString());
+        EXPECT_TRUE(preset.combo);
+    }
+}
+
+} // namespace

@@ -3,6 +3,8 @@
 #include "panel/ClipboardHistoryStore.h"
 #include "PanelServiceFakes.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <gtest/gtest.h>
 
 namespace {
@@ -230,6 +232,32 @@ TEST_F(ClipboardHistoryStoreTest, MonitoringFollowsThePreference) {
     store.checkPasteboard();
     EXPECT_FALSE(store.isMonitoring());
     EXPECT_TRUE(store.items().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(SystemHistoryPasteboard, CountsEveryChangeOfTheSessionClipboard) {
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) GTEST_SKIP() << "needs a graphical application";
+    SystemHistoryPasteboard pasteboard;
+    ShieldFixture privacy;
+    ClipboardHistoryStore store(pasteboard, [] { return true; }, &privacy.shield);
+
+    const int before = pasteboard.changeCount();
+    QGuiApplication::clipboard()->setText(QStringLiteral("from elsewhere"));
+    EXPECT_GT(pasteboard.changeCount(), before);
+    store.checkPasteboard();
+    ASSERT_EQ(store.items().size(), 1);
+    EXPECT_EQ(store.items().first().text, QStringLiteral("from elsewhere"));
+
+    // The store's own write is seen, not recorded again.
+    ClipboardHistoryItem older;
+    older.text = QStringLiteral("older");
+    EXPECT_TRUE(store.restore(older));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("older"));
+    store.checkPasteboard();
+    EXPECT_EQ(store.items().size(), 1);
 }
 
 } // namespace
