@@ -1,8 +1,7 @@
 // `tallowmere-panel-shots OUTDIR`: photographs the search panel's result
 // views (result list, just-landed list, weaker fold, card grid at three card
 // sizes, privacy shield on) in light and dark over scratch files, writing
-// panel-<view>-<state>-<light|dark>.png. `--bench N` instead scrolls a list
-// of N rows and prints painted frames per second.
+// panel-<view>-<state>-<light|dark>.png.
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
 #include "components/Thumbnails.h"
@@ -18,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <functional>
@@ -242,48 +240,6 @@ int snapshot(const QString& folder, const QString& scratch) {
     return written;
 }
 
-// Scrolls a list of `count` rows from top to bottom and back, painting
-// every step, and prints the painted frames per second and the slowest frame.
-int bench(int count, const QString& scratch) {
-    const Fixture f = fixture(scratch);
-    PanelViewState state;
-    state.setPrivacyShieldOverride(false);
-    ResultSet set;
-    for (int i = 0; i < count; ++i) {
-        ResultRow row = f.ranked[size_t(i) % f.ranked.size()];
-        row.id = row.url + QStringLiteral("#") + QString::number(i);
-        set.ranked.push_back(row);
-    }
-    state.setResults(set);
-    auto* list = new ResultList(state);
-    Backdrop backdrop(list);
-    backdrop.resize(ResultList::columnWidth, 460);
-    backdrop.show();
-    settle(200);
-    QScrollBar* bar = list->verticalScrollBar();
-    const int step = 43 * 3;  // three rows a frame: a brisk scroll
-    QElapsedTimer total;
-    qint64 slowest = 0;
-    int frames = 0;
-    total.start();
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int value = 0; value <= bar->maximum(); value += step) {
-            QElapsedTimer frame;
-            frame.start();
-            bar->setValue(pass == 0 ? value : bar->maximum() - value);
-            list->viewport()->repaint();
-            slowest = std::max(slowest, frame.nsecsElapsed());
-            ++frames;
-            QApplication::processEvents();
-        }
-    }
-    const double seconds = total.nsecsElapsed() / 1e9;
-    QTextStream(stdout) << "rows " << count << "  frames " << frames << "  fps " << QString::number(frames / seconds, 'f', 1)
-                        << "  mean frame ms " << QString::number(seconds * 1000 / frames, 'f', 2) << "  slowest frame ms "
-                        << QString::number(slowest / 1e6, 'f', 2) << "\n";
-    return 0;
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -300,10 +256,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tallowmere"));
     QTemporaryDir scratch;
     const QStringList arguments = app.arguments();
-    if (arguments.size() >= 3 && arguments[1] == QLatin1String("--bench"))
-        return bench(arguments[2].toInt(), scratch.path());
     if (arguments.size() < 2) {
-        QTextStream(stderr) << "usage: tallowmere-panel-shots OUTDIR | --bench ROWS\n";
+        QTextStream(stderr) << "usage: tallowmere-panel-shots OUTDIR\n";
         return 2;
     }
     if (!QDir().mkpath(arguments[1])) {

@@ -88,23 +88,24 @@ void paintSurface(QPainter& painter, const QRectF& rect, const HUDCardLook& look
         border = color(Tokens::hudTileBorder());
         break;
     }
-    fillAndStroke(painter, rounded(rect, 12), fill, border, s.borderWidth);
+    PanelPainting::roundedBox(painter, rect, 12, fill, border, s.borderWidth);
 }
 
 void paintHero(QPainter& painter, const QRectF& hero, const ResultRow& row, const HUDCardLook& look, double cardSize,
                const QImage& picture) {
     const bool blur = PanelRowRules::shouldBlurThumbnail(row, look.shield, look.hovered, look.selected);
     if (row.isApplication() || row.isFolder) {
-        painter.fillRect(hero, color(SystemColors::primary(), 0.02));
+        PanelPainting::roundedBox(painter, hero, 12, color(SystemColors::primary(), 0.02), Qt::transparent, 0);
         const double side = iconSide(cardSize);
         const QRectF icon(hero.center().x() - side / 2, hero.center().y() - side / 2, side, side);
-        PanelPainting::blurred(painter, icon, row.isApplication() && blur ? 8 : 0, [&](QPainter& p, const QRectF& r) {
-            PanelPainting::drawFileIcon(p, r, row.url, row.isFolder);
-        });
+        PanelPainting::blurred(
+            painter, icon, row.isApplication() && blur ? 8 : 0,
+            [&](QPainter& p, const QRectF& r) { PanelPainting::drawFileIcon(p, r, row.url, row.isFolder); },
+            QStringLiteral("appicon:") + row.url);
         return;
     }
     if (row.kind == FileKind::code) {
-        painter.fillRect(hero, color(SystemColors::primary(), 0.02));
+        PanelPainting::roundedBox(painter, hero, 12, color(SystemColors::primary(), 0.02), Qt::transparent, 0);
         const QFont font = AppTypography::system(10, QFont::Bold, AppTypography::Design::monospaced);
         const double textHeight = QFontMetricsF(font).height();
         const double top = hero.center().y() - (40 + 4 + textHeight) / 2;
@@ -119,9 +120,13 @@ void paintHero(QPainter& painter, const QRectF& hero, const ResultRow& row, cons
     if (row.kind != FileKind::video)
         badge = row.place();
     if (row.kind == FileKind::video && blur) {
-        PanelPainting::blurred(painter, hero, 8, [&](QPainter& p, const QRectF& r) {
-            HUDImageThumbnail::paint(p, r, row.url, picture, false, look.selected, std::nullopt);
-        });
+        PanelPainting::blurred(
+            painter, hero, 8,
+            [&](QPainter& p, const QRectF& r) {
+                HUDImageThumbnail::paint(p, r, row.url, picture, false, look.selected, std::nullopt);
+            },
+            QStringLiteral("video:") + row.url + u':' + QString::number(picture.cacheKey()) + u':' +
+                QString::number(int(look.selected)));
         return;
     }
     HUDImageThumbnail::paint(painter, hero, row.url, picture, blur, look.selected, badge);
@@ -129,19 +134,17 @@ void paintHero(QPainter& painter, const QRectF& hero, const ResultRow& row, cons
 
 void paintTile(QPainter& painter, const QRectF& area, const ResultRow& row, const HUDCardLook& look, double cardSize,
                const QImage& picture) {
-    const QPainterPath shape = rounded(area, 12);
     if (look.selected)
-        shadow(painter, shape, QColor(0, 0, 0, int(255 * 0.16)), 5, QPointF(0, 2));
+        PanelPainting::roundedShadow(painter, area, 12, QColor(0, 0, 0, int(255 * 0.16)), 5, QPointF(0, 2));
     else
-        shadow(painter, shape, QColor(0, 0, 0, int(255 * 0.07)), 2.5, QPointF(0, 1));
-    painter.save();
-    painter.fillPath(shape, color(Tokens::hudTileSurface()));
-    painter.setClipPath(shape, Qt::IntersectClip);
+        PanelPainting::roundedShadow(painter, area, 12, QColor(0, 0, 0, int(255 * 0.07)), 2.5, QPointF(0, 1));
+    // The hero's contents stay clear of the tile's rounded corners, so the
+    // tile needs no clip.
+    PanelPainting::roundedBox(painter, area, 12, color(Tokens::hudTileSurface()), Qt::transparent, 0);
     paintHero(painter, area, row, look, cardSize, picture);
-    painter.restore();
-    fillAndStroke(painter, shape, Qt::transparent,
-                  color(look.selected ? Tokens::hudCardSelectedBorder() : Tokens::hudTileBorder()),
-                  look.selected ? 1.5 : 0.5);
+    PanelPainting::roundedBox(painter, area, 12, Qt::transparent,
+                              color(look.selected ? Tokens::hudCardSelectedBorder() : Tokens::hudTileBorder()),
+                              look.selected ? 1.5 : 0.5);
     if (const auto badge = tileBadge(row))
         HUDImageThumbnail::glassBadgePill(painter, QPointF(area.right() - 6, area.top() + 6), badge->text,
                                           badge->monospaced);

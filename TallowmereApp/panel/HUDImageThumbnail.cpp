@@ -37,32 +37,31 @@ QRectF glassBadgePill(QPainter& painter, QPointF topTrailing, const QString& tex
 
 void paint(QPainter& painter, const QRectF& area, const QString& url, const QImage& picture, bool blur, bool selected,
            const std::optional<QString>& badge) {
+    const QString key = QStringLiteral("hero:") + url + u':' + QString::number(picture.cacheKey()) + u':' +
+                        QString::number(int(selected)) + u':' + badge.value_or(QString());
     PanelPainting::blurred(painter, area, blur ? 10 : 0, [&](QPainter& p, const QRectF& r) {
         p.save();
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         if (!picture.isNull()) {
             const QRectF box = pictureRect(r, picture.size());
-            const QPainterPath shape = rounded(box, 8);
             if (selected)
-                shadow(p, shape, QColor(0, 0, 0, int(255 * 0.18)), 5, QPointF(0, 1.5));
+                PanelPainting::roundedShadow(p, box, 8, QColor(0, 0, 0, int(255 * 0.18)), 5, QPointF(0, 1.5));
             else
-                shadow(p, shape, QColor(0, 0, 0, int(255 * 0.09)), 2.5, QPointF(0, 1.5));
-            p.save();
-            p.setClipPath(shape, Qt::IntersectClip);
-            p.drawImage(box, picture);
-            p.restore();
-            fillAndStroke(p, shape, Qt::transparent,
-                          color(selected ? Tokens::hudCardSelectedBorder() : Tokens::hudTileBorder()), selected ? 1.5 : 0.5);
+                PanelPainting::roundedShadow(p, box, 8, QColor(0, 0, 0, int(255 * 0.09)), 2.5, QPointF(0, 1.5));
+            PanelPainting::drawRounded(p, box, picture, 8, false);
+            PanelPainting::roundedBox(p, box, 8, Qt::transparent,
+                                      color(selected ? Tokens::hudCardSelectedBorder() : Tokens::hudTileBorder()),
+                                      selected ? 1.5 : 0.5);
             if (badge)
                 glassBadgePill(p, QPointF(box.right() - 6, box.top() + 6), *badge, true);
         } else {
-            p.fillPath(rounded(r, 8), color(Tokens::hudTileSurface()));
+            PanelPainting::roundedBox(p, r, 8, color(Tokens::hudTileSurface()), Qt::transparent, 0);
             const QRectF icon(r.center().x() - 22, r.center().y() - 22, 44, 44);
             PanelPainting::drawFileIcon(p, icon, url, false, 0.4);
         }
         p.restore();
-    });
+    }, key);
 }
 
 } // namespace HUDImageThumbnail

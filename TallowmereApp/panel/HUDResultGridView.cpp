@@ -20,7 +20,7 @@ HUDResultGridView::HUDResultGridView(PanelViewState& state, QWidget* parent)
         if (at >= 0)
             viewport()->update(visualRect(m_model->index(at)));
     });
-    m_gestures = std::make_unique<PanelGestures>(*m_model, [this](const QPoint& point) { return entryAt(point); });
+    m_gestures = std::make_unique<PanelGestures>(*m_model, this, [this](const QPoint& point) { return entryAt(point); });
     setModel(m_model);
     setSelectionMode(QAbstractItemView::NoSelection);
     setFocusPolicy(Qt::NoFocus);

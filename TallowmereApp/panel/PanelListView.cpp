@@ -15,7 +15,7 @@ PanelListView::PanelListView(PanelViewState& state, PanelEntryModel::Source sour
         if (index.isValid())
             viewport()->update(visualRect(index));
     });
-    m_gestures = std::make_unique<PanelGestures>(*m_model, [this](const QPoint& point) {
+    m_gestures = std::make_unique<PanelGestures>(*m_model, this, [this](const QPoint& point) {
         const QModelIndex index = indexAt(point);
         return index.isValid() ? index.row() : -1;
     });

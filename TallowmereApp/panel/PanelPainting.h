@@ -17,8 +17,25 @@ class QWidget;
 namespace PanelPainting {
 
 // Runs `draw` into `rect` of `painter`, blurred by `radius` points when the
-// radius is positive (the edges fade out: the blur is not opaque).
-void blurred(QPainter& painter, const QRectF& rect, double radius, const std::function<void(QPainter&, const QRectF&)>& draw);
+// radius is positive (the edges fade out: the blur is not opaque). A
+// non-empty `cacheKey` (naming everything `draw` shows) keeps the blurred
+// result for the next paint of the same content and size.
+void blurred(QPainter& painter, const QRectF& rect, double radius,
+             const std::function<void(QPainter&, const QRectF&)>& draw, const QString& cacheKey = {});
+// `image` drawn into `target`, scaled smoothly once and then kept for that
+// size, so that scrolling paints copies instead of rescaling.
+void drawScaled(QPainter& painter, const QRectF& target, const QImage& image);
+// The picture cut to `shape` (a rounded rectangle of `radius` at
+// `target`): filled (cropped to the square's proportions) or stretched,
+// rendered once per size.
+void drawRounded(QPainter& painter, const QRectF& target, const QImage& image, double radius, bool fill);
+// A rounded rectangle filled and edged inside its outline with `width`,
+// without clipping.
+void roundedBox(QPainter& painter, const QRectF& rect, double radius, const QColor& fill, const QColor& border,
+                double width);
+// A soft shadow under a rounded rectangle, rendered once per size and look.
+void roundedShadow(QPainter& painter, const QRectF& rect, double cornerRadius, const QColor& colour, double radius,
+                   QPointF offset);
 // The desktop's icon for the file's type (a folder icon for folders); a
 // null icon when the theme has none.
 QIcon fileIcon(const QString& path, bool isFolder);

@@ -41,20 +41,21 @@ void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const Pa
     painter.setRenderHint(QPainter::Antialiasing);
 
     // Background and border.
-    const QPainterPath shape = rounded(rect, 8);
     const QColor fill = look.selected  ? color(Tokens::hudRowSelectedFill())
                         : look.hovered ? color(Studio::hoverBackground())
                                        : QColor(Qt::transparent);
-    fillAndStroke(painter, shape, fill,
-                  look.selected ? color(Tokens::hudRowSelectedBorder()) : QColor(Qt::transparent), 0.5);
+    PanelPainting::roundedBox(painter, rect, 8, fill,
+                              look.selected ? color(Tokens::hudRowSelectedBorder()) : QColor(Qt::transparent), 0.5);
 
     // Thumbnail.
     const QRectF thumb = thumbnailRect(rect);
     const bool blur = PanelRowRules::shouldBlurThumbnail(row, look.shield, look.hovered, look.selected);
-    PanelPainting::blurred(painter, thumb, blur ? 8 : 0, [&](QPainter& p, const QRectF& r) {
-        ThumbnailView::paint(p, r, row.url, row.isFolder, row.kind == FileKind::code ? QImage() : picture);
-    });
-    fillAndStroke(painter, rounded(thumb, 6), Qt::transparent, color(SystemColors::primary(), 0.08), 0.5);
+    const QImage shown = row.kind == FileKind::code ? QImage() : picture;
+    PanelPainting::blurred(
+        painter, thumb, blur ? 8 : 0,
+        [&](QPainter& p, const QRectF& r) { ThumbnailView::paint(p, r, row.url, row.isFolder, shown); },
+        QStringLiteral("row:") + row.url + u':' + QString::number(shown.cacheKey()));
+    PanelPainting::roundedBox(painter, thumb, 6, Qt::transparent, color(SystemColors::primary(), 0.08), 0.5);
 
     // Marked check at the trailing edge.
     double right = rect.right() - horizontalInset;

@@ -1,13 +1,11 @@
 // The panel result views' state and gesture signals.
 #include "panel/PanelViewState.h"
 
+#include "panel/SearchPanelController.h"
 #include "prefs/PrivacyShieldStore.h"
 
 namespace PanelViews {
-const QString& weakerRowID() {
-    static const QString id = QString(QChar(0)) + QStringLiteral("weaker");
-    return id;
-}
+const QString& weakerRowID() { return SearchPanelController::weakerRowID(); }
 } // namespace PanelViews
 
 bool PanelViewState::isPrivacyShieldActive() const {

@@ -10,13 +10,16 @@
 #include "components/ResultSet.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QSet>
 #include <QStringList>
 #include <optional>
 
+class QWidget;
+
 namespace PanelViews {
-// The selection value of the weaker fold row: U+0000 followed by "weaker".
-// No file row carries it, since row ids are absolute paths.
+// The selection value of the weaker fold row, the controller's: U+0000
+// followed by "weaker". No file row carries it (row ids are absolute paths).
 const QString& weakerRowID();
 // The just-landed list shows at most this many files, captioned ⌘1 to ⌘8.
 inline constexpr int justLandedLimit = 8;
@@ -75,9 +78,10 @@ Q_SIGNALS:
     // Double click: select the row, then open it.
     void rowOpenRequested(const ResultRow& row);
     void weakerToggleRequested();
-    void contextMenuRequested(const ResultRow& row, const QPoint& globalPosition);
+    // `source` is the view under the pointer (the menu's and drag's owner).
+    void contextMenuRequested(const ResultRow& row, const QPoint& globalPosition, QWidget* source);
     // A press moved beyond the drag distance; `urls` is dragURLs(row).
-    void dragRequested(const ResultRow& row, const QStringList& urls);
+    void dragRequested(const ResultRow& row, const QStringList& urls, QWidget* source);
 
 private:
     ResultSet m_results;

@@ -23,17 +23,11 @@ QSize ThumbnailView::sizeHint() const { return QSize(int(std::ceil(m_side)), int
 
 void ThumbnailView::paint(QPainter& painter, const QRectF& rect, const QString& url, bool isFolder,
                           const QImage& picture) {
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setClipPath(ComponentPainter::rounded(rect, cornerRadius(rect.width())), Qt::IntersectClip);
-    if (!picture.isNull()) {
-        const QSizeF size = QSizeF(picture.size()).scaled(rect.size(), Qt::KeepAspectRatioByExpanding);
-        painter.drawImage(QRectF(rect.center() - QPointF(size.width() / 2, size.height() / 2), size), picture);
-    } else {
+    if (!picture.isNull())
+        PanelPainting::drawRounded(painter, rect, picture, cornerRadius(rect.width()), true);
+    else
+        // The icon sits 2 pt inside the square, clear of its rounded corners.
         PanelPainting::drawFileIcon(painter, rect.adjusted(2, 2, -2, -2), url, isFolder);
-    }
-    painter.restore();
 }
 
 void ThumbnailView::paintEvent(QPaintEvent*) {

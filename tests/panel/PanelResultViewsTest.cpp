@@ -266,6 +266,20 @@ TEST(ResultList, GesturesReachTheState) {
     QApplication::sendEvent(viewport, &move);
     ASSERT_EQ(drags.size(), 1u);
     EXPECT_EQ(drags[0], QStringList({ranked[3].url, ranked[1].url}));
+    QMouseEvent up(QEvent::MouseButtonRelease, far, viewport->mapToGlobal(far), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(viewport, &up);
+    EXPECT_EQ(clicks.size(), 1u);  // the press on marked files became a drag, not a click
+    // A plain click on one of the marked files is reported at the release.
+    click(viewport, second);
+    EXPECT_EQ(clicks.size(), 2u);
+    // A press on an unmarked row reports its click at once, before any drag.
+    const QPoint first = list.visualRect(list.entries().index(0)).center();
+    QMouseEvent pressFirst(QEvent::MouseButtonPress, first, viewport->mapToGlobal(first), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &pressFirst);
+    EXPECT_EQ(clicks.size(), 3u);
+    EXPECT_EQ(clicks.back().first, ranked[0].id);
     // An unmarked row drags itself alone.
     EXPECT_EQ(panel.state.dragURLs(ranked[0]), QStringList({ranked[0].url}));
 }
