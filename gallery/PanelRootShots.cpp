@@ -5,7 +5,7 @@
 // writing panel-<state>-<light|dark>.png and hotkey-picker-<state>-....png.
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
-#include "menus/KeyCombo.h"
+#include "menus/HotkeyPickerParser.h"
 #include "panel/SearchPanelView.h"
 #include "panel/SearchShortcutPicker.h"
 #include "panel/SlashCommandRegistry.h"
@@ -175,15 +175,6 @@ std::vector<Shot> shots() {
     };
 }
 
-ShortcutParser keyComboParser() {
-    auto toChoice = [](const std::optional<KeyCombo>& combo) -> std::optional<ShortcutCombo> {
-        if (!combo) return std::nullopt;
-        return ShortcutCombo{combo->spec(), combo->caps(), combo->display()};
-    };
-    return {[toChoice](const QString& spec) { return toChoice(KeyCombo::parse(spec)); },
-            [toChoice](int key, Qt::KeyboardModifiers modifiers) { return toChoice(KeyCombo::fromKey(key, modifiers)); }};
-}
-
 bool save(QWidget* widget, const QString& path) {
     widget->ensurePolished();
     widget->show();
@@ -222,7 +213,7 @@ int main(int argc, char** argv) {
             Backdrop backdrop(view);
             written += save(&backdrop, QStringLiteral("%1/panel-%2-%3.png").arg(folder, shot.name, suffix));
         }
-        const ShortcutParser parser = keyComboParser();
+        const ShortcutParser parser = HotkeyPickerParser::make();
         auto combo = [&parser](const char* spec) { return parser.fromSpec(QString::fromLatin1(spec)); };
         struct PickerShot {
             QString name;
