@@ -6,9 +6,11 @@
 #include "panel/BatchFooter.h"
 #include "panel/PanelChromeBinding.h"
 #include "panel/PanelRootRules.h"
+#include "panel/SearchPanelRoot.h"
 #include "panel/SearchPanelView.h"
 #include "panel/SlashCommandRegistry.h"
 
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 TEST(PanelChromeBinding, ViewsFollowTheControllerAndReachIt)
@@ -47,4 +49,17 @@ TEST(PanelChromeBinding, ViewsFollowTheControllerAndReachIt)
     EXPECT_TRUE(state.isSlashCommandActive);
     EXPECT_FALSE(state.slashCommands.isEmpty());
     EXPECT_EQ(state.slashCommands.front().trigger, SlashCommandRegistry::matching(QStringLiteral("/d")).front().trigger);
+}
+
+TEST(PanelChromeBinding, RootViewRedrawsWhenTheControllerChanges)
+{
+    PanelRig rig;
+    rig.panel->show(false);
+    std::unique_ptr<SearchPanelView> view(SearchPanelRoot::make(*rig.panel, nullptr));
+    EXPECT_EQ(view->state().query, QString());
+    rig.type(QStringLiteral("/"));
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+    EXPECT_EQ(view->state().query, QStringLiteral("/"));
+    ASSERT_NE(view->section(), nullptr);
+    EXPECT_EQ(view->section()->objectName(), QStringLiteral("slashCommands"));
 }
