@@ -241,7 +241,7 @@ void SmoothFastScrubber::animateGroup() {
 }
 
 void SmoothFastScrubber::placeChildren() {
-    const ScrubberGeometry g = geometry();
+    const ScrubberGeometry g = stripGeometry();
     // Centred at x 9; the top one at y 11, the bottom one at min(L + 29, F − 6).
     m_top->move(9 - 7, int(std::lround(std::max(ScrubberGeometry::trackInset - 9, 6.0) - 7)));
     m_bottom->move(9 - 7, int(std::lround(std::min(g.trackLength + ScrubberGeometry::trackInset + 9, g.stripHeight - 6) - 7)));
@@ -257,7 +257,7 @@ void SmoothFastScrubber::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(m_groupOpacity);
-    const ScrubberGeometry g = geometry();
+    const ScrubberGeometry g = stripGeometry();
     painter.fillPath(capsule(QRectF(9 - 2, ScrubberGeometry::trackInset, 4, g.trackLength)),
                      color(SystemColors::primary(), 0.06));
     const QPainterPath thumb = capsule(QRectF(9 - 2.5, g.thumbTop(m_fraction), 5, g.thumbLength));
@@ -272,7 +272,7 @@ void SmoothFastScrubber::dragAt(double y) {
         m_fractionAnimation->stop();
         animateGroup();
     }
-    const ScrubberGeometry g = geometry();
+    const ScrubberGeometry g = stripGeometry();
     m_fraction = g.fractionAt(y);
     const int count = int(m_ids.size());
     const int index = ScrubberGeometry::indexFor(m_fraction, count);

@@ -36,7 +36,7 @@ public:
     bool isDragging() const { return m_dragging; }
     double scrubFraction() const { return m_fraction; }
     int targetIndex() const { return m_target; }
-    ScrubberGeometry geometry() const { return ScrubberGeometry::forHeight(height()); }
+    ScrubberGeometry stripGeometry() const { return ScrubberGeometry::forHeight(height()); }
     // The bubble's texts for the active row; empty without rows.
     QString bubbleDate(double nowSeconds) const;
     QString bubblePosition() const;

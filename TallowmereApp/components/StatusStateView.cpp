@@ -92,10 +92,16 @@ StatusStateView::StatusStateView(StatusState state, QWidget* parent) : QWidget(p
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     QLabel* title = label(m_state.title, AppTypography::sectionTitle(), color(SystemColors::primary()));
-    texts->addWidget(title, 0, Qt::AlignHCenter);
+    // Wrapped labels take the column's width (an alignment would give them
+    // their guessed width and cut the wrapped lines); the lines are centred.
+    texts->addWidget(title);
     QLabel* message = label(m_state.message, AppTypography::body(), color(SystemColors::secondary()));
     message->setMaximumWidth(420);
-    texts->addWidget(message, 0, Qt::AlignHCenter);
+    auto* messageRow = new QHBoxLayout;
+    messageRow->addStretch(1);
+    messageRow->addWidget(message, 100);
+    messageRow->addStretch(1);
+    texts->addLayout(messageRow);
     column->addLayout(texts);
 
     if (m_state.showsActions()) {

@@ -25,5 +25,7 @@ StepTitle::StepTitle(const QString& title, const QString& subtitle, QWidget* par
     m_subtitle->setAlignment(Qt::AlignLeading | Qt::AlignTop);
     column->addWidget(m_title);
     column->addWidget(m_subtitle);
+    // Given more height than it needs, the block stays at the top.
+    column->addStretch(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }

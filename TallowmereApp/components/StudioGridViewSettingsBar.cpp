@@ -182,8 +182,9 @@ QMenu* StudioGridViewSettingsBar::presetMenu(QWidget* parent) {
     for (size_t i = 0; i < GridZoom::presets().size(); ++i) {
         QAction* action = menu->addAction(localized(QString::fromUtf8(GridZoom::presets()[i].title)));
         if (ticked == int(i))
-            action->setIcon(QIcon(SymbolIcons::pixmap(QStringLiteral("checkmark"), 12, color(SystemColors::primary()),
-                                                      devicePixelRatioF())));
+            // In the menu's own text colour: menus follow the desktop's theme.
+            action->setIcon(QIcon(SymbolIcons::pixmap(QStringLiteral("checkmark"), 12,
+                                                      menu->palette().color(QPalette::Text), devicePixelRatioF())));
         action->setData(ticked == int(i));
         connect(action, &QAction::triggered, this, [this, i] { choosePreset(int(i)); });
     }

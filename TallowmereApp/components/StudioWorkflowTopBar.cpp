@@ -20,8 +20,32 @@ using namespace ComponentPainter;
 using StringTable::localized;
 
 namespace {
+
 constexpr TactileButtonStyle tactile{0.96, 0.88};
-}
+
+// Holds a slot's view at its own size and lets the bar give it less room
+// (the view is then cut at the trailing edge), so a long title keeps its
+// width before the slots do.
+class SlotFrame : public QWidget {
+public:
+    explicit SlotFrame(QWidget* content) : m_content(content) {
+        content->setParent(this);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    }
+    QSize sizeHint() const override { return m_content->sizeHint(); }
+    QSize minimumSizeHint() const override { return {0, m_content->sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        const QSize size = m_content->sizeHint().boundedTo(QSize(QWIDGETSIZE_MAX, height()));
+        m_content->setGeometry(0, (height() - size.height()) / 2, size.width(), size.height());
+    }
+
+private:
+    QWidget* m_content;
+};
+
+} // namespace
 
 StudioWorkflowTopBar::StudioWorkflowTopBar(WorkflowTopBarContent content, QWidget* center, QWidget* trailing,
                                            QWidget* parent)
@@ -78,28 +102,28 @@ StudioWorkflowTopBar::StudioWorkflowTopBar(WorkflowTopBarContent content, QWidge
     icon->setPixmap(SymbolIcons::pixmap(m_content.icon, 13.5, color(Tokens::tokenIconMono()), devicePixelRatioF()));
     titleRow->addWidget(icon);
     titleRow->addWidget(new ElidedLabel(localized(m_content.title), AppTypography::system(13, QFont::DemiBold),
-                                        SystemColors::primary()), 1);
+                                        SystemColors::primary()));
     if (m_content.isScanning) {
         auto* scanRow = new QHBoxLayout;
         scanRow->setSpacing(4);
         scanRow->addWidget(new ActivitySpinner(ActivitySpinner::Size::small));
         if (m_content.scanMessage && !m_content.scanMessage->isEmpty())
             scanRow->addWidget(new ElidedLabel(localized(*m_content.scanMessage), AppTypography::metadata(),
-                                               SystemColors::secondary()), 1);
+                                               SystemColors::secondary()));
         titleRow->addLayout(scanRow);
     } else if (m_content.subtitle && !m_content.subtitle->isEmpty()) {
         titleRow->addWidget(new ElidedLabel(localized(*m_content.subtitle), AppTypography::metadata(),
-                                            SystemColors::secondary()), 1);
+                                            SystemColors::secondary()));
     }
     // The title group keeps its width before the slots give theirs up.
     group->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_row->addWidget(group, 0);
     m_row->addSpacerItem(new QSpacerItem(12, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     if (center)
-        m_row->addWidget(center);
+        m_row->addWidget(new SlotFrame(center));
     m_row->addSpacerItem(new QSpacerItem(8, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
     if (trailing)
-        m_row->addWidget(trailing);
+        m_row->addWidget(new SlotFrame(trailing));
 
     auto* observer = new WindowFullScreenObserver(this);
     observer->setOnChange([this](bool fullScreen) { windowReportedFullScreen(fullScreen); });

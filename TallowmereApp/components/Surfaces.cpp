@@ -125,11 +125,16 @@ void VisualEffectBlur::paintFrosted(QPainter& painter, QWidget* widget, const QP
             QImage backdrop(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
             backdrop.setDevicePixelRatio(ratio);
             backdrop.fill(Qt::transparent);
-            const bool wasVisible = widget->isVisible();
+            const bool wasVisible = widget->testAttribute(Qt::WA_WState_Visible);
+            const bool wasHidden = widget->testAttribute(Qt::WA_WState_Hidden);
             grabbingBackdrop = true;
-            // Hidden without a hide event: the render must not include us.
+            // Hidden for the render only, without hide and show events: the
+            // window's picture must not include this widget, which is in the
+            // middle of painting.
             widget->setAttribute(Qt::WA_WState_Visible, false);
+            widget->setAttribute(Qt::WA_WState_Hidden, true);
             top->render(&backdrop, QPoint(), QRegion(area), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+            widget->setAttribute(Qt::WA_WState_Hidden, wasHidden);
             widget->setAttribute(Qt::WA_WState_Visible, wasVisible);
             grabbingBackdrop = false;
             const QImage soft = blurred(backdrop, blurRadius * ratio);
