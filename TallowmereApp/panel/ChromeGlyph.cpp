@@ -2,6 +2,7 @@
 #include "panel/ChromeGlyph.h"
 
 #include "components/ComponentPainter.h"
+#include "panel/PanelSymbols.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -14,6 +15,7 @@ ChromeGlyph::ChromeGlyph(bool isSymbol, QString content, QWidget* parent)
 }
 
 ChromeGlyph* ChromeGlyph::symbol(const QString& name, double pixels, TokenColor color, QWidget* parent) {
+    PanelSymbols::ensureRegistered();
     auto* glyph = new ChromeGlyph(true, name, parent);
     glyph->m_pixels = pixels;
     glyph->m_color = color;

@@ -30,11 +30,11 @@ ClipboardHistoryList::ClipboardHistoryList(const PanelChromeState& state, PanelC
     m_scroll = new QScrollArea;
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent}"));
-    m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none}"));
+    m_scroll->viewport()->setStyleSheet(QStringLiteral("background:transparent"));
     ScrollerSuppression::install(m_scroll);
     auto* list = new QWidget;
-    list->setAttribute(Qt::WA_TranslucentBackground);
+    list->setStyleSheet(QStringLiteral("background:transparent"));
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(10, 6, 10, 6);
     rows->setSpacing(2);

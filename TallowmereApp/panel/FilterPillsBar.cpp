@@ -16,11 +16,11 @@ FilterPillsBar::FilterPillsBar(const QList<PanelChromeState::Pill>& pills, std::
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(false);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(QStringLiteral("QScrollArea{background:transparent}"));
-    viewport()->setAutoFillBackground(false);
+    setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none}"));
+    viewport()->setStyleSheet(QStringLiteral("background:transparent"));
     ScrollerSuppression::install(this);
     auto* strip = new QWidget;
-    strip->setAttribute(Qt::WA_TranslucentBackground);
+    strip->setStyleSheet(QStringLiteral("background:transparent"));
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(20, 0, 20, 0);
     row->setSpacing(6);

@@ -127,10 +127,8 @@ void PanelHeaderView::setState(const PanelChromeState& state) {
     if (!state.queryImageThumbnail.isNull()) insertAt(position++, visualQueryChip(state), "visualQueryChip");
 
     m_field->setObjectName(QStringLiteral("searchField"));
-    QPalette palette = m_field->palette();
-    palette.setColor(QPalette::Text, ComponentPainter::color(SystemColors::primary()));
-    palette.setColor(QPalette::PlaceholderText, ComponentPainter::color(Tokens::tokenTextPlaceholder()));
-    m_field->setPalette(palette);
+    m_field->setColors(ComponentPainter::color(SystemColors::primary()),
+                       ComponentPainter::color(Tokens::tokenTextPlaceholder()));
     m_field->setModelText(state.query);
     m_field->setModelPlaceholder(PanelRootRules::placeholder(state));
     ++position;

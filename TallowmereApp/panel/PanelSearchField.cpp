@@ -10,7 +10,7 @@ PanelSearchField::PanelSearchField(double fontSize, QWidget* parent) : QLineEdit
     setFrame(false);
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setFont(AppTypography::system(fontSize));
-    setStyleSheet(QStringLiteral("QLineEdit{background:transparent;border:none}"));
+    setColors(Qt::black, Qt::gray);
     setAccessibleName(StringTable::localized(QStringLiteral("Search")));
     // Low horizontal hugging: the field takes what the row leaves.
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -20,6 +20,14 @@ PanelSearchField::PanelSearchField(double fontSize, QWidget* parent) : QLineEdit
 void PanelSearchField::setModelText(const QString& text) {
     if (m_composing) return;
     if (this->text() != text) setText(text);
+}
+
+void PanelSearchField::setColors(const QColor& text, const QColor& placeholder) {
+    const QString sheet = QStringLiteral("QLineEdit{background:transparent;border:none;color:%1}").arg(text.name(QColor::HexArgb));
+    if (styleSheet() != sheet) setStyleSheet(sheet);
+    QPalette colours = palette();
+    colours.setColor(QPalette::PlaceholderText, placeholder);
+    setPalette(colours);
 }
 
 void PanelSearchField::setModelPlaceholder(const QString& placeholder) {

@@ -18,6 +18,8 @@ public:
     // written only when it differs from the field's own.
     void setModelText(const QString& text);
     void setModelPlaceholder(const QString& placeholder);
+    // Text and placeholder colours for the appearance drawn in.
+    void setColors(const QColor& text, const QColor& placeholder);
     bool isComposing() const { return m_composing; }
     void setOnEdit(std::function<void(const QString&)> onEdit) { m_onEdit = std::move(onEdit); }
     void setOnFocus(std::function<void(bool)> onFocus) { m_onFocus = std::move(onFocus); }

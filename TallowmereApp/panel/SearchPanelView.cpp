@@ -2,6 +2,7 @@
 #include "panel/SearchPanelView.h"
 
 #include "components/ComponentPainter.h"
+#include "panel/PanelSymbols.h"
 #include "components/PlatformFlags.h"
 #include "components/StudioToastView.h"
 #include "panel/ActionHeroCard.h"
@@ -39,12 +40,31 @@ protected:
     }
 };
 
+// The border drawn above every child, so no section covers it.
+class BorderOverlay : public QWidget {
+public:
+    explicit BorderOverlay(SearchPanelView* view) : QWidget(view), m_view(view) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_TranslucentBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        m_view->paintBorder(painter);
+    }
+
+private:
+    SearchPanelView* m_view;
+};
+
 } // namespace
 
 SearchPanelView::SearchPanelView(PanelChromeActions actions, PanelContentMakers makers, QWidget* parent)
     : QWidget(parent), m_actions(std::move(actions)), m_makers(std::move(makers)), m_stack(new QVBoxLayout(this)),
       m_header(new PanelHeaderView(m_actions)), m_toast(new StudioToastView(ToastManager::shared(), this)),
-      m_borderMotion(new QVariantAnimation(this)) {
+      m_borderMotion(new QVariantAnimation(this)), m_borderOverlay(new BorderOverlay(this)) {
+    PanelSymbols::ensureRegistered();
     setFixedWidth(panelWidth);
     setAttribute(Qt::WA_TranslucentBackground);
     setAcceptDrops(true);
@@ -54,7 +74,7 @@ SearchPanelView::SearchPanelView(PanelChromeActions actions, PanelContentMakers 
     m_stack->addWidget(m_header);
     connect(m_borderMotion, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_dropLook = value.toDouble();
-        update();
+        m_borderOverlay->update();
     });
     rebuild();
 }
@@ -120,14 +140,18 @@ void SearchPanelView::rebuild() {
         break;
     }
     m_toast->raise();
+    m_borderOverlay->raise();
 }
 
 void SearchPanelView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area(rect());
-    painter.fillPath(ComponentPainter::rounded(area, cornerRadius), ComponentPainter::color(Tokens::hudSurface()));
+    painter.fillPath(ComponentPainter::rounded(QRectF(rect()), cornerRadius), ComponentPainter::color(Tokens::hudSurface()));
+}
+
+void SearchPanelView::paintBorder(QPainter& painter) const {
     // The border eases between hudBorder at 0.5 and the accent at 2.
+    const QRectF area(rect());
     const double width = 0.5 + 1.5 * m_dropLook;
     const QColor normal = ComponentPainter::color(Tokens::hudBorder());
     const QColor accent = ComponentPainter::color(SystemColors::accent());
@@ -135,17 +159,22 @@ void SearchPanelView::paintEvent(QPaintEvent*) {
     const QColor border = QColor::fromRgbF(float(mix(normal.redF(), accent.redF())), float(mix(normal.greenF(), accent.greenF())),
                                            float(mix(normal.blueF(), accent.blueF())), float(mix(normal.alphaF(), accent.alphaF())));
     const QRectF inner = area.adjusted(width / 2, width / 2, -width / 2, -width / 2);
+    painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(border, width));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(ComponentPainter::rounded(inner, cornerRadius - width / 2));
 }
 
-void SearchPanelView::resizeEvent(QResizeEvent*) { placeToast(); }
+void SearchPanelView::resizeEvent(QResizeEvent*) {
+    m_borderOverlay->setGeometry(rect());
+    placeToast();
+}
 
 void SearchPanelView::placeToast() {
     const QSize size = m_toast->sizeHint().boundedTo(QSize(width(), height()));
     m_toast->setGeometry((width() - size.width()) / 2, height() - 16 - size.height(), size.width(), size.height());
     m_toast->raise();
+    m_borderOverlay->raise();
 }
 
 void SearchPanelView::setDropTarget(bool target) {

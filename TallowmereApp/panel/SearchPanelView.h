@@ -18,6 +18,7 @@ class StudioToastView;
 class QVBoxLayout;
 class QVariantAnimation;
 class QMimeData;
+class QPainter;
 
 class SearchPanelView : public QWidget {
     Q_OBJECT
@@ -38,6 +39,10 @@ public:
     bool handleDrop(const QMimeData* data);
     bool isDropTarget() const { return m_dropTarget; }
     void setDropTarget(bool target);
+
+    // Draws the panel's border (hudBorder at 0.5, the accent at 2 while an
+    // accepted drag hovers) above the sections.
+    void paintBorder(QPainter& painter) const;
 
     static constexpr int panelWidth = 780;
     static constexpr double cornerRadius = 18;
@@ -66,4 +71,5 @@ private:
     bool m_dropTarget = false;
     double m_dropLook = 0;  // 0 normal border, 1 drop border
     QVariantAnimation* m_borderMotion;
+    QWidget* m_borderOverlay;
 };

@@ -4,6 +4,7 @@
 #include "components/AppTypography.h"
 #include "components/Badges.h"
 #include "components/ComponentPainter.h"
+#include "panel/PanelSymbols.h"
 #include "components/KeyCatcher.h"
 #include "components/StringTable.h"
 #include "panel/ChromeCapsule.h"
@@ -82,6 +83,7 @@ SearchShortcutPicker::SearchShortcutPicker(std::optional<ShortcutCombo> currentC
     : QWidget(parent), m_currentCombo(std::move(currentCombo)), m_parser(std::move(parser)), m_apply(std::move(apply)),
       m_listening(std::move(listening)), m_compact(compact), m_presets(SearchShortcutPreset::options6(m_parser)),
       m_highlightTask(new QTimer(this)), m_column(new QVBoxLayout(this)), m_catcher(new KeyCatcher(this)) {
+    PanelSymbols::ensureRegistered();
     if (!m_apply) m_apply = [](const ShortcutCombo&) { return std::optional<QString>(); };
     if (!m_listening) m_listening = [](bool) {};
     const int margin = compact ? 12 : 16;

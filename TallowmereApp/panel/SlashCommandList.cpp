@@ -32,11 +32,11 @@ SlashCommandList::SlashCommandList(const PanelChromeState& state, PanelChromeAct
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent}"));
-    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none}"));
+    scroll->viewport()->setStyleSheet(QStringLiteral("background:transparent"));
     ScrollerSuppression::install(scroll);
     auto* list = new QWidget;
-    list->setAttribute(Qt::WA_TranslucentBackground);
+    list->setStyleSheet(QStringLiteral("background:transparent"));
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(10, 6, 10, 6);
     rows->setSpacing(2);
