@@ -13,6 +13,7 @@
 #include "index/SafeSpecManager.h"
 #include "prefs/CoreNotifications.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -118,10 +119,11 @@ std::shared_ptr<FileOperationManager::Batch> FileOperationManager::startBatch(co
     return batch;
 }
 
-void FileOperationManager::report(const std::shared_ptr<Batch>& batch, qint64 completed) {
-    QPointer<FileOperationManager> self(this);
+void FileOperationManager::postProgress(const QPointer<FileOperationManager>& self, const std::shared_ptr<Batch>& batch,
+                                        qint64 completed) {
+    // Called on the worker: the manager itself is only touched on the GUI thread.
     QMetaObject::invokeMethod(
-        this,
+        QCoreApplication::instance(),
         [self, batch, completed] {
             if (self && self->m_generation == batch->generation)
                 self->setActiveOperation(OperationProgress{batch->label, completed, batch->total});
@@ -186,12 +188,12 @@ void FileOperationManager::trashItemsAsync(const QStringList& paths, std::functi
             } catch (const std::exception&) {
                 ++failed;  // counted; the batch reports the counts once
             }
-            if (self) self->report(batch, i + 1);
+            postProgress(self, batch, i + 1);
         }
         if (!outcome->cancelled && failed > 0)
             outcome->failure = BatchFailure{qint64(outcome->records.size()), failed, false};
         QMetaObject::invokeMethod(
-            self.data(),
+            QCoreApplication::instance(),
             [self, batch, outcome, done] {
                 if (!self) return;
                 pushBatch(self->m_undoStack, outcome->records);
@@ -278,10 +280,10 @@ void FileOperationManager::restoreBatch(bool moves, std::function<void(RestoreOu
             } catch (const std::exception&) {
                 result->failed.push_back(item.index);
             }
-            if (self) self->report(batch, qint64(i + 1));
+            postProgress(self, batch, qint64(i + 1));
         }
         QMetaObject::invokeMethod(
-            self.data(),
+            QCoreApplication::instance(),
             [self, batch, result, moves, trashBatch, moveBatch, done] {
                 if (!self) return;
                 RestoreOutcome outcome;
@@ -365,7 +367,7 @@ void FileOperationManager::moveItemsAsync(const QStringList& paths, const QStrin
                 } catch (const std::exception&) {
                     ++outcome->failed;
                 }
-                if (self) self->report(batch, i + 1);
+                postProgress(self, batch, i + 1);
             }
             if (!outcome->cancelled && outcome->failed > 0)
                 outcome->error = FileOperationError{
@@ -373,7 +375,7 @@ void FileOperationManager::moveItemsAsync(const QStringList& paths, const QStrin
                                               {qint64(outcome->records.size()), outcome->failed})};
         }
         QMetaObject::invokeMethod(
-            self.data(),
+            QCoreApplication::instance(),
             [self, batch, outcome, done] {
                 if (!self) return;
                 for (const MoveRecord& record : outcome->records) postMoved(record.originalURL, record.movedURL);
@@ -414,7 +416,7 @@ void FileOperationManager::newFolderWithSelectionAsync(const QStringList& paths,
             error = FileOperationError{0, failureText(failure)};
         }
         QMetaObject::invokeMethod(
-            self.data(),
+            QCoreApplication::instance(),
             [self, folder, error, paths, done] {
                 if (!self) return;
                 if (error) {
@@ -439,8 +441,8 @@ QString FileOperationManager::duplicateItem(const QString& path) {
     const auto [stem, suffix] = stemAndSuffix(info.fileName());
     QString copy = joined(folder, stem + QStringLiteral(" copy") + suffix);
     for (int k = 2; exists(copy); ++k) copy = joined(folder, QStringLiteral("%1 copy %2%3").arg(stem).arg(k).arg(suffix));
-    SafeSpecManager::shared().suppress(copy, writeSuppression);
     if (!exists(path)) throw SystemError(ENOENT, QStringLiteral("duplicate %1").arg(info.fileName()));
+    SafeSpecManager::shared().suppress(copy, writeSuppression);
     if (info.isFile() && !info.isSymLink() && FileClone::clone(path, copy) == 0) return copy;
     if (info.isDir() && !info.isSymLink()) {
         // A folder is copied entry by entry; on failure the partial copy goes.
@@ -494,6 +496,6 @@ void FileOperationManager::compressItems(const QStringList& paths, std::function
                 1, StringTable::formatted(QStringLiteral("Compression failed: %@"), {failureText(failure)})};
         }
         QMetaObject::invokeMethod(
-            self.data(), [self, outcome, done] { if (self) done(outcome); }, Qt::QueuedConnection);
+            QCoreApplication::instance(), [self, outcome, done] { if (self) done(outcome); }, Qt::QueuedConnection);
     });
 }

@@ -15,6 +15,7 @@
 
 #include <QDateTime>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QUuid>
@@ -155,7 +156,8 @@ private:
     struct Batch;
     std::shared_ptr<Batch> startBatch(const QString& label, qint64 total);
     void endBatch(const std::shared_ptr<Batch>& batch);
-    void report(const std::shared_ptr<Batch>& batch, qint64 completed);
+    static void postProgress(const QPointer<FileOperationManager>& self, const std::shared_ptr<Batch>& batch,
+                             qint64 completed);
     void setActiveOperation(std::optional<OperationProgress> value);
     void restoreBatch(bool moves, std::function<void(RestoreOutcome)> done);
 

@@ -4,6 +4,8 @@
 #include "components/StringTable.h"
 #include "index/Rules.h"
 #include "panel/FileMenuActions.h"
+#include "Platform/NotificationCenter.h"
+#include "prefs/CoreNotifications.h"
 
 #include <QCollator>
 #include <QDir>
@@ -200,6 +202,21 @@ QMenu* build(const std::vector<FileMenuEntry>& entries, const QString& clicked, 
     menu->setAttribute(Qt::WA_DeleteOnClose);
     addEntries(menu, entries, clicked, targets, QFileInfo(clicked).isDir(), &actions);
     return menu;
+}
+
+void popup(const QString& clicked, const QString& openTitle, const QStringList& selected,
+           const std::function<void()>& onClick, FileMenuActions& actions, QWidget* parent,
+           const QPoint& globalPosition) {
+    if (clicked.isEmpty()) return;
+    if (selectsClickedFirst(clicked, selected) && onClick) onClick();
+    QWidget* window = parent ? parent->window() : nullptr;
+    if (window && window->inherits("SearchPanelWindow"))
+        NotificationCenter::defaultCenter().post(searchPanelContextMenuWillOpen,
+                                                 {{CoreNotifications::objectKey, QVariant::fromValue<QObject*>(window)}});
+    const QStringList files = targets(clicked, selected);
+    const FileMenuFacts facts = factsFor(clicked, files.first());
+    QMenu* menu = build(entries(clicked, openTitle, selected, facts), clicked, files, actions, parent);
+    menu->popup(globalPosition);
 }
 
 } // namespace FileContextMenu

@@ -12,8 +12,10 @@
 #include "Platform/MimeApplications.h"
 #include "index/Model.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -77,5 +79,16 @@ std::vector<FileMenuEntry> entries(const QString& clicked, const QString& openTi
 // A menu of `entries` whose items call `actions` with what was captured now.
 QMenu* build(const std::vector<FileMenuEntry>& entries, const QString& clicked, const QStringList& targets,
              FileMenuActions& actions, QWidget* parent);
+
+// The name posted (object: the panel's window) before a menu opens in the
+// search panel, so that the panel stays up while it tracks.
+inline const QString searchPanelContextMenuWillOpen = QStringLiteral("com.tallowmere.searchPanelContextMenuWillOpen");
+
+// A right click on a cell: selects the clicked row first through `onClick`
+// unless it is one of several marked files, tells the search panel when the
+// cell is in it, and shows the menu at `globalPosition`.
+void popup(const QString& clicked, const QString& openTitle, const QStringList& selected,
+           const std::function<void()>& onClick, FileMenuActions& actions, QWidget* parent,
+           const QPoint& globalPosition);
 
 } // namespace FileContextMenu

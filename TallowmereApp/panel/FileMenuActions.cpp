@@ -12,6 +12,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
@@ -86,7 +87,7 @@ void FileMenuActions::openWith(const MimeApplications::Application& application,
 
 void FileMenuActions::openInTerminal(const QString& clicked, bool isFolder) {
     const QString folder = isFolder ? clicked : QFileInfo(clicked).absolutePath();
-    const QString program = terminalProgram();
+    const QString program = m_services.terminal.isEmpty() ? terminalProgram() : m_services.terminal;
     if (program.isEmpty()) return;
     if (m_services.start) m_services.start(program, {}, folder);
     else QProcess::startDetached(program, {}, folder);
@@ -123,7 +124,7 @@ void FileMenuActions::duplicate(const QStringList& targets, const QString& click
             }
         }
         QMetaObject::invokeMethod(
-            self.data(),
+            QCoreApplication::instance(),
             [self, succeeded, failed, lastError, clicked] {
                 if (!self) return;
                 if (succeeded == 0)
@@ -153,7 +154,7 @@ void FileMenuActions::setDesktopPicture(const QString& clicked) {
             failure = failureText(error);
         }
         QMetaObject::invokeMethod(
-            self.data(),
+            QCoreApplication::instance(),
             [self, failure] {
                 if (!self) return;
                 if (failure) self->toasts().show(says("Failed to set desktop picture: %@", {*failure}), warningIcon);
@@ -196,7 +197,7 @@ void FileMenuActions::copyCutout(const QString& clicked) {
             failure = failureText(error);
         }
         QMetaObject::invokeMethod(
-            self.data(),
+            QCoreApplication::instance(),
             [self, cutout, failure] {
                 if (!self) return;
                 if (cutout.isNull()) {

@@ -34,6 +34,8 @@ public:
         std::function<void(const QString&)> setDesktopPicture;
         // Starts a detached program; null: QProcess::startDetached.
         std::function<bool(const QString& program, const QStringList& arguments, const QString& folder)> start;
+        // The terminal program; empty: the session's (x-terminal-emulator, $TERMINAL, ...).
+        QString terminal;
     };
 
     explicit FileMenuActions(QObject* parent = nullptr);

@@ -68,27 +68,20 @@ QRectF pictureArea(const QRectF& rect, double cardSize, bool cardless) {
 namespace {
 
 void paintSurface(QPainter& painter, const QRectF& rect, const HUDCardLook& look) {
-    const CardSurface s = surface(look.selected, look.hovered, look.cardless);
-    QColor fill, border;
-    switch (s.fill) {
-    case CardSurface::Fill::selected:
-        fill = color(Tokens::hudCardSelectedFill());
-        border = color(Tokens::hudCardSelectedBorder());
-        break;
-    case CardSurface::Fill::hover:
-        fill = color(SystemColors::primary(), 0.05);
-        border = color(SystemColors::primary(), 0.08);
-        break;
-    case CardSurface::Fill::clear:
-        fill = Qt::transparent;
-        border = Qt::transparent;
-        break;
-    case CardSurface::Fill::tile:
-        fill = color(Tokens::hudTileSurface());
-        border = color(Tokens::hudTileBorder());
-        break;
-    }
-    PanelPainting::roundedBox(painter, rect, 12, fill, border, s.borderWidth);
+    // The table's states as layers weighted by the fades: selected over
+    // hovered over the resting look (clear when cardless, else the tile).
+    const double selected = look.selectedFade >= 0 ? look.selectedFade : (look.selected ? 1.0 : 0.0);
+    const double hovered = (look.hoverFade >= 0 ? look.hoverFade : (look.hovered ? 1.0 : 0.0)) * (1 - selected);
+    const double resting = std::max(0.0, 1 - selected - hovered);
+    if (resting > 0 && !look.cardless)
+        PanelPainting::roundedBox(painter, rect, 12, color(Tokens::hudTileSurface(), resting),
+                                  color(Tokens::hudTileBorder(), resting), 0.5);
+    if (hovered > 0)
+        PanelPainting::roundedBox(painter, rect, 12, color(SystemColors::primary(), 0.05 * hovered),
+                                  color(SystemColors::primary(), 0.08 * hovered), 0.5);
+    if (selected > 0)
+        PanelPainting::roundedBox(painter, rect, 12, color(Tokens::hudCardSelectedFill(), selected),
+                                  color(Tokens::hudCardSelectedBorder(), selected), 1.25);
 }
 
 void paintHero(QPainter& painter, const QRectF& hero, const ResultRow& row, const HUDCardLook& look, double cardSize,

@@ -1,6 +1,7 @@
 // Layout, painting, scrolling and mouse of the panel's card grid.
 #include "panel/HUDResultGridView.h"
 
+#include "components/StringTable.h"
 #include "panel/HUDCardCell.h"
 #include "panel/HUDImageThumbnail.h"
 #include "panel/WeakerRow.h"
@@ -14,7 +15,7 @@
 
 HUDResultGridView::HUDResultGridView(PanelViewState& state, QWidget* parent)
     : QAbstractItemView(parent), m_state(state),
-      m_model(new PanelEntryModel(state, PanelEntryModel::Source::grid, this)) {
+      m_model(new PanelEntryModel(state, PanelEntryModel::Source::grid, this)), m_fades(new CellFades(viewport())) {
     m_thumbnails = std::make_unique<ThumbnailSlots>(ThumbnailSlots::Style::card, [this](const QString& id) {
         const int at = m_model->indexOf(id);
         if (at >= 0)
@@ -33,7 +34,7 @@ HUDResultGridView::HUDResultGridView(PanelViewState& state, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
-    setAccessibleName(tr("Results"));
+    setAccessibleName(StringTable::localized(QStringLiteral("Results")));
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         QSet<QString> live;
         for (int i = 0; i < m_model->count(); ++i)
@@ -203,7 +204,7 @@ void HUDResultGridView::paintEvent(QPaintEvent* event) {
         if (item.kind == PanelEntryKind::weakerFold) {
             const bool pressed = m_gestures->pressedEntry() == int(i);
             WeakerRow::paintGridToggle(painter, rect.adjusted(0, 8, 0, -8), qint64(m_state.results().weaker.size()),
-                                       m_state.showWeaker(), pressed);
+                                       m_state.showWeaker(), pressed, m_fades->chevron(m_state.showWeaker()));
             continue;
         }
         HUDCardLook look;
@@ -213,6 +214,8 @@ void HUDResultGridView::paintEvent(QPaintEvent* event) {
         look.cardless = m_state.isCardlessGrid();
         look.opacity = item.weaker ? 0.85 : 1.0;
         look.shield = shield;
+        look.selectedFade = m_fades->selection(item.id, look.selected);
+        look.hoverFade = m_fades->hover(item.id, look.hovered);
         QImage picture;
         if (!HUDCardCell::usesTile(item.row))
             picture = m_thumbnails->picture(item.id, ThumbnailRequest{item.row.url, side, ratio, false, std::nullopt});

@@ -9,6 +9,7 @@
 // user navigated, the card at the top otherwise. GUI thread.
 #pragma once
 
+#include "panel/CellFades.h"
 #include "panel/PanelEntryModel.h"
 #include "panel/PanelGestures.h"
 #include "panel/ThumbnailSlots.h"
@@ -82,4 +83,5 @@ private:
     std::vector<QRectF> m_rects;
     double m_contentHeight = 0;
     QString m_hoveredID;
+    CellFades* m_fades;
 };

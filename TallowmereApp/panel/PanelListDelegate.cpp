@@ -64,7 +64,7 @@ void PanelListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     case PanelEntryKind::weakerFold:
         WeakerRow::paint(*painter, QRectF(area.left(), area.top(), area.width(), WeakerRow::height),
                          qint64(state.results().weaker.size()), state.showWeaker(),
-                         state.selection() == PanelViews::weakerRowID());
+                         state.selection() == PanelViews::weakerRowID(), m_view.fades().chevron(state.showWeaker()));
         break;
     case PanelEntryKind::file: {
         QRectF rowRect(area.left(), area.top(), area.width(), PanelRow::height);
@@ -86,6 +86,8 @@ void PanelListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         look.marked = state.markedIDs().contains(item.id);
         look.hovered = m_view.hoveredID() == item.id;
         look.opacity = item.weaker ? 0.85 : 1.0;
+        look.selectedFade = m_view.fades().selection(item.id, look.selected);
+        look.hoverFade = m_view.fades().hover(item.id, look.hovered);
         look.shield = ShieldState::current(state.isPrivacyShieldActive());
         const ThumbnailRequest request{item.row.url, PanelRow::thumbnailSide, m_view.devicePixelRatioF(),
                                        item.row.kind == FileKind::code, item.row.modified};

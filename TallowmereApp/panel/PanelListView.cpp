@@ -9,7 +9,8 @@
 #include <QScrollBar>
 
 PanelListView::PanelListView(PanelViewState& state, PanelEntryModel::Source source, QWidget* parent)
-    : QListView(parent), m_state(state), m_model(new PanelEntryModel(state, source, this)) {
+    : QListView(parent), m_state(state), m_model(new PanelEntryModel(state, source, this)),
+      m_fades(new CellFades(viewport())) {
     m_thumbnails = std::make_unique<ThumbnailSlots>(ThumbnailSlots::Style::list, [this](const QString& id) {
         const QModelIndex index = indexForID(id);
         if (index.isValid())

@@ -8,6 +8,7 @@
 // and a click on the fold row. GUI thread.
 #pragma once
 
+#include "panel/CellFades.h"
 #include "panel/PanelEntryModel.h"
 #include "panel/PanelGestures.h"
 #include "panel/ThumbnailSlots.h"
@@ -25,6 +26,7 @@ public:
     PanelEntryModel& entries() const { return *m_model; }
     const QString& hoveredID() const { return m_hoveredID; }
     ThumbnailSlots& thumbnails() { return *m_thumbnails; }
+    CellFades& fades() { return *m_fades; }
     // The entry keyed by `id`, or an invalid index.
     QModelIndex indexForID(const QString& id) const;
     // Hover as the pointer would set it (tests and pictures).
@@ -47,4 +49,5 @@ private:
     std::unique_ptr<ThumbnailSlots> m_thumbnails;
     QString m_hoveredID;
     std::unique_ptr<PanelGestures> m_gestures;
+    CellFades* m_fades;
 };

@@ -40,12 +40,14 @@ void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const Pa
     painter.setOpacity(painter.opacity() * look.opacity);
     painter.setRenderHint(QPainter::Antialiasing);
 
-    // Background and border.
-    const QColor fill = look.selected  ? color(Tokens::hudRowSelectedFill())
-                        : look.hovered ? color(Studio::hoverBackground())
-                                       : QColor(Qt::transparent);
-    PanelPainting::roundedBox(painter, rect, 8, fill,
-                              look.selected ? color(Tokens::hudRowSelectedBorder()) : QColor(Qt::transparent), 0.5);
+    // Background and border: the selected fill, else the hover fill, fading.
+    const double selected = look.selectedFade >= 0 ? look.selectedFade : (look.selected ? 1.0 : 0.0);
+    const double hovered = (look.hoverFade >= 0 ? look.hoverFade : (look.hovered ? 1.0 : 0.0)) * (1 - selected);
+    if (hovered > 0)
+        PanelPainting::roundedBox(painter, rect, 8, color(Studio::hoverBackground(), hovered), Qt::transparent, 0);
+    if (selected > 0)
+        PanelPainting::roundedBox(painter, rect, 8, color(Tokens::hudRowSelectedFill(), selected),
+                                  color(Tokens::hudRowSelectedBorder(), selected), 0.5);
 
     // Thumbnail.
     const QRectF thumb = thumbnailRect(rect);

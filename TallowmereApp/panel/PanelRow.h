@@ -16,6 +16,10 @@ struct PanelRowLook {
     bool hovered = false;
     double opacity = 1.0;  // weaker rows are drawn at 0.85
     ShieldState shield;
+    // How far the selected and hover fills have faded in (0 … 1); negative:
+    // follow `selected` and `hovered` at once.
+    double selectedFade = -1;
+    double hoverFade = -1;
 };
 
 namespace PanelRow {

@@ -3,6 +3,8 @@
 
 #include "components/ToastManager.h"
 #include "index/Model.h"
+#include "menus/HotkeyCenter.h"
+#include "panel/SearchPanelBridge.h"
 #include "panel/SearchPanelWindow.h"
 #include "search/ApplicationCatalog.h"
 #include "shell/AppController.h"
@@ -52,9 +54,16 @@ void SearchPanel::attach(AppController& app)
         return owner->services().window && owner->services().window->isWindowVisible();
     };
     m_controller = std::make_unique<SearchPanelController>(m_engine, std::move(host));
+    m_bridge = std::make_unique<SearchPanelBridge>(*m_controller, &app.model());
+    m_bridge->openBrowsingSection_ = [owner](const QString& section) {
+        if (BrowsingWindowLink* window = owner->services().window) {
+            window->show(std::nullopt, std::nullopt);
+            window->browse(section);
+        }
+    };
     m_controller->setWindowFactory([this](SearchPanelController& controller) {
         auto window = std::make_unique<SearchPanelWindow>(controller);
-        if (m_rootView) window->setContent(m_rootView(controller));
+        window->setContent(m_rootView ? m_rootView(controller) : m_bridge->makeRootView(*window));
         return window;
     });
     m_lastStatus = app.model().status();
@@ -64,6 +73,17 @@ void SearchPanel::attach(AppController& app)
         m_lastStatus = status;
         if (m_controller) m_controller->handleIndexUpdated(change.mainChanged, change.codeChanged, change.finished);
     });
+}
+
+bool SearchPanel::registerHotkey(const QString& spec)
+{
+    if (!m_hotkey) {
+        m_hotkey = std::make_unique<HotkeyCenter>();
+        m_hotkey->onPress = [this] { toggle(); };
+    }
+    const HotkeyCenter::Outcome outcome = m_hotkey->registerStored(spec);
+    AppLog::shared().write(outcome.logLine);
+    return outcome.registered;
 }
 
 void SearchPanel::show(bool preservingQuery)

@@ -14,6 +14,8 @@
 #include <memory>
 
 class AppController;
+class HotkeyCenter;
+class SearchPanelBridge;
 class QWidget;
 
 class SearchPanel final : public QObject, public PanelLink {
@@ -35,6 +37,10 @@ public:
     };
     static IndexChange indexChange(const IndexStatus& before, const IndexStatus& after);
 
+    // Registers the summon hot key, which toggles the panel; false when the
+    // combination is taken or cannot be grabbed in this session.
+    bool registerHotkey(const QString& spec);
+
     // PanelLink
     void show(bool preservingQuery) override;
     void hide() override;
@@ -48,6 +54,8 @@ private:
     AppController* m_app = nullptr;
     std::unique_ptr<SearchPanelController> m_controller;
     std::function<QWidget*(SearchPanelController&)> m_rootView;
+    std::unique_ptr<SearchPanelBridge> m_bridge;
+    std::unique_ptr<HotkeyCenter> m_hotkey;
     IndexStatus m_lastStatus;
     bool m_waylandNoted = false;
 };

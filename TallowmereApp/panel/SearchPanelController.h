@@ -262,6 +262,8 @@ public:
     bool copyGoesToField() const;
     // Reports a batch trash, whole or partial.
     void trashFinished(const PanelTrashOutcome& outcome);
+    // Takes rows that reached the Trash out of the lists, marks and selection.
+    void pruneTrashed(const QSet<QString>& ids);
 
 Q_SIGNALS:
     void queryTextChanged();

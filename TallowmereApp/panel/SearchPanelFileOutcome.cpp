@@ -52,7 +52,11 @@ void SearchPanelController::trashFinished(const PanelTrashOutcome& outcome)
 
     // What moved leaves the lists at once; what stayed keeps its place and
     // its mark, so the user can see and retry it.
-    const QSet<QString> moved(outcome.moved.begin(), outcome.moved.end());
+    pruneTrashed(QSet<QString>(outcome.moved.begin(), outcome.moved.end()));
+}
+
+void SearchPanelController::pruneTrashed(const QSet<QString>& moved)
+{
     QList<ResultRow> landed;
     for (const ResultRow& row : m_recentLandedRows)
         if (!moved.contains(row.id)) landed.append(row);

@@ -179,6 +179,8 @@ bool SearchPanelWindow::fieldHasSelection() const { return m_field && m_field->h
 
 void SearchPanelWindow::paintEvent(QPaintEvent*)
 {
+    // The root view draws the panel's surface itself.
+    if (m_content) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;

@@ -6,6 +6,7 @@
 #include "components/StringTable.h"
 
 #include <QFontMetricsF>
+#include <algorithm>
 
 using namespace ComponentPainter;
 using StringTable::formatted;
@@ -31,25 +32,25 @@ QString tooltip(bool expanded) {
                : localized(QStringLiteral("Items scoring below 50% of the top match's score. Click or press Return to unfold."));
 }
 
-void paintChevron(QPainter& painter, const QRectF& box, bool expanded, const QColor& colour) {
+void paintChevron(QPainter& painter, const QRectF& box, double turn, const QColor& colour) {
     // The symbol set draws the chevron pointing down; a quarter turn back
     // makes it point right.
     painter.save();
     painter.translate(box.center());
-    painter.rotate(expanded ? 0 : -90);
+    painter.rotate(-90 * (1 - std::clamp(turn, 0.0, 1.0)));
     painter.translate(-box.center());
     symbol(painter, QStringLiteral("chevron.down"), box, box.height(), colour);
     painter.restore();
 }
 
-void paint(QPainter& painter, const QRectF& rect, qint64 count, bool expanded, bool selected) {
+void paint(QPainter& painter, const QRectF& rect, qint64 count, bool expanded, bool selected, double turn) {
     painter.save();
     const QPainterPath shape = rounded(rect, 8);
     fillAndStroke(painter, shape, selected ? color(Tokens::hudRowSelectedFill()) : QColor(Qt::transparent),
                   selected ? color(Tokens::hudRowSelectedBorder()) : QColor(Qt::transparent), 0.5);
     const QColor ink = selected ? color(SystemColors::primary()) : color(SystemColors::secondary());
     const QRectF chevron(rect.left() + 10, rect.center().y() - 5, 10, 10);
-    paintChevron(painter, chevron, expanded, ink);
+    paintChevron(painter, chevron, turn >= 0 ? turn : (expanded ? 1.0 : 0.0), ink);
     const QFont font = AppTypography::system(12, QFont::Medium, AppTypography::Design::standard, true);
     text(painter, QRectF(chevron.right() + 8, rect.top(), rect.right() - 10 - chevron.right() - 8, rect.height()),
          label(count, expanded), font, ink);
@@ -69,7 +70,7 @@ QRectF gridToggleButton(const QRectF& rect, qint64 count, bool expanded) {
     return QRectF(rect.center().x() - width / 2, rect.center().y() - height / 2, width, height);
 }
 
-void paintGridToggle(QPainter& painter, const QRectF& rect, qint64 count, bool expanded, bool pressed) {
+void paintGridToggle(QPainter& painter, const QRectF& rect, qint64 count, bool expanded, bool pressed, double turn) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF button = gridToggleButton(rect, count, expanded);
@@ -86,7 +87,7 @@ void paintGridToggle(QPainter& painter, const QRectF& rect, qint64 count, bool e
     fillAndStroke(painter, capsule(button), color(Tokens::tokenCapsule()), color(SystemColors::primary(), 0.08), 0.5);
     const QColor ink = color(SystemColors::secondary());
     double x = button.left() + 10;
-    paintChevron(painter, QRectF(x, button.center().y() - 5, 10, 10), expanded, ink);
+    paintChevron(painter, QRectF(x, button.center().y() - 5, 10, 10), turn >= 0 ? turn : (expanded ? 1.0 : 0.0), ink);
     x += 10 + 4;
     const QString main = label(count, expanded);
     const double mainWidth = textWidth(main, toggleFont());

@@ -19,14 +19,17 @@ QString accessibleLabel(qint64 count, bool expanded);
 QString accessibleHint();
 QString tooltip(bool expanded);
 
-// The list's fold row at `rect` (26 pt high).
-void paint(QPainter& painter, const QRectF& rect, qint64 count, bool expanded, bool selected);
-// The chevron pointing right, turned a quarter clockwise while expanded.
-void paintChevron(QPainter& painter, const QRectF& box, bool expanded, const QColor& colour);
+// The list's fold row at `rect` (26 pt high). `turn` is the chevron's
+// quarter turn, 0 … 1 (negative: by `expanded` at once).
+void paint(QPainter& painter, const QRectF& rect, qint64 count, bool expanded, bool selected, double turn = -1);
+// The chevron pointing right, turned clockwise by `turn` quarter turns
+// (1: pointing down).
+void paintChevron(QPainter& painter, const QRectF& box, double turn, const QColor& colour);
 
 // The grid's toggle header: hairlines either side of a capsule button.
 // `pressed` draws the button at its pressed scale and opacity.
-void paintGridToggle(QPainter& painter, const QRectF& rect, qint64 count, bool expanded, bool pressed = false);
+void paintGridToggle(QPainter& painter, const QRectF& rect, qint64 count, bool expanded, bool pressed = false,
+                     double turn = -1);
 // The capsule of the grid's toggle inside `rect` (the click target).
 QRectF gridToggleButton(const QRectF& rect, qint64 count, bool expanded);
 inline constexpr double gridToggleHeight = 8 + 4 + 15 + 4 + 8;

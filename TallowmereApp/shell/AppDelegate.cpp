@@ -158,6 +158,7 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
         return SearchPanelRoot::make(controller, m_app.get());
     });
     m_panel->attach(*m_app);
+    m_standIns->hotkeyAccepted = m_panel->registerHotkey(settings.hotkey);
     m_mounts = std::make_unique<MountWatcher>();
     connect(m_mounts.get(), &MountWatcher::volumeChanged, this, [this](const QString& point) {
         if (m_app) m_app->volumeChanged(point);

@@ -46,6 +46,7 @@ protected:
             started << QStringList{program, folder} + arguments;
             return true;
         };
+        services.terminal = QStringLiteral("/usr/bin/some-terminal");
         actions = std::make_unique<FileMenuActions>(services);
         QObject::connect(actions.get(), &FileMenuActions::finished, [this] { ++finished; });
     }
@@ -163,8 +164,8 @@ TEST_F(FileMenuActionsTest, openWithStartsArgumentListsWithoutAShell) {
 TEST_F(FileMenuActionsTest, aTerminalOpensInTheFileFolder) {
     actions->openInTerminal(QStringLiteral("/d/src/main.cpp"), false);
     actions->openInTerminal(QStringLiteral("/d/src"), true);
-    if (started.isEmpty()) GTEST_SKIP() << "no terminal program installed";
     ASSERT_EQ(started.size(), 2);
+    EXPECT_EQ(started[0][0], QStringLiteral("/usr/bin/some-terminal"));
     EXPECT_EQ(started[0][1], QStringLiteral("/d/src"));
     EXPECT_EQ(started[1][1], QStringLiteral("/d/src"));
 }

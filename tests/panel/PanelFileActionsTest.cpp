@@ -117,6 +117,35 @@ TEST_F(PanelFileActionsTest, aTrashOfOneNamesItAndATrashWhereNothingMovedSaysSo)
     EXPECT_EQ(trashReports, 1);
 }
 
+TEST_F(PanelFileActionsTest, newFolderArchiveAndUndoSpeakTheLinuxWording) {
+    actions->undoLastFileAction();
+    ASSERT_TRUE(waitFor([&] { return !announced.isEmpty(); }));
+    EXPECT_EQ(announced.last(), QStringLiteral("Nothing to undo"));
+
+    ResultRow report = row(QStringLiteral("docs/report.pdf"));
+    actions->newFolderWithSelected(report);
+    ASSERT_TRUE(waitFor([&] { return announced.size() == 2; }));
+    EXPECT_EQ(announced.last(), QStringLiteral("Created “New Folder with Items” with “report.pdf”"));
+    EXPECT_EQ(toasts->currentToast()->actionTitle, QStringLiteral("Undo (Ctrl+Z)"));
+    EXPECT_FALSE(QFileInfo::exists(report.url));
+    toasts->currentToast()->action();
+    ASSERT_TRUE(waitFor([&] { return announced.size() == 3; }));
+    EXPECT_EQ(announced.last(), QStringLiteral("Restored “report.pdf”"));
+    EXPECT_TRUE(QFileInfo::exists(report.url));
+
+    actions->zipMarkedRows({report, row(QStringLiteral("docs/notes.txt"))});
+    ASSERT_TRUE(waitFor([&] { return announced.size() == 4; }));
+    EXPECT_EQ(announced.last(), QStringLiteral("Created Archive.zip"));
+    EXPECT_EQ(notes.last(), QStringLiteral("Created Archive.zip"));
+    EXPECT_TRUE(QFileInfo::exists(temp.file(QStringLiteral("docs/Archive.zip"))));
+
+    actions->trashSelected({report});
+    ASSERT_TRUE(waitFor([&] { return trashReports == 1; }));
+    actions->undoLastFileAction();
+    ASSERT_TRUE(waitFor([&] { return announced.last() == QStringLiteral("Restored file from Trash"); }));
+    EXPECT_TRUE(QFileInfo::exists(report.url));
+}
+
 TEST_F(PanelFileActionsTest, copiesAreCalledMaskedOnlyWhenMaskingRanAndFileCopiesNeverPaths) {
     struct Case {
         const char* name;

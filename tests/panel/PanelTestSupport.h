@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
+#include <utility>
 
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -22,9 +23,11 @@
 inline void isolateUserFolders() {
     static QTemporaryDir home;
     static const bool done = [] {
-        qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
-        qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
+        // A folder the test program already moved into a scratch place stays.
+        for (const auto& [name, leaf] : {std::pair{"XDG_CACHE_HOME", "/cache"}, std::pair{"XDG_DATA_HOME", "/data"},
+                                         std::pair{"XDG_CONFIG_HOME", "/config"}})
+            if (!qEnvironmentVariable(name).startsWith(QDir::tempPath()))
+                qputenv(name, (home.path() + QLatin1String(leaf)).toUtf8());
         return true;
     }();
     (void)done;
