@@ -1,7 +1,7 @@
 // Scrolling the search panel's result list and card grid over 10,000 rows:
 // each step moves three rows (a brisk wheel scroll) and paints the view at
-// once, as a frame. Reported per painted frame, with the frames per second
-// and the slowest frame; a frame must stay under 16 ms. Rows mix pictures
+// once, as a frame. Reported per painted frame, with the frames per second,
+// the median, 99th-percentile and slowest frame; a frame must stay under 16 ms. Rows mix pictures
 // with real thumbnails, documents, code, folders and matched excerpts.
 #include "components/Thumbnails.h"
 #include "panel/HUDResultGridView.h"
@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <vector>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -68,8 +70,8 @@ void scroll(benchmark::State& state, QAbstractItemView& view, int step) {
     view.viewport()->repaint();
     waitForThumbnails();
     QScrollBar* bar = view.verticalScrollBar();
-    qint64 slowest = 0;
-    qint64 frames = 0;
+    std::vector<qint64> times;
+    times.reserve(size_t(state.max_iterations));
     int value = 0;
     int direction = 1;
     for (auto _ : state) {
@@ -82,12 +84,15 @@ void scroll(benchmark::State& state, QAbstractItemView& view, int step) {
         frame.start();
         bar->setValue(value);
         view.viewport()->repaint();
-        slowest = std::max(slowest, frame.nsecsElapsed());
-        ++frames;
+        times.push_back(frame.nsecsElapsed());
         QApplication::processEvents();
     }
-    state.counters["fps"] = benchmark::Counter(double(frames), benchmark::Counter::kIsRate);
-    state.counters["slowest_ms"] = double(slowest) / 1e6;
+    std::sort(times.begin(), times.end());
+    const auto at = [&](double share) { return double(times[size_t(share * double(times.size() - 1))]) / 1e6; };
+    state.counters["fps"] = benchmark::Counter(double(times.size()), benchmark::Counter::kIsRate);
+    state.counters["median_ms"] = at(0.5);
+    state.counters["p99_ms"] = at(0.99);
+    state.counters["slowest_ms"] = at(1.0);
     state.counters["rows"] = double(state.range(0));
 }
 

@@ -202,6 +202,8 @@ int main(int argc, char** argv) {
     }
     int written = 0;
     for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+        // The override wins over any late reading of the desktop's scheme.
+        qputenv("TALLOWMERE_APPEARANCE", appearance == Appearance::dark ? "dark" : "light");
         PlatformFlags::shared().setAppearance(appearance);
         const QString suffix = appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
         for (const Shot& shot : shots()) {

@@ -45,6 +45,10 @@ CodeHint::CodeHint(bool off, PanelChromeActions actions, QWidget* parent) : QWid
         message->setWordWrap(true);
         message->setAlignment(Qt::AlignCenter);
         message->setMaximumWidth(420);
+        // A centred wrapping label is laid out at its narrow size hint; give it
+        // the width its text needs, up to 420, and the height of that width.
+        message->setMinimumWidth(std::min(message->fontMetrics().horizontalAdvance(text) + 2, 420));
+        message->setMinimumHeight(message->heightForWidth(message->minimumWidth()));
         message->setStyleSheet(QStringLiteral("color:%1").arg(rgba(SystemColors::secondary())));
         column->addWidget(message, 0, Qt::AlignHCenter);
     };

@@ -19,7 +19,7 @@ struct ShortcutCombo {
     bool operator==(const ShortcutCombo& other) const { return spec == other.spec; }
 };
 
-// The hot-key parser's two ways in: from a specification text, and from one
+// The hot-key parser's two ways in: from a stored combination text, and from one
 // key press (the key and the modifiers that count); none when the text does
 // not parse or the key makes no valid combination.
 struct ShortcutParser {

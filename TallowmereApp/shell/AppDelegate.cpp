@@ -19,6 +19,8 @@
 #include "shell/LogText.h"
 #include "shell/LoggingStandIns.h"
 #include "panel/SearchPanel.h"
+#include "panel/SearchPanelRoot.h"
+#include "panel/SearchPanelView.h"
 #include "shell/MountWatcher.h"
 #include "shell/PrimaryInstanceLock.h"
 #include "shell/SignalPipe.h"
@@ -152,6 +154,9 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
     services.window = m_window.get();
     m_app = std::make_unique<AppController>(settings, services, AppSettings::defaults());
     m_window->attach(*m_app);
+    m_panel->setRootViewFactory([this](SearchPanelController& controller) -> QWidget* {
+        return SearchPanelRoot::make(controller, m_app.get());
+    });
     m_panel->attach(*m_app);
     m_standIns->hotkeyAccepted = m_panel->registerHotkey(settings.hotkey);
     m_mounts = std::make_unique<MountWatcher>();
