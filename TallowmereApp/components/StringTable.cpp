@@ -13,6 +13,7 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Finder Icons"), QStringLiteral("File Manager Icons")},
         // The search panel's slash commands.
         {QStringLiteral("Scope to Finder Folder"), QStringLiteral("Scope to File Manager Folder")},
+        {QStringLiteral("No open Finder folder found"), QStringLiteral("No open file manager folder found")},
         {QStringLiteral("Search inside the frontmost Finder window's folder"),
          QStringLiteral("Search inside the front file manager window's folder")},
         {QStringLiteral("Browse files grouped by download source, app, AirDrop, or transfer origin"),

@@ -118,7 +118,7 @@ TEST(SearchPanelObservers, PillsAndScopesEditTheQuery)
     rig.panel->applyFolderScope(QStringLiteral("/srv/elsewhere"));
     EXPECT_EQ(rig.panel->note(), QStringLiteral("\u201Celsewhere\u201D isn't in your indexed folders"));
     rig.panel->applyFolderScope(std::nullopt);
-    EXPECT_EQ(rig.panel->note(), QStringLiteral("No open Finder folder found"));
+    EXPECT_EQ(rig.panel->note(), QStringLiteral("No open file manager folder found"));
 }
 
 TEST(SearchPanelObservers, ViewSettingsComeFromTheDefaults)
