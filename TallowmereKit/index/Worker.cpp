@@ -208,6 +208,20 @@ bool EmbeddingWorker::modelIsCached(const QString& identifier) {
 
 // --- the client --------------------------------------------------------------
 
+double WorkerTimeouts::defaultScale() {
+    static const double scale = [] {
+        bool ok = false;
+        const double value = qEnvironmentVariable("FURROW_WORKER_TIME_SCALE").toDouble(&ok);
+        if (ok && value > 1.0 && value <= 100.0) return value;
+#if defined(__SANITIZE_ADDRESS__)
+        return 5.0;  // the sanitizer build runs the worker several times slower
+#else
+        return 1.0;
+#endif
+    }();
+    return scale;
+}
+
 EmbeddingWorker::EmbeddingWorker(const WorkerConfig& config, bool textOnly, WorkerTimeouts timeouts)
     : m_log(config.log), m_timeouts(timeouts) {
     m_info.dim = 768;

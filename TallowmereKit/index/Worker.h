@@ -101,11 +101,14 @@ public:
     virtual void close() = 0;
 };
 
-// How long the client waits; tests shorten them.
+// How long the client waits; tests shorten them. The defaults are multiplied by
+// FURROW_WORKER_TIME_SCALE when it is set (a number above 1), and by 5 in the
+// sanitizer build, which runs the worker several times slower.
 struct WorkerTimeouts {
-    double ready = 30;       // each wait for output before the ready line
-    double reply = 20;       // each wait for output while a reply is due
-    double closeGrace = 3;   // how long close() lets the worker end after "quit"
+    static double defaultScale();
+    double ready = 30 * defaultScale();   // each wait for output before the ready line
+    double reply = 20 * defaultScale();   // each wait for output while a reply is due
+    double closeGrace = 3;                // how long close() lets the worker end after "quit"
 };
 
 class EmbeddingWorker final : public Embedder {

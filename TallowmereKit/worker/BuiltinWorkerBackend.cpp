@@ -25,6 +25,7 @@ BuiltinWorkerBackend::BuiltinWorkerBackend(bool textOnly, const std::optional<QS
         QImage picture(8, 8, QImage::Format_RGB32);
         picture.fill(Qt::gray);
         (void)m_pictures->embed(picture);
+        m_pictures->prepare();
         (void)QImageReader::supportedImageFormats(); // loads the image plug-ins
     }
     m_loadSeconds = double(clock.nsecsElapsed()) / 1e9;

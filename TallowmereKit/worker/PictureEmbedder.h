@@ -56,6 +56,12 @@ public:
     // The same for a decoded picture; `recognised` is text read in it.
     std::vector<float> embed(const QImage& picture, const QString& recognised = {}) const;
 
+    // Embeds the class names once, ahead of the first picture with words, so
+    // a worker pays for it while starting rather than in its first reply.
+    void prepare() const {
+        if (m_detector) (void)classMean();
+    }
+
     // The detector's classes in the picture, strongest first, each once, with
     // "_" as spaces ("dining table").
     QStringList labels(const QImage& picture) const;
