@@ -1,10 +1,17 @@
 // The object detector on one core: pictures per second for detection alone
-// (a 512×512 input, the model's full pass and decoding) and for the visual
-// tags of a decoded photo (scaling, detection, person detection), with the
-// process's peak memory. Needs the detector in the build tree
-// (scripts/fetch-detector-model.sh); the sample photo comes from python3-skimage.
+// (a 512×512 input, the model's full pass and decoding), for the visual tags
+// of a decoded photo (scaling, detection, person detection) and for the
+// worker's picture vector of a photo file (decoding, detection, the words'
+// text vector and the looks), with the process's peak memory. Needs the
+// detector in the build tree (scripts/fetch-detector-model.sh) and, for the
+// words, the sentence encoder (else hashing stands in); the sample photo
+// comes from python3-skimage.
 #include "extract/VisionClassifier.h"
+#include "worker/BuiltinTextEmbedder.h"
+#include "worker/NeuralTextEmbedder.h"
 #include "worker/ObjectDetector.h"
+#include "worker/PictureEmbedder.h"
+#include "worker/TextModelFiles.h"
 
 #include <QFile>
 #include <QImage>
@@ -29,8 +36,10 @@ const ObjectDetector* detector() {
     return instance.get();
 }
 
+const QString samplePhoto = QStringLiteral("/usr/lib/python3/dist-packages/skimage/data/coffee.png");
+
 QImage photo() {
-    QImage picture(QStringLiteral("/usr/lib/python3/dist-packages/skimage/data/coffee.png"));
+    QImage picture(samplePhoto);
     if (picture.isNull()) {
         picture = QImage(600, 400, QImage::Format_RGB32);
         for (int y = 0; y < picture.height(); ++y)
@@ -60,6 +69,26 @@ void BM_VisualTags(benchmark::State& state) {
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_VisualTags)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DetectAndEmbed(benchmark::State& state) {
+    if (!detector()) return state.SkipWithError("no object detector in the build tree");
+    if (!QFile::exists(samplePhoto)) return state.SkipWithError("no sample photo: install python3-skimage");
+    static const BuiltinTextEmbedder hashing;
+    static const std::unique_ptr<NeuralTextEmbedder> neural = []() -> std::unique_ptr<NeuralTextEmbedder> {
+        const auto folder = TextModelFiles::locate();
+        return folder ? std::make_unique<NeuralTextEmbedder>(*folder) : nullptr;
+    }();
+    const PictureEmbedder embedder([](const QString& wrapped) { return neural ? neural->embed(wrapped) : hashing.embed(wrapped); },
+                                   detector());
+    (void)embedder.embed(samplePhoto); // the class names' mean, made once per worker
+    size_t made = 0;
+    for (auto _ : state) made += std::get<std::vector<float>>(embedder.embed(samplePhoto)).size();
+    benchmark::DoNotOptimize(made);
+    state.counters["pictures_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["peak_MB"] = peakMegabytes();
+    state.SetLabel(neural ? "sentence encoder" : "hashing");
+}
+BENCHMARK(BM_DetectAndEmbed)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

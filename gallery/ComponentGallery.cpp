@@ -1,5 +1,6 @@
 // The gallery's samples, window and snapshots.
 #include "ComponentGallery.h"
+#include "WorkflowGallery.h"
 
 #include "components/Badges.h"
 #include "components/ComponentPainter.h"
@@ -172,6 +173,7 @@ std::vector<GallerySample> samples(const QString& scratch) {
     add("sidebar-row", "selected", {180, 28}, [rowBackground] { return rowBackground(true, false, false); });
     add("sidebar-row", "drop-target", {180, 28}, [rowBackground] { return rowBackground(true, false, true); });
     add("surface", "hud-window", {160, 80}, [] { return new VisualEffectBlur(SurfaceMaterial::hudWindow); });
+    WorkflowGallery::addSamples(list);
     return list;
 }
 

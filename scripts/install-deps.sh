@@ -40,6 +40,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libopenblas-dev
   # the application's windows on X11, and the display-less runs that drive and photograph them
   qt6-qpa-plugins libxcb-cursor0 xvfb xauth dbus dbus-x11 openbox xdotool x11-utils
+  # the global hot key's key grab on the X server
+  libxcb1-dev
   # sample photos (a cat, a cup of coffee, a motorcycle) the object detector is tested on
   python3-skimage
 )

@@ -1,6 +1,7 @@
 // Reads the desktop's animation switch and colour scheme from the settings
-// portal (org.freedesktop.portal.Settings) and Low Power Mode from the core's
-// PowerState, every slow call on a pool thread.
+// portal (org.freedesktop.portal.Settings), KDE's animation speed from
+// kdeglobals, and Low Power Mode from the core's PowerState, every slow call
+// on a pool thread.
 #include "components/PlatformFlags.h"
 
 #include "Platform/PowerState.h"
@@ -10,6 +11,8 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QDBusVariant>
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
@@ -51,6 +54,18 @@ DesktopReadings readDesktop() {
     if (auto animations = readPortal(QStringLiteral("org.gnome.desktop.interface"),
                                      QStringLiteral("enable-animations")))
         readings.reduceMotion = !animations->toBool();
+    // KDE keeps its switch in its own file (the portal's KDE backend does not
+    // answer the GNOME key); the user's file wins over the system's, and
+    // either desktop asking for less motion is enough.
+    for (const QString& path : PlatformFlags::kdeGlobalsFiles()) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        if (auto kde = PlatformFlags::reduceMotionFromKdeGlobals(file.read(1 << 20))) {
+            readings.reduceMotion = readings.reduceMotion.value_or(false) || *kde;
+            break;
+        }
+    }
     if (auto scheme = readPortal(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme")))
         readings.appearance = PlatformFlags::appearanceFromColorScheme(scheme->toUInt());
     readings.lowPower = PowerState::shared().isLowPowerMode();
@@ -167,4 +182,46 @@ std::optional<Appearance> PlatformFlags::appearanceFromColorScheme(uint value) {
     if (value == 2)
         return Appearance::light;
     return std::nullopt;
+}
+
+std::optional<bool> PlatformFlags::reduceMotionFromKdeGlobals(const QByteArray& text) {
+    bool inKde = false;
+    for (QByteArray line : text.split('\n')) {
+        line = line.trimmed();
+        if (line.startsWith('[')) {
+            inKde = line == "[KDE]";
+            continue;
+        }
+        if (!inKde)
+            continue;
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0)
+            continue;
+        QByteArray key = line.left(equals).trimmed();
+        // "Key[$e]" and similar flags still name the key.
+        if (const qsizetype bracket = key.indexOf('['); bracket >= 0)
+            key.truncate(bracket);
+        if (key != "AnimationDurationFactor")
+            continue;
+        bool ok = false;
+        const double factor = line.mid(equals + 1).trimmed().toDouble(&ok);
+        if (!ok)
+            return std::nullopt;
+        return factor == 0.0;
+    }
+    return std::nullopt;
+}
+
+QStringList PlatformFlags::kdeGlobalsFiles() {
+    QStringList files;
+    QString home = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (home.isEmpty())
+        home = QDir::homePath() + QStringLiteral("/.config");
+    files << home + QStringLiteral("/kdeglobals");
+    QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    if (dirs.isEmpty())
+        dirs = QStringLiteral("/etc/xdg");
+    for (const QString& dir : dirs.split(u':', Qt::SkipEmptyParts))
+        files << dir + QStringLiteral("/kdeglobals");
+    return files;
 }

@@ -1,5 +1,6 @@
 // The desktop settings the shared views adapt their motion and colours to:
-// reduce motion (the desktop's animation switch), Low Power Mode
+// reduce motion (the desktop's animation switch: the portal's
+// enable-animations, or KDE's AnimationDurationFactor of 0), Low Power Mode
 // (power-profiles-daemon's "power-saver", through the core's PowerState) and
 // the appearance (the desktop portal's colour scheme). Each reading has an
 // environment override that wins over the desktop, so tests and screenshots
@@ -14,6 +15,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 #include <optional>
 
 enum class Appearance { light, dark };
@@ -45,6 +47,13 @@ public:
     static std::optional<Appearance> overrideAppearance();
     // The portal's "color-scheme" value: 1 dark, 2 light, 0 no preference.
     static std::optional<Appearance> appearanceFromColorScheme(uint value);
+    // KDE's animation speed in a kdeglobals file's text: reduce motion when
+    // [KDE] AnimationDurationFactor is 0, motion on for any other number,
+    // none when the key is missing or not a number.
+    static std::optional<bool> reduceMotionFromKdeGlobals(const QByteArray& text);
+    // The kdeglobals files that apply, the user's first ($XDG_CONFIG_HOME,
+    // then each of $XDG_CONFIG_DIRS).
+    static QStringList kdeGlobalsFiles();
 
 Q_SIGNALS:
     void reduceMotionChanged(bool value);

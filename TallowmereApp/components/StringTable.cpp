@@ -11,6 +11,12 @@ namespace {
 const QHash<QString, QString>& linuxWording() {
     static const QHash<QString, QString> table{
         {QStringLiteral("Finder Icons"), QStringLiteral("File Manager Icons")},
+        // The search panel's slash commands.
+        {QStringLiteral("Scope to Finder Folder"), QStringLiteral("Scope to File Manager Folder")},
+        {QStringLiteral("Search inside the frontmost Finder window's folder"),
+         QStringLiteral("Search inside the front file manager window's folder")},
+        {QStringLiteral("Browse files grouped by download source, app, AirDrop, or transfer origin"),
+         QStringLiteral("Browse files grouped by download source, app, or transfer origin")},
         {QStringLiteral("Finder Icons Mode — Click for Studio Cards"),
          QStringLiteral("File Manager Icons Mode — Click for Studio Cards")},
         {QStringLiteral("Studio Cards Mode — Click for Finder Icons"),
@@ -29,6 +35,23 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Open in Finder"), QStringLiteral("Open in File Manager")},
         {QStringLiteral("Reveal in Finder"), QStringLiteral("Show in File Manager")},
         {QStringLiteral("Show in Finder"), QStringLiteral("Show in File Manager")},
+        // File actions of the results (trash, new folder and their undo).
+        {QStringLiteral("Undo (⌘Z)"), QStringLiteral("Undo (Ctrl+Z)")},
+        {QStringLiteral(" Undo (⌘Z) is available."), QStringLiteral(" Undo (Ctrl+Z) is available.")},
+        // The search panel's chrome.
+        {QStringLiteral("Search files matching copied image (⌘V)"),
+         QStringLiteral("Search files matching copied image (Ctrl+V)")},
+        {QStringLiteral("macOS is blocking access to %@. Click to grant access."),
+         QStringLiteral("These folders can't be read: %@. Click to grant access.")},
+        {QStringLiteral("Turn off Privacy Shield (⌥⌘H) to browse copied items."),
+         QStringLiteral("Turn off Privacy Shield (Ctrl+Alt+H) to browse copied items.")},
+        {QStringLiteral("Compare ⌥⌘D"), QStringLiteral("Compare Ctrl+Alt+D")},
+        {QStringLiteral("Stage ⌥D"), QStringLiteral("Stage Alt+D")},
+        {QStringLiteral("Use ⌘, ⌥ or ⌃ with a key (or F-keys)"), QStringLiteral("Use Ctrl, Alt or Meta with a key (or F-keys)")},
+        {QStringLiteral("Press any keys on your keyboard (e.g. ⌘⌥F, ⌃⇧Space, F3)"),
+         QStringLiteral("Press any keys on your keyboard (e.g. Ctrl+Alt+F, Meta+Shift+Space, F3)")},
+        {QStringLiteral("Option-Space Style"), QStringLiteral("Alt-Space Style")},
+        {QStringLiteral("Finder Pro Style"), QStringLiteral("File Manager Pro Style")},
     };
     return table;
 }

@@ -1,6 +1,7 @@
 // The small building blocks of the look's surfaces: a frosted surface (the
-// stand-in for the system's visual-effect material: a translucent fill of
-// the material's tint), the sidebar's background, the background of one
+// material's translucent tint; blended within the window it first blurs
+// what the window shows behind it, blended behind the window it cannot see
+// the desktop and shows the tint alone), the sidebar's background, the background of one
 // sidebar row with hover, selection and drop-target states, and the
 // suppression of a scroll area's scroll bars. GUI thread.
 #pragma once
@@ -13,20 +14,39 @@
 class QAbstractScrollArea;
 
 enum class SurfaceMaterial { sidebar, hudWindow, ultraThin, regular };
+enum class SurfaceBlending { behindWindow, withinWindow };
 
 class VisualEffectBlur : public QWidget {
     Q_OBJECT
 public:
-    explicit VisualEffectBlur(SurfaceMaterial material, QWidget* parent = nullptr);
+    explicit VisualEffectBlur(SurfaceMaterial material, QWidget* parent = nullptr,
+                              SurfaceBlending blending = SurfaceBlending::behindWindow);
     void setMaterial(SurfaceMaterial material);
+    void setBlending(SurfaceBlending blending);
     SurfaceMaterial material() const { return m_material; }
+    SurfaceBlending blending() const { return m_blending; }
     static TokenColor tint(SurfaceMaterial material);
+    // The blur radius, in pixels, of what shows through a surface blended
+    // within the window.
+    static constexpr double blurRadius = 14;
+
+    // Paints the frosted surface of `widget` inside `shape` (widget
+    // coordinates): within the window, a blur of the window's content
+    // behind the widget (the widget and its children left out), then the
+    // tint. Any widget can draw its background this way.
+    static void paintFrosted(QPainter& painter, QWidget* widget, const QPainterPath& shape, SurfaceMaterial material,
+                             SurfaceBlending blending);
+    // A blur of `image` of about `radius` pixels (three box passes on a
+    // quarter-size copy: cheap enough to run on every paint of a small
+    // surface).
+    static QImage blurred(const QImage& image, double radius);
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     SurfaceMaterial m_material;
+    SurfaceBlending m_blending;
 };
 
 class FinderSidebarBackground : public VisualEffectBlur {

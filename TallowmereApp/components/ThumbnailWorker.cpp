@@ -42,7 +42,11 @@ std::shared_ptr<ThumbnailWorker::Request> ThumbnailWorker::generate(const QStrin
     auto request = std::make_shared<Request>();
     request->m_worker = this;
     request->m_done = std::move(done);
-    std::lock_guard guard(m_lock);
+    // The pool is started after the lock is let go: render threads run at
+    // low priority and take this lock too, so the GUI thread holds it as
+    // briefly as it can.
+    std::shared_ptr<Job> launch;
+    std::unique_lock guard(m_lock);
     std::shared_ptr<Job>& job = m_inFlight[taskKey];
     if (!job) {
         job = std::make_shared<Job>();
@@ -51,7 +55,8 @@ std::shared_ptr<ThumbnailWorker::Request> ThumbnailWorker::generate(const QStrin
         job->bucket = bucket;
         if (m_active < m_slots) {
             ++m_active;
-            start(job);
+            notePeak();
+            launch = job;
         } else {
             m_parked.push_back(job);
         }
@@ -59,13 +64,19 @@ std::shared_ptr<ThumbnailWorker::Request> ThumbnailWorker::generate(const QStrin
     ++job->waiterCount;
     job->requesters.push_back(request);
     request->m_job = job;
+    guard.unlock();
+    if (launch)
+        start(launch);
     return request;
 }
 
-void ThumbnailWorker::start(const std::shared_ptr<Job>& job) {
+void ThumbnailWorker::notePeak() {
     int peak = m_peak.load();
     while (m_active > peak && !m_peak.compare_exchange_weak(peak, m_active)) {
     }
+}
+
+void ThumbnailWorker::start(const std::shared_ptr<Job>& job) {
     m_pool.start([this, job] {
         // Pool threads do nothing but renders, so lowering them is for good.
         static thread_local const bool lowered = CPUPriority::lowerCallingThread();
@@ -77,6 +88,7 @@ void ThumbnailWorker::start(const std::shared_ptr<Job>& job) {
 
 void ThumbnailWorker::finish(const std::shared_ptr<Job>& job, const QImage& image) {
     std::vector<std::shared_ptr<Request>> receivers;
+    std::shared_ptr<Job> next;
     {
         std::lock_guard guard(m_lock);
         if (auto found = m_inFlight.constFind(job->key); found != m_inFlight.constEnd() && (*found)->token == job->token)
@@ -84,13 +96,14 @@ void ThumbnailWorker::finish(const std::shared_ptr<Job>& job, const QImage& imag
         receivers.swap(job->requesters);
         // The slot passes straight to the newest parked render.
         if (!m_parked.empty()) {
-            std::shared_ptr<Job> next = m_parked.back();
+            next = m_parked.back();
             m_parked.pop_back();
-            start(next);
         } else {
             m_active = std::max(0, m_active - 1);
         }
     }
+    if (next)
+        start(next);
     for (const auto& request : receivers) {
         if (request->m_finished.exchange(true))
             continue;

@@ -63,7 +63,8 @@ public:
     void waitForDone();
 
 private:
-    void start(const std::shared_ptr<Job>& job);  // called with the lock held
+    void start(const std::shared_ptr<Job>& job);  // called without the lock
+    void notePeak();                              // called with the lock held
     void finish(const std::shared_ptr<Job>& job, const QImage& image);
     void giveBack(Request& request);
 

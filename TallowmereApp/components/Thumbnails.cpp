@@ -1,7 +1,10 @@
 // The thumbnail service: memory cache, revision keys and the road of a load.
 #include "components/Thumbnails.h"
 
+#include "components/GuiThreadInbox.h"
+
 #include "Platform/AppPaths.h"
+#include "Platform/CPUPriority.h"
 #include "prefs/PrivacyShieldStore.h"
 
 #include <QCoreApplication>
@@ -90,16 +93,16 @@ std::shared_ptr<ThumbnailLoad> Thumbnails::load(const QString& path, double side
         if (done)
             done(image);
     };
-    auto onGui = [self](std::function<void()> work) {
-        QMetaObject::invokeMethod(self ? static_cast<QObject*>(self.data()) : QCoreApplication::instance(),
-                                  std::move(work), Qt::QueuedConnection);
-    };
+    // Results come back through the GUI thread's inbox, which never makes
+    // the GUI thread wait for a (low-priority) background thread.
+    GuiThreadInbox* inbox = &GuiThreadInbox::shared();
+    auto onGui = [inbox](std::function<void()> work) { inbox->post(std::move(work)); };
     auto makePicture = [scale](QImage image) {
         image.setDevicePixelRatio(scale);
         return image;
     };
     ThumbnailDiskCache* disk = &m_disk;
-    m_fileWork.start([=] {
+    fileWork([=] {
         const bool readable = ::access(QFile::encodeName(path).constData(), R_OK) == 0;
         const QString revision = readable ? ThumbnailDiskCache::revision(path) : QString();
         const QString diskKey = readable ? ThumbnailDiskCache::key(revision, bucket) : QString();
@@ -110,7 +113,7 @@ std::shared_ptr<ThumbnailLoad> Thumbnails::load(const QString& path, double side
             const QString key = self->memoryKey(path, bucket);
             if (QImage hit = self->cached(path, side, scale); !hit.isNull())
                 return finish(hit);
-            self->m_fileWork.start([=] {
+            self->fileWork([=] {
                 const QImage fromDisk = disk->load(diskKey);
                 onGui([=] {
                     if (!self || handle->isCancelled())
@@ -128,7 +131,7 @@ std::shared_ptr<ThumbnailLoad> Thumbnails::load(const QString& path, double side
                             if (!self || image.isNull() || (live && live->isCancelled()))
                                 return finish({});
                             if (!self->m_keepOffDisk || !self->m_keepOffDisk(path)) {
-                                self->m_fileWork.start([disk, image, diskKey] {
+                                self->fileWork([disk, image, diskKey] {
                                     disk->save(image, diskKey, ThumbnailDiskCache::hasAlpha(image));
                                 });
                             }
@@ -141,6 +144,18 @@ std::shared_ptr<ThumbnailLoad> Thumbnails::load(const QString& path, double side
         });
     });
     return handle;
+}
+
+void Thumbnails::fileWork(std::function<void()> work) {
+    m_fileWork.start([work = std::move(work)] {
+        // The pool does nothing but thumbnail file work (reads, and the
+        // encoding of disk-cache pictures, which costs real processor time),
+        // so its threads stay at the render pool's low priority for good and
+        // never compete with the GUI thread.
+        static thread_local const bool lowered = CPUPriority::lowerCallingThread();
+        (void)lowered;
+        work();
+    });
 }
 
 void Thumbnails::finishLoad() {

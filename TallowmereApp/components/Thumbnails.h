@@ -5,8 +5,8 @@
 // picture in memory serves a smaller request.
 //
 // Confined to the GUI thread; every file access (readability, revision,
-// disk read and write) runs on a small pool of background threads and comes
-// back by queued call. Pictures of files in cloaked folders or in the
+// disk read and write) runs on a small pool of low-priority background
+// threads and comes back by queued call. Pictures of files in cloaked folders or in the
 // private collection stay in memory only and are never written to disk.
 #pragma once
 
@@ -80,6 +80,8 @@ private:
     };
     QString memoryKey(const QString& path, int bucket) const;
     void store(const QString& key, const QImage& image);
+    // Runs `work` on the file pool at low priority.
+    void fileWork(std::function<void()> work);
     void finishLoad();
     void notifyIdle();
 

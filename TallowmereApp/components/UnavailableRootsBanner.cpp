@@ -41,7 +41,13 @@ UnavailableRootsBanner::UnavailableRootsBanner(QStringList unavailableRoots,
     for (const QString& folder : unlockable(m_roots)) {
         auto* button = new QPushButton(StringTable::formatted(QStringLiteral("Unlock %@"), {Rules::fileName(folder)}));
         button->setFont(AppTypography::system(10));
-        button->setDefault(true);
+        // Bordered prominent at the mini size: accent fill, white title.
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                             " border-radius: 4px; padding: 1px 7px; }"
+                                             "QPushButton:pressed { background: %2; }")
+                                  .arg(ComponentPainter::color(SystemColors::accent()).name(QColor::HexArgb),
+                                       ComponentPainter::color(SystemColors::accent()).darker(115).name(QColor::HexArgb)));
+        button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, [unlock, folder] {
             if (unlock)
                 unlock(folder);
@@ -51,6 +57,9 @@ UnavailableRootsBanner::UnavailableRootsBanner(QStringList unavailableRoots,
     auto* settings = new QPushButton(StringTable::localized(QStringLiteral("Settings…")));
     settings->setFlat(true);
     settings->setFont(AppTypography::system(10));
+    // The link style: accent text, no frame.
+    settings->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; background: transparent; padding: 1px 2px; }")
+                                .arg(ComponentPainter::color(SystemColors::accent()).name(QColor::HexArgb)));
     settings->setCursor(Qt::PointingHandCursor);
     connect(settings, &QPushButton::clicked, this, [openSettings] {
         if (openSettings)

@@ -30,7 +30,9 @@ void WindowFullScreenObserver::retarget() {
 }
 
 bool WindowFullScreenObserver::event(QEvent* event) {
-    if (event->type() == QEvent::ParentChange)
+    // A host put into a window after the observer was made into it shows
+    // the observer then; its own parent did not change.
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show)
         retarget();
     return QWidget::event(event);
 }

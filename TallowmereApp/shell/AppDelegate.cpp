@@ -18,6 +18,9 @@
 #include "shell/Launch.h"
 #include "shell/LogText.h"
 #include "shell/LoggingStandIns.h"
+#include "panel/SearchPanel.h"
+#include "panel/SearchPanelRoot.h"
+#include "panel/SearchPanelView.h"
 #include "shell/MountWatcher.h"
 #include "shell/PrimaryInstanceLock.h"
 #include "shell/SignalPipe.h"
@@ -144,11 +147,18 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
                == QMessageBox::Yes;
     };
     m_window = std::make_unique<StandInWindow>();
+    m_panel = std::make_unique<SearchPanel>(m_engine->engine());
     ShellServices services = m_standIns->services();
     services.engine = m_engine.get();
+    services.panel = m_panel.get();
     services.window = m_window.get();
     m_app = std::make_unique<AppController>(settings, services, AppSettings::defaults());
     m_window->attach(*m_app);
+    m_panel->setRootViewFactory([this](SearchPanelController& controller) -> QWidget* {
+        return SearchPanelRoot::make(controller, m_app.get());
+    });
+    m_panel->attach(*m_app);
+    m_standIns->hotkeyAccepted = m_panel->registerHotkey(settings.hotkey);
     m_mounts = std::make_unique<MountWatcher>();
     connect(m_mounts.get(), &MountWatcher::volumeChanged, this, [this](const QString& point) {
         if (m_app) m_app->volumeChanged(point);

@@ -14,6 +14,7 @@
 
 class AppController;
 class EngineAdapter;
+class SearchPanel;
 class InstanceBus;
 class LoggingStandIns;
 class MountWatcher;
@@ -48,6 +49,7 @@ private:
     std::unique_ptr<InstanceBus> m_bus;
     std::unique_ptr<SignalPipe> m_signals;
     std::unique_ptr<EngineAdapter> m_engine;
+    std::unique_ptr<SearchPanel> m_panel;
     std::unique_ptr<LoggingStandIns> m_standIns;
     std::unique_ptr<StandInWindow> m_window;
     std::unique_ptr<AppController> m_app;

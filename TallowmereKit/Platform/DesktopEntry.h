@@ -20,6 +20,16 @@ std::optional<QMap<QString, QString>> read(const QString& path);
 std::optional<QStringList> execArguments(const QString& exec, const QString& path, const QString& name,
                                          const QString& icon);
 
+// The Exec line expanded to open `files` (absolute paths): one argument
+// list per launch. "%F" takes every file and "%U" every file as a file URI,
+// each as an argument of its own; with "%f" or "%u" the application is
+// launched once per file. A line without a file code opens no file. `path`
+// fills %k, `name` %c, `icon` %i (as "--icon" and the icon). The value's
+// own escapes (\s, \n, \t, \\) are read first; nothing inside double
+// quotes is expanded. None for an empty line or broken quoting.
+std::optional<QList<QStringList>> launchArguments(const QString& exec, const QStringList& files,
+                                                  const QString& path, const QString& name, const QString& icon);
+
 // The folders that hold desktop entries, most important first:
 // $XDG_DATA_HOME/applications, then each $XDG_DATA_DIRS entry.
 QStringList applicationFolders();

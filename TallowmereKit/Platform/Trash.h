@@ -15,11 +15,12 @@ struct TrashedItem {
     QString infoPath;     // its ".trashinfo" record
 };
 
-// Moves `path` (a file, not a folder) into the trash. `homeTrash` is the
-// home trash folder; empty means $XDG_DATA_HOME/Trash. Throws TallowmereError
-// (SystemError for the file system's own errors); on failure nothing moved
-// and no info record is left behind.
-TrashedItem moveToTrash(const QString& path, const QString& homeTrash = {});
+// Moves `path` (a file; a folder too with `folders`) into the trash.
+// `homeTrash` is the home trash folder; empty means $XDG_DATA_HOME/Trash.
+// Throws TallowmereError (SystemError for the file system's own errors); on
+// failure nothing moved and no info record is left behind. A folder only
+// ever moves by one rename on its own file system.
+TrashedItem moveToTrash(const QString& path, const QString& homeTrash = {}, bool folders = false);
 
 // Moves a trashed item to `destination` (never over an existing item) and
 // then removes its info record. Throws SystemError when the item is gone.

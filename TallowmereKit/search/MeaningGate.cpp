@@ -24,6 +24,14 @@ const Row table[] = {
     // paraphrases among those files by design, so the largest of them is not
     // noise: the gate is the p99.9 of all pairs, rounded up to a quarter.
     {"tallowmere-use-lite-768", "cc97632", 4.25, "sentence encoder and feature hash, 48 queries on 468 files"},
+    // Pictures with words: the detector's classes join each picture's vector
+    // (with the detector installed, and without it, where pictures keep their
+    // looks alone). Text vectors are those of the rows above, so their gates
+    // are carried over, not measured again.
+    {"tallowmere-hash-768", "63d7173", 4.75, "built-in feature hashing (gate of 16f0db9), pictures without a detector"},
+    {"tallowmere-hash-768", "d76c0a8", 4.75, "built-in feature hashing (gate of 16f0db9), pictures with detected objects"},
+    {"tallowmere-use-lite-768", "eddb853", 4.25, "sentence encoder and feature hash (gate of cc97632), pictures without a detector"},
+    {"tallowmere-use-lite-768", "47dccb9", 4.25, "sentence encoder and feature hash (gate of cc97632), pictures with detected objects"},
 };
 
 } // namespace

@@ -21,6 +21,7 @@ static_assert(std::endian::native == std::endian::little, "the weight file holds
 namespace {
 
 using Tensor = GraphModel::Tensor;
+using Floats = GraphModel::Floats;
 
 enum class Activation { None, Relu, Relu6 };
 
@@ -83,10 +84,11 @@ TallowmereError shapeError(const std::string& node) {
     return TallowmereError(QStringLiteral("the model's node %1 got inputs of unexpected shapes").arg(QString::fromStdString(node)));
 }
 
+// Its values are left unset: the caller writes every one.
 Tensor floatTensor(std::vector<int64_t> shape) {
     Tensor t;
     t.shape = std::move(shape);
-    t.floats.assign(size_t(t.count()), 0.0f);
+    t.floats.resize(size_t(t.count()));
     return t;
 }
 
@@ -137,9 +139,11 @@ std::vector<int64_t> broadcastOffsets(const std::vector<int64_t>& in, const std:
     return offsets;
 }
 
-template <typename T, typename F>
-void binary(const std::vector<T>& a, const std::vector<int64_t>& as, const std::vector<T>& b, const std::vector<int64_t>& bs,
-            std::vector<T>& out, const std::vector<int64_t>& shape, F f) {
+// `out` may be `a` or `b` itself when that operand has the output's shape:
+// every value is read before its own place is written.
+template <typename V, typename F>
+void binary(const V& a, const std::vector<int64_t>& as, const V& b, const std::vector<int64_t>& bs,
+            V& out, const std::vector<int64_t>& shape, F f) {
     const size_t n = out.size();
     if (as == shape && bs == shape) {
         for (size_t i = 0; i < n; ++i) out[i] = f(a[i], b[i]);
@@ -148,11 +152,14 @@ void binary(const std::vector<T>& a, const std::vector<int64_t>& as, const std::
     } else if (bs == shape && a.size() == 1) {
         for (size_t i = 0; i < n; ++i) out[i] = f(a[0], b[i]);
     } else if (!shape.empty() && as == shape && bs.size() == shape.size() && b.size() == size_t(shape.back()) && bs.back() == shape.back()) {
+        // One value per channel (squeeze-and-excite): pixel by pixel.
         const size_t c = b.size();
-        for (size_t i = 0; i < n; ++i) out[i] = f(a[i], b[i % c]);
+        for (size_t p = 0; p < n; p += c)
+            for (size_t ch = 0; ch < c; ++ch) out[p + ch] = f(a[p + ch], b[ch]);
     } else if (!shape.empty() && bs == shape && as.size() == shape.size() && a.size() == size_t(shape.back()) && as.back() == shape.back()) {
         const size_t c = a.size();
-        for (size_t i = 0; i < n; ++i) out[i] = f(a[i % c], b[i]);
+        for (size_t p = 0; p < n; p += c)
+            for (size_t ch = 0; ch < c; ++ch) out[p + ch] = f(a[ch], b[p + ch]);
     } else {
         const auto ao = broadcastOffsets(as, shape);
         const auto bo = broadcastOffsets(bs, shape);
@@ -160,11 +167,76 @@ void binary(const std::vector<T>& a, const std::vector<int64_t>& as, const std::
     }
 }
 
-void activate(std::vector<float>& values, Activation activation) {
+void activate(Floats& values, Activation activation) {
     if (activation == Activation::Relu)
         for (float& v : values) v = std::max(v, 0.0f);
     else if (activation == Activation::Relu6)
         for (float& v : values) v = std::min(std::max(v, 0.0f), 6.0f);
+}
+
+// The channels c0 .. c0+Block of one output pixel of a depthwise convolution,
+// summed in registers over the taps (bias first, then the taps row by row)
+// and stored once.
+template <int64_t Block>
+inline __attribute__((always_inline)) void depthwiseBlock(const float* x, int64_t w, int64_t c, const float* filter, int64_t kw,
+                                                          int64_t y0, int64_t y1, int64_t x0, int64_t x1, int64_t top,
+                                                          int64_t left, const float* bias, int64_t c0, float* o) {
+    float acc[Block];
+    for (int64_t j = 0; j < Block; ++j) acc[j] = bias ? bias[c0 + j] : 0.0f;
+    for (int64_t ky = y0; ky < y1; ++ky) {
+        const float* row = x + (top + ky) * w * c + c0;
+        for (int64_t kx = x0; kx < x1; ++kx) {
+            const float* i = row + (left + kx) * c;
+            const float* f = filter + (ky * kw + kx) * c + c0;
+            for (int64_t j = 0; j < Block; ++j) acc[j] += i[j] * f[j];
+        }
+    }
+    for (int64_t j = 0; j < Block; ++j) o[c0 + j] = acc[j];
+}
+
+// One output row of a depthwise convolution, channels in blocks of 32, then
+// 8, then one by one.
+inline __attribute__((always_inline)) void depthwiseRowBody(const float* x, int64_t h, int64_t w, int64_t c, const float* filter,
+                                                            int64_t kh, int64_t kw, int64_t stride, int64_t padTop,
+                                                            int64_t padLeft, const float* bias, int64_t oy, int64_t ow, float* out) {
+    const int64_t top = oy * stride - padTop;
+    const int64_t y0 = std::max<int64_t>(0, -top), y1 = std::min<int64_t>(kh, h - top);
+    for (int64_t ox = 0; ox < ow; ++ox) {
+        float* o = out + ox * c;
+        const int64_t left = ox * stride - padLeft;
+        const int64_t x0 = std::max<int64_t>(0, -left), x1 = std::min<int64_t>(kw, w - left);
+        int64_t c0 = 0;
+        for (; c0 + 32 <= c; c0 += 32) depthwiseBlock<32>(x, w, c, filter, kw, y0, y1, x0, x1, top, left, bias, c0, o);
+        for (; c0 + 8 <= c; c0 += 8) depthwiseBlock<8>(x, w, c, filter, kw, y0, y1, x0, x1, top, left, bias, c0, o);
+        for (; c0 < c; ++c0) depthwiseBlock<1>(x, w, c, filter, kw, y0, y1, x0, x1, top, left, bias, c0, o);
+    }
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx2,fma"))) void depthwiseRowAvx2(const float* x, int64_t h, int64_t w, int64_t c, const float* filter,
+                                                          int64_t kh, int64_t kw, int64_t stride, int64_t padTop, int64_t padLeft,
+                                                          const float* bias, int64_t oy, int64_t ow, float* out) {
+    depthwiseRowBody(x, h, w, c, filter, kh, kw, stride, padTop, padLeft, bias, oy, ow, out);
+}
+#endif
+
+void depthwiseRowPlain(const float* x, int64_t h, int64_t w, int64_t c, const float* filter, int64_t kh, int64_t kw,
+                       int64_t stride, int64_t padTop, int64_t padLeft, const float* bias, int64_t oy, int64_t ow, float* out) {
+    depthwiseRowBody(x, h, w, c, filter, kh, kw, stride, padTop, padLeft, bias, oy, ow, out);
+}
+
+// The AVX2 build where the processor has AVX2 and FMA (fused products round
+// once, so its sums differ from the plain build's in the last bits).
+using DepthwiseRow = void (*)(const float*, int64_t, int64_t, int64_t, const float*, int64_t, int64_t, int64_t, int64_t, int64_t,
+                              const float*, int64_t, int64_t, float*);
+DepthwiseRow depthwiseRow() {
+#if defined(__x86_64__)
+    static const DepthwiseRow chosen =
+        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? depthwiseRowAvx2 : depthwiseRowPlain;
+    return chosen;
+#else
+    return depthwiseRowPlain;
+#endif
 }
 
 // TensorFlow's padding before the first row/column for SAME.
@@ -194,6 +266,8 @@ struct GraphModel::Node {
     nlohmann::json attr;
     Activation activation = Activation::None;
     int order = 0;
+    // The fused hard-swish (op "HardSwish"): (x·scale)·relu6(x + shift).
+    float scale = 0, shift = 0;
 };
 
 // A convolution's filter, packed with its output columns padded to a multiple
@@ -333,6 +407,7 @@ GraphModel::GraphModel(const QString& jsonPath) {
             if (!m_nodes.count(source))
                 throw TallowmereError(QStringLiteral("the node %1 reads the missing node %2").arg(QString::fromStdString(name), QString::fromStdString(source)));
         }
+    fuseHardSwish();
 
     unsigned char sum[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
@@ -341,6 +416,69 @@ GraphModel::GraphModel(const QString& jsonPath) {
 }
 
 GraphModel::~GraphModel() = default;
+
+QByteArray GraphModel::fileChecksum(const QString& jsonPath) {
+    EVP_MD_CTX* digest = EVP_MD_CTX_new();
+    EVP_DigestInit_ex(digest, EVP_sha256(), nullptr);
+    const auto freeDigest = qScopeGuard([&] { EVP_MD_CTX_free(digest); });
+    const QByteArray jsonBytes = readFile(jsonPath, digest);
+    const nlohmann::json json = nlohmann::json::parse(jsonBytes.constBegin(), jsonBytes.constEnd(), nullptr, false);
+    const nlohmann::json* manifest = json.is_object() && json.contains("weightsManifest") ? &json["weightsManifest"] : nullptr;
+    if (!manifest || !manifest->is_array() || manifest->size() != 1 || !(*manifest)[0].contains("paths") || (*manifest)[0]["paths"].size() != 1
+        || !(*manifest)[0]["paths"][0].is_string())
+        throw TallowmereError(QStringLiteral("%1 is not a TensorFlow.js graph model").arg(jsonPath));
+    const QString weightName = QString::fromStdString((*manifest)[0]["paths"][0].get<std::string>());
+    if (weightName.contains(QLatin1Char('/')) || weightName.startsWith(QLatin1Char('.')))
+        throw TallowmereError(QStringLiteral("the weight path %1 leaves the model folder").arg(weightName));
+    readFile(QFileInfo(jsonPath).absolutePath() + QLatin1Char('/') + weightName, digest);
+    unsigned char sum[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_DigestFinal_ex(digest, sum, &length);
+    return QByteArray(reinterpret_cast<const char*>(sum), int(length)).toHex();
+}
+
+// MobileNetV3's hard-swish arrives as four nodes, each a full pass over a
+// large tensor: p = c·x, a = x + s, r = relu6(a), out = p·r. Where the three
+// inner values have no other reader, the last node computes all of it in one
+// pass, with the same operations in the same order (so the same bits).
+void GraphModel::fuseHardSwish() {
+    std::map<std::string, int> readers;
+    for (const auto& [name, node] : m_nodes)
+        for (const std::string& input : node.inputs) ++readers[input.substr(0, input.find(':'))];
+    const auto plain = [&](const std::string& name, const char* op) -> Node* {
+        const auto found = m_nodes.find(name);
+        if (name.find(':') != std::string::npos || found == m_nodes.end() || found->second.op != op || readers[name] != 1) return nullptr;
+        return &found->second;
+    };
+    const auto scalar = [&](const std::string& name) -> const float* {
+        const auto found = m_constants.find(name);
+        if (found == m_constants.end() || m_nodes.at(name).op != "Const" || found->second.isInt || found->second.count() != 1)
+            return nullptr;
+        return found->second.floats.data();
+    };
+    for (auto& [name, node] : m_nodes) {
+        if (node.op != "Mul" || node.inputs.size() != 2) continue;
+        for (int side = 0; side < 2; ++side) {
+            Node* product = plain(node.inputs[size_t(side)], "Mul");
+            Node* relu = plain(node.inputs[size_t(1 - side)], "Relu6");
+            if (!product || !relu || product->inputs.size() != 2 || relu->inputs.size() != 1) continue;
+            Node* add = plain(relu->inputs[0], "Add");
+            if (!add) add = plain(relu->inputs[0], "AddV2");
+            if (!add || add->inputs.size() != 2) continue;
+            const float* shift = scalar(add->inputs[1]);
+            const std::string& x = add->inputs[0];
+            const float* scale = nullptr;
+            if (product->inputs[1] == x) scale = scalar(product->inputs[0]);
+            else if (product->inputs[0] == x) scale = scalar(product->inputs[1]);
+            if (!shift || !scale || scalar(x)) continue;
+            node.op = "HardSwish";
+            node.scale = *scale;
+            node.shift = *shift;
+            node.inputs = {x};
+            break;
+        }
+    }
+}
 
 std::vector<Tensor> GraphModel::run(const std::string& inputName, Tensor input, const std::vector<std::string>& outputs) const {
     // The nodes the outputs need, in the order they can run, with how many
@@ -373,6 +511,7 @@ std::vector<Tensor> GraphModel::run(const std::string& inputName, Tensor input, 
         }
         if (node->op == "Const") continue;
         std::vector<const Tensor*> inputs;
+        std::vector<Tensor*> spare;
         for (const std::string& in : node->inputs) {
             const size_t colon = in.find(':');
             const std::string source = in.substr(0, colon);
@@ -380,13 +519,18 @@ std::vector<Tensor> GraphModel::run(const std::string& inputName, Tensor input, 
             const auto constant = m_constants.find(source);
             if (constant != m_constants.end() && m_nodes.at(source).op == "Const") {
                 inputs.push_back(&constant->second);
+                spare.push_back(nullptr);
                 continue;
             }
-            const auto& produced = values.at(source);
+            auto& produced = values.at(source);
             if (index >= produced.size()) throw shapeError(node->name);
             inputs.push_back(&produced[index]);
+            // Read here once and never again: the operation may reuse it.
+            const auto sameSource = [&](const std::string& other) { return other.substr(0, other.find(':')) == source; };
+            const bool last = readers[source] == 1 && std::count_if(node->inputs.begin(), node->inputs.end(), sameSource) == 1;
+            spare.push_back(last ? &produced[index] : nullptr);
         }
-        values[node->name] = apply(*node, inputs);
+        values[node->name] = apply(*node, inputs, spare);
         for (const std::string& in : node->inputs) {
             const std::string source = in.substr(0, in.find(':'));
             if (--readers[source] == 0) values.erase(source);
@@ -400,14 +544,29 @@ std::vector<Tensor> GraphModel::run(const std::string& inputName, Tensor input, 
     return results;
 }
 
-std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const Tensor*>& in) const {
+std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const Tensor*>& in, const std::vector<Tensor*>& spare) const {
     const std::string& op = node.op;
     const auto need = [&](size_t n) {
         if (in.size() < n) throw shapeError(node.name);
     };
+    // Input i as the output's starting value: taken when no one reads it
+    // later, else copied.
+    const auto reuse = [&](size_t i) { return spare[i] ? std::move(*spare[i]) : Tensor(*in[i]); };
     if (op == "Identity") {
         need(1);
-        return single(Tensor(*in[0]));
+        return single(reuse(0));
+    }
+    if (op == "HardSwish") {
+        need(1);
+        if (in[0]->isInt) throw shapeError(node.name);
+        Tensor out = reuse(0);
+        const float scale = node.scale, shift = node.shift;
+        for (float& v : out.floats) {
+            const float product = v * scale;
+            const float sum = v + shift;
+            v = product * std::min(std::max(sum, 0.0f), 6.0f);
+        }
+        return single(std::move(out));
     }
     if (op == "_FusedConv2D" || op == "Conv2D") {
         need(2);
@@ -426,23 +585,28 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         }
         const int64_t padded = conv.filter.cols();
         const int64_t k = conv.kh * conv.kw * conv.cin;
-        std::vector<float> result(size_t(oh * ow * padded));
+        // The multiply writes every value of `result`.
+        Floats result(size_t(oh * ow * padded));
         if (conv.kh == 1 && conv.kw == 1 && conv.stride == 1) {
             conv.filter.multiply(x.floats.data(), size_t(conv.cin), int(oh * ow), result.data(), size_t(padded), conv.bias.data());
         } else {
-            // One output row at a time: its patches side by side, then one multiply.
-            std::vector<float> patches(size_t(ow * k));
+            // One output row at a time: its patches side by side, then one
+            // multiply. Taps outside the picture read zeros.
+            Floats patches(size_t(ow * k));
             for (int64_t oy = 0; oy < oh; ++oy) {
-                std::fill(patches.begin(), patches.end(), 0.0f);
                 for (int64_t ox = 0; ox < ow; ++ox) {
                     float* patch = patches.data() + ox * k;
                     for (int64_t ky = 0; ky < conv.kh; ++ky) {
                         const int64_t iy = oy * conv.stride + ky - padTop;
-                        if (iy < 0 || iy >= h) continue;
+                        float* tapRow = patch + ky * conv.kw * conv.cin;
+                        if (iy < 0 || iy >= h) {
+                            std::fill_n(tapRow, conv.kw * conv.cin, 0.0f);
+                            continue;
+                        }
                         for (int64_t kx = 0; kx < conv.kw; ++kx) {
                             const int64_t ix = ox * conv.stride + kx - padLeft;
-                            if (ix < 0 || ix >= w) continue;
-                            std::copy_n(x.floats.data() + (iy * w + ix) * conv.cin, conv.cin, patch + (ky * conv.kw + kx) * conv.cin);
+                            if (ix < 0 || ix >= w) std::fill_n(tapRow + kx * conv.cin, conv.cin, 0.0f);
+                            else std::copy_n(x.floats.data() + (iy * w + ix) * conv.cin, conv.cin, tapRow + kx * conv.cin);
                         }
                     }
                 }
@@ -453,12 +617,21 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         out.shape = {1, oh, ow, conv.cout};
         if (padded == conv.cout) {
             out.floats = std::move(result);
+            activate(out.floats, node.activation);
         } else {
+            // Dropping the padding columns and the activation in one pass.
             out.floats.resize(size_t(oh * ow * conv.cout));
-            for (int64_t p = 0; p < oh * ow; ++p)
-                std::copy_n(result.data() + p * padded, conv.cout, out.floats.data() + p * conv.cout);
+            const int64_t cout = conv.cout;
+            for (int64_t p = 0; p < oh * ow; ++p) {
+                const float* from = result.data() + p * padded;
+                float* to = out.floats.data() + p * cout;
+                if (node.activation == Activation::Relu)
+                    for (int64_t c = 0; c < cout; ++c) to[c] = std::max(from[c], 0.0f);
+                else if (node.activation == Activation::Relu6)
+                    for (int64_t c = 0; c < cout; ++c) to[c] = std::min(std::max(from[c], 0.0f), 6.0f);
+                else std::copy_n(from, cout, to);
+            }
         }
-        activate(out.floats, node.activation);
         return single(std::move(out));
     }
     if (op == "FusedDepthwiseConv2dNative" || op == "DepthwiseConv2dNative") {
@@ -487,21 +660,8 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             bias = in[2]->floats.data();
         }
         for (int64_t oy = 0; oy < oh; ++oy)
-            for (int64_t ox = 0; ox < ow; ++ox) {
-                float* o = out.floats.data() + (oy * ow + ox) * c;
-                if (bias) std::copy_n(bias, c, o);
-                for (int64_t ky = 0; ky < kh; ++ky) {
-                    const int64_t iy = oy * stride + ky - padTop;
-                    if (iy < 0 || iy >= h) continue;
-                    for (int64_t kx = 0; kx < kw; ++kx) {
-                        const int64_t ix = ox * stride + kx - padLeft;
-                        if (ix < 0 || ix >= w) continue;
-                        const float* i = x.floats.data() + (iy * w + ix) * c;
-                        const float* f = filter.floats.data() + (ky * kw + kx) * c;
-                        for (int64_t ch = 0; ch < c; ++ch) o[ch] += i[ch] * f[ch];
-                    }
-                }
-            }
+            depthwiseRow()(x.floats.data(), h, w, c, filter.floats.data(), kh, kw, stride, padTop, padLeft, bias, oy, ow,
+                          out.floats.data() + oy * ow * c);
         activate(out.floats, node.activation);
         return single(std::move(out));
     }
@@ -531,19 +691,34 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             }
             return single(std::move(out));
         }
-        Tensor out = floatTensor(shape);
-        if (op == "Mul") binary(a.floats, a.shape, b.floats, b.shape, out.floats, shape, [](float x, float y) { return x * y; });
-        else if (op == "Add" || op == "AddV2") binary(a.floats, a.shape, b.floats, b.shape, out.floats, shape, [](float x, float y) { return x + y; });
-        else if (op == "Sub") binary(a.floats, a.shape, b.floats, b.shape, out.floats, shape, [](float x, float y) { return x - y; });
-        else if (op == "Equal") binary(a.floats, a.shape, b.floats, b.shape, out.floats, shape, [](float x, float y) { return x == y ? 1.0f : 0.0f; });
-        else if (op == "FloorDiv") binary(a.floats, a.shape, b.floats, b.shape, out.floats, shape, [](float x, float y) { return std::floor(x / y); });
-        else binary(a.floats, a.shape, b.floats, b.shape, out.floats, shape, [](float x, float y) { return x - std::floor(x / y) * y; });
+        // The output takes the place of an operand of its shape that no one
+        // reads later; that operand is then read from the output itself.
+        const std::vector<int64_t> as = a.shape, bs = b.shape;
+        Tensor out;
+        const Floats* left = &a.floats;
+        const Floats* right = &b.floats;
+        if (spare[0] && a.shape == shape) {
+            out = std::move(*spare[0]);
+            left = &out.floats;
+        } else if (spare[1] && b.shape == shape) {
+            out = std::move(*spare[1]);
+            right = &out.floats;
+        } else {
+            out = floatTensor(shape);
+        }
+        const auto run = [&](auto f) { binary(*left, as, *right, bs, out.floats, shape, f); };
+        if (op == "Mul") run([](float x, float y) { return x * y; });
+        else if (op == "Add" || op == "AddV2") run([](float x, float y) { return x + y; });
+        else if (op == "Sub") run([](float x, float y) { return x - y; });
+        else if (op == "Equal") run([](float x, float y) { return x == y ? 1.0f : 0.0f; });
+        else if (op == "FloorDiv") run([](float x, float y) { return std::floor(x / y); });
+        else run([](float x, float y) { return x - std::floor(x / y) * y; });
         return single(std::move(out));
     }
     if (op == "Relu" || op == "Relu6" || op == "Sigmoid") {
         need(1);
         if (in[0]->isInt) throw shapeError(node.name);
-        Tensor out = *in[0];
+        Tensor out = reuse(0);
         if (op == "Sigmoid")
             for (float& v : out.floats) v = 1.0f / (1.0f + std::exp(-v));
         else activate(out.floats, op == "Relu" ? Activation::Relu : Activation::Relu6);
@@ -559,6 +734,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             throw shapeError(node.name);
         const int64_t pixels = x.shape[1] * x.shape[2], c = x.shape[3];
         Tensor out = floatTensor({1, 1, 1, c});
+        std::fill(out.floats.begin(), out.floats.end(), 0.0f);
         for (int64_t p = 0; p < pixels; ++p)
             for (int64_t ch = 0; ch < c; ++ch) out.floats[size_t(ch)] += x.floats[size_t(p * c + ch)];
         for (float& v : out.floats) v /= float(pixels);
@@ -598,7 +774,8 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
     if (op == "Reshape") {
         need(2);
         if (!in[1]->isInt) throw shapeError(node.name);
-        Tensor out = *in[0];
+        const int64_t count = in[0]->count();
+        Tensor out = reuse(0);
         std::vector<int64_t> shape(in[1]->ints.begin(), in[1]->ints.end());
         int64_t known = 1;
         int free = -1;
@@ -617,7 +794,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             shape[size_t(free)] = out.count() / known;
         }
         out.shape = shape;
-        if (out.count() != in[0]->count()) throw shapeError(node.name);
+        if (out.count() != count) throw shapeError(node.name);
         return single(std::move(out));
     }
     if (op == "Cast") {
@@ -640,7 +817,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
     if (op == "ExpandDims") {
         need(2);
         if (!in[1]->isInt || in[1]->count() != 1) throw shapeError(node.name);
-        Tensor out = *in[0];
+        Tensor out = reuse(0);
         int64_t axis = in[1]->ints[0];
         if (axis < 0) axis += int64_t(out.shape.size()) + 1;
         if (axis < 0 || axis > int64_t(out.shape.size())) throw shapeError(node.name);

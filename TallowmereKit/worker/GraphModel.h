@@ -13,16 +13,40 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 class GraphModel {
 public:
+    // Leaves floats uninitialised when a vector grows: the operations write
+    // every value of their outputs, so zero-filling megabytes first is waste.
+    template <typename T>
+    struct Uninitialised : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = Uninitialised<U>;
+        };
+        Uninitialised() = default;
+        template <typename U>
+        Uninitialised(const Uninitialised<U>&) noexcept {}
+        template <typename U>
+        void construct(U* place) noexcept {
+            ::new (static_cast<void*>(place)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* place, Args&&... args) {
+            ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+        }
+    };
+    using Floats = std::vector<float, Uninitialised<float>>;
+
     // A value flowing through the graph: floats, or 32-bit integers (truth
     // values are kept as floats 0 and 1).
     struct Tensor {
         std::vector<int64_t> shape;
-        std::vector<float> floats;
+        Floats floats;
         std::vector<int32_t> ints;
         bool isInt = false;
         int64_t count() const;
@@ -42,11 +66,17 @@ public:
 
     // SHA-256 (hex) of the topology file and the weight file, in that order.
     const QByteArray& checksum() const { return m_checksum; }
+    // The same checksum read straight from the files, without building the
+    // graph. Throws TallowmereError when a file can't be read.
+    static QByteArray fileChecksum(const QString& jsonPath);
 
 private:
     struct Node;
     struct Conv;
-    std::vector<Tensor> apply(const Node& node, const std::vector<const Tensor*>& inputs) const;
+    // `spare[i]`, when not null, is input i itself, read by no later node:
+    // an operation may take its storage for its output.
+    void fuseHardSwish();
+    std::vector<Tensor> apply(const Node& node, const std::vector<const Tensor*>& inputs, const std::vector<Tensor*>& spare) const;
 
     std::map<std::string, Node> m_nodes;
     std::map<std::string, Tensor> m_constants;

@@ -9,6 +9,9 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #ifndef TALLOWMERE_MODELS_BUILD_DIR
 #define TALLOWMERE_MODELS_BUILD_DIR ""
@@ -33,7 +36,26 @@ constexpr std::array<const char*, ObjectDetector::classCount> classNames = {
 
 } // namespace
 
-ObjectDetector::ObjectDetector(const QString& folder) : m_graph(folder + QStringLiteral("/centernet.json")) {}
+namespace {
+
+// A pass allocates and frees tensors of several megabytes. By default the C
+// library hands blocks that large back to the system on every free, so each
+// pass pays for faulting fresh pages in again: more than the arithmetic when
+// embedding pictures one after another. Kept in the process's heap instead.
+void keepLargeBlocks() {
+#if defined(__GLIBC__)
+    static const bool done = [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+        return true;
+    }();
+    (void)done;
+#endif
+}
+
+} // namespace
+
+ObjectDetector::ObjectDetector(const QString& folder) : m_graph(folder + QStringLiteral("/centernet.json")) { keepLargeBlocks(); }
 
 QString ObjectDetector::className(int classId) {
     if (classId < 0 || classId >= classCount) return {};
@@ -108,4 +130,17 @@ const ObjectDetector* ObjectDetector::shared() {
         }
     }();
     return detector;
+}
+
+std::optional<QByteArray> ObjectDetector::locatedChecksum() {
+    static const std::optional<QByteArray> checksum = []() -> std::optional<QByteArray> {
+        const auto folder = locate();
+        if (!folder) return std::nullopt;
+        try {
+            return GraphModel::fileChecksum(*folder + QStringLiteral("/centernet.json"));
+        } catch (const TallowmereError&) {
+            return std::nullopt;
+        }
+    }();
+    return checksum;
 }

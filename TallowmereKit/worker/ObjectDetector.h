@@ -55,6 +55,10 @@ public:
     // The detector of the located model, read once and shared; none when the
     // files are missing or unreadable (the reason is logged once).
     static const ObjectDetector* shared();
+    // The checksum of the located model's files, read once without building
+    // the graph (the query encoder names the detector in its revision without
+    // loading it); none when there is no model or it can't be read.
+    static std::optional<QByteArray> locatedChecksum();
 
 private:
     GraphModel m_graph;

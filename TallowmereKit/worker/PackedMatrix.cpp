@@ -118,20 +118,31 @@ void PackedMatrix::setVectorisedForTesting(bool allowed) { vectorAllowed.store(a
 void PackedMatrix::multiply(const float* in, size_t inStride, int m, float* out, size_t outStride, const float* bias) const {
     const bool vector = vectorised();
     const int panels = m_cols / W;
-    // Panel by panel: one panel (K·16 floats, at most 96 KiB) stays in the
-    // core's cache while every block of rows passes over it.
-    for (int panel = 0; panel < panels; ++panel) {
-        const float* b = m_data.get() + size_t(panel) * size_t(m_rows) * W;
-        const float* panelBias = bias ? bias + size_t(panel) * W : nullptr;
-        for (int row = 0; row < m; row += blockRows) {
-            const int rows = std::min(blockRows, m - row);
+    // With fewer input rows than columns (a sentence's tokens), panel by
+    // panel: one panel (K·16 floats, at most 96 KiB) stays in the core's cache
+    // while every block of rows passes over it. With more (a convolution's
+    // pixels) the input is the larger stream, so it is cut into chunks of rows
+    // (about 128 KiB) that stay in cache while every panel passes over them.
+    // Either way each output value is the same sum in the same order.
+    constexpr int chunkBytes = 128 * 1024;
+    const int chunk = m > m_cols
+        ? std::max(blockRows, chunkBytes / std::max(1, m_rows * int(sizeof(float))) / blockRows * blockRows)
+        : std::max(m, 1);
+    for (int start = 0; start < m; start += chunk) {
+        const int end = std::min(m, start + chunk);
+        for (int panel = 0; panel < panels; ++panel) {
+            const float* b = m_data.get() + size_t(panel) * size_t(m_rows) * W;
+            const float* panelBias = bias ? bias + size_t(panel) * W : nullptr;
+            for (int row = start; row < end; row += blockRows) {
+                const int rows = std::min(blockRows, end - row);
 #if defined(__x86_64__)
-            const Kernel kernel = vector ? avx2Kernel(rows) : plainKernel(rows);
+                const Kernel kernel = vector ? avx2Kernel(rows) : plainKernel(rows);
 #else
-            const Kernel kernel = plainKernel(rows);
+                const Kernel kernel = plainKernel(rows);
 #endif
-            kernel(in + size_t(row) * inStride, inStride, b, m_rows, out + size_t(row) * outStride + size_t(panel) * W, outStride,
-                   panelBias);
+                kernel(in + size_t(row) * inStride, inStride, b, m_rows, out + size_t(row) * outStride + size_t(panel) * W, outStride,
+                       panelBias);
+            }
         }
     }
 }

@@ -66,6 +66,23 @@ TEST(PlatformFlags, OverridesWinAndSettersSignalOnlyOnChange) {
     EXPECT_FALSE(PlatformFlags::appearanceFromColorScheme(0).has_value());
 }
 
+TEST(PlatformFlags, KdeAnimationSpeedZeroMeansReduceMotion) {
+    const struct {
+        const char* text;
+        std::optional<bool> reduce;
+    } cases[] = {
+        {"[KDE]\nAnimationDurationFactor=0\n", true},
+        {"[General]\nfoo=1\n\n[KDE]\nLookAndFeelPackage=x\nAnimationDurationFactor=0.5\n", false},
+        {"[KDE]\nAnimationDurationFactor[$e]= 0 \n", true},
+        // The same key under another group is not KDE's switch.
+        {"[KWin]\nAnimationDurationFactor=0\n[KDE]\nSingleClick=false\n", std::nullopt},
+        {"[KDE]\nAnimationDurationFactor=fast\n", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlatformFlags::reduceMotionFromKdeGlobals(c.text), c.reduce) << c.text;
+}
+
 TEST(StudioAnimation, ReduceMotionAndLowPowerRules) {
     const MotionSpec reduced = StudioAnimation::panel(0.2, StudioAnimation::panelShowCurve(), true);
     EXPECT_DOUBLE_EQ(reduced.seconds, 0.05);

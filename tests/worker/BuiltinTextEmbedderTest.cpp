@@ -154,7 +154,7 @@ TEST(BuiltinTextEmbedder, VectorsAreBitIdenticalAndPinnedToTheRevision) {
     ASSERT_EQ(first.size(), second.size());
     EXPECT_EQ(std::memcmp(first.data(), second.data(), first.size() * sizeof(float)), 0);
     EXPECT_EQ(EmbeddingMath::hex(checksum(first)).toStdString(), "6f1b5a1746da8a77");
-    EXPECT_EQ(BuiltinWorkerBackend::hashRevision(), QStringLiteral("16f0db900dd93f9e"));
+    EXPECT_EQ(BuiltinWorkerBackend::hashRevision(), QStringLiteral("63d7173423be5930"));
 }
 
 TEST(EmbeddingMath, HashIsFixed) {

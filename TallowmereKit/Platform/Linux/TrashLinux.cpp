@@ -43,12 +43,12 @@ QString volumeTop(const QString& path, dev_t device)
     }
 }
 
-QString trashFor(const QString& path, const QString& homeTrash)
+QString trashFor(const QString& path, const QString& homeTrash, bool folders)
 {
     struct stat file {}, home {};
     if (::lstat(local(path).constData(), &file) != 0)
         throw SystemError(errno, QStringLiteral("trash %1").arg(path));
-    if (S_ISDIR(file.st_mode))
+    if (S_ISDIR(file.st_mode) && !folders)
         throw TallowmereError(QStringLiteral("cannot trash %1: it is a folder").arg(path));
     makeFolder(homeTrash + QStringLiteral("/files"));
     makeFolder(homeTrash + QStringLiteral("/info"));
@@ -75,10 +75,10 @@ QString homeTrashFolder()
     return AppPaths::dataHome() + QStringLiteral("/Trash");
 }
 
-TrashedItem moveToTrash(const QString& typedPath, const QString& homeTrash)
+TrashedItem moveToTrash(const QString& typedPath, const QString& homeTrash, bool folders)
 {
     const QString path = QDir::cleanPath(QFileInfo(typedPath).absoluteFilePath());
-    const QString trash = trashFor(path, homeTrash.isEmpty() ? homeTrashFolder() : homeTrash);
+    const QString trash = trashFor(path, homeTrash.isEmpty() ? homeTrashFolder() : homeTrash, folders);
     const QFileInfo info(path);
     const QString base = info.completeBaseName(), suffix = info.suffix();
     // The info record is claimed first, exclusively: its name reserves the

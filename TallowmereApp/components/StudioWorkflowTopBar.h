@@ -1,0 +1,60 @@
+// The 52 px bar across the top of the workflow screens and full-page views:
+// an optional sidebar toggle, an optional back button (also Ctrl+[), the
+// screen's symbol and title with a subtitle or a scanning spinner, then a
+// middle and a trailing slot the host fills. Its leading inset leaves room
+// for the window controls (78 px) when the sidebar is hidden and the window
+// is not full screen; it watches its window's full-screen state for that,
+// trusting the host's idea only until the window has reported. GUI thread.
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QHBoxLayout;
+class TactileButton;
+
+struct WorkflowTopBarContent {
+    bool showsSidebar = true;
+    bool isFullScreen = false;
+    std::function<void()> onToggleSidebar;
+    std::function<void()> onClose;
+    std::optional<QString> backTitle;
+    QString icon;
+    QString title;
+    std::optional<QString> subtitle;
+    bool isScanning = false;
+    std::optional<QString> scanMessage;
+
+    bool showsBackButton() const { return backTitle && !backTitle->isEmpty() && bool(onClose); }
+};
+
+class StudioWorkflowTopBar : public QWidget {
+    Q_OBJECT
+public:
+    // `center` and `trailing` may be null (empty slots); the bar owns them.
+    StudioWorkflowTopBar(WorkflowTopBarContent content, QWidget* center = nullptr, QWidget* trailing = nullptr,
+                         QWidget* parent = nullptr);
+
+    static constexpr int height = 52;
+    // 14, or 78 when the sidebar is hidden outside full screen.
+    static int leadingInset(bool showsSidebar, bool effectiveFullScreen);
+    bool effectiveFullScreen() const { return m_observedFullScreen.value_or(m_content.isFullScreen); }
+    // What the window's observer reports.
+    void windowReportedFullScreen(bool fullScreen);
+
+    TactileButton* sidebarToggle() const { return m_sidebarToggle; }
+    TactileButton* backButton() const { return m_backButton; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void applyInset();
+
+    WorkflowTopBarContent m_content;
+    std::optional<bool> m_observedFullScreen;
+    QHBoxLayout* m_row;
+    TactileButton* m_sidebarToggle = nullptr;
+    TactileButton* m_backButton = nullptr;
+};

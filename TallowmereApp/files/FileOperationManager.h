@@ -1,0 +1,170 @@
+// The one service through which the application changes the user's files:
+// moves to the Trash and back, moves into folders and back, new folders,
+// duplicates and archives. It keeps the undo history of trash and move
+// batches for the run (at most 20 of each), publishes the progress of the
+// running batch, suppresses the paths it writes for the watchers and the
+// index crawl, and posts `didMoveOrRenameFile` for every item it moved.
+//
+// Every public member is called on the GUI thread; the file work of a batch
+// runs on a worker thread and its outcome comes back to the GUI thread through
+// the callback, which always runs (on the GUI thread, after the call returns).
+// A batch that did part of its work says exactly which items moved: the
+// records in its outcome are the items that moved, also when it ends in a
+// partial failure or a cancellation, and they are on the undo stack.
+#pragma once
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+struct TrashRecord {
+    QUuid id;
+    QString originalURL;  // absolute paths
+    QString trashedURL;
+    double date = 0;  // seconds since 1970
+    bool operator==(const TrashRecord&) const = default;
+};
+
+struct MoveRecord {
+    QUuid id;
+    QString originalURL;
+    QString movedURL;
+    double date = 0;
+    bool operator==(const MoveRecord&) const = default;
+};
+
+// A batch that did part of its work.
+struct BatchFailure {
+    qint64 completed = 0;
+    qint64 failed = 0;
+    bool restoring = false;
+    QString description() const;
+    bool operator==(const BatchFailure&) const = default;
+};
+
+// An error the file operations make themselves (domain "FileOperationManager").
+struct FileOperationError {
+    int code = 0;
+    QString description;
+    bool operator==(const FileOperationError&) const = default;
+};
+
+struct OperationProgress {
+    QString label;
+    qint64 completed = 0;
+    qint64 total = 0;
+    double fraction() const { return total > 0 ? double(completed) / double(total) : 0.0; }
+    bool operator==(const OperationProgress&) const = default;
+};
+
+// How a batch ended. `cancelled` wins over `failure`, which wins over
+// `error`; with none of them the batch did everything.
+struct TrashOutcome {
+    std::vector<TrashRecord> records;  // the items that moved, in input order
+    std::optional<BatchFailure> failure;
+    bool cancelled = false;
+};
+
+struct RestoreOutcome {
+    QStringList restored;  // where the items are now, in batch order
+    std::optional<BatchFailure> failure;
+    bool cancelled = false;
+};
+
+struct UndoOutcome {
+    QString type;  // "trash" or "move"
+    RestoreOutcome result;
+};
+
+struct MoveOutcome {
+    std::vector<MoveRecord> records;
+    qint64 failed = 0;
+    bool cancelled = false;
+    std::optional<FileOperationError> error;  // the destination could not be made, or items failed
+};
+
+struct NewFolderOutcome {
+    QString folder;  // empty when the folder could not be made
+    MoveOutcome move;
+};
+
+struct ArchiveOutcome {
+    QString archive;  // empty on failure
+    std::optional<FileOperationError> error;
+};
+
+class FileOperationManager : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int maxUndoHistory = 20;
+    // Moves one item to the Trash and gives where it went; throws on failure.
+    // Called on the worker thread.
+    using TrashFunction = std::function<QString(const QString& path)>;
+
+    static FileOperationManager& shared();
+    // Null: the freedesktop Trash of the user.
+    explicit FileOperationManager(TrashFunction trashFile = {}, QObject* parent = nullptr);
+    ~FileOperationManager() override;
+
+    void trashItemsAsync(const QStringList& paths, std::function<void(TrashOutcome)> done);
+    void undoLastTrashAsync(std::function<void(RestoreOutcome)> done);
+    void moveItemsAsync(const QStringList& paths, const QString& destination, std::function<void(MoveOutcome)> done);
+    void undoLastMoveAsync(std::function<void(RestoreOutcome)> done);
+    // Undoes the newer of the last trash and the last move batch.
+    void undoLastActionAsync(std::function<void(UndoOutcome)> done);
+    // Makes "<preferredName>" (or "<preferredName> k") beside the first item
+    // and moves every item into it as one move batch.
+    void newFolderWithSelectionAsync(const QStringList& paths, const QString& preferredName,
+                                     std::function<void(NewFolderOutcome)> done);
+    // Writes "<name>.zip" (one item) or "Archive.zip" beside the first item,
+    // with " k" before ".zip" when taken; the item itself is in the archive.
+    void compressItems(const QStringList& paths, std::function<void(ArchiveOutcome)> done);
+
+    // Any thread: copies the item beside itself as "<stem> copy.<ext>",
+    // "<stem> copy 2.<ext>", ... (a clone where the file system can), and
+    // returns the copy's path. Throws TallowmereError.
+    static QString duplicateItem(const QString& path);
+    // On the calling thread: an empty folder with a free name. Throws TallowmereError.
+    static QString createNewFolder(const QString& parent, const QString& preferredName);
+
+    void cancelActiveOperation();
+    bool canUndo() const { return canUndoTrash() || canUndoMove(); }
+    bool canUndoTrash() const { return !m_undoStack.empty(); }
+    bool canUndoMove() const { return !m_moveUndoStack.empty(); }
+    std::optional<QString> lastUndoableActionType() const;
+    const std::optional<OperationProgress>& activeOperation() const { return m_activeOperation; }
+    const std::vector<std::vector<TrashRecord>>& undoStack() const { return m_undoStack; }
+    const std::vector<std::vector<MoveRecord>>& moveUndoStack() const { return m_moveUndoStack; }
+
+    // " (Restored)", " (Restored 2)", ... before the extension, until free.
+    static QString resolveCollisionPath(const QString& wanted);
+
+Q_SIGNALS:
+    void activeOperationChanged();
+    void undoStateChanged();
+
+private:
+    struct Batch;
+    std::shared_ptr<Batch> startBatch(const QString& label, qint64 total);
+    void endBatch(const std::shared_ptr<Batch>& batch);
+    static void postProgress(const QPointer<FileOperationManager>& self, const std::shared_ptr<Batch>& batch,
+                             qint64 completed);
+    void setActiveOperation(std::optional<OperationProgress> value);
+    void restoreBatch(bool moves, std::function<void(RestoreOutcome)> done);
+
+    TrashFunction m_trashFile;
+    std::optional<OperationProgress> m_activeOperation;
+    quint64 m_generation = 0;
+    std::shared_ptr<std::atomic<bool>> m_activeCancel;
+    std::vector<std::vector<TrashRecord>> m_undoStack;
+    std::vector<std::vector<MoveRecord>> m_moveUndoStack;
+};

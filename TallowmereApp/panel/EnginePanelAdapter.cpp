@@ -1,0 +1,42 @@
+// Forwards the search panel's requests to the index engine.
+#include "panel/EnginePanelAdapter.h"
+
+void EnginePanelAdapter::search(const QString& text, const std::optional<Vector>& vector, bool prefixLast,
+                                const QueryFilters& filters, int limit, bool code, bool exact, ResultTicket ticket,
+                                std::function<void(Engine::SearchResult)> reply)
+{
+    m_engine.searchResult(text, vector, prefixLast, std::nullopt, filters, limit, code, exact, std::move(ticket),
+                          std::move(reply));
+}
+
+void EnginePanelAdapter::embedAhead(const QString& text, bool code) { m_engine.embedAhead(text, code); }
+
+void EnginePanelAdapter::embedQuery(const QString& text, bool code, bool auxiliary, ResultTicket ticket,
+                                    VectorReply reply)
+{
+    m_engine.embedQuery(text, code, auxiliary, std::move(ticket), std::move(reply));
+}
+
+void EnginePanelAdapter::embedImage(const QString& path, ResultTicket ticket, VectorReply reply)
+{
+    m_engine.embedImage(path, std::move(ticket), std::move(reply));
+}
+
+void EnginePanelAdapter::embedImageData(const QByteArray& png, ResultTicket ticket, VectorReply reply)
+{
+    m_engine.embedImageData(png, std::move(ticket), std::move(reply));
+}
+
+void EnginePanelAdapter::storedVector(const QString& path, bool isCode, VectorReply reply)
+{
+    m_engine.vectorForSegment(0, path, isCode, std::move(reply));
+}
+
+void EnginePanelAdapter::recentFiles(std::optional<double> since, int limit,
+                                     std::function<void(std::vector<SearchHit>)> reply)
+{
+    m_engine.recentFiles(std::nullopt, std::nullopt, since, std::nullopt, std::nullopt, limit, 0, ResultTicket(),
+                         std::move(reply));
+}
+
+void EnginePanelAdapter::prewarm() { m_engine.prewarm(); }

@@ -1,0 +1,25 @@
+// The search panel's view of the live index engine: forwards each request of
+// PanelEngine to Engine, which answers on the main thread.
+#pragma once
+
+#include "panel/PanelEngine.h"
+
+class EnginePanelAdapter final : public PanelEngine {
+public:
+    explicit EnginePanelAdapter(Engine& engine) : m_engine(engine) {}
+
+    void search(const QString& text, const std::optional<Vector>& vector, bool prefixLast, const QueryFilters& filters,
+                int limit, bool code, bool exact, ResultTicket ticket,
+                std::function<void(Engine::SearchResult)> reply) override;
+    void embedAhead(const QString& text, bool code) override;
+    void embedQuery(const QString& text, bool code, bool auxiliary, ResultTicket ticket, VectorReply reply) override;
+    void embedImage(const QString& path, ResultTicket ticket, VectorReply reply) override;
+    void embedImageData(const QByteArray& png, ResultTicket ticket, VectorReply reply) override;
+    void storedVector(const QString& path, bool isCode, VectorReply reply) override;
+    void recentFiles(std::optional<double> since, int limit,
+                     std::function<void(std::vector<SearchHit>)> reply) override;
+    void prewarm() override;
+
+private:
+    Engine& m_engine;
+};

@@ -1,0 +1,74 @@
+// What the items of the file context menu do: open with an application,
+// open a terminal in the folder, show in the file manager, archive,
+// duplicate, set the desktop picture, copy files, a path or a picture's
+// subject cut-out, and move to the Trash with undo. Each reports through a
+// toast. The items that belong to the screen showing the menu (its own open
+// action, the preview, a search by the picture) are signals.
+//
+// GUI thread. Archiving, duplicating, setting the desktop picture, the cut-out
+// and trashing run off the GUI thread and report when they end.
+#pragma once
+
+#include "Platform/MimeApplications.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class FileOperationManager;
+class Pasteboard;
+class PrivacyShieldStore;
+class ToastManager;
+
+class FileMenuActions : public QObject {
+    Q_OBJECT
+public:
+    struct Services {
+        FileOperationManager* files = nullptr;  // null: the shared one
+        ToastManager* toasts = nullptr;         // null: the shared one
+        PrivacyShieldStore* shield = nullptr;   // null: the shared one
+        Pasteboard* pasteboard = nullptr;       // null: the general pasteboard
+        // Sets the desktop picture (off the GUI thread; throws on failure);
+        // null: DesktopPictureManager.
+        std::function<void(const QString&)> setDesktopPicture;
+        // Starts a detached program; null: QProcess::startDetached.
+        std::function<bool(const QString& program, const QStringList& arguments, const QString& folder)> start;
+        // The terminal program; empty: the session's (x-terminal-emulator, $TERMINAL, ...).
+        QString terminal;
+    };
+
+    explicit FileMenuActions(QObject* parent = nullptr);
+    explicit FileMenuActions(Services services, QObject* parent = nullptr);
+
+    void openWith(const MimeApplications::Application& application, const QStringList& targets);
+    void openInTerminal(const QString& clicked, bool isFolder);
+    void reveal(const QStringList& targets);
+    void compress(const QStringList& targets);
+    void duplicate(const QStringList& targets, const QString& clicked);
+    void setDesktopPicture(const QString& clicked);
+    void copy(const QStringList& targets);
+    void copyFilePath(const QString& clicked);
+    void copyCutout(const QString& clicked);
+    void trash(const QStringList& targets, const QString& clicked);
+
+    // The text "File Path" copies: the full path, or "~/…/<folder>/<name>"
+    // while the shield is on and masks paths.
+    static QString filePathText(const QString& path, bool shieldActive, bool maskPaths);
+
+Q_SIGNALS:
+    void openRequested();
+    void quickLookRequested(const QString& path);
+    void similarSearchRequested(const QString& path);
+    // A worker finished (tests wait for it).
+    void finished();
+
+private:
+    void undoTrash(bool named, const QString& name);
+    FileOperationManager& files() const;
+    ToastManager& toasts() const;
+    PrivacyShieldStore& shield() const;
+    Pasteboard* pasteboard() const;
+
+    Services m_services;
+};

@@ -1,0 +1,211 @@
+// Painting and geometry of a result card.
+#include "panel/HUDCardCell.h"
+
+#include "components/AppTypography.h"
+#include "components/ComponentPainter.h"
+#include "components/StringTable.h"
+#include "panel/HUDImageThumbnail.h"
+#include "panel/PanelPainting.h"
+#include "tags/FinderTag.h"
+
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <algorithm>
+
+using namespace ComponentPainter;
+
+namespace HUDCardCell {
+
+namespace {
+QFont titleFont() { return AppTypography::system(12, QFont::Medium); }
+QFont detailFont() { return AppTypography::system(11); }
+QFont sizeFont() { return AppTypography::system(11, QFont::Normal, AppTypography::Design::standard, true); }
+QFont separatorFont() { return AppTypography::system(10); }
+double inset(bool cardless) { return cardless ? 4 : 8; }
+double spacing(bool cardless) { return cardless ? 5 : 7; }
+double metadataHeight() {
+    return QFontMetricsF(titleFont()).height() + 4 + QFontMetricsF(detailFont()).height() + 2;
+}
+} // namespace
+
+double heroHeight(double cardSize) { return std::clamp(cardSize * 0.62, 90.0, 240.0); }
+
+double iconSide(double cardSize) { return std::min(0.6 * heroHeight(cardSize), 76.0); }
+
+QSizeF pictureTargetSize(double cardSize) { return {2 * cardSize, 2 * heroHeight(cardSize)}; }
+
+double cardHeight(double cardSize, bool cardless) {
+    return 2 * inset(cardless) + heroHeight(cardSize) + spacing(cardless) + metadataHeight();
+}
+
+bool usesTile(const ResultRow& row) { return row.isApplication() || row.isFolder || row.kind == FileKind::code; }
+
+std::optional<Badge> tileBadge(const ResultRow& row) {
+    if (const auto place = row.place())
+        return Badge{*place, true};
+    if (row.isApplication())
+        return Badge{StringTable::localized(QStringLiteral("App")), false};
+    if (row.kind == FileKind::video && row.info.contains(QStringLiteral("duration")))
+        return Badge{row.info.value(QStringLiteral("duration")), true};
+    return std::nullopt;
+}
+
+CardSurface surface(bool selected, bool hovered, bool cardless) {
+    if (selected)
+        return {CardSurface::Fill::selected, 1.25};
+    if (hovered)
+        return {CardSurface::Fill::hover, 0.5};
+    if (cardless)
+        return {CardSurface::Fill::clear, 0.5};
+    return {CardSurface::Fill::tile, 0.5};
+}
+
+QRectF pictureArea(const QRectF& rect, double cardSize, bool cardless) {
+    const double in = inset(cardless);
+    return QRectF(rect.left() + in, rect.top() + in, rect.width() - 2 * in, heroHeight(cardSize));
+}
+
+namespace {
+
+void paintSurface(QPainter& painter, const QRectF& rect, const HUDCardLook& look) {
+    // The table's states as layers weighted by the fades: selected over
+    // hovered over the resting look (clear when cardless, else the tile).
+    const double selected = look.selectedFade >= 0 ? look.selectedFade : (look.selected ? 1.0 : 0.0);
+    const double hovered = (look.hoverFade >= 0 ? look.hoverFade : (look.hovered ? 1.0 : 0.0)) * (1 - selected);
+    const double resting = std::max(0.0, 1 - selected - hovered);
+    if (resting > 0 && !look.cardless)
+        PanelPainting::roundedBox(painter, rect, 12, color(Tokens::hudTileSurface(), resting),
+                                  color(Tokens::hudTileBorder(), resting), 0.5);
+    if (hovered > 0)
+        PanelPainting::roundedBox(painter, rect, 12, color(SystemColors::primary(), 0.05 * hovered),
+                                  color(SystemColors::primary(), 0.08 * hovered), 0.5);
+    if (selected > 0)
+        PanelPainting::roundedBox(painter, rect, 12, color(Tokens::hudCardSelectedFill(), selected),
+                                  color(Tokens::hudCardSelectedBorder(), selected), 1.25);
+}
+
+void paintHero(QPainter& painter, const QRectF& hero, const ResultRow& row, const HUDCardLook& look, double cardSize,
+               const QImage& picture) {
+    const bool blur = PanelRowRules::shouldBlurThumbnail(row, look.shield, look.hovered, look.selected);
+    if (row.isApplication() || row.isFolder) {
+        PanelPainting::roundedBox(painter, hero, 12, color(SystemColors::primary(), 0.02), Qt::transparent, 0);
+        const double side = iconSide(cardSize);
+        const QRectF icon(hero.center().x() - side / 2, hero.center().y() - side / 2, side, side);
+        PanelPainting::blurred(
+            painter, icon, row.isApplication() && blur ? 8 : 0,
+            [&](QPainter& p, const QRectF& r) { PanelPainting::drawFileIcon(p, r, row.url, row.isFolder); },
+            QStringLiteral("appicon:") + row.url);
+        return;
+    }
+    if (row.kind == FileKind::code) {
+        PanelPainting::roundedBox(painter, hero, 12, color(SystemColors::primary(), 0.02), Qt::transparent, 0);
+        const QFont font = AppTypography::system(10, QFont::Bold, AppTypography::Design::monospaced);
+        const double textHeight = QFontMetricsF(font).height();
+        const double top = hero.center().y() - (40 + 4 + textHeight) / 2;
+        PanelPainting::drawFileIcon(painter, QRectF(hero.center().x() - 20, top, 40, 40), row.url, false);
+        text(painter, QRectF(hero.left(), top + 44, hero.width(), textHeight), QFileInfo(row.url).suffix().toUpper(),
+             font, color(SystemColors::secondary()), Qt::AlignCenter);
+        return;
+    }
+    // Videos show their frame still here; the image kinds their thumbnail
+    // with the place badge.
+    std::optional<QString> badge;
+    if (row.kind != FileKind::video)
+        badge = row.place();
+    if (row.kind == FileKind::video && blur) {
+        PanelPainting::blurred(
+            painter, hero, 8,
+            [&](QPainter& p, const QRectF& r) {
+                HUDImageThumbnail::paint(p, r, row.url, picture, false, look.selected, std::nullopt);
+            },
+            QStringLiteral("video:") + row.url + u':' + QString::number(picture.cacheKey()) + u':' +
+                QString::number(int(look.selected)));
+        return;
+    }
+    HUDImageThumbnail::paint(painter, hero, row.url, picture, blur, look.selected, badge);
+}
+
+void paintTile(QPainter& painter, const QRectF& area, const ResultRow& row, const HUDCardLook& look, double cardSize,
+               const QImage& picture) {
+    if (look.selected)
+        PanelPainting::roundedShadow(painter, area, 12, QColor(0, 0, 0, int(255 * 0.16)), 5, QPointF(0, 2));
+    else
+        PanelPainting::roundedShadow(painter, area, 12, QColor(0, 0, 0, int(255 * 0.07)), 2.5, QPointF(0, 1));
+    // The hero's contents stay clear of the tile's rounded corners, so the
+    // tile needs no clip.
+    PanelPainting::roundedBox(painter, area, 12, color(Tokens::hudTileSurface()), Qt::transparent, 0);
+    paintHero(painter, area, row, look, cardSize, picture);
+    PanelPainting::roundedBox(painter, area, 12, Qt::transparent,
+                              color(look.selected ? Tokens::hudCardSelectedBorder() : Tokens::hudTileBorder()),
+                              look.selected ? 1.5 : 0.5);
+    if (const auto badge = tileBadge(row))
+        HUDImageThumbnail::glassBadgePill(painter, QPointF(area.right() - 6, area.top() + 6), badge->text,
+                                          badge->monospaced);
+}
+
+void paintMetadata(QPainter& painter, const QRectF& rect, const ResultRow& row, const HUDCardLook& look) {
+    const QRectF lines = rect.adjusted(4, 0, -4, -2);
+    const double titleHeight = QFontMetricsF(titleFont()).height();
+    const double detailHeight = QFontMetricsF(detailFont()).height();
+    double x = lines.left();
+    const double titleY = lines.top() + titleHeight / 2;
+    const QList<FileTag> tags = FinderTag::readTags(row.url);
+    if (!tags.isEmpty())
+        x += PanelPainting::tagDots(painter, QPointF(x, titleY), tags, 6, 3) + 4;
+    text(painter, QRectF(x, lines.top(), lines.right() - x, titleHeight),
+         PanelRowRules::title(row, look.shield, 24), titleFont(), color(SystemColors::primary()),
+         Qt::AlignVCenter | Qt::AlignLeft, Qt::ElideMiddle);
+
+    const DetailParts detail = PanelRowRules::detail(row, look.shield);
+    const QRectF line(lines.left(), lines.top() + titleHeight + 4, lines.width(), detailHeight);
+    const QColor secondary = color(SystemColors::secondary());
+    const QColor separator = color(Tokens::tokenTextSection());
+    x = line.left();
+    auto part = [&](const QString& value, const QFont& font, const QColor& ink, Qt::TextElideMode elide) {
+        const double width = std::max(0.0, std::min(textWidth(value, font), line.right() - x));
+        text(painter, QRectF(x, line.top(), width + 1, line.height()), value, font, ink,
+             Qt::AlignVCenter | Qt::AlignLeft, elide);
+        x += width + 4;
+    };
+    part(detail.kind, detailFont(), secondary, Qt::ElideNone);
+    if (detail.size) {
+        part(QString(QChar(0x00B7)), separatorFont(), separator, Qt::ElideNone);
+        part(*detail.size, sizeFont(), secondary, Qt::ElideNone);
+    }
+    part(QString(QChar(0x00B7)), separatorFont(), separator, Qt::ElideNone);
+    if (detail.excerpt)
+        part(detail.excerpt->simplified(), detailFont(), secondary, Qt::ElideRight);
+    else
+        part(detail.folder.value_or(QString()), detailFont(), secondary, Qt::ElideLeft);
+}
+
+} // namespace
+
+void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const HUDCardLook& look, double cardSize,
+           const QImage& picture) {
+    painter.save();
+    painter.setOpacity(painter.opacity() * look.opacity);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    paintSurface(painter, rect, look);
+    const QRectF area = pictureArea(rect, cardSize, look.cardless);
+    if (usesTile(row))
+        paintTile(painter, area, row, look, cardSize, picture);
+    else
+        paintHero(painter, area, row, look, cardSize, picture);
+    if (look.marked) {
+        const QRectF check(area.left() + 6, area.top() + 6, 17, 17);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(color(Tokens::hudSurface()));
+        painter.drawEllipse(check);
+        symbol(painter, QStringLiteral("checkmark.circle.fill"), check.adjusted(1, 1, -1, -1), 15,
+               color(SystemColors::accent()));
+    }
+    const double top = area.bottom() + spacing(look.cardless);
+    paintMetadata(painter, QRectF(rect.left() + inset(look.cardless), top, rect.width() - 2 * inset(look.cardless),
+                                  rect.bottom() - inset(look.cardless) - top),
+                  row, look);
+    painter.restore();
+}
+
+} // namespace HUDCardCell

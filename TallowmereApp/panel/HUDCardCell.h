@@ -1,0 +1,59 @@
+// One result of the panel's card grid, painted: a picture area on top (the
+// thumbnail; or the icon of an application, folder or code file on a tile
+// with its badge) and two lines below (tag dots and the name; the kind, the
+// size and the matched words or the folder). Selected, hovered, marked and
+// cardless looks; the privacy shield's masks and blur. The grid lays its
+// own mouse handling over the card. GUI thread.
+#pragma once
+
+#include "panel/PanelRowRules.h"
+
+#include <QImage>
+#include <QPainter>
+
+struct HUDCardLook {
+    bool selected = false;
+    bool marked = false;
+    bool hovered = false;
+    bool cardless = true;
+    double opacity = 1.0;  // weaker cards are drawn at 0.85
+    ShieldState shield;
+    // How far the selected and hover looks have faded in (0 … 1); negative:
+    // follow `selected` and `hovered` at once.
+    double selectedFade = -1;
+    double hoverFade = -1;
+};
+
+// The card's surface for its state: the first matching line of selected,
+// hovered, cardless, otherwise.
+struct CardSurface {
+    enum class Fill { selected, hover, clear, tile } fill;
+    double borderWidth;
+};
+
+namespace HUDCardCell {
+
+// cardSize × 0.62 within 90 … 240.
+double heroHeight(double cardSize);
+// The smaller of 0.6 × hero height and 76.
+double iconSide(double cardSize);
+// 2 × cardSize by 2 × hero height.
+QSizeF pictureTargetSize(double cardSize);
+double cardHeight(double cardSize, bool cardless);
+// Whether the picture area is the tile (applications, folders, code).
+bool usesTile(const ResultRow& row);
+// The tile's badge: the place, else "App", else a video's stored duration.
+struct Badge {
+    QString text;
+    bool monospaced;
+};
+std::optional<Badge> tileBadge(const ResultRow& row);
+CardSurface surface(bool selected, bool hovered, bool cardless);
+// The picture area of a card at `rect`.
+QRectF pictureArea(const QRectF& rect, double cardSize, bool cardless);
+
+// The card at `rect`; `picture` is its thumbnail (null: none yet).
+void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const HUDCardLook& look, double cardSize,
+           const QImage& picture);
+
+} // namespace HUDCardCell

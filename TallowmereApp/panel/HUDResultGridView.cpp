@@ -1,0 +1,266 @@
+// Layout, painting, scrolling and mouse of the panel's card grid.
+#include "panel/HUDResultGridView.h"
+
+#include "components/StringTable.h"
+#include "panel/HUDCardCell.h"
+#include "panel/HUDImageThumbnail.h"
+#include "panel/WeakerRow.h"
+#include "prefs/PrivacyShieldStore.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <cmath>
+
+HUDResultGridView::HUDResultGridView(PanelViewState& state, QWidget* parent)
+    : QAbstractItemView(parent), m_state(state),
+      m_model(new PanelEntryModel(state, PanelEntryModel::Source::grid, this)), m_fades(new CellFades(viewport())) {
+    m_thumbnails = std::make_unique<ThumbnailSlots>(ThumbnailSlots::Style::card, [this](const QString& id) {
+        const int at = m_model->indexOf(id);
+        if (at >= 0)
+            viewport()->update(visualRect(m_model->index(at)));
+    });
+    m_gestures = std::make_unique<PanelGestures>(*m_model, this, [this](const QPoint& point) { return entryAt(point); });
+    setModel(m_model);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(24);
+    setAccessibleName(StringTable::localized(QStringLiteral("Results")));
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        QSet<QString> live;
+        for (int i = 0; i < m_model->count(); ++i)
+            live.insert(m_model->entry(i).id);
+        m_thumbnails->keepOnly(live);
+        relayout();
+    });
+    connect(&state, &PanelViewState::gridChanged, this, &HUDResultGridView::relayout);
+    connect(&state, &PanelViewState::selectionChanged, this, &HUDResultGridView::followSelection);
+    connect(&state, &PanelViewState::shieldChanged, viewport(), qOverload<>(&QWidget::update));
+    PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+    for (auto signal : {&PrivacyShieldStore::isActiveChanged, &PrivacyShieldStore::maskTitlesChanged,
+                        &PrivacyShieldStore::maskPathsChanged, &PrivacyShieldStore::redactSensitiveTextChanged,
+                        &PrivacyShieldStore::blurThumbnailsChanged, &PrivacyShieldStore::strictThumbnailCloakingChanged,
+                        &PrivacyShieldStore::hideVisualSearchPreviewsChanged})
+        connect(&shield, signal, viewport(), qOverload<>(&QWidget::update));
+    relayout();
+}
+
+HUDResultGridView::~HUDResultGridView() = default;
+
+HUDResultGridView::Columns HUDResultGridView::columns(double viewportWidth, double cardSize) {
+    const double available = std::max(0.0, viewportWidth - 2 * inset);
+    Columns result;
+    result.count = std::max(1, int(std::floor((available + spacing) / (cardSize + spacing))));
+    const double share = (available - spacing * (result.count - 1)) / result.count;
+    result.width = std::max(0.0, std::min(share, 1.35 * cardSize));
+    const double used = result.count * result.width + spacing * (result.count - 1);
+    result.left = inset + (available - used) / 2;
+    return result;
+}
+
+void HUDResultGridView::relayout() {
+    const double cardSize = m_state.gridCardSize();
+    const Columns previous = m_columns;
+    m_columns = columns(viewport()->width(), cardSize);
+    const double cardHeight = HUDCardCell::cardHeight(cardSize, m_state.isCardlessGrid());
+    m_rects.assign(size_t(m_model->count()), QRectF());
+    double y = inset;
+    int column = 0;
+    bool rowOpen = false;
+    for (int i = 0; i < m_model->count(); ++i) {
+        if (m_model->entry(i).kind == PanelEntryKind::weakerFold) {
+            if (rowOpen)
+                y += cardHeight + spacing;
+            m_rects[size_t(i)] = QRectF(inset, y, std::max(0.0, viewport()->width() - 2 * inset), WeakerRow::gridToggleHeight);
+            y += WeakerRow::gridToggleHeight + spacing;
+            column = 0;
+            rowOpen = false;
+            continue;
+        }
+        m_rects[size_t(i)] = QRectF(m_columns.left + column * (m_columns.width + spacing), y, m_columns.width, cardHeight);
+        rowOpen = true;
+        if (++column == m_columns.count) {
+            column = 0;
+            y += cardHeight + spacing;
+            rowOpen = false;
+        }
+    }
+    if (rowOpen)
+        y += cardHeight + spacing;
+    // The last row's spacing becomes the bottom inset.
+    m_contentHeight = m_model->count() == 0 ? 0 : y - spacing + inset;
+    updateGeometries();
+    viewport()->update();
+    if (previous.count != m_columns.count)
+        Q_EMIT columnCountChanged(m_columns.count);
+}
+
+QRectF HUDResultGridView::entryRect(int entry) const {
+    return entry >= 0 && size_t(entry) < m_rects.size() ? m_rects[size_t(entry)] : QRectF();
+}
+
+int HUDResultGridView::verticalOffset() const { return verticalScrollBar()->value(); }
+
+void HUDResultGridView::updateGeometries() {
+    const int page = viewport()->height();
+    verticalScrollBar()->setPageStep(page);
+    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(m_contentHeight)) - page));
+    QAbstractItemView::updateGeometries();
+}
+
+void HUDResultGridView::resizeEvent(QResizeEvent* event) {
+    QAbstractItemView::resizeEvent(event);
+    relayout();
+}
+
+QRect HUDResultGridView::visualRect(const QModelIndex& index) const {
+    if (!index.isValid())
+        return {};
+    return entryRect(index.row()).translated(0, -verticalOffset()).toAlignedRect();
+}
+
+void HUDResultGridView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    if (!index.isValid())
+        return;
+    const QRectF rect = entryRect(index.row());
+    // The card with its share of the grid's spacing around it.
+    const double top = rect.top() - spacing / 2;
+    const double bottom = rect.bottom() + spacing / 2;
+    QScrollBar* bar = verticalScrollBar();
+    const double view = viewport()->height();
+    int value = bar->value();
+    if (hint == PositionAtTop)
+        value = int(std::floor(rect.top() - inset));
+    else if (hint == PositionAtBottom)
+        value = int(std::ceil(bottom - view));
+    else if (hint == PositionAtCenter)
+        value = int(rect.center().y() - view / 2);
+    else if (top < value)
+        value = int(std::floor(top));
+    else if (bottom > value + view)
+        value = int(std::ceil(bottom - view));
+    bar->setValue(value);
+    viewport()->update();
+}
+
+void HUDResultGridView::followSelection() {
+    const auto& selection = m_state.selection();
+    if (!selection || selection->isEmpty())
+        return;
+    const int at = m_model->indexOf(*selection);
+    if (at < 0 || m_model->entry(at).kind != PanelEntryKind::file)
+        return;
+    scrollTo(m_model->index(at), m_state.navigated() ? EnsureVisible : PositionAtTop);
+}
+
+QModelIndex HUDResultGridView::indexAt(const QPoint& point) const {
+    const QPointF content(point.x(), point.y() + verticalOffset());
+    for (size_t i = 0; i < m_rects.size(); ++i)
+        if (m_rects[i].contains(content))
+            return m_model->index(int(i));
+    return {};
+}
+
+int HUDResultGridView::entryAt(const QPoint& point) const {
+    const QModelIndex index = indexAt(point);
+    if (!index.isValid())
+        return -1;
+    const PanelEntry& item = m_model->entry(index.row());
+    if (item.kind == PanelEntryKind::weakerFold) {
+        // Only the capsule is the toggle's button.
+        const QRectF button = WeakerRow::gridToggleButton(entryRect(index.row()),
+                                                          qint64(m_state.results().weaker.size()), m_state.showWeaker());
+        if (!button.contains(QPointF(point.x(), point.y() + verticalOffset())))
+            return -1;
+    }
+    return index.row();
+}
+
+void HUDResultGridView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double offset = verticalOffset();
+    const QRectF visible = QRectF(event->rect()).translated(0, offset);
+    const ShieldState shield = ShieldState::current(m_state.isPrivacyShieldActive());
+    const double cardSize = m_state.gridCardSize();
+    const double ratio = devicePixelRatioF();
+    const QSizeF target = HUDCardCell::pictureTargetSize(cardSize);
+    const double side = HUDImageThumbnail::requestedSide(target.width(), target.height());
+    painter.translate(0, -offset);
+    for (size_t i = 0; i < m_rects.size(); ++i) {
+        const QRectF& rect = m_rects[i];
+        if (!rect.intersects(visible.adjusted(0, -8, 0, 8)))
+            continue;
+        const PanelEntry& item = m_model->entry(int(i));
+        if (item.kind == PanelEntryKind::weakerFold) {
+            const bool pressed = m_gestures->pressedEntry() == int(i);
+            WeakerRow::paintGridToggle(painter, rect.adjusted(0, 8, 0, -8), qint64(m_state.results().weaker.size()),
+                                       m_state.showWeaker(), pressed, m_fades->chevron(m_state.showWeaker()));
+            continue;
+        }
+        HUDCardLook look;
+        look.selected = m_state.selection() == item.id;
+        look.marked = m_state.markedIDs().contains(item.id);
+        look.hovered = m_hoveredID == item.id;
+        look.cardless = m_state.isCardlessGrid();
+        look.opacity = item.weaker ? 0.85 : 1.0;
+        look.shield = shield;
+        look.selectedFade = m_fades->selection(item.id, look.selected);
+        look.hoverFade = m_fades->hover(item.id, look.hovered);
+        QImage picture;
+        if (!HUDCardCell::usesTile(item.row))
+            picture = m_thumbnails->picture(item.id, ThumbnailRequest{item.row.url, side, ratio, false, std::nullopt});
+        HUDCardCell::paint(painter, rect, item.row, look, cardSize, picture);
+    }
+}
+
+void HUDResultGridView::setHoveredID(const QString& id) {
+    if (m_hoveredID == id)
+        return;
+    m_hoveredID = id;
+    viewport()->update();
+}
+
+void HUDResultGridView::mousePressEvent(QMouseEvent* event) {
+    m_gestures->press(*event);
+    viewport()->update();
+    event->accept();
+}
+
+void HUDResultGridView::mouseMoveEvent(QMouseEvent* event) {
+    const QModelIndex under = indexAt(event->position().toPoint());
+    const bool onCard = under.isValid() && m_model->entry(under.row()).kind == PanelEntryKind::file;
+    setHoveredID(onCard ? m_model->entry(under.row()).id : QString());
+    m_gestures->move(*event);
+    event->accept();
+}
+
+void HUDResultGridView::mouseReleaseEvent(QMouseEvent* event) {
+    m_gestures->release(*event);
+    viewport()->update();
+    event->accept();
+}
+
+void HUDResultGridView::mouseDoubleClickEvent(QMouseEvent* event) {
+    m_gestures->doubleClick(*event);
+    event->accept();
+}
+
+void HUDResultGridView::leaveEvent(QEvent* event) {
+    setHoveredID({});
+    QAbstractItemView::leaveEvent(event);
+}
+
+void HUDResultGridView::contextMenuEvent(QContextMenuEvent* event) {
+    m_gestures->contextMenu(event->pos(), event->globalPos());
+    event->accept();
+}

@@ -1,0 +1,87 @@
+// The search panel's results as a grid of cards: the ranked rows in ranked
+// order, then, when the result set carries weaker matches, a full-width
+// toggle that folds them away and, while unfolded, their cards at 85 %
+// opacity. The columns adapt: as many as fit at the card size (16 pt apart,
+// 16 pt insets), widened equally up to 1.35 × the card size. The grid lays
+// itself out, so `columnCount()` is the number of columns it really shows
+// for its present viewport (scroll bar and all) and card size; the panel's
+// keys step by it. Scrolls to the selection: the least movement after the
+// user navigated, the card at the top otherwise. GUI thread.
+#pragma once
+
+#include "panel/CellFades.h"
+#include "panel/PanelEntryModel.h"
+#include "panel/PanelGestures.h"
+#include "panel/ThumbnailSlots.h"
+
+#include <QAbstractItemView>
+#include <memory>
+
+class HUDResultGridView : public QAbstractItemView {
+    Q_OBJECT
+public:
+    explicit HUDResultGridView(PanelViewState& state, QWidget* parent = nullptr);
+    ~HUDResultGridView() override;
+
+    struct Columns {
+        int count = 1;
+        double width = 0;
+        double left = 0;  // leading edge of the first column
+    };
+    // The adaptive columns for a viewport of `viewportWidth`.
+    static Columns columns(double viewportWidth, double cardSize);
+    static constexpr double inset = 16;
+    static constexpr double spacing = 16;
+
+    // The columns the grid shows now.
+    int columnCount() const { return m_columns.count; }
+    const Columns& currentColumns() const { return m_columns; }
+    PanelViewState& state() const { return m_state; }
+    PanelEntryModel& entries() const { return *m_model; }
+    // An entry's rectangle in content coordinates (unscrolled).
+    QRectF entryRect(int entry) const;
+    double contentHeight() const { return m_contentHeight; }
+    void setHoveredID(const QString& id);
+    const QString& hoveredID() const { return m_hoveredID; }
+    ThumbnailSlots& thumbnails() { return *m_thumbnails; }
+
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+
+Q_SIGNALS:
+    void columnCountChanged(int count);
+
+protected:
+    QModelIndex moveCursor(CursorAction, Qt::KeyboardModifiers) override { return currentIndex(); }
+    int horizontalOffset() const override { return 0; }
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex&) const override { return false; }
+    void setSelection(const QRect&, QItemSelectionModel::SelectionFlags) override {}
+    QRegion visualRegionForSelection(const QItemSelection&) const override { return {}; }
+    void updateGeometries() override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void relayout();
+    void followSelection();
+    // The entry whose clickable part lies under a viewport point, or -1.
+    int entryAt(const QPoint& point) const;
+
+    PanelViewState& m_state;
+    PanelEntryModel* m_model;
+    std::unique_ptr<ThumbnailSlots> m_thumbnails;
+    std::unique_ptr<PanelGestures> m_gestures;
+    Columns m_columns;
+    std::vector<QRectF> m_rects;
+    double m_contentHeight = 0;
+    QString m_hoveredID;
+    CellFades* m_fades;
+};

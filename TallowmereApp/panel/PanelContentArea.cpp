@@ -1,0 +1,93 @@
+// The panel's result area.
+#include "panel/PanelContentArea.h"
+
+#include "components/ComponentPainter.h"
+#include "components/UnavailableRootsBanner.h"
+#include "panel/ChromeStateScreen.h"
+#include "panel/CodeHint.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget* made(const std::function<QWidget*()>& maker) {
+    QWidget* widget = maker ? maker() : nullptr;
+    return widget ? widget : new QWidget;
+}
+
+// A one-pixel divider line at the panel's divider opacity.
+QFrame* verticalDivider() {
+    auto* line = new QFrame;
+    line->setFixedWidth(1);
+    const QColor color = ComponentPainter::color(SystemColors::separator(), 0.6);
+    line->setStyleSheet(QStringLiteral("background:rgba(%1,%2,%3,%4)")
+                            .arg(color.red()).arg(color.green()).arg(color.blue()).arg(color.alphaF()));
+    return line;
+}
+
+} // namespace
+
+PanelContentArea::PanelContentArea(const PanelChromeState& state, const PanelChromeActions& actions,
+                                   const PanelContentMakers& makers, QWidget* parent)
+    : QWidget(parent), m_shown(PanelRootRules::content(state)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    switch (m_shown) {
+    case PanelRootRules::Content::codeHint:
+        column->addWidget(new CodeHint(state.phase == PanelChromeState::Phase::codeOff, actions));
+        return;
+    case PanelRootRules::Content::justLanded:
+        column->addWidget(made(makers.justLandedList));
+        return;
+    case PanelRootRules::Content::results: {
+        if (state.viewMode == PanelChromeState::ViewMode::grid) {
+            column->addWidget(made(makers.resultGrid));
+            return;
+        }
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        QWidget* list = made(makers.resultList);
+        list->setFixedWidth(330);
+        row->addWidget(list);
+        row->addWidget(verticalDivider());
+        auto* preview = new QVBoxLayout;
+        preview->setContentsMargins(16, 16, 16, 16);
+        preview->addWidget(made(makers.previewColumn), 1, Qt::AlignTop);
+        row->addLayout(preview, 1);
+        column->addLayout(row);
+        return;
+    }
+    case PanelRootRules::Content::stateScreen:
+        break;
+    }
+    const PanelRootRules::StateScreen screen = PanelRootRules::stateScreen(state);
+    if (screen.kind == PanelRootRules::StateScreen::Kind::recoveryView) {
+        column->addWidget(made(makers.folderRecovery));
+        return;
+    }
+    auto run = [actions](PanelRootRules::ScreenAction action) {
+        using Action = PanelRootRules::ScreenAction;
+        switch (action) {
+        case Action::removeImage: PanelChromeActions::run(actions.clearQueryImage); break;
+        case Action::chooseFolders: PanelChromeActions::run(actions.chooseFolders); break;
+        case Action::retry: PanelChromeActions::run(actions.retrySearch); break;
+        case Action::pauseIndexing: if (actions.setIndexingPaused) actions.setIndexingPaused(true); break;
+        case Action::resumeIndexing: if (actions.setIndexingPaused) actions.setIndexingPaused(false); break;
+        case Action::clearFilters: PanelChromeActions::run(actions.clearFilters); break;
+        case Action::openSettings: PanelChromeActions::run(actions.openMenuBarSettings); break;
+        case Action::none: break;
+        }
+    };
+    auto* screenView = new ChromeStateScreen(screen, run);
+    screenView->setObjectName(QStringLiteral("stateScreen"));
+    column->addWidget(screenView, 1);
+    if (screen.showsUnavailableBanner && !state.unavailableRoots.isEmpty()) {
+        auto unlock = actions.unlockAllUnreadableFolders;
+        column->addWidget(new UnavailableRootsBanner(
+                              state.unavailableRoots, [unlock](const QString&) { PanelChromeActions::run(unlock); }, {}),
+                          0, Qt::AlignHCenter);
+    }
+}

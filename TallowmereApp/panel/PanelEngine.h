@@ -1,0 +1,39 @@
+// What the search panel asks of the index engine, as a small interface so the
+// panel's controller can be driven by a scripted engine in tests. The live
+// implementation, EnginePanelAdapter, forwards to Engine. Every reply arrives
+// on the main thread; a request whose ticket went stale may get no reply.
+#pragma once
+
+#include "engine/Engine.h"
+
+#include <QByteArray>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class PanelEngine {
+public:
+    using Vector = Engine::QueryVector;
+    using VectorReply = std::function<void(std::optional<Vector>)>;
+
+    virtual ~PanelEngine() = default;
+
+    // A search of the main or the code index; `vector` absent searches by
+    // words. Never asks for kinds: the filters carry them.
+    virtual void search(const QString& text, const std::optional<Vector>& vector, bool prefixLast,
+                        const QueryFilters& filters, int limit, bool code, bool exact, ResultTicket ticket,
+                        std::function<void(Engine::SearchResult)> reply) = 0;
+    // Starts the query encoder on a text ahead of the search that needs it.
+    virtual void embedAhead(const QString& text, bool code) = 0;
+    virtual void embedQuery(const QString& text, bool code, bool auxiliary, ResultTicket ticket,
+                            VectorReply reply) = 0;
+    virtual void embedImage(const QString& path, ResultTicket ticket, VectorReply reply) = 0;
+    virtual void embedImageData(const QByteArray& png, ResultTicket ticket, VectorReply reply) = 0;
+    // The vector the index already holds for a file, if any.
+    virtual void storedVector(const QString& path, bool isCode, VectorReply reply) = 0;
+    // Indexed files, newest modification first; `since` bounds the
+    // modification time from below (seconds since 1970).
+    virtual void recentFiles(std::optional<double> since, int limit, std::function<void(std::vector<SearchHit>)> reply) = 0;
+    // Opens the searchers and the query encoder ahead of the first query.
+    virtual void prewarm() = 0;
+};

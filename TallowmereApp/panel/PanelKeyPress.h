@@ -1,0 +1,20 @@
+// A key press as the panel's key map reads it: the key's position (see
+// KeyPosition) and the exact set of Shift, Ctrl, Alt and Meta held (Caps
+// Lock, the keypad flag and the group switch are left out, so a rule naming
+// Ctrl matches Ctrl alone and not Ctrl+Shift). A plain value.
+#pragma once
+
+#include <Qt>
+#include <optional>
+
+class QKeyEvent;
+
+struct PanelKeyPress {
+    int key = -1;  // a KeyPosition code; -1 for a key no table names
+    Qt::KeyboardModifiers modifiers;
+
+    static PanelKeyPress from(const QKeyEvent& event);
+    static PanelKeyPress make(int key, Qt::KeyboardModifiers modifiers);
+
+    bool operator==(const PanelKeyPress&) const = default;
+};

@@ -1,0 +1,112 @@
+// Mouse, hover, thumbnails and selection following of the panel's lists.
+#include "panel/PanelListView.h"
+
+#include "panel/PanelListDelegate.h"
+#include "prefs/PrivacyShieldStore.h"
+
+#include <QContextMenuEvent>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+PanelListView::PanelListView(PanelViewState& state, PanelEntryModel::Source source, QWidget* parent)
+    : QListView(parent), m_state(state), m_model(new PanelEntryModel(state, source, this)),
+      m_fades(new CellFades(viewport())) {
+    m_thumbnails = std::make_unique<ThumbnailSlots>(ThumbnailSlots::Style::list, [this](const QString& id) {
+        const QModelIndex index = indexForID(id);
+        if (index.isValid())
+            viewport()->update(visualRect(index));
+    });
+    m_gestures = std::make_unique<PanelGestures>(*m_model, this, [this](const QPoint& point) {
+        const QModelIndex index = indexAt(point);
+        return index.isValid() ? index.row() : -1;
+    });
+    setModel(m_model);
+    setItemDelegate(new PanelListDelegate(*this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setFocusPolicy(Qt::NoFocus);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_Hover);
+    setDragEnabled(false);
+    setResizeMode(QListView::Adjust);
+    setLayoutMode(QListView::SinglePass);
+    setUniformItemSizes(false);
+    viewport()->setAutoFillBackground(false);
+    setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(20);
+    connect(&state, &PanelViewState::selectionChanged, this, &PanelListView::followSelection);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &PanelListView::modelReset);
+    // The shield's aspect switches redraw the rows at once.
+    PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+    for (auto signal : {&PrivacyShieldStore::isActiveChanged, &PrivacyShieldStore::maskTitlesChanged,
+                        &PrivacyShieldStore::maskPathsChanged, &PrivacyShieldStore::redactSensitiveTextChanged,
+                        &PrivacyShieldStore::blurThumbnailsChanged, &PrivacyShieldStore::strictThumbnailCloakingChanged,
+                        &PrivacyShieldStore::hideVisualSearchPreviewsChanged})
+        connect(&shield, signal, viewport(), qOverload<>(&QWidget::update));
+    connect(&state, &PanelViewState::shieldChanged, viewport(), qOverload<>(&QWidget::update));
+}
+
+PanelListView::~PanelListView() = default;
+
+QModelIndex PanelListView::indexForID(const QString& id) const {
+    const int at = m_model->indexOf(id);
+    return at < 0 ? QModelIndex() : m_model->index(at);
+}
+
+void PanelListView::setHoveredID(const QString& id) {
+    if (m_hoveredID == id)
+        return;
+    m_hoveredID = id;
+    viewport()->update();
+}
+
+void PanelListView::followSelection() {
+    const auto& selection = m_state.selection();
+    if (!selection || selection->isEmpty())
+        return;
+    const QModelIndex index = indexForID(*selection);
+    if (index.isValid())
+        scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+void PanelListView::modelReset() {
+    QSet<QString> live;
+    for (int i = 0; i < m_model->count(); ++i)
+        live.insert(m_model->entry(i).id);
+    m_thumbnails->keepOnly(live);
+}
+
+void PanelListView::mousePressEvent(QMouseEvent* event) {
+    m_gestures->press(*event);
+    event->accept();
+}
+
+void PanelListView::mouseMoveEvent(QMouseEvent* event) {
+    const QModelIndex under = indexAt(event->position().toPoint());
+    setHoveredID(under.isValid() ? m_model->entry(under.row()).id : QString());
+    m_gestures->move(*event);
+    event->accept();
+}
+
+void PanelListView::mouseReleaseEvent(QMouseEvent* event) {
+    m_gestures->release(*event);
+    event->accept();
+}
+
+void PanelListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    m_gestures->doubleClick(*event);
+    event->accept();
+}
+
+void PanelListView::leaveEvent(QEvent* event) {
+    setHoveredID({});
+    QListView::leaveEvent(event);
+}
+
+void PanelListView::contextMenuEvent(QContextMenuEvent* event) {
+    m_gestures->contextMenu(event->pos(), event->globalPos());
+    event->accept();
+}

@@ -1,0 +1,52 @@
+// Drawing helpers of the panel's painted cells: content drawn through a
+// blur, the desktop's icon for a file, the small dots of a file's tags, and
+// shared widgets (key caps, place badges) rendered once into cached
+// pictures so that cells paint them without a widget each. GUI thread.
+#pragma once
+
+#include "tags/FileTag.h"
+
+#include <QIcon>
+#include <QList>
+#include <QPainter>
+#include <QPixmap>
+#include <functional>
+
+class QWidget;
+
+namespace PanelPainting {
+
+// Runs `draw` into `rect` of `painter`, blurred by `radius` points when the
+// radius is positive (the edges fade out: the blur is not opaque). A
+// non-empty `cacheKey` (naming everything `draw` shows) keeps the blurred
+// result for the next paint of the same content and size.
+void blurred(QPainter& painter, const QRectF& rect, double radius,
+             const std::function<void(QPainter&, const QRectF&)>& draw, const QString& cacheKey = {});
+// `image` drawn into `target`, scaled smoothly once and then kept for that
+// size, so that scrolling paints copies instead of rescaling.
+void drawScaled(QPainter& painter, const QRectF& target, const QImage& image);
+// The picture cut to `shape` (a rounded rectangle of `radius` at
+// `target`): filled (cropped to the square's proportions) or stretched,
+// rendered once per size.
+void drawRounded(QPainter& painter, const QRectF& target, const QImage& image, double radius, bool fill);
+// A rounded rectangle filled and edged inside its outline with `width`,
+// without clipping.
+void roundedBox(QPainter& painter, const QRectF& rect, double radius, const QColor& fill, const QColor& border,
+                double width);
+// A soft shadow under a rounded rectangle, rendered once per size and look.
+void roundedShadow(QPainter& painter, const QRectF& rect, double cornerRadius, const QColor& colour, double radius,
+                   QPointF offset);
+// The desktop's icon for the file's type (a folder icon for folders); a
+// null icon when the theme has none.
+QIcon fileIcon(const QString& path, bool isFolder);
+// The icon fitted into `rect`, else a plain sheet with the kind's symbol.
+void drawFileIcon(QPainter& painter, const QRectF& rect, const QString& path, bool isFolder, double opacity = 1.0);
+// Dots of the tags' colours, `dotSize` wide, at most `maxDots`, overlapping
+// slightly; answers the width drawn.
+double tagDots(QPainter& painter, QPointF leftCentre, const QList<FileTag>& tags, double dotSize, int maxDots);
+double tagDotsWidth(int count, double dotSize, int maxDots);
+// A widget drawn into a transparent picture at `ratio`, cached by `key`
+// (which must name everything that changes its look).
+QPixmap widgetPicture(const QString& key, double ratio, const std::function<QWidget*()>& make);
+
+} // namespace PanelPainting

@@ -1,0 +1,131 @@
+// The search panel's assembly in the running application.
+#include "panel/SearchPanel.h"
+
+#include "components/ToastManager.h"
+#include "index/Model.h"
+#include "menus/HotkeyCenter.h"
+#include "panel/SearchPanelBridge.h"
+#include "panel/SearchPanelWindow.h"
+#include "search/ApplicationCatalog.h"
+#include "shell/AppController.h"
+#include "shell/AppLog.h"
+#include "shell/AppModel.h"
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+SearchPanel::SearchPanel(Engine& engine, QObject* parent) : QObject(parent), m_engine(engine) {}
+
+SearchPanel::~SearchPanel() = default;
+
+SearchPanel::IndexChange SearchPanel::indexChange(const IndexStatus& before, const IndexStatus& after)
+{
+    IndexChange change;
+    const bool idle = after.activity.kind == IndexActivity::Kind::idle;
+    const bool becameIdle = idle && before.activity.kind != IndexActivity::Kind::idle;
+    change.mainChanged = before.searchable != after.searchable || before.vectors != after.vectors || becameIdle;
+    change.codeChanged = before.code.searchable != after.code.searchable || before.code.vectors != after.code.vectors ||
+                         (before.code.indexing && !after.code.indexing);
+    change.finished = idle && !after.code.indexing;
+    return change;
+}
+
+void SearchPanel::setRootViewFactory(std::function<QWidget*(SearchPanelController&)> factory)
+{
+    m_rootView = std::move(factory);
+}
+
+void SearchPanel::attach(AppController& app)
+{
+    m_app = &app;
+    AppController* owner = &app;
+    PanelHost host = PanelHost::live(app.model(), [owner](const ResultRow& row) {
+        if (ApplicationCatalog::isApplication(row.url)) {
+            if (!ApplicationCatalog::shared().launch(QFileInfo(row.url).completeBaseName()))
+                QDesktopServices::openUrl(QUrl::fromLocalFile(row.url));
+            return;
+        }
+        if (EngineLink* engine = owner->services().engine)
+            engine->open(row.url, toText(row.kind), row.loc, row.excerpt);
+    });
+    host.offscreen = AppController::offscreen();
+    host.isSearchWindowVisible = [owner] {
+        return owner->services().window && owner->services().window->isWindowVisible();
+    };
+    m_controller = std::make_unique<SearchPanelController>(m_engine, std::move(host));
+    m_bridge = std::make_unique<SearchPanelBridge>(*m_controller, &app.model());
+    m_bridge->openBrowsingSection_ = [owner](const QString& section) {
+        if (BrowsingWindowLink* window = owner->services().window) {
+            window->show(std::nullopt, std::nullopt);
+            window->browse(section);
+        }
+    };
+    m_controller->setWindowFactory([this](SearchPanelController& controller) {
+        auto window = std::make_unique<SearchPanelWindow>(controller);
+        window->setContent(m_rootView ? m_rootView(controller) : m_bridge->makeRootView(*window));
+        return window;
+    });
+    m_lastStatus = app.model().status();
+    connect(&app.model(), &AppModel::statusChanged, this, [this] {
+        const IndexStatus status = m_app->model().status();
+        const IndexChange change = indexChange(m_lastStatus, status);
+        m_lastStatus = status;
+        if (m_controller) m_controller->handleIndexUpdated(change.mainChanged, change.codeChanged, change.finished);
+    });
+}
+
+bool SearchPanel::registerHotkey(const QString& spec)
+{
+    if (!m_hotkey) {
+        m_hotkey = std::make_unique<HotkeyCenter>();
+        m_hotkey->onPress = [this] { toggle(); };
+    }
+    const HotkeyCenter::Outcome outcome = m_hotkey->registerStored(spec);
+    AppLog::shared().write(outcome.logLine);
+    return outcome.registered;
+}
+
+void SearchPanel::show(bool preservingQuery)
+{
+    if (!m_controller) return;
+    m_controller->show(preservingQuery);
+    if (!m_waylandNoted) {
+        m_waylandNoted = true;
+        const QStringList missing = SearchPanelWindow::waylandLimitations();
+        if (!missing.isEmpty()) {
+            const QString text = QStringLiteral("On Wayland the search panel cannot offer: ") +
+                                 missing.join(QStringLiteral("; "));
+            AppLog::shared().write(QStringLiteral("panel: ") + text);
+            ToastManager::shared().show(text, QStringLiteral("exclamationmark.triangle"));
+        }
+    }
+}
+
+void SearchPanel::hide()
+{
+    if (m_controller) m_controller->hide();
+}
+
+void SearchPanel::toggle()
+{
+    if (!m_controller) return;
+    if (!isVisible()) {
+        show(false);
+        return;
+    }
+    m_controller->toggle();
+}
+
+QString SearchPanel::query() const { return m_controller ? m_controller->query() : QString(); }
+
+void SearchPanel::setQuery(const QString& query)
+{
+    if (m_controller) m_controller->setQuery(query);
+}
+
+bool SearchPanel::isVisible() const
+{
+    return m_controller && m_controller->window() && m_controller->window()->isVisible() &&
+           !m_controller->isFading();
+}

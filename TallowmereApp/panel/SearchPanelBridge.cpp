@@ -1,0 +1,370 @@
+// The search panel's glue between its controller, views, keys and actions.
+#include "panel/SearchPanelBridge.h"
+
+#include "panel/FileContextMenu.h"
+#include "panel/FileDragSource.h"
+#include "panel/HUDResultGridView.h"
+#include "panel/JustLandedList.h"
+#include "panel/PanelHeaderView.h"
+#include "panel/PanelKeyPress.h"
+#include "panel/PanelSearchField.h"
+#include "panel/ResultList.h"
+#include "panel/SearchPanelController.h"
+#include "panel/SearchPanelView.h"
+#include "panel/SearchPanelWindow.h"
+#include "panel/SlashCommandRegistry.h"
+#include "prefs/GeneralPreferences.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "shell/AppModel.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMetaMethod>
+#include <QTimer>
+
+SearchPanelBridge::SearchPanelBridge(SearchPanelController& controller, AppModel* model, QObject* parent)
+    : QObject(parent), m_panel(controller), m_model(model), m_slash(*this)
+{
+    m_panel.setSlashMatcher([](const QString& query) {
+        QStringList ids;
+        for (const SlashCommandItem& item : SlashCommandRegistry::matching(query)) ids.append(item.id);
+        return ids;
+    });
+    // Every change of the controller reaches the views once per turn.
+    const QMetaObject* meta = m_panel.metaObject();
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod signal = meta->method(i);
+        if (signal.methodType() != QMetaMethod::Signal || signal.parameterCount() != 0) continue;
+        connect(&m_panel, signal, this, metaObject()->method(metaObject()->indexOfSlot("deferredRefresh()")));
+    }
+
+    connect(&m_viewState, &PanelViewState::rowClicked, this,
+            [this](const ResultRow& row, Qt::KeyboardModifiers modifiers) { m_panel.handleRowClick(row, modifiers); });
+    connect(&m_viewState, &PanelViewState::rowOpenRequested, this, [this](const ResultRow& row) {
+        m_panel.select(row);
+        m_panel.openSelected();
+    });
+    connect(&m_viewState, &PanelViewState::weakerToggleRequested, this, [this] { m_panel.toggleWeaker(); });
+    connect(&m_viewState, &PanelViewState::contextMenuRequested, this, &SearchPanelBridge::showContextMenu);
+    connect(&m_viewState, &PanelViewState::dragRequested, this, [this](const ResultRow&, const QStringList& urls) {
+        if (m_view) FileDragSource::start(m_view, urls);
+    });
+
+    connect(&m_fileActions, &PanelFileActions::note, this, [this](const QString& text) { m_panel.flash(text); });
+    connect(&m_fileActions, &PanelFileActions::rowsTrashed, this,
+            [this](const QSet<QString>& ids) { m_panel.pruneTrashed(ids); });
+    connect(&m_fileActions, &PanelFileActions::hideRequested, this, [this] { m_panel.hide(); });
+    refresh();
+}
+
+SearchPanelBridge::~SearchPanelBridge() = default;
+
+std::vector<ResultRow> SearchPanelBridge::targetRows() const
+{
+    const QList<ResultRow> rows = m_panel.targetActionRows();
+    return std::vector<ResultRow>(rows.begin(), rows.end());
+}
+
+PanelChromeState SearchPanelBridge::chromeState() const
+{
+    PanelChromeState s;
+    s.query = m_panel.query();
+    s.phase = PanelChromeState::Phase(int(m_panel.phase()));
+    s.isCode = m_panel.isCode();
+    s.isSlashCommandActive = m_panel.isSlashCommandActive();
+    s.isClipboardHistoryMode = m_panel.isClipboardHistoryMode();
+    s.isExpanded = m_panel.isExpanded();
+    s.showsNowPlayingBar = m_panel.shouldShowNowPlayingBar();
+    s.note = m_panel.note();
+    s.imageQueryState = PanelChromeState::ImageQuery(int(m_panel.imageQueryState()));
+    s.showsJustLandedList = m_panel.showsJustLandedList();
+    s.hasResults = !m_panel.results().ranked.empty() || !m_panel.results().weaker.empty();
+    s.filtersActive = !(m_panel.activeFilters() == QueryFilters());
+    s.filterPathPrefix = m_panel.activeFilters().pathPrefix;
+    for (const QueryPill& pill : m_panel.activePills())
+        s.activePills.append({pill.systemImage, pill.displayTitle(), pill.accessibleDescription()});
+    if (const auto& intent = m_panel.activeActionIntent())
+        s.activeActionIntent = PanelChromeState::Intent{intent->title, intent->detail, intent->systemImage};
+    for (const ResultRow& row : m_panel.markedRows()) s.markedRows.append({row.kind, row.isFolder});
+    s.viewMode = m_panel.viewMode() == PanelViewMode::grid ? PanelChromeState::ViewMode::grid
+                                                          : PanelChromeState::ViewMode::list;
+    s.queryImageThumbnail = m_panel.queryImageThumbnail();
+    s.queryImagePath = m_panel.queryImageURL().value_or(QString());
+    s.queryImageSourceLabel = m_panel.queryImageSourceLabel().value_or(QString());
+    s.clipboardImage = m_panel.clipboardImageAvailable();
+    if (const auto& hint = m_panel.clipboardHexColor()) s.clipboardHexColor = hint->hex;
+    const QList<SlashCommandItem> commands = SlashCommandRegistry::matching(m_panel.query().trimmed());
+    if (s.isSlashCommandActive)
+        for (const SlashCommandItem& item : commands)
+            s.slashCommands.append({item.trigger, item.title, item.detail, item.systemImage});
+    s.selectedSlashCommandIndex = int(m_panel.selectedSlashCommandIndex());
+    s.selectedClipboardIndex = int(m_panel.selectedClipboardIndex());
+    s.shieldActive = PrivacyShieldStore::shared().isActive();
+    s.hasAppController = m_model != nullptr;
+    if (m_model) {
+        s.roots = m_model->settings().roots;
+        s.unavailableRoots = m_model->unavailableRoots();
+        s.searchable = m_model->status().searchable;
+        s.pending = m_model->status().pending;
+        s.paused = m_model->status().paused;
+        s.resultsCaveat = m_model->resultsCaveat();
+        s.activityBadge = m_model->activityBadge();
+    }
+    return s;
+}
+
+void SearchPanelBridge::deferredRefresh()
+{
+    if (m_refreshQueued) return;
+    m_refreshQueued = true;
+    QTimer::singleShot(0, this, [this] { refresh(); });
+}
+
+void SearchPanelBridge::refresh()
+{
+    m_refreshQueued = false;
+    m_viewState.setResults(m_panel.results());
+    const QList<ResultRow>& landed = m_panel.recentLandedRows();
+    m_viewState.setRecentLandedRows(std::vector<ResultRow>(landed.begin(), landed.end()));
+    m_viewState.setSelection(m_panel.selection());
+    m_viewState.setMarkedIDs(m_panel.markedOrder());
+    m_viewState.setShowWeaker(m_panel.showWeaker());
+    m_viewState.setNavigated(m_panel.navigated());
+    m_viewState.setGridCardSize(m_panel.gridCardSize());
+    m_viewState.setCardlessGrid(m_panel.isCardlessGrid());
+    if (m_view) m_view->setState(chromeState());
+}
+
+QWidget* SearchPanelBridge::makeRootView(SearchPanelWindow& window)
+{
+    PanelChromeActions actions;
+    actions.setQuery = [this](const QString& text) { m_panel.setQuery(text); };
+    actions.exitClipboardHistoryMode = [this] { m_panel.exitClipboardHistoryMode(); };
+    actions.clearQueryImage = [this] { m_panel.clearQueryImage(); };
+    actions.searchClipboardImage = [this] { m_panel.searchClipboardImage(); };
+    actions.setViewMode = [this](bool grid) { m_panel.setViewMode(grid ? PanelViewMode::grid : PanelViewMode::list); };
+    actions.removePill = [this](int index) {
+        if (index >= 0 && index < m_panel.activePills().size()) m_panel.removePill(m_panel.activePills().at(index));
+    };
+    actions.executeActionIntent = [this] {
+        if (const auto intent = m_panel.activeActionIntent()) m_slash.executeActionIntent(*intent);
+    };
+    actions.executeSlashCommand = [this](int index) {
+        const QList<SlashCommandItem> items = SlashCommandRegistry::matching(m_panel.query().trimmed());
+        if (index >= 0 && index < items.size()) m_slash.executeSlashCommand(items.at(index));
+    };
+    actions.compareMarkedRows = [this] { m_panel.compareMarkedRows(); };
+    actions.zipMarkedRows = [this] { m_fileActions.zipMarkedRows(targetRows()); };
+    actions.clearMarks = [this] { m_panel.clearMarks(); };
+    actions.retrySearch = [this] { m_panel.queryChanged(false); };
+    actions.clearFilters = [this] { m_panel.clearFilters(); };
+    actions.setQueryImageFile = [this](const QString& path) { m_panel.setQueryImage(path); };
+    actions.setQueryImage = [this](const QImage& image) { m_panel.setQueryImage(image, std::nullopt, std::nullopt); };
+
+    PanelContentMakers makers;
+    makers.resultList = [this] { return new ResultList(m_viewState); };
+    makers.resultGrid = [this] { return new HUDResultGridView(m_viewState); };
+    makers.justLandedList = [this] { return new JustLandedList(m_viewState); };
+
+    auto* view = new SearchPanelView(actions, makers);
+    m_view = view;
+    if (PanelSearchField* field = view->header()->field()) {
+        window.setSearchField(field);
+        field->installEventFilter(this);
+    }
+    window.installEventFilter(this);
+    view->setState(chromeState());
+    return view;
+}
+
+PanelKeyState SearchPanelBridge::keyState() const
+{
+    PanelKeyState k;
+    k.clipboardHistoryMode = m_panel.isClipboardHistoryMode();
+    k.clipboardItemCount = m_panel.filteredClipboardCount();
+    k.selectedClipboardIndex = int(m_panel.selectedClipboardIndex());
+    k.slashCommandMode = m_panel.isSlashCommandActive();
+    k.slashCommandCount = int(m_panel.slashCommands().size());
+    k.selectedSlashCommandIndex = int(m_panel.selectedSlashCommandIndex());
+    k.actionIntentActive = m_panel.activeActionIntent().has_value();
+    k.query = m_panel.query();
+    k.hasQueryImage = !m_panel.queryImageThumbnail().isNull();
+    k.rowsEmpty = m_panel.rows().isEmpty();
+    k.resultsEmpty = m_panel.results().ranked.empty() && m_panel.results().weaker.empty();
+    k.hasSelection = m_panel.selection().has_value();
+    k.selectionIsWeakerFold = m_panel.selection() == SearchPanelController::weakerRowID();
+    const auto selected = m_panel.selectedRow();
+    k.hasSelectedRow = selected.has_value();
+    if (selected) k.selectedRowKind = selected->kind;
+    k.markedCount = int(m_panel.markedIDs().size());
+    k.hasTargetActionRows = !m_panel.targetActionRows().isEmpty();
+    k.canCompareMarkedRows = m_panel.canCompareMarkedRows();
+    k.navigated = m_panel.navigated();
+    k.gridView = m_panel.viewMode() == PanelViewMode::grid;
+    k.gridColumnCount = int(m_panel.gridColumnCount());
+    k.showsJustLandedList = m_panel.showsJustLandedList();
+    k.showsZeroQueryQuickJump = m_panel.showsZeroQueryQuickJump();
+    k.showsZeroQueryDrawer = m_panel.showsZeroQueryDrawer();
+    k.recentLandedCount = int(m_panel.recentLandedRows().size());
+    k.fieldExists = m_view != nullptr;
+    k.fieldHasSelectedText = m_panel.window() && m_panel.window()->fieldHasSelection();
+    k.windowHasSheet = m_panel.window() && m_panel.window()->hasSheet();
+    k.privacyShieldActive = PrivacyShieldStore::shared().isActive();
+    k.defaultReturnAction = GeneralPreferences::defaultReturnAction();
+    k.clipboardImageAvailable = !m_panel.clipboardImageAvailable().isNull();
+    return k;
+}
+
+bool SearchPanelBridge::perform(const PanelKeyOutcome& outcome)
+{
+    using C = PanelCommand;
+    const int arg = outcome.argument;
+    switch (outcome.command) {
+    case C::none: break;
+    case C::moveSelection: m_panel.moveSelection(arg); break;
+    case C::toggleMarkAndAdvance: m_panel.toggleMarkCurrentAndAdvance(arg != 0); break;
+    case C::showGrid: m_panel.setViewMode(PanelViewMode::grid); break;
+    case C::showList: m_panel.setViewMode(PanelViewMode::list); break;
+    case C::zoomInGrid: m_panel.zoomInGrid(); break;
+    case C::zoomOutGrid: m_panel.zoomOutGrid(); break;
+    case C::resetGridZoom: m_panel.resetGridZoom(); break;
+    case C::releaseToField: m_panel.setNavigated(false); break;
+    case C::clearMarks: m_panel.clearMarks(); break;
+    case C::clearQueryAndImage:
+        m_panel.setQuery(QString());
+        m_panel.clearQueryImage();
+        m_panel.setNavigated(false);
+        break;
+    case C::closeDrawer:
+        m_panel.setShowsZeroQueryDrawer(false);
+        m_panel.resizeWindow(true);
+        break;
+    case C::dismiss: m_panel.dismiss(); break;
+    case C::selectJustLanded: {
+        if (outcome.opensDrawer) m_panel.setShowsZeroQueryDrawer(true);
+        const QList<ResultRow>& landed = m_panel.recentLandedRows();
+        if (arg >= 0 && arg < landed.size()) m_panel.select(landed.at(arg));
+        m_panel.resizeWindow(true);
+        break;
+    }
+    case C::openDrawerAtFirst:
+        m_panel.setShowsZeroQueryDrawer(true);
+        if (!m_panel.recentLandedRows().isEmpty()) m_panel.select(m_panel.recentLandedRows().front());
+        m_panel.resizeWindow(true);
+        break;
+    case C::runSlashCommand: {
+        const QList<SlashCommandItem> items = SlashCommandRegistry::matching(m_panel.query().trimmed());
+        if (arg >= 0 && arg < items.size()) m_slash.executeSlashCommand(items.at(arg));
+        break;
+    }
+    case C::moveSlashHighlight: m_panel.setSelectedSlashCommandIndex(arg); break;
+    case C::runActionIntent:
+        if (const auto intent = m_panel.activeActionIntent()) m_slash.executeActionIntent(*intent);
+        break;
+    case C::toggleWeaker: m_panel.toggleWeaker(); break;
+    case C::openSelected: m_panel.openSelected(); break;
+    case C::revealSelected: m_fileActions.revealSelected(m_panel.selectedRow(), m_panel.query()); break;
+    case C::compareMarkedRows: m_panel.compareMarkedRows(); break;
+    case C::copyPathSelected: m_fileActions.copyPathSelected(m_panel.selectedRow()); break;
+    case C::trashSelected:
+        // The key map passes Ctrl+Backspace on while the user types; the
+        // controller's own guard is the second lock on the same door.
+        if (!m_panel.commandDeleteTrashes(!m_panel.query().isEmpty())) return false;
+        m_fileActions.trashSelected(targetRows());
+        break;
+    case C::undoLastFileAction: m_fileActions.undoLastFileAction(); break;
+    case C::newFolderWithSelected: m_fileActions.newFolderWithSelected(m_panel.selectedRow()); break;
+    case C::copyCitationSelected: m_fileActions.copyCitationSelected(m_panel.selectedRow()); break;
+    case C::copyTextSelected: m_fileActions.copyTextSelected(m_panel.selectedRow()); break;
+    case C::copySelected: m_fileActions.copySelected(targetRows()); break;
+    case C::saveToBin: m_panel.setSaveToBinTarget(m_panel.selectedRow()); break;
+    case C::moveToFolder: m_panel.setMoveToFolderTarget(m_panel.selectedRow()); break;
+    case C::smartRename: m_panel.setSmartRenameTarget(m_panel.selectedRow()); break;
+    case C::cutPdf: m_panel.setPdfCutTarget(m_panel.selectedRow()); break;
+    case C::openQuickActionMenu: m_panel.setQuickActionTarget(m_panel.selectedRow()); break;
+    case C::closeQuickActionMenu: m_panel.setQuickActionTarget(std::nullopt); break;
+    case C::togglePrivacyShield: {
+        m_panel.setIsPrivacyShieldActive(!PrivacyShieldStore::shared().isActive());
+        m_panel.flash(PrivacyShieldStore::shared().isActive() ? QStringLiteral("Privacy Shield Active")
+                                                              : QStringLiteral("Privacy Shield Disabled"));
+        break;
+    }
+    case C::jumpToDownloads: m_panel.jumpToDownloads(); break;
+    case C::searchClipboardImage: m_panel.searchClipboardImage(); break;
+    case C::selectClipboardItem: m_panel.setSelectedClipboardIndex(arg); break;
+    case C::clearQuery: m_panel.setQuery(QString()); break;
+    case C::exitClipboardHistoryMode: m_panel.exitClipboardHistoryMode(); break;
+    default:
+        // Commands whose services the panel does not have yet (quick look,
+        // playback, the floating reference, the browsing window) do nothing.
+        break;
+    }
+    return outcome.consumed;
+}
+
+bool SearchPanelBridge::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && m_panel.window() && m_panel.window()->isVisible() &&
+        !m_panel.isFading()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const PanelKeyOutcome outcome = PanelKeyMap::handle(PanelKeyPress::from(*key), keyState());
+        if (outcome.recordSearch) {
+            // Recorded by openSelected with the query.
+        }
+        if (outcome.command != PanelCommand::none || outcome.consumed) {
+            const bool consumed = perform(outcome);
+            if (consumed) return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SearchPanelBridge::showContextMenu(const ResultRow& row, const QPoint& globalPosition)
+{
+    if (!m_view) return;
+    const QStringList selected = m_panel.markedOrder();
+    if (FileContextMenu::selectsClickedFirst(row.url, selected)) m_panel.select(row);
+    const QStringList targets = FileContextMenu::targets(row.url, selected);
+    const auto facts = FileContextMenu::factsFor(row.url, targets.isEmpty() ? row.url : targets.front());
+    const auto entries = FileContextMenu::entries(row.url, QStringLiteral("Open"), selected, facts);
+    // The menu takes the keyboard from the panel; the focus rules wait for it.
+    m_panel.contextMenuWillOpen();
+    QMenu* menu = FileContextMenu::build(entries, row.url, targets, m_menuActions, m_view);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    connect(menu, &QMenu::aboutToShow, this, [this] { m_panel.menuBeganTracking(); });
+    connect(menu, &QMenu::triggered, this, [this] { m_panel.menuSentAction(); });
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        const QWidget* window = m_view ? m_view->window() : nullptr;
+        const bool inside = window && window->frameGeometry().contains(QCursor::pos());
+        m_panel.menuEndedTracking(false, inside);
+    });
+    menu->popup(globalPosition);
+}
+
+// ----- SlashCommandHost
+
+void SearchPanelBridge::setQuery(const QString& query) { m_panel.setQuery(query); }
+void SearchPanelBridge::queryChanged(bool preserving) { m_panel.queryChanged(preserving); }
+void SearchPanelBridge::hide() { m_panel.hide(); }
+void SearchPanelBridge::resizeWindow(bool animated) { m_panel.resizeWindow(animated); }
+void SearchPanelBridge::openBrowsingSection(const QString& section)
+{
+    if (openBrowsingSection_) openBrowsingSection_(section);
+}
+void SearchPanelBridge::enterClipboardHistoryMode(const QString& filter) { m_panel.enterClipboardHistoryMode(filter); }
+void SearchPanelBridge::clearClipboardHints()
+{
+    m_panel.setClipboardImageAvailable(QImage());
+    m_panel.setClipboardHexColor(std::nullopt);
+}
+void SearchPanelBridge::scopeToFrontmostFolder() { m_panel.applyFolderScope(std::nullopt); }
+std::optional<QString> SearchPanelBridge::firstRecentLandedID() const
+{
+    if (m_panel.recentLandedRows().isEmpty()) return std::nullopt;
+    return m_panel.recentLandedRows().front().id;
+}
+void SearchPanelBridge::setShowsZeroQueryDrawer(bool shows) { m_panel.setShowsZeroQueryDrawer(shows); }
+void SearchPanelBridge::setSelection(const std::optional<QString>& id) { m_panel.setSelection(id); }
+void SearchPanelBridge::setNavigated(bool navigated) { m_panel.setNavigated(navigated); }
+void SearchPanelBridge::flash(const QString& note) { m_panel.flash(note); }

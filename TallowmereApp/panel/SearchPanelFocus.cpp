@@ -1,0 +1,97 @@
+// The search panel's answers to focus changes and menus while it is shown:
+// the window and the application report events here, PanelFocusTracker
+// decides, and the controller hides the panel or takes the keyboard back.
+// Decisions the rules defer by one turn of the event loop go through the
+// panel's clock.
+#include "panel/SearchPanelController.h"
+
+#include "panel/PanelGeometry.h"
+#include "prefs/GeneralPreferences.h"
+
+namespace {
+PanelFocusTracker::Panel stateOf(const PanelWindowPort* window, bool fading, double shownAt, double now)
+{
+    PanelFocusTracker::Panel panel;
+    if (window) {
+        panel.visible = window->isVisible();
+        panel.isKey = window->isKey();
+        panel.hasSheet = window->hasSheet();
+        panel.hasChildWindows = window->hasChildWindows();
+    }
+    panel.fading = fading;
+    panel.secondsSinceShown = now - shownAt;
+    panel.dismissOnBlur = GeneralPreferences::dismissOnBlur();
+    return panel;
+}
+} // namespace
+
+void SearchPanelController::applyFocusAction(PanelFocusTracker::Action action)
+{
+    switch (action) {
+    case PanelFocusTracker::Action::none: return;
+    case PanelFocusTracker::Action::hide: hide(); return;
+    case PanelFocusTracker::Action::makeKey:
+        if (m_window) m_window->makeKey();
+        return;
+    }
+}
+
+void SearchPanelController::contextMenuWillOpen()
+{
+    if (!m_focus.willOpen(stateOf(m_window.get(), m_fading, m_shownAt, m_clock.monotonic()))) return;
+    auto alive = m_alive;
+    m_clock.after(0, std::make_shared<PanelTask>(), [this, alive] {
+        if (*alive) m_focus.willOpenSettled();
+    });
+}
+
+void SearchPanelController::menuBeganTracking()
+{
+    m_focus.beganTracking(stateOf(m_window.get(), m_fading, m_shownAt, m_clock.monotonic()));
+}
+
+void SearchPanelController::menuSentAction() { m_focus.sentAction(); }
+
+void SearchPanelController::menuEndedTracking(bool escapeKeyDown, bool pointerInsidePanel)
+{
+    if (!m_focus.endedTracking()) return;
+    auto alive = m_alive;
+    m_clock.after(0, std::make_shared<PanelTask>(), [this, alive, escapeKeyDown, pointerInsidePanel] {
+        if (!*alive) return;
+        const auto panel = stateOf(m_window.get(), m_fading, m_shownAt, m_clock.monotonic());
+        // Another window of ours holding the keyboard is reported through
+        // windowBecameKey; here only the panel's own state counts.
+        applyFocusAction(m_focus.menuEndDecision(panel, false, false, escapeKeyDown, pointerInsidePanel));
+    });
+}
+
+void SearchPanelController::applicationResignedActive()
+{
+    if (!m_window || !m_window->isVisible()) return;
+    applyFocusAction(
+        m_focus.applicationResignedActive(stateOf(m_window.get(), m_fading, m_shownAt, m_clock.monotonic()), false));
+}
+
+void SearchPanelController::panelResignedKey()
+{
+    auto alive = m_alive;
+    m_clock.after(0, std::make_shared<PanelTask>(), [this, alive] {
+        if (!*alive || !m_window) return;
+        applyFocusAction(
+            m_focus.panelResignedKey(stateOf(m_window.get(), m_fading, m_shownAt, m_clock.monotonic()), false));
+    });
+}
+
+void SearchPanelController::windowBecameKey(bool related)
+{
+    if (!m_window || !m_window->isVisible() || m_fading) return;
+    applyFocusAction(
+        m_focus.windowBecameKey(stateOf(m_window.get(), m_fading, m_shownAt, m_clock.monotonic()), related));
+}
+
+void SearchPanelController::activeScreenChanged()
+{
+    if (!m_window || !m_window->isVisible()) return;
+    const QRectF screen = m_host.targetScreenFrame().value_or(PanelGeometry::fallbackScreen());
+    m_window->setFrame(PanelGeometry::placement(screen, desiredHeight()), false);
+}

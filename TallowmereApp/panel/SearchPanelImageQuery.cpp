@@ -1,0 +1,231 @@
+// The search panel's search by picture: a file (picture, video, PDF or any
+// other file), a picture in hand, or the picture on the clipboard becomes a
+// query vector, in the cheapest way that works: the vector the index holds,
+// else an image embedding (a video's representative still), else a text
+// embedding of the file's first text or name. Runs on the main thread; file
+// reading and video decoding happen on pool threads; a newer picture or a
+// clear supersedes an older preparation through `imageGeneration`.
+#include "panel/SearchPanelController.h"
+
+#include "components/StringTable.h"
+#include "extract/libraries/PdfDocument.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMetaObject>
+#include <QPointer>
+#include <QStringDecoder>
+#include <QThreadPool>
+
+namespace {
+enum class SourceKind { picture, video, pdf, other };
+
+SourceKind classify(const QString& path)
+{
+    static const QSet<QString> pictures = {"png", "jpg", "jpeg", "heic", "webp", "gif", "tiff", "bmp"};
+    static const QSet<QString> videos = {"mp4", "mov", "m4v", "mkv", "avi", "webm"};
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (pictures.contains(ext)) return SourceKind::picture;
+    if (videos.contains(ext)) return SourceKind::video;
+    if (ext == QLatin1String("pdf")) return SourceKind::pdf;
+    return SourceKind::other;
+}
+
+// The text to embed for a document: trimmed, at most 1,000 characters.
+std::optional<QString> usableText(const QString& text)
+{
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return std::nullopt;
+    return trimmed.left(1000);
+}
+
+std::optional<QString> firstText(const QString& path, bool pdf)
+{
+    if (pdf) {
+        PdfDocument document(path);
+        if (document.status() != PdfDocument::Status::ok || document.pageCount() < 1) return std::nullopt;
+        return usableText(document.pageText(0).value_or(QString()));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(file.readAll());
+    if (decoder.hasError()) return std::nullopt;
+    return usableText(text);
+}
+
+QByteArray pngOf(const QImage& image)
+{
+    if (image.isNull()) return {};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return {};
+    return png;
+}
+} // namespace
+
+void SearchPanelController::publishImageVector(qint64 generation, std::optional<Vector> vector)
+{
+    if (generation != m_imageGeneration) return;
+    const bool found = vector.has_value();
+    setQueryImageVector(std::move(vector));
+    setImageQueryState(found ? ImageQueryState::idle : ImageQueryState::failed);
+    queryChanged(false);
+}
+
+void SearchPanelController::setThumbnailIfCurrent(qint64 generation, const QImage& image)
+{
+    if (generation == m_imageGeneration && !image.isNull()) setQueryImageThumbnail(image);
+}
+
+void SearchPanelController::embedTextOfFile(qint64 generation, const QString& path, bool pdf)
+{
+    QPointer<SearchPanelController> self(this);
+    QThreadPool::globalInstance()->start([self, generation, path, pdf] {
+        const std::optional<QString> text = firstText(path, pdf);
+        if (!self) return;
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, generation, path, text] {
+                if (!self || generation != self->m_imageGeneration) return;
+                const QString what = text.value_or(QFileInfo(path).completeBaseName());
+                auto alive = self->m_alive;
+                SearchPanelController* panel = self.data();
+                panel->m_engine.embedQuery(what, false, false, ResultTicket(),
+                                           [panel, alive, generation](std::optional<Vector> vector) {
+                                               if (*alive) panel->publishImageVector(generation, std::move(vector));
+                                           });
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void SearchPanelController::setQueryImage(const QString& path)
+{
+    const qint64 generation = ++m_imageGeneration;
+    setQueryImageURL(path);
+    setQueryImageSourceLabel(std::nullopt);
+    const SourceKind kind = classify(path);
+    QImage placeholder = m_host.cachedThumbnail(path);
+    if (placeholder.isNull()) placeholder = m_host.fileIcon(path);
+    setQueryImageThumbnail(placeholder);
+    setQueryImageVector(std::nullopt);
+    setImageQueryState(ImageQueryState::preparing);
+    queryChanged(false);
+
+    auto alive = m_alive;
+    m_engine.storedVector(path, false, [this, alive, generation, path, kind](std::optional<Vector> stored) {
+        if (!*alive || generation != m_imageGeneration) return;
+        auto loadThumbnail = [this, alive, generation, path](std::function<void()> then) {
+            m_host.loadThumbnail(path, [this, alive, generation, then](QImage image) {
+                if (!*alive) return;
+                setThumbnailIfCurrent(generation, image);
+                then();
+            });
+        };
+        if (stored) {
+            if (kind == SourceKind::other) {
+                publishImageVector(generation, stored);
+                return;
+            }
+            loadThumbnail([this, generation, stored] { publishImageVector(generation, stored); });
+            return;
+        }
+        switch (kind) {
+        case SourceKind::video: {
+            // The decode runs on a pool thread with its own time limit; the
+            // panel gives up waiting a little later still.
+            auto settled = std::make_shared<bool>(false);
+            m_clock.after(videoStillWaitSeconds, std::make_shared<PanelTask>(), [this, alive, generation, settled] {
+                if (!*alive || *settled) return;
+                *settled = true;
+                publishImageVector(generation, std::nullopt);
+            });
+            m_host.videoStill(path, [this, alive, generation, settled](QImage frame) {
+                if (!*alive || *settled) return;
+                *settled = true;
+                if (frame.isNull()) {
+                    publishImageVector(generation, std::nullopt);
+                    return;
+                }
+                setThumbnailIfCurrent(generation, frame);
+                const QByteArray png = pngOf(frame);
+                if (png.isEmpty()) {
+                    publishImageVector(generation, std::nullopt);
+                    return;
+                }
+                m_engine.embedImageData(png, ResultTicket(), [this, alive, generation](std::optional<Vector> vector) {
+                    if (*alive) publishImageVector(generation, std::move(vector));
+                });
+            });
+            return;
+        }
+        case SourceKind::picture:
+            loadThumbnail([this, alive, generation, path] {
+                m_engine.embedImage(path, ResultTicket(), [this, alive, generation](std::optional<Vector> vector) {
+                    if (*alive) publishImageVector(generation, std::move(vector));
+                });
+            });
+            return;
+        case SourceKind::pdf:
+            loadThumbnail([this, generation, path] { embedTextOfFile(generation, path, true); });
+            return;
+        case SourceKind::other: embedTextOfFile(generation, path, false); return;
+        }
+    });
+}
+
+void SearchPanelController::setQueryImage(const QImage& image, const std::optional<QString>& path,
+                                          const std::optional<QString>& pillTitle)
+{
+    const qint64 generation = ++m_imageGeneration;
+    setQueryImageURL(path);
+    setQueryImageSourceLabel(pillTitle);
+    setQueryImageThumbnail(image);
+    setQueryImageVector(std::nullopt);
+    setImageQueryState(ImageQueryState::preparing);
+    queryChanged(false);
+    const QByteArray png = pngOf(image);
+    auto alive = m_alive;
+    auto embedPicture = [this, alive, generation, png] {
+        if (png.isEmpty()) {
+            publishImageVector(generation, std::nullopt);
+            return;
+        }
+        m_engine.embedImageData(png, ResultTicket(), [this, alive, generation](std::optional<Vector> vector) {
+            if (*alive) publishImageVector(generation, std::move(vector));
+        });
+    };
+    if (!path) {
+        embedPicture();
+        return;
+    }
+    m_engine.storedVector(*path, false, [this, alive, generation, embedPicture](std::optional<Vector> stored) {
+        if (!*alive || generation != m_imageGeneration) return;
+        if (stored)
+            publishImageVector(generation, stored);
+        else
+            embedPicture();
+    });
+}
+
+void SearchPanelController::searchClipboardImage()
+{
+    if (m_clipboardImageAvailable.isNull()) return;
+    const QImage image = m_clipboardImageAvailable;
+    setQueryImage(image, std::nullopt, StringTable::localized(QStringLiteral("Copied Image")));
+    setClipboardImageAvailable(QImage());
+}
+
+void SearchPanelController::clearQueryImage()
+{
+    ++m_imageGeneration;
+    setQueryImageURL(std::nullopt);
+    setQueryImageSourceLabel(std::nullopt);
+    setQueryImageThumbnail(QImage());
+    setQueryImageVector(std::nullopt);
+    setImageQueryState(ImageQueryState::idle);
+    queryChanged(false);
+}

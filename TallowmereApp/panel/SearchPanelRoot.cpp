@@ -1,0 +1,107 @@
+// The application's panel root view over the controller and the model.
+#include "panel/SearchPanelRoot.h"
+
+#include "panel/ClipboardHistoryMode.h"
+#include "panel/PanelChromeBinding.h"
+#include "panel/PanelResultViews.h"
+#include "panel/SearchPanelController.h"
+#include "panel/SearchPanelView.h"
+#include "shell/AppController.h"
+#include "shell/AppModel.h"
+
+#include <QMetaMethod>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+// What the chrome reads of the application model.
+PanelChromeState applicationState(AppController* app) {
+    PanelChromeState state;
+    if (!app) {
+        state.hasAppController = false;
+        return state;
+    }
+    const AppModel& model = app->model();
+    const IndexStatus& status = model.status();
+    state.roots = model.settings().roots;
+    state.unavailableRoots = model.unavailableRoots();
+    state.searchable = status.searchable;
+    state.pending = status.pending;
+    state.paused = status.paused;
+    state.encoder = status.waitingForModel ? PanelChromeState::Encoder::starting : PanelChromeState::Encoder::ready;
+    state.progress = model.progress();
+    state.statusLine = model.statusLine();
+    state.meaningUnavailable = model.meaningUnavailable();
+    state.resultsCaveat = model.resultsCaveat();
+    state.activityBadge = model.activityBadge();
+    if (status.code.progressDone && status.code.progressTotal)
+        state.codeIndexing = PanelChromeState::CodeProgress{*status.code.progressDone, *status.code.progressTotal};
+    return state;
+}
+
+} // namespace
+
+SearchPanelRoot::SearchPanelRoot(SearchPanelController& controller, AppController* app, ClipboardHistoryMode* clipboard)
+    : m_controller(controller), m_app(app), m_clipboard(clipboard), m_results(new PanelResultViews(controller, this)) {}
+
+SearchPanelView* SearchPanelRoot::make(SearchPanelController& controller, AppController* app,
+                                       ClipboardHistoryMode* clipboard) {
+    auto* root = new SearchPanelRoot(controller, app, clipboard);
+    QPointer<AppController> owner(app);
+    PanelChromeActions application;
+    application.chooseFolders = [owner] {
+        if (owner) owner->chooseFolders();
+    };
+    application.chooseCodeFolders = [owner] {
+        if (owner) owner->chooseCodeFolders();
+    };
+    application.openMenuBarSettings = [owner] {
+        if (owner) owner->showSettings(QStringLiteral("menuBar"));
+    };
+    application.addFolder = [owner](const QString& folder) {
+        if (owner) owner->addFolder(folder);
+    };
+    application.unlockAllUnreadableFolders = [owner] {
+        if (!owner) return;
+        for (const QString& folder : owner->model().unavailableRoots()) owner->unlockFolder(folder, nullptr, {});
+    };
+    PanelContentMakers makers;
+    PanelResultViews* results = root->m_results;
+    makers.resultList = [results] { return results->makeResultList(); };
+    makers.resultGrid = [results] { return results->makeResultGrid(); };
+    makers.justLandedList = [results] { return results->makeJustLandedList(); };
+    makers.previewColumn = [results, &controller]() -> QWidget* {
+        if (controller.selection() == SearchPanelController::weakerRowID()) return results->makeWeakerExplainer();
+        return nullptr;
+    };
+    auto* view = new SearchPanelView(PanelChromeBinding::actions(controller, clipboard, application), std::move(makers));
+    root->setParent(view);
+    root->m_view = view;
+
+    // Every announced change of the controller, the clipboard mode and the
+    // model redraws once, on the next turn of the event loop.
+    const QMetaMethod queue = root->metaObject()->method(root->metaObject()->indexOfSlot("queueRefresh()"));
+    for (QObject* source : {static_cast<QObject*>(&controller), static_cast<QObject*>(clipboard),
+                            static_cast<QObject*>(app ? &app->model() : nullptr)}) {
+        if (!source) continue;
+        const QMetaObject* meta = source->metaObject();
+        for (int index = meta->methodOffset(); index < meta->methodCount(); ++index) {
+            const QMetaMethod method = meta->method(index);
+            if (method.methodType() == QMetaMethod::Signal) QObject::connect(source, method, root, queue);
+        }
+    }
+    root->refresh();
+    return view;
+}
+
+void SearchPanelRoot::queueRefresh() {
+    if (m_refreshQueued) return;
+    m_refreshQueued = true;
+    QTimer::singleShot(0, this, &SearchPanelRoot::refresh);
+}
+
+void SearchPanelRoot::refresh() {
+    m_refreshQueued = false;
+    if (m_view) m_view->setState(PanelChromeBinding::state(m_controller, m_clipboard, applicationState(m_app)));
+}

@@ -1,0 +1,209 @@
+// The search panel's frameless tool window.
+#include "panel/SearchPanelWindow.h"
+
+#include "components/PlatformFlags.h"
+#include "panel/SearchPanelController.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEasingCurve>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPropertyAnimation>
+#include <QScreen>
+#include <QWindow>
+
+namespace {
+constexpr double cornerRadius = 18;
+
+QEasingCurve curve(double x1, double y1, double x2, double y2)
+{
+    QEasingCurve easing(QEasingCurve::BezierSpline);
+    easing.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1, 1));
+    return easing;
+}
+
+int duration(double seconds) { return PlatformFlags::shared().reduceMotion() ? 50 : int(seconds * 1000); }
+} // namespace
+
+SearchPanelWindow::SearchPanelWindow(SearchPanelController& controller)
+    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::NoDropShadowWindowHint),
+      m_controller(controller)
+{
+    setObjectName(QStringLiteral("SearchPanelWindow"));
+    setWindowTitle(QStringLiteral("Tallowmere Search"));
+    setAttribute(Qt::WA_TranslucentBackground);
+    // Shown by the controller, which then gives it the keyboard on purpose;
+    // an ordinary show never takes the focus from the user's window.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    resize(int(SearchPanelController::panelWidth), 56);
+
+    m_fade = new QPropertyAnimation(this, "windowOpacity", this);
+    m_resize = new QPropertyAnimation(this, "geometry", this);
+
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive && QWidget::isVisible()) m_controller.applicationResignedActive();
+    });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        if (!focused || !QWidget::isVisible() || focused == windowHandle()) return;
+        m_controller.windowBecameKey(belongsToPanel(focused));
+    });
+}
+
+SearchPanelWindow::~SearchPanelWindow() = default;
+
+QStringList SearchPanelWindow::waylandLimitations()
+{
+    if (QGuiApplication::platformName() != QLatin1String("wayland")) return {};
+    return {QStringLiteral("the global hot key (no key grab on Wayland; bind a desktop shortcut to "
+                           "\"tallowmere://panel\" instead)"),
+            QStringLiteral("keeping the panel above other windows"),
+            QStringLiteral("opening the panel on the screen under the pointer"),
+            QStringLiteral("showing the panel without taking the keyboard from the current window")};
+}
+
+void SearchPanelWindow::setContent(QWidget* content)
+{
+    if (m_content) m_content->deleteLater();
+    m_content = content;
+    if (!content) return;
+    content->setParent(this);
+    content->setGeometry(rect());
+    content->show();
+}
+
+void SearchPanelWindow::setSearchField(QLineEdit* field) { m_field = field; }
+
+bool SearchPanelWindow::belongsToPanel(QWindow* window) const
+{
+    // Menus and pop-ups of the panel, its dialogs and their children.
+    for (QWindow* w = window; w; w = w->transientParent())
+        if (w == windowHandle()) return true;
+    if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->windowHandle() == window) return true;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->windowHandle() == window) return true;
+    return false;
+}
+
+bool SearchPanelWindow::isVisible() const { return QWidget::isVisible(); }
+
+bool SearchPanelWindow::isKey() const { return isActiveWindow(); }
+
+bool SearchPanelWindow::hasSheet() const
+{
+    for (QDialog* dialog : findChildren<QDialog*>())
+        if (dialog->isVisible()) return true;
+    return false;
+}
+
+bool SearchPanelWindow::hasChildWindows() const
+{
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child->isWindow() && child->isVisible()) return true;
+    return false;
+}
+
+QRectF SearchPanelWindow::frame() const { return QRectF(geometry()); }
+
+void SearchPanelWindow::setFrame(const QRectF& frame, bool animated)
+{
+    const QRect target = frame.toAlignedRect();
+    m_resize->stop();
+    if (!animated || !QWidget::isVisible() || PlatformFlags::shared().reduceMotion()) {
+        setGeometry(target);
+        return;
+    }
+    m_resize->setDuration(200);
+    m_resize->setEasingCurve(curve(0.16, 1, 0.3, 1));
+    m_resize->setStartValue(geometry());
+    m_resize->setEndValue(target);
+    m_resize->start();
+}
+
+std::optional<QRectF> SearchPanelWindow::screenFrame() const
+{
+    if (QScreen* current = screen()) return QRectF(current->availableGeometry());
+    return std::nullopt;
+}
+
+void SearchPanelWindow::present()
+{
+    m_fade->stop();
+    disconnect(m_fade, &QPropertyAnimation::finished, nullptr, nullptr);
+    if (!QWidget::isVisible()) setWindowOpacity(0);
+    QWidget::show();
+    raise();
+    makeKey();
+    m_fade->setDuration(duration(0.15));
+    m_fade->setEasingCurve(curve(0.16, 1, 0.3, 1));
+    m_fade->setStartValue(windowOpacity());
+    m_fade->setEndValue(1.0);
+    m_fade->start();
+}
+
+void SearchPanelWindow::makeKey()
+{
+    activateWindow();
+    if (QWindow* handle = windowHandle()) handle->requestActivate();
+}
+
+void SearchPanelWindow::fadeOut(std::function<void()> done)
+{
+    m_fade->stop();
+    disconnect(m_fade, &QPropertyAnimation::finished, nullptr, nullptr);
+    m_fade->setDuration(duration(0.12));
+    m_fade->setEasingCurve(curve(0.25, 0.1, 0.25, 1));
+    m_fade->setStartValue(windowOpacity());
+    m_fade->setEndValue(0.0);
+    connect(m_fade, &QPropertyAnimation::finished, this, [done] { done(); });
+    m_fade->start();
+}
+
+void SearchPanelWindow::orderOut() { QWidget::hide(); }
+
+void SearchPanelWindow::setIgnoresMouse(bool ignores)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, ignores);
+}
+
+void SearchPanelWindow::focusField(bool selectAll)
+{
+    if (!m_field) return;
+    m_field->setFocus(Qt::OtherFocusReason);
+    if (selectAll) m_field->selectAll();
+}
+
+bool SearchPanelWindow::fieldHasSelection() const { return m_field && m_field->hasSelectedText(); }
+
+void SearchPanelWindow::paintEvent(QPaintEvent*)
+{
+    // The root view draws the panel's surface itself.
+    if (m_content) return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+    const bool dark = PlatformFlags::shared().isDark();
+    painter.fillPath(path, dark ? QColor(30, 30, 34, 236) : QColor(248, 248, 250, 240));
+    painter.setPen(dark ? QColor(255, 255, 255, 40) : QColor(0, 0, 0, 30));
+    painter.drawPath(path);
+}
+
+void SearchPanelWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_content) m_content->setGeometry(rect());
+    // Clip the content to the rounded surface.
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
+    setMask(QRegion(path.toFillPolygon().toPolygon()));
+}
+
+void SearchPanelWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow() && QWidget::isVisible())
+        m_controller.panelResignedKey();
+}

@@ -1,0 +1,179 @@
+// The freedesktop MIME associations: desktop entries' MimeType keys and the
+// mimeapps.list files, read on each call.
+#include "Platform/MimeApplications.h"
+
+#include "Platform/DesktopEntry.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMimeDatabase>
+#include <QSet>
+#include <QStandardPaths>
+
+namespace MimeApplications {
+namespace {
+
+QString absoluteOr(const QString& value, const QString& fallback) {
+    return !value.isEmpty() && QDir::isAbsolutePath(value) ? value : fallback;
+}
+
+QStringList absoluteList(const QString& value, const QString& fallback) {
+    QStringList out;
+    for (const QString& entry : (value.isEmpty() ? fallback : value).split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        if (QDir::isAbsolutePath(entry)) out << QDir::cleanPath(entry);
+    return out;
+}
+
+// One mimeapps.list: group name -> key -> desktop-file IDs.
+using Groups = QHash<QString, QHash<QString, QStringList>>;
+
+Groups readList(const QString& path) {
+    Groups groups;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() > 4 * 1024 * 1024) return groups;
+    QString group;
+    for (const QByteArray& raw : file.readAll().split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            group = line.mid(1, line.size() - 2);
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0 || group.isEmpty()) continue;
+        groups[group][line.left(equals).trimmed()] =
+            line.mid(equals + 1).trimmed().split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    }
+    return groups;
+}
+
+// Every mimeapps.list, most important first.
+QList<Groups> associationLists(const Folders& folders) {
+    QStringList paths;
+    auto addFolder = [&](const QString& folder) {
+        for (const QString& desktop : folders.desktops) paths << folder + u'/' + desktop + QStringLiteral("-mimeapps.list");
+        paths << folder + QStringLiteral("/mimeapps.list");
+    };
+    for (const QString& folder : folders.configFolders) addFolder(folder);
+    for (const QString& folder : folders.applicationFolders) addFolder(folder);
+    paths.removeDuplicates();
+    QList<Groups> lists;
+    for (const QString& path : paths)
+        if (QFileInfo::exists(path)) lists << readList(path);
+    return lists;
+}
+
+struct Installed {
+    Application application;
+    QStringList mimeTypes;
+};
+
+bool tryExecFound(const QString& tryExec) {
+    if (tryExec.isEmpty()) return true;
+    if (QDir::isAbsolutePath(tryExec)) return QFileInfo(tryExec).isExecutable();
+    return !QStandardPaths::findExecutable(tryExec).isEmpty();
+}
+
+// Every usable application entry by its ID; an entry of a more important
+// folder hides one of the same ID further down, also when it is hidden.
+QHash<QString, Installed> installedApplications(const Folders& folders, QStringList* order) {
+    QHash<QString, Installed> out;
+    QSet<QString> seen;
+    for (const QString& folder : folders.applicationFolders) {
+        QDirIterator it(folder, {QStringLiteral("*.desktop")}, QDir::Files | QDir::Readable,
+                        QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+        QStringList found;
+        while (it.hasNext()) found << it.next();
+        found.sort();
+        for (const QString& path : found) {
+            const QString id = QDir(folder).relativeFilePath(path).replace(QLatin1Char('/'), QLatin1Char('-'));
+            if (seen.contains(id)) continue;
+            seen.insert(id);
+            const auto keys = DesktopEntry::read(path);
+            if (!keys) continue;
+            if (keys->value(QStringLiteral("Type")) != QLatin1String("Application")) continue;
+            if (keys->value(QStringLiteral("Hidden")) == QLatin1String("true")) continue;
+            if (keys->value(QStringLiteral("Exec")).isEmpty()) continue;
+            if (!tryExecFound(keys->value(QStringLiteral("TryExec")))) continue;
+            Installed entry;
+            entry.application = {id, path, keys->value(QStringLiteral("Name"), id), keys->value(QStringLiteral("Exec")),
+                                 keys->value(QStringLiteral("Icon"))};
+            entry.mimeTypes = keys->value(QStringLiteral("MimeType")).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+            out.insert(id, entry);
+            if (order) *order << id;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+Folders Folders::fromEnvironment() {
+    Folders folders;
+    const QString home = QDir::homePath();
+    folders.configFolders << absoluteOr(qEnvironmentVariable("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+    folders.configFolders << absoluteList(qEnvironmentVariable("XDG_CONFIG_DIRS"), QStringLiteral("/etc/xdg"));
+    folders.applicationFolders = DesktopEntry::applicationFolders();
+    for (const QString& desktop : qEnvironmentVariable("XDG_CURRENT_DESKTOP").split(QLatin1Char(':'), Qt::SkipEmptyParts))
+        folders.desktops << desktop.toLower();
+    return folders;
+}
+
+QStringList mimeTypesOf(const QString& path) {
+    const QMimeDatabase database;
+    const QMimeType type = database.mimeTypeForFile(path);
+    QStringList types;
+    if (!type.isValid()) return types;
+    types << type.name() << type.allAncestors();
+    types.removeDuplicates();
+    return types;
+}
+
+QList<Application> applicationsFor(const QStringList& mimeTypes, const Folders& folders) {
+    QStringList order;
+    const auto installed = installedApplications(folders, &order);
+    const auto lists = associationLists(folders);
+    QList<Application> out;
+    QSet<QString> taken;
+    for (const QString& type : mimeTypes) {
+        QSet<QString> removed;
+        for (const Groups& list : lists) {
+            for (const QString& id : list.value(QStringLiteral("Added Associations")).value(type))
+                if (!removed.contains(id) && !taken.contains(id) && installed.contains(id)) {
+                    out << installed[id].application;
+                    taken.insert(id);
+                }
+            for (const QString& id : list.value(QStringLiteral("Removed Associations")).value(type)) removed.insert(id);
+        }
+        for (const QString& id : order)
+            if (!removed.contains(id) && !taken.contains(id) && installed[id].mimeTypes.contains(type)) {
+                out << installed[id].application;
+                taken.insert(id);
+            }
+    }
+    return out;
+}
+
+std::optional<Application> defaultFor(const QStringList& mimeTypes, const Folders& folders) {
+    const auto installed = installedApplications(folders, nullptr);
+    const auto lists = associationLists(folders);
+    for (const QString& type : mimeTypes)
+        for (const Groups& list : lists)
+            for (const QString& id : list.value(QStringLiteral("Default Applications")).value(type))
+                if (installed.contains(id)) return installed[id].application;
+    // Without a stated default, the first application that opens the type.
+    const auto all = applicationsFor(mimeTypes, folders);
+    if (!all.isEmpty()) return all.first();
+    return std::nullopt;
+}
+
+std::optional<Application> byID(const QString& id, const Folders& folders) {
+    const auto installed = installedApplications(folders, nullptr);
+    if (!installed.contains(id)) return std::nullopt;
+    return installed[id].application;
+}
+
+} // namespace MimeApplications

@@ -1,0 +1,90 @@
+// The picture vectors of `furrow worker`: what a picture shows, in words, and
+// how it looks, in one vector of 768 values. The words are the object
+// detector's classes (and any text recognised in the picture, when the caller
+// has some): each class name's text vector, from the worker's own text
+// embedder, weighted by how far the class's best score lies above
+// `scoreFloor`, so a class that scores a little more or less in a recompressed
+// copy moves the vector a little, never all at once. Each class vector is
+// first moved away from what all object names share (less `centring` times
+// their mean), so a query meets the pictures that show its object well above
+// the rest rather than every labelled picture a little. The looks are the
+// built-in picture embedder's features. Each block is a unit vector and the
+// picture's vector is √wordsShare·words + √(1−wordsShare)·looks, normalised. The looks are a fixed random projection, nearly orthogonal to
+// every text vector, so a text query meets a picture through its words
+// (cosine ≈ √wordsShare · cos(query, words)), while two pictures meet by both:
+// wordsShare · cos(words) + (1−wordsShare) · cos(looks). A picture without
+// words is its looks alone. One decode serves both blocks.
+// Immutable after construction; `embed` may run on any thread on which the
+// text function may.
+#pragma once
+
+#include "BuiltinImageEmbedder.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
+
+class ObjectDetector;
+
+class PictureEmbedder {
+public:
+    // Share of the words in the squared length of a picture's vector.
+    static constexpr double wordsShare = 0.5;
+    // Characters of recognised text that count.
+    static constexpr int recognisedLimit = 1000;
+    // How much of the class names' mean vector the words give up.
+    static constexpr double centring = 0.8;
+    // Detections at or below this score add nothing to the words.
+    static constexpr float scoreFloor = 0.25f;
+
+    // A unit vector of 768 floats (or zeros) for a wrapped document text.
+    using TextEmbedding = std::function<std::vector<float>(const QString& wrapped)>;
+
+    // `detector`: none when the worker has no detector (pictures then have no
+    // words unless text is given).
+    PictureEmbedder(TextEmbedding text, const ObjectDetector* detector);
+
+    // A unit vector of 768 floats, or the reason the picture can't be read.
+    std::variant<std::vector<float>, QString> embed(const QString& path) const;
+    // The same for a decoded picture; `recognised` is text read in it.
+    std::vector<float> embed(const QImage& picture, const QString& recognised = {}) const;
+
+    // The detector's classes in the picture, strongest first, each once, with
+    // "_" as spaces ("dining table").
+    QStringList labels(const QImage& picture) const;
+    // The document the words block embeds: labels, then recognised text.
+    static QString wordsDocument(const QStringList& labels, const QString& recognised);
+    // Each class found above `scoreFloor` with its best score.
+    std::vector<std::pair<int, float>> classScores(const QImage& picture) const;
+    // The words block of a picture, a unit vector (empty without words).
+    std::vector<float> words(const std::vector<std::pair<int, float>>& classes, const QString& recognised) const;
+    // √share·words + √(1−share)·looks, normalised; the looks alone when the
+    // words are zeros.
+    static std::vector<float> mix(const std::vector<float>& words, const std::vector<float>& looks);
+
+    // Every constant that shapes picture vectors, with the detector's
+    // checksum (or its absence); part of the worker's revision.
+    static QByteArray signature(const std::optional<QByteArray>& detectorChecksum);
+
+private:
+    // A text's vector less `centring` times the class names' mean, as a
+    // unit vector; empty when the text has no words.
+    std::vector<double> centred(const QString& wrapped) const;
+    const std::vector<double>& classMean() const;
+
+    TextEmbedding m_text;
+    const ObjectDetector* m_detector;
+    BuiltinImageEmbedder m_looks;
+    // Made on first use: a worker that never meets words never pays for it.
+    mutable std::once_flag m_classesOnce;
+    mutable std::vector<double> m_classMean;
+    mutable std::vector<std::vector<double>> m_classVectors; // centred, unit
+
+};

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The summon hot key on a real X server (run under xvfb-run): the grab
+# delivers presses with and without Num Lock and Caps Lock on, a held key
+# counts once, a second
+# program cannot take the same combination, and the key is free again once
+# the first program has ended.
+set -euo pipefail
+probe="$1"
+export QT_QPA_PLATFORM=xcb
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+"$probe" cmd+shift+space --until "$work/stop" >"$work/first.out" 2>"$work/first.err" &
+first=$!
+for _ in $(seq 100); do
+  grep -q '^registered' "$work/first.out" && break
+  sleep 0.1
+done
+grep -q '^registered Ctrl+Shift+Space$' "$work/first.out" || { cat "$work/first.out" "$work/first.err"; exit 1; }
+
+# Held by the first program: the second is refused.
+if "$probe" cmd+shift+space >"$work/second.out" 2>&1; then
+  echo "second grab was not refused: $(cat "$work/second.out")"; exit 1
+fi
+grep -q '^refused$' "$work/second.out" || { cat "$work/second.out"; exit 1; }
+
+# Held down long enough to repeat: still one press.
+xdotool keydown ctrl+shift+space
+sleep 0.8
+xdotool keyup ctrl+shift+space
+xdotool key Num_Lock
+xdotool key ctrl+shift+space
+xdotool key Caps_Lock
+xdotool key ctrl+shift+space
+xdotool key Num_Lock Caps_Lock
+# Other keys and other modifiers are not the hot key.
+xdotool key ctrl+space shift+space ctrl+shift+a
+sleep 0.5
+touch "$work/stop"
+
+wait "$first" || { echo "first program ended with $?"; cat "$work/first.out" "$work/first.err"; exit 1; }
+[ "$(grep -c '^pressed$' "$work/first.out")" -eq 3 ] || { cat "$work/first.out"; exit 1; }
+
+# Released with its owner: another program may take it now.
+"$probe" cmd+shift+space >"$work/third.out" 2>&1 || { cat "$work/third.out"; exit 1; }
+echo "hot key grab: ok"

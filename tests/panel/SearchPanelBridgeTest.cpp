@@ -1,0 +1,90 @@
+// The search panel's window with its root view and the bridge to the
+// controller, on the offscreen platform: keys typed into the field search,
+// arrow keys move the selection, and Ctrl+Backspace while typing deletes a
+// word of the query and leaves the top result where it is.
+#include "PanelFakes.h"
+
+#include "panel/PanelHeaderView.h"
+#include "panel/PanelSearchField.h"
+#include "panel/SearchPanelBridge.h"
+#include "panel/SearchPanelWindow.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+namespace {
+void settle()
+{
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+void press(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {})
+{
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(target, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(target, &up);
+    settle();
+}
+
+void typeInto(QWidget* field, const QString& text)
+{
+    for (QChar c : text) press(field, c.isLetter() ? Qt::Key_A + (c.toLower().unicode() - 'a') : Qt::Key_Space,
+                               Qt::NoModifier, QString(c));
+}
+} // namespace
+
+TEST(SearchPanelBridge, TypingSearchesAndCtrlBackspaceNeverTrashesTheTopResult)
+{
+    QTemporaryDir folder;
+    const QString top = folder.filePath(QStringLiteral("report-2024.txt"));
+    const QString second = folder.filePath(QStringLiteral("report-2023.txt"));
+    for (const QString& path : {top, second}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("quarterly report");
+    }
+
+    PanelRig rig;
+    SearchPanelBridge bridge(*rig.panel, nullptr);
+    SearchPanelWindow* window = nullptr;
+    rig.panel->setWindowFactory([&](SearchPanelController& controller) {
+        auto made = std::make_unique<SearchPanelWindow>(controller);
+        made->setContent(bridge.makeRootView(*made));
+        window = made.get();
+        return made;
+    });
+    rig.panel->show(false);
+    ASSERT_NE(window, nullptr);
+    settle();
+    auto* header = window->findChild<PanelHeaderView*>();
+    ASSERT_NE(header, nullptr);
+    PanelSearchField* field = header->field();
+    ASSERT_NE(field, nullptr);
+
+    typeInto(field, QStringLiteral("quarterly report"));
+    EXPECT_EQ(rig.panel->query(), QStringLiteral("quarterly report"));
+    rig.engine.answerSearch(rig.engine.openSearches().back(), hitsAt({top, second}));
+    rig.clock.advance(0.2);
+    settle();
+    ASSERT_EQ(rig.panel->rows().size(), 2);
+    EXPECT_EQ(rig.panel->selection(), top);
+    EXPECT_FALSE(rig.panel->navigated());
+
+    // Ctrl+Backspace while typing: the field loses its last word, the
+    // file stays.
+    press(field, Qt::Key_Backspace, Qt::ControlModifier);
+    EXPECT_TRUE(QFile::exists(top));
+    EXPECT_TRUE(QFile::exists(second));
+    EXPECT_EQ(rig.panel->query(), QStringLiteral("quarterly "));
+
+    // Down moves to the rows by hand.
+    rig.engine.answerSearch(rig.engine.openSearches().back(), hitsAt({top, second}));
+    rig.clock.advance(0.2);
+    settle();
+    press(field, Qt::Key_Down);
+    EXPECT_TRUE(rig.panel->navigated());
+    EXPECT_EQ(rig.panel->selection(), second);
+}

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# The search panel end to end, under Xvfb with openbox, driven by xdotool:
+# the hot key shows the panel; typing a word of a file that the real furrow
+# indexed finds the file; Ctrl+Backspace while typing trashes nothing;
+# switching to another window hides the panel after its 0.35 s threshold.
+# Usage: panel-window-check.sh TALLOWMERE FURROW
+set -euo pipefail
+app="$1"; furrow="$2"
+work="$(mktemp -d)"
+display=":$((90 + RANDOM % 9))"
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; echo "--- app.log"; cat "$work/index/app.log" 2> /dev/null | tail -40; exit 1; }
+
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
+mkdir -p "$HOME" "$work/docs"
+printf 'Zebrafinch migration notes from the spring count.\n' > "$work/docs/zebrafinch-notes.txt"
+printf 'Walnut bread recipe.\n' > "$work/docs/bread.txt"
+"$furrow" index "$work/docs" --index "$work/index" > /dev/null
+
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
+export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+openbox > /dev/null 2>&1 & pids+=($!)
+sleep 1
+"$app" -defaultsSuite PanelCheck -roots "$work/docs" -onboarded YES -indexDir "$work/index" > "$work/app.out" 2>&1 & pids+=($!)
+for _ in $(seq 100); do grep -q '^.*hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
+sleep 2
+
+panel_visible() { xdotool search --onlyvisible --name '^Tallowmere Search$' > /dev/null 2>&1; }
+
+xdotool key ctrl+shift+space
+sleep 1.5
+panel_visible || fail "the hot key did not show the panel"
+echo "ok: the hot key shows the panel"
+
+xdotool type --delay 60 zebrafinch
+sleep 2.5
+grep -E 'search \(10\): (words|meaning|words only) [1-9][0-9]* hits' "$work/index/app.log" > /dev/null \
+  || fail "typing a word of an indexed file found nothing"
+echo "ok: typing finds the indexed file ($(grep -E 'search \(10\): (words|meaning|words only) ' "$work/index/app.log" | tail -1 | sed 's/.*search/search/'))"
+
+xdotool key ctrl+BackSpace
+sleep 1.5
+[ -f "$work/docs/zebrafinch-notes.txt" ] || fail "Ctrl+Backspace trashed the top result"
+[ -z "$(ls -A "$XDG_DATA_HOME/Trash/files" 2> /dev/null)" ] || fail "something reached the Trash"
+echo "ok: Ctrl+Backspace while typing trashes nothing"
+
+xmessage -name other -title other 'another window' & pids+=($!)
+sleep 1
+xdotool search --name '^other$' windowactivate --sync 2> /dev/null || xdotool search --name '^other$' windowfocus
+sleep 1
+panel_visible && fail "the panel stayed up after switching to another window"
+echo "ok: switching to another window hides the panel"
+echo "PASS"
