@@ -2,10 +2,19 @@
 //   version  `furrow version`, beside /bin/true started the same way (the
 //            floor: what starting any process costs on this machine)
 //   search   `furrow search` on a generated 5,000-file index (real text cut
-//            from the copyright texts under /usr/share/doc, words only)
-// Printed: p50 and p95 in ms of each over 20 runs, version_over_true.
+//            from the copyright texts under /usr/share/doc, with a vector
+//            per file from the built-in model's source, so the query is
+//            embedded and the matrix loaded), beside its floor: the sqlite3
+//            shell started the same way running the bare full-text query
+//            (MATCH, ORDER BY bm25, LIMIT 20) on the same index file
+// Printed: p50 and p95 in ms of each over 20 runs, version_over_true,
+// search_over_floor.
 #include "index/IndexStore.h"
 #include "indexing/Candidate.h"
+#include "index/Vectors.h"
+#include "worker/InProcessEmbedder.h"
+
+#include <QStandardPaths>
 
 #include <QDirIterator>
 #include <QFile>
@@ -15,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <random>
 
@@ -78,7 +88,20 @@ void FurrowSearchProcess(benchmark::State& state)
     QTemporaryDir folder;
     {
         IndexStore store(folder.path(), IndexStore::mainFile);
+        store.setMeta(QStringLiteral("vector_source"), InProcessEmbedder(true).info().vectorSource());
         std::mt19937 generator(17);
+        std::normal_distribution<float> normal;
+        const auto unitVector = [&] {
+            std::vector<float> vector(std::size_t(Vectors::dimension));
+            float norm = 0;
+            for (float& value : vector) {
+                value = normal(generator);
+                norm += value * value;
+            }
+            for (float& value : vector)
+                value /= std::sqrt(norm);
+            return vector;
+        };
         std::uniform_int_distribution<qsizetype> start(0, words.size() - 401);
         std::uniform_int_distribution<int> length(60, 400);
         store.db().transaction([&] {
@@ -86,20 +109,32 @@ void FurrowSearchProcess(benchmark::State& state)
                 const QStringList text = words.mid(start(generator), length(generator));
                 const auto id = store.insert(Candidate{folder.path() + QStringLiteral("/docs/note-%1.txt").arg(i),
                                                        FileKind::doc, 1000, double(1'600'000'000 + i), 0, 0});
-                store.addSegment(id, SegmentKind::chunk, Modality::none, 1.0, std::nullopt, std::nullopt,
-                                 text.join(u' '), std::nullopt);
+                store.addSegment(id, SegmentKind::chunk, Modality::text, 1.0, std::nullopt, std::nullopt,
+                                 text.join(u' '), unitVector());
                 store.finish(id, QStringLiteral("done"), std::nullopt, {});
             }
         });
     }
-    Quantiles search;
-    for (auto _ : state)
+    const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    Quantiles search, floor;
+    for (auto _ : state) {
         search = timed(QStringLiteral(FURROW_PATH),
                        {QStringLiteral("search"), QStringLiteral("--index"), folder.path(),
                         QStringLiteral("software license")},
                        20);
+        if (!shell.isEmpty())
+            floor = timed(shell,
+                          {QStringLiteral("-readonly"), folder.path() + u'/' + IndexStore::mainFile,
+                           QStringLiteral("SELECT rowid FROM fts WHERE fts MATCH 'software license' "
+                                          "ORDER BY bm25(fts) LIMIT 20")},
+                          20);
+    }
     state.counters["search_p50_ms"] = search.p50;
     state.counters["search_p95_ms"] = search.p95;
+    if (!shell.isEmpty()) {
+        state.counters["floor_p50_ms"] = floor.p50;
+        state.counters["search_over_floor"] = search.p50 / floor.p50;
+    }
 }
 BENCHMARK(FurrowSearchProcess)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -175,3 +175,33 @@ void Database::rollbackQuietly() {
     // conflict may already have ended it.
     if (!sqlite3_get_autocommit(m_handle)) sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
 }
+
+void Database::rollbackToSavepointQuietly() {
+    if (!sqlite3_get_autocommit(m_handle))
+        sqlite3_exec(m_handle, "ROLLBACK TO grouped; RELEASE grouped", nullptr, nullptr, nullptr);
+}
+
+void Database::beginGroup() {
+    if (m_inGroup) throw Failure(QStringLiteral("a group of transactions is already open"));
+    execute(QStringLiteral("BEGIN IMMEDIATE"));
+    m_inGroup = true;
+}
+
+void Database::commitGroup() {
+    if (!m_inGroup) return;
+    m_inGroup = false;
+    if (sqlite3_get_autocommit(m_handle))
+        throw Failure(QStringLiteral("the group's transaction was rolled back: ") + errorMessage());
+    try {
+        execute(QStringLiteral("COMMIT"));
+    } catch (...) {
+        rollbackQuietly();
+        throw;
+    }
+}
+
+void Database::rollbackGroup() {
+    if (!m_inGroup) return;
+    m_inGroup = false;
+    rollbackQuietly();
+}

@@ -47,9 +47,23 @@ public:
     void query(const QString& sql, const std::vector<SQLValue>& values,
                const std::function<void(Statement&)>& row);
     // Runs `body` inside BEGIN IMMEDIATE ... COMMIT; rolls back and rethrows
-    // when the body or the commit fails.
+    // when the body or the commit fails. Inside a group (below) the body runs
+    // under a savepoint instead: its writes are all kept or all undone as
+    // always, and they reach the file with the group's COMMIT.
     template <typename Body>
     auto transaction(Body&& body) -> decltype(body());
+
+    // A group of transactions made durable together: BEGIN IMMEDIATE now,
+    // one COMMIT for all of them. A process that dies inside a group loses
+    // the group's writes and nothing committed before it. Groups do not nest.
+    void beginGroup();
+    // Throws a Failure when the group's transaction is gone (SQLite rolled
+    // it back after an I/O error) or the COMMIT fails; the group is over
+    // either way.
+    void commitGroup();
+    // Undoes the group's writes; never throws.
+    void rollbackGroup();
+    bool inGroup() const { return m_inGroup; }
 
     std::int64_t lastInsertID() const;
     sqlite3* handle() const { return m_handle; }
@@ -72,6 +86,9 @@ private:
 
     explicit Database(sqlite3* handle) : m_handle(handle) {}
     void rollbackQuietly();
+    // Undoes and ends the innermost savepoint of a grouped transaction, when
+    // the group's transaction is still open.
+    void rollbackToSavepointQuietly();
     // A prepared statement for `sql` from the cache (marked in use), or null.
     sqlite3_stmt* takeCached(const QString& sql);
     // Returns a statement taken or prepared for `sql`: reset, unbound and
@@ -80,10 +97,28 @@ private:
 
     sqlite3* m_handle;
     std::unordered_map<QString, CachedStatement> m_cache;
+    bool m_inGroup = false;
 };
 
 template <typename Body>
 auto Database::transaction(Body&& body) -> decltype(body()) {
+    if (m_inGroup) {
+        execute(QStringLiteral("SAVEPOINT grouped"));
+        try {
+            if constexpr (std::is_void_v<decltype(body())>) {
+                body();
+                execute(QStringLiteral("RELEASE grouped"));
+                return;
+            } else {
+                auto result = body();
+                execute(QStringLiteral("RELEASE grouped"));
+                return result;
+            }
+        } catch (...) {
+            rollbackToSavepointQuietly();
+            throw;
+        }
+    }
     execute(QStringLiteral("BEGIN IMMEDIATE"));
     try {
         if constexpr (std::is_void_v<decltype(body())>) {

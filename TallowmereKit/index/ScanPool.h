@@ -1,4 +1,5 @@
-// The threads of the vector scan: started once, on the first scan large
+// The threads of the vector scan (and of the embedding worker's texts):
+// started once, on the first scan large
 // enough to share, and kept for the life of the process, so a query pays
 // a wake-up instead of thread creation. One scan runs on the pool at a time;
 // the calling thread takes the first share itself.

@@ -11,6 +11,10 @@ std::unique_ptr<VectorStorage> VectorStorage::create(std::int64_t rows) {
     const std::int64_t bytes = rows * perRow + blockBytes;
     void* raw = mmap(nullptr, std::size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
+    // The scan reads the matrix end to end on every query: huge pages save
+    // most of its page-table walks and the faults of filling it (advice
+    // only; a kernel without transparent huge pages ignores it).
+    (void)madvise(raw, std::size_t(bytes), MADV_HUGEPAGE);
     return std::unique_ptr<VectorStorage>(new VectorStorage(rows, raw, bytes));
 }
 

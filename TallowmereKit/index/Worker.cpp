@@ -154,6 +154,16 @@ struct EmbeddingWorker::Reply {
 WorkerError::WorkerError(Case kind, const QString& detail)
     : TallowmereError(prefixOf(kind) + detail), m_kind(kind), m_detail(detail) {}
 
+WorkerInfo WorkerInfo::fromJson(const QByteArray& bytes) {
+    const json raw = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    try {
+        if (raw.is_discarded()) throw DecodeError{"the info is not valid JSON"};
+        return decodeInfo(raw);
+    } catch (const DecodeError& error) {
+        throw WorkerError(WorkerError::Case::failed, QStringLiteral("unreadable info: ") + QString::fromStdString(error.message));
+    }
+}
+
 QString WorkerInfo::vectorSource() const {
     return model + QLatin1Char('@') + revision.left(7) + QLatin1Char(' ') + runtime + QLatin1Char(' ') + dtype;
 }

@@ -65,6 +65,9 @@ struct WorkerInfo {
     QString vectorSource() const;
     // Keys are the field names; an absent loadSeconds is left out.
     QByteArray toJson() const;
+    // The "info" object of a worker's ready line, read as the client reads
+    // it; throws WorkerError (failed) when it does not fit.
+    static WorkerInfo fromJson(const QByteArray& json);
 
     bool operator==(const WorkerInfo&) const = default;
 };

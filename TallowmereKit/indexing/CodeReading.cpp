@@ -14,19 +14,23 @@ void Indexer::prepareCode(const Job& job, const IndexOptions& options, Prepared&
     prepared.payload.value = CodeExtractor::read(job.files.front().path, options);
 }
 
+QStringList Indexer::codePrompts(const CodeExtractor::File& read, std::vector<size_t>* withWords) {
+    QStringList prompts;
+    for (size_t i = 0; i < read.pieces.size(); ++i) {
+        if (!SearchText::hasWords(read.pieces[i].text)) continue;
+        if (withWords) withWords->push_back(i);
+        prompts << CodeReading::prompt(read.title, read.pieces[i].text);
+    }
+    return prompts;
+}
+
 Indexer::Result Indexer::code(const FileRecord& file, const CodeExtractor::File& read) {
     if (read.pieces.empty()) {
         m_store->finish(file.id, QStringLiteral("skipped"), QStringLiteral("no code"), {});
         return {QStringLiteral("skipped"), QStringLiteral("no code")};
     }
-    QStringList prompts;
     std::vector<size_t> withWords;
-    for (size_t i = 0; i < read.pieces.size(); ++i) {
-        if (!SearchText::hasWords(read.pieces[i].text)) continue;
-        withWords.push_back(i);
-        prompts << CodeReading::prompt(read.title, read.pieces[i].text);
-    }
-    const std::vector<std::vector<float>> vectors = embedTexts(prompts);
+    const std::vector<std::vector<float>> vectors = embedTexts(codePrompts(read, &withWords));
     std::map<size_t, const std::vector<float>*> vectorOf;
     for (size_t i = 0; i < withWords.size() && i < vectors.size(); ++i)
         if (!vectors[i].empty()) vectorOf[withWords[i]] = &vectors[i];

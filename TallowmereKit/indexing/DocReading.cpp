@@ -91,6 +91,18 @@ void Indexer::prepareDoc(const Job& job, const IndexOptions& options, Prepared& 
     prepared.payload.value = doc;
 }
 
+QStringList Indexer::docPrompts(const FileRecord& file, const QStringList& chunks, std::vector<int>* withWords) {
+    const QString title = QFileInfo(file.path).completeBaseName();
+    const QString context = chunks.isEmpty() ? QString() : chunks.front().left(DocReading::contextLimit).trimmed();
+    QStringList prompts;
+    for (int i = 0; i < chunks.size(); ++i) {
+        if (!SearchText::hasWords(chunks[i])) continue;
+        if (withWords) withWords->push_back(i);
+        prompts << Prompts::document(title, context, chunks[i]);
+    }
+    return prompts;
+}
+
 Indexer::Result Indexer::doc(const FileRecord& file, const QStringList& chunks, Range read, int total, int characters,
                              bool later, const std::optional<TextPlace>& next) {
     if (total < 1) {
@@ -98,16 +110,8 @@ Indexer::Result Indexer::doc(const FileRecord& file, const QStringList& chunks, 
         return {QStringLiteral("skipped"), QStringLiteral("no text")};
     }
     const int cap = std::min(m_options.maxChunks, total);
-    const QString title = QFileInfo(file.path).completeBaseName();
-    const QString context = chunks.isEmpty() ? QString() : chunks.front().left(DocReading::contextLimit).trimmed();
-    QStringList prompts;
     std::vector<int> withWords;
-    for (int i = 0; i < chunks.size(); ++i) {
-        if (!SearchText::hasWords(chunks[i])) continue;
-        withWords.push_back(i);
-        prompts << Prompts::document(title, context, chunks[i]);
-    }
-    const std::vector<std::vector<float>> vectors = embedTexts(prompts);
+    const std::vector<std::vector<float>> vectors = embedTexts(docPrompts(file, chunks, &withWords));
     std::map<int, const std::vector<float>*> vectorOf;
     for (size_t i = 0; i < withWords.size() && i < vectors.size(); ++i)
         if (!vectors[i].empty()) vectorOf[withWords[i]] = &vectors[i];

@@ -91,14 +91,6 @@ QString Indexer::writerLockPath(const QString& indexFile) { return indexFile + Q
 
 QString Indexer::readingMarkerPath(const QString& indexFile) { return indexFile + QStringLiteral(".reading"); }
 
-struct Indexer::PendingBatch {
-    std::future<Prepared> ready;
-    QString folder;
-    Job job;
-    // Set when the run ends before this job's turn: its reading is abandoned.
-    std::shared_ptr<std::atomic<bool>> abandoned = std::make_shared<std::atomic<bool>>(false);
-};
-
 class Indexer::PrepareQueue : public SerialQueue {
 public:
     PrepareQueue() : SerialQueue(QStringLiteral("Tallowmere.prepare")) {}
@@ -198,7 +190,7 @@ std::shared_ptr<Indexer::PendingBatch> Indexer::prepare(const Job& job) {
             IndexerMarker::bindThread(index, nullptr);
             return prepared;
         });
-    pending->ready = task->get_future();
+    pending->ready = task->get_future().share();
     m_preparing->async([task] { (*task)(); });
     return pending;
 }
@@ -216,8 +208,12 @@ Indexer::Prepared Indexer::prepare(const Job& job, const IndexOptions& options, 
     setReading(job.files[firstOpen].path);
     try {
         if (!pictures) startReading(job.files[firstOpen].path);  // the picture branch starts each picture itself
-        if (!QDir().mkpath(folder)) throw ExtractError::unreadable(QStringLiteral("can't make the batch folder"));
-        ::chmod(QFile::encodeName(folder).constData(), 0700);
+        // Only the readers that extract pictures, pages or frames use the
+        // batch folder; text, code and sound are read without one.
+        if (pictures || kind == FileKind::pdf || kind == FileKind::video) {
+            if (!QDir().mkpath(folder)) throw ExtractError::unreadable(QStringLiteral("can't make the batch folder"));
+            ::chmod(QFile::encodeName(folder).constData(), 0700);
+        }
         switch (job.files.front().kind) {
         case FileKind::screenshot:
         case FileKind::image: prepareImages(job, options, folder, prepared); break;
@@ -266,14 +262,47 @@ void Indexer::process(const std::vector<Job>& jobs, const std::function<bool()>&
 
 void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool()>& shouldStop,
                           const Committed& committed, const std::function<bool(const Prepared&)>& skip) {
-    std::shared_ptr<PendingBatch> ahead;
-    auto cleanUp = [&] {
-        if (ahead) {
-            *ahead->abandoned = true;
-            Prepared unused = ahead->ready.get();
-            removeFolder(unused.folder);
-            ahead.reset();
+    // Jobs handed to the preparation queue after the current one: the next
+    // job always, and small documents up to a group's length ahead.
+    std::vector<std::shared_ptr<PendingBatch>> ahead;
+    size_t handed = 0;
+    const size_t readAhead = size_t(std::max(1, groupJobs));
+    // The jobs of the open group, reported once the group is committed.
+    struct Written {
+        int index;
+        std::vector<Result> results;
+        double secondsPerFile;
+    };
+    std::vector<Written> written;
+    double groupStart = 0;
+    Database& db = m_store->db();
+    auto endGroup = [&] {
+        if (!db.inGroup()) return;
+        std::vector<Written> done = std::move(written);
+        written.clear();
+        db.commitGroup();
+        for (const Written& job : done) committed(job.index, jobs[size_t(job.index)], job.results, job.secondsPerFile);
+    };
+    // On the way out with an error: what the group wrote before the error
+    // stands when it can be committed; the error that ended the run is the
+    // one the caller gets.
+    auto endGroupQuietly = [&] {
+        try {
+            endGroup();
+        } catch (...) {
+            db.rollbackGroup();
+            written.clear();
         }
+    };
+    auto cleanUp = [&] {
+        for (const auto& pending : ahead) {
+            *pending->abandoned = true;
+            const Prepared& unused = pending->ready.get();
+            removeFolder(unused.folder);
+        }
+        ahead.clear();
+        m_embeddedAhead.clear();
+        m_embedAheadHeld = 0;
         if (costsFolder && !m_measured.isEmpty()) {
             MeasuredCosts::merge(m_measured, *costsFolder);
             m_measured = MeasuredCosts();
@@ -291,26 +320,50 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
             const double wait = conditions.thermalState == ThermalState::fair ? std::max(pause, warmPause) : pause;
             if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
             const double start = now();
-            std::shared_ptr<PendingBatch> current = ahead ? std::move(ahead) : prepare(jobs[e]);
-            ahead.reset();
+            std::shared_ptr<PendingBatch> current;
+            if (ahead.empty()) {
+                current = prepare(jobs[e]);
+                handed = e + 1;
+            } else {
+                current = std::move(ahead.front());
+                ahead.erase(ahead.begin());
+            }
             Prepared prepared = current->ready.get();
+            current.reset();
             if (prepared.cancelled) {
                 // Nothing of the file was read: it stays as it was, uncharged.
                 removeFolder(prepared.folder);
                 break;
             }
-            if (e + 1 < jobs.size()) ahead = prepare(withPlace(jobs[e + 1], prepared));
+            if (handed == e + 1 && handed < jobs.size()) {
+                ahead.push_back(prepare(withPlace(jobs[handed], prepared)));
+                ++handed;
+            }
+            while (handed < jobs.size() && handed <= e + readAhead && isSmallDocument(jobs[handed - 1])
+                   && isSmallDocument(jobs[handed])) {
+                ahead.push_back(prepare(jobs[handed]));
+                ++handed;
+            }
             if (skip && skip(prepared)) {
                 removeFolder(prepared.folder);
                 continue;
             }
+            const bool grouped = groupJobs > 1 && isSmallDocument(jobs[e]);
+            if (!grouped) {
+                endGroup();
+            } else if (!db.inGroup()) {
+                db.beginGroup();
+                groupStart = now();
+            }
             const bool wasRunning = workerIsRunning();
             std::vector<Result> results;
             try {
+                if (grouped) embedAhead(prepared, ahead);
                 results = commit(prepared);
             } catch (const WorkerError& error) {
                 setCommitting(std::nullopt, {});
                 removeFolder(prepared.folder);
+                endGroupQuietly();
                 // A worker that died on this job's inputs counts against the
                 // files it was given; one that could not start blames nobody.
                 if (error.kind() != WorkerError::Case::notFound) {
@@ -321,14 +374,25 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
             } catch (...) {
                 setCommitting(std::nullopt, {});
                 removeFolder(prepared.folder);
+                endGroupQuietly();
                 throw;
             }
             const double elapsed = now() - start;
             if (wasRunning) measure(prepared, elapsed);
-            committed(int(e), jobs[e], results, elapsed / double(jobs[e].files.size()));
             removeFolder(prepared.folder);
+            const double secondsPerFile = elapsed / double(jobs[e].files.size());
+            if (!db.inGroup()) {
+                committed(int(e), jobs[e], results, secondsPerFile);
+                continue;
+            }
+            written.push_back(Written{int(e), std::move(results), secondsPerFile});
+            if (e + 1 == jobs.size() || !isSmallDocument(jobs[e + 1]) || written.size() >= size_t(groupJobs)
+                || now() - groupStart >= groupSeconds)
+                endGroup();
         }
+        endGroup();
     } catch (...) {
+        endGroupQuietly();
         cleanUp();
         throw;
     }

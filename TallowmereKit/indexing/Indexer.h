@@ -24,6 +24,7 @@
 #include "Platform/Error.h"
 #include "Platform/PowerState.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QString>
@@ -31,6 +32,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -217,6 +219,17 @@ public:
     // ("fair") makes it 0.15 s; a hot one or Low Power Mode stops the run.
     double pause = 0.02;
     static constexpr double warmPause = 0.15;
+    // Small documents (whole text and code files) read ahead and written in
+    // groups of up to this many jobs, each file in its own savepoint and the
+    // group made durable by one COMMIT (a process that dies mid-group loses
+    // only the group's files, which stay pending); their texts are embedded
+    // together, several files per worker request, while the files after them
+    // are read. 1: every job is read one ahead and committed by itself, as
+    // the background helper does.
+    int groupJobs = 1;
+    // A group is committed once it is this old, so the index's readers see
+    // progress and other writers wait at most this long for the lock.
+    static constexpr double groupSeconds = 0.25;
     // The machine's power conditions, read before every job; none: the
     // process's PowerState.
     std::function<PowerConditions()> power;
@@ -296,7 +309,14 @@ public:
 
 private:
     class PrepareQueue;
-    struct PendingBatch;
+    // One job handed to the preparation queue.
+    struct PendingBatch {
+        std::shared_future<Prepared> ready;
+        QString folder;
+        Job job;
+        // Set when the run ends before this job's turn: its reading is abandoned.
+        std::shared_ptr<std::atomic<bool>> abandoned = std::make_shared<std::atomic<bool>>(false);
+    };
     // Thrown by a writer that finds, inside its transaction, that its file was
     // read meanwhile (by another writer): nothing of the job is written.
     struct AlreadyRead {
@@ -305,6 +325,15 @@ private:
 
     void processJobs(const std::vector<Job>& jobs, const std::function<bool()>& shouldStop, const Committed& committed,
                      const std::function<bool(const Prepared&)>& skip);
+    // Whether a job is a whole text or code file, the kind written in groups.
+    static bool isSmallDocument(const Job& job);
+    // The texts a prepared job's writer will embed, in its order.
+    static QStringList textsToEmbed(const Prepared& prepared);
+    static QStringList docPrompts(const FileRecord& file, const QStringList& chunks, std::vector<int>* withWords);
+    static QStringList codePrompts(const CodeExtractor::File& read, std::vector<size_t>* withWords);
+    // Embeds the texts of `prepared` and of the jobs after it that are
+    // already read, in one run of requests, for their writers to find.
+    void embedAhead(const Prepared& prepared, const std::vector<std::shared_ptr<PendingBatch>>& ahead);
     // Moves the reading marker to `path` and calls the read hook with it.
     static void startReading(const QString& path);
     std::shared_ptr<PendingBatch> prepare(const Job& job);
@@ -342,4 +371,8 @@ private:
     std::unique_ptr<PrepareQueue> m_preparing;
     std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
     int m_jobsPrepared = 0;
+    // Vectors embedded ahead of their writers, by text (see embedAhead).
+    QHash<QString, std::vector<float>> m_embeddedAhead;
+    // Jobs left to write without embedding ahead after a worker died on it.
+    int m_embedAheadHeld = 0;
 };

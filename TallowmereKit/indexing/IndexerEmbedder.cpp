@@ -56,11 +56,28 @@ void Indexer::closeWorker() {
 std::vector<std::vector<float>> Indexer::embedTexts(const QStringList& texts) {
     std::vector<std::vector<float>> vectors;
     if (texts.isEmpty()) return vectors;
+    // Texts embedded ahead (a group of small documents) are not sent again.
+    QStringList missing;
+    std::vector<size_t> places;
+    vectors.resize(size_t(texts.size()));
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const auto found = m_embeddedAhead.constFind(texts[i]);
+        if (found != m_embeddedAhead.constEnd()) {
+            vectors[size_t(i)] = *found;
+        } else {
+            missing << texts[i];
+            places.push_back(size_t(i));
+        }
+    }
+    if (missing.isEmpty()) return vectors;
     Embedder& worker = fullWorker();
-    vectors.reserve(size_t(texts.size()));
-    for (qsizetype at = 0; at < texts.size(); at += textsPerRequest) {
-        std::vector<std::vector<float>> part = worker.embedTexts(texts.mid(at, textsPerRequest));
-        for (auto& vector : part) vectors.push_back(std::move(vector));
+    size_t next = 0;
+    for (qsizetype at = 0; at < missing.size(); at += textsPerRequest) {
+        std::vector<std::vector<float>> part = worker.embedTexts(missing.mid(at, textsPerRequest));
+        for (auto& vector : part) {
+            if (next < places.size()) vectors[places[next]] = std::move(vector);
+            ++next;
+        }
     }
     return vectors;
 }

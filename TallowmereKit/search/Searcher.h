@@ -62,6 +62,9 @@ public:
 
     // --- state (SearcherState.cpp)
     void reload();
+    // Loads the vectors again and keeps the file maps as they are: for a
+    // searcher that has just loaded them.
+    void reloadVectors();
     void reloadFileMetadata();
     void releaseVectors();
     // Applies a move or rename made by the application to the index and the maps.

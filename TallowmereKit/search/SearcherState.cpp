@@ -115,6 +115,12 @@ void Searcher::reload()
     loadVectors();
 }
 
+void Searcher::reloadVectors()
+{
+    releaseVectors();
+    loadVectors();
+}
+
 void Searcher::loadVectors()
 {
     std::int64_t n = 0;

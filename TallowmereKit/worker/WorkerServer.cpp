@@ -1,5 +1,7 @@
 #include "WorkerServer.h"
 
+#include "index/ScanPool.h"
+
 #include <QElapsedTimer>
 #include <QThread>
 #include <QtEndian>
@@ -29,43 +31,45 @@ QByteArray littleEndianFloats(const std::vector<float>& vector) {
 
 QString describe(const nlohmann::json& id) { return id.is_null() ? QStringLiteral("?") : QString::fromStdString(id.dump()); }
 
-// Computes every input on up to `threads` threads and hands the results to
-// `deliver` strictly in input order, each as soon as it and all before it are
-// done. A false from `deliver` stops the remaining work; returns false then.
+// Computes every input on up to `threads` threads of the process's pool
+// (started once, not per request) and hands the results to `deliver` strictly
+// in input order: the calling thread computes too and delivers each result as
+// soon as it and all before it are done. A false from `deliver` stops the
+// remaining work; returns false then.
 bool inOrderOnThreads(size_t count, unsigned threads, const std::function<WorkerBackend::Result(size_t)>& compute,
                       const std::function<bool(WorkerBackend::Result&)>& deliver) {
     std::vector<std::optional<WorkerBackend::Result>> slots(count);
     std::mutex lock;
-    std::condition_variable ready;
     std::atomic<size_t> next{0};
     std::atomic<bool> stop{false};
-    std::vector<std::thread> pool;
-    for (unsigned t = 0; t < threads; ++t) {
-        pool.emplace_back([&] {
-            for (;;) {
-                const size_t i = next.fetch_add(1);
-                if (i >= count || stop.load()) return;
-                WorkerBackend::Result result = compute(i);
-                {
-                    const std::lock_guard guard(lock);
-                    slots[i] = std::move(result);
-                }
-                ready.notify_all();
+    size_t delivered = 0;  // touched by the calling thread only
+    const auto deliverReady = [&] {
+        while (delivered < count && !stop.load()) {
+            std::optional<WorkerBackend::Result> result;
+            {
+                const std::lock_guard guard(lock);
+                if (!slots[delivered]) return;
+                result = std::move(slots[delivered]);
+                slots[delivered].reset();
             }
-        });
-    }
-    bool delivered = true;
-    for (size_t i = 0; i < count && delivered; ++i) {
-        std::unique_lock guard(lock);
-        ready.wait(guard, [&] { return slots[i].has_value(); });
-        WorkerBackend::Result result = std::move(*slots[i]);
-        slots[i].reset();
-        guard.unlock();
-        delivered = deliver(result);
-    }
-    stop.store(true);
-    for (std::thread& thread : pool) thread.join();
-    return delivered;
+            ++delivered;
+            if (!deliver(*result)) stop.store(true);
+        }
+    };
+    ScanPool::shared().run(threads, [&](unsigned part) {
+        for (;;) {
+            const size_t i = next.fetch_add(1);
+            if (i >= count || stop.load()) return;
+            WorkerBackend::Result result = compute(i);
+            {
+                const std::lock_guard guard(lock);
+                slots[i] = std::move(result);
+            }
+            if (part == 0) deliverReady();
+        }
+    });
+    deliverReady();
+    return !stop.load();
 }
 
 } // namespace

@@ -71,6 +71,9 @@ int run(const QStringList& args) {
         // pause before each job (the background helper keeps its pacing; heat
         // and power saving still slow or stop the run).
         indexer.pause = 0;
+        // Nobody else waits on this index's write lock for long: small
+        // documents are written in groups, one COMMIT for many files.
+        indexer.groupJobs = 64;
         indexer.resetOnModelChange = [&](const QString& old, const QString&) {
             err << "furrow: the model or settings changed, indexing everything again (was: " << printable(old) << ")\n";
         };

@@ -1,8 +1,8 @@
 // `furrow search --index DIR [--exact] [--kinds k1,k2] [--limit N] [--json] QUERY`:
-// parses the query like the search panel does, embeds it through `furrow
-// worker`, runs the hybrid search on the index and prints the hits as JSON or
-// as a readable table. A query beginning with "code:" searches the code index.
-// Runs once on the main thread; the worker is a child process it ends itself.
+// parses the query like the search panel does, embeds it with the model
+// `furrow worker` runs (in this process), runs the hybrid search on the index
+// and prints the hits as JSON or as a readable table. A query beginning with
+// "code:" searches the code index. Runs once on the main thread.
 #include "Verb.h"
 
 #include "Platform/TerminalText.h"
@@ -11,6 +11,7 @@
 #include "index/Model.h"
 #include "index/Vectors.h"
 #include "index/Worker.h"
+#include "worker/InProcessEmbedder.h"
 #include "Platform/Calendar.h"
 #include "search/QueryParser.h"
 #include "search/Searcher.h"
@@ -159,7 +160,9 @@ QueryVector embed(const QString& text, bool code, const std::optional<QString>& 
     if (text.trimmed().isEmpty())
         return {std::nullopt, QStringLiteral("off: no words to embed")};
     try {
-        EmbeddingWorker worker(WorkerConfig::helper(QCoreApplication::applicationFilePath()), true);
+        // The model `furrow worker` would run, run here: no second process
+        // loading this program for one vector.
+        InProcessEmbedder worker(true);
         if (indexSource && worker.info().vectorSource() != *indexSource) {
             const QString source = worker.info().vectorSource();
             worker.close();
@@ -207,7 +210,7 @@ int run(const QStringList& args)
         if (!exact)
             vector = embed(query.cleanText, codeText.has_value(), searcher.vectorSource());
         if (vector.vector) {
-            searcher.reload();
+            searcher.reloadVectors();
             if (searcher.meaningSearchOff()) {
                 vector.state = QStringLiteral("off: ") + searcher.meaningSearchOffReason().value_or(QString());
                 vector.vector.reset();

@@ -212,3 +212,47 @@ TEST(Database, KeptStatementsBehaveAsFreshOnes) {
     other->query(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"), {}, [&](Statement& s) { mode = QString::number(s.int64(0)); });
     EXPECT_EQ(mode, QStringLiteral("0"));
 }
+
+// Inside a group each transaction keeps its all-or-nothing rule, other
+// connections see nothing before the group's COMMIT, and a group rolled back
+// (a process that dies in it) leaves what was committed before it.
+TEST(Database, GroupedTransactionsCommitTogether) {
+    TempFolder folder;
+    auto db = openIn(folder);
+    auto reader = openIn(folder);
+    db->execute(QStringLiteral("CREATE TABLE t(x INTEGER)"));
+    const auto values = [](Database& connection) {
+        std::vector<std::int64_t> found;
+        connection.query(QStringLiteral("SELECT x FROM t ORDER BY x"), {}, [&](Statement& s) { found.push_back(s.int64(0)); });
+        return found;
+    };
+    const auto insert = [&](std::int64_t x) { db->run(QStringLiteral("INSERT INTO t VALUES(?)"), {x}); };
+
+    db->transaction([&] { insert(1); });
+    db->beginGroup();
+    EXPECT_TRUE(db->inGroup());
+    db->transaction([&] { insert(2); });
+    EXPECT_THROW(db->transaction([&] {
+                     insert(3);
+                     throw std::runtime_error("this file failed");
+                 }),
+                 std::runtime_error);
+    EXPECT_EQ(db->transaction([&] {
+                  insert(4);
+                  return 4;
+              }),
+              4);
+    EXPECT_EQ(values(*db), (std::vector<std::int64_t>{1, 2, 4}));
+    EXPECT_EQ(values(*reader), (std::vector<std::int64_t>{1}));
+    db->commitGroup();
+    EXPECT_FALSE(db->inGroup());
+    EXPECT_EQ(values(*reader), (std::vector<std::int64_t>{1, 2, 4}));
+
+    db->beginGroup();
+    db->transaction([&] { insert(5); });
+    db->rollbackGroup();
+    EXPECT_EQ(values(*db), (std::vector<std::int64_t>{1, 2, 4}));
+    db->beginGroup();
+    EXPECT_THROW(db->beginGroup(), Database::Failure);
+    db->rollbackGroup();
+}

@@ -359,6 +359,81 @@ TEST(Indexer, AFileThatKillsTheWorkerIsLeftOutAfterThreeAttempts) {
     EXPECT_EQ(stateOf(*store, fine), QStringLiteral("done"));
 }
 
+// Small documents written in groups (read ahead, embedded together, one
+// COMMIT per group) leave what one job at a time leaves, report the same
+// events in the same order, and a file that kills the worker inside a group
+// is the only one charged for it.
+TEST(Indexer, GroupedSmallDocumentsWriteWhatSingleJobsWrite) {
+    Tree tree;
+    for (int i = 0; i < 40; ++i)
+        tree.write(QStringLiteral("notes/n%1.txt").arg(i, 2, 10, QLatin1Char('0')),
+                   QStringLiteral("Note %1 on the harbour ledger and the lantern market.").arg(i).toUtf8());
+    tree.write(QStringLiteral("notes/empty.txt"), "");
+    tree.picture(QStringLiteral("notes/beach.jpg"), 640, 480, QColor(30, 120, 200));
+    tree.longPdf(QStringLiteral("notes/report.pdf"), 3);
+    const QString poison = tree.write(QStringLiteral("notes/n17x.txt"), "A note on nightshade in the herb garden.");
+
+    // Picture vectors are left out: the fake embedder hashes the path of the
+    // picture's copy, whose batch folder is numbered by jobs read.
+    using Rows = std::multiset<QString>;
+    const auto contents = [](IndexStore& store) {
+        Rows rows;
+        store.db().query(QStringLiteral("SELECT f.path, f.state, coalesce(f.detail, ''), coalesce(f.info, ''), "
+                                        "coalesce(s.kind, ''), coalesce(s.loc, -1), coalesce(s.excerpt, ''), "
+                                        "CASE WHEN s.modality = 'text' THEN coalesce(hex(s.vec), '') ELSE s.vec IS NOT NULL END, "
+                                        "coalesce(t.body, '') FROM files f LEFT JOIN "
+                                        "segments s ON s.file = f.id LEFT JOIN fts t ON t.rowid = s.id"),
+                         {}, [&](Statement& s) {
+                             QStringList row;
+                             for (int c = 0; c < 9; ++c) row << s.text(c).value_or(QString());
+                             rows.insert(row.join(QLatin1Char('|')));
+                         });
+        return rows;
+    };
+    struct Run {
+        std::vector<QString> events;
+        Rows rows;
+        int thrown = 0;
+        QString poisonState;
+        int charged = 0;
+    };
+    const auto indexWith = [&](int groupJobs) {
+        TempFolder index;
+        auto store = std::make_shared<IndexStore>(index.path(), IndexStore::mainFile);
+        auto indexer = makeIndexer(store);
+        indexer->groupJobs = groupJobs;
+        indexer->sync({tree.root});
+        Run run;
+        FakeEmbedder::failOn = QStringLiteral("nightshade");
+        for (int attempt = 0; attempt < 6; ++attempt) {
+            try {
+                indexer->run(std::nullopt, std::nullopt, {}, [&](const Indexer::Event& e) {
+                    run.events.push_back(e.path + QLatin1Char(' ') + e.state + QLatin1Char(' ') + e.note.value_or(QString()));
+                });
+                break;
+            } catch (const WorkerError&) {
+                ++run.thrown;
+                indexer->closeWorker();
+            }
+        }
+        FakeEmbedder::failOn.clear();
+        run.rows = contents(*store);
+        run.poisonState = stateOf(*store, poison);
+        store->db().query(QStringLiteral("SELECT count(*) FROM files WHERE path != ? AND info LIKE '%attempts%'"),
+                          {poison}, [&](Statement& s) { run.charged = int(s.int64(0)); });
+        indexer->finish();
+        return run;
+    };
+    const Run single = indexWith(1);
+    const Run grouped = indexWith(64);
+    EXPECT_EQ(grouped.thrown, Indexer::maximumAttempts);
+    EXPECT_EQ(grouped.poisonState, QStringLiteral("failed"));
+    EXPECT_EQ(grouped.charged, 0);
+    EXPECT_EQ(grouped.events, single.events);
+    EXPECT_TRUE(grouped.rows == single.rows) << "grouped writes differ from single jobs";
+    EXPECT_EQ(single.thrown, Indexer::maximumAttempts);
+}
+
 TEST(Indexer, EmbeddingRequestsStayShort) {
     Tree tree;
     QString text;

@@ -10,6 +10,8 @@
 #include "support/TestSupport.h"
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <gtest/gtest.h>
 #include <csignal>
 #include <random>
@@ -122,4 +124,63 @@ TEST(KillTest, RandomKillsLeaveASoundIndexThatEndsLikeACleanRun) {
     EXPECT_EQ(after.files, expected.files);
     EXPECT_TRUE(after.segments == expected.segments) << "segments differ from a clean run";
     EXPECT_FALSE(expected.files.empty());
+}
+
+// Small documents are written in groups with one COMMIT each: a kill in the
+// middle of a group loses only that group. Every file the run reported as
+// done before the kill is in the index with its rows, every other file is
+// still pending without any, and a later run ends like a clean one.
+TEST(KillTest, AKillInsideAGroupKeepsEveryReportedFile) {
+    TempFolder tree, index, clean;
+    const QString docs = tree.file(QStringLiteral("docs"));
+    for (int i = 0; i < 240; ++i)
+        tree.write(QStringLiteral("docs/%1/note%2.txt").arg(i % 4).arg(i), paragraphs(1 + i % 3, QString::number(i)).toUtf8());
+
+    QProcess run;
+    run.start(furrowPath(), {QStringLiteral("index"), docs, QStringLiteral("--index"), index.path()});
+    ASSERT_TRUE(run.waitForStarted());
+    QSet<QString> reported;
+    QByteArray pending;
+    const QRegularExpression done(QStringLiteral("^\\[\\d+/\\d+\\] done (.+) \\(1 chunks\\) [0-9.]+ s$"));
+    while (reported.size() < 40 && run.state() == QProcess::Running) {
+        run.waitForReadyRead(1000);
+        pending += run.readAllStandardOutput();
+        qsizetype newline;
+        while ((newline = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(newline));
+            pending.remove(0, newline + 1);
+            if (const QRegularExpressionMatch match = done.match(line); match.hasMatch()) reported.insert(match.captured(1));
+        }
+    }
+    ASSERT_EQ(run.state(), QProcess::Running) << "the run ended before it could be killed";
+    ::kill(pid_t(run.processId()), SIGKILL);
+    run.waitForFinished();
+
+    expectSound(index.path());
+    {
+        IndexStore store(index.path(), IndexStore::mainFile);
+        std::map<QString, std::pair<QString, std::int64_t>> files;  // path -> state, chunk rows
+        store.db().query(QStringLiteral("SELECT f.path, f.state, (SELECT count(*) FROM segments s JOIN fts t ON "
+                                        "t.rowid = s.id WHERE s.file = f.id AND s.kind = 'chunk') FROM files f"),
+                         {}, [&](Statement& s) { files[*s.text(0)] = {*s.text(1), s.int64(2)}; });
+        EXPECT_EQ(files.size(), 240u);
+        for (const QString& path : reported) {
+            ASSERT_TRUE(files.count(path)) << path.toStdString();
+            EXPECT_EQ(files[path].first, QStringLiteral("done")) << path.toStdString();
+        }
+        for (const auto& [path, file] : files) {
+            SCOPED_TRACE(path.toStdString());
+            EXPECT_TRUE(file.first == QLatin1String("done") || file.first == QLatin1String("pending"));
+            EXPECT_EQ(file.second, file.first == QLatin1String("done") ? 1 : 0);
+        }
+    }
+
+    ASSERT_EQ(furrowIndex(docs, index.path()), 0);
+    ASSERT_EQ(furrowIndex(docs, clean.path()), 0);
+    IndexStore killed(index.path(), IndexStore::mainFile);
+    IndexStore once(clean.path(), IndexStore::mainFile);
+    const Contents after = contentsOf(killed);
+    const Contents expected = contentsOf(once);
+    EXPECT_EQ(after.files, expected.files);
+    EXPECT_TRUE(after.segments == expected.segments) << "segments differ from a clean run";
 }
