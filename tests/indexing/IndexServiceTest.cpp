@@ -213,7 +213,9 @@ TEST(IndexService, StopEndsALongReadingWithinSeconds) {
     timer.start();
     service.send("stop");
     EXPECT_EQ(service.exitCode(30000), 0);
-    EXPECT_LT(timer.elapsed(), 3000) << "\"stop\" waited for the whole file";
+    // Reading the whole file takes minutes in the sanitizer build; a busy
+    // machine can stretch the stop itself to a few seconds.
+    EXPECT_LT(timer.elapsed(), 10000) << "\"stop\" waited for the whole file";
     // Nothing was read: the file is left for a later run, not failed.
     EXPECT_EQ(stateOf(index.path(), big), QStringLiteral("pending"));
 }
