@@ -29,7 +29,7 @@ struct ShortcutParser {
 
 struct SearchShortcutPreset {
     QString id;
-    QString title;     // shown only when the spec does not parse
+    QString title;     // shown only when the key text does not parse
     QString subtitle;
     QString spec;
     std::optional<ShortcutCombo> combo;
