@@ -10,13 +10,13 @@
 #include "index/NameSets.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
 #include <QMimeDatabase>
 #include <QPainter>
 #include <QSvgRenderer>
-#include <QCoreApplication>
 #include <chrono>
 #include <condition_variable>
 #include <cmath>
@@ -30,8 +30,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Decoders that cannot be interrupted run on a thread of their own; past the
-// limit the caller goes on with none and the late result is dropped.
 // Decodes still running past their limit. The application waits for them as it
 // quits (bounded), because a decode that outlives the application would use
 // Qt's image plug-ins while they are torn down.
@@ -52,6 +50,8 @@ void waitForLateDecodes() {
     decodes.finished.wait_for(guard, 15s, [&] { return decodes.running == 0; });
 }
 
+// Decoders that cannot be interrupted run on a thread of their own; past the
+// limit the caller goes on with none and the late result is dropped.
 QImage withTimeLimit(double seconds, std::function<QImage()> work) {
     static const bool registered = [] {
         qAddPostRoutine(waitForLateDecodes);
