@@ -15,6 +15,7 @@
 #include "panel/SlashCommandRegistry.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
+#include "previews/QuickLookCoordinator.h"
 #include "shell/AppModel.h"
 
 #include <QCursor>
@@ -55,6 +56,12 @@ SearchPanelBridge::SearchPanelBridge(SearchPanelController& controller, AppModel
     connect(&m_fileActions, &PanelFileActions::rowsTrashed, this,
             [this](const QSet<QString>& ids) { m_panel.pruneTrashed(ids); });
     connect(&m_fileActions, &PanelFileActions::hideRequested, this, [this] { m_panel.hide(); });
+    // The context menu's preview retargets an open preview rather than closing it.
+    connect(&m_menuActions, &FileMenuActions::quickLookRequested, this, [this](const QString& path) {
+        const ResultRow row = ResultRow::fromFile(path, FileKind::doc);
+        m_panel.quickLook().setCurrent(path, row);
+        m_panel.quickLook().showPanel(row);
+    });
     refresh();
 }
 
@@ -213,6 +220,7 @@ PanelKeyState SearchPanelBridge::keyState() const
     k.privacyShieldActive = PrivacyShieldStore::shared().isActive();
     k.defaultReturnAction = GeneralPreferences::defaultReturnAction();
     k.clipboardImageAvailable = !m_panel.clipboardImageAvailable().isNull();
+    k.quickLookVisible = m_panel.quickLook().isVisible();
     return k;
 }
 
@@ -295,12 +303,49 @@ bool SearchPanelBridge::perform(const PanelKeyOutcome& outcome)
     case C::selectClipboardItem: m_panel.setSelectedClipboardIndex(arg); break;
     case C::clearQuery: m_panel.setQuery(QString()); break;
     case C::exitClipboardHistoryMode: m_panel.exitClipboardHistoryMode(); break;
+    case C::toggleQuickLook: m_panel.toggleQuickLook(); break;
+    case C::closeQuickLook: m_panel.quickLook().closePanel(); break;
+    case C::findSimilarSelected: m_panel.findSimilarSelected(std::nullopt); break;
     default:
         // Commands whose services the panel does not have yet (quick look,
         // playback, the floating reference, the browsing window) do nothing.
         break;
     }
     return outcome.consumed;
+}
+
+PreviewActions::Callbacks SearchPanelBridge::previewActionCallbacks()
+{
+    QPointer<SearchPanelBridge> self(this);
+    // Each callback reads the controller when the button is pressed.
+    auto on = [self](auto work) {
+        return [self, work] {
+            if (self) work(*self);
+        };
+    };
+    PreviewActions::Callbacks callbacks;
+    callbacks.open = on([](SearchPanelBridge& b) { b.m_panel.openSelected(); });
+    callbacks.reveal = on([](SearchPanelBridge& b) { b.m_fileActions.revealSelected(b.m_panel.selectedRow(), b.m_panel.query()); });
+    callbacks.findSimilar = on([](SearchPanelBridge& b) { b.m_panel.findSimilarSelected(std::nullopt); });
+    callbacks.findMatchingBRoll =
+        on([](SearchPanelBridge& b) { b.m_panel.findSimilarSelected(QSet<FileKind>{FileKind::video}); });
+    callbacks.searchCroppedImage = [self](const QImage& image) {
+        if (self) self->m_panel.setQueryImage(image, std::nullopt, std::nullopt);
+    };
+    callbacks.onTrash = on([](SearchPanelBridge& b) { b.m_fileActions.trashSelected(b.targetRows()); });
+    callbacks.copy = on([](SearchPanelBridge& b) { b.m_fileActions.copySelected(b.targetRows()); });
+    callbacks.onPrivacyCloakChanged = on([](SearchPanelBridge& b) {
+        if (!b.m_panel.query().isEmpty()) {
+            b.m_panel.queryChanged(false);
+        } else if (!b.m_panel.recentLandedRows().isEmpty()) {
+            // Later, and only while the controller is still there.
+            QPointer<SearchPanelController> panel(&b.m_panel);
+            QTimer::singleShot(0, panel, [panel] {
+                if (panel) panel->loadRecentLanded();
+            });
+        }
+    });
+    return callbacks;
 }
 
 bool SearchPanelBridge::eventFilter(QObject* watched, QEvent* event)
