@@ -10,7 +10,6 @@
 
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
-#include "components/DesignTokens.h"
 #include "panel/FileContextMenu.h"
 #include "panel/FileMenuActions.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -192,7 +191,8 @@ void fill(QMenu* menu, const std::vector<Item>& list, PreviewActions& bar)
 {
     QPointer<PreviewActions> target(&bar);
     const ResultRow row = bar.row();
-    const QColor ink = Tokens::tokenTextLabel().current();
+    // Menus follow the application's palette, so their symbols take its text colour.
+    const QColor ink = menu->palette().color(QPalette::Text);
     for (const Item& item : list) {
         if (item.action == A::separator) {
             menu->addSeparator();

@@ -321,7 +321,9 @@ void PreviewActions::build()
     m_open->setObjectName(QStringLiteral("PreviewOpenButton"));
     m_open->setAccessibleName(title);
     m_open->setToolTip(say("Open in default application (↩)"));
+    // As wide as the space allows.
     m_open->setMinimumWidth(60);
+    m_open->setMaximumWidth(QWIDGETSIZE_MAX);
     m_open->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_open, &QAbstractButton::clicked, this, [this] {
         if (m_callbacks.open) m_callbacks.open();
@@ -333,7 +335,7 @@ void PreviewActions::build()
 int PreviewActions::openIdealWidth() const
 {
     const QFontMetricsF metrics(AppTypography::system(12, QFont::DemiBold));
-    return int(std::ceil(12 + iconPixels + 2 + 6 + metrics.horizontalAdvance(openTitle(m_row)) + 12));
+    return int(std::ceil(12 + iconPixels + 2 + 6 + metrics.horizontalAdvance(openTitle(m_row)) + 12)) + 2;
 }
 
 int PreviewActions::pillWidth() const { return int(shownActions().size()) * iconButtonSide; }
