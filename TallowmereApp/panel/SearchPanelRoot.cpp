@@ -75,6 +75,8 @@ SearchPanelView* SearchPanelRoot::make(SearchPanelController& controller, AppCon
         if (controller.selection() == SearchPanelController::weakerRowID()) return results->makeWeakerExplainer();
         return nullptr;
     };
+    makers.selectedRow = [&controller] { return controller.selectedRow(); };
+    makers.openSelected = [&controller] { controller.openSelected(); };
     auto* view = new SearchPanelView(PanelChromeBinding::actions(controller, clipboard, application), std::move(makers));
     root->setParent(view);
     root->m_view = view;
