@@ -314,40 +314,6 @@ bool SearchPanelBridge::perform(const PanelKeyOutcome& outcome)
     return outcome.consumed;
 }
 
-PreviewActions::Callbacks SearchPanelBridge::previewActionCallbacks()
-{
-    QPointer<SearchPanelBridge> self(this);
-    // Each callback reads the controller when the button is pressed.
-    auto on = [self](auto work) {
-        return [self, work] {
-            if (self) work(*self);
-        };
-    };
-    PreviewActions::Callbacks callbacks;
-    callbacks.open = on([](SearchPanelBridge& b) { b.m_panel.openSelected(); });
-    callbacks.reveal = on([](SearchPanelBridge& b) { b.m_fileActions.revealSelected(b.m_panel.selectedRow(), b.m_panel.query()); });
-    callbacks.findSimilar = on([](SearchPanelBridge& b) { b.m_panel.findSimilarSelected(std::nullopt); });
-    callbacks.findMatchingBRoll =
-        on([](SearchPanelBridge& b) { b.m_panel.findSimilarSelected(QSet<FileKind>{FileKind::video}); });
-    callbacks.searchCroppedImage = [self](const QImage& image) {
-        if (self) self->m_panel.setQueryImage(image, std::nullopt, std::nullopt);
-    };
-    callbacks.onTrash = on([](SearchPanelBridge& b) { b.m_fileActions.trashSelected(b.targetRows()); });
-    callbacks.copy = on([](SearchPanelBridge& b) { b.m_fileActions.copySelected(b.targetRows()); });
-    callbacks.onPrivacyCloakChanged = on([](SearchPanelBridge& b) {
-        if (!b.m_panel.query().isEmpty()) {
-            b.m_panel.queryChanged(false);
-        } else if (!b.m_panel.recentLandedRows().isEmpty()) {
-            // Later, and only while the controller is still there.
-            QPointer<SearchPanelController> panel(&b.m_panel);
-            QTimer::singleShot(0, panel, [panel] {
-                if (panel) panel->loadRecentLanded();
-            });
-        }
-    });
-    return callbacks;
-}
-
 bool SearchPanelBridge::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && m_panel.window() && m_panel.window()->isVisible() &&

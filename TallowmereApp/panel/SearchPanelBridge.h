@@ -11,7 +11,6 @@
 #include "panel/PanelKeyMap.h"
 #include "panel/PanelViewState.h"
 #include "panel/SlashCommandRunner.h"
-#include "previews/PreviewActions.h"
 
 #include <QObject>
 #include <QPointer>
@@ -39,10 +38,6 @@ public:
     PanelKeyState keyState() const;
     // Performs one key-map outcome; false when the key should go on.
     bool perform(const PanelKeyOutcome& outcome);
-    // What the preview's action bar under the selected row does in the panel:
-    // every callback acts on the controller and the panel's file actions.
-    // The bar: new PreviewActions(row, previewActionCallbacks(), true, PreviewActions::ControlSize::small).
-    PreviewActions::Callbacks previewActionCallbacks();
 
     // SlashCommandHost
     void setQuery(const QString& query) override;

@@ -10,6 +10,8 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/SecretVaultManager.h"
 #include "prefs/clipboard/SafeClipboard.h"
+#include "previews/PDFPreviewState.h"
+#include "previews/Previews.h"
 #include "search/SnippetCitationFormatter.h"
 #include "tags/FinderTag.h"
 
@@ -122,11 +124,13 @@ void PreviewFileActions::withPassage(const ResultRow& row, std::function<void(st
         use(*row.excerpt);
         return;
     }
-    if (row.segmentID >= 1 && m_services.passage) {
-        m_services.passage(row.segmentID, row.kind == FileKind::code, [use](std::optional<QString> text) {
+    if (row.segmentID >= 1) {
+        auto answer = [use](std::optional<QString> text) {
             if (text && text->isEmpty()) text.reset();
             use(text);
-        });
+        };
+        if (m_services.passage) m_services.passage(row.segmentID, row.kind == FileKind::code, answer);
+        else Previews::shared().passage(row.segmentID, row.kind == FileKind::code, answer);
         return;
     }
     use(std::nullopt);
@@ -180,7 +184,8 @@ QString PreviewFileActions::tableText(const TableExtractionResult& table, bool a
 void PreviewFileActions::extractTable(const ResultRow& row, bool asTSV, std::optional<int> page)
 {
     const int shown = tablePage(row, page,
-                                m_services.rememberedPage ? m_services.rememberedPage(row) : std::optional<int>());
+                                m_services.rememberedPage ? m_services.rememberedPage(row)
+                                                          : std::optional<int>(PDFPreviewState::shared().currentPage(row)));
     const int pageIndex = std::max(0, shown - 1);
     auto read = m_services.readTable;
     const QString path = row.url;

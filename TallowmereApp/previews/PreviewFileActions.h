@@ -36,11 +36,12 @@ public:
         ToastManager* toasts = nullptr;         // null: the shared one
         PrivacyShieldStore* shield = nullptr;   // null: the shared one
         Pasteboard* pasteboard = nullptr;       // null: the general pasteboard
-        PassageLoader passage;                  // null: rows without an excerpt have no passage
+        PassageLoader passage;                  // null: Previews' passage loader
         // Reads a table from a picture or a PDF page (0-based); runs off the
         // GUI thread. Null: TableExtractor.
         std::function<std::optional<TableExtractionResult>(const QString& path, int pageIndex)> readTable;
-        // The page the previews remember for a PDF row; null or none: the row's own page.
+        // The page the previews remember for a PDF row; null: PDFPreviewState;
+        // none: the row's own page.
         std::function<std::optional<int>(const ResultRow&)> rememberedPage;
         // Moves a file into the private collection; throws with the reason.
         // Null: SecretVaultManager.

@@ -6,7 +6,7 @@
 #include "components/DesignTokens.h"
 #include "components/StringTable.h"
 #include "components/Thumbnails.h"
-#include "extract/libraries/PdfDocument.h"
+#include "previews/PreviewPicture.h"
 #include "prefs/PrivacyShieldStore.h"
 
 #include <QApplication>
@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QThreadPool>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -30,16 +31,6 @@ constexpr int pictureSide = 768;  // points; at scale 2 the largest thumbnail bu
 bool readsAsText(const ResultRow& row)
 {
     return row.kind == FileKind::code || row.kind == FileKind::doc;
-}
-
-// The matched page of a PDF row, when it is past the first (the thumbnail
-// already shows the first).
-std::optional<int> laterPage(const ResultRow& row)
-{
-    if (row.kind != FileKind::pdf || !row.loc || !std::isfinite(*row.loc)) return std::nullopt;
-    if (row.segment != SegmentKind::page && row.segment != SegmentKind::pageImage) return std::nullopt;
-    const int page = int(*row.loc);
-    return page > 1 ? std::optional<int>(page) : std::nullopt;
 }
 
 QString placeText(const std::optional<ResultRow>& row)
@@ -118,6 +109,7 @@ void QuickLookWindow::load(const QString& url, const std::optional<ResultRow>& g
 {
     const ResultRow row = given && given->url == url ? *given : ResultRow::fromFile(url, FileKind::doc);
     m_url = url;
+    m_row.reset();
     const quint64 generation = ++m_generation;
     if (m_thumbnail) m_thumbnail->cancel();
     m_thumbnail.reset();
@@ -148,18 +140,10 @@ void QuickLookWindow::load(const QString& url, const std::optional<ResultRow>& g
             else self->showPicture(image);
         });
     };
-    if (const std::optional<int> page = laterPage(row)) {
-        // The matched page; a page past the end shows the first.
-        QThreadPool::globalInstance()->start([self, url, generation, page, picture] {
-            PdfDocument document(url);
-            const int index = *page <= document.pageCount() ? *page - 1 : 0;
-            const QImage image = document.status() == PdfDocument::Status::ok ? document.render(index, 1536) : QImage();
-            QMetaObject::invokeMethod(qApp, [self, generation, image, picture] {
-                if (!self || self->m_generation != generation) return;
-                if (image.isNull()) picture();
-                else self->showPicture(image);
-            });
-        });
+    if (!readsAsText(row) && given) {
+        // A result row: the preview column's picture, at this window's size.
+        m_row = row;
+        showPreviewPicture();
         return;
     }
     if (!readsAsText(row)) {
@@ -175,6 +159,19 @@ void QuickLookWindow::load(const QString& url, const std::optional<ResultRow>& g
             else picture();  // not text after all: whatever picture the file has
         });
     });
+}
+
+void QuickLookWindow::showPreviewPicture()
+{
+    if (!m_row) return;
+    if (m_preview) {
+        m_body->removeWidget(m_preview);
+        m_preview->deleteLater();
+    }
+    m_previewSize = m_body->size().expandedTo(QSize(200, 150));
+    m_preview = new PreviewPicture(*m_row, m_previewSize, PrivacyShieldStore::shared().isActive(), nullptr);
+    m_body->addWidget(m_preview);
+    m_body->setCurrentWidget(m_preview);
 }
 
 void QuickLookWindow::showPicture(const QImage& image)
@@ -212,8 +209,22 @@ void QuickLookWindow::fitPicture()
     m_pictureLabel->setPixmap(pixmap);
 }
 
+const QImage& QuickLookWindow::shownPicture() const
+{
+    if (m_preview && m_body->currentWidget() == m_preview) return m_preview->image();
+    return m_picture;
+}
+
 QString QuickLookWindow::shownContent() const
 {
+    if (m_preview && m_body->currentWidget() == m_preview) {
+        if (!m_preview->isLoaded()) return QStringLiteral("loading");
+        switch (m_preview->shownContent()) {
+        case PreviewPicture::Content::picture: return QStringLiteral("picture");
+        case PreviewPicture::Content::icon: return QStringLiteral("nothing");
+        default: return QStringLiteral("text");
+        }
+    }
     if (m_body->currentWidget() == m_pictureLabel) return QStringLiteral("picture");
     if (m_body->currentWidget() == m_text) return QStringLiteral("text");
     return m_message->text() == StringTable::localized(QStringLiteral("Loading…")) ? QStringLiteral("loading")
@@ -258,4 +269,12 @@ void QuickLookWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     elideTitle();
     fitPicture();
+    // The preview picture is made for one size: a new one for the new size,
+    // once the layout has settled.
+    if (m_preview && m_body->currentWidget() == m_preview) {
+        QPointer<QuickLookWindow> self(this);
+        QTimer::singleShot(0, this, [self] {
+            if (self && self->m_preview && self->m_body->size() != self->m_previewSize) self->showPreviewPicture();
+        });
+    }
 }

@@ -1,7 +1,9 @@
 // The application's own preview window: a top-level window that shows one
-// file large (a picture, a PDF's page or a video's still through the shared
-// thumbnail service; the text of a document or code file) under a header
-// with its name and where the result matched. Space and Escape close it.
+// file large under a header with its name and where the result matched: the
+// whole text of a document or code file, else the preview column's
+// PreviewPicture at the window's size (a picture, the matched PDF page with
+// its words marked and a page bar, a video's still, an audio moment), else
+// the file's thumbnail. Space and Escape close it.
 // QuickLookCoordinator makes it once and points it at each file; it does not
 // take the keyboard from the window that opened it, so the search panel's
 // keys keep moving the selection, which the preview follows.
@@ -17,6 +19,7 @@
 
 class QLabel;
 class QPlainTextEdit;
+class PreviewPicture;
 class QStackedWidget;
 class ThumbnailLoad;
 
@@ -32,10 +35,11 @@ public:
     void close() override { hide(); }
 
     const QString& shownURL() const { return m_url; }
-    // What the body shows now: "picture", "text", "loading" or "nothing".
+    // What the body shows now: "picture", "text", "loading" or "nothing"
+    // (a preview picture counts as loading until its picture has come).
     QString shownContent() const;
     // The picture shown at full resolution (null when none).
-    const QImage& shownPicture() const { return m_picture; }
+    const QImage& shownPicture() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -48,12 +52,16 @@ private:
     void showPicture(const QImage& image);
     void showText(const QString& text);
     void showNothing();
+    void showPreviewPicture();
     void fitPicture();
     void elideTitle();
     bool closesOn(const QKeyEvent& event);
 
     QString m_url;
+    std::optional<ResultRow> m_row;  // the row of a PreviewPicture showing
     quint64 m_generation = 0;
+    PreviewPicture* m_preview = nullptr;
+    QSize m_previewSize;
     QImage m_picture;
     std::shared_ptr<ThumbnailLoad> m_thumbnail;
     QString m_name;

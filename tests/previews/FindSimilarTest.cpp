@@ -5,7 +5,8 @@
 #include "PreviewsFixture.h"
 
 #include "panel/PanelFakes.h"
-#include "panel/SearchPanelBridge.h"
+#include "panel/PanelFileActions.h"
+#include "panel/PanelPreviewActions.h"
 #include "search/Searcher.h"
 
 #include <gtest/gtest.h>
@@ -121,8 +122,8 @@ TEST(FindSimilar, NothingSelectedAsksNothingAndLeavesSearchesAlone)
 TEST(FindSimilar, ThePanelsPreviewBarActsOnTheController)
 {
     SimilarRig rig;
-    SearchPanelBridge bridge(*rig.panel, nullptr);
-    const PreviewActions::Callbacks callbacks = bridge.previewActionCallbacks();
+    PanelFileActions files;
+    const PreviewActions::Callbacks callbacks = PanelPreviewActions::callbacks(*rig.panel, files);
     callbacks.findSimilar();
     EXPECT_FALSE(rig.engine.calls[rig.lastSimilar()].similar.kinds);
     callbacks.findMatchingBRoll();

@@ -226,8 +226,9 @@ TEST(QuickLookWindow, APdfRowOpensAtItsMatchedPage)
     ResultRow row = previewRow(path, FileKind::pdf);
     row.segment = SegmentKind::page;
     QuickLookWindow window;
-    for (const auto& [page, blue] : {std::pair{2.0, true}, std::pair{9.0, false}}) {
-        row.loc = page;  // a page past the end shows the first
+    for (const auto& [page, blue] : {std::pair{2.0, true}, std::pair{1.0, false}}) {
+        row.loc = page;
+        row.id = path + QString::number(page);  // a result the previews remember no page of
         window.present(path, row);
         ASSERT_TRUE(waitUntil([&] { return window.shownContent() == "picture"; }));
         const QColor colour = centre(window.shownPicture());
