@@ -464,7 +464,22 @@ void PreviewActions::answerVaultConfirm(bool move)
     if (move) m_fileActions.moveToVault(m_row);
 }
 
-QMenu* PreviewActions::makeMoreMenu(QWidget* parent) { return MoreActionsMenu::build(*this, parent); }
+void PreviewActions::sizeMenu(QMenu* menu) const
+{
+    // The small control size gives the bar's menus the small system font.
+    if (m_controlSize == ControlSize::small) {
+        menu->setFont(AppTypography::system(12));
+        for (QAction* action : menu->actions())
+            if (action->menu()) sizeMenu(action->menu());
+    }
+}
+
+QMenu* PreviewActions::makeMoreMenu(QWidget* parent)
+{
+    QMenu* menu = MoreActionsMenu::build(*this, parent);
+    sizeMenu(menu);
+    return menu;
+}
 
 QMenu* PreviewActions::makeShareMenu(QWidget* parent)
 {
@@ -477,5 +492,6 @@ QMenu* PreviewActions::makeShareMenu(QWidget* parent)
             QProcess::startDetached(mail, {QStringLiteral("--attach"), path});
         });
     menu->addAction(say("Copy"), this, [this] { copyFile(); });
+    sizeMenu(menu);
     return menu;
 }

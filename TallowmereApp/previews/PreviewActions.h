@@ -65,6 +65,7 @@ public:
         std::function<void()> onPrivacyCloakChanged;
         std::function<void()> copy;
     };
+    // The size of the bar's menus (the panel asks for small).
     enum class ControlSize { small, regular };
 
     PreviewActions(const ResultRow& row, Callbacks callbacks, bool compact, ControlSize controlSize = ControlSize::regular,
@@ -130,6 +131,7 @@ private:
     TactileButton* makeIconButton(const QString& symbol, const QString& tooltip, const QString& accessibleName);
     int pillWidth() const;
     int openIdealWidth() const;
+    void sizeMenu(QMenu* menu) const;
 
     ResultRow m_row;
     Callbacks m_callbacks;
