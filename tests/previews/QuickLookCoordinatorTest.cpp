@@ -5,6 +5,10 @@
 #include "PreviewsFixture.h"
 
 #include "panel/PanelFakes.h"
+#include "menus/KeyPosition.h"
+#include "panel/PanelKeyMap.h"
+#include "panel/PanelKeyPress.h"
+#include "panel/SearchPanelBridge.h"
 #include "prefs/CoreNotifications.h"
 #include "previews/QuickLookCoordinator.h"
 #include "previews/QuickLookWindow.h"
@@ -171,6 +175,36 @@ TEST(QuickLookCoordinator, ThePanelsSpaceTogglesAndAnOpenPreviewFollowsTheSelect
     EXPECT_TRUE(ql.coordinator.isVisible());
     EXPECT_EQ(ql.panel->shown.back(), QStringLiteral("/d/X.png"));
     EXPECT_FALSE(ql.coordinator.currentRow());
+}
+
+TEST(QuickLookCoordinator, TheKeyMapsCommandsReachThePreview)
+{
+    CoordinatorRig ql;
+    PanelRig rig;
+    rig.panel->setQuickLook(&ql.coordinator);
+    rig.panel->show(false);
+    rig.type(QStringLiteral("files"));
+    rig.engine.answerSearch(rig.engine.openSearches().back(), hitsAt({"/d/A.png", "/d/B.pdf"}));
+    rig.clock.advance(0.2);
+    SearchPanelBridge bridge(*rig.panel, nullptr);
+    rig.panel->moveSelection(1);
+
+    // Space on a row the user moved to opens the preview; Escape then closes only it.
+    PanelKeyOutcome space = PanelKeyMap::handle(PanelKeyPress::make(KeyPosition::Space, Qt::NoModifier), bridge.keyState());
+    EXPECT_EQ(space.command, PanelCommand::toggleQuickLook);
+    EXPECT_TRUE(bridge.perform(space));
+    EXPECT_TRUE(ql.coordinator.isVisible());
+    EXPECT_TRUE(bridge.keyState().quickLookVisible);
+    EXPECT_EQ(ql.panel->shown.back(), QStringLiteral("/d/B.pdf"));
+    const PanelKeyOutcome escape =
+        PanelKeyMap::handle(PanelKeyPress::make(KeyPosition::Escape, Qt::NoModifier), bridge.keyState());
+    EXPECT_EQ(escape.command, PanelCommand::closeQuickLook);
+    bridge.perform(escape);
+    EXPECT_FALSE(ql.coordinator.isVisible());
+    EXPECT_TRUE(rig.window->visible);  // the panel stays
+
+    bridge.perform({PanelCommand::findSimilarSelected, true});
+    EXPECT_EQ(rig.engine.indexes(FakeEngine::Kind::findSimilar).size(), 1u);
 }
 
 TEST(QuickLookCoordinator, NothingSelectedAndNothingShownDoesNothing)
