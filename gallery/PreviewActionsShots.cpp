@@ -1,13 +1,15 @@
 // `tallowmere-preview-actions-shots OUTDIR`: photographs the preview's action
 // bar for a text, a PDF, a picture and a video row in the compact form (and
 // stacked when narrow), its "More Actions" menu, and the preview window on a
-// picture and on a text, in light and dark, writing
-// preview-actions-<state>-<light|dark>.png and quicklook-<state>-<light|dark>.png.
+// picture and on a text, and the panel's preview column (pane above bar), in
+// light and dark, writing preview-actions-<state>-<light|dark>.png,
+// preview-column-<kind>-<light|dark>.png and quicklook-<state>-<light|dark>.png.
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
 #include "components/Thumbnails.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/PreviewActions.h"
+#include "previews/PreviewPane.h"
 #include "previews/QuickLookWindow.h"
 
 #include <QApplication>
@@ -49,13 +51,14 @@ protected:
     }
 };
 
-QImage photograph(QWidget* content, QSize size)
+// `wait`: how long pictures that arrive later get to come.
+QImage photograph(QWidget* content, QSize size, int wait = 80)
 {
     Backdrop backdrop(content);
     backdrop.resize(size);
     backdrop.setAttribute(Qt::WA_DontShowOnScreen);
     backdrop.show();
-    settle(80);
+    settle(wait);
     return backdrop.grab().toImage();
 }
 
@@ -120,6 +123,16 @@ int snapshot(const QString& out, const QString& scratch)
              photograph(new PreviewActions(rows[1].second, callbacks, true, PreviewActions::ControlSize::small), {200, 90}));
         save(QStringLiteral("preview-actions-pdf-full"),
              photograph(new PreviewActions(rows[1].second, callbacks, false), {450, 54}));
+        // The panel's preview column: the pane above the bar, as the panel lays them out.
+        for (const auto& [name, r] : {rows[0], rows[2]}) {
+            auto* column = new QWidget;
+            auto* stack = new QVBoxLayout(column);
+            stack->setContentsMargins(0, 0, 0, 0);
+            stack->setSpacing(10);
+            stack->addWidget(new PreviewPane(r, QSize(410, 214), false, [] {}), 1);
+            stack->addWidget(new PreviewActions(r, callbacks, true, PreviewActions::ControlSize::small));
+            save(QStringLiteral("preview-column-") + name, photograph(column, {450, 420}, 1500));
+        }
         {  // The "More Actions" menu of the picture row.
             PreviewActions bar(rows[2].second, callbacks, true);
             std::unique_ptr<QMenu> menu(bar.makeMoreMenu(nullptr));
