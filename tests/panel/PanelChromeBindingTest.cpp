@@ -24,7 +24,7 @@ TEST(PanelChromeBinding, ViewsFollowTheControllerAndReachIt)
     PanelChromeState application;
     application.roots = {QStringLiteral("/d")};
     application.searchable = 3;
-    PanelChromeState state = PanelChromeBinding::state(*rig.panel, nullptr, application);
+    PanelChromeState state = PanelChromeBinding::state(*rig.panel, application);
     EXPECT_EQ(state.query, QStringLiteral("files"));
     EXPECT_TRUE(state.hasResults);
     EXPECT_EQ(state.roots, application.roots);
@@ -32,20 +32,20 @@ TEST(PanelChromeBinding, ViewsFollowTheControllerAndReachIt)
 
     rig.panel->handleRowClick(rig.panel->rows().at(0), Qt::ControlModifier);
     rig.panel->handleRowClick(rig.panel->rows().at(2), Qt::ControlModifier);
-    state = PanelChromeBinding::state(*rig.panel, nullptr, application);
+    state = PanelChromeBinding::state(*rig.panel, application);
     ASSERT_EQ(state.markedRows.size(), 2);
     EXPECT_EQ(PanelRootRules::canCompare(state.markedRows), rig.panel->canCompareMarkedRows());
 
-    SearchPanelView view(PanelChromeBinding::actions(*rig.panel, nullptr, {}), {});
+    SearchPanelView view(PanelChromeBinding::actions(*rig.panel, {}), {});
     view.setState(state);
     auto* footer = qobject_cast<BatchFooter*>(view.footer());
     ASSERT_NE(footer, nullptr);
     EXPECT_EQ(footer->texts().front(), QStringLiteral("2 marked"));
-    PanelChromeBinding::actions(*rig.panel, nullptr, {}).clearMarks();
+    PanelChromeBinding::actions(*rig.panel, {}).clearMarks();
     EXPECT_TRUE(rig.panel->markedIDs().isEmpty());
 
-    PanelChromeBinding::actions(*rig.panel, nullptr, {}).setQuery(QStringLiteral("/d"));
-    state = PanelChromeBinding::state(*rig.panel, nullptr, application);
+    PanelChromeBinding::actions(*rig.panel, {}).setQuery(QStringLiteral("/d"));
+    state = PanelChromeBinding::state(*rig.panel, application);
     EXPECT_TRUE(state.isSlashCommandActive);
     EXPECT_FALSE(state.slashCommands.isEmpty());
     EXPECT_EQ(state.slashCommands.front().trigger, SlashCommandRegistry::matching(QStringLiteral("/d")).front().trigger);
