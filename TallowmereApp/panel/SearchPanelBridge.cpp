@@ -8,6 +8,7 @@
 #include "panel/PanelChromeBinding.h"
 #include "panel/PanelHeaderView.h"
 #include "panel/PanelKeyPress.h"
+#include "panel/PanelResultAccessible.h"
 #include "panel/PanelSearchField.h"
 #include "panel/ResultList.h"
 #include "panel/SearchPanelController.h"
@@ -27,6 +28,8 @@
 SearchPanelBridge::SearchPanelBridge(SearchPanelController& controller, AppModel* model, QObject* parent)
     : QObject(parent), m_panel(controller), m_model(model), m_slash(*this)
 {
+    // Rows and cards offer their actions to assistive technology.
+    PanelResultAccessible::installFactory();
     m_panel.setSlashMatcher([](const QString& query) {
         QStringList ids;
         for (const SlashCommandItem& item : SlashCommandRegistry::matching(query)) ids.append(item.id);
