@@ -14,10 +14,10 @@
 //   SearchPanelSelection.cpp    rows, selection, marks, clicks, opening
 //   SearchPanelScope.cpp        pills, filters, scopes, weaker fold
 //   SearchPanelImageQuery.cpp   search by picture
+//   SearchPanelClipboard.cpp    clipboard-history mode and clipboard hints
 //   SearchPanelObservers.cpp    just-landed list, renames, tags, staged pictures
 //   SearchPanelFocus.cpp        focus loss and context-menu tracking
 //   SearchPanelFileOutcome.cpp  key guards and the outcome of file actions
-//   SearchPanelClipboard.cpp    clipboard-history mode and clipboard hints
 #pragma once
 
 #include "components/ResultRow.h"
