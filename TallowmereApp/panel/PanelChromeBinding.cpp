@@ -3,6 +3,7 @@
 
 #include "panel/SearchPanelController.h"
 #include "panel/SlashCommandRegistry.h"
+#include "shell/AppModel.h"
 
 namespace PanelChromeBinding {
 
@@ -88,6 +89,29 @@ PanelChromeState state(const SearchPanelController& controller, const PanelChrom
                                                                      item.date, item.imageData.value_or(QByteArray())};
     }
     state.selectedClipboardIndex = int(controller.selectedClipboardIndex());
+    return state;
+}
+
+PanelChromeState applicationState(const AppModel* model) {
+    PanelChromeState state;
+    if (!model) {
+        state.hasAppController = false;
+        return state;
+    }
+    const IndexStatus& status = model->status();
+    state.roots = model->settings().roots;
+    state.unavailableRoots = model->unavailableRoots();
+    state.searchable = status.searchable;
+    state.pending = status.pending;
+    state.paused = status.paused;
+    state.encoder = status.waitingForModel ? PanelChromeState::Encoder::starting : PanelChromeState::Encoder::ready;
+    state.progress = model->progress();
+    state.statusLine = model->statusLine();
+    state.meaningUnavailable = model->meaningUnavailable();
+    state.resultsCaveat = model->resultsCaveat();
+    state.activityBadge = model->activityBadge();
+    if (status.code.progressDone && status.code.progressTotal)
+        state.codeIndexing = PanelChromeState::CodeProgress{*status.code.progressDone, *status.code.progressTotal};
     return state;
 }
 

@@ -12,11 +12,15 @@
 #include "panel/PanelChromeActions.h"
 #include "panel/PanelChromeState.h"
 
+class AppModel;
 class SearchPanelController;
 
 namespace PanelChromeBinding {
 
 PanelChromeState state(const SearchPanelController& controller, const PanelChromeState& application);
+// What the chrome reads of the application model; none: no application
+// controller (tests, automation).
+PanelChromeState applicationState(const AppModel* model);
 PanelChromeActions actions(SearchPanelController& controller, const PanelChromeActions& application);
 
 } // namespace PanelChromeBinding

@@ -72,20 +72,7 @@ std::vector<ResultRow> SearchPanelBridge::targetRows() const
 
 PanelChromeState SearchPanelBridge::chromeState() const
 {
-    PanelChromeState application;
-    application.hasAppController = m_model != nullptr;
-    if (m_model) {
-        application.roots = m_model->settings().roots;
-        application.unavailableRoots = m_model->unavailableRoots();
-        application.searchable = m_model->status().searchable;
-        application.pending = m_model->status().pending;
-        application.paused = m_model->status().paused;
-        application.progress = m_model->progress();
-        application.statusLine = m_model->statusLine();
-        application.resultsCaveat = m_model->resultsCaveat();
-        application.activityBadge = m_model->activityBadge();
-    }
-    return PanelChromeBinding::state(m_panel, application);
+    return PanelChromeBinding::state(m_panel, PanelChromeBinding::applicationState(m_model));
 }
 
 void SearchPanelBridge::deferredRefresh()

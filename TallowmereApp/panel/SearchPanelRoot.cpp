@@ -12,35 +12,6 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace {
-
-// What the chrome reads of the application model.
-PanelChromeState applicationState(AppController* app) {
-    PanelChromeState state;
-    if (!app) {
-        state.hasAppController = false;
-        return state;
-    }
-    const AppModel& model = app->model();
-    const IndexStatus& status = model.status();
-    state.roots = model.settings().roots;
-    state.unavailableRoots = model.unavailableRoots();
-    state.searchable = status.searchable;
-    state.pending = status.pending;
-    state.paused = status.paused;
-    state.encoder = status.waitingForModel ? PanelChromeState::Encoder::starting : PanelChromeState::Encoder::ready;
-    state.progress = model.progress();
-    state.statusLine = model.statusLine();
-    state.meaningUnavailable = model.meaningUnavailable();
-    state.resultsCaveat = model.resultsCaveat();
-    state.activityBadge = model.activityBadge();
-    if (status.code.progressDone && status.code.progressTotal)
-        state.codeIndexing = PanelChromeState::CodeProgress{*status.code.progressDone, *status.code.progressTotal};
-    return state;
-}
-
-} // namespace
-
 SearchPanelRoot::SearchPanelRoot(SearchPanelController& controller, AppController* app)
     : m_controller(controller), m_app(app), m_results(new PanelResultViews(controller, this)) {}
 
@@ -104,5 +75,5 @@ void SearchPanelRoot::queueRefresh() {
 
 void SearchPanelRoot::refresh() {
     m_refreshQueued = false;
-    if (m_view) m_view->setState(PanelChromeBinding::state(m_controller, applicationState(m_app)));
+    if (m_view) m_view->setState(PanelChromeBinding::state(m_controller, PanelChromeBinding::applicationState(m_app ? &m_app->model() : nullptr)));
 }
