@@ -9,6 +9,7 @@
 #include "panel/PanelHeaderView.h"
 #include "panel/PanelKeyPress.h"
 #include "panel/PanelResultAccessible.h"
+#include "panel/PanelResultViews.h"
 #include "panel/PanelSearchField.h"
 #include "panel/ResultList.h"
 #include "panel/SearchPanelController.h"
@@ -133,6 +134,11 @@ void SearchPanelBridge::watchKeys(SearchPanelWindow& window, SearchPanelView* vi
         field->installEventFilter(this);
     }
     window.installEventFilter(this);
+    // The result views of a root view made elsewhere ask for the file
+    // context menu here.
+    if (auto* results = view ? view->findChild<PanelResultViews*>() : nullptr)
+        connect(results, &PanelResultViews::contextMenuRequested, this,
+                [this](const ResultRow& row, const QPoint& globalPosition, QWidget*) { showContextMenu(row, globalPosition); });
 }
 
 PanelKeyState SearchPanelBridge::keyState() const

@@ -32,7 +32,8 @@ public:
     // Makes the root view for `window` and watches its keys.
     QWidget* makeRootView(SearchPanelWindow& window);
     // Runs the key map over `window` and the search field of `view`, a root
-    // view someone else made and keeps up to date.
+    // view someone else made and keeps up to date, and shows the file
+    // context menu its result views ask for.
     void watchKeys(SearchPanelWindow& window, SearchPanelView* view);
     // Opens a browsing-window section (slash commands); unset: nothing.
     std::function<void(const QString&)> openBrowsingSection_;

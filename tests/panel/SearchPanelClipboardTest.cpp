@@ -1,7 +1,8 @@
 // The panel controller's clipboard-history mode over a real history store
 // and an in-memory clipboard: the list the views get, the panel's height,
 // keys that move, restore and search from an entry, the offers made when the
-// panel opens, and the privacy rules.
+// panel opens, and the privacy rules; and the application's root view
+// getting the panel's keys and file menu.
 #include "PanelFakes.h"
 
 #include "menus/KeyPosition.h"
@@ -10,6 +11,7 @@
 #include "panel/PanelGeometry.h"
 #include "panel/PanelHeaderView.h"
 #include "panel/PanelKeyPress.h"
+#include "panel/PanelResultViews.h"
 #include "panel/PanelSearchField.h"
 #include "panel/SearchPanelBridge.h"
 #include "panel/SearchPanelRoot.h"
@@ -20,6 +22,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QKeyEvent>
+#include <QMenu>
 #include <gtest/gtest.h>
 
 namespace {
@@ -252,4 +255,17 @@ TEST(SearchPanelClipboard, TheApplicationsRootViewGetsThePanelsKeys)
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(field, &escape);
     EXPECT_FALSE(rig.panel->isClipboardHistoryMode());
+
+    // A secondary click on a result of that view opens the file menu.
+    auto* results = view->findChild<PanelResultViews*>();
+    ASSERT_NE(results, nullptr);
+    Q_EMIT results->contextMenuRequested(ResultRow::fromFile(QStringLiteral("/tmp/panel/a.txt"), FileKind::doc),
+                                         QPoint(20, 20), nullptr);
+    QMenu* menu = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<QMenu*>(top); shown && shown->isVisible()) menu = shown;
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->actions().isEmpty());
+    menu->close();
+    settle();
 }
