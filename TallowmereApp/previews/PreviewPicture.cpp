@@ -7,6 +7,7 @@
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "components/Thumbnails.h"
+#include "debug/DebugHooks.h"
 #include "extract/libraries/PdfDocument.h"
 #include "panel/FileDragSource.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -15,6 +16,7 @@
 #include "previews/PDFPreviewState.h"
 #include "previews/Passage.h"
 #include "previews/Previews.h"
+#include "shell/AppLog.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -140,8 +142,15 @@ PreviewPicture::PreviewPicture(const ResultRow& row, QSize size, bool isPrivacyS
         column->addWidget(title, 0, Qt::AlignHCenter);
         column->addWidget(button, 0, Qt::AlignHCenter);
     }
-    setToolTip(QString());
     arrange();
+    if (DebugHooks::logsPreviews()) {
+        // The host rebuilds the column often; only a new row is logged.
+        static QString lastLogged;
+        static const char* names[] = {"audio moment", "code lines", "passage", "picture", "icon"};
+        const QString line = QStringLiteral("debug: preview of %1 (segment %2 %4): %3")
+                                 .arg(row.name, toText(row.segment), QLatin1String(names[int(shown)]), QString::number(row.segmentID));
+        if (line != lastLogged) AppLog::shared().write(lastLogged = line);
+    }
 }
 
 PreviewPicture::Content PreviewPicture::content(const ResultRow& row, bool hasImage) {
