@@ -104,20 +104,7 @@ PreviewPicture::PreviewPicture(const ResultRow& row, QSize size, bool isPrivacyS
         m_text->setGraphicsEffect(blur);
     }
 
-    if (const auto text = badgeText(row, m_totalPages); text && !m_text) {
-        m_badges = new QWidget(this);
-        auto* column = new QVBoxLayout(m_badges);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(7);
-        column->addWidget(new PlaceBadge(*text, true), 0, Qt::AlignLeft);
-        const auto duration = row.duration();
-        if (row.kind == FileKind::video && row.loc && duration && *duration > 0) {
-            auto* bar = new MomentBar(*row.loc, row.locEnd.value_or(*row.loc + 3), *duration, true, std::nullopt);
-            bar->setFixedWidth(200);
-            column->addWidget(bar, 0, Qt::AlignLeft);
-        }
-        m_badges->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+    updateBadges();
 
     if (isBlurred()) {
         m_cloak = new QFrame(this);
@@ -203,6 +190,7 @@ void PreviewPicture::startLoad() {
         // Paging keeps the old picture until the new one is there.
         if (!image.isNull() || m_row.kind != FileKind::pdf) m_image = image;
         m_loaded = true;
+        arrange();
         update();
     };
     if (m_row.kind == FileKind::pdf)
@@ -227,9 +215,31 @@ void PreviewPicture::countPages() {
             if (!self || self->m_row.url != path) return;
             self->m_totalPages = count;
             if (self->m_activePage > count) self->setActivePage(count);
+            self->updateBadges();
             self->arrange();
         }, Qt::QueuedConnection);
     });
+}
+
+void PreviewPicture::updateBadges() {
+    delete m_badges;
+    m_badges = nullptr;
+    const auto text = badgeText(m_row, m_totalPages);
+    if (!text || m_text) return;
+    m_badges = new QWidget(this);
+    m_badges->setObjectName(QStringLiteral("marks"));
+    auto* column = new QVBoxLayout(m_badges);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(7);
+    column->addWidget(new PlaceBadge(*text, true), 0, Qt::AlignLeft);
+    const auto duration = m_row.duration();
+    if (m_row.kind == FileKind::video && m_row.loc && duration && *duration > 0) {
+        auto* bar = new MomentBar(*m_row.loc, m_row.locEnd.value_or(*m_row.loc + 3), *duration, true, std::nullopt);
+        bar->setFixedWidth(200);
+        column->addWidget(bar, 0, Qt::AlignLeft);
+    }
+    m_badges->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_badges->show();
 }
 
 void PreviewPicture::setActivePage(int page) {
