@@ -91,10 +91,11 @@ CodeLines::CodeLines(const ResultRow& row, bool isPrivacyShieldActive, QWidget* 
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidgetResizable(false);
+    m_scroll->setWidgetResizable(true);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setWidget(m_body);
+    m_body->setAutoFillBackground(false);  // the card's own ground shows through
     m_scroll->viewport()->installEventFilter(this);
     if (const auto span = row.span()) m_badge = new PlaceBadge(*span, true, this);
     // A remembered text is shown at once, scrolled as if it had just arrived.
@@ -174,7 +175,7 @@ void CodeLines::setText(std::optional<QString> text) {
 }
 
 void CodeLines::layoutBody() {
-    m_body->resize(std::max(1, m_scroll->viewport()->width()), m_body->sizeHint().height());
+    m_body->setMinimumHeight(m_body->sizeHint().height());
     m_body->update();
     scrollToPending();
 }

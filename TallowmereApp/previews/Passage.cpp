@@ -127,6 +127,13 @@ void Passage::render() {
     const Shown next = shown(shownSource, Previews::markingWords(m_row));
     const bool changed = !(next == m_shown) || m_view->document()->isEmpty();
     m_shown = next;
+    if (DebugHooks::logsPreviews()) {
+        // The host rebuilds the column often; only a new picture is logged.
+        static QString lastLogged;
+        const QString line = QStringLiteral("debug: preview passage of %1%2: %3")
+                                 .arg(m_row.name, m_text ? QString() : QStringLiteral(" (excerpt)"), markedText().simplified());
+        if (line != lastLogged) AppLog::shared().write(lastLogged = line);
+    }
     if (!changed) return;
 
     QTextDocument* document = m_view->document();
@@ -158,13 +165,6 @@ void Passage::render() {
     m_view->verticalScrollBar()->setValue(0);
     setAccessibleName(StringTable::localized(QStringLiteral("Matched passage")));
     setAccessibleDescription(markedText());
-    if (DebugHooks::logsPreviews()) {
-        // The host rebuilds the column often; only a new picture is logged.
-        static QString lastLogged;
-        const QString line = QStringLiteral("debug: preview passage of %1%2: %3")
-                                 .arg(m_row.name, m_text ? QString() : QStringLiteral(" (excerpt)"), markedText().simplified());
-        if (line != lastLogged) AppLog::shared().write(lastLogged = line);
-    }
 }
 
 void Passage::resizeEvent(QResizeEvent*) {

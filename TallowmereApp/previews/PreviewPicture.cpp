@@ -7,6 +7,7 @@
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "components/Thumbnails.h"
+#include "debug/DebugHooks.h"
 #include "extract/libraries/PdfDocument.h"
 #include "panel/FileDragSource.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -15,6 +16,7 @@
 #include "previews/PDFPreviewState.h"
 #include "previews/Passage.h"
 #include "previews/Previews.h"
+#include "shell/AppLog.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -102,20 +104,7 @@ PreviewPicture::PreviewPicture(const ResultRow& row, QSize size, bool isPrivacyS
         m_text->setGraphicsEffect(blur);
     }
 
-    if (const auto text = badgeText(row, m_totalPages); text && !m_text) {
-        m_badges = new QWidget(this);
-        auto* column = new QVBoxLayout(m_badges);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(7);
-        column->addWidget(new PlaceBadge(*text, true), 0, Qt::AlignLeft);
-        const auto duration = row.duration();
-        if (row.kind == FileKind::video && row.loc && duration && *duration > 0) {
-            auto* bar = new MomentBar(*row.loc, row.locEnd.value_or(*row.loc + 3), *duration, true, std::nullopt);
-            bar->setFixedWidth(200);
-            column->addWidget(bar, 0, Qt::AlignLeft);
-        }
-        m_badges->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+    updateBadges();
 
     if (isBlurred()) {
         m_cloak = new QFrame(this);
@@ -140,8 +129,15 @@ PreviewPicture::PreviewPicture(const ResultRow& row, QSize size, bool isPrivacyS
         column->addWidget(title, 0, Qt::AlignHCenter);
         column->addWidget(button, 0, Qt::AlignHCenter);
     }
-    setToolTip(QString());
     arrange();
+    if (DebugHooks::logsPreviews()) {
+        // The host rebuilds the column often; only a new row is logged.
+        static QString lastLogged;
+        static const char* names[] = {"audio moment", "code lines", "passage", "picture", "icon"};
+        const QString line = QStringLiteral("debug: preview of %1 (segment %2 %4): %3")
+                                 .arg(row.name, toText(row.segment), QLatin1String(names[int(shown)]), QString::number(row.segmentID));
+        if (line != lastLogged) AppLog::shared().write(lastLogged = line);
+    }
 }
 
 PreviewPicture::Content PreviewPicture::content(const ResultRow& row, bool hasImage) {
@@ -194,6 +190,7 @@ void PreviewPicture::startLoad() {
         // Paging keeps the old picture until the new one is there.
         if (!image.isNull() || m_row.kind != FileKind::pdf) m_image = image;
         m_loaded = true;
+        arrange();
         update();
     };
     if (m_row.kind == FileKind::pdf)
@@ -218,9 +215,31 @@ void PreviewPicture::countPages() {
             if (!self || self->m_row.url != path) return;
             self->m_totalPages = count;
             if (self->m_activePage > count) self->setActivePage(count);
+            self->updateBadges();
             self->arrange();
         }, Qt::QueuedConnection);
     });
+}
+
+void PreviewPicture::updateBadges() {
+    delete m_badges;
+    m_badges = nullptr;
+    const auto text = badgeText(m_row, m_totalPages);
+    if (!text || m_text) return;
+    m_badges = new QWidget(this);
+    m_badges->setObjectName(QStringLiteral("marks"));
+    auto* column = new QVBoxLayout(m_badges);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(7);
+    column->addWidget(new PlaceBadge(*text, true), 0, Qt::AlignLeft);
+    const auto duration = m_row.duration();
+    if (m_row.kind == FileKind::video && m_row.loc && duration && *duration > 0) {
+        auto* bar = new MomentBar(*m_row.loc, m_row.locEnd.value_or(*m_row.loc + 3), *duration, true, std::nullopt);
+        bar->setFixedWidth(200);
+        column->addWidget(bar, 0, Qt::AlignLeft);
+    }
+    m_badges->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_badges->show();
 }
 
 void PreviewPicture::setActivePage(int page) {

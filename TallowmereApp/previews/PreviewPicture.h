@@ -75,6 +75,8 @@ private:
     void countPages();
     void setActivePage(int page);
     void arrange();
+    // The place badge (and a video's moment bar) over the picture.
+    void updateBadges();
     QRectF pictureRect() const;
 
     ResultRow m_row;
