@@ -276,8 +276,8 @@ bool SearchPanelBridge::perform(const PanelKeyOutcome& outcome)
     case C::closeQuickLook: m_panel.quickLook().closePanel(); break;
     case C::findSimilarSelected: m_panel.findSimilarSelected(std::nullopt); break;
     default:
-        // Commands whose services the panel does not have yet (quick look,
-        // playback, the floating reference, the browsing window) do nothing.
+        // Commands whose services the panel does not have yet (playback,
+        // the floating reference, the browsing window) do nothing.
         break;
     }
     return outcome.consumed;
