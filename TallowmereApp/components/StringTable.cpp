@@ -68,6 +68,7 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Suggest a clear name from the text inside (⌥R)"),
          QStringLiteral("Suggest a clear name from the text inside (Alt+R)")},
         {QStringLiteral("File Info & Specs (⌘I)"), QStringLiteral("File Info & Specs (Ctrl+I)")},
+        {QStringLiteral("Copy Subject Cutout (⌥⌘B)"), QStringLiteral("Copy Subject Cutout (Ctrl+Alt+B)")},
         {QStringLiteral("Copy as TSV (Excel / Numbers)"), QStringLiteral("Copy as TSV (Excel / LibreOffice Calc)")},
         {QStringLiteral("“%@” will be moved out of its original Finder location into Tallow’s local app storage "
                         "behind Mac authentication. Always restore files before uninstalling Tallow or running "

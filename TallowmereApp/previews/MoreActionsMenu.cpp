@@ -2,9 +2,8 @@
 //
 // Not offered, because the application has no service behind them yet: Show
 // Package Contents (no application bundles on this desktop), Open in Code
-// Editor, the staging shelf, Pin to Screen, Pin to Home, the still-frame,
-// GIF, cut-out, pixel and PNG copies and the desktop picture of the file's
-// group. Sheet entries (tools, Add to Collection, Rename, Move to Folder and,
+// Editor, the staging shelf, Pin to Screen, Pin to Home, and the
+// still-frame, GIF, pixel and PNG copies of the file's group. Sheet entries (tools, Add to Collection, Rename, Move to Folder and,
 // in the compact form, File Info) show once their sheet is registered.
 #include "previews/MoreActionsMenu.h"
 
@@ -140,6 +139,10 @@ std::vector<Item> items(const ResultRow& row, const Facts& facts)
             group.push_back(item);
         }
         if (row.kind == FileKind::video) group.push_back(entry(A::findMatchingBRoll, "Find Matching B-Roll…", "film.stack"));
+        if (row.kind == FileKind::screenshot || row.kind == FileKind::image) {
+            group.push_back(entry(A::copyCutout, "Copy Subject Cutout (⌥⌘B)", "person.crop.rectangle.badge.plus"));
+            group.push_back(entry(A::setDesktopPicture, "Set as Desktop Picture", "display"));
+        }
         if (row.kind == FileKind::screenshot || row.kind == FileKind::image || row.kind == FileKind::pdf) {
             Item table = entry(A::extractTable, "Extract Structured Table", "tablecells");
             table.submenu.push_back(entry(A::copyTableTSV, "Copy as TSV (Excel / Numbers)", "tablecells"));
@@ -232,6 +235,8 @@ void fill(QMenu* menu, const std::vector<Item>& list, PreviewActions& bar)
                 else bar.toggleFileInfo();
                 break;
             case A::findMatchingBRoll: bar.findMatchingBRoll(); break;
+            case A::copyCutout: bar.menuActions().copyCutout(row.url); break;
+            case A::setDesktopPicture: bar.menuActions().setDesktopPicture(row.url); break;
             case A::copyTableTSV: files.extractTable(row, true, bar.currentPage()); break;
             case A::copyTableMarkdown: files.extractTable(row, false, bar.currentPage()); break;
             case A::tag:

@@ -35,6 +35,8 @@ struct MoreActionsItem {
         openInTerminal,
         tool,  // opens `sheet`
         findMatchingBRoll,
+        copyCutout,
+        setDesktopPicture,
         extractTable,  // submenu
         copyTableTSV,
         copyTableMarkdown,

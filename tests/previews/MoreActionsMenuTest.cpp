@@ -95,7 +95,7 @@ TEST(MoreActionsMenu, EntriesPerKindOfRow)
         {"document with a segment only, full form", segmentDoc, full,
          concat({head, {"Copy Quote with Citation", "Open With>"}, fullTail, {"Compress “plain.txt”"}, end, {"Move to Private Collection…", "Move to Trash"}})},
         {"picture with an empty excerpt: the table group", picture, Facts{},
-         concat({head, {"-", "Extract Structured Table>"}, fullTail, {"Compress “cat.png”"}, end,
+         concat({head, {"-", "Copy Subject Cutout (Ctrl+Alt+B)", "Set as Desktop Picture", "Extract Structured Table>"}, fullTail, {"Compress “cat.png”"}, end,
                  {"Move to Private Collection…", "Move to Trash"}})},
         {"video: b-roll", video, Facts{},
          concat({head, {"-", "Find Matching B-Roll…"}, fullTail, {"Compress “talk.mp4”"}, end,
