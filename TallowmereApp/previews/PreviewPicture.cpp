@@ -35,6 +35,15 @@
 
 namespace {
 
+// The preview the user revealed while the shield is on. The host builds a
+// new picture on every redraw, so the reveal outlives the view: it holds
+// while the same row and moment are shown with the shield on, and ends with
+// a picture of another row or one built with the shield off.
+QString& revealedKey() {
+    static QString key;
+    return key;
+}
+
 bool isPicture(FileKind kind) { return kind == FileKind::screenshot || kind == FileKind::image; }
 
 QString kindSymbol(FileKind kind) {
@@ -81,6 +90,8 @@ PreviewPicture::PreviewPicture(const ResultRow& row, QSize size, bool isPrivacyS
     setMaximumWidth(size.width());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_activePage = PDFPreviewState::shared().currentPage(row);
+    m_revealed = isPrivacyShieldActive && revealedKey() == row.previewKey();
+    if (!m_revealed) revealedKey().clear();
 
     const Content shown = content(row, false);
     if (shown == Content::passage) {
@@ -201,9 +212,15 @@ void PreviewPicture::startLoad() {
 
 void PreviewPicture::countPages() {
     if (m_row.kind != FileKind::pdf) return;
+    if (const auto known = Previews::shared().knownPageCount(m_row.url, m_row.modified)) {
+        m_totalPages = *known;
+        if (m_activePage > *known) setActivePage(*known);
+        return;
+    }
     QPointer<PreviewPicture> self(this);
     const QString path = m_row.url;
-    QThreadPool::globalInstance()->start([self, path] {
+    const double modified = m_row.modified;
+    QThreadPool::globalInstance()->start([self, path, modified] {
         if (!self) return;
         int count = 0;
         {
@@ -211,7 +228,8 @@ void PreviewPicture::countPages() {
             if (document.status() != PdfDocument::Status::ok) return;
             count = std::max(1, document.pageCount());
         }
-        QMetaObject::invokeMethod(qApp, [self, path, count] {
+        QMetaObject::invokeMethod(qApp, [self, path, modified, count] {
+            Previews::shared().rememberPageCount(path, modified, count);
             if (!self || self->m_row.url != path) return;
             self->m_totalPages = count;
             if (self->m_activePage > count) self->setActivePage(count);
@@ -263,6 +281,7 @@ void PreviewPicture::jumpToPage(int page) {
 
 void PreviewPicture::reveal() {
     m_revealed = true;
+    revealedKey() = m_row.previewKey();
     if (m_text) m_text->setGraphicsEffect(nullptr);
     delete m_cloak;
     m_cloak = nullptr;
