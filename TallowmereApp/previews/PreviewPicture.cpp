@@ -131,10 +131,15 @@ PreviewPicture::PreviewPicture(const ResultRow& row, QSize size, bool isPrivacyS
                                               devicePixelRatioF()));
         auto* title = new QLabel(StringTable::localized(QStringLiteral("Preview Cloaked")));
         title->setFont(AppTypography::system(12.5, QFont::DemiBold));
+        title->setStyleSheet(QStringLiteral("color:%1").arg(ComponentPainter::color(SystemColors::primary()).name(QColor::HexArgb)));
         auto* button = new QPushButton(SymbolIcons::pixmap(QStringLiteral("eye.fill"), 10, Qt::white, devicePixelRatioF()),
                                        StringTable::localized(QStringLiteral("Reveal Preview")));
         button->setObjectName(QStringLiteral("revealPreview"));
         button->setFont(AppTypography::system(11, QFont::Medium));
+        // Bordered prominent, small: white on the accent.
+        button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:5px;padding:3px 9px;}")
+                                  .arg(ComponentPainter::color(SystemColors::accent()).name(QColor::HexArgb)));
+        button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, &PreviewPicture::reveal);
         column->addWidget(symbol, 0, Qt::AlignHCenter);
         column->addWidget(title, 0, Qt::AlignHCenter);
