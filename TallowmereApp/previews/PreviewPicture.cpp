@@ -381,7 +381,8 @@ void PreviewPicture::paintEvent(QPaintEvent*) {
     }
     // The icon, faint while the picture is still loading.
     const double ratio = devicePixelRatioF();
-    QPixmap icon = fileIcon(m_row, 88, ratio);
+    if (m_icon.isNull() || !qFuzzyCompare(m_icon.devicePixelRatio(), ratio)) m_icon = fileIcon(m_row, 88, ratio);
+    QPixmap icon = m_icon;
     const QRectF box((width() - 88) / 2.0, std::max(16.0, (height() - 88) / 2.0), 88, 88);
     painter.setOpacity(m_loaded ? 1.0 : 0.4);
     ComponentPainter::shadow(painter, ComponentPainter::rounded(box.adjusted(8, 8, -8, -8), 12), QColor::fromRgbF(0, 0, 0, 0.2f),
