@@ -1,6 +1,7 @@
 // `tallowmere-preview-shots OUTDIR`: photographs the panel's list with its
 // preview column for a text passage with its marks, a PDF page with the
-// found words marked, a picture and code lines, in light and dark over
+// found words marked, a picture, code lines and a picture cloaked by the
+// privacy shield, in light and dark over
 // scratch files, writing panel-preview-<state>-<light|dark>.png.
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
@@ -188,8 +189,11 @@ int snapshot(const QString& folder, const QString& scratch) {
     tides.matchedWords = true;
 
     const std::vector<ResultRow> rows{minutes, budget, sunset, tides};
-    const std::vector<std::pair<QString, ResultRow>> states{
-        {QStringLiteral("passage"), minutes}, {QStringLiteral("pdf"), budget}, {QStringLiteral("picture"), sunset}, {QStringLiteral("code"), tides}};
+    const std::vector<std::pair<QString, ResultRow>> states{{QStringLiteral("passage"), minutes},
+                                                            {QStringLiteral("pdf"), budget},
+                                                            {QStringLiteral("picture"), sunset},
+                                                            {QStringLiteral("code"), tides},
+                                                            {QStringLiteral("picture-cloaked"), sunset}};
     PrivacyShieldStore::shared().resetToDefaults();
     int written = 0;
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
@@ -197,6 +201,9 @@ int snapshot(const QString& folder, const QString& scratch) {
         PlatformFlags::shared().setAppearance(appearance);
         const QString suffix = appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
         for (const auto& [name, row] : states) {
+            const bool cloaked = name.endsWith(QStringLiteral("cloaked"));
+            PrivacyShieldStore::shared().setIsActive(cloaked);
+            PrivacyShieldStore::shared().setHideVisualSearchPreviews(cloaked);
             PanelViewState viewState;
             ResultSet set;
             set.ranked = rows;
@@ -217,6 +224,7 @@ int snapshot(const QString& folder, const QString& scratch) {
             if (image.save(folder + QStringLiteral("/panel-preview-") + name + u'-' + suffix + QStringLiteral(".png"))) ++written;
         }
     }
+    PrivacyShieldStore::shared().resetToDefaults();
     Previews::shared().setPassageHook({});
     return written;
 }

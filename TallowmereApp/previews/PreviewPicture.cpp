@@ -35,6 +35,15 @@
 
 namespace {
 
+// The preview the user revealed while the shield is on. The host builds a
+// new picture on every redraw, so the reveal outlives the view: it holds
+// while the same row and moment are shown with the shield on, and ends with
+// a picture of another row or one built with the shield off.
+QString& revealedKey() {
+    static QString key;
+    return key;
+}
+
 bool isPicture(FileKind kind) { return kind == FileKind::screenshot || kind == FileKind::image; }
 
 QString kindSymbol(FileKind kind) {
@@ -81,6 +90,8 @@ PreviewPicture::PreviewPicture(const ResultRow& row, QSize size, bool isPrivacyS
     setMaximumWidth(size.width());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_activePage = PDFPreviewState::shared().currentPage(row);
+    m_revealed = isPrivacyShieldActive && revealedKey() == row.previewKey();
+    if (!m_revealed) revealedKey().clear();
 
     const Content shown = content(row, false);
     if (shown == Content::passage) {
@@ -120,10 +131,15 @@ PreviewPicture::PreviewPicture(const ResultRow& row, QSize size, bool isPrivacyS
                                               devicePixelRatioF()));
         auto* title = new QLabel(StringTable::localized(QStringLiteral("Preview Cloaked")));
         title->setFont(AppTypography::system(12.5, QFont::DemiBold));
+        title->setStyleSheet(QStringLiteral("color:%1").arg(ComponentPainter::color(SystemColors::primary()).name(QColor::HexArgb)));
         auto* button = new QPushButton(SymbolIcons::pixmap(QStringLiteral("eye.fill"), 10, Qt::white, devicePixelRatioF()),
                                        StringTable::localized(QStringLiteral("Reveal Preview")));
         button->setObjectName(QStringLiteral("revealPreview"));
         button->setFont(AppTypography::system(11, QFont::Medium));
+        // Bordered prominent, small: white on the accent.
+        button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:5px;padding:3px 9px;}")
+                                  .arg(ComponentPainter::color(SystemColors::accent()).name(QColor::HexArgb)));
+        button->setCursor(Qt::PointingHandCursor);
         connect(button, &QPushButton::clicked, this, &PreviewPicture::reveal);
         column->addWidget(symbol, 0, Qt::AlignHCenter);
         column->addWidget(title, 0, Qt::AlignHCenter);
@@ -201,9 +217,15 @@ void PreviewPicture::startLoad() {
 
 void PreviewPicture::countPages() {
     if (m_row.kind != FileKind::pdf) return;
+    if (const auto known = Previews::shared().knownPageCount(m_row.url, m_row.modified)) {
+        m_totalPages = *known;
+        if (m_activePage > *known) setActivePage(*known);
+        return;
+    }
     QPointer<PreviewPicture> self(this);
     const QString path = m_row.url;
-    QThreadPool::globalInstance()->start([self, path] {
+    const double modified = m_row.modified;
+    QThreadPool::globalInstance()->start([self, path, modified] {
         if (!self) return;
         int count = 0;
         {
@@ -211,7 +233,8 @@ void PreviewPicture::countPages() {
             if (document.status() != PdfDocument::Status::ok) return;
             count = std::max(1, document.pageCount());
         }
-        QMetaObject::invokeMethod(qApp, [self, path, count] {
+        QMetaObject::invokeMethod(qApp, [self, path, modified, count] {
+            Previews::shared().rememberPageCount(path, modified, count);
             if (!self || self->m_row.url != path) return;
             self->m_totalPages = count;
             if (self->m_activePage > count) self->setActivePage(count);
@@ -263,6 +286,7 @@ void PreviewPicture::jumpToPage(int page) {
 
 void PreviewPicture::reveal() {
     m_revealed = true;
+    revealedKey() = m_row.previewKey();
     if (m_text) m_text->setGraphicsEffect(nullptr);
     delete m_cloak;
     m_cloak = nullptr;
@@ -357,7 +381,8 @@ void PreviewPicture::paintEvent(QPaintEvent*) {
     }
     // The icon, faint while the picture is still loading.
     const double ratio = devicePixelRatioF();
-    QPixmap icon = fileIcon(m_row, 88, ratio);
+    if (m_icon.isNull() || !qFuzzyCompare(m_icon.devicePixelRatio(), ratio)) m_icon = fileIcon(m_row, 88, ratio);
+    QPixmap icon = m_icon;
     const QRectF box((width() - 88) / 2.0, std::max(16.0, (height() - 88) / 2.0), 88, 88);
     painter.setOpacity(m_loaded ? 1.0 : 0.4);
     ComponentPainter::shadow(painter, ComponentPainter::rounded(box.adjusted(8, 8, -8, -8), 12), QColor::fromRgbF(0, 0, 0, 0.2f),

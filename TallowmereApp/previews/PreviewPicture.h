@@ -15,6 +15,7 @@
 #include "components/ResultRow.h"
 
 #include <QImage>
+#include <QPixmap>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -84,6 +85,7 @@ private:
     bool m_shield;
     std::function<void()> m_open;
     QImage m_image;
+    QPixmap m_icon;  // the file type's icon, looked up once
     bool m_loaded = false;
     bool m_revealed = false;
     int m_activePage = 1;

@@ -46,7 +46,7 @@ void Previews::ensureSymbols() {
     (void)done;
 }
 
-Previews::Previews(QObject* parent) : QObject(parent), m_cache(int(costLimit / 1024)), m_passages(64) {
+Previews::Previews(QObject* parent) : QObject(parent), m_cache(int(costLimit / 1024)), m_passages(64), m_pageCounts(512) {
     m_pool.setMaxThreadCount(2);
     m_pool.setExpiryTimeout(30'000);
 }
@@ -233,6 +233,16 @@ void Previews::clear() {
     m_pool.waitForDone();
     m_cache.clear();
     m_passages.clear();
+    m_pageCounts.clear();
+}
+
+std::optional<int> Previews::knownPageCount(const QString& path, double modified) const {
+    const int* count = m_pageCounts.object(path + u' ' + timeText(modified));
+    return count ? std::optional<int>(*count) : std::nullopt;
+}
+
+void Previews::rememberPageCount(const QString& path, double modified, int count) {
+    m_pageCounts.insert(path + u' ' + timeText(modified), new int(count));
 }
 
 QList<QRectF> Previews::places(const QStringList& words, const PdfDocument::TextLayout& layout) {

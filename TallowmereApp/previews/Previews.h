@@ -83,6 +83,11 @@ public:
     // A passage fetched earlier in this run, if still remembered.
     std::optional<QString> rememberedPassage(qint64 segmentID, bool code) const;
 
+    // The page count of a PDF as last counted in this run (keyed by path and
+    // modification time), so a rebuilt preview shows its page bar at once.
+    std::optional<int> knownPageCount(const QString& path, double modified) const;
+    void rememberPageCount(const QString& path, double modified, int count);
+
     // Where the words lie on a page, word by word and match by match, one
     // rectangle per line a match covers (points, top-left origin).
     static QList<QRectF> places(const QStringList& words, const PdfDocument::TextLayout& layout);
@@ -110,6 +115,7 @@ private:
 
     QCache<QString, QImage> m_cache;
     QCache<QString, QString> m_passages;
+    QCache<QString, int> m_pageCounts;
     PassageHook m_passageHook;
     QThreadPool m_pool;
 };

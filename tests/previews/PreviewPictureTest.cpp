@@ -3,6 +3,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/AudioMoment.h"
 #include "previews/Passage.h"
+#include "previews/PDFPreviewState.h"
 #include "previews/PreviewPane.h"
 #include "previews/PreviewPicture.h"
 #include "previews/Previews.h"
@@ -10,6 +11,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -81,7 +85,8 @@ TEST(PreviewPicture, ShieldBlursPicturesOrEverythingAsItsSwitchesSay) {
     ShieldReset reset;
     PrivacyShieldStore& store = PrivacyShieldStore::shared();
     const ResultRow image = rowOf(FileKind::image, SegmentKind::image);
-    const ResultRow shot = rowOf(FileKind::screenshot, SegmentKind::image);
+    ResultRow shot = rowOf(FileKind::screenshot, SegmentKind::image);
+    shot.id = shot.url = QStringLiteral("/d/shot");
     const ResultRow pdf = rowOf(FileKind::pdf, SegmentKind::page, 2);
     struct Case {
         const char* name;
@@ -114,8 +119,58 @@ TEST(PreviewPicture, ShieldBlursPicturesOrEverythingAsItsSwitchesSay) {
     ASSERT_NE(button, nullptr);
     button->click();
     EXPECT_FALSE(picture.isBlurred());
-    // A new preview of the same row is cloaked again.
+    // The host rebuilds the preview on every redraw: the reveal holds for
+    // the same row, not for another, and not once the shield went off.
+    EXPECT_FALSE(PreviewPicture(image, {410, 214}, true, {}).isBlurred());
+    EXPECT_TRUE(PreviewPicture(shot, {410, 214}, true, {}).isBlurred());
     EXPECT_TRUE(PreviewPicture(image, {410, 214}, true, {}).isBlurred());
+    PreviewPicture(image, {410, 214}, true, {}).reveal();
+    (void)PreviewPicture(image, {410, 214}, false, {});
+    EXPECT_TRUE(PreviewPicture(image, {410, 214}, true, {}).isBlurred());
+}
+
+TEST(PreviewPicture, PdfPagesStayWithinTheDocumentAndAreRemembered) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("three.pdf"));
+    {
+        QPdfWriter writer(path);
+        QPainter painter(&writer);
+        for (int page = 1; page <= 3; ++page) {
+            if (page > 1) writer.newPage();
+            painter.drawText(100, 100, QStringLiteral("page %1").arg(page));
+        }
+    }
+    ResultRow row = rowOf(FileKind::pdf, SegmentKind::page, 2);
+    row.id = row.url = path;
+    PDFPreviewState::shared().setPage(7, row);  // remembered past the end
+    auto waitUntil = [](const std::function<bool()>& condition) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition() && timer.elapsed() < 10'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    {
+        PreviewPicture picture(row, {410, 214}, false, {});
+        EXPECT_EQ(picture.activePage(), 7);
+        waitUntil([&] { return picture.totalPages() == 3 && picture.isLoaded(); });
+        EXPECT_EQ(picture.totalPages(), 3);
+        EXPECT_EQ(picture.activePage(), 3);  // lowered once counted
+        EXPECT_EQ(PDFPreviewState::shared().currentPage(row), 3);
+        EXPECT_FALSE(picture.image().isNull());
+        picture.stepPage(1);
+        EXPECT_EQ(picture.activePage(), 3);
+        picture.stepPage(-1);
+        EXPECT_EQ(PDFPreviewState::shared().currentPage(row), 2);
+        picture.jumpToPage(0);
+        EXPECT_EQ(picture.activePage(), 1);
+        picture.jumpToPage(99);
+        EXPECT_EQ(picture.activePage(), 3);
+        picture.stepPage(-1);
+    }
+    // A rebuilt preview starts on the remembered page with the count known.
+    PreviewPicture again(row, {410, 214}, false, {});
+    EXPECT_EQ(again.activePage(), 2);
+    EXPECT_EQ(again.totalPages(), 3);
+    EXPECT_EQ(PreviewPicture::badgeText(row, again.totalPages()), std::nullopt);
 }
 
 TEST(PreviewPicture, BadgeAndPageLimits) {
