@@ -70,18 +70,16 @@ namespace {
 void paintSurface(QPainter& painter, const QRectF& rect, const HUDCardLook& look) {
     // The table's states as layers weighted by the fades: selected over
     // hovered over the resting look (clear when cardless, else the tile).
-    const double selected = look.selectedFade >= 0 ? look.selectedFade : (look.selected ? 1.0 : 0.0);
-    const double hovered = (look.hoverFade >= 0 ? look.hoverFade : (look.hovered ? 1.0 : 0.0)) * (1 - selected);
-    const double resting = std::max(0.0, 1 - selected - hovered);
-    if (resting > 0 && !look.cardless)
-        PanelPainting::roundedBox(painter, rect, 12, color(Tokens::hudTileSurface(), resting),
-                                  color(Tokens::hudTileBorder(), resting), 0.5);
-    if (hovered > 0)
-        PanelPainting::roundedBox(painter, rect, 12, color(SystemColors::primary(), 0.05 * hovered),
-                                  color(SystemColors::primary(), 0.08 * hovered), 0.5);
-    if (selected > 0)
-        PanelPainting::roundedBox(painter, rect, 12, color(Tokens::hudCardSelectedFill(), selected),
-                                  color(Tokens::hudCardSelectedBorder(), selected), 1.25);
+    const auto weights = PanelPainting::lookWeights(look.selected, look.selectedFade, look.hovered, look.hoverFade);
+    if (weights.resting > 0 && !look.cardless)
+        PanelPainting::roundedBox(painter, rect, 12, color(Tokens::hudTileSurface(), weights.resting),
+                                  color(Tokens::hudTileBorder(), weights.resting), 0.5);
+    if (weights.hovered > 0)
+        PanelPainting::roundedBox(painter, rect, 12, color(SystemColors::primary(), 0.05 * weights.hovered),
+                                  color(SystemColors::primary(), 0.08 * weights.hovered), 0.5);
+    if (weights.selected > 0)
+        PanelPainting::roundedBox(painter, rect, 12, color(Tokens::hudCardSelectedFill(), weights.selected),
+                                  color(Tokens::hudCardSelectedBorder(), weights.selected), 1.25);
 }
 
 void paintHero(QPainter& painter, const QRectF& hero, const ResultRow& row, const HUDCardLook& look, double cardSize,
@@ -143,29 +141,31 @@ void paintTile(QPainter& painter, const QRectF& area, const ResultRow& row, cons
                                           badge->monospaced);
 }
 
-void paintMetadata(QPainter& painter, const QRectF& rect, const ResultRow& row, const HUDCardLook& look) {
-    const QRectF lines = rect.adjusted(4, 0, -4, -2);
+// What the text lines show, worked out once per paint.
+struct Lines {
+    QString title;
+    DetailParts detail;
+    QList<FileTag> tags;
+};
+
+void paintMetadata(QPainter& painter, const QRectF& rect, const Lines& lines) {
+    const QRectF box = rect.adjusted(4, 0, -4, -2);
     const double titleHeight = QFontMetricsF(titleFont()).height();
     const double detailHeight = QFontMetricsF(detailFont()).height();
-    double x = lines.left();
-    const double titleY = lines.top() + titleHeight / 2;
-    const QList<FileTag> tags = FinderTag::readTags(row.url);
-    if (!tags.isEmpty())
-        x += PanelPainting::tagDots(painter, QPointF(x, titleY), tags, 6, 3) + 4;
-    text(painter, QRectF(x, lines.top(), lines.right() - x, titleHeight),
-         PanelRowRules::title(row, look.shield, 24), titleFont(), color(SystemColors::primary()),
-         Qt::AlignVCenter | Qt::AlignLeft, Qt::ElideMiddle);
+    double x = box.left();
+    const double titleY = box.top() + titleHeight / 2;
+    if (!lines.tags.isEmpty())
+        x += PanelPainting::tagDots(painter, QPointF(x, titleY), lines.tags, 6, 3) + 4;
+    PanelPainting::textRun(painter, x, box.right(), titleY, lines.title, titleFont(), color(SystemColors::primary()),
+                           Qt::ElideMiddle);
 
-    const DetailParts detail = PanelRowRules::detail(row, look.shield);
-    const QRectF line(lines.left(), lines.top() + titleHeight + 4, lines.width(), detailHeight);
+    const DetailParts& detail = lines.detail;
+    const double detailY = box.top() + titleHeight + 4 + detailHeight / 2;
     const QColor secondary = color(SystemColors::secondary());
     const QColor separator = color(Tokens::tokenTextSection());
-    x = line.left();
+    x = box.left();
     auto part = [&](const QString& value, const QFont& font, const QColor& ink, Qt::TextElideMode elide) {
-        const double width = std::max(0.0, std::min(textWidth(value, font), line.right() - x));
-        text(painter, QRectF(x, line.top(), width + 1, line.height()), value, font, ink,
-             Qt::AlignVCenter | Qt::AlignLeft, elide);
-        x += width + 4;
+        x += PanelPainting::textRun(painter, x, box.right(), detailY, value, font, ink, elide) + 4;
     };
     part(detail.kind, detailFont(), secondary, Qt::ElideNone);
     if (detail.size) {
@@ -179,12 +179,8 @@ void paintMetadata(QPainter& painter, const QRectF& rect, const ResultRow& row, 
         part(detail.folder.value_or(QString()), detailFont(), secondary, Qt::ElideLeft);
 }
 
-} // namespace
-
-void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const HUDCardLook& look, double cardSize,
-           const QImage& picture) {
-    painter.save();
-    painter.setOpacity(painter.opacity() * look.opacity);
+void paintCard(QPainter& painter, const QRectF& rect, const ResultRow& row, const HUDCardLook& look, double cardSize,
+               const QImage& picture, const Lines& lines) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     paintSurface(painter, rect, look);
@@ -204,8 +200,54 @@ void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const HU
     const double top = area.bottom() + spacing(look.cardless);
     paintMetadata(painter, QRectF(rect.left() + inset(look.cardless), top, rect.width() - 2 * inset(look.cardless),
                                   rect.bottom() - inset(look.cardless) - top),
-                  row, look);
-    painter.restore();
+                  lines);
+}
+
+// Everything a card at rest shows, so that its picture can be kept.
+QString layerKey(const ResultRow& row, const HUDCardLook& look, double cardSize, const QImage& picture,
+                 const Lines& lines) {
+    QString key = QStringLiteral("card:") + row.id + u'\x1f' + row.url + u'\x1f' + QString::number(int(row.kind)) +
+                  u'\x1f' + QString::number(cardSize) + u'\x1f' + QString::number(picture.cacheKey()) + u'\x1f';
+    for (bool flag : {row.isFolder, row.isApplication(), look.selected, look.marked, look.hovered, look.cardless,
+                      look.shield.active, look.shield.maskTitles, look.shield.maskPaths, look.shield.redactSensitiveText,
+                      look.shield.blurThumbnails, look.shield.strictThumbnailCloaking,
+                      look.shield.hideVisualSearchPreviews})
+        key += flag ? u'1' : u'0';
+    // The surface follows the fades, which may lag the flags.
+    const auto weights = PanelPainting::lookWeights(look.selected, look.selectedFade, look.hovered, look.hoverFade);
+    key += u'\x1f' + QString::number(weights.selected) + u',' + QString::number(weights.hovered);
+    key += u'\x1f' + lines.title + u'\x1f' + lines.detail.kind + u'\x1f' + lines.detail.size.value_or(QString()) +
+           u'\x1f' + lines.detail.excerpt.value_or(QString()) + u'\x1f' + lines.detail.folder.value_or(QString()) +
+           u'\x1f' + row.place().value_or(QString());
+    if (const auto badge = tileBadge(row))
+        key += u'\x1f' + badge->text;
+    for (const FileTag& tag : lines.tags)
+        key += u'\x1f' + tag.name + u'=' + QString::number(tag.colorIndex);
+    return key;
+}
+
+bool settled(double fade) { return fade <= 0 || fade >= 1; }
+
+} // namespace
+
+void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const HUDCardLook& look, double cardSize,
+           const QImage& picture) {
+    Lines lines;
+    lines.title = PanelRowRules::title(row, look.shield, 24);
+    lines.detail = PanelRowRules::detail(row, look.shield);
+    lines.tags = FinderTag::readTags(row.url);
+    const auto draw = [&](QPainter& p, const QRectF& r) { paintCard(p, r, row, look, cardSize, picture, lines); };
+    if (!settled(look.selectedFade) || !settled(look.hoverFade)) {
+        // A look on its way in or out is drawn as it is; keeping each step
+        // would only crowd out the pictures that scrolling reuses.
+        painter.save();
+        painter.setOpacity(painter.opacity() * look.opacity);
+        draw(painter, rect);
+        painter.restore();
+        return;
+    }
+    // The tile's shadow reaches beyond the card's edge.
+    PanelPainting::cachedLayer(painter, rect, 16, look.opacity, layerKey(row, look, cardSize, picture, lines), draw);
 }
 
 } // namespace HUDCardCell

@@ -4,13 +4,14 @@
 #include "components/StringTable.h"
 #include "panel/HUDCardCell.h"
 #include "panel/HUDImageThumbnail.h"
+#include "panel/PanelPainting.h"
 #include "panel/WeakerRow.h"
-#include "prefs/PrivacyShieldStore.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 HUDResultGridView::HUDResultGridView(PanelViewState& state, QWidget* parent)
@@ -35,22 +36,14 @@ HUDResultGridView::HUDResultGridView(PanelViewState& state, QWidget* parent)
     setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
     setAccessibleName(StringTable::localized(QStringLiteral("Results")));
+    PanelPainting::followAppearance(verticalScrollBar());
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        QSet<QString> live;
-        for (int i = 0; i < m_model->count(); ++i)
-            live.insert(m_model->entry(i).id);
-        m_thumbnails->keepOnly(live);
+        PanelPainting::keepLiveThumbnails(*m_thumbnails, *m_model);
         relayout();
     });
     connect(&state, &PanelViewState::gridChanged, this, &HUDResultGridView::relayout);
     connect(&state, &PanelViewState::selectionChanged, this, &HUDResultGridView::followSelection);
-    connect(&state, &PanelViewState::shieldChanged, viewport(), qOverload<>(&QWidget::update));
-    PrivacyShieldStore& shield = PrivacyShieldStore::shared();
-    for (auto signal : {&PrivacyShieldStore::isActiveChanged, &PrivacyShieldStore::maskTitlesChanged,
-                        &PrivacyShieldStore::maskPathsChanged, &PrivacyShieldStore::redactSensitiveTextChanged,
-                        &PrivacyShieldStore::blurThumbnailsChanged, &PrivacyShieldStore::strictThumbnailCloakingChanged,
-                        &PrivacyShieldStore::hideVisualSearchPreviewsChanged})
-        connect(&shield, signal, viewport(), qOverload<>(&QWidget::update));
+    PanelPainting::repaintOnShieldChanges(viewport(), state);
     relayout();
 }
 
@@ -162,9 +155,16 @@ void HUDResultGridView::followSelection() {
     scrollTo(m_model->index(at), m_state.navigated() ? EnsureVisible : PositionAtTop);
 }
 
+size_t HUDResultGridView::firstEntryEndingBelow(double y) const {
+    // Entries are laid out top to bottom, so their bottoms never decrease.
+    return size_t(std::partition_point(m_rects.begin(), m_rects.end(),
+                                       [y](const QRectF& rect) { return rect.bottom() < y; }) -
+                  m_rects.begin());
+}
+
 QModelIndex HUDResultGridView::indexAt(const QPoint& point) const {
     const QPointF content(point.x(), point.y() + verticalOffset());
-    for (size_t i = 0; i < m_rects.size(); ++i)
+    for (size_t i = firstEntryEndingBelow(content.y()); i < m_rects.size() && m_rects[i].top() <= content.y(); ++i)
         if (m_rects[i].contains(content))
             return m_model->index(int(i));
     return {};
@@ -196,9 +196,10 @@ void HUDResultGridView::paintEvent(QPaintEvent* event) {
     const QSizeF target = HUDCardCell::pictureTargetSize(cardSize);
     const double side = HUDImageThumbnail::requestedSide(target.width(), target.height());
     painter.translate(0, -offset);
-    for (size_t i = 0; i < m_rects.size(); ++i) {
+    const QRectF reach = visible.adjusted(0, -8, 0, 8);
+    for (size_t i = firstEntryEndingBelow(reach.top()); i < m_rects.size() && m_rects[i].top() <= reach.bottom(); ++i) {
         const QRectF& rect = m_rects[i];
-        if (!rect.intersects(visible.adjusted(0, -8, 0, 8)))
+        if (!rect.intersects(reach))
             continue;
         const PanelEntry& item = m_model->entry(int(i));
         if (item.kind == PanelEntryKind::weakerFold) {

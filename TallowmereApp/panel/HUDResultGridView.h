@@ -74,6 +74,8 @@ private:
     void followSelection();
     // The entry whose clickable part lies under a viewport point, or -1.
     int entryAt(const QPoint& point) const;
+    // The first entry whose rectangle reaches below content height `y`.
+    size_t firstEntryEndingBelow(double y) const;
 
     PanelViewState& m_state;
     PanelEntryModel* m_model;

@@ -2,7 +2,7 @@
 #include "panel/PanelListView.h"
 
 #include "panel/PanelListDelegate.h"
-#include "prefs/PrivacyShieldStore.h"
+#include "panel/PanelPainting.h"
 
 #include <QContextMenuEvent>
 #include <QMouseEvent>
@@ -37,16 +37,12 @@ PanelListView::PanelListView(PanelViewState& state, PanelEntryModel::Source sour
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(20);
+    PanelPainting::followAppearance(verticalScrollBar());
     connect(&state, &PanelViewState::selectionChanged, this, &PanelListView::followSelection);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &PanelListView::modelReset);
-    // The shield's aspect switches redraw the rows at once.
-    PrivacyShieldStore& shield = PrivacyShieldStore::shared();
-    for (auto signal : {&PrivacyShieldStore::isActiveChanged, &PrivacyShieldStore::maskTitlesChanged,
-                        &PrivacyShieldStore::maskPathsChanged, &PrivacyShieldStore::redactSensitiveTextChanged,
-                        &PrivacyShieldStore::blurThumbnailsChanged, &PrivacyShieldStore::strictThumbnailCloakingChanged,
-                        &PrivacyShieldStore::hideVisualSearchPreviewsChanged})
-        connect(&shield, signal, viewport(), qOverload<>(&QWidget::update));
-    connect(&state, &PanelViewState::shieldChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(m_model, &QAbstractItemModel::modelReset, this,
+            [this] { PanelPainting::keepLiveThumbnails(*m_thumbnails, *m_model); });
+    // The shield's switches redraw the rows at once.
+    PanelPainting::repaintOnShieldChanges(viewport(), state);
 }
 
 PanelListView::~PanelListView() = default;
@@ -70,13 +66,6 @@ void PanelListView::followSelection() {
     const QModelIndex index = indexForID(*selection);
     if (index.isValid())
         scrollTo(index, QAbstractItemView::EnsureVisible);
-}
-
-void PanelListView::modelReset() {
-    QSet<QString> live;
-    for (int i = 0; i < m_model->count(); ++i)
-        live.insert(m_model->entry(i).id);
-    m_thumbnails->keepOnly(live);
 }
 
 void PanelListView::mousePressEvent(QMouseEvent* event) {

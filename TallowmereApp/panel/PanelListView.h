@@ -42,7 +42,6 @@ protected:
 
 private:
     void followSelection();
-    void modelReset();
 
     PanelViewState& m_state;
     PanelEntryModel* m_model;
