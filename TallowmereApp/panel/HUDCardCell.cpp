@@ -141,12 +141,7 @@ void paintTile(QPainter& painter, const QRectF& area, const ResultRow& row, cons
                                           badge->monospaced);
 }
 
-// What the text lines show, worked out once per paint.
-struct Lines {
-    QString title;
-    DetailParts detail;
-    QList<FileTag> tags;
-};
+using Lines = PanelPainting::CellContent;
 
 void paintMetadata(QPainter& painter, const QRectF& rect, const Lines& lines) {
     const QRectF box = rect.adjusted(4, 0, -4, -2);
@@ -203,31 +198,6 @@ void paintCard(QPainter& painter, const QRectF& rect, const ResultRow& row, cons
                   lines);
 }
 
-// Everything a card at rest shows, so that its picture can be kept.
-QString layerKey(const ResultRow& row, const HUDCardLook& look, double cardSize, const QImage& picture,
-                 const Lines& lines) {
-    QString key = QStringLiteral("card:") + row.id + u'\x1f' + row.url + u'\x1f' + QString::number(int(row.kind)) +
-                  u'\x1f' + QString::number(cardSize) + u'\x1f' + QString::number(picture.cacheKey()) + u'\x1f';
-    for (bool flag : {row.isFolder, row.isApplication(), look.selected, look.marked, look.hovered, look.cardless,
-                      look.shield.active, look.shield.maskTitles, look.shield.maskPaths, look.shield.redactSensitiveText,
-                      look.shield.blurThumbnails, look.shield.strictThumbnailCloaking,
-                      look.shield.hideVisualSearchPreviews})
-        key += flag ? u'1' : u'0';
-    // The surface follows the fades, which may lag the flags.
-    const auto weights = PanelPainting::lookWeights(look.selected, look.selectedFade, look.hovered, look.hoverFade);
-    key += u'\x1f' + QString::number(weights.selected) + u',' + QString::number(weights.hovered);
-    key += u'\x1f' + lines.title + u'\x1f' + lines.detail.kind + u'\x1f' + lines.detail.size.value_or(QString()) +
-           u'\x1f' + lines.detail.excerpt.value_or(QString()) + u'\x1f' + lines.detail.folder.value_or(QString()) +
-           u'\x1f' + row.place().value_or(QString());
-    if (const auto badge = tileBadge(row))
-        key += u'\x1f' + badge->text;
-    for (const FileTag& tag : lines.tags)
-        key += u'\x1f' + tag.name + u'=' + QString::number(tag.colorIndex);
-    return key;
-}
-
-bool settled(double fade) { return fade <= 0 || fade >= 1; }
-
 } // namespace
 
 void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const HUDCardLook& look, double cardSize,
@@ -237,17 +207,22 @@ void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const HU
     lines.detail = PanelRowRules::detail(row, look.shield);
     lines.tags = FinderTag::readTags(row.url);
     const auto draw = [&](QPainter& p, const QRectF& r) { paintCard(p, r, row, look, cardSize, picture, lines); };
-    if (!settled(look.selectedFade) || !settled(look.hoverFade)) {
-        // A look on its way in or out is drawn as it is; keeping each step
-        // would only crowd out the pictures that scrolling reuses.
+    if (!PanelPainting::fadesSettled(look.selectedFade, look.hoverFade)) {
         painter.save();
         painter.setOpacity(painter.opacity() * look.opacity);
         draw(painter, rect);
         painter.restore();
         return;
     }
+    // The surface follows the fades, which may lag the flags.
+    const auto weights = PanelPainting::lookWeights(look.selected, look.selectedFade, look.hovered, look.hoverFade);
+    QString flags = QStringLiteral("card:") + QString::number(cardSize) + u':';
+    for (bool flag : {look.selected, look.marked, look.hovered, look.cardless})
+        flags += flag ? u'1' : u'0';
+    flags += u':' + QString::number(weights.selected) + u',' + QString::number(weights.hovered);
     // The tile's shadow reaches beyond the card's edge.
-    PanelPainting::cachedLayer(painter, rect, 16, look.opacity, layerKey(row, look, cardSize, picture, lines), draw);
+    PanelPainting::cachedLayer(painter, rect, 16, look.opacity,
+                               PanelPainting::cellKey(row, look.shield, lines, picture, flags), draw);
 }
 
 } // namespace HUDCardCell

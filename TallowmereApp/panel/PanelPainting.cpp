@@ -84,6 +84,29 @@ LookWeights lookWeights(bool selected, double selectedFade, bool hovered, double
     return weights;
 }
 
+bool fadesSettled(double selectedFade, double hoverFade) {
+    const auto settled = [](double fade) { return fade <= 0 || fade >= 1; };
+    return settled(selectedFade) && settled(hoverFade);
+}
+
+QString cellKey(const ResultRow& row, const ShieldState& shield, const CellContent& content, const QImage& picture,
+                const QString& look) {
+    const QChar gap(0x1f);
+    QString key = row.id + gap + row.url + gap + QString::number(int(row.kind)) + gap +
+                  QString::number(picture.cacheKey()) + gap + look + gap;
+    for (bool flag : {row.isFolder, row.isApplication(), shield.active, shield.maskTitles, shield.maskPaths,
+                      shield.redactSensitiveText, shield.blurThumbnails, shield.strictThumbnailCloaking,
+                      shield.hideVisualSearchPreviews})
+        key += flag ? u'1' : u'0';
+    const DetailParts& detail = content.detail;
+    key += gap + content.title + gap + detail.kind + gap + detail.size.value_or(QString()) + gap +
+           detail.excerpt.value_or(QString()) + gap + detail.folder.value_or(QString()) + gap +
+           row.place().value_or(QString()) + gap + row.info.value(QStringLiteral("duration"));
+    for (const FileTag& tag : content.tags)
+        key += gap + tag.name + u'=' + QString::number(tag.colorIndex);
+    return key;
+}
+
 double textRun(QPainter& painter, double x, double right, double centreY, const QString& text, const QFont& font,
                const QColor& colour, Qt::TextElideMode elide) {
     const double width = std::max(0.0, std::min(textWidth(text, font), right - x));

@@ -8,6 +8,7 @@
 // switches, a scroll bar in the panel's appearance). GUI thread.
 #pragma once
 
+#include "panel/PanelRowRules.h"
 #include "tags/FileTag.h"
 
 #include <QIcon>
@@ -45,6 +46,20 @@ struct LookWeights {
     double resting = 1;
 };
 LookWeights lookWeights(bool selected, double selectedFade, bool hovered, double hoverFade);
+// Whether neither fade is under way (a cell in motion is drawn directly:
+// keeping each step would crowd out the pictures scrolling reuses).
+bool fadesSettled(double selectedFade, double hoverFade);
+
+// What a result cell shows, worked out once per paint, and the key naming
+// it for `cachedLayer`: the row, its lines, its tags, its picture, the
+// shield's switches and the cell's own look (`look`: flags and weights).
+struct CellContent {
+    QString title;
+    DetailParts detail;
+    QList<FileTag> tags;
+};
+QString cellKey(const ResultRow& row, const ShieldState& shield, const CellContent& content, const QImage& picture,
+                const QString& look);
 
 // `text` on the line centred at `centreY`, left-aligned from `x`, cut with
 // `elide` at `right`; answers the width used.
