@@ -6,22 +6,14 @@
 // own mouse handling over the card. GUI thread.
 #pragma once
 
+#include "panel/PanelPainting.h"
 #include "panel/PanelRowRules.h"
 
 #include <QImage>
 #include <QPainter>
 
-struct HUDCardLook {
-    bool selected = false;
-    bool marked = false;
-    bool hovered = false;
+struct HUDCardLook : PanelPainting::CellLook {
     bool cardless = true;
-    double opacity = 1.0;  // weaker cards are drawn at 0.85
-    ShieldState shield;
-    // How far the selected and hover looks have faded in (0 … 1); negative:
-    // follow `selected` and `hovered` at once.
-    double selectedFade = -1;
-    double hoverFade = -1;
 };
 
 // The card's surface for its state: the first matching line of selected,

@@ -7,8 +7,7 @@
 #include "panel/PanelPainting.h"
 #include "panel/WeakerRow.h"
 
-#include <QContextMenuEvent>
-#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
@@ -231,37 +230,16 @@ void HUDResultGridView::setHoveredID(const QString& id) {
     viewport()->update();
 }
 
-void HUDResultGridView::mousePressEvent(QMouseEvent* event) {
-    m_gestures->press(*event);
-    viewport()->update();
-    event->accept();
-}
-
-void HUDResultGridView::mouseMoveEvent(QMouseEvent* event) {
-    const QModelIndex under = indexAt(event->position().toPoint());
-    const bool onCard = under.isValid() && m_model->entry(under.row()).kind == PanelEntryKind::file;
-    setHoveredID(onCard ? m_model->entry(under.row()).id : QString());
-    m_gestures->move(*event);
-    event->accept();
-}
-
-void HUDResultGridView::mouseReleaseEvent(QMouseEvent* event) {
-    m_gestures->release(*event);
-    viewport()->update();
-    event->accept();
-}
-
-void HUDResultGridView::mouseDoubleClickEvent(QMouseEvent* event) {
-    m_gestures->doubleClick(*event);
-    event->accept();
-}
-
-void HUDResultGridView::leaveEvent(QEvent* event) {
-    setHoveredID({});
-    QAbstractItemView::leaveEvent(event);
-}
-
-void HUDResultGridView::contextMenuEvent(QContextMenuEvent* event) {
-    m_gestures->contextMenu(event->pos(), event->globalPos());
-    event->accept();
+bool HUDResultGridView::viewportEvent(QEvent* event) {
+    if (!m_gestures)  // events of the view's own construction
+        return QAbstractItemView::viewportEvent(event);
+    const bool taken = PanelPainting::routePointer(event, *m_gestures, [this](std::optional<QPoint> point) {
+        const QModelIndex under = point ? indexAt(*point) : QModelIndex();
+        const bool onCard = under.isValid() && m_model->entry(under.row()).kind == PanelEntryKind::file;
+        setHoveredID(onCard ? m_model->entry(under.row()).id : QString());
+    });
+    // A press or release changes the pressed look of the weaker toggle.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        viewport()->update();
+    return taken || QAbstractItemView::viewportEvent(event);
 }

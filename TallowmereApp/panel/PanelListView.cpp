@@ -4,8 +4,6 @@
 #include "panel/PanelListDelegate.h"
 #include "panel/PanelPainting.h"
 
-#include <QContextMenuEvent>
-#include <QMouseEvent>
 #include <QScrollBar>
 
 PanelListView::PanelListView(PanelViewState& state, PanelEntryModel::Source source, QWidget* parent)
@@ -68,34 +66,12 @@ void PanelListView::followSelection() {
         scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
-void PanelListView::mousePressEvent(QMouseEvent* event) {
-    m_gestures->press(*event);
-    event->accept();
-}
-
-void PanelListView::mouseMoveEvent(QMouseEvent* event) {
-    const QModelIndex under = indexAt(event->position().toPoint());
-    setHoveredID(under.isValid() ? m_model->entry(under.row()).id : QString());
-    m_gestures->move(*event);
-    event->accept();
-}
-
-void PanelListView::mouseReleaseEvent(QMouseEvent* event) {
-    m_gestures->release(*event);
-    event->accept();
-}
-
-void PanelListView::mouseDoubleClickEvent(QMouseEvent* event) {
-    m_gestures->doubleClick(*event);
-    event->accept();
-}
-
-void PanelListView::leaveEvent(QEvent* event) {
-    setHoveredID({});
-    QListView::leaveEvent(event);
-}
-
-void PanelListView::contextMenuEvent(QContextMenuEvent* event) {
-    m_gestures->contextMenu(event->pos(), event->globalPos());
-    event->accept();
+bool PanelListView::viewportEvent(QEvent* event) {
+    if (!m_gestures)  // events of the view's own construction
+        return QListView::viewportEvent(event);
+    const bool taken = PanelPainting::routePointer(event, *m_gestures, [this](std::optional<QPoint> point) {
+        const QModelIndex under = point ? indexAt(*point) : QModelIndex();
+        setHoveredID(under.isValid() ? m_model->entry(under.row()).id : QString());
+    });
+    return taken || QListView::viewportEvent(event);
 }

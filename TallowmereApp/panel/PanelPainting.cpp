@@ -5,14 +5,17 @@
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
 #include "panel/PanelEntryModel.h"
+#include "panel/PanelGestures.h"
 #include "panel/ThumbnailSlots.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "tags/FinderTag.h"
 
 #include <QCache>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QMimeDatabase>
+#include <QMouseEvent>
 #include <QPixmapCache>
 #include <QPointer>
 #include <QScrollBar>
@@ -354,6 +357,31 @@ QPixmap widgetPicture(const QString& key, double ratio, const std::function<QWid
     widget->render(picture, QPoint(), QRegion(), QWidget::DrawChildren);
     cache.insert(full, picture);
     return *picture;
+}
+
+bool routePointer(QEvent* event, PanelGestures& gestures, const std::function<void(std::optional<QPoint>)>& hover) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: gestures.press(*static_cast<QMouseEvent*>(event)); break;
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        hover(mouse->position().toPoint());
+        gestures.move(*mouse);
+        break;
+    }
+    case QEvent::MouseButtonRelease: gestures.release(*static_cast<QMouseEvent*>(event)); break;
+    case QEvent::MouseButtonDblClick: gestures.doubleClick(*static_cast<QMouseEvent*>(event)); break;
+    case QEvent::ContextMenu: {
+        auto* menu = static_cast<QContextMenuEvent*>(event);
+        gestures.contextMenu(menu->pos(), menu->globalPos());
+        break;
+    }
+    case QEvent::Leave:
+        hover(std::nullopt);
+        return false;
+    default: return false;
+    }
+    event->accept();
+    return true;
 }
 
 void repaintOnShieldChanges(QWidget* viewport, const PanelViewState& state) {

@@ -16,7 +16,10 @@
 #include <QPainter>
 #include <QPixmap>
 #include <functional>
+#include <optional>
 
+class PanelGestures;
+class QEvent;
 class QScrollBar;
 class QWidget;
 class PanelEntryModel;
@@ -37,6 +40,19 @@ void blurred(QPainter& painter, const QRectF& rect, double radius,
 // the same key copy it. `opacity` applies to the layer as a whole.
 void cachedLayer(QPainter& painter, const QRectF& rect, double margin, double opacity, const QString& key,
                  const std::function<void(QPainter&, const QRectF&)>& draw);
+
+// The state a result cell is drawn in: a list row's or a card's.
+struct CellLook {
+    bool selected = false;
+    bool marked = false;
+    bool hovered = false;
+    double opacity = 1.0;  // weaker results are drawn at 0.85
+    ShieldState shield;
+    // How far the selected and hover looks have faded in (0 … 1); negative:
+    // follow `selected` and `hovered` at once.
+    double selectedFade = -1;
+    double hoverFade = -1;
+};
 
 // How strongly each look of a cell shows, from its fades (0 … 1; negative:
 // follow the flag at once): selected over hovered over the resting look.
@@ -92,6 +108,11 @@ double tagDotsWidth(int count, double dotSize, int maxDots);
 // A widget drawn into a transparent picture at `ratio`, cached by `key`
 // (which must name everything that changes its look).
 QPixmap widgetPicture(const QString& key, double ratio, const std::function<QWidget*()>& make);
+
+// Hands a result view's viewport pointer events to `gestures` and sets the
+// hovered entry through `hover` (given the pointer, or none when it left);
+// answers whether the event was taken.
+bool routePointer(QEvent* event, PanelGestures& gestures, const std::function<void(std::optional<QPoint>)>& hover);
 
 // Repaints `viewport` whenever the privacy shield or one of its aspects is
 // switched.
