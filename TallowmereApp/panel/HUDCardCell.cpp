@@ -6,6 +6,7 @@
 #include "components/StringTable.h"
 #include "panel/HUDImageThumbnail.h"
 #include "panel/PanelPainting.h"
+#include "panel/VideoScrubView.h"
 #include "tags/FinderTag.h"
 
 #include <QFileInfo>
@@ -105,22 +106,17 @@ void paintHero(QPainter& painter, const QRectF& hero, const ResultRow& row, cons
              font, color(SystemColors::secondary()), Qt::AlignCenter);
         return;
     }
-    // Videos show their frame still here; the image kinds their thumbnail
-    // with the place badge.
-    std::optional<QString> badge;
-    if (row.kind != FileKind::video)
-        badge = row.place();
-    if (row.kind == FileKind::video && blur) {
+    // Videos show their scrub frame (or their still) fitted inside the area;
+    // the image kinds their thumbnail with the place badge.
+    if (row.kind == FileKind::video) {
         PanelPainting::blurred(
-            painter, hero, 8,
-            [&](QPainter& p, const QRectF& r) {
-                HUDImageThumbnail::paint(p, r, row.url, picture, false, look.selected, std::nullopt);
-            },
+            painter, hero, blur ? 8 : 0,
+            [&](QPainter& p, const QRectF& r) { VideoScrubView::paint(p, r, row.url, picture, look.selected); },
             QStringLiteral("video:") + row.url + u':' + QString::number(picture.cacheKey()) + u':' +
                 QString::number(int(look.selected)));
         return;
     }
-    HUDImageThumbnail::paint(painter, hero, row.url, picture, blur, look.selected, badge);
+    HUDImageThumbnail::paint(painter, hero, row.url, picture, blur, look.selected, row.place());
 }
 
 void paintTile(QPainter& painter, const QRectF& area, const ResultRow& row, const HUDCardLook& look, double cardSize,

@@ -1,6 +1,6 @@
 // One result of the panel's card grid, painted: a picture area on top (the
-// thumbnail; or the icon of an application, folder or code file on a tile
-// with its badge) and two lines below (tag dots and the name; the kind, the
+// thumbnail; a video's scrub frame or still, fitted; or the icon of an
+// application, folder or code file on a tile with its badge) and two lines below (tag dots and the name; the kind, the
 // size and the matched words or the folder). Selected, hovered, marked and
 // cardless looks; the privacy shield's masks and blur. The grid lays its
 // own mouse handling over the card. GUI thread.
@@ -44,7 +44,8 @@ CardSurface surface(bool selected, bool hovered, bool cardless);
 // The picture area of a card at `rect`.
 QRectF pictureArea(const QRectF& rect, double cardSize, bool cardless);
 
-// The card at `rect`; `picture` is its thumbnail (null: none yet).
+// The card at `rect`; `picture` is its thumbnail, for a video the frame
+// to show (null: none yet). A card at rest is kept as a picture.
 void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const HUDCardLook& look, double cardSize,
            const QImage& picture);
 

@@ -5,6 +5,7 @@
 #include "panel/HUDCardCell.h"
 #include "panel/HUDImageThumbnail.h"
 #include "panel/PanelPainting.h"
+#include "panel/VideoScrubView.h"
 #include "panel/WeakerRow.h"
 
 #include <QPaintEvent>
@@ -21,6 +22,15 @@ HUDResultGridView::HUDResultGridView(PanelViewState& state, QWidget* parent)
         if (at >= 0)
             viewport()->update(visualRect(m_model->index(at)));
     });
+    m_scrub = new VideoScrubView(
+        [this](const QString& url) {
+            if (url == m_scrubbedURL) {
+                const int at = m_model->indexOf(m_scrubbedID);
+                if (at >= 0)
+                    viewport()->update(visualRect(m_model->index(at)));
+            }
+        },
+        {}, this);
     m_gestures = std::make_unique<PanelGestures>(*m_model, this, [this](const QPoint& point) { return entryAt(point); });
     setModel(m_model);
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -219,8 +229,34 @@ void HUDResultGridView::paintEvent(QPaintEvent* event) {
         QImage picture;
         if (!HUDCardCell::usesTile(item.row))
             picture = m_thumbnails->picture(item.id, ThumbnailRequest{item.row.url, side, ratio, false, std::nullopt});
+        if (item.row.kind == FileKind::video) {
+            // The frame under the pointer while it scrubs, else the still.
+            const QImage scrubbed = m_scrub->frame(item.row.url);
+            if (!scrubbed.isNull())
+                picture = scrubbed;
+        }
         HUDCardCell::paint(painter, rect, item.row, look, cardSize, picture);
     }
+}
+
+void HUDResultGridView::scrubAt(int entry, std::optional<QPoint> point) {
+    const ResultRow* row = entry >= 0 ? &m_model->entry(entry).row : nullptr;
+    const QString url = row && row->kind == FileKind::video ? row->url : QString();
+    if (url != m_scrubbedURL && !m_scrubbedURL.isEmpty()) {
+        m_scrub->setPointer(m_scrubbedURL, std::nullopt);
+        const int before = m_model->indexOf(m_scrubbedID);
+        if (before >= 0)
+            viewport()->update(visualRect(m_model->index(before)));
+    }
+    m_scrubbedURL = url;
+    m_scrubbedID = url.isEmpty() ? QString() : m_model->entry(entry).id;
+    if (url.isEmpty() || !point)
+        return;
+    const QRectF area = HUDCardCell::pictureArea(entryRect(entry).translated(0, -verticalOffset()),
+                                                 m_state.gridCardSize(), m_state.isCardlessGrid());
+    const double fraction = area.width() > 0 ? (point->x() - area.left()) / area.width() : 0;
+    m_scrub->setPointer(url, std::clamp(fraction, 0.0, 1.0));
+    viewport()->update(visualRect(m_model->index(entry)));
 }
 
 void HUDResultGridView::setHoveredID(const QString& id) {
@@ -237,6 +273,7 @@ bool HUDResultGridView::viewportEvent(QEvent* event) {
         const QModelIndex under = point ? indexAt(*point) : QModelIndex();
         const bool onCard = under.isValid() && m_model->entry(under.row()).kind == PanelEntryKind::file;
         setHoveredID(onCard ? m_model->entry(under.row()).id : QString());
+        scrubAt(onCard ? under.row() : -1, point);
     });
     // A press or release changes the pressed look of the weaker toggle.
     if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)

@@ -6,7 +6,8 @@
 // itself out, so `columnCount()` is the number of columns it really shows
 // for its present viewport (scroll bar and all) and card size; the panel's
 // keys step by it. Scrolls to the selection: the least movement after the
-// user navigated, the card at the top otherwise. GUI thread.
+// user navigated, the card at the top otherwise. The pointer moving across
+// a video card scrubs through the video. GUI thread.
 #pragma once
 
 #include "panel/CellFades.h"
@@ -16,6 +17,9 @@
 
 #include <QAbstractItemView>
 #include <memory>
+#include <optional>
+
+class VideoScrubView;
 
 class HUDResultGridView : public QAbstractItemView {
     Q_OBJECT
@@ -71,6 +75,8 @@ private:
     int entryAt(const QPoint& point) const;
     // The first entry whose rectangle reaches below content height `y`.
     size_t firstEntryEndingBelow(double y) const;
+    // Moves the video scrubbing to the pointer over `entry` (-1: none).
+    void scrubAt(int entry, std::optional<QPoint> point);
 
     PanelViewState& m_state;
     PanelEntryModel* m_model;
@@ -81,4 +87,7 @@ private:
     double m_contentHeight = 0;
     QString m_hoveredID;
     CellFades* m_fades;
+    VideoScrubView* m_scrub;
+    QString m_scrubbedURL;  // the video card the pointer scrubs
+    QString m_scrubbedID;
 };
