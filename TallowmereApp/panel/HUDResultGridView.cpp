@@ -119,6 +119,14 @@ void HUDResultGridView::updateGeometries() {
     QAbstractItemView::updateGeometries();
 }
 
+void HUDResultGridView::showEvent(QShowEvent* event) {
+    QAbstractItemView::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        PanelPainting::fadeInAfterSwitch(this, m_state, PanelPainting::ResultViewKind::grid);
+    }
+}
+
 void HUDResultGridView::resizeEvent(QResizeEvent* event) {
     QAbstractItemView::resizeEvent(event);
     relayout();

@@ -7,7 +7,8 @@
 // for its present viewport (scroll bar and all) and card size; the panel's
 // keys step by it. Scrolls to the selection: the least movement after the
 // user navigated, the card at the top otherwise. The pointer moving across
-// a video card scrubs through the video. GUI thread.
+// a video card scrubs through the video. The grid fades in when it replaces
+// the result list. GUI thread.
 #pragma once
 
 #include "panel/CellFades.h"
@@ -66,6 +67,7 @@ protected:
     void updateGeometries() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
@@ -90,4 +92,5 @@ private:
     VideoScrubView* m_scrub;
     QString m_scrubbedURL;  // the video card the pointer scrubs
     QString m_scrubbedID;
+    bool m_shownOnce = false;
 };

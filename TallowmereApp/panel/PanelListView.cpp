@@ -7,7 +7,7 @@
 #include <QScrollBar>
 
 PanelListView::PanelListView(PanelViewState& state, PanelEntryModel::Source source, QWidget* parent)
-    : QListView(parent), m_state(state), m_model(new PanelEntryModel(state, source, this)),
+    : QListView(parent), m_state(state), m_source(source), m_model(new PanelEntryModel(state, source, this)),
       m_fades(new CellFades(viewport())) {
     m_thumbnails = std::make_unique<ThumbnailSlots>(ThumbnailSlots::Style::list, [this](const QString& id) {
         const QModelIndex index = indexForID(id);
@@ -64,6 +64,14 @@ void PanelListView::followSelection() {
     const QModelIndex index = indexForID(*selection);
     if (index.isValid())
         scrollTo(index, QAbstractItemView::EnsureVisible);
+}
+
+void PanelListView::showEvent(QShowEvent* event) {
+    QListView::showEvent(event);
+    if (!m_shownOnce && m_source == PanelEntryModel::Source::results) {
+        m_shownOnce = true;
+        PanelPainting::fadeInAfterSwitch(this, m_state, PanelPainting::ResultViewKind::list);
+    }
 }
 
 bool PanelListView::viewportEvent(QEvent* event) {

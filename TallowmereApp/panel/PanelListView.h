@@ -5,7 +5,8 @@
 // tracks the hovered entry, loads thumbnails lazily for the entries it
 // paints, and turns mouse gestures into the state's gesture signals:
 // click, double click, a press moved beyond 3 pt (drag), secondary click,
-// and a click on the fold row. GUI thread.
+// and a click on the fold row. The result list fades in when it replaces
+// the card grid. GUI thread.
 #pragma once
 
 #include "panel/CellFades.h"
@@ -34,14 +35,17 @@ public:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void followSelection();
 
     PanelViewState& m_state;
+    PanelEntryModel::Source m_source;
     PanelEntryModel* m_model;
     std::unique_ptr<ThumbnailSlots> m_thumbnails;
     QString m_hoveredID;
     std::unique_ptr<PanelGestures> m_gestures;
     CellFades* m_fades;
+    bool m_shownOnce = false;
 };

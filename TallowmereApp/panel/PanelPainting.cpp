@@ -13,6 +13,8 @@
 #include <QCache>
 #include <QContextMenuEvent>
 #include <QFileInfo>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
 #include <QFontMetricsF>
 #include <QMimeDatabase>
 #include <QMouseEvent>
@@ -382,6 +384,32 @@ bool routePointer(QEvent* event, PanelGestures& gestures, const std::function<vo
     }
     event->accept();
     return true;
+}
+
+std::optional<MotionSpec> fadeInAfterSwitch(QWidget* view, PanelViewState& state, ResultViewKind kind) {
+    // The state outlives the views the content area builds and drops, so it
+    // carries which kind was shown last.
+    static const char* const lastShown = "tallowmereLastResultView";
+    const QVariant previous = state.property(lastShown);
+    state.setProperty(lastShown, int(kind));
+    if (!previous.isValid() || previous.toInt() == int(kind) || !view)
+        return std::nullopt;
+    const MotionSpec motion = StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion());
+    auto* effect = new QGraphicsOpacityEffect(view);
+    effect->setOpacity(0);
+    view->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", view);
+    fade->setDuration(motion.milliseconds());
+    fade->setEasingCurve(motion.curve);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    // Drawing through the effect costs every frame: it goes once the view is in.
+    QObject::connect(fade, &QPropertyAnimation::finished, view, [view, effect] {
+        if (view->graphicsEffect() == effect)
+            view->setGraphicsEffect(nullptr);
+    });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    return motion;
 }
 
 void repaintOnShieldChanges(QWidget* viewport, const PanelViewState& state) {

@@ -8,6 +8,7 @@
 // switches, a scroll bar in the panel's appearance). GUI thread.
 #pragma once
 
+#include "components/StudioAnimation.h"
 #include "panel/PanelRowRules.h"
 #include "tags/FileTag.h"
 
@@ -113,6 +114,13 @@ QPixmap widgetPicture(const QString& key, double ratio, const std::function<QWid
 // hovered entry through `hover` (given the pointer, or none when it left);
 // answers whether the event was taken.
 bool routePointer(QEvent* event, PanelGestures& gestures, const std::function<void(std::optional<QPoint>)>& hover);
+
+// The result views' switch between list and grid: the view shown now fades
+// in when the last result view shown over `state` was the other kind (an
+// ease-in-out of 0.15 s, a 0.05 s ease-out under reduce motion, read now);
+// a first view shows at once. Answers the motion run, if any.
+enum class ResultViewKind { list, grid };
+std::optional<MotionSpec> fadeInAfterSwitch(QWidget* view, PanelViewState& state, ResultViewKind kind);
 
 // Repaints `viewport` whenever the privacy shield or one of its aspects is
 // switched.

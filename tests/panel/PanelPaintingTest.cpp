@@ -9,6 +9,7 @@
 #include "PanelFixtures.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -86,4 +87,29 @@ TEST(PanelPainting, ResultScrollBarFollowsTheAppearance) {
     EXPECT_GT(dark.lightness(), light.lightness());
     PlatformFlags::shared().setAppearance(Appearance::light);
     EXPECT_TRUE(bar->styleSheet().contains(PanelPainting::scrollBarColours(false).handle.name(QColor::HexArgb)));
+}
+
+TEST(PanelPainting, SwitchingBetweenListAndGridFadesTheNewViewIn) {
+    using Kind = PanelPainting::ResultViewKind;
+    PanelViewState state;
+    QWidget first, again, other, reduced;
+    EXPECT_FALSE(PanelPainting::fadeInAfterSwitch(&first, state, Kind::list)) << "the first view shows at once";
+    EXPECT_FALSE(PanelPainting::fadeInAfterSwitch(&again, state, Kind::list)) << "a new list after a list";
+    const auto motion = PanelPainting::fadeInAfterSwitch(&other, state, Kind::grid);
+    ASSERT_TRUE(motion);
+    EXPECT_EQ(motion->milliseconds(), 150);
+    EXPECT_EQ(motion->curve, StudioAnimation::easeInOut());
+    ASSERT_NE(other.graphicsEffect(), nullptr);
+    PlatformFlags::shared().setReduceMotion(true);
+    const auto brief = PanelPainting::fadeInAfterSwitch(&reduced, state, Kind::list);
+    PlatformFlags::shared().setReduceMotion(false);
+    ASSERT_TRUE(brief);
+    EXPECT_EQ(brief->milliseconds(), 50);
+    // The effect is dropped once the view is in.
+    QElapsedTimer timer;
+    timer.start();
+    while ((other.graphicsEffect() || reduced.graphicsEffect()) && timer.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(other.graphicsEffect(), nullptr);
+    EXPECT_EQ(reduced.graphicsEffect(), nullptr);
 }
