@@ -33,19 +33,9 @@ HUDResultGridView::HUDResultGridView(PanelViewState& state, QWidget* parent)
         {}, this);
     m_gestures = std::make_unique<PanelGestures>(*m_model, this, [this](const QPoint& point) { return entryAt(point); });
     setModel(m_model);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PanelPainting::setUpResultView(this, 24);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFrameShape(QFrame::NoFrame);
-    setMouseTracking(true);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
-    verticalScrollBar()->setSingleStep(24);
     setAccessibleName(StringTable::localized(QStringLiteral("Results")));
-    PanelPainting::followAppearance(verticalScrollBar());
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         PanelPainting::keepLiveThumbnails(*m_thumbnails, *m_model);
         relayout();

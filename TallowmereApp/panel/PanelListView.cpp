@@ -20,22 +20,12 @@ PanelListView::PanelListView(PanelViewState& state, PanelEntryModel::Source sour
     });
     setModel(m_model);
     setItemDelegate(new PanelListDelegate(*this));
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFrameShape(QFrame::NoFrame);
-    setMouseTracking(true);
+    PanelPainting::setUpResultView(this, 20);
     setAttribute(Qt::WA_Hover);
     setDragEnabled(false);
     setResizeMode(QListView::Adjust);
     setLayoutMode(QListView::SinglePass);
     setUniformItemSizes(false);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
-    verticalScrollBar()->setSingleStep(20);
-    PanelPainting::followAppearance(verticalScrollBar());
     connect(&state, &PanelViewState::selectionChanged, this, &PanelListView::followSelection);
     connect(m_model, &QAbstractItemModel::modelReset, this,
             [this] { PanelPainting::keepLiveThumbnails(*m_thumbnails, *m_model); });

@@ -10,6 +10,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "tags/FinderTag.h"
 
+#include <QAbstractItemView>
 #include <QCache>
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -433,6 +434,20 @@ ScrollBarColours scrollBarColours(bool dark) {
     if (dark)
         return {QColor(255, 255, 255, int(255 * 0.28)), QColor(255, 255, 255, int(255 * 0.45)), Qt::transparent};
     return {QColor(0, 0, 0, int(255 * 0.25)), QColor(0, 0, 0, int(255 * 0.42)), Qt::transparent};
+}
+
+void setUpResultView(QAbstractItemView* view, int wheelStep) {
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setMouseTracking(true);
+    view->viewport()->setAutoFillBackground(false);
+    view->setAutoFillBackground(false);
+    view->verticalScrollBar()->setSingleStep(wheelStep);
+    followAppearance(view->verticalScrollBar());
 }
 
 void followAppearance(QScrollBar* bar) {

@@ -20,6 +20,7 @@
 #include <optional>
 
 class PanelGestures;
+class QAbstractItemView;
 class QEvent;
 class QScrollBar;
 class QWidget;
@@ -127,6 +128,11 @@ std::optional<MotionSpec> fadeInAfterSwitch(QWidget* view, PanelViewState& state
 void repaintOnShieldChanges(QWidget* viewport, const PanelViewState& state);
 // Forgets the thumbnail loads of cells that `model` no longer lists.
 void keepLiveThumbnails(ThumbnailSlots& thumbnails, const PanelEntryModel& model);
+// What the result views share: no selection, focus or editing of their own,
+// pixel scrolling by `wheelStep` points, no frame, no horizontal scroll bar,
+// a see-through background, pointer tracking, and a vertical scroll bar in
+// the panel's appearance.
+void setUpResultView(QAbstractItemView* view, int wheelStep);
 // Keeps `bar` in the panel's appearance (light or dark), now and after every
 // switch: a thin rounded handle on a clear track.
 void followAppearance(QScrollBar* bar);
