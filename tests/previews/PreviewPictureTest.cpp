@@ -250,7 +250,8 @@ TEST(PreviewPane, HeaderTextsAndShieldMasks) {
     EXPECT_EQ(PreviewPane::displayFolder(file, false), QStringLiteral("~/Projects/Alpha"));
     EXPECT_EQ(PreviewPane::displayFolder(file, true), QStringLiteral("~/…/Alpha"));
     EXPECT_FALSE(PreviewPane::folderToolTip(file, true).contains(QStringLiteral("/home/u")));
-    EXPECT_TRUE(PreviewPane::folderToolTip(file, false).startsWith(file.url + u'\n'));
+    EXPECT_EQ(PreviewPane::folderToolTip(file, false),
+              file.url + QStringLiteral("\nClick to show in the file manager · Right-click to copy path"));
 }
 
 TEST(PreviewPane, MissingFileNoticeAndExplanationFollowTheRow) {
