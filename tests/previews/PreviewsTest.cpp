@@ -206,6 +206,23 @@ TEST(Previews, LoadPageCachesItsPictureAndMarksOnlyTheMatchedPage) {
     EXPECT_FALSE(previews.cached(Previews::key(row, 200)).isNull());
 }
 
+TEST(Previews, AHitOnTheWholeFileIsItsThumbnailAndLeavesTheCacheAlone) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dot.png"));
+    QImage dot(64, 48, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    ASSERT_TRUE(dot.save(path));
+    ResultRow row;
+    row.id = row.url = path;
+    row.kind = FileKind::image;
+    row.segment = SegmentKind::image;
+    Previews previews;
+    QObject context;
+    const QImage picture = waitFor([&](Previews::ImageReply reply) { previews.load(row, 100, 1, &context, reply); });
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_EQ(previews.cachedCount(), 0);
+}
+
 TEST(Previews, PassageHookAnswersNothingUntilInstalledThenRemembers) {
     Previews previews;
     std::optional<std::optional<QString>> answer;
