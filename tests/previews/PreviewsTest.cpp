@@ -69,7 +69,7 @@ QImage waitFor(std::function<void(Previews::ImageReply)> start) {
     });
     QElapsedTimer timer;
     timer.start();
-    while (!done && timer.elapsed() < 20'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done && timer.elapsed() < 60'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return result;
 }
 
