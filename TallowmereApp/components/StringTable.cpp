@@ -40,6 +40,8 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Open in Finder"), QStringLiteral("Open in File Manager")},
         {QStringLiteral("Reveal in Finder"), QStringLiteral("Show in File Manager")},
         {QStringLiteral("Show in Finder"), QStringLiteral("Show in File Manager")},
+        {QStringLiteral("Click to reveal in Finder · Right-click to copy path"),
+         QStringLiteral("Click to show in the file manager · Right-click to copy path")},
         // File actions of the results (trash, new folder and their undo).
         {QStringLiteral("Undo (⌘Z)"), QStringLiteral("Undo (Ctrl+Z)")},
         {QStringLiteral(" Undo (⌘Z) is available."), QStringLiteral(" Undo (Ctrl+Z) is available.")},
