@@ -4,7 +4,8 @@
 // texts under /usr/share/doc (contiguous runs of 60 to 400 words, so word
 // frequencies are those of real prose), each with its name row, written
 // through the index store. Default 5,000 files; WORD_BENCH_FILES=100000 for
-// the large size.
+// the large size. WORD_BENCH_DIR=<folder> keeps the index there and reuses
+// it on the next run with the same size (for profiling).
 //
 // Measured per query (typed, the last word as a prefix):
 //   floor      the bare FTS5 ranking: MATCH ... ORDER BY bm25 LIMIT 20
@@ -62,7 +63,8 @@ QStringList corpusWords()
 }
 
 struct RealTextIndex {
-    QTemporaryDir folder;
+    QTemporaryDir scratch;
+    QString folder;
     std::shared_ptr<IndexStore> store;
     std::unique_ptr<Searcher> searcher;
     int files = 0;
@@ -72,10 +74,20 @@ struct RealTextIndex {
         files = qEnvironmentVariableIntValue("WORD_BENCH_FILES");
         if (files <= 0)
             files = 5000;
+        folder = scratch.path();
+        if (const QString kept = qEnvironmentVariable("WORD_BENCH_DIR"); !kept.isEmpty()) {
+            folder = kept + QStringLiteral("/%1").arg(files);
+            if (QFile::exists(folder + u'/' + IndexStore::mainFile)) {
+                store = std::make_shared<IndexStore>(folder, IndexStore::mainFile);
+                searcher = std::make_unique<Searcher>(store, false);
+                return;
+            }
+            QDir().mkpath(folder);
+        }
         const QStringList words = corpusWords();
         if (words.size() < 1000)
             qFatal("too little text under /usr/share/doc");
-        store = std::make_shared<IndexStore>(folder.path(), IndexStore::mainFile);
+        store = std::make_shared<IndexStore>(folder, IndexStore::mainFile);
         std::mt19937 generator(17);
         std::uniform_int_distribution<qsizetype> start(0, words.size() - 401);
         std::uniform_int_distribution<int> length(60, 400);
@@ -85,7 +97,7 @@ struct RealTextIndex {
                 const QStringList text = words.mid(first, length(generator));
                 QString name = text.mid(0, 3).join(u'_');
                 name.replace(u'/', u'_');
-                const auto id = store->insert(Candidate{folder.path() + QStringLiteral("/docs/%1-%2.txt").arg(name).arg(i),
+                const auto id = store->insert(Candidate{folder + QStringLiteral("/docs/%1-%2.txt").arg(name).arg(i),
                                                         FileKind::doc, 1000, double(1'600'000'000 + i), 0, 0});
                 store->addSegment(id, SegmentKind::chunk, Modality::none, 1.0, std::nullopt, std::nullopt,
                                   text.join(u' '), std::nullopt);
@@ -139,6 +151,9 @@ void WordPhaseAgainstFloor(benchmark::State& state)
                                                       std::nullopt, 60, 2.0, std::nullopt, true);
             words.push_back(milliseconds(Clock::now() - start));
             hits += found.size();
+            if (qEnvironmentVariableIsSet("WORD_BENCH_VERBOSE"))
+                fprintf(stderr, "%-26s floor %8.1f ms  words %8.1f ms  %zu hits\n", query, floor.back(),
+                        words.back(), found.size());
 
             start = Clock::now();
             int rows = 0;

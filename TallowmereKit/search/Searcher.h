@@ -30,6 +30,7 @@
 #include "search/RankFusion.h"
 #include "search/SearchHit.h"
 #include "search/WordPage.h"
+#include "search/WordPhrases.h"
 
 #include <QHash>
 #include <QSet>
@@ -101,6 +102,11 @@ public:
     // Replaces the measured gate (absent: none at all), for the calibration
     // and for tests.
     void setMeaningGate(std::optional<MeaningGate> gate) { m_meaningGateOverride = gate; }
+
+    // Measures word coverage with one full-text pass per pattern instead of
+    // the phrases the ranking notes (the two give the same figures; for
+    // tests comparing them).
+    void setPhraseNoting(bool on) { m_phraseNoting = on; }
 
     // --- the hybrid search (SearcherFusion.cpp)
     std::vector<SearchHit> search(const QString& text, const std::optional<std::vector<float>>& queryVector,
@@ -221,6 +227,9 @@ private:
         // Per file, the positions of the patterns its indexed text matched
         // (the term's index, or 0 for a code identifier).
         std::unordered_map<std::int64_t, QSet<qsizetype>> matched;
+        // The ranking of the patterns noted the phrases of every matching
+        // row in the searcher's `m_phrases`.
+        bool phrasesNoted = false;
     };
     struct VectorEvidence {
         double z = 0;
@@ -277,11 +286,17 @@ private:
     void loadVectors();
     WordEvidence wordPhase(const QString& text, bool prefixLast, bool exact, FileFilter& filter);
     void readWordPage(const QString& match, WordPage::Segments segments, WordEvidence& evidence,
-                      bool visualTagTest, FileFilter& filter, std::vector<WordHit>& hits);
+                      bool visualTagTest, FileFilter& filter, std::vector<WordHit>& hits,
+                      bool notePhrases = false);
     // The excerpts of the word hits of the ranked files.
     void readExcerpts(WordEvidence& evidence, const std::vector<RankedFile>& ranked);
     void measureCoverage(WordEvidence& evidence, const QStringList& patterns,
                          const std::vector<QString>& termGroups, const std::optional<QString>& relationalGroup);
+    // The same measure from the phrases the ranking noted: the segments of
+    // the hit files read once, no second full-text pass for the patterns.
+    void measureCoverageFromPhrases(WordEvidence& evidence, const QStringList& patterns,
+                                    const std::vector<QString>& termGroups,
+                                    const std::optional<QString>& relationalGroup);
     std::vector<SearchHit> assemble(const std::vector<RankedFile>& ranked,
                                     const VectorTable& vectors,
                                     const WordEvidence& words, const QString& text, double zGate);
@@ -318,4 +333,10 @@ private:
     std::unordered_map<std::int64_t, std::uint32_t> m_fileSlot;
     std::vector<std::uint32_t> m_slotBest;
     std::vector<std::int8_t> m_slotPasses;
+    // The phrases of the last word ranking's rows (kept between searches
+    // for its memory), and whether the connection has the noting function
+    // (unknown until the first word phase).
+    WordPhrases m_phrases;
+    std::optional<bool> m_phrasesInstalled;
+    bool m_phraseNoting = true;
 };
