@@ -22,6 +22,7 @@
 #include "index/Model.h"
 #include "index/SQLValue.h"
 #include "search/FileNameMatch.h"
+#include "search/FileTable.h"
 #include "search/HomeDiscoveryPrompt.h"
 #include "cleanup/DuplicateItem.h"
 #include "cleanup/StaleScreenshotItem.h"
@@ -37,6 +38,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -67,6 +69,11 @@ public:
     // searcher that has just loaded them.
     void reloadVectors();
     void reloadFileMetadata();
+    // Reads the file maps again on a thread and a connection of their own
+    // and swaps them in at the first search after the read: the searches in
+    // between go on with the maps they have instead of waiting for the read.
+    // Moves, deletions and a plain reload first take in a read under way.
+    void reloadFileMetadataAside();
     void releaseVectors();
     // Applies a move or rename made by the application to the index and the maps.
     void move(const QString& from, const QString& to);
@@ -311,10 +318,20 @@ private:
     std::vector<std::int64_t> m_rowSegment;
     std::vector<Modality> m_rowModality;
     std::vector<std::uint8_t> m_rowSetsScale;
-    std::unordered_map<std::int64_t, FileKind> m_fileKind;
-    std::unordered_map<std::int64_t, double> m_fileMtime;
-    std::unordered_map<std::int64_t, QString> m_filePath;
-    std::unordered_map<std::int64_t, std::int64_t> m_fileSize;
+    // The file maps, never null.
+    std::unique_ptr<FileTable> m_files;
+    // A read of the file maps under way on its own thread, and whether
+    // another was asked for since it started.
+    struct FileMapsRead {
+        std::unique_ptr<FileTable> files;
+        std::optional<QString> vectorSource;
+    };
+    std::future<FileMapsRead> m_filesAside;
+    bool m_filesAsideAgain = false;
+    // Takes in the read under way when it is done (or, with `wait`, once it
+    // is done, and a fresh read when another was asked for meanwhile).
+    void adoptFilesAside(bool wait);
+    void startFilesAside();
     std::optional<QString> m_vectorSource;
     bool m_vectorsLoaded = false;
     std::optional<QString> m_meaningOff;
