@@ -62,6 +62,12 @@ public:
     // Simple case folding of every code point.
     static QString fold(QStringView text);
 
+    // The live slots, in slot order, whose folded name starts with
+    // `foldedPrefix` or holds every one of `foldedParts` (an empty list: that
+    // second test is off). Both are searched in all names at once.
+    std::vector<std::uint32_t> namesMatching(const QString& foldedPrefix,
+                                             const std::vector<QString>& foldedParts) const;
+
     // Calls visit(slot) for every live slot.
     template <typename Visit>
     void forEach(Visit visit) const
@@ -82,4 +88,10 @@ private:
     std::vector<double> m_mtime;
     std::vector<std::int64_t> m_size;
     std::vector<bool> m_live;
+    // Every folded name after a NUL, one after the other in slot order, and
+    // where each starts (its NUL); remade after an edit when next searched.
+    void joinNames() const;
+    mutable QString m_joinedNames;
+    mutable std::vector<qsizetype> m_nameStart;
+    mutable bool m_joined = false;
 };

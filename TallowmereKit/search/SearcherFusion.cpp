@@ -269,22 +269,13 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
         std::vector<QString> foldedTerms;
         for (const QString& term : words.terms)
             foldedTerms.push_back(FileTable::fold(term));
-        files.forEach([&](std::uint32_t slot) {
-            const QString& component = files.foldedName(slot);
-            bool possible = component.startsWith(foldedQuery);
-            if (!possible && !foldedTerms.empty()) {
-                possible = true;
-                for (const QString& term : foldedTerms)
-                    possible = possible && component.contains(term);
-            }
-            if (!possible)
-                return;
+        for (const std::uint32_t slot : files.namesMatching(foldedQuery, foldedTerms)) {
             const std::int64_t file = files.id(slot);
             if (candidates.contains(file))
-                return;
+                continue;
             if (nameOf(file).boost >= 7 && filter.passes(file))
                 candidates.insert(file);
-        });
+        }
     }
 
     // Fuzzy name pass, only when little else was found.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 // The name sweep tests folded names case-sensitively where it once tested
 // the names case-insensitively: both must answer alike, letters outside
 // ASCII and outside the basic plane included.
@@ -49,4 +51,45 @@ TEST(FileTable, ReadsEveryFileAndKeepsSlotsThroughMovesAndRemovals)
     int live = 0;
     table->forEach([&](std::uint32_t) { ++live; });
     EXPECT_EQ(live, 1);
+}
+
+// All names searched at once answer as each name tested on its own, before
+// and after edits, for prefixes and for sets of parts.
+TEST(FileTable, NamesMatchingAnswersAsEachNameTestedAlone)
+{
+    SearcherTestIndex index;
+    const char* const names[] = {"Budget-2024.pdf", "budget notes.txt", "Notes on the BUDGET.doc", "harbour.jpg",
+                                 "budget", "a-budget-b.txt", "ΣΟΦΟΣ.txt", "xbudgetx"};
+    std::vector<std::int64_t> ids;
+    for (const char* name : names)
+        ids.push_back(index.addFile(QStringLiteral("d/") + QString::fromUtf8(name), FileKind::doc, 1));
+    const auto table = FileTable::read(index.store->db());
+    const auto alone = [&](const QString& prefix, const std::vector<QString>& parts) {
+        std::vector<std::uint32_t> slots;
+        table->forEach([&](std::uint32_t slot) {
+            const QString& name = table->foldedName(slot);
+            bool holds = name.startsWith(prefix);
+            if (!holds && !parts.empty())
+                holds = std::all_of(parts.begin(), parts.end(), [&](const QString& p) { return name.contains(p); });
+            if (holds)
+                slots.push_back(slot);
+        });
+        return slots;
+    };
+    const struct { const char* prefix; std::vector<QString> parts; } cases[] = {
+        {"budget", {"budget"}}, {"budget notes", {"budget", "notes"}}, {"notes", {"notes", "budget"}},
+        {"xy", {}}, {"bu", {}}, {"σοφοσ", {"σοφοσ"}}, {"harbour.jpg", {"harbour", "jpg"}}, {"zz", {"zz"}},
+        {"budget", {"budget", ""}},
+    };
+    const auto check = [&](const char* when) {
+        for (const auto& c : cases) {
+            const QString prefix = FileTable::fold(QString::fromUtf8(c.prefix));
+            EXPECT_EQ(table->namesMatching(prefix, c.parts), alone(prefix, c.parts)) << when << ": " << c.prefix;
+        }
+    };
+    check("as read");
+    EXPECT_EQ(table->namesMatching("budget", {"notes", "budget"}).size(), 4u);
+    table->setPath(table->slotOf(ids[3]), index.path("d/Budget notes 2.txt"));
+    table->remove(ids[0]);
+    check("after edits");
 }
