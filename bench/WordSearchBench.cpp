@@ -16,6 +16,12 @@
 //              excerpt computed for each match before the bm25 sort), for
 //              comparison with what the word phase replaced
 // Printed: p50 and p95 in ms of each, and words/floor at p50 and at p95.
+//
+// KeywordSearchUnderReloads: the same queries on one serial queue with a
+// reload of the file maps queued before each (while indexing, the engine
+// reloads them every 2 s): a query's time counts the reload before it. Read
+// in line (reloadFileMetadata) and aside (reloadFileMetadataAside, the
+// engine's way for its keyword searchers), against the queries alone.
 #include "index/IndexStore.h"
 #include "index/Statement.h"
 #include "indexing/Candidate.h"
@@ -178,6 +184,50 @@ void WordPhaseAgainstFloor(benchmark::State& state)
     state.counters["hits_per_query"] = double(hits) / double(state.iterations() * std::size(queries));
 }
 BENCHMARK(WordPhaseAgainstFloor)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void KeywordSearchUnderReloads(benchmark::State& state)
+{
+    RealTextIndex& index = realTextIndex();
+    Searcher& searcher = *index.searcher;
+    std::vector<double> alone, inLine, aside;
+    double reload = 0;
+    int reloads = 0;
+    const auto search = [&](const char* query) {
+        const auto found = searcher.search(QString::fromUtf8(query), std::nullopt, std::nullopt, std::nullopt, 60,
+                                           2.0, std::nullopt, true);
+        benchmark::DoNotOptimize(found.data());
+    };
+    for (auto _ : state) {
+        for (const char* query : queries) {
+            auto start = Clock::now();
+            search(query);
+            alone.push_back(milliseconds(Clock::now() - start));
+
+            start = Clock::now();
+            searcher.reloadFileMetadata();
+            reload += milliseconds(Clock::now() - start);
+            ++reloads;
+            search(query);
+            inLine.push_back(milliseconds(Clock::now() - start));
+
+            start = Clock::now();
+            searcher.reloadFileMetadataAside();
+            search(query);
+            aside.push_back(milliseconds(Clock::now() - start));
+        }
+    }
+    searcher.reloadFileMetadata();
+    const Quantiles a = quantiles(alone), l = quantiles(inLine), s = quantiles(aside);
+    state.counters["files"] = index.files;
+    state.counters["reload_ms"] = reload / std::max(1, reloads);
+    state.counters["alone_p95_ms"] = a.p95;
+    state.counters["in_line_p95_ms"] = l.p95;
+    state.counters["aside_p95_ms"] = s.p95;
+    state.counters["in_line_over_alone_p95"] = l.p95 / a.p95;
+    state.counters["aside_over_alone_p95"] = s.p95 / a.p95;
+    state.counters["aside_over_alone_p50"] = s.p50 / a.p50;
+}
+BENCHMARK(KeywordSearchUnderReloads)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
