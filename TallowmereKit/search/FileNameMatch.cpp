@@ -143,7 +143,8 @@ std::optional<int> optimalStringAlignmentDistance(const QStringList& a, const QS
 
 Result match(const QString& path, const QString& loweredQuery, const QStringList& terms)
 {
-    if (path.isEmpty())
+    // Nothing to compare with (a search by meaning alone): no name is read.
+    if (path.isEmpty() || (loweredQuery.isEmpty() && terms.isEmpty()))
         return {};
     const QString component = lastComponent(path);
     if (component.isEmpty())
