@@ -113,7 +113,6 @@ QWidget* SearchPanelBridge::makeRootView(SearchPanelWindow& window)
         if (index >= 0 && index < items.size()) m_slash.executeSlashCommand(items.at(index));
     };
     actions.zipMarkedRows = [this] { m_fileActions.zipMarkedRows(targetRows()); };
-    actions.stageSelected = [this] { m_panel.stageSelected(); };
 
     PanelContentMakers makers;
     makers.resultList = [this] { return new ResultList(m_viewState); };

@@ -92,8 +92,10 @@ ReadResult readArray(const QString& path) {
 }
 
 QString keepDamagedCopy(const QString& path) {
-    const QString copy = path + QStringLiteral(".damaged");
-    QFile::remove(copy);
+    // An earlier damaged copy is kept too: a later one gets the time in its name.
+    QString copy = path + QStringLiteral(".damaged");
+    if (QFileInfo::exists(copy))
+        copy += QDateTime::currentDateTimeUtc().toString(QStringLiteral("-yyyyMMdd-HHmmss-zzz"));
     return QFile::copy(path, copy) ? copy : QString();
 }
 

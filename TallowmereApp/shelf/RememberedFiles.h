@@ -55,8 +55,9 @@ struct Damaged {
 };
 using ReadResult = std::variant<Missing, nlohmann::json, Damaged>;
 ReadResult readArray(const QString& path);
-// Keeps a copy of a damaged file beside it ("<name>.damaged") so that the
-// next save loses nothing of it; returns the copy's path, empty on failure.
+// Keeps a copy of a damaged file beside it ("<name>.damaged", or with the
+// time added when that exists) so that the next save loses nothing of it;
+// returns the copy's path, empty on failure.
 QString keepDamagedCopy(const QString& path);
 
 // Required members throw std::runtime_error naming the member.

@@ -175,4 +175,13 @@ TEST(RecentlyOpenedStore, StoredFormRoundTripsAndDamageIsReported) {
     ASSERT_EQ(r.logLines.size(), 1);
     EXPECT_TRUE(r.logLines.front().contains(QStringLiteral("openCount")));
     EXPECT_TRUE(QFileInfo::exists(r.files.path("store/recently_opened.json.damaged")));
+
+    // A second damaged file is kept as well, not over the first copy.
+    r.writeStored("[{]");
+    r.reopen();
+    ASSERT_EQ(r.logLines.size(), 2);
+    QFile first(r.files.path("store/recently_opened.json.damaged"));
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(first.readAll().contains("openedAt"));
+    EXPECT_EQ(QDir(r.files.path("store")).entryList({"recently_opened.json.damaged*"}).size(), 2);
 }

@@ -8,6 +8,7 @@
 
 #include "panel/FileContextMenu.h"
 #include "panel/FileMenuActions.h"
+#include "panel/PanelChromeBinding.h"
 #include "shelf/PinnedFilesStore.h"
 #include "shelf/RecentlyOpenedStore.h"
 #include "shelf/StagingShelfStore.h"
@@ -80,6 +81,14 @@ TEST(ShelfPanelActions, StagingMarkedRowsAddsTheRestAndCountsThemAll) {
     rig.panel->stageSelected();
     EXPECT_EQ(rig.staged(), (QStringList{rig.paths[1], rig.paths[0]}));
     EXPECT_EQ(rig.panel->note(), QStringLiteral("Staged 3 files (Alt+D)"));
+}
+
+TEST(ShelfPanelActions, TheBatchFooterStageButtonStagesTheMarkedRows) {
+    StagingRig rig;
+    for (int i : {0, 2}) rig.panel->toggleMark(rig.row(i));
+    PanelChromeBinding::actions(*rig.panel, PanelChromeActions{}).stageSelected();
+    EXPECT_EQ(rig.staged(), (QStringList{rig.paths[0], rig.paths[2]}));
+    EXPECT_EQ(rig.panel->note(), QStringLiteral("Staged 2 files (Alt+D)"));
 }
 
 TEST(ShelfPanelActions, AStagedRowCanBeTheSelection) {
