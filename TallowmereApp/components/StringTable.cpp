@@ -54,6 +54,8 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("Turn off Privacy Shield (Ctrl+Alt+H) to browse copied items.")},
         {QStringLiteral("Compare ⌥⌘D"), QStringLiteral("Compare Ctrl+Alt+D")},
         {QStringLiteral("Stage ⌥D"), QStringLiteral("Stage Alt+D")},
+        {QStringLiteral("Staged %@ (⌥D)"), QStringLiteral("Staged %@ (Alt+D)")},
+        {QStringLiteral("Staged %lld files (⌥D)"), QStringLiteral("Staged %lld files (Alt+D)")},
         {QStringLiteral("Use ⌘, ⌥ or ⌃ with a key (or F-keys)"), QStringLiteral("Use Ctrl, Alt or Meta with a key (or F-keys)")},
         {QStringLiteral("Press any keys on your keyboard (e.g. ⌘⌥F, ⌃⇧Space, F3)"),
          QStringLiteral("Press any keys on your keyboard (e.g. Ctrl+Alt+F, Meta+Shift+Space, F3)")},
