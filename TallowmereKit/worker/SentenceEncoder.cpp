@@ -1,5 +1,7 @@
 #include "SentenceEncoder.h"
 
+#include "MappedShards.h"
+
 #include "Platform/Error.h"
 
 #include <QFile>
@@ -28,7 +30,7 @@ struct Tensor {
     std::string dtype;
 };
 
-// The weights of the graph by name, over the shards read into one buffer.
+// The weights of the graph by name, over the shards mapped as one range.
 class Weights {
 public:
     Weights(const QString& folder, const nlohmann::json& manifest, EVP_MD_CTX* digest) {
@@ -37,19 +39,18 @@ public:
         const nlohmann::json& group = manifest[0];
         if (!group.contains("paths") || !group["paths"].is_array() || !group.contains("weights") || !group["weights"].is_array())
             throw TallowmereError(QStringLiteral("the model's weight manifest has no paths or weights"));
+        QStringList paths;
         for (const auto& path : group["paths"]) {
             if (!path.is_string()) throw TallowmereError(QStringLiteral("a shard path is not text"));
             const QString name = QString::fromStdString(path.get<std::string>());
             if (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
                 throw TallowmereError(QStringLiteral("the shard path %1 leaves the model folder").arg(name));
-            QFile file(folder + QLatin1Char('/') + name);
-            if (!file.open(QIODevice::ReadOnly))
-                throw TallowmereError(QStringLiteral("can't read the weight shard %1: %2").arg(file.fileName(), file.errorString()));
-            const QByteArray bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                throw TallowmereError(QStringLiteral("can't read the weight shard %1: %2").arg(file.fileName(), file.errorString()));
-            EVP_DigestUpdate(digest, bytes.constData(), size_t(bytes.size()));
-            m_bytes += bytes;
+            paths << folder + QLatin1Char('/') + name;
+        }
+        m_shards = std::make_shared<const MappedShards>(paths);
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            const auto bytes = m_shards->file(size_t(i));
+            EVP_DigestUpdate(digest, bytes.data(), bytes.size());
         }
         qsizetype offset = 0;
         for (const auto& weight : group["weights"]) {
@@ -69,8 +70,8 @@ public:
             offset += qsizetype(count) * 4;
             m_tensors[weight.value("name", std::string())] = std::move(tensor);
         }
-        if (offset != m_bytes.size())
-            throw TallowmereError(QStringLiteral("the weight shards hold %1 bytes, the manifest names %2").arg(m_bytes.size()).arg(offset));
+        if (size_t(offset) != m_shards->size())
+            throw TallowmereError(QStringLiteral("the weight shards hold %1 bytes, the manifest names %2").arg(m_shards->size()).arg(offset));
     }
 
     const float* floats(const QString& name, std::vector<int64_t> shape) const {
@@ -91,6 +92,9 @@ public:
         const float* data = floats(name, {count});
         return {data, data + count};
     }
+    // The mapping the weights point into, for whoever keeps reading it.
+    const std::shared_ptr<const MappedShards>& shards() const { return m_shards; }
+
     int64_t rows(const QString& name) const {
         const auto found = m_tensors.find(name.toStdString());
         return found == m_tensors.end() || found->second.shape.empty() ? -1 : found->second.shape[0];
@@ -102,12 +106,12 @@ private:
         if (found == m_tensors.end()) throw TallowmereError(QStringLiteral("the model has no weight %1").arg(name));
         if (found->second.shape != shape || found->second.dtype != dtype)
             throw TallowmereError(QStringLiteral("the model's weight %1 has an unexpected shape or type").arg(name));
-        // The shards are read into a QByteArray (aligned for any scalar), and
-        // every tensor is a whole number of 4-byte values from its start.
-        return m_bytes.constData() + found->second.offset;
+        // The shards start on a page, and every tensor is a whole number of
+        // 4-byte values from their start.
+        return m_shards->data() + found->second.offset;
     }
 
-    QByteArray m_bytes;
+    std::shared_ptr<const MappedShards> m_shards;
     std::map<std::string, Tensor> m_tensors;
 };
 
@@ -201,7 +205,9 @@ SentenceEncoder::SentenceEncoder(const QString& folder) : m_tokenizer(folder + Q
     if (m_vocabulary < m_tokenizer.vocabularySize())
         throw TallowmereError(QStringLiteral("the model's embeddings have fewer rows than the vocabulary"));
     const float* embeddings = weights.floats(embeddingName, {m_vocabulary, embeddingWidth});
-    m_embeddings.assign(embeddings, embeddings + size_t(m_vocabulary) * embeddingWidth);
+    // Read from the mapped shards in place: a query touches a few rows only.
+    m_shards = weights.shards();
+    m_embeddings = embeddings;
     const float* timescales = weights.floats(stack + QStringLiteral("Encode/TransformerStack/Layer_0/AddTimingSignal/TimingSignal/ExpandDims_1"),
                                              {1, embeddingWidth / 2});
     m_timescales.assign(timescales, timescales + embeddingWidth / 2);
@@ -313,7 +319,7 @@ std::optional<std::vector<float>> SentenceEncoder::encode(std::span<const int32_
     constexpr int half = embeddingWidth / 2;
     for (int i = 0; i < n; ++i) {
         const int32_t id = ids[size_t(i)] >= 0 && ids[size_t(i)] < m_vocabulary ? ids[size_t(i)] : 0;
-        const float* embedding = m_embeddings.data() + size_t(id) * embeddingWidth;
+        const float* embedding = m_embeddings + size_t(id) * embeddingWidth;
         float* x = s.x.data() + size_t(i) * embeddingWidth;
         for (int c = 0; c < embeddingWidth; ++c) {
             const float angle = float(i) * m_timescales[size_t(c % half)];

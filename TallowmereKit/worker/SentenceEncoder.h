@@ -2,8 +2,9 @@
 // lite model (two transformer layers, the first 256 wide with 4 heads of 64,
 // the second 512 wide with 4 heads of 128, mean pooling, a tanh projection to
 // 512 values) read from its TensorFlow.js files: model.json, the weight shards
-// it names and vocab.json. The weights are read once and repacked for
-// PackedMatrix; the forward pass follows the model's graph, including its
+// it names and vocab.json. The shards are mapped, not copied (MappedShards):
+// the token embeddings are read from them in place and the matrices repacked
+// once for PackedMatrix; the forward pass follows the model's graph, including its
 // token embedding added twice (once plain, once with the timing signal).
 // Inputs are clipped to their first 128 tokens, as the graph does.
 // Immutable after construction: `encode` may run on many threads at once.
@@ -14,9 +15,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
+
+class MappedShards;
 
 class SentenceEncoder {
 public:
@@ -52,7 +56,8 @@ private:
     void layerPass(const Layer& layer, int n, Scratch& scratch) const;
 
     PieceTokenizer m_tokenizer;
-    std::vector<float> m_embeddings; // vocabulary × 256, row-major
+    std::shared_ptr<const MappedShards> m_shards;
+    const float* m_embeddings = nullptr; // vocabulary × 256, row-major, in m_shards
     int m_vocabulary = 0;
     std::vector<float> m_timescales; // 128 inverse timescales
     std::vector<Layer> m_layers;
