@@ -1,6 +1,7 @@
 #include "DetectorModelFiles.h"
 
 #include "GraphModel.h"
+#include "ModelChecksums.h"
 
 #include "Platform/Error.h"
 
@@ -38,7 +39,8 @@ std::optional<QByteArray> locatedChecksum() {
         const auto folder = locate();
         if (!folder) return std::nullopt;
         try {
-            return GraphModel::fileChecksum(*folder + QStringLiteral("/centernet.json"));
+            return ModelChecksums::of(QStringLiteral("object detector sha256"), *folder,
+                                      [&] { return GraphModel::fileChecksum(*folder + QStringLiteral("/centernet.json")); });
         } catch (const TallowmereError&) {
             return std::nullopt;
         }

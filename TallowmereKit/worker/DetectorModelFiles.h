@@ -21,7 +21,8 @@ std::optional<QString> locate();
 // The build tree's copy (tests and benchmarks use it directly).
 QString buildTreeFolder();
 // The checksum of the located model's files, read once without building the
-// graph; none when there is no model or it can't be read.
+// graph (and remembered between processes: ModelChecksums); none when there
+// is no model or it can't be read.
 std::optional<QByteArray> locatedChecksum();
 
 } // namespace DetectorModelFiles

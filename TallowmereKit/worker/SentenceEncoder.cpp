@@ -1,6 +1,7 @@
 #include "SentenceEncoder.h"
 
 #include "MappedShards.h"
+#include "ModelChecksums.h"
 
 #include "Platform/Error.h"
 
@@ -33,7 +34,7 @@ struct Tensor {
 // The weights of the graph by name, over the shards mapped as one range.
 class Weights {
 public:
-    Weights(const QString& folder, const nlohmann::json& manifest, EVP_MD_CTX* digest) {
+    Weights(const QString& folder, const nlohmann::json& manifest) {
         if (!manifest.is_array() || manifest.size() != 1)
             throw TallowmereError(QStringLiteral("the model's weight manifest is not one group of shards"));
         const nlohmann::json& group = manifest[0];
@@ -48,10 +49,6 @@ public:
             paths << folder + QLatin1Char('/') + name;
         }
         m_shards = std::make_shared<const MappedShards>(paths);
-        for (qsizetype i = 0; i < paths.size(); ++i) {
-            const auto bytes = m_shards->file(size_t(i));
-            EVP_DigestUpdate(digest, bytes.data(), bytes.size());
-        }
         qsizetype offset = 0;
         for (const auto& weight : group["weights"]) {
             Tensor tensor;
@@ -176,29 +173,40 @@ struct SentenceEncoder::Scratch {
 };
 
 SentenceEncoder::SentenceEncoder(const QString& folder) : m_tokenizer(folder + QStringLiteral("/vocab.json")) {
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> digest(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!digest || EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr) != 1)
-        throw TallowmereError(QStringLiteral("can't start a SHA-256 digest"));
+    // Before anything is read: see ModelChecksums.
+    const auto identity = ModelChecksums::identify(QStringLiteral("sentence encoder sha256"), folder);
 
     QFile graphFile(folder + QStringLiteral("/model.json"));
     if (!graphFile.open(QIODevice::ReadOnly))
         throw TallowmereError(QStringLiteral("can't read the model %1: %2").arg(graphFile.fileName(), graphFile.errorString()));
     const QByteArray graphBytes = graphFile.readAll();
-    EVP_DigestUpdate(digest.get(), graphBytes.constData(), size_t(graphBytes.size()));
     const nlohmann::json graph = nlohmann::json::parse(graphBytes.constData(), graphBytes.constData() + graphBytes.size(), nullptr, false);
     if (graph.is_discarded() || !graph.is_object() || !graph.contains("weightsManifest"))
         throw TallowmereError(QStringLiteral("%1 is not a TensorFlow.js graph model").arg(graphFile.fileName()));
-    const Weights weights(folder, graph["weightsManifest"], digest.get());
+    const Weights weights(folder, graph["weightsManifest"]);
 
-    QFile vocabulary(folder + QStringLiteral("/vocab.json"));
-    if (!vocabulary.open(QIODevice::ReadOnly))
-        throw TallowmereError(QStringLiteral("can't read the vocabulary %1: %2").arg(vocabulary.fileName(), vocabulary.errorString()));
-    const QByteArray vocabularyBytes = vocabulary.readAll();
-    EVP_DigestUpdate(digest.get(), vocabularyBytes.constData(), size_t(vocabularyBytes.size()));
-    unsigned char sum[EVP_MAX_MD_SIZE];
-    unsigned int sumLength = 0;
-    EVP_DigestFinal_ex(digest.get(), sum, &sumLength);
-    m_checksum = QByteArray(reinterpret_cast<const char*>(sum), int(sumLength)).toHex();
+    // The checksum of model.json, the shards and vocab.json, in that order:
+    // remembered from an earlier process for the very same files, or
+    // computed over what was just read.
+    if (const auto known = identity ? ModelChecksums::find(*identity) : std::nullopt) {
+        m_checksum = *known;
+    } else {
+        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> digest(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+        if (!digest || EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr) != 1)
+            throw TallowmereError(QStringLiteral("can't start a SHA-256 digest"));
+        EVP_DigestUpdate(digest.get(), graphBytes.constData(), size_t(graphBytes.size()));
+        EVP_DigestUpdate(digest.get(), weights.shards()->data(), weights.shards()->size());
+        QFile vocabulary(folder + QStringLiteral("/vocab.json"));
+        if (!vocabulary.open(QIODevice::ReadOnly))
+            throw TallowmereError(QStringLiteral("can't read the vocabulary %1: %2").arg(vocabulary.fileName(), vocabulary.errorString()));
+        const QByteArray vocabularyBytes = vocabulary.readAll();
+        EVP_DigestUpdate(digest.get(), vocabularyBytes.constData(), size_t(vocabularyBytes.size()));
+        unsigned char sum[EVP_MAX_MD_SIZE];
+        unsigned int sumLength = 0;
+        EVP_DigestFinal_ex(digest.get(), sum, &sumLength);
+        m_checksum = QByteArray(reinterpret_cast<const char*>(sum), int(sumLength)).toHex();
+        if (identity) ModelChecksums::remember(*identity, m_checksum);
+    }
 
     const QString embeddingName = QStringLiteral("module/Embeddings_en");
     m_vocabulary = int(weights.rows(embeddingName));

@@ -41,7 +41,8 @@ public:
     // vocabulary count as the unknown piece); none for no ids.
     std::optional<std::vector<float>> encode(std::span<const int32_t> ids) const;
 
-    // SHA-256 (hex) of model.json, the shards and vocab.json, in that order.
+    // SHA-256 (hex) of model.json, the shards and vocab.json, in that order
+    // (remembered between processes: ModelChecksums).
     const QByteArray& checksum() const { return m_checksum; }
     // Floating-point operations of one pass over `tokens` tokens (a multiply
     // and an add count two), for the benchmarks.
