@@ -106,9 +106,16 @@ PackedMatrix::PackedMatrix(const float* rowMajor, int rows, int cols) : m_rows(r
     void* memory = std::aligned_alloc(64, ((count * sizeof(float) + 63) / 64) * 64);
     if (!memory) throw std::bad_alloc();
     m_data.reset(static_cast<float*>(memory));
-    float* to = m_data.get();
-    for (int panel = 0; panel < cols / W; ++panel)
-        for (int p = 0; p < rows; ++p, to += W) std::memcpy(to, rowMajor + size_t(p) * cols + size_t(panel) * W, W * sizeof(float));
+    // Row by row, so the source (often a mapped file) is read in order; each
+    // row's 16-column pieces go to their panels, which stay few enough pages
+    // apart for the translation cache.
+    const int panels = cols / W;
+    for (int p = 0; p < rows; ++p) {
+        const float* from = rowMajor + size_t(p) * size_t(cols);
+        float* to = m_data.get() + size_t(p) * W;
+        for (int panel = 0; panel < panels; ++panel, from += W, to += size_t(rows) * W)
+            std::memcpy(to, from, W * sizeof(float));
+    }
 }
 
 bool PackedMatrix::vectorised() { return vectorAllowed.load(std::memory_order_relaxed) && cpuHasAvx2Fma(); }
