@@ -7,12 +7,14 @@
 #include <QElapsedTimer>
 #include <cmath>
 
-BuiltinTextBackend::BuiltinTextBackend(const std::optional<QString>& textModel) : BuiltinTextBackend(textModel, true) {}
+BuiltinTextBackend::BuiltinTextBackend(const std::optional<QString>& textModel)
+    : BuiltinTextBackend(textModel, true, SentenceEncoder::Matrices::inPlace) {}
 
-BuiltinTextBackend::BuiltinTextBackend(const std::optional<QString>& textModel, bool textOnly) : m_textOnly(textOnly) {
+BuiltinTextBackend::BuiltinTextBackend(const std::optional<QString>& textModel, bool textOnly, SentenceEncoder::Matrices matrices)
+    : m_textOnly(textOnly) {
     QElapsedTimer clock;
     clock.start();
-    if (textModel) m_neural = std::make_unique<NeuralTextEmbedder>(*textModel);
+    if (textModel) m_neural = std::make_unique<NeuralTextEmbedder>(*textModel, matrices);
     // Warm-up: the first call loads ICU's normalisation data, so the first
     // real request pays nothing extra.
     (void)embedText(QStringLiteral("task: search result | query: warm up"));

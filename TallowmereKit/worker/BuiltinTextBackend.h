@@ -19,7 +19,8 @@ class BuiltinTextBackend : public WorkerBackend {
 public:
     // `textModel`: the sentence encoder's folder, or none for hashing alone.
     // Throws TallowmereError when the text embedders can't be built (the
-    // encoder's files damaged or unreadable).
+    // encoder's files damaged or unreadable). Made for a few texts (a
+    // query): the encoder reads its matrices in place, ready at once.
     explicit BuiltinTextBackend(const std::optional<QString>& textModel);
 
     nlohmann::json info() const override;
@@ -46,8 +47,10 @@ public:
     static QString neuralModelName();
 
 protected:
-    // For the whole worker, which adds pictures after the texts.
-    BuiltinTextBackend(const std::optional<QString>& textModel, bool textOnly);
+    // For the whole worker, which adds pictures after the texts and embeds
+    // many texts: the encoder's matrices packed for speed.
+    BuiltinTextBackend(const std::optional<QString>& textModel, bool textOnly,
+                       SentenceEncoder::Matrices matrices = SentenceEncoder::Matrices::packed);
     // Seconds spent building the embedders and warming them up (the ready
     // line's "loadSeconds"); the pictures' start adds its own.
     double m_loadSeconds = 0.0;

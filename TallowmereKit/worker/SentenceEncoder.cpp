@@ -112,10 +112,12 @@ private:
     std::map<std::string, Tensor> m_tensors;
 };
 
-PackedMatrix packed(const Weights& weights, const QString& name, std::vector<int64_t> shape) {
+PackedMatrix packed(const Weights& weights, const QString& name, std::vector<int64_t> shape, SentenceEncoder::Matrices matrices) {
     const int64_t cols = shape.back();
     const int64_t rows = shape[shape.size() - 2];
-    return PackedMatrix(weights.floats(name, std::move(shape)), int(rows), int(cols));
+    const float* values = weights.floats(name, std::move(shape));
+    return matrices == SentenceEncoder::Matrices::inPlace ? PackedMatrix::inPlace(values, int(rows), int(cols))
+                                                          : PackedMatrix(values, int(rows), int(cols));
 }
 
 void layerNorm(const float* in, float* out, int n, int width, const std::vector<float>& scale, const std::vector<float>& bias,
@@ -172,7 +174,7 @@ struct SentenceEncoder::Scratch {
     }
 };
 
-SentenceEncoder::SentenceEncoder(const QString& folder) : m_tokenizer(folder + QStringLiteral("/vocab.json")) {
+SentenceEncoder::SentenceEncoder(const QString& folder, Matrices matrices) : m_tokenizer(folder + QStringLiteral("/vocab.json")) {
     // Before anything is read: see ModelChecksums.
     const auto identity = ModelChecksums::identify(QStringLiteral("sentence encoder sha256"), folder);
 
@@ -240,23 +242,23 @@ SentenceEncoder::SentenceEncoder(const QString& folder) : m_tokenizer(folder + Q
         layer.scale = weights.scalar(staged + QStringLiteral("MultiheadAttention/mul/y"));
         layer.norm = weights.vector(plain + QStringLiteral("layer_prepostprocess/layer_norm/layer_norm_scale/ConcatPartitions/concat"), layer.input);
         layer.normBias = weights.vector(plain + QStringLiteral("layer_prepostprocess/layer_norm/layer_norm_bias/ConcatPartitions/concat"), layer.input);
-        layer.qkv = packed(weights, kernels + QStringLiteral("MultiheadAttention/qkv_transform_single/kernel/part_0"), {1, 1, layer.input, 3 * layer.input});
+        layer.qkv = packed(weights, kernels + QStringLiteral("MultiheadAttention/qkv_transform_single/kernel/part_0"), {1, 1, layer.input, 3 * layer.input}, matrices);
         layer.qkvBias = weights.vector(plain + QStringLiteral("MultiheadAttention/qkv_transform_single/bias/ConcatPartitions/concat"), 3 * layer.input);
-        layer.output = packed(weights, kernels + QStringLiteral("MultiheadAttention/output_transform_single/kernel/part_0"), {1, 1, layer.input, layer.width});
+        layer.output = packed(weights, kernels + QStringLiteral("MultiheadAttention/output_transform_single/kernel/part_0"), {1, 1, layer.input, layer.width}, matrices);
         layer.outputBias = weights.vector(plain + QStringLiteral("MultiheadAttention/output_transform_single/bias/ConcatPartitions/concat"), layer.width);
         if (layer.input != layer.width) {
-            layer.widen = packed(weights, plain + QStringLiteral("dense/kernel/ConcatPartitions/concat"), {layer.input, layer.width});
+            layer.widen = packed(weights, plain + QStringLiteral("dense/kernel/ConcatPartitions/concat"), {layer.input, layer.width}, matrices);
             layer.widenBias = weights.vector(plain + QStringLiteral("dense/bias/ConcatPartitions/concat"), layer.width);
         }
         layer.ffnNorm = weights.vector(plain + QStringLiteral("FFN/layer_prepostprocess/layer_norm/layer_norm_scale/ConcatPartitions/concat"), layer.width);
         layer.ffnNormBias = weights.vector(plain + QStringLiteral("FFN/layer_prepostprocess/layer_norm/layer_norm_bias/ConcatPartitions/concat"), layer.width);
-        layer.up = packed(weights, staged + QStringLiteral("FFN/conv1/Tensordot/Reshape_1"), {layer.width, hiddenWidth});
+        layer.up = packed(weights, staged + QStringLiteral("FFN/conv1/Tensordot/Reshape_1"), {layer.width, hiddenWidth}, matrices);
         layer.upBias = weights.vector(plain + QStringLiteral("FFN/conv1/bias/ConcatPartitions/concat"), hiddenWidth);
-        layer.down = packed(weights, staged + QStringLiteral("FFN/conv2/Tensordot/Reshape_1"), {hiddenWidth, layer.width});
+        layer.down = packed(weights, staged + QStringLiteral("FFN/conv2/Tensordot/Reshape_1"), {hiddenWidth, layer.width}, matrices);
         layer.downBias = weights.vector(plain + QStringLiteral("FFN/conv2/bias/ConcatPartitions/concat"), layer.width);
         m_layers.push_back(std::move(layer));
     }
-    m_projection = packed(weights, QStringLiteral("module/Encoder_en/hidden_layers/tanh_layer_0/weights"), {512, outputSize});
+    m_projection = packed(weights, QStringLiteral("module/Encoder_en/hidden_layers/tanh_layer_0/weights"), {512, outputSize}, matrices);
     m_projectionBias = weights.vector(QStringLiteral("module/Encoder_en/hidden_layers/tanh_layer_0/bias"), outputSize);
 }
 

@@ -27,10 +27,16 @@ public:
     static constexpr int outputSize = 512;
     static constexpr int maxTokens = 128;
 
+    // How the weight matrices are held: packed (copied once, the fastest
+    // for many tokens: indexing) or read in place from the mapped shards
+    // (nothing copied, ready at once: a query of a few tokens). Both give
+    // the same bits.
+    enum class Matrices { packed, inPlace };
+
     // Reads the model in `folder`. Throws TallowmereError when a file is
     // missing, unreadable, short, or the graph's weights are not the expected
     // ones (a name, shape or type differs).
-    explicit SentenceEncoder(const QString& folder);
+    explicit SentenceEncoder(const QString& folder, Matrices matrices = Matrices::packed);
     ~SentenceEncoder();
     SentenceEncoder(const SentenceEncoder&) = delete;
     SentenceEncoder& operator=(const SentenceEncoder&) = delete;
