@@ -3,9 +3,16 @@
 // marked footer, the header's chips and offers, pills and action card, every
 // state screen, the code hint) and the hot-key picker, light and dark,
 // writing panel-<state>-<light|dark>.png and hotkey-picker-<state>-....png.
+// The clipboard pictures list what a clipboard history recorded from copies
+// made on an in-memory clipboard, read through the panel controller.
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
 #include "menus/HotkeyPickerParser.h"
+#include "panel/ClipboardHistoryStore.h"
+#include "panel/HistoryPasteboard.h"
+#include "panel/PanelChromeBinding.h"
+#include "panel/PanelEngine.h"
+#include "panel/SearchPanelController.h"
 #include "panel/SearchPanelView.h"
 #include "panel/SearchShortcutPicker.h"
 #include "panel/SlashCommandRegistry.h"
@@ -16,8 +23,10 @@
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLinearGradient>
+#include <QMimeData>
 #include <QPainter>
 #include <QTextStream>
+#include <QUrl>
 #include <functional>
 
 namespace {
@@ -60,6 +69,82 @@ QByteArray png(const QImage& image) {
     return bytes;
 }
 
+// A clipboard of this program alone: the pictures never touch the desktop's.
+class MemoryPasteboard : public HistoryPasteboard {
+public:
+    int changeCount() const override { return m_count; }
+    const QMimeData* contents() const override { return m_data.get(); }
+    bool write(std::unique_ptr<QMimeData> data) override {
+        m_data = std::move(data);
+        ++m_count;
+        return true;
+    }
+
+private:
+    int m_count = 0;
+    std::unique_ptr<QMimeData> m_data;
+};
+
+// The panel controller needs an engine; the clipboard pictures search nothing.
+class QuietEngine : public PanelEngine {
+public:
+    void search(const QString&, const std::optional<Vector>&, bool, const QueryFilters&, int, bool, bool, ResultTicket,
+                std::function<void(Engine::SearchResult)>) override {}
+    void embedAhead(const QString&, bool) override {}
+    void embedQuery(const QString&, bool, bool, ResultTicket, VectorReply) override {}
+    void embedImage(const QString&, ResultTicket, VectorReply) override {}
+    void embedImageData(const QByteArray&, ResultTicket, VectorReply) override {}
+    void storedVector(const QString&, bool, VectorReply reply) override { reply(std::nullopt); }
+    void recentFiles(std::optional<double>, int, std::function<void(std::vector<SearchHit>)> reply) override { reply({}); }
+    void prewarm() override {}
+};
+
+// Four copies (a link, a file, a picture and a text, newest last) recorded
+// by a clipboard history and listed by the panel controller's clipboard mode.
+struct ClipboardFeed {
+    MemoryPasteboard pasteboard;
+    double clock = 0;
+    bool enabled = true;
+    ClipboardHistoryStore store{pasteboard, [this] { return enabled; }, nullptr, [this] { return clock; }};
+    QuietEngine engine;
+    SearchPanelController panel{engine, PanelHost{}};
+
+    ClipboardFeed() {
+        panel.setClipboardStore(store);
+        const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+        copy(now - 90000, [](QMimeData& data) { data.setText(QStringLiteral("https://example.org/articles/tides")); });
+        copy(now - 4000, [](QMimeData& data) {
+            data.setUrls({QUrl::fromLocalFile(QStringLiteral("/home/ada/Documents/Budget 2027.ods"))});
+        });
+        copy(now - 300, [](QMimeData& data) {
+            data.setData(QStringLiteral("image/png"), png(sample(QColor("#F28C38"), QColor("#6A2CB0"))));
+        });
+        copy(now - 40, [](QMimeData& data) { data.setText(QStringLiteral("Meeting notes — quarterly plan")); });
+    }
+    void copy(double at, const std::function<void(QMimeData&)>& fill) {
+        auto data = std::make_unique<QMimeData>();
+        fill(*data);
+        pasteboard.write(std::move(data));
+        clock = at;
+        store.checkPasteboard();
+    }
+    // The chrome's state with the clipboard list for `filter`, and the
+    // panel's height for it.
+    void show(PanelChromeState& state, const QString& filter, int selected) {
+        panel.enterClipboardHistoryMode(filter);
+        panel.setSelectedClipboardIndex(selected);
+        state = PanelChromeBinding::state(panel, state);
+        height = int(panel.desiredHeight());
+        panel.exitClipboardHistoryMode();
+    }
+    int height = 0;
+};
+
+ClipboardFeed& clipboardFeed() {
+    static ClipboardFeed feed;
+    return feed;
+}
+
 PanelChromeState searched() {
     PanelChromeState state;
     state.roots = {QStringLiteral("/home/ada/Desktop"), QStringLiteral("/home/ada/Documents")};
@@ -74,13 +159,12 @@ PanelChromeState searched() {
 
 struct Shot {
     QString name;
-    int height;
+    int height;  // 0: as tall as the panel controller makes the window
     std::function<void(PanelChromeState&)> set;
 };
 
 std::vector<Shot> shots() {
     using Phase = PanelChromeState::Phase;
-    const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
     return {
         {QStringLiteral("collapsed"), 56, [](auto& s) { s.isExpanded = false; s.query.clear(); s.phase = Phase::empty; }},
         {QStringLiteral("header-offers"), 56,
@@ -119,23 +203,23 @@ std::vector<Shot> shots() {
          }},
         {QStringLiteral("slash-no-match"), 110,
          [](auto& s) { s.query = QStringLiteral("/zzz"); s.isSlashCommandActive = true; }},
-        {QStringLiteral("clipboard"), 300,
-         [now](auto& s) {
-             s.query.clear(); s.isClipboardHistoryMode = true; s.selectedClipboardIndex = 1;
-             s.clipboardItems = {
-                 {QStringLiteral("Meeting notes — quarterly plan"), QStringLiteral("TEXT"), QStringLiteral("text.alignleft"), now - 40, {}},
-                 {QStringLiteral("harbour-at-dusk.jpg"), QStringLiteral("IMG"), QStringLiteral("photo"), now - 300,
-                  png(sample(QColor("#F28C38"), QColor("#6A2CB0")))},
-                 {QStringLiteral("Budget 2027.ods"), QStringLiteral("FILE"), QStringLiteral("doc"), now - 4000, {}},
-                 {QStringLiteral("https://example.org/articles/tides"), QStringLiteral("TEXT"), QStringLiteral("text.alignleft"),
-                  now - 90000, {}}};
+        {QStringLiteral("clipboard"), 0, [](auto& s) { clipboardFeed().show(s, QString(), 1); }},
+        {QStringLiteral("clipboard-filtered"), 0, [](auto& s) { clipboardFeed().show(s, QStringLiteral("img"), 0); }},
+        {QStringLiteral("clipboard-off"), 0,
+         [](auto& s) {
+             ClipboardFeed& feed = clipboardFeed();
+             feed.enabled = false;
+             feed.show(s, QString(), 0);
+             feed.enabled = true;
          }},
-        {QStringLiteral("clipboard-off"), 300,
-         [](auto& s) { s.query.clear(); s.isClipboardHistoryMode = true; s.clipboardHistoryEnabled = false; }},
-        {QStringLiteral("clipboard-shield"), 300,
-         [](auto& s) { s.query.clear(); s.isClipboardHistoryMode = true; s.shieldActive = true; }},
-        {QStringLiteral("clipboard-no-match"), 300,
-         [](auto& s) { s.query = QStringLiteral("zebra"); s.isClipboardHistoryMode = true; }},
+        {QStringLiteral("clipboard-shield"), 226,  // the height of every empty clipboard screen
+         [](auto& s) {
+             // What the mode lists with the shield on: nothing.
+             clipboardFeed().show(s, QString(), 0);
+             s.shieldActive = true;
+             s.clipboardItems.clear();
+         }},
+        {QStringLiteral("clipboard-no-match"), 0, [](auto& s) { clipboardFeed().show(s, QStringLiteral("zebra"), 0); }},
         {QStringLiteral("footer-marked"), 300,
          [](auto& s) {
              s.hasResults = true; s.note = QStringLiteral("Copied 2 paths");
@@ -211,7 +295,7 @@ int main(int argc, char** argv) {
             shot.set(state);
             auto* view = new SearchPanelView({}, {});
             view->setState(state);
-            view->setFixedHeight(shot.height);
+            view->setFixedHeight(shot.height > 0 ? shot.height : clipboardFeed().height);
             Backdrop backdrop(view);
             written += save(&backdrop, QStringLiteral("%1/panel-%2-%3.png").arg(folder, shot.name, suffix));
         }

@@ -90,5 +90,7 @@ QString ClipboardHistoryList::relativeTime(double copiedAt, double now) {
     if (seconds < 60) return StringTable::formatted(QStringLiteral("%lld sec. ago"), {seconds});
     if (seconds < 3600) return StringTable::formatted(QStringLiteral("%lld min. ago"), {seconds / 60});
     if (seconds < 86400) return StringTable::formatted(QStringLiteral("%lld hr. ago"), {seconds / 3600});
-    return StringTable::formatted(QStringLiteral("%lld days ago"), {seconds / 86400});
+    const qint64 days = seconds / 86400;
+    if (days == 1) return StringTable::localized(QStringLiteral("1 day ago"));
+    return StringTable::formatted(QStringLiteral("%lld days ago"), {days});
 }

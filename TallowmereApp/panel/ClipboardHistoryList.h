@@ -21,7 +21,7 @@ public:
     // Moves the highlight; scrolls only when the index lies within the list.
     void setSelectedIndex(int index);
     std::optional<int> highlightedRow() const;
-    // "now", "42 sec. ago", "5 min. ago", "3 hr. ago", "2 days ago".
+    // "now", "42 sec. ago", "5 min. ago", "3 hr. ago", "1 day ago", "2 days ago".
     static QString relativeTime(double copiedAt, double now);
 
 private:

@@ -1,9 +1,9 @@
 // The chrome's view of the panel controller and its control bindings.
 #include "panel/PanelChromeBinding.h"
 
-#include "panel/ClipboardHistoryMode.h"
 #include "panel/SearchPanelController.h"
 #include "panel/SlashCommandRegistry.h"
+#include "shell/AppModel.h"
 
 namespace PanelChromeBinding {
 
@@ -41,14 +41,13 @@ std::function<void()> afterHiding(SearchPanelController& controller, std::functi
 
 } // namespace
 
-PanelChromeState state(const SearchPanelController& controller, const ClipboardHistoryMode* clipboard,
-                       const PanelChromeState& application) {
+PanelChromeState state(const SearchPanelController& controller, const PanelChromeState& application) {
     PanelChromeState state = application;
     state.query = controller.query();
     state.phase = phaseOf(controller.phase());
     state.isCode = controller.isCode();
     state.isSlashCommandActive = controller.isSlashCommandActive();
-    state.isClipboardHistoryMode = clipboard ? clipboard->isClipboardHistoryMode() : controller.isClipboardHistoryMode();
+    state.isClipboardHistoryMode = controller.isClipboardHistoryMode();
     state.isExpanded = controller.isExpanded();
     state.showsNowPlayingBar = controller.shouldShowNowPlayingBar();
     state.note = controller.note();
@@ -83,34 +82,49 @@ PanelChromeState state(const SearchPanelController& controller, const ClipboardH
     state.selectedSlashCommandIndex = int(controller.selectedSlashCommandIndex());
 
     state.clipboardItems.clear();
-    if (clipboard) {
-        state.clipboardHistoryEnabled = clipboard->store().isEnabled();
-        for (const ClipboardHistoryItem& item : clipboard->filteredClipboardItems())
+    if (state.isClipboardHistoryMode) {
+        state.clipboardHistoryEnabled = controller.clipboardMode().store().isEnabled();
+        for (const ClipboardHistoryItem& item : controller.filteredClipboardItems())
             state.clipboardItems << PanelChromeState::ClipboardEntry{item.previewTitle(), item.kindBadge(), item.iconName(),
                                                                      item.date, item.imageData.value_or(QByteArray())};
-        state.selectedClipboardIndex = clipboard->selectedClipboardIndex();
     }
+    state.selectedClipboardIndex = int(controller.selectedClipboardIndex());
     return state;
 }
 
-PanelChromeActions actions(SearchPanelController& controller, ClipboardHistoryMode* clipboard,
-                           const PanelChromeActions& application) {
+PanelChromeState applicationState(const AppModel* model) {
+    PanelChromeState state;
+    if (!model) {
+        state.hasAppController = false;
+        return state;
+    }
+    const IndexStatus& status = model->status();
+    state.roots = model->settings().roots;
+    state.unavailableRoots = model->unavailableRoots();
+    state.searchable = status.searchable;
+    state.pending = status.pending;
+    state.paused = status.paused;
+    state.encoder = status.waitingForModel ? PanelChromeState::Encoder::starting : PanelChromeState::Encoder::ready;
+    state.progress = model->progress();
+    state.statusLine = model->statusLine();
+    state.meaningUnavailable = model->meaningUnavailable();
+    state.resultsCaveat = model->resultsCaveat();
+    state.activityBadge = model->activityBadge();
+    if (status.code.progressDone && status.code.progressTotal)
+        state.codeIndexing = PanelChromeState::CodeProgress{*status.code.progressDone, *status.code.progressTotal};
+    return state;
+}
+
+PanelChromeActions actions(SearchPanelController& controller, const PanelChromeActions& application) {
     SearchPanelController* panel = &controller;
     PanelChromeActions actions = application;
-    actions.exitClipboardHistoryMode = [panel, clipboard] {
-        if (clipboard)
-            clipboard->exitClipboardHistoryMode();
-        else
-            panel->exitClipboardHistoryMode();
-    };
+    actions.exitClipboardHistoryMode = [panel] { panel->exitClipboardHistoryMode(); };
     actions.clearQueryImage = [panel] { panel->clearQueryImage(); };
     actions.searchClipboardImage = [panel] { panel->searchClipboardImage(); };
     actions.applyColorFilter = [panel](const QString&) {
         // The hint goes first, then its colour becomes the query's filter.
-        const std::optional<ClipboardColorHint> hint = panel->clipboardHexColor();
-        if (!hint) return;
-        panel->setClipboardHexColor(std::nullopt);
-        panel->applyColorFilter(hint->color);
+        if (const std::optional<ClipboardColorHint> hint = panel->takeClipboardHexColor())
+            panel->applyColorFilter(hint->color);
     };
     actions.setQuery = [panel](const QString& text) { panel->setQuery(text); };
     actions.setViewMode = [panel](bool grid) { panel->setViewMode(grid ? PanelViewMode::grid : PanelViewMode::list); };
@@ -118,10 +132,9 @@ PanelChromeActions actions(SearchPanelController& controller, ClipboardHistoryMo
         const QList<QueryPill> pills = panel->activePills();
         if (index >= 0 && index < pills.size()) panel->removePill(pills[index]);
     };
-    actions.restoreClipboardItem = [clipboard](int index) {
-        if (!clipboard) return;
-        const QList<ClipboardHistoryItem> items = clipboard->filteredClipboardItems();
-        if (index >= 0 && index < items.size()) clipboard->restoreClipboardItem(items[index]);
+    actions.restoreClipboardItem = [panel](int index) {
+        const QList<ClipboardHistoryItem> items = panel->filteredClipboardItems();
+        if (index >= 0 && index < items.size()) panel->restoreClipboardItem(items[index]);
     };
     actions.openMenuBarSettings = afterHiding(controller, application.openMenuBarSettings);
     actions.compareMarkedRows = [panel] { panel->compareMarkedRows(); };

@@ -4,12 +4,15 @@
 #include "panel/FileDragSource.h"
 #include "panel/HUDResultGridView.h"
 #include "panel/JustLandedList.h"
+#include "panel/PanelResultAccessible.h"
 #include "panel/ResultList.h"
 #include "panel/SearchPanelController.h"
 #include "panel/WeakerExplainer.h"
 
 PanelResultViews::PanelResultViews(SearchPanelController& controller, QObject* parent)
     : QObject(parent), m_controller(controller) {
+    // Rows and cards offer their actions to assistive technology.
+    PanelResultAccessible::installFactory();
     pull();
     auto& c = controller;
     connect(&c, &SearchPanelController::resultsChanged, this, [this] {

@@ -4,8 +4,11 @@
 #include "components/ToastManager.h"
 #include "index/Model.h"
 #include "menus/HotkeyCenter.h"
+#include "panel/ClipboardHistoryStore.h"
 #include "panel/SearchPanelBridge.h"
+#include "panel/SearchPanelView.h"
 #include "panel/SearchPanelWindow.h"
+#include "prefs/CoreNotifications.h"
 #include "search/ApplicationCatalog.h"
 #include "shell/AppController.h"
 #include "shell/AppLog.h"
@@ -61,11 +64,30 @@ void SearchPanel::attach(AppController& app)
             window->browse(section);
         }
     };
+    m_bridge->setIndexingPaused_ = [owner](bool paused) {
+        if (EngineLink* engine = owner->services().engine) engine->setPaused(paused);
+    };
     m_controller->setWindowFactory([this](SearchPanelController& controller) {
         auto window = std::make_unique<SearchPanelWindow>(controller);
-        window->setContent(m_rootView ? m_rootView(controller) : m_bridge->makeRootView(*window));
+        if (QWidget* root = m_rootView ? m_rootView(controller) : nullptr) {
+            window->setContent(root);
+            // The panel's keys work whichever root view it shows.
+            m_bridge->watchKeys(*window, qobject_cast<SearchPanelView*>(root));
+        } else {
+            window->setContent(m_bridge->makeRootView(*window));
+        }
         return window;
     });
+    // The clipboard history records while its menu-bar preference is on.
+    ClipboardHistoryStore& clipboard = ClipboardHistoryStore::shared();
+    m_controller->setClipboardStore(clipboard);
+    clipboard.updateMonitoring();
+    m_clipboardPreference = NotificationCenter::defaultCenter().addObserver(
+        CoreNotifications::menuBarPreferencesChanged, [](const QString&, const NotificationCenter::Payload&) {
+            QMetaObject::invokeMethod(&ClipboardHistoryStore::shared(), [] {
+                ClipboardHistoryStore::shared().updateMonitoring();
+            }, Qt::QueuedConnection);
+        });
     m_lastStatus = app.model().status();
     connect(&app.model(), &AppModel::statusChanged, this, [this] {
         const IndexStatus status = m_app->model().status();

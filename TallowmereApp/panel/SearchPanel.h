@@ -57,5 +57,6 @@ private:
     std::unique_ptr<SearchPanelBridge> m_bridge;
     std::unique_ptr<HotkeyCenter> m_hotkey;
     IndexStatus m_lastStatus;
+    ObserverToken m_clipboardPreference;
     bool m_waylandNoted = false;
 };

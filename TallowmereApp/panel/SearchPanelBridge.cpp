@@ -5,8 +5,11 @@
 #include "panel/FileDragSource.h"
 #include "panel/HUDResultGridView.h"
 #include "panel/JustLandedList.h"
+#include "panel/PanelChromeBinding.h"
 #include "panel/PanelHeaderView.h"
 #include "panel/PanelKeyPress.h"
+#include "panel/PanelResultAccessible.h"
+#include "panel/PanelResultViews.h"
 #include "panel/PanelSearchField.h"
 #include "panel/ResultList.h"
 #include "panel/SearchPanelController.h"
@@ -26,6 +29,8 @@
 SearchPanelBridge::SearchPanelBridge(SearchPanelController& controller, AppModel* model, QObject* parent)
     : QObject(parent), m_panel(controller), m_model(model), m_slash(*this)
 {
+    // Rows and cards offer their actions to assistive technology.
+    PanelResultAccessible::installFactory();
     m_panel.setSlashMatcher([](const QString& query) {
         QStringList ids;
         for (const SlashCommandItem& item : SlashCommandRegistry::matching(query)) ids.append(item.id);
@@ -68,50 +73,7 @@ std::vector<ResultRow> SearchPanelBridge::targetRows() const
 
 PanelChromeState SearchPanelBridge::chromeState() const
 {
-    PanelChromeState s;
-    s.query = m_panel.query();
-    s.phase = PanelChromeState::Phase(int(m_panel.phase()));
-    s.isCode = m_panel.isCode();
-    s.isSlashCommandActive = m_panel.isSlashCommandActive();
-    s.isClipboardHistoryMode = m_panel.isClipboardHistoryMode();
-    s.isExpanded = m_panel.isExpanded();
-    s.showsNowPlayingBar = m_panel.shouldShowNowPlayingBar();
-    s.note = m_panel.note();
-    s.imageQueryState = PanelChromeState::ImageQuery(int(m_panel.imageQueryState()));
-    s.showsJustLandedList = m_panel.showsJustLandedList();
-    s.hasResults = !m_panel.results().ranked.empty() || !m_panel.results().weaker.empty();
-    s.filtersActive = !(m_panel.activeFilters() == QueryFilters());
-    s.filterPathPrefix = m_panel.activeFilters().pathPrefix;
-    for (const QueryPill& pill : m_panel.activePills())
-        s.activePills.append({pill.systemImage, pill.displayTitle(), pill.accessibleDescription()});
-    if (const auto& intent = m_panel.activeActionIntent())
-        s.activeActionIntent = PanelChromeState::Intent{intent->title, intent->detail, intent->systemImage};
-    for (const ResultRow& row : m_panel.markedRows()) s.markedRows.append({row.kind, row.isFolder});
-    s.viewMode = m_panel.viewMode() == PanelViewMode::grid ? PanelChromeState::ViewMode::grid
-                                                          : PanelChromeState::ViewMode::list;
-    s.queryImageThumbnail = m_panel.queryImageThumbnail();
-    s.queryImagePath = m_panel.queryImageURL().value_or(QString());
-    s.queryImageSourceLabel = m_panel.queryImageSourceLabel().value_or(QString());
-    s.clipboardImage = m_panel.clipboardImageAvailable();
-    if (const auto& hint = m_panel.clipboardHexColor()) s.clipboardHexColor = hint->hex;
-    const QList<SlashCommandItem> commands = SlashCommandRegistry::matching(m_panel.query().trimmed());
-    if (s.isSlashCommandActive)
-        for (const SlashCommandItem& item : commands)
-            s.slashCommands.append({item.trigger, item.title, item.detail, item.systemImage});
-    s.selectedSlashCommandIndex = int(m_panel.selectedSlashCommandIndex());
-    s.selectedClipboardIndex = int(m_panel.selectedClipboardIndex());
-    s.shieldActive = PrivacyShieldStore::shared().isActive();
-    s.hasAppController = m_model != nullptr;
-    if (m_model) {
-        s.roots = m_model->settings().roots;
-        s.unavailableRoots = m_model->unavailableRoots();
-        s.searchable = m_model->status().searchable;
-        s.pending = m_model->status().pending;
-        s.paused = m_model->status().paused;
-        s.resultsCaveat = m_model->resultsCaveat();
-        s.activityBadge = m_model->activityBadge();
-    }
-    return s;
+    return PanelChromeBinding::state(m_panel, PanelChromeBinding::applicationState(m_model));
 }
 
 void SearchPanelBridge::deferredRefresh()
@@ -133,20 +95,16 @@ void SearchPanelBridge::refresh()
     m_viewState.setNavigated(m_panel.navigated());
     m_viewState.setGridCardSize(m_panel.gridCardSize());
     m_viewState.setCardlessGrid(m_panel.isCardlessGrid());
-    if (m_view) m_view->setState(chromeState());
+    if (m_view && m_ownsViewState) m_view->setState(chromeState());
 }
 
 QWidget* SearchPanelBridge::makeRootView(SearchPanelWindow& window)
 {
-    PanelChromeActions actions;
-    actions.setQuery = [this](const QString& text) { m_panel.setQuery(text); };
-    actions.exitClipboardHistoryMode = [this] { m_panel.exitClipboardHistoryMode(); };
-    actions.clearQueryImage = [this] { m_panel.clearQueryImage(); };
-    actions.searchClipboardImage = [this] { m_panel.searchClipboardImage(); };
-    actions.setViewMode = [this](bool grid) { m_panel.setViewMode(grid ? PanelViewMode::grid : PanelViewMode::list); };
-    actions.removePill = [this](int index) {
-        if (index >= 0 && index < m_panel.activePills().size()) m_panel.removePill(m_panel.activePills().at(index));
-    };
+    // The controller's own operations come from the chrome binding; the
+    // runners and services the bridge holds are added here.
+    PanelChromeActions host;
+    host.setIndexingPaused = setIndexingPaused_;
+    PanelChromeActions actions = PanelChromeBinding::actions(m_panel, host);
     actions.executeActionIntent = [this] {
         if (const auto intent = m_panel.activeActionIntent()) m_slash.executeActionIntent(*intent);
     };
@@ -154,13 +112,7 @@ QWidget* SearchPanelBridge::makeRootView(SearchPanelWindow& window)
         const QList<SlashCommandItem> items = SlashCommandRegistry::matching(m_panel.query().trimmed());
         if (index >= 0 && index < items.size()) m_slash.executeSlashCommand(items.at(index));
     };
-    actions.compareMarkedRows = [this] { m_panel.compareMarkedRows(); };
     actions.zipMarkedRows = [this] { m_fileActions.zipMarkedRows(targetRows()); };
-    actions.clearMarks = [this] { m_panel.clearMarks(); };
-    actions.retrySearch = [this] { m_panel.queryChanged(false); };
-    actions.clearFilters = [this] { m_panel.clearFilters(); };
-    actions.setQueryImageFile = [this](const QString& path) { m_panel.setQueryImage(path); };
-    actions.setQueryImage = [this](const QImage& image) { m_panel.setQueryImage(image, std::nullopt, std::nullopt); };
 
     PanelContentMakers makers;
     makers.resultList = [this] { return new ResultList(m_viewState); };
@@ -168,14 +120,25 @@ QWidget* SearchPanelBridge::makeRootView(SearchPanelWindow& window)
     makers.justLandedList = [this] { return new JustLandedList(m_viewState); };
 
     auto* view = new SearchPanelView(actions, makers);
+    watchKeys(window, view);
+    m_ownsViewState = true;
+    view->setState(chromeState());
+    return view;
+}
+
+void SearchPanelBridge::watchKeys(SearchPanelWindow& window, SearchPanelView* view)
+{
     m_view = view;
-    if (PanelSearchField* field = view->header()->field()) {
+    if (PanelSearchField* field = view ? view->header()->field() : nullptr) {
         window.setSearchField(field);
         field->installEventFilter(this);
     }
     window.installEventFilter(this);
-    view->setState(chromeState());
-    return view;
+    // The result views of a root view made elsewhere ask for the file
+    // context menu here.
+    if (auto* results = view ? view->findChild<PanelResultViews*>() : nullptr)
+        connect(results, &PanelResultViews::contextMenuRequested, this,
+                [this](const ResultRow& row, const QPoint& globalPosition, QWidget*) { showContextMenu(row, globalPosition); });
 }
 
 PanelKeyState SearchPanelBridge::keyState() const
@@ -293,6 +256,12 @@ bool SearchPanelBridge::perform(const PanelKeyOutcome& outcome)
     case C::jumpToDownloads: m_panel.jumpToDownloads(); break;
     case C::searchClipboardImage: m_panel.searchClipboardImage(); break;
     case C::selectClipboardItem: m_panel.setSelectedClipboardIndex(arg); break;
+    case C::restoreClipboardItem:
+        if (const auto item = m_panel.selectedClipboardItem()) m_panel.restoreClipboardItem(*item);
+        break;
+    case C::searchFromClipboardItem:
+        if (const auto item = m_panel.selectedClipboardItem()) m_panel.searchFromClipboardItem(*item);
+        break;
     case C::clearQuery: m_panel.setQuery(QString()); break;
     case C::exitClipboardHistoryMode: m_panel.exitClipboardHistoryMode(); break;
     default:
@@ -353,11 +322,7 @@ void SearchPanelBridge::openBrowsingSection(const QString& section)
     if (openBrowsingSection_) openBrowsingSection_(section);
 }
 void SearchPanelBridge::enterClipboardHistoryMode(const QString& filter) { m_panel.enterClipboardHistoryMode(filter); }
-void SearchPanelBridge::clearClipboardHints()
-{
-    m_panel.setClipboardImageAvailable(QImage());
-    m_panel.setClipboardHexColor(std::nullopt);
-}
+void SearchPanelBridge::clearClipboardHints() { m_panel.clearClipboardHints(); }
 void SearchPanelBridge::scopeToFrontmostFolder() { m_panel.applyFolderScope(std::nullopt); }
 std::optional<QString> SearchPanelBridge::firstRecentLandedID() const
 {

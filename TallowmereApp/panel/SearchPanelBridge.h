@@ -31,8 +31,15 @@ public:
 
     // Makes the root view for `window` and watches its keys.
     QWidget* makeRootView(SearchPanelWindow& window);
+    // Runs the key map over `window` and the search field of `view`, a root
+    // view someone else made and keeps up to date, and shows the file
+    // context menu its result views ask for.
+    void watchKeys(SearchPanelWindow& window, SearchPanelView* view);
     // Opens a browsing-window section (slash commands); unset: nothing.
     std::function<void(const QString&)> openBrowsingSection_;
+    // Pauses or resumes the index engine (the state screens' buttons);
+    // unset: nothing.
+    std::function<void(bool paused)> setIndexingPaused_;
 
     PanelChromeState chromeState() const;
     PanelKeyState keyState() const;
@@ -71,4 +78,6 @@ private:
     SlashCommandRunner m_slash;
     QPointer<SearchPanelView> m_view;
     bool m_refreshQueued = false;
+    // The view's state comes from here (a view made by makeRootView).
+    bool m_ownsViewState = false;
 };

@@ -94,11 +94,6 @@ void SearchPanelController::setSlashMatcher(std::function<QStringList(const QStr
     m_slashMatcher = std::move(matcher);
 }
 
-void SearchPanelController::setClipboardCounter(std::function<int(const QString&)> counter)
-{
-    m_clipboardCounter = std::move(counter);
-}
-
 void SearchPanelController::setPlayingRow(std::function<std::optional<ResultRow>()> playing)
 {
     m_playingRow = std::move(playing);
@@ -193,18 +188,6 @@ void SearchPanelController::setImageQueryState(ImageQueryState state)
     assign(m_imageQueryState, state, &SearchPanelController::imageQueryStateChanged);
 }
 
-void SearchPanelController::setClipboardImageAvailable(const QImage& image)
-{
-    if (samePicture(m_clipboardImageAvailable, image)) return;
-    m_clipboardImageAvailable = image;
-    Q_EMIT clipboardImageAvailableChanged();
-}
-
-void SearchPanelController::setClipboardHexColor(const std::optional<ClipboardColorHint>& hint)
-{
-    assign(m_clipboardHexColor, hint, &SearchPanelController::clipboardHexColorChanged);
-}
-
 void SearchPanelController::setRecentLandedRows(const QList<ResultRow>& rows)
 {
     assign(m_recentLandedRows, rows, &SearchPanelController::recentLandedRowsChanged);
@@ -262,21 +245,11 @@ void SearchPanelController::setSelectedSlashCommandIndex(qint64 index)
     assign(m_selectedSlashCommandIndex, index, &SearchPanelController::selectedSlashCommandIndexChanged);
 }
 
-void SearchPanelController::setIsClipboardHistoryMode(bool mode)
-{
-    assign(m_isClipboardHistoryMode, mode, &SearchPanelController::isClipboardHistoryModeChanged);
-}
-
-void SearchPanelController::setSelectedClipboardIndex(qint64 index)
-{
-    assign(m_selectedClipboardIndex, index, &SearchPanelController::selectedClipboardIndexChanged);
-}
-
 // ----- sizing and view settings
 
 bool SearchPanelController::isSlashCommandActive() const
 {
-    return !m_isClipboardHistoryMode && m_query.trimmed().startsWith(QLatin1Char('/'));
+    return !isClipboardHistoryMode() && m_query.trimmed().startsWith(QLatin1Char('/'));
 }
 
 bool SearchPanelController::isExpanded() const { return PanelGeometry::isExpanded(PanelGeometry::inputs(*this)); }
@@ -304,8 +277,7 @@ void SearchPanelController::setIsPrivacyShieldActive(bool active)
     PrivacyShieldStore::shared().setIsActive(active);
     if (active) {
         // No clipboard content is offered while the shield is on.
-        setClipboardImageAvailable(QImage());
-        setClipboardHexColor(std::nullopt);
+        clearClipboardHints();
     }
 }
 
@@ -331,6 +303,7 @@ void SearchPanelController::show(bool preservingQuery)
     if (preservingQuery) {
         // Hidden while only the word rows were on screen: search again.
         if (m_phase == SearchPhase::words && (!m_query.trimmed().isEmpty() || m_queryImageVector)) queryChanged(false);
+        checkClipboardImage();
     } else {
         setQuery(QString());
         clearQueryImage();
@@ -340,9 +313,9 @@ void SearchPanelController::show(bool preservingQuery)
         setResults(ResultSet::empty());
         setSelection(std::nullopt);
         setShowsZeroQueryDrawer(false);
-        setIsClipboardHistoryMode(false);
-        setSelectedClipboardIndex(0);
+        clipboardMode().reset();
         clearMarks();
+        checkClipboardImage();
     }
     m_navigated = false;
     if (!m_window && m_windowFactory) m_window = m_windowFactory(*this);
@@ -385,8 +358,7 @@ void SearchPanelController::hide()
     setNote(std::nullopt);
     m_focus.reset();
     setShowsZeroQueryDrawer(false);
-    setIsClipboardHistoryMode(false);
-    setSelectedClipboardIndex(0);
+    if (m_clipboard) m_clipboard->reset();
     clearMarks();
     if (m_window && m_window->isVisible()) {
         if (m_fading) return;
@@ -442,35 +414,7 @@ void SearchPanelController::flash(const QString& text)
     });
 }
 
-int SearchPanelController::filteredClipboardCount() const
-{
-    if (PrivacyShieldStore::shared().isActive() || !m_clipboardCounter) return 0;
-    return m_clipboardCounter(m_clipboardFilter.trimmed().toLower());
-}
-
 std::optional<ResultRow> SearchPanelController::playingRow() const
 {
     return m_playingRow ? m_playingRow() : std::nullopt;
-}
-
-void SearchPanelController::enterClipboardHistoryMode(const QString& filter)
-{
-    // In this mode the field's text is the filter.
-    setIsClipboardHistoryMode(true);
-    setSelectedClipboardIndex(0);
-    if (m_query != filter)
-        setQuery(filter);
-    else
-        queryChanged(false);
-}
-
-void SearchPanelController::exitClipboardHistoryMode()
-{
-    setIsClipboardHistoryMode(false);
-    setSelectedClipboardIndex(0);
-    m_clipboardFilter.clear();
-    if (m_query.isEmpty())
-        resizeWindow(true);
-    else
-        setQuery(QString());
 }

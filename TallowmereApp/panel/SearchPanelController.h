@@ -14,6 +14,7 @@
 //   SearchPanelSelection.cpp    rows, selection, marks, clicks, opening
 //   SearchPanelScope.cpp        pills, filters, scopes, weaker fold
 //   SearchPanelImageQuery.cpp   search by picture
+//   SearchPanelClipboard.cpp    clipboard-history mode and clipboard hints
 //   SearchPanelObservers.cpp    just-landed list, renames, tags, staged pictures
 //   SearchPanelFocus.cpp        focus loss and context-menu tracking
 //   SearchPanelFileOutcome.cpp  key guards and the outcome of file actions
@@ -22,6 +23,7 @@
 #include "components/ResultRow.h"
 #include "components/ResultSet.h"
 #include "engine/ResultTicket.h"
+#include "panel/ClipboardHistoryMode.h"
 #include "panel/PanelClock.h"
 #include "panel/PanelEngine.h"
 #include "panel/PanelFocusTracker.h"
@@ -78,8 +80,9 @@ public:
     // Matching slash commands for a "/" query, as their ids (the registry
     // turns ids back into items).
     void setSlashMatcher(std::function<QStringList(const QString&)> matcher);
-    // The number of clipboard-history entries that pass a filter.
-    void setClipboardCounter(std::function<int(const QString&)> counter);
+    // The clipboard history the panel lists; unset: the shared store. Set
+    // before the first show (a later call starts the mode afresh).
+    void setClipboardStore(ClipboardHistoryStore& store);
     // The row the inline media player is playing, if any.
     void setPlayingRow(std::function<std::optional<ResultRow>()> playing);
     // Called after every final result or final failure (automation, tests).
@@ -114,10 +117,9 @@ public:
     const std::optional<QString>& queryImageSourceLabel() const { return m_queryImageSourceLabel; }
     const std::optional<Vector>& queryImageVector() const { return m_queryImageVector; }
     ImageQueryState imageQueryState() const { return m_imageQueryState; }
-    const QImage& clipboardImageAvailable() const { return m_clipboardImageAvailable; }
-    void setClipboardImageAvailable(const QImage& image);
-    const std::optional<ClipboardColorHint>& clipboardHexColor() const { return m_clipboardHexColor; }
-    void setClipboardHexColor(const std::optional<ClipboardColorHint>& hint);
+    // Null when no copied picture is offered.
+    QImage clipboardImageAvailable() const;
+    std::optional<ClipboardColorHint> clipboardHexColor() const;
     const QList<ResultRow>& recentLandedRows() const { return m_recentLandedRows; }
     void setRecentLandedRows(const QList<ResultRow>& rows);
     bool showsZeroQueryDrawer() const { return m_showsZeroQueryDrawer; }
@@ -140,9 +142,8 @@ public:
     const QStringList& slashCommands() const { return m_slashCommands; }
     qint64 selectedSlashCommandIndex() const { return m_selectedSlashCommandIndex; }
     void setSelectedSlashCommandIndex(qint64 index);
-    bool isClipboardHistoryMode() const { return m_isClipboardHistoryMode; }
-    const QString& clipboardFilter() const { return m_clipboardFilter; }
-    qint64 selectedClipboardIndex() const { return m_selectedClipboardIndex; }
+    bool isClipboardHistoryMode() const;
+    qint64 selectedClipboardIndex() const;
     void setSelectedClipboardIndex(qint64 index);
 
     // --- plain state
@@ -185,7 +186,7 @@ public:
     void setIsPrivacyShieldActive(bool active);
     bool isSlashCommandActive() const;
     // Clipboard-history entries that pass the current filter (none while the
-    // privacy shield is on).
+    // privacy shield is on or the history is off).
     int filteredClipboardCount() const;
     std::optional<ResultRow> playingRow() const;
 
@@ -236,9 +237,22 @@ public:
     void searchClipboardImage();
     void clearQueryImage();
 
-    // --- clipboard-history mode (its lists and rules live with the store)
+    // --- clipboard-history mode and clipboard hints (the mode's state and
+    // rules live in ClipboardHistoryMode, over the store)
+    ClipboardHistoryMode& clipboardMode() const;
     void enterClipboardHistoryMode(const QString& filter);
     void exitClipboardHistoryMode();
+    QList<ClipboardHistoryItem> filteredClipboardItems() const;
+    std::optional<ClipboardHistoryItem> selectedClipboardItem() const;
+    // Writes the entry back to the clipboard (not recorded again) and steps
+    // aside so the user can paste.
+    void restoreClipboardItem(const ClipboardHistoryItem& item);
+    void searchFromClipboardItem(const ClipboardHistoryItem& item);
+    // Looks at the clipboard for a picture or a "#RRGGBB" to offer.
+    void checkClipboardImage();
+    void clearClipboardHints();
+    // The colour offer was taken: gives it and drops it.
+    std::optional<ClipboardColorHint> takeClipboardHexColor();
 
     // --- focus and menus: the window and the application report here
     void contextMenuWillOpen();
@@ -299,6 +313,8 @@ Q_SIGNALS:
     void selectedSlashCommandIndexChanged();
     void isClipboardHistoryModeChanged();
     void selectedClipboardIndexChanged();
+    // The clipboard history recorded or dropped entries.
+    void clipboardItemsChanged();
     // The panel was put on screen or taken off it.
     void shown();
     void hidden();
@@ -318,7 +334,6 @@ private:
     void setQueryImageVector(const std::optional<Vector>& vector);
     void setImageQueryState(ImageQueryState state);
     void setSlashCommands(const QStringList& ids);
-    void setIsClipboardHistoryMode(bool mode);
 
     void startWordTask(const std::shared_ptr<Capture>& capture);
     void startExactTask(const std::shared_ptr<Capture>& capture);
@@ -341,7 +356,6 @@ private:
     PanelClock& m_clock;
     std::function<std::unique_ptr<PanelWindowPort>(SearchPanelController&)> m_windowFactory;
     std::function<QStringList(const QString&)> m_slashMatcher;
-    std::function<int(const QString&)> m_clipboardCounter;
     std::function<std::optional<ResultRow>()> m_playingRow;
 
     // observed
@@ -363,8 +377,6 @@ private:
     std::optional<QString> m_queryImageSourceLabel;
     std::optional<Vector> m_queryImageVector;
     ImageQueryState m_imageQueryState = ImageQueryState::idle;
-    QImage m_clipboardImageAvailable;
-    std::optional<ClipboardColorHint> m_clipboardHexColor;
     QList<ResultRow> m_recentLandedRows;
     bool m_showsZeroQueryDrawer = false;
     std::optional<ResultRow> m_smartRenameTarget, m_quickActionTarget, m_moveToFolderTarget, m_saveToBinTarget,
@@ -373,9 +385,6 @@ private:
     QStringList m_markedOrder;
     QStringList m_slashCommands;
     qint64 m_selectedSlashCommandIndex = 0;
-    bool m_isClipboardHistoryMode = false;
-    QString m_clipboardFilter;
-    qint64 m_selectedClipboardIndex = 0;
 
     // plain
     std::optional<QString> m_selectionAnchorID;
@@ -391,6 +400,12 @@ private:
     bool m_navigated = false;
     double m_typedAt = 0;
     std::vector<ObserverToken> m_observers;
+    // The clipboard-history mode, made over the store on first use.
+    struct ClipboardHost;
+    mutable ClipboardHistoryStore* m_clipboardStore = nullptr;
+    mutable std::shared_ptr<ClipboardHost> m_clipboardHost;
+    mutable std::unique_ptr<ClipboardHistoryMode> m_clipboard;
+    mutable QMetaObject::Connection m_clipboardItemsWatch;
     // Lets work that outlives a call (replies, timers) find out whether the
     // controller still exists.
     std::shared_ptr<SearchPanelController*> m_alive;

@@ -7,7 +7,6 @@
 // clear supersedes an older preparation through `imageGeneration`.
 #include "panel/SearchPanelController.h"
 
-#include "components/StringTable.h"
 #include "extract/libraries/PdfDocument.h"
 
 #include <QBuffer>
@@ -209,14 +208,6 @@ void SearchPanelController::setQueryImage(const QImage& image, const std::option
         else
             embedPicture();
     });
-}
-
-void SearchPanelController::searchClipboardImage()
-{
-    if (m_clipboardImageAvailable.isNull()) return;
-    const QImage image = m_clipboardImageAvailable;
-    setQueryImage(image, std::nullopt, StringTable::localized(QStringLiteral("Copied Image")));
-    setClipboardImageAvailable(QImage());
 }
 
 void SearchPanelController::clearQueryImage()

@@ -72,17 +72,9 @@ void SearchPanelController::queryChanged(bool preservingCurrentResults)
 
     const QString trimmed = m_query.trimmed();
 
-    if (m_isClipboardHistoryMode) {
-        m_clipboardFilter = m_query;
-        setSlashCommands({});
-        setResults(ResultSet::empty());
-        setSelection(std::nullopt);
-        setActivePills({});
-        setActiveActionIntent(std::nullopt);
-        setPhase(SearchPhase::empty);
-        const int count = filteredClipboardCount();
-        setSelectedClipboardIndex(count > 0 ? std::min<qint64>(count - 1, m_selectedClipboardIndex) : 0);
-        resizeWindow(true);
+    if (isClipboardHistoryMode()) {
+        // The field filters the clipboard history; no search runs.
+        m_clipboard->queryChangedInMode();
         return;
     }
 

@@ -1,7 +1,6 @@
 // The application's panel root view over the controller and the model.
 #include "panel/SearchPanelRoot.h"
 
-#include "panel/ClipboardHistoryMode.h"
 #include "panel/PanelChromeBinding.h"
 #include "panel/PanelResultViews.h"
 #include "panel/SearchPanelController.h"
@@ -13,41 +12,11 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace {
+SearchPanelRoot::SearchPanelRoot(SearchPanelController& controller, AppController* app)
+    : m_controller(controller), m_app(app), m_results(new PanelResultViews(controller, this)) {}
 
-// What the chrome reads of the application model.
-PanelChromeState applicationState(AppController* app) {
-    PanelChromeState state;
-    if (!app) {
-        state.hasAppController = false;
-        return state;
-    }
-    const AppModel& model = app->model();
-    const IndexStatus& status = model.status();
-    state.roots = model.settings().roots;
-    state.unavailableRoots = model.unavailableRoots();
-    state.searchable = status.searchable;
-    state.pending = status.pending;
-    state.paused = status.paused;
-    state.encoder = status.waitingForModel ? PanelChromeState::Encoder::starting : PanelChromeState::Encoder::ready;
-    state.progress = model.progress();
-    state.statusLine = model.statusLine();
-    state.meaningUnavailable = model.meaningUnavailable();
-    state.resultsCaveat = model.resultsCaveat();
-    state.activityBadge = model.activityBadge();
-    if (status.code.progressDone && status.code.progressTotal)
-        state.codeIndexing = PanelChromeState::CodeProgress{*status.code.progressDone, *status.code.progressTotal};
-    return state;
-}
-
-} // namespace
-
-SearchPanelRoot::SearchPanelRoot(SearchPanelController& controller, AppController* app, ClipboardHistoryMode* clipboard)
-    : m_controller(controller), m_app(app), m_clipboard(clipboard), m_results(new PanelResultViews(controller, this)) {}
-
-SearchPanelView* SearchPanelRoot::make(SearchPanelController& controller, AppController* app,
-                                       ClipboardHistoryMode* clipboard) {
-    auto* root = new SearchPanelRoot(controller, app, clipboard);
+SearchPanelView* SearchPanelRoot::make(SearchPanelController& controller, AppController* app) {
+    auto* root = new SearchPanelRoot(controller, app);
     QPointer<AppController> owner(app);
     PanelChromeActions application;
     application.chooseFolders = [owner] {
@@ -62,6 +31,10 @@ SearchPanelView* SearchPanelRoot::make(SearchPanelController& controller, AppCon
     application.addFolder = [owner](const QString& folder) {
         if (owner) owner->addFolder(folder);
     };
+    // The state screens' "Pause Indexing" and "Resume Indexing".
+    application.setIndexingPaused = [owner](bool paused) {
+        if (owner && owner->services().engine) owner->services().engine->setPaused(paused);
+    };
     application.unlockAllUnreadableFolders = [owner] {
         if (!owner) return;
         for (const QString& folder : owner->model().unavailableRoots()) owner->unlockFolder(folder, nullptr, {});
@@ -75,15 +48,14 @@ SearchPanelView* SearchPanelRoot::make(SearchPanelController& controller, AppCon
         if (controller.selection() == SearchPanelController::weakerRowID()) return results->makeWeakerExplainer();
         return nullptr;
     };
-    auto* view = new SearchPanelView(PanelChromeBinding::actions(controller, clipboard, application), std::move(makers));
+    auto* view = new SearchPanelView(PanelChromeBinding::actions(controller, application), std::move(makers));
     root->setParent(view);
     root->m_view = view;
 
-    // Every announced change of the controller, the clipboard mode and the
-    // model redraws once, on the next turn of the event loop.
+    // Every announced change of the controller (its clipboard mode included)
+    // and the model redraws once, on the next turn of the event loop.
     const QMetaMethod queue = root->metaObject()->method(root->metaObject()->indexOfSlot("queueRefresh()"));
-    for (QObject* source : {static_cast<QObject*>(&controller), static_cast<QObject*>(clipboard),
-                            static_cast<QObject*>(app ? &app->model() : nullptr)}) {
+    for (QObject* source : {static_cast<QObject*>(&controller), static_cast<QObject*>(app ? &app->model() : nullptr)}) {
         if (!source) continue;
         const QMetaObject* meta = source->metaObject();
         for (int index = meta->methodOffset(); index < meta->methodCount(); ++index) {
@@ -103,5 +75,5 @@ void SearchPanelRoot::queueRefresh() {
 
 void SearchPanelRoot::refresh() {
     m_refreshQueued = false;
-    if (m_view) m_view->setState(PanelChromeBinding::state(m_controller, m_clipboard, applicationState(m_app)));
+    if (m_view) m_view->setState(PanelChromeBinding::state(m_controller, PanelChromeBinding::applicationState(m_app ? &m_app->model() : nullptr)));
 }

@@ -1,6 +1,6 @@
 // The panel window's root view as the application makes it: a
-// SearchPanelView whose state is read again from the panel controller, the
-// clipboard-history mode and the application model on every change they
+// SearchPanelView whose state is read again from the panel controller (with
+// its clipboard-history mode) and the application model on every change they
 // announce, with the result list, grid, just-landed list and weaker
 // explainer of the panel's result views in its content area, and its
 // controls bound to the controller and the application controller. Hand
@@ -12,7 +12,6 @@
 #include <QObject>
 
 class AppController;
-class ClipboardHistoryMode;
 class PanelResultViews;
 class SearchPanelController;
 class SearchPanelView;
@@ -21,9 +20,8 @@ class QWidget;
 class SearchPanelRoot : public QObject {
     Q_OBJECT
 public:
-    // The view (owning this binding); `app` and `clipboard` may be null.
-    static SearchPanelView* make(SearchPanelController& controller, AppController* app,
-                                 ClipboardHistoryMode* clipboard = nullptr);
+    // The view (owning this binding); `app` may be null.
+    static SearchPanelView* make(SearchPanelController& controller, AppController* app);
 
     // Reads every input again and redraws the view.
     void refresh();
@@ -32,11 +30,10 @@ private Q_SLOTS:
     void queueRefresh();
 
 private:
-    SearchPanelRoot(SearchPanelController& controller, AppController* app, ClipboardHistoryMode* clipboard);
+    SearchPanelRoot(SearchPanelController& controller, AppController* app);
 
     SearchPanelController& m_controller;
     AppController* m_app;
-    ClipboardHistoryMode* m_clipboard;
     PanelResultViews* m_results;
     SearchPanelView* m_view = nullptr;
     bool m_refreshQueued = false;

@@ -1,16 +1,25 @@
 // The chrome over a real panel controller (fake engine): what the views are
 // given after a search, marks and a slash query, and that the chrome's
-// controls reach the controller.
+// controls reach the controller and, through the application controller,
+// the index engine.
 #include "PanelFakes.h"
 
+#include "Platform/UserDefaults.h"
+#include "components/StatusStateView.h"
 #include "panel/BatchFooter.h"
+#include "panel/ChromeStateScreen.h"
 #include "panel/PanelChromeBinding.h"
 #include "panel/PanelRootRules.h"
 #include "panel/SearchPanelRoot.h"
 #include "panel/SearchPanelView.h"
 #include "panel/SlashCommandRegistry.h"
+#include "shell/AppController.h"
+#include "shell/AppModel.h"
+#include "shell/LoggingStandIns.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 TEST(PanelChromeBinding, ViewsFollowTheControllerAndReachIt)
@@ -24,7 +33,7 @@ TEST(PanelChromeBinding, ViewsFollowTheControllerAndReachIt)
     PanelChromeState application;
     application.roots = {QStringLiteral("/d")};
     application.searchable = 3;
-    PanelChromeState state = PanelChromeBinding::state(*rig.panel, nullptr, application);
+    PanelChromeState state = PanelChromeBinding::state(*rig.panel, application);
     EXPECT_EQ(state.query, QStringLiteral("files"));
     EXPECT_TRUE(state.hasResults);
     EXPECT_EQ(state.roots, application.roots);
@@ -32,20 +41,20 @@ TEST(PanelChromeBinding, ViewsFollowTheControllerAndReachIt)
 
     rig.panel->handleRowClick(rig.panel->rows().at(0), Qt::ControlModifier);
     rig.panel->handleRowClick(rig.panel->rows().at(2), Qt::ControlModifier);
-    state = PanelChromeBinding::state(*rig.panel, nullptr, application);
+    state = PanelChromeBinding::state(*rig.panel, application);
     ASSERT_EQ(state.markedRows.size(), 2);
     EXPECT_EQ(PanelRootRules::canCompare(state.markedRows), rig.panel->canCompareMarkedRows());
 
-    SearchPanelView view(PanelChromeBinding::actions(*rig.panel, nullptr, {}), {});
+    SearchPanelView view(PanelChromeBinding::actions(*rig.panel, {}), {});
     view.setState(state);
     auto* footer = qobject_cast<BatchFooter*>(view.footer());
     ASSERT_NE(footer, nullptr);
     EXPECT_EQ(footer->texts().front(), QStringLiteral("2 marked"));
-    PanelChromeBinding::actions(*rig.panel, nullptr, {}).clearMarks();
+    PanelChromeBinding::actions(*rig.panel, {}).clearMarks();
     EXPECT_TRUE(rig.panel->markedIDs().isEmpty());
 
-    PanelChromeBinding::actions(*rig.panel, nullptr, {}).setQuery(QStringLiteral("/d"));
-    state = PanelChromeBinding::state(*rig.panel, nullptr, application);
+    PanelChromeBinding::actions(*rig.panel, {}).setQuery(QStringLiteral("/d"));
+    state = PanelChromeBinding::state(*rig.panel, application);
     EXPECT_TRUE(state.isSlashCommandActive);
     EXPECT_FALSE(state.slashCommands.isEmpty());
     EXPECT_EQ(state.slashCommands.front().trigger, SlashCommandRegistry::matching(QStringLiteral("/d")).front().trigger);
@@ -62,4 +71,53 @@ TEST(PanelChromeBinding, RootViewRedrawsWhenTheControllerChanges)
     EXPECT_EQ(view->state().query, QStringLiteral("/"));
     ASSERT_NE(view->section(), nullptr);
     EXPECT_EQ(view->section()->objectName(), QStringLiteral("slashCommands"));
+}
+
+// The state screens' "Pause Indexing" and "Resume Indexing" reach the index
+// engine through the application controller.
+TEST(PanelChromeBinding, PauseAndResumeButtonsReachTheEngine)
+{
+    QTemporaryDir dir;
+    UserDefaults store{QStringLiteral("Controller"), dir.filePath(QStringLiteral("config"))};
+    LoggingStandIns standIns{false};
+    AppSettings settings;
+    settings.roots = {dir.path()};
+    settings.onboarded = true;
+    PowerPolicy::Environment calm{[] { return false; }, [] { return ThermalState::nominal; }, [] { return true; }};
+    AppController app(settings, standIns.services(), store, calm, false);
+
+    PanelRig rig;
+    rig.panel->show(false);
+    std::unique_ptr<SearchPanelView> view(SearchPanelRoot::make(*rig.panel, &app));
+    rig.type(QStringLiteral("harbour"));
+    rig.engine.answerSearch(rig.engine.openSearches().back(), hitsAt({}));
+    rig.clock.advance(0.2);
+
+    auto pressScreenAction = [&](PanelRootRules::ScreenAction action) {
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+        for (ChromeStateScreen* screen : view->findChildren<ChromeStateScreen*>()) {
+            if (screen->screen().action != action || !screen->statusView()) continue;
+            if (QAbstractButton* button = screen->statusView()->actionButton()) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
+    };
+    IndexStatus status = app.model().status();
+    status.searchable = 40;
+    status.pending = 0;
+    status.paused = true;
+    app.model().setStatus(status);
+    ASSERT_TRUE(pressScreenAction(PanelRootRules::ScreenAction::resumeIndexing));
+    EXPECT_TRUE(standIns.calls.contains(QStringLiteral("engine setPaused false")));
+
+    status.paused = false;
+    status.pending = 40;
+    status.activity.kind = IndexActivity::Kind::indexing;
+    status.activity.done = 10;
+    status.activity.total = 40;
+    app.model().setStatus(status);
+    ASSERT_TRUE(pressScreenAction(PanelRootRules::ScreenAction::pauseIndexing));
+    EXPECT_TRUE(standIns.calls.contains(QStringLiteral("engine setPaused true")));
 }

@@ -1,13 +1,15 @@
 // Test doubles of the search panel's surroundings: a clock moved by hand, a
 // scripted engine that records each request (task, arguments, vector) and
 // answers only when the test says, a window that records frames and focus,
-// and an isolated settings folder for the whole program.
+// a clipboard history over an in-memory clipboard, and an isolated settings
+// folder for the whole program.
 #pragma once
 
 #include "panel/PanelClock.h"
 #include "panel/PanelEngine.h"
 #include "panel/PanelWindowPort.h"
 #include "panel/SearchPanelController.h"
+#include "PanelServiceFakes.h"
 
 #include <QTemporaryDir>
 #include <algorithm>
@@ -281,6 +283,7 @@ struct PanelRig {
         host.open = [this](const ResultRow& row) { opened.append(row.url); };
         host.addRecentSearch = [this](const QString& text) { recentSearches.append(text); };
         panel = std::make_unique<SearchPanelController>(engine, host, clock);
+        panel->setClipboardStore(clipboard);
         panel->setWindowFactory([this](SearchPanelController&) {
             auto made = std::make_unique<FakeWindow>();
             made->screen = screen;
@@ -298,6 +301,10 @@ struct PanelRig {
     QStringList codeRoots;
     std::optional<QRectF> screen = QRectF(0, 0, 1920, 1080);
     QStringList log, opened, recentSearches, missing;
+    // What other programs copy; the history records while `clipboardOn`.
+    FakePasteboard pasteboard;
+    bool clipboardOn = true;
+    ClipboardHistoryStore clipboard{pasteboard, [this] { return clipboardOn; }};
     std::unique_ptr<SearchPanelController> panel;
     FakeWindow* window = nullptr;
 };

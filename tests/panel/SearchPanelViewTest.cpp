@@ -237,6 +237,8 @@ TEST(SearchPanelViewWidgets, CommandListHighlights) {
 
     EXPECT_EQ(ClipboardHistoryList::relativeTime(100, 100.5), QStringLiteral("now"));
     EXPECT_EQ(ClipboardHistoryList::relativeTime(100, 400), QStringLiteral("5 min. ago"));
+    EXPECT_EQ(ClipboardHistoryList::relativeTime(0, 90000), QStringLiteral("1 day ago"));
+    EXPECT_EQ(ClipboardHistoryList::relativeTime(0, 3 * 86400 + 5), QStringLiteral("3 days ago"));
 }
 
 TEST(SearchPanelViewWidgets, CodeHintStates) {

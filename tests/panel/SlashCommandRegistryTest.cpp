@@ -64,12 +64,18 @@ TEST(SlashCommandRegistry, TheTableInItsOrder) {
     // Texts that name no other platform show as written.
     EXPECT_EQ(table[0].title, QStringLiteral("Clipboard History"));
     EXPECT_EQ(table[0].detail, QStringLiteral("Browse and search your session clipboard copies"));
-    EXPECT_EQ(table[3].detail, QStringLiteral("Clean duplicate & near-duplicate files to reclaim SSD space"));
     EXPECT_EQ(table[13].detail, table[12].detail);
     EXPECT_EQ(table[20].title, QStringLiteral("Semantic AI Search"));
-    // The file manager's name is the Linux one.
-    EXPECT_FALSE(table[1].title.contains(QStringLiteral("Finder")));
-    EXPECT_FALSE(table[1].detail.contains(QStringLiteral("Finder")));
+    // Texts that name the other platform's programs, formats or hardware
+    // have their Linux wording.
+    EXPECT_EQ(table[1].title, QStringLiteral("Scope to File Manager Folder"));
+    EXPECT_EQ(table[3].detail, QStringLiteral("Clean duplicate & near-duplicate files to reclaim disk space"));
+    EXPECT_EQ(table[8].detail, QStringLiteral("Clean dormant installers, disk images, and old downloads"));
+    for (const SlashCommandItem& item : table)
+        for (const char* word : {"Finder", "DMG", "SSD", "AirDrop", "macOS", "\u2318"}) {
+            EXPECT_FALSE(item.title.contains(QString::fromUtf8(word))) << item.title.toStdString();
+            EXPECT_FALSE(item.detail.contains(QString::fromUtf8(word))) << item.detail.toStdString();
+        }
 }
 
 TEST(SlashCommandRegistry, Matching) {
