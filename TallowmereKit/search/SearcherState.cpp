@@ -136,11 +136,8 @@ void Searcher::loadVectors()
                            .arg(n)
                            .arg(std::max<std::int64_t>(VectorStorage::bytesFor(n), 0) / 1'000'000);
     };
-    auto storage = VectorStorage::growing();
-    if (!storage || (m_vectorMemoryLimit && VectorStorage::bytesFor(1) > *m_vectorMemoryLimit)) {
-        tooLarge();
-        return;
-    }
+    // Made with the first row: an index without vectors needs none.
+    std::unique_ptr<VectorStorage> storage;
     bool fits = true;
 
     try {
@@ -155,8 +152,10 @@ void Searcher::loadVectors()
                 const void* blob = sqlite3_column_blob(statement, 3);
                 if (!blob || sqlite3_column_bytes(statement, 3) != vectorBytes)
                     return;
-                const std::int64_t r = storage->rows;
-                if ((m_vectorMemoryLimit && VectorStorage::bytesFor(r + 1) > *m_vectorMemoryLimit)
+                const std::int64_t r = storage ? storage->rows : 0;
+                if (!storage)
+                    storage = VectorStorage::growing();
+                if (!storage || (m_vectorMemoryLimit && VectorStorage::bytesFor(r + 1) > *m_vectorMemoryLimit)
                     || storage->appendRow() != r) {
                     fits = false;
                     return;
@@ -181,7 +180,7 @@ void Searcher::loadVectors()
         tooLarge();
         return;
     }
-    if (storage->rows == 0) {
+    if (!storage) {
         m_vectorsLoaded = true;
         return;
     }
