@@ -8,6 +8,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -79,29 +80,58 @@ TEST(FurrowCore, LoadsNoFieldLibrary)
     EXPECT_TRUE(fieldLibrariesIn(full.out).contains(QStringLiteral("libpoppler"))) << full.out.toStdString();
 }
 
-TEST(FurrowCore, EveryCoreVerbRunsThereAndAnswersAsTheFullProgram)
+TEST(FurrowCore, EveryCoreVerbRunsThereWithoutFieldLibraries)
+{
+    QTemporaryDir home, traces;
+    QProcessEnvironment environment = privateEnvironment(home.path());
+    // The loader writes what it loads into a file of its own (appending for
+    // the launcher and the program it execs, which keep one process id).
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
+    for (const char* name : CoreVerbs::names) {
+        const QString verb = QString::fromLatin1(name);
+        if (verb == QLatin1String("version"))
+            continue; // the launcher's own
+        SCOPED_TRACE(name);
+        const QString trace = traces.filePath(verb);
+        environment.insert(QStringLiteral("LD_DEBUG_OUTPUT"), trace);
+        // Without its arguments: the usage error, or what the verb does with
+        // an empty home and no input.
+        run(furrowPath(), {verb}, environment);
+        QByteArray loaded;
+        for (const QString& file : QDir(traces.path()).entryList({verb + QStringLiteral(".*")}, QDir::Files)) {
+            QFile log(traces.filePath(file));
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            loaded += log.readAll();
+        }
+        // A verbs program with Qt ran, but none of the field libraries that
+        // furrow-verbs, or a hand-over to it, loads.
+        EXPECT_TRUE(loaded.contains("libQt6Core")) << loaded.left(2000).toStdString();
+        EXPECT_EQ(fieldLibrariesIn(loaded), QStringList());
+    }
+}
+
+TEST(FurrowCore, CoreVerbsAnswerAsTheFullProgram)
 {
     QTemporaryDir home;
     const QProcessEnvironment environment = privateEnvironment(home.path());
-    QProcessEnvironment traced = environment;
-    traced.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
-    for (const char* name : CoreVerbs::names) {
-        const QString verb = QString::fromLatin1(name);
-        SCOPED_TRACE(name);
-        // Without its arguments: the usage error, or what the verb does with
-        // an empty home and no input.
-        const Outcome launched = run(furrowPath(), {verb}, environment);
-        const Outcome full = run(beside(QStringLiteral("furrow-verbs")), {verb}, environment);
+    // Usage errors, data printed, standard input read, a query parsed.
+    const QList<QStringList> cases{
+        {QStringLiteral("search")},
+        {QStringLiteral("pref-read")},
+        {QStringLiteral("mask"), QStringLiteral("write to ann@example.com")},
+        {QStringLiteral("parse-query"), QStringLiteral("--now"), QStringLiteral("2026-03-04T10:00:00Z"),
+         QStringLiteral("red invoices from last week -draft")},
+        {QStringLiteral("version")},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        ASSERT_TRUE(CoreVerbs::contains(arguments.first().toLatin1().constData()));
+        const Outcome launched = run(furrowPath(), arguments, environment);
+        const Outcome full = run(beside(QStringLiteral("furrow-verbs")), arguments, environment);
         EXPECT_EQ(launched.status, full.status);
         EXPECT_EQ(launched.out, full.out);
         EXPECT_EQ(launched.err, full.err);
-        if (verb == QLatin1String("version"))
-            continue; // the launcher's own
-        // Ran in furrow-core itself (a verbs program with Qt, but none of the
-        // field libraries that furrow-verbs, or a hand-over to it, loads).
-        const Outcome loaded = run(furrowPath(), {verb}, traced);
-        EXPECT_TRUE(loaded.err.contains("libQt6Core")) << loaded.err.left(2000).toStdString();
-        EXPECT_EQ(fieldLibrariesIn(loaded.err), QStringList());
+        EXPECT_FALSE(launched.out.isEmpty() && launched.err.isEmpty());
     }
 }
 
