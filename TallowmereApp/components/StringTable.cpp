@@ -40,6 +40,8 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Open in Finder"), QStringLiteral("Open in File Manager")},
         {QStringLiteral("Reveal in Finder"), QStringLiteral("Show in File Manager")},
         {QStringLiteral("Show in Finder"), QStringLiteral("Show in File Manager")},
+        {QStringLiteral("Click to reveal in Finder · Right-click to copy path"),
+         QStringLiteral("Click to show in the file manager · Right-click to copy path")},
         // File actions of the results (trash, new folder and their undo).
         {QStringLiteral("Undo (⌘Z)"), QStringLiteral("Undo (Ctrl+Z)")},
         {QStringLiteral(" Undo (⌘Z) is available."), QStringLiteral(" Undo (Ctrl+Z) is available.")},
@@ -52,11 +54,32 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("Turn off Privacy Shield (Ctrl+Alt+H) to browse copied items.")},
         {QStringLiteral("Compare ⌥⌘D"), QStringLiteral("Compare Ctrl+Alt+D")},
         {QStringLiteral("Stage ⌥D"), QStringLiteral("Stage Alt+D")},
+        {QStringLiteral("Staged %@ (⌥D)"), QStringLiteral("Staged %@ (Alt+D)")},
+        {QStringLiteral("Staged %lld files (⌥D)"), QStringLiteral("Staged %lld files (Alt+D)")},
         {QStringLiteral("Use ⌘, ⌥ or ⌃ with a key (or F-keys)"), QStringLiteral("Use Ctrl, Alt or Meta with a key (or F-keys)")},
         {QStringLiteral("Press any keys on your keyboard (e.g. ⌘⌥F, ⌃⇧Space, F3)"),
          QStringLiteral("Press any keys on your keyboard (e.g. Ctrl+Alt+F, Meta+Shift+Space, F3)")},
         {QStringLiteral("Option-Space Style"), QStringLiteral("Alt-Space Style")},
         {QStringLiteral("Finder Pro Style"), QStringLiteral("File Manager Pro Style")},
+        // The preview's action bar, its menu and its confirmation.
+        {QStringLiteral("Find Similar (⌘S)"), QStringLiteral("Find Similar (Ctrl+S)")},
+        {QStringLiteral("Show original file in Finder (⌘↩)"),
+         QStringLiteral("Show original file in File Manager (Ctrl+Enter)")},
+        {QStringLiteral("Share or AirDrop file…"), QStringLiteral("Share file…")},
+        {QStringLiteral("Open in default application (↩)"), QStringLiteral("Open in default application (Enter)")},
+        {QStringLiteral("Save some pages as a new PDF, or split it (⇧⌘X)"),
+         QStringLiteral("Save some pages as a new PDF, or split it (Ctrl+Shift+X)")},
+        {QStringLiteral("Suggest a clear name from the text inside (⌥R)"),
+         QStringLiteral("Suggest a clear name from the text inside (Alt+R)")},
+        {QStringLiteral("File Info & Specs (⌘I)"), QStringLiteral("File Info & Specs (Ctrl+I)")},
+        {QStringLiteral("Copy Subject Cutout (⌥⌘B)"), QStringLiteral("Copy Subject Cutout (Ctrl+Alt+B)")},
+        {QStringLiteral("Copy as TSV (Excel / Numbers)"), QStringLiteral("Copy as TSV (Excel / LibreOffice Calc)")},
+        {QStringLiteral("“%@” will be moved out of its original Finder location into Tallow’s local app storage "
+                        "behind Mac authentication. Always restore files before uninstalling Tallow or running "
+                        "cleaning tools. Files are not encrypted on disk."),
+         QStringLiteral("“%@” will be moved out of its original folder into Tallow’s local app storage behind "
+                        "your login password. Always restore files before uninstalling Tallow or running cleaning "
+                        "tools. Files are not encrypted on disk.")},
     };
     return table;
 }

@@ -18,6 +18,7 @@
 #include "panel/SlashCommandRegistry.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
+#include "previews/QuickLookCoordinator.h"
 #include "shell/AppModel.h"
 
 #include <QCursor>
@@ -60,6 +61,12 @@ SearchPanelBridge::SearchPanelBridge(SearchPanelController& controller, AppModel
     connect(&m_fileActions, &PanelFileActions::rowsTrashed, this,
             [this](const QSet<QString>& ids) { m_panel.pruneTrashed(ids); });
     connect(&m_fileActions, &PanelFileActions::hideRequested, this, [this] { m_panel.hide(); });
+    // The context menu's preview retargets an open preview rather than closing it.
+    connect(&m_menuActions, &FileMenuActions::quickLookRequested, this, [this](const QString& path) {
+        const ResultRow row = ResultRow::fromFile(path, FileKind::doc);
+        m_panel.quickLook().setCurrent(path, row);
+        m_panel.quickLook().showPanel(row);
+    });
     refresh();
 }
 
@@ -176,6 +183,7 @@ PanelKeyState SearchPanelBridge::keyState() const
     k.privacyShieldActive = PrivacyShieldStore::shared().isActive();
     k.defaultReturnAction = GeneralPreferences::defaultReturnAction();
     k.clipboardImageAvailable = !m_panel.clipboardImageAvailable().isNull();
+    k.quickLookVisible = m_panel.quickLook().isVisible();
     return k;
 }
 
@@ -227,6 +235,7 @@ bool SearchPanelBridge::perform(const PanelKeyOutcome& outcome)
         break;
     case C::toggleWeaker: m_panel.toggleWeaker(); break;
     case C::openSelected: m_panel.openSelected(); break;
+    case C::stageSelected: m_panel.stageSelected(); break;
     case C::revealSelected: m_fileActions.revealSelected(m_panel.selectedRow(), m_panel.query()); break;
     case C::compareMarkedRows: m_panel.compareMarkedRows(); break;
     case C::copyPathSelected: m_fileActions.copyPathSelected(m_panel.selectedRow()); break;
@@ -264,9 +273,12 @@ bool SearchPanelBridge::perform(const PanelKeyOutcome& outcome)
         break;
     case C::clearQuery: m_panel.setQuery(QString()); break;
     case C::exitClipboardHistoryMode: m_panel.exitClipboardHistoryMode(); break;
+    case C::toggleQuickLook: m_panel.toggleQuickLook(); break;
+    case C::closeQuickLook: m_panel.quickLook().closePanel(); break;
+    case C::findSimilarSelected: m_panel.findSimilarSelected(std::nullopt); break;
     default:
-        // Commands whose services the panel does not have yet (quick look,
-        // playback, the floating reference, the browsing window) do nothing.
+        // Commands whose services the panel does not have yet (playback,
+        // the floating reference, the browsing window) do nothing.
         break;
     }
     return outcome.consumed;
@@ -295,7 +307,7 @@ void SearchPanelBridge::showContextMenu(const ResultRow& row, const QPoint& glob
     const QStringList selected = m_panel.markedOrder();
     if (FileContextMenu::selectsClickedFirst(row.url, selected)) m_panel.select(row);
     const QStringList targets = FileContextMenu::targets(row.url, selected);
-    const auto facts = FileContextMenu::factsFor(row.url, targets.isEmpty() ? row.url : targets.front());
+    const auto facts = FileContextMenu::factsFor(row.url, targets.isEmpty() ? row.url : targets.front(), targets);
     const auto entries = FileContextMenu::entries(row.url, QStringLiteral("Open"), selected, facts);
     // The menu takes the keyboard from the panel; the focus rules wait for it.
     m_panel.contextMenuWillOpen();
