@@ -11,6 +11,8 @@ namespace {
 const QHash<QString, QString>& linuxWording() {
     static const QHash<QString, QString> table{
         {QStringLiteral("Finder Icons"), QStringLiteral("File Manager Icons")},
+        // Singular forms, chosen when the text's first integer is 1.
+        {QStringLiteral("%lld folders need permission: %@.|one"), QStringLiteral("%lld folder needs permission: %@.")},
         // The search panel's slash commands.
         {QStringLiteral("Scope to Finder Folder"), QStringLiteral("Scope to File Manager Folder")},
         {QStringLiteral("No open Finder folder found"), QStringLiteral("No open file manager folder found")},
@@ -96,8 +98,24 @@ QString formatted(const QString& key, std::initializer_list<Argument> arguments)
     return formatted(key, QList<Argument>(arguments));
 }
 
+// A text whose first integer is 1 takes the table's singular form when it
+// has one, stored under the key followed by "|one".
+static QString chosenForm(const QString& key, const QList<Argument>& arguments) {
+    for (const Argument& argument : arguments) {
+        if (!std::holds_alternative<qint64>(argument))
+            continue;
+        if (std::get<qint64>(argument) == 1) {
+            const auto singular = linuxWording().constFind(key + QStringLiteral("|one"));
+            if (singular != linuxWording().constEnd())
+                return *singular;
+        }
+        break;
+    }
+    return localized(key);
+}
+
 QString formatted(const QString& key, const QList<Argument>& arguments) {
-    const QString text = localized(key);
+    const QString text = chosenForm(key, arguments);
     QString out;
     out.reserve(text.size() + 16);
     qsizetype next = 0;

@@ -2,7 +2,8 @@
 // its English form, which is also what shows when the table has no entry.
 // An integer inserted into a text stands in its key as "%lld", a text as
 // "%@". The shipped English table holds only the Linux wording of texts that
-// name the other platform's programs or keys ("Finder Icons", "⌘[").
+// name the other platform's programs or keys ("Finder Icons", "⌘["), and
+// singular forms of counted texts under the key followed by "|one".
 // Pure lookups over a constant table; any thread.
 #pragma once
 
@@ -22,7 +23,8 @@ QString localized(const QString& key);
 // Looks `key` up, then fills its slots left to right: "%lld" takes the next
 // integer (written in decimal without grouping) and "%@" the next text. A
 // slot without a matching argument stays as written; extra arguments are
-// ignored. "%%" is a literal percent sign.
+// ignored. "%%" is a literal percent sign. When the first integer is 1 and
+// the table has the key's singular form, that form is filled instead.
 QString formatted(const QString& key, std::initializer_list<Argument> arguments);
 QString formatted(const QString& key, const QList<Argument>& arguments);
 

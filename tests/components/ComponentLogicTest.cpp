@@ -219,7 +219,7 @@ TEST(UnavailableRootsBanner, TextAndUnlockButtons) {
     const QStringList three{"/home/u/Documents", "/home/u/Desktop", "/mnt/x/Documents"};
     EXPECT_EQ(UnavailableRootsBanner::message(three), "3 folders need permission: Documents, Desktop, Documents.");
     EXPECT_EQ(UnavailableRootsBanner::unlockable(three), QStringList({"/home/u/Documents", "/home/u/Desktop"}));
-    EXPECT_EQ(UnavailableRootsBanner::message({"/a/Music"}), "1 folders need permission: Music.");
+    EXPECT_EQ(UnavailableRootsBanner::message({"/a/Music"}), "1 folder needs permission: Music.");
     QStringList unlocked;
     UnavailableRootsBanner banner(three, [&](const QString& f) { unlocked << f; }, {});
     const auto buttons = banner.findChildren<QPushButton*>();

@@ -16,6 +16,10 @@ TEST(StringTable, FillsSlotsInOrderAndKeepsUnknownKeys) {
     EXPECT_EQ(formatted("page %lld", {qint64(3)}), "page 3");
     EXPECT_EQ(formatted("%lld folders need permission: %@.", {qint64(2), QString("Documents, Desktop")}),
               "2 folders need permission: Documents, Desktop.");
+    // A count of one takes the table's singular form; only the first integer decides.
+    EXPECT_EQ(formatted("%lld folders need permission: %@.", {qint64(1), QString("Music")}),
+              "1 folder needs permission: Music.");
+    EXPECT_EQ(formatted("%lld folders need permission: %@.", {QString("Music")}), "%lld folders need permission: Music.");
     EXPECT_EQ(formatted("cells %lld–%lld", {qint64(4), qint64(9)}), "cells 4–9");
     // A slot whose argument is missing or of the other type stays as written.
     EXPECT_EQ(formatted("Unlock %@", {}), "Unlock %@");
