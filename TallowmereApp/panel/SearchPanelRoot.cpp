@@ -2,6 +2,7 @@
 #include "panel/SearchPanelRoot.h"
 
 #include "panel/PanelChromeBinding.h"
+#include "panel/PanelPlaybackBinding.h"
 #include "panel/PanelResultViews.h"
 #include "panel/SearchPanelController.h"
 #include "panel/SearchPanelView.h"
@@ -63,6 +64,7 @@ SearchPanelView* SearchPanelRoot::make(SearchPanelController& controller, AppCon
             if (method.methodType() == QMetaMethod::Signal) QObject::connect(source, method, root, queue);
         }
     }
+    PanelPlaybackBinding::attach(controller, root, [root] { root->queueRefresh(); });
     root->refresh();
     return view;
 }
