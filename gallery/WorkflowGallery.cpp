@@ -218,6 +218,15 @@ void addSamples(std::vector<GallerySample>& list) {
         s.progress = 0.5;
         return new StatusStateView(s);
     });
+    add("status-view", "narrow", {240, 300}, [] {
+        StatusState s;
+        s.symbol = QStringLiteral("magnifyingglass");
+        s.title = QStringLiteral("No Matches in Desktop, Documents");
+        s.message = QStringLiteral("Try what you'd see or hear in it, or words you remember from it.");
+        s.actionTitle = QStringLiteral("Clear Filters");
+        s.action = [] {};
+        return new StatusStateView(s);
+    });
     add("status-view", "secondary-without-primary", {480, 200}, [] {
         StatusState s = statusState();
         s.symbol = QStringLiteral("folder");
@@ -394,6 +403,10 @@ void addSamples(std::vector<GallerySample>& list) {
     add("unavailable-banner", "three-folders", {560, 40}, [] {
         return new UnavailableRootsBanner({QStringLiteral("/home/ada/Documents"), QStringLiteral("/home/ada/Desktop"),
                                            QStringLiteral("/media/ada/Archive")},
+                                          [](const QString&) {}, [] {});
+    });
+    add("unavailable-banner", "narrow", {360, 40}, [] {
+        return new UnavailableRootsBanner({QStringLiteral("/home/ada/Documents"), QStringLiteral("/home/ada/Desktop")},
                                           [](const QString&) {}, [] {});
     });
     add("unavailable-banner", "none", {560, 40}, [] {

@@ -9,8 +9,11 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
+#include <QFontMetricsF>
 #include <algorithm>
+#include <cmath>
 
 using namespace ComponentPainter;
 
@@ -22,17 +25,39 @@ StatusState::Head StatusState::head() const {
 
 namespace {
 
-QLabel* label(const QString& text, const QFont& font, const QColor& colour) {
-    auto* label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-    return label;
-}
+// Centred lines that wrap at word boundaries. A plain wrapping label asks for
+// a guessed narrow width, so a layout that aligns it (rather than stretching
+// it) wraps it early; this one asks for its text on one line (up to its
+// maximum width) and accepts down to its longest word, taking the height its
+// lines need at the width it gets.
+class WrappedText : public QLabel {
+public:
+    WrappedText(const QString& text, const QFont& font, const QColor& colour) : QLabel(text) {
+        setTextFormat(Qt::PlainText);
+        setFont(font);
+        setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        setWordWrap(true);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, colour);
+        setPalette(palette);
+    }
+    QSize sizeHint() const override {
+        const int width = std::min(maximumWidth(), lineWidth(text()));
+        return {width, heightForWidth(width)};
+    }
+    QSize minimumSizeHint() const override {
+        int widest = 0;
+        for (const QString& word : text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            widest = std::max(widest, lineWidth(word));
+        widest = std::min(widest, maximumWidth());
+        return {widest, heightForWidth(widest)};
+    }
+
+private:
+    int lineWidth(const QString& value) const {
+        return int(std::ceil(QFontMetricsF(font()).horizontalAdvance(value))) + 2 * margin() + 2;
+    }
+};
 
 // A bordered (or bordered prominent) push button in the body font.
 QPushButton* button(const QString& title, bool prominent, StatusActionRole role) {
@@ -91,15 +116,16 @@ StatusStateView::StatusStateView(StatusState state, QWidget* parent) : QWidget(p
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    QLabel* title = label(m_state.title, AppTypography::sectionTitle(), color(SystemColors::primary()));
-    // Wrapped labels take the column's width (an alignment would give them
-    // their guessed width and cut the wrapped lines); the lines are centred.
-    texts->addWidget(title);
-    QLabel* message = label(m_state.message, AppTypography::body(), color(SystemColors::secondary()));
+    // The texts take the column's width and centre their lines; the message
+    // stops at 420 pt. They ask for their lines unwrapped, so a host that
+    // gives the view its preferred size wraps nothing that fits.
+    texts->addWidget(new WrappedText(m_state.title, AppTypography::sectionTitle(), color(SystemColors::primary())));
+    auto* message = new WrappedText(m_state.message, AppTypography::body(), color(SystemColors::secondary()));
     message->setMaximumWidth(420);
     auto* messageRow = new QHBoxLayout;
+    // The room left beside the message goes to the sides, never less to it.
     messageRow->addStretch(1);
-    messageRow->addWidget(message, 100);
+    messageRow->addWidget(message);
     messageRow->addStretch(1);
     texts->addLayout(messageRow);
     column->addLayout(texts);

@@ -57,6 +57,25 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("Press any keys on your keyboard (e.g. Ctrl+Alt+F, Meta+Shift+Space, F3)")},
         {QStringLiteral("Option-Space Style"), QStringLiteral("Alt-Space Style")},
         {QStringLiteral("Finder Pro Style"), QStringLiteral("File Manager Pro Style")},
+        // The preview's action bar, its menu and its confirmation.
+        {QStringLiteral("Find Similar (⌘S)"), QStringLiteral("Find Similar (Ctrl+S)")},
+        {QStringLiteral("Show original file in Finder (⌘↩)"),
+         QStringLiteral("Show original file in File Manager (Ctrl+Enter)")},
+        {QStringLiteral("Share or AirDrop file…"), QStringLiteral("Share file…")},
+        {QStringLiteral("Open in default application (↩)"), QStringLiteral("Open in default application (Enter)")},
+        {QStringLiteral("Save some pages as a new PDF, or split it (⇧⌘X)"),
+         QStringLiteral("Save some pages as a new PDF, or split it (Ctrl+Shift+X)")},
+        {QStringLiteral("Suggest a clear name from the text inside (⌥R)"),
+         QStringLiteral("Suggest a clear name from the text inside (Alt+R)")},
+        {QStringLiteral("File Info & Specs (⌘I)"), QStringLiteral("File Info & Specs (Ctrl+I)")},
+        {QStringLiteral("Copy Subject Cutout (⌥⌘B)"), QStringLiteral("Copy Subject Cutout (Ctrl+Alt+B)")},
+        {QStringLiteral("Copy as TSV (Excel / Numbers)"), QStringLiteral("Copy as TSV (Excel / LibreOffice Calc)")},
+        {QStringLiteral("“%@” will be moved out of its original Finder location into Tallow’s local app storage "
+                        "behind Mac authentication. Always restore files before uninstalling Tallow or running "
+                        "cleaning tools. Files are not encrypted on disk."),
+         QStringLiteral("“%@” will be moved out of its original folder into Tallow’s local app storage behind "
+                        "your login password. Always restore files before uninstalling Tallow or running cleaning "
+                        "tools. Files are not encrypted on disk.")},
     };
     return table;
 }

@@ -2,6 +2,7 @@
 #include "components/UnavailableRootsBanner.h"
 
 #include "components/ComponentPainter.h"
+#include "components/ElidedLabel.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "index/Rules.h"
@@ -26,17 +27,12 @@ UnavailableRootsBanner::UnavailableRootsBanner(QStringList unavailableRoots,
     icon->setPixmap(SymbolIcons::pixmap(QStringLiteral("lock.triangle.fill"), 13,
                                         ComponentPainter::color(SystemColors::orange()), devicePixelRatioF()));
     row->addWidget(icon);
-    auto* text = new QLabel;
-    text->setTextFormat(Qt::PlainText);
-    text->setFont(AppTypography::system(11));
+    // One line that asks for the whole sentence and is cut at its end only
+    // when the banner is given less room than that.
     const QString full = message(m_roots);
-    text->setText(full);
-    text->setToolTip(full);
-    text->setMinimumWidth(40);
-    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QPalette palette = text->palette();
-    palette.setColor(QPalette::WindowText, ComponentPainter::color(SystemColors::secondary()));
-    text->setPalette(palette);
+    m_text = new ElidedLabel(full, AppTypography::system(11), SystemColors::secondary());
+    m_text->setToolTip(full);
+    auto* text = m_text;
     row->addWidget(text, 1);
     for (const QString& folder : unlockable(m_roots)) {
         auto* button = new QPushButton(StringTable::formatted(QStringLiteral("Unlock %@"), {Rules::fileName(folder)}));
@@ -75,6 +71,8 @@ QString UnavailableRootsBanner::message(const QStringList& roots) {
     return StringTable::formatted(QStringLiteral("%lld folders need permission: %@."),
                                   {qint64(roots.size()), names.join(QStringLiteral(", "))});
 }
+
+QString UnavailableRootsBanner::shownText() const { return m_text ? m_text->shownText() : QString(); }
 
 QStringList UnavailableRootsBanner::unlockable(const QStringList& roots) { return roots.mid(0, 2); }
 

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <functional>
 
+class ElidedLabel;
+
 class UnavailableRootsBanner : public QWidget {
     Q_OBJECT
 public:
@@ -18,10 +20,14 @@ public:
     static QString message(const QStringList& roots);
     // The folders that get an unlock button: the first two.
     static QStringList unlockable(const QStringList& roots);
+    // The sentence as it shows at the banner's present width (cut at its end
+    // when the banner is narrower than the whole line); empty without folders.
+    QString shownText() const;
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     QStringList m_roots;
+    ElidedLabel* m_text = nullptr;
 };

@@ -256,6 +256,11 @@ void showWindow(const QString& value, AppController& controller) {
 
 } // namespace
 
+bool logsPreviews() {
+    static const bool logs = boolArgument(QStringLiteral("debugPreviewLog"));
+    return logs;
+}
+
 bool drivesUI() {
     for (const QString& key : drivingKeys)
         if (argument(key)) return true;

@@ -18,6 +18,9 @@ namespace DebugHooks {
 // True when any launch argument that drives the interface is given.
 bool drivesUI();
 void run(AppController& controller);
+// "-debugPreviewLog YES": the preview column writes what it shows (the
+// passage with its marks) to app.log, for the end-to-end checks.
+bool logsPreviews();
 
 // "-debugSnapshot" with "~" expanded; with a suffix, "<path without
 // extension>-<suffix>.png". None without the argument.

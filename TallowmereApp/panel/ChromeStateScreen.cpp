@@ -4,7 +4,6 @@
 #include "components/StatusStateView.h"
 #include "panel/ChromeSpinner.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 ChromeStateScreen::ChromeStateScreen(PanelRootRules::StateScreen screen,
@@ -36,13 +35,5 @@ ChromeStateScreen::ChromeStateScreen(PanelRootRules::StateScreen screen,
     state.isLoading = m_screen.isLoading;
     state.progress = m_screen.progress;
     m_view = new StatusStateView(std::move(state));
-    // Centred word-wrapping labels are laid out at their narrow size hint;
-    // ask for the width the text needs (up to the message's 420) instead.
-    for (QLabel* label : m_view->findChildren<QLabel*>()) {
-        if (!label->wordWrap()) continue;
-        const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2;
-        label->setMinimumWidth(std::min(needed, std::min(420, label->maximumWidth())));
-        label->setMinimumHeight(label->heightForWidth(label->minimumWidth()));
-    }
     column->addWidget(m_view, 1);
 }

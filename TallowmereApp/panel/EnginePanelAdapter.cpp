@@ -39,4 +39,12 @@ void EnginePanelAdapter::recentFiles(std::optional<double> since, int limit,
                          std::move(reply));
 }
 
+void EnginePanelAdapter::findSimilar(const SimilarSearchRequest& request, const QueryFilters& filters,
+                                     ResultTicket ticket, std::function<void(std::vector<SearchHit>)> reply)
+{
+    m_engine.findSimilar(request.segmentID, request.path, std::nullopt, request.kinds, request.isCode, filters,
+                         request.limit, request.zGate, request.allowOnDemandEmbed, std::move(ticket),
+                         std::move(reply));
+}
+
 void EnginePanelAdapter::prewarm() { m_engine.prewarm(); }

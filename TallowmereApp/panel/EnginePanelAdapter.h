@@ -18,6 +18,8 @@ public:
     void storedVector(const QString& path, bool isCode, VectorReply reply) override;
     void recentFiles(std::optional<double> since, int limit,
                      std::function<void(std::vector<SearchHit>)> reply) override;
+    void findSimilar(const SimilarSearchRequest& request, const QueryFilters& filters, ResultTicket ticket,
+                     std::function<void(std::vector<SearchHit>)> reply) override;
     void prewarm() override;
 
 private:

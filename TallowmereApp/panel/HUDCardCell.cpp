@@ -6,6 +6,7 @@
 #include "components/StringTable.h"
 #include "panel/HUDImageThumbnail.h"
 #include "panel/PanelPainting.h"
+#include "panel/VideoScrubView.h"
 #include "tags/FinderTag.h"
 
 #include <QFileInfo>
@@ -70,18 +71,16 @@ namespace {
 void paintSurface(QPainter& painter, const QRectF& rect, const HUDCardLook& look) {
     // The table's states as layers weighted by the fades: selected over
     // hovered over the resting look (clear when cardless, else the tile).
-    const double selected = look.selectedFade >= 0 ? look.selectedFade : (look.selected ? 1.0 : 0.0);
-    const double hovered = (look.hoverFade >= 0 ? look.hoverFade : (look.hovered ? 1.0 : 0.0)) * (1 - selected);
-    const double resting = std::max(0.0, 1 - selected - hovered);
-    if (resting > 0 && !look.cardless)
-        PanelPainting::roundedBox(painter, rect, 12, color(Tokens::hudTileSurface(), resting),
-                                  color(Tokens::hudTileBorder(), resting), 0.5);
-    if (hovered > 0)
-        PanelPainting::roundedBox(painter, rect, 12, color(SystemColors::primary(), 0.05 * hovered),
-                                  color(SystemColors::primary(), 0.08 * hovered), 0.5);
-    if (selected > 0)
-        PanelPainting::roundedBox(painter, rect, 12, color(Tokens::hudCardSelectedFill(), selected),
-                                  color(Tokens::hudCardSelectedBorder(), selected), 1.25);
+    const auto weights = PanelPainting::lookWeights(look.selected, look.selectedFade, look.hovered, look.hoverFade);
+    if (weights.resting > 0 && !look.cardless)
+        PanelPainting::roundedBox(painter, rect, 12, color(Tokens::hudTileSurface(), weights.resting),
+                                  color(Tokens::hudTileBorder(), weights.resting), 0.5);
+    if (weights.hovered > 0)
+        PanelPainting::roundedBox(painter, rect, 12, color(SystemColors::primary(), 0.05 * weights.hovered),
+                                  color(SystemColors::primary(), 0.08 * weights.hovered), 0.5);
+    if (weights.selected > 0)
+        PanelPainting::roundedBox(painter, rect, 12, color(Tokens::hudCardSelectedFill(), weights.selected),
+                                  color(Tokens::hudCardSelectedBorder(), weights.selected), 1.25);
 }
 
 void paintHero(QPainter& painter, const QRectF& hero, const ResultRow& row, const HUDCardLook& look, double cardSize,
@@ -107,22 +106,17 @@ void paintHero(QPainter& painter, const QRectF& hero, const ResultRow& row, cons
              font, color(SystemColors::secondary()), Qt::AlignCenter);
         return;
     }
-    // Videos show their frame still here; the image kinds their thumbnail
-    // with the place badge.
-    std::optional<QString> badge;
-    if (row.kind != FileKind::video)
-        badge = row.place();
-    if (row.kind == FileKind::video && blur) {
+    // Videos show their scrub frame (or their still) fitted inside the area;
+    // the image kinds their thumbnail with the place badge.
+    if (row.kind == FileKind::video) {
         PanelPainting::blurred(
-            painter, hero, 8,
-            [&](QPainter& p, const QRectF& r) {
-                HUDImageThumbnail::paint(p, r, row.url, picture, false, look.selected, std::nullopt);
-            },
+            painter, hero, blur ? 8 : 0,
+            [&](QPainter& p, const QRectF& r) { VideoScrubView::paint(p, r, row.url, picture, look.selected); },
             QStringLiteral("video:") + row.url + u':' + QString::number(picture.cacheKey()) + u':' +
                 QString::number(int(look.selected)));
         return;
     }
-    HUDImageThumbnail::paint(painter, hero, row.url, picture, blur, look.selected, badge);
+    HUDImageThumbnail::paint(painter, hero, row.url, picture, blur, look.selected, row.place());
 }
 
 void paintTile(QPainter& painter, const QRectF& area, const ResultRow& row, const HUDCardLook& look, double cardSize,
@@ -143,29 +137,26 @@ void paintTile(QPainter& painter, const QRectF& area, const ResultRow& row, cons
                                           badge->monospaced);
 }
 
-void paintMetadata(QPainter& painter, const QRectF& rect, const ResultRow& row, const HUDCardLook& look) {
-    const QRectF lines = rect.adjusted(4, 0, -4, -2);
+using Lines = PanelPainting::CellContent;
+
+void paintMetadata(QPainter& painter, const QRectF& rect, const Lines& lines) {
+    const QRectF box = rect.adjusted(4, 0, -4, -2);
     const double titleHeight = QFontMetricsF(titleFont()).height();
     const double detailHeight = QFontMetricsF(detailFont()).height();
-    double x = lines.left();
-    const double titleY = lines.top() + titleHeight / 2;
-    const QList<FileTag> tags = FinderTag::readTags(row.url);
-    if (!tags.isEmpty())
-        x += PanelPainting::tagDots(painter, QPointF(x, titleY), tags, 6, 3) + 4;
-    text(painter, QRectF(x, lines.top(), lines.right() - x, titleHeight),
-         PanelRowRules::title(row, look.shield, 24), titleFont(), color(SystemColors::primary()),
-         Qt::AlignVCenter | Qt::AlignLeft, Qt::ElideMiddle);
+    double x = box.left();
+    const double titleY = box.top() + titleHeight / 2;
+    if (!lines.tags.isEmpty())
+        x += PanelPainting::tagDots(painter, QPointF(x, titleY), lines.tags, 6, 3) + 4;
+    PanelPainting::textRun(painter, x, box.right(), titleY, lines.title, titleFont(), color(SystemColors::primary()),
+                           Qt::ElideMiddle);
 
-    const DetailParts detail = PanelRowRules::detail(row, look.shield);
-    const QRectF line(lines.left(), lines.top() + titleHeight + 4, lines.width(), detailHeight);
+    const DetailParts& detail = lines.detail;
+    const double detailY = box.top() + titleHeight + 4 + detailHeight / 2;
     const QColor secondary = color(SystemColors::secondary());
     const QColor separator = color(Tokens::tokenTextSection());
-    x = line.left();
+    x = box.left();
     auto part = [&](const QString& value, const QFont& font, const QColor& ink, Qt::TextElideMode elide) {
-        const double width = std::max(0.0, std::min(textWidth(value, font), line.right() - x));
-        text(painter, QRectF(x, line.top(), width + 1, line.height()), value, font, ink,
-             Qt::AlignVCenter | Qt::AlignLeft, elide);
-        x += width + 4;
+        x += PanelPainting::textRun(painter, x, box.right(), detailY, value, font, ink, elide) + 4;
     };
     part(detail.kind, detailFont(), secondary, Qt::ElideNone);
     if (detail.size) {
@@ -179,12 +170,8 @@ void paintMetadata(QPainter& painter, const QRectF& rect, const ResultRow& row, 
         part(detail.folder.value_or(QString()), detailFont(), secondary, Qt::ElideLeft);
 }
 
-} // namespace
-
-void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const HUDCardLook& look, double cardSize,
-           const QImage& picture) {
-    painter.save();
-    painter.setOpacity(painter.opacity() * look.opacity);
+void paintCard(QPainter& painter, const QRectF& rect, const ResultRow& row, const HUDCardLook& look, double cardSize,
+               const QImage& picture, const Lines& lines) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     paintSurface(painter, rect, look);
@@ -204,8 +191,34 @@ void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const HU
     const double top = area.bottom() + spacing(look.cardless);
     paintMetadata(painter, QRectF(rect.left() + inset(look.cardless), top, rect.width() - 2 * inset(look.cardless),
                                   rect.bottom() - inset(look.cardless) - top),
-                  row, look);
-    painter.restore();
+                  lines);
+}
+
+} // namespace
+
+void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const HUDCardLook& look, double cardSize,
+           const QImage& picture) {
+    Lines lines;
+    lines.title = PanelRowRules::title(row, look.shield, 24);
+    lines.detail = PanelRowRules::detail(row, look.shield);
+    lines.tags = FinderTag::readTags(row.url);
+    const auto draw = [&](QPainter& p, const QRectF& r) { paintCard(p, r, row, look, cardSize, picture, lines); };
+    if (!PanelPainting::fadesSettled(look.selectedFade, look.hoverFade)) {
+        painter.save();
+        painter.setOpacity(painter.opacity() * look.opacity);
+        draw(painter, rect);
+        painter.restore();
+        return;
+    }
+    // The surface follows the fades, which may lag the flags.
+    const auto weights = PanelPainting::lookWeights(look.selected, look.selectedFade, look.hovered, look.hoverFade);
+    QString flags = QStringLiteral("card:") + QString::number(cardSize) + u':';
+    for (bool flag : {look.selected, look.marked, look.hovered, look.cardless})
+        flags += flag ? u'1' : u'0';
+    flags += u':' + QString::number(weights.selected) + u',' + QString::number(weights.hovered);
+    // The tile's shadow reaches beyond the card's edge.
+    PanelPainting::cachedLayer(painter, rect, 16, look.opacity,
+                               PanelPainting::cellKey(row, look.shield, lines, picture, flags), draw);
 }
 
 } // namespace HUDCardCell

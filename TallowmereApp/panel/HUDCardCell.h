@@ -1,27 +1,19 @@
 // One result of the panel's card grid, painted: a picture area on top (the
-// thumbnail; or the icon of an application, folder or code file on a tile
-// with its badge) and two lines below (tag dots and the name; the kind, the
+// thumbnail; a video's scrub frame or still, fitted; or the icon of an
+// application, folder or code file on a tile with its badge) and two lines below (tag dots and the name; the kind, the
 // size and the matched words or the folder). Selected, hovered, marked and
 // cardless looks; the privacy shield's masks and blur. The grid lays its
 // own mouse handling over the card. GUI thread.
 #pragma once
 
+#include "panel/PanelPainting.h"
 #include "panel/PanelRowRules.h"
 
 #include <QImage>
 #include <QPainter>
 
-struct HUDCardLook {
-    bool selected = false;
-    bool marked = false;
-    bool hovered = false;
+struct HUDCardLook : PanelPainting::CellLook {
     bool cardless = true;
-    double opacity = 1.0;  // weaker cards are drawn at 0.85
-    ShieldState shield;
-    // How far the selected and hover looks have faded in (0 … 1); negative:
-    // follow `selected` and `hovered` at once.
-    double selectedFade = -1;
-    double hoverFade = -1;
 };
 
 // The card's surface for its state: the first matching line of selected,
@@ -52,7 +44,8 @@ CardSurface surface(bool selected, bool hovered, bool cardless);
 // The picture area of a card at `rect`.
 QRectF pictureArea(const QRectF& rect, double cardSize, bool cardless);
 
-// The card at `rect`; `picture` is its thumbnail (null: none yet).
+// The card at `rect`; `picture` is its thumbnail, for a video the frame
+// to show (null: none yet). A card at rest is kept as a picture.
 void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const HUDCardLook& look, double cardSize,
            const QImage& picture);
 

@@ -4,13 +4,14 @@
 #include "components/StringTable.h"
 #include "panel/HUDCardCell.h"
 #include "panel/HUDImageThumbnail.h"
+#include "panel/PanelPainting.h"
+#include "panel/VideoScrubView.h"
 #include "panel/WeakerRow.h"
-#include "prefs/PrivacyShieldStore.h"
 
-#include <QContextMenuEvent>
-#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <algorithm>
 #include <cmath>
 
 HUDResultGridView::HUDResultGridView(PanelViewState& state, QWidget* parent)
@@ -21,36 +22,27 @@ HUDResultGridView::HUDResultGridView(PanelViewState& state, QWidget* parent)
         if (at >= 0)
             viewport()->update(visualRect(m_model->index(at)));
     });
+    m_scrub = new VideoScrubView(
+        [this](const QString& url) {
+            if (url == m_scrubbedURL) {
+                const int at = m_model->indexOf(m_scrubbedID);
+                if (at >= 0)
+                    viewport()->update(visualRect(m_model->index(at)));
+            }
+        },
+        {}, this);
     m_gestures = std::make_unique<PanelGestures>(*m_model, this, [this](const QPoint& point) { return entryAt(point); });
     setModel(m_model);
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    PanelPainting::setUpResultView(this, 24);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFrameShape(QFrame::NoFrame);
-    setMouseTracking(true);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
-    verticalScrollBar()->setSingleStep(24);
     setAccessibleName(StringTable::localized(QStringLiteral("Results")));
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
-        QSet<QString> live;
-        for (int i = 0; i < m_model->count(); ++i)
-            live.insert(m_model->entry(i).id);
-        m_thumbnails->keepOnly(live);
+        PanelPainting::keepLiveThumbnails(*m_thumbnails, *m_model);
         relayout();
     });
     connect(&state, &PanelViewState::gridChanged, this, &HUDResultGridView::relayout);
     connect(&state, &PanelViewState::selectionChanged, this, &HUDResultGridView::followSelection);
-    connect(&state, &PanelViewState::shieldChanged, viewport(), qOverload<>(&QWidget::update));
-    PrivacyShieldStore& shield = PrivacyShieldStore::shared();
-    for (auto signal : {&PrivacyShieldStore::isActiveChanged, &PrivacyShieldStore::maskTitlesChanged,
-                        &PrivacyShieldStore::maskPathsChanged, &PrivacyShieldStore::redactSensitiveTextChanged,
-                        &PrivacyShieldStore::blurThumbnailsChanged, &PrivacyShieldStore::strictThumbnailCloakingChanged,
-                        &PrivacyShieldStore::hideVisualSearchPreviewsChanged})
-        connect(&shield, signal, viewport(), qOverload<>(&QWidget::update));
+    PanelPainting::repaintOnShieldChanges(viewport(), state);
     relayout();
 }
 
@@ -117,6 +109,14 @@ void HUDResultGridView::updateGeometries() {
     QAbstractItemView::updateGeometries();
 }
 
+void HUDResultGridView::showEvent(QShowEvent* event) {
+    QAbstractItemView::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        PanelPainting::fadeInAfterSwitch(this, m_state, PanelPainting::ResultViewKind::grid);
+    }
+}
+
 void HUDResultGridView::resizeEvent(QResizeEvent* event) {
     QAbstractItemView::resizeEvent(event);
     relayout();
@@ -162,9 +162,16 @@ void HUDResultGridView::followSelection() {
     scrollTo(m_model->index(at), m_state.navigated() ? EnsureVisible : PositionAtTop);
 }
 
+size_t HUDResultGridView::firstEntryEndingBelow(double y) const {
+    // Entries are laid out top to bottom, so their bottoms never decrease.
+    return size_t(std::partition_point(m_rects.begin(), m_rects.end(),
+                                       [y](const QRectF& rect) { return rect.bottom() < y; }) -
+                  m_rects.begin());
+}
+
 QModelIndex HUDResultGridView::indexAt(const QPoint& point) const {
     const QPointF content(point.x(), point.y() + verticalOffset());
-    for (size_t i = 0; i < m_rects.size(); ++i)
+    for (size_t i = firstEntryEndingBelow(content.y()); i < m_rects.size() && m_rects[i].top() <= content.y(); ++i)
         if (m_rects[i].contains(content))
             return m_model->index(int(i));
     return {};
@@ -196,9 +203,10 @@ void HUDResultGridView::paintEvent(QPaintEvent* event) {
     const QSizeF target = HUDCardCell::pictureTargetSize(cardSize);
     const double side = HUDImageThumbnail::requestedSide(target.width(), target.height());
     painter.translate(0, -offset);
-    for (size_t i = 0; i < m_rects.size(); ++i) {
+    const QRectF reach = visible.adjusted(0, -8, 0, 8);
+    for (size_t i = firstEntryEndingBelow(reach.top()); i < m_rects.size() && m_rects[i].top() <= reach.bottom(); ++i) {
         const QRectF& rect = m_rects[i];
-        if (!rect.intersects(visible.adjusted(0, -8, 0, 8)))
+        if (!rect.intersects(reach))
             continue;
         const PanelEntry& item = m_model->entry(int(i));
         if (item.kind == PanelEntryKind::weakerFold) {
@@ -219,8 +227,34 @@ void HUDResultGridView::paintEvent(QPaintEvent* event) {
         QImage picture;
         if (!HUDCardCell::usesTile(item.row))
             picture = m_thumbnails->picture(item.id, ThumbnailRequest{item.row.url, side, ratio, false, std::nullopt});
+        if (item.row.kind == FileKind::video) {
+            // The frame under the pointer while it scrubs, else the still.
+            const QImage scrubbed = m_scrub->frame(item.row.url);
+            if (!scrubbed.isNull())
+                picture = scrubbed;
+        }
         HUDCardCell::paint(painter, rect, item.row, look, cardSize, picture);
     }
+}
+
+void HUDResultGridView::scrubAt(int entry, std::optional<QPoint> point) {
+    const ResultRow* row = entry >= 0 ? &m_model->entry(entry).row : nullptr;
+    const QString url = row && row->kind == FileKind::video ? row->url : QString();
+    if (url != m_scrubbedURL && !m_scrubbedURL.isEmpty()) {
+        m_scrub->setPointer(m_scrubbedURL, std::nullopt);
+        const int before = m_model->indexOf(m_scrubbedID);
+        if (before >= 0)
+            viewport()->update(visualRect(m_model->index(before)));
+    }
+    m_scrubbedURL = url;
+    m_scrubbedID = url.isEmpty() ? QString() : m_model->entry(entry).id;
+    if (url.isEmpty() || !point)
+        return;
+    const QRectF area = HUDCardCell::pictureArea(entryRect(entry).translated(0, -verticalOffset()),
+                                                 m_state.gridCardSize(), m_state.isCardlessGrid());
+    const double fraction = area.width() > 0 ? (point->x() - area.left()) / area.width() : 0;
+    m_scrub->setPointer(url, std::clamp(fraction, 0.0, 1.0));
+    viewport()->update(visualRect(m_model->index(entry)));
 }
 
 void HUDResultGridView::setHoveredID(const QString& id) {
@@ -230,37 +264,17 @@ void HUDResultGridView::setHoveredID(const QString& id) {
     viewport()->update();
 }
 
-void HUDResultGridView::mousePressEvent(QMouseEvent* event) {
-    m_gestures->press(*event);
-    viewport()->update();
-    event->accept();
-}
-
-void HUDResultGridView::mouseMoveEvent(QMouseEvent* event) {
-    const QModelIndex under = indexAt(event->position().toPoint());
-    const bool onCard = under.isValid() && m_model->entry(under.row()).kind == PanelEntryKind::file;
-    setHoveredID(onCard ? m_model->entry(under.row()).id : QString());
-    m_gestures->move(*event);
-    event->accept();
-}
-
-void HUDResultGridView::mouseReleaseEvent(QMouseEvent* event) {
-    m_gestures->release(*event);
-    viewport()->update();
-    event->accept();
-}
-
-void HUDResultGridView::mouseDoubleClickEvent(QMouseEvent* event) {
-    m_gestures->doubleClick(*event);
-    event->accept();
-}
-
-void HUDResultGridView::leaveEvent(QEvent* event) {
-    setHoveredID({});
-    QAbstractItemView::leaveEvent(event);
-}
-
-void HUDResultGridView::contextMenuEvent(QContextMenuEvent* event) {
-    m_gestures->contextMenu(event->pos(), event->globalPos());
-    event->accept();
+bool HUDResultGridView::viewportEvent(QEvent* event) {
+    if (!m_gestures)  // events of the view's own construction
+        return QAbstractItemView::viewportEvent(event);
+    const bool taken = PanelPainting::routePointer(event, *m_gestures, [this](std::optional<QPoint> point) {
+        const QModelIndex under = point ? indexAt(*point) : QModelIndex();
+        const bool onCard = under.isValid() && m_model->entry(under.row()).kind == PanelEntryKind::file;
+        setHoveredID(onCard ? m_model->entry(under.row()).id : QString());
+        scrubAt(onCard ? under.row() : -1, point);
+    });
+    // A press or release changes the pressed look of the weaker toggle.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)
+        viewport()->update();
+    return taken || QAbstractItemView::viewportEvent(event);
 }

@@ -6,7 +6,9 @@
 // itself out, so `columnCount()` is the number of columns it really shows
 // for its present viewport (scroll bar and all) and card size; the panel's
 // keys step by it. Scrolls to the selection: the least movement after the
-// user navigated, the card at the top otherwise. GUI thread.
+// user navigated, the card at the top otherwise. The pointer moving across
+// a video card scrubs through the video. The grid fades in when it replaces
+// the result list. GUI thread.
 #pragma once
 
 #include "panel/CellFades.h"
@@ -16,6 +18,9 @@
 
 #include <QAbstractItemView>
 #include <memory>
+#include <optional>
+
+class VideoScrubView;
 
 class HUDResultGridView : public QAbstractItemView {
     Q_OBJECT
@@ -62,18 +67,18 @@ protected:
     void updateGeometries() override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void relayout();
     void followSelection();
     // The entry whose clickable part lies under a viewport point, or -1.
     int entryAt(const QPoint& point) const;
+    // The first entry whose rectangle reaches below content height `y`.
+    size_t firstEntryEndingBelow(double y) const;
+    // Moves the video scrubbing to the pointer over `entry` (-1: none).
+    void scrubAt(int entry, std::optional<QPoint> point);
 
     PanelViewState& m_state;
     PanelEntryModel* m_model;
@@ -84,4 +89,8 @@ private:
     double m_contentHeight = 0;
     QString m_hoveredID;
     CellFades* m_fades;
+    VideoScrubView* m_scrub;
+    QString m_scrubbedURL;  // the video card the pointer scrubs
+    QString m_scrubbedID;
+    bool m_shownOnce = false;
 };

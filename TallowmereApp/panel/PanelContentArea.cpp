@@ -5,6 +5,8 @@
 #include "components/UnavailableRootsBanner.h"
 #include "panel/ChromeStateScreen.h"
 #include "panel/CodeHint.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "previews/PreviewPane.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -50,12 +52,12 @@ PanelContentArea::PanelContentArea(const PanelChromeState& state, const PanelChr
         auto* row = new QHBoxLayout;
         row->setSpacing(0);
         QWidget* list = made(makers.resultList);
-        list->setFixedWidth(330);
+        list->setFixedWidth(listWidth);
         row->addWidget(list);
         row->addWidget(verticalDivider());
         auto* preview = new QVBoxLayout;
         preview->setContentsMargins(16, 16, 16, 16);
-        preview->addWidget(made(makers.previewColumn), 1, Qt::AlignTop);
+        preview->addWidget(previewColumn(makers), 1, Qt::AlignTop);
         row->addLayout(preview, 1);
         column->addLayout(row);
         return;
@@ -90,4 +92,27 @@ PanelContentArea::PanelContentArea(const PanelChromeState& state, const PanelChr
                               state.unavailableRoots, [unlock](const QString&) { PanelChromeActions::run(unlock); }, {}),
                           0, Qt::AlignHCenter);
     }
+}
+
+QWidget* PanelContentArea::previewColumn(const PanelContentMakers& makers) {
+    const std::optional<ResultRow> row = makers.selectedRow ? makers.selectedRow() : std::nullopt;
+    if (!row) return made(makers.previewColumn);
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("previewColumn"));
+    auto* stack = new QVBoxLayout(column);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(10);
+    auto open = makers.openSelected;
+    m_previewPane = new PreviewPane(*row, previewImageSize(), PrivacyShieldStore::shared().isActive(),
+                                    [open] { PanelChromeActions::run(open); });
+    stack->addWidget(m_previewPane, 1);
+    // The action bar's place under the pane.
+    m_actionsSlot = new QWidget;
+    m_actionsSlot->setObjectName(QStringLiteral("previewActionsSlot"));
+    auto* slot = new QVBoxLayout(m_actionsSlot);
+    slot->setContentsMargins(0, 0, 0, 0);
+    if (makers.previewActions)
+        if (QWidget* actions = makers.previewActions(*row)) slot->addWidget(actions);
+    stack->addWidget(m_actionsSlot);
+    return column;
 }

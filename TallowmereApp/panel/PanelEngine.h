@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "panel/SimilarSearchRequest.h"
 
 #include <QByteArray>
 #include <functional>
@@ -34,6 +35,11 @@ public:
     // Indexed files, newest modification first; `since` bounds the
     // modification time from below (seconds since 1970).
     virtual void recentFiles(std::optional<double> since, int limit, std::function<void(std::vector<SearchHit>)> reply) = 0;
+    // Files like one result: the engine takes the vector the index holds for
+    // the result's segment or file (embedding the file when asked and it has
+    // none) and searches by it under the filters.
+    virtual void findSimilar(const SimilarSearchRequest& request, const QueryFilters& filters, ResultTicket ticket,
+                             std::function<void(std::vector<SearchHit>)> reply) = 0;
     // Opens the searchers and the query encoder ahead of the first query.
     virtual void prewarm() = 0;
 };

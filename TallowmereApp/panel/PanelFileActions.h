@@ -13,6 +13,7 @@
 
 #include "components/ResultRow.h"
 #include "index/Model.h"
+#include "panel/SimilarSearchRequest.h"
 
 #include <QObject>
 #include <QSet>
@@ -26,19 +27,6 @@ class FileOperationManager;
 class Pasteboard;
 class PrivacyShieldStore;
 class ToastManager;
-
-// What a search for files like the selected one asks the engine for.
-struct SimilarSearchRequest {
-    qint64 segmentID = 0;
-    QString path;
-    std::optional<QSet<FileKind>> kinds;  // none: every kind
-    bool isCode = false;
-    int limit = 40;
-    double zGate = 1.5;
-    bool allowOnDemandEmbed = true;
-    QString matchText;  // "Similar to {name}"
-    bool operator==(const SimilarSearchRequest&) const = default;
-};
 
 class PanelFileActions : public QObject {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include "panel/PanelPainting.h"
 #include "panel/PanelRow.h"
 #include "panel/WeakerRow.h"
+#include "tags/FinderTag.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -92,7 +93,26 @@ void PanelListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         const ThumbnailRequest request{item.row.url, PanelRow::thumbnailSide, m_view.devicePixelRatioF(),
                                        item.row.kind == FileKind::code, item.row.modified};
         const QImage picture = m_view.thumbnails().picture(item.id, request);
-        PanelRow::paint(*painter, rowRect, item.row, look, picture);
+        if (!PanelPainting::fadesSettled(look.selectedFade, look.hoverFade)) {
+            PanelRow::paint(*painter, rowRect, item.row, look, picture);
+            break;
+        }
+        // A row at rest is kept as a picture: scrolling copies it.
+        PanelPainting::CellContent content;
+        content.title = PanelRowRules::title(item.row, look.shield);
+        content.detail = PanelRowRules::detail(item.row, look.shield);
+        content.tags = FinderTag::readTags(item.row.url);
+        const auto weights = PanelPainting::lookWeights(look.selected, look.selectedFade, look.hovered, look.hoverFade);
+        QString flags = QStringLiteral("row:");
+        for (bool flag : {look.selected, look.marked, look.hovered})
+            flags += flag ? u'1' : u'0';
+        flags += u':' + QString::number(weights.selected) + u',' + QString::number(weights.hovered);
+        PanelRowLook opaque = look;
+        opaque.opacity = 1.0;
+        // The blurred thumbnail spreads past the row's edge.
+        PanelPainting::cachedLayer(*painter, rowRect, 8, look.opacity,
+                                   PanelPainting::cellKey(item.row, look.shield, content, picture, flags),
+                                   [&](QPainter& p, const QRectF& r) { PanelRow::paint(p, r, item.row, opaque, picture); });
         break;
     }
     }

@@ -2,14 +2,12 @@
 #include "panel/PanelListView.h"
 
 #include "panel/PanelListDelegate.h"
-#include "prefs/PrivacyShieldStore.h"
+#include "panel/PanelPainting.h"
 
-#include <QContextMenuEvent>
-#include <QMouseEvent>
 #include <QScrollBar>
 
 PanelListView::PanelListView(PanelViewState& state, PanelEntryModel::Source source, QWidget* parent)
-    : QListView(parent), m_state(state), m_model(new PanelEntryModel(state, source, this)),
+    : QListView(parent), m_state(state), m_source(source), m_model(new PanelEntryModel(state, source, this)),
       m_fades(new CellFades(viewport())) {
     m_thumbnails = std::make_unique<ThumbnailSlots>(ThumbnailSlots::Style::list, [this](const QString& id) {
         const QModelIndex index = indexForID(id);
@@ -22,31 +20,17 @@ PanelListView::PanelListView(PanelViewState& state, PanelEntryModel::Source sour
     });
     setModel(m_model);
     setItemDelegate(new PanelListDelegate(*this));
-    setSelectionMode(QAbstractItemView::NoSelection);
-    setFocusPolicy(Qt::NoFocus);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setFrameShape(QFrame::NoFrame);
-    setMouseTracking(true);
+    PanelPainting::setUpResultView(this, 20);
     setAttribute(Qt::WA_Hover);
     setDragEnabled(false);
     setResizeMode(QListView::Adjust);
     setLayoutMode(QListView::SinglePass);
     setUniformItemSizes(false);
-    viewport()->setAutoFillBackground(false);
-    setAutoFillBackground(false);
-    verticalScrollBar()->setSingleStep(20);
     connect(&state, &PanelViewState::selectionChanged, this, &PanelListView::followSelection);
-    connect(m_model, &QAbstractItemModel::modelReset, this, &PanelListView::modelReset);
-    // The shield's aspect switches redraw the rows at once.
-    PrivacyShieldStore& shield = PrivacyShieldStore::shared();
-    for (auto signal : {&PrivacyShieldStore::isActiveChanged, &PrivacyShieldStore::maskTitlesChanged,
-                        &PrivacyShieldStore::maskPathsChanged, &PrivacyShieldStore::redactSensitiveTextChanged,
-                        &PrivacyShieldStore::blurThumbnailsChanged, &PrivacyShieldStore::strictThumbnailCloakingChanged,
-                        &PrivacyShieldStore::hideVisualSearchPreviewsChanged})
-        connect(&shield, signal, viewport(), qOverload<>(&QWidget::update));
-    connect(&state, &PanelViewState::shieldChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(m_model, &QAbstractItemModel::modelReset, this,
+            [this] { PanelPainting::keepLiveThumbnails(*m_thumbnails, *m_model); });
+    // The shield's switches redraw the rows at once.
+    PanelPainting::repaintOnShieldChanges(viewport(), state);
 }
 
 PanelListView::~PanelListView() = default;
@@ -72,41 +56,20 @@ void PanelListView::followSelection() {
         scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
-void PanelListView::modelReset() {
-    QSet<QString> live;
-    for (int i = 0; i < m_model->count(); ++i)
-        live.insert(m_model->entry(i).id);
-    m_thumbnails->keepOnly(live);
+void PanelListView::showEvent(QShowEvent* event) {
+    QListView::showEvent(event);
+    if (!m_shownOnce && m_source == PanelEntryModel::Source::results) {
+        m_shownOnce = true;
+        PanelPainting::fadeInAfterSwitch(this, m_state, PanelPainting::ResultViewKind::list);
+    }
 }
 
-void PanelListView::mousePressEvent(QMouseEvent* event) {
-    m_gestures->press(*event);
-    event->accept();
-}
-
-void PanelListView::mouseMoveEvent(QMouseEvent* event) {
-    const QModelIndex under = indexAt(event->position().toPoint());
-    setHoveredID(under.isValid() ? m_model->entry(under.row()).id : QString());
-    m_gestures->move(*event);
-    event->accept();
-}
-
-void PanelListView::mouseReleaseEvent(QMouseEvent* event) {
-    m_gestures->release(*event);
-    event->accept();
-}
-
-void PanelListView::mouseDoubleClickEvent(QMouseEvent* event) {
-    m_gestures->doubleClick(*event);
-    event->accept();
-}
-
-void PanelListView::leaveEvent(QEvent* event) {
-    setHoveredID({});
-    QListView::leaveEvent(event);
-}
-
-void PanelListView::contextMenuEvent(QContextMenuEvent* event) {
-    m_gestures->contextMenu(event->pos(), event->globalPos());
-    event->accept();
+bool PanelListView::viewportEvent(QEvent* event) {
+    if (!m_gestures)  // events of the view's own construction
+        return QListView::viewportEvent(event);
+    const bool taken = PanelPainting::routePointer(event, *m_gestures, [this](std::optional<QPoint> point) {
+        const QModelIndex under = point ? indexAt(*point) : QModelIndex();
+        setHoveredID(under.isValid() ? m_model->entry(under.row()).id : QString());
+    });
+    return taken || QListView::viewportEvent(event);
 }

@@ -5,7 +5,8 @@
 // tracks the hovered entry, loads thumbnails lazily for the entries it
 // paints, and turns mouse gestures into the state's gesture signals:
 // click, double click, a press moved beyond 3 pt (drag), secondary click,
-// and a click on the fold row. GUI thread.
+// and a click on the fold row. The result list fades in when it replaces
+// the card grid. GUI thread.
 #pragma once
 
 #include "panel/CellFades.h"
@@ -33,21 +34,18 @@ public:
     void setHoveredID(const QString& id);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void followSelection();
-    void modelReset();
 
     PanelViewState& m_state;
+    PanelEntryModel::Source m_source;
     PanelEntryModel* m_model;
     std::unique_ptr<ThumbnailSlots> m_thumbnails;
     QString m_hoveredID;
     std::unique_ptr<PanelGestures> m_gestures;
     CellFades* m_fades;
+    bool m_shownOnce = false;
 };

@@ -1,13 +1,27 @@
-// Blur, file icons, tag dots and cached widget pictures for painted cells.
+// Blur, cached layers and boxes, file icons, tag dots and cached widget
+// pictures for painted cells; the result views' shield repaints and scroll bar.
 #include "panel/PanelPainting.h"
 
 #include "components/ComponentPainter.h"
+#include "components/PlatformFlags.h"
+#include "panel/PanelEntryModel.h"
+#include "panel/PanelGestures.h"
+#include "panel/ThumbnailSlots.h"
+#include "prefs/PrivacyShieldStore.h"
 #include "tags/FinderTag.h"
 
+#include <QAbstractItemView>
 #include <QCache>
-#include <QPixmapCache>
+#include <QContextMenuEvent>
 #include <QFileInfo>
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+#include <QFontMetricsF>
 #include <QMimeDatabase>
+#include <QMouseEvent>
+#include <QPixmapCache>
+#include <QPointer>
+#include <QScrollBar>
 #include <QWidget>
 #include <cmath>
 #include <memory>
@@ -30,7 +44,83 @@ QString sizeKey(const QSizeF& size, double ratio) {
     return QString::number(size.width(), 'f', 2) + u'x' + QString::number(size.height(), 'f', 2) + u'@' +
            QString::number(ratio) + u'/' + QString::number(int(appearance()));
 }
+// A copied picture lands where a direct drawing would only while the painter
+// merely moves things; anything else is drawn directly.
+bool copiesCleanly(const QPainter& painter) {
+    return painter.transform().type() <= QTransform::TxTranslate && painter.device() != nullptr;
+}
 } // namespace
+
+void cachedLayer(QPainter& painter, const QRectF& rect, double margin, double opacity, const QString& key,
+                 const std::function<void(QPainter&, const QRectF&)>& draw) {
+    if (rect.isEmpty())
+        return;
+    if (!copiesCleanly(painter)) {
+        painter.save();
+        painter.setOpacity(painter.opacity() * opacity);
+        draw(painter, rect);
+        painter.restore();
+        return;
+    }
+    const double ratio = ratioOf(painter);
+    const QSizeF outer = rect.size() + QSizeF(2 * margin, 2 * margin);
+    const QString full = QStringLiteral("layer:") + key + u':' + QString::number(margin) + u':' + sizeKey(rect.size(), ratio);
+    QPixmap held;
+    if (!QPixmapCache::find(full, &held)) {
+        held = QPixmap((outer * ratio).toSize().expandedTo(QSize(1, 1)));
+        held.setDevicePixelRatio(ratio);
+        held.fill(Qt::transparent);
+        QPainter inner(&held);
+        inner.setRenderHints(painter.renderHints());
+        draw(inner, QRectF(QPointF(margin, margin), rect.size()));
+        inner.end();
+        QPixmapCache::insert(full, held);
+    }
+    const double previous = painter.opacity();
+    painter.setOpacity(previous * opacity);
+    painter.drawPixmap(rect.topLeft() - QPointF(margin, margin), held);
+    painter.setOpacity(previous);
+}
+
+LookWeights lookWeights(bool selected, double selectedFade, bool hovered, double hoverFade) {
+    LookWeights weights;
+    weights.selected = selectedFade >= 0 ? selectedFade : (selected ? 1.0 : 0.0);
+    weights.hovered = (hoverFade >= 0 ? hoverFade : (hovered ? 1.0 : 0.0)) * (1 - weights.selected);
+    weights.resting = std::max(0.0, 1 - weights.selected - weights.hovered);
+    return weights;
+}
+
+bool fadesSettled(double selectedFade, double hoverFade) {
+    const auto settled = [](double fade) { return fade <= 0 || fade >= 1; };
+    return settled(selectedFade) && settled(hoverFade);
+}
+
+QString cellKey(const ResultRow& row, const ShieldState& shield, const CellContent& content, const QImage& picture,
+                const QString& look) {
+    const QChar gap(0x1f);
+    QString key = row.id + gap + row.url + gap + QString::number(int(row.kind)) + gap +
+                  QString::number(picture.cacheKey()) + gap + look + gap;
+    for (bool flag : {row.isFolder, row.isApplication(), shield.active, shield.maskTitles, shield.maskPaths,
+                      shield.redactSensitiveText, shield.blurThumbnails, shield.strictThumbnailCloaking,
+                      shield.hideVisualSearchPreviews})
+        key += flag ? u'1' : u'0';
+    const DetailParts& detail = content.detail;
+    key += gap + content.title + gap + detail.kind + gap + detail.size.value_or(QString()) + gap +
+           detail.excerpt.value_or(QString()) + gap + detail.folder.value_or(QString()) + gap +
+           row.place().value_or(QString()) + gap + row.info.value(QStringLiteral("duration"));
+    for (const FileTag& tag : content.tags)
+        key += gap + tag.name + u'=' + QString::number(tag.colorIndex);
+    return key;
+}
+
+double textRun(QPainter& painter, double x, double right, double centreY, const QString& text, const QFont& font,
+               const QColor& colour, Qt::TextElideMode elide) {
+    const double width = std::max(0.0, std::min(textWidth(text, font), right - x));
+    const double lineHeight = QFontMetricsF(font).height();
+    ComponentPainter::text(painter, QRectF(x, centreY - lineHeight / 2, width + 1, lineHeight), text, font, colour,
+                           Qt::AlignVCenter | Qt::AlignLeft, elide);
+    return width;
+}
 
 void blurred(QPainter& painter, const QRectF& rect, double radius,
              const std::function<void(QPainter&, const QRectF&)>& draw, const QString& cacheKey) {
@@ -117,8 +207,9 @@ void drawRounded(QPainter& painter, const QRectF& target, const QImage& image, d
     painter.drawPixmap(target.topLeft(), held);
 }
 
-void roundedBox(QPainter& painter, const QRectF& rect, double radius, const QColor& fill, const QColor& border,
-                double width) {
+namespace {
+void drawRoundedBox(QPainter& painter, const QRectF& rect, double radius, const QColor& fill, const QColor& border,
+                    double width) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (fill.alpha() > 0) {
@@ -134,6 +225,20 @@ void roundedBox(QPainter& painter, const QRectF& rect, double radius, const QCol
                                 std::max(0.0, radius - half));
     }
     painter.restore();
+}
+} // namespace
+
+void roundedBox(QPainter& painter, const QRectF& rect, double radius, const QColor& fill, const QColor& border,
+                double width) {
+    if (rect.isEmpty() || (fill.alpha() == 0 && (border.alpha() == 0 || width <= 0)))
+        return;
+    // Rasterising a large antialiased outline costs far more than copying
+    // it, and the cells of a view share a few sizes and looks.
+    const QString key = QStringLiteral("box:") + QString::number(radius) + u':' + fill.name(QColor::HexArgb) + u':' +
+                        border.name(QColor::HexArgb) + u':' + QString::number(width);
+    cachedLayer(painter, rect, 0, 1.0, key, [&](QPainter& inner, const QRectF& box) {
+        drawRoundedBox(inner, box, radius, fill, border, width);
+    });
 }
 
 void roundedShadow(QPainter& painter, const QRectF& rect, double cornerRadius, const QColor& colour, double radius,
@@ -255,6 +360,114 @@ QPixmap widgetPicture(const QString& key, double ratio, const std::function<QWid
     widget->render(picture, QPoint(), QRegion(), QWidget::DrawChildren);
     cache.insert(full, picture);
     return *picture;
+}
+
+bool routePointer(QEvent* event, PanelGestures& gestures, const std::function<void(std::optional<QPoint>)>& hover) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: gestures.press(*static_cast<QMouseEvent*>(event)); break;
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        hover(mouse->position().toPoint());
+        gestures.move(*mouse);
+        break;
+    }
+    case QEvent::MouseButtonRelease: gestures.release(*static_cast<QMouseEvent*>(event)); break;
+    case QEvent::MouseButtonDblClick: gestures.doubleClick(*static_cast<QMouseEvent*>(event)); break;
+    case QEvent::ContextMenu: {
+        auto* menu = static_cast<QContextMenuEvent*>(event);
+        gestures.contextMenu(menu->pos(), menu->globalPos());
+        break;
+    }
+    case QEvent::Leave:
+        hover(std::nullopt);
+        return false;
+    default: return false;
+    }
+    event->accept();
+    return true;
+}
+
+std::optional<MotionSpec> fadeInAfterSwitch(QWidget* view, PanelViewState& state, ResultViewKind kind) {
+    // The state outlives the views the content area builds and drops, so it
+    // carries which kind was shown last.
+    static const char* const lastShown = "tallowmereLastResultView";
+    const QVariant previous = state.property(lastShown);
+    state.setProperty(lastShown, int(kind));
+    if (!previous.isValid() || previous.toInt() == int(kind) || !view)
+        return std::nullopt;
+    const MotionSpec motion = StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion());
+    auto* effect = new QGraphicsOpacityEffect(view);
+    effect->setOpacity(0);
+    view->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", view);
+    fade->setDuration(motion.milliseconds());
+    fade->setEasingCurve(motion.curve);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    // Drawing through the effect costs every frame: it goes once the view is in.
+    QObject::connect(fade, &QPropertyAnimation::finished, view, [view, effect] {
+        if (view->graphicsEffect() == effect)
+            view->setGraphicsEffect(nullptr);
+    });
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+    return motion;
+}
+
+void repaintOnShieldChanges(QWidget* viewport, const PanelViewState& state) {
+    PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+    for (auto signal : {&PrivacyShieldStore::isActiveChanged, &PrivacyShieldStore::maskTitlesChanged,
+                        &PrivacyShieldStore::maskPathsChanged, &PrivacyShieldStore::redactSensitiveTextChanged,
+                        &PrivacyShieldStore::blurThumbnailsChanged, &PrivacyShieldStore::strictThumbnailCloakingChanged,
+                        &PrivacyShieldStore::hideVisualSearchPreviewsChanged})
+        QObject::connect(&shield, signal, viewport, qOverload<>(&QWidget::update));
+    QObject::connect(&state, &PanelViewState::shieldChanged, viewport, qOverload<>(&QWidget::update));
+}
+
+void keepLiveThumbnails(ThumbnailSlots& thumbnails, const PanelEntryModel& model) {
+    QSet<QString> live;
+    for (int i = 0; i < model.count(); ++i)
+        live.insert(model.entry(i).id);
+    thumbnails.keepOnly(live);
+}
+
+ScrollBarColours scrollBarColours(bool dark) {
+    if (dark)
+        return {QColor(255, 255, 255, int(255 * 0.28)), QColor(255, 255, 255, int(255 * 0.45)), Qt::transparent};
+    return {QColor(0, 0, 0, int(255 * 0.25)), QColor(0, 0, 0, int(255 * 0.42)), Qt::transparent};
+}
+
+void setUpResultView(QAbstractItemView* view, int wheelStep) {
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setFocusPolicy(Qt::NoFocus);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setMouseTracking(true);
+    view->viewport()->setAutoFillBackground(false);
+    view->setAutoFillBackground(false);
+    view->verticalScrollBar()->setSingleStep(wheelStep);
+    followAppearance(view->verticalScrollBar());
+}
+
+void followAppearance(QScrollBar* bar) {
+    if (!bar)
+        return;
+    const auto apply = [bar] {
+        // Style sheets win over the application's palette, which stays light
+        // when only the panel's appearance is dark.
+        const ScrollBarColours colours = scrollBarColours(PlatformFlags::shared().isDark());
+        bar->setStyleSheet(
+            QStringLiteral("QScrollBar:vertical { background: %1; width: 10px; margin: 2px 2px 2px 0; border: none; }"
+                           "QScrollBar::handle:vertical { background: %2; border-radius: 3px; min-height: 28px; margin: 0 1px; }"
+                           "QScrollBar::handle:vertical:hover { background: %3; }"
+                           "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; border: none; background: none; }"
+                           "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+                .arg(colours.track.name(QColor::HexArgb), colours.handle.name(QColor::HexArgb),
+                     colours.handleHover.name(QColor::HexArgb)));
+    };
+    apply();
+    QObject::connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, bar, apply);
 }
 
 } // namespace PanelPainting

@@ -19,35 +19,18 @@ QRectF thumbnailRect(const QRectF& rect) {
     return QRectF(content.left(), content.center().y() - thumbnailSide / 2, thumbnailSide, thumbnailSide);
 }
 
-namespace {
-
-// Draws `text` left-aligned from `x` on the line centred at `centreY`;
-// answers the width used.
-double part(QPainter& painter, double x, double right, double centreY, const QString& text, const QFont& font,
-            const QColor& colour, Qt::TextElideMode elide = Qt::ElideNone) {
-    const double wanted = textWidth(text, font);
-    const double width = std::max(0.0, std::min(wanted, right - x));
-    const double lineHeight = QFontMetricsF(font).height();
-    ComponentPainter::text(painter, QRectF(x, centreY - lineHeight / 2, width + 1, lineHeight), text, font, colour,
-                           Qt::AlignVCenter | Qt::AlignLeft, elide);
-    return width;
-}
-
-} // namespace
-
 void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const PanelRowLook& look, const QImage& picture) {
     painter.save();
     painter.setOpacity(painter.opacity() * look.opacity);
     painter.setRenderHint(QPainter::Antialiasing);
 
     // Background and border: the selected fill, else the hover fill, fading.
-    const double selected = look.selectedFade >= 0 ? look.selectedFade : (look.selected ? 1.0 : 0.0);
-    const double hovered = (look.hoverFade >= 0 ? look.hoverFade : (look.hovered ? 1.0 : 0.0)) * (1 - selected);
-    if (hovered > 0)
-        PanelPainting::roundedBox(painter, rect, 8, color(Studio::hoverBackground(), hovered), Qt::transparent, 0);
-    if (selected > 0)
-        PanelPainting::roundedBox(painter, rect, 8, color(Tokens::hudRowSelectedFill(), selected),
-                                  color(Tokens::hudRowSelectedBorder(), selected), 0.5);
+    const auto weights = PanelPainting::lookWeights(look.selected, look.selectedFade, look.hovered, look.hoverFade);
+    if (weights.hovered > 0)
+        PanelPainting::roundedBox(painter, rect, 8, color(Studio::hoverBackground(), weights.hovered), Qt::transparent, 0);
+    if (weights.selected > 0)
+        PanelPainting::roundedBox(painter, rect, 8, color(Tokens::hudRowSelectedFill(), weights.selected),
+                                  color(Tokens::hudRowSelectedBorder(), weights.selected), 0.5);
 
     // Thumbnail.
     const QRectF thumb = thumbnailRect(rect);
@@ -93,7 +76,7 @@ void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const Pa
         trailing += 6 + badge.deviceIndependentSize().width();
     const QString title = PanelRowRules::title(row, look.shield);
     double x = left;
-    x += part(painter, x, std::max(x, right - trailing), titleY, title, titleFont, color(SystemColors::primary()),
+    x += PanelPainting::textRun(painter, x, std::max(x, right - trailing), titleY, title, titleFont, color(SystemColors::primary()),
               Qt::ElideMiddle);
     if (!tags.isEmpty())
         x += 6 + PanelPainting::tagDots(painter, QPointF(x + 6, titleY), tags, 6.5, 3);
@@ -107,12 +90,12 @@ void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const Pa
     const QColor text = look.selected ? color(SystemColors::primary(), 0.75) : color(SystemColors::secondary());
     const QColor separator = look.selected ? color(SystemColors::primary(), 0.45) : color(Tokens::tokenTextSection());
     x = left;
-    x += part(painter, x, right, detailY, detail.kind, metaFont, text);
+    x += PanelPainting::textRun(painter, x, right, detailY, detail.kind, metaFont, text);
     auto separated = [&](QChar mark, const QString& value, Qt::TextElideMode elide) {
         x += 4;
-        x += part(painter, x, right, detailY, QString(mark), separatorFont, separator);
+        x += PanelPainting::textRun(painter, x, right, detailY, QString(mark), separatorFont, separator);
         x += 4;
-        x += part(painter, x, right, detailY, value, metaFont, text, elide);
+        x += PanelPainting::textRun(painter, x, right, detailY, value, metaFont, text, elide);
     };
     if (detail.size)
         separated(QChar(0x00B7), *detail.size, Qt::ElideNone);

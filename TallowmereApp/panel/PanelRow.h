@@ -5,22 +5,13 @@
 // mouse handling over the row; the row takes no input. GUI thread.
 #pragma once
 
+#include "panel/PanelPainting.h"
 #include "panel/PanelRowRules.h"
 
 #include <QImage>
 #include <QPainter>
 
-struct PanelRowLook {
-    bool selected = false;
-    bool marked = false;
-    bool hovered = false;
-    double opacity = 1.0;  // weaker rows are drawn at 0.85
-    ShieldState shield;
-    // How far the selected and hover fills have faded in (0 … 1); negative:
-    // follow `selected` and `hovered` at once.
-    double selectedFade = -1;
-    double hoverFade = -1;
-};
+using PanelRowLook = PanelPainting::CellLook;
 
 namespace PanelRow {
 

@@ -19,6 +19,7 @@
 #include "playback/PreviewPlayback.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
+#include "previews/QuickLookCoordinator.h"
 #include "shell/AppModel.h"
 
 #include <QCursor>
@@ -61,6 +62,12 @@ SearchPanelBridge::SearchPanelBridge(SearchPanelController& controller, AppModel
     connect(&m_fileActions, &PanelFileActions::rowsTrashed, this,
             [this](const QSet<QString>& ids) { m_panel.pruneTrashed(ids); });
     connect(&m_fileActions, &PanelFileActions::hideRequested, this, [this] { m_panel.hide(); });
+    // The context menu's preview retargets an open preview rather than closing it.
+    connect(&m_menuActions, &FileMenuActions::quickLookRequested, this, [this](const QString& path) {
+        const ResultRow row = ResultRow::fromFile(path, FileKind::doc);
+        m_panel.quickLook().setCurrent(path, row);
+        m_panel.quickLook().showPanel(row);
+    });
     refresh();
 }
 
@@ -178,6 +185,7 @@ PanelKeyState SearchPanelBridge::keyState() const
     k.privacyShieldActive = PrivacyShieldStore::shared().isActive();
     k.defaultReturnAction = GeneralPreferences::defaultReturnAction();
     k.clipboardImageAvailable = !m_panel.clipboardImageAvailable().isNull();
+    k.quickLookVisible = m_panel.quickLook().isVisible();
     return k;
 }
 
@@ -270,9 +278,12 @@ bool SearchPanelBridge::perform(const PanelKeyOutcome& outcome)
         break;
     case C::clearQuery: m_panel.setQuery(QString()); break;
     case C::exitClipboardHistoryMode: m_panel.exitClipboardHistoryMode(); break;
+    case C::toggleQuickLook: m_panel.toggleQuickLook(); break;
+    case C::closeQuickLook: m_panel.quickLook().closePanel(); break;
+    case C::findSimilarSelected: m_panel.findSimilarSelected(std::nullopt); break;
     default:
-        // Commands whose services the panel does not have yet (quick look,
-        // playback, the floating reference, the browsing window) do nothing.
+        // Commands whose services the panel does not have yet (playback,
+        // the floating reference, the browsing window) do nothing.
         break;
     }
     return outcome.consumed;

@@ -18,6 +18,7 @@
 //   SearchPanelObservers.cpp    just-landed list, renames, tags, staged pictures
 //   SearchPanelFocus.cpp        focus loss and context-menu tracking
 //   SearchPanelFileOutcome.cpp  key guards and the outcome of file actions
+//   SearchPanelQuickLook.cpp    Quick Look and finding similar files
 #pragma once
 
 #include "components/ResultRow.h"
@@ -53,6 +54,8 @@ struct PanelTrashOutcome {
     bool cancelled = false;
     std::function<void()> undo;
 };
+
+class QuickLookCoordinator;
 
 class SearchPanelController : public QObject {
     Q_OBJECT
@@ -279,6 +282,20 @@ public:
     // Takes rows that reached the Trash out of the lists, marks and selection.
     void pruneTrashed(const QSet<QString>& ids);
 
+    // --- Quick Look and similar files
+    // Closes the preview window when it is up, else shows the selected row
+    // (or the file shown last) in it.
+    void toggleQuickLook();
+    // Points the preview window at the selected row.
+    void updateQuickLook();
+    // Replaces the results by files like the selected row; `kinds` none: every kind.
+    void findSimilarSelected(const std::optional<QSet<FileKind>>& kinds);
+    // The preview coordinator the panel drives; null: the shared one.
+    void setQuickLook(QuickLookCoordinator* coordinator) { m_quickLook = coordinator; }
+    QuickLookCoordinator& quickLook() const;
+    // An open preview follows the selection; a closed one stays closed.
+    void updateQuickLookIfVisible();
+
 Q_SIGNALS:
     void queryTextChanged();
     void viewModeChanged();
@@ -409,4 +426,5 @@ private:
     // Lets work that outlives a call (replies, timers) find out whether the
     // controller still exists.
     std::shared_ptr<SearchPanelController*> m_alive;
+    QuickLookCoordinator* m_quickLook = nullptr;
 };

@@ -365,6 +365,7 @@ void SearchPanelController::show(const QList<SearchHit>& hits, const QString& qu
     }
     setPhase(phase);
     resizeWindow(true);
+    updateQuickLookIfVisible();
 }
 
 void SearchPanelController::handleIndexUpdated(bool mainChanged, bool codeChanged, bool finished)

@@ -2,7 +2,9 @@
 #include "panel/SearchPanelRoot.h"
 
 #include "panel/PanelChromeBinding.h"
+#include "panel/PanelFileActions.h"
 #include "panel/PanelPlaybackBinding.h"
+#include "panel/PanelPreviewActions.h"
 #include "panel/PanelResultViews.h"
 #include "panel/SearchPanelController.h"
 #include "panel/SearchPanelView.h"
@@ -45,10 +47,20 @@ SearchPanelView* SearchPanelRoot::make(SearchPanelController& controller, AppCon
     makers.resultList = [results] { return results->makeResultList(); };
     makers.resultGrid = [results] { return results->makeResultGrid(); };
     makers.justLandedList = [results] { return results->makeJustLandedList(); };
+    // The action bar under the preview, with the panel's file actions reporting to the controller.
+    auto* files = new PanelFileActions(root);
+    QObject::connect(files, &PanelFileActions::note, &controller, &SearchPanelController::flash);
+    QObject::connect(files, &PanelFileActions::rowsTrashed, &controller, &SearchPanelController::pruneTrashed);
+    QObject::connect(files, &PanelFileActions::hideRequested, &controller, &SearchPanelController::hide);
+    makers.previewActions = [&controller, files](const ResultRow& row) -> QWidget* {
+        return PanelPreviewActions::make(row, controller, *files);
+    };
     makers.previewColumn = [results, &controller]() -> QWidget* {
         if (controller.selection() == SearchPanelController::weakerRowID()) return results->makeWeakerExplainer();
         return nullptr;
     };
+    makers.selectedRow = [&controller] { return controller.selectedRow(); };
+    makers.openSelected = [&controller] { controller.openSelected(); };
     auto* view = new SearchPanelView(PanelChromeBinding::actions(controller, application), std::move(makers));
     root->setParent(view);
     root->m_view = view;

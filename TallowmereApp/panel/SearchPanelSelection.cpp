@@ -174,6 +174,7 @@ void SearchPanelController::moveSelection(int step)
     }
     setSelection(ids[next]);
     m_navigated = true;
+    updateQuickLookIfVisible();
 }
 
 void SearchPanelController::toggleMarkCurrentAndAdvance(bool forward)

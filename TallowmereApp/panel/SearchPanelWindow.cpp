@@ -3,6 +3,7 @@
 
 #include "components/PlatformFlags.h"
 #include "panel/SearchPanelController.h"
+#include "previews/QuickLookCoordinator.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -84,6 +85,10 @@ bool SearchPanelWindow::belongsToPanel(QWindow* window) const
         if (w == windowHandle()) return true;
     if (QWidget* popup = QApplication::activePopupWidget(); popup && popup->windowHandle() == window) return true;
     if (QWidget* modal = QApplication::activeModalWidget(); modal && modal->windowHandle() == window) return true;
+    // The preview window shows the panel's files; clicking into it keeps the panel up.
+    if (auto* preview = dynamic_cast<QWidget*>(QuickLookCoordinator::shared().panel());
+        preview && preview->windowHandle() == window)
+        return true;
     return false;
 }
 

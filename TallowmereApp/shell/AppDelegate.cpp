@@ -6,6 +6,7 @@
 #include "debug/DebugHooks.h"
 #include "engine/Estimates.h"
 #include "index/SafeSpecManager.h"
+#include "previews/Previews.h"
 #include "shell/AppController.h"
 #include "shell/AppIconManager.h"
 #include "shell/AppLog.h"
@@ -90,7 +91,10 @@ int AppDelegate::main(int argc, char** argv) {
 }
 
 AppDelegate::AppDelegate() = default;
-AppDelegate::~AppDelegate() = default;
+AppDelegate::~AppDelegate() {
+    // The engine goes with this delegate; the previews must not reach it after.
+    Previews::shared().setPassageHook({});
+}
 
 QStringList AppDelegate::urlsIn(const QStringList& arguments) {
     QStringList urls;
@@ -139,6 +143,10 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
     Estimates::indexDirectory() = settings.indexDirectory;
     Estimates::logSink() = [](const QString& line) { AppLog::shared().write(line); };
     m_engine = std::make_unique<EngineAdapter>(settings, helper);
+    // The previews read the full text of a matched segment from the engine.
+    Previews::shared().setPassageHook([engine = &m_engine->engine()](qint64 segment, bool code, Previews::PassageReply reply) {
+        engine->textOfSegment(segment, code, std::move(reply));
+    });
     // 12: the controller, over the engine and stand-ins for the subsystems
     // not built yet.
     m_standIns = std::make_unique<LoggingStandIns>();

@@ -12,7 +12,9 @@
 #include "components/UnavailableRootsBanner.h"
 #include "components/WaveformBarView.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <QDateTime>
 #include <QFile>
@@ -226,4 +228,28 @@ TEST(UnavailableRootsBanner, TextAndUnlockButtons) {
     EXPECT_EQ(unlocked, QStringList({"/home/u/Desktop"}));
     UnavailableRootsBanner empty({}, {}, {});
     EXPECT_EQ(empty.height(), 0);
+}
+
+TEST(UnavailableRootsBanner, WholeSentenceWhenCentredAndCutOnlyWhenNarrow) {
+    // A host that centres the banner gives it its preferred width: the whole
+    // sentence shows; a host narrower than that cuts the sentence's end
+    // and the banner stays inside the host.
+    const QStringList roots{"/home/u/Documents"};
+    for (const int hostWidth : {780, 320}) {
+        QWidget host;
+        auto* column = new QVBoxLayout(&host);
+        auto* banner = new UnavailableRootsBanner(roots, {}, {});
+        column->addWidget(banner, 0, Qt::AlignHCenter);
+        host.resize(hostWidth, 80);
+        host.show();
+        QApplication::processEvents();
+        const QString shown = banner->shownText();
+        if (hostWidth == 780) {
+            EXPECT_EQ(shown, UnavailableRootsBanner::message(roots));
+        } else {
+            EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+            EXPECT_TRUE(shown.startsWith(QStringLiteral("1 f"))) << shown.toStdString();
+            EXPECT_LE(banner->width(), hostWidth);
+        }
+    }
 }

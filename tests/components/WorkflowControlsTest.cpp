@@ -14,7 +14,9 @@
 #include "components/Surfaces.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLayout>
+#include <QVBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QProgressBar>
@@ -130,6 +132,43 @@ TEST(StatusStateView, HeadsAndButtons) {
     StatusStateView actions({.actionTitle = "Retry", .action = [&] { ++pressed; }});
     actions.actionButton()->click();
     EXPECT_EQ(pressed, 1);
+}
+
+TEST(StatusStateView, TextsAskForTheirLinesAndWrapOnlyWhenNarrow) {
+    const StatusState state{.symbol = "magnifyingglass",
+                            .title = "No Matches in Desktop, Documents",
+                            .message = "Try what you'd see or hear in it, or words you remember from it."};
+    // Laid out at the width it asks for (a centring host does that), the
+    // view shows each text on one line.
+    QWidget host;
+    auto* column = new QVBoxLayout(&host);
+    auto* wide = new StatusStateView(state);
+    column->addWidget(wide, 0, Qt::AlignHCenter);
+    host.resize(900, 400);
+    host.show();
+    QApplication::processEvents();
+    const auto labels = wide->findChildren<QLabel*>();
+    int texts = 0;
+    for (QLabel* label : labels) {
+        if (!label->wordWrap())
+            continue;
+        ++texts;
+        EXPECT_LT(label->height(), 2 * label->fontMetrics().lineSpacing()) << label->text().toStdString();
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+    }
+    EXPECT_EQ(texts, 2);
+    // Narrow, the texts wrap between words and none is cut.
+    StatusStateView narrow(state);
+    narrow.resize(220, 400);
+    narrow.show();
+    QApplication::processEvents();
+    for (QLabel* label : narrow.findChildren<QLabel*>()) {
+        if (!label->wordWrap())
+            continue;
+        EXPECT_GT(label->height(), label->fontMetrics().height()) << label->text().toStdString();
+        EXPECT_LE(label->geometry().right(), narrow.width()) << label->text().toStdString();
+        EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    }
 }
 
 TEST(StudioWorkflowTopBar, InsetBackButtonAndWindowState) {

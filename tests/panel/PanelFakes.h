@@ -66,7 +66,9 @@ private:
 
 class FakeEngine final : public PanelEngine {
 public:
-    enum class Kind { search, embedAhead, embedQuery, embedImage, embedImageData, storedVector, recentFiles, prewarm };
+    enum class Kind {
+        search, embedAhead, embedQuery, embedImage, embedImageData, storedVector, recentFiles, findSimilar, prewarm
+    };
     struct Call {
         Kind kind;
         QString text;
@@ -78,6 +80,7 @@ public:
         bool exact = false;
         bool auxiliary = false;
         std::optional<double> since;
+        SimilarSearchRequest similar;
         ResultTicket ticket;
         std::function<void(Engine::SearchResult)> searchReply;
         VectorReply vectorReply;
@@ -135,6 +138,18 @@ public:
         Call call{Kind::recentFiles};
         call.since = since;
         call.limit = limit;
+        call.hitsReply = std::move(reply);
+        calls.push_back(std::move(call));
+    }
+    void findSimilar(const SimilarSearchRequest& request, const QueryFilters& filters, ResultTicket ticket,
+                     std::function<void(std::vector<SearchHit>)> reply) override
+    {
+        Call call{Kind::findSimilar, request.path};
+        call.similar = request;
+        call.filters = filters;
+        call.limit = request.limit;
+        call.code = request.isCode;
+        call.ticket = ticket;
         call.hitsReply = std::move(reply);
         calls.push_back(std::move(call));
     }

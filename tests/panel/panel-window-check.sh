@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The search panel end to end, under Xvfb with openbox, driven by xdotool:
 # the hot key shows the panel; typing a word of a file that the real furrow
-# indexed finds the file; Ctrl+Backspace while typing trashes nothing;
-# switching to another window hides the panel after its 0.35 s threshold.
+# indexed finds the file; Ctrl+Backspace while typing trashes nothing; a
+# word found inside a file shows that file's passage in the preview column
+# with the word marked (the application logs what its passage view shows
+# under -debugPreviewLog); switching to another window hides the panel after
+# its 0.35 s threshold.
 # Usage: panel-window-check.sh TALLOWMERE FURROW
 set -euo pipefail
 app="$1"; furrow="$2"
@@ -17,6 +20,7 @@ export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME=
 mkdir -p "$HOME" "$work/docs"
 printf 'Zebrafinch migration notes from the spring count.\n' > "$work/docs/zebrafinch-notes.txt"
 printf 'Walnut bread recipe.\n' > "$work/docs/bread.txt"
+printf 'Counted a nightjar near the old quarry at dusk.\n' > "$work/docs/spring-log.txt"
 "$furrow" index "$work/docs" --index "$work/index" > /dev/null
 
 Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
@@ -24,7 +28,8 @@ export DISPLAY="$display" QT_QPA_PLATFORM=xcb
 for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 openbox > /dev/null 2>&1 & pids+=($!)
 sleep 1
-"$app" -defaultsSuite PanelCheck -roots "$work/docs" -onboarded YES -indexDir "$work/index" > "$work/app.out" 2>&1 & pids+=($!)
+"$app" -defaultsSuite PanelCheck -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugPreviewLog YES \
+  -hudViewMode list > "$work/app.out" 2>&1 & pids+=($!)
 for _ in $(seq 100); do grep -q '^.*hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
 sleep 2
 
@@ -46,6 +51,21 @@ sleep 1.5
 [ -f "$work/docs/zebrafinch-notes.txt" ] || fail "Ctrl+Backspace trashed the top result"
 [ -z "$(ls -A "$XDG_DATA_HOME/Trash/files" 2> /dev/null)" ] || fail "something reached the Trash"
 echo "ok: Ctrl+Backspace while typing trashes nothing"
+
+# The list with its preview column (the panel was started in list mode);
+# the top row is previewed.
+xdotool type --delay 60 nightjar
+preview_shown() {
+  # The segment's text as the engine read it from the index (not the excerpt).
+  grep -iE 'debug: preview passage of spring-log\.txt: .*«nightjar»' "$work/index/app.log" > /dev/null 2>&1
+}
+for _ in $(seq 20); do preview_shown && break; sleep 0.25; done
+if ! preview_shown; then
+  xdotool key Down
+  for _ in $(seq 20); do preview_shown && break; sleep 0.25; done
+fi
+preview_shown || fail "the preview did not show the marked passage ($(grep 'debug: preview' "$work/index/app.log" | tail -2))"
+echo "ok: the preview shows the marked passage ($(grep -i 'debug: preview passage of spring-log\.txt: ' "$work/index/app.log" | tail -1 | sed 's/.*debug: //'))"
 
 xmessage -name other -title other 'another window' & pids+=($!)
 sleep 1

@@ -85,3 +85,48 @@ QImage PdfDocument::render(int index, int side) const {
         image = image.scaled(side, side, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     return image;
 }
+
+std::optional<PdfDocument::TextLayout> PdfDocument::textLayout(int index) const {
+    if (index < 0 || index >= pageCount()) return std::nullopt;
+    std::unique_ptr<Poppler::Page> page = m_document->page(index);
+    if (!page) return std::nullopt;
+    TextLayout layout;
+    layout.size = page->pageSizeF();
+    const std::vector<std::unique_ptr<Poppler::TextBox>> words = page->textList();
+    for (std::size_t at = 0; at < words.size(); ++at) {
+        const Poppler::TextBox& word = *words[at];
+        const QString text = word.text();
+        for (qsizetype unit = 0; unit < text.size(); ++unit) {
+            layout.text += text.at(unit);
+            // One box per character; one past the last (a surrogate pair's
+            // second half) is null and takes the word's box.
+            const QRectF rect = word.charBoundingBox(int(unit));
+            layout.boxes << (rect.isNull() ? word.boundingBox() : rect);
+        }
+        if (at + 1 < words.size()) {
+            // Pieces of one word follow each other without a blank; the last
+            // word of a line is followed by a line break.
+            if (!word.nextWord()) {
+                layout.text += u'\n';
+                layout.boxes << QRectF();
+            } else if (word.hasSpaceAfter()) {
+                layout.text += u' ';
+                layout.boxes << QRectF();
+            }
+        }
+    }
+    return layout;
+}
+
+QImage PdfDocument::renderRegion(int index, const QRectF& region, double pixelsPerPoint) const {
+    if (index < 0 || index >= pageCount() || region.isEmpty() || !(pixelsPerPoint > 0) || !std::isfinite(pixelsPerPoint))
+        return QImage();
+    std::unique_ptr<Poppler::Page> page = m_document->page(index);
+    if (!page) return QImage();
+    const double dpi = 72.0 * pixelsPerPoint;
+    const int x = int(std::floor(region.x() * pixelsPerPoint));
+    const int y = int(std::floor(region.y() * pixelsPerPoint));
+    const int width = std::max(1, int(std::floor(region.width() * pixelsPerPoint)));
+    const int height = std::max(1, int(std::floor(region.height() * pixelsPerPoint)));
+    return page->renderToImage(dpi, dpi, x, y, width, height);
+}

@@ -8,6 +8,9 @@
 
 #include <QDateTime>
 #include <QImage>
+#include <QList>
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -42,6 +45,23 @@ public:
     // The page drawn to fit `side` × `side` pixels (media box, its rotation
     // applied, white paper); a null image when there is no page or picture.
     QImage render(int index, int side) const;
+
+    // A page's words as laid out: the words joined by one blank (or a line
+    // break where a line ends), and for every UTF-16 unit of that text the
+    // box it covers in points from the page's top-left corner as displayed
+    // (rotation applied); the separators have empty boxes.
+    struct TextLayout {
+        QSizeF size;
+        QString text;
+        QList<QRectF> boxes;
+    };
+    // Nothing when there is no page at `index`; a page without a text layer
+    // gives an empty text.
+    std::optional<TextLayout> textLayout(int index) const;
+    // The part `region` (points, top-left origin, as displayed) of the page
+    // drawn at `pixelsPerPoint` on white paper; a null image when there is
+    // no page or the region is empty.
+    QImage renderRegion(int index, const QRectF& region, double pixelsPerPoint) const;
 
 private:
     std::unique_ptr<Poppler::Document> m_document;

@@ -1,0 +1,265 @@
+// The entries of the preview's "More Actions" menu and the menu made of them.
+//
+// Not offered, because the application has no service behind them yet: Show
+// Package Contents (no application bundles on this desktop), Open in Code
+// Editor, the staging shelf, Pin to Screen, Pin to Home, and the
+// still-frame, GIF, pixel and PNG copies of the file's group. Sheet entries (tools, Add to Collection, Rename, Move to Folder and,
+// in the compact form, File Info) show once their sheet is registered.
+#include "previews/MoreActionsMenu.h"
+
+#include "components/StringTable.h"
+#include "components/SymbolIcons.h"
+#include "panel/FileContextMenu.h"
+#include "panel/FileMenuActions.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "previews/PreviewActions.h"
+#include "previews/PreviewFileActions.h"
+#include "previews/PreviewSheets.h"
+#include "previews/QuickLookCoordinator.h"
+#include "tags/FinderTag.h"
+
+#include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
+
+namespace {
+
+using Item = MoreActionsItem;
+using A = MoreActionsItem::Action;
+
+QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
+
+Item entry(A action, const char* title, const char* symbol, bool destructive = false)
+{
+    Item item;
+    item.action = action;
+    item.title = say(title);
+    item.symbol = QString::fromUtf8(symbol);
+    item.destructive = destructive;
+    return item;
+}
+
+Item separator() { return Item{}; }
+
+bool isCode(const ResultRow& row) { return row.kind == FileKind::code; }
+
+const QStringList& sheetNames()
+{
+    static const QStringList names{QStringLiteral("export"),    QStringLiteral("collection"),
+                                   QStringLiteral("crop"),      QStringLiteral("smartRename"),
+                                   QStringLiteral("pdfCut"),    QStringLiteral("rename"),
+                                   QStringLiteral("moveToFolder"), QStringLiteral("fileInfo")};
+    return names;
+}
+
+} // namespace
+
+namespace MoreActionsMenu {
+
+bool hasTextExcerptOrCitation(const ResultRow& row)
+{
+    return (row.excerpt && !row.excerpt->isEmpty()) || row.segmentID >= 1 || row.kind == FileKind::code;
+}
+
+std::optional<QString> compressTitle(const ResultRow& row)
+{
+    static const QSet<QString> archives{"zip", "tar", "gz", "tgz", "bz2", "tbz2", "xz", "txz",
+                                        "7z",  "rar", "dmg", "pkg", "iso"};
+    if (archives.contains(QFileInfo(row.url).suffix().toLower())) return std::nullopt;
+    QString name = QFileInfo(row.url).fileName();
+    if (name.size() > 32) name = name.left(16) + QChar(0x2026) + name.right(15);
+    return StringTable::formatted(QStringLiteral("Compress “%@”"), {name});
+}
+
+Facts factsFor(const ResultRow& row, bool compact, const PrivacyShieldStore& shield)
+{
+    Facts facts;
+    facts.compact = compact;
+    facts.folderCloaked = shield.isCloaked(PreviewFileActions::folderOf(row));
+    for (const FinderTag& tag : FinderTag::allCases())
+        if (FinderTag::hasTag(tag.rawValue(), row.url)) facts.setTags.insert(int(tag.value()));
+    if (!row.isFolder && !row.isApplication()) {
+        const FileMenuFacts menuFacts = FileContextMenu::factsFor(row.url, row.url);
+        facts.applications = menuFacts.applications;
+        facts.defaultApplication = menuFacts.defaultApplication;
+    }
+    for (const QString& sheet : sheetNames())
+        if (PreviewSheets::has(sheet)) facts.sheets.insert(sheet);
+    return facts;
+}
+
+std::vector<Item> items(const ResultRow& row, const Facts& facts)
+{
+    std::vector<Item> list;
+    const bool folder = row.isFolder;
+    const bool application = row.isApplication();
+    auto sheetEntry = [&](A action, const char* title, const char* symbol, const QString& sheet) {
+        if (!facts.sheets.contains(sheet)) return;
+        Item item = entry(action, title, symbol);
+        item.sheet = sheet;
+        list.push_back(item);
+    };
+
+    list.push_back(entry(A::quickLook, "Quick Look", "eye"));
+    list.push_back(entry(A::copy, "Copy", "doc.on.doc"));
+    list.push_back(entry(A::copyPath, "Copy Path", "link"));
+    if (row.excerpt && !row.excerpt->isEmpty()) list.push_back(entry(A::copyMatchedText, "Copy Matched Text", "doc.on.clipboard"));
+    if (hasTextExcerptOrCitation(row)) list.push_back(entry(A::copyQuote, "Copy Quote with Citation", "quote.opening"));
+    if (!folder && !application && !facts.applications.isEmpty()) {
+        Item openWith = entry(A::openWith, "Open With", "");
+        // The desktop's default application first, then the others by name.
+        QList<MimeApplications::Application> apps = facts.applications;
+        if (facts.defaultApplication) {
+            apps.removeAll(*facts.defaultApplication);
+            apps.prepend(*facts.defaultApplication);
+        }
+        for (const auto& app : apps) {
+            Item one;
+            one.action = A::openWithApplication;
+            one.title = app.name;
+            one.application = app;
+            openWith.submenu.push_back(one);
+        }
+        list.push_back(openWith);
+    }
+    if (folder || isCode(row)) list.push_back(entry(A::openInTerminal, "Open in Terminal", "terminal"));
+
+    // The file's own group.
+    std::vector<Item> group;
+    if (PreviewActions::tools(row.kind, row.url).size() > 0 || row.kind == FileKind::screenshot ||
+        row.kind == FileKind::image || row.kind == FileKind::pdf || row.kind == FileKind::video) {
+        for (const PreviewActions::Tool& tool : PreviewActions::tools(row.kind, row.url)) {
+            const QString sheet = PreviewActions::toText(tool.sheet);
+            if (!facts.sheets.contains(sheet)) continue;
+            Item item;
+            item.action = A::tool;
+            item.title = tool.title;
+            item.symbol = tool.symbol;
+            item.sheet = sheet;
+            group.push_back(item);
+        }
+        if (row.kind == FileKind::video) group.push_back(entry(A::findMatchingBRoll, "Find Matching B-Roll…", "film.stack"));
+        if (row.kind == FileKind::screenshot || row.kind == FileKind::image) {
+            group.push_back(entry(A::copyCutout, "Copy Subject Cutout (⌥⌘B)", "person.crop.rectangle.badge.plus"));
+            group.push_back(entry(A::setDesktopPicture, "Set as Desktop Picture", "display"));
+        }
+        if (row.kind == FileKind::screenshot || row.kind == FileKind::image || row.kind == FileKind::pdf) {
+            Item table = entry(A::extractTable, "Extract Structured Table", "tablecells");
+            table.submenu.push_back(entry(A::copyTableTSV, "Copy as TSV (Excel / Numbers)", "tablecells"));
+            table.submenu.push_back(entry(A::copyTableMarkdown, "Copy as Markdown (GitHub / Notion)", "doc.plaintext"));
+            group.push_back(table);
+        }
+    }
+    if (!group.empty()) {
+        list.push_back(separator());
+        list.insert(list.end(), group.begin(), group.end());
+    }
+
+    list.push_back(separator());
+    if (!facts.compact) list.push_back(entry(A::fileInfo, "File Info & Specs (⌘I)", "info.circle"));
+    else sheetEntry(A::fileInfo, "File Info & Specs (⌘I)", "info.circle", QStringLiteral("fileInfo"));
+    sheetEntry(A::addToCollection, "Add to Collection…", "rectangle.stack", QStringLiteral("collection"));
+
+    list.push_back(separator());
+    Item tags = entry(A::tags, "Tags", "tag");
+    for (const FinderTag& tag : FinderTag::allCases()) {
+        Item one;
+        one.action = A::tag;
+        one.title = StringTable::localized(tag.rawValue());
+        one.tagCase = int(tag.value());
+        if (facts.setTags.contains(one.tagCase)) one.symbol = QStringLiteral("checkmark");
+        tags.submenu.push_back(one);
+    }
+    list.push_back(tags);
+    sheetEntry(A::rename, "Rename…", "pencil", QStringLiteral("rename"));
+    list.push_back(entry(A::duplicate, "Duplicate", "plus.square.on.square"));
+    if (const auto title = compressTitle(row)) {
+        Item compress = entry(A::compress, "", "archivebox");
+        compress.title = *title;
+        list.push_back(compress);
+    }
+    sheetEntry(A::moveToFolder, "Move to Folder…", "folder.badge.gearshape", QStringLiteral("moveToFolder"));
+    list.push_back(facts.folderCloaked ? entry(A::cloak, "Uncloak Folder from Privacy Shield", "eye")
+                                       : entry(A::cloak, "Cloak Folder in Privacy Shield", "eye.slash"));
+
+    list.push_back(separator());
+    if (!folder && !application) list.push_back(entry(A::moveToVault, "Move to Private Collection…", "lock.shield", true));
+    list.push_back(entry(A::trash, "Move to Trash", "trash", true));
+    return list;
+}
+
+namespace {
+
+void fill(QMenu* menu, const std::vector<Item>& list, PreviewActions& bar)
+{
+    QPointer<PreviewActions> target(&bar);
+    const ResultRow row = bar.row();
+    // Menus follow the application's palette, so their symbols take its text colour.
+    const QColor ink = menu->palette().color(QPalette::Text);
+    for (const Item& item : list) {
+        if (item.action == A::separator) {
+            menu->addSeparator();
+            continue;
+        }
+        const QIcon icon = item.symbol.isEmpty() ? QIcon() : QIcon(SymbolIcons::pixmap(item.symbol, 16, ink, menu->devicePixelRatioF()));
+        if (!item.submenu.empty()) {
+            QMenu* sub = menu->addMenu(icon, item.title);
+            fill(sub, item.submenu, bar);
+            continue;
+        }
+        QAction* action = menu->addAction(icon, item.title);
+        action->setIconVisibleInMenu(!item.symbol.isEmpty());
+        if (item.destructive) action->setProperty("destructive", true);
+        QObject::connect(action, &QAction::triggered, menu, [target, item, row] {
+            if (!target) return;
+            PreviewActions& bar = *target;
+            PreviewFileActions& files = bar.fileActions();
+            switch (item.action) {
+            case A::quickLook: QuickLookCoordinator::shared().show(row); break;
+            case A::copy: bar.copyFile(); break;
+            case A::copyPath: files.copyPath(row); break;
+            case A::copyMatchedText: files.copyMatchedText(row); break;
+            case A::copyQuote: files.copyQuoteWithCitation(row); break;
+            case A::openWithApplication:
+                if (item.application) bar.menuActions().openWith(*item.application, {row.url});
+                break;
+            case A::openInTerminal: bar.menuActions().openInTerminal(PreviewFileActions::folderOf(row), true); break;
+            case A::tool:
+            case A::addToCollection:
+            case A::rename:
+            case A::moveToFolder:
+                if (item.sheet) bar.setActiveSheet(PreviewActions::sheetFromText(*item.sheet));
+                break;
+            case A::fileInfo:
+                if (bar.compact()) bar.setActiveSheet(PreviewActions::ActiveSheet::fileInfo);
+                else bar.toggleFileInfo();
+                break;
+            case A::findMatchingBRoll: bar.findMatchingBRoll(); break;
+            case A::copyCutout: bar.menuActions().copyCutout(row.url); break;
+            case A::setDesktopPicture: bar.menuActions().setDesktopPicture(row.url); break;
+            case A::copyTableTSV: files.extractTable(row, true, bar.currentPage()); break;
+            case A::copyTableMarkdown: files.extractTable(row, false, bar.currentPage()); break;
+            case A::tag:
+                files.toggleTag(row, FinderTag::allCases().at(std::size_t(item.tagCase)));
+                break;
+            case A::duplicate: files.duplicate(row); break;
+            case A::compress: files.compress(row); break;
+            case A::cloak: files.toggleCloak(PreviewFileActions::folderOf(row), bar.callbacks().onPrivacyCloakChanged); break;
+            case A::moveToVault: bar.setShowingVaultConfirm(true); break;
+            case A::trash: files.trashFile(row, bar.callbacks().onTrash); break;
+            default: break;
+            }
+        });
+    }
+}
+
+} // namespace
+
+QMenu* build(PreviewActions& bar, QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    fill(menu, items(bar.row(), factsFor(bar.row(), bar.compact(), bar.fileActions().shield())), bar);
+    return menu;
+}
+
+} // namespace MoreActionsMenu

@@ -1,0 +1,245 @@
+// The preview pane of the selected result.
+#include "previews/PreviewPane.h"
+
+#include "components/AppTypography.h"
+#include "components/ComponentPainter.h"
+#include "components/Formatters.h"
+#include "components/StringTable.h"
+#include "components/SymbolIcons.h"
+#include "components/ToastManager.h"
+#include "components/WaveformBarView.h"
+#include "extract/CodeExtractor.h"
+#include "panel/FileManagerReveal.h"
+#include "prefs/PrivacyMasker.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "prefs/clipboard/SafeClipboard.h"
+#include "previews/PreviewPicture.h"
+#include "previews/Previews.h"
+#include "previews/WhyItMatched.h"
+
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString css(const QColor& color) { return color.name(QColor::HexArgb); }
+
+QLabel* symbolLabel(const QString& name, double pixels, const QColor& color) {
+    auto* label = new QLabel;
+    label->setPixmap(SymbolIcons::pixmap(name, pixels, color, label->devicePixelRatioF()));
+    return label;
+}
+
+// The folder pill: the folder symbol and the folder text on a capsule.
+class FolderPill : public QToolButton {
+public:
+    FolderPill(const ResultRow& row, bool shield) : m_row(row), m_shield(shield) {
+        setObjectName(QStringLiteral("folderPill"));
+        setCursor(Qt::PointingHandCursor);
+        setToolTip(PreviewPane::folderToolTip(row, shield));
+        setAccessibleName(PreviewPane::displayFolder(row, shield));
+        auto* line = new QHBoxLayout(this);
+        line->setContentsMargins(8, 3, 8, 3);
+        line->setSpacing(5);
+        line->addWidget(symbolLabel(QStringLiteral("folder"), 10, ComponentPainter::color(Tokens::tokenTextLabel(), 0.8)));
+        m_text = new QLabel;
+        m_text->setFont(AppTypography::system(11));
+        m_text->setStyleSheet(QStringLiteral("color:%1").arg(css(ComponentPainter::color(SystemColors::primary(), 0.75))));
+        line->addWidget(m_text, 1);
+        setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(this, &QToolButton::clicked, this, [this] { FileManagerReveal::show({m_row.url}); });
+        connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+            QMenu menu;
+            menu.addAction(StringTable::localized(QStringLiteral("Copy Path")), [this] { PreviewPane::copyPath(m_row, m_shield); });
+            menu.addAction(StringTable::localized(QStringLiteral("Reveal in Finder")),
+                           [this] { FileManagerReveal::show({m_row.url}); });
+            menu.exec(mapToGlobal(at));
+        });
+        m_folder = PreviewPane::displayFolder(row, shield);
+        m_text->setText(m_folder);
+    }
+    QSize sizeHint() const override {
+        const QSize inner = layout()->sizeHint();
+        return {std::min(inner.width(), 378), inner.height()};
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QToolButton::resizeEvent(event);
+        m_text->setText(m_text->fontMetrics().elidedText(m_folder, Qt::ElideMiddle, std::max(0, m_text->width())));
+    }
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF area = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
+        ComponentPainter::fillAndStroke(painter, ComponentPainter::capsule(area), ComponentPainter::color(Tokens::tokenCapsule()),
+                                        ComponentPainter::color(Tokens::hudTileBorder()), 0.5);
+    }
+
+private:
+    ResultRow m_row;
+    bool m_shield;
+    QString m_folder;
+    QLabel* m_text;
+};
+
+// The notice under the folder pill when the file is gone.
+class MissingNotice : public QFrame {
+public:
+    MissingNotice() {
+        setObjectName(QStringLiteral("missingNotice"));
+        auto* line = new QHBoxLayout(this);
+        line->setContentsMargins(8, 4, 8, 4);
+        line->setSpacing(5);
+        line->addWidget(symbolLabel(QStringLiteral("exclamationmark.triangle"), 11, ComponentPainter::color(SystemColors::orange())));
+        auto* text = new QLabel(StringTable::localized(QStringLiteral("Original file is missing or unavailable")));
+        text->setFont(AppTypography::system(11));
+        text->setStyleSheet(QStringLiteral("color:%1").arg(css(ComponentPainter::color(SystemColors::secondary()))));
+        line->addWidget(text);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(ComponentPainter::rounded(QRectF(rect()), 6), ComponentPainter::color(SystemColors::orange(), 0.1));
+    }
+};
+
+QWidget* horizontalDivider() {
+    auto* line = new QFrame;
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background:%1").arg(css(ComponentPainter::color(SystemColors::separator()))));
+    return line;
+}
+
+} // namespace
+
+PreviewPane::PreviewPane(const ResultRow& row, QSize imageSize, bool isPrivacyShieldActive, std::function<void()> open,
+                         QWidget* parent)
+    : QWidget(parent), m_picture(new PreviewPicture(row, imageSize, isPrivacyShieldActive, std::move(open))) {
+    setObjectName(QStringLiteral("previewPane"));
+    auto* stack = new QVBoxLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(m_picture);
+
+    auto* header = new QVBoxLayout;
+    header->setSpacing(4);
+    header->setContentsMargins(0, 12, 0, 0);
+    auto* titleLine = new QHBoxLayout;
+    titleLine->setSpacing(6);
+    auto* titleLabel = new QLabel(title(row, isPrivacyShieldActive));
+    titleLabel->setObjectName(QStringLiteral("title"));
+    titleLabel->setFont(AppTypography::system(14, QFont::DemiBold));
+    titleLabel->setWordWrap(true);
+    titleLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    titleLabel->setMaximumHeight(2 * titleLabel->fontMetrics().lineSpacing() + 2);
+    titleLabel->setStyleSheet(QStringLiteral("color:%1").arg(css(ComponentPainter::color(SystemColors::primary()))));
+    titleLine->addWidget(titleLabel, 1, Qt::AlignTop);
+    if (const auto place = row.place(); place && row.kind != FileKind::video)
+        titleLine->addWidget(new TimecodeBadge(*place, true), 0, Qt::AlignTop);
+    header->addLayout(titleLine);
+
+    auto* kindLine = new QHBoxLayout;
+    kindLine->setSpacing(5);
+    kindLine->setContentsMargins(0, 1, 0, 0);
+    const QColor secondary = ComponentPainter::color(SystemColors::secondary());
+    auto metadataLabel = [&](const QString& text, const QColor& color) {
+        auto* label = new QLabel(text);
+        label->setFont(AppTypography::metadata());
+        label->setStyleSheet(QStringLiteral("color:%1").arg(css(color)));
+        return label;
+    };
+    kindLine->addWidget(symbolLabel(kindSymbol(row.kind), 11, secondary));
+    QLabel* kindLabel = metadataLabel(kindName(row), secondary);
+    kindLabel->setObjectName(QStringLiteral("kind"));
+    kindLine->addWidget(kindLabel);
+    if (const auto amount = quantity(row)) {
+        kindLine->addWidget(metadataLabel(QStringLiteral("·"), ComponentPainter::color(SystemColors::tertiary())));
+        QLabel* amountLabel = metadataLabel(*amount, secondary);
+        amountLabel->setObjectName(QStringLiteral("quantity"));
+        kindLine->addWidget(amountLabel);
+    }
+    kindLine->addStretch(1);
+    header->addLayout(kindLine);
+
+    header->addSpacing(3);
+    header->addWidget(new FolderPill(row, isPrivacyShieldActive), 0, Qt::AlignLeft);
+    if (!QFileInfo::exists(row.url)) {
+        header->addSpacing(3);
+        header->addWidget(new MissingNotice, 0, Qt::AlignLeft);
+    }
+    stack->addLayout(header);
+
+    if (row.matchedMeaning || row.matchedWords) {
+        stack->addSpacing(10);
+        stack->addWidget(horizontalDivider());
+        stack->addSpacing(10);
+        stack->addWidget(new WhyItMatched(row, isPrivacyShieldActive));
+    }
+    stack->addStretch(1);
+}
+
+QString PreviewPane::title(const ResultRow& row, bool isPrivacyShieldActive) {
+    QString name = row.name;
+    if (row.isApplication()) name = QFileInfo(name).completeBaseName();
+    QString text = QChar(0x200E) + name;
+    if (isPrivacyShieldActive && PrivacyShieldStore::shared().maskTitles()) text = PrivacyMasker::mask(text);
+    return text;
+}
+
+QString PreviewPane::displayFolder(const ResultRow& row, bool isPrivacyShieldActive) {
+    if (isPrivacyShieldActive && PrivacyShieldStore::shared().maskPaths())
+        return QStringLiteral("~/…/") + QFileInfo(QFileInfo(row.url).path()).fileName();
+    return row.folder;
+}
+
+QString PreviewPane::kindName(const ResultRow& row) {
+    if (row.kind == FileKind::code) return CodeExtractor::language(row.url);
+    return ResultRow::kindLabel(row.kind);
+}
+
+QString PreviewPane::kindSymbol(FileKind kind) {
+    switch (kind) {
+    case FileKind::screenshot: return QStringLiteral("camera.viewfinder");
+    case FileKind::image: return QStringLiteral("photo");
+    case FileKind::pdf: return QStringLiteral("doc.richtext");
+    case FileKind::doc: return QStringLiteral("doc.text");
+    case FileKind::audio: return QStringLiteral("waveform");
+    case FileKind::video: return QStringLiteral("film");
+    case FileKind::code: return QStringLiteral("chevron.left.forwardslash.chevron.right");
+    }
+    return QStringLiteral("doc");
+}
+
+std::optional<QString> PreviewPane::quantity(const ResultRow& row) {
+    if (row.isFolder) {
+        const auto items = row.info.constFind(QStringLiteral("items"));
+        if (items == row.info.constEnd()) return std::nullopt;
+        if (*items == u"0") return StringTable::localized(QStringLiteral("No items"));
+        if (*items == u"1") return StringTable::localized(QStringLiteral("1 item"));
+        return StringTable::formatted(QStringLiteral("%@ items"), {*items});
+    }
+    if (row.size < 1) return std::nullopt;
+    return Formatters::byteCount(row.size);
+}
+
+QString PreviewPane::folderToolTip(const ResultRow& row, bool isPrivacyShieldActive) {
+    if (isPrivacyShieldActive && PrivacyShieldStore::shared().maskPaths()) return PrivacyMasker::mask(row.name);
+    return row.url + u'\n' + StringTable::localized(QStringLiteral("Click to reveal in Finder · Right-click to copy path"));
+}
+
+void PreviewPane::copyPath(const ResultRow& row, bool isPrivacyShieldActive) {
+    SafeClipboard::copy(row.url, isPrivacyShieldActive);
+    ToastManager::shared().show(StringTable::localized(isPrivacyShieldActive ? QStringLiteral("Copied Path (transient)")
+                                                                             : QStringLiteral("Copied Path")),
+                                QStringLiteral("checkmark.circle.fill"));
+}

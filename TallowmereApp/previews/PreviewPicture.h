@@ -1,0 +1,99 @@
+// The large visual preview of one result: the matched passage or code
+// lines of a text match, the audio moment of a sound, the picture of an
+// image or screenshot, the matched PDF page with the found words marked (and
+// a page bar for documents of several pages), a still of a video at its
+// moment, or the file's icon while nothing better is at hand. The place of
+// the match is badged on the picture. While the privacy shield asks for it,
+// the preview is blurred under a card that offers to reveal it.
+//
+// Pictures come from Previews; the PDF page on screen is remembered in
+// PDFPreviewState. Video plays nowhere here: the preview shows the still.
+// Built for one row by the preview pane; GUI thread. Only memory caches are
+// read while building, everything slower arrives later.
+#pragma once
+
+#include "components/ResultRow.h"
+
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QPushButton;
+
+class PreviewPicture : public QWidget {
+    Q_OBJECT
+public:
+    enum class Content { audioMoment, codeLines, passage, picture, icon };
+
+    PreviewPicture(const ResultRow& row, QSize size, bool isPrivacyShieldActive, std::function<void()> open,
+                   QWidget* parent = nullptr);
+
+    // What shows for a row: text kinds first, then the picture once there
+    // is one, else the icon.
+    static Content content(const ResultRow& row, bool hasImage);
+    // Shield on, not revealed, and either visual previews hidden (pictures
+    // and screenshots) or every thumbnail blurred.
+    static bool shouldBlur(const ResultRow& row, bool isPrivacyShieldActive, bool isRevealed);
+    // "p. N" on a PDF of one page with a matched page; the row's place for
+    // every other row; nothing otherwise.
+    static std::optional<QString> badgeText(const ResultRow& row, int totalPages);
+    // A page target kept within 1 and the page count.
+    static int clampedPage(int target, int totalPages);
+    // The fixed height: the box's, or at most 150 for audio.
+    static int fixedHeight(const ResultRow& row, QSize size);
+
+    Content shownContent() const { return content(m_row, !m_image.isNull()); }
+    const QImage& image() const { return m_image; }
+    bool isLoaded() const { return m_loaded; }
+    bool isBlurred() const { return shouldBlur(m_row, m_shield, m_revealed); }
+    int activePage() const { return m_activePage; }
+    int totalPages() const { return m_totalPages; }
+    // The text view of a passage or code row, if that is what shows.
+    QWidget* textView() const { return m_text; }
+
+    // The page bar's and the window's paging: a step or a jump, ignored
+    // unless this is a PDF of two pages or more.
+    void stepPage(int step);
+    void jumpToPage(int page);
+    void reveal();
+
+Q_SIGNALS:
+    void activePageChanged(int page);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void mouseMoveEvent(QMouseEvent*) override;
+
+private:
+    double side() const;
+    void quickLookup();
+    void startLoad();
+    void countPages();
+    void setActivePage(int page);
+    void arrange();
+    // The place badge (and a video's moment bar) over the picture.
+    void updateBadges();
+    QRectF pictureRect() const;
+
+    ResultRow m_row;
+    QSize m_size;
+    bool m_shield;
+    std::function<void()> m_open;
+    QImage m_image;
+    QPixmap m_icon;  // the file type's icon, looked up once
+    bool m_loaded = false;
+    bool m_revealed = false;
+    int m_activePage = 1;
+    int m_totalPages = 1;
+    QWidget* m_text = nullptr;
+    QWidget* m_badges = nullptr;
+    QWidget* m_pager = nullptr;
+    QWidget* m_cloak = nullptr;
+    QPoint m_pressAt;
+    bool m_pressed = false;
+};

@@ -1,0 +1,115 @@
+// The painting shared by the panel's rows and cards: kept pictures of cells
+// never show stale content, and the result views' scroll bar follows the
+// panel's appearance.
+#include "components/PlatformFlags.h"
+#include "panel/HUDCardCell.h"
+#include "panel/PanelPainting.h"
+#include "panel/ResultList.h"
+
+#include "PanelFixtures.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage card(const ResultRow& row, const HUDCardLook& look) {
+    QImage image(240, 220, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    HUDCardCell::paint(painter, QRectF(8, 8, 220, 200), row, look, 200, QImage());
+    return image;
+}
+
+} // namespace
+
+TEST(PanelPainting, KeptCellPicturesFollowWhatTheCellShows) {
+    ResultRow row = panelRows(1).front();
+    HUDCardLook rest;
+    rest.cardless = false;
+    const QImage first = card(row, rest);
+    EXPECT_EQ(card(row, rest), first) << "the same card paints the same";
+
+    // Each change below must reach the screen, not a kept picture.
+    ResultRow renamed = row;
+    renamed.name = QStringLiteral("a quite different name.txt");
+    EXPECT_NE(card(renamed, rest), first) << "name";
+    ResultRow excerpt = row;
+    excerpt.excerpt = QStringLiteral("the «harbor» figures");
+    excerpt.matchedWords = true;
+    EXPECT_NE(card(excerpt, rest), first) << "excerpt";
+    HUDCardLook selected = rest;
+    selected.selected = true;
+    const QImage selectedImage = card(row, selected);
+    EXPECT_NE(selectedImage, first) << "selected";
+    // A selection whose fade has not begun looks at rest, and once the
+    // fade is through, selected: the flag alone must not pick the picture.
+    HUDCardLook starting = selected;
+    starting.selectedFade = 0;
+    EXPECT_EQ(card(row, starting), first) << "fade not begun";
+    starting.selectedFade = 1;
+    EXPECT_EQ(card(row, starting), selectedImage) << "fade through";
+    HUDCardLook shielded = rest;
+    shielded.shield.active = true;
+    shielded.shield.maskPaths = true;
+    EXPECT_NE(card(row, shielded), first) << "masked folder";
+    PlatformFlags::shared().setAppearance(Appearance::dark);
+    EXPECT_NE(card(row, rest), first) << "dark appearance";
+    PlatformFlags::shared().setAppearance(Appearance::light);
+    EXPECT_EQ(card(row, rest), first);
+}
+
+TEST(PanelPainting, ResultScrollBarFollowsTheAppearance) {
+    PanelViewState state;
+    state.setPrivacyShieldOverride(false);
+    ResultSet set;
+    set.ranked = panelRows(200);
+    state.setResults(set);
+    ResultList list(state);
+    list.resize(ResultList::columnWidth, 300);
+    list.show();
+    QApplication::processEvents();
+    QScrollBar* bar = list.verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    const auto handleOf = [&] {
+        // The handle sits at the top while the list is at its start.
+        QImage image = bar->grab().toImage();
+        return image.pixelColor(image.width() / 2, 12);
+    };
+    PlatformFlags::shared().setAppearance(Appearance::light);
+    const QColor light = handleOf();
+    PlatformFlags::shared().setAppearance(Appearance::dark);
+    const QColor dark = handleOf();
+    EXPECT_TRUE(bar->styleSheet().contains(PanelPainting::scrollBarColours(true).handle.name(QColor::HexArgb)));
+    // A dark panel's handle is light ink, a light panel's dark ink.
+    EXPECT_GT(dark.lightness(), light.lightness());
+    PlatformFlags::shared().setAppearance(Appearance::light);
+    EXPECT_TRUE(bar->styleSheet().contains(PanelPainting::scrollBarColours(false).handle.name(QColor::HexArgb)));
+}
+
+TEST(PanelPainting, SwitchingBetweenListAndGridFadesTheNewViewIn) {
+    using Kind = PanelPainting::ResultViewKind;
+    PanelViewState state;
+    QWidget first, again, other, reduced;
+    EXPECT_FALSE(PanelPainting::fadeInAfterSwitch(&first, state, Kind::list)) << "the first view shows at once";
+    EXPECT_FALSE(PanelPainting::fadeInAfterSwitch(&again, state, Kind::list)) << "a new list after a list";
+    const auto motion = PanelPainting::fadeInAfterSwitch(&other, state, Kind::grid);
+    ASSERT_TRUE(motion);
+    EXPECT_EQ(motion->milliseconds(), 150);
+    EXPECT_EQ(motion->curve, StudioAnimation::easeInOut());
+    ASSERT_NE(other.graphicsEffect(), nullptr);
+    PlatformFlags::shared().setReduceMotion(true);
+    const auto brief = PanelPainting::fadeInAfterSwitch(&reduced, state, Kind::list);
+    PlatformFlags::shared().setReduceMotion(false);
+    ASSERT_TRUE(brief);
+    EXPECT_EQ(brief->milliseconds(), 50);
+    // The effect is dropped once the view is in.
+    QElapsedTimer timer;
+    timer.start();
+    while ((other.graphicsEffect() || reduced.graphicsEffect()) && timer.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(other.graphicsEffect(), nullptr);
+    EXPECT_EQ(reduced.graphicsEffect(), nullptr);
+}

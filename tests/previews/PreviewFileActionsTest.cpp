@@ -1,0 +1,193 @@
+// The preview's file actions: the citation and table texts, the quote with
+// its fallbacks and the shield's wording, reading a table from the shown
+// page, and trashing with undo.
+#include "PreviewsFixture.h"
+
+#include "search/SnippetCitationFormatter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+ResultRow withPlace(ResultRow row, SegmentKind segment, std::optional<double> loc, std::optional<double> locEnd = {})
+{
+    row.segment = segment;
+    row.loc = loc;
+    row.locEnd = locEnd;
+    return row;
+}
+
+QString cited(const ResultRow& row, const QString& excerpt)
+{
+    return PreviewFileActions::citationText(row, SnippetCitationFormatter::cleanExcerpt(excerpt, row.kind == FileKind::code));
+}
+
+} // namespace
+
+TEST(PreviewFileActions, CitationTexts)
+{
+    const QString dash = QString(QChar(0x2014));
+    const ResultRow pdf = withPlace(previewRow("/d/report.pdf", FileKind::pdf), SegmentKind::page, 3);
+    struct Case {
+        const char* name;
+        ResultRow row;
+        QString excerpt;
+        QString expected;
+    };
+    const std::vector<Case> cases{
+        {"blank lines only: the attribution alone", pdf, " \n\t\n", "report.pdf (Page 3)"},
+        {"one line", pdf, "the «quick» fox", "> \"the quick fox\"\n\n" + dash + " report.pdf (Page 3)"},
+        {"three lines, the middle empty", pdf, "first\n\nlast", "> first\n>\n> last\n\n" + dash + " report.pdf (Page 3)"},
+        {"code range", withPlace(previewRow("/d/tool.py", FileKind::code), SegmentKind::lines, 12, 20),
+         "  def run():\n      pass  ", "```py\n  def run():\n      pass\n```\n// tool.py:12\u201320"},
+        {"code single line", withPlace(previewRow("/d/tool.py", FileKind::code), SegmentKind::lines, 12, 12), "x = 1",
+         "```py\nx = 1\n```\n// tool.py:12"},
+        {"video frame", withPlace(previewRow("/d/talk.mp4", FileKind::video), SegmentKind::frame, 75.9), "a slide",
+         "> \"a slide\"\n\n" + dash + " talk.mp4 at 1:15"},
+        {"audio moment", withPlace(previewRow("/d/pod.mp3", FileKind::audio), SegmentKind::audio, 3725), "hello",
+         "> \"hello\"\n\n" + dash + " pod.mp3 (1:02:05)"},
+        {"recognised text of a screenshot", withPlace(previewRow("/d/shot.png", FileKind::screenshot), SegmentKind::ocr, {}),
+         "Total", "> \"Total\"\n\n" + dash + " shot.png (OCR)"},
+        {"a document carries its name alone", withPlace(previewRow("/d/notes.txt", FileKind::doc), SegmentKind::chunk, 4),
+         "hi", "> \"hi\"\n\n" + dash + " notes.txt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cited(c.row, c.excerpt), c.expected);
+    }
+}
+
+TEST(PreviewFileActions, TableTextsAndTheirPage)
+{
+    const QList<QStringList> rows{{"a", "b|c", "d"}, {"e", "f"}, {"g", "h", "i"}};
+    TableExtractionResult table{rows, TableExtractor::tsv(rows), TableExtractor::markdown(rows)};
+    EXPECT_EQ(PreviewFileActions::tableText(table, true), QStringLiteral("a\tb|c\td\ne\tf\ng\th\ti"));
+    EXPECT_EQ(PreviewFileActions::tableText(table, false),
+              QStringLiteral("| a | b\\|c | d |\n| --- | --- | --- |\n| e | f |  |\n| g | h | i |"));
+
+    const ResultRow pdf = withPlace(previewRow("/d/a.pdf", FileKind::pdf), SegmentKind::page, 5);
+    EXPECT_EQ(PreviewFileActions::tablePage(pdf, 2, 4), 2);             // the host's page first
+    EXPECT_EQ(PreviewFileActions::tablePage(pdf, std::nullopt, 4), 4);  // then the remembered one
+    EXPECT_EQ(PreviewFileActions::tablePage(pdf, std::nullopt, std::nullopt), 5);
+    EXPECT_EQ(PreviewFileActions::tablePage(previewRow("/d/a.png", FileKind::image), std::nullopt, std::nullopt), 1);
+}
+
+TEST(PreviewFileActions, QuoteFallsBackToThePassageThenThePath)
+{
+    PreviewServicesRig rig;
+    QList<qint64> asked;
+    rig.services.passage = [&](qint64 id, bool, std::function<void(std::optional<QString>)> answer) {
+        asked << id;
+        answer(id == 7 ? std::optional<QString>("segment text") : std::optional<QString>(QString()));
+    };
+    PreviewFileActions actions(rig.services);
+
+    const ResultRow excerpted = withPlace(previewRow("/d/report.pdf", FileKind::pdf, "the «quick» fox"), SegmentKind::page, 3);
+    actions.copyQuoteWithCitation(excerpted);
+    EXPECT_TRUE(asked.isEmpty());  // an excerpt needs no loading
+    EXPECT_TRUE(rig.clipboardText().startsWith("> \"the quick fox\""));
+    EXPECT_EQ(rig.lastMessage(), QStringLiteral("Copied quote with citation"));
+
+    ResultRow segment = previewRow("/d/plain.txt", FileKind::doc);
+    segment.segmentID = 7;
+    actions.copyQuoteWithCitation(segment);
+    EXPECT_TRUE(rig.clipboardText().startsWith("> \"segment text\""));
+
+    ResultRow empty = previewRow("/d/empty.txt", FileKind::doc);
+    empty.segmentID = 8;  // the loader gives an empty text
+    actions.copyQuoteWithCitation(empty);
+    EXPECT_EQ(rig.clipboardText(), QStringLiteral("/d/empty.txt"));
+    EXPECT_EQ(rig.lastMessage(), QStringLiteral("Copied path"));
+    EXPECT_EQ(asked, (QList<qint64>{7, 8}));
+
+    // Under the shield: masked (and called so) only when masking is on.
+    rig.shield.setIsActive(true);
+    rig.shield.setRedactSensitiveText(false);
+    const ResultRow mail = previewRow("/d/mail.txt", FileKind::doc, "write to anna@example.com");
+    actions.copyQuoteWithCitation(mail);
+    EXPECT_TRUE(rig.clipboardText().contains("anna@example.com"));
+    EXPECT_EQ(rig.lastMessage(), QStringLiteral("Copied quote (transient)"));
+    rig.shield.setRedactSensitiveText(true);
+    actions.copyQuoteWithCitation(mail);
+    EXPECT_FALSE(rig.clipboardText().contains("anna@example.com"));
+    EXPECT_EQ(rig.lastMessage(), QStringLiteral("Copied masked quote (transient)"));
+    actions.copyQuoteWithCitation(previewRow("/d/none.txt", FileKind::doc));
+    EXPECT_EQ(rig.lastMessage(), QStringLiteral("Copied path (transient)"));
+}
+
+TEST(PreviewFileActions, TablesAreReadFromTheShownPage)
+{
+    PreviewServicesRig rig;
+    QList<int> pages;
+    std::optional<TableExtractionResult> answer;
+    rig.services.readTable = [&](const QString&, int pageIndex) {
+        pages << pageIndex;
+        return answer;
+    };
+    rig.services.rememberedPage = [](const ResultRow&) { return std::optional<int>(4); };
+    PreviewFileActions actions(rig.services);
+    int finished = 0;
+    QObject::connect(&actions, &PreviewFileActions::finished, [&] { ++finished; });
+
+    const ResultRow pdf = previewRow("/d/Report.PDF", FileKind::pdf);
+    actions.extractTable(pdf, true, 3);
+    ASSERT_TRUE(waitUntil([&] { return finished == 1; }));
+    EXPECT_EQ(rig.lastMessage(), QStringLiteral("No table detected on page 3"));
+    actions.extractTable(previewRow("/d/shot.png", FileKind::screenshot), true, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return finished == 2; }));
+    EXPECT_EQ(rig.lastMessage(), QStringLiteral("No table detected in image"));
+
+    const QList<QStringList> rows{{"x", "y"}, {"1", "2"}};
+    answer = TableExtractionResult{rows, TableExtractor::tsv(rows), TableExtractor::markdown(rows)};
+    actions.extractTable(pdf, false, std::nullopt);  // the remembered page 4
+    ASSERT_TRUE(waitUntil([&] { return finished == 3; }));
+    EXPECT_EQ(rig.clipboardText(), QStringLiteral("| x | y |\n| --- | --- |\n| 1 | 2 |"));
+    EXPECT_EQ(rig.lastMessage(), QStringLiteral("Copied Table as Markdown"));
+    actions.extractTable(pdf, true, std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return finished == 4; }));
+    EXPECT_EQ(rig.clipboardText(), QStringLiteral("x\ty\n1\t2"));
+    EXPECT_EQ(rig.lastMessage(), QStringLiteral("Copied Table as TSV (Excel / Sheets)"));
+    // The remembered page counts for any file; a picture's reader ignores it.
+    EXPECT_EQ(pages, (QList<int>{2, 3, 3, 3}));
+}
+
+TEST(PreviewFileActions, TrashOffersUndoThatRestoresTheFile)
+{
+    PreviewServicesRig rig;
+    PreviewFileActions actions(rig.services);
+    int finished = 0;
+    QObject::connect(&actions, &PreviewFileActions::finished, [&] { ++finished; });
+    const ResultRow row = previewRow(rig.temp.write("docs/report.pdf", "x"), FileKind::pdf);
+
+    actions.trashFile(row, {});
+    ASSERT_TRUE(waitUntil([&] { return finished == 1; }));
+    EXPECT_FALSE(QFileInfo::exists(row.url));
+    ASSERT_TRUE(rig.toasts->currentToast());
+    EXPECT_EQ(rig.toasts->currentToast()->message, QStringLiteral("Moved “report.pdf” to Trash"));
+    EXPECT_EQ(rig.toasts->currentToast()->actionTitle, QStringLiteral("Undo"));
+    rig.toasts->currentToast()->action();
+    ASSERT_TRUE(waitUntil([&] { return finished == 2; }));
+    EXPECT_TRUE(QFileInfo::exists(row.url));
+    EXPECT_EQ(rig.lastMessage(), QStringLiteral("Restored “report.pdf”"));
+
+    // A file that cannot be moved says why.
+    actions.trashFile(previewRow(rig.temp.file("gone.pdf"), FileKind::pdf), {});
+    ASSERT_TRUE(waitUntil([&] { return finished == 3; }));
+    EXPECT_TRUE(rig.lastMessage().startsWith("Could not move to Trash: ")) << rig.lastMessage().toStdString();
+}
+
+TEST(PreviewFileActions, DuplicateNamesTheCopy)
+{
+    PreviewServicesRig rig;
+    PreviewFileActions actions(rig.services);
+    int finished = 0;
+    QObject::connect(&actions, &PreviewFileActions::finished, [&] { ++finished; });
+    const QString path = rig.temp.write("report.pdf", "x");
+    rig.temp.write("report copy.pdf", "y");
+    actions.duplicate(previewRow(path, FileKind::pdf));
+    ASSERT_TRUE(waitUntil([&] { return finished == 1; }));
+    EXPECT_EQ(rig.lastMessage(), QStringLiteral("Duplicated “report copy 2.pdf”"));
+    actions.duplicate(previewRow(rig.temp.file("missing.pdf"), FileKind::pdf));
+    ASSERT_TRUE(waitUntil([&] { return finished == 2; }));
+    EXPECT_TRUE(rig.lastMessage().startsWith("Failed to duplicate: "));
+}

@@ -1,0 +1,272 @@
+// The preview window's coordinator and the search panel's ways into it:
+// toggling, retargeting only while visible, the order of the playback
+// notices before showing, the single preview item, the panel's Space and
+// its following of the selection, and the live window itself.
+#include "PreviewsFixture.h"
+
+#include "panel/PanelFakes.h"
+#include "menus/KeyPosition.h"
+#include "panel/PanelKeyMap.h"
+#include "panel/PanelKeyPress.h"
+#include "panel/SearchPanelBridge.h"
+#include "prefs/CoreNotifications.h"
+#include "previews/QuickLookCoordinator.h"
+#include "previews/QuickLookWindow.h"
+
+#include <QImage>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPdfWriter>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FakeQuickLookPanel final : public QuickLookPanel {
+public:
+    explicit FakeQuickLookPanel(QStringList* log) : m_log(log) {}
+    bool isVisible() const override { return visible; }
+    void present(const QString& url, const std::optional<ResultRow>& row) override
+    {
+        visible = true;
+        shown << url;
+        rows << row;
+        *m_log << "present";
+    }
+    void close() override { visible = false; }
+
+    bool visible = false;
+    QStringList shown;
+    QList<std::optional<ResultRow>> rows;
+
+private:
+    QStringList* m_log;
+};
+
+struct CoordinatorRig {
+    CoordinatorRig()
+        : coordinator([this] {
+              ++made;
+              auto fake = std::make_unique<FakeQuickLookPanel>(&log);
+              panel = fake.get();
+              return fake;
+          },
+                      &center)
+    {
+        token = center.addObserver(QString(), [this](const QString& name, const NotificationCenter::Payload&) { log << name; });
+        coordinator.pauseInlinePlayback = [this] { log << "pause"; };
+    }
+    NotificationCenter center;
+    QStringList log;
+    int made = 0;
+    FakeQuickLookPanel* panel = nullptr;
+    QuickLookCoordinator coordinator;
+    ObserverToken token;
+};
+
+void press(QWidget& widget, Qt::Key key)
+{
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+} // namespace
+
+TEST(QuickLookCoordinator, ToggleOpensClosesAndRetargets)
+{
+    CoordinatorRig rig;
+    const ResultRow a = previewRow("/d/a.pdf", FileKind::pdf), b = previewRow("/d/b.png", FileKind::image);
+    rig.coordinator.toggle(a.url, a);
+    ASSERT_TRUE(rig.panel);
+    EXPECT_TRUE(rig.coordinator.isVisible());
+    EXPECT_EQ(rig.panel->shown, QStringList{a.url});
+    rig.coordinator.toggle(b.url, b);  // another file while open: retargets
+    EXPECT_TRUE(rig.coordinator.isVisible());
+    EXPECT_EQ(rig.coordinator.currentURL(), b.url);
+    EXPECT_EQ(rig.coordinator.currentRow()->url, b.url);
+    rig.coordinator.toggle(b.url, b);  // the same file: closes, state kept
+    EXPECT_FALSE(rig.coordinator.isVisible());
+    EXPECT_EQ(rig.coordinator.currentURL(), b.url);
+    rig.coordinator.toggle(b.url, b);  // closed: opens again
+    EXPECT_TRUE(rig.coordinator.isVisible());
+    EXPECT_EQ(rig.made, 1);
+
+    // show() never closes.
+    rig.coordinator.show(b);
+    rig.coordinator.show(b);
+    EXPECT_TRUE(rig.coordinator.isVisible());
+}
+
+TEST(QuickLookCoordinator, UpdateIfVisibleNeverMakesOrShowsTheWindow)
+{
+    CoordinatorRig rig;
+    const ResultRow a = previewRow("/d/a.pdf", FileKind::pdf), b = previewRow("/d/b.pdf", FileKind::pdf);
+    rig.coordinator.updateIfVisible(a.url, a);
+    EXPECT_EQ(rig.made, 0);
+    EXPECT_FALSE(rig.coordinator.currentURL());
+    EXPECT_TRUE(rig.log.isEmpty());
+
+    rig.coordinator.show(a);
+    rig.panel->close();
+    rig.log.clear();
+    rig.coordinator.updateIfVisible(b.url, b);
+    EXPECT_EQ(rig.coordinator.currentURL(), a.url);
+    EXPECT_TRUE(rig.log.isEmpty());
+    EXPECT_EQ(rig.panel->shown, QStringList{a.url});
+}
+
+TEST(QuickLookCoordinator, ShowingPausesEveryPlayerFirstAndAnswersOneItem)
+{
+    CoordinatorRig rig;
+    EXPECT_EQ(rig.coordinator.numberOfPreviewItems(), 0);
+    EXPECT_FALSE(rig.coordinator.previewItem(0));
+    rig.coordinator.showPanel(std::nullopt);  // nothing chosen: nothing happens
+    EXPECT_TRUE(rig.log.isEmpty());
+
+    QStringList announced;
+    QObject::connect(&rig.coordinator, &QuickLookCoordinator::previewURLChanged,
+                     [&](const QString& url) { announced << url; });
+    rig.coordinator.show(previewRow("/d/clip.mp4", FileKind::video));
+    EXPECT_EQ(rig.log, (QStringList{"pause", CoreNotifications::pauseFloatingPlayer,
+                                    CoreNotifications::stopAllMediaPlayback, "present"}));
+    EXPECT_EQ(announced, QStringList{"/d/clip.mp4"});
+    EXPECT_EQ(rig.coordinator.numberOfPreviewItems(), 1);
+    EXPECT_EQ(rig.coordinator.previewItem(0), QStringLiteral("/d/clip.mp4"));
+    EXPECT_EQ(rig.coordinator.previewItem(5), QStringLiteral("/d/clip.mp4"));
+}
+
+TEST(QuickLookCoordinator, ThePanelsSpaceTogglesAndAnOpenPreviewFollowsTheSelection)
+{
+    CoordinatorRig ql;
+    PanelRig rig;
+    rig.panel->setQuickLook(&ql.coordinator);
+    rig.panel->show(false);
+    rig.type(QStringLiteral("files"));
+    rig.engine.answerSearch(rig.engine.openSearches().back(), hitsAt({"/d/A.png", "/d/B.pdf", "/d/C.pdf"}));
+    rig.clock.advance(0.2);
+
+    // Closed: moving the selection leaves it closed.
+    rig.panel->moveSelection(1);
+    EXPECT_EQ(ql.made, 0);
+
+    rig.panel->toggleQuickLook();
+    ASSERT_TRUE(ql.panel);
+    EXPECT_EQ(ql.panel->shown, QStringList{"/d/B.pdf"});
+    EXPECT_EQ(ql.panel->rows.back()->url, QStringLiteral("/d/B.pdf"));
+    rig.panel->moveSelection(1);
+    EXPECT_EQ(ql.panel->shown.back(), QStringLiteral("/d/C.pdf"));
+    EXPECT_EQ(ql.coordinator.currentRow()->url, QStringLiteral("/d/C.pdf"));
+
+    // New results while open: the preview moves to the new selection.
+    rig.type(QStringLiteral("other"));
+    rig.engine.answerSearch(rig.engine.openSearches().back(), hitsAt({"/d/X.png", "/d/Y.png"}));
+    rig.clock.advance(0.2);
+    EXPECT_EQ(ql.panel->shown.back(), QStringLiteral("/d/X.png"));
+
+    rig.panel->toggleQuickLook();  // open: closes
+    EXPECT_FALSE(ql.coordinator.isVisible());
+    const int shownBefore = int(ql.panel->shown.size());
+    rig.panel->moveSelection(1);
+    EXPECT_EQ(ql.panel->shown.size(), shownBefore);
+
+    // Nothing selected: the file shown last, without its row.
+    rig.panel->setSelection(std::nullopt);
+    rig.panel->toggleQuickLook();
+    EXPECT_TRUE(ql.coordinator.isVisible());
+    EXPECT_EQ(ql.panel->shown.back(), QStringLiteral("/d/X.png"));
+    EXPECT_FALSE(ql.coordinator.currentRow());
+}
+
+TEST(QuickLookCoordinator, TheKeyMapsCommandsReachThePreview)
+{
+    CoordinatorRig ql;
+    PanelRig rig;
+    rig.panel->setQuickLook(&ql.coordinator);
+    rig.panel->show(false);
+    rig.type(QStringLiteral("files"));
+    rig.engine.answerSearch(rig.engine.openSearches().back(), hitsAt({"/d/A.png", "/d/B.pdf"}));
+    rig.clock.advance(0.2);
+    SearchPanelBridge bridge(*rig.panel, nullptr);
+    rig.panel->moveSelection(1);
+
+    // Space on a row the user moved to opens the preview; Escape then closes only it.
+    PanelKeyOutcome space = PanelKeyMap::handle(PanelKeyPress::make(KeyPosition::Space, Qt::NoModifier), bridge.keyState());
+    EXPECT_EQ(space.command, PanelCommand::toggleQuickLook);
+    EXPECT_TRUE(bridge.perform(space));
+    EXPECT_TRUE(ql.coordinator.isVisible());
+    EXPECT_TRUE(bridge.keyState().quickLookVisible);
+    EXPECT_EQ(ql.panel->shown.back(), QStringLiteral("/d/B.pdf"));
+    const PanelKeyOutcome escape =
+        PanelKeyMap::handle(PanelKeyPress::make(KeyPosition::Escape, Qt::NoModifier), bridge.keyState());
+    EXPECT_EQ(escape.command, PanelCommand::closeQuickLook);
+    bridge.perform(escape);
+    EXPECT_FALSE(ql.coordinator.isVisible());
+    EXPECT_TRUE(rig.window->visible);  // the panel stays
+
+    bridge.perform({PanelCommand::findSimilarSelected, true});
+    EXPECT_EQ(rig.engine.indexes(FakeEngine::Kind::findSimilar).size(), 1u);
+}
+
+TEST(QuickLookCoordinator, NothingSelectedAndNothingShownDoesNothing)
+{
+    CoordinatorRig ql;
+    PanelRig rig;
+    rig.panel->setQuickLook(&ql.coordinator);
+    rig.panel->toggleQuickLook();
+    rig.panel->updateQuickLook();
+    EXPECT_EQ(ql.made, 0);
+    EXPECT_TRUE(ql.log.isEmpty());
+}
+
+TEST(QuickLookWindow, ShowsPicturesAndTextAndClosesOnSpaceOrEscape)
+{
+    TempFolder temp;
+    QImage image(64, 48, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    const QString picture = temp.file("photo.png");
+    ASSERT_TRUE(image.save(picture));
+    const QString text = temp.write("notes.txt", "first line\nsecond line\n");
+
+    QuickLookWindow window;
+    window.present(picture, previewRow(picture, FileKind::image));
+    EXPECT_TRUE(window.isVisible());
+    ASSERT_TRUE(waitUntil([&] { return window.shownContent() == "picture"; }));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("photo.png"));
+
+    window.present(text, previewRow(text, FileKind::doc));
+    ASSERT_TRUE(waitUntil([&] { return window.shownContent() == "text"; }));
+    EXPECT_EQ(window.shownURL(), text);
+
+    press(window, Qt::Key_Space);
+    EXPECT_FALSE(window.isVisible());
+    window.present(temp.file("missing.bin"), std::nullopt);
+    ASSERT_TRUE(waitUntil([&] { return window.shownContent() == "nothing"; }));
+    press(window, Qt::Key_Escape);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(QuickLookWindow, APdfRowOpensAtItsMatchedPage)
+{
+    TempFolder temp;
+    const QString path = temp.file("two.pdf");
+    {
+        QPdfWriter writer(path);
+        QPainter painter(&writer);
+        painter.fillRect(QRect(0, 0, writer.width(), writer.height()), Qt::red);
+        writer.newPage();
+        painter.fillRect(QRect(0, 0, writer.width(), writer.height()), Qt::blue);
+    }
+    auto centre = [](const QImage& image) { return image.pixelColor(image.width() / 2, image.height() / 2); };
+    ResultRow row = previewRow(path, FileKind::pdf);
+    row.segment = SegmentKind::page;
+    QuickLookWindow window;
+    for (const auto& [page, blue] : {std::pair{2.0, true}, std::pair{1.0, false}}) {
+        row.loc = page;
+        row.id = path + QString::number(page);  // a result the previews remember no page of
+        window.present(path, row);
+        ASSERT_TRUE(waitUntil([&] { return window.shownContent() == "picture"; }));
+        const QColor colour = centre(window.shownPicture());
+        EXPECT_EQ(colour.blue() > 200 && colour.red() < 60, blue) << page;
+        window.close();
+    }
+}
