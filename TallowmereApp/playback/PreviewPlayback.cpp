@@ -7,6 +7,7 @@
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PreferenceStorage.h"
+#include "previews/QuickLookCoordinator.h"
 #include "shell/AppLog.h"
 
 #include <QFileInfo>
@@ -21,7 +22,12 @@ const QString failureIcon = QStringLiteral("exclamationmark.triangle");
 
 PreviewPlayback& PreviewPlayback::shared()
 {
-    static PreviewPlayback* instance = new PreviewPlayback(std::make_unique<QtPlaybackBackend>());
+    static PreviewPlayback* instance = [] {
+        auto* made = new PreviewPlayback(std::make_unique<QtPlaybackBackend>());
+        // Showing a file in the preview window pauses the inline player.
+        QuickLookCoordinator::shared().pauseInlinePlayback = [] { PreviewPlayback::shared().pause(); };
+        return made;
+    }();
     return *instance;
 }
 

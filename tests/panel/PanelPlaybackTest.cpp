@@ -14,6 +14,7 @@
 #include "playback/PreviewPlayback.h"
 #include "Platform/NotificationCenter.h"
 #include "prefs/CoreNotifications.h"
+#include "previews/QuickLookCoordinator.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -151,4 +152,16 @@ TEST(PanelPlayback, TheWindowResizesWhenThePlayingRowChanges)
     NotificationCenter::defaultCenter().post(CoreNotifications::revealMediaPreview,
                                              {{CoreNotifications::objectKey, QStringLiteral("/elsewhere")}});
     EXPECT_EQ(p.rig.panel->selection(), song.id);
+}
+
+TEST(PanelPlayback, ThePreviewWindowPausesTheInlinePlayer)
+{
+    PlaybackRig p;
+    p.showResults(0);
+    PreviewPlayback& playback = PreviewPlayback::shared();
+    playback.play(p.rig.panel->rows().at(0), PlaybackOwner::panel);
+    ASSERT_TRUE(QuickLookCoordinator::shared().pauseInlinePlayback);
+    QuickLookCoordinator::shared().pauseInlinePlayback();
+    EXPECT_FALSE(playback.isPlaying());
+    EXPECT_TRUE(playback.currentRow()) << "paused, not unloaded";
 }
