@@ -9,8 +9,11 @@
 //
 // Word search: a real index with 200k full-text rows (100k files, each with
 // its name row and one text chunk), searched by the full word path of
-// `Searcher::search` with different query words; p50 and p95 in ms.
+// `Searcher::search` with different query words; p50 and p95 in ms, beside
+// the bare FTS5 ranking of the same words (MATCH ... ORDER BY bm25 LIMIT 20)
+// and the ratios to it.
 #include "index/IndexStore.h"
+#include "index/Statement.h"
 #include "index/VectorStorage.h"
 #include "index/Vectors.h"
 #include "indexing/Candidate.h"
@@ -300,7 +303,7 @@ void SearcherMeaningSearch(benchmark::State& state)
     state.counters["hits"] = double(found);
     state.counters["load_ms"] = loadSeconds * 1000;
 }
-BENCHMARK(SearcherMeaningSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SearcherMeaningSearch)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const char* const vocabulary[] = {
     "harbour", "invoice", "budget", "meeting", "garden", "mountain", "receipt", "contract", "river", "engine",
@@ -345,9 +348,19 @@ void WordSearch(benchmark::State& state)
     static WordIndex index;
     const QStringList queries{"harbour", "invoice budget", "meet", "rocket engine", "zebra3", "silver wallet",
                               "kitchen garden", "xylophone", "museum ticket", "reciept"};
-    std::vector<double> latencies;
+    std::vector<double> latencies, floor;
     for (auto _ : state) {
         for (const QString& query : queries) {
+            // The floor: the bare full-text ranking of the same words.
+            if (const auto match = Searcher::ftsQuery(query, true)) {
+                const auto floorStart = Clock::now();
+                std::vector<std::int64_t> top;
+                index.store->db().query(
+                    QStringLiteral("SELECT rowid FROM fts WHERE fts MATCH ? ORDER BY bm25(fts) LIMIT 20"),
+                    {SQLValue(*match)}, [&](Statement& row) { top.push_back(row.int64(0)); });
+                floor.push_back(seconds(Clock::now() - floorStart) * 1000);
+                benchmark::DoNotOptimize(top.data());
+            }
             const auto start = Clock::now();
             const auto hits = index.searcher->search(query, std::nullopt, std::nullopt, std::nullopt, 60, 2.0,
                                                      std::nullopt, true);
@@ -358,9 +371,16 @@ void WordSearch(benchmark::State& state)
         }
     }
     std::sort(latencies.begin(), latencies.end());
-    const auto at = [&](double q) { return latencies[std::min(latencies.size() - 1, std::size_t(q * double(latencies.size())))]; };
-    state.counters["p50_ms"] = at(0.50);
-    state.counters["p95_ms"] = at(0.95);
+    std::sort(floor.begin(), floor.end());
+    const auto at = [](const std::vector<double>& values, double q) {
+        return values[std::min(values.size() - 1, std::size_t(q * double(values.size())))];
+    };
+    state.counters["p50_ms"] = at(latencies, 0.50);
+    state.counters["p95_ms"] = at(latencies, 0.95);
+    state.counters["floor_p50_ms"] = at(floor, 0.50);
+    state.counters["floor_p95_ms"] = at(floor, 0.95);
+    state.counters["p50_ratio"] = at(latencies, 0.50) / at(floor, 0.50);
+    state.counters["p95_ratio"] = at(latencies, 0.95) / at(floor, 0.95);
     state.counters["fts_rows"] = 200'000;
 }
 BENCHMARK(WordSearch)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -4,7 +4,8 @@
 // texts under /usr/share/doc (contiguous runs of 60 to 400 words, so word
 // frequencies are those of real prose), each with its name row, written
 // through the index store. Default 5,000 files; WORD_BENCH_FILES=100000 for
-// the large size.
+// the large size. WORD_BENCH_DIR=<folder> keeps the index there and reuses
+// it on the next run with the same size (for profiling).
 //
 // Measured per query (typed, the last word as a prefix):
 //   floor      the bare FTS5 ranking: MATCH ... ORDER BY bm25 LIMIT 20
@@ -15,6 +16,12 @@
 //              excerpt computed for each match before the bm25 sort), for
 //              comparison with what the word phase replaced
 // Printed: p50 and p95 in ms of each, and words/floor at p50 and at p95.
+//
+// KeywordSearchUnderReloads: the same queries on one serial queue with a
+// reload of the file maps queued before each (while indexing, the engine
+// reloads them every 2 s): a query's time counts the reload before it. Read
+// in line (reloadFileMetadata) and aside (reloadFileMetadataAside, the
+// engine's way for its keyword searchers), against the queries alone.
 #include "index/IndexStore.h"
 #include "index/Statement.h"
 #include "indexing/Candidate.h"
@@ -62,7 +69,8 @@ QStringList corpusWords()
 }
 
 struct RealTextIndex {
-    QTemporaryDir folder;
+    QTemporaryDir scratch;
+    QString folder;
     std::shared_ptr<IndexStore> store;
     std::unique_ptr<Searcher> searcher;
     int files = 0;
@@ -72,10 +80,20 @@ struct RealTextIndex {
         files = qEnvironmentVariableIntValue("WORD_BENCH_FILES");
         if (files <= 0)
             files = 5000;
+        folder = scratch.path();
+        if (const QString kept = qEnvironmentVariable("WORD_BENCH_DIR"); !kept.isEmpty()) {
+            folder = kept + QStringLiteral("/%1").arg(files);
+            if (QFile::exists(folder + u'/' + IndexStore::mainFile)) {
+                store = std::make_shared<IndexStore>(folder, IndexStore::mainFile);
+                searcher = std::make_unique<Searcher>(store, false);
+                return;
+            }
+            QDir().mkpath(folder);
+        }
         const QStringList words = corpusWords();
         if (words.size() < 1000)
             qFatal("too little text under /usr/share/doc");
-        store = std::make_shared<IndexStore>(folder.path(), IndexStore::mainFile);
+        store = std::make_shared<IndexStore>(folder, IndexStore::mainFile);
         std::mt19937 generator(17);
         std::uniform_int_distribution<qsizetype> start(0, words.size() - 401);
         std::uniform_int_distribution<int> length(60, 400);
@@ -85,7 +103,7 @@ struct RealTextIndex {
                 const QStringList text = words.mid(first, length(generator));
                 QString name = text.mid(0, 3).join(u'_');
                 name.replace(u'/', u'_');
-                const auto id = store->insert(Candidate{folder.path() + QStringLiteral("/docs/%1-%2.txt").arg(name).arg(i),
+                const auto id = store->insert(Candidate{folder + QStringLiteral("/docs/%1-%2.txt").arg(name).arg(i),
                                                         FileKind::doc, 1000, double(1'600'000'000 + i), 0, 0});
                 store->addSegment(id, SegmentKind::chunk, Modality::none, 1.0, std::nullopt, std::nullopt,
                                   text.join(u' '), std::nullopt);
@@ -139,6 +157,9 @@ void WordPhaseAgainstFloor(benchmark::State& state)
                                                       std::nullopt, 60, 2.0, std::nullopt, true);
             words.push_back(milliseconds(Clock::now() - start));
             hits += found.size();
+            if (qEnvironmentVariableIsSet("WORD_BENCH_VERBOSE"))
+                fprintf(stderr, "%-26s floor %8.1f ms  words %8.1f ms  %zu hits\n", query, floor.back(),
+                        words.back(), found.size());
 
             start = Clock::now();
             int rows = 0;
@@ -163,6 +184,50 @@ void WordPhaseAgainstFloor(benchmark::State& state)
     state.counters["hits_per_query"] = double(hits) / double(state.iterations() * std::size(queries));
 }
 BENCHMARK(WordPhaseAgainstFloor)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void KeywordSearchUnderReloads(benchmark::State& state)
+{
+    RealTextIndex& index = realTextIndex();
+    Searcher& searcher = *index.searcher;
+    std::vector<double> alone, inLine, aside;
+    double reload = 0;
+    int reloads = 0;
+    const auto search = [&](const char* query) {
+        const auto found = searcher.search(QString::fromUtf8(query), std::nullopt, std::nullopt, std::nullopt, 60,
+                                           2.0, std::nullopt, true);
+        benchmark::DoNotOptimize(found.data());
+    };
+    for (auto _ : state) {
+        for (const char* query : queries) {
+            auto start = Clock::now();
+            search(query);
+            alone.push_back(milliseconds(Clock::now() - start));
+
+            start = Clock::now();
+            searcher.reloadFileMetadata();
+            reload += milliseconds(Clock::now() - start);
+            ++reloads;
+            search(query);
+            inLine.push_back(milliseconds(Clock::now() - start));
+
+            start = Clock::now();
+            searcher.reloadFileMetadataAside();
+            search(query);
+            aside.push_back(milliseconds(Clock::now() - start));
+        }
+    }
+    searcher.reloadFileMetadata();
+    const Quantiles a = quantiles(alone), l = quantiles(inLine), s = quantiles(aside);
+    state.counters["files"] = index.files;
+    state.counters["reload_ms"] = reload / std::max(1, reloads);
+    state.counters["alone_p95_ms"] = a.p95;
+    state.counters["in_line_p95_ms"] = l.p95;
+    state.counters["aside_p95_ms"] = s.p95;
+    state.counters["in_line_over_alone_p95"] = l.p95 / a.p95;
+    state.counters["aside_over_alone_p95"] = s.p95 / a.p95;
+    state.counters["aside_over_alone_p50"] = s.p50 / a.p50;
+}
+BENCHMARK(KeywordSearchUnderReloads)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -96,6 +96,8 @@ public:
     void embedImageData(const QByteArray&, ResultTicket, VectorReply) override {}
     void storedVector(const QString&, bool, VectorReply reply) override { reply(std::nullopt); }
     void recentFiles(std::optional<double>, int, std::function<void(std::vector<SearchHit>)> reply) override { reply({}); }
+    void findSimilar(const SimilarSearchRequest&, const QueryFilters&, ResultTicket,
+                     std::function<void(std::vector<SearchHit>)> reply) override { reply({}); }
     void prewarm() override {}
 };
 

@@ -40,6 +40,8 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Open in Finder"), QStringLiteral("Open in File Manager")},
         {QStringLiteral("Reveal in Finder"), QStringLiteral("Show in File Manager")},
         {QStringLiteral("Show in Finder"), QStringLiteral("Show in File Manager")},
+        {QStringLiteral("Click to reveal in Finder · Right-click to copy path"),
+         QStringLiteral("Click to show in the file manager · Right-click to copy path")},
         // File actions of the results (trash, new folder and their undo).
         {QStringLiteral("Undo (⌘Z)"), QStringLiteral("Undo (Ctrl+Z)")},
         {QStringLiteral(" Undo (⌘Z) is available."), QStringLiteral(" Undo (Ctrl+Z) is available.")},
@@ -52,6 +54,8 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("Turn off Privacy Shield (Ctrl+Alt+H) to browse copied items.")},
         {QStringLiteral("Compare ⌥⌘D"), QStringLiteral("Compare Ctrl+Alt+D")},
         {QStringLiteral("Stage ⌥D"), QStringLiteral("Stage Alt+D")},
+        {QStringLiteral("Staged %@ (⌥D)"), QStringLiteral("Staged %@ (Alt+D)")},
+        {QStringLiteral("Staged %lld files (⌥D)"), QStringLiteral("Staged %lld files (Alt+D)")},
         {QStringLiteral("Use ⌘, ⌥ or ⌃ with a key (or F-keys)"), QStringLiteral("Use Ctrl, Alt or Meta with a key (or F-keys)")},
         {QStringLiteral("Press any keys on your keyboard (e.g. ⌘⌥F, ⌃⇧Space, F3)"),
          QStringLiteral("Press any keys on your keyboard (e.g. Ctrl+Alt+F, Meta+Shift+Space, F3)")},

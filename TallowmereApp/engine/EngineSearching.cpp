@@ -146,9 +146,11 @@ void Engine::refreshSearcher(bool force) {
         } catch (const std::exception&) {
         }
     });
+    // The keyword searcher reads its maps aside: the word searches queued
+    // behind this go on with the maps they have instead of waiting.
     dispatch(Queue::keyword, [this] {
         try {
-            if (m_keywordSearcher) m_keywordSearcher->reloadFileMetadata();
+            if (m_keywordSearcher) m_keywordSearcher->reloadFileMetadataAside();
         } catch (const std::exception&) {
         }
     });
@@ -169,7 +171,7 @@ void Engine::refreshCodeSearcher(bool force) {
     });
     dispatch(Queue::keyword, [this] {
         try {
-            if (m_keywordCodeSearcher) m_keywordCodeSearcher->reloadFileMetadata();
+            if (m_keywordCodeSearcher) m_keywordCodeSearcher->reloadFileMetadataAside();
         } catch (const std::exception&) {
         }
     });

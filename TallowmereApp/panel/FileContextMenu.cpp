@@ -6,6 +6,7 @@
 #include "panel/FileMenuActions.h"
 #include "Platform/NotificationCenter.h"
 #include "prefs/CoreNotifications.h"
+#include "shelf/PinnedFilesStore.h"
 
 #include <QCollator>
 #include <QDir>
@@ -82,8 +83,9 @@ FileKind kindOf(const QString& path) {
     return FileKind::doc;
 }
 
-FileMenuFacts factsFor(const QString& clicked, const QString& firstTarget) {
+FileMenuFacts factsFor(const QString& clicked, const QString& firstTarget, const QStringList& targets) {
     FileMenuFacts facts;
+    facts.allPinned = PinnedFilesStore::shared().areAllPinned(targets.isEmpty() ? QStringList{firstTarget} : targets);
     facts.isFolder = QFileInfo(firstTarget).isDir();
     facts.kind = facts.isFolder ? FileKind::doc : kindOf(firstTarget);
     const QStringList types = MimeApplications::mimeTypesOf(clicked);
@@ -140,6 +142,8 @@ std::vector<FileMenuEntry> entries(const QString& clicked, const QString& openTi
     if (one && image) copyAs.submenu.push_back(item(Action::copyCutout, say("Transparent Subject Cutout")));
     out.push_back(copyAs);
     out.push_back(separator());
+    out.push_back(item(Action::togglePin, facts.allPinned ? say("Unpin from Home") : say("Pin to Home")));
+    out.push_back(separator());
     out.push_back(item(Action::trash, one ? say("Move to Trash") : says("Move %lld Items to Trash", {n}),
                        QStringLiteral("Ctrl+Backspace")));
     return out;
@@ -185,6 +189,7 @@ void addEntries(QMenu* menu, const std::vector<FileMenuEntry>& entries, const QS
             case Action::copy: target->copy(targets); break;
             case Action::copyFilePath: target->copyFilePath(clicked); break;
             case Action::copyCutout: target->copyCutout(clicked); break;
+            case Action::togglePin: target->togglePin(targets); break;
             case Action::trash: target->trash(targets, clicked); break;
             case Action::separator:
             case Action::openWith:
@@ -214,7 +219,7 @@ void popup(const QString& clicked, const QString& openTitle, const QStringList& 
         NotificationCenter::defaultCenter().post(searchPanelContextMenuWillOpen,
                                                  {{CoreNotifications::objectKey, QVariant::fromValue<QObject*>(window)}});
     const QStringList files = targets(clicked, selected);
-    const FileMenuFacts facts = factsFor(clicked, files.first());
+    const FileMenuFacts facts = factsFor(clicked, files.first(), files);
     QMenu* menu = build(entries(clicked, openTitle, selected, facts), clicked, files, actions, parent);
     menu->popup(globalPosition);
 }

@@ -40,6 +40,7 @@ struct FileMenuEntry {
         copyAs,  // submenu
         copyFilePath,
         copyCutout,
+        togglePin,  // "Pin to Home" / "Unpin from Home"
         trash,
     };
     Action action = Action::separator;
@@ -57,6 +58,7 @@ struct FileMenuFacts {
     FileKind kind = FileKind::doc;
     QList<MimeApplications::Application> applications;  // those that open the clicked file
     std::optional<MimeApplications::Application> defaultApplication;
+    bool allPinned = false;  // every target is pinned to Home
 };
 
 namespace FileContextMenu {
@@ -68,7 +70,8 @@ QStringList targets(const QString& clicked, const QStringList& selected);
 bool selectsClickedFirst(const QString& clicked, const QStringList& selected);
 
 // The facts from the disk and the desktop's associations.
-FileMenuFacts factsFor(const QString& clicked, const QString& firstTarget);
+// `targets` (none: the first target alone) decide `allPinned`.
+FileMenuFacts factsFor(const QString& clicked, const QString& firstTarget, const QStringList& targets = {});
 // The kind a file is shown as, judged by its name.
 FileKind kindOf(const QString& path);
 

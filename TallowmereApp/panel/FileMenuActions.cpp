@@ -11,6 +11,8 @@
 #include "panel/FileManagerReveal.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
+#include "shelf/PinnedFilesStore.h"
+#include "shelf/RecentlyOpenedStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -78,6 +80,8 @@ Pasteboard* FileMenuActions::pasteboard() const {
 }
 
 void FileMenuActions::openWith(const MimeApplications::Application& application, const QStringList& targets) {
+    RecentlyOpenedStore& recents = m_services.recents ? *m_services.recents : RecentlyOpenedStore::shared();
+    for (const QString& target : targets) recents.recordOpen(target);
     // Failures to start are not reported, as with every open of this menu.
     for (const QStringList& command : ApplicationLauncher::commands(application, targets)) {
         if (m_services.start) m_services.start(command.first(), command.mid(1), QString());
@@ -91,6 +95,13 @@ void FileMenuActions::openInTerminal(const QString& clicked, bool isFolder) {
     if (program.isEmpty()) return;
     if (m_services.start) m_services.start(program, {}, folder);
     else QProcess::startDetached(program, {}, folder);
+}
+
+void FileMenuActions::togglePin(const QStringList& targets) {
+    if (targets.isEmpty()) return;
+    PinnedFilesStore& pins = m_services.pins ? *m_services.pins : PinnedFilesStore::shared();
+    if (pins.areAllPinned(targets)) PinnedFilesStore::showPinToast(false, pins.unpin(targets), toasts());
+    else PinnedFilesStore::showPinToast(true, pins.pin(targets), toasts());
 }
 
 void FileMenuActions::reveal(const QStringList& targets) {

@@ -17,6 +17,8 @@
 #include <functional>
 
 class FileOperationManager;
+class PinnedFilesStore;
+class RecentlyOpenedStore;
 class Pasteboard;
 class PrivacyShieldStore;
 class ToastManager;
@@ -36,6 +38,8 @@ public:
         std::function<bool(const QString& program, const QStringList& arguments, const QString& folder)> start;
         // The terminal program; empty: the session's (x-terminal-emulator, $TERMINAL, ...).
         QString terminal;
+        PinnedFilesStore* pins = nullptr;        // null: the shared one
+        RecentlyOpenedStore* recents = nullptr;  // null: the shared one
     };
 
     explicit FileMenuActions(QObject* parent = nullptr);
@@ -51,6 +55,8 @@ public:
     void copyFilePath(const QString& clicked);
     void copyCutout(const QString& clicked);
     void trash(const QStringList& targets, const QString& clicked);
+    // Unpins all when every target is pinned, else pins them; the pin toast.
+    void togglePin(const QStringList& targets);
 
     // The text "File Path" copies: the full path, or "~/…/<folder>/<name>"
     // while the shield is on and masks paths.

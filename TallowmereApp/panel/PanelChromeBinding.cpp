@@ -139,6 +139,7 @@ PanelChromeActions actions(SearchPanelController& controller, const PanelChromeA
     actions.openMenuBarSettings = afterHiding(controller, application.openMenuBarSettings);
     actions.compareMarkedRows = [panel] { panel->compareMarkedRows(); };
     actions.clearMarks = [panel] { panel->clearMarks(); };
+    actions.stageSelected = [panel] { panel->stageSelected(); };
     actions.chooseFolders = afterHiding(controller, application.chooseFolders);
     actions.chooseCodeFolders = afterHiding(controller, application.chooseCodeFolders);
     actions.retrySearch = [panel] { panel->queryChanged(false); };

@@ -5,7 +5,7 @@
 // the application controller's actions) comes from the host in
 // `application`: its model fields are copied as given, and its actions that
 // leave the panel (choosing folders, opening Settings) hide the panel first.
-// Running a slash command, staging and zipping go through the host's own
+// Running a slash command and zipping go through the host's own
 // runners (`application`). Called on every observed change; GUI thread.
 #pragma once
 

@@ -6,6 +6,7 @@
 #include "prefs/GeneralPreferences.h"
 #include "search/ApplicationCatalog.h"
 #include "search/RecentSearchesStore.h"
+#include "shelf/RecentlyOpenedStore.h"
 #include "shell/AppLog.h"
 #include "shell/AppModel.h"
 
@@ -52,6 +53,7 @@ PanelHost PanelHost::live(AppModel& model, std::function<void(const ResultRow&)>
                            int limit) { return ApplicationCatalog::shared().search(query, filters, negative, limit); };
     host.fileExists = [](const QString& path) { return QFileInfo::exists(path); };
     host.open = std::move(open);
+    host.recordOpen = [](const ResultRow& row) { RecentlyOpenedStore::shared().recordOpen(row); };
     host.addRecentSearch = [](const QString& text) { RecentSearchesStore::shared().add(text); };
     host.downloadsFolder = [] { return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation); };
     host.cachedThumbnail = [](const QString& path) { return Thumbnails::shared().cached(path, 64, 2); };

@@ -8,6 +8,7 @@
 #include "components/ResultRow.h"
 #include "search/QueryFilters.h"
 #include "search/SearchHit.h"
+#include "shelf/StagingShelfStore.h"
 
 #include <QImage>
 #include <QRectF>
@@ -44,6 +45,8 @@ struct PanelHost {
     // application that suits its kind.
     std::function<void(const ResultRow&)> open = [](const ResultRow&) {};
     std::function<void(const ResultRow&)> recordOpen = [](const ResultRow&) {};
+    // The staging shelf the stage command fills.
+    std::function<StagingShelfStore&()> stagingShelf = []() -> StagingShelfStore& { return StagingShelfStore::shared(); };
     std::function<void(const QString&)> addRecentSearch = [](const QString&) {};
     std::function<QString()> downloadsFolder = [] { return QString(); };
     // Pictures for a search by picture: the thumbnail already in memory (64

@@ -241,6 +241,7 @@ bool SearchPanelBridge::perform(const PanelKeyOutcome& outcome)
         break;
     case C::togglePlayPause: PreviewPlayback::shared().togglePlayPause(); break;
     case C::openSelected: m_panel.openSelected(); break;
+    case C::stageSelected: m_panel.stageSelected(); break;
     case C::revealSelected: m_fileActions.revealSelected(m_panel.selectedRow(), m_panel.query()); break;
     case C::compareMarkedRows: m_panel.compareMarkedRows(); break;
     case C::copyPathSelected: m_fileActions.copyPathSelected(m_panel.selectedRow()); break;
@@ -312,7 +313,7 @@ void SearchPanelBridge::showContextMenu(const ResultRow& row, const QPoint& glob
     const QStringList selected = m_panel.markedOrder();
     if (FileContextMenu::selectsClickedFirst(row.url, selected)) m_panel.select(row);
     const QStringList targets = FileContextMenu::targets(row.url, selected);
-    const auto facts = FileContextMenu::factsFor(row.url, targets.isEmpty() ? row.url : targets.front());
+    const auto facts = FileContextMenu::factsFor(row.url, targets.isEmpty() ? row.url : targets.front(), targets);
     const auto entries = FileContextMenu::entries(row.url, QStringLiteral("Open"), selected, facts);
     // The menu takes the keyboard from the panel; the focus rules wait for it.
     m_panel.contextMenuWillOpen();

@@ -208,6 +208,8 @@ public:
     void toggleMarkCurrentAndAdvance(bool forward);
     void compareMarkedRows();
     void openSelected();
+    // One row: toggles it on the staging shelf; several: stages them all.
+    void stageSelected();
     QStringList dragURLs(const ResultRow& row) const;
 
     // --- pills, filters, scopes

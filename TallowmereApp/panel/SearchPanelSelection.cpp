@@ -58,6 +58,8 @@ std::optional<ResultRow> SearchPanelController::selectedRow() const
         if (row.id == *m_selection) return row;
     for (const ResultRow& row : m_recentLandedRows)
         if (row.id == *m_selection) return row;
+    for (const ResultRow& row : m_host.stagingShelf().stagedRows())
+        if (row.id == *m_selection) return row;
     return std::nullopt;
 }
 

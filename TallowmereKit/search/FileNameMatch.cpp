@@ -143,7 +143,8 @@ std::optional<int> optimalStringAlignmentDistance(const QStringList& a, const QS
 
 Result match(const QString& path, const QString& loweredQuery, const QStringList& terms)
 {
-    if (path.isEmpty())
+    // Nothing to compare with (a search by meaning alone): no name is read.
+    if (path.isEmpty() || (loweredQuery.isEmpty() && terms.isEmpty()))
         return {};
     const QString component = lastComponent(path);
     if (component.isEmpty())
@@ -160,19 +161,23 @@ Result match(const QString& path, const QString& loweredQuery, const QStringList
     }
     if (terms.isEmpty())
         return {};
-    const QStringList tokens = filenameTokens(originalStem);
+    // A long term inside the name counts whatever the tokens; the tokens are
+    // made only for a term that needs them.
+    std::optional<QStringList> tokens;
     int matched = 0;
     for (const QString& term : terms) {
         const qsizetype length = TextUnits::count(term);
-        bool found = false;
-        for (const QString& token : tokens) {
-            if (token == term || (length >= 4 && token.startsWith(term))) {
-                found = true;
-                break;
+        bool found = length >= 5 && loweredStem.contains(term);
+        if (!found) {
+            if (!tokens)
+                tokens = filenameTokens(originalStem);
+            for (const QString& token : *tokens) {
+                if (token == term || (length >= 4 && token.startsWith(term))) {
+                    found = true;
+                    break;
+                }
             }
         }
-        if (!found && length >= 5 && loweredStem.contains(term))
-            found = true;
         if (found)
             ++matched;
     }

@@ -22,6 +22,7 @@
 #include "index/Model.h"
 #include "index/SQLValue.h"
 #include "search/FileNameMatch.h"
+#include "search/FileTable.h"
 #include "search/HomeDiscoveryPrompt.h"
 #include "cleanup/DuplicateItem.h"
 #include "cleanup/StaleScreenshotItem.h"
@@ -30,12 +31,14 @@
 #include "search/RankFusion.h"
 #include "search/SearchHit.h"
 #include "search/WordPage.h"
+#include "search/WordPhrases.h"
 
 #include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -66,6 +69,11 @@ public:
     // searcher that has just loaded them.
     void reloadVectors();
     void reloadFileMetadata();
+    // Reads the file maps again on a thread and a connection of their own
+    // and swaps them in at the first search after the read: the searches in
+    // between go on with the maps they have instead of waiting for the read.
+    // Moves, deletions and a plain reload first take in a read under way.
+    void reloadFileMetadataAside();
     void releaseVectors();
     // Applies a move or rename made by the application to the index and the maps.
     void move(const QString& from, const QString& to);
@@ -101,6 +109,11 @@ public:
     // Replaces the measured gate (absent: none at all), for the calibration
     // and for tests.
     void setMeaningGate(std::optional<MeaningGate> gate) { m_meaningGateOverride = gate; }
+
+    // Measures word coverage with one full-text pass per pattern instead of
+    // the phrases the ranking notes (the two give the same figures; for
+    // tests comparing them).
+    void setPhraseNoting(bool on) { m_phraseNoting = on; }
 
     // --- the hybrid search (SearcherFusion.cpp)
     std::vector<SearchHit> search(const QString& text, const std::optional<std::vector<float>>& queryVector,
@@ -221,6 +234,9 @@ private:
         // Per file, the positions of the patterns its indexed text matched
         // (the term's index, or 0 for a code identifier).
         std::unordered_map<std::int64_t, QSet<qsizetype>> matched;
+        // The ranking of the patterns noted the phrases of every matching
+        // row in the searcher's `m_phrases`.
+        bool phrasesNoted = false;
     };
     struct VectorEvidence {
         double z = 0;
@@ -277,11 +293,17 @@ private:
     void loadVectors();
     WordEvidence wordPhase(const QString& text, bool prefixLast, bool exact, FileFilter& filter);
     void readWordPage(const QString& match, WordPage::Segments segments, WordEvidence& evidence,
-                      bool visualTagTest, FileFilter& filter, std::vector<WordHit>& hits);
+                      bool visualTagTest, FileFilter& filter, std::vector<WordHit>& hits,
+                      bool notePhrases = false);
     // The excerpts of the word hits of the ranked files.
     void readExcerpts(WordEvidence& evidence, const std::vector<RankedFile>& ranked);
     void measureCoverage(WordEvidence& evidence, const QStringList& patterns,
                          const std::vector<QString>& termGroups, const std::optional<QString>& relationalGroup);
+    // The same measure from the phrases the ranking noted: the segments of
+    // the hit files read once, no second full-text pass for the patterns.
+    void measureCoverageFromPhrases(WordEvidence& evidence, const QStringList& patterns,
+                                    const std::vector<QString>& termGroups,
+                                    const std::optional<QString>& relationalGroup);
     std::vector<SearchHit> assemble(const std::vector<RankedFile>& ranked,
                                     const VectorTable& vectors,
                                     const WordEvidence& words, const QString& text, double zGate);
@@ -296,10 +318,20 @@ private:
     std::vector<std::int64_t> m_rowSegment;
     std::vector<Modality> m_rowModality;
     std::vector<std::uint8_t> m_rowSetsScale;
-    std::unordered_map<std::int64_t, FileKind> m_fileKind;
-    std::unordered_map<std::int64_t, double> m_fileMtime;
-    std::unordered_map<std::int64_t, QString> m_filePath;
-    std::unordered_map<std::int64_t, std::int64_t> m_fileSize;
+    // The file maps, never null.
+    std::unique_ptr<FileTable> m_files;
+    // A read of the file maps under way on its own thread, and whether
+    // another was asked for since it started.
+    struct FileMapsRead {
+        std::unique_ptr<FileTable> files;
+        std::optional<QString> vectorSource;
+    };
+    std::future<FileMapsRead> m_filesAside;
+    bool m_filesAsideAgain = false;
+    // Takes in the read under way when it is done (or, with `wait`, once it
+    // is done, and a fresh read when another was asked for meanwhile).
+    void adoptFilesAside(bool wait);
+    void startFilesAside();
     std::optional<QString> m_vectorSource;
     bool m_vectorsLoaded = false;
     std::optional<QString> m_meaningOff;
@@ -318,4 +350,10 @@ private:
     std::unordered_map<std::int64_t, std::uint32_t> m_fileSlot;
     std::vector<std::uint32_t> m_slotBest;
     std::vector<std::int8_t> m_slotPasses;
+    // The phrases of the last word ranking's rows (kept between searches
+    // for its memory), and whether the connection has the noting function
+    // (unknown until the first word phase).
+    WordPhrases m_phrases;
+    std::optional<bool> m_phrasesInstalled;
+    bool m_phraseNoting = true;
 };

@@ -26,23 +26,20 @@ public:
 private:
     bool evaluate(std::int64_t file) const
     {
-        const auto kind = m_searcher.m_fileKind.find(file);
-        const bool kindKnown = kind != m_searcher.m_fileKind.end();
-        if (m_kinds && kindKnown && !m_kinds->contains(kind->second))
+        const FileTable& files = *m_searcher.m_files;
+        const std::uint32_t slot = files.slotOf(file);
+        const bool known = slot != FileTable::noSlot;
+        const std::optional<FileKind> kind = known ? files.kind(slot) : std::nullopt;
+        if (m_kinds && kind && !m_kinds->contains(*kind))
             return false;
         if (!m_filters)
             return true;
         // A colour filter keeps pictures only; their palettes are read later,
         // for the ranked files alone.
-        if (m_filters->color && kindKnown && kind->second != FileKind::image && kind->second != FileKind::screenshot)
+        if (m_filters->color && kind && *kind != FileKind::image && *kind != FileKind::screenshot)
             return false;
-        const auto path = m_searcher.m_filePath.find(file);
-        const auto modified = m_searcher.m_fileMtime.find(file);
-        const auto size = m_searcher.m_fileSize.find(file);
-        return m_filters->matches(path == m_searcher.m_filePath.end() ? QString() : path->second,
-                                  kindKnown ? kind->second : FileKind::doc,
-                                  modified == m_searcher.m_fileMtime.end() ? 0 : modified->second,
-                                  size == m_searcher.m_fileSize.end() ? 0 : size->second, std::nullopt);
+        return m_filters->matches(known ? files.path(slot) : QString(), kind.value_or(FileKind::doc),
+                                  known ? files.mtime(slot) : 0, known ? files.size(slot) : 0, std::nullopt);
     }
 
     const Searcher& m_searcher;

@@ -65,6 +65,7 @@ std::vector<Searcher::MeaningSample> Searcher::meaningOnlyEvidence(const QString
     }
     const QString lowered = text.trimmed().toLower();
     const QStringList queryTerms = terms(text);
+    adoptFilesAside(false);
     scoreInto(queryVector, m_scores);
     RankFusion::meaning(m_scores, m_rowModality, m_rowSetsScale, m_z);
     std::unordered_map<std::int64_t, std::size_t> best;
@@ -80,8 +81,8 @@ std::vector<Searcher::MeaningSample> Searcher::meaningOnlyEvidence(const QString
     }
     samples.reserve(best.size());
     for (const auto& [file, row] : best) {
-        const auto path = m_filePath.find(file);
-        if (path != m_filePath.end() && FileNameMatch::match(path->second, lowered, queryTerms).isMatch)
+        const QString* path = m_files->pathOf(file);
+        if (path && FileNameMatch::match(*path, lowered, queryTerms).isMatch)
             continue;
         samples.push_back({file, m_z[row], double(m_scores[row]), m_rowModality[row]});
     }
@@ -113,6 +114,7 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
                               [&](const SearchHit& hit) { return named.contains(hit.kind); });
         return hits;
     }
+    adoptFilesAside(false);
     double weight = wordWeightArgument.value_or(isCode() ? codeWordWeight : wordWeight);
     const bool vectorGiven = isUsableQuery(queryVector);
     // Once meaning search is off, searches stay on words until the vectors
@@ -187,14 +189,16 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     const auto nameOf = [&](std::int64_t file) -> const FileNameMatch::Result& {
         if (const auto it = names.find(file); it != names.end())
             return it->second;
-        const auto path = m_filePath.find(file);
-        return names.emplace(file, FileNameMatch::match(path == m_filePath.end() ? QString() : path->second,
-                                                        lowered, words.terms))
-            .first->second;
+        const QString* path = m_files->pathOf(file);
+        return names.emplace(file, FileNameMatch::match(path ? *path : QString(), lowered, words.terms)).first->second;
     };
+    const FileTable& files = *m_files;
     const auto kindHinted = [&](std::int64_t file) {
-        const auto kind = m_fileKind.find(file);
-        return kind != m_fileKind.end() && hints.contains(kind->second);
+        if (hints.isEmpty())
+            return false;
+        const std::uint32_t slot = files.slotOf(file);
+        const auto kind = slot == FileTable::noSlot ? std::nullopt : files.kind(slot);
+        return kind && hints.contains(*kind);
     };
     const auto coverageOf = [&](std::int64_t file) {
         const auto it = words.coverage.find(file);
@@ -259,18 +263,15 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
 
     // Name sweep: names that carry the whole query. A case-insensitive
     // containment test rules out nearly every file before the full match.
+    // The names were case-folded when the file maps were read.
     if (TextUnits::count(lowered) >= 2) {
-        for (const auto& [file, path] : m_filePath) {
+        const QString foldedQuery = FileTable::fold(lowered);
+        std::vector<QString> foldedTerms;
+        for (const QString& term : words.terms)
+            foldedTerms.push_back(FileTable::fold(term));
+        for (const std::uint32_t slot : files.namesMatching(foldedQuery, foldedTerms)) {
+            const std::int64_t file = files.id(slot);
             if (candidates.contains(file))
-                continue;
-            const QStringView component = QStringView(path).mid(path.lastIndexOf(u'/') + 1);
-            bool possible = component.startsWith(lowered, Qt::CaseInsensitive);
-            if (!possible && !words.terms.isEmpty()) {
-                possible = true;
-                for (const QString& term : words.terms)
-                    possible = possible && component.contains(term, Qt::CaseInsensitive);
-            }
-            if (!possible)
                 continue;
             if (nameOf(file).boost >= 7 && filter.passes(file))
                 candidates.insert(file);
@@ -284,14 +285,15 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
                                       [](const QString& term) { return TextUnits::count(term) >= 4; });
     if (!exact && !words.identifier && !isCode() && fewCandidates && longTerm) {
         const FileNameMatch::FuzzyTerms fuzzyTerms(words.terms);
-        for (const auto& [file, path] : m_filePath) {
+        files.forEach([&](std::uint32_t slot) {
+            const std::int64_t file = files.id(slot);
             if (candidates.contains(file) || !filter.passes(file))
-                continue;
-            if (const auto boost = fuzzyTerms.boost(path)) {
+                return;
+            if (const auto boost = fuzzyTerms.boost(files.path(slot))) {
                 fuzzy[file] = *boost;
                 candidates.insert(file);
             }
-        }
+        });
     }
 
     // Vector ranks by strength.
@@ -329,12 +331,11 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
 
     // Browse fallback: a filter-only query lists the matching files newest first.
     if (ranked.empty() && filters && !filters->isEmpty() && blankText) {
-        for (const auto& [file, kind] : m_fileKind) {
-            if (!filter.passes(file))
-                continue;
-            const auto modified = m_fileMtime.find(file);
-            ranked.push_back({file, modified == m_fileMtime.end() ? 0 : modified->second});
-        }
+        files.forEach([&](std::uint32_t slot) {
+            if (!files.kind(slot) || !filter.passes(files.id(slot)))
+                return;
+            ranked.push_back({files.id(slot), files.mtime(slot)});
+        });
     }
 
     // No NaN reaches the sort: every key goes through `sortable`.
@@ -358,10 +359,10 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
         for (const RankedFile& entry : ranked) {
             if (kept.size() >= std::size_t(std::max(limit, 0)))
                 break;
-            const auto path = m_filePath.find(entry.file);
-            if (path == m_filePath.end())
+            const QString* path = m_files->pathOf(entry.file);
+            if (!path)
                 continue;
-            const auto palette = ColorPaletteExtractor::extract(path->second);
+            const auto palette = ColorPaletteExtractor::extract(*path);
             if (palette && palette->matches(*filters->color, colorMinRatio))
                 kept.push_back(entry);
         }

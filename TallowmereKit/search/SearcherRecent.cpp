@@ -366,20 +366,20 @@ std::vector<SearchHit> Searcher::browseKinds(const QSet<FileKind>& kinds, FileFi
     if (limit < 1)
         return {};
     std::vector<RecentFileRecord> records;
-    for (const auto& [file, kind] : m_fileKind) {
-        if (!kinds.contains(kind) || !filter.passes(file))
-            continue;
+    const FileTable& files = *m_files;
+    files.forEach([&](std::uint32_t slot) {
+        const std::optional<FileKind> kind = files.kind(slot);
+        const std::int64_t file = files.id(slot);
+        if (!kind || !kinds.contains(*kind) || !filter.passes(file))
+            return;
         RecentFileRecord record;
         record.fileID = file;
-        record.kind = kind;
-        if (const auto path = m_filePath.find(file); path != m_filePath.end())
-            record.path = path->second;
-        if (const auto modified = m_fileMtime.find(file); modified != m_fileMtime.end())
-            record.modified = modified->second;
-        if (const auto size = m_fileSize.find(file); size != m_fileSize.end())
-            record.size = size->second;
+        record.kind = *kind;
+        record.path = files.path(slot);
+        record.modified = files.mtime(slot);
+        record.size = files.size(slot);
         records.push_back(std::move(record));
-    }
+    });
     const auto newer = [](const RecentFileRecord& a, const RecentFileRecord& b) {
         return a.modified != b.modified ? a.modified > b.modified : a.fileID < b.fileID;
     };

@@ -90,8 +90,9 @@ std::vector<SearchHit> Searcher::findSimilar(std::int64_t segment, const std::op
 
     std::optional<QString> leaveOut = path;
     if (segment >= 1 && !path && segmentFile) {
-        const auto it = m_filePath.find(*segmentFile);
-        leaveOut = it == m_filePath.end() ? std::nullopt : std::optional<QString>(it->second);
+        adoptFilesAside(false);
+        const QString* found = m_files->pathOf(*segmentFile);
+        leaveOut = found ? std::optional<QString>(*found) : std::nullopt;
     }
 
     std::vector<SearchHit> hits = search(QString(), query, kinds, filters, limit + 1, zGate);

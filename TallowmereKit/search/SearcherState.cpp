@@ -51,7 +51,7 @@ bool isDeepRow(sqlite3_stmt* statement)
 } // namespace
 
 Searcher::Searcher(std::shared_ptr<IndexStore> store, bool loadVectors)
-    : m_store(std::move(store))
+    : m_store(std::move(store)), m_files(std::make_unique<FileTable>())
 {
     if (loadVectors)
         reload();
@@ -59,7 +59,12 @@ Searcher::Searcher(std::shared_ptr<IndexStore> store, bool loadVectors)
         loadFileMaps();
 }
 
-Searcher::~Searcher() = default;
+Searcher::~Searcher()
+{
+    // A read under way is let finish: it writes only into its own result.
+    if (m_filesAside.valid())
+        m_filesAside.wait();
+}
 
 bool Searcher::isCode() const
 {
@@ -68,25 +73,67 @@ bool Searcher::isCode() const
 
 void Searcher::loadFileMaps()
 {
-    m_fileKind.clear();
-    m_fileMtime.clear();
-    m_filePath.clear();
-    m_fileSize.clear();
-    m_store->db().query(QStringLiteral("SELECT id, kind, mtime, path, size FROM files"), {}, [&](Statement& row) {
-        const std::int64_t id = row.int64(0);
-        if (const auto kindText = row.text(1))
-            if (const auto kind = fromText<FileKind>(*kindText))
-                m_fileKind[id] = *kind;
-        m_fileMtime[id] = row.isNull(2) ? 0 : row.real(2);
-        m_filePath[id] = row.text(3).value_or(QString());
-        m_fileSize[id] = row.int64(4);
-    });
+    // A read under way is older than this one: it is waited for and dropped.
+    if (m_filesAside.valid()) {
+        try {
+            m_filesAside.get();
+        } catch (const std::exception&) {
+        }
+    }
+    m_filesAsideAgain = false;
+    m_files = FileTable::read(m_store->db());
     m_vectorSource = m_store->meta(QStringLiteral("vector_source"));
 }
 
 void Searcher::reloadFileMetadata()
 {
     loadFileMaps();
+}
+
+void Searcher::reloadFileMetadataAside()
+{
+    if (m_filesAside.valid()) {
+        // The read under way may have started before the change this call
+        // reports: another follows it.
+        m_filesAsideAgain = true;
+        return;
+    }
+    startFilesAside();
+}
+
+void Searcher::startFilesAside()
+{
+    m_filesAsideAgain = false;
+    m_filesAside = std::async(std::launch::async, [file = m_store->file()] {
+        const auto db = Database::open(file, Database::Access::readOnly);
+        FileMapsRead read;
+        read.files = FileTable::read(*db);
+        db->query(QStringLiteral("SELECT value FROM meta WHERE key = ?"), {SQLValue(QStringLiteral("vector_source"))},
+                  [&](Statement& row) { read.vectorSource = row.text(0); });
+        return read;
+    });
+}
+
+void Searcher::adoptFilesAside(bool wait)
+{
+    if (!m_filesAside.valid())
+        return;
+    if (!wait && m_filesAside.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    const bool again = m_filesAsideAgain;
+    try {
+        FileMapsRead read = m_filesAside.get();
+        m_files = std::move(read.files);
+        m_vectorSource = std::move(read.vectorSource);
+    } catch (const std::exception&) {
+        // A failed read leaves the maps as they were; the next reload tries again.
+    }
+    if (again) {
+        if (wait)
+            loadFileMaps();
+        else
+            startFilesAside();
+    }
 }
 
 void Searcher::releaseVectors()
@@ -202,35 +249,35 @@ void Searcher::loadVectors()
 
 void Searcher::move(const QString& from, const QString& to)
 {
+    adoptFilesAside(true);
     const auto moved = m_store->moveItems(from, to);
     std::unordered_map<std::int64_t, QString> returned;
     for (const auto& [id, path] : moved)
         returned[id] = path;
-    for (auto& [id, path] : m_filePath) {
-        if (const auto it = returned.find(id); it != returned.end())
-            path = it->second;
-        else if (const auto remapped = IndexStore::remappedPath(path, from, to))
-            path = *remapped;
-    }
+    FileTable& files = *m_files;
+    files.forEach([&](std::uint32_t slot) {
+        if (const auto it = returned.find(files.id(slot)); it != returned.end())
+            files.setPath(slot, it->second);
+        else if (const auto remapped = IndexStore::remappedPath(files.path(slot), from, to))
+            files.setPath(slot, *remapped);
+    });
 
     QString target = to;
     if (target.size() >= 2 && target.endsWith(u'/'))
         target.chop(1);
     const QString below = target + u'/';
     std::vector<std::int64_t> alreadyThere;
-    for (const auto& [id, path] : m_filePath)
-        if (!returned.contains(id) && (path == target || path.startsWith(below)))
-            alreadyThere.push_back(id);
+    files.forEach([&](std::uint32_t slot) {
+        const QString& path = files.path(slot);
+        if (!returned.contains(files.id(slot)) && (path == target || path.startsWith(below)))
+            alreadyThere.push_back(files.id(slot));
+    });
     for (const std::int64_t id : alreadyThere) {
         bool exists = false;
         m_store->db().query(QStringLiteral("SELECT 1 FROM files WHERE id = ?"), {SQLValue(id)},
                             [&](Statement&) { exists = true; });
-        if (!exists) {
-            m_fileKind.erase(id);
-            m_fileMtime.erase(id);
-            m_filePath.erase(id);
-            m_fileSize.erase(id);
-        }
+        if (!exists)
+            files.remove(id);
     }
 }
 
@@ -239,16 +286,16 @@ void Searcher::deletePath(const QString& path)
     QString target = path;
     if (target.size() > 1 && target.endsWith(u'/'))
         target.chop(1);
+    adoptFilesAside(true);
     m_store->deletePath(target);
     const QString below = target + u'/';
     std::vector<std::int64_t> removed;
-    for (const auto& [id, filePath] : m_filePath)
+    FileTable& files = *m_files;
+    files.forEach([&](std::uint32_t slot) {
+        const QString& filePath = files.path(slot);
         if (filePath == target || filePath.startsWith(below))
-            removed.push_back(id);
-    for (const std::int64_t id : removed) {
-        m_fileKind.erase(id);
-        m_fileMtime.erase(id);
-        m_filePath.erase(id);
-        m_fileSize.erase(id);
-    }
+            removed.push_back(files.id(slot));
+    });
+    for (const std::int64_t id : removed)
+        files.remove(id);
 }

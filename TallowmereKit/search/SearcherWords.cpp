@@ -253,7 +253,7 @@ bool Searcher::isIndexed(const QString& pattern)
 }
 
 void Searcher::readWordPage(const QString& match, WordPage::Segments segments, WordEvidence& evidence,
-                            bool visualTagTest, FileFilter& filter, std::vector<WordHit>& hits)
+                            bool visualTagTest, FileFilter& filter, std::vector<WordHit>& hits, bool notePhrases)
 {
     Database& db = m_store->db();
     const int matchIndex = int(evidence.matches.size());
@@ -262,7 +262,13 @@ void Searcher::readWordPage(const QString& match, WordPage::Segments segments, W
     for (const WordHit& hit : hits)
         hasHit[hit.file] = true;
     for (int offset = 0;; offset += pageRows) {
-        const std::vector<std::int64_t> ranked = WordPage::ranked(db, match, segments, pageRows, offset);
+        // The first page notes the phrases of every matching row for the
+        // coverage measurement.
+        const bool noting = notePhrases && offset == 0 && segments == WordPage::Segments::all;
+        const std::vector<std::int64_t> ranked =
+            WordPage::ranked(db, match, segments, pageRows, offset, noting ? &m_phrases : nullptr);
+        if (noting)
+            evidence.phrasesNoted = m_phrases.finish();
         // The segments are read a slice at a time: a page usually fills the
         // hits long before its last row.
         for (std::size_t first = 0; first < ranked.size() && hits.size() < maximumWordHits; first += segmentSlice) {
@@ -391,9 +397,13 @@ Searcher::WordEvidence Searcher::wordPhase(const QString& text, bool prefixLast,
     std::vector<WordHit> hits;
     try {
         if (!patternList.isEmpty()) {
+            if (!m_phrasesInstalled)
+                m_phrasesInstalled = WordPhrases::install(m_store->db());
             readWordPage(patternList.join(QStringLiteral(" OR ")),
                          exact ? WordPage::Segments::namesOnly : WordPage::Segments::all, evidence,
-                         !evidence.identifier, filter, hits);
+                         !evidence.identifier, filter, hits,
+                         m_phraseNoting && *m_phrasesInstalled
+                             && patternList.size() <= WordPhrases::maximumPhrases);
         }
         if (anyGroup && hits.size() < maximumWordHits) {
             QStringList groups;
@@ -417,6 +427,10 @@ Searcher::WordEvidence Searcher::wordPhase(const QString& text, bool prefixLast,
 void Searcher::measureCoverage(WordEvidence& evidence, const QStringList& patternList,
                                const std::vector<QString>& termGroups, const std::optional<QString>& relationalGroup)
 {
+    if (evidence.phrasesNoted && m_phrases.phraseCount() == patternList.size()) {
+        measureCoverageFromPhrases(evidence, patternList, termGroups, relationalGroup);
+        return;
+    }
     std::vector<std::int64_t> ids;
     for (const WordHit& hit : evidence.hits) {
         ids.push_back(hit.file);
@@ -460,6 +474,88 @@ void Searcher::measureCoverage(WordEvidence& evidence, const QStringList& patter
                                     coverage = std::max(coverage, 0.85);
                                 });
         }
+    } catch (const Database::Failure&) {
+        // Coverage gathered so far stands; the search goes on.
+    }
+}
+
+void Searcher::measureCoverageFromPhrases(WordEvidence& evidence, const QStringList& patternList,
+                                         const std::vector<QString>& termGroups,
+                                         const std::optional<QString>& relationalGroup)
+{
+    std::vector<std::int64_t> files;
+    files.reserve(evidence.hits.size());
+    for (const WordHit& hit : evidence.hits) {
+        files.push_back(hit.file);
+        evidence.coverage.emplace(hit.file, 0.0);
+    }
+    struct Fact {
+        std::int64_t segment = 0;
+        std::int64_t file = 0;
+        bool visualTag = false;
+        bool name = false;
+    };
+    std::vector<Fact> facts;
+    std::unordered_map<std::int64_t, std::int64_t> fileOf;
+    const double n = double(patternList.size());
+    auto& matched = evidence.matched;
+    const auto credit = [&](std::int64_t file, qsizetype position, double amount) {
+        auto& positions = matched[file];
+        if (positions.contains(position))
+            return;
+        positions.insert(position);
+        evidence.coverage[file] += amount;
+    };
+    // Which of `segments` match `expression` (an expression without prefix
+    // terms), each credited to its file.
+    const auto creditMatching = [&](const QString& expression, const std::vector<std::int64_t>& segments,
+                                    const auto& creditFile) {
+        for (const std::int64_t segment : WordPage::matching(m_store->db(), expression, segments))
+            if (const auto it = fileOf.find(segment); it != fileOf.end())
+                creditFile(it->second);
+    };
+    try {
+        m_store->db().query(
+            QStringLiteral("SELECT id, file, kind FROM segments WHERE file IN (SELECT value FROM json_each(?))"),
+            {SQLValue(WordPage::jsonList(files))}, [&](Statement& row) {
+                const std::optional<QString> kind = row.text(2);
+                facts.push_back({row.int64(0), row.int64(1), kind == QLatin1String("visual_tag"),
+                                 kind == QLatin1String("name")});
+                fileOf.emplace(facts.back().segment, facts.back().file);
+            });
+        std::vector<std::uint64_t> held(facts.size(), 0);
+        for (std::size_t k = 0; k < facts.size(); ++k)
+            held[k] = m_phrases.phrasesOf(facts[k].segment).value_or(0);
+        std::vector<std::int64_t> visualTags, notNames;
+        for (const Fact& fact : facts) {
+            if (fact.visualTag)
+                visualTags.push_back(fact.segment);
+            if (!fact.name)
+                notNames.push_back(fact.segment);
+        }
+        for (qsizetype j = 0; j < patternList.size(); ++j) {
+            const QString& pattern = patternList[j];
+            const bool termPosition = j < evidence.terms.size();
+            const std::uint64_t bit = std::uint64_t(1) << j;
+            // Visual tags never match by prefix: theirs is the whole word.
+            const bool wholeWordTags = !evidence.identifier && pattern.endsWith(u'*') && termPosition
+                                       && !SearchText::inflects(evidence.terms[j]);
+            for (std::size_t k = 0; k < facts.size(); ++k)
+                if ((held[k] & bit) && !(wholeWordTags && facts[k].visualTag))
+                    credit(facts[k].file, j, 1.0 / n);
+            if (wholeWordTags && !visualTags.empty())
+                creditMatching(pattern.chopped(1), visualTags,
+                               [&](std::int64_t file) { credit(file, j, 1.0 / n); });
+        }
+        for (std::size_t j = 0; j < termGroups.size(); ++j)
+            if (!termGroups[j].isEmpty() && !notNames.empty())
+                creditMatching(termGroups[j], notNames,
+                               [&](std::int64_t file) { credit(file, qsizetype(j), 0.85 / n); });
+        if (relationalGroup && !notNames.empty())
+            creditMatching(*relationalGroup, notNames, [&](std::int64_t file) {
+                double& coverage = evidence.coverage[file];
+                coverage = std::max(coverage, 0.85);
+            });
     } catch (const Database::Failure&) {
         // Coverage gathered so far stands; the search goes on.
     }

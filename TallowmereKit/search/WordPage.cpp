@@ -3,26 +3,43 @@
 
 #include "index/Database.h"
 #include "index/Statement.h"
+#include "search/WordPhrases.h"
 
 #include <QStringList>
 #include <chrono>
 
-namespace {
-
-// Row ids are the index's own integers, written into the statement as digits.
-QString idList(const std::vector<std::int64_t>& ids)
+QString WordPage::jsonList(std::span<const std::int64_t> ids)
 {
-    QStringList parts;
-    parts.reserve(qsizetype(ids.size()));
-    for (const std::int64_t id : ids)
-        parts.append(QString::number(id));
-    return parts.join(u',');
+    QString list;
+    list.reserve(qsizetype(ids.size()) * 8 + 2);
+    list += u'[';
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+        if (k)
+            list += u',';
+        list += QString::number(ids[k]);
+    }
+    list += u']';
+    return list;
 }
 
-} // namespace
-
-std::vector<std::int64_t> WordPage::ranked(Database& db, const QString& match, Segments segments, int limit, int offset)
+std::vector<std::int64_t> WordPage::ranked(Database& db, const QString& match, Segments segments, int limit, int offset,
+                                           WordPhrases* phrases)
 {
+    if (phrases && segments == Segments::all) {
+        // The noting function stands in the WHERE clause: it runs for every
+        // matching row, before the sort keeps the page.
+        std::vector<std::int64_t> order;
+        Statement statement(db.shared_from_this(),
+                            QStringLiteral("SELECT rowid FROM fts WHERE fts MATCH ?1 AND tallowmere_phrases(fts, ?4) "
+                                           "ORDER BY bm25(fts, 3.0, 1.0) LIMIT ?2 OFFSET ?3"),
+                            Statement::cached);
+        statement.bind({SQLValue(match), SQLValue(limit), SQLValue(offset)});
+        phrases->clear();
+        phrases->bind(statement.handle(), 4);
+        while (statement.step())
+            order.push_back(statement.int64(0));
+        return order;
+    }
     // Without a segment restriction the ranking reads the full-text table
     // alone; a restriction needs the segment's kind, so the join is made
     // before the ranking and the page counts the same rows as the filter.
@@ -51,9 +68,8 @@ std::vector<WordPage::Row> WordPage::rows(Database& db, std::span<const std::int
         return rows;
     std::unordered_map<std::int64_t, std::pair<std::int64_t, QString>> facts;
     facts.reserve(rowids.size());
-    db.query(QStringLiteral("SELECT id, file, kind FROM segments WHERE id IN (")
-                 + idList(std::vector<std::int64_t>(rowids.begin(), rowids.end())) + u')',
-             {}, [&](Statement& row) {
+    db.query(QStringLiteral("SELECT id, file, kind FROM segments WHERE id IN (SELECT value FROM json_each(?))"),
+             {SQLValue(jsonList(rowids))}, [&](Statement& row) {
                  facts.emplace(row.int64(0), std::pair(row.int64(1), row.text(2).value_or(QString())));
              });
     rows.reserve(rowids.size());
@@ -70,9 +86,9 @@ std::unordered_map<std::int64_t, QString> WordPage::column(Database& db, Column 
     if (rowids.empty())
         return values;
     const QString name = column == Column::body ? QStringLiteral("body") : QStringLiteral("original");
-    db.query(QStringLiteral("SELECT rowid, ") + name + QStringLiteral(" FROM fts WHERE rowid IN (") + idList(rowids)
-                 + u')',
-             {}, [&](Statement& row) {
+    db.query(QStringLiteral("SELECT rowid, ") + name
+                 + QStringLiteral(" FROM fts WHERE rowid IN (SELECT value FROM json_each(?))"),
+             {SQLValue(jsonList(rowids))}, [&](Statement& row) {
                  if (auto text = row.text(1))
                      values.emplace(row.int64(0), std::move(*text));
              });
@@ -88,11 +104,20 @@ std::unordered_map<std::int64_t, QString> WordPage::snippets(Database& db, const
     // The `+` keeps the row ids out of the full-text table's plan: with them
     // inside, SQLite runs the whole match (prefix expansion included) once per id.
     db.query(QStringLiteral("SELECT fts.rowid, snippet(fts, 1, '«', '»', '…', 12) FROM fts WHERE fts MATCH ? "
-                            "AND +fts.rowid IN (")
-                 + idList(rowids) + u')',
-             {SQLValue(match)}, [&](Statement& row) {
+                            "AND +fts.rowid IN (SELECT value FROM json_each(?))"),
+             {SQLValue(match), SQLValue(jsonList(rowids))}, [&](Statement& row) {
                  if (auto text = row.text(1))
                      values.emplace(row.int64(0), std::move(*text));
              });
     return values;
+}
+
+std::vector<std::int64_t> WordPage::matching(Database& db, const QString& match, const std::vector<std::int64_t>& rowids)
+{
+    std::vector<std::int64_t> found;
+    if (rowids.empty())
+        return found;
+    db.query(QStringLiteral("SELECT rowid FROM fts WHERE fts MATCH ? AND rowid IN (SELECT value FROM json_each(?))"),
+             {SQLValue(match), SQLValue(jsonList(rowids))}, [&](Statement& row) { found.push_back(row.int64(0)); });
+    return found;
 }

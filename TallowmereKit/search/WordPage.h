@@ -12,6 +12,7 @@
 #include <vector>
 
 class Database;
+class WordPhrases;
 
 class WordPage {
 public:
@@ -28,15 +29,24 @@ public:
 
     // One page of the full-text rows matching `match`, in bm25 order (name
     // column weighted 3, body 1), ties in rowid order. Failures (a rejected
-    // expression) are thrown as Database::Failure.
+    // expression) are thrown as Database::Failure. With `phrases` (only for
+    // Segments::all, its function installed), every matching row is noted
+    // there with the phrases it holds.
     static std::vector<std::int64_t> ranked(Database& db, const QString& match, Segments segments, int limit,
-                                            int offset);
+                                            int offset, WordPhrases* phrases = nullptr);
     // The segments of the given full-text rows, in the given order; a row
     // without its segment is left out.
     static std::vector<Row> rows(Database& db, std::span<const std::int64_t> rowids);
     // A column of the given full-text rows; NULL values are absent.
     static std::unordered_map<std::int64_t, QString> column(Database& db, Column column,
                                                             const std::vector<std::int64_t>& rowids);
+    // The row ids of `rowids` that match `match`. For an expression without
+    // prefix terms (each row is looked up on its own); throws Database::Failure.
+    static std::vector<std::int64_t> matching(Database& db, const QString& match,
+                                              const std::vector<std::int64_t>& rowids);
+    // The given row ids written as one JSON array, for `IN (SELECT value FROM
+    // json_each(?))`: one statement text for every list, kept prepared.
+    static QString jsonList(std::span<const std::int64_t> ids);
     // FTS5's excerpt of the body column for the given rows of `match`.
     static std::unordered_map<std::int64_t, QString> snippets(Database& db, const QString& match,
                                                               const std::vector<std::int64_t>& rowids);

@@ -223,7 +223,8 @@ TEST(CodeLines, ScrollsTheFocusNearTheTopWhenTheTextArrives) {
     CodeLines lines(row, false);
     lines.resize(410, 214);
     lines.show();
-    QApplication::processEvents();
+    // The scroll waits for the scroll area to take in its content's size.
+    for (int turn = 0; turn < 20 && lines.topLine() != 18; ++turn) QApplication::processEvents();
     EXPECT_EQ(lines.shownLines().size(), 41);
     EXPECT_EQ(lines.topLine(), 18);
     Previews::shared().setPassageHook({});

@@ -143,10 +143,11 @@ TEST(PreviewPicture, PdfPagesStayWithinTheDocumentAndAreRemembered) {
     ResultRow row = rowOf(FileKind::pdf, SegmentKind::page, 2);
     row.id = row.url = path;
     PDFPreviewState::shared().setPage(7, row);  // remembered past the end
+    // Generous: the sanitizer build on a busy machine can take seconds.
     auto waitUntil = [](const std::function<bool()>& condition) {
         QElapsedTimer timer;
         timer.start();
-        while (!condition() && timer.elapsed() < 10'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (!condition() && timer.elapsed() < 60'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     };
     {
         PreviewPicture picture(row, {410, 214}, false, {});
@@ -250,7 +251,8 @@ TEST(PreviewPane, HeaderTextsAndShieldMasks) {
     EXPECT_EQ(PreviewPane::displayFolder(file, false), QStringLiteral("~/Projects/Alpha"));
     EXPECT_EQ(PreviewPane::displayFolder(file, true), QStringLiteral("~/…/Alpha"));
     EXPECT_FALSE(PreviewPane::folderToolTip(file, true).contains(QStringLiteral("/home/u")));
-    EXPECT_TRUE(PreviewPane::folderToolTip(file, false).startsWith(file.url + u'\n'));
+    EXPECT_EQ(PreviewPane::folderToolTip(file, false),
+              file.url + QStringLiteral("\nClick to show in the file manager · Right-click to copy path"));
 }
 
 TEST(PreviewPane, MissingFileNoticeAndExplanationFollowTheRow) {

@@ -69,7 +69,7 @@ QImage waitFor(std::function<void(Previews::ImageReply)> start) {
     });
     QElapsedTimer timer;
     timer.start();
-    while (!done && timer.elapsed() < 20'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (!done && timer.elapsed() < 60'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     return result;
 }
 
@@ -204,6 +204,23 @@ TEST(Previews, LoadPageCachesItsPictureAndMarksOnlyTheMatchedPage) {
     const QImage loaded = waitFor([&](Previews::ImageReply reply) { previews.load(row, 200, 1, &context, reply); });
     ASSERT_FALSE(loaded.isNull());
     EXPECT_FALSE(previews.cached(Previews::key(row, 200)).isNull());
+}
+
+TEST(Previews, AHitOnTheWholeFileIsItsThumbnailAndLeavesTheCacheAlone) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dot.png"));
+    QImage dot(64, 48, QImage::Format_RGB32);
+    dot.fill(Qt::red);
+    ASSERT_TRUE(dot.save(path));
+    ResultRow row;
+    row.id = row.url = path;
+    row.kind = FileKind::image;
+    row.segment = SegmentKind::image;
+    Previews previews;
+    QObject context;
+    const QImage picture = waitFor([&](Previews::ImageReply reply) { previews.load(row, 100, 1, &context, reply); });
+    EXPECT_FALSE(picture.isNull());
+    EXPECT_EQ(previews.cachedCount(), 0);
 }
 
 TEST(Previews, PassageHookAnswersNothingUntilInstalledThenRemembers) {

@@ -1,5 +1,6 @@
 #include "SearcherTestIndex.h"
 
+#include <QThread>
 #include <gtest/gtest.h>
 
 TEST(SearcherState, AnIndexWithoutVectorsLoadsAsLoaded)
@@ -86,4 +87,41 @@ TEST(SearcherState, TheCodeIndexIsKnownByItsFileName)
     SearcherTestIndex index(IndexStore::codeFile);
     Searcher searcher(index.store, false);
     EXPECT_TRUE(searcher.isCode());
+}
+
+// A reload read aside leaves the searches before it with the maps they had
+// and is taken in by a search once read; a move made while a read is under
+// way lands on the maps that read gives.
+TEST(SearcherState, FileMapsReadAsideAreSwappedInAtALaterSearch)
+{
+    SearcherTestIndex index;
+    index.addFile("first.jpg", FileKind::image, 10);
+    Searcher searcher(index.store, false);
+    // A filter-only browse reads the file maps alone.
+    QueryFilters filters;
+    filters.minSize = 1;
+    const auto photos = [&] {
+        QStringList paths;
+        for (const SearchHit& hit : searcher.search("", std::nullopt, std::nullopt, filters, 10, 2.0))
+            paths.append(hit.path);
+        return paths;
+    };
+    EXPECT_EQ(photos(), QStringList{index.path("first.jpg")});
+
+    index.addFile("second.jpg", FileKind::image, 20);
+    EXPECT_EQ(photos(), QStringList{index.path("first.jpg")});
+    searcher.reloadFileMetadataAside();
+    searcher.reloadFileMetadataAside();  // a second ask while the first reads
+    QStringList seen;
+    for (int attempt = 0; attempt < 500 && seen.size() < 2; ++attempt) {
+        seen = photos();
+        if (seen.size() < 2)
+            QThread::msleep(10);
+    }
+    EXPECT_EQ(seen, (QStringList{index.path("second.jpg"), index.path("first.jpg")}));
+
+    index.addFile("third.jpg", FileKind::image, 30);
+    searcher.reloadFileMetadataAside();
+    searcher.move(index.path("first.jpg"), index.path("renamed.jpg"));
+    EXPECT_EQ(photos(), (QStringList{index.path("third.jpg"), index.path("second.jpg"), index.path("renamed.jpg")}));
 }

@@ -1,0 +1,383 @@
+// The pinned files: pinning, unpinning, following moves, the rows to show
+// and the file they are kept in.
+#include "shelf/PinnedFilesStore.h"
+
+#include "components/StringTable.h"
+#include "components/ToastManager.h"
+#include "index/IndexStore.h"
+#include "Platform/WriteReplacing.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "prefs/SecretVaultManager.h"
+#include "shell/AppLog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+double now() {
+    return double(QDateTime::currentSecsSinceEpoch());
+}
+
+QString kindText(const QString& path) {
+    return toText(FileKinds::classify(path));
+}
+
+const QString failIcon = QStringLiteral("exclamationmark.triangle");
+
+} // namespace
+
+PinnedRowRecord PinnedFileItem::rowRecord() const {
+    return {filePath, fileName, kindRaw, pinnedAt, segmentRaw, segmentID, loc, locEnd, focus, excerpt,
+            cachedSize, cachedModified, info, isFolder};
+}
+
+PinnedFilesStore& PinnedFilesStore::shared() {
+    // Destroyed at exit, which waits for the last save.
+    static PinnedFilesStore store;
+    return store;
+}
+
+PinnedFilesStore::PinnedFilesStore(const std::optional<QString>& directory, RememberedFilesServices services,
+                                   QObject* parent)
+    : QObject(parent), m_services(std::move(services)),
+      m_storeURL(RememberedFiles::storeFolder(directory) + QLatin1Char('/') + fileName) {
+    load();
+}
+
+PinnedFilesStore::~PinnedFilesStore() {
+    flushSynchronously();
+}
+
+ToastManager& PinnedFilesStore::toasts() const {
+    return m_services.toasts ? *m_services.toasts : ToastManager::shared();
+}
+
+void PinnedFilesStore::log(const QString& line) const {
+    if (m_services.log) m_services.log(line);
+    else AppLog::shared().write(line);
+}
+
+// MARK: the file
+
+nlohmann::json PinnedFilesStore::toJson(const PinnedFileItem& item) {
+    nlohmann::json object{{"filePath", item.filePath.toStdString()},
+                          {"fileName", item.fileName.toStdString()},
+                          {"kindRaw", item.kindRaw.toStdString()},
+                          {"pinnedAt", RememberedFiles::isoDate(item.pinnedAt).toStdString()},
+                          {"info", RememberedFiles::infoObject(item.info)},
+                          {"isFolder", item.isFolder}};
+    const auto finite = [](const char* key, double value) {
+        if (!std::isfinite(value))
+            throw std::runtime_error(std::string("the value of \"") + key + "\" is not a finite number");
+        return value;
+    };
+    if (item.segmentRaw) object["segmentRaw"] = item.segmentRaw->toStdString();
+    if (item.segmentID) object["segmentID"] = *item.segmentID;
+    if (item.loc) object["loc"] = finite("loc", *item.loc);
+    if (item.locEnd) object["locEnd"] = finite("locEnd", *item.locEnd);
+    if (item.focus) object["focus"] = finite("focus", *item.focus);
+    if (item.excerpt) object["excerpt"] = item.excerpt->toStdString();
+    if (item.cachedSize) object["cachedSize"] = *item.cachedSize;
+    if (item.cachedModified) object["cachedModified"] = RememberedFiles::isoDate(*item.cachedModified).toStdString();
+    return object;
+}
+
+PinnedFileItem PinnedFilesStore::fromJson(const nlohmann::json& object) {
+    using namespace RememberedFiles;
+    if (!object.is_object()) throw std::runtime_error("an entry is not an object");
+    PinnedFileItem item;
+    item.filePath = requiredString(object, "filePath");
+    item.fileName = requiredString(object, "fileName");
+    item.kindRaw = requiredString(object, "kindRaw");
+    item.pinnedAt = requiredDate(object, "pinnedAt");
+    item.segmentRaw = optionalString(object, "segmentRaw");
+    item.segmentID = optionalInt(object, "segmentID");
+    item.loc = optionalNumber(object, "loc");
+    item.locEnd = optionalNumber(object, "locEnd");
+    item.focus = optionalNumber(object, "focus");
+    item.excerpt = optionalString(object, "excerpt");
+    item.cachedSize = optionalInt(object, "cachedSize");
+    item.cachedModified = optionalDate(object, "cachedModified");
+    item.info = requiredInfo(object, "info");
+    item.isFolder = requiredBool(object, "isFolder");
+    return item;
+}
+
+void PinnedFilesStore::load() {
+    const RememberedFiles::ReadResult read = RememberedFiles::readArray(m_storeURL);
+    if (std::holds_alternative<RememberedFiles::Missing>(read)) return;
+    QString reason;
+    std::vector<PinnedFileItem> decoded;
+    if (const auto* damaged = std::get_if<RememberedFiles::Damaged>(&read)) {
+        reason = damaged->reason;
+    } else {
+        try {
+            for (const nlohmann::json& element : std::get<nlohmann::json>(read)) decoded.push_back(fromJson(element));
+        } catch (const std::exception& error) {
+            reason = QString::fromUtf8(error.what());
+        }
+    }
+    if (!reason.isEmpty()) {
+        const QString copy = RememberedFiles::keepDamagedCopy(m_storeURL);
+        log(QStringLiteral("Pinned files: %1 %2; starting with no pins%3")
+                .arg(m_storeURL, reason,
+                     copy.isEmpty() ? QStringLiteral(" (no copy of the damaged file could be made)")
+                                    : QStringLiteral(" (the damaged file is kept as %1)").arg(copy)));
+        setItems({});
+        return;
+    }
+    std::vector<PinnedFileItem> kept;
+    QSet<QString> seen;
+    for (PinnedFileItem& item : decoded) {
+        item.filePath = RememberedFiles::standardizedPath(item.filePath);
+        if (seen.contains(item.filePath)) continue;
+        seen.insert(item.filePath);
+        kept.push_back(std::move(item));
+    }
+    setItems(std::move(kept));
+}
+
+void PinnedFilesStore::persist() {
+    QByteArray bytes;
+    try {
+        nlohmann::json array = nlohmann::json::array();
+        for (const PinnedFileItem& item : m_items) array.push_back(toJson(item));
+        bytes = RememberedFiles::encode(array);
+    } catch (const std::exception& error) {
+        reportSaveFailure(StringTable::localized(QStringLiteral("Failed to encode pinned files: ")) +
+                          QString::fromUtf8(error.what()));
+        return;
+    }
+    QPointer<PinnedFilesStore> self(this);
+    m_saveQueue.async([self, bytes, target = m_storeURL] {
+        QString failure;
+        const QString folder = QFileInfo(target).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            failure = QStringLiteral("cannot create the folder ") + folder;
+        } else {
+            try {
+                writeReplacing(bytes, target, 0600);
+            } catch (const std::exception& error) {
+                failure = QString::fromUtf8(error.what());
+            }
+        }
+        if (failure.isEmpty() || !self) return;
+        QMetaObject::invokeMethod(self.data(), [self, failure] {
+            if (self)
+                self->reportSaveFailure(StringTable::localized(QStringLiteral("Failed to save pinned files: ")) +
+                                        failure);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void PinnedFilesStore::reportSaveFailure(const QString& text) {
+    log(QStringLiteral("Pinned files: ") + text);
+    toasts().show(text, failIcon);
+}
+
+void PinnedFilesStore::flushSynchronously() {
+    m_saveQueue.sync([] {});
+}
+
+void PinnedFilesStore::setItems(std::vector<PinnedFileItem> items) {
+    m_items = std::move(items);
+    m_pinnedPathSet.clear();
+    for (const PinnedFileItem& item : m_items) m_pinnedPathSet.insert(item.filePath);
+    Q_EMIT itemsChanged();
+}
+
+// MARK: pinning
+
+int PinnedFilesStore::pin(const QList<ResultRow>& rows) {
+    const double date = now();
+    std::vector<PinnedFileItem> items;
+    for (const ResultRow& row : rows) {
+        PinnedFileItem item;
+        item.filePath = RememberedFiles::standardizedPath(row.url);
+        item.fileName = row.name;
+        item.kindRaw = toText(row.kind);
+        item.pinnedAt = date;
+        item.segmentRaw = toText(row.segment);
+        item.segmentID = row.segmentID;
+        item.loc = row.loc;
+        item.locEnd = row.locEnd;
+        item.focus = row.focus;
+        item.excerpt = row.excerpt;
+        item.cachedSize = row.size;
+        item.cachedModified = row.modified;
+        item.info = row.info;
+        item.isFolder = row.isFolder;
+        items.push_back(std::move(item));
+    }
+    return insertUnique(std::move(items));
+}
+
+int PinnedFilesStore::pin(const QStringList& urls) {
+    const double date = now();
+    std::vector<PinnedFileItem> items;
+    for (const QString& url : urls) {
+        PinnedFileItem item;
+        item.filePath = RememberedFiles::standardizedPath(url);
+        const QFileInfo info(item.filePath);
+        if (info.exists()) {
+            item.isFolder = info.isDir();
+            if (!item.isFolder) item.cachedSize = info.size();
+            const QDateTime modified = info.lastModified();
+            if (modified.isValid()) item.cachedModified = double(modified.toSecsSinceEpoch());
+        }
+        item.kindRaw = kindText(item.filePath);
+        item.fileName = RememberedFiles::lastComponent(item.filePath);
+        item.pinnedAt = date;
+        items.push_back(std::move(item));
+    }
+    return insertUnique(std::move(items));
+}
+
+int PinnedFilesStore::insertUnique(std::vector<PinnedFileItem> items) {
+    if (items.empty()) return 0;
+    QSet<QString> paths = m_pinnedPathSet;
+    std::vector<PinnedFileItem> kept;
+    for (PinnedFileItem& item : items) {
+        if (paths.contains(item.filePath)) continue;
+        paths.insert(item.filePath);
+        kept.push_back(std::move(item));
+    }
+    if (kept.empty()) return 0;
+    const int added = int(kept.size());
+    kept.insert(kept.end(), m_items.begin(), m_items.end());
+    setItems(std::move(kept));
+    persist();
+    return added;
+}
+
+int PinnedFilesStore::unpin(const QList<ResultRow>& rows) {
+    QStringList paths;
+    for (const ResultRow& row : rows) paths << row.url;
+    return unpinPaths(paths);
+}
+
+int PinnedFilesStore::unpin(const QStringList& urls) {
+    return unpinPaths(urls);
+}
+
+int PinnedFilesStore::unpinPaths(const QStringList& paths) {
+    if (paths.isEmpty()) return 0;
+    QSet<QString> gone;
+    for (const QString& path : paths) gone.insert(RememberedFiles::standardizedPath(path));
+    std::vector<PinnedFileItem> kept;
+    for (const PinnedFileItem& item : m_items)
+        if (!gone.contains(item.filePath)) kept.push_back(item);
+    const int removed = int(m_items.size() - kept.size());
+    if (removed == 0) return 0;
+    setItems(std::move(kept));
+    persist();
+    return removed;
+}
+
+void PinnedFilesStore::togglePin(const QList<ResultRow>& rows) {
+    if (rows.isEmpty()) return;
+    if (areAllPinned(rows)) showPinToast(false, unpin(rows), toasts());
+    else showPinToast(true, pin(rows), toasts());
+}
+
+void PinnedFilesStore::togglePin(const QStringList& urls) {
+    if (urls.isEmpty()) return;
+    if (areAllPinned(urls)) showPinToast(false, unpin(urls), toasts());
+    else showPinToast(true, pin(urls), toasts());
+}
+
+void PinnedFilesStore::showPinToast(bool pinned, int count, ToastManager& toasts) {
+    if (count <= 0) return;
+    const qint64 n = count;
+    if (pinned)
+        toasts.show(n == 1 ? StringTable::localized(QStringLiteral("Pinned to Home"))
+                           : StringTable::formatted(QStringLiteral("Pinned %lld items to Home"), {n}),
+                    QStringLiteral("pin.fill"));
+    else
+        toasts.show(n == 1 ? StringTable::localized(QStringLiteral("Unpinned from Home"))
+                           : StringTable::formatted(QStringLiteral("Unpinned %lld items from Home"), {n}),
+                    QStringLiteral("pin.slash"));
+}
+
+bool PinnedFilesStore::areAllPinned(const QList<ResultRow>& rows) const {
+    if (rows.isEmpty()) return false;
+    for (const ResultRow& row : rows)
+        if (!m_pinnedPathSet.contains(RememberedFiles::standardizedPath(row.url))) return false;
+    return true;
+}
+
+bool PinnedFilesStore::areAllPinned(const QStringList& urls) const {
+    if (urls.isEmpty()) return false;
+    for (const QString& url : urls)
+        if (!m_pinnedPathSet.contains(RememberedFiles::standardizedPath(url))) return false;
+    return true;
+}
+
+// MARK: following files
+
+void PinnedFilesStore::removePath(const QString& url) {
+    const QString path = RememberedFiles::standardizedPath(url);
+    const QString prefix = path == QLatin1String("/") ? path : path + QLatin1Char('/');
+    std::vector<PinnedFileItem> kept;
+    for (const PinnedFileItem& item : m_items)
+        if (item.filePath != path && !item.filePath.startsWith(prefix)) kept.push_back(item);
+    if (kept.size() == m_items.size()) return;
+    setItems(std::move(kept));
+    persist();
+}
+
+void PinnedFilesStore::updatePaths(const std::vector<std::pair<QString, QString>>& moves) {
+    if (moves.empty() || m_items.empty()) return;
+    std::vector<std::pair<QString, QString>> standardized;
+    for (const auto& [from, to] : moves)
+        standardized.emplace_back(RememberedFiles::standardizedPath(from), RememberedFiles::standardizedPath(to));
+    bool changed = false;
+    std::vector<PinnedFileItem> kept;
+    QSet<QString> seen;
+    for (PinnedFileItem item : m_items) {
+        for (const auto& [from, to] : standardized) {
+            const auto moved = IndexStore::remappedPath(item.filePath, from, to);
+            if (!moved) continue;
+            const QString path = RememberedFiles::standardizedPath(*moved);
+            if (path != item.filePath) {
+                item.filePath = path;
+                item.fileName = RememberedFiles::lastComponent(path);
+                if (!item.isFolder) item.kindRaw = kindText(path);
+                changed = true;
+            }
+            break;
+        }
+        if (seen.contains(item.filePath)) {
+            changed = true;
+            continue;
+        }
+        seen.insert(item.filePath);
+        kept.push_back(std::move(item));
+    }
+    if (!changed) return;
+    setItems(std::move(kept));
+    persist();
+}
+
+// MARK: rows
+
+std::vector<ResultRow> PinnedFilesStore::visibleRows(bool isPrivacyShieldActive) const {
+    PrivacyShieldStore& shield = m_services.shield ? *m_services.shield : PrivacyShieldStore::shared();
+    SecretVaultManager& vault = m_services.vault ? *m_services.vault : SecretVaultManager::shared();
+    const bool unlocked = vault.isUnlocked();
+    std::vector<ResultRow> rows;
+    for (const PinnedFileItem& item : m_items) {
+        // A file on a drive that is not mounted, a deleted file: hidden, still pinned.
+        if (!QFileInfo::exists(item.filePath)) continue;
+        if (!shield.isItemVisible(item.filePath, isPrivacyShieldActive)) continue;
+        if (!unlocked && vault.isVaulted(item.filePath)) continue;
+        rows.push_back(ResultRow::fromPinned(item.rowRecord()));
+    }
+    return rows;
+}

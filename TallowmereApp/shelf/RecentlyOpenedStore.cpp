@@ -1,0 +1,349 @@
+// The recently opened files: recording opens, following moves, the rows to
+// show and the file they are kept in.
+#include "shelf/RecentlyOpenedStore.h"
+
+#include "index/IndexStore.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/WriteReplacing.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "prefs/SecretVaultManager.h"
+#include "shell/AppLog.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+double now() {
+    return double(QDateTime::currentSecsSinceEpoch());
+}
+
+// An existing directory that is not an application or package.
+bool isPlainFolder(const QString& path) {
+    const QFileInfo info(path);
+    return info.isDir() && !RememberedFiles::isPackageOrApp(path);
+}
+
+} // namespace
+
+RecentRowRecord RecentlyOpenedItem::rowRecord() const {
+    return {filePath, fileName, kindRaw, openedAt, segmentRaw, segmentID, loc, locEnd, focus, excerpt, cachedSize,
+            info};
+}
+
+RecentlyOpenedStore& RecentlyOpenedStore::shared() {
+    // Destroyed at exit, which waits for the last save.
+    static RecentlyOpenedStore store;
+    return store;
+}
+
+RecentlyOpenedStore::RecentlyOpenedStore(const std::optional<QString>& directory, RememberedFilesServices services,
+                                         QObject* parent)
+    : QObject(parent), m_services(std::move(services)),
+      m_storeURL(RememberedFiles::storeFolder(directory) + QLatin1Char('/') + fileName) {
+    load();
+}
+
+RecentlyOpenedStore::~RecentlyOpenedStore() {
+    flushSynchronously();
+}
+
+UserDefaults& RecentlyOpenedStore::defaults() const {
+    return m_services.defaults ? *m_services.defaults : UserDefaults::standard();
+}
+
+void RecentlyOpenedStore::log(const QString& line) const {
+    if (m_services.log) m_services.log(line);
+    else AppLog::shared().write(line);
+}
+
+// MARK: the file
+
+nlohmann::json RecentlyOpenedStore::toJson(const RecentlyOpenedItem& item) {
+    nlohmann::json object{{"filePath", item.filePath.toStdString()},
+                          {"fileName", item.fileName.toStdString()},
+                          {"kindRaw", item.kindRaw.toStdString()},
+                          {"openedAt", RememberedFiles::isoDate(item.openedAt).toStdString()},
+                          {"openCount", item.openCount},
+                          {"info", RememberedFiles::infoObject(item.info)},
+                          {"isFolder", item.isFolder}};
+    const auto finite = [](const char* key, double value) {
+        if (!std::isfinite(value))
+            throw std::runtime_error(std::string("the value of \"") + key + "\" is not a finite number");
+        return value;
+    };
+    if (item.segmentRaw) object["segmentRaw"] = item.segmentRaw->toStdString();
+    if (item.segmentID) object["segmentID"] = *item.segmentID;
+    if (item.loc) object["loc"] = finite("loc", *item.loc);
+    if (item.locEnd) object["locEnd"] = finite("locEnd", *item.locEnd);
+    if (item.focus) object["focus"] = finite("focus", *item.focus);
+    if (item.excerpt) object["excerpt"] = item.excerpt->toStdString();
+    if (item.cachedSize) object["cachedSize"] = *item.cachedSize;
+    if (item.cachedModified) object["cachedModified"] = RememberedFiles::isoDate(*item.cachedModified).toStdString();
+    return object;
+}
+
+RecentlyOpenedItem RecentlyOpenedStore::fromJson(const nlohmann::json& object) {
+    using namespace RememberedFiles;
+    if (!object.is_object()) throw std::runtime_error("an entry is not an object");
+    RecentlyOpenedItem item;
+    item.filePath = requiredString(object, "filePath");
+    item.fileName = requiredString(object, "fileName");
+    item.kindRaw = requiredString(object, "kindRaw");
+    item.openedAt = requiredDate(object, "openedAt");
+    item.openCount = requiredInt(object, "openCount");
+    item.segmentRaw = optionalString(object, "segmentRaw");
+    item.segmentID = optionalInt(object, "segmentID");
+    item.loc = optionalNumber(object, "loc");
+    item.locEnd = optionalNumber(object, "locEnd");
+    item.focus = optionalNumber(object, "focus");
+    item.excerpt = optionalString(object, "excerpt");
+    item.cachedSize = optionalInt(object, "cachedSize");
+    item.cachedModified = optionalDate(object, "cachedModified");
+    item.info = requiredInfo(object, "info");
+    item.isFolder = requiredBool(object, "isFolder");
+    return item;
+}
+
+void RecentlyOpenedStore::load() {
+    const RememberedFiles::ReadResult read = RememberedFiles::readArray(m_storeURL);
+    if (std::holds_alternative<RememberedFiles::Missing>(read)) return;
+    QString reason;
+    std::vector<RecentlyOpenedItem> decoded;
+    if (const auto* damaged = std::get_if<RememberedFiles::Damaged>(&read)) {
+        reason = damaged->reason;
+    } else {
+        try {
+            for (const nlohmann::json& element : std::get<nlohmann::json>(read)) decoded.push_back(fromJson(element));
+        } catch (const std::exception& error) {
+            reason = QString::fromUtf8(error.what());
+        }
+    }
+    if (!reason.isEmpty()) {
+        const QString copy = RememberedFiles::keepDamagedCopy(m_storeURL);
+        log(QStringLiteral("Recently opened files: %1 %2; starting with an empty list%3")
+                .arg(m_storeURL, reason,
+                     copy.isEmpty() ? QStringLiteral(" (no copy of the damaged file could be made)")
+                                    : QStringLiteral(" (the damaged file is kept as %1)").arg(copy)));
+        setItems({});
+        return;
+    }
+    std::vector<RecentlyOpenedItem> kept;
+    QSet<QString> seen;
+    for (RecentlyOpenedItem& item : decoded) {
+        // Folder entries stand only for applications.
+        if (item.isFolder && !RememberedFiles::isPackageOrApp(item.filePath)) continue;
+        item.filePath = RememberedFiles::standardizedPath(item.filePath);
+        if (isPlainFolder(item.filePath)) continue;
+        if (seen.contains(item.filePath)) continue;
+        seen.insert(item.filePath);
+        kept.push_back(std::move(item));
+    }
+    setItems(std::move(kept));
+}
+
+void RecentlyOpenedStore::persist() {
+    QByteArray bytes;
+    try {
+        nlohmann::json array = nlohmann::json::array();
+        for (const RecentlyOpenedItem& item : m_items) array.push_back(toJson(item));
+        bytes = RememberedFiles::encode(array);
+    } catch (const std::exception& error) {
+        log(QStringLiteral("Recently opened files: not saved, ") + QString::fromUtf8(error.what()));
+        return;
+    }
+    const auto report = m_services.log;
+    m_saveQueue.async([bytes, target = m_storeURL, report] {
+        QString failure;
+        const QString folder = QFileInfo(target).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            failure = QStringLiteral("cannot create the folder ") + folder;
+        } else {
+            try {
+                writeReplacing(bytes, target, 0600);
+            } catch (const std::exception& error) {
+                failure = QString::fromUtf8(error.what());
+            }
+        }
+        if (failure.isEmpty()) return;
+        // The list in memory stays; the next change writes it whole again.
+        const QString line = QStringLiteral("Recently opened files: not saved to %1: %2").arg(target, failure);
+        if (report) report(line);
+        else AppLog::shared().write(line);
+    });
+}
+
+void RecentlyOpenedStore::flushSynchronously() {
+    m_saveQueue.sync([] {});
+}
+
+void RecentlyOpenedStore::setItems(std::vector<RecentlyOpenedItem> items) {
+    if (items == m_items) return;
+    m_items = std::move(items);
+    m_openedPathSet.clear();
+    for (const RecentlyOpenedItem& item : m_items) m_openedPathSet.insert(item.filePath);
+    Q_EMIT itemsChanged();
+}
+
+std::optional<RecentlyOpenedItem> RecentlyOpenedStore::takeItem(const QString& path) {
+    if (!m_openedPathSet.contains(path)) return std::nullopt;
+    for (auto it = m_items.begin(); it != m_items.end(); ++it) {
+        if (it->filePath != path) continue;
+        RecentlyOpenedItem item = *it;
+        return item;
+    }
+    return std::nullopt;
+}
+
+void RecentlyOpenedStore::insertFront(RecentlyOpenedItem item, bool trim) {
+    std::vector<RecentlyOpenedItem> next;
+    next.reserve(m_items.size() + 1);
+    next.push_back(item);
+    for (const RecentlyOpenedItem& each : m_items)
+        if (each.filePath != item.filePath) next.push_back(each);
+    if (trim && next.size() > size_t(limit)) next.resize(limit);
+    setItems(std::move(next));
+    persist();
+}
+
+// MARK: recording
+
+void RecentlyOpenedStore::recordOpen(const ResultRow& row) {
+    const QString path = RememberedFiles::standardizedPath(row.url);
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        if (!RememberedFiles::isPackageOrApp(path, row.url)) return;
+    } else if (row.isFolder && !row.isApplication()) {
+        return;
+    }
+    defaults().remove(userClearedKey);
+    const double date = now();
+    if (auto item = takeItem(path)) {
+        item->openedAt = date;
+        item->openCount += 1;
+        item->cachedSize = row.size;
+        item->cachedModified = row.modified;
+        if (row.excerpt) item->excerpt = row.excerpt;
+        insertFront(std::move(*item), false);
+        return;
+    }
+    RecentlyOpenedItem item;
+    item.filePath = path;
+    item.fileName = row.name;
+    item.kindRaw = toText(row.kind);
+    item.openedAt = date;
+    item.openCount = 1;
+    item.segmentRaw = toText(row.segment);
+    item.segmentID = row.segmentID;
+    item.loc = row.loc;
+    item.locEnd = row.locEnd;
+    item.focus = row.focus;
+    item.excerpt = row.excerpt;
+    item.cachedSize = row.size;
+    item.cachedModified = row.modified;
+    item.info = row.info;
+    item.isFolder = row.isFolder;
+    insertFront(std::move(item), true);
+}
+
+void RecentlyOpenedStore::recordOpen(const QString& url) {
+    const QString path = RememberedFiles::standardizedPath(url);
+    const QFileInfo info(path);
+    if (!info.exists()) return;
+    if (info.isDir() && !RememberedFiles::isPackageOrApp(path, url)) return;
+    defaults().remove(userClearedKey);
+    const double date = now();
+    if (auto item = takeItem(path)) {
+        item->openedAt = date;
+        item->openCount += 1;
+        insertFront(std::move(*item), false);
+        return;
+    }
+    RecentlyOpenedItem item;
+    item.filePath = path;
+    item.fileName = RememberedFiles::lastComponent(path);
+    item.kindRaw = toText(FileKinds::classify(path));
+    item.openedAt = date;
+    item.openCount = 1;
+    if (!info.isDir()) item.cachedSize = info.size();
+    const QDateTime modified = info.lastModified();
+    if (modified.isValid()) item.cachedModified = double(modified.toSecsSinceEpoch());
+    insertFront(std::move(item), true);
+}
+
+// MARK: following files
+
+void RecentlyOpenedStore::removePath(const QString& url) {
+    const QString path = RememberedFiles::standardizedPath(url);
+    const QString prefix = path == QLatin1String("/") ? path : path + QLatin1Char('/');
+    std::vector<RecentlyOpenedItem> kept;
+    for (const RecentlyOpenedItem& item : m_items)
+        if (item.filePath != path && !item.filePath.startsWith(prefix)) kept.push_back(item);
+    if (kept.size() == m_items.size()) return;
+    setItems(std::move(kept));
+    persist();
+}
+
+void RecentlyOpenedStore::updatePaths(const std::vector<std::pair<QString, QString>>& moves) {
+    if (moves.empty() || m_items.empty()) return;
+    std::vector<std::pair<QString, QString>> standardized;
+    for (const auto& [from, to] : moves)
+        standardized.emplace_back(RememberedFiles::standardizedPath(from), RememberedFiles::standardizedPath(to));
+    bool changed = false;
+    std::vector<RecentlyOpenedItem> kept;
+    QSet<QString> seen;
+    for (RecentlyOpenedItem item : m_items) {
+        for (const auto& [from, to] : standardized) {
+            const auto moved = IndexStore::remappedPath(item.filePath, from, to);
+            if (!moved) continue;
+            const QString path = RememberedFiles::standardizedPath(*moved);
+            if (path != item.filePath) {
+                item.filePath = path;
+                item.fileName = RememberedFiles::lastComponent(path);
+                item.kindRaw = toText(FileKinds::classify(path));
+                changed = true;
+            }
+            break;
+        }
+        if (seen.contains(item.filePath)) {
+            changed = true;
+            continue;
+        }
+        seen.insert(item.filePath);
+        kept.push_back(std::move(item));
+    }
+    if (!changed) return;
+    setItems(std::move(kept));
+    persist();
+}
+
+// MARK: rows
+
+std::vector<ResultRow> RecentlyOpenedStore::visibleRows(bool isPrivacyShieldActive) const {
+    PrivacyShieldStore& shield = m_services.shield ? *m_services.shield : PrivacyShieldStore::shared();
+    SecretVaultManager& vault = m_services.vault ? *m_services.vault : SecretVaultManager::shared();
+    const bool unlocked = vault.isUnlocked();
+    std::vector<ResultRow> rows;
+    for (const RecentlyOpenedItem& item : m_items) {
+        if (item.isFolder && !RememberedFiles::isPackageOrApp(item.filePath)) continue;
+        // A file on a drive that is not mounted, a deleted file: hidden, still stored.
+        if (!QFileInfo::exists(item.filePath)) continue;
+        if (!shield.isItemVisible(item.filePath, isPrivacyShieldActive)) continue;
+        if (!unlocked && vault.isVaulted(item.filePath)) continue;
+        rows.push_back(ResultRow::fromRecentlyOpened(item.rowRecord()));
+    }
+    // An empty list is filled from the desktop's recently used files only
+    // once that import exists; until then it stays empty.
+    return rows;
+}
+
+void RecentlyOpenedStore::clearAll() {
+    defaults().setBool(userClearedKey, true);
+    if (m_items.empty()) return;
+    setItems({});
+    persist();
+}

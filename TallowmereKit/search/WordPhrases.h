@@ -1,0 +1,55 @@
+// Which phrases of a full-text expression each matching row holds, gathered
+// during the bm25 ranking pass itself. The ranking already reads every
+// matching row's positions; noting there which phrases occur spares the
+// coverage measurement a second full-text pass joined with the segments for
+// every term. Used by the word phase on the searcher's queue.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+class Database;
+struct sqlite3_stmt;
+
+class WordPhrases {
+public:
+    // The most phrases an expression may have for its rows to be noted.
+    static constexpr int maximumPhrases = 64;
+
+    struct Row {
+        std::int64_t rowid = 0;
+        // Bit p: the row holds phrase p (numbered from the left of the expression).
+        std::uint64_t phrases = 0;
+    };
+
+    // The SQL function that notes the current row: `tallowmere_phrases(fts, ?)`
+    // with a pointer bound by `bind`; true for every row.
+    static const char* const function;
+
+    // Makes the function known to the connection once; false when the
+    // connection cannot have it (the caller then measures without it).
+    static bool install(Database& db);
+
+    // Starts a new gathering (keeps the memory of the last one).
+    void clear();
+    // Binds this gathering to parameter `index` of `statement`.
+    void bind(sqlite3_stmt* statement, int index);
+    // Orders the noted rows by rowid for `phrasesOf`; false when the
+    // expression had more phrases than can be noted.
+    bool finish();
+    // The phrases row `rowid` holds; absent when the row was not noted (it
+    // did not match the expression).
+    std::optional<std::uint64_t> phrasesOf(std::int64_t rowid) const;
+    // The phrase count of the expression, -1 before any row was noted.
+    int phraseCount() const { return m_phraseCount; }
+    bool overflowed() const { return m_overflow; }
+
+    // For the function's callback.
+    void note(std::int64_t rowid, std::uint64_t phrases, int phraseCount);
+
+private:
+    std::vector<Row> m_rows;
+    int m_phraseCount = -1;
+    bool m_overflow = false;
+};

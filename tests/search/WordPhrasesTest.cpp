@@ -1,0 +1,122 @@
+#include "SearcherTestIndex.h"
+
+#include "index/Statement.h"
+#include "search/WordPage.h"
+#include "search/WordPhrases.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+std::set<std::int64_t> matchingRows(Database& db, const QString& match)
+{
+    std::set<std::int64_t> rows;
+    db.query(QStringLiteral("SELECT rowid FROM fts WHERE fts MATCH ?"), {SQLValue(match)},
+             [&](Statement& row) { rows.insert(row.int64(0)); });
+    return rows;
+}
+
+SearcherTestIndex& phraseIndex()
+{
+    static SearcherTestIndex index;
+    static bool filled = false;
+    if (!filled) {
+        filled = true;
+        const char* const texts[] = {
+            "Budget meeting notes for the harbour project",
+            "the harbour master's budget, revised",
+            "Café budget — Überblick über die Ausgaben",
+            "meeting meeting meetings",
+            "e-mail from the red cat",
+            "nothing to see",
+        };
+        int n = 0;
+        for (const char* text : texts) {
+            const auto file = index.addFile(QStringLiteral("docs/harbour-%1.txt").arg(n), FileKind::doc, n);
+            index.addText(file, SegmentKind::chunk, QString::fromUtf8(text));
+            if (n % 2 == 0)
+                index.addText(file, SegmentKind::visualTag, QStringLiteral("red cat boat"));
+            ++n;
+        }
+    }
+    return index;
+}
+
+} // namespace
+
+// Every row the ranking notes holds exactly the phrases that match it on
+// their own; every matching row is noted, whatever the page.
+TEST(WordPhrases, NotedPhrasesAreThoseEachRowMatches)
+{
+    Database& db = phraseIndex().store->db();
+    ASSERT_TRUE(WordPhrases::install(db));
+    ASSERT_TRUE(WordPhrases::install(db));  // a second time is harmless
+    const std::vector<QStringList> cases = {
+        {"\"budget\""},
+        {"\"budget\"", "\"meet\"*"},
+        {"\"harbour\"", "\"docs\"", "\"e mail\"", "\"cat\"*"},
+        {"\"cafe\"", "\"uberblick\"", "\"xylophone\""},
+    };
+    for (const QStringList& patterns : cases) {
+        const QString match = patterns.join(QStringLiteral(" OR "));
+        WordPhrases phrases;
+        const auto page = WordPage::ranked(db, match, WordPage::Segments::all, 2, 0, &phrases);
+        ASSERT_TRUE(phrases.finish());
+        EXPECT_EQ(page, WordPage::ranked(db, match, WordPage::Segments::all, 2, 0)) << qPrintable(match);
+        EXPECT_EQ(phrases.phraseCount(), patterns.size()) << qPrintable(match);
+        const std::set<std::int64_t> any = matchingRows(db, match);
+        for (qsizetype p = 0; p < patterns.size(); ++p) {
+            const std::set<std::int64_t> rows = matchingRows(db, patterns[p]);
+            for (const std::int64_t row : any) {
+                const auto held = phrases.phrasesOf(row);
+                ASSERT_TRUE(held.has_value()) << row;
+                EXPECT_EQ(bool(*held & (std::uint64_t(1) << p)), rows.contains(row))
+                    << qPrintable(match) << " row " << row << " phrase " << p;
+            }
+        }
+        EXPECT_FALSE(phrases.phrasesOf(1'000'000).has_value());
+    }
+}
+
+// Coverage from the noted phrases and from one full-text pass per pattern
+// give the same hits, scores and order: prefixes, whole-word visual tags,
+// names, synonym groups, the relational group and terms matched nowhere.
+TEST(WordPhrases, CoverageFromNotedPhrasesEqualsOnePassPerPattern)
+{
+    SearcherTestIndex index;
+    const struct { const char* name; const char* text; const char* tag; } files[] = {
+        {"harbour-budget.txt", "Budget meeting notes for the harbour project", nullptr},
+        {"cats.jpg", nullptr, "red cat sitting"},
+        {"catalogue.txt", "the catalogue of red boats", "boat"},
+        {"woman-and-man.jpg", nullptr, "woman man beach"},
+        {"girl.txt", "a girl with a kitten and a dog", nullptr},
+        {"people.txt", "two people on a boat in the harbour", "people"},
+        {"meetings.txt", "meeting meeting meetings budgets", nullptr},
+        {"sails.jpg", "red sails", "catamaran"},
+    };
+    int n = 0;
+    for (const auto& f : files) {
+        const auto file = index.addFile(QString::fromUtf8(f.name), FileKind::doc, ++n);
+        if (f.text)
+            index.addText(file, SegmentKind::chunk, QString::fromUtf8(f.text));
+        if (f.tag)
+            index.addText(file, SegmentKind::visualTag, QString::fromUtf8(f.tag));
+    }
+    Searcher noting(index.store, false);
+    Searcher perPattern(index.store, false);
+    perPattern.setPhraseNoting(false);
+    const char* const queries[] = {"cat", "red ca", "harbour budget", "girl and boy", "couple on a boat",
+                                   "meet", "woman", "kitten dog xylophone", "catalogue", "people harbour"};
+    for (const char* query : queries)
+        for (const bool prefixLast : {false, true}) {
+            const auto expected = perPattern.search(QString::fromUtf8(query), std::nullopt, std::nullopt,
+                                                    std::nullopt, 20, 2.0, std::nullopt, prefixLast);
+            EXPECT_EQ(noting.search(QString::fromUtf8(query), std::nullopt, std::nullopt, std::nullopt, 20, 2.0,
+                                    std::nullopt, prefixLast),
+                      expected)
+                << query << " prefix " << prefixLast;
+        }
+    EXPECT_FALSE(perPattern.search("harbour budget", std::nullopt, std::nullopt, std::nullopt, 20, 2.0).empty());
+}
