@@ -88,7 +88,7 @@ void FurrowSearchProcess(benchmark::State& state)
     QTemporaryDir folder;
     {
         IndexStore store(folder.path(), IndexStore::mainFile);
-        store.setMeta(QStringLiteral("vector_source"), InProcessEmbedder(true).info().vectorSource());
+        store.setMeta(QStringLiteral("vector_source"), InProcessEmbedder().info().vectorSource());
         std::mt19937 generator(17);
         std::normal_distribution<float> normal;
         const auto unitVector = [&] {

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct Verb {
@@ -19,3 +20,11 @@ std::vector<Verb>& verbRegistry();
 struct VerbRegistration {
     explicit VerbRegistration(Verb verb) { verbRegistry().push_back(std::move(verb)); }
 };
+
+// furrow-core runs the verbs that read no file's contents, without the field
+// libraries. A verb there that finds it must read files after all (a search
+// with a colour filter reads pictures' palettes) hands the whole call to
+// furrow-verbs: the process is replaced by it, with the same arguments, and
+// this returns only when that failed (the status to exit with, the reason
+// printed). In furrow-verbs it returns none, and the verb goes on itself.
+std::optional<int> handToFurrowVerbs();

@@ -1,14 +1,19 @@
 // furrow: the indexing helper. Its modes "index-service", "worker" and
 // "estimate" are driven by the application; the other verbs run core services
 // from the command line. Standard output carries results, standard error logs.
+// The main of both verb programs: furrow-verbs (every verb) and, built with
+// FURROW_CORE_PROGRAM, furrow-core (the verbs that read no file's contents),
+// which hands whatever it does not run itself to furrow-verbs.
 #include "Verb.h"
 
 #include "Platform/FileNames.h"
 #include "Platform/TerminalText.h"
 
-#include <QGuiApplication>
+#include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +22,10 @@
 #include <exception>
 #include <memory>
 #include <new>
+#include <unistd.h>
+#ifndef FURROW_CORE_PROGRAM
+#include <QGuiApplication>
+#endif
 
 std::vector<Verb>& verbRegistry() {
     static std::vector<Verb> verbs;
@@ -24,6 +33,8 @@ std::vector<Verb>& verbRegistry() {
 }
 
 namespace {
+
+char** programArguments = nullptr;
 
 // OpenBLAS, loaded under OpenCV's linear algebra, starts a thread pool of
 // one thread per processor in its library constructor, sized from the
@@ -59,6 +70,7 @@ void printUsage(FILE* stream) {
     }
 }
 
+#ifndef FURROW_CORE_PROGRAM
 // Verbs that decode pictures. A drawing with text (SVG) reaches Qt's font
 // database, which exists only under a GUI application; these verbs run under
 // one on the offscreen platform, so no display is ever needed or touched.
@@ -70,23 +82,46 @@ bool readsPictures(const char* verb) {
         if (std::strcmp(verb, name) == 0) return true;
     return false;
 }
+#endif
 
 } // namespace
+
+std::optional<int> handToFurrowVerbs() {
+#ifdef FURROW_CORE_PROGRAM
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const QByteArray program = QFile::encodeName(QCoreApplication::applicationDirPath() + QStringLiteral("/furrow-verbs"));
+    execv(program.constData(), programArguments);
+    std::fprintf(stderr, "furrow: cannot start %s: %s\n", program.constData(), std::strerror(errno));
+    return 1;
+#else
+    return std::nullopt;
+#endif
+}
 
 int main(int argc, char** argv) {
     // A write into a pipe whose reader is gone must fail with EPIPE, not kill us.
     std::signal(SIGPIPE, SIG_IGN);
+    programArguments = argv;
     std::unique_ptr<QCoreApplication> app;
+#ifndef FURROW_CORE_PROGRAM
     if (argc > 1 && readsPictures(argv[1])) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
     }
+#endif
+    if (!app) app = std::make_unique<QCoreApplication>(argc, argv);
     // Arguments are decoded like file names, so a name that is not valid
     // UTF-8 still reaches its file.
     QStringList args;
     for (int i = 1; i < argc; ++i) args << FileNames::decode(QByteArray(argv[i]));
+#ifdef FURROW_CORE_PROGRAM
+    // Help, and any verb this program lacks, are furrow-verbs' to answer.
+    const bool here = !args.isEmpty() && std::any_of(verbRegistry().begin(), verbRegistry().end(), [&](const Verb& verb) {
+        return verb.name == args.first();
+    });
+    if (!here) return *handToFurrowVerbs();
+#endif
     if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")
         || args.first() == QLatin1String("help")) {
         printUsage(args.isEmpty() ? stderr : stdout);

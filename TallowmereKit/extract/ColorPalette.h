@@ -64,6 +64,7 @@ struct ParsedHexColor {
 };
 
 namespace ColorPaletteExtractor {
+// The two readers below and clearCache() live in ColorPaletteReading.cpp.
 // Palette of a picture file, decoded as a thumbnail of at most 64 pixels on
 // its longer side. Cached by path, size and modification time; absent when
 // the file cannot be decoded as a picture.

@@ -1,9 +1,12 @@
 // The one memory block in which a searcher keeps every vector of a loaded
 // index: the half-precision row matrix, a scratch block for 1,024 widened
 // rows and one sign vector per row, all in a single anonymous mapping so that
-// there is no per-row allocation. Filled by one thread before it is
-// published; afterwards rows and sign vectors are only read, and the scratch
-// block is used by one scoring pass at a time under `blockLock`.
+// there is no per-row allocation. Made for a known row count, or growing row
+// by row for a load that does not count its rows first (the mapping doubles
+// with mremap, which moves pages rather than bytes; only the sign vectors,
+// 2 % of a row, are moved up). Filled by one thread before it is published;
+// afterwards rows and sign vectors are only read, and the scratch block is
+// used by one scoring pass at a time under `blockLock`.
 #pragma once
 
 #include "index/Vectors.h"
@@ -22,18 +25,33 @@ public:
     // Nothing for a row count of zero or less, one whose size does not fit,
     // or when the mapping cannot be made. The mapping starts zero-filled.
     static std::unique_ptr<VectorStorage> create(std::int64_t rows);
+    // No rows yet, room for `firstRows` (at least 1); appendRow() adds them.
+    // Nothing when the mapping cannot be made.
+    static std::unique_ptr<VectorStorage> growing(std::int64_t firstRows = 1024);
     ~VectorStorage();
     VectorStorage(const VectorStorage&) = delete;
     VectorStorage& operator=(const VectorStorage&) = delete;
 
-    const std::int64_t rows;
-    std::uint16_t* const halves;    // rows × 768 half-precision values
-    float* const block;             // blockRows × 768 single-precision values
-    BinaryVector256* const binary;  // one sign vector per row
+    // The mapping's size for `rows` rows, or -1 when it does not fit.
+    static std::int64_t bytesFor(std::int64_t rows);
+    // Adds a row (its half-precision values and sign vector for the caller
+    // to write) and returns its number, or -1 when the mapping cannot grow
+    // (every row so far is kept). May move the areas: read the pointers
+    // below again after a call.
+    std::int64_t appendRow();
+
+    // Read-only for everyone but appendRow().
+    std::int64_t rows;
+    std::uint16_t* halves;    // rows × 768 half-precision values
+    float* block;             // blockRows × 768 single-precision values
+    BinaryVector256* binary;  // one sign vector per row
     std::mutex blockLock;
-    void* const raw;
-    const std::int64_t bytes;
+    void* raw;
+    std::int64_t bytes;
 
 private:
-    VectorStorage(std::int64_t rows, void* raw, std::int64_t bytes);
+    VectorStorage(std::int64_t rows, std::int64_t capacity, void* raw, std::int64_t bytes);
+    void place(void* mapping, std::int64_t mappingBytes, std::int64_t rowCapacity);
+
+    std::int64_t m_capacity;
 };

@@ -170,40 +170,22 @@ void Searcher::reloadVectors()
 
 void Searcher::loadVectors()
 {
-    std::int64_t n = 0;
-    m_store->db().query(QStringLiteral("SELECT COUNT(*) FROM segments WHERE vec IS NOT NULL"), {},
-                        [&](Statement& row) { n = row.int64(0); });
-    if (n <= 0) {
-        m_vectorsLoaded = true;
-        return;
-    }
-
     // Not enough memory for the matrix is not "loaded": the searcher would
     // otherwise score every row as 0 and present word results as if meaning
-    // had been searched. It says so instead and stays without vectors.
-    const std::int64_t bytes = n * (VectorStorage::rowBytes + VectorStorage::binaryBytes) + VectorStorage::blockBytes;
-    const QString reason = QStringLiteral("meaning search is off: not enough memory for %1 vectors (%2 MB)")
-                               .arg(n)
-                               .arg(bytes / 1'000'000);
-    if (m_vectorMemoryLimit && bytes > *m_vectorMemoryLimit) {
-        m_meaningOff = reason;
-        return;
-    }
-    auto storage = VectorStorage::create(n);
-    if (!storage) {
-        m_meaningOff = reason;
-        return;
-    }
-    try {
-        m_rowFile.reserve(std::size_t(n));
-        m_rowSegment.reserve(std::size_t(n));
-        m_rowModality.reserve(std::size_t(n));
-        m_rowSetsScale.reserve(std::size_t(n));
-    } catch (const std::bad_alloc&) {
+    // had been searched. It says so instead and stays without vectors. The
+    // rows are counted only then, for the message: a load reads them once.
+    const auto tooLarge = [this] {
+        std::int64_t n = 0;
+        m_store->db().query(QStringLiteral("SELECT COUNT(*) FROM segments WHERE vec IS NOT NULL"), {},
+                            [&](Statement& row) { n = row.int64(0); });
         releaseVectors();
-        m_meaningOff = reason;
-        return;
-    }
+        m_meaningOff = QStringLiteral("meaning search is off: not enough memory for %1 vectors (%2 MB)")
+                           .arg(n)
+                           .arg(std::max<std::int64_t>(VectorStorage::bytesFor(n), 0) / 1'000'000);
+    };
+    // Made with the first row: an index without vectors needs none.
+    std::unique_ptr<VectorStorage> storage;
+    bool fits = true;
 
     try {
         m_store->db().query(
@@ -212,23 +194,42 @@ void Searcher::loadVectors()
                            "FROM segments s JOIN files f ON f.id = s.file WHERE s.vec IS NOT NULL ORDER BY s.id"),
             {}, [&](Statement& row) {
                 sqlite3_stmt* statement = row.handle();
-                const std::int64_t r = std::int64_t(m_rowFile.size());
-                if (r >= n)
-                    return;  // segments added since the count
+                if (!fits)
+                    return;
                 const void* blob = sqlite3_column_blob(statement, 3);
                 if (!blob || sqlite3_column_bytes(statement, 3) != vectorBytes)
                     return;
+                const std::int64_t r = storage ? storage->rows : 0;
+                if (!storage)
+                    storage = VectorStorage::growing();
+                if (!storage || (m_vectorMemoryLimit && VectorStorage::bytesFor(r + 1) > *m_vectorMemoryLimit)
+                    || storage->appendRow() != r) {
+                    fits = false;
+                    return;
+                }
                 std::uint16_t* target = storage->halves + r * Vectors::dimension;
                 std::memcpy(target, blob, vectorBytes);
                 storage->binary[r] = Vectors::binary256(target, Vectors::matryoshkaDimension);
-                m_rowSegment.push_back(sqlite3_column_int64(statement, 0));
-                m_rowFile.push_back(sqlite3_column_int64(statement, 1));
-                m_rowModality.push_back(modalityOfColumn(statement, 2));
-                m_rowSetsScale.push_back(isDeepRow(statement) ? 0 : 1);
+                try {
+                    m_rowSegment.push_back(sqlite3_column_int64(statement, 0));
+                    m_rowFile.push_back(sqlite3_column_int64(statement, 1));
+                    m_rowModality.push_back(modalityOfColumn(statement, 2));
+                    m_rowSetsScale.push_back(isDeepRow(statement) ? 0 : 1);
+                } catch (const std::bad_alloc&) {
+                    fits = false;
+                }
             });
     } catch (...) {
         releaseVectors();
         throw;
+    }
+    if (!fits) {
+        tooLarge();
+        return;
+    }
+    if (!storage) {
+        m_vectorsLoaded = true;
+        return;
     }
     try {
         m_rowSlot.reserve(m_rowFile.size());
@@ -239,8 +240,7 @@ void Searcher::loadVectors()
             m_rowSlot.push_back(it->second);
         }
     } catch (const std::bad_alloc&) {
-        releaseVectors();
-        m_meaningOff = reason;
+        tooLarge();
         return;
     }
     m_matrix = std::move(storage);

@@ -15,27 +15,7 @@
 
 namespace {
 
-// Changing any constant here changes the vectors, so signature() lists them
-// all and the revision follows.
-constexpr int thumbSide = 64;      // the box-averaged copy every feature reads
-constexpr int gridSide = 8;        // layout cells per side
-constexpr int dctSide = 32;        // grey copy the DCT runs on
-constexpr int dctKeep = 8;         // low frequencies kept per axis (DC dropped)
-constexpr int gradientCells = 4;   // gradient cells per side
-constexpr int orientations = 8;
-constexpr int colourLevels = 4;    // soft colour bins per channel
-constexpr double colourWeight = 1.0;
-constexpr double layoutWeight = 1.0;
-constexpr double dctWeight = 0.8;
-constexpr double gradientWeight = 0.8;
-constexpr double quantum = 1048576.0; // features enter the projection as integers of 2^-20
-constexpr uint64_t projectionSeed = 0x7069'6374'7572'6501ULL;
-
-constexpr int colourCount = colourLevels * colourLevels * colourLevels;
-constexpr int layoutCount = gridSide * gridSide * 3;
-constexpr int dctCount = dctKeep * dctKeep - 1;
-constexpr int gradientCount = gradientCells * gradientCells * orientations;
-constexpr int totalFeatures = colourCount + layoutCount + dctCount + gradientCount;
+using namespace BuiltinImageFeatures;
 
 struct Thumb {
     // Composited on white, 0..255 per channel, row after row.
@@ -342,16 +322,4 @@ std::vector<float> BuiltinImageEmbedder::embed(const QImage& picture) const {
         sums[row] = sum;
     }
     return EmbeddingMath::unitVector(sums);
-}
-
-// The leading number counts changes to the algorithm itself; raise it with
-// any change that moves a vector (the pinned-vector tests notice).
-QByteArray BuiltinImageEmbedder::signature() {
-    return QByteArrayLiteral("picture features 1; decode ") + QByteArray::number(decodeSide) + " box " + QByteArray::number(thumbSide)
-        + " colour soft " + QByteArray::number(colourLevels) + "^3 sqrt w" + QByteArray::number(colourWeight)
-        + " layout ycbcr " + QByteArray::number(gridSide) + " w" + QByteArray::number(layoutWeight) + " dct "
-        + QByteArray::number(dctSide) + "/" + QByteArray::number(dctKeep) + " w" + QByteArray::number(dctWeight)
-        + " gradient " + QByteArray::number(gradientCells) + "x" + QByteArray::number(orientations) + " w"
-        + QByteArray::number(gradientWeight) + " quantum " + QByteArray::number(quantum) + " projection ±1 splitmix64 "
-        + EmbeddingMath::hex(projectionSeed);
 }

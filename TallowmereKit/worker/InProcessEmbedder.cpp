@@ -1,7 +1,7 @@
 // The built-in model inside the calling process. See InProcessEmbedder.h.
 #include "worker/InProcessEmbedder.h"
 
-#include "worker/BuiltinWorkerBackend.h"
+#include "worker/BuiltinTextBackend.h"
 #include "worker/TextModelFiles.h"
 
 #include <cmath>
@@ -33,9 +33,9 @@ Embedding toEmbedding(WorkerBackend::Result result, int dim) {
 
 } // namespace
 
-InProcessEmbedder::InProcessEmbedder(bool textOnly) {
+InProcessEmbedder::InProcessEmbedder() {
     try {
-        m_backend = std::make_unique<BuiltinWorkerBackend>(textOnly, TextModelFiles::locate());
+        m_backend = std::make_unique<BuiltinTextBackend>(TextModelFiles::locate());
     } catch (const std::exception& error) {
         throw WorkerError(WorkerError::Case::failed,
                           QStringLiteral("can't start the embedder: ") + QString::fromUtf8(error.what()));

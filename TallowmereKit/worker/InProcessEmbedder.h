@@ -1,9 +1,10 @@
 // The built-in embedding model run inside the calling process, for a caller
-// that needs a few vectors at once and would otherwise start `furrow worker`
-// (a second process loading the same program) for them: `furrow search`
-// embeds its query with it. Gives the same vectors as the worker with the
-// same backend, and the same info; failures of single texts come back as
-// empty vectors, as from the worker. Used by one thread at a time.
+// that needs a few text vectors at once and would otherwise start `furrow
+// worker --text-only` (a second process loading the same program) for them:
+// `furrow search` embeds its query with it. Gives the same vectors as that
+// worker, and the same info; failures of single texts come back as empty
+// vectors, as from the worker. Texts only, so it links no picture code.
+// Used by one thread at a time.
 #pragma once
 
 #include "index/Worker.h"
@@ -14,10 +15,10 @@ class WorkerBackend;
 
 class InProcessEmbedder final : public Embedder {
 public:
-    // Builds the backend `furrow worker` would build (the sentence encoder
-    // where its files are found). Throws WorkerError (failed) when it can't
-    // be built, as a worker that never becomes ready.
-    explicit InProcessEmbedder(bool textOnly);
+    // Builds the backend `furrow worker --text-only` would build (the
+    // sentence encoder where its files are found). Throws WorkerError
+    // (failed) when it can't be built, as a worker that never becomes ready.
+    InProcessEmbedder();
     ~InProcessEmbedder() override;
 
     const WorkerInfo& info() const override { return m_info; }

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-NeuralTextEmbedder::NeuralTextEmbedder(const QString& modelFolder) : m_encoder(std::make_unique<SentenceEncoder>(modelFolder)) {}
+NeuralTextEmbedder::NeuralTextEmbedder(const QString& modelFolder, SentenceEncoder::Matrices matrices)
+    : m_encoder(std::make_unique<SentenceEncoder>(modelFolder, matrices)) {}
 
 QString NeuralTextEmbedder::encoderText(const QString& wrapped) {
     QString text;

@@ -28,7 +28,9 @@ public:
     static constexpr int maxWindows = 2;
 
     // Throws TallowmereError when the model in `modelFolder` can't be read.
-    explicit NeuralTextEmbedder(const QString& modelFolder);
+    // `matrices`: see SentenceEncoder.
+    explicit NeuralTextEmbedder(const QString& modelFolder,
+                                SentenceEncoder::Matrices matrices = SentenceEncoder::Matrices::packed);
 
     // A unit vector of 768 floats; zeros for a text without words or tokens.
     std::vector<float> embed(const QString& wrapped) const;

@@ -1,11 +1,10 @@
 #include "ObjectDetector.h"
 
+#include "DetectorModelFiles.h"
+
 #include "Platform/Error.h"
 
-#include <QCoreApplication>
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <array>
@@ -13,13 +12,8 @@
 #include <malloc.h>
 #endif
 
-#ifndef TALLOWMERE_MODELS_BUILD_DIR
-#define TALLOWMERE_MODELS_BUILD_DIR ""
-#endif
-
 namespace {
 
-const QString folderName = QStringLiteral("centernet");
 const std::string inputName = "tower_0/images";
 const std::string detectionsName = "tower_0/detections";
 
@@ -97,24 +91,6 @@ std::vector<ObjectDetector::Detection> ObjectDetector::detect(const QImage& pict
     return found;
 }
 
-QString ObjectDetector::buildTreeFolder() { return QStringLiteral(TALLOWMERE_MODELS_BUILD_DIR "/") + folderName; }
-
-std::optional<QString> ObjectDetector::locate() {
-    if (qEnvironmentVariable("FURROW_DETECTOR_MODEL") == QLatin1String("none")) return std::nullopt;
-    QStringList candidates;
-    const QString models = qEnvironmentVariable("FURROW_MODELS");
-    if (!models.isEmpty()) candidates << models + QLatin1Char('/') + folderName;
-    if (QCoreApplication::instance()) {
-        const QString here = QCoreApplication::applicationDirPath();
-        candidates << here + QStringLiteral("/../../share/tallowmere/models/") + folderName
-                   << here + QStringLiteral("/../share/tallowmere/models/") + folderName;
-    }
-    candidates << buildTreeFolder();
-    for (const QString& candidate : candidates)
-        if (QFileInfo(candidate + QStringLiteral("/centernet.json")).isFile()) return QDir::cleanPath(candidate);
-    return std::nullopt;
-}
-
 const ObjectDetector* ObjectDetector::shared() {
     static const ObjectDetector* const detector = []() -> const ObjectDetector* {
         const auto folder = locate();
@@ -130,17 +106,4 @@ const ObjectDetector* ObjectDetector::shared() {
         }
     }();
     return detector;
-}
-
-std::optional<QByteArray> ObjectDetector::locatedChecksum() {
-    static const std::optional<QByteArray> checksum = []() -> std::optional<QByteArray> {
-        const auto folder = locate();
-        if (!folder) return std::nullopt;
-        try {
-            return GraphModel::fileChecksum(*folder + QStringLiteral("/centernet.json"));
-        } catch (const TallowmereError&) {
-            return std::nullopt;
-        }
-    }();
-    return checksum;
 }

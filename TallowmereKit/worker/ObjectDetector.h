@@ -10,6 +10,7 @@
 // Immutable after construction: `detect` may run on many threads at once.
 #pragma once
 
+#include "DetectorModelFiles.h"
 #include "GraphModel.h"
 
 #include <QImage>
@@ -49,16 +50,16 @@ public:
     const QByteArray& checksum() const { return m_graph.checksum(); }
 
     // The folder holding the model, found as above, or none.
-    static std::optional<QString> locate();
+    static std::optional<QString> locate() { return DetectorModelFiles::locate(); }
     // The build tree's copy (tests and benchmarks use it directly).
-    static QString buildTreeFolder();
+    static QString buildTreeFolder() { return DetectorModelFiles::buildTreeFolder(); }
     // The detector of the located model, read once and shared; none when the
     // files are missing or unreadable (the reason is logged once).
     static const ObjectDetector* shared();
     // The checksum of the located model's files, read once without building
     // the graph (the query encoder names the detector in its revision without
     // loading it); none when there is no model or it can't be read.
-    static std::optional<QByteArray> locatedChecksum();
+    static std::optional<QByteArray> locatedChecksum() { return DetectorModelFiles::locatedChecksum(); }
 
 private:
     GraphModel m_graph;

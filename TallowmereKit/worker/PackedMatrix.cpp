@@ -22,10 +22,10 @@ std::atomic<bool> vectorAllowed{true};
 // One block of R rows times one panel, plain code: out[r][c] = sum over p of
 // a[r][p]·b[p][c], fused, in increasing p.
 template <int R>
-void kernelPlain(const float* a, size_t lda, const float* panel, int k, float* out, size_t ldo, const float* bias) {
+void kernelPlain(const float* a, size_t lda, const float* panel, size_t ldb, int k, float* out, size_t ldo, const float* bias) {
     float acc[R][W] = {};
     for (int p = 0; p < k; ++p) {
-        const float* b = panel + size_t(p) * W;
+        const float* b = panel + size_t(p) * ldb;
         for (int r = 0; r < R; ++r) {
             const float x = a[r * lda + size_t(p)];
             for (int c = 0; c < W; ++c) acc[r][c] = std::fma(x, b[c], acc[r][c]);
@@ -37,13 +37,13 @@ void kernelPlain(const float* a, size_t lda, const float* panel, int k, float* o
 
 #if defined(__x86_64__)
 template <int R>
-__attribute__((target("avx2,fma"))) void kernelAvx2(const float* a, size_t lda, const float* panel, int k, float* out, size_t ldo,
-                                                    const float* bias) {
+__attribute__((target("avx2,fma"))) void kernelAvx2(const float* a, size_t lda, const float* panel, size_t ldb, int k, float* out,
+                                                    size_t ldo, const float* bias) {
     __m256 lo[R], hi[R];
     for (int r = 0; r < R; ++r) lo[r] = hi[r] = _mm256_setzero_ps();
     for (int p = 0; p < k; ++p) {
-        const __m256 b0 = _mm256_loadu_ps(panel + size_t(p) * W);
-        const __m256 b1 = _mm256_loadu_ps(panel + size_t(p) * W + 8);
+        const __m256 b0 = _mm256_loadu_ps(panel + size_t(p) * ldb);
+        const __m256 b1 = _mm256_loadu_ps(panel + size_t(p) * ldb + 8);
         for (int r = 0; r < R; ++r) {
             const __m256 x = _mm256_broadcast_ss(a + r * lda + size_t(p));
             lo[r] = _mm256_fmadd_ps(x, b0, lo[r]);
@@ -68,7 +68,7 @@ bool cpuHasAvx2Fma() {
 bool cpuHasAvx2Fma() { return false; }
 #endif
 
-using Kernel = void (*)(const float*, size_t, const float*, int, float*, size_t, const float*);
+using Kernel = void (*)(const float*, size_t, const float*, size_t, int, float*, size_t, const float*);
 
 
 Kernel plainKernel(int rows) {
@@ -99,6 +99,16 @@ Kernel avx2Kernel(int rows) {
 
 void PackedMatrix::Free::operator()(float* p) const { std::free(p); }
 
+PackedMatrix PackedMatrix::inPlace(const float* rowMajor, int rows, int cols) {
+    if (rows <= 0 || cols <= 0 || cols % W != 0)
+        throw TallowmereError(QStringLiteral("a %1×%2 matrix can't be read in panels of %3 columns").arg(rows).arg(cols).arg(W));
+    PackedMatrix matrix;
+    matrix.m_rows = rows;
+    matrix.m_cols = cols;
+    matrix.m_source = rowMajor;
+    return matrix;
+}
+
 PackedMatrix::PackedMatrix(const float* rowMajor, int rows, int cols) : m_rows(rows), m_cols(cols) {
     if (rows <= 0 || cols <= 0 || cols % W != 0)
         throw TallowmereError(QStringLiteral("a %1×%2 matrix can't be packed in panels of %3 columns").arg(rows).arg(cols).arg(W));
@@ -106,9 +116,16 @@ PackedMatrix::PackedMatrix(const float* rowMajor, int rows, int cols) : m_rows(r
     void* memory = std::aligned_alloc(64, ((count * sizeof(float) + 63) / 64) * 64);
     if (!memory) throw std::bad_alloc();
     m_data.reset(static_cast<float*>(memory));
-    float* to = m_data.get();
-    for (int panel = 0; panel < cols / W; ++panel)
-        for (int p = 0; p < rows; ++p, to += W) std::memcpy(to, rowMajor + size_t(p) * cols + size_t(panel) * W, W * sizeof(float));
+    // Row by row, so the source (often a mapped file) is read in order; each
+    // row's 16-column pieces go to their panels, which stay few enough pages
+    // apart for the translation cache.
+    const int panels = cols / W;
+    for (int p = 0; p < rows; ++p) {
+        const float* from = rowMajor + size_t(p) * size_t(cols);
+        float* to = m_data.get() + size_t(p) * W;
+        for (int panel = 0; panel < panels; ++panel, from += W, to += size_t(rows) * W)
+            std::memcpy(to, from, W * sizeof(float));
+    }
 }
 
 bool PackedMatrix::vectorised() { return vectorAllowed.load(std::memory_order_relaxed) && cpuHasAvx2Fma(); }
@@ -131,7 +148,10 @@ void PackedMatrix::multiply(const float* in, size_t inStride, int m, float* out,
     for (int start = 0; start < m; start += chunk) {
         const int end = std::min(m, start + chunk);
         for (int panel = 0; panel < panels; ++panel) {
-            const float* b = m_data.get() + size_t(panel) * size_t(m_rows) * W;
+            // A panel: 16 columns of every row, contiguous when packed, a
+            // row's length apart when read in place.
+            const float* b = m_source ? m_source + size_t(panel) * W : m_data.get() + size_t(panel) * size_t(m_rows) * W;
+            const size_t ldb = m_source ? size_t(m_cols) : size_t(W);
             const float* panelBias = bias ? bias + size_t(panel) * W : nullptr;
             for (int row = start; row < end; row += blockRows) {
                 const int rows = std::min(blockRows, end - row);
@@ -140,7 +160,7 @@ void PackedMatrix::multiply(const float* in, size_t inStride, int m, float* out,
 #else
                 const Kernel kernel = plainKernel(rows);
 #endif
-                kernel(in + size_t(row) * inStride, inStride, b, m_rows, out + size_t(row) * outStride + size_t(panel) * W, outStride,
+                kernel(in + size_t(row) * inStride, inStride, b, ldb, m_rows, out + size_t(row) * outStride + size_t(panel) * W, outStride,
                        panelBias);
             }
         }

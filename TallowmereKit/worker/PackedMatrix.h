@@ -1,6 +1,7 @@
 // A weight matrix of the worker's sentence encoder, stored for its matrix
 // multiply: K rows by N columns (N a multiple of 16) cut into panels of 16
-// columns, each panel K rows long and contiguous. `multiply` runs on AVX2 with
+// columns, each panel K rows long and contiguous (or read in place from the
+// row-major matrix, each panel's rows then a row's length apart). `multiply` runs on AVX2 with
 // fused multiply-adds where the processor has them and on plain code
 // otherwise; both add the products of every output value in the same order
 // with one rounding each (fused), so the results are bit-identical either way
@@ -17,6 +18,11 @@ public:
     PackedMatrix() = default;
     // Copies a row-major K×N matrix. N must be a positive multiple of 16.
     PackedMatrix(const float* rowMajor, int rows, int cols);
+    // Reads a row-major K×N matrix where it lies, which must outlive this:
+    // nothing is copied, so it is ready at once, and multiply() gives the
+    // same bits, but slower for many input rows (each panel is then strided
+    // through memory). For a few rows at a time: a query's tokens.
+    static PackedMatrix inPlace(const float* rowMajor, int rows, int cols);
 
     int rows() const { return m_rows; }
     int cols() const { return m_cols; }
@@ -36,6 +42,7 @@ private:
         void operator()(float* p) const;
     };
     std::unique_ptr<float[], Free> m_data;
+    const float* m_source = nullptr; // read in place instead of m_data
     int m_rows = 0;
     int m_cols = 0;
 };

@@ -138,13 +138,3 @@ std::variant<std::vector<float>, QString> PictureEmbedder::embed(const QString& 
     return embed(std::get<QImage>(decoded));
 }
 
-// The leading number counts changes to the mixing itself.
-QByteArray PictureEmbedder::signature(const std::optional<QByteArray>& detectorChecksum) {
-    return QByteArrayLiteral("picture words and looks 2; words share ") + QByteArray::number(wordsShare, 'g', 17)
-        + "; words: each class's document vector less " + QByteArray::number(centring, 'g', 17)
-        + " × the class documents' mean, unit, weighted by its best score less " + QByteArray::number(double(scoreFloor), 'g', 9)
-        + ", plus recognised text up to " + QByteArray::number(recognisedLimit) + " as a document, centred alike, weight 1; detector "
-        + (detectorChecksum ? QByteArrayLiteral("sha256 ") + *detectorChecksum : QByteArrayLiteral("none")) + " min score "
-        + QByteArray::number(double(ObjectDetector::defaultMinimumScore), 'g', 9) + " input "
-        + QByteArray::number(ObjectDetector::inputSide) + "; looks " + BuiltinImageEmbedder::signature();
-}

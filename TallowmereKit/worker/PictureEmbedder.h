@@ -19,6 +19,7 @@
 #pragma once
 
 #include "BuiltinImageEmbedder.h"
+#include "ObjectDetector.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -30,8 +31,6 @@
 #include <utility>
 #include <variant>
 #include <vector>
-
-class ObjectDetector;
 
 class PictureEmbedder {
 public:
@@ -76,7 +75,9 @@ public:
     static std::vector<float> mix(const std::vector<float>& words, const std::vector<float>& looks);
 
     // Every constant that shapes picture vectors, with the detector's
-    // checksum (or its absence); part of the worker's revision.
+    // checksum (or its absence); part of the worker's revision. Defined
+    // here, like the looks' signature, so that the text-only backend names
+    // both without linking any picture code.
     static QByteArray signature(const std::optional<QByteArray>& detectorChecksum);
 
 private:
@@ -94,3 +95,14 @@ private:
     mutable std::vector<std::vector<double>> m_classVectors; // centred, unit
 
 };
+
+// The leading number counts changes to the mixing itself.
+inline QByteArray PictureEmbedder::signature(const std::optional<QByteArray>& detectorChecksum) {
+    return QByteArrayLiteral("picture words and looks 2; words share ") + QByteArray::number(wordsShare, 'g', 17)
+        + "; words: each class's document vector less " + QByteArray::number(centring, 'g', 17)
+        + " × the class documents' mean, unit, weighted by its best score less " + QByteArray::number(double(scoreFloor), 'g', 9)
+        + ", plus recognised text up to " + QByteArray::number(recognisedLimit) + " as a document, centred alike, weight 1; detector "
+        + (detectorChecksum ? QByteArrayLiteral("sha256 ") + *detectorChecksum : QByteArrayLiteral("none")) + " min score "
+        + QByteArray::number(double(ObjectDetector::defaultMinimumScore), 'g', 9) + " input "
+        + QByteArray::number(ObjectDetector::inputSide) + "; looks " + BuiltinImageEmbedder::signature();
+}

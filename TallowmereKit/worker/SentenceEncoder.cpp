@@ -1,5 +1,8 @@
 #include "SentenceEncoder.h"
 
+#include "MappedShards.h"
+#include "ModelChecksums.h"
+
 #include "Platform/Error.h"
 
 #include <QFile>
@@ -28,29 +31,24 @@ struct Tensor {
     std::string dtype;
 };
 
-// The weights of the graph by name, over the shards read into one buffer.
+// The weights of the graph by name, over the shards mapped as one range.
 class Weights {
 public:
-    Weights(const QString& folder, const nlohmann::json& manifest, EVP_MD_CTX* digest) {
+    Weights(const QString& folder, const nlohmann::json& manifest) {
         if (!manifest.is_array() || manifest.size() != 1)
             throw TallowmereError(QStringLiteral("the model's weight manifest is not one group of shards"));
         const nlohmann::json& group = manifest[0];
         if (!group.contains("paths") || !group["paths"].is_array() || !group.contains("weights") || !group["weights"].is_array())
             throw TallowmereError(QStringLiteral("the model's weight manifest has no paths or weights"));
+        QStringList paths;
         for (const auto& path : group["paths"]) {
             if (!path.is_string()) throw TallowmereError(QStringLiteral("a shard path is not text"));
             const QString name = QString::fromStdString(path.get<std::string>());
             if (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
                 throw TallowmereError(QStringLiteral("the shard path %1 leaves the model folder").arg(name));
-            QFile file(folder + QLatin1Char('/') + name);
-            if (!file.open(QIODevice::ReadOnly))
-                throw TallowmereError(QStringLiteral("can't read the weight shard %1: %2").arg(file.fileName(), file.errorString()));
-            const QByteArray bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError)
-                throw TallowmereError(QStringLiteral("can't read the weight shard %1: %2").arg(file.fileName(), file.errorString()));
-            EVP_DigestUpdate(digest, bytes.constData(), size_t(bytes.size()));
-            m_bytes += bytes;
+            paths << folder + QLatin1Char('/') + name;
         }
+        m_shards = std::make_shared<const MappedShards>(paths);
         qsizetype offset = 0;
         for (const auto& weight : group["weights"]) {
             Tensor tensor;
@@ -69,8 +67,8 @@ public:
             offset += qsizetype(count) * 4;
             m_tensors[weight.value("name", std::string())] = std::move(tensor);
         }
-        if (offset != m_bytes.size())
-            throw TallowmereError(QStringLiteral("the weight shards hold %1 bytes, the manifest names %2").arg(m_bytes.size()).arg(offset));
+        if (size_t(offset) != m_shards->size())
+            throw TallowmereError(QStringLiteral("the weight shards hold %1 bytes, the manifest names %2").arg(m_shards->size()).arg(offset));
     }
 
     const float* floats(const QString& name, std::vector<int64_t> shape) const {
@@ -91,6 +89,9 @@ public:
         const float* data = floats(name, {count});
         return {data, data + count};
     }
+    // The mapping the weights point into, for whoever keeps reading it.
+    const std::shared_ptr<const MappedShards>& shards() const { return m_shards; }
+
     int64_t rows(const QString& name) const {
         const auto found = m_tensors.find(name.toStdString());
         return found == m_tensors.end() || found->second.shape.empty() ? -1 : found->second.shape[0];
@@ -102,19 +103,21 @@ private:
         if (found == m_tensors.end()) throw TallowmereError(QStringLiteral("the model has no weight %1").arg(name));
         if (found->second.shape != shape || found->second.dtype != dtype)
             throw TallowmereError(QStringLiteral("the model's weight %1 has an unexpected shape or type").arg(name));
-        // The shards are read into a QByteArray (aligned for any scalar), and
-        // every tensor is a whole number of 4-byte values from its start.
-        return m_bytes.constData() + found->second.offset;
+        // The shards start on a page, and every tensor is a whole number of
+        // 4-byte values from their start.
+        return m_shards->data() + found->second.offset;
     }
 
-    QByteArray m_bytes;
+    std::shared_ptr<const MappedShards> m_shards;
     std::map<std::string, Tensor> m_tensors;
 };
 
-PackedMatrix packed(const Weights& weights, const QString& name, std::vector<int64_t> shape) {
+PackedMatrix packed(const Weights& weights, const QString& name, std::vector<int64_t> shape, SentenceEncoder::Matrices matrices) {
     const int64_t cols = shape.back();
     const int64_t rows = shape[shape.size() - 2];
-    return PackedMatrix(weights.floats(name, std::move(shape)), int(rows), int(cols));
+    const float* values = weights.floats(name, std::move(shape));
+    return matrices == SentenceEncoder::Matrices::inPlace ? PackedMatrix::inPlace(values, int(rows), int(cols))
+                                                          : PackedMatrix(values, int(rows), int(cols));
 }
 
 void layerNorm(const float* in, float* out, int n, int width, const std::vector<float>& scale, const std::vector<float>& bias,
@@ -171,37 +174,50 @@ struct SentenceEncoder::Scratch {
     }
 };
 
-SentenceEncoder::SentenceEncoder(const QString& folder) : m_tokenizer(folder + QStringLiteral("/vocab.json")) {
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> digest(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    if (!digest || EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr) != 1)
-        throw TallowmereError(QStringLiteral("can't start a SHA-256 digest"));
+SentenceEncoder::SentenceEncoder(const QString& folder, Matrices matrices) : m_tokenizer(folder + QStringLiteral("/vocab.json")) {
+    // Before anything is read: see ModelChecksums.
+    const auto identity = ModelChecksums::identify(QStringLiteral("sentence encoder sha256"), folder);
 
     QFile graphFile(folder + QStringLiteral("/model.json"));
     if (!graphFile.open(QIODevice::ReadOnly))
         throw TallowmereError(QStringLiteral("can't read the model %1: %2").arg(graphFile.fileName(), graphFile.errorString()));
     const QByteArray graphBytes = graphFile.readAll();
-    EVP_DigestUpdate(digest.get(), graphBytes.constData(), size_t(graphBytes.size()));
     const nlohmann::json graph = nlohmann::json::parse(graphBytes.constData(), graphBytes.constData() + graphBytes.size(), nullptr, false);
     if (graph.is_discarded() || !graph.is_object() || !graph.contains("weightsManifest"))
         throw TallowmereError(QStringLiteral("%1 is not a TensorFlow.js graph model").arg(graphFile.fileName()));
-    const Weights weights(folder, graph["weightsManifest"], digest.get());
+    const Weights weights(folder, graph["weightsManifest"]);
 
-    QFile vocabulary(folder + QStringLiteral("/vocab.json"));
-    if (!vocabulary.open(QIODevice::ReadOnly))
-        throw TallowmereError(QStringLiteral("can't read the vocabulary %1: %2").arg(vocabulary.fileName(), vocabulary.errorString()));
-    const QByteArray vocabularyBytes = vocabulary.readAll();
-    EVP_DigestUpdate(digest.get(), vocabularyBytes.constData(), size_t(vocabularyBytes.size()));
-    unsigned char sum[EVP_MAX_MD_SIZE];
-    unsigned int sumLength = 0;
-    EVP_DigestFinal_ex(digest.get(), sum, &sumLength);
-    m_checksum = QByteArray(reinterpret_cast<const char*>(sum), int(sumLength)).toHex();
+    // The checksum of model.json, the shards and vocab.json, in that order:
+    // remembered from an earlier process for the very same files, or
+    // computed over what was just read.
+    if (const auto known = identity ? ModelChecksums::find(*identity) : std::nullopt) {
+        m_checksum = *known;
+    } else {
+        std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> digest(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+        if (!digest || EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr) != 1)
+            throw TallowmereError(QStringLiteral("can't start a SHA-256 digest"));
+        EVP_DigestUpdate(digest.get(), graphBytes.constData(), size_t(graphBytes.size()));
+        EVP_DigestUpdate(digest.get(), weights.shards()->data(), weights.shards()->size());
+        QFile vocabulary(folder + QStringLiteral("/vocab.json"));
+        if (!vocabulary.open(QIODevice::ReadOnly))
+            throw TallowmereError(QStringLiteral("can't read the vocabulary %1: %2").arg(vocabulary.fileName(), vocabulary.errorString()));
+        const QByteArray vocabularyBytes = vocabulary.readAll();
+        EVP_DigestUpdate(digest.get(), vocabularyBytes.constData(), size_t(vocabularyBytes.size()));
+        unsigned char sum[EVP_MAX_MD_SIZE];
+        unsigned int sumLength = 0;
+        EVP_DigestFinal_ex(digest.get(), sum, &sumLength);
+        m_checksum = QByteArray(reinterpret_cast<const char*>(sum), int(sumLength)).toHex();
+        if (identity) ModelChecksums::remember(*identity, m_checksum);
+    }
 
     const QString embeddingName = QStringLiteral("module/Embeddings_en");
     m_vocabulary = int(weights.rows(embeddingName));
     if (m_vocabulary < m_tokenizer.vocabularySize())
         throw TallowmereError(QStringLiteral("the model's embeddings have fewer rows than the vocabulary"));
     const float* embeddings = weights.floats(embeddingName, {m_vocabulary, embeddingWidth});
-    m_embeddings.assign(embeddings, embeddings + size_t(m_vocabulary) * embeddingWidth);
+    // Read from the mapped shards in place: a query touches a few rows only.
+    m_shards = weights.shards();
+    m_embeddings = embeddings;
     const float* timescales = weights.floats(stack + QStringLiteral("Encode/TransformerStack/Layer_0/AddTimingSignal/TimingSignal/ExpandDims_1"),
                                              {1, embeddingWidth / 2});
     m_timescales.assign(timescales, timescales + embeddingWidth / 2);
@@ -226,23 +242,23 @@ SentenceEncoder::SentenceEncoder(const QString& folder) : m_tokenizer(folder + Q
         layer.scale = weights.scalar(staged + QStringLiteral("MultiheadAttention/mul/y"));
         layer.norm = weights.vector(plain + QStringLiteral("layer_prepostprocess/layer_norm/layer_norm_scale/ConcatPartitions/concat"), layer.input);
         layer.normBias = weights.vector(plain + QStringLiteral("layer_prepostprocess/layer_norm/layer_norm_bias/ConcatPartitions/concat"), layer.input);
-        layer.qkv = packed(weights, kernels + QStringLiteral("MultiheadAttention/qkv_transform_single/kernel/part_0"), {1, 1, layer.input, 3 * layer.input});
+        layer.qkv = packed(weights, kernels + QStringLiteral("MultiheadAttention/qkv_transform_single/kernel/part_0"), {1, 1, layer.input, 3 * layer.input}, matrices);
         layer.qkvBias = weights.vector(plain + QStringLiteral("MultiheadAttention/qkv_transform_single/bias/ConcatPartitions/concat"), 3 * layer.input);
-        layer.output = packed(weights, kernels + QStringLiteral("MultiheadAttention/output_transform_single/kernel/part_0"), {1, 1, layer.input, layer.width});
+        layer.output = packed(weights, kernels + QStringLiteral("MultiheadAttention/output_transform_single/kernel/part_0"), {1, 1, layer.input, layer.width}, matrices);
         layer.outputBias = weights.vector(plain + QStringLiteral("MultiheadAttention/output_transform_single/bias/ConcatPartitions/concat"), layer.width);
         if (layer.input != layer.width) {
-            layer.widen = packed(weights, plain + QStringLiteral("dense/kernel/ConcatPartitions/concat"), {layer.input, layer.width});
+            layer.widen = packed(weights, plain + QStringLiteral("dense/kernel/ConcatPartitions/concat"), {layer.input, layer.width}, matrices);
             layer.widenBias = weights.vector(plain + QStringLiteral("dense/bias/ConcatPartitions/concat"), layer.width);
         }
         layer.ffnNorm = weights.vector(plain + QStringLiteral("FFN/layer_prepostprocess/layer_norm/layer_norm_scale/ConcatPartitions/concat"), layer.width);
         layer.ffnNormBias = weights.vector(plain + QStringLiteral("FFN/layer_prepostprocess/layer_norm/layer_norm_bias/ConcatPartitions/concat"), layer.width);
-        layer.up = packed(weights, staged + QStringLiteral("FFN/conv1/Tensordot/Reshape_1"), {layer.width, hiddenWidth});
+        layer.up = packed(weights, staged + QStringLiteral("FFN/conv1/Tensordot/Reshape_1"), {layer.width, hiddenWidth}, matrices);
         layer.upBias = weights.vector(plain + QStringLiteral("FFN/conv1/bias/ConcatPartitions/concat"), hiddenWidth);
-        layer.down = packed(weights, staged + QStringLiteral("FFN/conv2/Tensordot/Reshape_1"), {hiddenWidth, layer.width});
+        layer.down = packed(weights, staged + QStringLiteral("FFN/conv2/Tensordot/Reshape_1"), {hiddenWidth, layer.width}, matrices);
         layer.downBias = weights.vector(plain + QStringLiteral("FFN/conv2/bias/ConcatPartitions/concat"), layer.width);
         m_layers.push_back(std::move(layer));
     }
-    m_projection = packed(weights, QStringLiteral("module/Encoder_en/hidden_layers/tanh_layer_0/weights"), {512, outputSize});
+    m_projection = packed(weights, QStringLiteral("module/Encoder_en/hidden_layers/tanh_layer_0/weights"), {512, outputSize}, matrices);
     m_projectionBias = weights.vector(QStringLiteral("module/Encoder_en/hidden_layers/tanh_layer_0/bias"), outputSize);
 }
 
@@ -313,7 +329,7 @@ std::optional<std::vector<float>> SentenceEncoder::encode(std::span<const int32_
     constexpr int half = embeddingWidth / 2;
     for (int i = 0; i < n; ++i) {
         const int32_t id = ids[size_t(i)] >= 0 && ids[size_t(i)] < m_vocabulary ? ids[size_t(i)] : 0;
-        const float* embedding = m_embeddings.data() + size_t(id) * embeddingWidth;
+        const float* embedding = m_embeddings + size_t(id) * embeddingWidth;
         float* x = s.x.data() + size_t(i) * embeddingWidth;
         for (int c = 0; c < embeddingWidth; ++c) {
             const float angle = float(i) * m_timescales[size_t(c % half)];

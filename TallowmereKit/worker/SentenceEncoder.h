@@ -2,8 +2,9 @@
 // lite model (two transformer layers, the first 256 wide with 4 heads of 64,
 // the second 512 wide with 4 heads of 128, mean pooling, a tanh projection to
 // 512 values) read from its TensorFlow.js files: model.json, the weight shards
-// it names and vocab.json. The weights are read once and repacked for
-// PackedMatrix; the forward pass follows the model's graph, including its
+// it names and vocab.json. The shards are mapped, not copied (MappedShards):
+// the token embeddings are read from them in place and the matrices repacked
+// once for PackedMatrix; the forward pass follows the model's graph, including its
 // token embedding added twice (once plain, once with the timing signal).
 // Inputs are clipped to their first 128 tokens, as the graph does.
 // Immutable after construction: `encode` may run on many threads at once.
@@ -14,19 +15,28 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
+
+class MappedShards;
 
 class SentenceEncoder {
 public:
     static constexpr int outputSize = 512;
     static constexpr int maxTokens = 128;
 
+    // How the weight matrices are held: packed (copied once, the fastest
+    // for many tokens: indexing) or read in place from the mapped shards
+    // (nothing copied, ready at once: a query of a few tokens). Both give
+    // the same bits.
+    enum class Matrices { packed, inPlace };
+
     // Reads the model in `folder`. Throws TallowmereError when a file is
     // missing, unreadable, short, or the graph's weights are not the expected
     // ones (a name, shape or type differs).
-    explicit SentenceEncoder(const QString& folder);
+    explicit SentenceEncoder(const QString& folder, Matrices matrices = Matrices::packed);
     ~SentenceEncoder();
     SentenceEncoder(const SentenceEncoder&) = delete;
     SentenceEncoder& operator=(const SentenceEncoder&) = delete;
@@ -37,7 +47,8 @@ public:
     // vocabulary count as the unknown piece); none for no ids.
     std::optional<std::vector<float>> encode(std::span<const int32_t> ids) const;
 
-    // SHA-256 (hex) of model.json, the shards and vocab.json, in that order.
+    // SHA-256 (hex) of model.json, the shards and vocab.json, in that order
+    // (remembered between processes: ModelChecksums).
     const QByteArray& checksum() const { return m_checksum; }
     // Floating-point operations of one pass over `tokens` tokens (a multiply
     // and an add count two), for the benchmarks.
@@ -52,7 +63,8 @@ private:
     void layerPass(const Layer& layer, int n, Scratch& scratch) const;
 
     PieceTokenizer m_tokenizer;
-    std::vector<float> m_embeddings; // vocabulary × 256, row-major
+    std::shared_ptr<const MappedShards> m_shards;
+    const float* m_embeddings = nullptr; // vocabulary × 256, row-major, in m_shards
     int m_vocabulary = 0;
     std::vector<float> m_timescales; // 128 inverse timescales
     std::vector<Layer> m_layers;

@@ -1,8 +1,12 @@
 // furrow's program: answers `furrow version` itself, without loading a single
-// library beyond the C library, and hands every other verb to the verbs
-// program beside it (furrow-verbs, which links the field libraries: Qt,
-// poppler, FFmpeg, OpenCV, Tesseract, ...) by exec, so the process keeps its
-// id, its standard streams and its arguments.
+// library beyond the C library, and hands every other verb by exec to one of
+// the two programs beside it: furrow-core for the verbs that read no file's
+// contents (CoreVerbs.h; Qt Core, SQLite, ICU, no field library), furrow-verbs
+// for everything else (which links the field libraries: Qt Gui, poppler,
+// FFmpeg, OpenCV, Tesseract, ...). The process keeps its id, its standard
+// streams and its arguments.
+#include "CoreVerbs.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -23,12 +27,12 @@ int main(int argc, char** argv)
     }
     self[length] = '\0';
     char* slash = std::strrchr(self, '/');
-    static const char name[] = "furrow-verbs";
-    if (!slash || std::size_t(slash + 1 - self) + sizeof name > sizeof self) {
+    const char* name = argc >= 2 && CoreVerbs::contains(argv[1]) ? "furrow-core" : "furrow-verbs";
+    if (!slash || std::size_t(slash + 1 - self) + std::strlen(name) + 1 > sizeof self) {
         std::fprintf(stderr, "furrow: cannot find its verbs beside %s\n", self);
         return 1;
     }
-    std::memcpy(slash + 1, name, sizeof name);
+    std::strcpy(slash + 1, name);
     execv(self, argv);
     std::fprintf(stderr, "furrow: cannot start %s: %s\n", self, std::strerror(errno));
     return 1;

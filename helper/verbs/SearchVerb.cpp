@@ -162,7 +162,7 @@ QueryVector embed(const QString& text, bool code, const std::optional<QString>& 
     try {
         // The model `furrow worker` would run, run here: no second process
         // loading this program for one vector.
-        InProcessEmbedder worker(true);
+        InProcessEmbedder worker;
         if (indexSource && worker.info().vectorSource() != *indexSource) {
             const QString source = worker.info().vectorSource();
             worker.close();
@@ -201,6 +201,11 @@ int run(const QStringList& args)
     try {
         const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000;
         const ParsedQuery query = QueryParser::parse(codeText.value_or(arguments.query), now, Calendar::current());
+        // A colour filter reads the pictures' palettes: furrow-core, which
+        // links no picture decoder, leaves such a search to furrow-verbs.
+        if (query.filters.color)
+            if (const auto status = handToFurrowVerbs())
+                return *status;
         const bool exact = arguments.exact || query.isExactOnly;
         // Searching only reads: an index this user may not write is searched as well.
         auto store = std::make_shared<IndexStore>(arguments.index, file, Database::Access::readOnly);

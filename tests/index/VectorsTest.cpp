@@ -193,3 +193,31 @@ TEST(VectorStorage, OneZeroFilledMappingForRowsScratchAndSigns) {
     EXPECT_EQ(storage->block[768 + 767], 0.5f);
     EXPECT_EQ(storage->binary[1], (BinaryVector256{~0ull, ~0ull, ~0ull, ~0ull}));
 }
+
+TEST(VectorStorage, GrowsRowByRowKeepingEveryRowAndSignVector) {
+    auto storage = VectorStorage::growing(2);
+    ASSERT_NE(storage, nullptr);
+    EXPECT_EQ(storage->rows, 0);
+    EXPECT_EQ(VectorStorage::bytesFor(0), -1);
+    EXPECT_EQ(VectorStorage::bytesFor(3), 3 * 1568 + 3145728);
+    // Five rows cross two doublings (2 -> 4 -> 8); each row and its sign
+    // vector must come through every move intact.
+    std::vector<QByteArray> rows;
+    for (int r = 0; r < 5; ++r) {
+        std::vector<float> values(768);
+        for (int c = 0; c < 768; ++c) values[size_t(c)] = float((c * 7 + r * 13) % 11) - 5.0f;
+        rows.push_back(Vectors::half(values));
+        ASSERT_EQ(storage->appendRow(), r);
+        std::memcpy(storage->halves + r * 768, rows.back().constData(), std::size_t(rows.back().size()));
+        storage->binary[r] = Vectors::binary256(storage->halves + r * 768, 256);
+    }
+    EXPECT_EQ(storage->rows, 5);
+    EXPECT_EQ(storage->bytes, VectorStorage::bytesFor(8));
+    EXPECT_EQ(reinterpret_cast<char*>(storage->binary) - reinterpret_cast<char*>(storage->block), 3145728);
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(std::memcmp(storage->halves + r * 768, rows[size_t(r)].constData(), 1536), 0) << "row " << r;
+        auto fresh = VectorStorage::create(1);
+        std::memcpy(fresh->halves, rows[size_t(r)].constData(), 1536);
+        EXPECT_EQ(storage->binary[r], Vectors::binary256(fresh->halves, 256)) << "row " << r;
+    }
+}

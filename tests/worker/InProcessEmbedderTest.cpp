@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 TEST(InProcessEmbedder, GivesTheWorkersInfoAndVectors) {
-    InProcessEmbedder here(true);
+    InProcessEmbedder here;
     EmbeddingWorker worker(WorkerConfig::helper(furrowPath()), true);
     EXPECT_EQ(here.info().vectorSource(), worker.info().vectorSource());
     EXPECT_EQ(here.info().dim, worker.info().dim);

@@ -76,7 +76,18 @@ TEST(SentenceEncoder, VectorsEqualTheReference) {
     }
 }
 
-TEST(SentenceEncoder, PlainAndVectorMultipliesAgreeBitForBit) {
+TEST(SentenceEncoder, MatricesReadInPlaceGiveTheSameBits) {
+    REQUIRE_MODEL();
+    const SentenceEncoder inPlace(TextModelFiles::buildTreeFolder(), SentenceEncoder::Matrices::inPlace);
+    EXPECT_EQ(inPlace.checksum(), encoder()->checksum());
+    std::vector<int32_t> longest(200);
+    for (size_t i = 0; i < longest.size(); ++i) longest[i] = int32_t(6 + (i * 37) % 7000);
+    std::vector<std::vector<int32_t>> inputs{longest};
+    for (const GoldenCase& c : golden()) inputs.push_back(encoder()->tokenizer().encode(c.text));
+    for (const auto& ids : inputs) EXPECT_EQ(inPlace.encode(ids), encoder()->encode(ids)) << ids.size() << " tokens";
+}
+
+TEST(SentenceEncoder, PlainAndVectorMultipliesPackedOrInPlaceAgreeBitForBit) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> value(-1.0f, 1.0f);
     for (const auto& [m, k, n] : {std::tuple{1, 32, 16}, std::tuple{7, 256, 48}, std::tuple{13, 100, 32}}) {
@@ -87,10 +98,17 @@ TEST(SentenceEncoder, PlainAndVectorMultipliesAgreeBitForBit) {
         const PackedMatrix matrix(b.data(), k, n);
         std::vector<float> fast(static_cast<size_t>(m * n)), plain(static_cast<size_t>(m * n));
         matrix.multiply(a.data(), size_t(k), m, fast.data(), size_t(n), bias.data());
+        // The same matrix read in place, where it lies, on both paths.
+        const PackedMatrix inPlace = PackedMatrix::inPlace(b.data(), k, n);
+        std::vector<float> fastInPlace(fast.size()), plainInPlace(fast.size());
+        inPlace.multiply(a.data(), size_t(k), m, fastInPlace.data(), size_t(n), bias.data());
         PackedMatrix::setVectorisedForTesting(false);
         matrix.multiply(a.data(), size_t(k), m, plain.data(), size_t(n), bias.data());
+        inPlace.multiply(a.data(), size_t(k), m, plainInPlace.data(), size_t(n), bias.data());
         PackedMatrix::setVectorisedForTesting(true);
         EXPECT_EQ(std::memcmp(fast.data(), plain.data(), fast.size() * sizeof(float)), 0) << m << "x" << k << "x" << n;
+        EXPECT_EQ(std::memcmp(fast.data(), fastInPlace.data(), fast.size() * sizeof(float)), 0) << m << "x" << k << "x" << n;
+        EXPECT_EQ(std::memcmp(fast.data(), plainInPlace.data(), fast.size() * sizeof(float)), 0) << m << "x" << k << "x" << n;
         // And both are the product.
         for (int i = 0; i < m; ++i)
             for (int j = 0; j < n; ++j) {

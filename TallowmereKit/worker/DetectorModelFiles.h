@@ -1,0 +1,28 @@
+// Where the worker finds its object detector: the folder "centernet" in the
+// models folder named by FURROW_MODELS, else in the installation's
+// share/tallowmere/models (next to libexec/tallowmere/furrow or bin/furrow),
+// else in the build tree's models folder; none at all when
+// FURROW_DETECTOR_MODEL is "none". Kept apart from the detector itself, so a
+// process that only names the detector (the query encoder's revision) links
+// no picture code.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace DetectorModelFiles {
+
+inline const QString folderName = QStringLiteral("centernet");
+
+// The first of the places above holding centernet.json, or none. Reads the
+// environment on every call.
+std::optional<QString> locate();
+// The build tree's copy (tests and benchmarks use it directly).
+QString buildTreeFolder();
+// The checksum of the located model's files, read once without building the
+// graph (and remembered between processes: ModelChecksums); none when there
+// is no model or it can't be read.
+std::optional<QByteArray> locatedChecksum();
+
+} // namespace DetectorModelFiles

@@ -1,0 +1,85 @@
+#include "ModelChecksums.h"
+
+#include "Platform/AppPaths.h"
+#include "Platform/WriteReplacing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sys/stat.h>
+
+namespace {
+
+// Entries kept: a few models, each in a few places, over a few versions.
+constexpr std::size_t kept = 16;
+
+nlohmann::json readEntries(const QString& cacheFile) {
+    QFile file(cacheFile);
+    if (!file.open(QIODevice::ReadOnly)) return nlohmann::json::array();
+    const QByteArray bytes = file.read(1 << 20);
+    nlohmann::json entries = nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    return entries.is_array() ? entries : nlohmann::json::array();
+}
+
+} // namespace
+
+namespace ModelChecksums {
+
+QString defaultFile() { return AppPaths::caches() + QStringLiteral("/model-checksums.json"); }
+
+// Every regular file in the folder, by name, with what identifies its contents.
+std::optional<std::string> identify(const QString& kind, const QString& folder) {
+    const QDir dir(folder);
+    if (!dir.exists()) return std::nullopt;
+    std::string text = kind.toStdString() + '\n' + QFileInfo(folder).absoluteFilePath().toStdString() + '\n';
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
+        struct stat status {};
+        if (::stat(QFile::encodeName(dir.filePath(name)).constData(), &status) != 0) return std::nullopt;
+        text += name.toStdString() + ' ' + std::to_string(status.st_dev) + ' ' + std::to_string(status.st_ino) + ' '
+            + std::to_string(status.st_size) + ' ' + std::to_string(status.st_mtim.tv_sec) + '.'
+            + std::to_string(status.st_mtim.tv_nsec) + ' ' + std::to_string(status.st_ctim.tv_sec) + '.'
+            + std::to_string(status.st_ctim.tv_nsec) + '\n';
+    }
+    return text;
+}
+
+std::optional<QByteArray> find(const std::string& identity, const QString& cacheFile) {
+    for (const auto& entry : readEntries(cacheFile))
+        if (entry.is_object() && entry.value("files", std::string()) == identity && entry.contains("sha256")
+            && entry["sha256"].is_string()) {
+            // Only a well-formed digest: a damaged cache is computed anew.
+            const QByteArray checksum = QByteArray::fromStdString(entry["sha256"].get<std::string>());
+            if (checksum.size() == 64 && std::all_of(checksum.begin(), checksum.end(), [](char c) {
+                    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+                }))
+                return checksum;
+        }
+    return std::nullopt;
+}
+
+void remember(const std::string& identity, const QByteArray& checksum, const QString& cacheFile) {
+    nlohmann::json entries = readEntries(cacheFile);
+    // Newest last; the oldest leave first.
+    entries.push_back({{"files", identity}, {"sha256", checksum.toStdString()}});
+    while (entries.size() > kept) entries.erase(entries.begin());
+    try {
+        QDir().mkpath(QFileInfo(cacheFile).absolutePath());
+        writeReplacing(QByteArray::fromStdString(entries.dump()), cacheFile, 0600, true);
+    } catch (const std::exception&) {
+        // An unwritable cache only means computing it again next time.
+    }
+}
+
+QByteArray of(const QString& kind, const QString& folder, const std::function<QByteArray()>& compute, const QString& cacheFile) {
+    const auto identity = identify(kind, folder);
+    if (!identity) return compute();
+    if (const auto known = find(*identity, cacheFile)) return *known;
+    const QByteArray checksum = compute();
+    remember(*identity, checksum, cacheFile);
+    return checksum;
+}
+
+} // namespace ModelChecksums
