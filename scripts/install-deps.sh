@@ -42,6 +42,9 @@ packages=(
   qt6-qpa-plugins libxcb-cursor0 xvfb xauth dbus dbus-x11 openbox xdotool x11-utils
   # the global hot key's key grab on the X server
   libxcb1-dev
+  # playing results inline: Qt Multimedia over GStreamer, with the plug-ins common audio and video need
+  qt6-multimedia-dev gstreamer1.0-libav gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  gstreamer1.0-plugins-bad gstreamer1.0-alsa gstreamer1.0-pulseaudio
   # sample photos (a cat, a cup of coffee, a motorcycle) the object detector is tested on
   python3-skimage
 )

@@ -539,6 +539,19 @@ QString ResultRow::previewKey() const {
     return id + u'|' + (loc ? Formatters::shortestDouble(*loc) : QString());
 }
 
+std::optional<double> ResultRow::moment() const {
+    const bool media = kind == FileKind::audio || kind == FileKind::video;
+    if (!media || !(segment == SegmentKind::audio || segment == SegmentKind::frame)) return std::nullopt;
+    return loc;
+}
+
+std::optional<int> ResultRow::page() const {
+    if (kind != FileKind::pdf || !(segment == SegmentKind::page || segment == SegmentKind::pageImage) || !loc)
+        return std::nullopt;
+    if (!std::isfinite(*loc)) return std::nullopt;
+    return int(std::trunc(*loc));
+}
+
 std::vector<GroupBucket> ResultRow::buckets(ItemGroupMode mode, double referenceDate) const {
     const Calendar calendar = Calendar::current();
     AppMetadataResolver& resolver = AppMetadataResolver::shared();

@@ -73,6 +73,10 @@ struct ResultRow {
     QString details() const;
     QStringList foundWords() const;
     QString previewKey() const;
+    // The matched second of an audio or video result; the matched page
+    // (from 1) of a PDF result. None for every other row.
+    std::optional<double> moment() const;
+    std::optional<int> page() const;
     QString conciseSubtitle(bool showType, bool showDimensions, bool showSize) const;
     QString finderItemInfo(bool showDimensions, bool showSize) const;
     // Reads file metadata (dates, owning application, tags): not for painting.

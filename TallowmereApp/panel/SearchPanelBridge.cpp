@@ -16,6 +16,7 @@
 #include "panel/SearchPanelView.h"
 #include "panel/SearchPanelWindow.h"
 #include "panel/SlashCommandRegistry.h"
+#include "playback/PreviewPlayback.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/QuickLookCoordinator.h"
@@ -167,6 +168,7 @@ PanelKeyState SearchPanelBridge::keyState() const
     const auto selected = m_panel.selectedRow();
     k.hasSelectedRow = selected.has_value();
     if (selected) k.selectedRowKind = selected->kind;
+    k.inlinePlayerHasCurrentRow = PreviewPlayback::shared().currentRow().has_value();
     k.markedCount = int(m_panel.markedIDs().size());
     k.hasTargetActionRows = !m_panel.targetActionRows().isEmpty();
     k.canCompareMarkedRows = m_panel.canCompareMarkedRows();
@@ -234,6 +236,10 @@ bool SearchPanelBridge::perform(const PanelKeyOutcome& outcome)
         if (const auto intent = m_panel.activeActionIntent()) m_slash.executeActionIntent(*intent);
         break;
     case C::toggleWeaker: m_panel.toggleWeaker(); break;
+    case C::togglePlayback:
+        if (const auto row = m_panel.selectedRow()) PreviewPlayback::shared().toggle(*row, PlaybackOwner::panel);
+        break;
+    case C::togglePlayPause: PreviewPlayback::shared().togglePlayPause(); break;
     case C::openSelected: m_panel.openSelected(); break;
     case C::stageSelected: m_panel.stageSelected(); break;
     case C::revealSelected: m_fileActions.revealSelected(m_panel.selectedRow(), m_panel.query()); break;

@@ -5,6 +5,7 @@
 #include "components/PlatformFlags.h"
 #include "components/Thumbnails.h"
 #include "panel/PanelGeometry.h"
+#include "playback/PreviewPlayback.h"
 #include "Platform/UserDefaults.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -357,6 +358,7 @@ void SearchPanelController::hide()
     }
     setNote(std::nullopt);
     m_focus.reset();
+    PreviewPlayback::shared().stop(PlaybackOwner::panel);
     setShowsZeroQueryDrawer(false);
     if (m_clipboard) m_clipboard->reset();
     clearMarks();

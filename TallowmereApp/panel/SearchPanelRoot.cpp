@@ -3,6 +3,7 @@
 
 #include "panel/PanelChromeBinding.h"
 #include "panel/PanelFileActions.h"
+#include "panel/PanelPlaybackBinding.h"
 #include "panel/PanelPreviewActions.h"
 #include "panel/PanelResultViews.h"
 #include "panel/SearchPanelController.h"
@@ -75,6 +76,7 @@ SearchPanelView* SearchPanelRoot::make(SearchPanelController& controller, AppCon
             if (method.methodType() == QMetaMethod::Signal) QObject::connect(source, method, root, queue);
         }
     }
+    PanelPlaybackBinding::attach(controller, root, [root] { root->queueRefresh(); });
     root->refresh();
     return view;
 }

@@ -13,6 +13,7 @@
 #include "panel/PanelRootRules.h"
 #include "panel/PanelStatusLine.h"
 #include "panel/SlashCommandList.h"
+#include "playback/NowPlayingBar.h"
 
 #include <QDragEnterEvent>
 #include <QFrame>
@@ -122,6 +123,10 @@ void SearchPanelView::rebuild() {
         add(new Divider);
         m_section = add(new PanelContentArea(m_state, m_actions, m_makers), 1);
         m_section->setObjectName(QStringLiteral("content"));
+        if (m_state.showsNowPlayingBar) {
+            add(new Divider);
+            add(new NowPlayingBar);
+        }
         switch (PanelRootRules::footer(m_state)) {
         case PanelRootRules::Footer::batchFooter:
             add(new Divider);

@@ -1,0 +1,51 @@
+// The thin strip that shows and steers the application's inline player while
+// a result is loaded in it: a card naming the result (its kind's tile, the
+// name with the matched moment as a badge, the folder), skip back 5 s, play
+// or pause, skip forward 5 s, a scrubber between the elapsed and the total
+// time, mute and stop. Everything it shows is read from
+// PreviewPlayback::shared(); it draws nothing while nothing is loaded. A
+// drag on the scrubber moves only the drawing; the player seeks once, on
+// release. 48 high; the host gives the width. GUI thread.
+#pragma once
+
+#include <QRectF>
+#include <QWidget>
+#include <optional>
+
+class PreviewPlayback;
+
+class NowPlayingBar : public QWidget {
+    Q_OBJECT
+public:
+    explicit NowPlayingBar(QWidget* parent = nullptr);
+    // Over another player than the shared one (tests).
+    explicit NowPlayingBar(PreviewPlayback& playback, QWidget* parent = nullptr);
+
+    enum class Part { card, skipBack, playPause, skipForward, track, mute, stop };
+    // Where a part sits for the current width.
+    QRectF rectOf(Part part) const;
+    bool isDraggingScrubber() const { return m_dragFraction.has_value(); }
+    // The elapsed and total texts as drawn ("1:15", "--:--").
+    QString elapsedText() const;
+    QString totalText() const;
+    QSize sizeHint() const override { return {780, 48}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+    bool event(QEvent* event) override;
+
+private:
+    double fractionAt(double x) const;
+    double shownTime() const;
+    std::optional<Part> partAt(const QPointF& point) const;
+
+    PreviewPlayback& m_playback;
+    bool m_hovering = false;
+    bool m_cardHovered = false;
+    std::optional<double> m_dragFraction;
+};

@@ -1,0 +1,154 @@
+// QtPlaybackBackend: see QtPlaybackBackend.h.
+#include "playback/QtPlaybackBackend.h"
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QTimer>
+#include <QUrl>
+#include <cmath>
+
+QtPlaybackBackend::QtPlaybackBackend(QObject* parent)
+    : PlaybackBackend(parent), m_ticker(new QTimer(this)), m_loadLimit(new QTimer(this))
+{
+    // The GStreamer engine, unless the user chose another one.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    m_ticker->setInterval(100);
+    connect(m_ticker, &QTimer::timeout, this, [this] {
+        if (m_player) Q_EMIT tick(position());
+    });
+    m_loadLimit->setSingleShot(true);
+    connect(m_loadLimit, &QTimer::timeout, this, [this] {
+        if (m_player && !isOpen()) fail(QStringLiteral("The file did not open in time"));
+    });
+}
+
+QtPlaybackBackend::~QtPlaybackBackend() { unload(); }
+
+void QtPlaybackBackend::load(const QString& path, bool muted)
+{
+    unload();
+    m_error.reset();
+    m_player = new QMediaPlayer(this);
+    m_output = new QAudioOutput(m_player);
+    m_output->setMuted(muted);
+    m_player->setAudioOutput(m_output);
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
+        Q_EMIT runningChanged(state == QMediaPlayer::PlayingState);
+    });
+    connect(m_output, &QAudioOutput::mutedChanged, this, [this](bool value) { Q_EMIT mutedChanged(value); });
+    connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
+        if (ms > 0) Q_EMIT durationFound(double(ms) / 1000.0);
+    });
+    connect(m_player, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+        switch (status) {
+        case QMediaPlayer::LoadedMedia:
+        case QMediaPlayer::BufferedMedia:
+        case QMediaPlayer::BufferingMedia:
+            opened();
+            break;
+        case QMediaPlayer::EndOfMedia: Q_EMIT reachedEnd(); break;
+        case QMediaPlayer::InvalidMedia:
+            fail(m_player->errorString().isEmpty() ? QStringLiteral("The file cannot be played")
+                                                   : m_player->errorString());
+            break;
+        default: break;
+        }
+    });
+    connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error error, const QString& text) {
+        if (error == QMediaPlayer::NoError) return;
+        fail(text.isEmpty() ? QStringLiteral("Playback failed") : text);
+    });
+    m_player->setSource(QUrl::fromLocalFile(path));
+    m_ticker->start();
+    m_loadLimit->start(m_loadLimitMs);
+    if (isOpen()) opened();
+}
+
+void QtPlaybackBackend::unload()
+{
+    m_ticker->stop();
+    m_loadLimit->stop();
+    m_pendingSeek.reset();
+    if (!m_player) return;
+    QMediaPlayer* player = m_player;
+    m_player = nullptr;
+    m_output = nullptr;
+    player->disconnect(this);
+    if (auto* output = player->audioOutput()) output->disconnect(this);
+    player->stop();
+    player->deleteLater();
+}
+
+bool QtPlaybackBackend::isOpen() const
+{
+    if (!m_player) return false;
+    const auto status = m_player->mediaStatus();
+    return status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia ||
+           status == QMediaPlayer::BufferingMedia || status == QMediaPlayer::EndOfMedia;
+}
+
+void QtPlaybackBackend::opened()
+{
+    m_loadLimit->stop();
+    if (!m_pendingSeek) return;
+    auto [seconds, done] = std::move(*m_pendingSeek);
+    m_pendingSeek.reset();
+    m_player->setPosition(qint64(std::llround(seconds * 1000.0)));
+    if (done) done();
+}
+
+void QtPlaybackBackend::fail(const QString& message)
+{
+    if (!m_player || m_error) return;
+    m_error = message;
+    m_loadLimit->stop();
+    m_player->pause();
+    // A start that waited for the file learns of the failure now.
+    if (m_pendingSeek) {
+        auto done = std::move(m_pendingSeek->second);
+        m_pendingSeek.reset();
+        if (done) done();
+    }
+    Q_EMIT failed(message);
+}
+
+void QtPlaybackBackend::play()
+{
+    if (m_player && !m_error) m_player->play();
+}
+
+void QtPlaybackBackend::pause()
+{
+    if (m_player) m_player->pause();
+}
+
+void QtPlaybackBackend::seek(double seconds, std::function<void()> done)
+{
+    if (!m_player || m_error) {
+        if (done) done();
+        return;
+    }
+    if (!isOpen()) {
+        // A second seek before the file opens replaces the first; the first
+        // one's completion still runs, as a finished-or-not seek does.
+        if (m_pendingSeek && m_pendingSeek->second) m_pendingSeek->second();
+        m_pendingSeek = std::make_pair(seconds, std::move(done));
+        return;
+    }
+    m_player->setPosition(qint64(std::llround(seconds * 1000.0)));
+    if (done) done();
+}
+
+void QtPlaybackBackend::setMuted(bool muted)
+{
+    if (m_output) m_output->setMuted(muted);
+}
+
+double QtPlaybackBackend::position() const { return m_player ? double(m_player->position()) / 1000.0 : 0; }
+
+std::optional<QString> QtPlaybackBackend::error() const
+{
+    if (m_error) return m_error;
+    if (m_player && m_player->error() != QMediaPlayer::NoError) return m_player->errorString();
+    return std::nullopt;
+}

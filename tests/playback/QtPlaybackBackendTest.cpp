@@ -1,0 +1,117 @@
+// The inline player over the real Qt Multimedia engine, headless: a short
+// generated tone plays from its moment and its length is found; a file that
+// is not media ends in a stopped state with the engine's message. Skipped,
+// with the reason, where the GStreamer plug-ins are not installed.
+#include "playback/PreviewPlayback.h"
+#include "playback/QtPlaybackBackend.h"
+#include "support/TestSupport.h"
+
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMediaPlayer>
+#include <QThread>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A mono 16-bit PCM WAV file of a 440 Hz tone.
+QString writeTone(const QString& path, double seconds)
+{
+    const int rate = 8000;
+    const int samples = int(seconds * rate);
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples * 2);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(samples * 2);
+    for (int i = 0; i < samples; ++i) out << qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size()) return {};
+    return path;
+}
+
+bool waitFor(const std::function<bool()>& done, int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return done();
+}
+
+ResultRow audioRow(const QString& path, std::optional<double> moment)
+{
+    ResultRow r;
+    r.id = r.url = path;
+    r.name = QFileInfo(path).fileName();
+    r.kind = FileKind::audio;
+    r.segment = SegmentKind::audio;
+    r.loc = moment;
+    return r;
+}
+
+bool missingPlugin(const std::optional<QString>& error)
+{
+    return error && (error->contains(QStringLiteral("plugin"), Qt::CaseInsensitive) ||
+                     error->contains(QStringLiteral("element"), Qt::CaseInsensitive));
+}
+
+} // namespace
+
+TEST(QtPlaybackBackend, PlaysAGeneratedToneHeadless)
+{
+    TempFolder folder;
+    const QString tone = writeTone(folder.file(QStringLiteral("tone.wav")), 2.0);
+    ASSERT_FALSE(tone.isEmpty());
+    PreviewPlayback playback(std::make_unique<QtPlaybackBackend>());
+    auto* engine = static_cast<QtPlaybackBackend*>(playback.backend());
+
+    playback.play(audioRow(tone, 0.5), PlaybackOwner::panel);
+    ASSERT_TRUE(engine->player());
+    if (!engine->player()->isAvailable()) GTEST_SKIP() << "Qt Multimedia has no media backend on this machine";
+
+    const bool moved = waitFor([&] { return playback.time() > 0.7 || playback.playbackError(); }, 15000);
+    if (missingPlugin(playback.playbackError()))
+        GTEST_SKIP() << "a GStreamer plug-in is missing (install gstreamer1.0-plugins-good): "
+                     << playback.playbackError()->toStdString();
+    ASSERT_FALSE(playback.playbackError()) << playback.playbackError()->toStdString();
+    ASSERT_TRUE(moved) << "the tone never started";
+    EXPECT_TRUE(playback.isPlaying());
+    EXPECT_GE(playback.time(), 0.5) << "it started from the moment, not from the start";
+    EXPECT_TRUE(waitFor([&] { return playback.duration() > 0; }, 5000));
+    EXPECT_NEAR(playback.duration(), 2.0, 0.2);
+
+    playback.pause();
+    EXPECT_TRUE(waitFor([&] { return engine->player()->playbackState() != QMediaPlayer::PlayingState; }, 3000));
+    playback.stop();
+    EXPECT_FALSE(engine->player());
+    EXPECT_FALSE(playback.currentRow());
+}
+
+TEST(QtPlaybackBackend, AFileThatIsNotMediaEndsStoppedWithAMessage)
+{
+    TempFolder folder;
+    const QString junk = folder.write(QStringLiteral("broken.mp3"), QByteArray(4096, 'x'));
+    PreviewPlayback playback(std::make_unique<QtPlaybackBackend>());
+    auto* engine = static_cast<QtPlaybackBackend*>(playback.backend());
+    engine->setLoadLimit(8000);
+
+    playback.play(audioRow(junk, 1.0), PlaybackOwner::panel);
+    if (!engine->player()->isAvailable()) GTEST_SKIP() << "Qt Multimedia has no media backend on this machine";
+    ASSERT_TRUE(waitFor([&] { return playback.playbackError().has_value(); }, 12000))
+        << "a broken file must fail, not hang";
+    EXPECT_FALSE(playback.isPlaying());
+    EXPECT_FALSE(playback.playbackError()->isEmpty());
+    EXPECT_TRUE(playback.currentRow());
+    waitFor([] { return false; }, 300);
+    EXPECT_FALSE(playback.isPlaying()) << "nothing restarts after the failure";
+}
