@@ -64,77 +64,31 @@ void RecentlyOpenedStore::log(const QString& line) const {
 // MARK: the file
 
 nlohmann::json RecentlyOpenedStore::toJson(const RecentlyOpenedItem& item) {
-    nlohmann::json object{{"filePath", item.filePath.toStdString()},
-                          {"fileName", item.fileName.toStdString()},
-                          {"kindRaw", item.kindRaw.toStdString()},
-                          {"openedAt", RememberedFiles::isoDate(item.openedAt).toStdString()},
-                          {"openCount", item.openCount},
-                          {"info", RememberedFiles::infoObject(item.info)},
-                          {"isFolder", item.isFolder}};
-    const auto finite = [](const char* key, double value) {
-        if (!std::isfinite(value))
-            throw std::runtime_error(std::string("the value of \"") + key + "\" is not a finite number");
-        return value;
-    };
-    if (item.segmentRaw) object["segmentRaw"] = item.segmentRaw->toStdString();
-    if (item.segmentID) object["segmentID"] = *item.segmentID;
-    if (item.loc) object["loc"] = finite("loc", *item.loc);
-    if (item.locEnd) object["locEnd"] = finite("locEnd", *item.locEnd);
-    if (item.focus) object["focus"] = finite("focus", *item.focus);
-    if (item.excerpt) object["excerpt"] = item.excerpt->toStdString();
-    if (item.cachedSize) object["cachedSize"] = *item.cachedSize;
-    if (item.cachedModified) object["cachedModified"] = RememberedFiles::isoDate(*item.cachedModified).toStdString();
+    nlohmann::json object{{"openedAt", RememberedFiles::isoDate(item.openedAt).toStdString()}, {"openCount", item.openCount}};
+    RememberedFiles::writeRowMembers(object, item);
     return object;
 }
 
 RecentlyOpenedItem RecentlyOpenedStore::fromJson(const nlohmann::json& object) {
-    using namespace RememberedFiles;
     if (!object.is_object()) throw std::runtime_error("an entry is not an object");
     RecentlyOpenedItem item;
-    item.filePath = requiredString(object, "filePath");
-    item.fileName = requiredString(object, "fileName");
-    item.kindRaw = requiredString(object, "kindRaw");
-    item.openedAt = requiredDate(object, "openedAt");
-    item.openCount = requiredInt(object, "openCount");
-    item.segmentRaw = optionalString(object, "segmentRaw");
-    item.segmentID = optionalInt(object, "segmentID");
-    item.loc = optionalNumber(object, "loc");
-    item.locEnd = optionalNumber(object, "locEnd");
-    item.focus = optionalNumber(object, "focus");
-    item.excerpt = optionalString(object, "excerpt");
-    item.cachedSize = optionalInt(object, "cachedSize");
-    item.cachedModified = optionalDate(object, "cachedModified");
-    item.info = requiredInfo(object, "info");
-    item.isFolder = requiredBool(object, "isFolder");
+    RememberedFiles::readRowMembers(object, item);
+    item.openedAt = RememberedFiles::requiredDate(object, "openedAt");
+    item.openCount = RememberedFiles::requiredInt(object, "openCount");
     return item;
 }
 
 void RecentlyOpenedStore::load() {
-    const RememberedFiles::ReadResult read = RememberedFiles::readArray(m_storeURL);
-    if (std::holds_alternative<RememberedFiles::Missing>(read)) return;
-    QString reason;
-    std::vector<RecentlyOpenedItem> decoded;
-    if (const auto* damaged = std::get_if<RememberedFiles::Damaged>(&read)) {
-        reason = damaged->reason;
-    } else {
-        try {
-            for (const nlohmann::json& element : std::get<nlohmann::json>(read)) decoded.push_back(fromJson(element));
-        } catch (const std::exception& error) {
-            reason = QString::fromUtf8(error.what());
-        }
-    }
-    if (!reason.isEmpty()) {
-        const QString copy = RememberedFiles::keepDamagedCopy(m_storeURL);
-        log(QStringLiteral("Recently opened files: %1 %2; starting with an empty list%3")
-                .arg(m_storeURL, reason,
-                     copy.isEmpty() ? QStringLiteral(" (no copy of the damaged file could be made)")
-                                    : QStringLiteral(" (the damaged file is kept as %1)").arg(copy)));
+    const auto read = RememberedFiles::readItems<RecentlyOpenedItem>(m_storeURL, &RecentlyOpenedStore::fromJson);
+    if (read.missing) return;
+    if (!read.items) {
+        log(QStringLiteral("Recently opened files: %1; starting with an empty list%2").arg(read.damage, read.copyNote));
         setItems({});
         return;
     }
     std::vector<RecentlyOpenedItem> kept;
     QSet<QString> seen;
-    for (RecentlyOpenedItem& item : decoded) {
+    for (RecentlyOpenedItem item : *read.items) {
         // Folder entries stand only for applications.
         if (item.isFolder && !RememberedFiles::isPackageOrApp(item.filePath)) continue;
         item.filePath = RememberedFiles::standardizedPath(item.filePath);

@@ -11,9 +11,13 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <cmath>
 #include <functional>
 #include <optional>
+#include <stdexcept>
+#include <string>
 #include <variant>
+#include <vector>
 
 class PrivacyShieldStore;
 class SecretVaultManager;
@@ -73,6 +77,89 @@ std::optional<double> optionalNumber(const nlohmann::json& object, const char* k
 std::optional<double> optionalDate(const nlohmann::json& object, const char* key);
 
 nlohmann::json infoObject(const QMap<QString, QString>& info);
+
+// The members every remembered result row stores (path, name, kind, where
+// in the file it matched, cached facts, info, folder or not), written and
+// read the same way by each store. Throws for a number JSON cannot hold.
+template <typename Item>
+void writeRowMembers(nlohmann::json& object, const Item& item) {
+    const auto finite = [](const char* key, double value) {
+        if (!std::isfinite(value))
+            throw std::runtime_error(std::string("the value of \"") + key + "\" is not a finite number");
+        return value;
+    };
+    object["filePath"] = item.filePath.toStdString();
+    object["fileName"] = item.fileName.toStdString();
+    object["kindRaw"] = item.kindRaw.toStdString();
+    object["info"] = infoObject(item.info);
+    object["isFolder"] = item.isFolder;
+    if (item.segmentRaw) object["segmentRaw"] = item.segmentRaw->toStdString();
+    if (item.segmentID) object["segmentID"] = *item.segmentID;
+    if (item.loc) object["loc"] = finite("loc", *item.loc);
+    if (item.locEnd) object["locEnd"] = finite("locEnd", *item.locEnd);
+    if (item.focus) object["focus"] = finite("focus", *item.focus);
+    if (item.excerpt) object["excerpt"] = item.excerpt->toStdString();
+    if (item.cachedSize) object["cachedSize"] = *item.cachedSize;
+    if (item.cachedModified) object["cachedModified"] = isoDate(*item.cachedModified).toStdString();
+}
+
+template <typename Item>
+void readRowMembers(const nlohmann::json& object, Item& item) {
+    item.filePath = requiredString(object, "filePath");
+    item.fileName = requiredString(object, "fileName");
+    item.kindRaw = requiredString(object, "kindRaw");
+    item.segmentRaw = optionalString(object, "segmentRaw");
+    item.segmentID = optionalInt(object, "segmentID");
+    item.loc = optionalNumber(object, "loc");
+    item.locEnd = optionalNumber(object, "locEnd");
+    item.focus = optionalNumber(object, "focus");
+    item.excerpt = optionalString(object, "excerpt");
+    item.cachedSize = optionalInt(object, "cachedSize");
+    item.cachedModified = optionalDate(object, "cachedModified");
+    item.info = requiredInfo(object, "info");
+    item.isFolder = requiredBool(object, "isFolder");
+}
+
+// A store's file read into its items: nothing there, the items, or a
+// damaged file with which file and why (`damage`) and where its copy is kept
+// (`copyNote`), so that the store can log it and start empty.
+template <typename Item>
+struct ReadItems {
+    bool missing = false;
+    std::optional<std::vector<Item>> items;
+    QString damage;
+    QString copyNote;
+};
+
+template <typename Item, typename Decode>
+ReadItems<Item> readItems(const QString& path, Decode decode) {
+    ReadItems<Item> result;
+    const ReadResult read = readArray(path);
+    if (std::holds_alternative<Missing>(read)) {
+        result.missing = true;
+        return result;
+    }
+    QString reason;
+    std::vector<Item> decoded;
+    if (const auto* damaged = std::get_if<Damaged>(&read)) {
+        reason = damaged->reason;
+    } else {
+        try {
+            for (const nlohmann::json& element : std::get<nlohmann::json>(read)) decoded.push_back(decode(element));
+        } catch (const std::exception& error) {
+            reason = QString::fromUtf8(error.what());
+        }
+    }
+    if (reason.isEmpty()) {
+        result.items = std::move(decoded);
+        return result;
+    }
+    const QString copy = keepDamagedCopy(path);
+    result.damage = QStringLiteral("%1 %2").arg(path, reason);
+    result.copyNote = copy.isEmpty() ? QStringLiteral(" (no copy of the damaged file could be made)")
+                                     : QStringLiteral(" (the damaged file is kept as %1)").arg(copy);
+    return result;
+}
 
 // A path ending in ".app", or a URL whose extension is "app". There are no
 // file packages on this platform, so nothing else counts.
