@@ -2,36 +2,16 @@
 
 #include "GraphModel.h"
 #include "ModelChecksums.h"
+#include "ModelFolders.h"
 
 #include "Platform/Error.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QStringList>
-
-#ifndef TALLOWMERE_MODELS_BUILD_DIR
-#define TALLOWMERE_MODELS_BUILD_DIR ""
-#endif
-
 namespace DetectorModelFiles {
 
-QString buildTreeFolder() { return QStringLiteral(TALLOWMERE_MODELS_BUILD_DIR "/") + folderName; }
+QString buildTreeFolder() { return ModelFolders::buildTreeFolder(folderName); }
 
 std::optional<QString> locate() {
-    if (qEnvironmentVariable("FURROW_DETECTOR_MODEL") == QLatin1String("none")) return std::nullopt;
-    QStringList candidates;
-    const QString models = qEnvironmentVariable("FURROW_MODELS");
-    if (!models.isEmpty()) candidates << models + QLatin1Char('/') + folderName;
-    if (QCoreApplication::instance()) {
-        const QString here = QCoreApplication::applicationDirPath();
-        candidates << here + QStringLiteral("/../../share/tallowmere/models/") + folderName
-                   << here + QStringLiteral("/../share/tallowmere/models/") + folderName;
-    }
-    candidates << buildTreeFolder();
-    for (const QString& candidate : candidates)
-        if (QFileInfo(candidate + QStringLiteral("/centernet.json")).isFile()) return QDir::cleanPath(candidate);
-    return std::nullopt;
+    return ModelFolders::locate(folderName, "FURROW_DETECTOR_MODEL", QStringLiteral("centernet.json"));
 }
 
 std::optional<QByteArray> locatedChecksum() {
