@@ -5,6 +5,7 @@
 #include "panel/PanelFileActions.h"
 #include "panel/PanelPlaybackBinding.h"
 #include "panel/PanelPreviewActions.h"
+#include "panel/PanelSheetPresenter.h"
 #include "panel/PanelResultViews.h"
 #include "panel/SearchPanelController.h"
 #include "panel/SearchPanelView.h"
@@ -77,6 +78,8 @@ SearchPanelView* SearchPanelRoot::make(SearchPanelController& controller, AppCon
         }
     }
     PanelPlaybackBinding::attach(controller, root, [root] { root->queueRefresh(); });
+    // The four sheets and the quick-action menu follow their targets.
+    new PanelSheetPresenter(controller, view);
     root->refresh();
     return view;
 }

@@ -20,6 +20,7 @@
 #include "shell/LogText.h"
 #include "shell/LoggingStandIns.h"
 #include "panel/SearchPanel.h"
+#include "panel/PanelSheetPresenter.h"
 #include "panel/SearchPanelRoot.h"
 #include "panel/SearchPanelView.h"
 #include "shell/MountWatcher.h"
@@ -162,6 +163,7 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
     services.window = m_window.get();
     m_app = std::make_unique<AppController>(settings, services, AppSettings::defaults());
     m_window->attach(*m_app);
+    registerPanelSheets();
     m_panel->setRootViewFactory([this](SearchPanelController& controller) -> QWidget* {
         return SearchPanelRoot::make(controller, m_app.get());
     });
