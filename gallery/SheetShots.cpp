@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -35,6 +36,8 @@ ResultRow fileRow(const QString& path, FileKind kind) {
 }
 
 QImage photograph(QDialog* sheet) {
+    // The pointer rests away from the rows, so none shows its hover fill.
+    QCursor::setPos(0, 0);
     sheet->show();
     QCoreApplication::processEvents();
     sheet->adjustSize();
@@ -104,7 +107,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Tallowmere"));
     PrivacyShieldStore::shared().resetToDefaults();
     // Inside the home folder, so the path lines show "~" as they would.
-    QTemporaryDir scratch(AppPaths::home() + QStringLiteral("/.tallowmere-sheet-shots-XXXXXX"));
+    QTemporaryDir scratch(AppPaths::home() + QStringLiteral("/.shots-XXXXXX"));
     const QStringList arguments = app.arguments();
     if (arguments.size() < 2) {
         QTextStream(stderr) << "usage: tallowmere-sheet-shots OUTDIR\n";

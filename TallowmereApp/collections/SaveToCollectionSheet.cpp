@@ -10,6 +10,7 @@
 #include "components/StringTable.h"
 #include "components/StudioSheetScaffold.h"
 #include "components/SymbolIcons.h"
+#include "files/SheetFitting.h"
 #include "files/SymbolPillButton.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -110,14 +111,6 @@ private:
     QString m_count;
 };
 
-class CollectionScrollArea : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-    QSize sizeHint() const override {
-        const int content = widget() ? widget()->sizeHint().height() : 0;
-        return QSize(sheetWidth, std::min(content, listMaxHeight));
-    }
-};
 
 } // namespace
 
@@ -125,7 +118,6 @@ SaveToCollectionSheet::SaveToCollectionSheet(ResultRow row, Services services, Q
     : QDialog(parent), m_row(std::move(row)), m_services(services) {
     ensureSymbols();
     setWindowTitle(StringTable::localized(QStringLiteral("Add to Collection")));
-    setFixedWidth(sheetWidth);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, color(Tokens::finderCanvas()));
@@ -148,6 +140,15 @@ SaveToCollectionSheet::SaveToCollectionSheet(ResultRow row, Services services, Q
     m_nameField = new QLineEdit;
     m_nameField->setPlaceholderText(StringTable::localized(QStringLiteral("Collection Name")));
     m_nameField->setFont(AppTypography::body());
+    // A rounded field in the sheet's own colours, light or dark.
+    m_nameField->setStyleSheet(
+        QStringLiteral("QLineEdit { background: %1; color: %2; border: 1px solid %3; border-radius: 5px; padding: 3px 6px; }")
+            .arg(color(SystemColors::controlBackground()).name(QColor::HexArgb),
+                 color(SystemColors::primary()).name(QColor::HexArgb),
+                 color(SystemColors::separator()).name(QColor::HexArgb)));
+    QPalette fieldPalette = m_nameField->palette();
+    fieldPalette.setColor(QPalette::PlaceholderText, color(SystemColors::tertiary()));
+    m_nameField->setPalette(fieldPalette);
     m_add = new SmoothActionButton(StringTable::localized(QStringLiteral("Add")), false);
     m_cancelCreating = new SmoothActionButton(StringTable::localized(QStringLiteral("Cancel")), false);
     creating->addWidget(m_nameField, 1);
@@ -163,12 +164,12 @@ SaveToCollectionSheet::SaveToCollectionSheet(ResultRow row, Services services, Q
     connect(m_add, &QAbstractButton::clicked, this, &SaveToCollectionSheet::createAndSave);
     connect(m_cancelCreating, &QAbstractButton::clicked, this, [this] { setCreating(false); });
 
-    auto* scroll = new CollectionScrollArea;
+    auto* scroll = new QScrollArea;
+    m_scroll = scroll;
     scroll->setWidget(content);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMaximumHeight(listMaxHeight);
     scroll->viewport()->setAutoFillBackground(false);
 
     auto* footer = new QWidget;
@@ -197,7 +198,6 @@ SaveToCollectionSheet::SaveToCollectionSheet(ResultRow row, Services services, Q
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scaffold);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     rebuildList();
     connect(&store(), &CollectionsStore::collectionsChanged, this, &SaveToCollectionSheet::rebuildList);
@@ -249,9 +249,11 @@ void SaveToCollectionSheet::rebuildList() {
         connect(button, &QAbstractButton::clicked, this, [this, id] { toggle(id); }, Qt::QueuedConnection);
         m_list->addWidget(button);
     }
-    // The list's height follows its rows.
-    if (QWidget* list = m_list->parentWidget()) list->updateGeometry();
-    adjustSize();
+    fitHeight();
+}
+
+void SaveToCollectionSheet::fitHeight() {
+    SheetFitting::fitToContent(this, m_scroll, sheetWidth, listMaxHeight);
 }
 
 void SaveToCollectionSheet::toggle(const QUuid& collectionID) {
@@ -274,7 +276,7 @@ void SaveToCollectionSheet::setCreating(bool creating) {
     if (!creating) m_nameField->clear();
     m_creatingRow->setVisible(creating);
     m_newCollection->setVisible(!creating);
-    adjustSize();
+    fitHeight();
 }
 
 void SaveToCollectionSheet::createAndSave() {

@@ -15,6 +15,7 @@ class CollectionsStore;
 class PrivacyShieldStore;
 class QAbstractButton;
 class QLineEdit;
+class QScrollArea;
 class QVBoxLayout;
 class QWidget;
 
@@ -55,6 +56,7 @@ private:
     void toggle(const QUuid& collectionID);
     void createAndSave();
     void setCreating(bool creating);
+    void fitHeight();
     CollectionsStore& store() const;
     PrivacyShieldStore& shield() const;
 
@@ -62,6 +64,7 @@ private:
     Services m_services;
     bool m_isCreating = false;
     QVBoxLayout* m_list = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QWidget* m_creatingRow = nullptr;
     QLineEdit* m_nameField = nullptr;
     QAbstractButton* m_add = nullptr;

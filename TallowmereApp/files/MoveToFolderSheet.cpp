@@ -10,6 +10,7 @@
 #include "components/SymbolIcons.h"
 #include "components/ToastManager.h"
 #include "files/FileOperationManager.h"
+#include "files/SheetFitting.h"
 #include "files/SymbolPillButton.h"
 #include "panel/PanelSymbols.h"
 #include "Platform/AppPaths.h"
@@ -152,15 +153,6 @@ private:
     bool m_hovered = false;
 };
 
-// A scroll area as tall as its list, up to the sheet's limit.
-class TargetScrollArea : public QScrollArea {
-public:
-    using QScrollArea::QScrollArea;
-    QSize sizeHint() const override {
-        const int content = widget() ? widget()->sizeHint().height() : 0;
-        return QSize(sheetWidth, std::min(content, listMaxHeight));
-    }
-};
 
 } // namespace
 
@@ -168,7 +160,6 @@ MoveToFolderSheet::MoveToFolderSheet(ResultRow row, Services services, QWidget* 
     : QDialog(parent), m_row(std::move(row)), m_services(std::move(services)) {
     ensureSymbols();
     setWindowTitle(StringTable::localized(QStringLiteral("Move to Folder")));
-    setFixedWidth(sheetWidth);
     setAutoFillBackground(true);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, color(Tokens::finderCanvas()));
@@ -179,12 +170,12 @@ MoveToFolderSheet::MoveToFolderSheet(ResultRow row, Services services, QWidget* 
     m_targets = new QVBoxLayout(list);
     m_targets->setContentsMargins(12, 12, 12, 12);
     m_targets->setSpacing(4);
-    auto* scroll = new TargetScrollArea;
+    auto* scroll = new QScrollArea;
+    m_scroll = scroll;
     scroll->setWidget(list);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setMaximumHeight(listMaxHeight);
     scroll->viewport()->setAutoFillBackground(false);
 
     auto* footer = new QWidget;
@@ -213,7 +204,6 @@ MoveToFolderSheet::MoveToFolderSheet(ResultRow row, Services services, QWidget* 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scaffold);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     rebuildTargets();
     PinnedFoldersStore& pinned = m_services.pinned ? *m_services.pinned : PinnedFoldersStore::shared();
@@ -249,6 +239,7 @@ void MoveToFolderSheet::rebuildTargets() {
         connect(button, &QAbstractButton::clicked, this, [this, folder] { executeMove(folder); });
         m_targets->addWidget(button);
     }
+    SheetFitting::fitToContent(this, m_scroll, sheetWidth, listMaxHeight);
 }
 
 void MoveToFolderSheet::chooseOtherFolder() {

@@ -17,6 +17,7 @@
 class FileOperationManager;
 class PinnedFoldersStore;
 class QAbstractButton;
+class QScrollArea;
 class QVBoxLayout;
 class ToastManager;
 
@@ -57,6 +58,7 @@ private:
     ResultRow m_row;
     Services m_services;
     QVBoxLayout* m_targets = nullptr;
+    QScrollArea* m_scroll = nullptr;
     QAbstractButton* m_chooseOther = nullptr;
     QAbstractButton* m_cancel = nullptr;
 };
