@@ -8,13 +8,16 @@
 
 namespace {
 
-// The preview's action bar opens the same dialogs, window-modal on the
-// preview's window, and hears when they close.
-void openForPreview(QDialog* dialog, const PreviewSheets::Request& request) {
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowModality(Qt::WindowModal);
-    if (request.closed) QObject::connect(dialog, &QDialog::finished, dialog, [closed = request.closed] { closed(); });
-    dialog->open();
+// A preview-bar sheet: window-modal on the preview's window, deleted when it
+// closes, telling the bar when it has gone.
+void presentForPreview(QDialog* sheet, const PreviewSheets::Request& request) {
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    const auto closed = request.closed;
+    QObject::connect(sheet, &QDialog::finished, sheet, [closed](int) {
+        if (closed) closed();
+    });
+    sheet->open();
 }
 
 QWidget* previewWindow(const PreviewSheets::Request& request) {
@@ -26,18 +29,23 @@ QWidget* previewWindow(const PreviewSheets::Request& request) {
 void registerPanelSheets() {
     // Each sheet's folder registers its own dialog here, e.g.
     // PanelSheetPresenter::setSheetFactory(PanelSheetKind::moveToFolder, ...);
-    PanelSheetPresenter::setSheetFactory(PanelSheetKind::moveToFolder,
-                                         [](SearchPanelController&, const ResultRow& row, QWidget* parent) -> QDialog* {
-                                             return new MoveToFolderSheet(row, {}, parent);
-                                         });
+
+    // Move to folder: the sheet closes as the move starts; a toast reports it.
+    PanelSheetPresenter::setSheetFactory(
+        PanelSheetKind::moveToFolder, [](SearchPanelController&, const ResultRow& row, QWidget* parent) -> QDialog* {
+            return new MoveToFolderSheet(row, {}, parent);
+        });
     PreviewSheets::registerSheet(QStringLiteral("moveToFolder"), [](const PreviewSheets::Request& request) {
-        openForPreview(new MoveToFolderSheet(request.row, {}, previewWindow(request)), request);
+        presentForPreview(new MoveToFolderSheet(request.row, {}, previewWindow(request)), request);
     });
-    PanelSheetPresenter::setSheetFactory(PanelSheetKind::saveToBin,
-                                         [](SearchPanelController&, const ResultRow& row, QWidget* parent) -> QDialog* {
-                                             return new SaveToCollectionSheet(row, {}, parent);
-                                         });
+
+    // Save to a collection: the panel's save target and the preview bar's
+    // "collection" sheet.
+    PanelSheetPresenter::setSheetFactory(
+        PanelSheetKind::saveToBin, [](SearchPanelController&, const ResultRow& row, QWidget* parent) -> QDialog* {
+            return new SaveToCollectionSheet(row, {}, parent);
+        });
     PreviewSheets::registerSheet(QStringLiteral("collection"), [](const PreviewSheets::Request& request) {
-        openForPreview(new SaveToCollectionSheet(request.row, {}, previewWindow(request)), request);
+        presentForPreview(new SaveToCollectionSheet(request.row, {}, previewWindow(request)), request);
     });
 }
