@@ -7,6 +7,8 @@
 #include "index/IndexStore.h"
 #include "index/Model.h"
 #include "Platform/WriteReplacing.h"
+#include "extract/libraries/MediaStreamProbe.h"
+#include "extract/libraries/PdfFacts.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/SecretVaultManager.h"
 #include "shell/AppLog.h"
@@ -17,7 +19,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QThreadPool>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -357,6 +361,87 @@ bool CollectionsStore::moveItem(const QUuid& itemID, const QUuid& from, const QU
     if (!merged) destination->items.insert(destination->items.begin(), moved);
     changed(Which::collections);
     return true;
+}
+
+namespace {
+
+// The relink's own table: picture, video, sound and PDF names; anything
+// else is a document.
+QString relinkKind(const QString& path) {
+    static const QStringList images{"jpg", "jpeg", "png", "heic", "webp", "gif", "tiff"};
+    static const QStringList videos{"mp4", "mov", "m4v", "mkv", "avi", "webm"};
+    static const QStringList sounds{"mp3", "m4a", "wav", "aac", "flac"};
+    const QString extension = QFileInfo(path).suffix().toLower();
+    if (images.contains(extension)) return QStringLiteral("image");
+    if (videos.contains(extension)) return QStringLiteral("video");
+    if (sounds.contains(extension)) return QStringLiteral("audio");
+    if (extension == QLatin1String("pdf")) return QStringLiteral("pdf");
+    return QStringLiteral("doc");
+}
+
+} // namespace
+
+void CollectionsStore::relinkItem(const QUuid& itemID, const QUuid& collectionID, const QString& newURL) {
+    ProjectCollection* target = findCollection(collectionID);
+    if (!target) return;
+    const auto found = std::find_if(target->items.begin(), target->items.end(),
+                                    [&itemID](const CollectionItem& item) { return item.id == itemID; });
+    if (found == target->items.end()) return;
+    CollectionItem item = *found;
+    item.filePath = newURL;
+    item.fileName = QFileInfo(newURL).fileName();
+    const QString kind = relinkKind(newURL);
+    bool checkDuration = false;
+    if (kind != item.kind) {
+        item.kind = kind;
+        item.moment.reset();
+        item.momentEnd.reset();
+        item.page.reset();
+        item.excerpt.reset();
+    } else if (kind == QLatin1String("pdf") && item.page) {
+        if (const auto facts = PdfFactsReader::read(newURL); facts && facts->pageCount < *item.page) {
+            if (facts->pageCount >= 1) item.page = 1;
+            else item.page.reset();
+            item.excerpt.reset();
+        }
+    } else if (kind == QLatin1String("video") || kind == QLatin1String("audio")) {
+        checkDuration = true;
+    }
+    *found = item;
+    changed(Which::collections);
+    if (checkDuration) checkRelinkedDuration(itemID, collectionID, newURL);
+}
+
+void CollectionsStore::checkRelinkedDuration(const QUuid& itemID, const QUuid& collectionID, const QString& path) {
+    // The length is read on a worker; the answer finds the entry again by id,
+    // since the user may have changed or removed it meanwhile.
+    QPointer<CollectionsStore> self(this);
+    QThreadPool::globalInstance()->start([self, itemID, collectionID, path] {
+        const std::optional<double> length = MediaStreamProbe::duration(path, 10);
+        if (!length || !std::isfinite(*length) || *length <= 0) return;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, itemID, collectionID, d = *length] {
+                if (!self) return;
+                ProjectCollection* target = self->findCollection(collectionID);
+                if (!target) return;
+                for (CollectionItem& item : target->items) {
+                    if (item.id != itemID) continue;
+                    if (item.moment && d <= *item.moment) {
+                        item.moment.reset();
+                        item.momentEnd.reset();
+                        item.excerpt.reset();
+                    } else if (item.momentEnd && d < *item.momentEnd) {
+                        item.momentEnd = d;
+                    } else {
+                        return;
+                    }
+                    self->changed(Which::collections);
+                    return;
+                }
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 // MARK: collections

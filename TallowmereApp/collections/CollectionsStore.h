@@ -59,6 +59,11 @@ public:
     int add(const QStringList& urls, const QUuid& collectionID);
     void removeItem(const QUuid& itemID, const QUuid& collectionID);
     bool moveItem(const QUuid& itemID, const QUuid& from, const QUuid& to);
+    // Points an entry at another file: path and name at once, the kind from
+    // the new name (losing moment, page and excerpt when it changes), a page
+    // beyond a shorter PDF reset; for media of the same kind, the new file's
+    // length is read on a worker and then trims a moment it no longer holds.
+    void relinkItem(const QUuid& itemID, const QUuid& collectionID, const QString& newURL);
 
     ProjectCollection createCollection(const QString& name);
     void renameCollection(const QUuid& id, const QString& newName);
@@ -99,6 +104,7 @@ private:
     ProjectCollection* findCollection(const QUuid& id);
     CollectionItem itemForRow(const ResultRow& row, double now) const;
     void changed(Which which);
+    void checkRelinkedDuration(const QUuid& itemID, const QUuid& collectionID, const QString& path);
 
     RememberedFilesServices m_services;
     QString m_storageURL;

@@ -6,6 +6,8 @@
 #include "panel/PanelTestSupport.h"
 #include "support/TestSupport.h"
 
+#include <QPainter>
+#include <QPdfWriter>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -338,4 +340,82 @@ TEST(CollectionsStore, PositionLabelsAndReachability) {
     EXPECT_FALSE(item.isAvailable());
     item.filePath.clear();
     EXPECT_FALSE(item.isAvailable());
+}
+
+namespace {
+
+// A mono 8-bit PCM WAV file of `seconds` at 8000 samples a second.
+QByteArray wav(int seconds) {
+    const quint32 data = quint32(8000 * seconds);
+    QByteArray out;
+    const auto u32 = [&](quint32 v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [&](quint16 v) { out.append(reinterpret_cast<const char*>(&v), 2); };
+    out.append("RIFF");
+    u32(36 + data);
+    out.append("WAVEfmt ");
+    u32(16); u16(1); u16(1); u32(8000); u32(8000); u16(1); u16(8);
+    out.append("data");
+    u32(data);
+    out.append(QByteArray(int(data), char(0x80)));
+    return out;
+}
+
+QString writePdf(const QString& path, int pages) {
+    QPdfWriter writer(path);
+    QPainter painter(&writer);
+    for (int page = 1; page < pages; ++page) writer.newPage();
+    return path;
+}
+
+} // namespace
+
+TEST(CollectionsStore, RelinkingFollowsTheNewFilesKindPagesAndLength) {
+    StoreFixture f;
+    const QUuid id = f.store->createCollection(QStringLiteral("Relinks")).id;
+    const auto entry = [&](const QString& kind, std::optional<double> moment, std::optional<double> end,
+                           std::optional<qint64> page) {
+        CollectionItem item;
+        item.id = QUuid::createUuid();
+        item.filePath = f.files.path("old.bin");
+        item.fileName = QStringLiteral("old.bin");
+        item.kind = kind;
+        item.moment = moment;
+        item.momentEnd = end;
+        item.page = page;
+        item.excerpt = QStringLiteral("said here");
+        std::vector<ProjectCollection> all = f.store->collections();
+        all[0].items.push_back(item);
+        f.store->setCollections(all);
+        return item.id;
+    };
+    const auto item = [&](const QUuid& entryID) {
+        for (const CollectionItem& each : f.store->collection(id)->items)
+            if (each.id == entryID) return each;
+        return CollectionItem{};
+    };
+    const QUuid shot = entry(QStringLiteral("screenshot"), 3, 4, std::nullopt);
+    const QUuid deck = entry(QStringLiteral("pdf"), std::nullopt, std::nullopt, 12);
+    const QUuid longTalk = entry(QStringLiteral("audio"), 90, 95, std::nullopt);
+    const QUuid shortEnd = entry(QStringLiteral("audio"), 2, 20, std::nullopt);
+
+    f.store->relinkItem(shot, id, f.files.path("new.png"));
+    EXPECT_EQ(item(shot).kind, QStringLiteral("image"));
+    EXPECT_EQ(item(shot).fileName, QStringLiteral("new.png"));
+    EXPECT_EQ(item(shot).moment, std::nullopt);
+    EXPECT_EQ(item(shot).excerpt, std::nullopt);
+
+    f.store->relinkItem(deck, id, writePdf(f.files.path("five.pdf"), 5));
+    EXPECT_EQ(item(deck).page, 1);
+    EXPECT_EQ(item(deck).excerpt, std::nullopt);
+
+    const QString six = f.files.make("six.wav", wav(6));
+    f.store->relinkItem(longTalk, id, six);
+    f.store->relinkItem(shortEnd, id, six);
+    EXPECT_EQ(item(longTalk).filePath, six);  // the path changes at once
+    ASSERT_TRUE(waitFor([&] { return !item(longTalk).moment && item(shortEnd).momentEnd != 20.0; }));
+    EXPECT_EQ(item(longTalk).momentEnd, std::nullopt);
+    EXPECT_EQ(item(longTalk).excerpt, std::nullopt);
+    EXPECT_EQ(item(shortEnd).moment, 2.0);
+    EXPECT_NEAR(item(shortEnd).momentEnd.value_or(0), 6.0, 0.05);
+    EXPECT_TRUE(f.collectionsFile().contains("six.wav"));
 }
