@@ -172,7 +172,7 @@ TEST_F(MoveToFolderSheetTest, ChooseOtherFolderPinsItAndMovesThere) {
     EXPECT_TRUE(QFileInfo::exists(source));
 }
 
-TEST(PanelSheetRegistry, BothSheetsOpenFromThePanelAndThePreview) {
+TEST(MoveAndCollectionSheetRegistration, BothSheetsOpenFromThePanelAndThePreview) {
     isolateUserFolders();
     registerPanelSheets();
     EXPECT_TRUE(PanelSheetPresenter::hasSheetFactory(PanelSheetKind::moveToFolder));
