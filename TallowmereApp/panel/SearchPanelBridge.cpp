@@ -153,6 +153,8 @@ void SearchPanelBridge::watchKeys(SearchPanelWindow& window, SearchPanelView* vi
 PanelKeyState SearchPanelBridge::keyState() const
 {
     PanelKeyState k;
+    // While the quick-action menu is open it takes the keys (table A).
+    k.quickActionMenuOpen = m_panel.quickActionTarget().has_value();
     k.clipboardHistoryMode = m_panel.isClipboardHistoryMode();
     k.clipboardItemCount = m_panel.filteredClipboardCount();
     k.selectedClipboardIndex = int(m_panel.selectedClipboardIndex());

@@ -37,7 +37,7 @@ QFont tagsLabelFont() { return AppTypography::system(11.5, QFont::Medium); }
 QuickActionList::QuickActionList(QuickActionMenu& menu, QWidget* parent) : QWidget(parent), m_menu(menu)
 {
     setMouseTracking(true);
-    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
     setFocusPolicy(Qt::NoFocus);
     refresh();
 }

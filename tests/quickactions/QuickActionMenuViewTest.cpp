@@ -4,7 +4,10 @@
 // bridge posts the notifications while the menu is open.
 #include "QuickActionsFixture.h"
 
+#include "menus/KeyPosition.h"
 #include "panel/PanelFakes.h"
+#include "panel/PanelKeyMap.h"
+#include "panel/PanelKeyPress.h"
 #include "panel/SearchPanelBridge.h"
 #include "prefs/CoreNotifications.h"
 #include "quickactions/QuickActionList.h"
@@ -120,8 +123,20 @@ TEST(QuickActionMenuView, PanelKeysPostTheMenuNotifications)
             posted << name;
             objects << payload.value(CoreNotifications::objectKey);
         });
-    EXPECT_TRUE(bridge.perform({PanelCommand::quickActionMenuMove, true, -1}));
-    EXPECT_TRUE(bridge.perform({PanelCommand::quickActionMenuConfirm, true, 0}));
+    // Only while the menu is open do the arrows and Return go to it.
+    EXPECT_FALSE(bridge.keyState().quickActionMenuOpen);
+    rig.panel->setQuickActionTarget(quickRow(QStringLiteral("/tmp/quick/a.txt"), FileKind::doc));
+    const PanelKeyState open = bridge.keyState();
+    EXPECT_TRUE(open.quickActionMenuOpen);
+    const auto press = [](int key) {
+        PanelKeyPress p;
+        p.key = key;
+        return p;
+    };
+    EXPECT_TRUE(bridge.perform(PanelKeyMap::handle(press(KeyPosition::Up), open)));
+    EXPECT_TRUE(bridge.perform(PanelKeyMap::handle(press(KeyPosition::Return), open)));
     EXPECT_EQ(posted, QStringList({"Tallowmere.quickActionMenuMove", "Tallowmere.quickActionMenuConfirm"}));
     EXPECT_EQ(QuickActionMenu::stepCount(objects.value(0)), -1);
+    rig.panel->setQuickActionTarget(std::nullopt);
+    EXPECT_FALSE(bridge.keyState().quickActionMenuOpen);
 }
