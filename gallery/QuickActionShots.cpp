@@ -1,6 +1,7 @@
 // `tallowmere-quick-action-shots OUTDIR`: photographs the keyboard
 // quick-action menu over the search panel's result list, for a PDF row, a
-// picture row and the picture row with the privacy shield on, in light and
+// picture row, the picture row with the privacy shield on, and the PDF row
+// with the highlight moved down to the Trash, in light and
 // dark over scratch files, writing panel-quickactions-<state>-<light|dark>.png.
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
@@ -9,6 +10,8 @@
 #include "panel/PanelViewState.h"
 #include "panel/ResultList.h"
 #include "panel/SearchPanelView.h"
+#include "Platform/NotificationCenter.h"
+#include "prefs/CoreNotifications.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "quickactions/QuickActionMenuView.h"
 
@@ -115,7 +118,7 @@ int snapshot(const QString& folder, const QString& scratch) {
     const std::vector<ResultRow> rows{budget, bay};
     const std::vector<std::tuple<QString, ResultRow, bool>> states{
         {QStringLiteral("pdf"), budget, false}, {QStringLiteral("picture"), bay, false},
-        {QStringLiteral("picture-shield"), bay, true}};
+        {QStringLiteral("picture-shield"), bay, true}, {QStringLiteral("pdf-last"), budget, false}};
     PrivacyShieldStore::shared().resetToDefaults();
     int written = 0;
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
@@ -156,6 +159,12 @@ int snapshot(const QString& folder, const QString& scratch) {
             overlay->setGeometry(backdrop.rect());
             overlay->show();
             overlay->raise();
+            settle(100);
+            // The last state moves the highlight down to the Trash, as the
+            // arrow keys do, so the copy, tag and trash rows show.
+            if (name.endsWith(QStringLiteral("last")))
+                NotificationCenter::defaultCenter().post(QuickActionMenu::moveNotification,
+                                                         {{CoreNotifications::objectKey, 1000}});
             settle(300);
             const QImage image = backdrop.grab().toImage();
             if (image.save(folder + QStringLiteral("/panel-quickactions-") + name + u'-' + suffix + QStringLiteral(".png")))

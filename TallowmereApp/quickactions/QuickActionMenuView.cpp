@@ -37,7 +37,7 @@ QuickActionMenuView::QuickActionMenuView(QuickActionMenu menu, QWidget* parent)
     PanelSymbols::ensureRegistered();
     PreviewActionSymbols::ensureRegistered();
     QuickActionSymbols::ensureRegistered();
-    setAttribute(Qt::WA_TranslucentBackground);
+    setAutoFillBackground(false);
     setFocusPolicy(Qt::NoFocus);
     setAccessibleName(m_menu.nameLine());
 
@@ -46,9 +46,16 @@ QuickActionMenuView::QuickActionMenuView(QuickActionMenu menu, QWidget* parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setFocusPolicy(Qt::NoFocus);
-    m_scroll->viewport()->setAutoFillBackground(false);
+    // The card's frosted surface shows through the list.
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_list = new QuickActionList(m_menu);
+    for (QWidget* clear : {static_cast<QWidget*>(m_scroll), m_scroll->viewport(), static_cast<QWidget*>(m_list)}) {
+        QPalette palette = clear->palette();
+        palette.setBrush(QPalette::Window, Qt::transparent);
+        palette.setBrush(QPalette::Base, Qt::transparent);
+        clear->setPalette(palette);
+        clear->setAutoFillBackground(false);
+    }
     m_scroll->setWidget(m_list);
     m_scroll->setWidgetResizable(false);
     connect(m_list, &QuickActionList::highlightChanged, this, [this] { m_list->update(); });

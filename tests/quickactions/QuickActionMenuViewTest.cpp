@@ -1,19 +1,22 @@
 // The menu over the panel: it follows the two notifications the panel's
 // keys post, a click on the dimming layer or the close button closes it,
-// it hands the keyboard back, its list keeps to its bound, and the panel's
-// bridge posts the notifications while the menu is open.
+// it hands the keyboard back, its list keeps to its bound, the panel's
+// bridge posts the notifications while the menu is open, and the panel's
+// factory offers only the sheets the panel has.
 #include "QuickActionsFixture.h"
 
 #include "menus/KeyPosition.h"
 #include "panel/PanelFakes.h"
 #include "panel/PanelKeyMap.h"
 #include "panel/PanelKeyPress.h"
+#include "panel/PanelSheetPresenter.h"
 #include "panel/SearchPanelBridge.h"
 #include "prefs/CoreNotifications.h"
 #include "quickactions/QuickActionList.h"
 #include "quickactions/QuickActionMenuView.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QMouseEvent>
@@ -139,4 +142,40 @@ TEST(QuickActionMenuView, PanelKeysPostTheMenuNotifications)
     EXPECT_EQ(QuickActionMenu::stepCount(objects.value(0)), -1);
     rig.panel->setQuickActionTarget(std::nullopt);
     EXPECT_FALSE(bridge.keyState().quickActionMenuOpen);
+}
+
+TEST(QuickActionMenuView, ThePanelsFactoryOffersOnlyItsSheets)
+{
+    PanelRig rig;
+    QWidget host;
+    host.resize(780, 520);
+    host.show();
+    PanelSheetPresenter::setMenuFactory([](SearchPanelController& panel, const ResultRow& row, QWidget* parent,
+                                           std::function<void()>) { return QuickActionMenuView::make(panel, row, parent); });
+    PanelSheetPresenter::setSheetFactory(PanelSheetKind::moveToFolder,
+                                         [](SearchPanelController&, const ResultRow&, QWidget* parent) { return new QDialog(parent); });
+    {
+        PanelSheetPresenter presenter(*rig.panel, &host);
+        TempFolder temp;
+        const ResultRow row = quickRow(temp.write("plan.pdf", "x"), FileKind::pdf);
+        rig.panel->setQuickActionTarget(row);
+        auto* view = qobject_cast<QuickActionMenuView*>(presenter.menu());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->geometry(), host.rect());
+        const QStringList offered = ids(view->menu().flatItems());
+        EXPECT_TRUE(offered.contains("move"));
+        for (const char* missing : {"bin", "pdfCut", "smartRename", "pip", "editor", "share"})
+            EXPECT_FALSE(offered.contains(missing)) << missing;
+
+        // The move item closes the menu and opens the panel's sheet for the row.
+        view->menu().pointerEntered("move");
+        view->menu().confirm();
+        EXPECT_FALSE(rig.panel->quickActionTarget().has_value());
+        ASSERT_TRUE(rig.panel->moveToFolderTarget().has_value());
+        EXPECT_EQ(rig.panel->moveToFolderTarget()->id, row.id);
+        rig.panel->setMoveToFolderTarget(std::nullopt);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    PanelSheetPresenter::setMenuFactory({});
+    PanelSheetPresenter::setSheetFactory(PanelSheetKind::moveToFolder, {});
 }
