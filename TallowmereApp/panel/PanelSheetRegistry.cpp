@@ -5,6 +5,7 @@
 #include "collections/SaveToCollectionSheet.h"
 #include "files/MoveToFolderSheet.h"
 #include "previews/PreviewSheets.h"
+#include "quickactions/QuickActionMenuView.h"
 
 namespace {
 
@@ -27,9 +28,6 @@ QWidget* previewWindow(const PreviewSheets::Request& request) {
 } // namespace
 
 void registerPanelSheets() {
-    // Each sheet's folder registers its own dialog here, e.g.
-    // PanelSheetPresenter::setSheetFactory(PanelSheetKind::moveToFolder, ...);
-
     // Move to folder: the sheet closes as the move starts; a toast reports it.
     PanelSheetPresenter::setSheetFactory(
         PanelSheetKind::moveToFolder, [](SearchPanelController&, const ResultRow& row, QWidget* parent) -> QDialog* {
@@ -48,4 +46,8 @@ void registerPanelSheets() {
     PreviewSheets::registerSheet(QStringLiteral("collection"), [](const PreviewSheets::Request& request) {
         presentForPreview(new SaveToCollectionSheet(request.row, {}, previewWindow(request)), request);
     });
+
+    // The keyboard quick-action menu over the panel (Ctrl+K).
+    PanelSheetPresenter::setMenuFactory([](SearchPanelController& panel, const ResultRow& row, QWidget* host,
+                                           std::function<void()>) { return QuickActionMenuView::make(panel, row, host); });
 }
