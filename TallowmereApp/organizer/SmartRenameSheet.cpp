@@ -143,7 +143,6 @@ SmartRenameSheet::~SmartRenameSheet() = default;
 
 void SmartRenameSheet::build() {
     using AppTypography::system;
-    setFixedWidth(sheetWidth);
 
     auto* body = new QWidget;
     auto* blocks = new QVBoxLayout(body);
@@ -223,7 +222,7 @@ void SmartRenameSheet::build() {
         badgeLine->addWidget(new TokenLabel(QLatin1Char('.') + m_fileExtension,
                                             system(11, QFont::DemiBold, AppTypography::Design::monospaced),
                                             SystemColors::secondary()));
-        fieldLine->addWidget(badge);
+        fieldLine->addWidget(badge, 0, Qt::AlignVCenter);
     }
     nameBlock->addWidget(m_fieldRow);
 
@@ -262,6 +261,9 @@ void SmartRenameSheet::build() {
     m_chipRow->setSpacing(6);
     m_chipRow->addStretch(1);
     scroller->setWidget(chipStrip);
+    scroller->setAutoFillBackground(false);
+    chipStrip->setAutoFillBackground(false);  // setWidget turned it on
+    scroller->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroller->setFixedHeight(RenameSuggestionChip(QStringLiteral("Ag")).sizeHint().height() + 4);
     chipColumn->addWidget(scroller);
     suggestionColumn->addWidget(m_chipBlock);
@@ -293,6 +295,7 @@ void SmartRenameSheet::build() {
     content.fillHeight = false;
     content.onClose = [this] { reject(); };
     auto* scaffold = new StudioSheetScaffold(content, nullptr, body, footer);
+    scaffold->setFixedWidth(sheetWidth);
     auto* frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     frame->addWidget(scaffold);
@@ -512,7 +515,7 @@ void SmartRenameSheet::refresh() {
 
     m_caseButtons->setVisible(!m_baseName.isEmpty());
     m_spinner->setVisible(m_isAnalyzing);
-    m_rename->setEnabled(!validationError() && hasChanges());
+    setButtonEnabled(m_rename, !validationError() && hasChanges());
 
     const QString chosen = m_baseName.toLower();
     for (int index = 0; index < m_chips.size(); ++index)

@@ -551,6 +551,9 @@ void PDFCutSheet::applyValidation(const PDFValidationResult& result) {
     }
     updateDestination();
     refresh();
+    // The picture key leaves out whether the check is running, so a one-page
+    // file opened on page 1 keeps its key through the check: load it now.
+    if (!m_isLocked && !m_validationError && m_previewImage.isNull()) loadPreviewThumbnail();
     Q_EMIT validated();
 }
 
@@ -961,13 +964,29 @@ QWidget* PDFCutSheet::buildRangeInput(bool isRemoval) {
                              system(11), SystemColors::tertiary()));
     column->addLayout(heading);
     auto* field = new QLineEdit;
+    field->setFrame(false);
+    field->setFont(system(13));
+    QPalette colours = field->palette();
+    colours.setColor(QPalette::Base, Qt::transparent);
+    colours.setColor(QPalette::Text, ComponentPainter::color(SystemColors::primary()));
+    colours.setColor(QPalette::PlaceholderText, ComponentPainter::color(SystemColors::tertiary()));
+    field->setPalette(colours);
     field->setPlaceholderText(localized(isRemoval ? QStringLiteral("Enter page numbers or ranges to remove")
                                                   : QStringLiteral("Enter page numbers or ranges")));
     field->setAccessibleName(localized(isRemoval ? QStringLiteral("Pages to Remove") : QStringLiteral("Pages to Extract")));
     field->setText(isRemoval ? m_removeRangeText : m_extractRangeText);
     connect(field, &QLineEdit::textEdited, this, &PDFCutSheet::setActiveRangeText);
     connect(field, &QLineEdit::returnPressed, this, &PDFCutSheet::submitRange);
-    column->addWidget(field);
+    SurfaceLook edge = SurfaceLook::card(5);
+    edge.fill = SystemColors::controlBackground();
+    edge.border = SystemColors::primary();
+    edge.borderOpacity = 0.15;
+    auto* box = new ToolSurface(edge);
+    box->setFixedHeight(26);
+    auto* boxLine = new QHBoxLayout(box);
+    boxLine->setContentsMargins(7, 0, 7, 0);
+    boxLine->addWidget(field);
+    column->addWidget(box);
     TokenLabel* feedback = label({}, system(11, QFont::Normal, AppTypography::Design::standard, true), SystemColors::secondary());
     column->addWidget(feedback);
     (isRemoval ? m_removeField : m_extractField) = field;
@@ -1003,12 +1022,18 @@ void PDFCutSheet::rebuildRunView() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(m_state.kind == ProcessState::Kind::processing ? 14 : 12);
     column->addStretch(1);
-    auto centred = [column](QWidget* widget) { column->addWidget(widget, 0, Qt::AlignHCenter); };
+    auto centred = [column](QWidget* widget) {
+        if (auto* text = qobject_cast<QLabel*>(widget); text && text->maximumWidth() > 360) text->setWordWrap(false);
+        column->addWidget(widget, 0, Qt::AlignHCenter);
+    };
     auto message = [](const QString& text, double size, bool digits) {
         TokenLabel* line = label(text, system(size, QFont::Normal, AppTypography::Design::standard, digits),
                                  SystemColors::secondary());
         line->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        line->setMaximumWidth(360);
+        // Centred in the column, so the layout would not ask its height for
+        // the width: both are fixed here.
+        line->setFixedWidth(360);
+        line->setFixedHeight(line->heightForWidth(360));
         return line;
     };
     switch (m_state.kind) {
@@ -1090,7 +1115,7 @@ void PDFCutSheet::refresh() {
     m_tryAgain->setVisible(m_state.kind == ProcessState::Kind::failure);
     m_run->setText(actionButtonTitle());
     m_run->updateGeometry();
-    m_run->setEnabled(isRunButtonEnabled());
+    setButtonEnabled(m_run, isRunButtonEnabled());
 
     if (auto* scaffold = findChild<StudioSheetScaffold*>(QStringLiteral("scaffold")))
         scaffold->setSubtitle(sheetSubtitle());
@@ -1146,7 +1171,7 @@ void PDFCutSheet::refresh() {
     m_pathName->setText(lastComponent(destination));
     m_pathFolder->setText(withHomeAbbreviated(folderOf(destination)));
     m_pathRow->setToolTip(destination);
-    m_change->setEnabled(!isHeld());
+    setButtonEnabled(m_change, !isHeld());
 
     if (thumbnailKey() != m_thumbnailKey) loadPreviewThumbnail();
 }

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 
 namespace {
-QFont segmentFont(bool chosen) { return AppTypography::system(12, chosen ? QFont::DemiBold : QFont::Normal); }
+QFont segmentFont(bool chosen) { return AppTypography::system(12, chosen ? QFont::Medium : QFont::Normal); }
 } // namespace
 
 SegmentedPicker::SegmentedPicker(const QStringList& titles, QWidget* parent) : QWidget(parent), m_titles(titles) {
@@ -52,7 +52,7 @@ void SegmentedPicker::paintEvent(QPaintEvent*) {
             painter.fillRect(QRectF(box.left() - 0.5, box.top() + 5, 1, box.height() - 10),
                              color(SystemColors::separator()));
         }
-        ComponentPainter::text(painter, box.adjusted(6, 0, -6, 0), m_titles[index], segmentFont(index == m_index),
+        ComponentPainter::text(painter, box.adjusted(3, 0, -3, 0), m_titles[index], segmentFont(index == m_index),
                                color(SystemColors::primary()), Qt::AlignCenter);
     }
     if (hasFocus()) {

@@ -3,6 +3,8 @@
 
 #include "components/ComponentPainter.h"
 
+#include <QGraphicsOpacityEffect>
+
 SurfaceLook SurfaceLook::card(double radius) {
     SurfaceLook look;
     look.fill = Studio::controlSurface();
@@ -40,4 +42,15 @@ void ToolSurface::paintEvent(QPaintEvent*) {
                                                    : QColor(Qt::transparent);
     ComponentPainter::fillAndStroke(painter, shape, ComponentPainter::color(m_look.fill, m_look.fillOpacity), border,
                                     m_look.borderWidth);
+}
+
+void setButtonEnabled(QWidget* button, bool enabled) {
+    button->setEnabled(enabled);
+    auto* dim = qobject_cast<QGraphicsOpacityEffect*>(button->graphicsEffect());
+    if (!dim) {
+        dim = new QGraphicsOpacityEffect(button);
+        button->setGraphicsEffect(dim);
+    }
+    dim->setOpacity(enabled ? 1.0 : 0.45);
+    dim->setEnabled(!enabled);
 }

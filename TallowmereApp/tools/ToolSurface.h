@@ -38,3 +38,7 @@ protected:
 private:
     SurfaceLook m_look;
 };
+
+// Enables or disables a button and dims its drawing while disabled (the
+// shared action buttons draw no disabled look of their own).
+void setButtonEnabled(QWidget* button, bool enabled);

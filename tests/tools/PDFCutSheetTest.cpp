@@ -366,6 +366,12 @@ TEST_F(PDFCutSheetTest, PreviewThumbnailFollowsTheFirstPageOfTheRange) {
     EXPECT_EQ(QFileInfo(sheet->activeDestinationURL()).fileName(), QStringLiteral("Six (Pages 5-6).pdf"));
 }
 
+TEST_F(PDFCutSheetTest, OnePageDocumentShowsItsPicture) {
+    // Its picture key is the same before and after the document check.
+    auto sheet = open(pdf(QStringLiteral("Single.pdf"), 1), 1);
+    EXPECT_TRUE(waitUntil([&] { return !sheet->previewImage().isNull(); }));
+}
+
 TEST_F(PDFCutSheetTest, ModesReadTheirTitles) {
     for (Mode mode : PDFCutSheet::allModes()) EXPECT_EQ(PDFCutSheet::cutMode(PDFCutSheet::rawValue(mode)), mode);
     EXPECT_FALSE(PDFCutSheet::cutMode(QStringLiteral("this page")).has_value());
