@@ -313,7 +313,7 @@ void SmartRenameSheet::loadSuggestion() {
     QPointer<SmartRenameSheet> self(this);
     const QString path = m_row.url;
     Thumbnails::shared().load(path, 160, 2, [self, path](const QImage& image) {
-        if (!self) return;
+        if (!self || self->m_finished) return;
         SuggestionSource source = suggestionSource();
         QThreadPool::globalInstance()->start([self, path, image, source] {
             QList<SmartRenameCandidate> found =
@@ -529,6 +529,11 @@ bool SmartRenameSheet::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_field && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         QTimer::singleShot(0, this, &SmartRenameSheet::refresh);
     return QDialog::eventFilter(watched, event);
+}
+
+void SmartRenameSheet::done(int result) {
+    m_finished = true;
+    QDialog::done(result);
 }
 
 void SmartRenameSheet::keyPressEvent(QKeyEvent* event) {

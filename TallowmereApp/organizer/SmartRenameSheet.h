@@ -100,6 +100,10 @@ Q_SIGNALS:
     // The thumbnail and the suggestions have been applied.
     void suggestionsApplied();
 
+    // Closing ends the sheet's interest in its suggestions: a sheet closed
+    // before its picture arrives starts no text recognition.
+    void done(int result) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -123,6 +127,7 @@ private:
     bool m_isAnalyzing = true;
     QImage m_thumbnail;
     std::optional<QString> m_errorMessage;
+    bool m_finished = false;
 
     QWidget* m_picture = nullptr;
     QLineEdit* m_field = nullptr;
