@@ -100,6 +100,7 @@ Q_SIGNALS:
     // The thumbnail and the suggestions have been applied.
     void suggestionsApplied();
 
+public:
     // Closing ends the sheet's interest in its suggestions: a sheet closed
     // before its picture arrives starts no text recognition.
     void done(int result) override;
