@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -49,7 +50,10 @@ TEST(SheetRegistration, PanelAndPreviewOpenBothSheets) {
     EXPECT_EQ(rename->row().url, path);
     rename->reject();
     EXPECT_EQ(closed, 2);
+    // Let the document check and the picture load finish before the test ends.
+    QThreadPool::globalInstance()->waitForDone(20000);
     QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
