@@ -5,6 +5,7 @@
 #include "tools/PDFCutSheet.h"
 
 #include "Platform/PowerState.h"
+#include "components/ElidedLabel.h"
 #include "components/SmoothActionButton.h"
 #include "documents/PDFManipulator.h"
 #include "documents/PdfFixtures.h"
@@ -86,6 +87,11 @@ TEST_F(PDFCutSheetTest, ThisPageTakesTheClampedPageAndNeverReplacesADefaultName)
     EXPECT_EQ(sheet->currentPage(), 12);
     EXPECT_EQ(sheet->extractRangeText(), QStringLiteral("12"));
     EXPECT_EQ(sheet->sheetSubtitle(), QStringLiteral("Report.pdf · 12 pages"));
+    // The header shows the line once the check is done (it began as the name).
+    QStringList headerLines;
+    for (const ElidedLabel* line : sheet->findChildren<ElidedLabel*>()) headerLines << line->text();
+    EXPECT_TRUE(headerLines.contains(QStringLiteral("Report.pdf · 12 pages")));
+    EXPECT_FALSE(headerLines.contains(QStringLiteral("Report.pdf")));
     EXPECT_EQ(sheet->actionButtonTitle(), QStringLiteral("Extract Page 12"));
     const QString named = folder.file(QStringLiteral("Report (Page 12).pdf"));
     EXPECT_EQ(sheet->activeDestinationURL(), named);
