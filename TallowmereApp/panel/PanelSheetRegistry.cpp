@@ -2,6 +2,7 @@
 // as the application starts.
 #include "panel/PanelSheetPresenter.h"
 
+#include "collections/CollectionsStore.h"
 #include "collections/SaveToCollectionSheet.h"
 #include "files/MoveToFolderSheet.h"
 #include "organizer/SmartRenameSheet.h"
@@ -56,6 +57,11 @@ void registerPanelSheets() {
     // The keyboard quick-action menu over the panel (Ctrl+K).
     PanelSheetPresenter::setMenuFactory([](SearchPanelController& panel, const ResultRow& row, QWidget* host,
                                            std::function<void()>) { return QuickActionMenuView::make(panel, row, host); });
+
+    // A rename from contents moves the file's collection entries with it.
+    SmartRenameSheet::setCollectionsFollower([](const QString& from, const QString& to) {
+        CollectionsStore::shared().updatePaths({{from, to}});
+    });
 
     // Rename from contents: the panel's rename target clears once the file
     // has its new name; the preview's bar passes no rename handler.
