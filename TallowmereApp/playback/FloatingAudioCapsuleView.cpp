@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 constexpr double pad = 12;
@@ -101,7 +102,10 @@ QString FloatingAudioCapsuleView::timeText() const
 
 QString FloatingAudioCapsuleView::speedLabel(double rate)
 {
-    return QString::asprintf("%.2gx", rate);
+    // The C library's rounding: 1.25 shows as "1.2x".
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2gx", rate);
+    return QString::fromLatin1(text);
 }
 
 QRectF FloatingAudioCapsuleView::rectOf(Control control) const

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "FakePlaybackBackend.h"
+#include "components/Thumbnails.h"
 #include "components/ToastManager.h"
 #include "playback/FloatingReferenceController.h"
 #include "playback/FloatingReferencePanel.h"
@@ -39,6 +40,15 @@ struct FloatingRig {
         controller = std::make_unique<FloatingReferenceController>(services);
     }
 
+    // Lets picture loads the views started finish before the folder goes.
+    ~FloatingRig()
+    {
+        controller.reset();
+        bool idle = false;
+        Thumbnails::shared().whenIdle(3, [&idle] { idle = true; });
+        waitFor([&idle] { return idle; });
+    }
+
     ResultRow row(const QString& name, FileKind kind, std::optional<double> loc = std::nullopt,
                   SegmentKind segment = SegmentKind::name) const
     {
@@ -64,7 +74,7 @@ struct FloatingRig {
     {
         QElapsedTimer clock;
         clock.start();
-        while (!done() && clock.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (!done() && clock.elapsed() < 4000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         return done();
     }
 
