@@ -94,6 +94,9 @@ FloatingVideoPlayerView::FloatingVideoPlayerView(const ResultRow& row, FloatingR
 
     m_chrome = new PaintLayer(
         [this](QPainter& painter, QWidget* layer) {
+            painter.setPen(QPen(QColor(255, 255, 255, 36), 1));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawPath(ComponentPainter::rounded(QRectF(layer->rect()).adjusted(0.5, 0.5, -0.5, -0.5), corner));
             painter.setOpacity(m_chromeOpacity);
             QLinearGradient gradient(0, 0, 0, 52);
             gradient.setColorAt(0, QColor(0, 0, 0, 107));
@@ -110,7 +113,8 @@ FloatingVideoPlayerView::FloatingVideoPlayerView(const ResultRow& row, FloatingR
                                      QRectF(m_options->geometry()), 11, Qt::white);
             // The title capsule: title, then the moment chip.
             const QString title = displayTitle();
-            const double chipWidth = hasMomentChip() ? QRectF(m_chip->geometry()).width() + 6 : 0;
+            const double chipWidth =
+                hasMomentChip() ? 6 + 10 + 3 + ComponentPainter::textWidth(ResultRow::clock(*m_row.moment()), chipFont()) + 6 + 6 : 0;
             const double room = std::max(0.0, double(m_options->geometry().left() - 4 - 8 - (m_close->geometry().right() + 4 + 8) - 20));
             const double titleWidth = std::min(ComponentPainter::textWidth(title, titleFont()) + 1, std::max(0.0, room - chipWidth));
             const double capsuleWidth = titleWidth + chipWidth + 20;
@@ -124,9 +128,10 @@ FloatingVideoPlayerView::FloatingVideoPlayerView(const ResultRow& row, FloatingR
                 m_chip->setGeometry(chip.toAlignedRect());
                 painter.fillPath(ComponentPainter::capsule(chip), ComponentPainter::color(SystemColors::accent(), 0.75));
                 ComponentPainter::symbol(painter, QStringLiteral("target"), QRectF(chip.left() + 6, chip.top(), 10, chip.height()),
-                                         10, Qt::white);
-                ComponentPainter::text(painter, QRectF(chip.left() + 19, chip.top(), chip.width() - 25, chip.height()),
-                                       ResultRow::clock(*m_row.moment()), chipFont(), Qt::white, Qt::AlignCenter);
+                                         10.5, Qt::white);
+                ComponentPainter::text(painter, QRectF(chip.left() + 19, chip.top(), chip.width() - 19, chip.height()),
+                                       ResultRow::clock(*m_row.moment()), chipFont(), Qt::white,
+                                       Qt::AlignVCenter | Qt::AlignLeft, Qt::ElideNone);
             }
         },
         this);
@@ -283,7 +288,12 @@ void FloatingVideoPlayerView::setChromeShown(bool shown)
     m_chromeFade->start();
 }
 
-void FloatingVideoPlayerView::resizeEvent(QResizeEvent*) { layoutChrome(); }
+void FloatingVideoPlayerView::resizeEvent(QResizeEvent*)
+{
+    // Clipped to the rounded panel.
+    setMask(QRegion(ComponentPainter::rounded(QRectF(rect()), corner).toFillPolygon().toPolygon()));
+    layoutChrome();
+}
 
 void FloatingVideoPlayerView::showEvent(QShowEvent* event)
 {
