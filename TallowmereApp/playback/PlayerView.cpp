@@ -17,20 +17,15 @@
 #include <QWindow>
 #include <algorithm>
 
-PlayerView::PlayerView(QWidget* parent) : QWidget(parent), m_sink(new QVideoSink(this))
+PlayerView::PlayerView(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("playerView"));
     setMouseTracking(true);
-    connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-        if (!frame.isValid()) return;
-        m_frame = frame.toImage();
-        update();
-    });
 }
 
 PlayerView::~PlayerView()
 {
-    if (m_player && m_player->videoSink() == m_sink) m_player->setVideoOutput(nullptr);
+    if (m_player && m_sink && m_player->videoSink() == m_sink) m_player->setVideoOutput(nullptr);
 }
 
 void PlayerView::setPlayer(QMediaPlayer* player)
@@ -38,11 +33,21 @@ void PlayerView::setPlayer(QMediaPlayer* player)
     if (player == m_player && player) return;
     if (m_player) {
         m_player->disconnect(this);
-        if (m_player->videoSink() == m_sink) m_player->setVideoOutput(nullptr);
+        if (m_sink && m_player->videoSink() == m_sink) m_player->setVideoOutput(nullptr);
     }
     m_player = player;
     m_frame = QImage();
     if (player) {
+        // Made with the first player: a surface that never shows one starts
+        // no media engine.
+        if (!m_sink) {
+            m_sink = new QVideoSink(this);
+            connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+                if (!frame.isValid()) return;
+                m_frame = frame.toImage();
+                update();
+            });
+        }
         ++m_assignments;
         player->setVideoOutput(m_sink);
         for (auto signal : {&QMediaPlayer::positionChanged, &QMediaPlayer::durationChanged})

@@ -70,7 +70,7 @@ private:
     QRectF controlsRect() const;
 
     QPointer<QMediaPlayer> m_player;
-    QVideoSink* m_sink;
+    QVideoSink* m_sink = nullptr;
     Settings m_settings;
     QImage m_frame;
     double m_blur = 0;
