@@ -5,7 +5,13 @@
 #include "playback/FloatingPlayerModel.h"
 #include "playback/FloatingReferenceController.h"
 
+#include "components/ToastManager.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "prefs/clipboard/SafeClipboard.h"
+#include "previews/InlineVideoPlayerCard.h"
+
 #include <QAction>
+#include <QBuffer>
 #include <QMenu>
 
 FloatingVideoCoordinator::FloatingVideoCoordinator(FloatingReferenceController& controller, QObject* parent)
@@ -43,6 +49,12 @@ QMenu* FloatingVideoCoordinator::buildActionMenu(QWidget* parent)
     QAction* reveal = menu->addAction(StringTable::localized(QStringLiteral("Reveal in Finder")), this,
                                       &FloatingVideoCoordinator::revealInFinder);
     reveal->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return));
+    menu->insertAction(reveal, [&] {
+        auto* still = new QAction(StringTable::localized(QStringLiteral("Copy Still Frame")), menu);
+        still->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+        connect(still, &QAction::triggered, this, &FloatingVideoCoordinator::copyStillFrame);
+        return still;
+    }());
     menu->addAction(StringTable::localized(QStringLiteral("Open in Default App")), this,
                     &FloatingVideoCoordinator::openInDefaultApp);
     return menu;
@@ -60,6 +72,26 @@ void FloatingVideoCoordinator::selectPreset(const QString& rawValue)
 }
 
 void FloatingVideoCoordinator::toggleZoom() { m_controller.toggleZoom(); }
+
+void FloatingVideoCoordinator::copyStillFrame()
+{
+    if (!row) return;
+    const double at = model ? model->time() : row->moment().value_or(0);
+    const QImage frame = currentFrame ? currentFrame() : QImage();
+    if (frame.isNull()) {
+        ToastManager::shared().show(StringTable::formatted(QStringLiteral("Frame grab failed: %@"),
+                                                           {StringTable::localized(QStringLiteral("no frame is shown yet"))}),
+                                    QStringLiteral("exclamationmark.triangle"));
+        return;
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    frame.save(&buffer, "PNG");
+    SafeClipboard::copyPNGData(png, m_controller.shield().isActive());
+    ToastManager::shared().show(InlineVideoPlayerCard::stillFrameMessage(frame.size(), std::max(0.0, at)),
+                                QStringLiteral("camera.viewfinder"));
+}
 
 void FloatingVideoCoordinator::revealInFinder()
 {

@@ -171,6 +171,7 @@ FloatingVideoPlayerView::FloatingVideoPlayerView(const ResultRow& row, FloatingR
     m_coordinator->row = row;
     m_coordinator->model = m_model;
     m_coordinator->onClose = [this] { m_root.close(); };
+    m_coordinator->currentFrame = [this] { return m_surface->currentFrame(); };
     refresh();
 }
 

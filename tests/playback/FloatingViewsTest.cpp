@@ -224,6 +224,11 @@ TEST(FloatingVideoPlayer, KeysTopBarAndMenu)
     for (QAction* action : menu->actions())
         if (action->isChecked()) ticked << action->text();
     EXPECT_EQ(ticked, QStringList{QStringLiteral("Large (720pt)")});
+    QStringList titles;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator()) titles << action->text();
+    EXPECT_EQ(titles.mid(5), (QStringList{QStringLiteral("Toggle Zoom"), QStringLiteral("Copy Still Frame"),
+                                          QStringLiteral("Show in File Manager"), QStringLiteral("Open in Default App")}));
     delete menu;
 
     EXPECT_TRUE(video->handleKey(Qt::Key_Escape, Qt::NoModifier));
