@@ -16,6 +16,7 @@
 #include "panel/SearchPanelView.h"
 #include "panel/SearchPanelWindow.h"
 #include "panel/SlashCommandRegistry.h"
+#include "playback/FloatingReferenceController.h"
 #include "playback/PreviewPlayback.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
@@ -293,6 +294,14 @@ bool SearchPanelBridge::perform(const PanelKeyOutcome& outcome)
     case C::toggleQuickLook: m_panel.toggleQuickLook(); break;
     case C::closeQuickLook: m_panel.quickLook().closePanel(); break;
     case C::findSimilarSelected: m_panel.findSimilarSelected(std::nullopt); break;
+    case C::pinToFloatingReference:
+        // Pinned (or refused with the reference panel's own toast), then
+        // the search panel steps aside.
+        if (const auto row = m_panel.selectedRow()) {
+            FloatingReferenceController::shared().show(*row);
+            m_panel.hide();
+        }
+        break;
     default:
         // Commands whose services the panel does not have yet (playback,
         // the floating reference, the browsing window) do nothing.

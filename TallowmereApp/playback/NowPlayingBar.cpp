@@ -5,10 +5,12 @@
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
+#include "playback/FloatingReferenceController.h"
 #include "playback/PreviewPlayback.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
+#include "previews/QuickLookCoordinator.h"
 #include "Platform/NotificationCenter.h"
 
 #include <QHelpEvent>
@@ -99,6 +101,7 @@ NowPlayingBar::NowPlayingBar(PreviewPlayback& playback, QWidget* parent)
     connect(&playback, &PreviewPlayback::isPlayingChanged, this, &NowPlayingBar::followTile);
     setFixedHeight(48);
     setMouseTracking(true);
+    FloatingReferenceController::ensureSymbols();
     setObjectName(QStringLiteral("nowPlayingBar"));
     auto redraw = [this] { update(); };
     connect(&playback, &PreviewPlayback::currentRowChanged, this, redraw);
@@ -123,8 +126,12 @@ QRectF NowPlayingBar::rectOf(Part part) const
     const double transportEnd = x + 26 + 6 + 32 + 6 + 26;
     const double right = width() - inset;
     const QRectF stop = square(right - 24, 24);
-    const QRectF mute = square(stop.left() - 4 - 26, 26);
+    const QRectF quickLook = square(stop.left() - 4 - 26, 26);
+    const QRectF popOut = square(quickLook.left() - 4 - 26, 26);
+    const QRectF mute = square(popOut.left() - 4 - 26, 26);
     if (part == Part::stop) return stop;
+    if (part == Part::quickLook) return quickLook;
+    if (part == Part::popOut) return popOut;
     if (part == Part::mute) return mute;
     // The track sits between the two time labels (at least 32 wide, 8 apart).
     const double labels = std::max(32.0, ComponentPainter::textWidth(QStringLiteral("0:00:00"),
@@ -157,7 +164,8 @@ QString NowPlayingBar::totalText() const
 
 std::optional<NowPlayingBar::Part> NowPlayingBar::partAt(const QPointF& point) const
 {
-    for (Part part : {Part::card, Part::skipBack, Part::playPause, Part::skipForward, Part::track, Part::mute, Part::stop})
+    for (Part part : {Part::card, Part::skipBack, Part::playPause, Part::skipForward, Part::track, Part::mute, Part::popOut,
+                      Part::quickLook, Part::stop})
         if (rectOf(part).contains(point)) return part;
     return std::nullopt;
 }
@@ -270,6 +278,8 @@ void NowPlayingBar::paintEvent(QPaintEvent*)
     // Actions.
     const QRectF mute = rectOf(Part::mute);
     speakerGlyph(painter, mute, m_playback.muted(), m_playback.muted() ? secondary() : primary(1));
+    ComponentPainter::symbol(painter, QStringLiteral("pip.enter"), rectOf(Part::popOut), 13, secondary());
+    ComponentPainter::symbol(painter, QStringLiteral("arrow.up.left.and.arrow.down.right"), rectOf(Part::quickLook), 11.5, secondary());
     ComponentPainter::symbol(painter, QStringLiteral("xmark"), rectOf(Part::stop), 10.5, secondary());
 }
 
@@ -311,6 +321,20 @@ void NowPlayingBar::mousePressEvent(QMouseEvent* event)
         update();
         break;
     case Part::mute: m_playback.toggleMute(); break;
+    case Part::popOut: {
+        // The floating panel takes the row over (or refuses it with its own
+        // toast); inline playback ends either way.
+        const ResultRow row = *m_playback.currentRow();
+        (m_floating ? *m_floating : FloatingReferenceController::shared()).show(row);
+        m_playback.stop();
+        break;
+    }
+    case Part::quickLook: {
+        const ResultRow row = *m_playback.currentRow();
+        QuickLookCoordinator::shared().setCurrent(row.url, row);
+        QuickLookCoordinator::shared().showPanel(row);
+        break;
+    }
     case Part::stop: m_playback.stop(); break;
     }
 }
@@ -366,6 +390,8 @@ bool NowPlayingBar::event(QEvent* event)
             case Part::playPause: tip = m_playback.isPlaying() ? tr("Pause (Space)") : tr("Play (Space)"); break;
             case Part::skipForward: tip = tr("Skip forward 5 seconds (→)"); break;
             case Part::mute: tip = m_playback.muted() ? tr("Unmute Sound") : tr("Mute Sound"); break;
+            case Part::popOut: tip = tr("Pop Out to Floating PiP (⌘P)"); break;
+            case Part::quickLook: tip = tr("Quick Look (Space)"); break;
             case Part::stop: tip = tr("Stop & Close Player (Esc)"); break;
             case Part::track: break;
             }

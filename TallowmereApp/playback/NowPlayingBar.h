@@ -2,7 +2,7 @@
 // a result is loaded in it: a card naming the result (its kind's tile, the
 // name with the matched moment as a badge, the folder), skip back 5 s, play
 // or pause, skip forward 5 s, a scrubber between the elapsed and the total
-// time, mute and stop. Everything it shows is read from
+// time, mute, pop out to the floating reference panel, Quick Look and stop. Everything it shows is read from
 // PreviewPlayback::shared(); it draws nothing while nothing is loaded. A
 // drag on the scrubber moves only the drawing; the player seeks once, on
 // release. 48 high; the host gives the width. GUI thread.
@@ -15,6 +15,7 @@
 #include <QWidget>
 #include <optional>
 
+class FloatingReferenceController;
 class PreviewPlayback;
 
 class NowPlayingBar : public QWidget {
@@ -23,8 +24,10 @@ public:
     explicit NowPlayingBar(QWidget* parent = nullptr);
     // Over another player than the shared one (tests).
     explicit NowPlayingBar(PreviewPlayback& playback, QWidget* parent = nullptr);
+    // The floating panel the pop-out button pins to (tests); the shared one otherwise.
+    void setFloatingReference(FloatingReferenceController* controller) { m_floating = controller; }
 
-    enum class Part { card, skipBack, playPause, skipForward, track, mute, stop };
+    enum class Part { card, skipBack, playPause, skipForward, track, mute, popOut, quickLook, stop };
     // Where a part sits for the current width.
     QRectF rectOf(Part part) const;
     bool isDraggingScrubber() const { return m_dragFraction.has_value(); }
@@ -53,6 +56,7 @@ private:
     std::optional<Part> partAt(const QPointF& point) const;
 
     PreviewPlayback& m_playback;
+    FloatingReferenceController* m_floating = nullptr;
     bool m_hovering = false;
     bool m_cardHovered = false;
     std::optional<double> m_dragFraction;

@@ -8,6 +8,7 @@
 #include "files/FileOperationManager.h"
 #include "panel/FileMenuActions.h"
 #include "panel/SearchPanelController.h"
+#include "playback/FloatingReferenceController.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/QuickLookCoordinator.h"
 #include "shelf/PinnedFilesStore.h"
@@ -53,7 +54,9 @@ QuickActionServices QuickActionServices::live(SearchPanelController& panel)
     // Only desktops whose wallpaper setting we can reach.
     if (DesktopBackground::current() != DesktopBackground::Desktop::other)
         services.setDesktopPicture = [](const QString& path) { DesktopPictureManager::setDesktopPicture(path); };
-    // No floating reference panel, code-editor launcher or sharing service
-    // exists here yet: their items stay out of the menu.
+    // Pinned (or refused with the reference panel's own toast).
+    services.pinToFloating = [](const ResultRow& row) { FloatingReferenceController::shared().show(row); };
+    // No code-editor launcher or sharing service exists here yet: their
+    // items stay out of the menu.
     return services;
 }

@@ -164,7 +164,8 @@ TEST(QuickActionMenuView, ThePanelsFactoryOffersOnlyItsSheets)
         EXPECT_EQ(view->geometry(), host.rect());
         const QStringList offered = ids(view->menu().flatItems());
         EXPECT_TRUE(offered.contains("move"));
-        for (const char* missing : {"bin", "pdfCut", "smartRename", "pip", "editor", "share"})
+        EXPECT_TRUE(offered.contains("pip"));
+        for (const char* missing : {"bin", "pdfCut", "smartRename", "editor", "share"})
             EXPECT_FALSE(offered.contains(missing)) << missing;
 
         // The move item closes the menu and opens the panel's sheet for the row.
