@@ -49,7 +49,14 @@ int runWorker(const QStringList& args) {
         return 1;
     }
     WorkerServer server(*backend, STDIN_FILENO, STDOUT_FILENO, stderr);
-    return server.run();
+    const int code = server.run();
+    // Every reply is written: a worker told to quit before its picture side
+    // finished building ends now rather than after it.
+    if (!backend->picturesBuilt()) {
+        std::fflush(stderr);
+        ::_exit(code);
+    }
+    return code;
 }
 
 } // namespace
