@@ -2,16 +2,13 @@
 // BuiltinTextBackend, and pictures through PictureEmbedder: the text vector
 // of what the object detector finds in them (when its model is installed)
 // with their looks from the built-in picture embedder. No runtime library.
-// The texts are built before the worker says it is ready (timed as its load
-// time); the pictures are built and warmed up on a thread of their own from
-// then on, and the first picture waits for them. Texts may be embedded on
-// several threads at once; pictures on one.
+// Built once when the worker starts (loading and the warm-up are timed as its
+// load time). Texts may be embedded on several threads at once; pictures on one.
 #pragma once
 
 #include "BuiltinTextBackend.h"
 #include "PictureEmbedder.h"
 
-#include <future>
 #include <memory>
 #include <optional>
 
@@ -21,14 +18,9 @@ public:
     // Throws TallowmereError when the text embedders can't be built (the
     // encoder's files damaged or unreadable).
     BuiltinWorkerBackend(bool textOnly, const std::optional<QString>& textModel);
-    // Waits for the picture side's building to end.
-    ~BuiltinWorkerBackend() override;
 
     Result embedImage(const QString& path, int budget) override;
-    // False while the picture side is still being built.
-    bool picturesBuilt() const;
 
 private:
-    // Ready once built; not valid when text only.
-    std::shared_future<std::shared_ptr<const PictureEmbedder>> m_pictures;
+    std::unique_ptr<PictureEmbedder> m_pictures; // none when text only
 };

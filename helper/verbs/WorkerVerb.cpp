@@ -49,14 +49,7 @@ int runWorker(const QStringList& args) {
         return 1;
     }
     WorkerServer server(*backend, STDIN_FILENO, STDOUT_FILENO, stderr);
-    const int code = server.run();
-    // Every reply is written: a worker told to quit before its picture side
-    // finished building ends now rather than after it.
-    if (!backend->picturesBuilt()) {
-        std::fflush(stderr);
-        ::_exit(code);
-    }
-    return code;
+    return server.run();
 }
 
 } // namespace
