@@ -11,11 +11,11 @@
 
 namespace IndexingSupport {
 
-Indexer::MakeEmbedder embedderFactory(bool textOnly) {
-    return [textOnly]() -> std::unique_ptr<Embedder> {
+Indexer::MakeEmbedder embedderFactory(bool textOnly, QualityOfService qos) {
+    return [textOnly, qos]() -> std::unique_ptr<Embedder> {
         std::optional<WorkerConfig> config = WorkerConfig::fromEnvironment();
         if (!config) config = WorkerConfig::helper(QCoreApplication::applicationFilePath());
-        config->qos = QualityOfService::utility;
+        config->qos = qos;
         try {
             return std::make_unique<EmbeddingWorker>(*config, textOnly);
         } catch (const WorkerError&) {

@@ -15,8 +15,9 @@ class IndexStore;
 namespace IndexingSupport {
 
 // Starts furrow's built-in embedding worker; FURROW_WORKER_DIR names a
-// development worker instead.
-Indexer::MakeEmbedder embedderFactory(bool textOnly);
+// development worker instead. `qos`: the worker's priority (the background
+// helper's worker runs at utility).
+Indexer::MakeEmbedder embedderFactory(bool textOnly, QualityOfService qos = QualityOfService::utility);
 
 // "files", "searchable", "pending", "vectors", "unfinished" with `prefix`
 // ("" or "code_") before each key; "unfinished" only without a prefix.

@@ -131,10 +131,13 @@ std::vector<std::vector<FileRecord>> Indexer::batches(const std::vector<FileReco
 std::map<QString, int> Indexer::run(std::optional<std::int64_t> limit, const std::optional<QSet<std::int64_t>>& only,
                                     const std::function<bool()>& shouldStop,
                                     const std::function<void(const Event&)>& onEvent) {
-    if (!IOPolicy::applyBackgroundIOThrottle()) IOPolicy::applyPassiveIOThrottle();
+    if (background && !IOPolicy::applyBackgroundIOThrottle()) IOPolicy::applyPassiveIOThrottle();
     struct Restore {
-        ~Restore() { IOPolicy::restoreDefaultIOPriority(); }
-    } restore;
+        bool throttled;
+        ~Restore() {
+            if (throttled) IOPolicy::restoreDefaultIOPriority();
+        }
+    } restore{background};
 
     const std::vector<FileRecord> pending = m_store->pending(limit, only);
     std::vector<Job> jobs;
@@ -181,9 +184,10 @@ std::shared_ptr<Indexer::PendingBatch> Indexer::prepare(const Job& job) {
     pending->job = job;
     auto task = std::make_shared<std::packaged_task<Prepared()>>(
         [job, options = m_options, folder = pending->folder, decided, index = m_store->file(),
-         cancelled = m_cancelled, abandoned = pending->abandoned, markerFile = m_readingMarker] {
+         cancelled = m_cancelled, abandoned = pending->abandoned, markerFile = m_readingMarker,
+         lowered = background] {
             IndexerMarker::bindThread(index, markerFile.get());
-            CPUPriority::lowerCallingThread();
+            if (lowered) CPUPriority::lowerCallingThread();
             const ReadCancellation::Scope cancellation(cancelled.get(), abandoned.get());
             Prepared prepared = decided.size() == job.files.size() ? Prepared{job.files, job.step, folder, decided, {}}
                                                                    : prepare(job, options, folder, decided);
@@ -252,12 +256,16 @@ void Indexer::process(const std::vector<Job>& jobs, const std::function<bool()>&
     // with them: the preparation queue's, made for this run, and one for
     // embedding and writing (the embedding worker it starts inherits it).
     // The caller's thread keeps its priority.
+    // A foreground run keeps the caller's priority and runs on its thread.
     m_preparing = std::make_unique<PrepareQueue>();
     struct EndQueue {
         std::unique_ptr<PrepareQueue>& queue;
         ~EndQueue() { queue.reset(); }
     } endQueue{m_preparing};
-    CPUPriority::runLowered([&] { processJobs(jobs, shouldStop, committed, skip); });
+    if (background)
+        CPUPriority::runLowered([&] { processJobs(jobs, shouldStop, committed, skip); });
+    else
+        processJobs(jobs, shouldStop, committed, skip);
 }
 
 void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool()>& shouldStop,
@@ -280,7 +288,9 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
         if (!db.inGroup()) return;
         std::vector<Written> done = std::move(written);
         written.clear();
+        const double committing = now();
         db.commitGroup();
+        m_timings.committing += now() - committing;
         for (const Written& job : done) committed(job.index, jobs[size_t(job.index)], job.results, job.secondsPerFile);
     };
     // On the way out with an error: what the group wrote before the error
@@ -301,6 +311,7 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
             removeFolder(unused.folder);
         }
         ahead.clear();
+        abandonEmbedding();
         m_embeddedAhead.clear();
         m_embedAheadHeld = 0;
         if (costsFolder && !m_measured.isEmpty()) {
@@ -328,7 +339,9 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
                 current = std::move(ahead.front());
                 ahead.erase(ahead.begin());
             }
+            const double waiting = now();
             Prepared prepared = current->ready.get();
+            m_timings.waitingForReading += now() - waiting;
             current.reset();
             if (prepared.cancelled) {
                 // Nothing of the file was read: it stays as it was, uncharged.
@@ -357,9 +370,12 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
             }
             const bool wasRunning = workerIsRunning();
             std::vector<Result> results;
+            const double writing = now();
+            const double elsewhere = m_timings.embedding + m_timings.startingWorker;
             try {
                 if (grouped) embedAhead(prepared, ahead);
                 results = commit(prepared);
+                m_timings.writing += now() - writing - (m_timings.embedding + m_timings.startingWorker - elsewhere);
             } catch (const WorkerError& error) {
                 setCommitting(std::nullopt, {});
                 removeFolder(prepared.folder);

@@ -230,6 +230,11 @@ public:
     // A group is committed once it is this old, so the index's readers see
     // progress and other writers wait at most this long for the lock.
     static constexpr double groupSeconds = 0.25;
+    // The background helper's manners: the run's threads at the indexing
+    // niceness and its reads at the background I/O priority. False for a run
+    // a person starts in the foreground and waits for (`furrow index`),
+    // which keeps the caller's priority; heat and power saving still pace it.
+    bool background = true;
     // The machine's power conditions, read before every job; none: the
     // process's PowerState.
     std::function<PowerConditions()> power;
@@ -275,6 +280,11 @@ public:
     Result code(const FileRecord& file, const CodeExtractor::File& read);
 
     // --- embedder and fingerprint
+    // Starts the embedding worker on a thread of its own, so that its start
+    // overlaps the sync and the first readings; the first job that needs
+    // vectors takes it (and an error in starting it surfaces there). A worker
+    // started early and never used is closed by finish().
+    void startWorkerEarly();
     Embedder& fullWorker();
     void checkModel();
     void adopt(const QString& fingerprint);
@@ -307,6 +317,21 @@ public:
     // Measurements of the current processing pass; exposed for tests.
     const MeasuredCosts& measured() const { return m_measured; }
 
+    // Where the batch runs' time went, summed over this indexer's runs (wall
+    // seconds on the thread that embeds and writes): waiting for readings,
+    // starting the worker, embedding (what was not hidden behind writing),
+    // writing rows and COMMITs; and the worker's requests in all, hidden or not.
+    struct Timings {
+        double waitingForReading = 0;
+        double startingWorker = 0;
+        double embedding = 0;
+        double embeddingInAll = 0;
+        double writing = 0;
+        double committing = 0;
+        bool operator==(const Timings&) const = default;
+    };
+    const Timings& timings() const { return m_timings; }
+
 private:
     class PrepareQueue;
     // One job handed to the preparation queue.
@@ -331,9 +356,17 @@ private:
     static QStringList textsToEmbed(const Prepared& prepared);
     static QStringList docPrompts(const FileRecord& file, const QStringList& chunks, std::vector<int>* withWords);
     static QStringList codePrompts(const CodeExtractor::File& read, std::vector<size_t>* withWords);
-    // Embeds the texts of `prepared` and of the jobs after it that are
-    // already read, in one run of requests, for their writers to find.
+    // Makes sure the texts of `prepared` are embedded (taking them from the
+    // embedding in flight, or embedding them with those of the jobs after it
+    // that are read already), then starts embedding the texts of the read
+    // jobs after it on a thread of its own, while this job is written.
     void embedAhead(const Prepared& prepared, const std::vector<std::shared_ptr<PendingBatch>>& ahead);
+    // Waits for the embedding in flight and keeps its vectors; a worker that
+    // failed on it is closed and the jobs it covered are written without
+    // embedding ahead (rethrows when the worker could not start at all).
+    void settleEmbedding(size_t jobsAhead);
+    // Waits for the embedding in flight and drops it, errors included.
+    void abandonEmbedding();
     // Moves the reading marker to `path` and calls the read hook with it.
     static void startReading(const QString& path);
     std::shared_ptr<PendingBatch> prepare(const Job& job);
@@ -366,13 +399,20 @@ private:
     IndexOptions m_options;
     MakeEmbedder m_makeEmbedder;
     std::unique_ptr<Embedder> m_worker;
+    // A worker being started by startWorkerEarly().
+    std::future<std::unique_ptr<Embedder>> m_starting;
     QString m_scratch;
     MeasuredCosts m_measured;
     std::unique_ptr<PrepareQueue> m_preparing;
     std::shared_ptr<std::atomic<bool>> m_cancelled = std::make_shared<std::atomic<bool>>(false);
     int m_jobsPrepared = 0;
+    Timings m_timings;
     // Vectors embedded ahead of their writers, by text (see embedAhead).
     QHash<QString, std::vector<float>> m_embeddedAhead;
     // Jobs left to write without embedding ahead after a worker died on it.
     int m_embedAheadHeld = 0;
+    // The embedding in flight (texts and their vectors), made on a thread of
+    // its own with the worker, which nothing else uses meanwhile.
+    std::future<std::pair<QStringList, std::vector<std::vector<float>>>> m_embedding;
+    QSet<QString> m_embeddingTexts;
 };

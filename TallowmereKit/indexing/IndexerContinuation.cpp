@@ -26,10 +26,13 @@ std::vector<Indexer::Range> Indexer::plannedSteps(int from, int end, int stepSiz
 
 std::map<QString, int> Indexer::finishLongFiles(const std::function<bool()>& shouldStop,
                                                 const std::function<void(const Step&)>& onStep) {
-    if (!IOPolicy::applyBackgroundIOThrottle()) IOPolicy::applyPassiveIOThrottle();
+    if (background && !IOPolicy::applyBackgroundIOThrottle()) IOPolicy::applyPassiveIOThrottle();
     struct Restore {
-        ~Restore() { IOPolicy::restoreDefaultIOPriority(); }
-    } restore;
+        bool throttled;
+        ~Restore() {
+            if (throttled) IOPolicy::restoreDefaultIOPriority();
+        }
+    } restore{background};
 
     std::vector<Job> jobs;
     std::vector<int> sums;

@@ -7,8 +7,11 @@
 #include "indexing/Indexer.h"
 
 #include "Platform/CPUPriority.h"
+#include "indexing/IndexerMarker.h"
 
 #include "index/IndexStore.h"
+
+#include <future>
 
 void Indexer::adopt(const QString& fingerprint) {
     const std::optional<QString> stored = m_store->meta(QStringLiteral("fingerprint"));
@@ -24,12 +27,33 @@ void Indexer::adopt(const QString& fingerprint) {
     resetOnModelChange(*stored, fingerprint);
 }
 
+void Indexer::startWorkerEarly() {
+    if (m_worker || m_starting.valid()) return;
+    // The worker process does the heaviest indexing work: in the background
+    // it starts from a lowered thread, so it runs at the indexing priority
+    // from the start.
+    m_starting = std::async(std::launch::async, [make = m_makeEmbedder, lowered = background] {
+        if (lowered) CPUPriority::lowerCallingThread();
+        return make();
+    });
+}
+
 Embedder& Indexer::fullWorker() {
+    // The worker serves one request at a time: the embedding in flight ends first.
+    if (m_embedding.valid()) settleEmbedding(0);
     if (m_worker) return *m_worker;
-    // The worker process does the heaviest indexing work: it starts from a
-    // lowered thread, so it runs at the indexing priority from the start.
+    const double starting = IndexerMarker::now();
     std::unique_ptr<Embedder> started;
-    CPUPriority::runLowered([&] { started = m_makeEmbedder(); });
+    if (m_starting.valid()) {
+        // Taken once: a start that failed is tried again by the next job.
+        std::future<std::unique_ptr<Embedder>> early = std::move(m_starting);
+        started = early.get();
+    } else if (background) {
+        CPUPriority::runLowered([&] { started = m_makeEmbedder(); });
+    } else {
+        started = m_makeEmbedder();
+    }
+    m_timings.startingWorker += IndexerMarker::now() - starting;
     const QString source = started->info().vectorSource();
     const QString fingerprint = source + QStringLiteral(" | ") + m_options.fingerprint();
     try {
@@ -49,6 +73,16 @@ void Indexer::checkModel() {
 }
 
 void Indexer::closeWorker() {
+    abandonEmbedding();
+    if (m_starting.valid()) {
+        // Started early and never used: closed as soon as it is up.
+        try {
+            std::future<std::unique_ptr<Embedder>> early = std::move(m_starting);
+            if (std::unique_ptr<Embedder> unused = early.get()) unused->close();
+        } catch (...) {
+            // A worker that never came up needs no closing.
+        }
+    }
     if (m_worker) m_worker->close();
     m_worker.reset();
 }
@@ -61,9 +95,11 @@ std::vector<std::vector<float>> Indexer::embedTexts(const QStringList& texts) {
     std::vector<size_t> places;
     vectors.resize(size_t(texts.size()));
     for (qsizetype i = 0; i < texts.size(); ++i) {
-        const auto found = m_embeddedAhead.constFind(texts[i]);
-        if (found != m_embeddedAhead.constEnd()) {
-            vectors[size_t(i)] = *found;
+        // Taken out once used: the table holds only what is still to be written.
+        const auto found = m_embeddedAhead.find(texts[i]);
+        if (found != m_embeddedAhead.end()) {
+            vectors[size_t(i)] = std::move(*found);
+            m_embeddedAhead.erase(found);
         } else {
             missing << texts[i];
             places.push_back(size_t(i));
@@ -71,6 +107,7 @@ std::vector<std::vector<float>> Indexer::embedTexts(const QStringList& texts) {
     }
     if (missing.isEmpty()) return vectors;
     Embedder& worker = fullWorker();
+    const double start = IndexerMarker::now();
     size_t next = 0;
     for (qsizetype at = 0; at < missing.size(); at += textsPerRequest) {
         std::vector<std::vector<float>> part = worker.embedTexts(missing.mid(at, textsPerRequest));
@@ -79,6 +116,8 @@ std::vector<std::vector<float>> Indexer::embedTexts(const QStringList& texts) {
             ++next;
         }
     }
+    m_timings.embedding += IndexerMarker::now() - start;
+    m_timings.embeddingInAll += IndexerMarker::now() - start;
     return vectors;
 }
 
@@ -86,6 +125,13 @@ std::vector<Embedding> Indexer::embedImages(const QStringList& paths, int budget
     std::vector<Embedding> embeddings;
     if (paths.isEmpty()) return embeddings;
     Embedder& worker = fullWorker();
+    const double start = IndexerMarker::now();
+    struct Timed {
+        double start;
+        double& total;
+        double& all;
+        ~Timed() { total += IndexerMarker::now() - start; all += IndexerMarker::now() - start; }
+    } timed{start, m_timings.embedding, m_timings.embeddingInAll};
     embeddings.reserve(size_t(paths.size()));
     for (qsizetype at = 0; at < paths.size(); at += imagesPerRequest) {
         std::vector<Embedding> part = worker.embedImages(paths.mid(at, imagesPerRequest), budget);

@@ -5,6 +5,9 @@
 // indexing helper's thread.
 #include "indexing/Indexer.h"
 
+#include "Platform/CPUPriority.h"
+#include "indexing/IndexerMarker.h"
+
 #include <chrono>
 #include <future>
 
@@ -25,35 +28,110 @@ void Indexer::embedAhead(const Prepared& prepared, const std::vector<std::shared
         --m_embedAheadHeld;
         return;
     }
+    // A finished embedding is taken at once, so that the next can start.
+    if (m_embedding.valid() && m_embedding.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        settleEmbedding(ahead.size());
+        if (m_embedAheadHeld > 0) {
+            --m_embedAheadHeld;
+            return;
+        }
+    }
     QStringList texts = textsToEmbed(prepared);
+    bool inFlight = false;
+    for (const QString& text : texts) inFlight = inFlight || m_embeddingTexts.contains(text);
+    if (inFlight) {
+        settleEmbedding(ahead.size());
+        if (m_embedAheadHeld > 0) {
+            --m_embedAheadHeld;
+            return;
+        }
+    }
     bool known = true;
     for (const QString& text : texts) known = known && m_embeddedAhead.contains(text);
-    if (known) return;  // embedded with an earlier job of the group
-    m_embeddedAhead.clear();
+    if (!known) {
+        settleEmbedding(ahead.size());
+        if (m_embedAheadHeld > 0) {
+            --m_embedAheadHeld;
+            return;
+        }
+        // Embedded here, with this job's own texts only: the jobs after it
+        // go to the embedding that overlaps this job's writing.
+        texts.removeDuplicates();
+        try {
+            const std::vector<std::vector<float>> vectors = embedTexts(texts);
+            for (qsizetype i = 0; i < texts.size() && size_t(i) < vectors.size(); ++i)
+                m_embeddedAhead.insert(texts[i], vectors[size_t(i)]);
+        } catch (const WorkerError& error) {
+            // A worker that cannot start fails every job alike. One that
+            // dies on a text of this job is started again by its writer,
+            // which sends its texts again, so the file it died on is charged.
+            if (error.kind() == WorkerError::Case::notFound) throw;
+            m_embeddedAhead.clear();
+            closeWorker();
+            return;
+        }
+    }
+    if (m_embedding.valid()) return;
     // The jobs after this one that are read already, in order, up to the
-    // first that is not.
+    // first that is not: their texts are embedded while this job is written.
+    QStringList next;
     for (const auto& pending : ahead) {
         if (!isSmallDocument(pending->job)
             || pending->ready.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             break;
-        const Prepared& next = pending->ready.get();
-        if (next.cancelled) break;
-        texts += textsToEmbed(next);
+        const Prepared& read = pending->ready.get();
+        if (read.cancelled) break;
+        for (const QString& text : textsToEmbed(read))
+            if (!m_embeddedAhead.contains(text)) next << text;
     }
-    texts.removeDuplicates();
-    if (texts.isEmpty()) return;
+    next.removeDuplicates();
+    // A full request's worth, started while the jobs before them are still
+    // being written; or the last of the stretch of small documents read ahead.
+    if (next.isEmpty() || (next.size() < textsPerRequest && ahead.size() >= size_t(groupJobs))) return;
+    Embedder& worker = fullWorker();
+    for (const QString& text : next) m_embeddingTexts.insert(text);
+    m_embedding = std::async(std::launch::async, [&worker, next, lowered = background, &all = m_timings.embeddingInAll] {
+        if (lowered) CPUPriority::lowerCallingThread();
+        const double start = IndexerMarker::now();
+        struct Timed {
+            double start;
+            double& all;
+            ~Timed() { all += IndexerMarker::now() - start; }  // read once the flight is settled
+        } timed{start, all};
+        std::vector<std::vector<float>> vectors;
+        vectors.reserve(size_t(next.size()));
+        for (qsizetype at = 0; at < next.size(); at += textsPerRequest)
+            for (auto& vector : worker.embedTexts(next.mid(at, textsPerRequest))) vectors.push_back(std::move(vector));
+        return std::make_pair(next, std::move(vectors));
+    });
+}
+
+void Indexer::settleEmbedding(size_t jobsAhead) {
+    if (!m_embedding.valid()) return;
+    auto flight = std::move(m_embedding);
+    m_embeddingTexts.clear();
+    const double start = IndexerMarker::now();
     try {
-        const std::vector<std::vector<float>> vectors = embedTexts(texts);
+        auto [texts, vectors] = flight.get();
+        m_timings.embedding += IndexerMarker::now() - start;
         for (qsizetype i = 0; i < texts.size() && size_t(i) < vectors.size(); ++i)
-            m_embeddedAhead.insert(texts[i], vectors[size_t(i)]);
+            m_embeddedAhead.insert(texts[i], std::move(vectors[size_t(i)]));
     } catch (const WorkerError& error) {
-        // A worker that cannot start fails every job alike. One that dies
-        // on a text of the group is started again by the writers, which send
-        // their own texts, so that the file it died on is the one charged; the
-        // jobs that were in the failed run are written without embedding ahead.
+        // As in a failed embedding of this job's own texts: the writers of
+        // the jobs it covered send their own texts to a new worker.
         if (error.kind() == WorkerError::Case::notFound) throw;
-        m_embeddedAhead.clear();
         closeWorker();
-        m_embedAheadHeld = int(ahead.size()) + 1;
+        m_embedAheadHeld = int(jobsAhead) + 1;
+    }
+}
+
+void Indexer::abandonEmbedding() {
+    if (!m_embedding.valid()) return;
+    auto flight = std::move(m_embedding);
+    m_embeddingTexts.clear();
+    try {
+        flight.get();
+    } catch (...) {
+        // Nobody waits for these vectors any more.
     }
 }

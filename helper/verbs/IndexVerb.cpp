@@ -65,12 +65,19 @@ int run(const QStringList& args) {
         for (const QString& unreadable : roots.unreadable) err << "furrow: no access: " << printable(unreadable) << '\n';
         auto store = std::make_shared<IndexStore>(QDir(index).absolutePath(),
                                                   code ? IndexStore::codeFile : IndexStore::mainFile);
-        Indexer indexer(store, options(code, excluded, excludedTypes), embedderFactory(code));
+        // A person runs this in the foreground and waits for it: the worker
+        // runs at the caller's priority.
+        Indexer indexer(store, options(code, excluded, excludedTypes),
+                        embedderFactory(code, QualityOfService::standard));
         indexer.costsFolder = QDir(index).absolutePath();
-        // A person runs this in the foreground and waits for it: no yielding
-        // pause before each job (the background helper keeps its pacing; heat
-        // and power saving still slow or stop the run).
+        // For the same reason no yielding pause before each job, and the run
+        // keeps the caller's processor and I/O priority (the background helper
+        // keeps its pacing and its lowered priority; heat and power saving
+        // still slow or stop the run).
         indexer.pause = 0;
+        indexer.background = false;
+        // The worker starts while the folders are synced.
+        indexer.startWorkerEarly();
         // Nobody else waits on this index's write lock for long: small
         // documents are written in groups, one COMMIT for many files.
         indexer.groupJobs = 64;

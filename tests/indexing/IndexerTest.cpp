@@ -362,7 +362,9 @@ TEST(Indexer, AFileThatKillsTheWorkerIsLeftOutAfterThreeAttempts) {
 // Small documents written in groups (read ahead, embedded together, one
 // COMMIT per group) leave what one job at a time leaves, report the same
 // events in the same order, and a file that kills the worker inside a group
-// is the only one charged for it.
+// is the only one charged for it. The foreground run (the caller's priority,
+// the worker started early, texts embedded while the job before is written)
+// leaves the same.
 TEST(Indexer, GroupedSmallDocumentsWriteWhatSingleJobsWrite) {
     Tree tree;
     for (int i = 0; i < 40; ++i)
@@ -397,11 +399,15 @@ TEST(Indexer, GroupedSmallDocumentsWriteWhatSingleJobsWrite) {
         QString poisonState;
         int charged = 0;
     };
-    const auto indexWith = [&](int groupJobs) {
+    // Foreground: the run at the caller's priority, with the worker started
+    // before the sync (as `furrow index` runs it).
+    const auto indexWith = [&](int groupJobs, bool foreground = false) {
         TempFolder index;
         auto store = std::make_shared<IndexStore>(index.path(), IndexStore::mainFile);
         auto indexer = makeIndexer(store);
         indexer->groupJobs = groupJobs;
+        indexer->background = !foreground;
+        if (foreground) indexer->startWorkerEarly();
         indexer->sync({tree.root});
         Run run;
         FakeEmbedder::failOn = QStringLiteral("nightshade");
@@ -432,6 +438,38 @@ TEST(Indexer, GroupedSmallDocumentsWriteWhatSingleJobsWrite) {
     EXPECT_EQ(grouped.events, single.events);
     EXPECT_TRUE(grouped.rows == single.rows) << "grouped writes differ from single jobs";
     EXPECT_EQ(single.thrown, Indexer::maximumAttempts);
+    const Run foreground = indexWith(64, true);
+    EXPECT_EQ(foreground.thrown, Indexer::maximumAttempts);
+    EXPECT_EQ(foreground.poisonState, QStringLiteral("failed"));
+    EXPECT_EQ(foreground.charged, 0);
+    EXPECT_EQ(foreground.events, single.events);
+    EXPECT_TRUE(foreground.rows == single.rows) << "foreground writes differ from single jobs";
+}
+
+// A worker started early for a run with nothing to read is closed, never
+// left running.
+TEST(Indexer, AWorkerStartedEarlyAndNeverUsedIsClosed) {
+    struct Counted : FakeEmbedder {
+        explicit Counted(int& closes) : closes(closes) {}
+        void close() override { ++closes; }
+        int& closes;
+    };
+    Tree tree;
+    auto store = std::make_shared<IndexStore>(tree.indexFolder.path(), IndexStore::mainFile);
+    int started = 0, closes = 0;
+    Indexer indexer(store, {}, [&] {
+        ++started;
+        return std::make_unique<Counted>(closes);
+    });
+    indexer.pause = 0;
+    indexer.background = false;
+    indexer.startWorkerEarly();
+    indexer.sync({tree.root});
+    EXPECT_TRUE(indexer.run(std::nullopt, std::nullopt, {}, {}).empty());
+    indexer.finish();
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(indexer.workerIsRunning());
 }
 
 TEST(Indexer, EmbeddingRequestsStayShort) {
