@@ -28,7 +28,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -44,15 +43,6 @@ using Clock = std::chrono::steady_clock;
 double seconds(Clock::duration d)
 {
     return std::chrono::duration<double>(d).count();
-}
-
-// Processor time of the calling thread: what its own work cost, whatever the
-// waits for other threads and other processes.
-double threadSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
 // Bytes per second that memcpy moves between two buffers far larger than
@@ -293,33 +283,22 @@ void SearcherMeaningSearch(benchmark::State& state)
     const double loadSeconds = seconds(Clock::now() - loadStart);
     const std::vector<float> query = patterns[3];
     std::size_t found = 0;
-    double searchSeconds = 0, scanSeconds = 0, searchThread = 0, scanThread = 0;
+    double searchSeconds = 0, scanSeconds = 0;
     for (auto _ : state) {
         auto start = Clock::now();
-        double thread = threadSeconds();
         const auto hits = searcher.search(QString(), query, std::nullopt, std::nullopt, 60, 2.0);
         searchSeconds += seconds(Clock::now() - start);
-        searchThread += threadSeconds() - thread;
         found = hits.size();
         benchmark::DoNotOptimize(hits.data());
         start = Clock::now();
-        thread = threadSeconds();
         const auto scores = searcher.score(query);
         scanSeconds += seconds(Clock::now() - start);
-        scanThread += threadSeconds() - thread;
         benchmark::DoNotOptimize(scores.data());
     }
     const double n = double(state.iterations());
     state.counters["search_ms"] = searchSeconds / n * 1000;
     state.counters["scan_ms"] = scanSeconds / n * 1000;
     state.counters["search_over_scan"] = searchSeconds / scanSeconds;
-    // The part of a search outside the scan, in ms of wall time and of the
-    // calling thread's processor time (its share of the scan taken away). On
-    // a loaded machine the scan on every core waits for cores far more than
-    // this single-threaded part, which flatters the ratio; the processor time
-    // does not wait.
-    state.counters["outside_scan_ms"] = (searchSeconds - scanSeconds) / n * 1000;
-    state.counters["outside_scan_cpu_ms"] = (searchThread - scanThread) / n * 1000;
     state.counters["rows"] = double(searcher.vectorCount());
     state.counters["hits"] = double(found);
     state.counters["load_ms"] = loadSeconds * 1000;
