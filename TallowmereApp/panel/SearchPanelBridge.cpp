@@ -17,6 +17,7 @@
 #include "panel/SearchPanelWindow.h"
 #include "panel/SlashCommandRegistry.h"
 #include "playback/PreviewPlayback.h"
+#include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/QuickLookCoordinator.h"
@@ -152,6 +153,8 @@ void SearchPanelBridge::watchKeys(SearchPanelWindow& window, SearchPanelView* vi
 PanelKeyState SearchPanelBridge::keyState() const
 {
     PanelKeyState k;
+    // While the quick-action menu is open it takes the keys (table A).
+    k.quickActionMenuOpen = m_panel.quickActionTarget().has_value();
     k.clipboardHistoryMode = m_panel.isClipboardHistoryMode();
     k.clipboardItemCount = m_panel.filteredClipboardCount();
     k.selectedClipboardIndex = int(m_panel.selectedClipboardIndex());
@@ -262,6 +265,14 @@ bool SearchPanelBridge::perform(const PanelKeyOutcome& outcome)
     case C::cutPdf: m_panel.setPdfCutTarget(m_panel.selectedRow()); break;
     case C::openQuickActionMenu: m_panel.setQuickActionTarget(m_panel.selectedRow()); break;
     case C::closeQuickActionMenu: m_panel.setQuickActionTarget(std::nullopt); break;
+    // The open menu follows these two notifications.
+    case C::quickActionMenuMove:
+        NotificationCenter::defaultCenter().post(QStringLiteral("Tallowmere.quickActionMenuMove"),
+                                                 {{CoreNotifications::objectKey, arg}});
+        break;
+    case C::quickActionMenuConfirm:
+        NotificationCenter::defaultCenter().post(QStringLiteral("Tallowmere.quickActionMenuConfirm"));
+        break;
     case C::togglePrivacyShield: {
         m_panel.setIsPrivacyShieldActive(!PrivacyShieldStore::shared().isActive());
         m_panel.flash(PrivacyShieldStore::shared().isActive() ? QStringLiteral("Privacy Shield Active")
