@@ -81,6 +81,10 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Use ⌘, ⌥ or ⌃ with a key (or F-keys)"), QStringLiteral("Use Ctrl, Alt or Meta with a key (or F-keys)")},
         {QStringLiteral("Press any keys on your keyboard (e.g. ⌘⌥F, ⌃⇧Space, F3)"),
          QStringLiteral("Press any keys on your keyboard (e.g. Ctrl+Alt+F, Meta+Shift+Space, F3)")},
+        // The desktop's own shortcut on a picked hot key.
+        {QStringLiteral("Spotlight uses %@"), QStringLiteral("The desktop's search uses %@")},
+        {QStringLiteral("macOS uses %@ for one of its shortcuts"),
+         QStringLiteral("The desktop uses %@ for one of its shortcuts")},
         {QStringLiteral("Option-Space Style"), QStringLiteral("Alt-Space Style")},
         {QStringLiteral("Finder Pro Style"), QStringLiteral("File Manager Pro Style")},
         // The preview's action bar, its menu and its confirmation.

@@ -2,10 +2,17 @@
 // as the application starts.
 #include "panel/PanelSheetPresenter.h"
 
+#include "collections/CollectionsStore.h"
 #include "collections/SaveToCollectionSheet.h"
 #include "files/MoveToFolderSheet.h"
+#include "organizer/SmartRenameSheet.h"
+#include "panel/SearchPanelController.h"
+#include "previews/PDFPreviewState.h"
 #include "previews/PreviewSheets.h"
 #include "quickactions/QuickActionMenuView.h"
+#include "tools/PDFCutSheet.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -50,4 +57,32 @@ void registerPanelSheets() {
     // The keyboard quick-action menu over the panel (Ctrl+K).
     PanelSheetPresenter::setMenuFactory([](SearchPanelController& panel, const ResultRow& row, QWidget* host,
                                            std::function<void()>) { return QuickActionMenuView::make(panel, row, host); });
+
+    // A rename from contents moves the file's collection entries with it.
+    SmartRenameSheet::setCollectionsFollower([](const QString& from, const QString& to) {
+        CollectionsStore::shared().updatePaths({{from, to}});
+    });
+
+    // Rename from contents: the panel's rename target clears once the file
+    // has its new name; the preview's bar passes no rename handler.
+    PanelSheetPresenter::setSheetFactory(
+        PanelSheetKind::smartRename, [](SearchPanelController& controller, const ResultRow& row, QWidget* parent) {
+            QPointer<SearchPanelController> panel(&controller);
+            return new SmartRenameSheet(row, [panel](const QString&) {
+                if (panel) panel->setSmartRenameTarget(std::nullopt);
+            }, parent);
+        });
+    PreviewSheets::registerSheet(QStringLiteral("smartRename"), [](const PreviewSheets::Request& request) {
+        presentForPreview(new SmartRenameSheet(request.row, {}, previewWindow(request)), request);
+    });
+
+    // PDF page tool: on the page the caller shows.
+    PanelSheetPresenter::setSheetFactory(
+        PanelSheetKind::pdfCut, [](SearchPanelController&, const ResultRow& row, QWidget* parent) {
+            return new PDFCutSheet(row.url, PDFPreviewState::shared().currentPage(row), parent);
+        });
+    PreviewSheets::registerSheet(QStringLiteral("pdfCut"), [](const PreviewSheets::Request& request) {
+        presentForPreview(new PDFCutSheet(request.row.url, request.currentPage.value_or(1), previewWindow(request)),
+                          request);
+    });
 }

@@ -4,6 +4,7 @@
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
+#include "components/PlatformFlags.h"
 #include "playback/PreviewPlayback.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/PrivacyMasker.h"
@@ -89,8 +90,13 @@ void speakerGlyph(QPainter& painter, const QRectF& box, bool muted, const QColor
 
 NowPlayingBar::NowPlayingBar(QWidget* parent) : NowPlayingBar(PreviewPlayback::shared(), parent) {}
 
-NowPlayingBar::NowPlayingBar(PreviewPlayback& playback, QWidget* parent) : QWidget(parent), m_playback(playback)
+NowPlayingBar::NowPlayingBar(PreviewPlayback& playback, QWidget* parent)
+    : QWidget(parent), m_playback(playback), m_equalizer(PlatformFlags::shared())
 {
+    connect(&m_equalizer, &EqualizerAnimation::changed, this, [this] { update(); });
+    connect(&m_thumbnail, &MiniVideoThumbnail::changed, this, [this] { update(); });
+    connect(&playback, &PreviewPlayback::currentRowChanged, this, &NowPlayingBar::followTile);
+    connect(&playback, &PreviewPlayback::isPlayingChanged, this, &NowPlayingBar::followTile);
     setFixedHeight(48);
     setMouseTracking(true);
     setObjectName(QStringLiteral("nowPlayingBar"));
@@ -172,21 +178,11 @@ void NowPlayingBar::paintEvent(QPaintEvent*)
     QRectF tile = video ? QRectF(0, 0, 44, 28) : QRectF(0, 0, 32, 32);
     tile.moveCenter(QPointF(card.left() + 6 + tile.width() / 2, card.center().y()));
     if (video) {
-        const QPainterPath shape = ComponentPainter::rounded(tile, 6);
-        painter.fillPath(shape, primary(0.06));
-        ComponentPainter::symbol(painter, QStringLiteral("film"), tile, 11, ComponentPainter::color(Tokens::tokenIconMono()));
-        painter.setPen(QPen(QColor(255, 255, 255, m_cardHovered ? 71 : 31), 0.5));
-        painter.drawPath(shape);
+        m_thumbnail.paint(painter, tile, m_cardHovered);
     } else {
         painter.fillPath(ComponentPainter::rounded(tile, 7), ComponentPainter::color(Tokens::tokenCapsule()));
         if (m_playback.isPlaying()) {
-            // Three bars at their raised heights.
-            const double heights[] = {13, 16, 11};
-            double bx = tile.center().x() - (3 * 2.5 + 2 * 2) / 2;
-            for (double bh : heights) {
-                painter.fillPath(ComponentPainter::rounded(QRectF(bx, tile.center().y() + 8 - bh, 2.5, bh), 1), primary(1));
-                bx += 4.5;
-            }
+            m_equalizer.paint(painter, tile, primary(1));
         } else {
             ComponentPainter::symbol(painter, QStringLiteral("music.note"), tile, 13, ComponentPainter::color(Tokens::tokenIconMono()));
         }
@@ -276,6 +272,18 @@ void NowPlayingBar::paintEvent(QPaintEvent*)
     speakerGlyph(painter, mute, m_playback.muted(), m_playback.muted() ? secondary() : primary(1));
     ComponentPainter::symbol(painter, QStringLiteral("xmark"), rectOf(Part::stop), 10.5, secondary());
 }
+
+void NowPlayingBar::followTile()
+{
+    const auto& row = m_playback.currentRow();
+    const bool video = row && row->kind == FileKind::video;
+    m_thumbnail.setRow(video ? row : std::nullopt, devicePixelRatioF());
+    m_equalizer.setShown(isVisible() && row && !video && m_playback.isPlaying());
+}
+
+void NowPlayingBar::showEvent(QShowEvent*) { followTile(); }
+
+void NowPlayingBar::hideEvent(QHideEvent*) { m_equalizer.setShown(false); }
 
 void NowPlayingBar::mousePressEvent(QMouseEvent* event)
 {

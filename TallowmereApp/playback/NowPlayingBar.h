@@ -8,6 +8,9 @@
 // release. 48 high; the host gives the width. GUI thread.
 #pragma once
 
+#include "playback/EqualizerAnimation.h"
+#include "playback/MiniVideoThumbnail.h"
+
 #include <QRectF>
 #include <QWidget>
 #include <optional>
@@ -29,6 +32,9 @@ public:
     QString elapsedText() const;
     QString totalText() const;
     QSize sizeHint() const override { return {780, 48}; }
+    // The audio tile's bars and the video tile's picture (tests).
+    const EqualizerAnimation& equalizer() const { return m_equalizer; }
+    const MiniVideoThumbnail& thumbnail() const { return m_thumbnail; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -38,6 +44,8 @@ protected:
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
 
 private:
     double fractionAt(double x) const;
@@ -48,4 +56,10 @@ private:
     bool m_hovering = false;
     bool m_cardHovered = false;
     std::optional<double> m_dragFraction;
+
+    // The tile's companions follow the loaded row, the playing state and
+    // whether the bar is on screen.
+    void followTile();
+    EqualizerAnimation m_equalizer;
+    MiniVideoThumbnail m_thumbnail;
 };
