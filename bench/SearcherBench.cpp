@@ -282,6 +282,12 @@ void SearcherMeaningSearch(benchmark::State& state)
     Searcher searcher(store, true);
     const double loadSeconds = seconds(Clock::now() - loadStart);
     const std::vector<float> query = patterns[3];
+    // The first search after a load also starts the scan pool and touches
+    // the per-search buffers: timed on its own, so that eight iterations
+    // measure searches in their steady state.
+    const auto firstStart = Clock::now();
+    benchmark::DoNotOptimize(searcher.search(QString(), query, std::nullopt, std::nullopt, 60, 2.0).data());
+    const double firstSeconds = seconds(Clock::now() - firstStart);
     std::size_t found = 0;
     double searchSeconds = 0, scanSeconds = 0;
     for (auto _ : state) {
@@ -302,6 +308,7 @@ void SearcherMeaningSearch(benchmark::State& state)
     state.counters["rows"] = double(searcher.vectorCount());
     state.counters["hits"] = double(found);
     state.counters["load_ms"] = loadSeconds * 1000;
+    state.counters["first_search_ms"] = firstSeconds * 1000;
 }
 BENCHMARK(SearcherMeaningSearch)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 

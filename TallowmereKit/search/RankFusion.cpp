@@ -64,11 +64,12 @@ std::vector<double> meaning(std::span<const float> scores, std::span<const Modal
     return z;
 }
 
-void meaning(std::span<const float> scores, std::span<const Modality> modalities, ScaleFlags setsScale,
-             std::vector<double>& z)
+ZScale zScale(std::span<const float> scores, std::span<const Modality> modalities, ScaleFlags setsScale)
 {
     const size_t n = std::min(scores.size(), modalities.size());
-    const auto means = meanArray(scores, modalities, setsScale);
+    ZScale scale;
+    scale.means = meanArray(scores, modalities, setsScale);
+    const auto& means = scale.means;
     // Centred values are recomputed in each pass rather than stored: a second
     // array of a million rows costs more in memory traffic than the subtraction.
     const auto centred = [&](size_t i) { return double(scores[i]) - means[size_t(modalities[i])]; };
@@ -93,11 +94,19 @@ void meaning(std::span<const float> scores, std::span<const Modality> modalities
     // `!(sd >= 0.02)` also catches a NaN spread.
     if (!(sd >= 0.02))
         sd = 0.02;
+    scale.centre = c;
+    scale.spread = sd;
+    return scale;
+}
+
+void meaning(std::span<const float> scores, std::span<const Modality> modalities, ScaleFlags setsScale,
+             std::vector<double>& z)
+{
+    const size_t n = std::min(scores.size(), modalities.size());
+    const ZScale scale = zScale(scores, modalities, setsScale);
     z.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        const double value = (centred(i) - c) / sd;
-        z[i] = std::isfinite(value) ? value : 0.0;
-    }
+    for (size_t i = 0; i < n; ++i)
+        z[i] = scale.z(scores[i], modalities[i]);
 }
 
 double strength(double z, double cosine)

@@ -6,6 +6,8 @@
 
 #include "index/Model.h"
 
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -22,6 +24,23 @@ using ScaleFlags = std::span<const std::uint8_t>;
 // overall mean.
 std::map<Modality, double> modalityMeans(std::span<const float> scores, std::span<const Modality> modalities,
                                          ScaleFlags setsScale = {});
+
+// The affine map from a row's similarity to its z-score: the mean of the
+// row's modality and the centre taken away, divided by the spread. `meaning`
+// applies it to every row; a search that needs the z-score of a few rows only
+// (the best of each file) applies it where it reads them, with the same bits.
+struct ZScale {
+    std::array<double, 4> means{};
+    double centre = 0;
+    double spread = 0.02;
+
+    double z(float score, Modality modality) const
+    {
+        const double value = (double(score) - means[std::size_t(modality)] - centre) / spread;
+        return std::isfinite(value) ? value : 0.0;
+    }
+};
+ZScale zScale(std::span<const float> scores, std::span<const Modality> modalities, ScaleFlags setsScale = {});
 
 // One z-score per row: centred on its modality's mean, scaled by the spread
 // of the scale-setting rows (never below 0.02). Always finite for finite input.

@@ -248,9 +248,10 @@ private:
         double score = 0;
     };
     class FileFilter;
-    // The vector evidence of one search: the best row of every file, kept in
-    // the searcher's per-file slot array (files numbered when the vectors
-    // load) instead of a map filled row by row.
+    class CandidateSet;
+    // The vector evidence of one search: the best row of every file and its
+    // z-score, kept in the searcher's per-file slot arrays (files numbered
+    // when the vectors load) instead of a map filled row by row.
     class VectorTable {
     public:
         explicit VectorTable(const Searcher& searcher) : m_searcher(searcher) {}
@@ -261,34 +262,43 @@ private:
             const auto slot = m_searcher.m_fileSlot.find(file);
             if (slot == m_searcher.m_fileSlot.end())
                 return std::nullopt;
-            return at(m_searcher.m_slotBest[slot->second]);
+            return atSlot(slot->second);
         }
-        // Files with evidence and their evidence, in slot order.
+        std::optional<VectorEvidence> atSlot(std::uint32_t slot) const
+        {
+            if (m_size == 0)
+                return std::nullopt;
+            const std::uint32_t best = m_searcher.m_slotBest[slot];
+            if (best == noRow)
+                return std::nullopt;
+            return VectorEvidence{m_searcher.m_slotZ[slot], double(m_searcher.m_scores[best]), best};
+        }
+        // Slots with evidence, their files and their evidence, in slot order.
         template <typename Visit>
         void forEach(Visit visit) const
         {
             if (m_size == 0)
                 return;
-            for (std::size_t slot = 0; slot < m_searcher.m_slotBest.size(); ++slot)
-                if (const auto evidence = at(m_searcher.m_slotBest[slot]))
-                    visit(m_searcher.m_slotFile[slot], *evidence);
+            for (std::uint32_t slot = 0; slot < m_searcher.m_slotBest.size(); ++slot)
+                if (const std::uint32_t best = m_searcher.m_slotBest[slot]; best != noRow)
+                    visit(slot, m_searcher.m_slotFile[slot],
+                          VectorEvidence{m_searcher.m_slotZ[slot], double(m_searcher.m_scores[best]), best});
         }
         std::size_t size() const { return m_size; }
         void setSize(std::size_t size) { m_size = size; }
 
     private:
-        std::optional<VectorEvidence> at(std::uint32_t best) const
-        {
-            if (best == noRow)
-                return std::nullopt;
-            return VectorEvidence{m_searcher.m_z[best], double(m_searcher.m_scores[best]), best};
-        }
         const Searcher& m_searcher;
         std::size_t m_size = 0;
     };
     static constexpr std::uint32_t noRow = 0xFFFFFFFFu;
 
     void scoreInto(const std::vector<float>& query, std::vector<float>& scores);
+    // Scores every row into m_scores and keeps the best row of every file
+    // (by z-score, the first of the file among equals) and its z-score in
+    // m_slotBest and m_slotZ; with `everyFilePasses` false, only files whose
+    // m_slotPasses is set. Returns the number of files with a best row.
+    std::size_t scoreBestRows(const std::vector<float>& query, bool everyFilePasses);
     void loadFileMaps();
     void loadVectors();
     WordEvidence wordPhase(const QString& text, bool prefixLast, bool exact, FileFilter& filter);
@@ -341,15 +351,18 @@ private:
     // Per-row buffers of the vector pass, kept from search to search: a
     // million-row index would otherwise map and fault 12 MB in every search.
     std::vector<float> m_scores;
-    std::vector<double> m_z;
     // Per row its file's slot; per slot its file; per file its slot (set
-    // when the vectors load); per slot the best row of the current search
-    // and whether its file passes the search's filter (kept between searches).
+    // when the vectors load); per slot the best row of the current search,
+    // its z-score, whether its file passes the search's filter and whether
+    // it is a candidate (kept between searches; the z-scores of the other
+    // rows are never stored).
     std::vector<std::uint32_t> m_rowSlot;
     std::vector<std::int64_t> m_slotFile;
     std::unordered_map<std::int64_t, std::uint32_t> m_fileSlot;
     std::vector<std::uint32_t> m_slotBest;
+    std::vector<double> m_slotZ;
     std::vector<std::int8_t> m_slotPasses;
+    std::vector<std::uint8_t> m_slotCandidate;
     // The phrases of the last word ranking's rows (kept between searches
     // for its memory), and whether the connection has the noting function
     // (unknown until the first word phase).

@@ -16,6 +16,67 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <unordered_set>
+
+// The files one search ranks, each once, in the order found. A file with a
+// vector slot is marked in the searcher's per-slot array (cleared again for
+// the marked slots alone when the set goes), any other in a small hash set:
+// the vector pass may admit tens of thousands of files, the words and names
+// a few hundred at most.
+class Searcher::CandidateSet {
+public:
+    struct Entry {
+        std::int64_t file = 0;
+        std::uint32_t slot = noRow;
+    };
+
+    explicit CandidateSet(Searcher& searcher) : m_fileSlot(searcher.m_fileSlot), m_marks(searcher.m_slotCandidate)
+    {
+        if (m_marks.size() != searcher.m_slotFile.size())
+            m_marks.assign(searcher.m_slotFile.size(), 0);
+    }
+    ~CandidateSet()
+    {
+        for (const Entry& entry : m_entries)
+            if (entry.slot != noRow)
+                m_marks[entry.slot] = 0;
+    }
+    CandidateSet(const CandidateSet&) = delete;
+    CandidateSet& operator=(const CandidateSet&) = delete;
+
+    bool contains(std::int64_t file) const
+    {
+        const std::uint32_t slot = slotOf(file);
+        return slot != noRow ? m_marks[slot] != 0 : m_others.contains(file);
+    }
+    void insert(std::int64_t file) { insertAt(slotOf(file), file); }
+    // A file whose vector slot is known.
+    void insertAt(std::uint32_t slot, std::int64_t file)
+    {
+        if (slot != noRow) {
+            if (m_marks[slot])
+                return;
+            m_marks[slot] = 1;
+        } else if (!m_others.insert(file).second) {
+            return;
+        }
+        m_entries.push_back({file, slot});
+    }
+    qsizetype size() const { return qsizetype(m_entries.size()); }
+    const std::vector<Entry>& entries() const { return m_entries; }
+
+private:
+    std::uint32_t slotOf(std::int64_t file) const
+    {
+        const auto it = m_fileSlot.find(file);
+        return it == m_fileSlot.end() ? noRow : it->second;
+    }
+
+    const std::unordered_map<std::int64_t, std::uint32_t>& m_fileSlot;
+    std::vector<std::uint8_t>& m_marks;
+    std::unordered_set<std::int64_t> m_others;
+    std::vector<Entry> m_entries;
+};
 
 namespace {
 
@@ -38,13 +99,51 @@ std::vector<float> Searcher::score(const std::vector<float>& query)
 
 void Searcher::scoreInto(const std::vector<float>& query, std::vector<float>& scores)
 {
-    scores.assign(m_rowFile.size(), 0.0f);
-    if (!m_matrix || scores.empty() || query.size() != std::size_t(Vectors::dimension))
-        return;
-    const std::size_t rows = std::min<std::size_t>(scores.size(), std::size_t(m_matrix->rows));
-    std::lock_guard lock(m_matrix->blockLock);
-    BlockScoring::scoreRows(m_matrix->halves, rows, Vectors::dimension, query.data(), scores.data(),
-                            m_matrix->block, std::size_t(VectorStorage::blockRows));
+    // The scan writes every row it scores; only rows beyond the matrix (or
+    // all, when there is nothing to score) are cleared here.
+    scores.resize(m_rowFile.size());
+    std::size_t rows = 0;
+    if (m_matrix && !scores.empty() && query.size() == std::size_t(Vectors::dimension)) {
+        rows = std::min<std::size_t>(scores.size(), std::size_t(m_matrix->rows));
+        std::lock_guard lock(m_matrix->blockLock);
+        BlockScoring::scoreRows(m_matrix->halves, rows, Vectors::dimension, query.data(), scores.data(),
+                                m_matrix->block, std::size_t(VectorStorage::blockRows));
+    }
+    std::fill(scores.begin() + std::ptrdiff_t(rows), scores.end(), 0.0f);
+}
+
+std::size_t Searcher::scoreBestRows(const std::vector<float>& query, bool everyFilePasses)
+{
+    scoreInto(query, m_scores);
+    // The z-score of a row is taken where the row is read: only the best of
+    // each file is kept, never a z-score per row.
+    const RankFusion::ZScale scale = RankFusion::zScale(m_scores, m_rowModality, m_rowSetsScale);
+    const std::size_t rows = std::min(m_scores.size(), m_rowModality.size());
+    m_slotBest.assign(m_slotFile.size(), noRow);
+    m_slotZ.resize(m_slotFile.size());
+    const float* scores = m_scores.data();
+    const Modality* modalities = m_rowModality.data();
+    const std::uint32_t* rowSlot = m_rowSlot.data();
+    std::uint32_t* slotBest = m_slotBest.data();
+    double* slotZ = m_slotZ.data();
+    const std::int8_t* passes = everyFilePasses ? nullptr : m_slotPasses.data();
+    std::size_t filesWithEvidence = 0;
+    for (std::size_t i = 0; i < rows; ++i) {
+        const std::uint32_t slot = rowSlot[i];
+        if (passes && !passes[slot])
+            continue;
+        const double z = scale.z(scores[i], modalities[i]);
+        std::uint32_t& best = slotBest[slot];
+        if (best == noRow) {
+            best = std::uint32_t(i);
+            slotZ[slot] = z;
+            ++filesWithEvidence;
+        } else if (z > slotZ[slot]) {
+            best = std::uint32_t(i);
+            slotZ[slot] = z;
+        }
+    }
+    return filesWithEvidence;
 }
 
 std::vector<Searcher::MeaningSample> Searcher::meaningOnlyEvidence(const QString& text,
@@ -66,25 +165,21 @@ std::vector<Searcher::MeaningSample> Searcher::meaningOnlyEvidence(const QString
     const QString lowered = text.trimmed().toLower();
     const QStringList queryTerms = terms(text);
     adoptFilesAside(false);
-    scoreInto(queryVector, m_scores);
-    RankFusion::meaning(m_scores, m_rowModality, m_rowSetsScale, m_z);
-    std::unordered_map<std::int64_t, std::size_t> best;
-    for (std::size_t i = 0; i < m_scores.size(); ++i) {
-        const std::int64_t file = m_rowFile[i];
-        if (holdsWords.contains(file))
+    m_slotPasses.assign(m_slotFile.size(), 1);
+    for (const auto& [file, holds] : holdsWords)
+        if (const auto slot = m_fileSlot.find(file); slot != m_fileSlot.end())
+            m_slotPasses[slot->second] = 0;
+    const std::size_t files = scoreBestRows(queryVector, false);
+    samples.reserve(files);
+    for (std::uint32_t slot = 0; slot < m_slotBest.size(); ++slot) {
+        const std::uint32_t row = m_slotBest[slot];
+        if (row == noRow)
             continue;
-        const auto it = best.find(file);
-        if (it == best.end())
-            best.emplace(file, i);
-        else if (m_z[i] > m_z[it->second])
-            it->second = i;
-    }
-    samples.reserve(best.size());
-    for (const auto& [file, row] : best) {
+        const std::int64_t file = m_slotFile[slot];
         const QString* path = m_files->pathOf(file);
         if (path && FileNameMatch::match(*path, lowered, queryTerms).isMatch)
             continue;
-        samples.push_back({file, m_z[row], double(m_scores[row]), m_rowModality[row]});
+        samples.push_back({file, m_slotZ[slot], double(m_scores[row]), m_rowModality[row]});
     }
     std::sort(samples.begin(), samples.end(),
               [](const MeaningSample& a, const MeaningSample& b) { return a.file < b.file; });
@@ -134,32 +229,13 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     // of the file among equals).
     VectorTable vectors(*this);
     if (!exact && vectorGiven && !m_rowFile.empty()) {
-        scoreInto(*queryVector, m_scores);
-        RankFusion::meaning(m_scores, m_rowModality, m_rowSetsScale, m_z);
-        const std::vector<double>& z = m_z;
         const bool everyFilePasses = filter.passesEverything();
-        m_slotBest.assign(m_slotFile.size(), noRow);
-        if (!everyFilePasses)
-            m_slotPasses.assign(m_slotFile.size(), -1);
-        std::size_t filesWithEvidence = 0;
-        for (std::size_t i = 0; i < m_scores.size(); ++i) {
-            const std::uint32_t slot = m_rowSlot[i];
-            if (!everyFilePasses) {
-                std::int8_t& passes = m_slotPasses[slot];
-                if (passes < 0)
-                    passes = filter.passes(m_slotFile[slot]) ? 1 : 0;
-                if (!passes)
-                    continue;
-            }
-            std::uint32_t& best = m_slotBest[slot];
-            if (best == noRow) {
-                best = std::uint32_t(i);
-                ++filesWithEvidence;
-            } else if (z[i] > z[best]) {
-                best = std::uint32_t(i);
-            }
+        if (!everyFilePasses) {
+            m_slotPasses.resize(m_slotFile.size());
+            for (std::uint32_t slot = 0; slot < m_slotFile.size(); ++slot)
+                m_slotPasses[slot] = filter.passes(m_slotFile[slot]) ? 1 : 0;
         }
-        vectors.setSize(filesWithEvidence);
+        vectors.setSize(scoreBestRows(*queryVector, everyFilePasses));
     }
 
     WordEvidence words = wordPhase(text, prefixLast, exact, filter);
@@ -186,7 +262,12 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     }
 
     std::unordered_map<std::int64_t, FileNameMatch::Result> names;
+    // A search by meaning alone compares no names: no map entry per file.
+    static const FileNameMatch::Result noName;
+    const bool namesCompared = !lowered.isEmpty() || !words.terms.isEmpty();
     const auto nameOf = [&](std::int64_t file) -> const FileNameMatch::Result& {
+        if (!namesCompared)
+            return noName;
         if (const auto it = names.find(file); it != names.end())
             return it->second;
         const QString* path = m_files->pathOf(file);
@@ -206,7 +287,7 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     };
 
     // Candidates.
-    QSet<std::int64_t> candidates;
+    CandidateSet candidates(*this);
     if (lookup) {
         // The positions of the terms that make the query a lookup; a code
         // identifier is one pattern at position 0.
@@ -226,34 +307,48 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
             }
             candidates.insert(file);
         }
-        vectors.forEach([&](std::int64_t file, const VectorEvidence& evidence) {
+        vectors.forEach([&](std::uint32_t slot, std::int64_t file, const VectorEvidence& evidence) {
             if ((evidence.cosine >= 0.85 && evidence.z >= std::max(4.5, zGate)) || evidence.cosine >= 0.95)
-                candidates.insert(file);
+                candidates.insertAt(slot, file);
         });
     } else {
         if (vectorGiven && blankText) {
-            std::vector<std::pair<double, std::int64_t>> byCosine;
-            byCosine.reserve(vectors.size());
-            vectors.forEach([&](std::int64_t file, const VectorEvidence& evidence) {
+            // The first `limit` files by cosine, kept in a heap whose front
+            // is the last of them: a total order (ties by file), so they are
+            // exactly the first places of a full sort.
+            struct ByCosine {
+                double cosine;
+                std::int64_t file;
+                std::uint32_t slot;
+            };
+            const auto before = [](const ByCosine& a, const ByCosine& b) {
+                return a.cosine != b.cosine ? a.cosine > b.cosine : a.file < b.file;
+            };
+            const std::size_t places = std::size_t(std::max(limit, 0));
+            std::vector<ByCosine> best;
+            best.reserve(std::min(places, vectors.size()) + 1);
+            vectors.forEach([&](std::uint32_t slot, std::int64_t file, const VectorEvidence& evidence) {
                 if ((evidence.z >= zGate && evidence.cosine >= 0.3) || evidence.cosine >= 0.7)
-                    candidates.insert(file);
-                byCosine.emplace_back(RankFusion::sortable(evidence.cosine), file);
+                    candidates.insertAt(slot, file);
+                const ByCosine entry{RankFusion::sortable(evidence.cosine), file, slot};
+                if (best.size() < places) {
+                    best.push_back(entry);
+                    std::push_heap(best.begin(), best.end(), before);
+                } else if (places > 0 && before(entry, best.front())) {
+                    std::pop_heap(best.begin(), best.end(), before);
+                    best.back() = entry;
+                    std::push_heap(best.begin(), best.end(), before);
+                }
             });
-            // Only the first `limit` places are read: a total order (ties by
-            // file), so the partial sort gives them exactly as a full sort.
-            const auto kept = byCosine.begin()
-                              + std::ptrdiff_t(std::min(byCosine.size(), std::size_t(std::max(limit, 0))));
-            std::partial_sort(byCosine.begin(), kept, byCosine.end(), [](const auto& a, const auto& b) {
-                return a.first != b.first ? a.first > b.first : a.second < b.second;
-            });
+            std::sort_heap(best.begin(), best.end(), before);
             const double bar = vectors.size() < 13 ? 0.42 : 0.55;
-            for (std::size_t k = 0; k < byCosine.size() && k < std::size_t(std::max(limit, 0)); ++k)
-                if (byCosine[k].first >= bar)
-                    candidates.insert(byCosine[k].second);
+            for (const ByCosine& entry : best)
+                if (entry.cosine >= bar)
+                    candidates.insertAt(entry.slot, entry.file);
         } else {
-            vectors.forEach([&](std::int64_t file, const VectorEvidence& evidence) {
+            vectors.forEach([&](std::uint32_t slot, std::int64_t file, const VectorEvidence& evidence) {
                 if (evidence.z >= zGate || evidence.cosine >= 0.7)
-                    candidates.insert(file);
+                    candidates.insertAt(slot, file);
             });
         }
         for (const auto& [file, coverage] : words.coverage)
@@ -296,34 +391,49 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
         });
     }
 
-    // Vector ranks by strength.
-    std::vector<std::pair<double, std::int64_t>> byStrength;
-    for (const std::int64_t file : candidates) {
-        const auto evidence = vectors.find(file);
+    // Vector ranks by strength, and the fused score of every candidate, in
+    // the order the candidates were found; the evidence of each is read from
+    // its vector slot.
+    const std::vector<CandidateSet::Entry>& entries = candidates.entries();
+    struct Strength {
+        double strength;
+        std::int64_t file;
+        std::uint32_t entry;
+    };
+    std::vector<Strength> byStrength;
+    std::vector<std::optional<VectorEvidence>> evidenceOf(entries.size());
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        if (entries[e].slot == noRow)
+            continue;
+        evidenceOf[e] = vectors.atSlot(entries[e].slot);
+        const auto& evidence = evidenceOf[e];
         if (evidence && RankFusion::hasRankableEvidence(evidence->z, evidence->cosine))
-            byStrength.emplace_back(RankFusion::sortable(RankFusion::strength(evidence->z, evidence->cosine)), file);
+            byStrength.push_back({RankFusion::sortable(RankFusion::strength(evidence->z, evidence->cosine)),
+                                  entries[e].file, std::uint32_t(e)});
     }
-    std::sort(byStrength.begin(), byStrength.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    std::sort(byStrength.begin(), byStrength.end(), [](const Strength& a, const Strength& b) {
+        return a.strength != b.strength ? a.strength > b.strength : a.file < b.file;
     });
-    std::unordered_map<std::int64_t, int> vectorRank;
+    std::vector<int> vectorRank(entries.size(), 0);
     for (std::size_t k = 0; k < byStrength.size(); ++k)
-        vectorRank[byStrength[k].second] = int(k) + 1;
+        vectorRank[byStrength[k].entry] = int(k) + 1;
 
     std::vector<RankedFile> ranked;
-    ranked.reserve(std::size_t(candidates.size()));
-    for (const std::int64_t file : candidates) {
+    ranked.reserve(entries.size());
+    for (std::size_t e = 0; e < entries.size(); ++e) {
+        const std::int64_t file = entries[e].file;
         double total = nameOf(file).isMatch ? nameOf(file).boost : 0;
-        if (const auto rank = vectorRank.find(file); rank != vectorRank.end()) {
-            const VectorEvidence evidence = *vectors.find(file);
-            total += RankFusion::vectorPart(evidence.z, evidence.cosine, rank->second, zGate, vectorFactor, noise);
+        if (const int rank = vectorRank[e]; rank > 0) {
+            const VectorEvidence& evidence = *evidenceOf[e];
+            total += RankFusion::vectorPart(evidence.z, evidence.cosine, rank, zGate, vectorFactor, noise);
         }
         std::optional<int> keywordRank;
         if (const auto hit = hitIndex.find(file); hit != hitIndex.end())
             keywordRank = int(hit->second) + 1;
         total += RankFusion::wordPart(keywordRank, coverageOf(file), weight);
-        if (const auto boost = fuzzy.find(file); boost != fuzzy.end())
-            total += boost->second;
+        if (!fuzzy.empty())
+            if (const auto boost = fuzzy.find(file); boost != fuzzy.end())
+                total += boost->second;
         if (kindHinted(file))
             total += 1;
         ranked.push_back({file, total});

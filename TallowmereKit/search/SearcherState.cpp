@@ -144,12 +144,13 @@ void Searcher::releaseVectors()
     m_rowModality = {};
     m_rowSetsScale = {};
     m_scores = {};
-    m_z = {};
     m_rowSlot = {};
     m_slotFile = {};
     m_fileSlot = {};
     m_slotBest = {};
+    m_slotZ = {};
     m_slotPasses = {};
+    m_slotCandidate = {};
     m_vectorsLoaded = false;
     // The next search with a vector tries the load again.
     m_meaningOff.reset();

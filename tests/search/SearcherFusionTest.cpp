@@ -6,8 +6,12 @@
 
 #include <QImage>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <random>
+#include <set>
 
 namespace {
 
@@ -310,4 +314,199 @@ TEST(SearcherFusion, MeaningOnlyEvidenceMustClearTheEmbeddersGate)
     ASSERT_NE(noisy, samples.end());
     EXPECT_NEAR(noisy->z, 5.48, 0.05);
     EXPECT_NEAR(noisy->cosine, 0.3, 0.01);
+}
+
+// A meaning search against the same ranking worked out row by row in the
+// plainest way: every row scored, z-scores for every row, the best row of
+// each file by z (its first row among equals), the candidate rules, ranks by
+// strength and the fused score. Random vectors drawn from a few shared
+// directions give equal cosines within and across files; a file's rows are
+// spread among other files' rows; text and image rows have their own means
+// and some deep rows stay out of the statistics.
+TEST(SearcherFusion, AMeaningSearchRanksAsTheRowByRowComputation)
+{
+    SearcherTestIndex index;
+    std::mt19937 random(41);
+    std::normal_distribution<float> normal;
+    const auto unit = [&] {
+        std::vector<float> v(Vectors::dimension);
+        double norm = 0;
+        for (float& x : v) {
+            x = normal(random);
+            norm += double(x) * x;
+        }
+        for (float& x : v)
+            x = float(x / std::sqrt(norm));
+        return v;
+    };
+    std::vector<std::vector<float>> shared;
+    for (int i = 0; i < 12; ++i)
+        shared.push_back(unit());
+    const std::vector<float> target = shared[0];
+    // A row close to the target: most of it along the target, the rest random.
+    const auto near = [&](double c) {
+        std::vector<float> v = unit();
+        for (std::size_t i = 0; i < v.size(); ++i)
+            v[i] = float(c * target[i] + std::sqrt(1 - c * c) * v[i]);
+        return v;
+    };
+
+    struct File {
+        std::int64_t id;
+        QString path;
+        FileKind kind;
+    };
+    std::vector<File> files;
+    const IndexOptions defaults;
+    for (int i = 0; i < 120; ++i) {
+        const FileKind kind = i % 3 == 0 ? FileKind::doc : FileKind::image;
+        const QString name = QString("f%1.%2").arg(i).arg(kind == FileKind::doc ? "txt" : "jpg");
+        files.push_back({index.addFile(name, kind, 10), index.path(name), kind});
+        if (i % 10 == 0)
+            index.addText(files.back().id, SegmentKind::chunk, "harbour walls at low tide");
+    }
+    struct Row {
+        std::int64_t file;
+        std::int64_t segment;
+        Modality modality;
+        std::uint8_t setsScale;
+    };
+    std::vector<Row> rows;
+    std::uniform_int_distribution<int> anyFile(0, int(files.size()) - 1), pick(0, 9);
+    for (int r = 0; r < 360; ++r) {
+        // Three files hold the target twice, rows apart: the first of the
+        // two represents the file.
+        const bool twice = r % 120 == 7 || r % 120 == 90;
+        const File& file = files[twice ? std::size_t(r / 120 * 7) : std::size_t(anyFile(random))];
+        const int choice = pick(random);
+        const std::vector<float> vector = twice        ? target
+                                          : choice < 5 ? shared[std::size_t(random() % shared.size())]
+                                          : choice < 8 ? near(0.5 + 0.05 * (random() % 10))
+                                                       : unit();
+        if (file.kind == FileKind::doc) {
+            const bool deep = r % 4 == 0;
+            const double loc = deep ? defaults.docStep * 3 : 1;
+            const auto segment = index.addVector(file.id, SegmentKind::chunk, Modality::text, vector, loc);
+            rows.push_back({file.id, segment, Modality::text, std::uint8_t(deep ? 0 : 1)});
+        } else {
+            const auto segment = index.addVector(file.id, SegmentKind::image, Modality::image, vector);
+            rows.push_back({file.id, segment, Modality::image, 1});
+        }
+    }
+    Searcher searcher(index.store, true);
+    searcher.setMeaningGate(std::nullopt);
+    ASSERT_EQ(searcher.vectorCount(), std::int64_t(rows.size()));
+
+    const std::vector<float> scores = searcher.score(target);
+    std::vector<Modality> modalities;
+    std::vector<std::uint8_t> flags;
+    for (const Row& row : rows) {
+        modalities.push_back(row.modality);
+        flags.push_back(row.setsScale);
+    }
+    const std::vector<double> z = RankFusion::meaning(scores, modalities, flags);
+    const auto kindOf = [&](std::int64_t id) {
+        return std::find_if(files.begin(), files.end(), [&](const File& f) { return f.id == id; })->kind;
+    };
+    // The best row of every file that `keep` admits, by file id.
+    const auto bestRows = [&](const auto& keep) {
+        std::map<std::int64_t, std::size_t> best;
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            if (!keep(rows[r].file))
+                continue;
+            const auto [at, added] = best.emplace(rows[r].file, r);
+            if (!added && z[r] > z[at->second])
+                at->second = r;
+        }
+        return best;
+    };
+
+    struct Case {
+        QString text;
+        std::optional<QSet<FileKind>> kinds;
+        int limit;
+        double zGate;
+    };
+    const std::vector<Case> cases{{"", std::nullopt, 10, 2.0},
+                                  {"", std::nullopt, 60, 9.0},
+                                  {"", QSet<FileKind>{FileKind::image}, 20, 2.0},
+                                  {"quokka", std::nullopt, 15, 1.5},
+                                  {"quokka", QSet<FileKind>{FileKind::doc}, 40, 1.0},
+                                  {"zq9911", std::nullopt, 10, 2.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " limit " + std::to_string(c.limit));
+        const auto best = bestRows([&](std::int64_t file) { return !c.kinds || c.kinds->contains(kindOf(file)); });
+        const bool blank = c.text.isEmpty();
+        const bool lookup = Searcher::isLookupQuery(c.text, Searcher::terms(c.text));
+        std::set<std::int64_t> candidates;
+        std::vector<std::pair<double, std::int64_t>> byCosine;
+        for (const auto& [file, row] : best) {
+            const double cosine = scores[row];
+            if (lookup ? (cosine >= 0.85 && z[row] >= std::max(4.5, c.zGate)) || cosine >= 0.95
+                : blank ? (z[row] >= c.zGate && cosine >= 0.3) || cosine >= 0.7
+                        : z[row] >= c.zGate || cosine >= 0.7)
+                candidates.insert(file);
+            byCosine.emplace_back(cosine, file);
+        }
+        if (blank) {
+            std::sort(byCosine.begin(), byCosine.end(),
+                      [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+            for (std::size_t k = 0; k < byCosine.size() && k < std::size_t(c.limit); ++k)
+                if (byCosine[k].first >= (best.size() < 13 ? 0.42 : 0.55))
+                    candidates.insert(byCosine[k].second);
+        }
+        std::vector<std::pair<double, std::int64_t>> byStrength;
+        for (const std::int64_t file : candidates) {
+            const std::size_t row = best.at(file);
+            if (RankFusion::hasRankableEvidence(z[row], scores[row]))
+                byStrength.emplace_back(RankFusion::strength(z[row], scores[row]), file);
+        }
+        std::sort(byStrength.begin(), byStrength.end(),
+                  [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+        std::vector<std::pair<double, std::int64_t>> expected;
+        for (const std::int64_t file : candidates) {
+            const std::size_t row = best.at(file);
+            double total = 0;
+            const auto ranked = std::find_if(byStrength.begin(), byStrength.end(),
+                                             [&](const auto& entry) { return entry.second == file; });
+            if (ranked != byStrength.end())
+                total += RankFusion::vectorPart(z[row], scores[row], int(ranked - byStrength.begin()) + 1, c.zGate,
+                                                lookup ? 0.5 : 1.0, 2.0);
+            expected.emplace_back(total, file);
+        }
+        std::sort(expected.begin(), expected.end(),
+                  [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+        if (expected.size() > std::size_t(c.limit))
+            expected.resize(std::size_t(c.limit));
+        ASSERT_GE(expected.size(), 5u);
+
+        const auto hits = searcher.search(c.text, target, c.kinds, std::nullopt, c.limit, c.zGate);
+        ASSERT_EQ(hits.size(), expected.size());
+        for (std::size_t k = 0; k < hits.size(); ++k) {
+            const std::int64_t file = expected[k].second;
+            const std::size_t row = best.at(file);
+            EXPECT_EQ(hits[k].path, std::find_if(files.begin(), files.end(), [&](const File& f) { return f.id == file; })->path) << k;
+            EXPECT_DOUBLE_EQ(hits[k].score, expected[k].first) << k;
+            EXPECT_DOUBLE_EQ(hits[k].z.value_or(-1), z[row]) << k;
+            EXPECT_DOUBLE_EQ(hits[k].cosine.value_or(-1), scores[row]) << k;
+            EXPECT_EQ(hits[k].segmentID, rows[row].segment) << k;
+        }
+    }
+
+    // The unrelated pairs for the gate: the same best rows, files holding the
+    // words left out, in file order.
+    const auto samples = searcher.meaningOnlyEvidence("harbour", target);
+    const auto best = bestRows([&](std::int64_t file) {
+        const auto at = std::find_if(files.begin(), files.end(), [&](const File& f) { return f.id == file; });
+        return (at - files.begin()) % 10 != 0;
+    });
+    ASSERT_EQ(samples.size(), best.size());
+    std::size_t k = 0;
+    for (const auto& [file, row] : best) {
+        EXPECT_EQ(samples[k].file, file);
+        EXPECT_DOUBLE_EQ(samples[k].z, z[row]);
+        EXPECT_DOUBLE_EQ(samples[k].cosine, scores[row]);
+        EXPECT_EQ(samples[k].modality, rows[row].modality);
+        ++k;
+    }
 }
