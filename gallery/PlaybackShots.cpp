@@ -5,6 +5,7 @@
 // still engine that plays nothing, so the pictures need no sound device.
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
+#include "components/Thumbnails.h"
 #include "playback/NowPlayingBar.h"
 #include "playback/PlaybackBackend.h"
 #include "playback/PreviewPlayback.h"
@@ -118,6 +119,10 @@ int main(int argc, char** argv) {
                 QEnterEvent enter(QPointF(400, 24), QPointF(400, 24), QPointF(400, 24));
                 QApplication::sendEvent(bar, &enter);
             }
+            // The video tile asks for its picture; its answer comes before the photograph.
+            bool idle = false;
+            Thumbnails::shared().whenIdle(5, [&] { idle = true; });
+            while (!idle) QApplication::processEvents(QEventLoop::AllEvents, 10);
             for (int turn = 0; turn < 4; ++turn) QApplication::processEvents();
             written += surface.grab().toImage().save(
                 QStringLiteral("%1/now-playing-%2-%3.png").arg(folder, shot.name, suffix));

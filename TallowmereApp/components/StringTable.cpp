@@ -47,6 +47,26 @@ const QHash<QString, QString>& linuxWording() {
         // File actions of the results (trash, new folder and their undo).
         {QStringLiteral("Undo (⌘Z)"), QStringLiteral("Undo (Ctrl+Z)")},
         {QStringLiteral(" Undo (⌘Z) is available."), QStringLiteral(" Undo (Ctrl+Z) is available.")},
+        // The search panel's quick-action menu: its key hints and sharing.
+        {QStringLiteral("↩"), QStringLiteral("Enter")},
+        {QStringLiteral("⌘↩"), QStringLiteral("Ctrl+Enter")},
+        {QStringLiteral("⌘P"), QStringLiteral("Ctrl+P")},
+        {QStringLiteral("⌘E"), QStringLiteral("Ctrl+E")},
+        {QStringLiteral("⌘T"), QStringLiteral("Ctrl+T")},
+        {QStringLiteral("⌘C"), QStringLiteral("Ctrl+C")},
+        {QStringLiteral("⌥P"), QStringLiteral("Alt+P")},
+        {QStringLiteral("⇧⌘C"), QStringLiteral("Ctrl+Shift+C")},
+        {QStringLiteral("⌘S"), QStringLiteral("Ctrl+S")},
+        {QStringLiteral("⌥R"), QStringLiteral("Alt+R")},
+        {QStringLiteral("⌥⌘B"), QStringLiteral("Ctrl+Alt+B")},
+        {QStringLiteral("⇧⌘X"), QStringLiteral("Ctrl+Shift+X")},
+        {QStringLiteral("⌥D"), QStringLiteral("Alt+D")},
+        {QStringLiteral("⌘B"), QStringLiteral("Ctrl+B")},
+        {QStringLiteral("⌥M"), QStringLiteral("Alt+M")},
+        {QStringLiteral("⌃⌘N"), QStringLiteral("Meta+Ctrl+N")},
+        {QStringLiteral("⌘D"), QStringLiteral("Ctrl+D")},
+        {QStringLiteral("⌘⌫"), QStringLiteral("Ctrl+Backspace")},
+        {QStringLiteral("Share / AirDrop…"), QStringLiteral("Share…")},
         // The search panel's chrome.
         {QStringLiteral("Search files matching copied image (⌘V)"),
          QStringLiteral("Search files matching copied image (Ctrl+V)")},
@@ -61,6 +81,10 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Use ⌘, ⌥ or ⌃ with a key (or F-keys)"), QStringLiteral("Use Ctrl, Alt or Meta with a key (or F-keys)")},
         {QStringLiteral("Press any keys on your keyboard (e.g. ⌘⌥F, ⌃⇧Space, F3)"),
          QStringLiteral("Press any keys on your keyboard (e.g. Ctrl+Alt+F, Meta+Shift+Space, F3)")},
+        // The desktop's own shortcut on a picked hot key.
+        {QStringLiteral("Spotlight uses %@"), QStringLiteral("The desktop's search uses %@")},
+        {QStringLiteral("macOS uses %@ for one of its shortcuts"),
+         QStringLiteral("The desktop uses %@ for one of its shortcuts")},
         {QStringLiteral("Option-Space Style"), QStringLiteral("Alt-Space Style")},
         {QStringLiteral("Finder Pro Style"), QStringLiteral("File Manager Pro Style")},
         // The preview's action bar, its menu and its confirmation.

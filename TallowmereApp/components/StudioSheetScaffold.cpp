@@ -46,13 +46,11 @@ StudioSheetScaffold::StudioSheetScaffold(SheetScaffoldContent content, QWidget* 
     icon->setPixmap(SymbolIcons::pixmap(content.icon, 16, ComponentPainter::color(content.iconColor), devicePixelRatioF()));
     header->addWidget(icon);
     auto* titles = new QVBoxLayout;
+    m_titles = titles;
     titles->setSpacing(2);
     titles->addWidget(new ElidedLabel(localized(content.title), AppTypography::system(15, QFont::DemiBold),
                                       SystemColors::primary()));
-    if (content.subtitle && !content.subtitle->isEmpty())
-        titles->addWidget(new ElidedLabel(localized(*content.subtitle),
-                                          AppTypography::system(11.5, QFont::Normal, AppTypography::Design::standard, true),
-                                          SystemColors::secondary(), 1.0, Qt::ElideMiddle));
+    if (content.subtitle) setSubtitle(*content.subtitle);
     header->addLayout(titles, 1);
     if (headerAccessory)
         header->addWidget(headerAccessory);
@@ -85,4 +83,16 @@ StudioSheetScaffold::StudioSheetScaffold(SheetScaffoldContent content, QWidget* 
     column->addLayout(footerRow);
     if (!content.fillHeight)
         column->addStretch(0);
+}
+
+void StudioSheetScaffold::setSubtitle(const QString& subtitle) {
+    if (m_subtitle && subtitle == m_subtitleText) return;
+    m_subtitleText = subtitle;
+    delete m_subtitle;
+    m_subtitle = nullptr;
+    if (subtitle.isEmpty()) return;
+    m_subtitle = new ElidedLabel(localized(subtitle),
+                                 AppTypography::system(11.5, QFont::Normal, AppTypography::Design::standard, true),
+                                 SystemColors::secondary(), 1.0, Qt::ElideMiddle);
+    m_titles->addWidget(m_subtitle);
 }

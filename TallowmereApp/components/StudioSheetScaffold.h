@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class QVBoxLayout;
 class StudioInspectorCloseButton;
 
 struct SheetScaffoldContent {
@@ -34,8 +35,13 @@ public:
                         QWidget* parent = nullptr);
     StudioInspectorCloseButton* closeButton() const { return m_close; }
     QWidget* body() const { return m_body; }
+    // Replaces the line under the title (an empty text removes it).
+    void setSubtitle(const QString& subtitle);
 
 private:
     StudioInspectorCloseButton* m_close = nullptr;
+    QVBoxLayout* m_titles = nullptr;
+    QWidget* m_subtitle = nullptr;
+    QString m_subtitleText;
     QWidget* m_body;
 };

@@ -9,9 +9,13 @@
 #include "Platform/SystemError.h"
 #include "Platform/Trash.h"
 #include "components/StringTable.h"
+#include "collections/CollectionsStore.h"
 #include "files/ZipArchiveWriter.h"
 #include "index/SafeSpecManager.h"
 #include "prefs/CoreNotifications.h"
+#include "shelf/PinnedFilesStore.h"
+#include "shelf/RecentlyOpenedStore.h"
+#include "shelf/StagingShelfStore.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -101,6 +105,21 @@ FileOperationManager::FileOperationManager(TrashFunction trashFile, QObject* par
 FileOperationManager::~FileOperationManager() {
     // A worker still running finds its manager gone and drops its outcome.
     if (m_activeCancel) m_activeCancel->store(true);
+}
+
+void FileOperationManager::setPathFollower(PathFollower follower) {
+    m_pathFollower = std::move(follower);
+}
+
+void FileOperationManager::followMoves(const MovedPaths& moves) {
+    if (m_pathFollower) {
+        m_pathFollower(moves);
+        return;
+    }
+    CollectionsStore::shared().updatePaths(moves);
+    PinnedFilesStore::shared().updatePaths(moves);
+    RecentlyOpenedStore::shared().updatePaths(moves);
+    for (const auto& [from, to] : moves) StagingShelfStore::shared().updatePath(from, to);
 }
 
 void FileOperationManager::setActiveOperation(std::optional<OperationProgress> value) {
@@ -291,6 +310,7 @@ void FileOperationManager::restoreBatch(bool moves, std::function<void(RestoreOu
                     postMoved(from, to);
                     outcome.restored << to;
                 }
+                if (moves && !result->restored.empty()) self->followMoves(result->restored);
                 // Records that did not come back wait for the next undo.
                 if (moves) {
                     std::vector<MoveRecord> again;
@@ -340,6 +360,7 @@ void FileOperationManager::moveItemsAsync(const QStringList& paths, const QStrin
             outcome->error = FileOperationError{
                 0, StringTable::formatted(QStringLiteral("Could not create the folder “%@”."), {folder.fileName()})};
         } else {
+            QString lastReason;
             for (qsizetype i = 0; i < paths.size(); ++i) {
                 if (batch->cancelled->load()) {
                     outcome->cancelled = true;
@@ -362,23 +383,35 @@ void FileOperationManager::moveItemsAsync(const QStringList& paths, const QStrin
                 SafeSpecManager::shared().suppress(target, writeSuppression);
                 SafeSpecManager::shared().suppress(path, writeSuppression);
                 try {
+                    if (!exists(path))
+                        throw TallowmereError(StringTable::formatted(QStringLiteral("“%@” is no longer there."),
+                                                                     {QFileInfo(path).fileName()}));
                     FileMove::moveNoReplace(path, target);
                     outcome->records.push_back({QUuid::createUuid(), path, target, now()});
-                } catch (const std::exception&) {
+                } catch (const std::exception& error) {
                     ++outcome->failed;
+                    lastReason = failureText(error);
                 }
                 postProgress(self, batch, i + 1);
             }
-            if (!outcome->cancelled && outcome->failed > 0)
-                outcome->error = FileOperationError{
-                    0, StringTable::formatted(QStringLiteral("Moved %lld items; couldn't move %lld."),
-                                              {qint64(outcome->records.size()), outcome->failed})};
+            if (!outcome->cancelled && outcome->failed > 0) {
+                QString text = StringTable::formatted(QStringLiteral("Moved %lld items; couldn't move %lld."),
+                                                      {qint64(outcome->records.size()), outcome->failed});
+                // One item that failed for a known reason: say why.
+                if (outcome->failed == 1 && !lastReason.isEmpty()) text += u' ' + lastReason;
+                outcome->error = FileOperationError{0, text};
+            }
         }
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, batch, outcome, done] {
                 if (!self) return;
-                for (const MoveRecord& record : outcome->records) postMoved(record.originalURL, record.movedURL);
+                MovedPaths moved;
+                for (const MoveRecord& record : outcome->records) {
+                    postMoved(record.originalURL, record.movedURL);
+                    moved.emplace_back(record.originalURL, record.movedURL);
+                }
+                if (!moved.empty()) self->followMoves(moved);
                 pushBatch(self->m_moveUndoStack, outcome->records);
                 if (!outcome->records.empty()) Q_EMIT self->undoStateChanged();
                 self->endBatch(batch);

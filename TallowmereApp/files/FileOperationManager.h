@@ -4,6 +4,9 @@
 // batches for the run (at most 20 of each), publishes the progress of the
 // running batch, suppresses the paths it writes for the watchers and the
 // index crawl, and posts `didMoveOrRenameFile` for every item it moved.
+// After a move batch or the undo of one it has the stores that keep paths
+// (collections, pinned files, recently opened files, the staging shelf)
+// follow the items, in that order.
 //
 // Every public member is called on the GUI thread; the file work of a batch
 // runs on a worker thread and its outcome comes back to the GUI thread through
@@ -24,6 +27,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 struct TrashRecord {
@@ -106,6 +110,11 @@ class FileOperationManager : public QObject {
     Q_OBJECT
 public:
     static constexpr int maxUndoHistory = 20;
+    // The (from, to) pairs of one move batch or undo of a move, in batch order.
+    using MovedPaths = std::vector<std::pair<QString, QString>>;
+    // Rewrites the paths the stores keep; told once per batch that moved
+    // something, after the notifications. GUI thread.
+    using PathFollower = std::function<void(const MovedPaths&)>;
     // Moves one item to the Trash and gives where it went; throws on failure.
     // Called on the worker thread.
     using TrashFunction = std::function<QString(const QString& path)>;
@@ -136,6 +145,10 @@ public:
     // On the calling thread: an empty folder with a free name. Throws TallowmereError.
     static QString createNewFolder(const QString& parent, const QString& preferredName);
 
+    // Null: the shared collections, pinned files, recently opened files and
+    // staging shelf stores.
+    void setPathFollower(PathFollower follower);
+
     void cancelActiveOperation();
     bool canUndo() const { return canUndoTrash() || canUndoMove(); }
     bool canUndoTrash() const { return !m_undoStack.empty(); }
@@ -161,7 +174,10 @@ private:
     void setActiveOperation(std::optional<OperationProgress> value);
     void restoreBatch(bool moves, std::function<void(RestoreOutcome)> done);
 
+    void followMoves(const MovedPaths& moves);
+
     TrashFunction m_trashFile;
+    PathFollower m_pathFollower;
     std::optional<OperationProgress> m_activeOperation;
     quint64 m_generation = 0;
     std::shared_ptr<std::atomic<bool>> m_activeCancel;

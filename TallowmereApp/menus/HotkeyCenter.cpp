@@ -1,6 +1,8 @@
 // HotkeyCenter: registration, re-registration and suspension of the summon key.
 #include "menus/HotkeyCenter.h"
 
+#include "menus/DesktopShortcuts.h"
+
 HotkeyCenter::HotkeyCenter(Registrar registrar, Availability availability)
     : m_registrar(std::move(registrar)), m_availability(std::move(availability)) {
     if (!m_registrar) {
@@ -57,6 +59,9 @@ bool HotkeyCenter::registerCombo(const KeyCombo& combo) {
 }
 
 void HotkeyCenter::suspend() {
+    // The picker starts recording: read the desktop's shortcuts again in the
+    // background, so one bound since start-up is known by the time a key comes.
+    DesktopShortcuts::refresh();
     if (!m_hotkey) return;
     m_suspended = true;
     m_hotkey.reset();

@@ -1,6 +1,7 @@
 // KeyCombo: the key and modifier tables, parsing and the texts.
 #include "menus/KeyCombo.h"
 
+#include "menus/DesktopShortcuts.h"
 #include "menus/KeyPosition.h"
 
 #include <QHash>
@@ -187,5 +188,5 @@ std::optional<QString> KeyCombo::menuEquivalent() const {
 }
 
 std::optional<QString> KeyCombo::systemConflict() const {
-    return std::nullopt;
+    return DesktopShortcuts::systemConflict(*this);
 }

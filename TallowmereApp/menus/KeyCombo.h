@@ -53,9 +53,9 @@ public:
     // A key sequence text for a menu item ("Ctrl+Shift+Space"); none for
     // the function keys, which menus do not take as equivalents.
     std::optional<QString> menuEquivalent() const;
-    // The desktop shortcut already on this combination; none when none is
-    // known. A Linux desktop keeps no list that every program can read, so
-    // a taken combination shows up when the grab fails instead.
+    // The sentence naming the desktop's own shortcut on this combination
+    // ("Switching input sources uses Meta+Space"); none when the running
+    // desktop binds nothing to it (DesktopShortcuts, read once and kept).
     std::optional<QString> systemConflict() const;
 
     bool operator==(const KeyCombo&) const = default;

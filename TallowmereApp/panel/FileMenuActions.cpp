@@ -60,6 +60,10 @@ QString terminalProgram() {
 
 FileMenuActions::FileMenuActions(QObject* parent) : FileMenuActions(Services{}, parent) {}
 
+QString FileMenuActions::sessionTerminal() {
+    return terminalProgram();
+}
+
 FileMenuActions::FileMenuActions(Services services, QObject* parent)
     : QObject(parent), m_services(std::move(services)) {}
 

@@ -58,6 +58,9 @@ public:
     // Unpins all when every target is pinned, else pins them; the pin toast.
     void togglePin(const QStringList& targets);
 
+    // The session's terminal program; empty when there is none.
+    static QString sessionTerminal();
+
     // The text "File Path" copies: the full path, or "~/…/<folder>/<name>"
     // while the shield is on and masks paths.
     static QString filePathText(const QString& path, bool shieldActive, bool maskPaths);

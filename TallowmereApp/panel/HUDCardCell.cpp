@@ -3,6 +3,7 @@
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
+#include "components/RowFactsCache.h"
 #include "components/StringTable.h"
 #include "panel/HUDImageThumbnail.h"
 #include "panel/PanelPainting.h"
@@ -201,7 +202,9 @@ void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const HU
     Lines lines;
     lines.title = PanelRowRules::title(row, look.shield, 24);
     lines.detail = PanelRowRules::detail(row, look.shield);
-    lines.tags = FinderTag::readTags(row.url);
+    // Painting never touches the file: the tags as last read, the grid
+    // repaints when a read lands.
+    lines.tags = RowFactsCache::shared().tags(row.url);
     const auto draw = [&](QPainter& p, const QRectF& r) { paintCard(p, r, row, look, cardSize, picture, lines); };
     if (!PanelPainting::fadesSettled(look.selectedFade, look.hoverFade)) {
         painter.save();

@@ -1,6 +1,7 @@
 // Layout, painting, scrolling and mouse of the panel's card grid.
 #include "panel/HUDResultGridView.h"
 
+#include "components/RowFactsCache.h"
 #include "components/StringTable.h"
 #include "panel/HUDCardCell.h"
 #include "panel/HUDImageThumbnail.h"
@@ -11,6 +12,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -43,6 +45,8 @@ HUDResultGridView::HUDResultGridView(PanelViewState& state, QWidget* parent)
     connect(&state, &PanelViewState::gridChanged, this, &HUDResultGridView::relayout);
     connect(&state, &PanelViewState::selectionChanged, this, &HUDResultGridView::followSelection);
     PanelPainting::repaintOnShieldChanges(viewport(), state);
+    // A card's tag dots come from the facts cache; a read landing repaints.
+    connect(&RowFactsCache::shared(), &RowFactsCache::factsChanged, viewport(), qOverload<>(&QWidget::update));
     relayout();
 }
 
@@ -197,13 +201,48 @@ void HUDResultGridView::paintEvent(QPaintEvent* event) {
     painter.setRenderHint(QPainter::Antialiasing);
     const double offset = verticalOffset();
     const QRectF visible = QRectF(event->rect()).translated(0, offset);
+    painter.translate(0, -offset);
+    paintEntries(painter, visible.adjusted(0, -8, 0, 8));
+    painter.end();
+    // After the frame is shown, once per turn of the event loop.
+    if (!m_warmPending) {
+        m_warmPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_warmPending = false;
+            warmNeighbours();
+        });
+    }
+}
+
+void HUDResultGridView::warmNeighbours() {
+    if (!isVisible() || m_rects.empty())
+        return;
+    const double step = HUDCardCell::cardHeight(m_state.gridCardSize(), m_state.isCardlessGrid()) + spacing;
+    const double top = verticalOffset();
+    const double bottom = top + viewport()->height();
+    const double ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(viewport()->width(), step) * ratio).toSize().expandedTo(QSize(1, 1));
+    if (m_warmScratch.size() != pixels || m_warmScratch.devicePixelRatio() != ratio) {
+        m_warmScratch = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        m_warmScratch.setDevicePixelRatio(ratio);
+        m_warmScratch.fill(Qt::transparent);
+    }
+    for (const double bandTop : {bottom, top - step}) {
+        if (bandTop + step < 0 || bandTop > m_contentHeight)
+            continue;
+        QPainter painter(&m_warmScratch);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(0, -bandTop);
+        paintEntries(painter, QRectF(0, bandTop, viewport()->width(), step));
+    }
+}
+
+void HUDResultGridView::paintEntries(QPainter& painter, const QRectF& reach) {
     const ShieldState shield = ShieldState::current(m_state.isPrivacyShieldActive());
     const double cardSize = m_state.gridCardSize();
     const double ratio = devicePixelRatioF();
     const QSizeF target = HUDCardCell::pictureTargetSize(cardSize);
     const double side = HUDImageThumbnail::requestedSide(target.width(), target.height());
-    painter.translate(0, -offset);
-    const QRectF reach = visible.adjusted(0, -8, 0, 8);
     for (size_t i = firstEntryEndingBelow(reach.top()); i < m_rects.size() && m_rects[i].top() <= reach.bottom(); ++i) {
         const QRectF& rect = m_rects[i];
         if (!rect.intersects(reach))

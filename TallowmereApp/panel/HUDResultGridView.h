@@ -17,6 +17,7 @@
 #include "panel/ThumbnailSlots.h"
 
 #include <QAbstractItemView>
+#include <QImage>
 #include <memory>
 #include <optional>
 
@@ -79,6 +80,13 @@ private:
     size_t firstEntryEndingBelow(double y) const;
     // Moves the video scrubbing to the pointer over `entry` (-1: none).
     void scrubAt(int entry, std::optional<QPoint> point);
+    // Paints the entries meeting `reach` (content coordinates; the painter
+    // is already moved by the scroll offset).
+    void paintEntries(QPainter& painter, const QRectF& reach);
+    // Paints the card rows just above and below the viewport off screen, so
+    // their pictures are cached before a scroll brings them in: a card's
+    // first paint (text, picture, shadows) costs many times a cached one.
+    void warmNeighbours();
 
     PanelViewState& m_state;
     PanelEntryModel* m_model;
@@ -93,4 +101,6 @@ private:
     QString m_scrubbedURL;  // the video card the pointer scrubs
     QString m_scrubbedID;
     bool m_shownOnce = false;
+    bool m_warmPending = false;
+    QImage m_warmScratch;  // what the off-screen paint draws into; never shown
 };

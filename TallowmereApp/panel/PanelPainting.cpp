@@ -317,7 +317,6 @@ void drawFileIcon(QPainter& painter, const QRectF& rect, const QString& path, bo
     painter.restore();
 }
 
-namespace {
 QColor tagColor(int index) {
     // The label colours by their stored number: none, grey, green, purple,
     // blue, yellow, red, orange.
@@ -325,7 +324,6 @@ QColor tagColor(int index) {
                                           "#007AFF", "#FFCC00", "#FF3B30", "#FF9500"};
     return Tokens::hex(colours[FinderTag::clampColorIndex(index)]);
 }
-} // namespace
 
 double tagDotsWidth(int count, double dotSize, int maxDots) {
     const int shown = std::min(count, maxDots);

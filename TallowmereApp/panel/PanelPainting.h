@@ -101,6 +101,9 @@ void roundedShadow(QPainter& painter, const QRectF& rect, double cornerRadius, c
 // The desktop's icon for the file's type (a folder icon for folders); a
 // null icon when the theme has none.
 QIcon fileIcon(const QString& path, bool isFolder);
+// The colour of a tag's label number (none, grey, green, purple, blue,
+// yellow, red, orange).
+QColor tagColor(int colorIndex);
 // The icon fitted into `rect`, else a plain sheet with the kind's symbol.
 void drawFileIcon(QPainter& painter, const QRectF& rect, const QString& path, bool isFolder, double opacity = 1.0);
 // Dots of the tags' colours, `dotSize` wide, at most `maxDots`, overlapping

@@ -16,7 +16,9 @@
 #include "panel/SearchPanelView.h"
 #include "panel/SearchPanelWindow.h"
 #include "panel/SlashCommandRegistry.h"
+#include "playback/FloatingReferenceController.h"
 #include "playback/PreviewPlayback.h"
+#include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/QuickLookCoordinator.h"
@@ -152,6 +154,8 @@ void SearchPanelBridge::watchKeys(SearchPanelWindow& window, SearchPanelView* vi
 PanelKeyState SearchPanelBridge::keyState() const
 {
     PanelKeyState k;
+    // While the quick-action menu is open it takes the keys (table A).
+    k.quickActionMenuOpen = m_panel.quickActionTarget().has_value();
     k.clipboardHistoryMode = m_panel.isClipboardHistoryMode();
     k.clipboardItemCount = m_panel.filteredClipboardCount();
     k.selectedClipboardIndex = int(m_panel.selectedClipboardIndex());
@@ -262,6 +266,14 @@ bool SearchPanelBridge::perform(const PanelKeyOutcome& outcome)
     case C::cutPdf: m_panel.setPdfCutTarget(m_panel.selectedRow()); break;
     case C::openQuickActionMenu: m_panel.setQuickActionTarget(m_panel.selectedRow()); break;
     case C::closeQuickActionMenu: m_panel.setQuickActionTarget(std::nullopt); break;
+    // The open menu follows these two notifications.
+    case C::quickActionMenuMove:
+        NotificationCenter::defaultCenter().post(QStringLiteral("Tallowmere.quickActionMenuMove"),
+                                                 {{CoreNotifications::objectKey, arg}});
+        break;
+    case C::quickActionMenuConfirm:
+        NotificationCenter::defaultCenter().post(QStringLiteral("Tallowmere.quickActionMenuConfirm"));
+        break;
     case C::togglePrivacyShield: {
         m_panel.setIsPrivacyShieldActive(!PrivacyShieldStore::shared().isActive());
         m_panel.flash(PrivacyShieldStore::shared().isActive() ? QStringLiteral("Privacy Shield Active")
@@ -282,6 +294,14 @@ bool SearchPanelBridge::perform(const PanelKeyOutcome& outcome)
     case C::toggleQuickLook: m_panel.toggleQuickLook(); break;
     case C::closeQuickLook: m_panel.quickLook().closePanel(); break;
     case C::findSimilarSelected: m_panel.findSimilarSelected(std::nullopt); break;
+    case C::pinToFloatingReference:
+        // Pinned (or refused with the reference panel's own toast), then
+        // the search panel steps aside.
+        if (const auto row = m_panel.selectedRow()) {
+            FloatingReferenceController::shared().show(*row);
+            m_panel.hide();
+        }
+        break;
     default:
         // Commands whose services the panel does not have yet (playback,
         // the floating reference, the browsing window) do nothing.

@@ -4,10 +4,13 @@
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
+#include "components/PlatformFlags.h"
+#include "playback/FloatingReferenceController.h"
 #include "playback/PreviewPlayback.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
+#include "previews/QuickLookCoordinator.h"
 #include "Platform/NotificationCenter.h"
 
 #include <QHelpEvent>
@@ -89,10 +92,16 @@ void speakerGlyph(QPainter& painter, const QRectF& box, bool muted, const QColor
 
 NowPlayingBar::NowPlayingBar(QWidget* parent) : NowPlayingBar(PreviewPlayback::shared(), parent) {}
 
-NowPlayingBar::NowPlayingBar(PreviewPlayback& playback, QWidget* parent) : QWidget(parent), m_playback(playback)
+NowPlayingBar::NowPlayingBar(PreviewPlayback& playback, QWidget* parent)
+    : QWidget(parent), m_playback(playback), m_equalizer(PlatformFlags::shared())
 {
+    connect(&m_equalizer, &EqualizerAnimation::changed, this, [this] { update(); });
+    connect(&m_thumbnail, &MiniVideoThumbnail::changed, this, [this] { update(); });
+    connect(&playback, &PreviewPlayback::currentRowChanged, this, &NowPlayingBar::followTile);
+    connect(&playback, &PreviewPlayback::isPlayingChanged, this, &NowPlayingBar::followTile);
     setFixedHeight(48);
     setMouseTracking(true);
+    FloatingReferenceController::ensureSymbols();
     setObjectName(QStringLiteral("nowPlayingBar"));
     auto redraw = [this] { update(); };
     connect(&playback, &PreviewPlayback::currentRowChanged, this, redraw);
@@ -117,8 +126,12 @@ QRectF NowPlayingBar::rectOf(Part part) const
     const double transportEnd = x + 26 + 6 + 32 + 6 + 26;
     const double right = width() - inset;
     const QRectF stop = square(right - 24, 24);
-    const QRectF mute = square(stop.left() - 4 - 26, 26);
+    const QRectF quickLook = square(stop.left() - 4 - 26, 26);
+    const QRectF popOut = square(quickLook.left() - 4 - 26, 26);
+    const QRectF mute = square(popOut.left() - 4 - 26, 26);
     if (part == Part::stop) return stop;
+    if (part == Part::quickLook) return quickLook;
+    if (part == Part::popOut) return popOut;
     if (part == Part::mute) return mute;
     // The track sits between the two time labels (at least 32 wide, 8 apart).
     const double labels = std::max(32.0, ComponentPainter::textWidth(QStringLiteral("0:00:00"),
@@ -151,7 +164,8 @@ QString NowPlayingBar::totalText() const
 
 std::optional<NowPlayingBar::Part> NowPlayingBar::partAt(const QPointF& point) const
 {
-    for (Part part : {Part::card, Part::skipBack, Part::playPause, Part::skipForward, Part::track, Part::mute, Part::stop})
+    for (Part part : {Part::card, Part::skipBack, Part::playPause, Part::skipForward, Part::track, Part::mute, Part::popOut,
+                      Part::quickLook, Part::stop})
         if (rectOf(part).contains(point)) return part;
     return std::nullopt;
 }
@@ -172,21 +186,11 @@ void NowPlayingBar::paintEvent(QPaintEvent*)
     QRectF tile = video ? QRectF(0, 0, 44, 28) : QRectF(0, 0, 32, 32);
     tile.moveCenter(QPointF(card.left() + 6 + tile.width() / 2, card.center().y()));
     if (video) {
-        const QPainterPath shape = ComponentPainter::rounded(tile, 6);
-        painter.fillPath(shape, primary(0.06));
-        ComponentPainter::symbol(painter, QStringLiteral("film"), tile, 11, ComponentPainter::color(Tokens::tokenIconMono()));
-        painter.setPen(QPen(QColor(255, 255, 255, m_cardHovered ? 71 : 31), 0.5));
-        painter.drawPath(shape);
+        m_thumbnail.paint(painter, tile, m_cardHovered);
     } else {
         painter.fillPath(ComponentPainter::rounded(tile, 7), ComponentPainter::color(Tokens::tokenCapsule()));
         if (m_playback.isPlaying()) {
-            // Three bars at their raised heights.
-            const double heights[] = {13, 16, 11};
-            double bx = tile.center().x() - (3 * 2.5 + 2 * 2) / 2;
-            for (double bh : heights) {
-                painter.fillPath(ComponentPainter::rounded(QRectF(bx, tile.center().y() + 8 - bh, 2.5, bh), 1), primary(1));
-                bx += 4.5;
-            }
+            m_equalizer.paint(painter, tile, primary(1));
         } else {
             ComponentPainter::symbol(painter, QStringLiteral("music.note"), tile, 13, ComponentPainter::color(Tokens::tokenIconMono()));
         }
@@ -274,8 +278,22 @@ void NowPlayingBar::paintEvent(QPaintEvent*)
     // Actions.
     const QRectF mute = rectOf(Part::mute);
     speakerGlyph(painter, mute, m_playback.muted(), m_playback.muted() ? secondary() : primary(1));
+    ComponentPainter::symbol(painter, QStringLiteral("pip.enter"), rectOf(Part::popOut), 13, secondary());
+    ComponentPainter::symbol(painter, QStringLiteral("arrow.up.left.and.arrow.down.right"), rectOf(Part::quickLook), 11.5, secondary());
     ComponentPainter::symbol(painter, QStringLiteral("xmark"), rectOf(Part::stop), 10.5, secondary());
 }
+
+void NowPlayingBar::followTile()
+{
+    const auto& row = m_playback.currentRow();
+    const bool video = row && row->kind == FileKind::video;
+    m_thumbnail.setRow(video ? row : std::nullopt, devicePixelRatioF());
+    m_equalizer.setShown(isVisible() && row && !video && m_playback.isPlaying());
+}
+
+void NowPlayingBar::showEvent(QShowEvent*) { followTile(); }
+
+void NowPlayingBar::hideEvent(QHideEvent*) { m_equalizer.setShown(false); }
 
 void NowPlayingBar::mousePressEvent(QMouseEvent* event)
 {
@@ -303,6 +321,20 @@ void NowPlayingBar::mousePressEvent(QMouseEvent* event)
         update();
         break;
     case Part::mute: m_playback.toggleMute(); break;
+    case Part::popOut: {
+        // The floating panel takes the row over (or refuses it with its own
+        // toast); inline playback ends either way.
+        const ResultRow row = *m_playback.currentRow();
+        (m_floating ? *m_floating : FloatingReferenceController::shared()).show(row);
+        m_playback.stop();
+        break;
+    }
+    case Part::quickLook: {
+        const ResultRow row = *m_playback.currentRow();
+        QuickLookCoordinator::shared().setCurrent(row.url, row);
+        QuickLookCoordinator::shared().showPanel(row);
+        break;
+    }
     case Part::stop: m_playback.stop(); break;
     }
 }
@@ -358,6 +390,8 @@ bool NowPlayingBar::event(QEvent* event)
             case Part::playPause: tip = m_playback.isPlaying() ? tr("Pause (Space)") : tr("Play (Space)"); break;
             case Part::skipForward: tip = tr("Skip forward 5 seconds (→)"); break;
             case Part::mute: tip = m_playback.muted() ? tr("Unmute Sound") : tr("Mute Sound"); break;
+            case Part::popOut: tip = tr("Pop Out to Floating PiP (⌘P)"); break;
+            case Part::quickLook: tip = tr("Quick Look (Space)"); break;
             case Part::stop: tip = tr("Stop & Close Player (Esc)"); break;
             case Part::track: break;
             }

@@ -2,16 +2,20 @@
 // a result is loaded in it: a card naming the result (its kind's tile, the
 // name with the matched moment as a badge, the folder), skip back 5 s, play
 // or pause, skip forward 5 s, a scrubber between the elapsed and the total
-// time, mute and stop. Everything it shows is read from
+// time, mute, pop out to the floating reference panel, Quick Look and stop. Everything it shows is read from
 // PreviewPlayback::shared(); it draws nothing while nothing is loaded. A
 // drag on the scrubber moves only the drawing; the player seeks once, on
 // release. 48 high; the host gives the width. GUI thread.
 #pragma once
 
+#include "playback/EqualizerAnimation.h"
+#include "playback/MiniVideoThumbnail.h"
+
 #include <QRectF>
 #include <QWidget>
 #include <optional>
 
+class FloatingReferenceController;
 class PreviewPlayback;
 
 class NowPlayingBar : public QWidget {
@@ -20,8 +24,10 @@ public:
     explicit NowPlayingBar(QWidget* parent = nullptr);
     // Over another player than the shared one (tests).
     explicit NowPlayingBar(PreviewPlayback& playback, QWidget* parent = nullptr);
+    // The floating panel the pop-out button pins to (tests); the shared one otherwise.
+    void setFloatingReference(FloatingReferenceController* controller) { m_floating = controller; }
 
-    enum class Part { card, skipBack, playPause, skipForward, track, mute, stop };
+    enum class Part { card, skipBack, playPause, skipForward, track, mute, popOut, quickLook, stop };
     // Where a part sits for the current width.
     QRectF rectOf(Part part) const;
     bool isDraggingScrubber() const { return m_dragFraction.has_value(); }
@@ -29,6 +35,9 @@ public:
     QString elapsedText() const;
     QString totalText() const;
     QSize sizeHint() const override { return {780, 48}; }
+    // The audio tile's bars and the video tile's picture (tests).
+    const EqualizerAnimation& equalizer() const { return m_equalizer; }
+    const MiniVideoThumbnail& thumbnail() const { return m_thumbnail; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -38,6 +47,8 @@ protected:
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
     bool event(QEvent* event) override;
+    void showEvent(QShowEvent*) override;
+    void hideEvent(QHideEvent*) override;
 
 private:
     double fractionAt(double x) const;
@@ -45,7 +56,14 @@ private:
     std::optional<Part> partAt(const QPointF& point) const;
 
     PreviewPlayback& m_playback;
+    FloatingReferenceController* m_floating = nullptr;
     bool m_hovering = false;
     bool m_cardHovered = false;
     std::optional<double> m_dragFraction;
+
+    // The tile's companions follow the loaded row, the playing state and
+    // whether the bar is on screen.
+    void followTile();
+    EqualizerAnimation m_equalizer;
+    MiniVideoThumbnail m_thumbnail;
 };

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 
+class QMediaPlayer;
+
 class PlaybackBackend : public QObject {
     Q_OBJECT
 public:
@@ -30,6 +32,10 @@ public:
     virtual double position() const = 0;
     // The loaded item's failure, if it has one.
     virtual std::optional<QString> error() const = 0;
+    // Plays at `rate` times normal speed (and starts playing).
+    virtual void playAtRate(double rate) { (void)rate; play(); }
+    // The engine's player, for video surfaces; null for engines without one.
+    virtual QMediaPlayer* mediaPlayer() const { return nullptr; }
 
 Q_SIGNALS:
     // Every 0.1 s while a file is loaded.

@@ -117,6 +117,13 @@ void QtPlaybackBackend::play()
     if (m_player && !m_error) m_player->play();
 }
 
+void QtPlaybackBackend::playAtRate(double rate)
+{
+    if (!m_player || m_error) return;
+    m_player->setPlaybackRate(rate);
+    m_player->play();
+}
+
 void QtPlaybackBackend::pause()
 {
     if (m_player) m_player->pause();

@@ -28,6 +28,8 @@ public:
     void setMuted(bool muted) override;
     double position() const override;
     std::optional<QString> error() const override;
+    void playAtRate(double rate) override;
+    QMediaPlayer* mediaPlayer() const override { return m_player; }
 
     // The loaded file's player, for video surfaces; null when none is loaded.
     QMediaPlayer* player() const { return m_player; }

@@ -1,6 +1,10 @@
 // The preview pane of the selected result.
 #include "previews/PreviewPane.h"
 
+#include "playback/PlaybackBackend.h"
+#include "playback/PreviewPlayback.h"
+#include "previews/InlineVideoPlayerCard.h"
+
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/Formatters.h"
@@ -124,7 +128,8 @@ QWidget* horizontalDivider() {
 
 PreviewPane::PreviewPane(const ResultRow& row, QSize imageSize, bool isPrivacyShieldActive, std::function<void()> open,
                          QWidget* parent)
-    : QWidget(parent), m_picture(new PreviewPicture(row, imageSize, isPrivacyShieldActive, std::move(open))) {
+    : QWidget(parent), m_row(row), m_imageSize(imageSize), m_shield(isPrivacyShieldActive), m_open(open),
+      m_picture(new PreviewPicture(row, imageSize, isPrivacyShieldActive, std::move(open))) {
     setObjectName(QStringLiteral("previewPane"));
     auto* stack = new QVBoxLayout(this);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -186,6 +191,30 @@ PreviewPane::PreviewPane(const ResultRow& row, QSize imageSize, bool isPrivacySh
         stack->addWidget(new WhyItMatched(row, isPrivacyShieldActive));
     }
     stack->addStretch(1);
+
+    if (row.kind == FileKind::video || row.moment()) {
+        PreviewPlayback& playback = PreviewPlayback::shared();
+        connect(&playback, &PreviewPlayback::currentRowChanged, this, [this] { updateVideoFace(); });
+        connect(&playback, &PreviewPlayback::isPlayingChanged, this, [this] { updateVideoFace(); });
+        updateVideoFace();
+    }
+}
+
+void PreviewPane::updateVideoFace() {
+    PreviewPlayback& playback = PreviewPlayback::shared();
+    const bool wanted = InlineVideoPlayerCard::applies(m_row, playback);
+    if (wanted == (m_card != nullptr)) return;
+    auto* stack = static_cast<QVBoxLayout*>(layout());
+    if (wanted) {
+        const QSize size(m_imageSize.width(), PreviewPicture::fixedHeight(m_row, m_imageSize));
+        m_card = new InlineVideoPlayerCard(m_row, playback, playback.backend()->mediaPlayer(), size, m_shield, m_open);
+        stack->insertWidget(0, m_card);
+        m_picture->hide();
+    } else {
+        delete m_card;
+        m_card = nullptr;
+        m_picture->show();
+    }
 }
 
 QString PreviewPane::title(const ResultRow& row, bool isPrivacyShieldActive) {

@@ -3,7 +3,10 @@
 // folder pill that reveals it, a notice when the file is gone), and for a
 // match by meaning or by words the explanation of why it matched. Keeps no
 // state and starts no work of its own; the host builds it for a row with
-// the picture size, the shield's state and its open action. GUI thread.
+// the picture size, the shield's state and its open action. While the
+// application's inline player holds a video result, the picture gives way to
+// the inline video card, and comes back when the player lets it go.
+// GUI thread.
 #pragma once
 
 #include "components/ResultRow.h"
@@ -11,6 +14,7 @@
 #include <QWidget>
 #include <functional>
 
+class InlineVideoPlayerCard;
 class PreviewPicture;
 
 class PreviewPane : public QWidget {
@@ -35,7 +39,16 @@ public:
     static void copyPath(const ResultRow& row, bool isPrivacyShieldActive);
 
     PreviewPicture* picture() const { return m_picture; }
+    // The inline video card while it shows, else null.
+    InlineVideoPlayerCard* videoCard() const { return m_card; }
 
 private:
+    void updateVideoFace();
+
+    ResultRow m_row;
+    QSize m_imageSize;
+    bool m_shield;
+    std::function<void()> m_open;
     PreviewPicture* m_picture;
+    InlineVideoPlayerCard* m_card = nullptr;
 };

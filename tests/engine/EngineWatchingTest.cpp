@@ -34,6 +34,9 @@ struct WatchTest : ::testing::Test {
 } // namespace
 
 TEST_F(WatchTest, TenThousandFilesCopiedIntoAWatchedTreeGiveExactlyOneSync) {
+    // A quiet time well above any stall of the writing loop on a busy machine,
+    // so the copy is one burst however slowly it goes.
+    harness.host.foldersQuietSeconds = 3;
     Engine& engine = harness.make();
     QStringList changed;
     std::mutex lock;

@@ -4,8 +4,10 @@
 #include "files/FileOperationManager.h"
 
 #include "Platform/Error.h"
+#include "Platform/NotificationCenter.h"
 #include "Platform/Trash.h"
 #include "files/ZipArchiveWriter.h"
+#include "prefs/CoreNotifications.h"
 #include "panel/PanelTestSupport.h"
 #include "support/TestSupport.h"
 
@@ -154,6 +156,39 @@ TEST_F(FileOperationManagerTest, newFolderWithItemsAndTheCombinedUndo) {
     const UndoOutcome empty = nothing.wait();
     EXPECT_EQ(empty.type, QStringLiteral("trash"));
     EXPECT_TRUE(empty.result.restored.isEmpty());
+}
+
+TEST_F(FileOperationManagerTest, movesTellEveryItemFirstAndThenTheStoresOnce) {
+    const QString a = temp.write(QStringLiteral("in/a.txt"), "a");
+    const QString b = temp.write(QStringLiteral("in/b.txt"), "b");
+    const QString out = temp.file(QStringLiteral("out/deeper"));  // made with its parents
+    QStringList events;
+    auto token = NotificationCenter::defaultCenter().addObserver(
+        CoreNotifications::didMoveOrRenameFile, [&events](const QString&, const NotificationCenter::Payload& payload) {
+            events << QStringLiteral("moved ") + QFileInfo(payload.value(CoreNotifications::newPathKey).toString()).fileName();
+        });
+    files->setPathFollower([&events](const FileOperationManager::MovedPaths& moves) {
+        events << QStringLiteral("stores %1").arg(moves.size());
+    });
+
+    Waiter<MoveOutcome> moved;
+    files->moveItemsAsync({a, b}, out, moved.callback());
+    const MoveOutcome outcome = moved.wait();
+    ASSERT_EQ(outcome.records.size(), 2u);
+    EXPECT_EQ(events, (QStringList{"moved a.txt", "moved b.txt", "stores 2"}));
+    EXPECT_EQ(files->moveUndoStack().size(), 1u);
+
+    // Moving into the folder an item is in already does nothing at all.
+    events.clear();
+    Waiter<MoveOutcome> again;
+    files->moveItemsAsync({out + QStringLiteral("/a.txt")}, out, again.callback());
+    EXPECT_TRUE(again.wait().records.empty());
+    EXPECT_TRUE(events.isEmpty());
+
+    Waiter<RestoreOutcome> undone;
+    files->undoLastMoveAsync(undone.callback());
+    EXPECT_EQ(undone.wait().restored, (QStringList{a, b}));
+    EXPECT_EQ(events, (QStringList{"moved a.txt", "moved b.txt", "stores 2"}));
 }
 
 TEST_F(FileOperationManagerTest, duplicatesAndArchivesTakeFreeNames) {

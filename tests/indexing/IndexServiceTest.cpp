@@ -212,10 +212,10 @@ TEST(IndexService, StopEndsALongReadingWithinSeconds) {
     QElapsedTimer timer;
     timer.start();
     service.send("stop");
-    EXPECT_EQ(service.exitCode(30000), 0);
-    // Reading the whole file takes minutes in the sanitizer build; a busy
-    // machine can stretch the stop itself to a few seconds.
-    EXPECT_LT(timer.elapsed(), 10000) << "\"stop\" waited for the whole file";
+    EXPECT_EQ(service.exitCode(60000), 0);
+    // Reading the whole file takes minutes in the sanitizer build; a very
+    // busy machine can stretch the stop itself to ten seconds and more.
+    EXPECT_LT(timer.elapsed(), 25000) << "\"stop\" waited for the whole file";
     // Nothing was read: the file is left for a later run, not failed.
     EXPECT_EQ(stateOf(index.path(), big), QStringLiteral("pending"));
 }

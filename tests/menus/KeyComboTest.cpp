@@ -1,6 +1,8 @@
 // The summon hot key's combinations: parsing, canonical and Linux texts,
 // the key-event form, and the centre's registration states over a fake
 // registrar.
+#include "menus/DesktopShortcutReader.h"
+#include "menus/DesktopShortcuts.h"
 #include "menus/HotkeyCenter.h"
 #include "menus/KeyCombo.h"
 #include "menus/KeyPosition.h"
@@ -198,7 +200,14 @@ TEST(GlobalHotkey, SaysWhyNothingCanBeGrabbedWithoutAnXServer) {
 
 namespace {
 
+class NoDesktop : public DesktopShortcutReader {
+public:
+    QStringList currentDesktops() override { return {}; }
+};
+
 TEST(HotkeyCenter, WhatTheControllerReports) {
+    // A desktop that binds nothing, whatever desktop runs the tests.
+    DesktopShortcuts::setReader(std::make_shared<NoDesktop>());
     FakeRegistrar fake;
     fake.taken << QStringLiteral("opt+space");
     HotkeyCenter center(fake.registrar());

@@ -11,6 +11,7 @@
 #include "panel/SearchPanelBridge.h"
 #include "panel/SearchPanelRoot.h"
 #include "panel/SearchPanelView.h"
+#include "playback/FloatingReferenceController.h"
 #include "playback/PreviewPlayback.h"
 #include "Platform/NotificationCenter.h"
 #include "prefs/CoreNotifications.h"
@@ -164,4 +165,26 @@ TEST(PanelPlayback, ThePreviewWindowPausesTheInlinePlayer)
     QuickLookCoordinator::shared().pauseInlinePlayback();
     EXPECT_FALSE(playback.isPlaying());
     EXPECT_TRUE(playback.currentRow()) << "paused, not unloaded";
+}
+
+TEST(PanelPlayback, CtrlPPinsTheSelectedRowAndHidesThePanel)
+{
+    PlaybackRig p;
+    SearchPanelBridge bridge(*p.rig.panel, nullptr);
+    p.showResults(1);
+    FloatingReferenceController& floating = FloatingReferenceController::shared();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier, QStringLiteral("p"));
+    const PanelKeyOutcome outcome = PanelKeyMap::handle(PanelKeyPress::from(key), bridge.keyState());
+    ASSERT_EQ(outcome.command, PanelCommand::pinToFloatingReference);
+    EXPECT_TRUE(bridge.perform(outcome));
+    ASSERT_TRUE(floating.activeRow());
+    EXPECT_EQ(floating.activeRow()->url, p.notes);
+    EXPECT_TRUE(p.rig.panel->isFading()) << "the search panel steps aside";
+    p.rig.window->finishFade();
+    EXPECT_FALSE(p.rig.window->isVisible());
+
+    floating.close();
+    if (floating.panel()) floating.panel()->finishAnimations();
+    settle();
+    EXPECT_FALSE(floating.activeRow());
 }

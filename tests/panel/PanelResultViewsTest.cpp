@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPixmapCache>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -362,4 +363,27 @@ TEST(HUDImageThumbnail, PicturesSitOnTheBottomEdge) {
     const QRectF portrait = HUDImageThumbnail::pictureRect(area, QSizeF(300, 600));
     EXPECT_NEAR(portrait.height(), 124, 1e-9);
     EXPECT_NEAR(portrait.center().x(), 100, 1e-9);
+}
+
+TEST(HUDResultGridView, CardsPaintedAheadLookTheSameWhenTheyScrollIn) {
+    // The rows beyond the viewport are painted off screen after each frame;
+    // scrolling them in must show what a fresh paint shows.
+    auto shot = [](bool warmFirst) {
+        QPixmapCache::clear();
+        Panel panel;
+        panel.results(40);
+        HUDResultGridView grid(panel.state);
+        grid.resize(780, 500);
+        grid.show();
+        QApplication::processEvents();
+        if (!warmFirst) QPixmapCache::clear();
+        const double step = HUDCardCell::cardHeight(panel.state.gridCardSize(), panel.state.isCardlessGrid()) +
+                            HUDResultGridView::spacing;
+        grid.verticalScrollBar()->setValue(int(step));
+        return grid.viewport()->grab().toImage();
+    };
+    const QImage warmed = shot(true);
+    const QImage fresh = shot(false);
+    ASSERT_FALSE(warmed.isNull());
+    EXPECT_TRUE(warmed == fresh);
 }

@@ -44,6 +44,10 @@ public:
             done();
     }
     void setMuted(bool muted) override { isMuted = muted; }
+    void playAtRate(double value) override {
+        rate = value;
+        play();
+    }
     double position() const override { return current; }
     std::optional<QString> error() const override { return failure; }
 
@@ -67,6 +71,7 @@ public:
     bool isMuted = false;
     bool running = false;
     bool holdSeeks = false;
+    double rate = 1;
     double current = 0;
     std::optional<QString> failure;
     QList<double> seeks;

@@ -2,6 +2,7 @@
 // scrubber's single seek on release, the buttons, and nothing to click while
 // nothing is loaded.
 #include "FakePlaybackBackend.h"
+#include "FloatingRig.h"
 #include "playback/NowPlayingBar.h"
 #include "playback/PreviewPlayback.h"
 #include "Platform/NotificationCenter.h"
@@ -122,4 +123,26 @@ TEST(NowPlayingBar, WithoutAPlayerPlayDoesNothing)
     click(r.bar.get(), r.bar->rectOf(NowPlayingBar::Part::playPause));
     EXPECT_FALSE(r.playback->isPlaying());
     EXPECT_FALSE(r.engine->isLoaded());
+}
+
+TEST(NowPlayingBar, PopOutPinsTheRowAndEndsInlinePlayback)
+{
+    BarRig r;
+    FloatingRig floating;
+    r.bar->setFloatingReference(floating.controller.get());
+    r.playback->play(r.row, PlaybackOwner::panel);
+    click(r.bar.get(), r.bar->rectOf(NowPlayingBar::Part::popOut));
+    ASSERT_TRUE(floating.controller->activeRow());
+    EXPECT_EQ(floating.controller->activeRow()->url, r.row.url);
+    EXPECT_FALSE(r.playback->currentRow()) << "inline playback stops";
+
+    // A refused row still ends inline playback.
+    floating.controller->close();
+    floating.finish();
+    floating.shield.setCloakedFolderPaths({r.folder.path()});
+    floating.shield.setIsActive(true);
+    r.playback->play(r.row, PlaybackOwner::panel);
+    click(r.bar.get(), r.bar->rectOf(NowPlayingBar::Part::popOut));
+    EXPECT_FALSE(floating.controller->activeRow());
+    EXPECT_FALSE(r.playback->currentRow());
 }

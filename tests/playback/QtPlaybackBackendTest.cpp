@@ -2,6 +2,8 @@
 // generated tone plays from its moment and its length is found; a file that
 // is not media ends in a stopped state with the engine's message. Skipped,
 // with the reason, where the GStreamer plug-ins are not installed.
+#include "playback/FloatingPlayerModel.h"
+#include "playback/FloatingReferenceController.h"
 #include "playback/PreviewPlayback.h"
 #include "playback/QtPlaybackBackend.h"
 #include "support/TestSupport.h"
@@ -114,4 +116,33 @@ TEST(QtPlaybackBackend, AFileThatIsNotMediaEndsStoppedWithAMessage)
     EXPECT_TRUE(playback.currentRow());
     waitFor([] { return false; }, 300);
     EXPECT_FALSE(playback.isPlaying()) << "nothing restarts after the failure";
+}
+
+TEST(QtPlaybackBackend, TheFloatingPlayerPlaysAToneFromItsMomentAtTheChosenSpeed)
+{
+    TempFolder folder;
+    const QString tone = writeTone(folder.file(QStringLiteral("tone.wav")), 2.0);
+    ASSERT_FALSE(tone.isEmpty());
+    PreviewPlayback inlinePlayer(std::make_unique<QtPlaybackBackend>());
+    FloatingReferenceController::Services services;
+    services.inlinePlayer = &inlinePlayer;  // the real engine and the real prober otherwise
+    FloatingReferenceController controller(services);
+    FloatingPlayerModel model(controller);
+
+    model.setup(audioRow(tone, 0.5));
+    auto* engine = static_cast<QtPlaybackBackend*>(model.player());
+    ASSERT_TRUE(engine && engine->player());
+    if (!engine->player()->isAvailable()) GTEST_SKIP() << "Qt Multimedia has no media backend on this machine";
+    const bool moved = waitFor([&] { return model.time() > 0.7 || engine->error(); }, 15000);
+    if (missingPlugin(engine->error())) GTEST_SKIP() << "a GStreamer plug-in is missing: " << engine->error()->toStdString();
+    ASSERT_FALSE(engine->error()) << engine->error()->toStdString();
+    ASSERT_TRUE(moved) << "the tone never started";
+    EXPECT_TRUE(model.isPlaying());
+    EXPECT_TRUE(waitFor([&] { return model.duration() > 0; }, 5000)) << "the length comes from the prober";
+    EXPECT_NEAR(model.duration(), 2.0, 0.2);
+
+    model.cycleSpeed();
+    EXPECT_DOUBLE_EQ(engine->player()->playbackRate(), 1.25);
+    model.teardown();
+    EXPECT_FALSE(model.player());
 }

@@ -1,0 +1,82 @@
+// The video surface every player of the application shows its video
+// through: the frames of a Qt media player drawn to fit on black, with the
+// surface's own transport controls (play or pause, elapsed time, a track to
+// click or drag, mute and, when given, the action menu's button) shown while
+// the pointer is over it or the video is paused. A double click runs
+// `onDoubleClick` instead of anything else; with `allowsWindowDrag`, a drag
+// on the video moves the window and a press that does not move it reaches
+// the controls. The picture can be blurred (privacy). Giving the same
+// player again changes nothing. GUI thread.
+#pragma once
+
+#include <QImage>
+#include <QMediaPlayer>
+#include <QMenu>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QMediaPlayer;
+class QMenu;
+class QVideoSink;
+
+class PlayerView : public QWidget {
+    Q_OBJECT
+public:
+    enum class ControlsStyle { none, inline_, floating };
+    struct Settings {
+        ControlsStyle controlsStyle = ControlsStyle::inline_;
+        bool allowsPictureInPicturePlayback = false;
+        bool allowsWindowDrag = false;
+        bool showsFullScreenToggleButton = false;
+        bool showsTimecodes = false;
+        bool updatesNowPlayingInfoCenter = false;
+        bool allowsVideoFrameAnalysis = false;
+        bool allowsMagnification = false;
+        QPointer<QMenu> actionPopUpButtonMenu;
+        std::function<void()> onDoubleClick;
+    };
+
+    explicit PlayerView(QWidget* parent = nullptr);
+    ~PlayerView() override;
+
+    // Shows `player`'s video (null: none); the same player again is kept.
+    void setPlayer(QMediaPlayer* player);
+    QMediaPlayer* player() const { return m_player; }
+    // How many times a player was handed to the surface (tests).
+    int playerAssignments() const { return m_assignments; }
+    void configure(const Settings& settings);
+    const Settings& settings() const { return m_settings; }
+    void setBlurRadius(double radius);
+    // The last frame shown (null before the first).
+    const QImage& currentFrame() const { return m_frame; }
+    bool controlsShown() const;
+
+    enum class Control { playPause, track, mute, menu };
+    QRectF rectOf(Control control) const;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
+
+private:
+    void click(const QPointF& point);
+    QRectF controlsRect() const;
+
+    QPointer<QMediaPlayer> m_player;
+    QVideoSink* m_sink = nullptr;
+    Settings m_settings;
+    QImage m_frame;
+    double m_blur = 0;
+    bool m_hovering = false;
+    int m_assignments = 0;
+    std::optional<QPointF> m_pressGlobal;
+    QPoint m_windowStart;
+    bool m_dragging = false;
+};

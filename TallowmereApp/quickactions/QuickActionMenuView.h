@@ -1,0 +1,62 @@
+// The quick-action menu over the search panel: a dimming layer over the
+// whole panel (a click on it closes the menu) and, centred on it, the 320-
+// point card with the file's header (icon, name, path, close button) above
+// the scrolling list of actions. It follows "Tallowmere.quickActionMenuMove"
+// and "Tallowmere.quickActionMenuConfirm" while it lives and never keeps
+// the keyboard: keys go on to the panel, which turns them into those two.
+//
+// `make` is the panel's menu factory (PanelSheetPresenter::setMenuFactory).
+// GUI thread.
+#pragma once
+
+#include "Platform/NotificationCenter.h"
+#include "quickactions/QuickActionMenu.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+class QScrollArea;
+class QuickActionList;
+class SearchPanelController;
+
+class QuickActionMenuView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double headerHeight = 45;  // 8 + the 29-point text stack + 8
+
+    QuickActionMenuView(QuickActionMenu menu, QWidget* parent = nullptr);
+    ~QuickActionMenuView() override;
+
+    // The panel's factory: the menu for `row` over `host`, with the panel's
+    // services and the sheets it can open.
+    static QWidget* make(SearchPanelController& panel, const ResultRow& row, QWidget* host);
+
+    QuickActionMenu& menu() { return m_menu; }
+    QuickActionList* list() const { return m_list; }
+    // The card in this widget's coordinates.
+    QRectF cardRect() const;
+    QRectF closeButtonRect() const;
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    void layoutCard();
+    void scrollToSelection();
+    void dismiss();
+
+    QuickActionMenu m_menu;
+    QScrollArea* m_scroll = nullptr;
+    QuickActionList* m_list = nullptr;
+    QPointer<QWidget> m_keyboardHolder;
+    bool m_appeared = false;
+    ObserverToken m_moveObserver;
+    ObserverToken m_confirmObserver;
+};

@@ -1,0 +1,171 @@
+// `tallowmere-floating-shots OUTDIR`: photographs the floating reference
+// panel, light and dark: a pinned document with its excerpt, a pinned
+// picture, a paused video with its top bar and a playing sound in its
+// capsule. Writes floating-<state>-<light|dark>.png. The players run over a
+// still engine that plays nothing, so the pictures need no sound device.
+#include "components/PlatformFlags.h"
+#include "playback/FloatingAudioCapsuleView.h"
+#include "playback/FloatingPlayerModel.h"
+#include "playback/FloatingReferenceController.h"
+#include "playback/FloatingReferencePanel.h"
+#include "playback/FloatingReferenceView.h"
+#include "playback/FloatingVideoPlayerView.h"
+#include "playback/PlaybackBackend.h"
+#include "playback/PreviewPlayback.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEnterEvent>
+#include <QFile>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+// Reports what the picture asks for and plays nothing.
+class StillBackend : public PlaybackBackend {
+public:
+    void load(const QString&, bool) override { loaded = true; }
+    void unload() override { loaded = false; }
+    bool isLoaded() const override { return loaded; }
+    void play() override {}
+    void pause() override {}
+    void seek(double, std::function<void()> done) override
+    {
+        if (done) done();
+    }
+    void setMuted(bool) override {}
+    double position() const override { return 0; }
+    std::optional<QString> error() const override { return std::nullopt; }
+    bool loaded = false;
+};
+
+void settle(int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// A harbour at dusk, drawn: sky, sea, a pier and a lamp.
+void writePicture(const QString& path)
+{
+    QImage image(1200, 800, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 520);
+    sky.setColorAt(0, QColor(38, 54, 110));
+    sky.setColorAt(1, QColor(236, 146, 96));
+    painter.fillRect(0, 0, 1200, 520, sky);
+    QLinearGradient sea(0, 520, 0, 800);
+    sea.setColorAt(0, QColor(40, 70, 110));
+    sea.setColorAt(1, QColor(14, 28, 52));
+    painter.fillRect(0, 520, 1200, 280, sea);
+    painter.setBrush(QColor(252, 214, 140));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPointF(860, 470), 70, 70);
+    painter.setBrush(QColor(30, 24, 26));
+    painter.drawRect(120, 560, 620, 26);
+    for (int x = 140; x < 740; x += 90) painter.drawRect(x, 586, 14, 150);
+    painter.drawRect(300, 380, 10, 180);
+    painter.setBrush(QColor(255, 236, 170));
+    painter.drawEllipse(QPointF(305, 372), 16, 16);
+    painter.end();
+    image.save(path);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("TALLOWMERE_REDUCE_MOTION", "1");
+    qputenv("TALLOWMERE_LOW_POWER", "1");
+    QApplication app(argc, argv);
+    if (app.arguments().size() < 2) {
+        QTextStream(stderr) << "usage: tallowmere-floating-shots OUTDIR\n";
+        return 2;
+    }
+    const QString folder = app.arguments()[1];
+    QTemporaryDir media;
+    if (!QDir().mkpath(folder) || !media.isValid()) {
+        QTextStream(stderr) << "tallowmere-floating-shots: cannot create " << folder << "\n";
+        return 1;
+    }
+    auto file = [&](const QString& name, const QByteArray& contents) {
+        const QString path = media.filePath(name);
+        QFile out(path);
+        out.open(QIODevice::WriteOnly);
+        out.write(contents);
+        return path;
+    };
+    PreviewPlayback inlinePlayer(std::make_unique<StillBackend>());
+    FloatingReferenceController::Services services;
+    services.makeBackend = [] { return std::make_unique<StillBackend>(); };
+    services.inlinePlayer = &inlinePlayer;
+    services.probe = [](const QString&) { return std::optional<MediaStreamFacts>(); };
+    services.openFile = [](const QString&) {};
+    services.revealFile = [](const QString&) {};
+
+    auto row = [&](const QString& name, FileKind kind, std::optional<double> loc, SegmentKind segment) {
+        ResultRow r;
+        r.url = r.id = media.filePath(name);
+        r.name = name;
+        r.folder = QStringLiteral("~/Projects/Harbour");
+        r.kind = kind;
+        r.segment = segment;
+        r.loc = loc;
+        return r;
+    };
+    file(QStringLiteral("Harbour lease notes.odt"), "x");
+    writePicture(media.filePath(QStringLiteral("Harbour at dusk.png")));
+    file(QStringLiteral("Launch rehearsal.mp4"), "x");
+    file(QStringLiteral("Interview with the harbour master.m4a"), "x");
+
+    ResultRow document = row(QStringLiteral("Harbour lease notes.odt"), FileKind::doc, std::nullopt, SegmentKind::chunk);
+    document.excerpt = QStringLiteral("The lease of the north pier runs until the end of March; the harbour master "
+                                      "asks for the keys to be returned to the office.");
+    ResultRow picture = row(QStringLiteral("Harbour at dusk.png"), FileKind::image, std::nullopt, SegmentKind::image);
+    ResultRow video = row(QStringLiteral("Launch rehearsal.mp4"), FileKind::video, 83, SegmentKind::frame);
+    ResultRow sound = row(QStringLiteral("Interview with the harbour master.m4a"), FileKind::audio, 75, SegmentKind::audio);
+    sound.info.insert(QStringLiteral("duration"), QStringLiteral("200"));
+
+    struct Shot {
+        QString name;
+        ResultRow row;
+    };
+    const Shot shots[] = {{QStringLiteral("pin-document"), document},
+                          {QStringLiteral("pin-picture"), picture},
+                          {QStringLiteral("video-paused"), video},
+                          {QStringLiteral("audio-playing"), sound}};
+    int written = 0;
+    for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+        qputenv("TALLOWMERE_APPEARANCE", appearance == Appearance::dark ? "dark" : "light");
+        PlatformFlags::shared().setAppearance(appearance);
+        const QString suffix = appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        for (const Shot& shot : shots) {
+            FloatingReferenceController controller(services);
+            controller.show(shot.row);
+            FloatingReferencePanel* panel = controller.panel();
+            panel->finishAnimations();
+            auto* root = qobject_cast<FloatingReferenceView*>(panel->content());
+            if (auto* player = qobject_cast<FloatingVideoPlayerView*>(root->body())) {
+                player->model().togglePlayPause();
+            } else if (auto* capsule = qobject_cast<FloatingAudioCapsuleView*>(root->body())) {
+                capsule->model().seek(81);
+                QEnterEvent enter(QPointF(200, 60), QPointF(200, 60), QPointF(200, 60));
+                QApplication::sendEvent(capsule, &enter);
+            }
+            settle(shot.row.kind == FileKind::doc || shot.row.kind == FileKind::image ? 1500 : 300);
+            panel->finishAnimations();
+            written += panel->grab().toImage().save(QStringLiteral("%1/floating-%2-%3.png").arg(folder, shot.name, suffix));
+            controller.close();
+            panel->finishAnimations();
+            settle(50);
+        }
+    }
+    QTextStream(stdout) << "tallowmere-floating-shots: " << written << " pictures in " << folder << "\n";
+    return written == 8 ? 0 : 1;
+}

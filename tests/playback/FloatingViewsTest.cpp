@@ -1,0 +1,267 @@
+// The floating panel's views offscreen: the window buttons and the drag
+// area, the pin view per kind with its privacy rules, the video player's
+// keys and top bar, and the sound capsule's texts and scrubber.
+#include "FloatingRig.h"
+#include "playback/FloatingAudioCapsuleView.h"
+#include "playback/FloatingPlayerModel.h"
+#include "playback/FloatingReferencePinView.h"
+#include "playback/FloatingReferenceView.h"
+#include "playback/FloatingVideoCoordinator.h"
+#include "playback/FloatingVideoPlayerView.h"
+#include "playback/MacTrafficLightsView.h"
+#include "playback/WindowDragTouchArea.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QToolButton>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace {
+void mouse(QWidget* widget, QEvent::Type type, const QPointF& at, const QPointF& global)
+{
+    QMouseEvent event(type, at, global, Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+template <typename View>
+View* shown(FloatingRig& r, const ResultRow& row)
+{
+    r.controller->show(row);
+    r.finish();
+    auto* root = qobject_cast<FloatingReferenceView*>(r.controller->panel()->content());
+    return root ? qobject_cast<View*>(root->body()) : nullptr;
+}
+} // namespace
+
+TEST(FloatingChrome, WindowButtonsRunOnlyTheirOwnActions)
+{
+    int closes = 0, minimizes = 0;
+    MacTrafficLightsView lights([&] { ++closes; }, [&] { ++minimizes; });
+    for (auto button : {MacTrafficLightsView::Button::close, MacTrafficLightsView::Button::minimize,
+                        MacTrafficLightsView::Button::zoom}) {
+        const QPointF at = lights.rectOf(button).center();
+        mouse(&lights, QEvent::MouseButtonPress, at, at);
+        mouse(&lights, QEvent::MouseButtonRelease, at, at);
+    }
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(minimizes, 1);  // the zoom dot without an action does nothing
+    EXPECT_EQ(MacTrafficLightsView::toolTip(MacTrafficLightsView::Button::zoom), QStringLiteral("Toggle Size (Z)"));
+    EXPECT_DOUBLE_EQ(lights.glyphOpacity(), 0) << "no symbols until the pointer is over the cluster";
+}
+
+TEST(FloatingChrome, DragAreaMovesTheWindowOrReportsClicks)
+{
+    QWidget window;
+    window.setGeometry(100, 100, 300, 200);
+    auto* area = new WindowDragTouchArea(&window);
+    area->setGeometry(window.rect());
+    window.show();
+    int singles = 0, doubles = 0;
+    area->onSingleClick = [&] { ++singles; };
+    area->onDoubleClick = [&] { ++doubles; };
+
+    const QPointF at(150, 100);
+    mouse(area, QEvent::MouseButtonPress, at, QPointF(250, 200));
+    mouse(area, QEvent::MouseButtonRelease, at, QPointF(250, 200));
+    EXPECT_EQ(singles, 1);
+
+    mouse(area, QEvent::MouseButtonPress, at, QPointF(250, 200));
+    mouse(area, QEvent::MouseMove, QPointF(190, 130), QPointF(290, 230));
+    mouse(area, QEvent::MouseButtonRelease, QPointF(190, 130), QPointF(290, 230));
+    EXPECT_EQ(singles, 1) << "a drag is no click";
+    const QPoint moved = window.pos() - QPoint(100, 100);
+    EXPECT_NEAR(moved.x(), 40, 3);
+    EXPECT_NEAR(moved.y(), 30, 3);
+
+    mouse(area, QEvent::MouseButtonDblClick, at, QPointF(290, 230));
+    EXPECT_EQ(doubles, 1);
+    EXPECT_EQ(singles, 1);
+}
+
+TEST(FloatingPinView, LoadKeyAndFacePerKind)
+{
+    ResultRow pdf;
+    pdf.url = QStringLiteral("/files/Report.PDF");
+    pdf.kind = FileKind::pdf;
+    pdf.segment = SegmentKind::page;
+    pdf.loc = 3;
+    EXPECT_EQ(FloatingReferencePinView::loadKey(pdf), QStringLiteral("/files/Report.PDF:0.0:3"));
+    ResultRow picture;
+    picture.url = QStringLiteral("/files/cat.png");
+    picture.kind = FileKind::image;
+    EXPECT_EQ(FloatingReferencePinView::loadKey(picture), QStringLiteral("/files/cat.png:0.0:0"));
+
+    FloatingRig r;
+    struct Case {
+        QString name;
+        FileKind kind;
+        FloatingReferencePinView::Face face;
+    };
+    for (const Case& c : {Case{QStringLiteral("Scan.PDF"), FileKind::doc, FloatingReferencePinView::Face::spinner},
+                          Case{QStringLiteral("cat.png"), FileKind::image, FloatingReferencePinView::Face::spinner},
+                          Case{QStringLiteral("main.cpp"), FileKind::code, FloatingReferencePinView::Face::codeLines},
+                          Case{QStringLiteral("notes.txt"), FileKind::doc, FloatingReferencePinView::Face::documentCard}}) {
+        FloatingReferenceView root(r.row(c.name, c.kind), *r.controller, [] {});
+        auto* pin = qobject_cast<FloatingReferencePinView*>(root.body());
+        ASSERT_TRUE(pin) << c.name.toStdString();
+        EXPECT_EQ(pin->face(), c.face) << c.name.toStdString();
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        pin->setImage(picture);
+        EXPECT_EQ(pin->face(), FloatingReferencePinView::Face::picture) << "a picture replaces any face";
+    }
+}
+
+TEST(FloatingPinView, PrivacyRules)
+{
+    FloatingRig r;
+    r.shield.setIsActive(true);
+    r.shield.setBlurThumbnails(false);
+    r.shield.setHideVisualSearchPreviews(true);
+    r.shield.setMaskTitles(false);
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+
+    FloatingReferenceView shotRoot(r.row(QStringLiteral("shot.png"), FileKind::screenshot), *r.controller, [] {});
+    auto* shot = qobject_cast<FloatingReferencePinView*>(shotRoot.body());
+    shot->setImage(picture);
+    EXPECT_TRUE(shot->shouldBlur());
+    EXPECT_DOUBLE_EQ(shot->blurRadius(), 22);
+    EXPECT_TRUE(shot->isCloakCardShown());
+
+    FloatingReferenceView docRoot(r.row(QStringLiteral("notes.txt"), FileKind::doc), *r.controller, [] {});
+    auto* doc = qobject_cast<FloatingReferencePinView*>(docRoot.body());
+    EXPECT_FALSE(doc->shouldBlur()) << "only pictures are cloaked by the visual switch";
+    EXPECT_DOUBLE_EQ(doc->blurRadius(), 0);
+
+    r.shield.setBlurThumbnails(true);
+    EXPECT_TRUE(doc->shouldBlur());
+    EXPECT_DOUBLE_EQ(doc->blurRadius(), 18);
+
+    // Reveal stays until the shield is switched off and on again.
+    docRoot.setRevealed(true);
+    EXPECT_FALSE(doc->shouldBlur());
+    r.shield.setIsActive(false);
+    r.shield.setIsActive(true);
+    EXPECT_FALSE(docRoot.isRevealed());
+    EXPECT_TRUE(doc->shouldBlur());
+
+    r.shield.setMaskTitles(false);
+    EXPECT_EQ(doc->displayTitle(), QStringLiteral("notes.txt"));
+}
+
+TEST(FloatingPinView, OpensOnDoubleClickAndZoomsFromItsLights)
+{
+    FloatingRig r;
+    auto* pin = shown<FloatingReferencePinView>(r, r.row(QStringLiteral("notes.txt"), FileKind::doc));
+    ASSERT_TRUE(pin);
+    const QPointF at(100, 100);
+    mouse(pin->dragArea(), QEvent::MouseButtonPress, at, at);
+    mouse(pin->dragArea(), QEvent::MouseButtonRelease, at, at);
+    EXPECT_TRUE(r.opened.isEmpty()) << "a single click opens nothing";
+    mouse(pin->dragArea(), QEvent::MouseButtonDblClick, at, at);
+    EXPECT_EQ(r.opened.size(), 1);
+    pin->openButton()->click();
+    EXPECT_EQ(r.opened.size(), 2);
+
+    r.controller->setPresetSize(VideoPlayerSizePreset::theater);
+    const QPointF zoom = pin->trafficLights()->rectOf(MacTrafficLightsView::Button::zoom).center();
+    mouse(pin->trafficLights(), QEvent::MouseButtonPress, zoom, zoom);
+    mouse(pin->trafficLights(), QEvent::MouseButtonRelease, zoom, zoom);
+    EXPECT_EQ(r.controller->activeSizePreset(), VideoPlayerSizePreset::standard);
+}
+
+TEST(FloatingVideoPlayer, KeysTopBarAndMenu)
+{
+    FloatingRig r;
+    auto* video = shown<FloatingVideoPlayerView>(r, r.row(QStringLiteral("talk.mp4"), FileKind::video, 83, SegmentKind::frame));
+    ASSERT_TRUE(video);
+    FloatingPlayerModel& model = video->model();
+    EXPECT_TRUE(model.isPlaying());
+    EXPECT_TRUE(video->hasMomentChip());
+
+    EXPECT_TRUE(video->handleKey(Qt::Key_Z, Qt::NoModifier));
+    EXPECT_EQ(r.controller->activeSizePreset(), VideoPlayerSizePreset::large);
+    EXPECT_FALSE(video->handleKey(Qt::Key_Z, Qt::ShiftModifier));
+    EXPECT_FALSE(video->handleKey(Qt::Key_Z, Qt::ControlModifier));
+    EXPECT_FALSE(video->handleKey(Qt::Key_Equal, Qt::NoModifier));
+    const int width = r.frame().width();
+    EXPECT_TRUE(video->handleKey(Qt::Key_Equal, Qt::ControlModifier | Qt::ShiftModifier));
+    r.finish();
+    EXPECT_EQ(r.frame().width(), std::min(1400, width + 80));
+    EXPECT_TRUE(video->handleKey(Qt::Key_Return, Qt::ControlModifier));
+    EXPECT_EQ(r.revealed.size(), 1);
+
+    // Keys reach the view from any of the application's windows, but a text
+    // field keeps its own.
+    QWidget other;
+    auto* field = new QLineEdit(&other);
+    other.show();
+    QApplication::setActiveWindow(&other);
+    field->setFocus();
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(field, &space);
+    EXPECT_TRUE(model.isPlaying());
+    EXPECT_EQ(field->text(), QStringLiteral(" "));
+    field->clearFocus();
+    other.setFocus();
+    QKeyEvent space2(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(&other, &space2);
+    EXPECT_FALSE(model.isPlaying()) << "Space from another window pauses the floating video";
+
+    EXPECT_TRUE(video->handleKey(Qt::Key_Left, Qt::NoModifier));
+    EXPECT_DOUBLE_EQ(model.time(), 78);
+    EXPECT_TRUE(video->isChromeVisible()) << "paused: the top bar shows";
+
+    QMenu* menu = video->coordinator().buildActionMenu();
+    ASSERT_GE(menu->actions().size(), 2);
+    EXPECT_EQ(menu->actions().at(0)->text(), QStringLiteral("Jump to Match (1:23)"));
+    EXPECT_EQ(FloatingVideoCoordinator::jumpTitle(3725), QStringLiteral("Jump to Match (1:02:05)"));
+    QStringList ticked;
+    for (QAction* action : menu->actions())
+        if (action->isChecked()) ticked << action->text();
+    EXPECT_EQ(ticked, QStringList{QStringLiteral("Large (720pt)")});
+    QStringList titles;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator()) titles << action->text();
+    EXPECT_EQ(titles.mid(5), (QStringList{QStringLiteral("Toggle Zoom"), QStringLiteral("Copy Still Frame"),
+                                          QStringLiteral("Show in File Manager"), QStringLiteral("Open in Default App")}));
+    delete menu;
+
+    EXPECT_TRUE(video->handleKey(Qt::Key_Escape, Qt::NoModifier));
+    r.finish();
+    EXPECT_FALSE(r.controller->panel());
+}
+
+TEST(FloatingAudioCapsule, TextsScrubberAndShield)
+{
+    FloatingRig r;
+    auto* capsule = shown<FloatingAudioCapsuleView>(r, r.row(QStringLiteral("song.mp3"), FileKind::audio));
+    ASSERT_TRUE(capsule);
+    EXPECT_EQ(capsule->timeText(), QStringLiteral("0:00 / --:--"));
+    EXPECT_EQ(FloatingAudioCapsuleView::speedLabel(1), QStringLiteral("1x"));
+    EXPECT_EQ(FloatingAudioCapsuleView::speedLabel(1.25), QStringLiteral("1.2x"));
+    EXPECT_EQ(FloatingAudioCapsuleView::speedLabel(1.5), QStringLiteral("1.5x"));
+    EXPECT_TRUE(capsule->rectOf(FloatingAudioCapsuleView::Control::momentChip).isNull());
+    EXPECT_EQ(capsule->displayTitle(), QString(QChar(0x200E)) + QStringLiteral("song.mp3"));
+
+    r.engine->durationFound(75);
+    EXPECT_EQ(capsule->timeText(), QStringLiteral("0:00 / 1:15"));
+    const QRectF scrub = capsule->rectOf(FloatingAudioCapsuleView::Control::scrubber);
+    const QPointF mid(scrub.left() + scrub.width() * 0.4, scrub.center().y());
+    r.engine->seeks.clear();
+    mouse(capsule, QEvent::MouseButtonPress, mid, capsule->mapToGlobal(mid));
+    mouse(capsule, QEvent::MouseMove, QPointF(scrub.right() + 30, mid.y()), capsule->mapToGlobal(mid));
+    EXPECT_TRUE(capsule->isDraggingScrubber());
+    EXPECT_EQ(capsule->timeText(), QStringLiteral("1:15 / 1:15"));
+    EXPECT_TRUE(r.engine->seeks.isEmpty());
+    mouse(capsule, QEvent::MouseButtonRelease, mid, capsule->mapToGlobal(mid));
+    EXPECT_EQ(r.engine->seeks, QList<double>{30});
+
+    EXPECT_TRUE(capsule->model().isPlaying());
+    r.shield.setIsActive(true);
+    EXPECT_FALSE(capsule->model().isPlaying()) << "the shield coming on pauses the sound";
+}

@@ -1,0 +1,182 @@
+// The menu over the panel: it follows the two notifications the panel's
+// keys post, a click on the dimming layer or the close button closes it,
+// it hands the keyboard back, its list keeps to its bound, the panel's
+// bridge posts the notifications while the menu is open, and the panel's
+// factory offers only the sheets the panel has.
+#include "QuickActionsFixture.h"
+
+#include "menus/KeyPosition.h"
+#include "panel/PanelFakes.h"
+#include "panel/PanelKeyMap.h"
+#include "panel/PanelKeyPress.h"
+#include "panel/PanelSheetPresenter.h"
+#include "panel/SearchPanelBridge.h"
+#include "prefs/CoreNotifications.h"
+#include "quickactions/QuickActionList.h"
+#include "quickactions/QuickActionMenuView.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <gtest/gtest.h>
+
+namespace {
+
+void click(QWidget* widget, const QPoint& at)
+{
+    const QPointF local(at);
+    const QPointF global(widget->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &release);
+}
+
+void postMove(const QVariant& steps)
+{
+    NotificationCenter::defaultCenter().post(QuickActionMenu::moveNotification, {{CoreNotifications::objectKey, steps}});
+}
+
+} // namespace
+
+TEST(QuickActionMenuView, FollowsTheNotificationsAndClosesByClick)
+{
+    QuickRig rig;
+    QWidget host;
+    host.resize(780, 520);
+    auto* field = new QLineEdit(&host);
+    host.show();
+    field->setFocus();
+    const ResultRow row = quickRow(rig.temp.write("notes.txt", "x"), FileKind::doc);
+    auto* view = new QuickActionMenuView(rig.menu(row), &host);
+    view->show();
+    view->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(view->size(), host.size());
+    EXPECT_EQ(view->menu().selectedActionID(), "open");
+    // The keyboard stays with the field.
+    if (QApplication::focusWidget()) {
+        EXPECT_EQ(QApplication::focusWidget(), field);
+    }
+
+    postMove(1);
+    postMove(1);
+    EXPECT_EQ(view->menu().selectedActionID(), view->menu().flatItems()[2].id);
+    postMove(QStringLiteral("down"));
+    EXPECT_EQ(view->menu().selectedActionID(), view->menu().flatItems()[2].id);
+    NotificationCenter::defaultCenter().post(QuickActionMenu::confirmNotification);
+    EXPECT_EQ(rig.calls, QStringList({"dismiss", "quickLook " + row.url}));
+
+    // The close button and the dimming layer close; a click on the card does not.
+    rig.calls.clear();
+    click(view, view->cardRect().center().toPoint());
+    EXPECT_TRUE(rig.calls.isEmpty());
+    click(view, view->closeButtonRect().center().toPoint());
+    click(view, QPoint(5, 5));
+    EXPECT_EQ(rig.calls, QStringList({"dismiss", "dismiss"}));
+
+    // Gone, it follows nothing.
+    delete view;
+    postMove(1);
+    NotificationCenter::defaultCenter().post(QuickActionMenu::confirmNotification);
+    EXPECT_EQ(rig.calls.size(), 2);
+}
+
+TEST(QuickActionMenuView, ListKeepsToItsBoundAndScrollsToTheSelection)
+{
+    QuickRig rig;
+    QWidget host;
+    host.resize(780, 200);  // bound: max(140, 200 - 96) = 140
+    host.show();
+    auto* view = new QuickActionMenuView(rig.menu(quickRow(rig.temp.write("IMG_2.png", "x"), FileKind::image)), &host);
+    view->show();
+    auto* scroll = view->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(scroll->height(), 140);
+    EXPECT_GT(view->list()->height(), 140);
+    EXPECT_EQ(scroll->verticalScrollBar()->value(), 0);
+    postMove(1000);
+    EXPECT_EQ(view->menu().selectedActionID(), "trash");
+    const QRect last = view->list()->rowRect("trash");
+    const int top = scroll->verticalScrollBar()->value();
+    EXPECT_GE(last.top(), top);
+    EXPECT_LE(last.bottom(), top + scroll->viewport()->height());
+
+    // A click on a row runs it.
+    rig.calls.clear();
+    postMove(-1000);
+    const QRect first = view->list()->rowRect("open");
+    click(view->list(), first.center());
+    EXPECT_EQ(rig.calls.value(0), "dismiss");
+    EXPECT_TRUE(rig.calls.value(1).startsWith("open "));
+    delete view;
+}
+
+TEST(QuickActionMenuView, PanelKeysPostTheMenuNotifications)
+{
+    PanelRig rig;
+    SearchPanelBridge bridge(*rig.panel, nullptr);
+    QStringList posted;
+    QList<QVariant> objects;
+    ObserverToken token = NotificationCenter::defaultCenter().addObserver(
+        QString(), [&](const QString& name, const NotificationCenter::Payload& payload) {
+            if (!name.startsWith("Tallowmere.quickActionMenu")) return;
+            posted << name;
+            objects << payload.value(CoreNotifications::objectKey);
+        });
+    // Only while the menu is open do the arrows and Return go to it.
+    EXPECT_FALSE(bridge.keyState().quickActionMenuOpen);
+    rig.panel->setQuickActionTarget(quickRow(QStringLiteral("/tmp/quick/a.txt"), FileKind::doc));
+    const PanelKeyState open = bridge.keyState();
+    EXPECT_TRUE(open.quickActionMenuOpen);
+    const auto press = [](int key) {
+        PanelKeyPress p;
+        p.key = key;
+        return p;
+    };
+    EXPECT_TRUE(bridge.perform(PanelKeyMap::handle(press(KeyPosition::Up), open)));
+    EXPECT_TRUE(bridge.perform(PanelKeyMap::handle(press(KeyPosition::Return), open)));
+    EXPECT_EQ(posted, QStringList({"Tallowmere.quickActionMenuMove", "Tallowmere.quickActionMenuConfirm"}));
+    EXPECT_EQ(QuickActionMenu::stepCount(objects.value(0)), -1);
+    rig.panel->setQuickActionTarget(std::nullopt);
+    EXPECT_FALSE(bridge.keyState().quickActionMenuOpen);
+}
+
+TEST(QuickActionMenuView, ThePanelsFactoryOffersOnlyItsSheets)
+{
+    PanelRig rig;
+    QWidget host;
+    host.resize(780, 520);
+    host.show();
+    PanelSheetPresenter::setMenuFactory([](SearchPanelController& panel, const ResultRow& row, QWidget* parent,
+                                           std::function<void()>) { return QuickActionMenuView::make(panel, row, parent); });
+    PanelSheetPresenter::setSheetFactory(PanelSheetKind::moveToFolder,
+                                         [](SearchPanelController&, const ResultRow&, QWidget* parent) { return new QDialog(parent); });
+    {
+        PanelSheetPresenter presenter(*rig.panel, &host);
+        TempFolder temp;
+        const ResultRow row = quickRow(temp.write("plan.pdf", "x"), FileKind::pdf);
+        rig.panel->setQuickActionTarget(row);
+        auto* view = qobject_cast<QuickActionMenuView*>(presenter.menu());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->geometry(), host.rect());
+        const QStringList offered = ids(view->menu().flatItems());
+        EXPECT_TRUE(offered.contains("move"));
+        EXPECT_TRUE(offered.contains("pip"));
+        for (const char* missing : {"bin", "pdfCut", "smartRename", "editor", "share"})
+            EXPECT_FALSE(offered.contains(missing)) << missing;
+
+        // The move item closes the menu and opens the panel's sheet for the row.
+        view->menu().pointerEntered("move");
+        view->menu().confirm();
+        EXPECT_FALSE(rig.panel->quickActionTarget().has_value());
+        ASSERT_TRUE(rig.panel->moveToFolderTarget().has_value());
+        EXPECT_EQ(rig.panel->moveToFolderTarget()->id, row.id);
+        rig.panel->setMoveToFolderTarget(std::nullopt);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    PanelSheetPresenter::setMenuFactory({});
+    PanelSheetPresenter::setSheetFactory(PanelSheetKind::moveToFolder, {});
+}
