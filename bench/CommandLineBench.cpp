@@ -8,7 +8,10 @@
 //            shell started the same way running the bare full-text query
 //            (MATCH, ORDER BY bm25, LIMIT 20) on the same index file
 // Printed: p50 and p95 in ms of each over 20 runs, version_over_true,
-// search_over_floor.
+// search_over_floor; then the search's phases (its FURROW_TIMINGS line, p50
+// of each over 20 more runs) and `start_ms`, the rest of the process's time:
+// starting, loading libraries, exiting. CLI_BENCH_DIR=<folder> keeps the
+// index there and reuses it on the next run (for profiling).
 #include "index/IndexStore.h"
 #include "indexing/Candidate.h"
 #include "index/Vectors.h"
@@ -16,6 +19,7 @@
 
 #include <QStandardPaths>
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
@@ -26,21 +30,66 @@
 #include <algorithm>
 #include <cmath>
 #include <chrono>
+#include <map>
 #include <random>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double runMilliseconds(const QString& program, const QStringList& arguments)
+double runMilliseconds(const QString& program, const QStringList& arguments, QByteArray* errors = nullptr)
 {
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.setStandardErrorFile(QProcess::nullDevice());
+    if (errors) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("FURROW_TIMINGS"), QStringLiteral("1"));
+        process.setProcessEnvironment(environment);
+    } else {
+        process.setStandardErrorFile(QProcess::nullDevice());
+    }
     const auto start = Clock::now();
     process.start(program, arguments);
     process.waitForFinished(-1);
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const double elapsed = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (errors)
+        *errors = process.readAllStandardError();
+    return elapsed;
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + std::ptrdiff_t(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// The p50 of each phase the search's timings line names, and of the time
+// outside them.
+std::map<std::string, double> phases(const QString& program, const QStringList& arguments, int runs)
+{
+    std::map<std::string, std::vector<double>> times;
+    for (int i = 0; i < runs; ++i) {
+        QByteArray errors;
+        const double total = runMilliseconds(program, arguments, &errors);
+        const qsizetype at = errors.indexOf("timings (ms):");
+        if (at < 0)
+            continue;
+        const QList<QByteArray> words =
+            errors.mid(at + 13, errors.indexOf('\n', at) - at - 13).simplified().split(' ');
+        double inside = 0;
+        for (qsizetype k = 0; k + 1 < words.size(); k += 2) {
+            const double value = words[k + 1].toDouble();
+            times[words[k].toStdString()].push_back(value);
+            inside += value;
+        }
+        times["start"].push_back(total - inside);
+    }
+    std::map<std::string, double> medians;
+    for (auto& [name, values] : times)
+        medians[name] = median(values);
+    return medians;
 }
 
 struct Quantiles {
@@ -70,7 +119,8 @@ void FurrowVersionProcess(benchmark::State& state)
 }
 BENCHMARK(FurrowVersionProcess)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void FurrowSearchProcess(benchmark::State& state)
+// Writes the 5,000-file index into `folder`; an error text when it can't.
+QString makeIndex(const QString& folder)
 {
     QStringList words;
     QDirIterator it(QStringLiteral("/usr/share/doc"), {QStringLiteral("copyright")}, QDir::Files,
@@ -81,13 +131,10 @@ void FurrowSearchProcess(benchmark::State& state)
             words.append(QString::fromUtf8(file.readAll()).split(QRegularExpression(QStringLiteral("\\s+")),
                                                                   Qt::SkipEmptyParts));
     }
-    if (words.size() < 1000) {
-        state.SkipWithError("too little text under /usr/share/doc");
-        return;
-    }
-    QTemporaryDir folder;
+    if (words.size() < 1000)
+        return QStringLiteral("too little text under /usr/share/doc");
     {
-        IndexStore store(folder.path(), IndexStore::mainFile);
+        IndexStore store(folder, IndexStore::mainFile);
         store.setMeta(QStringLiteral("vector_source"), InProcessEmbedder().info().vectorSource());
         std::mt19937 generator(17);
         std::normal_distribution<float> normal;
@@ -107,7 +154,7 @@ void FurrowSearchProcess(benchmark::State& state)
         store.db().transaction([&] {
             for (int i = 0; i < 5000; ++i) {
                 const QStringList text = words.mid(start(generator), length(generator));
-                const auto id = store.insert(Candidate{folder.path() + QStringLiteral("/docs/note-%1.txt").arg(i),
+                const auto id = store.insert(Candidate{folder + QStringLiteral("/docs/note-%1.txt").arg(i),
                                                        FileKind::doc, 1000, double(1'600'000'000 + i), 0, 0});
                 store.addSegment(id, SegmentKind::chunk, Modality::text, 1.0, std::nullopt, std::nullopt,
                                  text.join(u' '), unitVector());
@@ -115,26 +162,43 @@ void FurrowSearchProcess(benchmark::State& state)
             }
         });
     }
+    return {};
+}
+
+void FurrowSearchProcess(benchmark::State& state)
+{
+    QTemporaryDir scratch;
+    QString folder = scratch.path();
+    const QString kept = qEnvironmentVariable("CLI_BENCH_DIR");
+    if (!kept.isEmpty())
+        folder = kept;
+    QDir().mkpath(folder);
+    if (kept.isEmpty() || !QFile::exists(folder + u'/' + IndexStore::mainFile))
+        if (const QString problem = makeIndex(folder); !problem.isEmpty()) {
+            state.SkipWithError(problem.toStdString().c_str());
+            return;
+        }
     const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
-    Quantiles search, floor;
+    const QStringList search{QStringLiteral("search"), QStringLiteral("--index"), folder,
+                             QStringLiteral("software license")};
+    Quantiles whole, floor;
     for (auto _ : state) {
-        search = timed(QStringLiteral(FURROW_PATH),
-                       {QStringLiteral("search"), QStringLiteral("--index"), folder.path(),
-                        QStringLiteral("software license")},
-                       20);
+        whole = timed(QStringLiteral(FURROW_PATH), search, 20);
         if (!shell.isEmpty())
             floor = timed(shell,
-                          {QStringLiteral("-readonly"), folder.path() + u'/' + IndexStore::mainFile,
+                          {QStringLiteral("-readonly"), folder + u'/' + IndexStore::mainFile,
                            QStringLiteral("SELECT rowid FROM fts WHERE fts MATCH 'software license' "
                                           "ORDER BY bm25(fts) LIMIT 20")},
                           20);
     }
-    state.counters["search_p50_ms"] = search.p50;
-    state.counters["search_p95_ms"] = search.p95;
+    state.counters["search_p50_ms"] = whole.p50;
+    state.counters["search_p95_ms"] = whole.p95;
     if (!shell.isEmpty()) {
         state.counters["floor_p50_ms"] = floor.p50;
-        state.counters["search_over_floor"] = search.p50 / floor.p50;
+        state.counters["search_over_floor"] = whole.p50 / floor.p50;
     }
+    for (const auto& [name, value] : phases(QStringLiteral(FURROW_PATH), search, 20))
+        state.counters[name + "_ms"] = value;
 }
 BENCHMARK(FurrowSearchProcess)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -25,6 +25,7 @@
 #include "index/IndexStore.h"
 #include "index/Statement.h"
 #include "indexing/Candidate.h"
+#include "search/FileNameMatch.h"
 #include "search/Searcher.h"
 
 #include <QDirIterator>
@@ -228,6 +229,65 @@ void KeywordSearchUnderReloads(benchmark::State& state)
     state.counters["aside_over_alone_p50"] = s.p50 / a.p50;
 }
 BENCHMARK(KeywordSearchUnderReloads)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Misspelled queries: few full-text hits, so the search runs its fuzzy name
+// pass over every file of the index. Measured: the whole search (p50, p95)
+// against the bare FTS5 floor of the same expression, and the fuzzy pass's
+// own work per file name: with the quick test that rules out most names
+// before any string is made, and without it (the same boosts).
+const char* const misspelled[] = {"lisence", "warrenty", "copyrigth", "redistributoin", "mercantability",
+                                  "permision notise", "sofware", "documantation"};
+
+void MisspelledQueries(benchmark::State& state)
+{
+    RealTextIndex& index = realTextIndex();
+    Database& db = index.store->db();
+    std::vector<double> floor, words;
+    std::vector<QString> paths;
+    db.query(QStringLiteral("SELECT path FROM files"), {}, [&](Statement& row) { paths.push_back(*row.text(0)); });
+    double quick = 0, full = 0;
+    std::size_t names = 0, boosted = 0;
+    for (auto _ : state) {
+        for (const char* query : misspelled) {
+            const QString text = QString::fromUtf8(query);
+            const QString match = Searcher::ftsQuery(text, true).value_or(QString());
+            auto start = Clock::now();
+            std::vector<std::int64_t> top;
+            db.query(QStringLiteral("SELECT rowid FROM fts WHERE fts MATCH ? ORDER BY bm25(fts) LIMIT 20"),
+                     {SQLValue(match)}, [&](Statement& row) { top.push_back(row.int64(0)); });
+            floor.push_back(milliseconds(Clock::now() - start));
+
+            start = Clock::now();
+            const auto found = index.searcher->search(text, std::nullopt, std::nullopt, std::nullopt, 60, 2.0,
+                                                      std::nullopt, true);
+            words.push_back(milliseconds(Clock::now() - start));
+            benchmark::DoNotOptimize(found.data());
+
+            const FileNameMatch::FuzzyTerms fuzzy(Searcher::terms(text));
+            start = Clock::now();
+            for (const QString& path : paths)
+                boosted += fuzzy.boost(path).has_value();
+            quick += milliseconds(Clock::now() - start);
+            start = Clock::now();
+            for (const QString& path : paths)
+                boosted += fuzzy.boostWithoutQuickTest(path).has_value();
+            full += milliseconds(Clock::now() - start);
+            names += paths.size();
+        }
+    }
+    const Quantiles f = quantiles(floor), w = quantiles(words);
+    state.counters["files"] = index.files;
+    state.counters["floor_p50_ms"] = f.p50;
+    state.counters["words_p50_ms"] = w.p50;
+    state.counters["words_p95_ms"] = w.p95;
+    state.counters["p50_ratio"] = w.p50 / f.p50;
+    state.counters["p95_ratio"] = w.p95 / f.p95;
+    state.counters["fuzzy_quick_ns_per_name"] = quick * 1e6 / double(std::max<std::size_t>(names, 1));
+    state.counters["fuzzy_full_ns_per_name"] = full * 1e6 / double(std::max<std::size_t>(names, 1));
+    state.counters["fuzzy_full_over_quick"] = full / quick;
+    benchmark::DoNotOptimize(boosted);
+}
+BENCHMARK(MisspelledQueries)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

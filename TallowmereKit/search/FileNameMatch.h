@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace FileNameMatch {
@@ -43,6 +44,10 @@ class FuzzyTerms {
 public:
     explicit FuzzyTerms(const QStringList& terms);
     std::optional<double> boost(const QString& path) const;
+    // The same the general way, every character a string of its own (for
+    // tests comparing the two; `boost` takes a quicker path over names and
+    // terms of plain ASCII, where every character is one byte).
+    std::optional<double> boostWithoutQuickTest(const QString& path) const;
 
 private:
     struct Term {
@@ -50,9 +55,14 @@ private:
         QStringList characters;
         int bound = 1;
         bool ascii = false;
+        std::string bytes; // the text, when ASCII
         std::array<std::uint8_t, 128> counts{};
     };
+    // The boost of a path whose name is ASCII without a carriage return, when
+    // every term is ASCII too, worked out on bytes; none when that is not so.
+    std::optional<std::optional<double>> asciiBoost(const QString& path) const;
     std::vector<Term> m_terms;
+    bool m_allAscii = true;
 };
 
 } // namespace FileNameMatch

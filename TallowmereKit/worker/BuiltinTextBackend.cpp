@@ -8,16 +8,17 @@
 #include <cmath>
 
 BuiltinTextBackend::BuiltinTextBackend(const std::optional<QString>& textModel)
-    : BuiltinTextBackend(textModel, true, SentenceEncoder::Matrices::inPlace) {}
+    : BuiltinTextBackend(textModel, true, SentenceEncoder::Matrices::inPlace, false) {}
 
-BuiltinTextBackend::BuiltinTextBackend(const std::optional<QString>& textModel, bool textOnly, SentenceEncoder::Matrices matrices)
+BuiltinTextBackend::BuiltinTextBackend(const std::optional<QString>& textModel, bool textOnly, SentenceEncoder::Matrices matrices,
+                                       bool warmUp)
     : m_textOnly(textOnly) {
     QElapsedTimer clock;
     clock.start();
     if (textModel) m_neural = std::make_unique<NeuralTextEmbedder>(*textModel, matrices);
     // Warm-up: the first call loads ICU's normalisation data, so the first
     // real request pays nothing extra.
-    (void)embedText(QStringLiteral("task: search result | query: warm up"));
+    if (warmUp) (void)embedText(QStringLiteral("task: search result | query: warm up"));
     m_loadSeconds = double(clock.nsecsElapsed()) / 1e9;
 }
 

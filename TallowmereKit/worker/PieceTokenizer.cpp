@@ -4,7 +4,10 @@
 
 #include <QFile>
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 #include <unicode/normalizer2.h>
 #include <unicode/utf16.h>
 
@@ -61,7 +64,9 @@ void PieceTokenizer::load(const QByteArray& json) {
     const nlohmann::json vocabulary = nlohmann::json::parse(json.constData(), json.constData() + json.size(), nullptr, false);
     if (!vocabulary.is_array() || vocabulary.size() <= size_t(reservedSymbols) || vocabulary.size() > 1'000'000)
         throw TallowmereError(QStringLiteral("the vocabulary is not a list of pieces"));
-    m_nodes.assign(1, Piece{});
+    std::unordered_map<uint64_t, uint32_t> childOf;
+    m_scores.assign(1, 0.0);
+    m_ids.assign(1, -1);
     m_pieceLength.reserve(vocabulary.size());
     for (size_t id = 0; id < vocabulary.size(); ++id) {
         const nlohmann::json& entry = vocabulary[id];
@@ -77,13 +82,104 @@ void PieceTokenizer::load(const QByteArray& json) {
         for (int32_t i = 0; i < length;) {
             UChar32 c;
             U16_NEXT(units, i, length, c);
-            auto [child, added] = m_children.try_emplace(childKey(node, char32_t(c)), uint32_t(m_nodes.size()));
-            if (added) m_nodes.push_back(Piece{});
+            auto [child, added] = childOf.try_emplace(childKey(node, char32_t(c)), uint32_t(m_ids.size()));
+            if (added) {
+                m_scores.push_back(0.0);
+                m_ids.push_back(-1);
+            }
             node = child->second;
         }
         // A piece listed twice keeps its last score and id, as the reference's trie does.
-        m_nodes[node] = Piece{entry[1].is_null() ? 0.0 : entry[1].get<double>(), int32_t(id)};
+        m_scores[node] = entry[1].is_null() ? 0.0 : entry[1].get<double>();
+        m_ids[node] = int32_t(id);
     }
+    // The edges sorted by key, searched by halving.
+    std::vector<std::pair<uint64_t, uint32_t>> edges(childOf.begin(), childOf.end());
+    std::sort(edges.begin(), edges.end());
+    m_keys.reserve(edges.size());
+    m_children.reserve(edges.size());
+    for (const auto& [key, child] : edges) {
+        m_keys.push_back(key);
+        m_children.push_back(child);
+    }
+}
+
+uint32_t PieceTokenizer::child(uint32_t node, char32_t c) const {
+    const uint64_t key = childKey(node, c);
+    const auto found = std::lower_bound(m_keys.begin(), m_keys.end(), key);
+    return found == m_keys.end() || *found != key ? 0 : m_children[size_t(found - m_keys.begin())];
+}
+
+namespace {
+
+// The compact trie: counts of nodes, children and ids, then per node its
+// score and id, per child its key and node, per id its piece's length, all
+// little-endian as this machine holds them.
+constexpr char compactTag[8] = {'T', 'R', 'I', 'E', 0, 0, 0, 1};
+
+template <typename T>
+void appendArray(QByteArray& out, const T* values, size_t count) {
+    out.append(reinterpret_cast<const char*>(values), qsizetype(count * sizeof(T)));
+}
+
+template <typename T>
+bool takeArray(QByteArrayView& in, T* values, size_t count) {
+    const size_t bytes = count * sizeof(T);
+    if (size_t(in.size()) < bytes) return false;
+    std::memcpy(values, in.data(), bytes);
+    in = in.sliced(qsizetype(bytes));
+    return true;
+}
+
+} // namespace
+
+QByteArray PieceTokenizer::compact() const {
+    QByteArray out(compactTag, sizeof compactTag);
+    const uint64_t counts[3] = {m_ids.size(), m_keys.size(), m_pieceLength.size()};
+    appendArray(out, counts, 3);
+    // Eight-byte values first: each array stays aligned in the copy.
+    appendArray(out, m_scores.data(), m_scores.size());
+    appendArray(out, m_keys.data(), m_keys.size());
+    appendArray(out, m_ids.data(), m_ids.size());
+    appendArray(out, m_children.data(), m_children.size());
+    appendArray(out, m_pieceLength.data(), m_pieceLength.size());
+    return out;
+}
+
+std::optional<PieceTokenizer> PieceTokenizer::fromCompact(QByteArrayView in) {
+    static_assert(std::endian::native == std::endian::little, "the compact trie is little-endian");
+    (void)nfkc();
+    if (in.size() < qsizetype(sizeof compactTag) || std::memcmp(in.data(), compactTag, sizeof compactTag) != 0) return std::nullopt;
+    in = in.sliced(sizeof compactTag);
+    uint64_t counts[3];
+    if (!takeArray(in, counts, 3)) return std::nullopt;
+    const auto [nodes, edges, pieces] = counts;
+    // Sizes the vocabulary's limits allow, and exactly the bytes they need.
+    constexpr uint64_t most = 1u << 26;
+    if (nodes < 1 || nodes > most || edges != nodes - 1 || pieces <= uint64_t(reservedSymbols) || pieces > 1'000'000
+        || uint64_t(in.size()) != nodes * 12 + edges * 12 + pieces * 4)
+        return std::nullopt;
+    PieceTokenizer tokenizer;
+    tokenizer.m_scores.resize(nodes);
+    tokenizer.m_keys.resize(edges);
+    tokenizer.m_ids.resize(nodes);
+    tokenizer.m_children.resize(edges);
+    tokenizer.m_pieceLength.resize(pieces);
+    if (!takeArray(in, tokenizer.m_scores.data(), nodes) || !takeArray(in, tokenizer.m_keys.data(), edges)
+        || !takeArray(in, tokenizer.m_ids.data(), nodes) || !takeArray(in, tokenizer.m_children.data(), edges)
+        || !takeArray(in, tokenizer.m_pieceLength.data(), pieces))
+        return std::nullopt;
+    // Every id names a piece, every edge leaves a node for another, and the
+    // keys ascend, as `child` needs.
+    for (const int32_t id : tokenizer.m_ids)
+        if (id < -1 || id >= int64_t(pieces)) return std::nullopt;
+    for (size_t k = 0; k < edges; ++k) {
+        const uint64_t key = tokenizer.m_keys[k];
+        if (tokenizer.m_children[k] == 0 || tokenizer.m_children[k] >= nodes || (key >> 21) >= nodes
+            || (k > 0 && key <= tokenizer.m_keys[k - 1]))
+            return std::nullopt;
+    }
+    return tokenizer;
 }
 
 std::vector<int32_t> PieceTokenizer::encode(const QString& text) const {
@@ -103,11 +199,10 @@ std::vector<int32_t> PieceTokenizer::encode(const QString& text) const {
         bool matched = false;
         uint32_t node = 0;
         for (size_t end = start; end < count; ++end) {
-            const auto child = m_children.find(childKey(node, symbols[end]));
-            if (child == m_children.end()) break;
-            node = child->second;
-            if (m_nodes[node].id >= 0) {
-                ending[end + 1].push_back({uint32_t(start), m_nodes[node].score, m_nodes[node].id});
+            node = child(node, symbols[end]);
+            if (node == 0) break;
+            if (m_ids[node] >= 0) {
+                ending[end + 1].push_back({uint32_t(start), m_scores[node], m_ids[node]});
                 matched = true;
             }
         }

@@ -7,9 +7,10 @@
 // threads.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
+#include <optional>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 class PieceTokenizer {
@@ -20,6 +21,11 @@ public:
     explicit PieceTokenizer(const QString& vocabularyPath);
     // The same from the file's bytes (tests).
     static PieceTokenizer fromJson(const QByteArray& json);
+    // The trie as compact bytes, read back by `fromCompact` without parsing
+    // the vocabulary again (kept between processes: ModelReadCache). None
+    // from bytes that are not such a trie.
+    QByteArray compact() const;
+    static std::optional<PieceTokenizer> fromCompact(QByteArrayView bytes);
 
     std::vector<int32_t> encode(const QString& text) const;
 
@@ -32,12 +38,15 @@ private:
     PieceTokenizer() = default;
     void load(const QByteArray& json);
 
-    struct Piece {
-        double score = 0.0;
-        int32_t id = -1; // -1: an inner node, no piece ends here
-    };
-    // Trie over code points: (node << 21 | code point) -> child node.
-    std::unordered_map<uint64_t, uint32_t> m_children;
-    std::vector<Piece> m_nodes;              // node 0 is the root
+    // The child of `node` along `c`; 0 (the root, never a child) when none.
+    uint32_t child(uint32_t node, char32_t c) const;
+
+    // Trie over code points, node 0 the root. Per node the score and id of
+    // the piece ending there (id -1: an inner node, no piece ends here); per
+    // edge, ascending by key (node << 21 | code point), the child node.
+    std::vector<double> m_scores;
+    std::vector<int32_t> m_ids;
+    std::vector<uint64_t> m_keys;
+    std::vector<uint32_t> m_children;
     std::vector<int32_t> m_pieceLength;      // per id, in UTF-16 units, as the walk back counts
 };

@@ -2,16 +2,20 @@
 
 #include "MappedShards.h"
 #include "ModelChecksums.h"
+#include "ModelReadCache.h"
 
 #include "Platform/Error.h"
 
+#include <QDataStream>
 #include <QFile>
+#include <QStringList>
 #include <QtEndian>
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
@@ -31,41 +35,105 @@ struct Tensor {
     std::string dtype;
 };
 
-// The weights of the graph by name, over the shards mapped as one range.
-class Weights {
-public:
-    Weights(const QString& folder, const nlohmann::json& manifest) {
+// The weight manifest of model.json: the shard files and, in their order,
+// every weight's name, type and shape. Kept between processes in compact form
+// (ModelReadCache) with the vocabulary's trie.
+struct WeightTable {
+    struct Entry {
+        std::string name;
+        std::string dtype;
+        std::vector<int64_t> shape;
+    };
+    QStringList shards;
+    std::vector<Entry> entries;
+
+    static WeightTable fromManifest(const nlohmann::json& manifest) {
         if (!manifest.is_array() || manifest.size() != 1)
             throw TallowmereError(QStringLiteral("the model's weight manifest is not one group of shards"));
         const nlohmann::json& group = manifest[0];
         if (!group.contains("paths") || !group["paths"].is_array() || !group.contains("weights") || !group["weights"].is_array())
             throw TallowmereError(QStringLiteral("the model's weight manifest has no paths or weights"));
-        QStringList paths;
+        WeightTable table;
         for (const auto& path : group["paths"]) {
             if (!path.is_string()) throw TallowmereError(QStringLiteral("a shard path is not text"));
-            const QString name = QString::fromStdString(path.get<std::string>());
+            table.shards << QString::fromStdString(path.get<std::string>());
+        }
+        for (const auto& weight : group["weights"]) {
+            Entry entry;
+            entry.name = weight.value("name", std::string());
+            entry.dtype = weight.value("dtype", std::string());
+            for (const auto& dim : weight.value("shape", nlohmann::json::array())) {
+                if (!dim.is_number_integer()) throw TallowmereError(QStringLiteral("a weight has a bad shape"));
+                entry.shape.push_back(dim.get<int64_t>());
+            }
+            table.entries.push_back(std::move(entry));
+        }
+        return table;
+    }
+
+    QByteArray compact() const {
+        QByteArray bytes;
+        QDataStream out(&bytes, QIODevice::WriteOnly);
+        out << shards << quint32(entries.size());
+        for (const Entry& entry : entries) {
+            out << QByteArray::fromStdString(entry.name) << QByteArray::fromStdString(entry.dtype) << quint32(entry.shape.size());
+            for (const int64_t dim : entry.shape) out << qint64(dim);
+        }
+        return bytes;
+    }
+
+    static std::optional<WeightTable> fromCompact(const QByteArray& bytes) {
+        QDataStream in(bytes);
+        WeightTable table;
+        quint32 count = 0;
+        in >> table.shards >> count;
+        if (in.status() != QDataStream::Ok || count > 100'000) return std::nullopt;
+        for (quint32 k = 0; k < count; ++k) {
+            QByteArray name, dtype;
+            quint32 dims = 0;
+            in >> name >> dtype >> dims;
+            if (in.status() != QDataStream::Ok || dims > 16) return std::nullopt;
+            Entry entry{name.toStdString(), dtype.toStdString(), {}};
+            for (quint32 d = 0; d < dims; ++d) {
+                qint64 dim = 0;
+                in >> dim;
+                entry.shape.push_back(dim);
+            }
+            table.entries.push_back(std::move(entry));
+        }
+        if (in.status() != QDataStream::Ok || !in.atEnd()) return std::nullopt;
+        return table;
+    }
+};
+
+// The weights of the graph by name, over the shards mapped as one range.
+class Weights {
+public:
+    Weights(const QString& folder, const WeightTable& table) {
+        QStringList paths;
+        for (const QString& name : table.shards) {
             if (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
                 throw TallowmereError(QStringLiteral("the shard path %1 leaves the model folder").arg(name));
             paths << folder + QLatin1Char('/') + name;
         }
         m_shards = std::make_shared<const MappedShards>(paths);
         qsizetype offset = 0;
-        for (const auto& weight : group["weights"]) {
+        for (const WeightTable::Entry& weight : table.entries) {
             Tensor tensor;
             tensor.offset = offset;
-            tensor.dtype = weight.value("dtype", std::string());
+            tensor.dtype = weight.dtype;
             int64_t count = 1;
-            for (const auto& dim : weight.value("shape", nlohmann::json::array())) {
-                if (!dim.is_number_integer() || dim.get<int64_t>() < 0 || dim.get<int64_t>() > (int64_t(1) << 28))
+            for (const int64_t dim : weight.shape) {
+                if (dim < 0 || dim > (int64_t(1) << 28))
                     throw TallowmereError(QStringLiteral("a weight has a bad shape"));
-                tensor.shape.push_back(dim.get<int64_t>());
-                count *= dim.get<int64_t>();
+                tensor.shape.push_back(dim);
+                count *= dim;
                 if (count > (int64_t(1) << 28)) throw TallowmereError(QStringLiteral("a weight is too large"));
             }
             if (tensor.dtype != "float32" && tensor.dtype != "int32")
                 throw TallowmereError(QStringLiteral("a weight has the unexpected type %1").arg(QString::fromStdString(tensor.dtype)));
             offset += qsizetype(count) * 4;
-            m_tensors[weight.value("name", std::string())] = std::move(tensor);
+            m_tensors[weight.name] = std::move(tensor);
         }
         if (size_t(offset) != m_shards->size())
             throw TallowmereError(QStringLiteral("the weight shards hold %1 bytes, the manifest names %2").arg(m_shards->size()).arg(offset));
@@ -174,18 +242,66 @@ struct SentenceEncoder::Scratch {
     }
 };
 
-SentenceEncoder::SentenceEncoder(const QString& folder, Matrices matrices) : m_tokenizer(folder + QStringLiteral("/vocab.json")) {
-    // Before anything is read: see ModelChecksums.
-    const auto identity = ModelChecksums::identify(QStringLiteral("sentence encoder sha256"), folder);
+namespace {
 
-    QFile graphFile(folder + QStringLiteral("/model.json"));
-    if (!graphFile.open(QIODevice::ReadOnly))
-        throw TallowmereError(QStringLiteral("can't read the model %1: %2").arg(graphFile.fileName(), graphFile.errorString()));
-    const QByteArray graphBytes = graphFile.readAll();
+// The vocabulary's trie and the weight table, from the compact copy an
+// earlier process kept for these very files or parsed from the files (and
+// kept for the next process).
+struct ParsedFiles {
+    PieceTokenizer tokenizer;
+    WeightTable table;
+    // The bytes read, for the checksum; empty when the copy was used.
+    QByteArray graphBytes, vocabularyBytes;
+};
+
+QByteArray readWhole(const QString& path, const char* what) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw TallowmereError(QStringLiteral("can't read the %1 %2: %3").arg(QLatin1String(what), path, file.errorString()));
+    return file.readAll();
+}
+
+std::optional<ParsedFiles> keptCopy(const QByteArray& bytes) {
+    if (bytes.size() < 8) return std::nullopt;
+    const quint64 trieBytes = qFromLittleEndian<quint64>(bytes.constData());
+    if (trieBytes > quint64(bytes.size() - 8)) return std::nullopt;
+    auto tokenizer = PieceTokenizer::fromCompact(QByteArrayView(bytes).sliced(8, qsizetype(trieBytes)));
+    auto table = WeightTable::fromCompact(bytes.mid(8 + qsizetype(trieBytes)));
+    if (!tokenizer || !table) return std::nullopt;
+    return ParsedFiles{std::move(*tokenizer), std::move(*table), {}, {}};
+}
+
+ParsedFiles parsedFiles(const QString& folder, const std::optional<std::string>& identity, const QString& cacheFile) {
+    if (identity)
+        if (const auto kept = ModelReadCache::find(*identity, cacheFile))
+            if (auto parsed = keptCopy(*kept)) return std::move(*parsed);
+    const QByteArray vocabularyBytes = readWhole(folder + QStringLiteral("/vocab.json"), "vocabulary");
+    PieceTokenizer tokenizer = PieceTokenizer::fromJson(vocabularyBytes);
+    const QString graphPath = folder + QStringLiteral("/model.json");
+    QByteArray graphBytes = readWhole(graphPath, "model");
     const nlohmann::json graph = nlohmann::json::parse(graphBytes.constData(), graphBytes.constData() + graphBytes.size(), nullptr, false);
     if (graph.is_discarded() || !graph.is_object() || !graph.contains("weightsManifest"))
-        throw TallowmereError(QStringLiteral("%1 is not a TensorFlow.js graph model").arg(graphFile.fileName()));
-    const Weights weights(folder, graph["weightsManifest"]);
+        throw TallowmereError(QStringLiteral("%1 is not a TensorFlow.js graph model").arg(graphPath));
+    WeightTable table = WeightTable::fromManifest(graph["weightsManifest"]);
+    if (identity) {
+        const QByteArray trie = tokenizer.compact();
+        QByteArray copy(8, '\0');
+        qToLittleEndian<quint64>(quint64(trie.size()), copy.data());
+        ModelReadCache::remember(*identity, copy + trie + table.compact(), cacheFile);
+    }
+    return ParsedFiles{std::move(tokenizer), std::move(table), std::move(graphBytes), vocabularyBytes};
+}
+
+} // namespace
+
+QString SentenceEncoder::defaultReadCache() { return ModelReadCache::fileFor(QStringLiteral("sentence-encoder")); }
+
+SentenceEncoder::SentenceEncoder(const QString& folder, Matrices matrices, const QString& readCache) {
+    // Before anything is read: see ModelChecksums.
+    const auto identity = ModelChecksums::identify(QStringLiteral("sentence encoder sha256"), folder);
+    ParsedFiles files = parsedFiles(folder, identity, readCache);
+    m_tokenizer = std::move(files.tokenizer);
+    const Weights weights(folder, files.table);
 
     // The checksum of model.json, the shards and vocab.json, in that order:
     // remembered from an earlier process for the very same files, or
@@ -193,16 +309,16 @@ SentenceEncoder::SentenceEncoder(const QString& folder, Matrices matrices) : m_t
     if (const auto known = identity ? ModelChecksums::find(*identity) : std::nullopt) {
         m_checksum = *known;
     } else {
+        if (files.graphBytes.isEmpty()) {
+            files.graphBytes = readWhole(folder + QStringLiteral("/model.json"), "model");
+            files.vocabularyBytes = readWhole(folder + QStringLiteral("/vocab.json"), "vocabulary");
+        }
         std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> digest(EVP_MD_CTX_new(), EVP_MD_CTX_free);
         if (!digest || EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr) != 1)
             throw TallowmereError(QStringLiteral("can't start a SHA-256 digest"));
-        EVP_DigestUpdate(digest.get(), graphBytes.constData(), size_t(graphBytes.size()));
+        EVP_DigestUpdate(digest.get(), files.graphBytes.constData(), size_t(files.graphBytes.size()));
         EVP_DigestUpdate(digest.get(), weights.shards()->data(), weights.shards()->size());
-        QFile vocabulary(folder + QStringLiteral("/vocab.json"));
-        if (!vocabulary.open(QIODevice::ReadOnly))
-            throw TallowmereError(QStringLiteral("can't read the vocabulary %1: %2").arg(vocabulary.fileName(), vocabulary.errorString()));
-        const QByteArray vocabularyBytes = vocabulary.readAll();
-        EVP_DigestUpdate(digest.get(), vocabularyBytes.constData(), size_t(vocabularyBytes.size()));
+        EVP_DigestUpdate(digest.get(), files.vocabularyBytes.constData(), size_t(files.vocabularyBytes.size()));
         unsigned char sum[EVP_MAX_MD_SIZE];
         unsigned int sumLength = 0;
         EVP_DigestFinal_ex(digest.get(), sum, &sumLength);
@@ -212,7 +328,7 @@ SentenceEncoder::SentenceEncoder(const QString& folder, Matrices matrices) : m_t
 
     const QString embeddingName = QStringLiteral("module/Embeddings_en");
     m_vocabulary = int(weights.rows(embeddingName));
-    if (m_vocabulary < m_tokenizer.vocabularySize())
+    if (m_vocabulary < m_tokenizer->vocabularySize())
         throw TallowmereError(QStringLiteral("the model's embeddings have fewer rows than the vocabulary"));
     const float* embeddings = weights.floats(embeddingName, {m_vocabulary, embeddingWidth});
     // Read from the mapped shards in place: a query touches a few rows only.

@@ -36,12 +36,18 @@ public:
     // Reads the model in `folder`. Throws TallowmereError when a file is
     // missing, unreadable, short, or the graph's weights are not the expected
     // ones (a name, shape or type differs).
-    explicit SentenceEncoder(const QString& folder, Matrices matrices = Matrices::packed);
+    // The vocabulary's trie and the weight table are read from `readCache`
+    // when it holds them for these very files, else parsed from the files
+    // and kept there for the next process (see ModelReadCache).
+    explicit SentenceEncoder(const QString& folder, Matrices matrices = Matrices::packed,
+                             const QString& readCache = defaultReadCache());
     ~SentenceEncoder();
     SentenceEncoder(const SentenceEncoder&) = delete;
     SentenceEncoder& operator=(const SentenceEncoder&) = delete;
 
-    const PieceTokenizer& tokenizer() const { return m_tokenizer; }
+    const PieceTokenizer& tokenizer() const { return *m_tokenizer; }
+    // $XDG_CACHE_HOME/Tallowmere/sentence-encoder.bin.
+    static QString defaultReadCache();
 
     // The unit 512-value vector of the first maxTokens ids (ids outside the
     // vocabulary count as the unknown piece); none for no ids.
@@ -62,7 +68,7 @@ private:
     struct Scratch;
     void layerPass(const Layer& layer, int n, Scratch& scratch) const;
 
-    PieceTokenizer m_tokenizer;
+    std::optional<PieceTokenizer> m_tokenizer;
     std::shared_ptr<const MappedShards> m_shards;
     const float* m_embeddings = nullptr; // vocabulary × 256, row-major, in m_shards
     int m_vocabulary = 0;

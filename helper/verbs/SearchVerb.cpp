@@ -2,7 +2,9 @@
 // parses the query like the search panel does, embeds it with the model
 // `furrow worker` runs (in this process), runs the hybrid search on the index
 // and prints the hits as JSON or as a readable table. A query beginning with
-// "code:" searches the code index. Runs once on the main thread.
+// "code:" searches the code index. Runs once on the main thread. With
+// FURROW_TIMINGS set in the environment, the time of each phase goes to
+// standard error as one line at the end ("furrow search: timings: ...").
 #include "Verb.h"
 
 #include "Platform/TerminalText.h"
@@ -22,6 +24,8 @@
 #include <QTextStream>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <sys/resource.h>
 #include <cmath>
 #include <variant>
 
@@ -150,12 +154,52 @@ QString pathCell(const QString& path)
 // are absolute), so a tool reading paths from lines can tell them apart.
 const QString excerptPrefix = QStringLiteral("      | ");
 
+// The phases of one search, timed when FURROW_TIMINGS is set.
+class PhaseTimes {
+public:
+    PhaseTimes() : m_on(qEnvironmentVariableIsSet("FURROW_TIMINGS")), m_last(Clock::now()), m_lastFaults(faults()) {}
+    // Ends the phase under way, named `name`.
+    void lap(const char* name)
+    {
+        if (!m_on)
+            return;
+        const auto now = Clock::now();
+        const long faultsNow = faults();
+        m_text += QStringLiteral(" %1 %2").arg(QLatin1String(name)).arg(
+            std::chrono::duration<double, std::milli>(now - m_last).count(), 0, 'f', 2);
+        m_faults += QStringLiteral(" %1 %2").arg(QLatin1String(name)).arg(faultsNow - m_lastFaults);
+        m_last = now;
+        m_lastFaults = faultsNow;
+    }
+    ~PhaseTimes()
+    {
+        lap("output");
+        if (m_on)
+            QTextStream(stderr) << "furrow search: timings (ms):" << m_text << "\nfurrow search: page faults:"
+                                << m_faults << " (" << faults() << " in all)\n";
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    // Page faults so far: on a busy machine the first touch of memory can
+    // cost more than the work done in it.
+    static long faults()
+    {
+        rusage usage{};
+        return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_minflt + usage.ru_majflt : 0;
+    }
+    bool m_on;
+    Clock::time_point m_last;
+    long m_lastFaults;
+    QString m_text, m_faults;
+};
+
 struct QueryVector {
     std::optional<std::vector<float>> vector;
     QString state;  // "on", "off: …"
 };
 
-QueryVector embed(const QString& text, bool code, const std::optional<QString>& indexSource)
+QueryVector embed(const QString& text, bool code, const std::optional<QString>& indexSource, PhaseTimes& times)
 {
     if (text.trimmed().isEmpty())
         return {std::nullopt, QStringLiteral("off: no words to embed")};
@@ -163,6 +207,7 @@ QueryVector embed(const QString& text, bool code, const std::optional<QString>& 
         // The model `furrow worker` would run, run here: no second process
         // loading this program for one vector.
         InProcessEmbedder worker;
+        times.lap("encoder");
         if (indexSource && worker.info().vectorSource() != *indexSource) {
             const QString source = worker.info().vectorSource();
             worker.close();
@@ -181,6 +226,7 @@ QueryVector embed(const QString& text, bool code, const std::optional<QString>& 
 
 int run(const QStringList& args)
 {
+    PhaseTimes times;
     QTextStream err(stderr);
     const auto parsed = parseArguments(args);
     if (const auto* problem = std::get_if<QString>(&parsed)) {
@@ -201,6 +247,7 @@ int run(const QStringList& args)
     try {
         const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000;
         const ParsedQuery query = QueryParser::parse(codeText.value_or(arguments.query), now, Calendar::current());
+        times.lap("parse");
         // A colour filter reads the pictures' palettes: furrow-core, which
         // links no picture decoder, leaves such a search to furrow-verbs.
         if (query.filters.color)
@@ -209,13 +256,20 @@ int run(const QStringList& args)
         const bool exact = arguments.exact || query.isExactOnly;
         // Searching only reads: an index this user may not write is searched as well.
         auto store = std::make_shared<IndexStore>(arguments.index, file, Database::Access::readOnly);
+        // One pass over every vector: read through a mapping of the file,
+        // not copied page by page into a cache this process then drops.
+        store->db().execute(QStringLiteral("PRAGMA mmap_size = 1073741824"));
+        times.lap("open");
         Searcher searcher(store, false);
+        times.lap("files");
 
         QueryVector vector{std::nullopt, QStringLiteral("off: exact search")};
         if (!exact)
-            vector = embed(query.cleanText, codeText.has_value(), searcher.vectorSource());
+            vector = embed(query.cleanText, codeText.has_value(), searcher.vectorSource(), times);
+        times.lap("encode");
         if (vector.vector) {
             searcher.reloadVectors();
+            times.lap("vectors");
             if (searcher.meaningSearchOff()) {
                 vector.state = QStringLiteral("off: ") + searcher.meaningSearchOffReason().value_or(QString());
                 vector.vector.reset();
@@ -233,6 +287,7 @@ int run(const QStringList& args)
                                            panelZGate, std::nullopt, false, exact);
         QList<SearchHit> hits(found.begin(), found.end());
         hits = QueryParser::filterExcluding(hits, query.negativeText);
+        times.lap("search");
 
         QTextStream out(stdout);
         if (arguments.json) {

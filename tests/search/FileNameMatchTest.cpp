@@ -89,3 +89,27 @@ TEST(FileNameMatch, FuzzyBoost)
     // Two terms each two errors away: max(2.5 - 2.4, 0.75).
     EXPECT_NEAR(fuzzyFilenameBoost("/d/abcdefgh_ijklmnop.pdf", {"abcdefxy", "ijklmnxy"}).value_or(-1), 0.75, 1e-9);
 }
+
+// The quick test that rules names out before any string is made never
+// changes a boost: checked over names near and far from the terms, in
+// upper and lower case, with and without extensions, dots and slashes.
+TEST(FileNameMatch, FuzzyQuickTestChangesNoBoost)
+{
+    const QStringList names = {
+        "quarterlyReport.pdf", "QUARTERLY_REPORT.PDF", "Quartrly.txt", ".quarterly", "quarterly.", "qaurterly.tar.gz",
+        "report", "Reprot_2023-final.docx", "a.b.c", "", "REPORT/", "quarterly//", "x", "summary-Statemnt.md",
+        "sumary", "\u00dcbersicht_Kosten.pdf", "K\u212Aosten.txt", "\u017Fummary.txt", "caf\u00e9 menu.pdf", "Menu.PDF",
+        "q1q2q3q4.csv", "aabbccxy.txt", "AaBbCcDd.txt", "long-name-with-many-parts-quarterly-rpt.txt"};
+    const QList<QStringList> termSets = {
+        {"quarterly"}, {"quartrly"}, {"reprot"}, {"report", "quarterly"}, {"cat", "quartrly"}, {"summary", "statement"},
+        {"kosten"}, {"\u00fcbersicht"}, {"summary"}, {"menu", "cafe"}, {"aabbccxy"}, {"q1q2"}, {"ab"}, {"rpt"}};
+    for (const QStringList& terms : termSets) {
+        const FuzzyTerms fuzzy(terms);
+        for (const QString& name : names)
+            for (const QString& folder : {QStringLiteral("/d/"), QStringLiteral("/Some.Folder/"), QString()}) {
+                const QString path = folder + name;
+                EXPECT_EQ(fuzzy.boost(path), fuzzy.boostWithoutQuickTest(path))
+                    << path.toStdString() << " / " << terms.join(' ').toStdString();
+            }
+    }
+}

@@ -1,5 +1,6 @@
 #include "Platform/Error.h"
 #include "worker/PackedMatrix.h"
+#include "worker/PieceTokenizer.h"
 #include "worker/SentenceEncoder.h"
 #include "worker/TextModelFiles.h"
 #include "support/TestSupport.h"
@@ -149,4 +150,63 @@ TEST(SentenceEncoder, RefusesDamagedModelFiles) {
     EXPECT_THROW(SentenceEncoder{folder.path()}, TallowmereError);
     // No files at all.
     EXPECT_THROW(SentenceEncoder{folder.file(QStringLiteral("nothing"))}, TallowmereError);
+}
+
+TEST(SentenceEncoder, KeptCopyOfTheParsedFilesGivesTheSameTokensAndVectors) {
+    REQUIRE_MODEL();
+    const TempFolder scratch;
+    const QString cache = scratch.file(QStringLiteral("encoder.bin"));
+    const QString folder = TextModelFiles::buildTreeFolder();
+    std::vector<QString> texts;
+    for (const GoldenCase& c : golden()) texts.push_back(c.text);
+    const auto agrees = [&](const SentenceEncoder& other) {
+        EXPECT_EQ(other.checksum(), encoder()->checksum());
+        for (const QString& text : texts) {
+            const auto ids = other.tokenizer().encode(text);
+            EXPECT_EQ(ids, encoder()->tokenizer().encode(text)) << text.toStdString();
+            EXPECT_EQ(other.encode(ids), encoder()->encode(ids)) << text.toStdString();
+        }
+    };
+    // Parsed and kept, then read from the copy.
+    agrees(SentenceEncoder(folder, SentenceEncoder::Matrices::inPlace, cache));
+    ASSERT_TRUE(QFile::exists(cache));
+    const QByteArray kept = [&] {
+        QFile file(cache);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    agrees(SentenceEncoder(folder, SentenceEncoder::Matrices::inPlace, cache));
+    // A damaged or cut copy is not used: the files are parsed again (and kept anew).
+    for (const qsizetype at : {qsizetype(20), kept.size() / 2, kept.size() - 1}) {
+        QByteArray damaged = kept;
+        damaged[at] = char(damaged[at] ^ 0x5a);
+        scratch.write(QStringLiteral("encoder.bin"), damaged);
+        agrees(SentenceEncoder(folder, SentenceEncoder::Matrices::inPlace, cache));
+    }
+    scratch.write(QStringLiteral("encoder.bin"), kept.left(kept.size() / 3));
+    agrees(SentenceEncoder(folder, SentenceEncoder::Matrices::inPlace, cache));
+}
+
+TEST(PieceTokenizer, CompactTrieReadsBackOnlyWhenWhole) {
+    const auto tokenizer = PieceTokenizer::fromJson(
+        R"([["<unk>",0],["<s>",0],["</s>",0],["a",0],["b",0],["c",0],["▁hello",-1.5],["▁he",-2],["llo",-3],["o",-4],["▁",-5]])");
+    const QByteArray compact = tokenizer.compact();
+    const auto back = PieceTokenizer::fromCompact(compact);
+    ASSERT_TRUE(back.has_value());
+    for (const QString& text : {QStringLiteral("hello"), QStringLiteral("he llo"), QStringLiteral("xyz hello"), QString()})
+        EXPECT_EQ(back->encode(text), tokenizer.encode(text)) << text.toStdString();
+    EXPECT_FALSE(PieceTokenizer::fromCompact(compact.left(compact.size() - 1)).has_value());
+    EXPECT_FALSE(PieceTokenizer::fromCompact(compact + 'x').has_value());
+    EXPECT_FALSE(PieceTokenizer::fromCompact(QByteArray("not a trie")).has_value());
+    // A child or an id pointing past the nodes or the pieces.
+    quint64 nodes = 0, edges = 0;
+    std::memcpy(&nodes, compact.constData() + 8, 8);
+    std::memcpy(&edges, compact.constData() + 16, 8);
+    QByteArray wild = compact;
+    const quint32 past = quint32(nodes);
+    std::memcpy(wild.data() + 32 + nodes * 12 + edges * 8, &past, 4);
+    EXPECT_FALSE(PieceTokenizer::fromCompact(wild).has_value());
+    wild = compact;
+    const qint32 noPiece = 1 << 20;
+    std::memcpy(wild.data() + 32 + nodes * 8 + edges * 8, &noPiece, 4);
+    EXPECT_FALSE(PieceTokenizer::fromCompact(wild).has_value());
 }
