@@ -64,6 +64,15 @@ void SearchPanel::attach(AppController& app)
             window->browse(section);
         }
     };
+    m_bridge->openInWindow_ = [owner](const QString& query) {
+        BrowsingWindowLink* window = owner->services().window;
+        if (!window) return;
+        window->show(query, std::nullopt);
+        if (QWidget* shown = window->window()) {
+            shown->raise();
+            shown->activateWindow();
+        }
+    };
     m_bridge->setIndexingPaused_ = [owner](bool paused) {
         if (EngineLink* engine = owner->services().engine) engine->setPaused(paused);
     };

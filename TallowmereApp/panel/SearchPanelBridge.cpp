@@ -294,6 +294,12 @@ bool SearchPanelBridge::perform(const PanelKeyOutcome& outcome)
     case C::toggleQuickLook: m_panel.toggleQuickLook(); break;
     case C::closeQuickLook: m_panel.quickLook().closePanel(); break;
     case C::findSimilarSelected: m_panel.findSimilarSelected(std::nullopt); break;
+    case C::openInWindow: {
+        const QString query = m_panel.query();
+        m_panel.hide();
+        if (openInWindow_) openInWindow_(query);
+        break;
+    }
     case C::pinToFloatingReference:
         // Pinned (or refused with the reference panel's own toast), then
         // the search panel steps aside.
@@ -303,8 +309,7 @@ bool SearchPanelBridge::perform(const PanelKeyOutcome& outcome)
         }
         break;
     default:
-        // Commands whose services the panel does not have yet (playback,
-        // the floating reference, the browsing window) do nothing.
+        // Commands the panel handles elsewhere (or not at all).
         break;
     }
     return outcome.consumed;

@@ -37,6 +37,9 @@ public:
     void watchKeys(SearchPanelWindow& window, SearchPanelView* view);
     // Opens a browsing-window section (slash commands); unset: nothing.
     std::function<void(const QString&)> openBrowsingSection_;
+    // Continues the panel's search in the browsing window (Ctrl+O) with the
+    // query text; the panel hides first. Unset: the panel only hides.
+    std::function<void(const QString& query)> openInWindow_;
     // Pauses or resumes the index engine (the state screens' buttons);
     // unset: nothing.
     std::function<void(bool paused)> setIndexingPaused_;

@@ -6,6 +6,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "search/SearchText.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -34,7 +35,14 @@ bool hasPlace(const ResultRow& row) { return row.loc.has_value() || Previews::ma
 } // namespace
 
 Previews& Previews::shared() {
-    static Previews* instance = new Previews;
+    // Never destroyed; renders still running as the application object goes
+    // are waited for, so none outlives the PDF and picture libraries' own
+    // statics at exit.
+    static Previews* instance = [] {
+        auto* made = new Previews;
+        qAddPostRoutine([] { Previews::shared().m_pool.waitForDone(); });
+        return made;
+    }();
     return *instance;
 }
 

@@ -87,4 +87,10 @@ TEST(SearchPanelBridge, TypingSearchesAndCtrlBackspaceNeverTrashesTheTopResult)
     press(field, Qt::Key_Down);
     EXPECT_TRUE(rig.panel->navigated());
     EXPECT_EQ(rig.panel->selection(), second);
+
+    // Ctrl+O continues the same search in the browsing window.
+    QStringList continued;
+    bridge.openInWindow_ = [&](const QString& query) { continued << query; };
+    press(field, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(continued, QStringList{QStringLiteral("quarterly ")});
 }
