@@ -173,6 +173,8 @@ void PanelFileActions::newFolderWithSelected(const std::optional<ResultRow>& row
     });
 }
 
+bool PanelFileActions::canUndoFileAction() const { return files().canUndo(); }
+
 void PanelFileActions::undoLastFileAction() {
     QPointer<PanelFileActions> self(this);
     files().undoLastActionAsync([self](UndoOutcome outcome) {

@@ -81,6 +81,10 @@ Q_SIGNALS:
     void rowsTrashed(const QSet<QString>& ids);
     void hideRequested();
 
+public:
+    // A trash or move of this session can be undone.
+    bool canUndoFileAction() const;
+
 private:
     void undoTrash(const QString& firstName);
     void withPassage(const ResultRow& row, std::function<void(std::optional<QString>)> use);

@@ -24,10 +24,13 @@
 #include "previews/QuickLookCoordinator.h"
 #include "shell/AppModel.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMetaMethod>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QTimer>
 
 SearchPanelBridge::SearchPanelBridge(SearchPanelController& controller, AppModel* model, QObject* parent)
@@ -185,6 +188,16 @@ PanelKeyState SearchPanelBridge::keyState() const
     k.recentLandedCount = int(m_panel.recentLandedRows().size());
     k.fieldExists = m_view != nullptr;
     k.fieldHasSelectedText = m_panel.window() && m_panel.window()->fieldHasSelection();
+    // Who takes Ctrl+Z: the search field (its own typing), another text
+    // view, or nobody (the last file action).
+    PanelSearchField* field = m_view ? m_view->header()->field() : nullptr;
+    QWidget* focus = QApplication::focusWidget();
+    if (field && focus == field) k.firstResponder = PanelKeyState::Responder::searchField;
+    else if (qobject_cast<QLineEdit*>(focus) || qobject_cast<QTextEdit*>(focus) || qobject_cast<QPlainTextEdit*>(focus))
+        k.firstResponder = PanelKeyState::Responder::otherTextView;
+    else k.firstResponder = PanelKeyState::Responder::none;
+    k.fieldCanUndo = field && field->isUndoAvailable();
+    k.canUndoFileAction = m_fileActions.canUndoFileAction();
     k.windowHasSheet = m_panel.window() && m_panel.window()->hasSheet();
     k.privacyShieldActive = PrivacyShieldStore::shared().isActive();
     k.defaultReturnAction = GeneralPreferences::defaultReturnAction();

@@ -113,8 +113,9 @@ QRectF FloatingAudioCapsuleView::rectOf(Control control) const
     const QRectF content = QRectF(rect()).adjusted(pad, pad, -pad, -pad);
     const double mainMid = content.top() + 20;
     // The window lights sit in the top trailing corner; the transport keeps
-    // clear of them.
-    const double transportRight = content.right() - 52;
+    // clear of them, however wide the cluster draws.
+    const double lightsLeft = m_lights ? width() - 10 - m_lights->width() : content.right();
+    const double transportRight = std::min(content.right() - 52, lightsLeft - 6);
     const QRectF forward(transportRight - 22, mainMid - 11, 22, 22);
     const QRectF play(forward.left() - 8 - 28, mainMid - 14, 28, 28);
     const QRectF back(play.left() - 8 - 22, mainMid - 11, 22, 22);

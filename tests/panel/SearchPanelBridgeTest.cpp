@@ -66,6 +66,10 @@ TEST(SearchPanelBridge, TypingSearchesAndCtrlBackspaceNeverTrashesTheTopResult)
 
     typeInto(field, QStringLiteral("quarterly report"));
     EXPECT_EQ(rig.panel->query(), QStringLiteral("quarterly report"));
+    // Ctrl+Z undoes the typing while the field can, and a file action only
+    // when there is one.
+    EXPECT_TRUE(bridge.keyState().fieldCanUndo);
+    EXPECT_FALSE(bridge.keyState().canUndoFileAction);
     rig.engine.answerSearch(rig.engine.openSearches().back(), hitsAt({top, second}));
     rig.clock.advance(0.2);
     settle();
