@@ -4,6 +4,7 @@
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
+#include "components/StringTable.h"
 #include "components/PlatformFlags.h"
 #include "playback/FloatingReferenceController.h"
 #include "playback/PreviewPlayback.h"
@@ -383,14 +384,14 @@ bool NowPlayingBar::event(QEvent* event)
         if (const auto part = partAt(help->pos())) {
             switch (*part) {
             case Part::card:
-                tip = m_playback.currentRow()->kind == FileKind::video ? tr("Click to show video in preview pane (⇧⌘P)")
+                tip = m_playback.currentRow()->kind == FileKind::video ? StringTable::localized(QStringLiteral("Click to show video in preview pane (⇧⌘P)"))
                                                                       : tr("Click to select in search results");
                 break;
             case Part::skipBack: tip = tr("Skip back 5 seconds (←)"); break;
             case Part::playPause: tip = m_playback.isPlaying() ? tr("Pause (Space)") : tr("Play (Space)"); break;
             case Part::skipForward: tip = tr("Skip forward 5 seconds (→)"); break;
             case Part::mute: tip = m_playback.muted() ? tr("Unmute Sound") : tr("Mute Sound"); break;
-            case Part::popOut: tip = tr("Pop Out to Floating PiP (⌘P)"); break;
+            case Part::popOut: tip = StringTable::localized(QStringLiteral("Pop Out to Floating PiP (⌘P)")); break;
             case Part::quickLook: tip = tr("Quick Look (Space)"); break;
             case Part::stop: tip = tr("Stop & Close Player (Esc)"); break;
             case Part::track: break;

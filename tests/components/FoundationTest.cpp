@@ -32,6 +32,7 @@ TEST(StringTable, TextsNamingTheOtherPlatformGetLinuxWording) {
     EXPECT_EQ(StringTable::formatted("Back to %@ (⌘[ or Esc)", {QString("Home")}), "Back to Home (Ctrl+[ or Esc)");
     EXPECT_EQ(StringTable::localized("Toggle Sidebar (⌘⌥S)"), "Toggle Sidebar (Ctrl+Alt+S)");
     EXPECT_EQ(StringTable::localized("⌃⌘1"), "Meta+Ctrl+1");
+    EXPECT_EQ(StringTable::localized("Reveal in Finder (⌘↩)"), "Show in File Manager (Ctrl+Enter)");
 }
 
 TEST(Formatters, GroupedIntegersAndFileStyleBytes) {
