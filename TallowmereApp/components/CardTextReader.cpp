@@ -1,6 +1,7 @@
 // Capped, character-safe reading of a card's text.
 #include "components/CardTextReader.h"
 
+#include "Platform/PathText.h"
 #include "Platform/ReadableFile.h"
 #include "index/Rules.h"
 
@@ -31,10 +32,10 @@ QByteArray cutAtCharacter(const QByteArray& bytes) {
 }
 
 bool isSecretLike(const QString& path) {
-    const QString name = Rules::fileName(path).toLower();
+    const QString name = PathText::lastComponent(path).toLower();
     if (name == QLatin1String(".env") || name.startsWith(QLatin1String(".env.")) || name.endsWith(QLatin1String(".env")))
         return true;
-    return Rules::isSecret(Rules::fileName(path));
+    return Rules::isSecret(PathText::lastComponent(path));
 }
 
 QString masked(const QString& text) {

@@ -6,6 +6,7 @@
 #include "components/Formatters.h"
 #include "components/MarkedExcerpt.h"
 #include "components/StringTable.h"
+#include "Platform/PathText.h"
 #include "prefs/PrivacyShieldStore.h"
 
 #include <QCoreApplication>
@@ -29,7 +30,7 @@ const QSet<QString>& textExtensions() {
     return set;
 }
 
-QString extensionOf(const QString& path) { return QFileInfo(path).suffix(); }
+using PathText::extensionOf;
 
 } // namespace
 

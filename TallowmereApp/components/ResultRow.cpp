@@ -6,6 +6,7 @@
 #include "components/StringTable.h"
 #include "extract/CodeExtractor.h"
 #include "index/Rules.h"
+#include "Platform/PathText.h"
 #include "search/AppMetadataResolver.h"
 #include "search/ItemClassifier.h"
 #include "tags/FinderTag.h"
@@ -109,7 +110,7 @@ QString folderLabel(const SearchHit& hit) {
 ResultRow::ResultRow(const SearchHit& hit, const QStringList& queryTerms)
     : id(hit.path),
       url(hit.path),
-      name(Rules::fileName(hit.path)),
+      name(PathText::lastComponent(hit.path)),
       folder(folderLabel(hit)),
       kind(hit.kind),
       segment(hit.segment),
@@ -136,7 +137,7 @@ ResultRow ResultRow::fromFile(const QString& path, FileKind kind, std::optional<
     ResultRow row;
     row.id = path;
     row.url = path;
-    row.name = Rules::fileName(path);
+    row.name = PathText::lastComponent(path);
     row.folder = tildeFolder(path);
     row.kind = kind;
     row.loc = loc;
@@ -581,7 +582,7 @@ ResultRow ResultRow::renaming(const QString& newPath) const {
     if (id == url)
         row.id = newPath;
     row.url = newPath;
-    row.name = Rules::fileName(newPath);
+    row.name = PathText::lastComponent(newPath);
     return row;
 }
 

@@ -6,6 +6,7 @@
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "index/Rules.h"
+#include "Platform/PathText.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +36,7 @@ UnavailableRootsBanner::UnavailableRootsBanner(QStringList unavailableRoots,
     auto* text = m_text;
     row->addWidget(text, 1);
     for (const QString& folder : unlockable(m_roots)) {
-        auto* button = new QPushButton(StringTable::formatted(QStringLiteral("Unlock %@"), {Rules::fileName(folder)}));
+        auto* button = new QPushButton(StringTable::formatted(QStringLiteral("Unlock %@"), {PathText::lastComponent(folder)}));
         button->setFont(AppTypography::system(10));
         // Bordered prominent at the mini size: accent fill, white title.
         button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
@@ -67,7 +68,7 @@ UnavailableRootsBanner::UnavailableRootsBanner(QStringList unavailableRoots,
 QString UnavailableRootsBanner::message(const QStringList& roots) {
     QStringList names;
     for (const QString& root : roots)
-        names << Rules::fileName(root);
+        names << PathText::lastComponent(root);
     return StringTable::formatted(QStringLiteral("%lld folders need permission: %@."),
                                   {qint64(roots.size()), names.join(QStringLiteral(", "))});
 }

@@ -11,6 +11,7 @@
 #include "extract/ColorPalette.h"
 #include "index/FolderSelection.h"
 #include "index/Rules.h"
+#include "Platform/PathText.h"
 #include "search/QueryFilters.h"
 #include "search/Searcher.h"
 
@@ -253,7 +254,7 @@ Engine::SearchResult Engine::searchJob(const QString& query, const std::optional
             if (seen.contains(hit.path)) continue;
             seen.insert(hit.path);
             if (!FolderSelection::isSearched(hit.path, rootForms, excludedForms)) continue;
-            if (excludedTypes.contains(Rules::extensionOf(hit.path))) continue;
+            if (excludedTypes.contains(PathText::extensionOf(hit.path).toLower())) continue;
             if (!fileExists(hit.path)) {
                 missing << hit.path;
                 continue;

@@ -5,6 +5,7 @@
 
 #include "index/FolderSelection.h"
 #include "index/Rules.h"
+#include "Platform/PathText.h"
 #include "search/QueryFilters.h"
 #include "search/Searcher.h"
 
@@ -70,7 +71,7 @@ void Engine::recentFiles(const std::optional<QSet<FileKind>>& kinds, const std::
             }
             for (const SearchHit& hit : batch) {
                 if (!rootForms.isEmpty() && !FolderSelection::isSearched(hit.path, rootForms, excludedForms)) continue;
-                if (!types.isEmpty() && types.contains(Rules::extensionOf(hit.path))) continue;
+                if (!types.isEmpty() && types.contains(PathText::extensionOf(hit.path).toLower())) continue;
                 if (!QFileInfo::exists(hit.path)) continue;
                 results.push_back(hit);
                 if (int(results.size()) >= limit) break;
@@ -214,7 +215,7 @@ void Engine::findSimilar(std::int64_t segment, const std::optional<QString>& pat
                         const QString own = withoutTrailingSlash(hit.path);
                         if (own != *prefix && !own.startsWith(*prefix + QLatin1Char('/'))) continue;
                     }
-                    if (types.contains(Rules::extensionOf(hit.path))) continue;
+                    if (types.contains(PathText::extensionOf(hit.path).toLower())) continue;
                     if (!QFileInfo::exists(hit.path)) {
                         missing << hit.path;
                         continue;
@@ -240,7 +241,7 @@ void Engine::findSimilar(std::int64_t segment, const std::optional<QString>& pat
         static const QStringList pictures{QStringLiteral("png"), QStringLiteral("jpg"), QStringLiteral("jpeg"),
                                           QStringLiteral("heic"), QStringLiteral("webp"), QStringLiteral("gif"),
                                           QStringLiteral("tiff"), QStringLiteral("bmp"), QStringLiteral("avif")};
-        if (!stored && allowOnDemandEmbed && pictures.contains(Rules::extensionOf(*path))) {
+        if (!stored && allowOnDemandEmbed && pictures.contains(PathText::extensionOf(*path).toLower())) {
             embedImage(*path, ticket, [search](std::optional<QueryVector> embedded) { search(embedded); });
             return;
         }

@@ -9,6 +9,7 @@
 #include "index/FolderSelection.h"
 #include "index/Rules.h"
 #include "index/SafeSpecManager.h"
+#include "Platform/PathText.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -31,7 +32,7 @@ QStringList existingFolders(const QStringList& folders) {
     return kept;
 }
 
-QString lastComponent(const QString& path) { return path.section(QLatin1Char('/'), -1, -1, QString::SectionSkipEmpty); }
+using PathText::lastComponent;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "Platform/Error.h"
 #include "Platform/FileClone.h"
 #include "Platform/FileMove.h"
+#include "Platform/FileSystem.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/SystemError.h"
 #include "Platform/Trash.h"
@@ -37,10 +38,7 @@ const QStringList& protectedPackageExtensions() {
     return extensions;
 }
 
-bool exists(const QString& path) {
-    struct stat facts {};
-    return ::lstat(QFile::encodeName(path).constData(), &facts) == 0;
-}
+using FileSystem::exists;
 
 double now() {
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;

@@ -14,6 +14,7 @@
 #include "files/SymbolPillButton.h"
 #include "panel/PanelSymbols.h"
 #include "Platform/AppPaths.h"
+#include "Platform/PathText.h"
 #include "prefs/PinnedFoldersStore.h"
 
 #include <QAbstractButton>
@@ -45,10 +46,7 @@ void ensureSymbols() {
     (void)done;
 }
 
-QString lastComponent(const QString& path) {
-    const QString clean = QDir::cleanPath(path);
-    return clean == QLatin1String("/") ? clean : QFileInfo(clean).fileName();
-}
+using PathText::lastComponent;
 
 // One target folder: icon, name with its pin and "(Current)" marks, the
 // path line below, and an arrow when the item can move there.

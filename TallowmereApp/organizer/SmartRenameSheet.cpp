@@ -15,6 +15,7 @@
 #include "components/Thumbnails.h"
 #include "organize/SmartRenameHelper.h"
 #include "organizer/RenameSuggestionChip.h"
+#include "Platform/PathText.h"
 #include "prefs/CoreNotifications.h"
 #include "shelf/StagingShelfStore.h"
 #include "tools/TokenLabel.h"
@@ -54,19 +55,9 @@ SmartRenameSheet::PathFollower& collectionsFollower() {
     return follower;
 }
 
-QString lastComponent(const QString& path) { return QFileInfo(path).fileName(); }
-
-// The extension as the name writes it, without the dot; empty without one.
-QString extensionOf(const QString& name) {
-    const int dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0 || dot == name.size() - 1) return {};
-    return name.mid(dot + 1);
-}
-
-QString stemOf(const QString& name) {
-    const QString extension = extensionOf(name);
-    return extension.isEmpty() ? name : name.left(name.size() - extension.size() - 1);
-}
+using PathText::extensionOf;
+using PathText::lastComponent;
+using PathText::stemOf;
 
 std::optional<struct stat> lstatOf(const QString& path) {
     struct stat info {};

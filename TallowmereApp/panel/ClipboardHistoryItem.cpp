@@ -2,16 +2,13 @@
 #include "panel/ClipboardHistoryItem.h"
 
 #include "components/StringTable.h"
+#include "Platform/PathText.h"
 
 #include <QFileInfo>
 
 namespace {
 
-QString lastComponent(const QString& path) {
-    QString trimmed = path;
-    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/'))) trimmed.chop(1);
-    return QFileInfo(trimmed).fileName();
-}
+using PathText::lastComponent;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "index/Rules.h"
 #include "panel/FileMenuActions.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/PathText.h"
 #include "prefs/CoreNotifications.h"
 #include "shelf/PinnedFilesStore.h"
 
@@ -48,7 +49,7 @@ bool isImageKind(FileKind kind) {
 std::optional<QString> compressTitle(const QStringList& targets) {
     if (targets.size() > 1) return says("Compress %lld Items", {qint64(targets.size())});
     const QString name = QFileInfo(targets.first()).fileName();
-    if (archiveExtensions().contains(Rules::extensionOf(name))) return std::nullopt;
+    if (archiveExtensions().contains(PathText::extensionOf(name).toLower())) return std::nullopt;
     const QString shown = name.size() > 32 ? name.left(16) + u'…' + name.right(15) : name;
     return says("Compress “%@”", {shown});
 }
@@ -102,7 +103,7 @@ std::vector<FileMenuEntry> entries(const QString& clicked, const QString& openTi
     const qint64 n = files.size();
     const bool one = n == 1;
     const bool image = isImageKind(facts.kind) && !facts.isFolder;
-    const QString extension = Rules::extensionOf(QFileInfo(files.first()).fileName());
+    const QString extension = PathText::extensionOf(files.first()).toLower();
 
     std::vector<FileMenuEntry> out;
     out.push_back(item(Action::open, openTitle));

@@ -3,6 +3,7 @@
 
 #include "components/StringTable.h"
 #include "index/Rules.h"
+#include "Platform/PathText.h"
 
 #include <QFileInfo>
 #include <cmath>
@@ -15,12 +16,7 @@ namespace PanelRootRules {
 
 namespace {
 
-QString lastComponent(const QString& path) {
-    QString trimmed = path;
-    while (trimmed.size() > 1 && trimmed.endsWith(u'/')) trimmed.chop(1);
-    const QString name = QFileInfo(trimmed).fileName();
-    return name.isEmpty() ? trimmed : name;
-}
+using PathText::lastComponent;
 
 StateScreen screen(QString symbol, QString title, QString message) {
     StateScreen result;

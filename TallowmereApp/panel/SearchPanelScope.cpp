@@ -6,6 +6,7 @@
 #include "components/StringTable.h"
 #include "extract/ColorPalette.h"
 #include "index/FolderSelection.h"
+#include "Platform/PathText.h"
 #include "search/QueryParser.h"
 
 #include <QDir>
@@ -17,7 +18,7 @@ namespace {
 QStringList standardized(const QStringList& paths)
 {
     QStringList out;
-    for (const QString& path : paths) out.append(QDir::cleanPath(path));
+    for (const QString& path : paths) out.append(PathText::standardized(path));
     return out;
 }
 } // namespace

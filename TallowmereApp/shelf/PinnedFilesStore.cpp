@@ -5,6 +5,8 @@
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "index/IndexStore.h"
+#include "Platform/FileSystem.h"
+#include "Platform/PathText.h"
 #include "Platform/WriteReplacing.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/SecretVaultManager.h"
@@ -90,7 +92,7 @@ void PinnedFilesStore::load() {
     std::vector<PinnedFileItem> kept;
     QSet<QString> seen;
     for (PinnedFileItem item : *read.items) {
-        item.filePath = RememberedFiles::standardizedPath(item.filePath);
+        item.filePath = PathText::standardized(item.filePath);
         if (seen.contains(item.filePath)) continue;
         seen.insert(item.filePath);
         kept.push_back(std::move(item));
@@ -113,9 +115,12 @@ void PinnedFilesStore::persist() {
     m_saveQueue.async([self, bytes, target = m_storeURL] {
         QString failure;
         const QString folder = QFileInfo(target).absolutePath();
-        if (!QDir().mkpath(folder)) {
+        try {
+            FileSystem::createPrivateFolder(folder);
+        } catch (const std::exception&) {
             failure = QStringLiteral("cannot create the folder ") + folder;
-        } else {
+        }
+        if (failure.isEmpty()) {
             try {
                 writeReplacing(bytes, target, 0600);
             } catch (const std::exception& error) {
@@ -154,7 +159,7 @@ int PinnedFilesStore::pin(const QList<ResultRow>& rows) {
     std::vector<PinnedFileItem> items;
     for (const ResultRow& row : rows) {
         PinnedFileItem item;
-        item.filePath = RememberedFiles::standardizedPath(row.url);
+        item.filePath = PathText::standardized(row.url);
         item.fileName = row.name;
         item.kindRaw = toText(row.kind);
         item.pinnedAt = date;
@@ -178,7 +183,7 @@ int PinnedFilesStore::pin(const QStringList& urls) {
     std::vector<PinnedFileItem> items;
     for (const QString& url : urls) {
         PinnedFileItem item;
-        item.filePath = RememberedFiles::standardizedPath(url);
+        item.filePath = PathText::standardized(url);
         const QFileInfo info(item.filePath);
         if (info.exists()) {
             item.isFolder = info.isDir();
@@ -187,7 +192,7 @@ int PinnedFilesStore::pin(const QStringList& urls) {
             if (modified.isValid()) item.cachedModified = double(modified.toSecsSinceEpoch());
         }
         item.kindRaw = kindText(item.filePath);
-        item.fileName = RememberedFiles::lastComponent(item.filePath);
+        item.fileName = PathText::lastComponent(item.filePath);
         item.pinnedAt = date;
         items.push_back(std::move(item));
     }
@@ -224,7 +229,7 @@ int PinnedFilesStore::unpin(const QStringList& urls) {
 int PinnedFilesStore::unpinPaths(const QStringList& paths) {
     if (paths.isEmpty()) return 0;
     QSet<QString> gone;
-    for (const QString& path : paths) gone.insert(RememberedFiles::standardizedPath(path));
+    for (const QString& path : paths) gone.insert(PathText::standardized(path));
     std::vector<PinnedFileItem> kept;
     for (const PinnedFileItem& item : m_items)
         if (!gone.contains(item.filePath)) kept.push_back(item);
@@ -263,21 +268,21 @@ void PinnedFilesStore::showPinToast(bool pinned, int count, ToastManager& toasts
 bool PinnedFilesStore::areAllPinned(const QList<ResultRow>& rows) const {
     if (rows.isEmpty()) return false;
     for (const ResultRow& row : rows)
-        if (!m_pinnedPathSet.contains(RememberedFiles::standardizedPath(row.url))) return false;
+        if (!m_pinnedPathSet.contains(PathText::standardized(row.url))) return false;
     return true;
 }
 
 bool PinnedFilesStore::areAllPinned(const QStringList& urls) const {
     if (urls.isEmpty()) return false;
     for (const QString& url : urls)
-        if (!m_pinnedPathSet.contains(RememberedFiles::standardizedPath(url))) return false;
+        if (!m_pinnedPathSet.contains(PathText::standardized(url))) return false;
     return true;
 }
 
 // MARK: following files
 
 void PinnedFilesStore::removePath(const QString& url) {
-    const QString path = RememberedFiles::standardizedPath(url);
+    const QString path = PathText::standardized(url);
     const QString prefix = path == QLatin1String("/") ? path : path + QLatin1Char('/');
     std::vector<PinnedFileItem> kept;
     for (const PinnedFileItem& item : m_items)
@@ -291,7 +296,7 @@ void PinnedFilesStore::updatePaths(const std::vector<std::pair<QString, QString>
     if (moves.empty() || m_items.empty()) return;
     std::vector<std::pair<QString, QString>> standardized;
     for (const auto& [from, to] : moves)
-        standardized.emplace_back(RememberedFiles::standardizedPath(from), RememberedFiles::standardizedPath(to));
+        standardized.emplace_back(PathText::standardized(from), PathText::standardized(to));
     bool changed = false;
     std::vector<PinnedFileItem> kept;
     QSet<QString> seen;
@@ -299,10 +304,10 @@ void PinnedFilesStore::updatePaths(const std::vector<std::pair<QString, QString>
         for (const auto& [from, to] : standardized) {
             const auto moved = IndexStore::remappedPath(item.filePath, from, to);
             if (!moved) continue;
-            const QString path = RememberedFiles::standardizedPath(*moved);
+            const QString path = PathText::standardized(*moved);
             if (path != item.filePath) {
                 item.filePath = path;
-                item.fileName = RememberedFiles::lastComponent(path);
+                item.fileName = PathText::lastComponent(path);
                 if (!item.isFolder) item.kindRaw = kindText(path);
                 changed = true;
             }

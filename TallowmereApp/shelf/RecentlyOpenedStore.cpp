@@ -3,6 +3,8 @@
 #include "shelf/RecentlyOpenedStore.h"
 
 #include "index/IndexStore.h"
+#include "Platform/FileSystem.h"
+#include "Platform/PathText.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/WriteReplacing.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -91,7 +93,7 @@ void RecentlyOpenedStore::load() {
     for (RecentlyOpenedItem item : *read.items) {
         // Folder entries stand only for applications.
         if (item.isFolder && !RememberedFiles::isPackageOrApp(item.filePath)) continue;
-        item.filePath = RememberedFiles::standardizedPath(item.filePath);
+        item.filePath = PathText::standardized(item.filePath);
         if (isPlainFolder(item.filePath)) continue;
         if (seen.contains(item.filePath)) continue;
         seen.insert(item.filePath);
@@ -114,9 +116,12 @@ void RecentlyOpenedStore::persist() {
     m_saveQueue.async([bytes, target = m_storeURL, report] {
         QString failure;
         const QString folder = QFileInfo(target).absolutePath();
-        if (!QDir().mkpath(folder)) {
+        try {
+            FileSystem::createPrivateFolder(folder);
+        } catch (const std::exception&) {
             failure = QStringLiteral("cannot create the folder ") + folder;
-        } else {
+        }
+        if (failure.isEmpty()) {
             try {
                 writeReplacing(bytes, target, 0600);
             } catch (const std::exception& error) {
@@ -167,7 +172,7 @@ void RecentlyOpenedStore::insertFront(RecentlyOpenedItem item, bool trim) {
 // MARK: recording
 
 void RecentlyOpenedStore::recordOpen(const ResultRow& row) {
-    const QString path = RememberedFiles::standardizedPath(row.url);
+    const QString path = PathText::standardized(row.url);
     const QFileInfo info(path);
     if (info.isDir()) {
         if (!RememberedFiles::isPackageOrApp(path, row.url)) return;
@@ -205,7 +210,7 @@ void RecentlyOpenedStore::recordOpen(const ResultRow& row) {
 }
 
 void RecentlyOpenedStore::recordOpen(const QString& url) {
-    const QString path = RememberedFiles::standardizedPath(url);
+    const QString path = PathText::standardized(url);
     const QFileInfo info(path);
     if (!info.exists()) return;
     if (info.isDir() && !RememberedFiles::isPackageOrApp(path, url)) return;
@@ -219,7 +224,7 @@ void RecentlyOpenedStore::recordOpen(const QString& url) {
     }
     RecentlyOpenedItem item;
     item.filePath = path;
-    item.fileName = RememberedFiles::lastComponent(path);
+    item.fileName = PathText::lastComponent(path);
     item.kindRaw = toText(FileKinds::classify(path));
     item.openedAt = date;
     item.openCount = 1;
@@ -232,7 +237,7 @@ void RecentlyOpenedStore::recordOpen(const QString& url) {
 // MARK: following files
 
 void RecentlyOpenedStore::removePath(const QString& url) {
-    const QString path = RememberedFiles::standardizedPath(url);
+    const QString path = PathText::standardized(url);
     const QString prefix = path == QLatin1String("/") ? path : path + QLatin1Char('/');
     std::vector<RecentlyOpenedItem> kept;
     for (const RecentlyOpenedItem& item : m_items)
@@ -246,7 +251,7 @@ void RecentlyOpenedStore::updatePaths(const std::vector<std::pair<QString, QStri
     if (moves.empty() || m_items.empty()) return;
     std::vector<std::pair<QString, QString>> standardized;
     for (const auto& [from, to] : moves)
-        standardized.emplace_back(RememberedFiles::standardizedPath(from), RememberedFiles::standardizedPath(to));
+        standardized.emplace_back(PathText::standardized(from), PathText::standardized(to));
     bool changed = false;
     std::vector<RecentlyOpenedItem> kept;
     QSet<QString> seen;
@@ -254,10 +259,10 @@ void RecentlyOpenedStore::updatePaths(const std::vector<std::pair<QString, QStri
         for (const auto& [from, to] : standardized) {
             const auto moved = IndexStore::remappedPath(item.filePath, from, to);
             if (!moved) continue;
-            const QString path = RememberedFiles::standardizedPath(*moved);
+            const QString path = PathText::standardized(*moved);
             if (path != item.filePath) {
                 item.filePath = path;
-                item.fileName = RememberedFiles::lastComponent(path);
+                item.fileName = PathText::lastComponent(path);
                 item.kindRaw = toText(FileKinds::classify(path));
                 changed = true;
             }

@@ -37,18 +37,6 @@ const nlohmann::json& required(const nlohmann::json& object, const char* key) {
 
 } // namespace
 
-QString standardizedPath(const QString& path) {
-    QString clean = QDir::cleanPath(QDir(QStringLiteral("/")).absoluteFilePath(path));
-    while (clean.size() > 1 && clean.endsWith(QLatin1Char('/'))) clean.chop(1);
-    return clean;
-}
-
-QString lastComponent(const QString& path) {
-    const QString clean = standardizedPath(path);
-    const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? clean : clean.mid(slash + 1);
-}
-
 QString storeFolder(const std::optional<QString>& directory) {
     if (directory) return *directory;
     if (UserDefaults::standard().text(QStringLiteral("defaultsSuite")))

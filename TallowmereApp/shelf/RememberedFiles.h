@@ -34,11 +34,6 @@ struct RememberedFilesServices {
 
 namespace RememberedFiles {
 
-// Absolute, "." and ".." resolved by name, no repeated or trailing "/"
-// (links are not followed).
-QString standardizedPath(const QString& path);
-QString lastComponent(const QString& path);
-
 // The folder of the stores' files: `directory` when given; in a development
 // run (the standard defaults hold a "defaultsSuite" text) the folder "saved"
 // in the settings' index folder; else the application-support folder.

@@ -3,6 +3,8 @@
 
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
+#include "Platform/FileSystem.h"
+#include "Platform/PathText.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "index/IndexStore.h"
@@ -14,9 +16,7 @@
 
 namespace {
 
-bool exists(const QString& path) {
-    return QFileInfo::exists(path);
-}
+using FileSystem::exists;
 
 bool rowsMatch(const ResultRow& a, const ResultRow& b) {
     return a.id == b.id || a.url == b.url;
@@ -98,10 +98,10 @@ void StagingShelfStore::unstage(const ResultRow& row) {
 }
 
 void StagingShelfStore::unstage(const QString& url) {
-    const QString path = RememberedFiles::standardizedPath(url);
+    const QString path = PathText::standardized(url);
     QList<ResultRow> rows;
     for (const ResultRow& each : m_rows)
-        if (RememberedFiles::standardizedPath(each.url) != path) rows.append(each);
+        if (PathText::standardized(each.url) != path) rows.append(each);
     setRows(std::move(rows), true);
     hideDropPanelWhenEmpty();
 }
@@ -118,9 +118,9 @@ bool StagingShelfStore::isStaged(const ResultRow& row) const {
 }
 
 bool StagingShelfStore::isStaged(const QString& url) const {
-    const QString path = RememberedFiles::standardizedPath(url);
+    const QString path = PathText::standardized(url);
     for (const ResultRow& each : m_rows)
-        if (RememberedFiles::standardizedPath(each.url) == path) return true;
+        if (PathText::standardized(each.url) == path) return true;
     return false;
 }
 

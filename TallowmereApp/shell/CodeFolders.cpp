@@ -2,6 +2,7 @@
 #include "shell/CodeFolders.h"
 
 #include "Platform/AppPaths.h"
+#include "Platform/FileSystem.h"
 #include "Platform/UserDefaults.h"
 #include "index/FolderSelection.h"
 #include "shell/AppLog.h"
@@ -15,10 +16,7 @@
 
 namespace {
 
-bool exists(const QString& path) {
-    struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
-}
+using FileSystem::exists;
 
 // Names in the order the file system gives them.
 QStringList entries(const QString& folder) {

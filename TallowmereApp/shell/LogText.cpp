@@ -20,12 +20,4 @@ QString list(const QStringList& paths, bool abbreviate) {
     return QLatin1Char('[') + quoted.join(QStringLiteral(", ")) + QLatin1Char(']');
 }
 
-QString lastComponent(const QString& path) {
-    QString trimmed = path;
-    while (trimmed.size() > 1 && trimmed.endsWith(QLatin1Char('/'))) trimmed.chop(1);
-    const qsizetype slash = trimmed.lastIndexOf(QLatin1Char('/'));
-    const QString last = slash >= 0 ? trimmed.mid(slash + 1) : trimmed;
-    return last.isEmpty() ? path : last;
-}
-
 } // namespace LogText

@@ -2,6 +2,8 @@
 // standard form ["~/a", "/b"] (two brackets for an empty list).
 #pragma once
 
+#include "Platform/PathText.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +11,7 @@ namespace LogText {
 
 QString abbreviated(const QString& path);
 QString list(const QStringList& paths, bool abbreviate = true);
-// The last path component, ignoring trailing slashes; the path itself for "/".
-QString lastComponent(const QString& path);
+// The last path component, ignoring trailing slashes; "/" for "/".
+using PathText::lastComponent;
 
 } // namespace LogText

@@ -11,6 +11,7 @@
 #include "components/StudioSheetScaffold.h"
 #include "components/SymbolIcons.h"
 #include "panel/FileManagerReveal.h"
+#include "Platform/PathText.h"
 #include "previews/Previews.h"
 #include "tools/SegmentedPicker.h"
 #include "tools/TokenLabel.h"
@@ -48,7 +49,7 @@ PDFCutSheet::Desktop& desktopHooks() {
     return desktop;
 }
 
-QString lastComponent(const QString& path) { return QFileInfo(path).fileName(); }
+using PathText::lastComponent;
 QString folderOf(const QString& path) { return QFileInfo(path).absolutePath(); }
 
 QString withHomeAbbreviated(const QString& path) {

@@ -58,6 +58,15 @@ FileInfo infoFromStat(unsigned mode, qint64 size, qint64 mtimeSeconds, long mtim
                       qint64 device);
 bool isInCloud(const std::optional<EntryProperties>& values);
 
+// True when something is at `path`, its last component not followed: a
+// dangling link counts, so a name it holds is never taken for free.
+bool exists(const QString& path);
+// Creates `folder` and whatever parents are missing (modes as the umask
+// allows); a folder already there is fine. Throws SystemError with the error
+// of the component that could not be made, or ENOTDIR when something else
+// is in the way.
+void makeFolder(const QString& folder);
+
 // True when `path` exists and is a folder (links followed).
 bool isDirectory(const QString& path);
 // True when `path` exists and is a regular file or other non-folder item (links not followed).

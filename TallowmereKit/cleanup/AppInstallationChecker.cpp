@@ -1,9 +1,9 @@
 #include "cleanup/AppInstallationChecker.h"
 
-#include "cleanup/FileNameParts.h"
 #include "Platform/DesktopEntry.h"
 #include "Platform/FileAttributes.h"
 #include "Platform/PackageVersions.h"
+#include "Platform/PathText.h"
 #include "Platform/ReadableFile.h"
 #include "search/QueryRegex.h"
 
@@ -142,7 +142,7 @@ AppInstallationChecker::Candidate AppInstallationChecker::candidateAppName(const
         QStringLiteral("(?i)[-_.]\\b(installer|setup|install|preview|beta|rc\\d+|stable|nightly)\\b"));
     static const QueryRegex containerWords(QStringLiteral("(?i)[-_.]\\b(dmg|pkg|zip|app)\\b"));
 
-    const QString fallback = FileNameParts::stem(fileName);
+    const QString fallback = PathText::stemOf(fileName);
     QString working = fallback;
     std::optional<QString> version;
     if (const auto match = versionPattern.find(working)) {

@@ -1,6 +1,8 @@
 // Free names for restored files.
 #include "cleanup/RestoreNames.h"
 
+#include "Platform/FileSystem.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -9,11 +11,7 @@
 namespace RestoreNames {
 namespace {
 
-bool exists(const QString& path)
-{
-    struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
-}
+using FileSystem::exists;
 
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include "index/SafeSpecManager.h"
 #include "Platform/AppPaths.h"
+#include "Platform/FileSystem.h"
+#include "Platform/PathText.h"
 #include "Platform/SystemError.h"
 #include "Platform/WriteReplacing.h"
 
@@ -32,16 +34,8 @@ double now()
     return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
 }
 
-QString standardized(const QString& path)
-{
-    return QDir::cleanPath(QDir(QStringLiteral("/")).absoluteFilePath(path));
-}
-
-bool exists(const QString& path)
-{
-    struct stat status {};
-    return ::lstat(QFile::encodeName(path).constData(), &status) == 0;
-}
+using FileSystem::exists;
+using PathText::standardized;
 
 void setModified(const QString& path, double when)
 {
@@ -124,7 +118,7 @@ APFSSnapshotRecord createSnapshot(const QString& path, const std::optional<QStri
 
     // The ledger entry comes first, so no crash can leave an unlisted clone.
     const QString entry = entryPath(ledger, id);
-    QDir().mkpath(snapshotLedger(ledger));
+    FileSystem::createPrivateFolder(snapshotLedger(ledger));
     const nlohmann::json record{{"snapshot", snapshot.toStdString()},
                                 {"original", path.toStdString()},
                                 {"pid", std::int64_t(::getpid())}};

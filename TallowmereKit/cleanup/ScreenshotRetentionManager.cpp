@@ -5,6 +5,7 @@
 #include "extract/OCR.h"
 #include "index/Rules.h"
 #include "Platform/FileAttributes.h"
+#include "Platform/PathText.h"
 #include "Platform/Trash.h"
 #include "tags/FinderTag.h"
 
@@ -68,10 +69,7 @@ QStringList freshTags(const QString& path)
     return FinderTag::tags(path);
 }
 
-QString standardized(const QString& path)
-{
-    return QDir::cleanPath(QDir(QStringLiteral("/")).absoluteFilePath(path));
-}
+using PathText::standardized;
 
 std::mutex sessionLock;
 QSet<QString>& activeSessionPaths()

@@ -3,11 +3,11 @@
 // standardized path; and the financial-word test both sources share.
 #include "cleanup/StaleAssetsScanner.h"
 
-#include "cleanup/FileNameParts.h"
 #include "cleanup/FolderCandidates.h"
 #include "cleanup/ScreenshotRetentionManager.h"
 #include "index/Rules.h"
 #include "Platform/AppPaths.h"
+#include "Platform/PathText.h"
 #include "Platform/UserDefaults.h"
 #include "search/Searcher.h"
 #include "tags/FinderTag.h"
@@ -28,10 +28,7 @@
 namespace StaleAssetsScanner {
 namespace {
 
-QString standardized(const QString& path)
-{
-    return QDir::cleanPath(QDir(QStringLiteral("/")).absoluteFilePath(path));
-}
+using PathText::standardized;
 
 bool isFolder(const QString& path)
 {
@@ -162,7 +159,7 @@ std::vector<StaleScreenshotItem> scanScreenshotsChecked(double cutoffDate, Searc
                 names << QFile::decodeName(entry->d_name);
         ::closedir(directory);
         for (const auto& name : names) {
-            if (!screenshotExtensions().contains(FileNameParts::extension(name).toLower()))
+            if (!screenshotExtensions().contains(PathText::extensionOf(name).toLower()))
                 continue;
             const QString path = folder + QLatin1Char('/') + name;
             struct statx values {};

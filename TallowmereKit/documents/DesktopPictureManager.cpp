@@ -1,6 +1,7 @@
 #include "documents/DesktopPictureManager.h"
 
 #include "Platform/AppPaths.h"
+#include "Platform/PathText.h"
 #include "Platform/SystemError.h"
 #include "Platform/WriteReplacing.h"
 #include "documents/FullSizePicture.h"
@@ -21,7 +22,7 @@ QString wallpaperCacheDirectory() {
     return folder;
 }
 
-QString absolute(const QString& path) { return SafeSpecManager::standardized(QFileInfo(path).absoluteFilePath()); }
+QString absolute(const QString& path) { return PathText::standardized(QFileInfo(path).absoluteFilePath()); }
 
 // How many screens or desktops a command said it set (Plasma's script prints
 // the count); 1 when it said nothing readable.

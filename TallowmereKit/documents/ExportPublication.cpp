@@ -6,6 +6,7 @@
 
 #include "Platform/FileMove.h"
 #include "Platform/FileSystem.h"
+#include "Platform/PathText.h"
 #include "Platform/SystemError.h"
 #include "index/SafeSpecManager.h"
 
@@ -17,7 +18,7 @@ namespace {
 // The path with its folder's links resolved and "." and ".." removed; the
 // last component stays as it is.
 QString resolvedFolderPath(const QString& path) {
-    const QString standard = SafeSpecManager::standardized(path);
+    const QString standard = PathText::standardized(path);
     const qsizetype slash = standard.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash <= 0 ? QStringLiteral("/") : standard.left(slash);
     const QString name = standard.mid(slash + 1);

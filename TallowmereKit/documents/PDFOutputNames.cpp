@@ -8,6 +8,7 @@
 #include "Platform/FileSystem.h"
 #include "extract/TextUnits.h"
 #include "index/SafeSpecManager.h"
+#include "Platform/PathText.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -34,7 +35,7 @@ QString baseNameOf(const QString& path) {
 }
 
 // Something is at the path; a link counts even when it leads nowhere.
-bool exists(const QString& path) { return FileSystem::entryType(path) != FileSystem::EntryType::missing; }
+using FileSystem::exists;
 
 bool isFree(const QString& candidate, const QString& source) {
     return !exists(candidate) && !PDFManipulator::resolvesToSameFile(candidate, source);
@@ -132,9 +133,9 @@ QStringList splitPageFiles(const QString& source, int pageCount, const QString& 
         const QString suffix = QStringLiteral(" (Page %1)").arg(page, width, 10, QLatin1Char('0'));
         const QString cut = truncatedUTF8Prefix(base, std::max(16, 248 - (utf8Length(suffix) + 4 + 8)));
         const QString file = firstFree(folder, cut, suffix, QStringLiteral(".pdf"), source, [&](const QString& c) {
-            return planned.contains(SafeSpecManager::standardized(c));
+            return planned.contains(PathText::standardized(c));
         });
-        planned.insert(SafeSpecManager::standardized(file));
+        planned.insert(PathText::standardized(file));
         files << file;
     }
     return files;

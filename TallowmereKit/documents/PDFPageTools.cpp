@@ -5,6 +5,7 @@
 #include "documents/PDFManipulator.h"
 
 #include "Platform/FileSystem.h"
+#include "Platform/PathText.h"
 #include "Platform/PowerState.h"
 #include "Platform/SystemError.h"
 #include "documents/ExportPublication.h"
@@ -27,30 +28,18 @@ QString folderOf(const QString& path) {
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-bool exists(const QString& path) { return FileSystem::entryType(path) != FileSystem::EntryType::missing; }
+using FileSystem::exists;
 
 // Links resolved as far as the path exists, "." and ".." removed.
 QString resolved(const QString& path) {
-    const QString standard = SafeSpecManager::standardized(path);
+    const QString standard = PathText::standardized(path);
     const QString canonical = QFileInfo(standard).canonicalFilePath();
     if (!canonical.isEmpty()) return canonical;
     const QString folder = QFileInfo(folderOf(standard)).canonicalFilePath();
     return folder.isEmpty() ? standard : folder + QLatin1Char('/') + standard.section(QLatin1Char('/'), -1);
 }
 
-// Creates `folder` and any missing parents; throws SystemError with the
-// errno of the component that could not be made.
-void makeFolder(const QString& folder) {
-    if (QFileInfo(folder).isDir()) return;
-    const QStringList parts = SafeSpecManager::standardized(folder).split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString path;
-    for (const QString& part : parts) {
-        path += QLatin1Char('/') + part;
-        if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0 && errno != EEXIST)
-            throw SystemError(errno, QStringLiteral("create folder ") + path);
-    }
-    if (!QFileInfo(folder).isDir()) throw SystemError(ENOTDIR, QStringLiteral("create folder ") + folder);
-}
+using FileSystem::makeFolder;
 
 QString stagedName(const QString& folder, const char* kind) {
     return folder + QLatin1Char('/') + QLatin1String(kind)
@@ -201,7 +190,7 @@ QString extractPages(const QString& source, const PageIndexSet& pageIndices, con
     const StagedFile staged(stagedName(folder, ".pdf-extract-"));
     document.writePages(kept, staged.path(), QStringLiteral("PDFKit write operation failed."), cancel);
     cancel.check();
-    SafeSpecManager::shared().suppress(SafeSpecManager::standardized(target), 30);
+    SafeSpecManager::shared().suppress(PathText::standardized(target), 30);
     publishStagedPDF(staged.path(), target, allowOverwrite);
     return target;
 }

@@ -8,6 +8,7 @@
 #include "extract/TextUnits.h"
 #include "index/NameSets.h"
 #include "index/Rules.h"
+#include "Platform/PathText.h"
 #include "Platform/ReadableFile.h"
 
 #include <QDir>
@@ -129,11 +130,7 @@ const QStringList& summarySkipPrefixes() {
     return prefixes;
 }
 
-// Extension as the path's own: none for a name that starts with its only dot.
-QString extensionOf(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name.mid(dot + 1) : QString();
-}
+using PathText::extensionOf;
 
 bool isBlank(QStringView line) {
     for (QChar c : line)

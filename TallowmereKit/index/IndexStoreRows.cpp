@@ -6,6 +6,7 @@
 #include "index/IndexSchema.h"
 #include "index/Statement.h"
 #include "index/Vectors.h"
+#include "Platform/PathText.h"
 #include "search/SearchText.h"
 #include "tags/ProvenanceInspector.h"
 
@@ -15,7 +16,7 @@
 
 namespace {
 
-QString lastComponent(const QString& path) { return path.section(QLatin1Char('/'), -1); }
+using PathText::lastComponent;
 
 double now() { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; }
 

@@ -7,6 +7,7 @@
 #include "Platform/FileAttributes.h"
 #include "Platform/FileSystem.h"
 #include "index/SafeSpecManager.h"
+#include "Platform/PathText.h"
 
 #include <QMimeDatabase>
 #include <QRegularExpression>
@@ -133,19 +134,8 @@ QString Classification::description() const {
 
 namespace Rules {
 
-QString fileName(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? path : path.mid(slash + 1);
-}
-
-QString extensionOf(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0) return QString();
-    return name.mid(dot + 1).toLower();
-}
-
 std::optional<QString> skipReason(const QString& folder, const QString& home, const QStringList& excluded) {
-    const QString name = fileName(folder);
+    const QString name = PathText::lastComponent(folder);
     if (skippedFolderNames().contains(name)) return developerFolder;
     if (name.endsWith(QLatin1String(".noindex"))) return QStringLiteral(".noindex folder");
     if (folder == home + QLatin1String("/Library")) return QStringLiteral("~/Library");
@@ -176,7 +166,7 @@ std::optional<QString> skipReason(const QString& folder, const QString& home, co
 }
 
 std::optional<QString> codeSkipReason(const QString& folder) {
-    if (codeSkippedFolderNames().contains(fileName(folder))) return QStringLiteral("vendored or built code");
+    if (codeSkippedFolderNames().contains(PathText::lastComponent(folder))) return QStringLiteral("vendored or built code");
     if (FileSystem::isNonFolderEntry(folder + QStringLiteral("/.git"))) return QStringLiteral("submodule or worktree");
     return std::nullopt;
 }
@@ -189,7 +179,7 @@ bool isWalked(const QString& path, const QString& root, const QString& home, con
               bool ignoreSuppression) {
     if (!ignoreSuppression && SafeSpecManager::shared().isSuppressed(path)) return false;
     if (path != root && !isUnder(path, root)) return false;
-    if (noiseExtensions().contains(extensionOf(fileName(path)))) return false;
+    if (noiseExtensions().contains(PathText::extensionOf(path).toLower())) return false;
     if (path.contains(QLatin1String(".sqlite.")) || path.contains(QLatin1String(".sqlite-"))) return false;
     const QStringList pieces = path.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     QString running = root;
@@ -197,7 +187,7 @@ bool isWalked(const QString& path, const QString& root, const QString& home, con
         if (!running.endsWith(QLatin1Char('/'))) running += QLatin1Char('/');
         running += piece;
         if (piece.startsWith(QLatin1Char('.'))) return false;
-        if (packageExtensions().contains(extensionOf(piece))) return false;
+        if (packageExtensions().contains(PathText::extensionOf(piece).toLower())) return false;
         if (skipReason(running, home, excluded)) return false;
     }
     return true;
@@ -226,9 +216,9 @@ std::optional<QString> specialEntryReason(const QString& path) {
 }
 
 Classification classify(const QString& path, const std::optional<QMimeType>& type, const IndexOptions& options) {
-    const QString name = fileName(path);
+    const QString name = PathText::lastComponent(path);
     if (isSecret(name)) return Classification::skip(QStringLiteral("key or password file"));
-    const QString ext = extensionOf(name);
+    const QString ext = PathText::extensionOf(name).toLower();
     if (options.excludedExtensions.contains(ext)) return Classification::skip(QStringLiteral("excluded type"));
     if (isTransportStreamExtension(ext)) {
         if (isMPEGTransportStream(path)) return Classification::index(FileKind::video);
@@ -247,9 +237,9 @@ Classification classify(const QString& path, const std::optional<QMimeType>& typ
 }
 
 Classification classifyCode(const QString& path, const IndexOptions& options) {
-    const QString name = fileName(path);
+    const QString name = PathText::lastComponent(path);
     const QString lower = name.toLower();
-    const QString ext = extensionOf(name);
+    const QString ext = PathText::extensionOf(name).toLower();
     if (options.excludedExtensions.contains(ext)) return Classification::skip(QStringLiteral("excluded type"));
     if (isSecret(name)) return Classification::skip(QStringLiteral("key or password file"));
     if (lower.endsWith(QLatin1String(".min.js")) || lower.endsWith(QLatin1String(".min.mjs"))
@@ -273,7 +263,7 @@ bool isSecret(const QString& name) {
         QStringLiteral("keystore"), QStringLiteral("jks"), QStringLiteral("ppk"), QStringLiteral("kdbx"),
         QStringLiteral("gpg"), QStringLiteral("asc"), QStringLiteral("crt"), QStringLiteral("cer"),
         QStringLiteral("der"), QStringLiteral("p8"), QStringLiteral("mobileprovision")};
-    if (extensions.contains(extensionOf(lower))) return true;
+    if (extensions.contains(PathText::extensionOf(lower).toLower())) return true;
     return startsWithAny(lower, {"id_rsa", "id_dsa", "id_ecdsa", "id_ed25519", ".env", "secret", "credential",
                                  ".netrc", ".npmrc", ".pypirc", "htpasswd", ".htpasswd"});
 }
@@ -285,9 +275,9 @@ bool hasScreenshotPrefix(const QString& name) {
 bool isScreenshot(const QString& path) {
     if (FileSystem::isDirectory(path)) return false;
     if (FileAttributes::isScreenCapture(path)) return true;
-    if (startsWithScreenshotPrefix(fileName(path))) return true;
+    if (startsWithScreenshotPrefix(PathText::lastComponent(path))) return true;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString folder = slash > 0 ? fileName(path.left(slash)).toLower() : QString();
+    const QString folder = slash > 0 ? PathText::lastComponent(path.left(slash)).toLower() : QString();
     return folder == QLatin1String("screenshots") || folder == QLatin1String("screen shots")
         || folder == QLatin1String("cleanshot") || folder == QLatin1String("shottr");
 }
@@ -377,11 +367,11 @@ QHash<QString, int> datasetFolders(const std::vector<DatasetEntry>& entries, con
 }
 
 bool isSupportedSearchDrop(const QString& path) {
-    const QString name = fileName(path);
+    const QString name = PathText::lastComponent(path);
     if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) return false;
     if (isSecret(name)) return false;
     if (FileSystem::isDirectory(path)) return false;
-    return searchableDropExtensions().contains(extensionOf(name));
+    return searchableDropExtensions().contains(PathText::extensionOf(name).toLower());
 }
 
 } // namespace Rules

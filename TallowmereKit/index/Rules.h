@@ -60,11 +60,6 @@ struct DatasetEntry {
     FileKind kind;
 };
 
-// The lower-cased extension of a file name: what follows the last ".", empty
-// when there is none or when the only dot starts the name (".bashrc").
-QString extensionOf(const QString& name);
-// The last path component.
-QString fileName(const QString& path);
 
 std::optional<QString> skipReason(const QString& folder, const QString& home, const QStringList& excluded);
 std::optional<QString> codeSkipReason(const QString& folder);

@@ -2,6 +2,7 @@
 #include "index/SafeSpecManager.h"
 
 #include "Platform/AppPaths.h"
+#include "Platform/PathText.h"
 #include "Platform/WriteReplacing.h"
 
 #include <QDir>
@@ -76,19 +77,13 @@ SafeSpecManager& SafeSpecManager::shared() {
     return instance;
 }
 
-QString SafeSpecManager::standardized(const QString& path) {
-    QString absolute = path;
-    if (!absolute.startsWith(QLatin1Char('/'))) absolute = QDir::currentPath() + QLatin1Char('/') + absolute;
-    return QDir::cleanPath(absolute);
-}
-
 void SafeSpecManager::suppress(const QString& path, double duration) { suppress(QStringList{path}, duration); }
 
 void SafeSpecManager::suppress(const QStringList& paths, double duration) {
     if (paths.isEmpty()) return;
     QStringList standard;
     standard.reserve(paths.size());
-    for (const QString& path : paths) standard.append(standardized(path));
+    for (const QString& path : paths) standard.append(PathText::standardized(path));
     const double now = m_clock();
     const double deadline = now + duration;
     {
@@ -106,7 +101,7 @@ void SafeSpecManager::suppress(const QStringList& paths, double duration) {
 }
 
 std::optional<double> SafeSpecManager::suppressionDeadline(const QString& path) {
-    const QString key = standardized(path);
+    const QString key = PathText::standardized(path);
     const double now = m_clock();
     std::lock_guard guard(m_lock);
     auto it = m_suppressedPaths.find(key);

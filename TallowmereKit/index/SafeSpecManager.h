@@ -65,9 +65,6 @@ public:
     // "."; never follows a symbolic link out of the folder.
     void autoFlushScratchDirectory();
 
-    // An absolute path with "." and ".." removed; symbolic links are not resolved.
-    static QString standardized(const QString& path);
-
 private:
     // What identifies one version of the ledger file. A rename-over by another
     // process changes the inode even when the modification time stays within

@@ -8,6 +8,7 @@
 #include "index/FolderSelection.h"
 #include "index/NameSets.h"
 #include "index/SafeSpecManager.h"
+#include "Platform/PathText.h"
 
 #include <QFile>
 #include <cerrno>
@@ -61,7 +62,7 @@ public:
 
     CrawlReport run(const QStringList& folders) {
         QStringList roots;
-        for (const QString& folder : folders) roots.append(SafeSpecManager::standardized(folder));
+        for (const QString& folder : folders) roots.append(PathText::standardized(folder));
         m_roots = QSet<QString>(roots.begin(), roots.end());
         for (const QString& root : roots) walkRoot(root);
         if (!m_options.code) {
@@ -144,7 +145,7 @@ private:
 
     // True when the walk goes into the folder.
     bool visitFolder(const QString& path) {
-        if (Rules::packageExtensions().contains(Rules::extensionOf(Rules::fileName(path)))) {
+        if (Rules::packageExtensions().contains(PathText::extensionOf(path).toLower())) {
             m_report.skipped[QStringLiteral("app or bundle")] += 1;
             return false;
         }
@@ -182,7 +183,7 @@ private:
         if (haveValues) values = EntryProperties{false, false, std::nullopt, std::nullopt, std::nullopt};
         if (info->dataless || FileSystem::isInCloud(values)) return skip(QStringLiteral("in the cloud, not downloaded"));
 
-        const QString extension = Rules::extensionOf(Rules::fileName(path));
+        const QString extension = PathText::extensionOf(path).toLower();
         Classification verdict = Classification::ignore();
         if (m_options.code) {
             verdict = Rules::classifyCode(path, m_options);
@@ -234,7 +235,7 @@ private:
         std::vector<Rules::DatasetEntry> entries;
         entries.reserve(m_report.candidates.size());
         for (const Candidate& candidate : m_report.candidates) {
-            const QString name = Rules::fileName(candidate.path);
+            const QString name = PathText::lastComponent(candidate.path);
             const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
             entries.push_back({parentOf(candidate.path), dot > 0 ? name.left(dot) : name, candidate.kind});
         }

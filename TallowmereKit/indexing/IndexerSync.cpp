@@ -6,6 +6,7 @@
 #include "index/IndexStore.h"
 #include "index/SafeSpecManager.h"
 #include "index/FolderSelection.h"
+#include "Platform/PathText.h"
 
 #include <QFile>
 #include <QHash>
@@ -50,7 +51,7 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptio
     if (folders.isEmpty()) return summary;
     summary.crawl = Crawler::crawl(folders, options, environment);
     QStringList roots;
-    for (const QString& folder : folders) roots.append(SafeSpecManager::standardized(folder));
+    for (const QString& folder : folders) roots.append(PathText::standardized(folder));
 
     const std::vector<FileRecord> records = store.files(roots);
     QHash<QString, std::size_t> byPath;
@@ -112,7 +113,7 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptio
         }
         auto kept = [&](const FileRecord& record) {
             if (candidatePaths.contains(record.path) || movedFrom.contains(record.path)) return true;
-            if (suppression.suppressionDeadline(SafeSpecManager::standardized(record.path))) return true;
+            if (suppression.suppressionDeadline(PathText::standardized(record.path))) return true;
             for (const QString& prefix : missingPrefixes)
                 if (record.path.startsWith(prefix)) return true;
             if (unreadable.contains(record.path)) return true;

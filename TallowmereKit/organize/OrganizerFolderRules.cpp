@@ -1,6 +1,8 @@
 // Folder rules of the five recipes.
 #include "organize/OrganizerFolderRules.h"
 
+#include "Platform/PathText.h"
+
 #include <QSet>
 #include <algorithm>
 #include <QStringList>
@@ -9,12 +11,8 @@
 
 namespace {
 
-QString lastComponent(const QString& path) { return path.section(QLatin1Char('/'), -1); }
-
-QString extensionOf(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot + 1);
-}
+using PathText::extensionOf;
+using PathText::lastComponent;
 
 using Table = std::vector<std::pair<QString, QSet<QString>>>;
 

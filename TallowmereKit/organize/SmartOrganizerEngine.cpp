@@ -3,7 +3,9 @@
 
 #include "Platform/AppPaths.h"
 #include "Platform/FileMove.h"
+#include "Platform/FileSystem.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/PathText.h"
 #include "Platform/SystemError.h"
 #include "Platform/WriteReplacing.h"
 #include "index/SafeSpecManager.h"
@@ -21,7 +23,8 @@
 
 namespace {
 
-QString lastComponent(const QString& path) { return path.section(QLatin1Char('/'), -1); }
+using PathText::extensionOf;
+using PathText::lastComponent;
 
 QString parentOf(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -29,19 +32,11 @@ QString parentOf(const QString& path) {
 }
 
 // Something (a file, folder or even a dangling link) occupies the path.
-bool occupied(const QString& path) {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
-}
-
-QString extensionOf(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot + 1);
-}
+bool occupied(const QString& path) { return FileSystem::exists(path); }
 
 bool inside(const QString& path, const QString& root) {
-    const QString folder = SafeSpecManager::standardized(root);
-    const QString item = SafeSpecManager::standardized(path);
+    const QString folder = PathText::standardized(root);
+    const QString item = PathText::standardized(path);
     return !folder.isEmpty() && item.startsWith(folder == QStringLiteral("/") ? folder : folder + QLatin1Char('/'))
         && item != folder;
 }
@@ -71,7 +66,12 @@ SmartOrganizerEngine::SmartOrganizerEngine(const std::optional<QString>& support
     : m_historyFolder(supportDirectory ? *supportDirectory + QStringLiteral("/OrganizerHistory")
                                        : AppPaths::applicationSupport() + QStringLiteral("/OrganizerHistory")),
       m_safeSpec(safeSpec), m_center(center) {
-    QDir().mkpath(m_historyFolder);
+    // The journals name every file moved: the user's alone.
+    try {
+        FileSystem::createPrivateFolder(m_historyFolder);
+    } catch (const std::exception&) {
+        // Saving a journal reports the folder that cannot be made.
+    }
 }
 
 SmartOrganizerEngine& SmartOrganizerEngine::shared() {
@@ -104,7 +104,7 @@ void SmartOrganizerEngine::saveJournal(const OrganizerJournalEntry& entry) const
 }
 
 void SmartOrganizerEngine::writeJournal(const QUuid& id, const QByteArray& bytes) const {
-    writeReplacing(bytes, m_historyFolder + QLatin1Char('/') + OrganizerJournalEntry::fileName(id), 0644, true);
+    writeReplacing(bytes, m_historyFolder + QLatin1Char('/') + OrganizerJournalEntry::fileName(id), 0600, true);
 }
 
 void SmartOrganizerEngine::deleteJournal(const QUuid& id) const {
@@ -112,7 +112,7 @@ void SmartOrganizerEngine::deleteJournal(const QUuid& id) const {
 }
 
 void SmartOrganizerEngine::move(const QString& from, const QString& to) {
-    m_safeSpec.suppress(QStringList{SafeSpecManager::standardized(to)}, suppressionSeconds);
+    m_safeSpec.suppress(QStringList{PathText::standardized(to)}, suppressionSeconds);
     FileMove::moveNoReplace(from, to);
 }
 
@@ -139,7 +139,7 @@ OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan) {
                                      path);
         verifyScannedIdentity(action.sourceURL, action.sourceFingerprint, QStringLiteral("file"));
         for (const QString& sidecar : action.sidecarURLs) {
-            const QString key = SafeSpecManager::standardized(sidecar);
+            const QString key = PathText::standardized(sidecar);
             if (claimed.contains(key))
                 throw OrganizerError(OrganizerError::organizerDomain, 4,
                                      QStringLiteral("Sidecar ") + lastComponent(sidecar)
@@ -181,7 +181,7 @@ OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan) {
             record(action.sourceURL, action.targetURL, made);
 
             for (const QString& sidecar : action.sidecarURLs) {
-                const QString key = SafeSpecManager::standardized(sidecar);
+                const QString key = PathText::standardized(sidecar);
                 verifyScannedIdentity(sidecar,
                                       action.sidecarFingerprints.contains(key)
                                           ? std::optional(action.sidecarFingerprints.value(key))
@@ -264,7 +264,7 @@ OrganizerUndoResult SmartOrganizerEngine::undo(const QUuid& journalID) {
     QSet<QString> createdByRun;
     for (const auto& pair : entry.movedPairs)
         for (const QString& folder : pair.createdFolders)
-            createdByRun.insert(SafeSpecManager::standardized(folder));
+            createdByRun.insert(PathText::standardized(folder));
 
     OrganizerUndoResult result;
     result.journalID = entry.id;
@@ -307,7 +307,7 @@ OrganizerUndoResult SmartOrganizerEngine::undo(const QUuid& journalID) {
     // Folders the run made and the undo emptied go; nothing else does.
     for (const auto& pair : result.restoredPairs) {
         const QString folder = parentOf(pair.currentPath);
-        if (!createdByRun.contains(SafeSpecManager::standardized(folder)))
+        if (!createdByRun.contains(PathText::standardized(folder)))
             continue;
         const QDir dir(folder);
         if (dir.exists()

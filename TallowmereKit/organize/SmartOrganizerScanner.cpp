@@ -1,6 +1,8 @@
 // Organizer scan, protected items, collision-free targets and plan editing.
 #include "organize/SmartOrganizerScanner.h"
 
+#include "Platform/FileSystem.h"
+#include "Platform/PathText.h"
 #include "Platform/SystemError.h"
 #include "index/SafeSpecManager.h"
 #include "organize/OrganizerError.h"
@@ -24,31 +26,21 @@
 
 namespace {
 
-QString lastComponent(const QString& path) { return path.section(QLatin1Char('/'), -1); }
+using PathText::extensionOf;
+using PathText::lastComponent;
 
 QString parentOf(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
 }
 
-// The name without its last extension ("archive.tar.gz" → "archive.tar"),
-// and that extension (empty without a dot).
-QString baseName(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? name : name.left(dot);
-}
-QString extensionOf(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot + 1);
-}
+// The name without its extension ("archive.tar.gz" → "archive.tar").
+QString baseName(const QString& name) { return PathText::stemOf(name); }
 QString stemOf(const QString& path) { return baseName(lastComponent(path)).toLower(); }
 
 // Something (a file, folder or even a dangling link) occupies the path. A
 // dangling link counts: a move onto it would fail, so it is never chosen.
-bool occupied(const QString& path) {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
-}
+bool occupied(const QString& path) { return FileSystem::exists(path); }
 
 QString joined(const QString& folder, const QString& name) {
     return folder == QStringLiteral("/") ? folder + name : folder + QLatin1Char('/') + name;
@@ -256,7 +248,7 @@ OrganizerPlan SmartOrganizerScanner::scan(const QString& directory, OrganizerRec
     QString base = root;
     while (base.size() > 1 && base.endsWith(QLatin1Char('/')))
         base.chop(1);
-    const QString standardBase = SafeSpecManager::standardized(base);
+    const QString standardBase = PathText::standardized(base);
     auto keyOf = [&](const QString& name) { return joined(standardBase, name); };
 
     OrganizerPlan plan;

@@ -3,6 +3,7 @@
 
 #include "Platform/FileMove.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/PathText.h"
 #include "Platform/SystemError.h"
 #include "index/SafeSpecManager.h"
 #include "organize/OrganizerError.h"
@@ -15,16 +16,12 @@
 
 namespace {
 
-QString lastComponent(const QString& path) { return path.section(QLatin1Char('/'), -1); }
+using PathText::extensionOf;
+using PathText::lastComponent;
 
 QString parentOf(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-QString extensionOf(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot <= 0 ? QString() : name.mid(dot + 1);
 }
 
 std::optional<struct stat> lstatOf(const QString& path) {
@@ -84,9 +81,9 @@ QString SmartRenameHelper::performRename(const QString& source, const QString& n
         throw OrganizerError(OrganizerError::renameDomain, 400,
                              QStringLiteral("Invalid filename: contains illegal path or separator characters."), source);
 
-    const QString standardSource = SafeSpecManager::standardized(source);
+    const QString standardSource = PathText::standardized(source);
     const QString destination = parentOf(source) + QLatin1Char('/') + name;
-    const QString standardDestination = SafeSpecManager::standardized(destination);
+    const QString standardDestination = PathText::standardized(destination);
     if (parentOf(standardDestination) != parentOf(standardSource))
         throw OrganizerError(OrganizerError::renameDomain, 400,
                              QStringLiteral("Invalid filename: target resolves outside the source directory."), source);
@@ -107,10 +104,10 @@ QString SmartRenameHelper::performRename(const QString& source, const QString& n
     } else {
         final = disambiguate(destination);
     }
-    if (SafeSpecManager::standardized(final) == standardSource)
+    if (PathText::standardized(final) == standardSource)
         return source;
 
-    safeSpec.suppress(QStringList{SafeSpecManager::standardized(final)}, 30.0);
+    safeSpec.suppress(QStringList{PathText::standardized(final)}, 30.0);
     if (sameFile) {
         // The target is the source itself under another spelling: nothing
         // else can be replaced.

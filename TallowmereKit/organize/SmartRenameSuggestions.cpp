@@ -4,6 +4,7 @@
 #include "extract/OCR.h"
 #include "extract/TextUnits.h"
 #include "extract/libraries/PdfDocument.h"
+#include "Platform/PathText.h"
 
 #include <QFile>
 #include <QUuid>
@@ -17,12 +18,8 @@
 
 namespace {
 
-QString lastComponent(const QString& path) { return path.section(QLatin1Char('/'), -1); }
-
-QString extensionOf(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot <= 0 ? QString() : name.mid(dot + 1);
-}
+using PathText::extensionOf;
+using PathText::lastComponent;
 
 QString withoutExtension(const QString& name) {
     const QString extension = extensionOf(name);

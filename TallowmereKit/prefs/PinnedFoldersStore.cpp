@@ -1,6 +1,7 @@
 // The pinned move-target folders and the destinations offered with them.
 #include "prefs/PinnedFoldersStore.h"
 
+#include "Platform/PathText.h"
 #include "Platform/UserDefaults.h"
 
 #include <QDir>
@@ -10,11 +11,7 @@
 
 namespace {
 
-QString standardized(const QString& path) {
-    QString clean = QDir::cleanPath(QDir(QStringLiteral("/")).absoluteFilePath(path));
-    while (clean.size() > 1 && clean.endsWith(QLatin1Char('/'))) clean.chop(1);
-    return clean;
-}
+using PathText::standardized;
 
 bool isFolder(const QString& path) {
     return QFileInfo(path).isDir();

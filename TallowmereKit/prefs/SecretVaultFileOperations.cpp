@@ -7,6 +7,8 @@
 
 #include "Platform/AppPaths.h"
 #include "Platform/FileMove.h"
+#include "Platform/FileSystem.h"
+#include "Platform/PathText.h"
 #include "Platform/SystemError.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/VaultError.h"
@@ -21,19 +23,10 @@
 
 namespace {
 
-QString lastComponent(const QString& path) { return path.section(QLatin1Char('/'), -1); }
-
-// The extension after the last dot of a name; a leading dot alone starts a
-// hidden name, not an extension.
-QString extensionOf(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name.mid(dot + 1) : QString();
-}
-
-QString baseOf(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name.left(dot) : name;
-}
+using FileSystem::exists;
+using FileSystem::makeFolder;
+using PathText::extensionOf;
+using PathText::lastComponent;
 
 QString folderOf(const QString& path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -45,12 +38,6 @@ QString downloadsFolder() {
     if (!folders.isEmpty() && !folders.first().isEmpty()) return folders.first();
     return AppPaths::home() + QStringLiteral("/Downloads");
 }
-
-void makeFolder(const QString& folder) {
-    if (!QDir().mkpath(folder)) throw SystemError(errno ? errno : EACCES, QStringLiteral("create the folder ") + folder);
-}
-
-bool exists(const QString& path) { return QFileInfo::exists(path) || QFileInfo(path).isSymLink(); }
 
 VaultError notFound() {
     return VaultError(VaultError::vaultDomain, 404, QStringLiteral("Item not found in Secret Vault registry."));
@@ -127,7 +114,7 @@ SecretVaultManager::Restored SecretVaultManager::restoreItemLocked(const QUuid& 
     }
     makeFolder(folder);
 
-    const QString base = baseOf(name);
+    const QString base = PathText::stemOf(name);
     const QString extension = extensionOf(name);
     const auto candidateFor = [&](int n) {
         if (n == 0) return folder + QLatin1Char('/') + name;
@@ -220,5 +207,5 @@ void SecretVaultManager::deleteFromVault(const QUuid& id) {
 }
 
 void SecretVaultManager::suppress(const QString& path) {
-    safeSpec().suppress(SafeSpecManager::standardized(path), suppressionSeconds);
+    safeSpec().suppress(PathText::standardized(path), suppressionSeconds);
 }

@@ -3,6 +3,7 @@
 #include "prefs/SecretVaultManager.h"
 
 #include "Platform/AppPaths.h"
+#include "Platform/PathText.h"
 #include "Platform/SystemError.h"
 #include "Platform/WriteReplacing.h"
 #include "prefs/VaultError.h"
@@ -163,8 +164,8 @@ QString SecretVaultManager::fileURL(const VaultItem& item) {
 }
 
 bool SecretVaultManager::isVaulted(const QString& path) const {
-    const QString standardized = SafeSpecManager::standardized(path);
-    const QString folder = SafeSpecManager::standardized(m_vaultDirectory);
+    const QString standardized = PathText::standardized(path);
+    const QString folder = PathText::standardized(m_vaultDirectory);
     return standardized == folder || standardized.startsWith(folder + QLatin1Char('/'));
 }
 

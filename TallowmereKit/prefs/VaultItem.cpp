@@ -2,6 +2,7 @@
 #include "prefs/VaultItem.h"
 
 #include "Platform/Error.h"
+#include "Platform/PathText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -12,13 +13,6 @@ namespace {
 
 // Seconds from 1970-01-01 to 2001-01-01 (UTC).
 constexpr double referenceEpoch = 978307200;
-
-QString extensionOf(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
-    if (dot <= slash + 1) return QString();
-    return name.mid(dot + 1).toLower();
-}
 
 [[noreturn]] void damaged(const QString& why) {
     throw TallowmereError(QStringLiteral("The private collection's registry is damaged: ") + why);
@@ -40,7 +34,7 @@ QString VaultItem::kindOf(const QString& fileName) {
     static const QSet<QString> images{"jpg", "jpeg", "png", "heic", "webp", "gif", "tiff"};
     static const QSet<QString> videos{"mp4", "mov", "m4v", "mkv", "avi", "webm"};
     static const QSet<QString> audio{"mp3", "m4a", "wav", "aac", "flac"};
-    const QString ext = extensionOf(fileName);
+    const QString ext = PathText::extensionOf(fileName).toLower();
     if (images.contains(ext)) return QStringLiteral("image");
     if (videos.contains(ext)) return QStringLiteral("video");
     if (audio.contains(ext)) return QStringLiteral("audio");

@@ -55,15 +55,6 @@ bool isLowercaseCharacter(const QString& character)
 } // namespace
 
 
-QString lastComponent(const QString& path)
-{
-    QString trimmed = path;
-    while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
-        trimmed.chop(1);
-    const qsizetype slash = trimmed.lastIndexOf(u'/');
-    return slash < 0 ? trimmed : trimmed.mid(slash + 1);
-}
-
 QString stem(const QString& name)
 {
     // A leading dot names a hidden file, not an extension.

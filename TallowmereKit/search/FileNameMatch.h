@@ -5,6 +5,8 @@
 // its name sweep and fuzzy pass, so they avoid work on names that cannot match.
 #pragma once
 
+#include "Platform/PathText.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -21,8 +23,8 @@ struct Result {
     bool operator==(const Result&) const = default;
 };
 
-// Last path component and that component without its extension.
-QString lastComponent(const QString& path);
+// Last path component (PathText's) and that component without its extension.
+using PathText::lastComponent;
 QString stem(const QString& name);
 
 // Lower-cased words of a name without its extension; the whole name first.

@@ -2,6 +2,7 @@
 
 #include "Platform/DesktopEntry.h"
 #include "index/NameSets.h"
+#include "Platform/PathText.h"
 #include "search/ApplicationCatalog.h"
 #include "search/QueryText.h"
 #include "search/SearchText.h"
@@ -47,11 +48,6 @@ bool nameMatches(const QString& name, const QString& query, const QStringList& f
                        [&](const QString& token) { return foldedName.contains(token); });
 }
 
-QString extensionOf(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot > 0 ? name.mid(dot + 1).toLower() : QString();
-}
-
 class Walk {
 public:
     Walk(const QString& query, const QueryFilters& filters, QStringList excluded, const QSet<QString>& extensions,
@@ -71,7 +67,7 @@ public:
 
     // The candidate test: secrets, excluded types, the name, the kind, the filters.
     void test(const Entry& entry) {
-        if (QueryNeighbours::isSecret(entry.name) || m_extensions.contains(extensionOf(entry.name))) return;
+        if (QueryNeighbours::isSecret(entry.name) || m_extensions.contains(PathText::extensionOf(entry.name).toLower())) return;
         if (!nameMatches(entry.name, m_query, m_tokens)) return;
         FileKind kind = FileKind::doc;
         if (entry.role == Role::folder) {
@@ -208,7 +204,7 @@ Output search(const QString& folder, const QString& query, const QueryFilters& f
                 entry.size = qint64(info.st_size);
             } else {
                 entry.role = Role::folder;
-                const bool package = Rules::packageExtensions().contains(extensionOf(name));
+                const bool package = Rules::packageExtensions().contains(PathText::extensionOf(name).toLower());
                 if (!package) {
                     if (walk.skipsFolder(entry.path)) continue;
                     queue.push_back(entry.path);

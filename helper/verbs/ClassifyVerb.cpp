@@ -10,6 +10,7 @@
 #include "Platform/FileSystem.h"
 #include "index/FolderSelection.h"
 #include "index/Rules.h"
+#include "Platform/PathText.h"
 
 #include <QTextStream>
 #include <nlohmann/json.hpp>
@@ -37,7 +38,7 @@ Verdict judge(const QString& path, bool code, const IndexOptions& options) {
     // Inside a code project the crawl keeps screenshots only.
     const bool inProject = !code && Rules::codeProjectAbove(path, AppPaths::home());
     const QString projectReason = QStringLiteral("inside a code project");
-    if (inProject && !Rules::imageExtensions().contains(Rules::extensionOf(Rules::fileName(path))))
+    if (inProject && !Rules::imageExtensions().contains(PathText::extensionOf(path).toLower()))
         return {QStringLiteral("skip"), std::nullopt, projectReason};
     const Classification verdict =
         code ? Rules::classifyCode(path, options) : Rules::classify(path, Rules::contentType(path), options);
@@ -80,7 +81,7 @@ int run(const QStringList& args) {
             out << QString::fromStdString(object.dump()) << '\n';
         } else {
             out << printable(path) << '\t' << verdict.verdict;
-            if (verdict.kind) out << ' ' << *verdict.kind;
+            if (verdict.kind) out << ' ' << printable(*verdict.kind);
             if (verdict.reason) out << " (" << printable(*verdict.reason) << ')';
             out << '\n';
         }

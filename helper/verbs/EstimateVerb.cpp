@@ -16,6 +16,7 @@
 #include "indexing/Crawler.h"
 #include "indexing/MeasuredCosts.h"
 #include "indexing/TimeEstimate.h"
+#include "Platform/PathText.h"
 
 #include <QTextStream>
 #include <cstdio>
@@ -94,14 +95,14 @@ int run(const QStringList& args) {
                    || arg == QLatin1String("--exclude-ext")) {
             const std::optional<QString> given = value();
             if (!given || given->isEmpty()) {
-                QTextStream(stderr) << "furrow estimate: " << arg << " needs a value\n" << usageText;
+                QTextStream(stderr) << "furrow estimate: " << TerminalText::printable(arg) << " needs a value\n" << usageText;
                 return 2;
             }
             if (arg == QLatin1String("--index")) indexFolder = *given;
-            else if (arg == QLatin1String("--exclude")) excluded.append(SafeSpecManager::standardized(*given));
+            else if (arg == QLatin1String("--exclude")) excluded.append(PathText::standardized(*given));
             else extensions.unite(IndexOptions::extensions(QString(*given).replace(QLatin1Char(','), QLatin1Char(' '))));
         } else {
-            QTextStream(stderr) << "furrow estimate: unknown option " << arg << '\n' << usageText;
+            QTextStream(stderr) << "furrow estimate: unknown option " << TerminalText::printable(arg) << '\n' << usageText;
             return 2;
         }
     }
@@ -117,7 +118,7 @@ int run(const QStringList& args) {
     const Costs costs = MeasuredCosts::Speed::withMeasuredSpeed(indexFolder).costs();
 
     for (const QString& folder : folders) {
-        const QString root = SafeSpecManager::standardized(folder);
+        const QString root = PathText::standardized(folder);
         const CrawlReport report = Crawler::crawl({folder}, options);
         const QMap<QString, Estimate> parts = Estimator::estimates(report.candidates, folder, options, costs);
         Estimate total;
@@ -126,7 +127,7 @@ int run(const QStringList& args) {
             total += it.value();
             if (it.key() == folder) continue;
             subfolders.push_back(line(it.key(), it.value(),
-                                      !report.unreadablePaths.contains(SafeSpecManager::standardized(it.key()))));
+                                      !report.unreadablePaths.contains(PathText::standardized(it.key()))));
         }
         nlohmann::json out = line(folder, total, !report.unreadablePaths.contains(root));
         out["subfolders"] = subfolders;

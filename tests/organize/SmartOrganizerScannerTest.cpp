@@ -2,6 +2,7 @@
 // which sidecars travel, collision-free targets, the source recipe's
 // folders, plan order, and plans that meet a folder changed after the scan.
 #include "Platform/NotificationCenter.h"
+#include "Platform/PathText.h"
 #include "Platform/SystemError.h"
 #include "index/SafeSpecManager.h"
 #include "organize/OrganizerError.h"
@@ -114,7 +115,7 @@ TEST_F(OrganizerScanTest, SidecarsTravelWithTheirFile) {
     // Sidecar fingerprints are keyed by the sidecar's standardised path.
     const auto photo = std::find_if(plan.actions.begin(), plan.actions.end(),
                                     [&](const auto& a) { return a.sourceURL == root.file("IMG_0001.JPG"); });
-    EXPECT_EQ(photo->sidecarFingerprints.value(SafeSpecManager::standardized(root.file("IMG_0001.xmp"))),
+    EXPECT_EQ(photo->sidecarFingerprints.value(PathText::standardized(root.file("IMG_0001.xmp"))),
               *OrganizerFileFingerprint::capture(root.file("IMG_0001.xmp")));
 }
 

@@ -1,6 +1,7 @@
 // FileSystem on Linux: lstat, access, getxattr, opendir and read; mkdir,
 // open and chmod for private folders and files.
 #include "Platform/FileSystem.h"
+#include "Platform/PathText.h"
 
 #include "Platform/SystemError.h"
 
@@ -86,6 +87,26 @@ bool isInCloud(const std::optional<EntryProperties>& values) {
     if (!values || values->isCloudItem != true) return false;
     if (!values->cloudCopyStatus) return true;
     return *values->cloudCopyStatus != cloudCopyCurrent;
+}
+
+bool exists(const QString& path) {
+    struct stat status {};
+    return lstat(QFile::encodeName(path).constData(), &status) == 0;
+}
+
+void makeFolder(const QString& folder) {
+    const QByteArray name = QFile::encodeName(PathText::standardized(folder));
+    struct stat status {};
+    if (stat(name.constData(), &status) == 0 && S_ISDIR(status.st_mode)) return;
+    QByteArray partial;
+    for (const QByteArray& part : name.split('/')) {
+        partial += part;
+        if (!part.isEmpty() && mkdir(partial.constData(), 0777) != 0 && errno != EEXIST)
+            throw SystemError(errno, QStringLiteral("create the folder ") + folder);
+        partial += '/';
+    }
+    if (stat(name.constData(), &status) != 0) throw SystemError(errno, QStringLiteral("create the folder ") + folder);
+    if (!S_ISDIR(status.st_mode)) throw SystemError(ENOTDIR, QStringLiteral("create the folder ") + folder);
 }
 
 bool isDirectory(const QString& path) {

@@ -3,6 +3,7 @@
 
 #include "Platform/AppPaths.h"
 #include "Platform/FileMove.h"
+#include "Platform/FileSystem.h"
 #include "Platform/SystemError.h"
 
 #include <QDateTime>
@@ -23,11 +24,10 @@ QByteArray local(const QString& path)
     return QFile::encodeName(path);
 }
 
+// The Trash's folders are the user's alone.
 void makeFolder(const QString& path)
 {
-    if (!QDir().mkpath(path))
-        throw SystemError(EACCES, QStringLiteral("create %1").arg(path));
-    ::chmod(local(path).constData(), 0700);
+    FileSystem::createPrivateFolder(path);
 }
 
 // The top folder of the volume holding `path`: the last ancestor on the same device.
