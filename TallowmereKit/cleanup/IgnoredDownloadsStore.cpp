@@ -4,7 +4,9 @@
 #include "extract/FileMetadataSnapshot.h"
 #include "Platform/AppPaths.h"
 #include "Platform/Error.h"
+#include "Platform/FileSystem.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/PathText.h"
 #include "Platform/UserDefaults.h"
 #include "Platform/WriteReplacing.h"
 #include "prefs/CoreNotifications.h"
@@ -15,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <sys/stat.h>
 
@@ -47,12 +50,17 @@ double now()
     return double(QDateTime::currentSecsSinceEpoch());
 }
 
+// Called once the store's lock is released, so an observer may read the
+// store. Inside an event loop of the main thread, and from any other thread
+// of a process with an application, the notification goes through the main
+// thread's event loop, later than the change; a process that runs no event
+// loop (furrow) would never deliver it there, so it is posted at once.
 void postChanged()
 {
     const auto post = [] { NotificationCenter::defaultCenter().post(CoreNotifications::ignoredDownloadsChanged); };
-    // Always later than the change itself: on the main thread's event loop
-    // when there is one.
-    if (auto* application = QCoreApplication::instance())
+    auto* application = QCoreApplication::instance();
+    const bool mainThread = !application || QThread::currentThread() == application->thread();
+    if (application && (!mainThread || QThread::currentThread()->loopLevel() > 0))
         QMetaObject::invokeMethod(application, post, Qt::QueuedConnection);
     else
         post();
@@ -133,11 +141,6 @@ QString IgnoredDownloadsStore::defaultDirectory()
     return AppPaths::applicationSupport();
 }
 
-QString IgnoredDownloadsStore::standardizedPath(const QString& path)
-{
-    return QDir::cleanPath(QDir(QStringLiteral("/")).absoluteFilePath(path));
-}
-
 void IgnoredDownloadsStore::load()
 {
     QFile file(m_storageURL);
@@ -165,13 +168,12 @@ std::vector<IgnoredDownloadEntry> IgnoredDownloadsStore::snapshotLocked() const
     return {m_entries.cbegin(), m_entries.cend()};
 }
 
-void IgnoredDownloadsStore::saveAndNotifyLocked()
+void IgnoredDownloadsStore::queueSaveLocked()
 {
     m_saveQueue.async([this, target = m_storageURL, snapshot = snapshotLocked()] {
         std::optional<QString> failure;
         try {
-            if (!QDir().mkpath(QFileInfo(target).absolutePath()))
-                throw TallowmereError(QStringLiteral("cannot create the folder of ") + target);
+            FileSystem::createPrivateFolder(QFileInfo(target).absolutePath());
             auto array = nlohmann::json::array();
             for (const auto& entry : snapshot)
                 array.push_back(entry.toJson());
@@ -184,6 +186,17 @@ void IgnoredDownloadsStore::saveAndNotifyLocked()
         const std::lock_guard guard(m_errorLock);
         m_lastSaveError = failure;
     });
+}
+
+template <typename Change>
+void IgnoredDownloadsStore::change(Change apply)
+{
+    {
+        const std::lock_guard guard(m_lock);
+        if (!apply())
+            return;
+        queueSaveLocked();
+    }
     postChanged();
 }
 
@@ -192,90 +205,99 @@ void IgnoredDownloadsStore::ignore(const std::vector<StaleDownloadItem>& items)
     if (items.empty())
         return;
     const double date = now();
-    const std::lock_guard guard(m_lock);
+    std::vector<IgnoredDownloadEntry> entries;
     for (const auto& item : items) {
-        const QString key = standardizedPath(item.url);
+        const QString key = PathText::standardized(item.url);
         const auto identity = item.fileIdentity ? item.fileIdentity : FileIdentity::of(item.url);
         IgnoredDownloadEntry entry{key, item.name, item.size, std::nullopt, std::nullopt, date};
         if (identity) {
             entry.device = identity->device;
             entry.inode = identity->inode;
         }
-        m_entries.insert(key, std::move(entry));
+        entries.push_back(std::move(entry));
     }
-    saveAndNotifyLocked();
+    change([&] {
+        for (auto& entry : entries)
+            m_entries.insert(entry.standardizedPath, std::move(entry));
+        return true;
+    });
 }
 
 void IgnoredDownloadsStore::ignore(const QString& url, const std::optional<QString>& name,
                                    std::optional<std::int64_t> size, std::optional<FileIdentity> fileIdentity)
 {
-    const QString key = standardizedPath(url);
+    const QString key = PathText::standardized(url);
     if (!size) {
         const QFileInfo info(key);
         size = info.exists() ? info.size() : 0;
     }
     if (!fileIdentity)
         fileIdentity = FileIdentity::of(key);
-    IgnoredDownloadEntry entry{key, name ? *name : QFileInfo(key).fileName(), *size, std::nullopt, std::nullopt, now()};
+    IgnoredDownloadEntry entry{key, name ? *name : PathText::lastComponent(key), *size, std::nullopt, std::nullopt,
+                               now()};
     if (fileIdentity) {
         entry.device = fileIdentity->device;
         entry.inode = fileIdentity->inode;
     }
-    const std::lock_guard guard(m_lock);
-    m_entries.insert(key, std::move(entry));
-    saveAndNotifyLocked();
+    change([&] {
+        m_entries.insert(key, std::move(entry));
+        return true;
+    });
 }
 
 void IgnoredDownloadsStore::unignore(const QString& path)
 {
-    const QString key = standardizedPath(path);
-    const std::lock_guard guard(m_lock);
-    if (m_entries.remove(key) == 0)
-        return;
-    saveAndNotifyLocked();
+    const QString key = PathText::standardized(path);
+    change([&] { return m_entries.remove(key) > 0; });
 }
 
 void IgnoredDownloadsStore::unignore(const StaleDownloadItem& item)
 {
-    const std::lock_guard guard(m_lock);
-    bool changed = m_entries.remove(standardizedPath(item.url)) > 0;
-    if (item.fileIdentity) {
-        QStringList keys;
-        for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
-            if (it->device && it->inode && *it->device == item.fileIdentity->device &&
-                *it->inode == item.fileIdentity->inode)
-                keys << it.key();
-        for (const auto& key : keys)
-            m_entries.remove(key);
-        changed = changed || !keys.isEmpty();
-    }
-    if (changed)
-        saveAndNotifyLocked();
+    const QString path = PathText::standardized(item.url);
+    change([&] {
+        bool changed = m_entries.remove(path) > 0;
+        if (item.fileIdentity) {
+            QStringList keys;
+            for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
+                if (it->device && it->inode && *it->device == item.fileIdentity->device &&
+                    *it->inode == item.fileIdentity->inode)
+                    keys << it.key();
+            for (const auto& key : keys)
+                m_entries.remove(key);
+            changed = changed || !keys.isEmpty();
+        }
+        return changed;
+    });
 }
 
 void IgnoredDownloadsStore::clearAll()
 {
-    const std::lock_guard guard(m_lock);
-    if (m_entries.isEmpty())
-        return;
-    m_entries.clear();
-    saveAndNotifyLocked();
+    change([&] {
+        if (m_entries.isEmpty())
+            return false;
+        m_entries.clear();
+        return true;
+    });
 }
 
 void IgnoredDownloadsStore::pruneMissing()
 {
-    const std::lock_guard guard(m_lock);
+    // The file system is asked outside the lock; only what is still listed
+    // and still missing goes.
     QStringList missing;
-    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+    for (const auto& entry : snapshotLookup().paths) {
         struct stat status {};
-        if (::stat(QFile::encodeName(it.key()).constData(), &status) != 0)
-            missing << it.key();
+        if (::stat(QFile::encodeName(entry).constData(), &status) != 0)
+            missing << entry;
     }
     if (missing.isEmpty())
         return;
-    for (const auto& key : missing)
-        m_entries.remove(key);
-    saveAndNotifyLocked();
+    change([&] {
+        bool changed = false;
+        for (const auto& key : missing)
+            changed = m_entries.remove(key) > 0 || changed;
+        return changed;
+    });
 }
 
 std::vector<IgnoredDownloadEntry> IgnoredDownloadsStore::allEntries() const
@@ -298,7 +320,7 @@ int IgnoredDownloadsStore::count() const
 
 bool IgnoredDownloadsStore::isIgnored(const QString& url, std::optional<FileIdentity> fileIdentity) const
 {
-    const QString key = standardizedPath(url);
+    const QString key = PathText::standardized(url);
     if (!fileIdentity)
         fileIdentity = FileIdentity::of(url);
     const std::lock_guard guard(m_lock);

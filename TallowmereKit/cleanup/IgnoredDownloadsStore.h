@@ -6,7 +6,9 @@
 // every operation may be called from any thread. Saves run on a serial queue
 // in the order of the changes, each from its own snapshot; a save that fails
 // is logged and kept as `lastSaveError()`. Every change posts
-// "tallowmere_ignored_downloads_changed" asynchronously on the main thread.
+// "tallowmere_ignored_downloads_changed" after the store's lock is released,
+// so observers may read the store: through the main thread's event loop when
+// the process runs one, else at once.
 #pragma once
 
 #include "cleanup/FileIdentity.h"
@@ -82,15 +84,15 @@ public:
     // Why the last save failed; none when it succeeded (or none ran yet).
     std::optional<QString> lastSaveError() const;
 
-    // The form every key, lookup and removal uses: absolute, with "." and
-    // ".." components resolved by name (links are not followed).
-    static QString standardizedPath(const QString& path);
-
 private:
     void load();
-    // Called with m_lock held: queues the save of the current entries, so
-    // saves reach the queue in the order of the changes, then posts.
-    void saveAndNotifyLocked();
+    // Applies `apply` (which says whether it changed anything) under m_lock
+    // and queues the save there, so saves reach the queue in the order of the
+    // changes; posts the change notification once the lock is released.
+    template <typename Change>
+    void change(Change apply);
+    // Called with m_lock held: queues the save of the current entries.
+    void queueSaveLocked();
     std::vector<IgnoredDownloadEntry> snapshotLocked() const;
 
     QString m_storageURL;

@@ -93,25 +93,26 @@ void PrivacyShieldStore::setStrictThumbnailCloaking(bool value) {
                  &PrivacyShieldStore::strictThumbnailCloakingChanged);
 }
 
-void PrivacyShieldStore::assignFoldersLocked(const QSet<QString>& paths, bool& changed) {
+// Replaces the set and persists it; the folder setters run on the main
+// thread, so the settings are written in the order of the changes. The user
+// defaults call their observers at once: they are written after the lock is
+// released.
+void PrivacyShieldStore::assignFolders(const QSet<QString>& paths) {
     QSet<QString> given;
     for (const QString& path : paths) given.insert(withoutTrailingSlash(path));
-    changed = given != m_folders.given;
     QStringList canonical;
     for (const QString& folder : given) canonical.append(canonicalForm(folder));
-    m_folders = Folders{given, canonical};
-    const QStringList list(given.begin(), given.end());
-    m_defaults.setStringArray(key, list);
-}
-
-void PrivacyShieldStore::setCloakedFolderPaths(const QSet<QString>& paths) {
     bool changed = false;
     {
         std::lock_guard guard(m_lock);
-        assignFoldersLocked(paths, changed);
+        changed = given != m_folders.given;
+        m_folders = Folders{given, canonical, m_folders.generation + 1};
     }
+    m_defaults.setStringArray(key, QStringList(given.begin(), given.end()));
     if (changed) Q_EMIT cloakedFolderPathsChanged();
 }
+
+void PrivacyShieldStore::setCloakedFolderPaths(const QSet<QString>& paths) { assignFolders(paths); }
 
 void PrivacyShieldStore::resetToDefaults() {
     setBlurThumbnails(true);
@@ -131,29 +132,19 @@ bool PrivacyShieldStore::isCloaked(const QString& folder) const {
 
 void PrivacyShieldStore::toggleCloak(const QString& folder) {
     const QString path = withoutTrailingSlash(folder);
-    bool changed = false;
-    {
-        std::lock_guard guard(m_lock);
-        QSet<QString> paths = m_folders.given;
-        if (!paths.remove(path)) paths.insert(path);
-        assignFoldersLocked(paths, changed);
-    }
-    if (changed) Q_EMIT cloakedFolderPathsChanged();
+    QSet<QString> paths = cloakedFolderPaths();
+    if (!paths.remove(path)) paths.insert(path);
+    assignFolders(paths);
 }
 
 void PrivacyShieldStore::setCloaked(const QString& folder, bool isCloaked) {
     const QString path = withoutTrailingSlash(folder);
-    bool changed = false;
-    {
-        std::lock_guard guard(m_lock);
-        QSet<QString> paths = m_folders.given;
-        if (isCloaked)
-            paths.insert(path);
-        else
-            paths.remove(path);
-        assignFoldersLocked(paths, changed);
-    }
-    if (changed) Q_EMIT cloakedFolderPathsChanged();
+    QSet<QString> paths = cloakedFolderPaths();
+    if (isCloaked)
+        paths.insert(path);
+    else
+        paths.remove(path);
+    assignFolders(paths);
 }
 
 PrivacyShieldStore::Folders PrivacyShieldStore::foldersSnapshot() const {
@@ -161,15 +152,43 @@ PrivacyShieldStore::Folders PrivacyShieldStore::foldersSnapshot() const {
     return m_folders;
 }
 
-bool PrivacyShieldStore::covers(const Folders& folders, const QString& path) {
+bool PrivacyShieldStore::covers(const Folders& folders, const QString& path) const {
     if (folders.given.isEmpty()) return false;
     const QString plain = withoutTrailingSlash(path);
     for (const QString& folder : folders.given)
         if (isAtOrBelow(plain, folder)) return true;
-    const QString canonical = canonicalForm(path);
+    // The row's name as written below its folder's real location.
+    const QString clean = withoutTrailingSlash(QDir::cleanPath(plain));
+    const qsizetype slash = clean.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0) return false;
+    const QString parent = resolvedFolder(folders, slash == 0 ? QStringLiteral("/") : clean.left(slash));
+    const QString real = (parent == QLatin1String("/") ? QString() : parent) + clean.mid(slash);
     for (const QString& folder : folders.canonical)
-        if (isAtOrBelow(canonical, folder)) return true;
+        if (isAtOrBelow(real, folder)) return true;
     return false;
+}
+
+QString PrivacyShieldStore::resolvedFolder(const Folders& folders, const QString& folder) const {
+    {
+        std::lock_guard guard(m_cacheLock);
+        if (m_cacheGeneration == folders.generation) {
+            const auto found = m_resolvedFolders.constFind(folder);
+            if (found != m_resolvedFolders.constEnd()) return *found;
+        }
+    }
+    const QString canonical = canonicalForm(folder);
+    ++m_folderResolutions;
+    std::lock_guard guard(m_cacheLock);
+    if (m_cacheGeneration != folders.generation) {
+        // Only a newer state replaces the cache; a filter still running on
+        // an older one leaves it alone.
+        if (folders.generation < m_cacheGeneration) return canonical;
+        m_resolvedFolders.clear();
+        m_cacheGeneration = folders.generation;
+    }
+    if (m_resolvedFolders.size() >= 20000) m_resolvedFolders.clear();
+    m_resolvedFolders.insert(folder, canonical);
+    return canonical;
 }
 
 bool PrivacyShieldStore::isPathCloaked(const QString& path) const { return covers(foldersSnapshot(), path); }

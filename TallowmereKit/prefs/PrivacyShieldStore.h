@@ -10,13 +10,21 @@
 // The switches are atomics, so any thread reads them without a lock (the
 // filters run on search threads and read `isActive` per row); they are
 // assigned from the main thread. The folder set is guarded by a lock held
-// only to copy or replace it.
+// only to copy or replace it; settings are written and signals sent after it
+// is released, so an observer may read the store.
+//
+// The filters run per result row on every search. A row's real location is
+// its folder's, resolved once per folder and remembered until the cloaked
+// folders change, so a search asks the file system once per folder, not once
+// per row; the row's own name is taken as written (indexed rows are never
+// links).
 #pragma once
 
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
 #include "search/SearchHit.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -96,9 +104,13 @@ public:
     void toggleCloak(const QString& folder);
     void setCloaked(const QString& folder, bool isCloaked);
     // The path is a cloaked folder or lies below one, compared as given and in
-    // canonical form (symbolic links resolved), so a file reached through a
-    // link into a cloaked folder is cloaked too. Ignores the switches.
+    // canonical form (symbolic links in its folder resolved), so a file
+    // reached through a link into a cloaked folder is cloaked too. Ignores
+    // the switches.
     bool isPathCloaked(const QString& path) const;
+    // How many folders the filters have resolved so far (each at most once
+    // per state of the cloaked folders, while at most 20,000 are remembered).
+    quint64 folderResolutions() const { return m_folderResolutions.load(); }
 
     // The filters: while `active` and `hideGhostFolders` are on, leave out
     // what lies in cloaked folders; otherwise everything, in order.
@@ -136,10 +148,14 @@ private:
     struct Folders {
         QSet<QString> given;
         QStringList canonical;
+        quint64 generation = 0;  // changes with every new set
     };
     Folders foldersSnapshot() const;
-    static bool covers(const Folders& folders, const QString& path);
-    void assignFoldersLocked(const QSet<QString>& paths, bool& changed);
+    bool covers(const Folders& folders, const QString& path) const;
+    // canonicalForm(folder), from the cache when this state of the cloaked
+    // folders has resolved it before.
+    QString resolvedFolder(const Folders& folders, const QString& folder) const;
+    void assignFolders(const QSet<QString>& paths);
     void assignSwitch(std::atomic<bool>& field, const QString& key, bool value, void (PrivacyShieldStore::*signal)());
 
     UserDefaults& m_defaults;
@@ -155,4 +171,8 @@ private:
     std::atomic<bool> m_strictThumbnailCloaking{true};
     mutable std::mutex m_lock;
     Folders m_folders;  // guarded by m_lock
+    mutable std::mutex m_cacheLock;
+    mutable quint64 m_cacheGeneration = 0;        // guarded by m_cacheLock
+    mutable QHash<QString, QString> m_resolvedFolders;  // guarded by m_cacheLock
+    mutable std::atomic<quint64> m_folderResolutions{0};
 };

@@ -5,7 +5,9 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,7 +62,6 @@ TEST(IgnoredDownloadsStore, IgnoresByPathOrIdentityAndSavesTheList)
 
     // Two items with one path: the later one stays.
     store.ignore({download(kept, 1), download(downloads.path() + "/./kept.dmg", 9)});
-    EXPECT_EQ(notifications.count, 0);  // posted later, never inside the call
     EXPECT_EQ(notifications.delivered(), 1);
     ASSERT_EQ(store.count(), 1);
     const auto entry = store.allEntries().front();
@@ -99,6 +100,48 @@ TEST(IgnoredDownloadsStore, IgnoresByPathOrIdentityAndSavesTheList)
     store.flushSynchronously();
     EXPECT_EQ(saved(store.storageURL()), nlohmann::json::array());
     EXPECT_EQ(notifications.delivered(), 2);
+}
+
+// An observer re-reads the store when told of a change. Without an event
+// loop (a command-line run) the notification comes at once, and it must come
+// after the store's lock is released, or the observer's read would wait for
+// that lock forever. Inside the main thread's event loop it comes later, once
+// the changing call has returned.
+TEST(IgnoredDownloadsStore, ObserversMayReadTheStoreWhenTold)
+{
+    TempFolder folder, downloads;
+    IgnoredDownloadsStore store(folder.path());
+    QCoreApplication::processEvents();
+    std::vector<int> seen;
+    const ObserverToken token = NotificationCenter::defaultCenter().addObserver(
+        CoreNotifications::ignoredDownloadsChanged, [&](const QString&, const auto&) {
+            seen.push_back(store.count());
+            (void)store.allEntries();
+            (void)store.isIgnored(downloads.file("a.zip"));
+        });
+
+    const auto first = downloads.write("a.zip", "a");
+    store.ignore(first);
+    EXPECT_EQ(seen, std::vector<int>{1});  // at once: no event loop runs here
+    store.ignore(std::vector<StaleDownloadItem>{download(downloads.write("b.zip", "b"), 1)});
+    store.unignore(first);
+    store.pruneMissing();
+    QFile::remove(downloads.file("b.zip"));
+    store.pruneMissing();
+    store.ignore(first);
+    store.clearAll();
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 1, 0, 1, 0}));
+
+    seen.clear();
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        store.ignore(first);
+        EXPECT_TRUE(seen.empty());  // never inside the call
+        QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    });
+    loop.exec();
+    EXPECT_EQ(seen, std::vector<int>{1});
+    store.flushSynchronously();
 }
 
 TEST(IgnoredDownloadsStore, UnignoreClearAndPruneChangeOnlyWhatIsThere)

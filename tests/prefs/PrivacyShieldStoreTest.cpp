@@ -130,6 +130,55 @@ TEST_F(PrivacyShieldStoreTest, filesReachedThroughLinksAreStillCloaked) {
     EXPECT_FALSE(store.isPathCloaked(folder.file("real/other.txt")));
 }
 
+// A search filters every row; the file system is asked once per folder and
+// the answers hold until the cloaked folders change.
+TEST_F(PrivacyShieldStoreTest, filtersResolveEachFolderOncePerShieldState) {
+    folder.write("real/secret/a/photo.jpg", "x");
+    folder.write("open/notes.txt", "x");
+    ASSERT_TRUE(QFile::link(folder.file("real/secret"), folder.file("alias")));
+    PrivacyShieldStore store(defaults, center);
+    store.setCloaked(folder.file("real/secret"), true);
+    QList<SearchHit> hits;
+    for (int i = 0; i < 200; ++i) {
+        hits << hit(folder.file(QStringLiteral("open/file%1.txt").arg(i)));
+        hits << hit(folder.file(QStringLiteral("alias/a/file%1.txt").arg(i)));
+        hits << hit(folder.file(QStringLiteral("real/secret/a/file%1.txt").arg(i)));
+    }
+    const quint64 before = store.folderResolutions();
+    QList<SearchHit> visible = store.visibleSearchHits(hits, true);
+    ASSERT_EQ(visible.size(), 200);
+    for (const SearchHit& row : visible) EXPECT_TRUE(row.path.startsWith(folder.file("open/"))) << row.path;
+    EXPECT_LE(store.folderResolutions() - before, 2u);  // "open" and "alias/a"; the rest matched as written
+    // The next search asks nothing; a change of the cloaked folders starts afresh.
+    const quint64 settled = store.folderResolutions();
+    EXPECT_EQ(store.visibleSearchHits(hits, true).size(), 200);
+    EXPECT_EQ(store.folderResolutions(), settled);
+    store.setCloaked(folder.file("open"), true);
+    EXPECT_TRUE(store.visibleSearchHits(hits, true).isEmpty());
+    EXPECT_GT(store.folderResolutions(), settled);
+    store.setCloaked(folder.file("open"), false);
+    store.setCloaked(folder.file("real/secret"), false);
+    EXPECT_EQ(store.visibleSearchHits(hits, true).size(), hits.size());
+}
+
+// The settings call their observers at once; one that reads the store while
+// the folders change must not wait for the store's lock.
+TEST_F(PrivacyShieldStoreTest, settingsObserversMayReadTheStore) {
+    PrivacyShieldStore store(defaults, center);
+    QList<QSet<QString>> seen;
+    const int token = defaults.addObserver([&](const QString& key) {
+        if (key == store.key) seen << store.cloakedFolderPaths();
+    });
+    store.setCloaked("/home/u/Private", true);
+    store.toggleCloak("/home/u/Other");
+    store.setCloakedFolderPaths({});
+    defaults.removeObserver(token);
+    ASSERT_EQ(seen.size(), 3);
+    EXPECT_EQ(seen[0], QSet<QString>{"/home/u/Private"});
+    EXPECT_EQ(seen[1], (QSet<QString>{"/home/u/Private", "/home/u/Other"}));
+    EXPECT_TRUE(seen[2].isEmpty());
+}
+
 TEST_F(PrivacyShieldStoreTest, filtersRespectTheSwitches) {
     PrivacyShieldStore store(defaults, center);
     store.setCloaked("/home/u/Private", true);
