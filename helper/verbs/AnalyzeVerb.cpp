@@ -8,6 +8,7 @@
 
 #include "documents/DeterministicExtractor.h"
 #include "documents/ForensicInspector.h"
+#include "Platform/TerminalText.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -46,10 +47,11 @@ static VerbRegistration analyzeVerb({
             out << QString::fromStdString(forensicJson(result).dump(2)) << '\n';
             return 0;
         }
-        out << result.synthesis << "\n\n[" << result.status.badgeLabel() << "]";
-        if (result.status.kind == ForensicStatus::Case::partialScanWarning) out << ' ' << result.status.details;
+        out << TerminalText::printable(result.synthesis, true) << "\n\n[" << result.status.badgeLabel() << "]";
+        if (result.status.kind == ForensicStatus::Case::partialScanWarning) out << ' ' << TerminalText::printable(result.status.details);
         out << '\n';
         for (const ForensicCitation& c : result.citations)
-            out << (c.isVerified ? "  verified   " : "  unverified ") << c.displayCitation() << ": " << c.quote.section('\n', 0, 0) << '\n';
+            out << (c.isVerified ? "  verified   " : "  unverified ") << TerminalText::printable(c.displayCitation()) << ": "
+                << TerminalText::printable(c.quote.section('\n', 0, 0)) << '\n';
         return 0;
     }});

@@ -4,6 +4,7 @@
 #include "Verb.h"
 
 #include "documents/DocumentDiffEngine.h"
+#include "Platform/TerminalText.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -23,10 +24,10 @@ static VerbRegistration compareLinesVerb({
                                                                 QUrl::fromLocalFile(QFileInfo(files[1]).absoluteFilePath()));
         QTextStream out(stdout);
         if (!json) {
-            out << result.summary << '\n';
+            out << TerminalText::printable(result.summary) << '\n';
             for (const DiffSection& s : result.sections)
                 out << (s.type == DiffSection::ChangeType::removed ? "- " : "+ ") << s.lineIndex << ": "
-                    << s.textA.value_or(s.textB.value_or(QString())) << '\n';
+                    << TerminalText::printable(s.textA.value_or(s.textB.value_or(QString()))) << '\n';
             return 0;
         }
         nlohmann::json sections = nlohmann::json::array();

@@ -6,6 +6,8 @@
 #include "Verb.h"
 
 #include "cleanup/APFSCloner.h"
+#include "Platform/PathText.h"
+#include "Platform/TerminalText.h"
 
 #include <QTextStream>
 #include <nlohmann/json.hpp>
@@ -19,7 +21,7 @@ int run(const QStringList& args)
         return 2;
     }
     try {
-        const auto record = APFSCloner::consolidate(args[0], args[1]);
+        const auto record = APFSCloner::consolidate(PathText::standardized(args[0]), PathText::standardized(args[1]));
         const nlohmann::ordered_json json{{"id", record.id.toString(QUuid::WithoutBraces).toStdString()},
                                           {"keeper", record.keeperPath.toStdString()},
                                           {"duplicate", record.duplicatePath.toStdString()},
@@ -30,9 +32,9 @@ int run(const QStringList& args)
     } catch (const APFSClonerError& error) {
         QTextStream(stderr) << "furrow consolidate: "
                             << (error.errorCase() == APFSClonerError::Case::syscallFailed ? "unsupported: " : "")
-                            << error.message() << '\n';
+                            << TerminalText::printable(error.message(), true) << '\n';
     } catch (const TallowmereError& error) {
-        QTextStream(stderr) << "furrow consolidate: " << error.message() << '\n';
+        QTextStream(stderr) << "furrow consolidate: " << TerminalText::printable(error.message(), true) << '\n';
     }
     return 1;
 }

@@ -53,7 +53,7 @@ int run(const QStringList& args) {
         QTextStream(stderr) << "furrow cutout: " << TerminalText::printable(e.message()) << '\n';
         return 1;
     }
-    QTextStream(stdout) << destination << '\n';
+    QTextStream(stdout) << TerminalText::printable(destination) << '\n';
     return 0;
 }
 

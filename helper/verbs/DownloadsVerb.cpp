@@ -6,6 +6,8 @@
 #include "Verb.h"
 
 #include "cleanup/StaleAssetsScanner.h"
+#include "Platform/PathText.h"
+#include "Platform/TerminalText.h"
 
 #include <QDateTime>
 #include <QStandardPaths>
@@ -70,12 +72,12 @@ int run(const QStringList& args)
         } else if (arg.startsWith(QLatin1String("--")) || !folder.isEmpty()) {
             return usage();
         } else {
-            folder = arg;
+            folder = PathText::standardized(arg);
         }
     }
     if (folder.isEmpty())
         folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    err << "scanning " << folder << '\n';
+    err << "scanning " << TerminalText::printable(folder) << '\n';
     err.flush();
     const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
     StaleAssetsScanner::DownloadScanOptions options;

@@ -10,6 +10,8 @@
 #include "cleanup/FolderCandidates.h"
 #include "extract/libraries/HeifReader.h"
 #include "extract/libraries/PictureFile.h"
+#include "Platform/PathText.h"
+#include "Platform/TerminalText.h"
 
 #include <QTextStream>
 
@@ -83,10 +85,10 @@ int run(const QStringList& args)
                 return usage();
             limit = std::size_t(value);
         } else if (arg.startsWith(QLatin1String("--"))) {
-            err << "furrow duplicates: unknown option " << arg << '\n';
+            err << "furrow duplicates: unknown option " << TerminalText::printable(arg) << '\n';
             return 2;
         } else {
-            folders.append(arg);
+            folders.append(PathText::standardized(arg));
         }
     }
     if (folders.isEmpty())

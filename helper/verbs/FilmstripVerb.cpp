@@ -6,6 +6,7 @@
 #include "Verb.h"
 
 #include "documents/FilmstripThumbnailGenerator.h"
+#include "Platform/TerminalText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,7 +62,7 @@ static VerbRegistration filmstripVerb({
         const std::vector<QImage> strip = FilmstripThumbnailGenerator::shared().generateStrip(
             QFileInfo(video).absoluteFilePath(), count, start, duration);
         if (strip.empty() && count > 0) {
-            QTextStream(stderr) << "furrow filmstrip: no frames from " << video
+            QTextStream(stderr) << "furrow filmstrip: no frames from " << TerminalText::printable(video)
                                 << " (not a playable video, an empty stretch, or too hot)\n";
             return 1;
         }

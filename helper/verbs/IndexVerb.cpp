@@ -6,6 +6,7 @@
 #include "IndexingSupport.h"
 #include "Verb.h"
 
+#include "Platform/PathText.h"
 #include "Platform/TerminalText.h"
 #include "index/IndexStore.h"
 #include "indexing/Indexer.h"
@@ -36,8 +37,8 @@ int run(const QStringList& args) {
     for (int i = 0; i < args.size(); ++i) {
         const QString& arg = args[i];
         const bool hasValue = i + 1 < args.size();
-        if (arg == QLatin1String("--index") && hasValue) index = args[++i];
-        else if (arg == QLatin1String("--exclude") && hasValue) excluded << args[++i];
+        if (arg == QLatin1String("--index") && hasValue) index = PathText::standardized(args[++i]);
+        else if (arg == QLatin1String("--exclude") && hasValue) excluded << PathText::standardized(args[++i]);
         else if (arg == QLatin1String("--exclude-ext") && hasValue) excludedTypes << args[++i];
         else if (arg == QLatin1String("--code")) code = true;
         else if (arg == QLatin1String("--no-rest")) readRest = false;
@@ -51,7 +52,7 @@ int run(const QStringList& args) {
         } else if (arg.startsWith(QLatin1String("--"))) {
             QTextStream(stderr) << usage;
             return 2;
-        } else folders << QDir(arg).absolutePath();
+        } else folders << PathText::standardized(arg);
     }
     if (index.isEmpty() || folders.isEmpty()) {
         QTextStream(stderr) << usage;

@@ -3,6 +3,7 @@
 // without arguments, masks standard input line by line.
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
 #include "prefs/PrivacyMasker.h"
 
 #include <QTextStream>
@@ -13,13 +14,13 @@ static VerbRegistration maskVerb({
     [](const QStringList& args) {
         QTextStream out(stdout);
         if (!args.isEmpty()) {
-            out << PrivacyMasker::mask(args.join(QLatin1Char(' '))) << '\n';
+            out << TerminalText::printable(PrivacyMasker::mask(args.join(QLatin1Char(' ')))) << '\n';
             return 0;
         }
         QTextStream in(stdin);
         QString line;
         while (in.readLineInto(&line)) {
-            out << PrivacyMasker::mask(line) << '\n';
+            out << TerminalText::printable(PrivacyMasker::mask(line)) << '\n';
             out.flush();
         }
         return 0;

@@ -12,6 +12,8 @@
 #include "index/IndexStore.h"
 #include "index/Model.h"
 #include "index/Worker.h"
+#include "Platform/PathText.h"
+#include "Platform/TerminalText.h"
 #include "search/MeaningGate.h"
 #include "search/Searcher.h"
 
@@ -107,7 +109,7 @@ int run(const QStringList& args)
     Arguments arguments;
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--index") && i + 1 < args.size())
-            arguments.index = args[++i];
+            arguments.index = PathText::standardized(args[++i]);
         else if (args[i] == QLatin1String("--queries") && i + 1 < args.size())
             arguments.queries = args[++i];
         else if (args[i] == QLatin1String("--json"))
@@ -155,7 +157,7 @@ int run(const QStringList& args)
         EmbeddingWorker worker(WorkerConfig::helper(QCoreApplication::applicationFilePath()), true);
         const WorkerInfo info = worker.info();
         if (searcher.vectorSource() && *searcher.vectorSource() != info.vectorSource()) {
-            err << "furrow meaning-gate: the index's vectors come from " << *searcher.vectorSource()
+            err << "furrow meaning-gate: the index's vectors come from " << TerminalText::printable(*searcher.vectorSource())
                 << ", the worker makes " << info.vectorSource() << '\n';
             return 1;
         }

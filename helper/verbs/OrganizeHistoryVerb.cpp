@@ -3,6 +3,7 @@
 #include "Verb.h"
 
 #include "organize/SmartOrganizerEngine.h"
+#include "Platform/TerminalText.h"
 
 #include <QDateTime>
 #include <QTextStream>
@@ -32,6 +33,6 @@ static VerbRegistration organizeHistoryVerb({
         for (const auto& journal : journals)
             out << OrganizerJournalEntry::idText(journal.id) << '\t'
                 << QDateTime::fromMSecsSinceEpoch(qint64((journal.timestamp + 978307200.0) * 1000)).toString(Qt::ISODate)
-                << '\t' << journal.movedPairs.size() << '\t' << journal.rootDirectoryPath << '\n';
+                << '\t' << journal.movedPairs.size() << '\t' << TerminalText::printable(journal.rootDirectoryPath) << '\n';
         return 0;
     }});

@@ -6,6 +6,7 @@
 
 #include "organize/OrganizerError.h"
 #include "organize/SmartOrganizerEngine.h"
+#include "Platform/TerminalText.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -21,7 +22,7 @@ static VerbRegistration organizeRunVerb({
         }
         QFile file(args.first());
         if (!file.open(QIODevice::ReadOnly)) {
-            QTextStream(stderr) << "furrow organize-run: cannot read " << args.first() << '\n';
+            QTextStream(stderr) << "furrow organize-run: cannot read " << TerminalText::printable(args.first()) << '\n';
             return 1;
         }
         const QByteArray bytes = file.readAll();
@@ -38,13 +39,13 @@ static VerbRegistration organizeRunVerb({
             for (const auto& action : json.at("actions"))
                 plan.actions.append(OrganizerAction::fromJson(action));
         } catch (const std::exception& error) {
-            QTextStream(stderr) << "furrow organize-run: not a plan: " << error.what() << '\n';
+            QTextStream(stderr) << "furrow organize-run: not a plan: " << TerminalText::printable(QString::fromUtf8(error.what())) << '\n';
             return 1;
         }
         const OrganizerJournalEntry journal = SmartOrganizerEngine::shared().execute(plan);
         QTextStream out(stdout);
         out << OrganizerJournalEntry::idText(journal.id) << '\n';
         for (const auto& pair : journal.movedPairs)
-            out << pair.originalPath << " -> " << pair.currentPath << '\n';
+            out << TerminalText::printable(pair.originalPath) << " -> " << TerminalText::printable(pair.currentPath) << '\n';
         return 0;
     }});

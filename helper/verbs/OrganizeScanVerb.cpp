@@ -8,6 +8,7 @@
 #include "Verb.h"
 
 #include "organize/SmartOrganizerScanner.h"
+#include "Platform/PathText.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -67,7 +68,7 @@ static VerbRegistration organizeScanVerb({
                 }
                 recipe = *named;
             } else if (folder.isEmpty() && !args[i].startsWith(QStringLiteral("--"))) {
-                folder = args[i];
+                folder = PathText::standardized(args[i]);
             } else {
                 folder.clear();
                 break;

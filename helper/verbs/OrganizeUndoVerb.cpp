@@ -4,6 +4,7 @@
 #include "Verb.h"
 
 #include "organize/SmartOrganizerEngine.h"
+#include "Platform/TerminalText.h"
 
 #include <QTextStream>
 
@@ -19,9 +20,10 @@ static VerbRegistration organizeUndoVerb({
         const OrganizerUndoResult result = SmartOrganizerEngine::shared().undo(id);
         QTextStream out(stdout);
         for (const auto& pair : result.restoredPairs)
-            out << "restored\t" << pair.currentPath << " -> " << pair.originalPath << '\n';
+            out << "restored\t" << TerminalText::printable(pair.currentPath) << " -> " << TerminalText::printable(pair.originalPath) << '\n';
         QTextStream err(stderr);
         for (qsizetype i = 0; i < result.failedPairs.size(); ++i)
-            err << "not restored\t" << result.failedPairs[i].currentPath << '\t' << result.failureReasons[i] << '\n';
+            err << "not restored\t" << TerminalText::printable(result.failedPairs[i].currentPath) << '\t'
+                << TerminalText::printable(result.failureReasons[i]) << '\n';
         return result.isComplete() ? 0 : 1;
     }});

@@ -55,7 +55,7 @@ int validate(const QString& path, bool json) {
     } else if (result.isValid) {
         out << "valid: " << result.pageCount << (result.pageCount == 1 ? " page\n" : " pages\n");
     } else {
-        out << "invalid: " << *result.errorMessage << '\n';
+        out << "invalid: " << TerminalText::printable(*result.errorMessage) << '\n';
     }
     return result.isValid ? 0 : 1;
 }
@@ -83,7 +83,7 @@ int cut(const QString& action, const Options& options) {
     const QString written = removing
         ? PDFManipulator::deletePages(source, pages, destination, options.overwrite, interrupt.token())
         : PDFManipulator::extractPages(source, pages, destination, options.overwrite, interrupt.token());
-    QTextStream(stdout) << written << '\n';
+    QTextStream(stdout) << TerminalText::printable(written) << '\n';
     return 0;
 }
 
@@ -96,7 +96,7 @@ int split(const Options& options) {
         QTextStream(stderr) << "page " << done << " of " << count << '\n';
     }, interrupt.token()).get();
     QTextStream out(stdout);
-    for (const QString& file : files) out << file << '\n';
+    for (const QString& file : files) out << TerminalText::printable(file) << '\n';
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "Verb.h"
 
 #include "organize/SmartRenameHelper.h"
+#include "Platform/TerminalText.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -16,6 +17,7 @@ static VerbRegistration renameVerb({
             QTextStream(stderr) << "usage: furrow rename FILE NAME\n";
             return 2;
         }
-        QTextStream(stdout) << SmartRenameHelper::performRename(QFileInfo(args[0]).absoluteFilePath(), args[1]) << '\n';
+        QTextStream(stdout) << TerminalText::printable(
+            SmartRenameHelper::performRename(QFileInfo(args[0]).absoluteFilePath(), args[1])) << '\n';
         return 0;
     }});

@@ -13,6 +13,7 @@
 #include "index/Model.h"
 #include "index/Vectors.h"
 #include "index/Worker.h"
+#include "Platform/PathText.h"
 #include "worker/InProcessEmbedder.h"
 #include "Platform/Calendar.h"
 #include "search/QueryParser.h"
@@ -58,7 +59,7 @@ std::variant<Arguments, QString> parseArguments(const QStringList& args)
             const auto folder = value();
             if (!folder)
                 return QStringLiteral("--index needs a folder");
-            parsed.index = *folder;
+            parsed.index = PathText::standardized(*folder);
         } else if (arg == QLatin1String("--exact")) {
             parsed.exact = true;
         } else if (arg == QLatin1String("--json")) {
@@ -230,7 +231,7 @@ int run(const QStringList& args)
     QTextStream err(stderr);
     const auto parsed = parseArguments(args);
     if (const auto* problem = std::get_if<QString>(&parsed)) {
-        err << "furrow search: " << *problem << '\n'
+        err << "furrow search: " << TerminalText::printable(*problem) << '\n'
             << "usage: furrow search --index DIR [--exact] [--kinds k1,k2] [--limit N] [--json] QUERY\n";
         return 2;
     }
@@ -278,7 +279,8 @@ int run(const QStringList& args)
         if (vector.state != QLatin1String("on"))
             err << "furrow search: meaning search " << vector.state << '\n';
         else if (!searcher.meaningGate())
-            err << "furrow search: no meaning gate is measured for " << searcher.vectorSource().value_or(QString())
+            err << "furrow search: no meaning gate is measured for "
+                << TerminalText::printable(searcher.vectorSource().value_or(QString()))
                 << " (furrow meaning-gate); meaning-only hits pass at z " << panelZGate << '\n';
 
         const std::optional<QueryFilters> filters =

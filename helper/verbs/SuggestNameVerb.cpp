@@ -7,6 +7,7 @@
 #include "Verb.h"
 
 #include "organize/SmartRenameHelper.h"
+#include "Platform/TerminalText.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -23,7 +24,7 @@ static VerbRegistration suggestNameVerb({
         }
         const QFileInfo file(args[0]);
         if (!file.isFile()) {
-            QTextStream(stderr) << "furrow suggest-name: no such file: " << args[0] << '\n';
+            QTextStream(stderr) << "furrow suggest-name: no such file: " << TerminalText::printable(args[0]) << '\n';
             return 1;
         }
         const auto candidates = SmartRenameHelper::suggestCandidates(file.absoluteFilePath());
@@ -42,7 +43,7 @@ static VerbRegistration suggestNameVerb({
             out << QString::fromStdString(list.dump(2)) << '\n';
         } else {
             for (const auto& candidate : candidates)
-                out << QString::number(candidate.score, 'f', 2) << '\t' << candidate.fullName << '\n';
+                out << QString::number(candidate.score, 'f', 2) << '\t' << TerminalText::printable(candidate.fullName) << '\n';
         }
         if (candidates.isEmpty()) {
             QTextStream(stderr) << "furrow suggest-name: no readable text gives a name\n";

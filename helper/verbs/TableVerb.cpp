@@ -4,6 +4,7 @@
 #include "Verb.h"
 
 #include "documents/TableExtractor.h"
+#include "Platform/TerminalText.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -31,17 +32,25 @@ static VerbRegistration tableVerb({
         }
         if (file.isEmpty()) return usage();
         if (!QFileInfo(file).isFile()) {
-            QTextStream(stderr) << "furrow table: no file " << file << '\n';
+            QTextStream(stderr) << "furrow table: no file " << TerminalText::printable(file) << '\n';
             return 1;
         }
         const auto table = TableExtractor::extractTable(QFileInfo(file).absoluteFilePath(), page - 1);
         if (!table) {
-            QTextStream(stderr) << "furrow table: no table found in " << file << '\n';
+            QTextStream(stderr) << "furrow table: no table found in " << TerminalText::printable(file) << '\n';
             return 1;
         }
         QTextStream out(stdout);
-        if (form == QLatin1String("tsv")) out << table->tsv << '\n';
-        else if (form == QLatin1String("markdown")) out << table->markdown << '\n';
+        // Recognised text is outside text: each cell is made printable, so
+        // the tabs and line breaks left are the table's own.
+        QList<QStringList> printableRows;
+        for (const QStringList& row : table->rows) {
+            QStringList cells;
+            for (const QString& cell : row) cells << TerminalText::printable(cell);
+            printableRows << cells;
+        }
+        if (form == QLatin1String("tsv")) out << TableExtractor::tsv(printableRows) << '\n';
+        else if (form == QLatin1String("markdown")) out << TableExtractor::markdown(printableRows) << '\n';
         else {
             nlohmann::json rows = nlohmann::json::array();
             for (const QStringList& row : table->rows) {

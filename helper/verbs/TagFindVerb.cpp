@@ -4,6 +4,7 @@
 // the walk stopped at its budget before it had seen every entry.
 #include "Verb.h"
 
+#include "Platform/TerminalText.h"
 #include "tags/FinderTag.h"
 
 #include <QFileInfo>
@@ -33,7 +34,7 @@ int run(const QStringList& args) {
             folder = QFileInfo(args[++i]).absoluteFilePath();
         } else if (arg == QLatin1String("--limit") || arg == QLatin1String("--max-entries")) {
             if (!number(arg == QLatin1String("--limit") ? limit : budget.maxEntries)) {
-                QTextStream(stderr) << "furrow tag-find: " << arg << " takes a positive number\n";
+                QTextStream(stderr) << "furrow tag-find: " << TerminalText::printable(arg) << " takes a positive number\n";
                 return 2;
             }
         } else if (!arg.startsWith(QLatin1String("--")) && !tag && !arg.trimmed().isEmpty()) {
@@ -48,7 +49,7 @@ int run(const QStringList& args) {
         return 2;
     }
     if (folder && !QFileInfo(*folder).isDir()) {
-        QTextStream(stderr) << "furrow tag-find: no such folder: " << *folder << '\n';
+        QTextStream(stderr) << "furrow tag-find: no such folder: " << TerminalText::printable(*folder) << '\n';
         return 1;
     }
     const TaggedFiles found = FinderTag::findTagged(*tag, folder, limit, budget);
@@ -60,7 +61,7 @@ int run(const QStringList& args) {
                    nlohmann::ordered_json{{"files", files}, {"cutShort", found.cutShort}}.dump())
             << '\n';
     } else {
-        for (const QString& file : found.files) out << file << '\n';
+        for (const QString& file : found.files) out << TerminalText::printable(file) << '\n';
     }
     if (found.cutShort) {
         out.flush();

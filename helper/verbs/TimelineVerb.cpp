@@ -5,6 +5,7 @@
 
 #include "documents/EDLExporter.h"
 #include "documents/FCPXMLExporter.h"
+#include "Platform/TerminalText.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -52,14 +53,15 @@ static VerbRegistration timelineVerb({
         }
         QFile file(args[0]);
         if (!file.open(QIODevice::ReadOnly)) {
-            QTextStream(stderr) << "furrow timeline: can't read " << args[0] << ": " << file.errorString() << '\n';
+            QTextStream(stderr) << "furrow timeline: can't read " << TerminalText::printable(args[0]) << ": " << file.errorString() << '\n';
             return 1;
         }
         TimelineSequence sequence(QString(), 24, 1920, 1080, {});
         try {
             sequence = sequenceFrom(nlohmann::json::parse(file.readAll().toStdString()));
         } catch (const nlohmann::json::exception& error) {
-            QTextStream(stderr) << "furrow timeline: " << args[0] << " is not a timeline: " << error.what() << '\n';
+            QTextStream(stderr) << "furrow timeline: " << TerminalText::printable(args[0]) << " is not a timeline: "
+                                << TerminalText::printable(QString::fromUtf8(error.what())) << '\n';
             return 1;
         }
         const QByteArray text = (args[1] == QLatin1String("--fcpxml") ? FCPXMLExporter::generateXML(sequence)

@@ -5,6 +5,8 @@
 #include "Verb.h"
 
 #include "Platform/Error.h"
+#include "Platform/PathText.h"
+#include "Platform/TerminalText.h"
 #include "Platform/Trash.h"
 #include "cleanup/RestoreNames.h"
 
@@ -22,9 +24,9 @@ int trash(const QStringList& args)
     int failures = 0;
     for (const auto& path : args) {
         try {
-            QTextStream(stdout) << Trash::moveToTrash(path).trashedPath << '\n';
+            QTextStream(stdout) << TerminalText::printable(Trash::moveToTrash(PathText::standardized(path)).trashedPath) << '\n';
         } catch (const TallowmereError& error) {
-            QTextStream(stderr) << "furrow trash: " << error.message() << '\n';
+            QTextStream(stderr) << "furrow trash: " << TerminalText::printable(error.message(), true) << '\n';
             ++failures;
         }
     }
@@ -39,7 +41,7 @@ int restore(const QStringList& args)
         if (args[i] == QLatin1String("--to") && i + 1 < args.size())
             to = args[++i];
         else
-            items.append(args[i]);
+            items.append(PathText::standardized(args[i]));
     }
     if (items.isEmpty() || (!to.isEmpty() && items.size() != 1)) {
         QTextStream(stderr) << "usage: furrow restore TRASHED... | furrow restore TRASHED --to PATH\n";
@@ -48,16 +50,16 @@ int restore(const QStringList& args)
     int failures = 0;
     for (const auto& item : items) {
         try {
-            const QString original = to.isEmpty() ? Trash::originalPath(item) : QDir::cleanPath(QDir().absoluteFilePath(to));
+            const QString original = to.isEmpty() ? Trash::originalPath(item) : PathText::standardized(to);
             if (original.isEmpty())
                 throw TallowmereError(QStringLiteral("%1 has no trash record naming its original place").arg(item));
             if (!QDir().mkpath(QFileInfo(original).absolutePath()))
                 throw TallowmereError(QStringLiteral("cannot create the folder of %1").arg(original));
             const QString destination = RestoreNames::freeDestination(original);
             Trash::restore(item, destination);
-            QTextStream(stdout) << destination << '\n';
+            QTextStream(stdout) << TerminalText::printable(destination) << '\n';
         } catch (const TallowmereError& error) {
-            QTextStream(stderr) << "furrow restore: " << error.message() << '\n';
+            QTextStream(stderr) << "furrow restore: " << TerminalText::printable(error.message(), true) << '\n';
             ++failures;
         }
     }

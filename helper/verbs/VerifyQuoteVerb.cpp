@@ -6,6 +6,7 @@
 
 #include "documents/ForensicInspector.h"
 #include "documents/ForensicVerifier.h"
+#include "Platform/TerminalText.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -29,7 +30,7 @@ static VerbRegistration verifyQuoteVerb({
         }
         if (positional.size() != 2) return usage();
         if (!QFileInfo(positional[0]).isFile()) {
-            QTextStream(stderr) << "furrow verify-quote: no file " << positional[0] << '\n';
+            QTextStream(stderr) << "furrow verify-quote: no file " << TerminalText::printable(positional[0]) << '\n';
             return 2;
         }
         const QUrl url = QUrl::fromLocalFile(QFileInfo(positional[0]).absoluteFilePath());
