@@ -11,9 +11,7 @@
 namespace LaunchAtLogin {
 
 QString entryPath() {
-    QString config = qEnvironmentVariable("XDG_CONFIG_HOME");
-    if (config.isEmpty() || !QDir::isAbsolutePath(config)) config = AppPaths::home() + QStringLiteral("/.config");
-    return config + QStringLiteral("/autostart/tallowmere.desktop");
+    return AppPaths::configHome() + QStringLiteral("/autostart/tallowmere.desktop");
 }
 
 bool isEnabled(const QString& path) {

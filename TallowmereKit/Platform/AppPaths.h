@@ -14,7 +14,7 @@ namespace AppPaths {
 // (falling back to $HOME only when the database has no entry).
 QString home();
 
-// $XDG_DATA_HOME/Tallowmere (default ~/.local/share/Tallowmere): parent of the
+// $XDG_DATA_HOME/Tallowmere (default $HOME/.local/share/Tallowmere): parent of the
 // model files and of the application's JSON stores.
 QString applicationSupport();
 // applicationSupport() + "/index.noindex": the default index folder.
@@ -34,9 +34,14 @@ QString runtimeFolder();
 // The XDG base folders themselves (without "Tallowmere").
 QString dataHome();
 QString cacheHome();
+QString configHome();
 
 // One XDG base folder: `value` when it is an absolute path (the convention
 // says relative values are invalid and ignored), else home + "/" + fallback.
 QString xdgFolder(const QByteArray& value, const QString& home, const QString& fallback);
+// The home the XDG defaults (~/.local/share, ~/.config, ~/.cache,
+// ~/.local/state) hang from: $HOME, as the convention says, when it names an
+// absolute folder; else the account's home from the password database.
+QString xdgBaseHome(const QByteArray& homeVariable, const QString& accountHome);
 
 } // namespace AppPaths

@@ -92,7 +92,7 @@ QString huggingFaceSnapshot() {
     QString root;
     if (qEnvironmentVariableIsSet("HF_HUB_CACHE")) root = qEnvironmentVariable("HF_HUB_CACHE");
     else if (qEnvironmentVariableIsSet("HF_HOME")) root = qEnvironmentVariable("HF_HOME") + QStringLiteral("/hub");
-    else root = AppPaths::home() + QStringLiteral("/.cache/huggingface/hub");
+    else root = AppPaths::cacheHome() + QStringLiteral("/huggingface/hub");
     QString flat = repository;
     flat.replace(QLatin1Char('/'), QStringLiteral("--"));
     return root + QStringLiteral("/models--") + flat + QStringLiteral("/snapshots/") + revision;

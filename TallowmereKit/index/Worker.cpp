@@ -210,7 +210,7 @@ bool EmbeddingWorker::modelIsCached(const QString& identifier) {
     QString root;
     if (qEnvironmentVariableIsSet("HF_HUB_CACHE")) root = qEnvironmentVariable("HF_HUB_CACHE");
     else if (qEnvironmentVariableIsSet("HF_HOME")) root = qEnvironmentVariable("HF_HOME") + QStringLiteral("/hub");
-    else root = AppPaths::home() + QStringLiteral("/.cache/huggingface/hub");
+    else root = AppPaths::cacheHome() + QStringLiteral("/huggingface/hub");
     QString name = identifier;
     name.replace(QLatin1Char('/'), QStringLiteral("--"));
     return QFileInfo(root + QStringLiteral("/models--") + name + QStringLiteral("/snapshots")).isDir();

@@ -1,6 +1,8 @@
 // Parsing of index-service's command line.
 #include "service/ServiceArguments.h"
 
+#include "Platform/PathText.h"
+
 const char* const ServiceArguments::usage
     = "usage: furrow index-service --index DIR [--backfill] [--prune] [--exclude PATH]... [--exclude-ext EXT]... "
       "[--code-root PATH]... [--code-exclude PATH]... [--stall-seconds N] [ROOT...]\n";
@@ -16,18 +18,18 @@ std::optional<ServiceArguments> ServiceArguments::parse(const QStringList& args)
         std::optional<QString> v;
         if (arg == QLatin1String("--backfill")) a.backfill = true;
         else if (arg == QLatin1String("--prune")) a.prune = true;
-        else if (arg == QLatin1String("--index")) { if (!(v = value())) return std::nullopt; a.index = *v; }
-        else if (arg == QLatin1String("--exclude")) { if (!(v = value())) return std::nullopt; a.excluded << *v; }
+        else if (arg == QLatin1String("--index")) { if (!(v = value())) return std::nullopt; a.index = PathText::standardized(*v); }
+        else if (arg == QLatin1String("--exclude")) { if (!(v = value())) return std::nullopt; a.excluded << PathText::standardized(*v); }
         else if (arg == QLatin1String("--exclude-ext")) { if (!(v = value())) return std::nullopt; a.excludedTypes << *v; }
-        else if (arg == QLatin1String("--code-root")) { if (!(v = value())) return std::nullopt; a.codeRoots << *v; }
-        else if (arg == QLatin1String("--code-exclude")) { if (!(v = value())) return std::nullopt; a.codeExcluded << *v; }
+        else if (arg == QLatin1String("--code-root")) { if (!(v = value())) return std::nullopt; a.codeRoots << PathText::standardized(*v); }
+        else if (arg == QLatin1String("--code-exclude")) { if (!(v = value())) return std::nullopt; a.codeExcluded << PathText::standardized(*v); }
         else if (arg == QLatin1String("--stall-seconds")) {
             bool ok = false;
             if (!(v = value())) return std::nullopt;
             a.stallSeconds = v->toDouble(&ok);
             if (!ok || a.stallSeconds <= 0) return std::nullopt;
         } else if (arg.startsWith(QLatin1String("--"))) return std::nullopt;
-        else a.roots << arg;
+        else a.roots << PathText::standardized(arg);
     }
     if (a.index.isEmpty()) return std::nullopt;
     return a;

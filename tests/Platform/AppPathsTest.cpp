@@ -1,6 +1,9 @@
 #include "Platform/AppPaths.h"
 #include "support/TestSupport.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 TEST(AppPaths, FoldersFollowTheXdgConventionOncePerProcess) {
@@ -15,6 +18,28 @@ TEST(AppPaths, FoldersFollowTheXdgConventionOncePerProcess) {
     EXPECT_EQ(AppPaths::defaultIndex(), index);
     if (saved.isNull()) qunsetenv("XDG_DATA_HOME");
     else qputenv("XDG_DATA_HOME", saved);
+}
+
+TEST(AppPaths, XdgDefaultsFollowHome) {
+    EXPECT_EQ(AppPaths::xdgBaseHome("/tmp/other-home/", "/home/account"), QStringLiteral("/tmp/other-home"));
+    EXPECT_EQ(AppPaths::xdgBaseHome(QByteArray(), "/home/account"), QStringLiteral("/home/account"));
+    EXPECT_EQ(AppPaths::xdgBaseHome("relative", "/home/account"), QStringLiteral("/home/account"));
+}
+
+// A program started with another HOME and no XDG variables keeps its data,
+// settings and caches below that HOME, not below the account's home.
+TEST(AppPaths, FurrowKeepsItsFilesBelowHome) {
+    TempFolder home;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    process.setProcessEnvironment(environment);
+    process.start(furrowPath(), {"defaults", "write", "HomeProbe", "answer", "-int", "42"});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(QFile::exists(home.file(".config/Tallowmere/HomeProbe.json")));
 }
 
 TEST(AppPaths, XdgValuesMustBeAbsolute) {

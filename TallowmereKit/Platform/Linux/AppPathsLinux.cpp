@@ -1,5 +1,6 @@
 // AppPaths on Linux: the home folder from the password database and the XDG
-// base folders from the environment, each read once per process.
+// base folders from the environment ($HOME for their defaults), each read
+// once per process.
 #include "Platform/AppPaths.h"
 
 #include <QDir>
@@ -23,10 +24,16 @@ QString readHome() {
 }
 
 QString fromEnvironment(const char* variable, const QString& fallback) {
-    return xdgFolder(qgetenv(variable), home(), fallback);
+    static const QString base = xdgBaseHome(qgetenv("HOME"), home());
+    return xdgFolder(qgetenv(variable), base, fallback);
 }
 
 } // namespace
+
+QString xdgBaseHome(const QByteArray& homeVariable, const QString& accountHome) {
+    if (homeVariable.startsWith('/')) return QDir::cleanPath(QString::fromLocal8Bit(homeVariable));
+    return accountHome;
+}
 
 QString xdgFolder(const QByteArray& value, const QString& homeFolder, const QString& fallback) {
     if (value.startsWith('/')) return QDir::cleanPath(QString::fromLocal8Bit(value));
@@ -45,6 +52,11 @@ QString dataHome() {
 
 QString cacheHome() {
     static const QString value = fromEnvironment("XDG_CACHE_HOME", QStringLiteral(".cache"));
+    return value;
+}
+
+QString configHome() {
+    static const QString value = fromEnvironment("XDG_CONFIG_HOME", QStringLiteral(".config"));
     return value;
 }
 
@@ -69,8 +81,7 @@ QString caches() {
 }
 
 QString preferences() {
-    static const QString value =
-        fromEnvironment("XDG_CONFIG_HOME", QStringLiteral(".config")) + QStringLiteral("/Tallowmere");
+    static const QString value = configHome() + QStringLiteral("/Tallowmere");
     return value;
 }
 
