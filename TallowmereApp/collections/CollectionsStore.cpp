@@ -6,6 +6,7 @@
 #include "components/ToastManager.h"
 #include "index/IndexStore.h"
 #include "index/Model.h"
+#include "Platform/FileSystem.h"
 #include "Platform/WriteReplacing.h"
 #include "extract/libraries/MediaStreamProbe.h"
 #include "extract/libraries/PdfFacts.h"
@@ -144,7 +145,7 @@ void CollectionsStore::enqueueSave(Which which) {
         QString failure;
         try {
             const QString folder = QFileInfo(target).absolutePath();
-            if (!QDir().mkpath(folder)) throw std::runtime_error("cannot create the folder " + folder.toStdString());
+            FileSystem::createPrivateFolder(folder);
             writeReplacing(encode(), target, 0600);
         } catch (const std::exception& error) {
             failure = QString::fromUtf8(error.what());

@@ -2,6 +2,7 @@
 // the process's watching thread only hops onto it.
 #include "engine/Engine.h"
 
+#include "Platform/FileSystem.h"
 #include "Platform/MemoryRelief.h"
 #include "engine/SupervisedProcess.h"
 
@@ -24,9 +25,10 @@ constexpr qint64 helperLogLimit = 8 * 1024 * 1024;
 // The helper's standard error: indexer.log in the index folder, appended to;
 // none (the null device) when it cannot be written.
 std::optional<QString> prepareHelperLog(const QString& indexDirectory) {
-    if (!QFileInfo::exists(indexDirectory)) {
-        if (!QDir().mkpath(indexDirectory)) return std::nullopt;
-        ::chmod(QFile::encodeName(indexDirectory).constData(), 0700);
+    try {
+        FileSystem::createPrivateFolder(indexDirectory);
+    } catch (const std::exception&) {
+        return std::nullopt;
     }
     const QString path = indexDirectory + QStringLiteral("/indexer.log");
     if (QFileInfo(path).size() > helperLogLimit) {

@@ -2,6 +2,8 @@
 // inherits the log), one write(2) per line under the lock.
 #include "shell/AppLog.h"
 
+#include "Platform/FileSystem.h"
+
 #include <QDir>
 #include <QFile>
 #include <cerrno>
@@ -42,7 +44,11 @@ AppLog::~AppLog() {
 }
 
 void AppLog::open(const QString& folder) {
-    QDir().mkpath(folder);
+    try {
+        FileSystem::createPrivateFolder(folder);  // the index folder: the user's alone
+    } catch (const std::exception&) {
+        return;
+    }
     const QString path = QDir(folder).filePath(QStringLiteral("app.log"));
     const int fd = openForAppend(path);
     if (fd < 0) return;

@@ -3,6 +3,7 @@
 #include "shell/CrashHandler.h"
 
 #include "Platform/AppPaths.h"
+#include "Platform/FileSystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -221,8 +222,11 @@ QString reportsDirectory() {
 }
 
 bool install(const QString& reportsDirectory, const QString& appVersion, const QString& buildVersion) {
-    if (!QDir().mkpath(reportsDirectory)) return false;
-    QFile::setPermissions(reportsDirectory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    try {
+        FileSystem::createPrivateFolder(reportsDirectory);
+    } catch (const std::exception&) {
+        return false;
+    }
     copy(folder, sizeof folder, QFile::encodeName(reportsDirectory));
     utsname system {};
     uname(&system);

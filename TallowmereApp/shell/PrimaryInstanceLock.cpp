@@ -3,6 +3,7 @@
 #include "shell/PrimaryInstanceLock.h"
 
 #include "Platform/AppPaths.h"
+#include "Platform/FileSystem.h"
 #include "Platform/UserDefaults.h"
 
 #include <QByteArray>
@@ -65,7 +66,11 @@ struct Attempt {
 };
 
 Attempt tryLock(const QString& path) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    try {
+        FileSystem::createPrivateFolder(QFileInfo(path).absolutePath());
+    } catch (const std::exception& error) {
+        return {Attempt::Outcome::failed, -1, QString::fromUtf8(error.what())};
+    }
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return {Attempt::Outcome::failed, -1, QStringLiteral("can't open %1: %2").arg(path, QString::fromLocal8Bit(strerror(errno)))};
     int result;

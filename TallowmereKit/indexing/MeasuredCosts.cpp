@@ -2,6 +2,7 @@
 // derived from them, kept in "costs.json".
 #include "indexing/MeasuredCosts.h"
 
+#include "Platform/FileSystem.h"
 #include "Platform/WriteReplacing.h"
 
 #include <QDir>
@@ -146,8 +147,8 @@ MeasuredCosts MeasuredCosts::load(const QString& folder) {
 }
 
 void MeasuredCosts::save(const QString& folder) const {
-    QDir().mkpath(folder);
     try {
+        FileSystem::createPrivateFolder(folder);
         writeReplacing(encoded(), file(folder), 0600);  // beside the index: private like it
     } catch (const std::exception&) {
         // The old file stays whole; costs are advisory.

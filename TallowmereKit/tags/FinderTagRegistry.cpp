@@ -3,6 +3,7 @@
 
 #include "Platform/AppPaths.h"
 #include "Platform/Error.h"
+#include "Platform/FileSystem.h"
 #include "Platform/WriteReplacing.h"
 #include "tags/FinderTag.h"
 #include "tags/NaturalOrder.h"
@@ -218,9 +219,10 @@ void FinderTagRegistry::persist(const QString& name, int colorIndex, bool replac
     // Other copies of the program write the same file: take the lock file,
     // read what is there now, change one entry, write it back whole.
     const QFileInfo info(m_file);
-    if (!QFileInfo::exists(info.absolutePath())) {
-        if (!QDir().mkpath(info.absolutePath())) return;
-        ::chmod(QFile::encodeName(info.absolutePath()).constData(), 0700);  // a new support folder is private
+    try {
+        FileSystem::createPrivateFolder(info.absolutePath());  // the support folder is private
+    } catch (const std::exception&) {
+        return;
     }
     std::lock_guard writer(m_fileLock);
     QLockFile fileLock(m_file + QStringLiteral(".lock"));

@@ -202,7 +202,6 @@ int IndexService::run() {
     m_backfill = m_args.backfill;
     m_codeSyncWanted = !m_args.codeRoots.isEmpty();
     try {
-        QDir().mkpath(m_args.index);
         m_mainStore = std::make_shared<IndexStore>(m_args.index, IndexStore::mainFile);
         if (!m_args.codeRoots.isEmpty() || QFileInfo::exists(m_args.index + QLatin1Char('/') + IndexStore::codeFile))
             m_codeStore = std::make_shared<IndexStore>(m_args.index, IndexStore::codeFile);

@@ -4,6 +4,7 @@
 #include "Platform/UserDefaults.h"
 
 #include "Platform/Error.h"
+#include "Platform/FileSystem.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,8 +59,11 @@ bool writeAll(int fd, const std::string& bytes) {
 
 // Writes the file whole: a reader sees the old contents or the new, never a part.
 std::optional<QString> writeAtomically(const QString& folder, const QString& path, const std::string& bytes) {
-    if (!QDir().mkpath(folder)) return QStringLiteral("cannot create ") + folder;
-    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    try {
+        FileSystem::createPrivateFolder(folder);
+    } catch (const std::exception&) {
+        return QStringLiteral("cannot create ") + folder;
+    }
     std::random_device random;
     const QString temporary = path + QStringLiteral(".tmp-%1-%2").arg(::getpid()).arg(random(), 8, 16, QLatin1Char('0'));
     const QByteArray temporaryName = QFile::encodeName(temporary);
