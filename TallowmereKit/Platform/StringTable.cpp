@@ -1,6 +1,6 @@
 // The English table of Linux wordings and the slot filling of localised
 // texts.
-#include "components/StringTable.h"
+#include "Platform/StringTable.h"
 
 #include <QHash>
 
@@ -11,6 +11,25 @@ namespace {
 const QHash<QString, QString>& linuxWording() {
     static const QHash<QString, QString> table{
         {QStringLiteral("Finder Icons"), QStringLiteral("File Manager Icons")},
+        // Texts of the core library that furrow prints too: file care, and
+        // the titles of the preference values.
+        {QStringLiteral("Files reside on different filesystem volumes (devices %llu vs %llu); APFS clone requires "
+                        "the same APFS container."),
+         QStringLiteral("Files reside on different file systems (devices %llu vs %llu); a clone needs both files on "
+                        "the same file system.")},
+        {QStringLiteral("clonefile syscall failed (%d): %@"), QStringLiteral("The file system could not clone (%d): %@")},
+        {QStringLiteral("App not found in /Applications"), QStringLiteral("App not installed")},
+        {QStringLiteral("Manual Only (⇧⌘P / Spacebar)"), QStringLiteral("Manual Only (Ctrl+Shift+P / Space)")},
+        {QStringLiteral("Beside Native Thumbnail (Recommended)"),
+         QStringLiteral("Beside the Screenshot Notification (Recommended)")},
+        {QStringLiteral("Beside Native"), QStringLiteral("Beside Notification")},
+        {QStringLiteral("Above Native Thumbnail"), QStringLiteral("Above the Screenshot Notification")},
+        {QStringLiteral("Above Native"), QStringLiteral("Above Notification")},
+        {QStringLiteral("Presents quick actions for macOS shortcuts (⌘⇧3, ⌘⇧4) and Tallow."),
+         QStringLiteral("Presents quick actions for the desktop's screenshots (Print Screen) and Tallow.")},
+        {QStringLiteral("Leaves native Mac screenshots untouched, only showing quick actions for Tallow (⌥⌘4 / ⌥⌘3)."),
+         QStringLiteral("Leaves the desktop's screenshots untouched, only showing quick actions for Tallow "
+                        "(Ctrl+Alt+4 / Ctrl+Alt+3).")},
         // Singular forms, chosen when the text's first integer is 1.
         {QStringLiteral("%lld folders need permission: %@.|one"), QStringLiteral("%lld folder needs permission: %@.")},
         // The search panel's slash commands.
@@ -158,10 +177,15 @@ QString formatted(const QString& key, const QList<Argument>& arguments) {
         if (rest.startsWith(u"%%")) {
             out += u'%';
             ++i;
-        } else if (rest.startsWith(u"%lld") && next < arguments.size()
+        } else if ((rest.startsWith(u"%lld") || rest.startsWith(u"%llu")) && next < arguments.size()
+                   && std::holds_alternative<qint64>(arguments[next])) {
+            const qint64 value = std::get<qint64>(arguments[next++]);
+            out += rest[3] == u'u' ? QString::number(quint64(value)) : QString::number(value);
+            i += 3;
+        } else if (rest.startsWith(u"%d") && next < arguments.size()
                    && std::holds_alternative<qint64>(arguments[next])) {
             out += QString::number(std::get<qint64>(arguments[next++]));
-            i += 3;
+            i += 1;
         } else if (rest.startsWith(u"%@") && next < arguments.size()
                    && std::holds_alternative<QString>(arguments[next])) {
             out += std::get<QString>(arguments[next++]);

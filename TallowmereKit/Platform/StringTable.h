@@ -1,7 +1,7 @@
 // The application's string table: every user-visible text is looked up by
 // its English form, which is also what shows when the table has no entry.
-// An integer inserted into a text stands in its key as "%lld", a text as
-// "%@". The shipped English table holds only the Linux wording of texts that
+// An integer inserted into a text stands in its key as "%lld" ("%llu" for
+// an unsigned one, "%d" for a small one), a text as "%@". The shipped English table holds only the Linux wording of texts that
 // name the other platform's programs or keys ("Finder Icons", "⌘["), and
 // singular forms of counted texts under the key followed by "|one".
 // Pure lookups over a constant table; any thread.
@@ -20,8 +20,8 @@ using Argument = std::variant<qint64, QString>;
 // The text shown for `key`: the table's entry, else the key itself.
 QString localized(const QString& key);
 
-// Looks `key` up, then fills its slots left to right: "%lld" takes the next
-// integer (written in decimal without grouping) and "%@" the next text. A
+// Looks `key` up, then fills its slots left to right: "%lld", "%llu" and
+// "%d" take the next integer (written in decimal without grouping) and "%@" the next text. A
 // slot without a matching argument stays as written; extra arguments are
 // ignored. "%%" is a literal percent sign. When the first integer is 1 and
 // the table has the key's singular form, that form is filled instead.

@@ -3,6 +3,7 @@
 
 #include "Platform/FileAttributes.h"
 #include "Platform/FileClone.h"
+#include "Platform/StringTable.h"
 #include "Platform/SystemError.h"
 
 #include <QDir>
@@ -21,10 +22,9 @@
 APFSClonerError APFSClonerError::notOnSameDevice(std::uint64_t keeperDev, std::uint64_t dupeDev)
 {
     return {Case::notOnSameDevice,
-            QStringLiteral("Files reside on different filesystem volumes (devices %1 vs %2); APFS clone requires the "
-                           "same APFS container.")
-                .arg(keeperDev)
-                .arg(dupeDev)};
+            StringTable::formatted(QStringLiteral("Files reside on different filesystem volumes (devices %llu vs %llu); "
+                                                  "APFS clone requires the same APFS container."),
+                                   {qint64(keeperDev), qint64(dupeDev)})};
 }
 APFSClonerError APFSClonerError::fileNotFound(const QString& path)
 {
@@ -32,7 +32,8 @@ APFSClonerError APFSClonerError::fileNotFound(const QString& path)
 }
 APFSClonerError APFSClonerError::syscallFailed(int code, const QString& message)
 {
-    return {Case::syscallFailed, QStringLiteral("clonefile syscall failed (%1): %2").arg(code).arg(message)};
+    return {Case::syscallFailed,
+            StringTable::formatted(QStringLiteral("clonefile syscall failed (%d): %@"), {qint64(code), message})};
 }
 APFSClonerError APFSClonerError::sizeMismatch(std::int64_t keeperSize, std::int64_t dupeSize)
 {

@@ -2,6 +2,7 @@
 
 #include "extract/FileMetadataSnapshot.h"
 #include "Platform/Calendar.h"
+#include "Platform/StringTable.h"
 
 #include <QDateTime>
 
@@ -94,7 +95,7 @@ std::optional<QString> StaleDownloadItem::cautionMessage(double referenceDate) c
             return QStringLiteral("Opened %1d ago").arg(int(days));
     }
     if (category == DownloadStaleCategory::installer && !installedAppName && !duplicateOfName)
-        return QStringLiteral("App not found in /Applications");
+        return StringTable::localized(QStringLiteral("App not found in /Applications"));
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 #include "prefs/PreferenceValues.h"
 
 #include "Platform/Error.h"
+#include "Platform/StringTable.h"
 
 #include <array>
 
@@ -40,6 +41,8 @@ std::vector<E> casesOf(const std::array<Row<E>, N>& rows) {
 }
 
 QString utf8(const char* text) { return QString::fromUtf8(text); }
+// A display text: its table wording, which keys naming the other platform have.
+QString shown(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
 
 using R = ReturnKeyAction;
 const std::array<Row<R>, 3> returnKeyActions{{
@@ -158,27 +161,27 @@ TALLOWMERE_PREFERENCE_VALUE(GridCardStyle, cardStyles)
 TALLOWMERE_PREFERENCE_VALUE(DuplicateScanCadence, cadences)
 #undef TALLOWMERE_PREFERENCE_VALUE
 
-QString title(ReturnKeyAction value) { return utf8(rowOf(value, returnKeyActions).first); }
-QString shortLabel(ReturnKeyAction value) { return utf8(rowOf(value, returnKeyActions).second); }
-QString title(DisplayTarget value) { return utf8(rowOf(value, displayTargets).first); }
-QString title(AppearanceMode value) { return utf8(rowOf(value, appearanceModes).first); }
-QString title(AppIconTheme value) { return utf8(rowOf(value, appIconThemes).first); }
-QString subtitle(AppIconTheme value) { return utf8(rowOf(value, appIconThemes).second); }
+QString title(ReturnKeyAction value) { return shown(rowOf(value, returnKeyActions).first); }
+QString shortLabel(ReturnKeyAction value) { return shown(rowOf(value, returnKeyActions).second); }
+QString title(DisplayTarget value) { return shown(rowOf(value, displayTargets).first); }
+QString title(AppearanceMode value) { return shown(rowOf(value, appearanceModes).first); }
+QString title(AppIconTheme value) { return shown(rowOf(value, appIconThemes).first); }
+QString subtitle(AppIconTheme value) { return shown(rowOf(value, appIconThemes).second); }
 QString filename(AppIconTheme value) { return toText(value) + QStringLiteral(".png"); }
-QString title(PreviewAutoRevealMode value) { return utf8(rowOf(value, previewModes).first); }
-QString shortLabel(PreviewAutoRevealMode value) { return utf8(rowOf(value, previewModes).second); }
-QString subtitle(PreviewAutoRevealMode value) { return utf8(rowOf(value, previewModes).third); }
-QString title(ScreenshotHUDPosition value) { return utf8(rowOf(value, hudPositions).first); }
-QString shortLabel(ScreenshotHUDPosition value) { return utf8(rowOf(value, hudPositions).second); }
-QString title(ScreenshotHUDTrigger value) { return utf8(rowOf(value, hudTriggers).first); }
-QString subtitle(ScreenshotHUDTrigger value) { return utf8(rowOf(value, hudTriggers).second); }
-QString title(ScreenshotRetentionHorizon value) { return utf8(rowOf(value, horizons).first); }
-QString shortLabel(ScreenshotRetentionHorizon value) { return utf8(rowOf(value, horizons).second); }
-QString label(GridImageAspectMode value) { return utf8(rowOf(value, aspectModes).first); }
+QString title(PreviewAutoRevealMode value) { return shown(rowOf(value, previewModes).first); }
+QString shortLabel(PreviewAutoRevealMode value) { return shown(rowOf(value, previewModes).second); }
+QString subtitle(PreviewAutoRevealMode value) { return shown(rowOf(value, previewModes).third); }
+QString title(ScreenshotHUDPosition value) { return shown(rowOf(value, hudPositions).first); }
+QString shortLabel(ScreenshotHUDPosition value) { return shown(rowOf(value, hudPositions).second); }
+QString title(ScreenshotHUDTrigger value) { return shown(rowOf(value, hudTriggers).first); }
+QString subtitle(ScreenshotHUDTrigger value) { return shown(rowOf(value, hudTriggers).second); }
+QString title(ScreenshotRetentionHorizon value) { return shown(rowOf(value, horizons).first); }
+QString shortLabel(ScreenshotRetentionHorizon value) { return shown(rowOf(value, horizons).second); }
+QString label(GridImageAspectMode value) { return shown(rowOf(value, aspectModes).first); }
 QString icon(GridImageAspectMode value) { return utf8(rowOf(value, aspectModes).second); }
-QString label(GridCardStyle value) { return utf8(rowOf(value, cardStyles).first); }
+QString label(GridCardStyle value) { return shown(rowOf(value, cardStyles).first); }
 QString icon(GridCardStyle value) { return utf8(rowOf(value, cardStyles).second); }
-QString title(DuplicateScanCadence value) { return utf8(rowOf(value, cadences).first); }
+QString title(DuplicateScanCadence value) { return shown(rowOf(value, cadences).first); }
 
 double timeInterval(ScreenshotRetentionHorizon value) {
     switch (value) {

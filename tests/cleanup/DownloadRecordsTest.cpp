@@ -57,7 +57,7 @@ TEST(DownloadRecords, OpeningAndCaution)
     EXPECT_EQ(item(30, 15).cautionMessage(reference), std::nullopt);
     auto installer = item(30, 15);
     installer.category = DownloadStaleCategory::installer;
-    EXPECT_EQ(installer.cautionMessage(reference), "App not found in /Applications");
+    EXPECT_EQ(installer.cautionMessage(reference), "App not installed");
     EXPECT_TRUE(installer.needsCautionBeforeTrash(reference));
     installer.duplicateOfName = "App-2.0.dmg";
     EXPECT_EQ(installer.cautionMessage(reference), std::nullopt);

@@ -40,11 +40,11 @@ TEST(PreferenceValues, displayMembers) {
     EXPECT_EQ(allCases<AppIconTheme>().size(), 10u);
     EXPECT_EQ(allCases<ScreenshotHUDPosition>().front(), ScreenshotHUDPosition::bottomRightBeside);
     EXPECT_EQ(allCases<ScreenshotHUDPosition>().back(), ScreenshotHUDPosition::bottomLeft);
-    EXPECT_EQ(title(PreviewAutoRevealMode::disabled), QString::fromUtf8("Manual Only (⇧⌘P / Spacebar)"));
+    EXPECT_EQ(title(PreviewAutoRevealMode::disabled), QString::fromUtf8("Manual Only (Ctrl+Shift+P / Space)"));
     EXPECT_EQ(shortLabel(ReturnKeyAction::quickLook), "Preview");
     EXPECT_EQ(subtitle(ScreenshotHUDTrigger::tallowMereOnly),
-              QString::fromUtf8("Leaves native Mac screenshots untouched, only showing quick actions for Tallow "
-                                "(⌥⌘4 / ⌥⌘3)."));
+              QString::fromUtf8("Leaves the desktop's screenshots untouched, only showing quick actions for Tallow "
+                                "(Ctrl+Alt+4 / Ctrl+Alt+3)."));
     EXPECT_EQ(icon(GridImageAspectMode::fill), "rectangle.arrowtriangle.2.outward");
     EXPECT_EQ(label(GridCardStyle::studio), "Studio Cards");
     EXPECT_EQ(timeInterval(ScreenshotRetentionHorizon::clipboardOnly), 0);
