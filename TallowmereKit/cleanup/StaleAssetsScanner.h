@@ -1,7 +1,8 @@
 // The scans for forgotten files: the Downloads folder, scored and selected
 // by the download cleanup rules (each file examined by name, dates and
-// attributes only, never by its contents), with the small name helpers the
-// scan uses; and old screenshots, from the index and the screenshot folders,
+// attributes only, never by its contents; the walk, the facts of one file,
+// the version groups and the name rules are their own classes); and old
+// screenshots, from the index and the screenshot folders,
 // with the financial-word test that protects receipts. Run from a background
 // task of the cleanup screen or the engine's maintenance queue; no state
 // between calls, any thread.
@@ -28,6 +29,10 @@ class Searcher;
 class ScanCancelled : public TallowmereError {
 public:
     ScanCancelled() : TallowmereError(QStringLiteral("The scan was cancelled.")) {}
+    // Throws when `cancelled` is set.
+    static void check(const std::atomic<bool>* cancelled) {
+        if (cancelled && cancelled->load(std::memory_order_relaxed)) throw ScanCancelled();
+    }
 };
 
 namespace StaleAssetsScanner {
@@ -57,20 +62,6 @@ std::vector<StaleDownloadItem> scanDownloadsChecked(const QString& directory, do
                                                     const DownloadScanOptions& options = {});
 std::vector<StaleDownloadItem> scanDownloads(const QString& directory, double cutoffDate,
                                              const DownloadScanOptions& options = {});
-
-// Name helpers of the scan.
-DownloadStaleCategory categorizeDownload(const QString& extension);
-// The later of the recently-used list's date (`recentlyUsed`, by path) and
-// the "last used" attribute; none without either.
-std::optional<double> resolveLastOpenedDate(const QString& path, const QHash<QString, double>& recentlyUsed);
-std::optional<QString> stripCopySuffix(const QString& stem);
-QString archiveBaseStem(const QString& fileName);
-std::optional<QString> duplicateBaseFilename(const QString& fileName);
-// Folder path's entries: lower-cased name to the name as listed.
-using SiblingFolders = QHash<QString, QString>;
-std::optional<QString> detectExtractedSibling(const QString& fileName, const QString& canonicalAppName,
-                                              const SiblingFolders& siblingDirectories);
-bool looksLikeAppDistributionArchive(const QString& fileName);
 
 // The 14 lower-case words that make a text look like a receipt, invoice or
 // statement, in their fixed order.

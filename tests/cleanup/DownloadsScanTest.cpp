@@ -1,3 +1,5 @@
+#include "cleanup/DownloadFileFacts.h"
+#include "cleanup/DownloadNames.h"
 #include "cleanup/StaleAssetsScanner.h"
 #include "Platform/FileAttributes.h"
 #include "Platform/SystemError.h"
@@ -62,7 +64,7 @@ const StaleDownloadItem* find(const std::vector<StaleDownloadItem>& items, const
 
 TEST(DownloadsScan, NameHelpers)
 {
-    using namespace StaleAssetsScanner;
+    using namespace DownloadNames;
     const struct {
         const char* name;
         std::optional<QString> base;
@@ -94,8 +96,8 @@ TEST(DownloadsScan, LastOpenedFromTheRecentListAndTheAttribute)
     TempFolder folder;
     const auto file = folder.write("a.pdf", "a");
     QHash<QString, double> recent{{file, 1'700'000'000}};
-    EXPECT_EQ(StaleAssetsScanner::resolveLastOpenedDate(file, recent), 1'700'000'000);
-    EXPECT_EQ(StaleAssetsScanner::resolveLastOpenedDate(file, {}), std::nullopt);
+    EXPECT_EQ(DownloadFileFacts::lastOpenedDate(file, recent), 1'700'000'000);
+    EXPECT_EQ(DownloadFileFacts::lastOpenedDate(file, {}), std::nullopt);
     const auto stamp = [](std::int64_t seconds) {
         QByteArray bytes(16, '\0');
         for (int i = 0; i < 8; ++i)
@@ -104,10 +106,10 @@ TEST(DownloadsScan, LastOpenedFromTheRecentListAndTheAttribute)
     };
     if (FileAttributes::write(file, "user.com.apple.lastuseddate#PS", stamp(1'750'000'000)) != 0)
         GTEST_SKIP() << "no user attributes here";
-    EXPECT_EQ(StaleAssetsScanner::resolveLastOpenedDate(file, recent), 1'750'000'000);
+    EXPECT_EQ(DownloadFileFacts::lastOpenedDate(file, recent), 1'750'000'000);
     for (const std::int64_t ignored : {std::int64_t(0), std::int64_t(4'102'444'800)}) {
         FileAttributes::write(file, "user.com.apple.lastuseddate#PS", stamp(ignored));
-        EXPECT_EQ(StaleAssetsScanner::resolveLastOpenedDate(file, {}), std::nullopt) << ignored;
+        EXPECT_EQ(DownloadFileFacts::lastOpenedDate(file, {}), std::nullopt) << ignored;
     }
 }
 
