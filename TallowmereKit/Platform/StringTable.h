@@ -1,8 +1,9 @@
-// The application's string table: every user-visible text is looked up by
-// its English form, which is also what shows when the table has no entry.
-// An integer inserted into a text stands in its key as "%lld" ("%llu" for
-// an unsigned one, "%d" for a small one), a text as "%@". The shipped English table holds only the Linux wording of texts that
-// name the other platform's programs or keys ("Finder Icons", "⌘["), and
+// The string table of the application and of furrow: every user-visible
+// text is looked up by its English form, which is also what shows when the
+// table has no entry. An integer inserted into a text stands in its key as
+// "%lld" ("%llu" for an unsigned one, "%d" for a small one), a text as "%@".
+// The shipped English table holds only the Linux wording of texts that name
+// the other platform's programs, folders or keys ("Finder Icons", "⌘["), and
 // singular forms of counted texts under the key followed by "|one".
 // Pure lookups over a constant table; any thread.
 #pragma once

@@ -1,6 +1,7 @@
 #include "Platform/AppPaths.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -36,10 +37,12 @@ TEST(AppPaths, FurrowKeepsItsFilesBelowHome) {
         environment.remove(QString::fromLatin1(name));
     environment.insert(QStringLiteral("HOME"), home.path());
     process.setProcessEnvironment(environment);
-    process.start(furrowPath(), {"defaults", "write", "HomeProbe", "answer", "-int", "42"});
+    const QString file = home.write("notes/kept.txt", "private");
+    process.start(furrowPath(), {"vault-add", file});
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_TRUE(QFile::exists(home.file(".config/Tallowmere/HomeProbe.json")));
+    EXPECT_FALSE(QFile::exists(file));
+    EXPECT_EQ(QDir(home.file(".local/share/Tallowmere/SecretVault")).entryList({"*.txt"}, QDir::Files).size(), 1);
 }
 
 TEST(AppPaths, XdgValuesMustBeAbsolute) {

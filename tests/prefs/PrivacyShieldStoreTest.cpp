@@ -147,7 +147,7 @@ TEST_F(PrivacyShieldStoreTest, filtersResolveEachFolderOncePerShieldState) {
     const quint64 before = store.folderResolutions();
     QList<SearchHit> visible = store.visibleSearchHits(hits, true);
     ASSERT_EQ(visible.size(), 200);
-    for (const SearchHit& row : visible) EXPECT_TRUE(row.path.startsWith(folder.file("open/"))) << row.path;
+    for (const SearchHit& row : visible) EXPECT_TRUE(row.path.startsWith(folder.file("open/"))) << row.path.toStdString();
     EXPECT_LE(store.folderResolutions() - before, 2u);  // "open" and "alias/a"; the rest matched as written
     // The next search asks nothing; a change of the cloaked folders starts afresh.
     const quint64 settled = store.folderResolutions();
