@@ -42,10 +42,7 @@ void collectPaths(const nlohmann::json& value, const char* key, QStringList& int
             else collectPaths(*it, key, into);
         }
     } else if (value.is_array()) {
-        for (const auto& element : value) {
-            if (element.is_string() && std::string(key) == "*") into << QString::fromStdString(element.get<std::string>());
-            else collectPaths(element, key, into);
-        }
+        for (const auto& element : value) collectPaths(element, key, into);
     }
 }
 
@@ -64,12 +61,12 @@ TEST(RelativePaths, EveryVerbResolvesThemAgainstTheWorkingDirectory) {
     struct Case {
         const char* name;
         QStringList args;
-        const char* key;  // JSON key whose values must lie below the working directory ("*": array elements)
+        const char* key;  // JSON key whose values must lie below the working directory
         QString expected;  // one value that must be among them
     };
     const Case cases[] = {
         {"downloads", {"downloads", "--all", "./ff"}, "path", here + "/ff/old-installer.zip"},
-        {"duplicates", {"duplicates", "./dup/"}, "*", here + "/dup/a.txt"},
+        {"duplicates", {"duplicates", "./dup/"}, "path", here + "/dup/a.txt"},
         {"organize-scan", {"organize-scan", "org"}, "rootDirectory", here + "/org"},
         {"classify", {"classify", "--json", "./plain.txt"}, "path", here + "/plain.txt"},
     };
