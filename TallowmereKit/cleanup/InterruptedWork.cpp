@@ -12,9 +12,9 @@ QStringList Report::lines() const {
     QStringList all = moves + consolidations;
     if (snapshots.removed > 0)
         all.append(QStringLiteral("removed %1 safety snapshots kept past their retention period").arg(snapshots.removed));
-    if (snapshots.kept > 0)
+    if (snapshots.newlyKept > 0)
         all.append(QStringLiteral("kept %1 safety snapshots of an interrupted operation (furrow snapshots lists them)")
-                       .arg(snapshots.kept));
+                       .arg(snapshots.newlyKept));
     return all;
 }
 

@@ -146,6 +146,7 @@ LeftoverSweep sweepLeftoverSnapshots(const QString& ledger, double retentionDays
             marked.insert(QStringLiteral("leftSince"), now);
             records.update(entry.path, marked);  // keeps the dead owner: still a leftover
             since = now;
+            ++sweep.newlyKept;
         }
         if (exists(record.originalURL) && now - since > retentionDays * 86400) {
             purgeSnapshot(record, ledger);

@@ -74,6 +74,7 @@ void discardLeftoverSnapshot(const QUuid& id, const QString& ledger = {});
 
 struct LeftoverSweep {
     int kept = 0;     // offered to the user
+    int newlyKept = 0;  // of those, left over since the last sweep
     int removed = 0;  // past the retention period, their file still there
 };
 // Notes when each leftover was first seen and removes those past

@@ -144,6 +144,7 @@ TEST(SafetySnapshot, LeftoversOfAProcessThatIsGoneAreKeptAndOffered)
     const double day = 86400;
     auto sweep = APFSCloner::sweepLeftoverSnapshots(ledger.path(), 30, 1e9);
     EXPECT_EQ(sweep.kept, 2);
+    EXPECT_EQ(sweep.newlyKept, 2);
     EXPECT_EQ(sweep.removed, 0);
     EXPECT_TRUE(QFile::exists(ofEdited));
     EXPECT_TRUE(QFile::exists(ofDeleted));
@@ -161,6 +162,7 @@ TEST(SafetySnapshot, LeftoversOfAProcessThatIsGoneAreKeptAndOffered)
     // whose file still exists does (the other may be the only copy).
     sweep = APFSCloner::sweepLeftoverSnapshots(ledger.path(), 30, 1e9 + 29 * day);
     EXPECT_EQ(sweep.removed, 0);
+    EXPECT_EQ(sweep.newlyKept, 0);  // announced once
     sweep = APFSCloner::sweepLeftoverSnapshots(ledger.path(), 30, 1e9 + 31 * day);
     EXPECT_EQ(sweep.removed, 1);
     EXPECT_EQ(sweep.kept, 1);

@@ -3,6 +3,7 @@
 #include "Platform/IntentLedger.h"
 
 #include "Platform/AppPaths.h"
+#include "Platform/FileSystem.h"
 #include "Platform/WriteReplacing.h"
 
 #include <QDir>
@@ -30,7 +31,8 @@ QString IntentLedger::add(QJsonObject record) const {
 bool IntentLedger::update(const QString& entry, QJsonObject record) const {
     if (!record.contains(QStringLiteral("pid"))) record.insert(QStringLiteral("pid"), qint64(::getpid()));
     try {
-        if (!QDir().mkpath(m_folder)) return false;
+        // The records name the user's files: only the owner may read them.
+        FileSystem::createPrivateFolder(m_folder);
         writeReplacing(QJsonDocument(record).toJson(QJsonDocument::Compact), entry, 0600, true);
         return true;
     } catch (const std::exception&) {

@@ -56,8 +56,15 @@ bool isPrivateFolder(const QString& path, dev_t device)
 // there now passes the check. An existing item is never changed.
 bool privateFolder(const QString& path, dev_t device)
 {
-    if (::mkdir(local(path).constData(), 0700) == 0)
-        ::chmod(local(path).constData(), 0700);  // whatever the umask took away
+    if (::mkdir(local(path).constData(), 0700) == 0) {
+        // Whatever the umask took away, on the folder just made and not on
+        // anything put in its place since.
+        const int fd = ::open(local(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fchmod(fd, 0700);
+            ::close(fd);
+        }
+    }
     return isPrivateFolder(path, device);
 }
 
