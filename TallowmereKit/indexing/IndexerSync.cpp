@@ -157,6 +157,7 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptio
         // from a mounted volume leaves a folder of its own device behind.
         QHash<QString, std::optional<quint64>> folderDevices;
         auto unavailable = [&](const FileRecord& record) {
+            if (record.device == 0) return false;  // an old record that never noted its volume
             const auto device = deviceOfNearestFolder(record.path, folderDevices);
             return device && *device != quint64(record.device);
         };

@@ -129,12 +129,13 @@ void copyAcross(const QByteArray& from, const QByteArray& to, const QString& des
                                       {QStringLiteral("temporary"), QFile::decodeName(temporary)},
                                       {QStringLiteral("target"), QFile::decodeName(to)},
                                       {QStringLiteral("size"), qint64(facts.st_size)}});
+    // Every way out removes the temporary name (gone anyway once renamed)
+    // and then the record.
     struct Cleanup {
         QByteArray temporary;
         QString entry;
-        bool keepTemporary = false;
         ~Cleanup() {
-            if (!keepTemporary) unlink(temporary.constData());
+            unlink(temporary.constData());
             IntentLedger::remove(entry);
         }
     } cleanup{temporary, entry};
