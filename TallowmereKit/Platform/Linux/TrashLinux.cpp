@@ -100,6 +100,7 @@ QString trashFor(const QString& path, const QString& homeTrash, bool folders)
         throw SystemError(errno, QStringLiteral("trash %1").arg(path));
     if (S_ISDIR(file.st_mode) && !folders)
         throw TallowmereError(QStringLiteral("cannot trash %1: it is a folder").arg(path));
+    makeFolder(homeTrash);
     makeFolder(homeTrash + QStringLiteral("/files"));
     makeFolder(homeTrash + QStringLiteral("/info"));
     if (::stat(local(homeTrash).constData(), &home) == 0 && home.st_dev == file.st_dev)
