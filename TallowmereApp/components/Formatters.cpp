@@ -1,7 +1,8 @@
 // The shared number, byte-count and date texts.
 #include "components/Formatters.h"
 
-#include <QDateTime>
+#include "Platform/Calendar.h"
+
 #include <QLocale>
 #include <array>
 #include <charconv>
@@ -49,8 +50,12 @@ QString byteCount(qint64 bytes) {
 }
 
 QString abbreviatedDate(double secondsSince1970) {
-    const QDateTime moment = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(secondsSince1970 * 1000.0)));
-    return QLocale().toString(moment.date(), QStringLiteral("MMM d, yyyy"));
+    static const Calendar calendar = Calendar::current();
+    return abbreviatedDate(secondsSince1970, calendar);
+}
+
+QString abbreviatedDate(double secondsSince1970, const Calendar& calendar) {
+    return calendar.mediumDate(secondsSince1970, calendar.localeName());
 }
 
 QString shortestDouble(double value) {
