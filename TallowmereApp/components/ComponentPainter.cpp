@@ -121,19 +121,11 @@ QStringList wrappedLines(const QString& value, const QFont& font, double width, 
             line.chop(1);
     }
     if (leftOver) {
+        // The last line takes the rest of the text (hard breaks joined) and
+        // ends in "…" where it does not fit.
         QString rest = flat.mid(lastStart);
         rest.replace(QChar::LineSeparator, u' ');
-        const QFontMetricsF metrics(font);
-        QString cut = metrics.elidedText(rest, Qt::ElideRight, width);
-        // A rest that fits once the line breaks are gone still lost its
-        // tail to the line limit: mark it.
-        if (!cut.endsWith(QChar(0x2026))) {
-            cut = rest.trimmed();
-            while (!cut.isEmpty() && metrics.horizontalAdvance(cut + QChar(0x2026)) > width)
-                cut.chop(1);
-            cut += QChar(0x2026);
-        }
-        lines.last() = cut;
+        lines.last() = QFontMetricsF(font).elidedText(rest.trimmed(), Qt::ElideRight, width);
     }
     return lines;
 }

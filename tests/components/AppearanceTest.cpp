@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QMenu>
@@ -82,7 +83,7 @@ TEST(ApplicationAppearance, TheDesktopsColourSchemeDrivesEverythingAndChangesRep
 }
 
 // The settings portal as a desktop serves it, answering one colour scheme.
-class FakeSettingsPortal : public QObject {
+class FakeSettingsPortal : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
 public:
@@ -92,7 +93,8 @@ public Q_SLOTS:
     QDBusVariant Read(const QString& group, const QString& key) {
         if (group == u"org.freedesktop.appearance" && key == u"color-scheme")
             return QDBusVariant(QVariant::fromValue(QDBusVariant(scheme)));
-        return QDBusVariant(QVariant::fromValue(QDBusVariant(QVariant())));
+        sendErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"), QStringLiteral("no such setting"));
+        return {};
     }
 };
 

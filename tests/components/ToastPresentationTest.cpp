@@ -111,8 +111,10 @@ TEST(StudioToastView, MessagesPastTwoLinesEndInAnEllipsis) {
     } cases[] = {
         {QStringLiteral("Moved 3 files"), 1, false},
         {longMessage, 2, true},
-        // A hard line break counts as a line of its own.
-        {QStringLiteral("No results\nfor “walnut”\nin Documents"), 2, true},
+        // Hard line breaks: the second line takes the rest.
+        {QStringLiteral("No results\nfor “walnut”\nin Documents"), 2, false},
+        {QStringLiteral("No results\nfor “walnut bread with rye and honey”\nin Documents, Downloads, Desktop or Music"), 2,
+         true},
     };
     for (const auto& c : cases) {
         manager.show(c.message, QStringLiteral("folder"), ToastStyle::error);
