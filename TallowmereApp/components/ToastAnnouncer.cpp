@@ -1,4 +1,4 @@
-// The accessible object that carries toast messages to screen readers.
+// The accessible objects that carry toast messages to screen readers.
 #include "components/ToastAnnouncer.h"
 
 #include <QAccessible>
@@ -7,9 +7,20 @@
 
 namespace {
 
-class AnnouncerAccessible : public QAccessibleObject {
+// One message, as an object the accessibility bridge can name.
+class ToastAnnouncement : public QObject {
+    Q_OBJECT
 public:
-    explicit AnnouncerAccessible(ToastAnnouncer* announcer) : QAccessibleObject(announcer) {}
+    ToastAnnouncement(const QString& message, QObject* parent) : QObject(parent), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+class AnnouncementAccessible : public QAccessibleObject {
+public:
+    explicit AnnouncementAccessible(ToastAnnouncement* announcement) : QAccessibleObject(announcement) {}
     QAccessibleInterface* parent() const override {
         return QAccessible::queryAccessibleInterface(QCoreApplication::instance());
     }
@@ -18,23 +29,17 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name || t == QAccessible::Description ? announcer()->message() : QString();
+        return t == QAccessible::Name || t == QAccessible::Description
+                   ? static_cast<ToastAnnouncement*>(object())->message()
+                   : QString();
     }
     QAccessible::Role role() const override { return QAccessible::Notification; }
-    QAccessible::State state() const override {
-        QAccessible::State s;
-        s.invisible = !announcer()->isShowing();
-        s.offscreen = !announcer()->isShowing();
-        return s;
-    }
-
-private:
-    ToastAnnouncer* announcer() const { return static_cast<ToastAnnouncer*>(object()); }
+    QAccessible::State state() const override { return {}; }
 };
 
-QAccessibleInterface* announcerFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String("ToastAnnouncer") && object)
-        return new AnnouncerAccessible(static_cast<ToastAnnouncer*>(object));
+QAccessibleInterface* announcementFactory(const QString& className, QObject* object) {
+    if (className == QLatin1String("ToastAnnouncement") && object)
+        return new AnnouncementAccessible(static_cast<ToastAnnouncement*>(object));
     return nullptr;
 }
 
@@ -42,28 +47,35 @@ QAccessibleInterface* announcerFactory(const QString& className, QObject* object
 
 ToastAnnouncer::ToastAnnouncer(QObject* parent) : QObject(parent) {
     static const bool installed = [] {
-        QAccessible::installFactory(announcerFactory);
+        QAccessible::installFactory(announcementFactory);
         return true;
     }();
     (void)installed;
-    setObjectName(QStringLiteral("toastAnnouncer"));
 }
 
 ToastAnnouncer::~ToastAnnouncer() = default;
 
+QString ToastAnnouncer::message() const {
+    return m_announcements.empty() ? QString()
+                                   : static_cast<ToastAnnouncement*>(m_announcements.back())->message();
+}
+
 void ToastAnnouncer::announce(const QString& message) {
     if (message.isEmpty())
         return;
-    // The same text twice still speaks twice: hide, then show with the name.
-    if (m_showing) {
-        m_showing = false;
-        QAccessibleEvent hide(this, QAccessible::ObjectHide);
-        QAccessible::updateAccessibility(&hide);
-    }
-    m_message = message;
-    QAccessibleEvent named(this, QAccessible::NameChanged);
+    auto* announcement = new ToastAnnouncement(message, this);
+    m_announcements.push_back(announcement);
+    QAccessibleEvent named(announcement, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&named);
-    m_showing = true;
-    QAccessibleEvent shown(this, QAccessible::ObjectShow);
+    QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&shown);
+    while (m_announcements.size() > size_t(kept)) {
+        QObject* old = m_announcements.front();
+        m_announcements.pop_front();
+        QAccessibleEvent hidden(old, QAccessible::ObjectHide);
+        QAccessible::updateAccessibility(&hidden);
+        delete old;
+    }
 }
+
+#include "ToastAnnouncer.moc"

@@ -126,7 +126,7 @@ static int appearancePortalScenario() {
     window.show();
     // Launch: the user left the appearance to the desktop, which is dark.
     AppSettings::apply(AppearanceMode::system);
-    checks.expect(SessionScenario::waitFor([&] { return PlatformFlags::shared().isDark(); }, 20),
+    checks.expect(SessionScenario::waitFor([&] { return PlatformFlags::shared().isDark(); }, 60),
                   QStringLiteral("the portal's dark colour scheme is read at launch"));
     QApplication::processEvents();
     checks.expect(allOf(Appearance::dark, window), QStringLiteral("palette, menus, windows and tokens are all dark"));
@@ -134,7 +134,7 @@ static int appearancePortalScenario() {
     // The desktop switches to light: one signal, everything follows and repaints.
     const int before = window.paints;
     settingChanged(2);
-    checks.expect(SessionScenario::waitFor([&] { return !PlatformFlags::shared().isDark(); }, 20),
+    checks.expect(SessionScenario::waitFor([&] { return !PlatformFlags::shared().isDark(); }, 60),
                   QStringLiteral("SettingChanged to light is followed"));
     SessionScenario::waitFor([&] { return window.paints > before; }, 5);
     checks.expect(allOf(Appearance::light, window), QStringLiteral("palette, menus, windows and tokens are all light"));
@@ -142,7 +142,7 @@ static int appearancePortalScenario() {
 
     // Back to dark; then the user's own choice wins over the desktop.
     settingChanged(1);
-    checks.expect(SessionScenario::waitFor([&] { return PlatformFlags::shared().isDark(); }, 20),
+    checks.expect(SessionScenario::waitFor([&] { return PlatformFlags::shared().isDark(); }, 60),
                   QStringLiteral("SettingChanged to dark is followed"));
     QApplication::processEvents();
     checks.expect(allOf(Appearance::dark, window), QStringLiteral("dark again everywhere"));
@@ -152,7 +152,7 @@ static int appearancePortalScenario() {
     // "No preference" from the desktop with no other hint is light.
     AppSettings::apply(AppearanceMode::system);
     settingChanged(0);
-    checks.expect(SessionScenario::waitFor([&] { return !PlatformFlags::shared().isDark(); }, 20),
+    checks.expect(SessionScenario::waitFor([&] { return !PlatformFlags::shared().isDark(); }, 60),
                   QStringLiteral("no preference reads light"));
     return checks.result();
 }

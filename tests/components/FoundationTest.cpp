@@ -11,7 +11,6 @@
 
 #include <QDateTime>
 #include <QLocale>
-#include <QTimeZone>
 #include <gtest/gtest.h>
 
 TEST(StringTable, FillsSlotsInOrderAndKeepsUnknownKeys) {
@@ -54,7 +53,7 @@ TEST(Formatters, GroupedIntegersAndFileStyleBytes) {
 
 TEST(Formatters, DatesFollowTheLocaleAndTimeZone) {
     // 2026-12-16 23:30 UTC: already the 17th east of Greenwich.
-    const double instant = QDateTime(QDate(2026, 12, 16), QTime(23, 30), QTimeZone::UTC).toSecsSinceEpoch();
+    const double instant = QDateTime(QDate(2026, 12, 16), QTime(23, 30), Qt::UTC).toSecsSinceEpoch();
     const struct {
         const char* zone;
         const char* locale;

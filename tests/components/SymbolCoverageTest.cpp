@@ -79,12 +79,12 @@ bool isOtherDottedText(const QString& literal) {
 
 // Symbol name → the first source file that passes it.
 QMap<QString, QString> symbolNamesInSources() {
-    static const QRegularExpression literal(QStringLiteral(R"("((?:[^"\\\n]|\\.)*)")"));
-    static const QRegularExpression dotted(QStringLiteral(R"(^[a-z][a-z0-9]*(\.[a-z0-9]+)+$)"));
+    static const QRegularExpression literal(QStringLiteral(R"re("((?:[^"\\\n]|\\.)*)")re"));
+    static const QRegularExpression dotted(QStringLiteral(R"re(^[a-z][a-z0-9]*(\.[a-z0-9]+)+$)re"));
     static const QRegularExpression drawingCall(QStringLiteral(
-        R"((?:SymbolIcons::pixmap|symbol|Symbol|glyph|Glyph)\s*\(\s*(?:painter\s*,\s*)?(?:QStringLiteral\(|u)"([a-z][a-z0-9]*)")"));
+        R"re((?:SymbolIcons::pixmap|symbol|Symbol|glyph|Glyph)\s*\(\s*(?:painter\s*,\s*)?(?:QStringLiteral\(|u)"([a-z][a-z0-9]*)")re"));
     static const QRegularExpression namedAssignment(QStringLiteral(
-        R"(\b[A-Za-z_]*(?:icon|Icon|symbol|Symbol)[A-Za-z_]*\s*(?:=|\{)[^;=]*?(?:QStringLiteral\(|\bu)"([a-z][a-z0-9]*)")"));
+        R"re(\b[A-Za-z_]*(?:icon|Icon|symbol|Symbol)[A-Za-z_]*\s*(?:=|\{)[^;=]*?(?:QStringLiteral\(|\bu)"([a-z][a-z0-9]*)")re"));
     QMap<QString, QString> names;
     for (const char* folder : {"TallowmereApp", "TallowmereKit"}) {
         QDirIterator files(sourceRoot() + u'/' + QLatin1String(folder), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
@@ -151,7 +151,8 @@ TEST(SymbolCoverage, BundledDrawingsAreNotTheStandIn) {
     for (const QString& name : SymbolIcons::names()) {
         const QPixmap drawn = SymbolIcons::pixmap(name, 32, Qt::black);
         EXPECT_GT(inked(drawn), 20) << name.toStdString() << " draws (almost) nothing";
-        if (name != u"app")
+        if (name != u"app") {
             EXPECT_NE(drawn.toImage(), standIn) << name.toStdString() << " draws the stand-in";
+        }
     }
 }

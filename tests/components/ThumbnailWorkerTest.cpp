@@ -211,7 +211,7 @@ TEST(ThumbnailWorker, ACancelledRenderFreesItsSlotAtOnceAndItsLateResultIsDroppe
     EXPECT_EQ(worker.activeJobs(), 6);
     EXPECT_EQ(worker.parkedJobs(), 1);
     EXPECT_EQ(results.count(), 1);
-    for (const QString& path : {"/r1", "/r2", "/r3", "/r4", "/r5", "/p", "/r0b"})
+    for (const char* path : {"/r1", "/r2", "/r3", "/r4", "/r5", "/p", "/r0b"})
         renderer->release(path);
     ASSERT_TRUE(eventually([&] { return results.count() == 8; }));
     ASSERT_TRUE(eventually([&] { return worker.activeJobs() == 0; }));

@@ -1,8 +1,8 @@
 // What the toast presenter says and shows beyond its rules: every message
-// reaches assistive technology with its text (a QAccessible spy here, and a
-// real AT-SPI client in a private session: the Linux bridge drops alerts
-// without text), and the capsule cuts a message longer than two lines with
-// an ellipsis.
+// reaches assistive technology with its text (as an accessible notification
+// named with it, and heard by a real AT-SPI client in a private session:
+// the Linux bridge drops alerts without text), and the capsule cuts a
+// message longer than two lines with an ellipsis.
 #include "FakeScheduler.h"
 #include "SessionScenario.h"
 #include "components/AppTypography.h"
@@ -19,66 +19,32 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-namespace {
-
-struct Heard {
-    QAccessible::Event type;
-    QAccessible::Role role;
-    QString name;
-};
-std::vector<Heard>* heard = nullptr;
-
-void spy(QAccessibleEvent* event) {
-    if (!heard)
-        return;
-    QAccessibleInterface* iface = event->accessibleInterface();
-    heard->push_back({event->type(), iface ? iface->role() : QAccessible::NoRole,
-                      iface ? iface->text(QAccessible::Name) : QString()});
-}
-
-// Installs the spy for one test and takes it away again.
-struct AccessibilitySpy {
-    std::vector<Heard> events;
-    QAccessible::UpdateHandler previous;
-    AccessibilitySpy() {
-        heard = &events;
-        previous = QAccessible::installUpdateHandler(spy);
-        QAccessible::setActive(true);
-    }
-    ~AccessibilitySpy() {
-        QAccessible::installUpdateHandler(previous);
-        QAccessible::setActive(false);
-        heard = nullptr;
-    }
-    bool said(QAccessible::Event type, const QString& name) const {
-        return std::any_of(events.begin(), events.end(), [&](const Heard& h) {
-            return h.type == type && h.name == name && h.role == QAccessible::Notification;
-        });
-    }
-};
-
-} // namespace
-
-TEST(ToastAnnouncements, EveryMessageChangesTheAnnouncersNameAndShowsIt) {
-    AccessibilitySpy spy;
+TEST(ToastAnnouncements, EveryMessageIsAnAccessibleNotificationNamedWithIt) {
     ToastManager manager{std::make_unique<FakeScheduler>()};
-    // Only spoken (a plain success), then shown with an action: both speak.
-    manager.show("Copied", "doc.on.doc");
+    // Only spoken (a plain success), then shown with an action, then the
+    // first words again: each is an object of its own that keeps its words.
+    const QStringList messages{QStringLiteral("Copied"), QStringLiteral("Moved “harbour.txt” to Trash"),
+                               QStringLiteral("Copied")};
+    manager.show(messages[0], "doc.on.doc");
     EXPECT_FALSE(manager.currentToast());
-    manager.show("Moved “harbour.txt” to Trash", "trash.fill", std::nullopt, QStringLiteral("Undo"), [] {});
+    manager.show(messages[1], "trash.fill", std::nullopt, QStringLiteral("Undo"), [] {});
     EXPECT_TRUE(manager.currentToast());
-    for (const QString& message : {QStringLiteral("Copied"), QStringLiteral("Moved “harbour.txt” to Trash")}) {
-        EXPECT_TRUE(spy.said(QAccessible::NameChanged, message)) << message.toStdString();
-        EXPECT_TRUE(spy.said(QAccessible::ObjectShow, message)) << message.toStdString();
+    manager.show(messages[2], "doc.on.doc");
+    const auto& said = manager.announcer().announcements();
+    ASSERT_EQ(said.size(), 3u);
+    for (size_t i = 0; i < said.size(); ++i) {
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(said[i]);
+        ASSERT_NE(iface, nullptr);
+        EXPECT_EQ(iface->role(), QAccessible::Notification);
+        EXPECT_EQ(iface->text(QAccessible::Name), messages[int(i)]);
+        EXPECT_FALSE(iface->state().invisible);
     }
-    // The same words again still speak: hidden, then shown anew.
-    spy.events.clear();
-    manager.show("Copied", "doc.on.doc");
-    EXPECT_TRUE(spy.said(QAccessible::ObjectShow, "Copied"));
-    // No alert without text is sent any more.
-    for (const Heard& h : spy.events)
-        EXPECT_NE(h.type, QAccessible::Alert);
     EXPECT_EQ(manager.announcer().message(), "Copied");
+    // Only the latest few are kept.
+    for (int i = 0; i < 40; ++i)
+        manager.show(QStringLiteral("Copied %1").arg(i), "doc.on.doc");
+    EXPECT_EQ(int(said.size()), ToastAnnouncer::kept);
+    EXPECT_EQ(manager.announcer().message(), "Copied 39");
 }
 
 TEST(ToastAnnouncements, AnAtSpiListenerHearsEveryMessage) {
