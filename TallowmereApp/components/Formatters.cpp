@@ -3,6 +3,8 @@
 
 #include "Platform/Calendar.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <array>
 #include <charconv>
@@ -51,7 +53,17 @@ QString byteCount(qint64 bytes) {
 
 QString abbreviatedDate(double secondsSince1970) {
     static const Calendar calendar = Calendar::current();
-    return abbreviatedDate(secondsSince1970, calendar);
+    // An ICU formatter costs tens of microseconds to make; rows of one day
+    // share the text, so each thread keeps the days it has formatted.
+    thread_local QHash<qint64, QString> days;
+    const qint64 day = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(secondsSince1970 * 1000.0))).date().toJulianDay();
+    if (auto found = days.constFind(day); found != days.constEnd())
+        return *found;
+    if (days.size() > 4096)
+        days.clear();
+    const QString text = abbreviatedDate(secondsSince1970, calendar);
+    days.insert(day, text);
+    return text;
 }
 
 QString abbreviatedDate(double secondsSince1970, const Calendar& calendar) {

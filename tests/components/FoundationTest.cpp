@@ -68,6 +68,10 @@ TEST(Formatters, DatesFollowTheLocaleAndTimeZone) {
     for (const auto& c : cases)
         EXPECT_EQ(Formatters::abbreviatedDate(instant, Calendar(c.zone, c.locale)), QString::fromUtf8(c.text))
             << c.locale;
+    // The user's calendar, with its per-day memo: each day its own text.
+    const Calendar user = Calendar::current();
+    for (double at : {instant, instant + 3600, instant + 86400 * 40, instant - 86400 * 400, instant})
+        EXPECT_EQ(Formatters::abbreviatedDate(at), Formatters::abbreviatedDate(at, user));
 }
 
 TEST(PlatformFlags, OverridesWinAndSettersSignalOnlyOnChange) {
