@@ -54,9 +54,21 @@ void Indexer::embedAhead(const Prepared& prepared, const std::vector<std::shared
             --m_embedAheadHeld;
             return;
         }
-        // Embedded here, with this job's own texts only: the jobs after it
-        // go to the embedding that overlaps this job's writing.
+        // Embedded here, with this job's own texts and those of the jobs
+        // after it that are read already, up to a request's worth (the run's
+        // first request, or the first after a worker failed): the worker
+        // gets a full matrix from the start. The jobs after those go to the
+        // embedding that overlaps this job's writing.
         texts.removeDuplicates();
+        for (const auto& pending : ahead) {
+            if (texts.size() >= textsPerRequest || !isSmallDocument(pending->job)
+                || pending->ready.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                break;
+            const Prepared& read = pending->ready.get();
+            if (read.cancelled) break;
+            for (const QString& text : textsToEmbed(read))
+                if (!m_embeddedAhead.contains(text) && !texts.contains(text)) texts << text;
+        }
         try {
             const std::vector<std::vector<float>> vectors = embedTexts(texts);
             for (qsizetype i = 0; i < texts.size() && size_t(i) < vectors.size(); ++i)

@@ -213,6 +213,15 @@ inline __attribute__((always_inline)) void depthwiseRowBody(const float* x, int6
 }
 
 #if defined(__x86_64__)
+// The same loops in registers twice as wide: a block of 32 channels is two
+// vectors. The products and sums are the same operations in the same order
+// (never fused: the build turns contraction off), so the bits match.
+__attribute__((target("avx512f"))) void depthwiseRowAvx512(const float* x, int64_t h, int64_t w, int64_t c, const float* filter,
+                                                           int64_t kh, int64_t kw, int64_t stride, int64_t padTop, int64_t padLeft,
+                                                           const float* bias, int64_t oy, int64_t ow, float* out) {
+    depthwiseRowBody(x, h, w, c, filter, kh, kw, stride, padTop, padLeft, bias, oy, ow, out);
+}
+
 __attribute__((target("avx2,fma"))) void depthwiseRowAvx2(const float* x, int64_t h, int64_t w, int64_t c, const float* filter,
                                                           int64_t kh, int64_t kw, int64_t stride, int64_t padTop, int64_t padLeft,
                                                           const float* bias, int64_t oy, int64_t ow, float* out) {
@@ -225,14 +234,14 @@ void depthwiseRowPlain(const float* x, int64_t h, int64_t w, int64_t c, const fl
     depthwiseRowBody(x, h, w, c, filter, kh, kw, stride, padTop, padLeft, bias, oy, ow, out);
 }
 
-// The AVX2 build where the processor has AVX2 and FMA (fused products round
-// once, so its sums differ from the plain build's in the last bits).
+// The widest build the processor runs.
 using DepthwiseRow = void (*)(const float*, int64_t, int64_t, int64_t, const float*, int64_t, int64_t, int64_t, int64_t, int64_t,
                               const float*, int64_t, int64_t, float*);
 DepthwiseRow depthwiseRow() {
 #if defined(__x86_64__)
-    static const DepthwiseRow chosen =
-        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? depthwiseRowAvx2 : depthwiseRowPlain;
+    static const DepthwiseRow chosen = __builtin_cpu_supports("avx512f")                                       ? depthwiseRowAvx512
+        : __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? depthwiseRowAvx2
+                                                                            : depthwiseRowPlain;
     return chosen;
 #else
     return depthwiseRowPlain;
@@ -585,10 +594,15 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         }
         const int64_t padded = conv.filter.cols();
         const int64_t k = conv.kh * conv.kw * conv.cin;
+        m_multiplyAdds.fetch_add(oh * ow * conv.cout * k, std::memory_order_relaxed);
         // The multiply writes every value of `result`.
         Floats result(size_t(oh * ow * padded));
+        // A ReLU is applied by the multiply as each value is stored.
+        const bool fusedRelu = node.activation == Activation::Relu;
+        const auto activation = fusedRelu ? PackedMatrix::Activation::relu : PackedMatrix::Activation::none;
         if (conv.kh == 1 && conv.kw == 1 && conv.stride == 1) {
-            conv.filter.multiply(x.floats.data(), size_t(conv.cin), int(oh * ow), result.data(), size_t(padded), conv.bias.data());
+            conv.filter.multiply(x.floats.data(), size_t(conv.cin), int(oh * ow), result.data(), size_t(padded), conv.bias.data(),
+                                 activation);
         } else {
             // One output row at a time: its patches side by side, then one
             // multiply. Taps outside the picture read zeros.
@@ -610,24 +624,23 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                         }
                     }
                 }
-                conv.filter.multiply(patches.data(), size_t(k), int(ow), result.data() + oy * ow * padded, size_t(padded), conv.bias.data());
+                conv.filter.multiply(patches.data(), size_t(k), int(ow), result.data() + oy * ow * padded, size_t(padded), conv.bias.data(),
+                                     activation);
             }
         }
         Tensor out;
         out.shape = {1, oh, ow, conv.cout};
         if (padded == conv.cout) {
             out.floats = std::move(result);
-            activate(out.floats, node.activation);
+            if (!fusedRelu) activate(out.floats, node.activation);
         } else {
-            // Dropping the padding columns and the activation in one pass.
+            // Dropping the padding columns (and a ReLU6) in one pass.
             out.floats.resize(size_t(oh * ow * conv.cout));
             const int64_t cout = conv.cout;
             for (int64_t p = 0; p < oh * ow; ++p) {
                 const float* from = result.data() + p * padded;
                 float* to = out.floats.data() + p * cout;
-                if (node.activation == Activation::Relu)
-                    for (int64_t c = 0; c < cout; ++c) to[c] = std::max(from[c], 0.0f);
-                else if (node.activation == Activation::Relu6)
+                if (node.activation == Activation::Relu6)
                     for (int64_t c = 0; c < cout; ++c) to[c] = std::min(std::max(from[c], 0.0f), 6.0f);
                 else std::copy_n(from, cout, to);
             }
@@ -653,6 +666,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             if (oh <= 0 || ow <= 0) throw shapeError(node.name);
         }
         Tensor out = floatTensor({1, oh, ow, c});
+        m_multiplyAdds.fetch_add(oh * ow * c * kh * kw, std::memory_order_relaxed);
         const float* bias = nullptr;
         if (op == "FusedDepthwiseConv2dNative") {
             need(3);
