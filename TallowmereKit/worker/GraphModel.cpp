@@ -394,12 +394,8 @@ GraphModel::GraphModel(const QString& jsonPath) {
             conv->stride = strides[1];
             conv->same = attrString(node.attr, "padding") == "SAME";
             const int64_t k = conv->kh * conv->kw * conv->cin;
-            const int64_t padded = (conv->cout + PackedMatrix::panelWidth - 1) / PackedMatrix::panelWidth * PackedMatrix::panelWidth;
-            std::vector<float> matrix(size_t(k * padded), 0.0f);
-            for (int64_t r = 0; r < k; ++r)
-                std::copy_n(filter.floats.data() + r * conv->cout, conv->cout, matrix.data() + r * padded);
-            conv->filter = PackedMatrix(matrix.data(), int(k), int(padded));
-            conv->bias.assign(size_t(padded), 0.0f);
+            conv->filter = PackedMatrix(filter.floats.data(), int(k), int(conv->cout));
+            conv->bias.assign(size_t(conv->cout), 0.0f);
             if (node.op == "_FusedConv2D") {
                 if (node.inputs.size() != 3 || !m_constants.count(node.inputs[2]) || m_constants[node.inputs[2]].count() != conv->cout)
                     throw TallowmereError(QStringLiteral("the convolution %1 has no constant bias").arg(QString::fromStdString(node.name)));
@@ -592,16 +588,18 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             ow = (w - conv.kw) / conv.stride + 1;
             if (oh <= 0 || ow <= 0) throw shapeError(node.name);
         }
-        const int64_t padded = conv.filter.cols();
+        const int64_t cout = conv.cout;
         const int64_t k = conv.kh * conv.kw * conv.cin;
-        m_multiplyAdds.fetch_add(oh * ow * conv.cout * k, std::memory_order_relaxed);
-        // The multiply writes every value of `result`.
-        Floats result(size_t(oh * ow * padded));
-        // A ReLU is applied by the multiply as each value is stored.
+        m_multiplyAdds.fetch_add(oh * ow * cout * k, std::memory_order_relaxed);
+        // A ReLU is applied by the multiply as each value is stored; it
+        // writes every value of the output, and only those (no padding).
         const bool fusedRelu = node.activation == Activation::Relu;
         const auto activation = fusedRelu ? PackedMatrix::Activation::relu : PackedMatrix::Activation::none;
+        Tensor out;
+        out.shape = {1, oh, ow, cout};
+        out.floats.resize(size_t(oh * ow * cout));
         if (conv.kh == 1 && conv.kw == 1 && conv.stride == 1) {
-            conv.filter.multiply(x.floats.data(), size_t(conv.cin), int(oh * ow), result.data(), size_t(padded), conv.bias.data(),
+            conv.filter.multiply(x.floats.data(), size_t(conv.cin), int(oh * ow), out.floats.data(), size_t(cout), conv.bias.data(),
                                  activation);
         } else {
             // One output row at a time: its patches side by side, then one
@@ -624,27 +622,11 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                         }
                     }
                 }
-                conv.filter.multiply(patches.data(), size_t(k), int(ow), result.data() + oy * ow * padded, size_t(padded), conv.bias.data(),
+                conv.filter.multiply(patches.data(), size_t(k), int(ow), out.floats.data() + oy * ow * cout, size_t(cout), conv.bias.data(),
                                      activation);
             }
         }
-        Tensor out;
-        out.shape = {1, oh, ow, conv.cout};
-        if (padded == conv.cout) {
-            out.floats = std::move(result);
-            if (!fusedRelu) activate(out.floats, node.activation);
-        } else {
-            // Dropping the padding columns (and a ReLU6) in one pass.
-            out.floats.resize(size_t(oh * ow * conv.cout));
-            const int64_t cout = conv.cout;
-            for (int64_t p = 0; p < oh * ow; ++p) {
-                const float* from = result.data() + p * padded;
-                float* to = out.floats.data() + p * cout;
-                if (node.activation == Activation::Relu6)
-                    for (int64_t c = 0; c < cout; ++c) to[c] = std::min(std::max(from[c], 0.0f), 6.0f);
-                else std::copy_n(from, cout, to);
-            }
-        }
+        if (!fusedRelu) activate(out.floats, node.activation);
         return single(std::move(out));
     }
     if (op == "FusedDepthwiseConv2dNative" || op == "DepthwiseConv2dNative") {

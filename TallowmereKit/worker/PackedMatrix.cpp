@@ -22,15 +22,17 @@ std::atomic<int> kernelLimit{int(PackedMatrix::Kernels::avx512)};
 // A kernel computes a block of up to its row count by one panel (two on
 // AVX-512): a points at the block's first input row, b0 and b1 at the
 // panels' first rows (b1 unused by one-panel kernels), each panel row
-// `ldb` floats after the one before.
+// `ldb` floats after the one before. Only the first `columns` columns of the
+// block are stored (and read from the bias): the last panel of a matrix whose
+// width is no multiple of 16 is zeros past its end.
 using Kernel = void (*)(const float* a, size_t lda, const float* b0, const float* b1, size_t ldb, int k, float* out, size_t ldo,
-                        const float* bias, bool relu);
+                        const float* bias, bool relu, int columns);
 
 // One block of R rows times one panel, plain code: out[r][c] = sum over p of
 // a[r][p]·b[p][c], fused, in increasing p.
 template <int R>
 void kernelPlain(const float* a, size_t lda, const float* panel, const float*, size_t ldb, int k, float* out, size_t ldo,
-                 const float* bias, bool relu) {
+                 const float* bias, bool relu, int columns) {
     float acc[R][W] = {};
     for (int p = 0; p < k; ++p) {
         const float* b = panel + size_t(p) * ldb;
@@ -40,7 +42,7 @@ void kernelPlain(const float* a, size_t lda, const float* panel, const float*, s
         }
     }
     for (int r = 0; r < R; ++r)
-        for (int c = 0; c < W; ++c) {
+        for (int c = 0; c < std::min(columns, W); ++c) {
             float value = bias ? acc[r][c] + bias[c] : acc[r][c];
             if (relu) value = std::max(value, 0.0f);
             out[r * ldo + size_t(c)] = value;
@@ -57,7 +59,7 @@ void kernelPlain(const float* a, size_t lda, const float* panel, const float*, s
 // max(0, v) keeps v when it is -0 or NaN, as std::max(v, 0.0f) does.
 template <int R>
 __attribute__((target("avx2,fma"))) void kernelAvx2(const float* a, size_t lda, const float* b, const float*, size_t ldb, int k,
-                                                    float* out, size_t ldo, const float* bias, bool relu) {
+                                                    float* out, size_t ldo, const float* bias, bool relu, int columns) {
     static_assert(R >= 1 && R <= 6);
     const __m256 zero = _mm256_setzero_ps();
 #define DECLARE(i)                                                                                                              \
@@ -77,8 +79,13 @@ __attribute__((target("avx2,fma"))) void kernelAvx2(const float* a, size_t lda, 
         TALLOWMERE_ROWS(STEP)
 #undef STEP
     }
-    const __m256 bias0 = bias ? _mm256_loadu_ps(bias) : zero;
-    const __m256 bias1 = bias ? _mm256_loadu_ps(bias + 8) : zero;
+    // Lanes of the columns to keep, for a last panel cut short.
+    const bool whole = columns >= W;
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i keep0 = _mm256_cmpgt_epi32(_mm256_set1_epi32(columns), lane);
+    const __m256i keep1 = _mm256_cmpgt_epi32(_mm256_set1_epi32(columns - 8), lane);
+    const __m256 bias0 = !bias ? zero : whole ? _mm256_loadu_ps(bias) : _mm256_maskload_ps(bias, keep0);
+    const __m256 bias1 = !bias ? zero : whole ? _mm256_loadu_ps(bias + 8) : _mm256_maskload_ps(bias + 8, keep1);
 #define STORE(i)                                                                                                                \
     if constexpr (R > i) {                                                                                                      \
         if (bias) {                                                                                                             \
@@ -89,8 +96,13 @@ __attribute__((target("avx2,fma"))) void kernelAvx2(const float* a, size_t lda, 
             c##i##0 = _mm256_max_ps(zero, c##i##0);                                                                             \
             c##i##1 = _mm256_max_ps(zero, c##i##1);                                                                             \
         }                                                                                                                       \
-        _mm256_storeu_ps(out + size_t(i) * ldo, c##i##0);                                                                       \
-        _mm256_storeu_ps(out + size_t(i) * ldo + 8, c##i##1);                                                                   \
+        if (whole) {                                                                                                            \
+            _mm256_storeu_ps(out + size_t(i) * ldo, c##i##0);                                                                   \
+            _mm256_storeu_ps(out + size_t(i) * ldo + 8, c##i##1);                                                               \
+        } else {                                                                                                                \
+            _mm256_maskstore_ps(out + size_t(i) * ldo, keep0, c##i##0);                                                         \
+            _mm256_maskstore_ps(out + size_t(i) * ldo + 8, keep1, c##i##1);                                                     \
+        }                                                                                                                       \
     }
     TALLOWMERE_ROWS(STORE)
 #undef STORE
@@ -100,7 +112,7 @@ __attribute__((target("avx2,fma"))) void kernelAvx2(const float* a, size_t lda, 
 // and a broadcast in the 32 registers of AVX-512.
 template <int R, bool Two>
 __attribute__((target("avx512f"))) void kernelAvx512(const float* a, size_t lda, const float* b0, const float* b1, size_t ldb, int k,
-                                                     float* out, size_t ldo, const float* bias, bool relu) {
+                                                     float* out, size_t ldo, const float* bias, bool relu, int columns) {
     static_assert(R >= 1 && R <= 8);
     const __m512 zero = _mm512_setzero_ps();
 #define DECLARE(i)                                                                                                              \
@@ -120,8 +132,11 @@ __attribute__((target("avx512f"))) void kernelAvx512(const float* a, size_t lda,
         TALLOWMERE_ROWS(STEP)
 #undef STEP
     }
-    const __m512 bias0 = bias ? _mm512_loadu_ps(bias) : zero;
-    const __m512 bias1 = bias && Two ? _mm512_loadu_ps(bias + W) : zero;
+    // Lanes of the columns to keep, for a last panel cut short.
+    const __mmask16 keep0 = columns >= W ? __mmask16(0xFFFF) : __mmask16((1u << std::max(columns, 0)) - 1);
+    const __mmask16 keep1 = columns >= 2 * W ? __mmask16(0xFFFF) : __mmask16((1u << std::max(columns - W, 0)) - 1);
+    const __m512 bias0 = bias ? _mm512_maskz_loadu_ps(keep0, bias) : zero;
+    const __m512 bias1 = bias && Two ? _mm512_maskz_loadu_ps(keep1, bias + W) : zero;
 #define STORE(i)                                                                                                                \
     if constexpr (R > i) {                                                                                                      \
         if (bias) {                                                                                                             \
@@ -132,8 +147,8 @@ __attribute__((target("avx512f"))) void kernelAvx512(const float* a, size_t lda,
             c##i##0 = _mm512_max_ps(zero, c##i##0);                                                                             \
             if constexpr (Two) c##i##1 = _mm512_max_ps(zero, c##i##1);                                                          \
         }                                                                                                                       \
-        _mm512_storeu_ps(out + size_t(i) * ldo, c##i##0);                                                                       \
-        if constexpr (Two) _mm512_storeu_ps(out + size_t(i) * ldo + W, c##i##1);                                                \
+        _mm512_mask_storeu_ps(out + size_t(i) * ldo, keep0, c##i##0);                                                           \
+        if constexpr (Two) _mm512_mask_storeu_ps(out + size_t(i) * ldo + W, keep1, c##i##1);                                    \
     }
     TALLOWMERE_ROWS(STORE)
 #undef STORE
@@ -205,21 +220,25 @@ PackedMatrix PackedMatrix::inPlace(const float* rowMajor, int rows, int cols) {
 }
 
 PackedMatrix::PackedMatrix(const float* rowMajor, int rows, int cols) : m_rows(rows), m_cols(cols) {
-    if (rows <= 0 || cols <= 0 || cols % W != 0)
-        throw TallowmereError(QStringLiteral("a %1×%2 matrix can't be packed in panels of %3 columns").arg(rows).arg(cols).arg(W));
-    const size_t count = size_t(rows) * size_t(cols);
+    if (rows <= 0 || cols <= 0)
+        throw TallowmereError(QStringLiteral("a %1×%2 matrix can't be packed").arg(rows).arg(cols));
+    const int panels = (cols + W - 1) / W;
+    const size_t count = size_t(rows) * size_t(panels) * W;
     void* memory = std::aligned_alloc(64, ((count * sizeof(float) + 63) / 64) * 64);
     if (!memory) throw std::bad_alloc();
     m_data.reset(static_cast<float*>(memory));
     // Row by row, so the source (often a mapped file) is read in order; each
     // row's 16-column pieces go to their panels, which stay few enough pages
-    // apart for the translation cache.
-    const int panels = cols / W;
+    // apart for the translation cache. A last panel cut short is zeros past
+    // the matrix's last column.
     for (int p = 0; p < rows; ++p) {
         const float* from = rowMajor + size_t(p) * size_t(cols);
         float* to = m_data.get() + size_t(p) * W;
-        for (int panel = 0; panel < panels; ++panel, from += W, to += size_t(rows) * W)
-            std::memcpy(to, from, W * sizeof(float));
+        for (int panel = 0; panel < panels; ++panel, from += W, to += size_t(rows) * W) {
+            const int width = std::min(W, cols - panel * W);
+            std::memcpy(to, from, size_t(width) * sizeof(float));
+            std::fill(to + width, to + W, 0.0f);
+        }
     }
 }
 
@@ -271,7 +290,8 @@ void PackedMatrix::multiplyBlock(const float* in, size_t inStride, int rowBegin,
             for (int row = start; row < end; row += block) {
                 const int rows = std::min(block, end - row);
                 kernelFor(kernels, rows, two)(in + size_t(row) * inStride, inStride, b0, b1, ldb, m_rows,
-                                              out + size_t(row) * outStride + size_t(first) * W, outStride, panelBias, relu);
+                                              out + size_t(row) * outStride + size_t(first) * W, outStride, panelBias, relu,
+                                              std::min(m_cols - first * W, (two ? 2 : 1) * W));
             }
         }
     }
@@ -281,7 +301,7 @@ void PackedMatrix::multiply(const float* in, size_t inStride, int m, float* out,
                             Activation activation, const ParallelRun& parallel) const {
     if (m <= 0) return;
     const Kernels chosen = kernels();
-    const int panels = m_cols / W;
+    const int panels = (m_cols + W - 1) / W;
     // Small products stay on the calling thread: waking the pool costs more.
     const double work = double(m) * double(m_rows) * double(m_cols);
     const unsigned threads = work < double(1 << 20) ? 1u : parallel.threads();

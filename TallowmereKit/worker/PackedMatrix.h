@@ -1,8 +1,9 @@
 // A weight matrix of the worker's sentence encoder and object detector,
-// stored for its matrix multiply: K rows by N columns (N a multiple of 16)
-// cut into panels of 16 columns, each panel K rows long and contiguous (or
-// read in place from the row-major matrix, each panel's rows then a row's
-// length apart). `multiply` picks its kernel when the process starts: blocks
+// stored for its matrix multiply: K rows by N columns cut into panels of 16
+// columns, each panel K rows long and contiguous, the last one padded with
+// zeros when N is no multiple of 16 (only N columns are ever written); or
+// read in place from the row-major matrix (N then a multiple of 16), each
+// panel's rows a row's length apart. `multiply` picks its kernel when the process starts: blocks
 // of 8 rows by 32 columns on AVX-512, 6 rows by 16 columns on AVX2 with FMA,
 // plain code otherwise. Every kernel adds the products of one output value in
 // the same order (increasing K) with one rounding each (fused), then the bias,
@@ -25,7 +26,7 @@ public:
     enum class Activation { none, relu };
 
     PackedMatrix() = default;
-    // Copies a row-major K×N matrix. N must be a positive multiple of 16.
+    // Copies a row-major K×N matrix (any positive K and N).
     PackedMatrix(const float* rowMajor, int rows, int cols);
     // Reads a row-major K×N matrix where it lies, which must outlive this:
     // nothing is copied, so it is ready at once, and multiply() gives the

@@ -106,15 +106,21 @@ TEST(SentenceEncoder, EveryKernelSplitAndActivationAgreesBitForBit) {
     });
     const Kernels best = PackedMatrix::kernels();
     // Row counts below and above each kernel's block, odd panel counts (a
-    // last single panel on AVX-512), and products large enough to be split.
+    // last single panel on AVX-512), widths that are no multiple of 16 (a
+    // last panel cut short: a detector's 24 or 40 channels), and products
+    // large enough to be split.
     for (const auto& [m, k, n] : {std::tuple{1, 32, 16}, std::tuple{7, 256, 48}, std::tuple{13, 100, 32}, std::tuple{9, 64, 80},
-                                  std::tuple{130, 256, 96}, std::tuple{300, 64, 48}}) {
+                                  std::tuple{130, 256, 96}, std::tuple{300, 64, 48}, std::tuple{10, 27, 24}, std::tuple{17, 64, 40},
+                                  std::tuple{5, 9, 7}, std::tuple{300, 72, 40}}) {
         std::vector<float> a(static_cast<size_t>(m * k)), b(static_cast<size_t>(k * n)), bias(static_cast<size_t>(n));
         for (float& x : a) x = value(random);
         for (float& x : b) x = value(random);
         for (float& x : bias) x = value(random);
         const PackedMatrix packed(b.data(), k, n);
-        const PackedMatrix inPlace = PackedMatrix::inPlace(b.data(), k, n);
+        // Read in place only in whole panels.
+        const bool whole = n % PackedMatrix::panelWidth == 0;
+        if (!whole) EXPECT_THROW(PackedMatrix::inPlace(b.data(), k, n), TallowmereError);
+        const PackedMatrix inPlace = PackedMatrix::inPlace(b.data(), k, whole ? n : PackedMatrix::panelWidth);
         for (const bool withBias : {false, true})
             for (const Activation activation : {Activation::none, Activation::relu}) {
                 const float* biasOrNone = withBias ? bias.data() : nullptr;
@@ -130,7 +136,7 @@ TEST(SentenceEncoder, EveryKernelSplitAndActivationAgreesBitForBit) {
                     }
                 for (int level = int(Kernels::plain); level <= int(best); ++level) {
                     PackedMatrix::setKernelLimitForTesting(Kernels(level));
-                    for (const PackedMatrix* matrix : {&packed, &inPlace})
+                    for (const PackedMatrix* matrix : {&packed, whole ? &inPlace : &packed})
                         for (const ParallelRun* parallel : {static_cast<const ParallelRun*>(nullptr), &threads}) {
                             // Each output row written into a wider buffer, so a
                             // store past the row's end would show.
