@@ -144,8 +144,8 @@ __attribute__((target("avx512f"))) void kernelAvx512(const float* a, size_t lda,
             if constexpr (Two) c##i##1 = _mm512_add_ps(c##i##1, bias1);                                                         \
         }                                                                                                                       \
         if (relu) {                                                                                                             \
-            c##i##0 = _mm512_max_ps(zero, c##i##0);                                                                             \
-            if constexpr (Two) c##i##1 = _mm512_max_ps(zero, c##i##1);                                                          \
+            c##i##0 = _mm512_maskz_max_ps(0xFFFF, zero, c##i##0);                                                                   \
+            if constexpr (Two) c##i##1 = _mm512_maskz_max_ps(0xFFFF, zero, c##i##1);                                                \
         }                                                                                                                       \
         _mm512_mask_storeu_ps(out + size_t(i) * ldo, keep0, c##i##0);                                                           \
         if constexpr (Two) _mm512_mask_storeu_ps(out + size_t(i) * ldo + W, keep1, c##i##1);                                    \

@@ -119,7 +119,9 @@ TEST(SentenceEncoder, EveryKernelSplitAndActivationAgreesBitForBit) {
         const PackedMatrix packed(b.data(), k, n);
         // Read in place only in whole panels.
         const bool whole = n % PackedMatrix::panelWidth == 0;
-        if (!whole) EXPECT_THROW(PackedMatrix::inPlace(b.data(), k, n), TallowmereError);
+        if (!whole) {
+            EXPECT_THROW(PackedMatrix::inPlace(b.data(), k, n), TallowmereError);
+        }
         const PackedMatrix inPlace = PackedMatrix::inPlace(b.data(), k, whole ? n : PackedMatrix::panelWidth);
         for (const bool withBias : {false, true})
             for (const Activation activation : {Activation::none, Activation::relu}) {
@@ -167,7 +169,7 @@ TEST(SentenceEncoder, BatchedWindowsOnThreadsEqualEachWindowAlone) {
     std::mt19937 random(3);
     std::uniform_int_distribution<int32_t> id(5, 8000);
     for (const int length : {128, 200, 1, 64, 127, 128, 90, 3}) {
-        std::vector<int32_t> ids(size_t(length));
+        std::vector<int32_t> ids(static_cast<size_t>(length));
         for (int32_t& value : ids) value = id(random);
         inputs.push_back(ids);
     }

@@ -239,12 +239,17 @@ TEST(WorkerServer, ConcurrentInputsComeBackInRequestOrder) {
         ASSERT_EQ(floats.size(), size_t(40 * fakeDim));
         for (int i = 1; i <= 40; ++i) {
             EXPECT_EQ(floats[size_t((i - 1) * fakeDim + 1)], i == 17 ? 0.0f : float(i)) << c.op << " " << i;
-            if (i != 17) EXPECT_EQ(floats[size_t((i - 1) * fakeDim)], c.kind) << c.op << " " << i;
+            if (i != 17) {
+                EXPECT_EQ(floats[size_t((i - 1) * fakeDim)], c.kind) << c.op << " " << i;
+            }
         }
         EXPECT_EQ(reply.at("errors").at(16), "odd one");
         EXPECT_TRUE(reply.at("errors").at(15).is_null());
-        if (!c.spread) EXPECT_EQ(backend.threads.size(), 1u) << c.op;
-        else if (std::thread::hardware_concurrency() > 1) EXPECT_GT(backend.threads.size(), 1u) << c.op;
+        if (!c.spread) {
+            EXPECT_EQ(backend.threads.size(), 1u) << c.op;
+        } else if (std::thread::hardware_concurrency() > 1) {
+            EXPECT_GT(backend.threads.size(), 1u) << c.op;
+        }
     }
 }
 
