@@ -63,12 +63,13 @@ void BM_Detect(benchmark::State& state) {
     const int64_t before = detector()->multiplyAdds();
     (void)detector()->detect(picture);
     const double flops = 2.0 * double(detector()->multiplyAdds() - before);
+    const BusyClock clock;
     for (auto _ : state) found += detector()->detect(picture).size();
     benchmark::DoNotOptimize(found);
     state.counters["pictures_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["GFLOPs"] = benchmark::Counter(flops / 1e9, benchmark::Counter::kIsIterationInvariantRate);
-    const double floor = SgemmFloor::measured().oneCoreGflops * 1e9;
-    if (floor > 0) state.counters["of_floor"] = benchmark::Counter(flops / floor, benchmark::Counter::kIsIterationInvariantRate);
+    const double perBusyCore = flops * double(state.iterations()) / clock.busySeconds() / 1e9;
+    state.counters["GFLOPs_per_busy_core"] = perBusyCore;
+    if (SgemmFloor::measured().oneCoreGflops > 0) state.counters["of_floor"] = perBusyCore / SgemmFloor::measured().oneCoreGflops;
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_Detect)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -83,6 +84,7 @@ void BM_DetectAllCores(benchmark::State& state) {
     const int64_t before = detector()->multiplyAdds();
     (void)detector()->detect(picture);
     const double flops = 2.0 * double(detector()->multiplyAdds() - before);
+    const BusyClock clock;
     for (auto _ : state) {
         std::atomic<size_t> next{0};
         ScanPool::shared().run(cores, [&](unsigned) {
@@ -90,14 +92,13 @@ void BM_DetectAllCores(benchmark::State& state) {
         });
     }
     const double pictures = double(state.iterations()) * double(perRound);
-    state.counters["pictures_per_s"] = benchmark::Counter(pictures, benchmark::Counter::kIsRate);
-    state.counters["cores"] = cores;
-    state.counters["GFLOPs_per_core"] = benchmark::Counter(pictures * flops / cores / 1e9, benchmark::Counter::kIsRate);
+    state.counters["pictures_per_s"] = pictures / clock.wallSeconds();
+    state.counters["busy_cores"] = clock.busySeconds() / clock.wallSeconds();
+    const double perBusyCore = pictures * flops / clock.busySeconds() / 1e9;
+    state.counters["GFLOPs_per_busy_core"] = perBusyCore;
     const SgemmFloor& floor = SgemmFloor::measured();
-    if (floor.oneCoreGflops > 0)
-        state.counters["per_core_of_floor"] = benchmark::Counter(pictures * flops / cores / (floor.oneCoreGflops * 1e9), benchmark::Counter::kIsRate);
-    if (floor.allCoresGflops > 0)
-        state.counters["of_all_core_floor"] = benchmark::Counter(pictures * flops / (floor.allCoresGflops * 1e9), benchmark::Counter::kIsRate);
+    if (floor.oneCoreGflops > 0) state.counters["of_floor"] = perBusyCore / floor.oneCoreGflops;
+    if (floor.allCoresGflops > 0) state.counters["of_all_core_floor"] = pictures * flops / clock.wallSeconds() / 1e9 / floor.allCoresGflops;
 }
 BENCHMARK(BM_DetectAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 

@@ -5,8 +5,9 @@
 // worker's way: the windows stacked, each multiply split over the pool),
 // then the latency of a 5-word query through the whole text path and one
 // 1,900-character chunk.
-// Printed: GFLOPs, of_floor (to the one-core floor), and for every core
-// GFLOPs_per_core, per_core_of_floor and of_all_core_floor.
+// Printed: GFLOPs_per_busy_core (per second of processor time) and of_floor
+// (its ratio to the one-core floor), and for every core GFLOPs_wall,
+// of_all_core_floor and busy_cores.
 #include "SgemmFloor.h"
 
 #include "index/Model.h"
@@ -61,10 +62,20 @@ const ParallelRun& pool() {
     return run;
 }
 
-void oneCoreRatio(benchmark::State& state, double flopsPerIteration) {
-    state.counters["GFLOPs"] = benchmark::Counter(flopsPerIteration / 1e9, benchmark::Counter::kIsIterationInvariantRate);
-    const double floor = SgemmFloor::measured().oneCoreGflops * 1e9;
-    if (floor > 0) state.counters["of_floor"] = benchmark::Counter(flopsPerIteration / floor, benchmark::Counter::kIsIterationInvariantRate);
+// GFLOPs per busy core (per second of processor time) and its ratio to the
+// one-core floor; with every core, also the wall rate, its ratio to the
+// all-core floor and the cores kept busy on average.
+void report(benchmark::State& state, double flops, const BusyClock& clock, bool allCores) {
+    const double total = flops * double(state.iterations());
+    const SgemmFloor& floor = SgemmFloor::measured();
+    const double perBusyCore = total / clock.busySeconds() / 1e9;
+    state.counters["GFLOPs_per_busy_core"] = perBusyCore;
+    if (floor.oneCoreGflops > 0) state.counters["of_floor"] = perBusyCore / floor.oneCoreGflops;
+    if (!allCores) return;
+    const double wall = total / clock.wallSeconds() / 1e9;
+    state.counters["GFLOPs_wall"] = wall;
+    state.counters["busy_cores"] = clock.busySeconds() / clock.wallSeconds();
+    if (floor.allCoresGflops > 0) state.counters["of_all_core_floor"] = wall / floor.allCoresGflops;
 }
 
 void BM_SgemmFloor(benchmark::State& state) {
@@ -73,6 +84,7 @@ void BM_SgemmFloor(benchmark::State& state) {
     if (floor.oneCoreGflops <= 0) return state.SkipWithError("bench_SgemmFloor gave no figures");
     state.counters["one_core_GFLOPs"] = floor.oneCoreGflops;
     state.counters["all_cores_GFLOPs"] = floor.allCoresGflops;
+    state.counters["all_cores_per_busy_core"] = floor.allCoresPerBusyCore;
     state.SetLabel(("one core " + floor.oneCoreType + ", all cores " + floor.allCoresType).toStdString());
 }
 
@@ -87,21 +99,23 @@ void BM_PackedMultiply(benchmark::State& state) {
     const PackedMatrix matrix(b.data(), k, n);
     std::vector<float> c(size_t(m) * n);
     PackedMatrix::setKernelLimitForTesting(kernels);
+    const BusyClock clock;
     for (auto _ : state) {
         matrix.multiply(a.data(), size_t(k), m, c.data(), size_t(n));
         benchmark::DoNotOptimize(c.data());
     }
     PackedMatrix::setKernelLimitForTesting(PackedMatrix::Kernels::avx512);
-    oneCoreRatio(state, 2.0 * m * k * n);
+    report(state, 2.0 * m * k * n, clock, false);
     state.SetLabel(PackedMatrix::name(kernels));
 }
 
 void BM_EncoderWindow(benchmark::State& state) {
     if (!embedder()) return state.SkipWithError("no sentence encoder: run scripts/fetch-text-model.sh");
     const auto ids = windows(1).front();
+    const BusyClock clock;
     for (auto _ : state) benchmark::DoNotOptimize(embedder()->encoder().encode(ids));
     state.SetItemsProcessed(state.iterations()); // windows per second on this core
-    oneCoreRatio(state, embedder()->encoder().flops(SentenceEncoder::maxTokens));
+    report(state, embedder()->encoder().flops(SentenceEncoder::maxTokens), clock, false);
 }
 
 // A batch of windows stacked, on one core (threads 0) or every core.
@@ -113,21 +127,10 @@ void BM_EncoderBatch(benchmark::State& state) {
     const std::vector<std::span<const int32_t>> spans(all.begin(), all.end());
     const ParallelRun serial;
     const ParallelRun& parallel = allCores ? pool() : serial;
+    const BusyClock clock;
     for (auto _ : state) benchmark::DoNotOptimize(embedder()->encoder().encodeMany(spans, parallel));
-    const double flops = count * embedder()->encoder().flops(SentenceEncoder::maxTokens);
     state.SetItemsProcessed(state.iterations() * count);
-    if (!allCores) return oneCoreRatio(state, flops);
-    const double cores = parallel.threads();
-    const SgemmFloor& floor = SgemmFloor::measured();
-    state.counters["GFLOPs"] = benchmark::Counter(flops / 1e9, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["GFLOPs_per_core"] = benchmark::Counter(flops / cores / 1e9, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["cores"] = cores;
-    if (floor.oneCoreGflops > 0)
-        state.counters["per_core_of_floor"] =
-            benchmark::Counter(flops / cores / (floor.oneCoreGflops * 1e9), benchmark::Counter::kIsIterationInvariantRate);
-    if (floor.allCoresGflops > 0)
-        state.counters["of_all_core_floor"] =
-            benchmark::Counter(flops / (floor.allCoresGflops * 1e9), benchmark::Counter::kIsIterationInvariantRate);
+    report(state, count * embedder()->encoder().flops(SentenceEncoder::maxTokens), clock, allCores);
 }
 
 void BM_QueryFiveWords(benchmark::State& state) {

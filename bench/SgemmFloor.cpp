@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -30,17 +31,19 @@ SgemmFloor measure() {
             // The median of the repetitions: one lucky or unlucky run on a
             // shared machine decides nothing.
             if (row.value(QStringLiteral("aggregate_name")).toString() != QLatin1String("median")) continue;
-            const double gflops = row.value(QStringLiteral("GFLOPs")).toDouble();
+            const double wall = row.value(QStringLiteral("GFLOPs")).toDouble();
+            const double busy = row.value(QStringLiteral("GFLOPs_per_busy_core")).toDouble();
             const bool oneCore = row.value(QStringLiteral("threads")).toDouble() == 1.0;
-            std::fprintf(stderr, "sgemm floor: %s, %s, %.0f rows: %.1f GFLOP/s\n", qPrintable(label), oneCore ? "one core" : "all cores",
-                         row.value(QStringLiteral("rows")).toDouble(), gflops);
-            if (oneCore && gflops > best.oneCoreGflops) {
-                best.oneCoreGflops = gflops;
+            std::fprintf(stderr, "sgemm floor: %s, %s, %.0f rows: %.1f GFLOP/s wall, %.1f per busy core\n", qPrintable(label),
+                         oneCore ? "one core" : "all cores", row.value(QStringLiteral("rows")).toDouble(), wall, busy);
+            if (oneCore && busy > best.oneCoreGflops) {
+                best.oneCoreGflops = busy;
                 best.oneCoreType = label;
-            } else if (!oneCore && gflops > best.allCoresGflops) {
-                best.allCoresGflops = gflops;
+            } else if (!oneCore && wall > best.allCoresGflops) {
+                best.allCoresGflops = wall;
                 best.allCoresType = label;
             }
+            if (!oneCore) best.allCoresPerBusyCore = std::max(best.allCoresPerBusyCore, busy);
         }
     }
     return best;

@@ -4,7 +4,10 @@
 // OpenBLAS picks its kernel by the core type it detects or is told
 // (OPENBLAS_CORETYPE); the other benchmarks run this program once per core
 // type worth trying (SgemmFloor.h) and keep the best figure.
-// Printed per row count: GFLOPs.
+// Printed per row count: GFLOPs (wall) and GFLOPs_per_busy_core (per second
+// of the process's processor time).
+#include "SgemmFloor.h"
+
 #include <benchmark/benchmark.h>
 #include <cblas.h>
 
@@ -35,13 +38,18 @@ void EncoderShapes(benchmark::State& state) {
     for (float& x : b) x = value(random);
     double flops = 0;
     for (const Shape& shape : encoderShapes) flops += 2.0 * m * shape.k * shape.n;
+    const BusyClock clock;
     for (auto _ : state) {
         for (const Shape& shape : encoderShapes)
             cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, m, shape.n, shape.k, 1.0f, a.data(), shape.k, b.data(), shape.n, 0.0f,
                         c.data(), shape.n);
         benchmark::DoNotOptimize(c.data());
     }
-    state.counters["GFLOPs"] = benchmark::Counter(flops / 1e9, benchmark::Counter::kIsIterationInvariantRate);
+    const double total = flops * double(state.iterations());
+    state.counters["GFLOPs"] = total / clock.wallSeconds() / 1e9;
+    // Per second of processor time: what each busy core achieved (for one
+    // thread, the core's rate whatever else the machine runs).
+    state.counters["GFLOPs_per_busy_core"] = total / clock.busySeconds() / 1e9;
     state.counters["threads"] = threads;
     state.counters["rows"] = m;
 }

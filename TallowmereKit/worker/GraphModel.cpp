@@ -167,12 +167,14 @@ void binary(const V& a, const std::vector<int64_t>& as, const V& b, const std::v
     }
 }
 
-void activate(Floats& values, Activation activation) {
+void activate(float* values, size_t count, Activation activation) {
     if (activation == Activation::Relu)
-        for (float& v : values) v = std::max(v, 0.0f);
+        for (size_t i = 0; i < count; ++i) values[i] = std::max(values[i], 0.0f);
     else if (activation == Activation::Relu6)
-        for (float& v : values) v = std::min(std::max(v, 0.0f), 6.0f);
+        for (size_t i = 0; i < count; ++i) values[i] = std::min(std::max(values[i], 0.0f), 6.0f);
 }
+
+void activate(Floats& values, Activation activation) { activate(values.data(), values.size(), activation); }
 
 // The channels c0 .. c0+Block of one output pixel of a depthwise convolution,
 // summed in registers over the taps (bias first, then the taps row by row)
@@ -622,9 +624,11 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                         }
                     }
                 }
-                conv.filter.multiply(patches.data(), size_t(k), int(ow), out.floats.data() + oy * ow * cout, size_t(cout), conv.bias.data(),
-                                     activation);
+                float* row = out.floats.data() + oy * ow * cout;
+                conv.filter.multiply(patches.data(), size_t(k), int(ow), row, size_t(cout), conv.bias.data(), activation);
+                if (!fusedRelu) activate(row, size_t(ow * cout), node.activation);
             }
+            return single(std::move(out));
         }
         if (!fusedRelu) activate(out.floats, node.activation);
         return single(std::move(out));
@@ -655,10 +659,12 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             if (in[2]->count() != c) throw shapeError(node.name);
             bias = in[2]->floats.data();
         }
-        for (int64_t oy = 0; oy < oh; ++oy)
-            depthwiseRow()(x.floats.data(), h, w, c, filter.floats.data(), kh, kw, stride, padTop, padLeft, bias, oy, ow,
-                          out.floats.data() + oy * ow * c);
-        activate(out.floats, node.activation);
+        // Each row activated while it is still in the cache.
+        for (int64_t oy = 0; oy < oh; ++oy) {
+            float* row = out.floats.data() + oy * ow * c;
+            depthwiseRow()(x.floats.data(), h, w, c, filter.floats.data(), kh, kw, stride, padTop, padLeft, bias, oy, ow, row);
+            activate(row, size_t(ow * c), node.activation);
+        }
         return single(std::move(out));
     }
     if (op == "Mul" || op == "Add" || op == "AddV2" || op == "Sub" || op == "FloorDiv" || op == "FloorMod" || op == "Equal") {

@@ -271,15 +271,13 @@ void PackedMatrix::multiplyBlock(const float* in, size_t inStride, int rowBegin,
     const int step = kernels == Kernels::avx512 ? 2 : 1;
     const bool relu = activation == Activation::relu;
     const size_t ldb = panelStride();
-    const int m = rowEnd - rowBegin;
-    // With fewer input rows than columns (a sentence's tokens), panel by
-    // panel: one panel (K·16 floats, at most 96 KiB) stays in the core's cache
-    // while every block of rows passes over it. With more (a convolution's
-    // pixels) the input is the larger stream, so it is cut into chunks of rows
-    // (about 128 KiB) that stay in cache while every panel passes over them.
-    // Either way each output value is the same sum in the same order.
-    constexpr int chunkBytes = 128 * 1024;
-    const int chunk = m > m_cols ? std::max(block, chunkBytes / std::max(1, m_rows * int(sizeof(float))) / block * block) : std::max(m, 1);
+    // The rows go in chunks of about 256 KiB of input, which stay in the
+    // core's own cache while every panel (or pair) of the matrix passes
+    // over them: one window's tokens are one chunk of a 512-wide layer, a
+    // convolution's pixels or a batch of windows many. Each output value is
+    // the same sum in the same order however the rows are cut.
+    constexpr int chunkBytes = 256 * 1024;
+    const int chunk = std::max(block, chunkBytes / std::max(1, m_rows * int(sizeof(float))) / block * block);
     for (int start = rowBegin; start < rowEnd; start += chunk) {
         const int end = std::min(rowEnd, start + chunk);
         for (int first = panelBegin; first < panelEnd; first += step) {

@@ -498,6 +498,15 @@ SentenceEncoder::SentenceEncoder(const QString& folder, Matrices matrices, const
     }
     m_projection = packed(weights, QStringLiteral("module/Encoder_en/hidden_layers/tanh_layer_0/weights"), {512, outputSize}, matrices);
     m_projectionBias = weights.vector(QStringLiteral("module/Encoder_en/hidden_layers/tanh_layer_0/bias"), outputSize);
+
+    // The timing signal of every position, computed once.
+    constexpr int half = embeddingWidth / 2;
+    m_timing.resize(size_t(maxTokens) * embeddingWidth);
+    for (int i = 0; i < maxTokens; ++i)
+        for (int c = 0; c < embeddingWidth; ++c) {
+            const float angle = float(i) * m_timescales[size_t(c % half)];
+            m_timing[size_t(i) * embeddingWidth + size_t(c)] = c < half ? std::sin(angle) : std::cos(angle);
+        }
 }
 
 SentenceEncoder::~SentenceEncoder() = default;
@@ -577,7 +586,6 @@ std::vector<std::optional<std::vector<float>>> SentenceEncoder::encodeMany(std::
         s.reserve(n, std::max(1u, parallel.threads()));
 
         // The token embedding plus (the token embedding plus the timing signal).
-        constexpr int half = embeddingWidth / 2;
         forRowRanges(parallel, int(windows.size()), [&](int begin, int end) {
             for (int w = begin; w < end; ++w) {
                 const std::span<const int32_t> ids = inputs[owners[size_t(w)]];
@@ -585,11 +593,8 @@ std::vector<std::optional<std::vector<float>>> SentenceEncoder::encodeMany(std::
                     const int32_t id = ids[size_t(i)] >= 0 && ids[size_t(i)] < m_vocabulary ? ids[size_t(i)] : 0;
                     const float* embedding = m_embeddings + size_t(id) * embeddingWidth;
                     float* x = s.x.data() + size_t(windows[size_t(w)].first + i) * embeddingWidth;
-                    for (int c = 0; c < embeddingWidth; ++c) {
-                        const float angle = float(i) * m_timescales[size_t(c % half)];
-                        const float timing = c < half ? std::sin(angle) : std::cos(angle);
-                        x[c] = embedding[c] + (embedding[c] + timing);
-                    }
+                    const float* timing = m_timing.data() + size_t(i) * embeddingWidth;
+                    for (int c = 0; c < embeddingWidth; ++c) x[c] = embedding[c] + (embedding[c] + timing[c]);
                 }
             }
         });

@@ -91,6 +91,7 @@ private:
     const float* m_embeddings = nullptr; // vocabulary × 256, row-major, in m_shards
     int m_vocabulary = 0;
     std::vector<float> m_timescales; // 128 inverse timescales
+    std::vector<float> m_timing;     // maxTokens × 256: the timing signal of each position
     std::vector<Layer> m_layers;
     PackedMatrix m_projection;
     std::vector<float> m_projectionBias;
