@@ -9,6 +9,9 @@ struct Row {
     const char* revision;  // the first seven characters are compared
     double z;
     const char* basis;
+    // Least cosines of text and picture rows; 0 where none is measured.
+    double textCosine = 0;
+    double pictureCosine = 0;
 };
 
 // Measured with `furrow meaning-gate` on an index of a mixed folder; a new
@@ -41,7 +44,14 @@ std::optional<MeaningGate> MeaningGate::forModel(const QString& model, const QSt
     const QStringView prefix = QStringView(revision).left(7);
     for (const Row& row : table)
         if (model == QLatin1String(row.model) && prefix == QLatin1String(row.revision).left(7))
-            return MeaningGate{row.z, QString::fromUtf8(row.basis)};
+        {
+            MeaningGate gate{row.z, QString::fromUtf8(row.basis)};
+            if (row.textCosine > 0)
+                gate.cosine[std::size_t(Modality::text)] = row.textCosine;
+            if (row.pictureCosine > 0)
+                gate.cosine[std::size_t(Modality::image)] = row.pictureCosine;
+            return gate;
+        }
     return std::nullopt;
 }
 
