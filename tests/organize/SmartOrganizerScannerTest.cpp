@@ -323,9 +323,10 @@ TEST_F(OrganizerScanTest, TimelineRecipesFileByTheDateTheFileCarries) {
                                               return 1'000'000'000.0;  // 2001-09-09
                                           return std::nullopt;
                                       });
-    for (const auto& action : fixed.scan(root.path(), OrganizerRecipe::timelineMonth).actions)
+    for (const auto& action : fixed.scan(root.path(), OrganizerRecipe::timelineMonth).actions) {
         if (action.sourceURL.endsWith("notes.txt"))
             EXPECT_EQ(action.folderName, "2001/09 - September");
+    }
 }
 
 TEST_F(OrganizerScanTest, BadTargets) {
