@@ -324,8 +324,9 @@ TEST_F(OrganizerScanTest, TimelineRecipesFileByTheDateTheFileCarries) {
                                           return std::nullopt;
                                       });
     for (const auto& action : fixed.scan(root.path(), OrganizerRecipe::timelineMonth).actions) {
-        if (action.sourceURL.endsWith("notes.txt"))
+        if (action.sourceURL.endsWith("notes.txt")) {
             EXPECT_EQ(action.folderName, "2001/09 - September");
+        }
     }
 }
 

@@ -10,8 +10,7 @@ TEST(MeaningGate, TheBuiltInEmbeddersOfThisBuildAreCalibrated)
     // with `furrow meaning-gate --index DIR` and add its row to the table.
     std::vector<std::unique_ptr<BuiltinWorkerBackend>> backends;
     backends.push_back(std::make_unique<BuiltinWorkerBackend>(true, std::nullopt));
-    const auto model = TextModelFiles::locate();
-    if (model)
+    if (const auto model = TextModelFiles::locate())
         backends.push_back(std::make_unique<BuiltinWorkerBackend>(true, model));
     for (const auto& backend : backends) {
         const auto gate = MeaningGate::forModel(backend->modelName(), backend->revision());
@@ -19,9 +18,9 @@ TEST(MeaningGate, TheBuiltInEmbeddersOfThisBuildAreCalibrated)
         EXPECT_GT(gate->z, 2.0);
         // The sentence encoder's text rows are gated by its own least cosine,
         // the same at every index size.
-        if (model)
-            if (backend->modelName() != BuiltinWorkerBackend::hashModelName())
-                EXPECT_TRUE(gate->cosineFor(Modality::text)) << backend->revision().toStdString();
+        if (backend->modelName() != BuiltinWorkerBackend::hashModelName()) {
+            EXPECT_TRUE(gate->cosineFor(Modality::text)) << backend->revision().toStdString();
+        }
         const QString source = backend->modelName() + '@' + backend->revision().left(7) + " builtin f32";
         EXPECT_EQ(MeaningGate::forVectorSource(source), gate);
     }
