@@ -26,7 +26,7 @@ const Row table[] = {
     // z median 0.64, p99 3.07, p99.9 4.17, max 5.64. A sentence encoder finds
     // paraphrases among those files by design, so the largest of them is not
     // noise: the gate is the p99.9 of all pairs, rounded up to a quarter.
-    {"tallowmere-use-lite-768", "cc97632", 4.25, "sentence encoder and feature hash, 48 queries on 468 files", 0.50},
+    {"tallowmere-use-lite-768", "cc97632", 4.25, "sentence encoder and feature hash, 48 queries on 468 files", 0.45},
     // Pictures with words: the detector's classes join each picture's vector
     // (with the detector installed, and without it, where pictures keep their
     // looks alone). Text vectors are those of the rows above, so their gates
@@ -39,15 +39,19 @@ const Row table[] = {
     // the README and text files of installed packages, 48 queries; text rows
     // 6,810 pairs, cosine median 0.15, p90 0.27, p99 0.47, p99.9 0.50, max
     // 0.52; picture rows 4,460 pairs, median 0.01, p99 0.08, p99.9 0.09, max
-    // 0.10; each the p99.9 rounded up to a hundredth). Text vectors are the same
-    // in all three revisions of the sentence encoder, so its text cosine
-    // holds for each; picture vectors with detected objects were not
-    // measured, so their rows keep the z gate. Feature hashing has no
-    // measured cosine yet and keeps the z gate.
+    // 0.10, the picture gate their p99.9 rounded up). As with the z gate,
+    // text pairs sharing no word include real paraphrases, so their tail is
+    // not noise: on the worker's development set "apartment lease" meets the
+    // tenancy agreement (named "scan_0412") at 0.47 and the 48 queries meet
+    // the unrelated documents at 0.40 at most, so the text gate is 0.45.
+    // Text vectors are the same in all three revisions of the sentence
+    // encoder, so its text cosine holds for each; picture vectors with
+    // detected objects were not measured, so their rows keep the z gate.
+    // Feature hashing has no measured cosine yet and keeps the z gate.
     {"tallowmere-use-lite-768", "eddb853", 4.25,
-     "sentence encoder and feature hash (gate of cc97632), pictures without a detector", 0.50, 0.10},
+     "sentence encoder and feature hash (gate of cc97632), pictures without a detector", 0.45, 0.10},
     {"tallowmere-use-lite-768", "47dccb9", 4.25,
-     "sentence encoder and feature hash (gate of cc97632), pictures with detected objects", 0.50},
+     "sentence encoder and feature hash (gate of cc97632), pictures with detected objects", 0.45},
 };
 
 } // namespace

@@ -165,8 +165,11 @@ TEST(SearchVerb, AFolderOfFiveFilesFindsTheLeaseByMeaningAlone)
     const QStringList kept{"lease", "payslip", "recipe", "flight", "doctor"};
     for (const auto& value : documents) {
         const QJsonObject document = value.toObject();
+        // Named by their titles ("scan_0412" for the lease): no name shares
+        // a word with the query.
         if (kept.contains(document["id"].toString()))
-            home.write("files/" + document["id"].toString() + ".txt", document["text"].toString().toUtf8());
+            home.write("files/" + document["title"].toString().section('.', 0, 0) + ".txt",
+                       document["text"].toString().toUtf8());
     }
     ASSERT_EQ(QDir(home.file("files")).entryList(QDir::Files).size(), kept.size());
     QProcess indexing;
@@ -181,7 +184,7 @@ TEST(SearchVerb, AFolderOfFiveFilesFindsTheLeaseByMeaningAlone)
         GTEST_SKIP() << "meaning search is off: " << document["meaning"].toString().toStdString();
     const QJsonArray hits = document["hits"].toArray();
     ASSERT_FALSE(hits.isEmpty()) << run.out.toStdString() << run.err.toStdString();
-    EXPECT_EQ(QFileInfo(hits[0].toObject()["path"].toString()).fileName(), "lease.txt") << run.out.toStdString();
+    EXPECT_EQ(QFileInfo(hits[0].toObject()["path"].toString()).fileName(), "scan_0412.txt") << run.out.toStdString();
     for (const QString& unrelated : {QString("volcano eruption"), QString("chess opening theory"),
                                      QString("guitar chords"), QString("kubernetes deployment yaml")}) {
         const VerbRun other = furrowSearch({"--index", home.file("index"), "--json", unrelated});
