@@ -38,6 +38,8 @@ packages=(
   libxml2-utils
   # tests and benchmarks (OpenBLAS: the matrix-multiply peak the encoder is measured against)
   libgtest-dev libgmock-dev googletest libbenchmark-dev libopenblas-dev
+  # the CMYK JPEG the palette tests write (Qt writes none)
+  libjpeg-dev
   # the application's windows on X11, and the display-less runs that drive and photograph them
   qt6-qpa-plugins libxcb-cursor0 xvfb xauth dbus dbus-x11 openbox xdotool x11-utils
   # the accessibility bus and a screen reader's client library (the toast announcement test),

@@ -9,7 +9,8 @@
 #include "Platform/WriteReplacing.h"
 #include "index/SafeSpecManager.h"
 #include "organize/OrganizerError.h"
-#include "organize/SmartOrganizerScanner.h"
+#include "organize/OrganizerProtectedItems.h"
+#include "organize/OrganizerTargets.h"
 #include "prefs/CoreNotifications.h"
 
 #include <QDateTime>
@@ -118,7 +119,7 @@ void SmartOrganizerEngine::verifyScannedIdentity(const QString& path,
                                                  const QString& role) const {
     if (!occupied(path))
         throw OrganizerError::noSuchFile(path);
-    if (SmartOrganizerScanner::isProtectedOrPackage(path))
+    if (OrganizerProtectedItems::isProtectedOrPackage(path))
         throw OrganizerError(OrganizerError::organizerDomain, 2,
                              QStringLiteral("Refusing to move protected ") + role
                                  + QStringLiteral(" package, library, or directory: ") + lastComponent(path),
@@ -225,7 +226,7 @@ OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan) {
                                           ? std::optional(action.sidecarFingerprints.value(key))
                                           : std::nullopt,
                                       QStringLiteral("sidecar"));
-                const QString target = SmartOrganizerScanner::companionTarget(action.targetURL, sidecar);
+                const QString target = OrganizerTargets::companionTarget(action.targetURL, sidecar);
                 if (occupied(target))
                     throw OrganizerError::fileExists(target);
                 if (!inside(target, plan.rootDirectory) || !inside(sidecar, plan.rootDirectory))
