@@ -109,6 +109,8 @@ void SearchPanelBridge::bindRunners(PanelChromeActions& actions)
 
 void SearchPanelBridge::setView(SearchPanelView* view) { m_view = view; }
 
+QMenu* SearchPanelBridge::openContextMenu() const { return m_menu.data(); }
+
 void SearchPanelBridge::searchSimilarTo(const QString& path)
 {
     // The clicked row becomes the selection the similar search starts from.

@@ -43,7 +43,7 @@ public:
     // The file context menu for a row, at a place on the screen.
     void showContextMenu(const ResultRow& row, const QPoint& globalPosition);
     // The last context menu the bridge opened (tests); null when none is open.
-    QMenu* openContextMenu() const { return m_menu; }
+    QMenu* openContextMenu() const;
     // Opens a browsing-window section (slash commands); unset: nothing.
     std::function<void(const QString&)> openBrowsingSection_;
     // Continues the panel's search in the browsing window (Ctrl+O) with the

@@ -300,13 +300,14 @@ TEST(SearchPanelAppView, ListsSurviveKeysAndKeepTheSelectionInView)
     EXPECT_GT(list->verticalScrollBar()->value(), 0);
     const int scrolled = list->verticalScrollBar()->value();
 
-    // A note and the same results again leave the list and its scroll alone.
+    // A note leaves the list and its scroll alone; a keystroke and its
+    // answer update the same list.
     panel.rig.panel->flash(QStringLiteral("Path Copied"));
-    settle();
-    panel.rig.engine.answerSearch(panel.rig.engine.openSearches().back(), hitsAt(many));
     settle();
     EXPECT_TRUE(kept);
     EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+    panel.search(QStringLiteral("harbour "), many);
+    EXPECT_TRUE(kept) << "a keystroke made the result list again";
 }
 
 // A toast in the panel is as large as its message and action, placed at
@@ -357,6 +358,7 @@ TEST(SearchPanelAppView, CommandListsNeverTakeTheKeyboard)
             EXPECT_FALSE(widget->focusPolicy() & Qt::ClickFocus)
                 << query.toStdString() << ": " << widget->metaObject()->className() << " takes the keyboard";
     }
+    panel.rig.panel->exitClipboardHistoryMode();
     panel.rig.type(QStringLiteral("/"));
     settle();
     auto* slash = qobject_cast<SlashCommandList*>(panel.view->section());
@@ -431,7 +433,7 @@ TEST(SearchPanelAppView, TheHotKeyPickerIsReachableAndRegistersTheChoice)
     panel.bridge->showHotkeyPicker_ = [&] { ++opened; };
     press(panel.field, Qt::Key_Comma, Qt::ControlModifier);
     EXPECT_EQ(opened, 1);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), panel.view->header()->mapToGlobal(QPoint(10, 10)));
     QApplication::sendEvent(panel.view->header(), &event);
     settle();
     QMenu* menu = panel.view->header()->openMenu();
