@@ -4,6 +4,7 @@
 
 #include "Platform/AppPaths.h"
 #include "Platform/PathText.h"
+#include "Platform/RealLocation.h"
 #include "Platform/SystemError.h"
 #include "Platform/WriteReplacing.h"
 #include "prefs/VaultError.h"
@@ -166,7 +167,8 @@ QString SecretVaultManager::fileURL(const VaultItem& item) {
 bool SecretVaultManager::isVaulted(const QString& path) const {
     const QString standardized = PathText::standardized(path);
     const QString folder = PathText::standardized(m_vaultDirectory);
-    return standardized == folder || standardized.startsWith(folder + QLatin1Char('/'));
+    return standardized == folder || standardized.startsWith(folder + QLatin1Char('/'))
+        || RealLocation::isSameOrInside(path, m_vaultDirectory);
 }
 
 bool SecretVaultManager::isVaultedOriginalPath(const QString& path) {
