@@ -7,6 +7,12 @@
 #include <QFileInfo>
 #include <QImage>
 
+// The installed icon theme's "tallowmere" (hicolor), else the picture built
+// into the program, so a run from the build tree has its icon too.
+QIcon AppIconManager::applicationIcon() {
+    return QIcon::fromTheme(QStringLiteral("tallowmere"), QIcon(QStringLiteral(":/icons/tallowmere.svg")));
+}
+
 AppIconManager& AppIconManager::shared() {
     static AppIconManager* manager = new AppIconManager;
     return *manager;
@@ -43,7 +49,7 @@ std::optional<QIcon> AppIconManager::image(AppIconTheme theme) {
         ++m_loads;
         if (!picture.isNull() && picture.width() > 0 && picture.height() > 0) icon = QIcon(QPixmap::fromImage(picture));
     }
-    if (icon.isNull() && theme == AppIconTheme::defaultTheme) icon = QIcon::fromTheme(QStringLiteral("tallowmere"));
+    if (icon.isNull() && theme == AppIconTheme::defaultTheme) icon = applicationIcon();
     if (icon.isNull()) return std::nullopt;
     m_cache.insert(int(theme), icon);
     return icon;
@@ -52,7 +58,7 @@ std::optional<QIcon> AppIconManager::image(AppIconTheme theme) {
 void AppIconManager::applyTheme(AppIconTheme theme) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     if (theme == AppIconTheme::defaultTheme) {
-        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tallowmere")));
+        QApplication::setWindowIcon(applicationIcon());
         return;
     }
     if (const auto icon = image(theme)) QApplication::setWindowIcon(*icon);
