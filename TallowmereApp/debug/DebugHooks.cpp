@@ -295,8 +295,9 @@ void waitUntil(std::function<bool()> condition, const QDateTime& deadline, std::
 void run(AppController& controller) {
     // "-debugOnboarding auto": the first launch as a new user meets it. Waits
     // for the add-folders sheet the launch opened (and its estimates), writes
-    // what is on screen, photographs it, adds the ticked folders with
-    // "-debugAdd YES", and quits with "-debugQuit YES".
+    // what is on screen, acts on "-debugChoices", photographs it, adds the
+    // ticked folders with "-debugAdd YES", and quits with "-debugQuit YES"
+    // (or later, with "-debugQuitAfter").
     if (const auto onboarding = textArgument(QStringLiteral("debugOnboarding")); onboarding == u"auto") {
         AddFoldersController& sheet = controller.addFoldersSheet();
         waitUntil([&sheet] { return sheet.sheet() && allEstimated(sheet); }, QDateTime::currentDateTime().addSecs(30),
@@ -309,6 +310,7 @@ void run(AppController& controller) {
                                            .arg(sheet.sheet()->isVisible() ? QStringLiteral("shown") : QStringLiteral("made"))
                                            .arg(sheet.choices() ? sheet.choices()->rows().size() : 0)
                                            .arg(windowShown ? QStringLiteral("shown") : QStringLiteral("hidden")));
+            if (sheet.choices()) actOnChoices(*sheet.choices());
             after(0.6, [&controller, &sheet] {
                 if (const auto file = snapshotPath(std::nullopt)) {
                     const QString failure = boolArgument(QStringLiteral("debugSnapshotScreen")) ? Snapshot::writeScreen(*file)
@@ -325,7 +327,6 @@ void run(AppController& controller) {
                 quitIfAsked();
             });
         });
-        return;
     }
     if (const auto window = textArgument(QStringLiteral("debugWindow"))) {
         showWindow(*window, controller);

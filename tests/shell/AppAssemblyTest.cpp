@@ -276,8 +276,11 @@ TEST(AppAssembly, UntickedBoxesShowInTheDarkSheet) {
     QCheckBox* box = sheet.sheet()->findChild<QCheckBox*>();
     ASSERT_NE(box, nullptr);
     box->setCheckState(Qt::Unchecked);
-    box->resize(box->sizeHint());
-    const QImage image = box->grab().toImage();
+    // The box as the sheet shows it, on the sheet's own background.
+    QDialog* dialog = sheet.sheet();
+    dialog->layout()->activate();
+    ASSERT_TRUE(waitFor([&] { return box->width() > 0 && box->isVisibleTo(dialog); }));
+    const QImage image = dialog->grab(QRect(box->mapTo(dialog, QPoint(0, 0)), box->size())).toImage();
     const QColor base = box->palette().color(QPalette::Base);
     int strongest = 0;
     for (int y = 0; y < image.height(); ++y)
