@@ -5,6 +5,7 @@
 #include "panel/PanelSheetPresenter.h"
 #include "panel/SearchPanel.h"
 #include "panel/SearchPanelRoot.h"
+#include "panel/SearchPanelView.h"
 #include "previews/Previews.h"
 #include "shell/AppLog.h"
 #include "shell/EngineAdapter.h"
