@@ -23,6 +23,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
