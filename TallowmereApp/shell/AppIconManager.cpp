@@ -6,11 +6,32 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
 
 // The installed icon theme's "tallowmere" (hicolor), else the picture built
 // into the program, so a run from the build tree has its icon too.
+static void registerIconResource() { Q_INIT_RESOURCE(icons); }
+
 QIcon AppIconManager::applicationIcon() {
-    return QIcon::fromTheme(QStringLiteral("tallowmere"), QIcon(QStringLiteral(":/icons/tallowmere.svg")));
+    QIcon themed = QIcon::fromTheme(QStringLiteral("tallowmere"));
+    if (!themed.isNull()) return themed;
+    // Drawn from the SVG at the sizes windows and docks ask for, so no icon
+    // engine plugin is needed.
+    registerIconResource();
+    QSvgRenderer renderer(QStringLiteral(":/icons/tallowmere.svg"));
+    QIcon icon;
+    if (!renderer.isValid()) return icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
 }
 
 AppIconManager& AppIconManager::shared() {

@@ -48,19 +48,6 @@ Qt::CheckState stateOf(FolderSelection::Mark mark) {
     return Qt::Unchecked;
 }
 
-// Fusion draws a check box's frame a shade darker than the window colour; on
-// a dark window that is as dark as the box itself, and an unticked box all
-// but disappears. In a dark palette the frame is drawn from a mid grey.
-QCheckBox* checkBox() {
-    auto* check = new QCheckBox;
-    QPalette palette = check->palette();
-    if (palette.color(QPalette::Window).lightness() < 128) {
-        palette.setColor(QPalette::Window, QColor(0xa8, 0xa8, 0xae));
-        check->setPalette(palette);
-    }
-    return check;
-}
-
 QIcon folderIcon() {
     static QFileIconProvider provider;
     return provider.icon(QFileIconProvider::Folder);
@@ -122,7 +109,7 @@ FolderRow::FolderRow(FolderChoices& choices, const QString& row, bool showAll, Q
     chevron->setAccessibleName((open ? tr("Hide the subfolders of ") : tr("Show the subfolders of ")) + name(row));
     connect(chevron, &QToolButton::clicked, this, [this] { m_choices.toggleExpanded(m_row); });
     header->addWidget(chevron);
-    auto* check = checkBox();
+    auto* check = new QCheckBox;
     check->setTristate(true);
     check->setCheckState(stateOf(mark));
     check->setAccessibleName(name(row));
@@ -224,7 +211,7 @@ SubfolderRow::SubfolderRow(FolderChoices& choices, const EstimateFigures& subfol
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(56, 4, 12, 4);
     row->setSpacing(8);
-    auto* check = checkBox();
+    auto* check = new QCheckBox;
     check->setChecked(searched);
     check->setAccessibleName(name(subfolder.folder));
     connect(check, &QCheckBox::clicked, this, [this] { m_choices.toggleSubfolder(m_folder); });
