@@ -82,6 +82,10 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("Turn off Privacy Shield (Ctrl+Alt+H) to browse copied items.")},
         {QStringLiteral("Compare ⌥⌘D"), QStringLiteral("Compare Ctrl+Alt+D")},
         {QStringLiteral("Stage ⌥D"), QStringLiteral("Stage Alt+D")},
+        // The panel's key caps and hints, and the action card's other-platform words.
+        {QStringLiteral("⌘"), QStringLiteral("Ctrl")},
+        {QStringLiteral("↩ Copy · ⇧↩ Search"), QStringLiteral("Enter Copy · Shift+Enter Search")},
+        {QStringLiteral("Open macOS application"), QStringLiteral("Open application")},
         {QStringLiteral("Staged %@ (⌥D)"), QStringLiteral("Staged %@ (Alt+D)")},
         {QStringLiteral("Staged %lld files (⌥D)"), QStringLiteral("Staged %lld files (Alt+D)")},
         {QStringLiteral("Use ⌘, ⌥ or ⌃ with a key (or F-keys)"), QStringLiteral("Use Ctrl, Alt or Meta with a key (or F-keys)")},

@@ -41,7 +41,7 @@ constexpr Entry table[] = {
     {KeyPosition::Equal, Qt::Key_Equal, Qt::Key_Plus, '=', 21},
     {44, Qt::Key_Slash, Qt::Key_Question, '/', 61},
     {47, Qt::Key_Period, Qt::Key_Greater, '.', 60},
-    {43, Qt::Key_Comma, Qt::Key_Less, ',', 59},
+    {KeyPosition::Comma, Qt::Key_Comma, Qt::Key_Less, ',', 59},
     {41, Qt::Key_Semicolon, Qt::Key_Colon, ';', 47},
     {39, Qt::Key_Apostrophe, Qt::Key_QuoteDbl, '\'', 48},
     {42, Qt::Key_Backslash, Qt::Key_Bar, '\\', 51},

@@ -23,7 +23,7 @@ enum Code : int {
     A = 0, S = 1, D = 2, F = 3, H = 4, G = 5, Z = 6, X = 7, C = 8, V = 9, B = 11, Q = 12, W = 13, E = 14,
     R = 15, Y = 16, T = 17, One = 18, Two = 19, Three = 20, Four = 21, Six = 22, Five = 23, Equal = 24,
     Nine = 25, Seven = 26, Minus = 27, Eight = 28, Zero = 29, O = 31, U = 32, I = 34, P = 35, L = 37,
-    J = 38, K = 40, N = 45, M = 46, Return = 36, Tab = 48, Space = 49, Delete = 51, Escape = 53,
+    J = 38, K = 40, Comma = 43, N = 45, M = 46, Return = 36, Tab = 48, Space = 49, Delete = 51, Escape = 53,
     KeypadEnter = 76, Left = 123, Right = 124, Down = 125, Up = 126
 };
 

@@ -28,6 +28,8 @@ ClipboardHistoryList::ClipboardHistoryList(const PanelChromeState& state, PanelC
         return;
     }
     m_scroll = new QScrollArea;
+    // The search field keeps the keyboard; a click on a row never moves it.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none}"));

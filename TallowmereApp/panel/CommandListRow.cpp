@@ -60,10 +60,11 @@ void CommandListRow::paintEvent(QPaintEvent*) {
     if (m_highlighted) {
         if (slash) {
             const QFont capFont = AppTypography::system(9.5, QFont::Medium);
-            const double capWidth = std::max(18.0, textWidth(QStringLiteral("↩"), capFont) + 8);
+            const QString enter = StringTable::localized(QStringLiteral("↩"));
+            const double capWidth = std::max(18.0, textWidth(enter, capFont) + 8);
             const QRectF cap(right - capWidth, (height() - 16) / 2.0, capWidth, 16);
             painter.fillPath(rounded(cap, 4), color(SystemColors::primary(), 0.08));
-            text(painter, cap, QStringLiteral("↩"), capFont, color(SystemColors::primary()), Qt::AlignCenter);
+            text(painter, cap, enter, capFont, color(SystemColors::primary()), Qt::AlignCenter);
             right = cap.left() - 12;
         } else {
             const QString hint = StringTable::localized(QStringLiteral("↩ Copy · ⇧↩ Search"));

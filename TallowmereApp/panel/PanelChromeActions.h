@@ -23,6 +23,7 @@ struct PanelChromeActions {
     std::function<void(int index)> executeSlashCommand;
     std::function<void(int index)> restoreClipboardItem;  // restore, hide panel, hide application
     std::function<void()> openMenuBarSettings;              // hides the panel first
+    std::function<void()> showHotkeyPicker;                 // the header's menu; hides the panel first
     // Footer.
     std::function<void()> compareMarkedRows;
     std::function<void()> stageSelected;

@@ -1,6 +1,8 @@
 // The chrome's view of the panel controller and its control bindings.
 #include "panel/PanelChromeBinding.h"
 
+#include "components/StringTable.h"
+
 #include "panel/SearchPanelController.h"
 #include "panel/SlashCommandRegistry.h"
 #include "shell/AppModel.h"
@@ -61,7 +63,8 @@ PanelChromeState state(const SearchPanelController& controller, const PanelChrom
         state.activePills << PanelChromeState::Pill{pill.systemImage, pill.displayTitle(), pill.accessibleDescription()};
     state.activeActionIntent.reset();
     if (const auto& intent = controller.activeActionIntent())
-        state.activeActionIntent = PanelChromeState::Intent{intent->title, intent->detail, intent->systemImage};
+        state.activeActionIntent = PanelChromeState::Intent{StringTable::localized(intent->title),
+                                                            StringTable::localized(intent->detail), intent->systemImage};
     state.markedRows.clear();
     for (const ResultRow& row : controller.markedRows())
         state.markedRows << PanelChromeState::MarkedRow{row.kind, row.isFolder};

@@ -55,6 +55,7 @@ QString toText(PanelCommand command) {
     case PanelCommand::smartRename: return QStringLiteral("smartRename");
     case PanelCommand::jumpToDownloads: return QStringLiteral("jumpToDownloads");
     case PanelCommand::openInWindow: return QStringLiteral("openInWindow");
+    case PanelCommand::showHotkeyPicker: return QStringLiteral("showHotkeyPicker");
     case PanelCommand::searchClipboardImage: return QStringLiteral("searchClipboardImage");
     }
     return QStringLiteral("none");

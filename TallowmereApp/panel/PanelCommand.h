@@ -67,6 +67,7 @@ enum class PanelCommand {
     jumpToDownloads,
     openInWindow,
     searchClipboardImage,
+    showHotkeyPicker,
 };
 
 QString toText(PanelCommand command);

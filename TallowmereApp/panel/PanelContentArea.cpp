@@ -55,10 +55,10 @@ PanelContentArea::PanelContentArea(const PanelChromeState& state, const PanelChr
         list->setFixedWidth(listWidth);
         row->addWidget(list);
         row->addWidget(verticalDivider());
-        auto* preview = new QVBoxLayout;
-        preview->setContentsMargins(16, 16, 16, 16);
-        preview->addWidget(previewColumn(makers), 1, Qt::AlignTop);
-        row->addLayout(preview, 1);
+        m_previewHolder = new QVBoxLayout;
+        m_previewHolder->setContentsMargins(16, 16, 16, 16);
+        row->addLayout(m_previewHolder, 1);
+        refreshPreview(state, makers);
         column->addLayout(row);
         return;
     }
@@ -94,8 +94,26 @@ PanelContentArea::PanelContentArea(const PanelChromeState& state, const PanelChr
     }
 }
 
-QWidget* PanelContentArea::previewColumn(const PanelContentMakers& makers) {
+void PanelContentArea::refreshPreview(const PanelChromeState& state, const PanelContentMakers& makers) {
+    if (!m_previewHolder) return;
     const std::optional<ResultRow> row = makers.selectedRow ? makers.selectedRow() : std::nullopt;
+    // The same row under the same shield keeps its preview (and what it
+    // has loaded); without a row the column is cheap to make again.
+    if (m_previewWidget && row && m_previewRow == row && m_previewShield == state.shieldActive) return;
+    if (m_previewWidget) {
+        m_previewHolder->removeWidget(m_previewWidget);
+        m_previewWidget->hide();
+        m_previewWidget->deleteLater();
+    }
+    m_previewPane = nullptr;
+    m_actionsSlot = nullptr;
+    m_previewRow = row;
+    m_previewShield = state.shieldActive;
+    m_previewWidget = previewColumn(row, makers);
+    m_previewHolder->addWidget(m_previewWidget, 1, Qt::AlignTop);
+}
+
+QWidget* PanelContentArea::previewColumn(const std::optional<ResultRow>& row, const PanelContentMakers& makers) {
     if (!row) return made(makers.previewColumn);
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("previewColumn"));

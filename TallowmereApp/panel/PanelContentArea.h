@@ -20,6 +20,7 @@
 #include <optional>
 
 class PreviewPane;
+class QVBoxLayout;
 
 struct PanelContentMakers {
     std::function<QWidget*()> justLandedList;
@@ -49,11 +50,18 @@ public:
     // is previewed.
     PreviewPane* previewPane() const { return m_previewPane; }
     QWidget* previewActionsSlot() const { return m_actionsSlot; }
+    // Follows a new selection: the preview column is made again only when
+    // the selected row (or the shield) changed; the lists stay as they are.
+    void refreshPreview(const PanelChromeState& state, const PanelContentMakers& makers);
 
 private:
-    QWidget* previewColumn(const PanelContentMakers& makers);
+    QWidget* previewColumn(const std::optional<ResultRow>& row, const PanelContentMakers& makers);
 
     PanelRootRules::Content m_shown;
+    QVBoxLayout* m_previewHolder = nullptr;
+    QWidget* m_previewWidget = nullptr;
+    std::optional<ResultRow> m_previewRow;
+    bool m_previewShield = false;
     PreviewPane* m_previewPane = nullptr;
     QWidget* m_actionsSlot = nullptr;
 };

@@ -13,6 +13,7 @@
 #include "panel/PanelSearchField.h"
 
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -94,7 +95,21 @@ PanelHeaderView::PanelHeaderView(PanelChromeActions actions, QWidget* parent)
     connect(m_modeSwitch, &StudioViewModePicker::viewModeChosen, this, [this](StudioViewMode mode) {
         if (m_actions.setViewMode) m_actions.setViewMode(mode == StudioViewMode::grid);
     });
+    // The panel's own setting, its summon shortcut, from the header's menu
+    // (Ctrl+, does the same).
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (!m_actions.showHotkeyPicker) return;
+        auto* menu = new QMenu(this);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addAction(localized(QStringLiteral("Search Shortcut…")), this, [this] {
+            PanelChromeActions::run(m_actions.showHotkeyPicker);
+        });
+        menu->popup(mapToGlobal(at));
+    });
 }
+
+QMenu* PanelHeaderView::openMenu() const { return findChild<QMenu*>(); }
 
 QStringList PanelHeaderView::itemNames() const {
     QStringList names;

@@ -2,7 +2,8 @@
 // the visual-query chip, the search field, the offer to search by what was
 // just copied, the warm-up spinner, the locked-folders notice and the
 // list/grid switch. The field lives as long as the header; every other item
-// is rebuilt from the state on each change. GUI thread.
+// is rebuilt from the state on each change. A secondary click on the header
+// offers the summon shortcut's picker. GUI thread.
 #pragma once
 
 #include "panel/PanelChromeActions.h"
@@ -14,6 +15,7 @@ class ChromeGlyph;
 class PanelSearchField;
 class StudioViewModePicker;
 class QHBoxLayout;
+class QMenu;
 
 class PanelHeaderView : public QWidget {
     Q_OBJECT
@@ -23,6 +25,8 @@ public:
     PanelSearchField* field() const { return m_field; }
     // The items before and after the field, by accessible name (tests).
     QStringList itemNames() const;
+    // The header's menu ("Search Shortcut…") while it is open; null otherwise.
+    QMenu* openMenu() const;
 
 private:
     QWidget* clipboardChip();

@@ -228,6 +228,8 @@ PanelKeyOutcome normalPanel(const PanelKeyPress& press, const PanelKeyState& sta
     if (key == K::R && mods == alt) return row ? consumed(PanelCommand::smartRename) : passedOn();
     if (key == K::L && mods == ctrlAlt) return consumed(PanelCommand::jumpToDownloads);
     if (key == K::O && mods == ctrl) return consumed(PanelCommand::openInWindow);
+    // The settings' key: the panel's own setting, its summon shortcut.
+    if (key == K::Comma && mods == ctrl) return consumed(PanelCommand::showHotkeyPicker);
     if (key == K::V && mods == ctrl) {
         if (state.clipboardImageAvailable && state.query.isEmpty() && !state.hasQueryImage && !state.pasteboardHasText)
             return consumed(PanelCommand::searchClipboardImage);
@@ -283,6 +285,7 @@ const QList<PanelKeyBinding>& bindings() {
         {QStringLiteral("Ctrl+Alt+L"), PanelCommand::jumpToDownloads, QStringLiteral("Downloads")},
         {QStringLiteral("Ctrl+O"), PanelCommand::openInWindow, QStringLiteral("Continue in the window")},
         {QStringLiteral("Ctrl+V"), PanelCommand::searchClipboardImage, QStringLiteral("Search by copied picture")},
+        {QStringLiteral("Ctrl+,"), PanelCommand::showHotkeyPicker, QStringLiteral("Search shortcut")},
     };
     return table;
 }

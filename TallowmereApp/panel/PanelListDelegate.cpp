@@ -70,12 +70,12 @@ void PanelListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     case PanelEntryKind::file: {
         QRectF rowRect(area.left(), area.top(), area.width(), PanelRow::height);
         if (item.landedIndex >= 0) {
-            // The key caps ⌘ and the row's number beside the row, 8 pt from
-            // the trailing edge.
+            // The key caps of the row's shortcut (Ctrl and its number)
+            // beside the row, 8 pt from the trailing edge.
             const QString number = QString::number(item.landedIndex + 1);
             const double ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
             const QPixmap caps = PanelPainting::widgetPicture(QStringLiteral("keycaps:") + number, ratio, [&] {
-                return new Keycaps({QString(QChar(0x2318)), number}, keycapSize);
+                return new Keycaps({StringTable::localized(QString(QChar(0x2318))), number}, keycapSize);
             });
             const QSizeF size = caps.deviceIndependentSize();
             const double capsLeft = rowRect.right() - 8 - size.width();

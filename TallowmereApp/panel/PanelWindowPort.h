@@ -33,4 +33,9 @@ public:
     virtual void focusField(bool selectAll) = 0;
     // The search field has a selection of at least one character.
     virtual bool fieldHasSelection() const = 0;
+    // Another window of the application holds the keyboard and belongs with
+    // the panel (its menus, preview window, dialogs and their children).
+    virtual bool keyWindowRelated() const { return false; }
+    // The application's key or modal window is a file dialog.
+    virtual bool keyWindowIsFileDialog() const { return false; }
 };

@@ -3,16 +3,23 @@
 
 #include "components/ToastManager.h"
 #include "index/Model.h"
+#include "components/StringTable.h"
 #include "menus/HotkeyCenter.h"
+#include "menus/HotkeyPickerParser.h"
+#include "menus/HotkeyPickerWindow.h"
 #include "panel/ClipboardHistoryStore.h"
 #include "panel/SearchPanelBridge.h"
+#include "panel/SearchPanelRoot.h"
 #include "panel/SearchPanelView.h"
 #include "panel/SearchPanelWindow.h"
+#include "panel/VisualCompareWindow.h"
 #include "prefs/CoreNotifications.h"
 #include "search/ApplicationCatalog.h"
 #include "shell/AppController.h"
 #include "shell/AppLog.h"
 #include "shell/AppModel.h"
+#include "shell/AppSettings.h"
+#include "Platform/UserDefaults.h"
 
 #include <QDesktopServices>
 #include <QFileInfo>
@@ -39,9 +46,8 @@ void SearchPanel::setRootViewFactory(std::function<QWidget*(SearchPanelControlle
     m_rootView = std::move(factory);
 }
 
-void SearchPanel::attach(AppController& app)
+PanelHost SearchPanel::liveHost(AppController& app)
 {
-    m_app = &app;
     AppController* owner = &app;
     PanelHost host = PanelHost::live(app.model(), [owner](const ResultRow& row) {
         if (ApplicationCatalog::isApplication(row.url)) {
@@ -52,18 +58,31 @@ void SearchPanel::attach(AppController& app)
         if (EngineLink* engine = owner->services().engine)
             engine->open(row.url, toText(row.kind), row.loc, row.excerpt);
     });
+    // "Compare" and Ctrl+Alt+D: the two marked files side by side.
+    host.compare = [open = host.open](const ResultRow& first, const ResultRow& second) {
+        VisualCompareWindow::present(first, second, open);
+    };
     host.offscreen = AppController::offscreen();
     host.isSearchWindowVisible = [owner] {
         return owner->services().window && owner->services().window->isWindowVisible();
     };
+    return host;
+}
+
+void SearchPanel::attach(AppController& app)
+{
+    m_app = &app;
+    AppController* owner = &app;
+    PanelHost host = liveHost(app);
     m_controller = std::make_unique<SearchPanelController>(m_engine, std::move(host));
-    m_bridge = std::make_unique<SearchPanelBridge>(*m_controller, &app.model());
+    m_bridge = &SearchPanelBridge::of(*m_controller);
     m_bridge->openBrowsingSection_ = [owner](const QString& section) {
         if (BrowsingWindowLink* window = owner->services().window) {
             window->show(std::nullopt, std::nullopt);
             window->browse(section);
         }
     };
+    m_bridge->showHotkeyPicker_ = [this] { showHotkeyPicker(); };
     m_bridge->openInWindow_ = [owner](const QString& query) {
         BrowsingWindowLink* window = owner->services().window;
         if (!window) return;
@@ -73,19 +92,8 @@ void SearchPanel::attach(AppController& app)
             shown->activateWindow();
         }
     };
-    m_bridge->setIndexingPaused_ = [owner](bool paused) {
-        if (EngineLink* engine = owner->services().engine) engine->setPaused(paused);
-    };
-    m_controller->setWindowFactory([this](SearchPanelController& controller) {
-        auto window = std::make_unique<SearchPanelWindow>(controller);
-        if (QWidget* root = m_rootView ? m_rootView(controller) : nullptr) {
-            window->setContent(root);
-            // The panel's keys work whichever root view it shows.
-            m_bridge->watchKeys(*window, qobject_cast<SearchPanelView*>(root));
-        } else {
-            window->setContent(m_bridge->makeRootView(*window));
-        }
-        return window;
+    m_controller->setWindowFactory([this](SearchPanelController& controller) -> std::unique_ptr<PanelWindowPort> {
+        return makeWindow(controller, m_app, m_rootView);
     });
     // The clipboard history records while its menu-bar preference is on.
     ClipboardHistoryStore& clipboard = ClipboardHistoryStore::shared();
@@ -106,15 +114,70 @@ void SearchPanel::attach(AppController& app)
     });
 }
 
-bool SearchPanel::registerHotkey(const QString& spec)
+std::unique_ptr<SearchPanelWindow> SearchPanel::makeWindow(SearchPanelController& controller, AppController* app,
+                                                           const std::function<QWidget*(SearchPanelController&)>& rootView)
+{
+    auto window = std::make_unique<SearchPanelWindow>(controller);
+    QWidget* root = rootView ? rootView(controller) : nullptr;
+    if (!root) root = SearchPanelRoot::make(controller, app);
+    window->setContent(root);
+    SearchPanelBridge::of(controller)
+        .watchKeys(*window, qobject_cast<SearchPanelView*>(root));
+    return window;
+}
+
+void SearchPanel::setHotkeyCenter(std::unique_ptr<HotkeyCenter> center)
+{
+    m_hotkey = std::move(center);
+    if (m_hotkey) m_hotkey->onPress = [this] { toggle(); };
+}
+
+HotkeyCenter& SearchPanel::hotkey()
 {
     if (!m_hotkey) {
         m_hotkey = std::make_unique<HotkeyCenter>();
         m_hotkey->onPress = [this] { toggle(); };
     }
-    const HotkeyCenter::Outcome outcome = m_hotkey->registerStored(spec);
+    return *m_hotkey;
+}
+
+bool SearchPanel::registerHotkey(const QString& spec)
+{
+    const HotkeyCenter::Outcome outcome = hotkey().registerStored(spec);
     AppLog::shared().write(outcome.logLine);
     return outcome.registered;
+}
+
+void SearchPanel::showHotkeyPicker()
+{
+    const ShortcutParser parser = HotkeyPickerParser::make();
+    std::optional<ShortcutCombo> current;
+    if (const auto& combo = hotkey().combo(); combo && hotkey().isRegistered()) current = parser.fromSpec(combo->spec());
+    HotkeyPickerWindow::present(
+        current, parser, [this](const ShortcutCombo& chosen) { return adoptHotkey(chosen.spec); },
+        [this](bool listening) {
+            // While the recorder listens, pressing the current combination
+            // records it instead of summoning the panel.
+            if (listening) hotkey().suspend();
+            else hotkey().resume();
+        });
+}
+
+std::optional<QString> SearchPanel::adoptHotkey(const QString& spec)
+{
+    const std::optional<KeyCombo> combo = KeyCombo::parse(spec);
+    if (!combo) return StringTable::localized(QStringLiteral("Use ⌘, ⌥ or ⌃ with a key (or F-keys)"));
+    const HotkeyCenter::Outcome outcome = hotkey().registerPicked(*combo);
+    if (!outcome.registered) return outcome.pickerError;
+    AppLog::shared().write(outcome.logLine);
+    AppSettings::defaults().setText(QStringLiteral("hotkey"), combo->spec());
+    if (m_app) {
+        AppSettings settings = m_app->model().settings();
+        settings.hotkey = combo->spec();
+        m_app->model().setSettings(settings);
+        m_app->model().setHotkey(combo->spec());
+    }
+    return std::nullopt;
 }
 
 void SearchPanel::show(bool preservingQuery)

@@ -16,6 +16,7 @@
 class AppController;
 class HotkeyCenter;
 class SearchPanelBridge;
+class SearchPanelWindow;
 class QWidget;
 
 class SearchPanel final : public QObject, public PanelLink {
@@ -26,8 +27,17 @@ public:
 
     void attach(AppController& app);
     SearchPanelController* controller() { return m_controller.get(); }
-    // Makes the view the panel window shows (the panel's root view).
+    // Makes the view the panel window shows; unset: SearchPanelRoot::make.
     void setRootViewFactory(std::function<QWidget*(SearchPanelController&)> factory);
+    // The panel window as the application makes it: the root view from
+    // `rootView` (unset or null: SearchPanelRoot::make), the controller's
+    // bridge watching its keys. `app` may be null (tests).
+    // What the panel's controller asks of the running application: its
+    // folders and counts, opening files, the compare window, the screens.
+    static PanelHost liveHost(AppController& app);
+    static std::unique_ptr<SearchPanelWindow> makeWindow(
+        SearchPanelController& controller, AppController* app,
+        const std::function<QWidget*(SearchPanelController&)>& rootView = {});
 
     // The index-update flags from two successive engine reports.
     struct IndexChange {
@@ -40,6 +50,17 @@ public:
     // Registers the summon hot key, which toggles the panel; false when the
     // combination is taken or cannot be grabbed in this session.
     bool registerHotkey(const QString& spec);
+    // Opens the picker of the summon hot key (the panel's header menu and
+    // Ctrl+, reach it); a chosen combination is registered at once, stored
+    // under "hotkey" and published in the application model.
+    void showHotkeyPicker();
+    // Registers a combination the picker chose; the picker's refusal text,
+    // or none when it was adopted.
+    std::optional<QString> adoptHotkey(const QString& spec);
+    const HotkeyCenter* hotkeyCenter() const { return m_hotkey.get(); }
+    // The hot key's owner; made with the X server's grab on first use
+    // unless one is given (tests).
+    void setHotkeyCenter(std::unique_ptr<HotkeyCenter> center);
 
     // PanelLink
     void show(bool preservingQuery) override;
@@ -50,11 +71,13 @@ public:
     bool isVisible() const override;
 
 private:
+    HotkeyCenter& hotkey();
+
     EnginePanelAdapter m_engine;
     AppController* m_app = nullptr;
     std::unique_ptr<SearchPanelController> m_controller;
     std::function<QWidget*(SearchPanelController&)> m_rootView;
-    std::unique_ptr<SearchPanelBridge> m_bridge;
+    SearchPanelBridge* m_bridge = nullptr;  // owned by the controller
     std::unique_ptr<HotkeyCenter> m_hotkey;
     IndexStatus m_lastStatus;
     ObserverToken m_clipboardPreference;

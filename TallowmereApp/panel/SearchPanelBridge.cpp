@@ -1,17 +1,13 @@
 // The search panel's glue between its controller, views, keys and actions.
 #include "panel/SearchPanelBridge.h"
 
+#include "panel/ClipboardHistoryStore.h"
 #include "panel/FileContextMenu.h"
-#include "panel/FileDragSource.h"
-#include "panel/HUDResultGridView.h"
-#include "panel/JustLandedList.h"
-#include "panel/PanelChromeBinding.h"
+#include "panel/FileManagerFolders.h"
 #include "panel/PanelHeaderView.h"
 #include "panel/PanelKeyPress.h"
 #include "panel/PanelResultAccessible.h"
-#include "panel/PanelResultViews.h"
 #include "panel/PanelSearchField.h"
-#include "panel/ResultList.h"
 #include "panel/SearchPanelController.h"
 #include "panel/SearchPanelView.h"
 #include "panel/SearchPanelWindow.h"
@@ -22,19 +18,45 @@
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/QuickLookCoordinator.h"
-#include "shell/AppModel.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMetaMethod>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QTextEdit>
-#include <QTimer>
 
-SearchPanelBridge::SearchPanelBridge(SearchPanelController& controller, AppModel* model, QObject* parent)
-    : QObject(parent), m_panel(controller), m_model(model), m_slash(*this)
+namespace {
+// Notes an Escape the menu receives before it closes the menu.
+class MenuEscapeWatch final : public QObject {
+public:
+    MenuEscapeWatch(std::shared_ptr<bool> escaped, QObject* parent) : QObject(parent), m_escaped(std::move(escaped)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            *m_escaped = true;
+        return false;
+    }
+
+private:
+    std::shared_ptr<bool> m_escaped;
+};
+} // namespace
+
+SearchPanelBridge& SearchPanelBridge::of(SearchPanelController& controller)
+{
+    auto* bridge = controller.findChild<SearchPanelBridge*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bridge) {
+        bridge = new SearchPanelBridge(controller);
+        bridge->setParent(&controller);
+    }
+    return *bridge;
+}
+
+SearchPanelBridge::SearchPanelBridge(SearchPanelController& controller) : m_panel(controller), m_slash(*this)
 {
     // Rows and cards offer their actions to assistive technology.
     PanelResultAccessible::installFactory();
@@ -43,37 +65,22 @@ SearchPanelBridge::SearchPanelBridge(SearchPanelController& controller, AppModel
         for (const SlashCommandItem& item : SlashCommandRegistry::matching(query)) ids.append(item.id);
         return ids;
     });
-    // Every change of the controller reaches the views once per turn.
-    const QMetaObject* meta = m_panel.metaObject();
-    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
-        const QMetaMethod signal = meta->method(i);
-        if (signal.methodType() != QMetaMethod::Signal || signal.parameterCount() != 0) continue;
-        connect(&m_panel, signal, this, metaObject()->method(metaObject()->indexOfSlot("deferredRefresh()")));
-    }
-
-    connect(&m_viewState, &PanelViewState::rowClicked, this,
-            [this](const ResultRow& row, Qt::KeyboardModifiers modifiers) { m_panel.handleRowClick(row, modifiers); });
-    connect(&m_viewState, &PanelViewState::rowOpenRequested, this, [this](const ResultRow& row) {
-        m_panel.select(row);
-        m_panel.openSelected();
-    });
-    connect(&m_viewState, &PanelViewState::weakerToggleRequested, this, [this] { m_panel.toggleWeaker(); });
-    connect(&m_viewState, &PanelViewState::contextMenuRequested, this, &SearchPanelBridge::showContextMenu);
-    connect(&m_viewState, &PanelViewState::dragRequested, this, [this](const ResultRow&, const QStringList& urls) {
-        if (m_view) FileDragSource::start(m_view, urls);
-    });
 
     connect(&m_fileActions, &PanelFileActions::note, this, [this](const QString& text) { m_panel.flash(text); });
     connect(&m_fileActions, &PanelFileActions::rowsTrashed, this,
             [this](const QSet<QString>& ids) { m_panel.pruneTrashed(ids); });
     connect(&m_fileActions, &PanelFileActions::hideRequested, this, [this] { m_panel.hide(); });
-    // The context menu's preview retargets an open preview rather than closing it.
+    // The context menu's own items: "Open" opens the row it was opened on
+    // (selected before the menu showed), the preview retargets an open
+    // preview rather than closing it, and "Search Similar" searches from
+    // the clicked file.
+    connect(&m_menuActions, &FileMenuActions::openRequested, this, [this] { m_panel.openSelected(); });
     connect(&m_menuActions, &FileMenuActions::quickLookRequested, this, [this](const QString& path) {
         const ResultRow row = ResultRow::fromFile(path, FileKind::doc);
         m_panel.quickLook().setCurrent(path, row);
         m_panel.quickLook().showPanel(row);
     });
-    refresh();
+    connect(&m_menuActions, &FileMenuActions::similarSearchRequested, this, &SearchPanelBridge::searchSimilarTo);
 }
 
 SearchPanelBridge::~SearchPanelBridge() = default;
@@ -84,40 +91,8 @@ std::vector<ResultRow> SearchPanelBridge::targetRows() const
     return std::vector<ResultRow>(rows.begin(), rows.end());
 }
 
-PanelChromeState SearchPanelBridge::chromeState() const
+void SearchPanelBridge::bindRunners(PanelChromeActions& actions)
 {
-    return PanelChromeBinding::state(m_panel, PanelChromeBinding::applicationState(m_model));
-}
-
-void SearchPanelBridge::deferredRefresh()
-{
-    if (m_refreshQueued) return;
-    m_refreshQueued = true;
-    QTimer::singleShot(0, this, [this] { refresh(); });
-}
-
-void SearchPanelBridge::refresh()
-{
-    m_refreshQueued = false;
-    m_viewState.setResults(m_panel.results());
-    const QList<ResultRow>& landed = m_panel.recentLandedRows();
-    m_viewState.setRecentLandedRows(std::vector<ResultRow>(landed.begin(), landed.end()));
-    m_viewState.setSelection(m_panel.selection());
-    m_viewState.setMarkedIDs(m_panel.markedOrder());
-    m_viewState.setShowWeaker(m_panel.showWeaker());
-    m_viewState.setNavigated(m_panel.navigated());
-    m_viewState.setGridCardSize(m_panel.gridCardSize());
-    m_viewState.setCardlessGrid(m_panel.isCardlessGrid());
-    if (m_view && m_ownsViewState) m_view->setState(chromeState());
-}
-
-QWidget* SearchPanelBridge::makeRootView(SearchPanelWindow& window)
-{
-    // The controller's own operations come from the chrome binding; the
-    // runners and services the bridge holds are added here.
-    PanelChromeActions host;
-    host.setIndexingPaused = setIndexingPaused_;
-    PanelChromeActions actions = PanelChromeBinding::actions(m_panel, host);
     actions.executeActionIntent = [this] {
         if (const auto intent = m_panel.activeActionIntent()) m_slash.executeActionIntent(*intent);
     };
@@ -126,17 +101,26 @@ QWidget* SearchPanelBridge::makeRootView(SearchPanelWindow& window)
         if (index >= 0 && index < items.size()) m_slash.executeSlashCommand(items.at(index));
     };
     actions.zipMarkedRows = [this] { m_fileActions.zipMarkedRows(targetRows()); };
+    actions.showHotkeyPicker = [this] {
+        m_panel.hide();
+        if (showHotkeyPicker_) showHotkeyPicker_();
+    };
+}
 
-    PanelContentMakers makers;
-    makers.resultList = [this] { return new ResultList(m_viewState); };
-    makers.resultGrid = [this] { return new HUDResultGridView(m_viewState); };
-    makers.justLandedList = [this] { return new JustLandedList(m_viewState); };
+void SearchPanelBridge::setView(SearchPanelView* view) { m_view = view; }
 
-    auto* view = new SearchPanelView(actions, makers);
-    watchKeys(window, view);
-    m_ownsViewState = true;
-    view->setState(chromeState());
-    return view;
+QMenu* SearchPanelBridge::openContextMenu() const { return m_menu.data(); }
+
+void SearchPanelBridge::searchSimilarTo(const QString& path)
+{
+    // The clicked row becomes the selection the similar search starts from.
+    for (const ResultRow& row : m_panel.rows()) {
+        if (row.url != path) continue;
+        if (m_panel.selection() != row.id) m_panel.select(row);
+        break;
+    }
+    if (const auto selected = m_panel.selectedRow(); selected && selected->url == path)
+        m_panel.findSimilarSelected(std::nullopt);
 }
 
 void SearchPanelBridge::watchKeys(SearchPanelWindow& window, SearchPanelView* view)
@@ -147,11 +131,6 @@ void SearchPanelBridge::watchKeys(SearchPanelWindow& window, SearchPanelView* vi
         field->installEventFilter(this);
     }
     window.installEventFilter(this);
-    // The result views of a root view made elsewhere ask for the file
-    // context menu here.
-    if (auto* results = view ? view->findChild<PanelResultViews*>() : nullptr)
-        connect(results, &PanelResultViews::contextMenuRequested, this,
-                [this](const ResultRow& row, const QPoint& globalPosition, QWidget*) { showContextMenu(row, globalPosition); });
 }
 
 PanelKeyState SearchPanelBridge::keyState() const
@@ -202,6 +181,12 @@ PanelKeyState SearchPanelBridge::keyState() const
     k.privacyShieldActive = PrivacyShieldStore::shared().isActive();
     k.defaultReturnAction = GeneralPreferences::defaultReturnAction();
     k.clipboardImageAvailable = !m_panel.clipboardImageAvailable().isNull();
+    // Ctrl+V pastes text into the field whenever the clipboard holds some
+    // beside the picture; read only when a picture is on offer.
+    if (k.clipboardImageAvailable) {
+        const QMimeData* data = m_panel.clipboardMode().store().pasteboard().contents();
+        k.pasteboardHasText = data && data->hasText() && !data->text().trimmed().isEmpty();
+    }
     k.quickLookVisible = m_panel.quickLook().isVisible();
     return k;
 }
@@ -307,6 +292,10 @@ bool SearchPanelBridge::perform(const PanelKeyOutcome& outcome)
     case C::toggleQuickLook: m_panel.toggleQuickLook(); break;
     case C::closeQuickLook: m_panel.quickLook().closePanel(); break;
     case C::findSimilarSelected: m_panel.findSimilarSelected(std::nullopt); break;
+    case C::showHotkeyPicker:
+        m_panel.hide();
+        if (showHotkeyPicker_) showHotkeyPicker_();
+        break;
     case C::openInWindow: {
         const QString query = m_panel.query();
         m_panel.hide();
@@ -357,12 +346,16 @@ void SearchPanelBridge::showContextMenu(const ResultRow& row, const QPoint& glob
     m_panel.contextMenuWillOpen();
     QMenu* menu = FileContextMenu::build(entries, row.url, targets, m_menuActions, m_view);
     menu->setAttribute(Qt::WA_DeleteOnClose);
+    m_menu = menu;
+    // Escape closing the menu gives the keyboard back to the panel.
+    auto escaped = std::make_shared<bool>(false);
+    menu->installEventFilter(new MenuEscapeWatch(escaped, menu));
     connect(menu, &QMenu::aboutToShow, this, [this] { m_panel.menuBeganTracking(); });
     connect(menu, &QMenu::triggered, this, [this] { m_panel.menuSentAction(); });
-    connect(menu, &QMenu::aboutToHide, this, [this] {
+    connect(menu, &QMenu::aboutToHide, this, [this, escaped] {
         const QWidget* window = m_view ? m_view->window() : nullptr;
         const bool inside = window && window->frameGeometry().contains(QCursor::pos());
-        m_panel.menuEndedTracking(false, inside);
+        m_panel.menuEndedTracking(*escaped, inside);
     });
     menu->popup(globalPosition);
 }
@@ -379,7 +372,14 @@ void SearchPanelBridge::openBrowsingSection(const QString& section)
 }
 void SearchPanelBridge::enterClipboardHistoryMode(const QString& filter) { m_panel.enterClipboardHistoryMode(filter); }
 void SearchPanelBridge::clearClipboardHints() { m_panel.clearClipboardHints(); }
-void SearchPanelBridge::scopeToFrontmostFolder() { m_panel.applyFolderScope(std::nullopt); }
+void SearchPanelBridge::scopeToFrontmostFolder()
+{
+    // The file manager answers later; the panel may be gone by then.
+    QPointer<SearchPanelController> panel(&m_panel);
+    FileManagerFolders::frontmost([panel](std::optional<QString> folder) {
+        if (panel) panel->applyFolderScope(folder);
+    });
+}
 std::optional<QString> SearchPanelBridge::firstRecentLandedID() const
 {
     if (m_panel.recentLandedRows().isEmpty()) return std::nullopt;

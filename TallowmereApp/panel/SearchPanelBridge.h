@@ -1,15 +1,17 @@
-// Joins the search panel's controller to its views and helpers: fills the
-// root view's state and the result views' state from the controller on every
-// change, sends the views' gestures and the key map's commands back to the
-// controller, runs slash commands and action intents, and lets the file
-// actions report to the panel. One per panel window; GUI thread.
+// Joins the search panel's controller to the runners its views and keys
+// need: sends the key map's commands to the controller, runs slash commands
+// and action intents, zips, shows the file context menu with its actions,
+// and lets the file actions report to the panel. One per controller, owned
+// by it (`of`); the one root-view builder, SearchPanelRoot::make, binds the
+// view's controls here, and `watchKeys` runs the key map over the window.
+// GUI thread.
 #pragma once
 
-#include "panel/PanelChromeState.h"
+#include "panel/PanelChromeActions.h"
 #include "panel/FileMenuActions.h"
 #include "panel/PanelFileActions.h"
 #include "panel/PanelKeyMap.h"
-#include "panel/PanelViewState.h"
+#include "components/ResultRow.h"
 #include "panel/SlashCommandRunner.h"
 
 #include <QObject>
@@ -17,7 +19,7 @@
 #include <functional>
 #include <memory>
 
-class AppModel;
+class QMenu;
 class SearchPanelController;
 class SearchPanelView;
 class SearchPanelWindow;
@@ -25,26 +27,32 @@ class SearchPanelWindow;
 class SearchPanelBridge final : public QObject, public SlashCommandHost {
     Q_OBJECT
 public:
-    // `model` may be null (tests, automation without an application).
-    SearchPanelBridge(SearchPanelController& controller, AppModel* model, QObject* parent = nullptr);
+    // The controller's bridge, made (owned by the controller) on first use.
+    static SearchPanelBridge& of(SearchPanelController& controller);
     ~SearchPanelBridge() override;
 
-    // Makes the root view for `window` and watches its keys.
-    QWidget* makeRootView(SearchPanelWindow& window);
-    // Runs the key map over `window` and the search field of `view`, a root
-    // view someone else made and keeps up to date, and shows the file
-    // context menu its result views ask for.
+    // The controls of a root view that run through the bridge: the action
+    // card, the slash-command rows and "Zip", added to `actions`.
+    void bindRunners(PanelChromeActions& actions);
+    // The root view the bridge's menus, drags and key state belong to.
+    void setView(SearchPanelView* view);
+    // Runs the key map over `window` and the search field of `view`.
     void watchKeys(SearchPanelWindow& window, SearchPanelView* view);
+    PanelFileActions& fileActions() { return m_fileActions; }
+    FileMenuActions& menuActions() { return m_menuActions; }
+    // The file context menu for a row, at a place on the screen.
+    void showContextMenu(const ResultRow& row, const QPoint& globalPosition);
+    // The last context menu the bridge opened (tests); null when none is open.
+    QMenu* openContextMenu() const;
     // Opens a browsing-window section (slash commands); unset: nothing.
     std::function<void(const QString&)> openBrowsingSection_;
     // Continues the panel's search in the browsing window (Ctrl+O) with the
     // query text; the panel hides first. Unset: the panel only hides.
     std::function<void(const QString& query)> openInWindow_;
-    // Pauses or resumes the index engine (the state screens' buttons);
-    // unset: nothing.
-    std::function<void(bool paused)> setIndexingPaused_;
+    // Opens the picker of the summon shortcut (Ctrl+, and the header's
+    // menu); unset: nothing.
+    std::function<void()> showHotkeyPicker_;
 
-    PanelChromeState chromeState() const;
     PanelKeyState keyState() const;
     // Performs one key-map outcome; false when the key should go on.
     bool perform(const PanelKeyOutcome& outcome);
@@ -68,19 +76,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Q_SLOT void deferredRefresh();
-    void refresh();
+    explicit SearchPanelBridge(SearchPanelController& controller);
     std::vector<ResultRow> targetRows() const;
-    void showContextMenu(const ResultRow& row, const QPoint& globalPosition);
+    void searchSimilarTo(const QString& path);
 
     SearchPanelController& m_panel;
-    AppModel* m_model;
-    PanelViewState m_viewState;
     PanelFileActions m_fileActions;
     FileMenuActions m_menuActions;
     SlashCommandRunner m_slash;
     QPointer<SearchPanelView> m_view;
-    bool m_refreshQueued = false;
-    // The view's state comes from here (a view made by makeRootView).
-    bool m_ownsViewState = false;
+    QPointer<QMenu> m_menu;
 };

@@ -9,6 +9,7 @@
 #include "Platform/UserDefaults.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
+#include "previews/QuickLookCoordinator.h"
 
 namespace {
 const QString viewModeKey = QStringLiteral("hudViewMode");
@@ -358,6 +359,8 @@ void SearchPanelController::hide()
     }
     setNote(std::nullopt);
     m_focus.reset();
+    // The preview window shows the panel's files: it goes with the panel.
+    if (m_window && m_window->isVisible() && quickLook().isVisible()) quickLook().closePanel();
     PreviewPlayback::shared().stop(PlaybackOwner::panel);
     setShowsZeroQueryDrawer(false);
     if (m_clipboard) m_clipboard->reset();

@@ -297,6 +297,13 @@ public:
     QuickLookCoordinator& quickLook() const;
     // An open preview follows the selection; a closed one stays closed.
     void updateQuickLookIfVisible();
+    // The "com.tallowmere.toggleQuickLook" notification: its payload holds a
+    // row id under `toggleQuickLookRowKey` (that row is selected and
+    // previewed), else a file path as the object (that file is previewed),
+    // else nothing (the preview toggles on the selection).
+    static const QString& toggleQuickLookNotification();
+    static const QString& toggleQuickLookRowKey();
+    void handleToggleQuickLook(const QString& rowID, const QString& path);
 
 Q_SIGNALS:
     void queryTextChanged();

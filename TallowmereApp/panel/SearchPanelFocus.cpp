@@ -7,9 +7,11 @@
 
 #include "panel/PanelGeometry.h"
 #include "prefs/GeneralPreferences.h"
+#include "previews/QuickLookCoordinator.h"
 
 namespace {
-PanelFocusTracker::Panel stateOf(const PanelWindowPort* window, bool fading, double shownAt, double now)
+PanelFocusTracker::Panel stateOf(const PanelWindowPort* window, bool fading, double shownAt, double now,
+                                 bool previewVisible)
 {
     PanelFocusTracker::Panel panel;
     if (window) {
@@ -19,6 +21,7 @@ PanelFocusTracker::Panel stateOf(const PanelWindowPort* window, bool fading, dou
         panel.hasChildWindows = window->hasChildWindows();
     }
     panel.fading = fading;
+    panel.previewVisible = previewVisible;
     panel.secondsSinceShown = now - shownAt;
     panel.dismissOnBlur = GeneralPreferences::dismissOnBlur();
     return panel;
@@ -38,7 +41,7 @@ void SearchPanelController::applyFocusAction(PanelFocusTracker::Action action)
 
 void SearchPanelController::contextMenuWillOpen()
 {
-    if (!m_focus.willOpen(stateOf(m_window.get(), m_fading, m_shownAt, m_clock.monotonic()))) return;
+    if (!m_focus.willOpen(stateOf(m_window.get(), m_fading, m_shownAt, m_clock.monotonic(), quickLook().isVisible()))) return;
     auto alive = m_alive;
     m_clock.after(0, std::make_shared<PanelTask>(), [this, alive] {
         if (*alive) m_focus.willOpenSettled();
@@ -47,7 +50,7 @@ void SearchPanelController::contextMenuWillOpen()
 
 void SearchPanelController::menuBeganTracking()
 {
-    m_focus.beganTracking(stateOf(m_window.get(), m_fading, m_shownAt, m_clock.monotonic()));
+    m_focus.beganTracking(stateOf(m_window.get(), m_fading, m_shownAt, m_clock.monotonic(), quickLook().isVisible()));
 }
 
 void SearchPanelController::menuSentAction() { m_focus.sentAction(); }
@@ -58,18 +61,20 @@ void SearchPanelController::menuEndedTracking(bool escapeKeyDown, bool pointerIn
     auto alive = m_alive;
     m_clock.after(0, std::make_shared<PanelTask>(), [this, alive, escapeKeyDown, pointerInsidePanel] {
         if (!*alive) return;
-        const auto panel = stateOf(m_window.get(), m_fading, m_shownAt, m_clock.monotonic());
+        const auto panel = stateOf(m_window.get(), m_fading, m_shownAt, m_clock.monotonic(), quickLook().isVisible());
         // Another window of ours holding the keyboard is reported through
         // windowBecameKey; here only the panel's own state counts.
-        applyFocusAction(m_focus.menuEndDecision(panel, false, false, escapeKeyDown, pointerInsidePanel));
+        const bool otherKey = m_window && m_window->keyWindowRelated();
+        applyFocusAction(m_focus.menuEndDecision(panel, otherKey, otherKey, escapeKeyDown, pointerInsidePanel));
     });
 }
 
 void SearchPanelController::applicationResignedActive()
 {
     if (!m_window || !m_window->isVisible()) return;
-    applyFocusAction(
-        m_focus.applicationResignedActive(stateOf(m_window.get(), m_fading, m_shownAt, m_clock.monotonic()), false));
+    applyFocusAction(m_focus.applicationResignedActive(
+        stateOf(m_window.get(), m_fading, m_shownAt, m_clock.monotonic(), quickLook().isVisible()),
+        m_window->keyWindowIsFileDialog()));
 }
 
 void SearchPanelController::panelResignedKey()
@@ -77,8 +82,11 @@ void SearchPanelController::panelResignedKey()
     auto alive = m_alive;
     m_clock.after(0, std::make_shared<PanelTask>(), [this, alive] {
         if (!*alive || !m_window) return;
-        applyFocusAction(
-            m_focus.panelResignedKey(stateOf(m_window.get(), m_fading, m_shownAt, m_clock.monotonic()), false));
+        // A click into the preview window, a dialog of the panel or its
+        // menus keeps the panel up.
+        const bool related = m_window->keyWindowRelated() || m_window->keyWindowIsFileDialog();
+        applyFocusAction(m_focus.panelResignedKey(
+            stateOf(m_window.get(), m_fading, m_shownAt, m_clock.monotonic(), quickLook().isVisible()), related));
     });
 }
 
@@ -86,7 +94,7 @@ void SearchPanelController::windowBecameKey(bool related)
 {
     if (!m_window || !m_window->isVisible() || m_fading) return;
     applyFocusAction(
-        m_focus.windowBecameKey(stateOf(m_window.get(), m_fading, m_shownAt, m_clock.monotonic()), related));
+        m_focus.windowBecameKey(stateOf(m_window.get(), m_fading, m_shownAt, m_clock.monotonic(), quickLook().isVisible()), related));
 }
 
 void SearchPanelController::activeScreenChanged()

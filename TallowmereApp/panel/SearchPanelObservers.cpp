@@ -7,6 +7,7 @@
 
 #include "index/IndexStore.h"
 #include "prefs/CoreNotifications.h"
+#include "previews/QuickLookCoordinator.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "tags/FinderTag.h"
 
@@ -18,6 +19,7 @@ constexpr int landedLimit = 10;
 constexpr double landedWindowSeconds = 86'400;
 const QString fileWasRenamed = QStringLiteral("com.tallowmere.fileWasRenamed");
 const QString searchStagedImageName = QStringLiteral("com.tallowmere.searchStagedImage");
+const QString toggleQuickLookName = QStringLiteral("com.tallowmere.toggleQuickLook");
 } // namespace
 
 bool SearchPanelController::showsZeroQueryQuickJump() const
@@ -100,6 +102,35 @@ void SearchPanelController::searchStagedImage(const ResultRow& row)
     setQueryImage(row.url);
 }
 
+const QString& SearchPanelController::toggleQuickLookNotification() { return toggleQuickLookName; }
+
+const QString& SearchPanelController::toggleQuickLookRowKey()
+{
+    static const QString key = QStringLiteral("rowID");
+    return key;
+}
+
+void SearchPanelController::handleToggleQuickLook(const QString& rowID, const QString& path)
+{
+    QuickLookCoordinator& coordinator = quickLook();
+    if (!rowID.isEmpty()) {
+        for (const ResultRow& row : rows()) {
+            if (row.id != rowID) continue;
+            // The row is selected and shown, even when the preview shows it already.
+            setSelection(row.id);
+            coordinator.setCurrent(row.url, row);
+            coordinator.showPanel(row);
+            return;
+        }
+    }
+    if (!path.isEmpty()) {
+        coordinator.setCurrent(path, std::nullopt);
+        coordinator.showPanel(std::nullopt);
+        return;
+    }
+    toggleQuickLook();
+}
+
 void SearchPanelController::registerObservers()
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
@@ -128,6 +159,13 @@ void SearchPanelController::registerObservers()
                                              [onMain, this](const QString&, const NotificationCenter::Payload&) {
                                                  onMain([this] { tagsDidChange(); });
                                              }));
+    // A request to preview: a row of the panel (by its id under "rowID"),
+    // a file (its path as the object), or neither (the preview toggles).
+    m_observers.push_back(center.addObserver(toggleQuickLookName, [onMain, this](const QString&, const NotificationCenter::Payload& payload) {
+        const QString rowID = payload.value(toggleQuickLookRowKey()).toString();
+        const QString path = payload.value(CoreNotifications::objectKey).toString();
+        onMain([this, rowID, path] { handleToggleQuickLook(rowID, path); });
+    }));
     m_observers.push_back(center.addObserver(CoreNotifications::didMoveOrRenameFile, [onMain, this](const QString&, const NotificationCenter::Payload& payload) {
         const QString from = payload.value(CoreNotifications::oldPathKey).toString();
         const QString to = payload.value(CoreNotifications::newPathKey).toString();

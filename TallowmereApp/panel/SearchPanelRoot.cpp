@@ -6,6 +6,7 @@
 #include "panel/PanelPlaybackBinding.h"
 #include "panel/PanelPreviewActions.h"
 #include "panel/PanelSheetPresenter.h"
+#include "panel/SearchPanelBridge.h"
 #include "panel/PanelResultViews.h"
 #include "panel/SearchPanelController.h"
 #include "panel/SearchPanelView.h"
@@ -43,16 +44,18 @@ SearchPanelView* SearchPanelRoot::make(SearchPanelController& controller, AppCon
         if (!owner) return;
         for (const QString& folder : owner->model().unavailableRoots()) owner->unlockFolder(folder, nullptr, {});
     };
+    // The runners behind the action card, the slash-command rows and "Zip",
+    // the file context menu and the preview's file actions are the
+    // controller's bridge, which the panel's keys use too.
+    SearchPanelBridge& bridge = SearchPanelBridge::of(controller);
+    PanelChromeActions actions = PanelChromeBinding::actions(controller, application);
+    bridge.bindRunners(actions);
     PanelContentMakers makers;
     PanelResultViews* results = root->m_results;
     makers.resultList = [results] { return results->makeResultList(); };
     makers.resultGrid = [results] { return results->makeResultGrid(); };
     makers.justLandedList = [results] { return results->makeJustLandedList(); };
-    // The action bar under the preview, with the panel's file actions reporting to the controller.
-    auto* files = new PanelFileActions(root);
-    QObject::connect(files, &PanelFileActions::note, &controller, &SearchPanelController::flash);
-    QObject::connect(files, &PanelFileActions::rowsTrashed, &controller, &SearchPanelController::pruneTrashed);
-    QObject::connect(files, &PanelFileActions::hideRequested, &controller, &SearchPanelController::hide);
+    PanelFileActions* files = &bridge.fileActions();
     makers.previewActions = [&controller, files](const ResultRow& row) -> QWidget* {
         return PanelPreviewActions::make(row, controller, *files);
     };
@@ -62,9 +65,15 @@ SearchPanelView* SearchPanelRoot::make(SearchPanelController& controller, AppCon
     };
     makers.selectedRow = [&controller] { return controller.selectedRow(); };
     makers.openSelected = [&controller] { controller.openSelected(); };
-    auto* view = new SearchPanelView(PanelChromeBinding::actions(controller, application), std::move(makers));
+    auto* view = new SearchPanelView(std::move(actions), std::move(makers));
     root->setParent(view);
     root->m_view = view;
+    bridge.setView(view);
+    // A secondary click on a row or card opens the file context menu.
+    QObject::connect(results, &PanelResultViews::contextMenuRequested, &bridge,
+                     [bridge = &bridge](const ResultRow& row, const QPoint& globalPosition, QWidget*) {
+                         bridge->showContextMenu(row, globalPosition);
+                     });
 
     // Every announced change of the controller (its clipboard mode included)
     // and the model redraws once, on the next turn of the event loop.

@@ -1,10 +1,11 @@
-// The panel window's root view as the application makes it: a
-// SearchPanelView whose state is read again from the panel controller (with
-// its clipboard-history mode) and the application model on every change they
-// announce, with the result list, grid, just-landed list and weaker
-// explainer of the panel's result views in its content area, and its
-// controls bound to the controller and the application controller. Hand
-// `make` to SearchPanel::setRootViewFactory. GUI thread.
+// The one builder of the panel window's root view, used by the application
+// (SearchPanel's window) and the tests alike: a SearchPanelView whose state
+// is read again from the panel controller (with its clipboard-history mode)
+// and the application model on every change they announce, with the result
+// list, grid, just-landed list and weaker explainer of the panel's result
+// views in its content area, and every control bound: to the controller, to
+// its bridge (action card, slash-command rows, "Zip", the file context menu,
+// the preview's file actions) and to the application controller. GUI thread.
 #pragma once
 
 #include "panel/PanelChromeActions.h"

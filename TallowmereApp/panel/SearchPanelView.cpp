@@ -73,6 +73,9 @@ SearchPanelView::SearchPanelView(PanelChromeActions actions, PanelContentMakers 
     m_stack->setSpacing(0);
     m_stack->setAlignment(Qt::AlignTop);
     m_stack->addWidget(m_header);
+    // The toast is sized and placed for each toast it shows (its message
+    // and action decide its size), not only when the panel is resized.
+    connect(&ToastManager::shared(), &ToastManager::currentToastChanged, this, &SearchPanelView::placeToast);
     connect(m_borderMotion, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
         m_dropLook = value.toDouble();
         m_borderOverlay->update();
@@ -85,57 +88,143 @@ void SearchPanelView::setState(const PanelChromeState& state) {
     rebuild();
 }
 
-void SearchPanelView::rebuild() {
-    for (QWidget* widget : std::as_const(m_built)) {
-        m_stack->removeWidget(widget);
-        widget->hide();
-        widget->deleteLater();
+namespace {
+
+// What a piece shows, as text: a piece whose key is unchanged is kept (and
+// updated in place), so lists keep their scroll position and selection.
+QString pillsKey(const PanelChromeState& state) {
+    QStringList parts;
+    for (const auto& pill : state.activePills) parts << pill.symbol + u'\x1f' + pill.displayTitle;
+    return QStringLiteral("pills:") + parts.join(u'\x1e');
+}
+
+QString cardKey(const PanelChromeState::Intent& intent) {
+    return QStringLiteral("card:") + intent.title + u'\x1f' + intent.detail + u'\x1f' + intent.symbol;
+}
+
+QString slashKey(const PanelChromeState& state) {
+    QStringList parts;
+    for (const auto& command : state.slashCommands) parts << command.trigger + u'\x1f' + command.title;
+    return QStringLiteral("slash:") + parts.join(u'\x1e');
+}
+
+QString clipboardKey(const PanelChromeState& state) {
+    const PanelRootRules::StateScreen screen = PanelRootRules::clipboardScreen(state);
+    QStringList parts{QString::number(int(screen.kind)), screen.title, screen.message};
+    if (screen.kind == PanelRootRules::StateScreen::Kind::blank)
+        for (const auto& item : state.clipboardItems)
+            parts << item.previewTitle + u'\x1f' + item.kindBadge + u'\x1f' + QString::number(item.copiedAt, 'f', 3);
+    return QStringLiteral("clipboard:") + parts.join(u'\x1e');
+}
+
+QString contentKey(const PanelChromeState& state) {
+    const PanelRootRules::Content content = PanelRootRules::content(state);
+    switch (content) {
+    case PanelRootRules::Content::results:
+        return QStringLiteral("content:results:%1").arg(int(state.viewMode));
+    case PanelRootRules::Content::justLanded:
+        return QStringLiteral("content:justLanded");
+    case PanelRootRules::Content::codeHint:
+        return QStringLiteral("content:codeHint:%1").arg(int(state.phase));
+    case PanelRootRules::Content::stateScreen:
+        break;
     }
-    m_built.clear();
+    const PanelRootRules::StateScreen screen = PanelRootRules::stateScreen(state);
+    return QStringList{QStringLiteral("content:screen"), QString::number(int(screen.kind)), screen.symbol, screen.title,
+                       screen.message, screen.actionTitle, QString::number(int(screen.action)),
+                       QString::number(screen.isLoading), QString::number(screen.progress.value_or(-1), 'f', 3),
+                       QString::number(screen.showsUnavailableBanner), state.unavailableRoots.join(u'\x1f')}
+        .join(u'\x1e');
+}
+
+QString footerKey(const PanelChromeState& state) {
+    QStringList kinds;
+    for (const auto& row : state.markedRows) kinds << QStringLiteral("%1%2").arg(int(row.kind)).arg(row.isFolder);
+    return QStringLiteral("batch:") + kinds.join(u',');
+}
+
+} // namespace
+
+void SearchPanelView::rebuild() {
+    m_header->setState(m_state);
+    QList<Piece> next;
+    // Takes the kept piece with this key, updating it, or makes a new one.
+    auto place = [this, &next](const QString& key, int stretch, const std::function<QWidget*()>& make,
+                               const std::function<void(QWidget*)>& update = {}) {
+        for (Piece& piece : m_pieces) {
+            if (piece.key != key || !piece.widget) continue;
+            QWidget* kept = std::exchange(piece.widget, nullptr);
+            if (update) update(kept);
+            next << Piece{key, kept, stretch};
+            return kept;
+        }
+        QWidget* made = make();
+        next << Piece{key, made, stretch};
+        return made;
+    };
+    auto divider = [&place] { place(QStringLiteral("divider"), 0, [] { return new Divider; }); };
     m_section = nullptr;
     m_footer = nullptr;
-    m_header->setState(m_state);
-    auto add = [this](QWidget* widget, int stretch = 0) {
-        m_stack->addWidget(widget, stretch);
-        m_built << widget;
-        return widget;
-    };
 
-    if (!m_state.activePills.isEmpty()) add(new FilterPillsBar(m_state.activePills, m_actions.removePill));
+    if (!m_state.activePills.isEmpty())
+        place(pillsKey(m_state), 0, [this] { return new FilterPillsBar(m_state.activePills, m_actions.removePill); });
     if (m_state.activeActionIntent) {
-        add(new Divider);
-        auto* card = new ActionHeroCard(*m_state.activeActionIntent);
-        connect(card, &ActionHeroCard::clicked, this, [this] { PanelChromeActions::run(m_actions.executeActionIntent); });
-        add(card);
+        divider();
+        place(cardKey(*m_state.activeActionIntent), 0, [this] {
+            auto* card = new ActionHeroCard(*m_state.activeActionIntent);
+            connect(card, &ActionHeroCard::clicked, this, [this] { PanelChromeActions::run(m_actions.executeActionIntent); });
+            return card;
+        });
     }
     switch (PanelRootRules::section(m_state)) {
     case PanelRootRules::Section::slashCommands:
-        add(new Divider);
-        m_section = add(new SlashCommandList(m_state, m_actions), 1);
-        m_section->setObjectName(QStringLiteral("slashCommands"));
+        divider();
+        m_section = place(
+            slashKey(m_state), 1,
+            [this] {
+                auto* list = new SlashCommandList(m_state, m_actions);
+                list->setObjectName(QStringLiteral("slashCommands"));
+                return list;
+            },
+            [this](QWidget* kept) { static_cast<SlashCommandList*>(kept)->setSelectedIndex(m_state.selectedSlashCommandIndex); });
         break;
     case PanelRootRules::Section::clipboardHistory:
-        add(new Divider);
-        m_section = add(new ClipboardHistoryList(m_state, m_actions), 1);
-        m_section->setObjectName(QStringLiteral("clipboardHistory"));
+        divider();
+        m_section = place(
+            clipboardKey(m_state), 1,
+            [this] {
+                auto* list = new ClipboardHistoryList(m_state, m_actions);
+                list->setObjectName(QStringLiteral("clipboardHistory"));
+                return list;
+            },
+            [this](QWidget* kept) { static_cast<ClipboardHistoryList*>(kept)->setSelectedIndex(m_state.selectedClipboardIndex); });
         break;
     case PanelRootRules::Section::expanded: {
-        add(new Divider);
-        m_section = add(new PanelContentArea(m_state, m_actions, m_makers), 1);
-        m_section->setObjectName(QStringLiteral("content"));
+        divider();
+        m_section = place(
+            contentKey(m_state), 1,
+            [this] {
+                auto* area = new PanelContentArea(m_state, m_actions, m_makers);
+                area->setObjectName(QStringLiteral("content"));
+                return area;
+            },
+            [this](QWidget* kept) { static_cast<PanelContentArea*>(kept)->refreshPreview(m_state, m_makers); });
         if (m_state.showsNowPlayingBar) {
-            add(new Divider);
-            add(new NowPlayingBar);
+            divider();
+            place(QStringLiteral("nowPlaying"), 0, [] { return new NowPlayingBar; });
         }
         switch (PanelRootRules::footer(m_state)) {
         case PanelRootRules::Footer::batchFooter:
-            add(new Divider);
-            m_footer = add(new BatchFooter(m_state.markedRows, m_actions));
+            divider();
+            m_footer = place(footerKey(m_state), 0, [this] { return new BatchFooter(m_state.markedRows, m_actions); });
             break;
-        case PanelRootRules::Footer::statusLine:
-            add(new Divider);
-            m_footer = add(new PanelStatusLine(*PanelRootRules::statusMessage(m_state), m_state.statusLine));
+        case PanelRootRules::Footer::statusLine: {
+            divider();
+            const QString message = *PanelRootRules::statusMessage(m_state);
+            m_footer = place(QStringLiteral("status:") + message + u'\x1f' + m_state.statusLine, 0,
+                             [this, message] { return new PanelStatusLine(message, m_state.statusLine); });
             break;
+        }
         case PanelRootRules::Footer::none:
             break;
         }
@@ -144,6 +233,20 @@ void SearchPanelView::rebuild() {
     case PanelRootRules::Section::collapsed:
         break;
     }
+
+    // Pieces no longer shown go; the rest are laid out in their new order.
+    for (const Piece& piece : std::as_const(m_pieces)) {
+        if (!piece.widget) continue;
+        m_stack->removeWidget(piece.widget);
+        piece.widget->hide();
+        piece.widget->deleteLater();
+    }
+    for (const Piece& piece : std::as_const(next)) m_stack->removeWidget(piece.widget);
+    for (const Piece& piece : std::as_const(next)) {
+        m_stack->addWidget(piece.widget, piece.stretch);
+        piece.widget->show();
+    }
+    m_pieces = next;
     m_toast->raise();
     m_borderOverlay->raise();
 }
@@ -176,7 +279,7 @@ void SearchPanelView::resizeEvent(QResizeEvent*) {
 }
 
 void SearchPanelView::placeToast() {
-    const QSize size = m_toast->sizeHint().boundedTo(QSize(width(), height()));
+    const QSize size = m_toast->sizeHint().boundedTo(QSize(width(), std::max(0, height() - 16)));
     m_toast->setGeometry((width() - size.width()) / 2, height() - 16 - size.height(), size.width(), size.height());
     m_toast->raise();
     m_borderOverlay->raise();

@@ -3,8 +3,11 @@
 // the clipboard history or the expanded result area with its footer (batch
 // footer or status line), on the panel's rounded surface with its border.
 // It takes dropped folders, files and pictures, and shows the shared toast
-// at its bottom edge. The host sets the whole state on every change; the
-// view's only own state is whether an accepted drag hovers. GUI thread.
+// at its bottom edge. The host sets the whole state on every change; pieces
+// whose content is unchanged are kept and updated in place (the lists keep
+// their scroll position, the highlight moves), so only what changed is
+// made again. The view's only own state is whether an accepted drag
+// hovers. GUI thread.
 #pragma once
 
 #include "panel/PanelChromeActions.h"
@@ -33,6 +36,8 @@ public:
     QWidget* section() const { return m_section; }
     // The footer under the results: a BatchFooter, a PanelStatusLine or none.
     QWidget* footer() const { return m_footer; }
+    // The shared toast as the panel hosts it.
+    StudioToastView* toast() const { return m_toast; }
 
     // Whether a drop of `data` is taken; what it does follows on the next
     // turn of the event loop, as a loaded item would.
@@ -64,7 +69,14 @@ private:
     PanelChromeState m_state;
     QVBoxLayout* m_stack;
     PanelHeaderView* m_header;
-    QList<QWidget*> m_built;
+    // The pieces under the header, in order; a piece whose key is unchanged
+    // is kept from one state to the next.
+    struct Piece {
+        QString key;
+        QWidget* widget = nullptr;
+        int stretch = 0;
+    };
+    QList<Piece> m_pieces;
     QWidget* m_section = nullptr;
     QWidget* m_footer = nullptr;
     StudioToastView* m_toast;

@@ -3,10 +3,13 @@
 
 #include "components/PlatformFlags.h"
 #include "panel/SearchPanelController.h"
+#include "components/ComponentPainter.h"
+#include "panel/X11DesktopWatch.h"
 #include "previews/QuickLookCoordinator.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QEasingCurve>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -40,8 +43,10 @@ SearchPanelWindow::SearchPanelWindow(SearchPanelController& controller)
     // Shown by the controller, which then gives it the keyboard on purpose;
     // an ordinary show never takes the focus from the user's window.
     setAttribute(Qt::WA_ShowWithoutActivating);
-    resize(int(SearchPanelController::panelWidth), 56);
+    resize(int(SearchPanelController::panelWidth) + 2 * m_margin, 56 + 2 * m_margin);
 
+    // A soft shadow needs a compositor to blend it with what lies below.
+    m_margin = X11DesktopWatch::compositing() ? 28 : 0;
     m_fade = new QPropertyAnimation(this, "windowOpacity", this);
     m_resize = new QPropertyAnimation(this, "geometry", this);
 
@@ -51,6 +56,11 @@ SearchPanelWindow::SearchPanelWindow(SearchPanelController& controller)
     connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
         if (!focused || !QWidget::isVisible() || focused == windowHandle()) return;
         m_controller.windowBecameKey(belongsToPanel(focused));
+    });
+    // After a switch of virtual desktop the panel is placed again where the
+    // user now is.
+    m_desktops = std::make_unique<X11DesktopWatch>([this] {
+        if (QWidget::isVisible()) m_controller.activeScreenChanged();
     });
 }
 
@@ -72,7 +82,7 @@ void SearchPanelWindow::setContent(QWidget* content)
     m_content = content;
     if (!content) return;
     content->setParent(this);
-    content->setGeometry(rect());
+    content->setGeometry(panelRect());
     content->show();
 }
 
@@ -89,8 +99,27 @@ bool SearchPanelWindow::belongsToPanel(QWindow* window) const
     if (auto* preview = dynamic_cast<QWidget*>(QuickLookCoordinator::shared().panel());
         preview && preview->windowHandle() == window)
         return true;
+    // A file dialog while the panel shows a sheet or the application is active.
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->windowHandle() == window && qobject_cast<QFileDialog*>(top))
+            return hasSheet() || QGuiApplication::applicationState() == Qt::ApplicationActive;
     return false;
 }
+
+bool SearchPanelWindow::keyWindowRelated() const
+{
+    QWindow* focused = QGuiApplication::focusWindow();
+    if (!focused || focused == windowHandle()) return false;
+    return belongsToPanel(focused);
+}
+
+bool SearchPanelWindow::keyWindowIsFileDialog() const
+{
+    return qobject_cast<QFileDialog*>(QApplication::activeWindow()) != nullptr ||
+           qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr;
+}
+
+QRect SearchPanelWindow::panelRect() const { return rect().adjusted(m_margin, m_margin, -m_margin, -m_margin); }
 
 bool SearchPanelWindow::isVisible() const { return QWidget::isVisible(); }
 
@@ -110,11 +139,14 @@ bool SearchPanelWindow::hasChildWindows() const
     return false;
 }
 
-QRectF SearchPanelWindow::frame() const { return QRectF(geometry()); }
+QRectF SearchPanelWindow::frame() const
+{
+    return QRectF(geometry().adjusted(m_margin, m_margin, -m_margin, -m_margin));
+}
 
 void SearchPanelWindow::setFrame(const QRectF& frame, bool animated)
 {
-    const QRect target = frame.toAlignedRect();
+    const QRect target = frame.toAlignedRect().adjusted(-m_margin, -m_margin, m_margin, m_margin);
     m_resize->stop();
     if (!animated || !QWidget::isVisible() || PlatformFlags::shared().reduceMotion()) {
         setGeometry(target);
@@ -129,7 +161,7 @@ void SearchPanelWindow::setFrame(const QRectF& frame, bool animated)
 
 std::optional<QRectF> SearchPanelWindow::screenFrame() const
 {
-    if (QScreen* current = screen()) return QRectF(current->availableGeometry());
+    if (QScreen* current = QWidget::screen()) return QRectF(current->availableGeometry());
     return std::nullopt;
 }
 
@@ -139,6 +171,8 @@ void SearchPanelWindow::present()
     disconnect(m_fade, &QPropertyAnimation::finished, nullptr, nullptr);
     if (!QWidget::isVisible()) setWindowOpacity(0);
     QWidget::show();
+    // The panel floats over whichever virtual desktop the user is on.
+    X11DesktopWatch::showOnAllDesktops(windowHandle());
     raise();
     makeKey();
     m_fade->setDuration(duration(0.15));
@@ -184,12 +218,18 @@ bool SearchPanelWindow::fieldHasSelection() const { return m_field && m_field->h
 
 void SearchPanelWindow::paintEvent(QPaintEvent*)
 {
-    // The root view draws the panel's surface itself.
-    if (m_content) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    if (m_margin > 0) {
+        QPainterPath surface;
+        surface.addRoundedRect(QRectF(panelRect()), cornerRadius, cornerRadius);
+        ComponentPainter::shadow(painter, surface, QColor(0, 0, 0, PlatformFlags::shared().isDark() ? 110 : 60), 18,
+                                 QPointF(0, 8));
+    }
+    // The root view draws the panel's surface itself.
+    if (m_content) return;
     QPainterPath path;
-    path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
+    path.addRoundedRect(QRectF(panelRect()).adjusted(0.5, 0.5, -0.5, -0.5), cornerRadius, cornerRadius);
     const bool dark = PlatformFlags::shared().isDark();
     painter.fillPath(path, dark ? QColor(30, 30, 34, 236) : QColor(248, 248, 250, 240));
     painter.setPen(dark ? QColor(255, 255, 255, 40) : QColor(0, 0, 0, 30));
@@ -199,8 +239,10 @@ void SearchPanelWindow::paintEvent(QPaintEvent*)
 void SearchPanelWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_content) m_content->setGeometry(rect());
-    // Clip the content to the rounded surface.
+    if (m_content) m_content->setGeometry(panelRect());
+    // Without a compositor the window is cut to the rounded surface; with
+    // one, its transparent margin carries the shadow.
+    if (m_margin > 0) return;
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), cornerRadius, cornerRadius);
     setMask(QRegion(path.toFillPolygon().toPolygon()));

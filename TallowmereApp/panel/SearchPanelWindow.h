@@ -7,17 +7,23 @@
 // names what the panel cannot do there.
 //
 // It also reports focus changes to the controller: losing the keyboard,
-// another window of ours taking it, the application going inactive.
+// another window of ours taking it, the application going inactive, and a
+// switch of virtual desktop (the panel follows to the new one). Under a
+// compositing manager the window is larger than the panel by `shadowMargin`
+// on every side and draws the panel's soft shadow there; without one, the
+// window is the panel's rounded shape alone (a shadow would be opaque).
 #pragma once
 
 #include "panel/PanelWindowPort.h"
 
 #include <QPointer>
+#include <memory>
 #include <QWidget>
 
 class QLineEdit;
 class QPropertyAnimation;
 class SearchPanelController;
+class X11DesktopWatch;
 
 class SearchPanelWindow final : public QWidget, public PanelWindowPort {
     Q_OBJECT
@@ -49,6 +55,11 @@ public:
     void setIgnoresMouse(bool ignores) override;
     void focusField(bool selectAll) override;
     bool fieldHasSelection() const override;
+    bool keyWindowRelated() const override;
+    bool keyWindowIsFileDialog() const override;
+
+    // The room kept around the panel for its shadow; 0 without compositing.
+    int shadowMargin() const { return m_margin; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,10 +68,13 @@ protected:
 
 private:
     bool belongsToPanel(QWindow* window) const;
+    QRect panelRect() const;
 
     SearchPanelController& m_controller;
     QPointer<QWidget> m_content;
     QPointer<QLineEdit> m_field;
     QPropertyAnimation* m_fade = nullptr;
     QPropertyAnimation* m_resize = nullptr;
+    std::unique_ptr<X11DesktopWatch> m_desktops;
+    int m_margin = 0;
 };

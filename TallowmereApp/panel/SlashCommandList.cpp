@@ -30,6 +30,8 @@ SlashCommandList::SlashCommandList(const PanelChromeState& state, PanelChromeAct
         return;
     }
     auto* scroll = new QScrollArea;
+    m_scroll = scroll;
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;border:none}"));
@@ -56,8 +58,18 @@ SlashCommandList::SlashCommandList(const PanelChromeState& state, PanelChromeAct
             if (execute) execute(index);
         });
         rows->addWidget(row);
+        m_rows << row;
     }
     rows->addStretch(1);
     scroll->setWidget(list);
     column->addWidget(scroll);
+}
+
+void SlashCommandList::setSelectedIndex(int index) {
+    const std::optional<int> highlighted = index >= 0 && index < m_rows.size() ? std::optional<int>(index) : std::nullopt;
+    if (highlighted == m_highlighted) return;
+    m_highlighted = highlighted;
+    for (int row = 0; row < m_rows.size(); ++row)
+        static_cast<CommandListRow*>(m_rows[row])->setHighlighted(m_highlighted == row);
+    if (m_scroll && m_highlighted) m_scroll->ensureWidgetVisible(m_rows[*m_highlighted], 0, 0);
 }

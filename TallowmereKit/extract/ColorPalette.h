@@ -71,7 +71,8 @@ namespace ColorPaletteExtractor {
 std::optional<ColorPalette> extract(const QString& path);
 // Palette of a decoded picture (uncached).
 std::optional<ColorPalette> extract(const QImage& image);
-// Tallies `count` RGBA pixels (premultiplied bytes, four per pixel).
+// Tallies `count` RGBA pixels (bytes red, green, blue, alpha with straight
+// alpha); pixels less than 20 % opaque are left out.
 ColorPalette analyze(const std::vector<unsigned char>& pixels, int count);
 ColorPalette analyze(const unsigned char* pixels, std::size_t size, int count);
 DominantColorName classifyRGB(float r, float g, float b);

@@ -3,9 +3,11 @@
 // fills only its own fields; provenance is applied last.
 #include "extract/FileMetadataExtractor.h"
 
+#include "Platform/Calendar.h"
 #include "Platform/Error.h"
 #include "Platform/FileNames.h"
 #include "Platform/ReadableFile.h"
+#include "extract/CarriedDate.h"
 #include "extract/libraries/MediaStreamProbe.h"
 #include "extract/libraries/PdfFacts.h"
 #include "extract/libraries/PictureProperties.h"
@@ -14,7 +16,6 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QStringDecoder>
 #include <cerrno>
 #include <cmath>
@@ -73,17 +74,7 @@ std::optional<double> secondsOf(const QDateTime& moment) {
 }
 
 // An Exif date ("2024:05:01 14:30:00"), in the local time it was taken in.
-std::optional<double> exifMoment(const QString& text) {
-    return secondsOf(QDateTime::fromString(text.left(19), QStringLiteral("yyyy:MM:dd HH:mm:ss")));
-}
-
-// An ISO 8601 moment as FFmpeg gives a container's creation time
-// ("2024-05-01T14:30:00.000000Z"); digits past the milliseconds are dropped.
-std::optional<double> isoMoment(QString text) {
-    static const QRegularExpression longFraction(QStringLiteral("(\\.\\d{3})\\d+"));
-    text.replace(longFraction, QStringLiteral("\\1"));
-    return secondsOf(QDateTime::fromString(text, Qt::ISODateWithMs));
-}
+std::optional<double> exifMoment(const QString& text) { return CarriedDate::fromExif(text, Calendar::current()); }
 
 // The content readers below also give the file's own embedded creation date
 // (Exif original date, PDF creation date, media creation time): Linux keeps
@@ -142,7 +133,7 @@ void readAudioFormat(const MediaStreamFacts::Audio& audio, FileMetadataSnapshot&
 void readAudio(const QString& path, FileMetadataSnapshot& snapshot, std::optional<double>& created) {
     const std::optional<MediaStreamFacts> facts = MediaStreamProbe::probe(path);
     if (!facts) return;
-    if (facts->creationTime) created = isoMoment(*facts->creationTime);
+    if (facts->creationTime) created = CarriedDate::fromISO(*facts->creationTime);
     readDuration(*facts, snapshot);
     if (!facts->audio) return;
     if (facts->audio->bitRate && *facts->audio->bitRate > 0) snapshot.audioBitrate = facts->audio->bitRate;
@@ -152,7 +143,7 @@ void readAudio(const QString& path, FileMetadataSnapshot& snapshot, std::optiona
 void readVideo(const QString& path, FileMetadataSnapshot& snapshot, std::optional<double>& created) {
     const std::optional<MediaStreamFacts> facts = MediaStreamProbe::probe(path);
     if (!facts) return;
-    if (facts->creationTime) created = isoMoment(*facts->creationTime);
+    if (facts->creationTime) created = CarriedDate::fromISO(*facts->creationTime);
     readDuration(*facts, snapshot);
     if (const auto& video = facts->video) {
         snapshot.pixelWidth = video->width;

@@ -57,11 +57,18 @@ bool containsAny(const QString& text, std::initializer_list<const char*> words) 
     return false;
 }
 
-// Creation date, else modification date, else now.
+// The date the contents carry, else the earlier of birth and modification
+// (a copy is born now but may keep its modification date), else now.
 double fileDate(const std::optional<OrganizerResourceValues>& values, double now) {
-    if (values && values->creationDate)
+    if (!values)
+        return now;
+    if (values->carriedDate)
+        return *values->carriedDate;
+    if (values->creationDate && values->contentModificationDate)
+        return std::min(*values->creationDate, *values->contentModificationDate);
+    if (values->creationDate)
         return *values->creationDate;
-    if (values && values->contentModificationDate)
+    if (values->contentModificationDate)
         return *values->contentModificationDate;
     return now;
 }

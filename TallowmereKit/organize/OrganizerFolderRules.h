@@ -1,8 +1,8 @@
 // The recipes' rules: for one loose file, the folder of the root folder it
 // belongs in and the label shown with the planned move. Category and creator
-// rules look at the name and extension only; the timeline rules at the
-// file's creation date (else its modification date, else now) in the user's
-// calendar; the source rule, which needs the counts of a whole folder, lives
+// rules look at the name and extension only; the timeline rules at the date
+// the file's contents carry (else the earlier of its birth and modification
+// dates, else now) in the user's calendar; the source rule, which needs the counts of a whole folder, lives
 // in the scan and names its folders with `sanitizeFolderName`. Pure
 // functions; any thread.
 #pragma once

@@ -1,12 +1,17 @@
-// Organizer scan, protected items, collision-free targets and plan editing.
+// The organizer's scan: the listing, each candidate's folder under the recipe,
+// sidecars by stem, targets and the plan's order.
 #include "organize/SmartOrganizerScanner.h"
 
 #include "Platform/SystemError.h"
+#include "extract/CarriedDate.h"
 #include "index/SafeSpecManager.h"
 #include "organize/OrganizerError.h"
 #include "organize/OrganizerFolderRules.h"
+#include "organize/OrganizerProtectedItems.h"
 #include "organize/OrganizerResourceValues.h"
+#include "organize/OrganizerSidecarOwners.h"
 #include "organize/OrganizerSorting.h"
+#include "organize/OrganizerTargets.h"
 #include "tags/ProvenanceInspector.h"
 
 #include <QDateTime>
@@ -20,71 +25,11 @@
 #include <cerrno>
 #include <dirent.h>
 #include <memory>
-#include <sys/stat.h>
 
 namespace {
 
-QString lastComponent(const QString& path) { return path.section(QLatin1Char('/'), -1); }
-
-QString parentOf(const QString& path) {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-}
-
-// The name without its last extension ("archive.tar.gz" → "archive.tar"),
-// and that extension (empty without a dot).
-QString baseName(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? name : name.left(dot);
-}
-QString extensionOf(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? QString() : name.mid(dot + 1);
-}
-QString stemOf(const QString& path) { return baseName(lastComponent(path)).toLower(); }
-
-// Something (a file, folder or even a dangling link) occupies the path. A
-// dangling link counts: a move onto it would fail, so it is never chosen.
-bool occupied(const QString& path) {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
-}
-
-QString joined(const QString& folder, const QString& name) {
-    return folder == QStringLiteral("/") ? folder + name : folder + QLatin1Char('/') + name;
-}
-
-enum class Kind { video, audio, image };
-
-const QHash<QString, Kind>& mainKinds() {
-    static const QHash<QString, Kind> kinds = [] {
-        QHash<QString, Kind> made;
-        for (const char* e : {"mp4", "mov", "m4v", "mkv", "avi", "webm", "mxf", "mts", "braw", "r3d"})
-            made.insert(QString::fromLatin1(e), Kind::video);
-        for (const char* e : {"mp3", "wav", "m4a", "flac", "aif", "aiff", "aac", "ogg"})
-            made.insert(QString::fromLatin1(e), Kind::audio);
-        for (const char* e : {"jpg", "jpeg", "png", "heic", "webp", "tiff", "tif", "gif", "dng", "cr2", "cr3", "nef",
-                              "arw", "raf", "orf", "rw2", "psd"})
-            made.insert(QString::fromLatin1(e), Kind::image);
-        return made;
-    }();
-    return kinds;
-}
-
-// The kinds of main file a sidecar extension may belong to; none when the
-// extension is not in the table.
-std::optional<QList<Kind>> ownerKinds(const QString& extension) {
-    static const QHash<QString, QList<Kind>> table{
-        {"srt", {Kind::video, Kind::audio}}, {"vtt", {Kind::video, Kind::audio}},
-        {"edl", {Kind::video, Kind::audio}}, {"sup", {Kind::video, Kind::audio}},
-        {"lrc", {Kind::audio}},              {"cue", {Kind::audio}},
-        {"xmp", {Kind::video, Kind::image}}, {"xml", {Kind::video, Kind::image}},
-    };
-    const auto found = table.constFind(extension);
-    if (found == table.constEnd())
-        return std::nullopt;
-    return *found;
-}
+QString lastComponent(const QString& path) { return QFileInfo(path).fileName(); }
+QString stemOf(const QString& path) { return QFileInfo(path).completeBaseName().toLower(); }
 
 struct PlannedCandidate {
     QString url;
@@ -152,103 +97,18 @@ SmartOrganizerScanner::SmartOrganizerScanner()
           return DiscoveredSource::detect(ProvenanceInspector::inspect(path), std::nullopt);
       }) {}
 
-SmartOrganizerScanner::SmartOrganizerScanner(Calendar calendar, SourceDetector detectSource, std::function<double()> now)
-    : m_calendar(std::move(calendar)), m_detectSource(std::move(detectSource)), m_now(std::move(now)) {
+SmartOrganizerScanner::SmartOrganizerScanner(Calendar calendar, SourceDetector detectSource, std::function<double()> now,
+                                             CarriedDateReader readCarriedDate)
+    : m_calendar(std::move(calendar)), m_detectSource(std::move(detectSource)), m_now(std::move(now)),
+      m_readCarriedDate(std::move(readCarriedDate)) {
     if (!m_now)
         m_now = [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0; };
+    if (!m_readCarriedDate)
+        m_readCarriedDate = [calendar = m_calendar](const QString& path) { return CarriedDate::read(path, calendar); };
 }
 
-const QSet<QString>& SmartOrganizerScanner::sidecarExtensions() {
-    static const QSet<QString> set{"xmp", "srt", "vtt", "edl", "xml", "lrc", "cue", "sup"};
-    return set;
-}
-
-const QSet<QString>& SmartOrganizerScanner::protectedExtensions() {
-    static const QSet<QString> set{"photolibrary", "photoslibrary", "aplibrary", "imovielibrary", "finalcutlibrary",
-                                   "fcpbundle", "band", "logicx", "migratedphotolibrary", "migratedaplibrary",
-                                   "tvlibrary", "musiclibrary", "app", "framework", "bundle", "plugin", "kext",
-                                   "appex", "prefpane", "qlgenerator", "mdimporter", "saver", "xcodeproj",
-                                   "xcworkspace", "playground", "cclibrary"};
-    return set;
-}
-
-const QSet<QString>& SmartOrganizerScanner::protectedFileNames() {
-    static const QSet<QString> set{".git", ".gitignore", ".gitattributes", ".DS_Store", ".localized",
-                                   ".Trash", "node_modules", "DerivedData", "Podfile", "Package.swift",
-                                   "package.json", "desktop.ini", "Thumbs.db"};
-    return set;
-}
-
-namespace {
-// The protected test's rules that look at the name alone.
-bool protectedByName(const QString& name) {
-    return SmartOrganizerScanner::protectedFileNames().contains(name) || name.startsWith(QLatin1Char('.'))
-        || SmartOrganizerScanner::protectedExtensions().contains(extensionOf(name).toLower());
-}
-} // namespace
-
-bool SmartOrganizerScanner::isProtectedOrPackage(const QString& path) {
-    if (protectedByName(lastComponent(path)))
-        return true;
-    // Folders (and with them every bundle) stay; stat follows links.
-    struct stat info {};
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-std::optional<OrganizerSkippedItem::Reason> SmartOrganizerScanner::visibleSkipReason(const QString& path) {
-    const QString name = lastComponent(path);
-    if (protectedFileNames().contains(name) || name.startsWith(QLatin1Char('.')))
-        return std::nullopt;
-    if (protectedExtensions().contains(extensionOf(name).toLower()))
-        return OrganizerSkippedItem::Reason::appOrLibrary;
-    return OrganizerSkippedItem::Reason::folder;
-}
-
-QStringList SmartOrganizerScanner::compatibleOwners(const QString& sidecar, const QStringList& candidates) {
-    const auto kinds = ownerKinds(extensionOf(lastComponent(sidecar)).toLower());
-    if (!kinds)
-        return candidates;
-    QStringList owners;
-    for (const QString& candidate : candidates) {
-        const auto kind = mainKinds().constFind(extensionOf(lastComponent(candidate)).toLower());
-        if (kind != mainKinds().constEnd() && kinds->contains(*kind))
-            owners.append(candidate);
-    }
-    return owners.isEmpty() ? candidates : owners;
-}
-
-QString SmartOrganizerScanner::companionTarget(const QString& target, const QString& companion) {
-    const QString extension = extensionOf(lastComponent(companion));
-    const QString base = baseName(lastComponent(target));
-    return joined(parentOf(target), extension.isEmpty() ? base : base + QLatin1Char('.') + extension);
-}
-
-QString SmartOrganizerScanner::resolveCollision(const QString& file, const QString& folder,
-                                                const QStringList& companions, QSet<QString>& allocated) {
-    const QString name = lastComponent(file);
-    const QString base = baseName(name);
-    const QString extension = extensionOf(name);
-    auto collides = [&](const QString& attempt) {
-        if (allocated.contains(attempt) || occupied(attempt))
-            return true;
-        for (const QString& companion : companions) {
-            const QString target = companionTarget(attempt, companion);
-            if (allocated.contains(target) || occupied(target))
-                return true;
-        }
-        return false;
-    };
-    QString chosen = joined(folder, name);
-    for (quint64 n = 1; collides(chosen); ++n) {
-        QString numbered = base + QStringLiteral(" (") + QString::number(n) + QLatin1Char(')');
-        if (!extension.isEmpty())
-            numbered += QLatin1Char('.') + extension;
-        chosen = joined(folder, numbered);
-    }
-    allocated.insert(chosen);
-    for (const QString& companion : companions)
-        allocated.insert(companionTarget(chosen, companion));
-    return chosen;
+bool SmartOrganizerScanner::readsFileDates(OrganizerRecipe recipe) {
+    return recipe == OrganizerRecipe::timelineMonth || recipe == OrganizerRecipe::timelineYear;
 }
 
 OrganizerPlan SmartOrganizerScanner::scan(const QString& directory, OrganizerRecipe recipe) const {
@@ -257,7 +117,7 @@ OrganizerPlan SmartOrganizerScanner::scan(const QString& directory, OrganizerRec
     while (base.size() > 1 && base.endsWith(QLatin1Char('/')))
         base.chop(1);
     const QString standardBase = SafeSpecManager::standardized(base);
-    auto keyOf = [&](const QString& name) { return joined(standardBase, name); };
+    auto keyOf = [&](const QString& name) { return OrganizerTargets::joined(standardBase, name); };
 
     OrganizerPlan plan;
     plan.rootDirectory = root;
@@ -268,13 +128,14 @@ OrganizerPlan SmartOrganizerScanner::scan(const QString& directory, OrganizerRec
     QHash<QString, QStringList> sidecarPile;  // stem → sidecar paths, listing order
     QStringList candidates;                   // names, listing order
     for (const auto& [name, regularFile] : listVisible(base)) {
-        const QString path = joined(base, name);
-        if (regularFile ? protectedByName(name) : isProtectedOrPackage(path)) {
-            if (const auto reason = visibleSkipReason(path))
+        const QString path = OrganizerTargets::joined(base, name);
+        if (regularFile ? OrganizerProtectedItems::isProtectedName(name)
+                        : OrganizerProtectedItems::isProtectedOrPackage(path)) {
+            if (const auto reason = OrganizerProtectedItems::visibleSkipReason(path))
                 plan.skipped.append({path, *reason});
             continue;
         }
-        if (sidecarExtensions().contains(extensionOf(name).toLower())) {
+        if (OrganizerProtectedItems::isSidecarName(name)) {
             const QString stem = stemOf(name);
             auto& pile = sidecarPile[stem];
             if (pile.isEmpty())
@@ -290,7 +151,7 @@ OrganizerPlan SmartOrganizerScanner::scan(const QString& directory, OrganizerRec
     QHash<QString, int> sourceCount;
     if (recipe == OrganizerRecipe::sourceOrigin) {
         for (const QString& name : candidates) {
-            DiscoveredSource source = m_detectSource(joined(base, name));
+            DiscoveredSource source = m_detectSource(OrganizerTargets::joined(base, name));
             sourceCount[source.id] += 1;
             sourceOf.insert(name, std::move(source));
         }
@@ -308,13 +169,21 @@ OrganizerPlan SmartOrganizerScanner::scan(const QString& directory, OrganizerRec
             candidates.append(entry.second);
     }
     const double now = m_now();
+    // The timeline recipes' dates: what the file carries first, then the
+    // file system's dates.
+    const auto datedValues = [this](const QString& path) {
+        std::optional<OrganizerResourceValues> values = OrganizerResourceValues::read(path);
+        if (values && !values->isDirectory)
+            values->carriedDate = m_readCarriedDate(path);
+        return values;
+    };
     QList<PlannedCandidate> planned;
     planned.reserve(candidates.size());
     QHash<QString, qsizetype> plannedByPath;
     QHash<QString, QStringList> groups;  // stem → candidate paths, in the order above
     for (const QString& name : candidates) {
         PlannedCandidate candidate;
-        candidate.url = joined(base, name);
+        candidate.url = OrganizerTargets::joined(base, name);
         candidate.key = keyOf(name);
         candidate.stem = stemOf(name);
         switch (recipe) {
@@ -325,13 +194,13 @@ OrganizerPlan SmartOrganizerScanner::scan(const QString& directory, OrganizerRec
             candidate.folderName = candidate.category = OrganizerFolderRules::creatorWorkflowFolderName(name);
             break;
         case OrganizerRecipe::timelineMonth:
-            candidate.folderName = OrganizerFolderRules::timelineMonthFolderName(
-                OrganizerResourceValues::read(candidate.url), m_calendar, now);
+            candidate.folderName =
+                OrganizerFolderRules::timelineMonthFolderName(datedValues(candidate.url), m_calendar, now);
             candidate.category = OrganizerFolderRules::extensionLabel(name);
             break;
         case OrganizerRecipe::timelineYear:
-            candidate.folderName = OrganizerFolderRules::timelineYearFolderName(
-                OrganizerResourceValues::read(candidate.url), m_calendar, now);
+            candidate.folderName =
+                OrganizerFolderRules::timelineYearFolderName(datedValues(candidate.url), m_calendar, now);
             candidate.category = OrganizerFolderRules::extensionLabel(name);
             break;
         case OrganizerRecipe::sourceOrigin: {
@@ -365,7 +234,7 @@ OrganizerPlan SmartOrganizerScanner::scan(const QString& directory, OrganizerRec
             return OrganizerSorting::scalar(lastComponent(a), lastComponent(b)) < 0;
         });
         for (const QString& sidecar : sidecars) {
-            const QStringList owners = compatibleOwners(sidecar, group);
+            const QStringList owners = OrganizerSidecarOwners::compatibleOwners(sidecar, group);
             const QString firstFolder = planned[plannedByPath.value(owners.first())].folderName;
             const bool oneFolder = std::all_of(owners.begin(), owners.end(), [&](const QString& owner) {
                 return planned[plannedByPath.value(owner)].folderName == firstFolder;
@@ -397,7 +266,8 @@ OrganizerPlan SmartOrganizerScanner::scan(const QString& directory, OrganizerRec
         action.folderName = candidate.folderName;
         action.category = candidate.category;
         action.sidecarURLs = attachments.value(candidate.key);
-        action.targetURL = resolveCollision(candidate.url, joined(base, candidate.folderName), action.sidecarURLs,
+        action.targetURL = OrganizerTargets::resolveCollision(candidate.url, OrganizerTargets::joined(base, candidate.folderName),
+                                                             action.sidecarURLs,
                                             allocated);
         action.sourceFingerprint = OrganizerFileFingerprint::capture(candidate.url);
         for (const QString& sidecar : std::as_const(action.sidecarURLs)) {
@@ -441,63 +311,4 @@ OrganizerPlan SmartOrganizerScanner::scan(const QString& directory, OrganizerRec
         return OrganizerSorting::scalar(a.folderName, b.folderName) < 0;
     });
     return plan;
-}
-
-std::optional<QString> SmartOrganizerScanner::folderNameProblem(const QString& typed, const QString& root) {
-    const QString name = typed.trimmed();
-    if (name.isEmpty())
-        return QStringLiteral("Enter a name for the folder.");
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char(':')))
-        return QStringLiteral("Folder names can't contain \u201c/\u201d or \u201c:\u201d.");
-    if (name.startsWith(QLatin1Char('.')))
-        return QStringLiteral("Folder names can't start with a period.");
-    if (name.toUtf8().size() > 255)
-        return QStringLiteral("That name is too long.");
-    QString folder = root;
-    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
-        folder.chop(1);
-    const QString target = joined(folder, name);
-    struct stat info {};
-    if (::stat(QFile::encodeName(target).constData(), &info) != 0)
-        return std::nullopt;
-    if (!S_ISDIR(info.st_mode))
-        return QStringLiteral("A file named \u201c") + name + QStringLiteral("\u201d is already there.");
-    // No file system here marks packages; bundles are known by extension.
-    if (protectedExtensions().contains(extensionOf(name).toLower()))
-        return QStringLiteral("\u201c") + name + QStringLiteral("\u201d is an app or library, not a folder.");
-    return std::nullopt;
-}
-
-OrganizerPlan SmartOrganizerScanner::reassign(const OrganizerPlan& plan, const QSet<QUuid>& actionIDs,
-                                              const QString& folder) {
-    const QString name = folder.trimmed();
-    const QString canonical = name.normalized(QString::NormalizationForm_C);
-    const bool used = std::any_of(plan.actions.begin(), plan.actions.end(), [&](const OrganizerAction& action) {
-        return action.folderName.normalized(QString::NormalizationForm_C) == canonical;
-    });
-    if (!used && folderNameProblem(name, plan.rootDirectory))
-        return plan;
-    if (actionIDs.isEmpty())
-        return plan;
-
-    QSet<QString> allocated;
-    for (const OrganizerAction& action : plan.actions) {
-        if (actionIDs.contains(action.id))
-            continue;
-        allocated.insert(action.targetURL);
-        for (const QString& sidecar : action.sidecarURLs)
-            allocated.insert(companionTarget(action.targetURL, sidecar));
-    }
-    QString root = plan.rootDirectory;
-    while (root.size() > 1 && root.endsWith(QLatin1Char('/')))
-        root.chop(1);
-    const QString folderPath = joined(root, name);
-    OrganizerPlan changed = plan;
-    for (OrganizerAction& action : changed.actions) {
-        if (!actionIDs.contains(action.id))
-            continue;
-        action.folderName = name;
-        action.targetURL = resolveCollision(action.sourceURL, folderPath, action.sidecarURLs, allocated);
-    }
-    return changed;
 }

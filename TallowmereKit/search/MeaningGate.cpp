@@ -9,6 +9,9 @@ struct Row {
     const char* revision;  // the first seven characters are compared
     double z;
     const char* basis;
+    // Least cosines of text and picture rows; 0 where none is measured.
+    double textCosine = 0;
+    double pictureCosine = 0;
 };
 
 // Measured with `furrow meaning-gate` on an index of a mixed folder; a new
@@ -23,15 +26,32 @@ const Row table[] = {
     // z median 0.64, p99 3.07, p99.9 4.17, max 5.64. A sentence encoder finds
     // paraphrases among those files by design, so the largest of them is not
     // noise: the gate is the p99.9 of all pairs, rounded up to a quarter.
-    {"tallowmere-use-lite-768", "cc97632", 4.25, "sentence encoder and feature hash, 48 queries on 468 files"},
+    {"tallowmere-use-lite-768", "cc97632", 4.25, "sentence encoder and feature hash, 48 queries on 468 files", 0.45},
     // Pictures with words: the detector's classes join each picture's vector
     // (with the detector installed, and without it, where pictures keep their
     // looks alone). Text vectors are those of the rows above, so their gates
     // are carried over, not measured again.
     {"tallowmere-hash-768", "63d7173", 4.75, "built-in feature hashing (gate of 16f0db9), pictures without a detector"},
     {"tallowmere-hash-768", "d76c0a8", 4.75, "built-in feature hashing (gate of 16f0db9), pictures with detected objects"},
-    {"tallowmere-use-lite-768", "eddb853", 4.25, "sentence encoder and feature hash (gate of cc97632), pictures without a detector"},
-    {"tallowmere-use-lite-768", "47dccb9", 4.25, "sentence encoder and feature hash (gate of cc97632), pictures with detected objects"},
+    //
+    // Least cosines, the gate that holds at every index size (measured with
+    // `furrow meaning-gate` on eddb853: 95 pictures and 150 software texts,
+    // the README and text files of installed packages, 48 queries; text rows
+    // 6,810 pairs, cosine median 0.15, p90 0.27, p99 0.47, p99.9 0.50, max
+    // 0.52; picture rows 4,460 pairs, median 0.01, p99 0.08, p99.9 0.09, max
+    // 0.10, the picture gate their p99.9 rounded up). As with the z gate,
+    // text pairs sharing no word include real paraphrases, so their tail is
+    // not noise: on the worker's development set "apartment lease" meets the
+    // tenancy agreement (named "scan_0412") at 0.47 and the 48 queries meet
+    // the unrelated documents at 0.40 at most, so the text gate is 0.45.
+    // Text vectors are the same in all three revisions of the sentence
+    // encoder, so its text cosine holds for each; picture vectors with
+    // detected objects were not measured, so their rows keep the z gate.
+    // Feature hashing has no measured cosine yet and keeps the z gate.
+    {"tallowmere-use-lite-768", "eddb853", 4.25,
+     "sentence encoder and feature hash (gate of cc97632), pictures without a detector", 0.45, 0.10},
+    {"tallowmere-use-lite-768", "47dccb9", 4.25,
+     "sentence encoder and feature hash (gate of cc97632), pictures with detected objects", 0.45},
 };
 
 } // namespace
@@ -41,7 +61,14 @@ std::optional<MeaningGate> MeaningGate::forModel(const QString& model, const QSt
     const QStringView prefix = QStringView(revision).left(7);
     for (const Row& row : table)
         if (model == QLatin1String(row.model) && prefix == QLatin1String(row.revision).left(7))
-            return MeaningGate{row.z, QString::fromUtf8(row.basis)};
+        {
+            MeaningGate gate{row.z, QString::fromUtf8(row.basis)};
+            if (row.textCosine > 0)
+                gate.cosine[std::size_t(Modality::text)] = row.textCosine;
+            if (row.pictureCosine > 0)
+                gate.cosine[std::size_t(Modality::image)] = row.pictureCosine;
+            return gate;
+        }
     return std::nullopt;
 }
 

@@ -1,22 +1,34 @@
 // How strong meaning evidence must be before a file that holds none of the
-// query's words joins a word query's results, per embedder. The z-scores an
-// embedder gives unrelated texts depend on the embedder (feature hashing puts
-// unrelated texts at z 3 to 5), so the gate is measured on each one: the
-// distribution of scores of unrelated query and file pairs (`furrow
-// meaning-gate`) sets it, and it is kept here in a table keyed by model name
-// and revision. An embedder missing from the table has no calibrated gate and
-// the caller's z gate stands. Plain values and a constant table; any thread.
+// query's words joins a word query's results, per embedder. The gate is set
+// by the embedder's own distribution of scores of unrelated query and file
+// pairs (`furrow meaning-gate` measures it), fixed per model name and
+// revision and kept here in a table: a least cosine per modality of the
+// file's best row (text rows, picture rows), so a folder of five files has
+// the same gate as one of fifty thousand. A z-score among the index's rows
+// cannot serve as that gate: with n rows the largest z is about sqrt(n - 1),
+// so a small index never reaches it. The table's z still says where the
+// vector bonus of a file starts, and gates the modalities without a measured
+// cosine. An embedder missing from the table has no calibrated gate and the
+// caller's z gate stands. Plain values and a constant table; any thread.
 #pragma once
 
+#include "index/Model.h"
+
 #include <QString>
+#include <array>
 #include <optional>
 
 struct MeaningGate {
-    // Least z-score of meaning-only evidence; also where the vector bonus of
-    // every file starts.
+    // Least z-score of meaning-only evidence where no cosine is measured
+    // for the row's modality; also where the vector bonus of every file starts.
     double z = 2.0;
     // Where the numbers came from, for the log and the calibration verb.
     QString basis;
+    // Least cosine of meaning-only evidence by the modality of the file's
+    // best row (indexed by Modality); absent where the z gate applies.
+    std::array<std::optional<double>, allModalities.size()> cosine{};
+
+    std::optional<double> cosineFor(Modality modality) const { return cosine[std::size_t(modality)]; }
 
     // The measured gate of one embedder: its model name and revision (the
     // first seven characters of the revision are enough).

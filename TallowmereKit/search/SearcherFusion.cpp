@@ -243,7 +243,20 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     for (std::size_t k = 0; k < words.hits.size(); ++k)
         hitIndex.emplace(words.hits[k].file, k);
 
-    const bool lookup = words.identifier || isLookup(words.terms) || isLookupQuery(text, words.terms);
+    // A term of digits and letters ("QZ4471", "1800s") makes the query a
+    // lookup that requires it, but only while some file holds it: a lookup
+    // term found nowhere leaves an ordinary query (the rest of its words and
+    // its meaning still rank).
+    bool lookup = words.identifier || isLookup(words.terms) || isLookupQuery(text, words.terms);
+    if (lookup && !words.identifier) {
+        QSet<qsizetype> lookupTerms;
+        for (qsizetype j = 0; j < words.terms.size(); ++j)
+            if (isLookupTerm(words.terms[j]))
+                lookupTerms.insert(j);
+        if (!lookupTerms.isEmpty())
+            lookup = std::any_of(words.matched.begin(), words.matched.end(),
+                                 [&](const auto& entry) { return entry.second.intersects(lookupTerms); });
+    }
     double vectorFactor = 1;
     if (lookup) {
         weight *= 2;
@@ -256,10 +269,23 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     // this embedder gives unrelated texts: a file holding the words is never
     // buried under text that merely shares letters with the query.
     double noise = 2.0;
-    if (const auto gate = meaningGate(); gate && !blankText) {
+    const std::optional<MeaningGate> gate = blankText ? std::nullopt : meaningGate();
+    if (gate) {
         zGate = std::max(zGate, gate->z);
         noise = std::max(noise, gate->z);
     }
+    // The z-score a file's vector evidence counts with against the gate.
+    // Where the embedder's own unrelated pairs set a least cosine for the
+    // row's modality, that cosine decides alone, whatever the size of the
+    // index: evidence above it counts as clearing the z gate, evidence below
+    // it never does.
+    const auto gatedZ = [&](const VectorEvidence& evidence) {
+        if (gate)
+            if (const auto cosine = gate->cosineFor(m_rowModality[evidence.row]))
+                return evidence.cosine >= *cosine ? std::max(evidence.z, zGate)
+                                                  : std::min(evidence.z, std::nextafter(zGate, 0.0));
+        return evidence.z;
+    };
 
     std::unordered_map<std::int64_t, FileNameMatch::Result> names;
     // A search by meaning alone compares no names: no map entry per file.
@@ -347,7 +373,7 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
                     candidates.insertAt(entry.slot, entry.file);
         } else {
             vectors.forEach([&](std::uint32_t slot, std::int64_t file, const VectorEvidence& evidence) {
-                if (evidence.z >= zGate || evidence.cosine >= 0.7)
+                if (gatedZ(evidence) >= zGate || evidence.cosine >= 0.7)
                     candidates.insertAt(slot, file);
             });
         }
@@ -425,7 +451,7 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
         double total = nameOf(file).isMatch ? nameOf(file).boost : 0;
         if (const int rank = vectorRank[e]; rank > 0) {
             const VectorEvidence& evidence = *evidenceOf[e];
-            total += RankFusion::vectorPart(evidence.z, evidence.cosine, rank, zGate, vectorFactor, noise);
+            total += RankFusion::vectorPart(gatedZ(evidence), evidence.cosine, rank, zGate, vectorFactor, noise);
         }
         std::optional<int> keywordRank;
         if (const auto hit = hitIndex.find(file); hit != hitIndex.end())

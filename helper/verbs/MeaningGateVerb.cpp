@@ -2,10 +2,12 @@
 // z-scores and cosines the embedder in use gives unrelated query and file
 // pairs in an index (the pairs where the file holds none of the query's words
 // and its name does not match), prints their distribution and the meaning
-// gate they suggest, next to the gate the searcher uses for this embedder now.
-// Recalibrating after a change of embedder: index a mixed folder with the new
-// embedder, run this verb on that index, and put the suggested gate into the
-// table in search/MeaningGate.cpp under the model name and revision printed.
+// gate they suggest (a z-score, and per modality a least cosine, the p99.9 of
+// the cosines of unrelated pairs), next to the gate the searcher uses for
+// this embedder now. Recalibrating after a change of embedder: index a mixed
+// folder with the new embedder, run this verb on that index, and put the
+// suggested gate into the table in search/MeaningGate.cpp under the model
+// name and revision printed.
 // Runs once on the main thread; the worker is a child process it ends itself.
 #include "Verb.h"
 
@@ -165,15 +167,18 @@ int run(const QStringList& args)
         const std::vector<std::vector<float>> vectors = worker.embedTexts(prompts);
         worker.close();
 
-        std::map<Modality, std::vector<double>> zByModality;
+        std::map<Modality, std::vector<double>> zByModality, cosineByModality;
         std::vector<double> allZ, allCosine, topZ, topCosine;
+        std::vector<std::vector<Searcher::MeaningSample>> samplesByQuery;
         for (qsizetype q = 0; q < queries.size() && std::size_t(q) < vectors.size(); ++q) {
-            const auto samples = searcher.meaningOnlyEvidence(queries[q], vectors[std::size_t(q)]);
+            const auto& samples =
+                samplesByQuery.emplace_back(searcher.meaningOnlyEvidence(queries[q], vectors[std::size_t(q)]));
             double best = -1e300, bestCosine = -1e300;
             for (const auto& sample : samples) {
                 allZ.push_back(sample.z);
                 allCosine.push_back(sample.cosine);
                 zByModality[sample.modality].push_back(sample.z);
+                cosineByModality[sample.modality].push_back(sample.cosine);
                 best = std::max(best, sample.z);
                 bestCosine = std::max(bestCosine, sample.cosine);
             }
@@ -190,14 +195,39 @@ int run(const QStringList& args)
         // best-unrelated z, rounded up to a quarter.
         const double suggested = std::ceil(*std::max_element(topZ.begin(), topZ.end()) * 4.0) / 4.0;
         const auto current = MeaningGate::forModel(info.model, info.revision);
+        // The gate that holds at every index size: per modality, the p99.9
+        // of the cosines of unrelated pairs, rounded up to a hundredth.
+        std::map<Modality, double> suggestedCosine;
+        for (const auto& [modality, values] : cosineByModality)
+            suggestedCosine[modality] = std::ceil(percentile(values, 99.9) * 100.0) / 100.0;
+        // How many unrelated pairs the gate in use lets through, as the
+        // searcher applies it (a least cosine where measured, else the z gate).
+        std::size_t passingPairs = 0, leakingQueries = 0;
+        for (const auto& samples : samplesByQuery) {
+            std::size_t passing = 0;
+            for (const auto& sample : samples) {
+                const auto cosine = current ? current->cosineFor(sample.modality) : std::nullopt;
+                if (cosine ? sample.cosine >= *cosine : sample.z >= (current ? current->z : 2.0))
+                    ++passing;
+            }
+            passingPairs += passing;
+            leakingQueries += passing > 0 ? 1 : 0;
+        }
 
         const Summary pooled = summarise(allZ), best = summarise(topZ), cosines = summarise(allCosine),
                       bestCosines = summarise(topCosine);
         QTextStream out(stdout);
         if (arguments.json) {
-            nlohmann::json modalities = nlohmann::json::object();
+            nlohmann::json modalities = nlohmann::json::object(), cosineModalities = nlohmann::json::object(),
+                           suggestedCosines = nlohmann::json::object(), currentCosines = nlohmann::json::object();
             for (const auto& [modality, values] : zByModality)
                 modalities[toText(modality).toStdString()] = toJson(summarise(values));
+            for (const auto& [modality, values] : cosineByModality) {
+                cosineModalities[toText(modality).toStdString()] = toJson(summarise(values));
+                suggestedCosines[toText(modality).toStdString()] = suggestedCosine[modality];
+                const auto cosine = current ? current->cosineFor(modality) : std::nullopt;
+                currentCosines[toText(modality).toStdString()] = cosine ? nlohmann::json(*cosine) : nlohmann::json(nullptr);
+            }
             const nlohmann::json document{
                 {"model", info.model.toStdString()},
                 {"revision", info.revision.toStdString()},
@@ -207,9 +237,14 @@ int run(const QStringList& args)
                 {"zByModality", modalities},
                 {"bestZPerQuery", toJson(best)},
                 {"cosine", toJson(cosines)},
+                {"cosineByModality", cosineModalities},
+                {"suggestedCosineGate", suggestedCosines},
+                {"currentCosineGate", currentCosines},
                 {"bestCosinePerQuery", toJson(bestCosines)},
                 {"suggestedGate", suggested},
                 {"currentGate", current ? nlohmann::json(current->z) : nlohmann::json(nullptr)},
+                {"pairsPassingCurrentGate", passingPairs},
+                {"queriesLettingAnUnrelatedFileThrough", leakingQueries},
             };
             out << QString::fromStdString(document.dump(2)) << '\n';
             return 0;
@@ -228,11 +263,20 @@ int run(const QStringList& args)
             << line(QStringLiteral("z, every pair"), pooled);
         for (const auto& [modality, values] : zByModality)
             out << line(QStringLiteral("z, %1 rows").arg(toText(modality)), summarise(values));
-        out << line(QStringLiteral("z, best per query"), best) << line(QStringLiteral("cosine, every pair"), cosines)
-            << line(QStringLiteral("cosine, best per query"), bestCosines) << '\n'
+        out << line(QStringLiteral("z, best per query"), best) << line(QStringLiteral("cosine, every pair"), cosines);
+        for (const auto& [modality, values] : cosineByModality)
+            out << line(QStringLiteral("cosine, %1 rows").arg(toText(modality)), summarise(values));
+        out << line(QStringLiteral("cosine, best per query"), bestCosines) << '\n'
             << "suggested gate z " << QString::number(suggested, 'f', 2) << '\n'
             << "gate in use      "
             << (current ? QString::number(current->z, 'f', 2) : QStringLiteral("none (not calibrated)")) << '\n';
+        for (const auto& [modality, cosine] : suggestedCosine) {
+            const auto inUse = current ? current->cosineFor(modality) : std::nullopt;
+            out << "suggested least cosine, " << toText(modality) << " rows " << QString::number(cosine, 'f', 2)
+                << " (in use: " << (inUse ? QString::number(*inUse, 'f', 2) : QStringLiteral("none")) << ")\n";
+        }
+        out << "unrelated pairs passing the gate in use " << passingPairs << " of " << allZ.size()
+            << "; queries letting an unrelated file through " << leakingQueries << " of " << topZ.size() << '\n';
         return 0;
     } catch (const std::exception& error) {
         err << "furrow meaning-gate: " << QString::fromUtf8(error.what()) << '\n';

@@ -77,6 +77,12 @@ static VerbRegistration organizeScanVerb({
             QTextStream(stderr) << "usage: furrow organize-scan FOLDER [--recipe NAME]\n";
             return 2;
         }
+        // The timeline recipes read the dates files carry (Exif, media and
+        // PDF headers): furrow-core, which links no field library, leaves
+        // such a scan to furrow-verbs.
+        if (SmartOrganizerScanner::readsFileDates(recipe))
+            if (const auto status = handToFurrowVerbs())
+                return *status;
         const OrganizerPlan plan = SmartOrganizerScanner().scan(folder, recipe);
         QTextStream(stdout) << QString::fromStdString(planJson(plan).dump(2)) << '\n';
         return 0;

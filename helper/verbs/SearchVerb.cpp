@@ -197,6 +197,8 @@ private:
 struct QueryVector {
     std::optional<std::vector<float>> vector;
     QString state;  // "on", "off: …"
+    // What made the vector ("model@rev7 runtime dtype").
+    QString source;
 };
 
 QueryVector embed(const QString& text, bool code, const std::optional<QString>& indexSource, PhaseTimes& times)
@@ -218,7 +220,7 @@ QueryVector embed(const QString& text, bool code, const std::optional<QString>& 
         worker.close();
         if (vectors.size() != 1 || vectors[0].size() != std::size_t(Vectors::dimension))
             return {std::nullopt, QStringLiteral("off: the worker gave no vector")};
-        return {std::move(vectors[0]), QStringLiteral("on")};
+        return {std::move(vectors[0]), QStringLiteral("on"), worker.info().vectorSource()};
     } catch (const std::exception& error) {
         return {std::nullopt, QStringLiteral("off: ") + QString::fromUtf8(error.what())};
     }
@@ -273,12 +275,16 @@ int run(const QStringList& args)
             if (searcher.meaningSearchOff()) {
                 vector.state = QStringLiteral("off: ") + searcher.meaningSearchOffReason().value_or(QString());
                 vector.vector.reset();
+            } else if (searcher.vectorCount() == 0) {
+                vector.state = QStringLiteral("off: the index holds no vectors yet");
+                vector.vector.reset();
             }
         }
         if (vector.state != QLatin1String("on"))
             err << "furrow search: meaning search " << vector.state << '\n';
         else if (!searcher.meaningGate())
-            err << "furrow search: no meaning gate is measured for " << searcher.vectorSource().value_or(QString())
+            err << "furrow search: no meaning gate is measured for "
+                << TerminalText::printable(searcher.vectorSource().value_or(vector.source))
                 << " (furrow meaning-gate); meaning-only hits pass at z " << panelZGate << '\n';
 
         const std::optional<QueryFilters> filters =

@@ -1,4 +1,5 @@
 #include "extract/ColorPalette.h"
+#include "Fixtures.h"
 #include "MediaFixtures.h"
 #include "support/TestSupport.h"
 
@@ -10,6 +11,13 @@
 #include <QImage>
 #include <gtest/gtest.h>
 #include <libheif/heif.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <jpeglib.h>
+#include <cstring>
+#include <functional>
+#include <iostream>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -235,4 +243,142 @@ TEST(ColorExtract, HeicPictures) {
     ASSERT_TRUE(palette);
     EXPECT_EQ(palette->dominant, D::blue);
     EXPECT_EQ(Extractor::extract(folder.write("broken.heic", "ftypheic nonsense")), std::nullopt);
+}
+
+namespace {
+
+// One colour as each picture layout a decoder may hand over.
+const QColor purple(0x7a, 0x1f, 0xa2);
+
+// A CMYK JPEG as image editors write it (Adobe marker, inverted ink values),
+// made with libjpeg: every pixel the ink of `colour`.
+bool writeCmykJpeg(const QString& path, QColor colour) {
+    FILE* file = std::fopen(path.toUtf8().constData(), "wb");
+    if (!file) return false;
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = 64;
+    info.image_height = 48;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    info.write_Adobe_marker = TRUE;
+    jpeg_start_compress(&info, TRUE);
+    const double r = colour.redF(), g = colour.greenF(), b = colour.blueF();
+    const double k = 1 - std::max({r, g, b});
+    const auto ink = [k](double channel) { return k >= 1 ? 0.0 : (1 - channel - k) / (1 - k); };
+    // Adobe's CMYK JPEGs store 255 for no ink.
+    const unsigned char stored[4] = {static_cast<unsigned char>(std::lround(255 * (1 - ink(r)))),
+                                     static_cast<unsigned char>(std::lround(255 * (1 - ink(g)))),
+                                     static_cast<unsigned char>(std::lround(255 * (1 - ink(b)))),
+                                     static_cast<unsigned char>(std::lround(255 * (1 - k)))};
+    std::vector<unsigned char> row(64 * 4);
+    for (int x = 0; x < 64; ++x) std::memcpy(row.data() + x * 4, stored, 4);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return std::fclose(file) == 0;
+}
+
+QImage filled(QImage::Format format, QColor colour) {
+    QImage image(64, 48, format);
+    image.fill(colour);
+    return image;
+}
+
+// A picture with a colour table of its own; every pixel takes entry 0.
+QImage withColourTable(QImage::Format format, QList<QRgb> table) {
+    QImage image(64, 48, format);
+    image.setColorTable(table);
+    image.fill(0);
+    return image;
+}
+
+} // namespace
+
+// Every layout a picture file can come in gives the palette of the colours a
+// viewer shows: a one-bit colour map once read as grey and black.
+TEST(ColorExtract, EveryPictureLayoutGivesItsTrueColours) {
+    TempFolder folder;
+    struct Case {
+        const char* name;
+        std::function<bool(const QString&)> write;  // false: this machine cannot make it
+        D expected;
+    };
+    const std::vector<Case> cases{
+        {"one-bit colour map.png",
+         [](const QString& p) { return withColourTable(QImage::Format_Mono, {purple.rgb(), purple.rgb()}).save(p); },
+         D::purple},
+        {"eight-bit colour map.png",
+         [](const QString& p) {
+             return withColourTable(QImage::Format_Indexed8, {purple.rgb(), qRgb(0, 0, 0), qRgb(255, 255, 255)}).save(p);
+         },
+         D::purple},
+        {"colour map.gif",
+         [](const QString& p) {
+             return Fixtures::haveFfmpeg() &&
+                    Fixtures::ffmpeg({"-f", "lavfi", "-i", "color=c=0x7a1fa2:s=64x48", "-frames:v", "1", p});
+         },
+         D::purple},
+        {"rgb.png", [](const QString& p) { return filled(QImage::Format_RGB32, purple).save(p); }, D::purple},
+        {"sixteen-bit.png", [](const QString& p) { return filled(QImage::Format_RGBX64, purple).save(p); },
+         D::purple},
+        {"grey.png", [](const QString& p) { return filled(QImage::Format_Grayscale8, QColor(128, 128, 128)).save(p); },
+         D::monochrome},
+        {"sixteen-bit grey.png",
+         [](const QString& p) { return filled(QImage::Format_Grayscale16, QColor(20, 20, 20)).save(p); }, D::dark},
+        // Near-white grey at half opacity: light, not the mid grey its
+        // premultiplied value would be.
+        {"grey with alpha.png",
+         [](const QString& p) {
+             return Fixtures::haveFfmpeg() &&
+                    Fixtures::ffmpeg({"-f", "lavfi", "-i", "color=c=0xF0F0F080:s=64x48", "-frames:v", "1", "-vf",
+                                      "format=rgba,format=ya8", p});
+         },
+         D::light},
+        // Purple at a fifth of full opacity: still purple, not the dark its
+        // premultiplied bytes would be.
+        {"faint alpha.png",
+         [](const QString& p) {
+             QColor faint = purple;
+             faint.setAlpha(0x36);
+             return filled(QImage::Format_ARGB32, faint).save(p);
+         },
+         D::purple},
+        {"cmyk.jpg", [](const QString& p) { return writeCmykJpeg(p, purple); }, D::purple},
+        {"photo.jpg", [](const QString& p) { return filled(QImage::Format_RGB32, purple).save(p, "JPG", 95); },
+         D::purple},
+        {"picture.heic", [](const QString& p) { return writeHeic(p, purple); }, D::purple},
+    };
+    for (const Case& entry : cases) {
+        Extractor::clearCache();
+        const QString path = folder.file(QString::fromUtf8(entry.name));
+        if (!entry.write(path)) {
+            std::cout << "cannot make " << entry.name << " here; not checked\n";
+            continue;
+        }
+        const auto palette = Extractor::extract(path);
+        ASSERT_TRUE(palette) << entry.name;
+        EXPECT_EQ(palette->dominant, entry.expected) << entry.name << ": " << Names::rawValue(palette->dominant).toStdString();
+        EXPECT_TRUE(palette->matches(entry.expected, 0.12f)) << entry.name;
+    }
+
+    // Decoded pictures handed over in memory: premultiplied and 16-bit
+    // premultiplied colour, and a colour table.
+    QColor faint = purple;
+    faint.setAlpha(0x36);
+    for (const QImage& image : {filled(QImage::Format_ARGB32_Premultiplied, faint),
+                                filled(QImage::Format_RGBA64_Premultiplied, faint),
+                                withColourTable(QImage::Format_MonoLSB, {purple.rgb(), qRgb(0, 0, 0)})}) {
+        const auto palette = Extractor::extract(image);
+        ASSERT_TRUE(palette) << image.format();
+        EXPECT_EQ(palette->dominant, D::purple) << image.format();
+    }
 }

@@ -49,20 +49,38 @@ TEST(OrganizerFolderRules, CategoryAndCreatorFolders) {
     }
 }
 
-TEST(OrganizerFolderRules, TimelineFoldersFollowCreationThenModificationThenNow) {
+TEST(OrganizerFolderRules, TimelineFoldersFollowTheCarriedDateThenTheFileSystemsThenNow) {
     const Calendar english(QStringLiteral("UTC"), QStringLiteral("en_US"));
     const double october5 = *english.date(2026, 10, 5, 12);
     const double march1 = *english.date(2024, 3, 1, 12);
+    const double june9 = *english.date(2019, 6, 9, 12);
     const double now = *english.date(2031, 1, 20, 12);
-    OrganizerResourceValues created;
-    created.creationDate = october5;
-    created.contentModificationDate = march1;
-    OrganizerResourceValues modifiedOnly;
-    modifiedOnly.contentModificationDate = march1;
-
-    EXPECT_EQ(timelineMonthFolderName(created, english, now), QStringLiteral("2026/10 - October"));
+    const auto values = [](std::optional<double> carried, std::optional<double> born, std::optional<double> modified) {
+        OrganizerResourceValues made;
+        made.carriedDate = carried;
+        made.creationDate = born;
+        made.contentModificationDate = modified;
+        return made;
+    };
+    const struct {
+        OrganizerResourceValues values;
+        const char* month;
+    } cases[] = {
+        // A copied photo: born at the copy, modified later still; the
+        // capture date it carries wins.
+        {values(june9, october5, october5), "2019/06 - June"},
+        {values(june9, std::nullopt, std::nullopt), "2019/06 - June"},
+        // No carried date: a copy born after its kept modification date
+        // goes by the earlier one.
+        {values(std::nullopt, october5, march1), "2024/03 - March"},
+        {values(std::nullopt, march1, october5), "2024/03 - March"},
+        {values(std::nullopt, october5, std::nullopt), "2026/10 - October"},
+        {values(std::nullopt, std::nullopt, march1), "2024/03 - March"},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(timelineMonthFolderName(entry.values, english, now), QString::fromUtf8(entry.month)) << entry.month;
+    const OrganizerResourceValues created = values(std::nullopt, october5, std::nullopt);
     EXPECT_EQ(timelineYearFolderName(created, english, now), QStringLiteral("2026"));
-    EXPECT_EQ(timelineMonthFolderName(modifiedOnly, english, now), QStringLiteral("2024/03 - March"));
     EXPECT_EQ(timelineMonthFolderName(OrganizerResourceValues{}, english, now), QStringLiteral("2031/01 - January"));
     EXPECT_EQ(timelineYearFolderName(std::nullopt, english, now), QStringLiteral("2031"));
     // Month names follow the user's language; the calendar's zone decides the day.

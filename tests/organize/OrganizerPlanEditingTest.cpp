@@ -1,5 +1,6 @@
 // Plan editing: the typed folder-name check and pointing actions at another
 // folder with fresh collision-free targets.
+#include "organize/OrganizerPlanEditor.h"
 #include "organize/SmartOrganizerScanner.h"
 #include "support/TestSupport.h"
 
@@ -33,7 +34,7 @@ TEST(OrganizerPlanEditing, FolderNameProblems) {
         {"  New Trips  ", std::nullopt},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(SmartOrganizerScanner::folderNameProblem(c.name, root.path()), c.problem) << c.name.toStdString();
+        EXPECT_EQ(OrganizerPlanEditor::folderNameProblem(c.name, root.path()), c.problem) << c.name.toStdString();
 }
 
 class OrganizerReassignTest : public ::testing::Test {
@@ -59,7 +60,7 @@ TEST_F(OrganizerReassignTest, NewFolderGetsFreeTargetsAndKeepsEverythingElse) {
     ASSERT_EQ(actionOf(plan, "photo.jpg").targetURL, root.file("Images/photo (1).jpg"));
     root.write("Trips/photo.jpg", "there");
     const QUuid id = actionOf(plan, "photo.jpg").id;
-    const auto changed = SmartOrganizerScanner::reassign(plan, {id, QUuid::createUuid()}, "  Trips ");
+    const auto changed = OrganizerPlanEditor::reassign(plan, {id, QUuid::createUuid()}, "  Trips ");
     const auto& moved = actionOf(changed, "photo.jpg");
     EXPECT_EQ(moved.folderName, "Trips");
     EXPECT_EQ(moved.targetURL, root.file("Trips/photo (1).jpg"));
@@ -77,14 +78,14 @@ TEST_F(OrganizerReassignTest, NewFolderGetsFreeTargetsAndKeepsEverythingElse) {
         if (action.id == id)
             action.sidecarURLs = {root.write("photo.xmp", "m")};
     root.write("Trips/photo (1).xmp", "taken");
-    EXPECT_EQ(actionOf(SmartOrganizerScanner::reassign(withSidecar, {id}, "Trips"), "photo.jpg").targetURL,
+    EXPECT_EQ(actionOf(OrganizerPlanEditor::reassign(withSidecar, {id}, "Trips"), "photo.jpg").targetURL,
               root.file("Trips/photo (2).jpg"));
 }
 
 TEST_F(OrganizerReassignTest, FolderTheUnchangedActionsUse) {
     // a.jpg joins Documents, where nothing clashes.
     const QUuid a = actionOf(plan, "a.jpg").id;
-    auto changed = SmartOrganizerScanner::reassign(plan, {a}, "Documents");
+    auto changed = OrganizerPlanEditor::reassign(plan, {a}, "Documents");
     EXPECT_EQ(actionOf(changed, "a.jpg").targetURL, root.file("Documents/a.jpg"));
     // A second photo.jpg moved into Images, where an unchanged action already
     // targets "photo (1).jpg": it takes the next number, the other keeps its own.
@@ -93,7 +94,7 @@ TEST_F(OrganizerReassignTest, FolderTheUnchangedActionsUse) {
     clash.actions.last().id = QUuid::createUuid();
     clash.actions.last().folderName = "Elsewhere";
     clash.actions.last().targetURL = root.file("Elsewhere/photo.jpg");
-    changed = SmartOrganizerScanner::reassign(clash, {clash.actions.last().id}, "Images");
+    changed = OrganizerPlanEditor::reassign(clash, {clash.actions.last().id}, "Images");
     EXPECT_EQ(changed.actions.last().targetURL, root.file("Images/photo (2).jpg"));
     EXPECT_EQ(actionOf(changed, "photo.jpg").targetURL, root.file("Images/photo (1).jpg"));
 }
@@ -102,7 +103,7 @@ TEST_F(OrganizerReassignTest, NamesThePlanUsesAreAcceptedAndBadOnesChangeNothing
     OrganizerPlan monthly = plan;
     monthly.actions.first().folderName = "2026/10 - October";
     const QUuid last = monthly.actions.last().id;
-    const auto changed = SmartOrganizerScanner::reassign(monthly, {last}, "2026/10 - October");
+    const auto changed = OrganizerPlanEditor::reassign(monthly, {last}, "2026/10 - October");
     EXPECT_EQ(changed.actions.last().folderName, "2026/10 - October");
     EXPECT_TRUE(changed.actions.last().targetURL.startsWith(root.file("2026/10 - October/")));
 
@@ -110,10 +111,10 @@ TEST_F(OrganizerReassignTest, NamesThePlanUsesAreAcceptedAndBadOnesChangeNothing
         ASSERT_EQ(after.actions, plan.actions);
         EXPECT_EQ(after.id, plan.id);
     };
-    unchanged(SmartOrganizerScanner::reassign(plan, {}, "Trips"));
-    unchanged(SmartOrganizerScanner::reassign(plan, {last}, "a/b"));
-    unchanged(SmartOrganizerScanner::reassign(plan, {last}, ".."));
-    unchanged(SmartOrganizerScanner::reassign(plan, {last}, "   "));
+    unchanged(OrganizerPlanEditor::reassign(plan, {}, "Trips"));
+    unchanged(OrganizerPlanEditor::reassign(plan, {last}, "a/b"));
+    unchanged(OrganizerPlanEditor::reassign(plan, {last}, ".."));
+    unchanged(OrganizerPlanEditor::reassign(plan, {last}, "   "));
 }
 
 } // namespace

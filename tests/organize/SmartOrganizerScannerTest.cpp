@@ -7,14 +7,18 @@
 #include "organize/OrganizerError.h"
 #include "organize/OrganizerFolderRules.h"
 #include "organize/SmartOrganizerEngine.h"
+#include "organize/OrganizerTargets.h"
 #include "organize/SmartOrganizerScanner.h"
 #include "support/TestSupport.h"
+#include "../extract/Fixtures.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QImage>
 #include <QUrl>
+#include <exiv2/exiv2.hpp>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -162,9 +166,9 @@ TEST_F(OrganizerScanTest, TargetsAvoidDiskAndPlan) {
     EXPECT_TRUE(targets(plan).contains("Documents/report (1).pdf"));
 
     QSet<QString> allocated{root.file("Docs/a.txt")};
-    EXPECT_EQ(SmartOrganizerScanner::resolveCollision(root.file("a.txt"), root.file("Docs"), {}, allocated),
+    EXPECT_EQ(OrganizerTargets::resolveCollision(root.file("a.txt"), root.file("Docs"), {}, allocated),
               root.file("Docs/a (1).txt"));
-    EXPECT_EQ(SmartOrganizerScanner::resolveCollision(root.file("Clip.MOV"), root.file("Docs"), {root.file("clip.srt")},
+    EXPECT_EQ(OrganizerTargets::resolveCollision(root.file("Clip.MOV"), root.file("Docs"), {root.file("clip.srt")},
                                                       allocated),
               root.file("Docs/Clip.MOV"));
     EXPECT_TRUE(allocated.contains(root.file("Docs/Clip.srt")));
@@ -232,6 +236,98 @@ TEST_F(OrganizerScanTest, TimelineRecipeUsesTheFilesDate) {
         EXPECT_EQ(plan.actions[0].folderName, "2020/09 - September");
     }
     EXPECT_TRUE(plan.actions[0].targetURL.startsWith(root.path() + "/" + plan.actions[0].folderName + "/"));
+}
+
+namespace {
+
+void setModified(const QString& path, std::time_t seconds) {
+    struct timespec times[2] = {{0, UTIME_OMIT}, {seconds, 0}};
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
+// A one-page PDF whose information dictionary states `creationDate`.
+QByteArray pdfCreatedOn(const QByteArray& creationDate) {
+    const QList<QByteArray> objects{
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>",
+        "<< /Title (Minutes) /CreationDate (" + creationDate + ") >>",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        offsets.append(pdf.size());
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets)
+        pdf += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R /Info 4 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+} // namespace
+
+// Copies born today, modified this year: each is filed under the date its
+// contents carry (Exif, QuickTime and Matroska creation time, PDF creation
+// date), and only a file that carries none under its file system's date.
+TEST_F(OrganizerScanTest, TimelineRecipesFileByTheDateTheFileCarries) {
+    constexpr std::time_t thisYear = 1'767'225'600;  // 2026-01-01
+    QMap<QString, QString> expected;
+    {
+        QImage picture(32, 24, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        const QString photo = root.file("IMG_0001.jpg");
+        ASSERT_TRUE(picture.save(photo));
+        auto image = Exiv2::ImageFactory::open(photo.toStdString());
+        image->readMetadata();
+        Exiv2::ExifData exif = image->exifData();
+        exif["Exif.Photo.DateTimeOriginal"] = "2019:06:09 18:02:55";
+        image->setExifData(exif);
+        image->writeMetadata();
+        expected.insert("IMG_0001.jpg", "2019/06 - June");
+        ASSERT_TRUE(picture.save(root.file("no exif.jpg")));
+        expected.insert("no exif.jpg", "2020/09 - September");
+        setModified(root.file("no exif.jpg"), 1'600'000'000);
+    }
+    root.write("minutes.pdf", pdfCreatedOn("D:20170405093000Z"));
+    expected.insert("minutes.pdf", "2017/04 - April");
+    if (Fixtures::haveFfmpeg()) {
+        for (const QString& name : {QStringLiteral("clip.mov"), QStringLiteral("clip.mkv")}) {
+            ASSERT_TRUE(Fixtures::ffmpeg({"-f", "lavfi", "-i", "color=c=blue:s=64x48:d=0.2", "-metadata",
+                                          "creation_time=2018-02-03T10:00:00Z", root.file(name)}));
+            expected.insert(name, "2018/02 - February");
+        }
+    }
+    root.write("notes.txt", "x");
+    setModified(root.file("notes.txt"), 1'600'000'000);
+    expected.insert("notes.txt", "2020/09 - September");
+    for (const QString& name : expected.keys())
+        if (name != "notes.txt" && name != "no exif.jpg")
+            setModified(root.file(name), thisYear);
+
+    QMap<QString, QString> found;
+    for (const auto& action : scan(OrganizerRecipe::timelineMonth).actions)
+        found.insert(action.sourceURL.section('/', -1), action.folderName);
+    EXPECT_EQ(found, expected);
+    for (const auto& action : scan(OrganizerRecipe::timelineYear).actions)
+        EXPECT_EQ(action.folderName, expected.value(action.sourceURL.section('/', -1)).left(4));
+
+    // The reader the scan is given decides; a file it cannot date keeps its own.
+    const SmartOrganizerScanner fixed(Calendar(QStringLiteral("UTC"), QStringLiteral("en_US")),
+                                      [](const QString&) { return DiscoveredSource::other(); }, {},
+                                      [](const QString& path) -> std::optional<double> {
+                                          if (path.endsWith(".txt"))
+                                              return 1'000'000'000.0;  // 2001-09-09
+                                          return std::nullopt;
+                                      });
+    for (const auto& action : fixed.scan(root.path(), OrganizerRecipe::timelineMonth).actions) {
+        if (action.sourceURL.endsWith("notes.txt")) {
+            EXPECT_EQ(action.folderName, "2001/09 - September");
+        }
+    }
 }
 
 TEST_F(OrganizerScanTest, BadTargets) {

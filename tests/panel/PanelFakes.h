@@ -239,6 +239,8 @@ public:
     void setIgnoresMouse(bool) override {}
     void focusField(bool selectAll) override { selectedAll = selectAll; }
     bool fieldHasSelection() const override { return fieldSelection; }
+    bool keyWindowRelated() const override { return otherKeyRelated; }
+    bool keyWindowIsFileDialog() const override { return fileDialogKey; }
 
     // Ends a running fade-out as the animation would.
     void finishFade()
@@ -251,6 +253,10 @@ public:
     bool sheet = false;
     bool fieldSelection = false;
     bool selectedAll = false;
+    // Another window of ours holds the keyboard: one that belongs with the
+    // panel (preview, menu, dialog), or a file dialog.
+    bool otherKeyRelated = false;
+    bool fileDialogKey = false;
     QRectF rect{0, 0, 780, 56};
     std::optional<QRectF> screen;
     std::function<void()> fadeDone;
@@ -297,6 +303,7 @@ struct PanelRig {
         host.fileExists = [this](const QString& path) { return !missing.contains(path); };
         host.open = [this](const ResultRow& row) { opened.append(row.url); };
         host.addRecentSearch = [this](const QString& text) { recentSearches.append(text); };
+        host.compare = [this](const ResultRow& first, const ResultRow& second) { compared << first.url << second.url; };
         panel = std::make_unique<SearchPanelController>(engine, host, clock);
         panel->setClipboardStore(clipboard);
         panel->setWindowFactory([this](SearchPanelController&) {
@@ -315,7 +322,7 @@ struct PanelRig {
     QStringList roots{QStringLiteral("/home/user/Documents")};
     QStringList codeRoots;
     std::optional<QRectF> screen = QRectF(0, 0, 1920, 1080);
-    QStringList log, opened, recentSearches, missing;
+    QStringList log, opened, recentSearches, missing, compared;
     // What other programs copy; the history records while `clipboardOn`.
     FakePasteboard pasteboard;
     bool clipboardOn = true;

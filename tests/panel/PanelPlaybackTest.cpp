@@ -75,7 +75,7 @@ struct PlaybackRig {
 TEST(PanelPlayback, ShiftSpacePlaysTheSelectedRowOrTheLoadedOne)
 {
     PlaybackRig p;
-    SearchPanelBridge bridge(*p.rig.panel, nullptr);
+    SearchPanelBridge& bridge = SearchPanelBridge::of(*p.rig.panel);
     p.showResults(0);
     PreviewPlayback& playback = PreviewPlayback::shared();
 
@@ -106,7 +106,7 @@ TEST(PanelPlayback, ShiftSpacePlaysTheSelectedRowOrTheLoadedOne)
 TEST(PanelPlayback, HidingStopsOnlyWhatThePanelPlays)
 {
     PlaybackRig p;
-    SearchPanelBridge bridge(*p.rig.panel, nullptr);
+    SearchPanelBridge& bridge = SearchPanelBridge::of(*p.rig.panel);
     p.showResults(0);
     PreviewPlayback& playback = PreviewPlayback::shared();
     const ResultRow row = p.rig.panel->rows().at(0);
@@ -170,7 +170,7 @@ TEST(PanelPlayback, ThePreviewWindowPausesTheInlinePlayer)
 TEST(PanelPlayback, CtrlPPinsTheSelectedRowAndHidesThePanel)
 {
     PlaybackRig p;
-    SearchPanelBridge bridge(*p.rig.panel, nullptr);
+    SearchPanelBridge& bridge = SearchPanelBridge::of(*p.rig.panel);
     p.showResults(1);
     FloatingReferenceController& floating = FloatingReferenceController::shared();
     QKeyEvent key(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier, QStringLiteral("p"));

@@ -6,6 +6,7 @@
 
 #include "panel/PanelHeaderView.h"
 #include "panel/PanelSearchField.h"
+#include "panel/SearchPanel.h"
 #include "panel/SearchPanelBridge.h"
 #include "panel/SearchPanelWindow.h"
 
@@ -48,11 +49,10 @@ TEST(SearchPanelBridge, TypingSearchesAndCtrlBackspaceNeverTrashesTheTopResult)
     }
 
     PanelRig rig;
-    SearchPanelBridge bridge(*rig.panel, nullptr);
+    SearchPanelBridge& bridge = SearchPanelBridge::of(*rig.panel);
     SearchPanelWindow* window = nullptr;
-    rig.panel->setWindowFactory([&](SearchPanelController& controller) {
-        auto made = std::make_unique<SearchPanelWindow>(controller);
-        made->setContent(bridge.makeRootView(*made));
+    rig.panel->setWindowFactory([&](SearchPanelController& controller) -> std::unique_ptr<PanelWindowPort> {
+        auto made = SearchPanel::makeWindow(controller, nullptr);
         window = made.get();
         return made;
     });

@@ -122,7 +122,7 @@ TEST(SearchPanelClipboard, KeysSelectRestoreAndSearchFromAnEntry)
 {
     PanelRig rig;
     copyTexts(rig, {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")});
-    SearchPanelBridge bridge(*rig.panel, nullptr);
+    SearchPanelBridge& bridge = SearchPanelBridge::of(*rig.panel);
     rig.panel->show(false);
     rig.panel->enterClipboardHistoryMode(QString());
 
@@ -240,7 +240,7 @@ TEST(SearchPanelClipboard, TheApplicationsRootViewGetsThePanelsKeys)
 {
     PanelRig rig;
     copyTexts(rig, {QStringLiteral("older"), QStringLiteral("newer")});
-    SearchPanelBridge bridge(*rig.panel, nullptr);
+    SearchPanelBridge& bridge = SearchPanelBridge::of(*rig.panel);
     rig.panel->show(false);
     SearchPanelWindow window(*rig.panel);
     std::unique_ptr<SearchPanelView> view(SearchPanelRoot::make(*rig.panel, nullptr));

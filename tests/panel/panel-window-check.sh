@@ -5,7 +5,8 @@
 # word found inside a file shows that file's passage in the preview column
 # with the word marked (the application logs what its passage view shows
 # under -debugPreviewLog); switching to another window hides the panel after
-# its 0.35 s threshold.
+# its 0.35 s threshold; the panel follows a switch of virtual desktop; a
+# click into the preview window keeps it up and hiding it closes the preview.
 # Usage: panel-window-check.sh TALLOWMERE FURROW
 set -euo pipefail
 app="$1"; furrow="$2"
@@ -67,10 +68,34 @@ fi
 preview_shown || fail "the preview did not show the marked passage ($(grep 'debug: preview' "$work/index/app.log" | tail -2))"
 echo "ok: the preview shows the marked passage ($(grep -i 'debug: preview passage of spring-log\.txt: ' "$work/index/app.log" | tail -1 | sed 's/.*debug: //'))"
 
+# Switching virtual desktop: the panel comes along, placed where it opens
+# (centred on the 1600-wide screen).
+xdotool set_desktop 1
+sleep 1.2
+panel_visible || fail "the panel was left behind on the other virtual desktop"
+eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name '^Tallowmere Search$' | head -1)")"
+[ $((X + WIDTH / 2)) -ge 795 ] && [ $((X + WIDTH / 2)) -le 805 ] || fail "the panel is not centred after the switch (x $X, width $WIDTH)"
+echo "ok: the panel follows a switch of virtual desktop"
+xdotool set_desktop 0
+sleep 0.8
+
+# Ctrl+Y opens the preview window; a click into it keeps the panel up
+# (hiding the panel, below, closes the preview).
+xdotool key ctrl+y
+preview=""
+for _ in $(seq 20); do preview="$(xdotool search --onlyvisible --name 'spring-log' | head -1)" && [ -n "$preview" ] && break; sleep 0.25; done
+[ -n "$preview" ] || fail "Ctrl+Y opened no preview window"
+xdotool mousemove --window "$preview" 40 40 click 1
+sleep 1.2
+panel_visible || fail "a click into the preview window hid the panel"
+echo "ok: a click into the preview window keeps the panel"
+
 xmessage -name other -title other 'another window' & pids+=($!)
 sleep 1
 xdotool search --name '^other$' windowactivate --sync 2> /dev/null || xdotool search --name '^other$' windowfocus
 sleep 1
 panel_visible && fail "the panel stayed up after switching to another window"
 echo "ok: switching to another window hides the panel"
+xdotool search --onlyvisible --name 'spring-log' > /dev/null 2>&1 && fail "the preview window stayed after the panel hid"
+echo "ok: hiding the panel closes the preview"
 echo "PASS"

@@ -186,7 +186,7 @@ TEST(QuickLookCoordinator, TheKeyMapsCommandsReachThePreview)
     rig.type(QStringLiteral("files"));
     rig.engine.answerSearch(rig.engine.openSearches().back(), hitsAt({"/d/A.png", "/d/B.pdf"}));
     rig.clock.advance(0.2);
-    SearchPanelBridge bridge(*rig.panel, nullptr);
+    SearchPanelBridge& bridge = SearchPanelBridge::of(*rig.panel);
     rig.panel->moveSelection(1);
 
     // Space on a row the user moved to opens the preview; Escape then closes only it.
@@ -269,4 +269,76 @@ TEST(QuickLookWindow, APdfRowOpensAtItsMatchedPage)
         EXPECT_EQ(colour.blue() > 200 && colour.red() < 60, blue) << page;
         window.close();
     }
+}
+
+// The panel's "com.tallowmere.toggleQuickLook" observer: a row id selects
+// and previews that row, a path previews that file, nothing toggles.
+TEST(QuickLookCoordinator, TheToggleNotificationPreviewsRowsFilesOrToggles)
+{
+    CoordinatorRig ql;
+    PanelRig rig;
+    rig.panel->setQuickLook(&ql.coordinator);
+    rig.panel->show(false);
+    rig.type(QStringLiteral("files"));
+    rig.engine.answerSearch(rig.engine.openSearches().back(), hitsAt({"/d/A.png", "/d/B.pdf"}));
+    rig.clock.advance(0.2);
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    const QString name = SearchPanelController::toggleQuickLookNotification();
+
+    const ResultRow second = rig.panel->rows().at(1);
+    center.post(name, {{SearchPanelController::toggleQuickLookRowKey(), second.id}});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(rig.panel->selection(), second.id);
+    ASSERT_TRUE(ql.coordinator.isVisible());
+    EXPECT_EQ(ql.panel->shown.back(), QStringLiteral("/d/B.pdf"));
+
+    center.post(name, {{CoreNotifications::objectKey, QStringLiteral("/elsewhere/C.txt")}});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ql.panel->shown.back(), QStringLiteral("/elsewhere/C.txt"));
+    EXPECT_FALSE(ql.coordinator.currentRow());
+    EXPECT_EQ(rig.panel->selection(), second.id);  // the selection stays
+
+    center.post(name, {});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(ql.coordinator.isVisible());
+}
+
+// The preview window goes with the panel, and a click into it does not
+// count as leaving the panel.
+TEST(QuickLookCoordinator, ThePreviewBelongsToThePanel)
+{
+    CoordinatorRig ql;
+    PanelRig rig;
+    rig.panel->setQuickLook(&ql.coordinator);
+    rig.panel->show(false);
+    rig.type(QStringLiteral("files"));
+    rig.engine.answerSearch(rig.engine.openSearches().back(), hitsAt({"/d/A.png"}));
+    rig.clock.advance(1.0);
+    rig.panel->toggleQuickLook();
+    ASSERT_TRUE(ql.coordinator.isVisible());
+
+    // The preview window takes the keyboard: the panel stays.
+    rig.window->key = false;
+    rig.window->otherKeyRelated = true;
+    rig.panel->panelResignedKey();
+    rig.clock.turn();
+    EXPECT_EQ(rig.window->fadeDone, nullptr);
+
+    // A file dialog of the panel: the same, with the preview closed.
+    ql.coordinator.closePanel();
+    rig.window->otherKeyRelated = false;
+    rig.window->fileDialogKey = true;
+    rig.panel->panelResignedKey();
+    rig.clock.turn();
+    EXPECT_EQ(rig.window->fadeDone, nullptr);
+    rig.panel->applicationResignedActive();
+    EXPECT_EQ(rig.window->fadeDone, nullptr);
+
+    // Hiding the panel closes a preview it opened.
+    rig.window->fileDialogKey = false;
+    rig.window->key = true;
+    rig.panel->toggleQuickLook();
+    ASSERT_TRUE(ql.coordinator.isVisible());
+    rig.panel->hide();
+    EXPECT_FALSE(ql.coordinator.isVisible());
 }

@@ -117,7 +117,7 @@ TEST(QuickActionMenuView, ListKeepsToItsBoundAndScrollsToTheSelection)
 TEST(QuickActionMenuView, PanelKeysPostTheMenuNotifications)
 {
     PanelRig rig;
-    SearchPanelBridge bridge(*rig.panel, nullptr);
+    SearchPanelBridge& bridge = SearchPanelBridge::of(*rig.panel);
     QStringList posted;
     QList<QVariant> objects;
     ObserverToken token = NotificationCenter::defaultCenter().addObserver(

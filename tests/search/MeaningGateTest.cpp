@@ -16,6 +16,11 @@ TEST(MeaningGate, TheBuiltInEmbeddersOfThisBuildAreCalibrated)
         const auto gate = MeaningGate::forModel(backend->modelName(), backend->revision());
         ASSERT_TRUE(gate.has_value()) << backend->modelName().toStdString() << '@' << backend->revision().toStdString();
         EXPECT_GT(gate->z, 2.0);
+        // The sentence encoder's text rows are gated by its own least cosine,
+        // the same at every index size.
+        if (backend->modelName() != BuiltinWorkerBackend::hashModelName()) {
+            EXPECT_TRUE(gate->cosineFor(Modality::text)) << backend->revision().toStdString();
+        }
         const QString source = backend->modelName() + '@' + backend->revision().left(7) + " builtin f32";
         EXPECT_EQ(MeaningGate::forVectorSource(source), gate);
     }

@@ -3,6 +3,7 @@
 #include "index/Worker.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -72,6 +73,24 @@ TEST(SearchVerb, ExactSearchPrintsNameHitsAsJson)
     EXPECT_TRUE(table.out.contains("harbour.jpg"));
 }
 
+// An index whose files have no vectors yet: words alone, said plainly, and
+// never a gate message naming no model.
+TEST(SearchVerb, AnIndexWithoutVectorsSearchesWordsAndSaysWhy)
+{
+    SearcherTestIndex index;
+    const auto notes = index.addFile("notes.txt", FileKind::doc, 10);
+    index.addText(notes, SegmentKind::chunk, "the harbour at dawn");
+    const VerbRun run = furrowSearch({"--index", index.folder.path(), "--json", "harbour"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("measured for  (")) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("meaning gate")) << run.err.toStdString();
+    const QJsonObject document = json(run);
+    EXPECT_TRUE(document["meaning"].toString().startsWith("off: ")) << document["meaning"].toString().toStdString();
+    const QJsonArray hits = document["hits"].toArray();
+    ASSERT_EQ(hits.size(), 1);
+    EXPECT_EQ(hits[0].toObject()["path"].toString(), index.path("notes.txt"));
+}
+
 TEST(SearchVerb, MeaningSearchThroughTheWorker)
 {
     SearcherTestIndex index;
@@ -132,6 +151,46 @@ TEST(SearchVerb, MeaningFindsTheLeaseForApartmentLease)
     const QJsonArray hits = document["hits"].toArray();
     ASSERT_FALSE(hits.isEmpty()) << run.out.toStdString();
     EXPECT_EQ(QFileInfo(hits[0].toObject()["path"].toString()).fileName(), "lease.txt") << run.out.toStdString();
+}
+
+// The same in a folder of five files, where no z-score among the index's
+// rows can be large: the encoder's own gate lets the lease in by meaning
+// alone, and lets nothing in for queries that mean none of the files.
+TEST(SearchVerb, AFolderOfFiveFilesFindsTheLeaseByMeaningAlone)
+{
+    TempFolder home;
+    QFile set(QStringLiteral(TALLOWMERE_TEST_DATA "/worker/data/text-dev-set.json"));
+    ASSERT_TRUE(set.open(QIODevice::ReadOnly));
+    const QJsonArray documents = QJsonDocument::fromJson(set.readAll()).object()["documents"].toArray();
+    const QStringList kept{"lease", "payslip", "recipe", "flight", "doctor"};
+    for (const auto& value : documents) {
+        const QJsonObject document = value.toObject();
+        // Named by their titles ("scan_0412" for the lease): no name shares
+        // a word with the query.
+        if (kept.contains(document["id"].toString()))
+            home.write("files/" + document["title"].toString().section('.', 0, 0) + ".txt",
+                       document["text"].toString().toUtf8());
+    }
+    ASSERT_EQ(QDir(home.file("files")).entryList(QDir::Files).size(), kept.size());
+    QProcess indexing;
+    indexing.start(furrowPath(), {"index", home.file("files"), "--index", home.file("index")});
+    ASSERT_TRUE(indexing.waitForFinished(300'000));
+    ASSERT_EQ(indexing.exitCode(), 0) << indexing.readAllStandardError().toStdString();
+
+    const VerbRun run = furrowSearch({"--index", home.file("index"), "--json", "apartment lease"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonObject document = json(run);
+    if (!document["meaning"].toString().startsWith("on"))
+        GTEST_SKIP() << "meaning search is off: " << document["meaning"].toString().toStdString();
+    const QJsonArray hits = document["hits"].toArray();
+    ASSERT_FALSE(hits.isEmpty()) << run.out.toStdString() << run.err.toStdString();
+    EXPECT_EQ(QFileInfo(hits[0].toObject()["path"].toString()).fileName(), "scan_0412.txt") << run.out.toStdString();
+    for (const QString& unrelated : {QString("volcano eruption"), QString("chess opening theory"),
+                                     QString("guitar chords"), QString("kubernetes deployment yaml")}) {
+        const VerbRun other = furrowSearch({"--index", home.file("index"), "--json", unrelated});
+        ASSERT_EQ(other.status, 0) << other.err.toStdString();
+        EXPECT_TRUE(json(other)["hits"].toArray().isEmpty()) << unrelated.toStdString() << other.out.toStdString();
+    }
 }
 
 // "photos", "videos from last week", "screenshots this week": the words name

@@ -127,8 +127,14 @@ TEST(SearcherFusion, ALookupQueryKeepsVectorOnlyFilesOnlyWhenVeryClose)
     index.addVector(veryClose, SegmentKind::image, Modality::image, SearcherTestIndex::direction(0.96));
     const auto close = index.addFile("fair.jpg", FileKind::image, 10);
     index.addVector(close, SegmentKind::image, Modality::image, SearcherTestIndex::direction(0.9));
+    // The lookup term is held by a file, so the query stays a lookup.
+    const auto ledger = index.addFile("ledger.txt", FileKind::doc, 10);
+    index.addText(ledger, SegmentKind::chunk, "order zq9911 shipped");
     Searcher searcher(index.store, true);
-    EXPECT_EQ(names(searcher.search("zq9911", query, std::nullopt, std::nullopt, 10, 2.0)), QStringList{"near.jpg"});
+    const QStringList lookup = names(searcher.search("zq9911", query, std::nullopt, std::nullopt, 10, 2.0));
+    EXPECT_TRUE(lookup.contains("ledger.txt"));
+    EXPECT_TRUE(lookup.contains("near.jpg"));
+    EXPECT_FALSE(lookup.contains("fair.jpg"));
     EXPECT_EQ(names(searcher.search("harbour", query, std::nullopt, std::nullopt, 10, 2.0)),
               (QStringList{"near.jpg", "fair.jpg"}));
 }
@@ -225,6 +231,28 @@ TEST(SearcherFusion, ALookupTermCountsWhereverItStandsInTheMatchedText)
     EXPECT_EQ(names(searcher.search("garden shed", std::nullopt, std::nullopt, std::nullopt, 10, 2.0)).size(), 2);
 }
 
+// A lookup term that no file holds ("1800s" below) leaves an ordinary query;
+// once a file holds it, the lookup wins again.
+TEST(SearcherFusion, ALookupTermFoundNowhereLeavesAnOrdinaryQuery)
+{
+    SearcherTestIndex index;
+    const auto essay = index.addFile("child labour.txt", FileKind::doc, 10);
+    index.addText(essay, SegmentKind::chunk,
+                  "Kids toiling in factories and mills: an essay on child labour in the industrial age");
+    const auto other = index.addFile("garden.txt", FileKind::doc, 10);
+    index.addText(other, SegmentKind::chunk, "planting tomatoes along the fence");
+    Searcher searcher(index.store, false);
+    const QString query = "kids toiling in factories in the 1800s";
+    EXPECT_EQ(names(searcher.search(query, std::nullopt, std::nullopt, std::nullopt, 10, 2.0)),
+              QStringList{"child labour.txt"});
+
+    const auto ledger = index.addFile("ledger.txt", FileKind::doc, 10);
+    index.addText(ledger, SegmentKind::chunk, "kids toiling in factories, a mill ledger of the 1800s");
+    searcher.reloadFileMetadata();
+    EXPECT_EQ(names(searcher.search(query, std::nullopt, std::nullopt, std::nullopt, 10, 2.0)),
+              QStringList{"ledger.txt"});
+}
+
 TEST(SearcherFusion, AKindNamedByAPlainWordNeverEmptiesTheResults)
 {
     SearcherTestIndex index;
@@ -314,6 +342,42 @@ TEST(SearcherFusion, MeaningOnlyEvidenceMustClearTheEmbeddersGate)
     ASSERT_NE(noisy, samples.end());
     EXPECT_NEAR(noisy->z, 5.48, 0.05);
     EXPECT_NEAR(noisy->cosine, 0.3, 0.01);
+}
+
+// The embedder's own least cosine gates meaning-only evidence the same way
+// in a folder of five files and in one of a thousand; a z-score among the
+// index's rows cannot: a small index never reaches the z gate, a large one
+// lets a merely less unrelated file through.
+TEST(SearcherFusion, TheEmbeddersLeastCosineGatesMeaningOnlyEvidenceAtEveryIndexSize)
+{
+    for (const int background : {3, 1000}) {
+        SearcherTestIndex index;
+        for (int i = 0; i < background; ++i) {
+            const auto file = index.addFile(QString("bg/doc%1.txt").arg(i), FileKind::doc, 5);
+            const double c = -0.1 + 0.2 * double(i) / double(std::max(1, background - 1));
+            index.addVector(file, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(c, 0, 2 + i % 700), 1.0);
+        }
+        const auto lease = index.addFile("tenancy.txt", FileKind::doc, 10);
+        index.addVector(lease, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.45), 1.0);
+        const auto near = index.addFile("neighbour.txt", FileKind::doc, 10);
+        index.addVector(near, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.3, 0, 720), 1.0);
+        Searcher searcher(index.store, true);
+        const auto search = [&] {
+            return names(searcher.search("apartment lease", query, std::nullopt, std::nullopt, 10, 2.0));
+        };
+        MeaningGate calibrated{4.25, "test"};
+        calibrated.cosine[std::size_t(Modality::text)] = 0.35;
+        searcher.setMeaningGate(calibrated);
+        EXPECT_EQ(search(), QStringList{"tenancy.txt"}) << background;
+        // Picture rows have no least cosine in this gate: their z decides.
+        EXPECT_FALSE(calibrated.cosineFor(Modality::image));
+
+        searcher.setMeaningGate(MeaningGate{4.25, "test"});
+        if (background < 10)
+            EXPECT_TRUE(search().isEmpty()) << "a z gate no small index reaches";
+        else
+            EXPECT_EQ(search(), (QStringList{"tenancy.txt", "neighbour.txt"})) << "a z gate the index's spread sets";
+    }
 }
 
 // A meaning search against the same ranking worked out row by row in the
@@ -437,7 +501,9 @@ TEST(SearcherFusion, AMeaningSearchRanksAsTheRowByRowComputation)
         SCOPED_TRACE(c.text.toStdString() + " limit " + std::to_string(c.limit));
         const auto best = bestRows([&](std::int64_t file) { return !c.kinds || c.kinds->contains(kindOf(file)); });
         const bool blank = c.text.isEmpty();
-        const bool lookup = Searcher::isLookupQuery(c.text, Searcher::terms(c.text));
+        // No file here holds "zq9911", and a lookup term found nowhere
+        // leaves an ordinary query.
+        const bool lookup = Searcher::isLookupQuery(c.text, Searcher::terms(c.text)) && c.text != "zq9911";
         std::set<std::int64_t> candidates;
         std::vector<std::pair<double, std::int64_t>> byCosine;
         for (const auto& [file, row] : best) {

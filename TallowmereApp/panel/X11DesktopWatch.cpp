@@ -1,0 +1,113 @@
+// The X11 desktop's virtual-desktop switches and compositing state.
+#include "panel/X11DesktopWatch.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QTimer>
+#include <QWindow>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+
+namespace {
+
+xcb_connection_t* connection()
+{
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    if (!gui || QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+    auto* x11 = gui->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
+xcb_screen_t* defaultScreen(xcb_connection_t* c, int* number = nullptr)
+{
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(c));
+    if (number) *number = 0;
+    return screens.rem > 0 ? screens.data : nullptr;
+}
+
+xcb_atom_t atom(xcb_connection_t* c, const QByteArray& name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, quint16(name.size()), name.constData()), nullptr);
+    if (!reply) return XCB_ATOM_NONE;
+    const xcb_atom_t value = reply->atom;
+    std::free(reply);
+    return value;
+}
+
+} // namespace
+
+X11DesktopWatch::X11DesktopWatch(std::function<void()> switched) : m_switched(std::move(switched))
+{
+    xcb_connection_t* c = connection();
+    xcb_screen_t* screen = c ? defaultScreen(c) : nullptr;
+    if (!screen) return;
+    m_root = screen->root;
+    m_atom = atom(c, QByteArrayLiteral("_NET_CURRENT_DESKTOP"));
+    if (m_atom == XCB_ATOM_NONE) return;
+    // Property changes of the root window reach this client too; the mask
+    // is this client's own, so it keeps whatever was selected before.
+    quint32 mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+    if (xcb_get_window_attributes_reply_t* attributes =
+            xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, m_root), nullptr)) {
+        mask |= attributes->your_event_mask;
+        std::free(attributes);
+    }
+    xcb_change_window_attributes(c, m_root, XCB_CW_EVENT_MASK, &mask);
+    xcb_flush(c);
+    QCoreApplication::instance()->installNativeEventFilter(this);
+    m_installed = true;
+}
+
+X11DesktopWatch::~X11DesktopWatch()
+{
+    if (m_installed && QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
+}
+
+bool X11DesktopWatch::compositing()
+{
+    xcb_connection_t* c = connection();
+    if (!c) return false;
+    const xcb_atom_t selection = atom(c, QByteArrayLiteral("_NET_WM_CM_S0"));
+    if (selection == XCB_ATOM_NONE) return false;
+    xcb_get_selection_owner_reply_t* reply = xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr);
+    if (!reply) return false;
+    const bool owned = reply->owner != XCB_WINDOW_NONE;
+    std::free(reply);
+    return owned;
+}
+
+void X11DesktopWatch::showOnAllDesktops(QWindow* window)
+{
+    xcb_connection_t* c = connection();
+    xcb_screen_t* screen = c ? defaultScreen(c) : nullptr;
+    if (!screen || !window) return;
+    const auto id = xcb_window_t(window->winId());
+    const xcb_atom_t desktop = atom(c, QByteArrayLiteral("_NET_WM_DESKTOP"));
+    if (desktop == XCB_ATOM_NONE) return;
+    const quint32 all = 0xFFFFFFFF;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, desktop, XCB_ATOM_CARDINAL, 32, 1, &all);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = desktop;
+    message.data.data32[0] = all;
+    message.data.data32[1] = 2;  // from a pager or similar: honoured as asked
+    xcb_send_event(c, 0, screen->root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(c);
+}
+
+bool X11DesktopWatch::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*)
+{
+    if (eventType != "xcb_generic_event_t" || !message) return false;
+    auto* event = static_cast<xcb_generic_event_t*>(message);
+    if ((event->response_type & 0x7f) != XCB_PROPERTY_NOTIFY) return false;
+    auto* property = reinterpret_cast<xcb_property_notify_event_t*>(event);
+    if (property->window != m_root || property->atom != m_atom) return false;
+    if (m_switched) QTimer::singleShot(0, QCoreApplication::instance(), m_switched);
+    return false;
+}
