@@ -41,6 +41,13 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     services.engine = m_engine.get();
     services.panel = m_panel.get();
     services.window = m_window.get();
+    // One hot-key centre: the panel's, which its picker re-registers through.
+    if (!options.parts.hotkeys) {
+        if (options.parts.hotkeyRegistrar)
+            m_panel->setHotkeyCenter(std::make_unique<HotkeyCenter>(options.parts.hotkeyRegistrar,
+                                                                    options.parts.hotkeyAvailability));
+        options.parts.hotkeys = &m_panel->hotkey();
+    }
     m_app = std::make_unique<AppController>(settings, services, options.store ? *options.store : AppSettings::defaults(),
                                             std::move(options.environment), options.watchSystem,
                                             std::move(options.parts));

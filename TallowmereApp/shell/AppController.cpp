@@ -68,7 +68,12 @@ ModelDownload::Config AppController::downloadConfig(const AppSettings& settings)
 AppController::AppController(const AppSettings& settings, ShellServices services, UserDefaults& store,
                              PowerPolicy::Environment environment, bool watchSystem, Parts parts, QObject* parent)
     : QObject(parent), m_services(services), m_store(store) {
-    m_hotkeys = std::make_unique<HotkeyCenter>(std::move(parts.hotkeyRegistrar), std::move(parts.hotkeyAvailability));
+    if (parts.hotkeys) {
+        m_hotkeyCenter = parts.hotkeys;
+    } else {
+        m_hotkeys = std::make_unique<HotkeyCenter>(std::move(parts.hotkeyRegistrar), std::move(parts.hotkeyAvailability));
+        m_hotkeyCenter = m_hotkeys.get();
+    }
     m_download = std::make_unique<ModelDownload>(parts.download ? std::move(*parts.download) : downloadConfig(settings));
     m_model = std::make_unique<AppModel>(settings);
     m_model->setDownload(EngineAdapter::downloadState(*m_download));
@@ -129,7 +134,7 @@ void AppController::toast(const QString& message, const QString& icon) {
 }
 
 void AppController::start(bool showWindow) {
-    m_hotkeys->onPress = [this] {
+    m_hotkeyCenter->onPress = [this] {
         if (hotkeyTester) hotkeyTester();
         else if (m_services.panel) m_services.panel->toggle();
     };
@@ -144,8 +149,8 @@ void AppController::completeStartup(bool showWindow) {
     if (m_isStarted) return;
     m_isStarted = true;
     const QString hotkey = m_model->settings().hotkey;
-    const HotkeyCenter::Outcome outcome = m_hotkeys->registerStored(hotkey);
-    if (outcome.registered && m_hotkeys->combo()) m_model->setHotkey(m_hotkeys->combo()->display());
+    const HotkeyCenter::Outcome outcome = m_hotkeyCenter->registerStored(hotkey);
+    if (outcome.registered && m_hotkeyCenter->combo()) m_model->setHotkey(m_hotkeyCenter->combo()->display());
     else if (KeyCombo::parse(hotkey)) m_model->setHotkey(std::nullopt);
     AppLog::shared().write(outcome.logLine);
     startBackgroundServicesIfNeeded();

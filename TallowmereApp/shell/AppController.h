@@ -43,6 +43,9 @@ public:
         std::optional<ModelDownload::Config> download;
         HotkeyCenter::Registrar hotkeyRegistrar;
         HotkeyCenter::Availability hotkeyAvailability;
+        // A centre owned elsewhere (the search panel's, whose hot-key picker
+        // re-registers through it); none: the controller makes its own.
+        HotkeyCenter* hotkeys = nullptr;
     };
     AppController(const AppSettings& settings, ShellServices services, UserDefaults& store,
                   PowerPolicy::Environment environment, bool watchSystem, Parts parts, QObject* parent = nullptr);
@@ -61,7 +64,7 @@ public:
     ModelDownload& download() { return *m_download; }
     // The summon hot key's one registration; the hot-key picker re-registers
     // through it.
-    HotkeyCenter& hotkeys() { return *m_hotkeys; }
+    HotkeyCenter& hotkeys() { return *m_hotkeyCenter; }
     // While set, a press of the hot key calls it instead of toggling the panel.
     std::function<void()> hotkeyTester;
     const ShellServices& services() const { return m_services; }
@@ -131,6 +134,7 @@ private:
     ShellServices m_services;
     UserDefaults& m_store;
     std::unique_ptr<HotkeyCenter> m_hotkeys;
+    HotkeyCenter* m_hotkeyCenter = nullptr;
     std::unique_ptr<ModelDownload> m_download;
     std::unique_ptr<AppModel> m_model;
     std::unique_ptr<PowerPolicy> m_power;
