@@ -324,10 +324,40 @@ void waitUntil(std::function<bool()> condition, const QDateTime& deadline, std::
 }
 
 void run(AppController& controller) {
+    // "-debugOnboarding auto": the first launch as a new user meets it. Waits
+    // for the add-folders sheet the launch opened (and its estimates), writes
+    // what is on screen, acts on "-debugChoices", photographs it, adds the
+    // ticked folders with "-debugAdd YES", and quits with "-debugQuit YES"
+    // (or later, with "-debugQuitAfter").
     if (const auto onboarding = textArgument(QStringLiteral("debugOnboarding")); onboarding == u"auto") {
-        AppLog::shared().write(QStringLiteral("first launch: onboarding didn't open (the first-run window is not built yet)"));
-        after(0.5, [] { QApplication::quit(); });
-        return;
+        AddFoldersController& sheet = controller.addFoldersSheet();
+        waitUntil([&sheet] { return sheet.sheet() && allEstimated(sheet); }, QDateTime::currentDateTime().addSecs(30),
+                  [&controller, &sheet] {
+            BrowsingWindowLink* window = controller.services().window;
+            const bool windowShown = window && window->window() && window->window()->isVisible();
+            if (!sheet.sheet()) AppLog::shared().write(QStringLiteral("first launch: no add-folders sheet opened"));
+            else
+                AppLog::shared().write(QStringLiteral("first launch: add-folders sheet %1 with %2 folders to choose from, window %3")
+                                           .arg(sheet.sheet()->isVisible() ? QStringLiteral("shown") : QStringLiteral("made"))
+                                           .arg(sheet.choices() ? sheet.choices()->rows().size() : 0)
+                                           .arg(windowShown ? QStringLiteral("shown") : QStringLiteral("hidden")));
+            if (sheet.choices()) actOnChoices(*sheet.choices());
+            after(0.6, [&controller, &sheet] {
+                if (const auto file = snapshotPath(std::nullopt)) {
+                    const QString failure = boolArgument(QStringLiteral("debugSnapshotScreen")) ? Snapshot::writeScreen(*file)
+                                                                                                : Snapshot::write(sheet.sheet(), *file);
+                    AppLog::shared().write(failure.isEmpty() ? QStringLiteral("snapshot: first launch \u2192 %1").arg(*file)
+                                                             : QStringLiteral("snapshot of the first launch failed: %1").arg(failure));
+                }
+                if (boolArgument(QStringLiteral("debugAdd")) && sheet.choices()) {
+                    sheet.add();
+                    const AppSettings& s = controller.model().settings();
+                    AppLog::shared().write(QStringLiteral("debug: added; folders %1 \u00B7 onboarded %2")
+                                               .arg(LogText::list(s.roots), s.onboarded ? QStringLiteral("yes") : QStringLiteral("no")));
+                }
+                quitIfAsked();
+            });
+        });
     }
     if (const auto window = textArgument(QStringLiteral("debugWindow"))) {
         showWindow(*window, controller);

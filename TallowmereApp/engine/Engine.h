@@ -257,6 +257,10 @@ private:
     std::optional<QString> m_newestTyped;
 
     // ----- index queue
+    // Set once start() has opened the index: no helper runs before, whatever
+    // control (folders, pause, power, hours) asks for one, so the helper and
+    // the engine never create a new index's schema at the same time.
+    bool m_indexOpened = false;
     std::shared_ptr<SupervisedProcess> m_helper;
     double m_helperStarted = 0;
     LineBuffer m_helperOutput;

@@ -254,7 +254,10 @@ void Engine::applyCode(const IndexStore::Counts& counts) {
 void Engine::start() {
     dispatch(Queue::search, [this] {
         if (openSearcher()) {
-            dispatch(Queue::index, [this] { startHelper(); });
+            dispatch(Queue::index, [this] {
+                m_indexOpened = true;
+                startHelper();
+            });
         } else {
             update([](EngineStatus& s) { s.activity = EngineStatus::Activity::failed(QStringLiteral("Can't open the index")); });
         }

@@ -115,12 +115,19 @@ void Engine::prepareForDataReset(std::function<void()> done) {
                                 s.code = EngineStatus::Code();
                             });
                             const EngineStatus copy = statusNow();
+                            // The link lock only tells whether the engine still
+                            // exists (it goes on the main thread, where this
+                            // runs); the status callback runs without it, as the
+                            // regular status posts do, so a callback that
+                            // reaches back into the engine cannot deadlock.
                             postToMain([link = m_link, copy, done] {
+                                Engine* engine = nullptr;
                                 {
                                     std::lock_guard guard(link->lock);
-                                    if (!link->engine) return;
-                                    if (link->engine->m_onStatus) link->engine->m_onStatus(copy);
+                                    engine = link->engine;
                                 }
+                                if (!engine) return;
+                                if (engine->m_onStatus) engine->m_onStatus(copy);
                                 if (done) done();
                             });
                         });

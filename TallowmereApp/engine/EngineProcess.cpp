@@ -75,7 +75,7 @@ void Engine::startHelper() {
         codeRoots = m_codeRoots;
         codeExcluded = m_codeExcluded;
     }
-    if (m_helper) return;
+    if (m_helper || !m_indexOpened) return;
     if (blocked) {
         update([](EngineStatus& s) {
             if (s.activity.is(EngineStatus::Activity::Case::starting)) s.activity = EngineStatus::Activity::idle();

@@ -176,10 +176,15 @@ void AddFoldersController::pick() {
     });
 }
 
+// The sheet's rows refer to the choices until the sheet is deleted, which
+// happens later (it may be inside one of its own signals now): the choices
+// go with the sheet, as its last child, after every row.
 void AddFoldersController::end() {
+    if (m_choices) m_choices->stopEstimates();
     if (m_sheet) {
         QDialog* sheet = m_sheet.data();
         m_sheet = nullptr;
+        if (m_choices) m_choices.release()->setParent(sheet);
         sheet->hide();
         sheet->deleteLater();
     }

@@ -5,16 +5,20 @@
 #include "Platform/UserDefaults.h"
 #include "index/FolderSelection.h"
 #include "index/Model.h"
+#include "prefs/CoreNotifications.h"
 #include "shell/AddFoldersController.h"
 #include "shell/AppLog.h"
+#include "shell/EngineAdapter.h"
 #include "shell/FolderDiagnostic.h"
 #include "shell/FolderHealth.h"
 #include "shell/LaunchAtLogin.h"
 #include "shell/LogText.h"
 
+#include <QAbstractItemView>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QUrl>
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <QSet>
@@ -45,8 +49,36 @@ bool isDirectory(const QString& path) {
 
 AppController::AppController(const AppSettings& settings, ShellServices services, UserDefaults& store,
                              PowerPolicy::Environment environment, bool watchSystem, QObject* parent)
+    : AppController(settings, services, store, std::move(environment), watchSystem, Parts{}, parent) {}
+
+ModelDownload::Config AppController::downloadConfig(const AppSettings& settings) {
+    ModelDownload::Config config;
+    config.folder = settings.modelsDirectory;
+    // The same answer the engine is built with: a helper with built-in models
+    // needs no download, and meaning search runs on them.
+    config.builtInEmbedder = EngineAdapter::engineSettings(settings, QString()).builtInEmbedder;
+    config.log = [](const QString& line) { AppLog::shared().write(line); };
+    return config;
+}
+
+// In the order the services depend on each other: the hot-key centre, the
+// model download, the model (which shows the download's state), the power
+// policy, then the links to the engine, which never starts its helper before
+// start() has opened the index.
+AppController::AppController(const AppSettings& settings, ShellServices services, UserDefaults& store,
+                             PowerPolicy::Environment environment, bool watchSystem, Parts parts, QObject* parent)
     : QObject(parent), m_services(services), m_store(store) {
+    if (parts.hotkeys) {
+        m_hotkeyCenter = parts.hotkeys;
+    } else {
+        m_hotkeys = std::make_unique<HotkeyCenter>(std::move(parts.hotkeyRegistrar), std::move(parts.hotkeyAvailability));
+        m_hotkeyCenter = m_hotkeys.get();
+    }
+    m_download = std::make_unique<ModelDownload>(parts.download ? std::move(*parts.download) : downloadConfig(settings));
     m_model = std::make_unique<AppModel>(settings);
+    m_model->setDownload(EngineAdapter::downloadState(*m_download));
+    connect(m_download.get(), &ModelDownload::changed, this,
+            [this] { m_model->setDownload(EngineAdapter::downloadState(*m_download)); });
     m_power = std::make_unique<PowerPolicy>(
         settings.indexOnBattery, std::move(environment),
         [this](const std::optional<QString>& blocker) {
@@ -58,10 +90,12 @@ AppController::AppController(const AppSettings& settings, ShellServices services
                                     m_power->blocker() ? QStringLiteral("waits (") + *m_power->blocker() + QLatin1Char(')')
                                                        : QStringLiteral("may run")));
     if (m_services.engine) {
+        // Only the state: the engine runs no helper before start().
         m_services.engine->setBackfillBlocker(m_power->blocker());
         m_services.engine->onStatus = [this](const IndexStatus& status) { statusArrived(status); };
     }
     sharedController = this;
+    setupObservers();
     // Becoming active re-tests the folders the engine could not read or find;
     // the answers come back through FolderHealth.
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
@@ -100,6 +134,14 @@ void AppController::toast(const QString& message, const QString& icon) {
 }
 
 void AppController::start(bool showWindow) {
+    m_hotkeyCenter->onPress = [this] {
+        if (hotkeyTester) hotkeyTester();
+        else if (m_services.panel) m_services.panel->toggle();
+    };
+    QPointer<AppController> self(this);
+    m_download->onReady = [self] {
+        if (self && self->m_services.engine) self->m_services.engine->modelArrived();
+    };
     completeStartup(showWindow);
 }
 
@@ -107,12 +149,10 @@ void AppController::completeStartup(bool showWindow) {
     if (m_isStarted) return;
     m_isStarted = true;
     const QString hotkey = m_model->settings().hotkey;
-    if (m_services.ui) {
-        const bool registered = m_services.ui->registerHotkey(hotkey);
-        m_model->setHotkey(registered ? std::optional<QString>(hotkey) : std::nullopt);
-        AppLog::shared().write(registered ? QStringLiteral("hotkey ") + hotkey
-                                          : QStringLiteral("hotkey ") + hotkey + QStringLiteral(" is taken by another app"));
-    }
+    const HotkeyCenter::Outcome outcome = m_hotkeyCenter->registerStored(hotkey);
+    if (outcome.registered && m_hotkeyCenter->combo()) m_model->setHotkey(m_hotkeyCenter->combo()->display());
+    else if (KeyCombo::parse(hotkey)) m_model->setHotkey(std::nullopt);
+    AppLog::shared().write(outcome.logLine);
     startBackgroundServicesIfNeeded();
     FolderHealth::shared().refresh(m_model->settings().roots);
     if (!m_model->settings().onboarded) showOnboarding();
@@ -120,10 +160,70 @@ void AppController::completeStartup(bool showWindow) {
 }
 
 void AppController::startBackgroundServicesIfNeeded() {
-    if (m_engineStarted || !m_services.engine) return;
-    m_engineStarted = true;
-    m_services.engine->setPaused(false);
-    m_services.engine->start();
+    if (!m_engineStarted && m_services.engine) {
+        m_engineStarted = true;
+        m_services.engine->setPaused(false);
+        m_services.engine->start();
+    }
+    if (m_model->settings().onboarded && m_download->phase().kind != ModelDownload::Phase::Case::ready)
+        m_download->start();
+}
+
+void AppController::setupObservers() {
+    if (!m_observers.empty()) return;
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    // Posted on any thread: the index is told at once (the engine's calls are
+    // safe from any thread); nothing else of the controller is touched there.
+    QPointer<AppController> self(this);
+    m_observers.push_back(center.addObserver(CoreNotifications::didMoveOrRenameFile,
+                                             [self](const QString&, const NotificationCenter::Payload& payload) {
+                                                 if (self) self->fileMoved(payload);
+                                             }));
+    m_observers.push_back(center.addObserver(CoreNotifications::didVaultFile,
+                                             [self](const QString&, const NotificationCenter::Payload& payload) {
+                                                 if (self) self->fileVaulted(payload);
+                                             }));
+}
+
+namespace {
+
+// A path from a notification's value: a text, or a file URL.
+std::optional<QString> pathOf(const QVariant& value) {
+    if (value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        if (text.startsWith(QLatin1Char('/'))) return text;
+        const QUrl url(text);
+        if (url.isLocalFile()) return url.toLocalFile();
+        return std::nullopt;
+    }
+    if (value.typeId() == QMetaType::QUrl && value.toUrl().isLocalFile()) return value.toUrl().toLocalFile();
+    return std::nullopt;
+}
+
+} // namespace
+
+// The old and the new path: under their own keys, or as a pair of texts or
+// file URLs in the object. Anything else is ignored.
+void AppController::fileMoved(const NotificationCenter::Payload& payload) {
+    std::optional<QString> from, to;
+    if (payload.contains(CoreNotifications::oldPathKey) && payload.contains(CoreNotifications::newPathKey)) {
+        from = pathOf(payload.value(CoreNotifications::oldPathKey));
+        to = pathOf(payload.value(CoreNotifications::newPathKey));
+    } else {
+        const QVariantList pair = payload.value(CoreNotifications::objectKey).toList();
+        if (pair.size() == 2) {
+            from = pathOf(pair[0]);
+            to = pathOf(pair[1]);
+        }
+    }
+    if (!from || !to || *from == *to) return;
+    if (m_services.engine) m_services.engine->moveFileInIndex(*from, *to);
+}
+
+void AppController::fileVaulted(const NotificationCenter::Payload& payload) {
+    const auto path = pathOf(payload.value(CoreNotifications::objectKey));
+    if (!path) return;
+    if (m_services.engine) m_services.engine->deleteFileFromIndex(*path);
 }
 
 void AppController::statusArrived(const IndexStatus& status) {
@@ -157,9 +257,9 @@ void AppController::applyFolders(const QStringList& given, const std::optional<Q
     AppSettings::save(m_store, QStringLiteral("roots"), folders);
     AppSettings::save(m_store, QStringLiteral("excludedFolders"), skips);
     m_store.setStringArray(QStringLiteral("excludedTypes"), newTypes);
-    m_model->editSettings().roots = folders;
-    m_model->editSettings().excludedFolders = skips;
-    m_model->editSettings().excludedTypes = newTypes;
+    m_model->editSettings([&](AppSettings& s) { s.roots = folders; });
+    m_model->editSettings([&](AppSettings& s) { s.excludedFolders = skips; });
+    m_model->editSettings([&](AppSettings& s) { s.excludedTypes = newTypes; });
     FolderHealth::shared().refresh(folders);
     if (m_services.engine) m_services.engine->setFolders(folders, skips, newTypes);
 }
@@ -172,8 +272,8 @@ void AppController::applyCodeFolders(const QStringList& given, const QStringList
     if (folders == settings.codeRoots && skips == settings.codeExcluded) return;
     AppSettings::save(m_store, QStringLiteral("codeRoots"), folders);
     AppSettings::save(m_store, QStringLiteral("codeExcludedFolders"), skips);
-    m_model->editSettings().codeRoots = folders;
-    m_model->editSettings().codeExcluded = skips;
+    m_model->editSettings([&](AppSettings& s) { s.codeRoots = folders; });
+    m_model->editSettings([&](AppSettings& s) { s.codeExcluded = skips; });
     if (m_services.engine) m_services.engine->setCodeFolders(folders, skips);
 }
 
@@ -225,8 +325,9 @@ void AppController::addQuickstartFolders() {
     if (added > 0) toast(QStringLiteral("Added Desktop & Downloads \u2014 indexing started"), QStringLiteral("folder.badge.plus"));
 }
 
-// A chosen folder that is a file (not a folder) goes too: it can never be
-// searched, and keeping it would only keep the warning up.
+// Only folders that are gone or on a disconnected drive go; one that can't
+// be listed (no permission, or a file where the folder was) stays, as the
+// user may still fix it.
 void AppController::removeAllUnavailableFolders() {
     // The answers FolderHealth found off the main thread; a folder not
     // checked yet stays.
@@ -234,7 +335,10 @@ void AppController::removeAllUnavailableFolders() {
     QSet<QString> remove;
     for (const QString& root : unavailable) {
         const auto answer = FolderHealth::shared().answer(root);
-        if (answer && answer->problem && answer->problem->issue != FolderAccessIssue::permissionDenied) remove.insert(root);
+        if (answer && answer->problem
+            && (answer->problem->issue == FolderAccessIssue::pathMissing
+                || answer->problem->issue == FolderAccessIssue::volumeUnmounted))
+            remove.insert(root);
     }
     if (!remove.isEmpty()) {
         QStringList kept;
@@ -292,14 +396,15 @@ void AppController::unlockFolder(const QString& path, QWidget* window, std::func
             return;
         }
         const QString canonicalPath = FolderSelection::canonicalURL(path);
-        IndexStatus& status = self->m_model->editStatus();
-        auto drop = [&](QStringList& list) {
-            list.erase(std::remove_if(list.begin(), list.end(),
-                                      [&](const QString& p) { return p == path || p == canonicalPath; }),
-                       list.end());
-        };
-        drop(status.unreadableRoots);
-        drop(status.code.unreadableRoots);
+        self->m_model->editStatus([&](IndexStatus& status) {
+            auto drop = [&](QStringList& list) {
+                list.erase(std::remove_if(list.begin(), list.end(),
+                                          [&](const QString& p) { return p == path || p == canonicalPath; }),
+                           list.end());
+            };
+            drop(status.unreadableRoots);
+            drop(status.code.unreadableRoots);
+        });
         if (self->m_services.engine) self->m_services.engine->volumesChanged();
         self->toast(QStringLiteral("Access granted to '%1' \u2014 indexing started").arg(name(path)),
                     QStringLiteral("checkmark.circle.fill"));
@@ -325,10 +430,11 @@ bool AppController::recheckUnreadableRoots() {
     for (const QString& path : status.code.unreadableRoots) (listable(path) ? restored : codeStillUnreadable) << path;
     for (const QString& path : status.missingRoots) (directory(path) ? reappeared : stillMissing) << path;
     if (restored.isEmpty() && reappeared.isEmpty()) return false;
-    IndexStatus& edited = m_model->editStatus();
-    edited.unreadableRoots = stillUnreadable;
-    edited.code.unreadableRoots = codeStillUnreadable;
-    edited.missingRoots = stillMissing;
+    m_model->editStatus([&](IndexStatus& edited) {
+        edited.unreadableRoots = stillUnreadable;
+        edited.code.unreadableRoots = codeStillUnreadable;
+        edited.missingRoots = stillMissing;
+    });
     if (m_services.engine) m_services.engine->volumesChanged();
     const QStringList back = restored + reappeared;
     QStringList names;
@@ -363,14 +469,14 @@ void AppController::setExcludedTypes(const QString& text) {
     std::sort(types.begin(), types.end());
     if (types == m_model->settings().excludedTypes) return;
     m_store.setStringArray(QStringLiteral("excludedTypes"), types);
-    m_model->editSettings().excludedTypes = types;
+    m_model->editSettings([&](AppSettings& s) { s.excludedTypes = types; });
     if (m_services.engine)
         m_services.engine->setFolders(m_model->settings().roots, m_model->settings().excludedFolders, types);
 }
 
 void AppController::setIndexOnBattery(bool on) {
     m_store.setBool(QStringLiteral("indexOnBattery"), on);
-    m_model->editSettings().indexOnBattery = on;
+    m_model->editSettings([&](AppSettings& s) { s.indexOnBattery = on; });
     m_power->indexOnBattery = on;
     if (!on) m_power->allowBatteryOnce = false;
     m_power->reevaluate();
@@ -384,18 +490,34 @@ std::optional<QString> AppController::setLaunchAtLogin(bool on) {
 }
 
 void AppController::indexNowOnBattery() {
+    using Case = ModelDownload::Phase::Case;
+    if (m_download->phase().kind == Case::failed || m_download->phase().kind == Case::needed) m_download->start();
     if (m_services.engine && m_model->status().paused) m_services.engine->setPaused(false);
     m_power->allowBatteryOnce = true;
-    m_power->reevaluate();
-    const auto blocker = m_power->blocker();
-    if (!blocker) toast(tr("Indexing this pass on battery"), QStringLiteral("bolt.fill"));
-    else if (*blocker == u"Low Power Mode") toast(tr("Turn off Low Power Mode to index on battery"), QStringLiteral("bolt.slash"));
-    else if (*blocker == u"Mac is warm") toast(tr("Waiting for your Mac to cool down first"), QStringLiteral("thermometer.medium"));
-    else toast(tr("Indexing waiting (%1)").arg(tr(blocker->toUtf8().constData())), QStringLiteral("exclamationmark.triangle"));
+    // Fresh readings (off the main thread), then the toast for what they say.
+    QPointer<AppController> self(this);
+    m_power->refresh([self] {
+        if (!self) return;
+        const auto blocker = self->m_power->blocker();
+        if (!blocker) self->toast(tr("Indexing this pass on battery"), QStringLiteral("bolt.fill"));
+        else if (*blocker == u"Low Power Mode")
+            self->toast(tr("Turn off Low Power Mode to index on battery"), QStringLiteral("bolt.slash"));
+        else if (*blocker == u"Mac is warm")
+            self->toast(tr("Waiting for your Mac to cool down first"), QStringLiteral("thermometer.medium"));
+        else
+            self->toast(tr("Indexing waiting (%1)").arg(tr(blocker->toUtf8().constData())),
+                        QStringLiteral("exclamationmark.triangle"));
+    });
 }
 
+// Until the first-run window is built, a first launch opens the browsing
+// window with the add-folders sheet over it: choosing folders there and
+// pressing Add starts indexing and ends the first run (onboardingClosed()).
 void AppController::showOnboarding() {
     if (m_services.ui) m_services.ui->showOnboarding();
+    AppLog::shared().write(QStringLiteral("first launch: opening the add-folders sheet"));
+    showBrowsingWindow();
+    addFoldersSheet().begin(sheetWindow());
     Q_EMIT activationRequested();
 }
 
@@ -425,11 +547,14 @@ void AppController::findRelated(const QString& path) {
     Q_EMIT activationRequested();
 }
 
+// The first run ends once folders are chosen; the model download (when the
+// helper has no built-in models) waits for that moment.
 void AppController::onboardingClosed() {
-    if (!m_model->settings().roots.isEmpty()) {
-        m_store.setBool(QStringLiteral("onboarded"), true);
-        m_model->editSettings().onboarded = true;
-    }
+    if (m_model->settings().onboarded || m_model->settings().roots.isEmpty()) return;
+    m_store.setBool(QStringLiteral("onboarded"), true);
+    m_model->editSettings([](AppSettings& s) { s.onboarded = true; });
+    AppLog::shared().write(QStringLiteral("first launch: done"));
+    if (m_isStarted) startBackgroundServicesIfNeeded();
 }
 
 QWidget* AppController::sheetWindow() const {
@@ -453,7 +578,14 @@ void AppController::chooseCodeFolders() {
 }
 
 AddFoldersController& AppController::addFoldersSheet() {
-    if (!m_addFolders) m_addFolders = std::make_unique<AddFoldersController>(*this, false);
+    if (!m_addFolders) {
+        m_addFolders = std::make_unique<AddFoldersController>(*this, false);
+        // Adding folders on the first run ends it.
+        m_addFolders->onAdded = [this] {
+            onboardingClosed();
+            if (m_services.ui) m_services.ui->refreshSettings();
+        };
+    }
     return *m_addFolders;
 }
 
@@ -471,13 +603,25 @@ void AppController::pickFolders(QWidget* window, const QString& prompt, std::fun
         then({});
         return;
     }
-    QFileDialog dialog(window, tr("Choose folders for Tallow to search."));
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setLabelText(QFileDialog::Accept, prompt);
-    dialog.setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
-    const QStringList picked = dialog.exec() == QDialog::Accepted ? dialog.selectedFiles() : QStringList();
+    std::unique_ptr<QFileDialog> dialog(makeFolderDialog(window, prompt));
+    const QStringList picked = dialog->exec() == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
+    dialog.reset();
     then(canonical(picked));
+}
+
+// The desktop's own folder dialog (and the portal's) takes one folder; Qt's
+// dialog takes several once its views select more than one row.
+QFileDialog* AppController::makeFolderDialog(QWidget* window, const QString& prompt) {
+    auto* dialog = new QFileDialog(window, tr("Choose folders for Tallow to search."));
+    dialog->setObjectName(QStringLiteral("folderPicker"));
+    dialog->setFileMode(QFileDialog::Directory);
+    dialog->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    dialog->setLabelText(QFileDialog::Accept, prompt);
+    dialog->setWindowModality(window ? Qt::WindowModal : Qt::ApplicationModal);
+    for (const char* name : {"listView", "treeView"})
+        if (auto* view = dialog->findChild<QAbstractItemView*>(QLatin1String(name)))
+            view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    return dialog;
 }
 
 void AppController::handleURL(const QString& url) {

@@ -1,10 +1,16 @@
 // The one object that creates, owns and wires the application's long-lived
-// services: the model, the power policy, the engine and the windows reached
-// through ShellServices, and the add-folders sheets. Every edit of the chosen
-// folders goes through applyFolders() or applyCodeFolders(), which alone save
-// folder settings and tell the engine. Main thread; lives for the whole run.
+// services: the hot-key centre, the model download, the model, the power
+// policy, and the add-folders sheets; the engine and the windows are reached
+// through ShellServices. It observes the files the application itself moves,
+// renames or puts in the private collection and rewrites their paths in the
+// index at once. Every edit of the chosen folders goes through applyFolders()
+// or applyCodeFolders(), which alone save folder settings and tell the
+// engine. Main thread; lives for the whole run.
 #pragma once
 
+#include "Platform/NotificationCenter.h"
+#include "engine/ModelDownload.h"
+#include "menus/HotkeyCenter.h"
 #include "shell/AppModel.h"
 #include "shell/PowerPolicy.h"
 #include "shell/ShellLinks.h"
@@ -16,6 +22,7 @@
 #include <memory>
 
 class AddFoldersController;
+class QFileDialog;
 class QWidget;
 class UserDefaults;
 
@@ -30,6 +37,21 @@ public:
     AppController(const AppSettings& settings, ShellServices services, UserDefaults& store,
                   PowerPolicy::Environment environment = PowerPolicy::Environment::live(), bool watchSystem = true,
                   QObject* parent = nullptr);
+    // What tests replace: the download's configuration and the hot key's
+    // registrar (the defaults are the real ones).
+    struct Parts {
+        std::optional<ModelDownload::Config> download;
+        HotkeyCenter::Registrar hotkeyRegistrar;
+        HotkeyCenter::Availability hotkeyAvailability;
+        // A centre owned elsewhere (the search panel's, whose hot-key picker
+        // re-registers through it); none: the controller makes its own.
+        HotkeyCenter* hotkeys = nullptr;
+    };
+    AppController(const AppSettings& settings, ShellServices services, UserDefaults& store,
+                  PowerPolicy::Environment environment, bool watchSystem, Parts parts, QObject* parent = nullptr);
+    // The model download's configuration for these settings: the models
+    // folder, and whether the helper embeds with its built-in models.
+    static ModelDownload::Config downloadConfig(const AppSettings& settings);
     ~AppController() override;
 
     static AppController* shared();
@@ -39,6 +61,12 @@ public:
 
     AppModel& model() { return *m_model; }
     PowerPolicy& power() { return *m_power; }
+    ModelDownload& download() { return *m_download; }
+    // The summon hot key's one registration; the hot-key picker re-registers
+    // through it.
+    HotkeyCenter& hotkeys() { return *m_hotkeyCenter; }
+    // While set, a press of the hot key calls it instead of toggling the panel.
+    std::function<void()> hotkeyTester;
     const ShellServices& services() const { return m_services; }
     bool isStarted() const { return m_isStarted; }
 
@@ -77,6 +105,8 @@ public:
     void chooseFolders();
     void chooseCodeFolders();
     void pickFolders(QWidget* window, const QString& prompt, std::function<void(const QStringList&)> then);
+    // The folder dialog pickFolders() runs: several folders may be chosen.
+    static QFileDialog* makeFolderDialog(QWidget* window, const QString& prompt);
     void setFolderPicker(FolderPicker picker) { m_picker = std::move(picker); }
     QWidget* sheetWindow() const;
     AddFoldersController& addFoldersSheet();
@@ -97,9 +127,15 @@ private:
     void toast(const QString& message, const QString& icon);
     void completeStartup(bool showWindow);
     void startBackgroundServicesIfNeeded();
+    void setupObservers();
+    void fileMoved(const NotificationCenter::Payload& payload);
+    void fileVaulted(const NotificationCenter::Payload& payload);
 
     ShellServices m_services;
     UserDefaults& m_store;
+    std::unique_ptr<HotkeyCenter> m_hotkeys;
+    HotkeyCenter* m_hotkeyCenter = nullptr;
+    std::unique_ptr<ModelDownload> m_download;
     std::unique_ptr<AppModel> m_model;
     std::unique_ptr<PowerPolicy> m_power;
     std::unique_ptr<AddFoldersController> m_addFolders;
@@ -107,4 +143,5 @@ private:
     FolderPicker m_picker;
     bool m_isStarted = false;
     bool m_engineStarted = false;
+    std::vector<ObserverToken> m_observers;
 };

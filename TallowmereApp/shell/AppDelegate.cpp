@@ -4,30 +4,20 @@
 #include "Platform/UserDefaults.h"
 #include "cleanup/InterruptedWork.h"
 #include "debug/DebugHooks.h"
-#include "engine/Estimates.h"
 #include "index/SafeSpecManager.h"
-#include "previews/Previews.h"
+#include "shell/AppAssembly.h"
 #include "shell/AppController.h"
+#include "shell/Updates.h"
 #include "shell/AppIconManager.h"
 #include "shell/AppLog.h"
 #include "shell/AppSettings.h"
 #include "shell/CrashHandler.h"
 #include "shell/CrashReporter.h"
-#include "shell/EngineAdapter.h"
-#include "shell/HelperPath.h"
 #include "shell/InstanceBus.h"
 #include "shell/Launch.h"
 #include "shell/LogText.h"
-#include "shell/LoggingStandIns.h"
-#include "panel/SearchPanel.h"
-#include "panel/PanelSheetPresenter.h"
-#include "panel/SearchPanelRoot.h"
-#include "panel/SearchPanelView.h"
-#include "shell/MountWatcher.h"
 #include "shell/PrimaryInstanceLock.h"
 #include "shell/SignalPipe.h"
-#include "shell/StandInWindow.h"
-#include "shell/Updates.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -92,9 +82,10 @@ int AppDelegate::main(int argc, char** argv) {
 }
 
 AppDelegate::AppDelegate() = default;
-AppDelegate::~AppDelegate() {
-    // The engine goes with this delegate; the previews must not reach it after.
-    Previews::shared().setPassageHook({});
+AppDelegate::~AppDelegate() = default;
+
+AppController* AppDelegate::app() const {
+    return m_assembly ? &m_assembly->app() : nullptr;
 }
 
 QStringList AppDelegate::urlsIn(const QStringList& arguments) {
@@ -135,58 +126,27 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
     const bool showWindow = !atLogin && !m_drivesUI;
     AppLog::shared().write((atLogin ? QStringLiteral("launch: at login (%1)") : QStringLiteral("launch: opened by hand (%1)")).arg(reason)
                            + (showWindow ? QStringLiteral(", showing the window") : QString()));
-    // 11: the index engine, with the helper found beside the application;
-    // the folder estimates use the same helper and index folder.
-    const QString helper = HelperPath::furrow();
-    AppLog::shared().write(QStringLiteral("launch: helper ")
-                           + (helper.isEmpty() ? QStringLiteral("missing") : LogText::abbreviated(helper)));
-    Estimates::helperExecutable() = helper;
-    Estimates::indexDirectory() = settings.indexDirectory;
-    Estimates::logSink() = [](const QString& line) { AppLog::shared().write(line); };
-    m_engine = std::make_unique<EngineAdapter>(settings, helper);
-    // The previews read the full text of a matched segment from the engine.
-    Previews::shared().setPassageHook([engine = &m_engine->engine()](qint64 segment, bool code, Previews::PassageReply reply) {
-        engine->textOfSegment(segment, code, std::move(reply));
-    });
-    // 12: the controller, over the engine and stand-ins for the subsystems
-    // not built yet.
-    m_standIns = std::make_unique<LoggingStandIns>();
-    m_standIns->confirmer = [](const QString& message, const QString& detail) {
+    // 11-14: the engine, the controller and everything they wire.
+    AppAssembly::Options options;
+    options.confirmer = [](const QString& message, const QString& detail) {
         return QMessageBox::question(nullptr, QStringLiteral("Tallowmere"), message + QStringLiteral("\n\n") + detail)
                == QMessageBox::Yes;
     };
-    m_window = std::make_unique<StandInWindow>();
-    m_panel = std::make_unique<SearchPanel>(m_engine->engine());
-    ShellServices services = m_standIns->services();
-    services.engine = m_engine.get();
-    services.panel = m_panel.get();
-    services.window = m_window.get();
-    m_app = std::make_unique<AppController>(settings, services, AppSettings::defaults());
-    m_window->attach(*m_app);
-    registerPanelSheets();
-    m_panel->setRootViewFactory([this](SearchPanelController& controller) -> QWidget* {
-        return SearchPanelRoot::make(controller, m_app.get());
-    });
-    m_panel->attach(*m_app);
-    m_standIns->hotkeyAccepted = m_panel->registerHotkey(settings.hotkey);
-    m_mounts = std::make_unique<MountWatcher>();
-    connect(m_mounts.get(), &MountWatcher::volumeChanged, this, [this](const QString& point) {
-        if (m_app) m_app->volumeChanged(point);
-    });
-    connect(m_app.get(), &AppController::activationRequested, this, &AppDelegate::bringToFront);
-    m_updates = std::make_unique<Updates>(m_app->model());
+    m_assembly = std::make_unique<AppAssembly>(settings, std::move(options));
+    AppController* app = &m_assembly->app();
+    connect(app, &AppController::activationRequested, this, &AppDelegate::bringToFront);
     if (m_bus) {
         connect(m_bus.get(), &InstanceBus::openSearchWindow, this, [this] {
             AppLog::shared().write(QStringLiteral("launch: another copy asked for the window"));
-            if (m_app) m_app->showBrowsingWindow();
+            if (m_assembly) m_assembly->app().showBrowsingWindow();
         });
         connect(m_bus.get(), &InstanceBus::openPanel, this, [this] {
-            if (m_app) m_app->showPanel();
+            if (m_assembly) m_assembly->app().showPanel();
         });
         connect(m_bus.get(), &InstanceBus::openURL, this, &AppDelegate::openURLs);
     }
     // 15: start.
-    m_updates->start();
+    m_assembly->updates().start();
     // What a crashed run left half done (moves across volumes, clone swaps)
     // is settled now, off the main thread (a file may sit on a slow mount);
     // its safety snapshots are kept for the user, never removed unseen.
@@ -194,7 +154,7 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
         for (const QString& line : InterruptedWork::settleOnce().lines())
             AppLog::shared().write(QStringLiteral("launch: ") + line);
     });
-    m_app->start(showWindow);
+    app->start(showWindow);
     openURLs(urls);
     // 16-17: the crash check, then the debug hooks.
     if (!m_suite && !m_drivesUI)
@@ -202,15 +162,15 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
                                                     [](const CrashReporter::CrashReportSummary& summary) {
                                                         CrashReporter::presentCrashPrompt(summary, QStringLiteral(TALLOWMERE_ISSUE_URL));
                                                     });
-    DebugHooks::run(*m_app);
+    DebugHooks::run(*app);
     return true;
 }
 
 void AppDelegate::openURLs(const QStringList& urls) {
-    if (!m_app) return;
+    if (!m_assembly) return;
     for (const QString& url : urls) {
         AppLog::shared().write(QStringLiteral("url: ") + url);
-        m_app->handleURL(url);
+        m_assembly->app().handleURL(url);
     }
 }
 

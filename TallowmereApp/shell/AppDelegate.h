@@ -12,16 +12,11 @@
 #include <memory>
 #include <optional>
 
+class AppAssembly;
 class AppController;
-class EngineAdapter;
-class SearchPanel;
 class InstanceBus;
-class LoggingStandIns;
-class MountWatcher;
 class PrimaryInstanceLock;
 class SignalPipe;
-class StandInWindow;
-class Updates;
 
 class AppDelegate : public QObject {
     Q_OBJECT
@@ -37,7 +32,7 @@ public:
     // The URLs among the arguments ("tallowmere:..."), in order.
     static QStringList urlsIn(const QStringList& arguments);
 
-    AppController* app() const { return m_app.get(); }
+    AppController* app() const;
 
 private:
     void openURLs(const QStringList& urls);
@@ -48,11 +43,5 @@ private:
     std::unique_ptr<PrimaryInstanceLock> m_lock;
     std::unique_ptr<InstanceBus> m_bus;
     std::unique_ptr<SignalPipe> m_signals;
-    std::unique_ptr<EngineAdapter> m_engine;
-    std::unique_ptr<SearchPanel> m_panel;
-    std::unique_ptr<LoggingStandIns> m_standIns;
-    std::unique_ptr<StandInWindow> m_window;
-    std::unique_ptr<AppController> m_app;
-    std::unique_ptr<Updates> m_updates;
-    std::unique_ptr<MountWatcher> m_mounts;
+    std::unique_ptr<AppAssembly> m_assembly;
 };

@@ -6,6 +6,33 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+
+// The installed icon theme's "tallowmere" (hicolor), else the picture built
+// into the program, so a run from the build tree has its icon too.
+static void registerIconResource() { Q_INIT_RESOURCE(icons); }
+
+QIcon AppIconManager::applicationIcon() {
+    QIcon themed = QIcon::fromTheme(QStringLiteral("tallowmere"));
+    if (!themed.isNull()) return themed;
+    // Drawn from the SVG at the sizes windows and docks ask for, so no icon
+    // engine plugin is needed.
+    registerIconResource();
+    QSvgRenderer renderer(QStringLiteral(":/icons/tallowmere.svg"));
+    QIcon icon;
+    if (!renderer.isValid()) return icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&painter);
+        painter.end();
+        icon.addPixmap(QPixmap::fromImage(image));
+    }
+    return icon;
+}
 
 AppIconManager& AppIconManager::shared() {
     static AppIconManager* manager = new AppIconManager;
@@ -43,7 +70,7 @@ std::optional<QIcon> AppIconManager::image(AppIconTheme theme) {
         ++m_loads;
         if (!picture.isNull() && picture.width() > 0 && picture.height() > 0) icon = QIcon(QPixmap::fromImage(picture));
     }
-    if (icon.isNull() && theme == AppIconTheme::defaultTheme) icon = QIcon::fromTheme(QStringLiteral("tallowmere"));
+    if (icon.isNull() && theme == AppIconTheme::defaultTheme) icon = applicationIcon();
     if (icon.isNull()) return std::nullopt;
     m_cache.insert(int(theme), icon);
     return icon;
@@ -52,7 +79,7 @@ std::optional<QIcon> AppIconManager::image(AppIconTheme theme) {
 void AppIconManager::applyTheme(AppIconTheme theme) {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     if (theme == AppIconTheme::defaultTheme) {
-        QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("tallowmere")));
+        QApplication::setWindowIcon(applicationIcon());
         return;
     }
     if (const auto icon = image(theme)) QApplication::setWindowIcon(*icon);

@@ -25,6 +25,8 @@ public:
     std::optional<QIcon> image(AppIconTheme theme);
     void applyTheme(AppIconTheme theme);
     static QStringList defaultFolders();
+    // The application's own icon (the default theme).
+    static QIcon applicationIcon();
     int loads() const { return m_loads; }
 
 private:

@@ -32,9 +32,12 @@ AppModel::AppModel(const AppSettings& settings, FolderHealth* health, QObject* p
     connect(m_health, &FolderHealth::changed, this, &AppModel::statusChanged);
 }
 
-AppSettings& AppModel::editSettings() {
+void AppModel::editSettings(const std::function<void(AppSettings&)>& change) {
+    AppSettings next = m_settings;
+    change(next);
+    if (next == m_settings) return;
+    m_settings = std::move(next);
     Q_EMIT settingsChanged();
-    return m_settings;
 }
 
 void AppModel::setSettings(const AppSettings& settings) {
@@ -48,9 +51,12 @@ void AppModel::setStatus(const IndexStatus& status) {
     Q_EMIT statusChanged();
 }
 
-IndexStatus& AppModel::editStatus() {
+void AppModel::editStatus(const std::function<void(IndexStatus&)>& change) {
+    IndexStatus next = m_status;
+    change(next);
+    if (next == m_status) return;
+    m_status = std::move(next);
     Q_EMIT statusChanged();
-    return m_status;
 }
 
 void AppModel::setHotkey(const std::optional<QString>& display) {

@@ -14,6 +14,7 @@
 
 #include <QLocale>
 #include <QObject>
+#include <functional>
 #include <optional>
 
 class FolderHealth;
@@ -39,11 +40,14 @@ public:
     AppModel(const AppSettings& settings, FolderHealth* health = nullptr, QObject* parent = nullptr);
 
     const AppSettings& settings() const { return m_settings; }
-    AppSettings& editSettings();  // announces a change at once
+    // Runs `change` on the settings, then announces it once, so observers
+    // read the new values; a change that leaves them equal announces nothing.
+    void editSettings(const std::function<void(AppSettings&)>& change);
     void setSettings(const AppSettings& settings);
     const IndexStatus& status() const { return m_status; }
     void setStatus(const IndexStatus& status);
-    IndexStatus& editStatus();  // the controller's in-place edits; announces
+    // The controller's in-place edits of the status; announced after `change`.
+    void editStatus(const std::function<void(IndexStatus&)>& change);
     const std::optional<QString>& hotkey() const { return m_hotkey; }
     void setHotkey(const std::optional<QString>& display);
     const DownloadState& download() const { return m_download; }

@@ -71,6 +71,71 @@ void copy(char* target, size_t size, const QByteArray& text) {
     target[n] = 0;
 }
 
+// The image that holds `pc` among the file mappings of /proc/self/maps, added
+// to the table (its base is where the file's start would be mapped); -1 when
+// none does. Async-signal-safe: open, read, close and hand-made parsing.
+int imageFromMaps(uintptr_t pc) {
+    const int fd = open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    char chunk[4096];
+    char line[4096];
+    size_t length = 0;
+    int found = -1;
+    auto hex = [](const char*& p) {
+        uintptr_t value = 0;
+        for (;; ++p) {
+            const char c = *p;
+            if (c >= '0' && c <= '9') value = value * 16 + uintptr_t(c - '0');
+            else if (c >= 'a' && c <= 'f') value = value * 16 + uintptr_t(c - 'a' + 10);
+            else break;
+        }
+        return value;
+    };
+    auto consider = [&](const char* text) {
+        // start-end perms offset dev inode path
+        const char* p = text;
+        const uintptr_t start = hex(p);
+        if (*p++ != '-') return;
+        const uintptr_t end = hex(p);
+        if (pc < start || pc >= end) return;
+        while (*p == ' ') ++p;
+        while (*p && *p != ' ') ++p;  // perms
+        while (*p == ' ') ++p;
+        const uintptr_t offset = hex(p);
+        for (int field = 0; field < 2; ++field) {  // dev, inode
+            while (*p == ' ') ++p;
+            while (*p && *p != ' ') ++p;
+        }
+        while (*p == ' ') ++p;
+        if (*p != '/') return;
+        const char* slash = std::strrchr(p, '/');
+        if (imageCount >= maxImages) return;
+        Image& image = images[imageCount];
+        image.start = start - offset;
+        image.end = end;
+        size_t n = 0;
+        for (const char* c = slash + 1; *c && n + 1 < sizeof image.name; ++c) image.name[n++] = *c;
+        image.name[n] = 0;
+        found = imageCount++;
+    };
+    for (;;) {
+        const ssize_t n = read(fd, chunk, sizeof chunk);
+        if (n <= 0) break;
+        for (ssize_t i = 0; i < n && found < 0; ++i) {
+            if (chunk[i] != '\n') {
+                if (length + 1 < sizeof line) line[length++] = chunk[i];
+                continue;
+            }
+            line[length] = 0;
+            consider(line);
+            length = 0;
+        }
+        if (found >= 0) break;
+    }
+    close(fd);
+    return found;
+}
+
 int collectImage(dl_phdr_info* info, size_t, void*) {
     if (imageCount >= maxImages) return 1;
     uintptr_t low = UINTPTR_MAX, high = 0;
@@ -182,6 +247,7 @@ void onFatalSignal(int number, siginfo_t*, void*) {
                 index = k;
                 break;
             }
+        if (index < 0) index = imageFromMaps(pc);
         if (index >= 0) {
             report.add("\"imageIndex\":");
             report.addUnsigned(unsigned(index));
@@ -245,10 +311,20 @@ bool install(const QString& reportsDirectory, const QString& appVersion, const Q
     // The first backtrace() loads the unwinder; do it now, not in the handler.
     void* warm[2];
     backtrace(warm, 2);
+    // A stack overflow leaves no room on the stack for the handler: it runs
+    // on a stack of its own (the report buffers alone take 32 KiB).
+    static char* alternate = nullptr;
+    constexpr size_t alternateSize = 256 * 1024;
+    if (!alternate) alternate = new char[alternateSize];
+    stack_t stack {};
+    stack.ss_sp = alternate;
+    stack.ss_size = alternateSize;
+    stack.ss_flags = 0;
+    sigaltstack(&stack, nullptr);
     struct sigaction action {};
     action.sa_sigaction = onFatalSignal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_SIGINFO | SA_RESETHAND;
+    action.sa_flags = SA_SIGINFO | SA_RESETHAND | SA_ONSTACK;
     for (int number : fatal) sigaction(number, &action, &previous[number]);
     return true;
 }

@@ -7,7 +7,10 @@
 // there before (a sanitizer's report in development builds) or lets it end
 // the process as it would have. The handler only uses async-signal-safe calls:
 // everything it needs (folder, versions, the image table) is prepared by
-// install(), and numbers are formatted by hand. CrashReporter reads these
+// install(), and numbers are formatted by hand; a frame in a library loaded
+// after install() is looked up in /proc/self/maps (read with open/read). It
+// runs on an alternate signal stack of the installing thread, so that a
+// stack overflow there still leaves a report. CrashReporter reads these
 // files at the next launch.
 #pragma once
 

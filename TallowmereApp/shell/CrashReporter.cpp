@@ -3,9 +3,10 @@
 #include "shell/CrashReporter.h"
 
 #include "Platform/UserDefaults.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "prefs/clipboard/SafeClipboard.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -274,12 +275,17 @@ QWidget* makeCrashPrompt(const CrashReportSummary& summary, const QString& issue
     buttons->addWidget(report);
     column->addLayout(buttons);
     QObject::connect(dismiss, &QPushButton::clicked, dialog, &QDialog::reject);
-    QObject::connect(copyButton, &QPushButton::clicked, dialog, [dialog, summary] {
-        QGuiApplication::clipboard()->setText(summary.redactedReport);
+    // Through the privacy-aware clipboard, like every copy: under the privacy
+    // shield clipboard managers are told not to keep it.
+    auto copyReport = [summary] {
+        SafeClipboard::copy(summary.redactedReport, PrivacyShieldStore::shared().isActive());
+    };
+    QObject::connect(copyButton, &QPushButton::clicked, dialog, [dialog, copyReport] {
+        copyReport();
         dialog->accept();
     });
-    QObject::connect(report, &QPushButton::clicked, dialog, [dialog, summary, issuePage] {
-        QGuiApplication::clipboard()->setText(summary.redactedReport);
+    QObject::connect(report, &QPushButton::clicked, dialog, [dialog, summary, issuePage, copyReport] {
+        copyReport();
         if (const auto url = summary.issueURL(issuePage)) QDesktopServices::openUrl(*url);
         dialog->accept();
     });

@@ -1,6 +1,8 @@
 // EstimateFigures: reading the helper's estimate lines.
 #include "shell/EstimateFigures.h"
 
+#include "engine/Estimates.h"
+
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -40,4 +42,18 @@ EstimateFigures EstimateFigures::failedFor(const QString& folder) {
     estimate.folder = folder;
     estimate.failed = true;
     return estimate;
+}
+
+EstimateFigures EstimateFigures::from(const FolderEstimate& estimate) {
+    EstimateFigures figures;
+    figures.folder = estimate.folder;
+    figures.seconds = estimate.seconds;
+    figures.laterSeconds = estimate.laterSeconds;
+    figures.bytes = estimate.bytes;
+    for (const auto& [kind, count] : estimate.files)
+        if (count > 0) figures.files.insert(toText(kind), count);
+    figures.readable = estimate.readable;
+    figures.failed = estimate.failed;
+    for (const FolderEstimate& sub : estimate.subfolders) figures.subfolders << from(sub);
+    return figures;
 }

@@ -11,6 +11,8 @@
 #include <QString>
 #include <optional>
 
+struct FolderEstimate;
+
 struct EstimateFigures {
     QString folder;
     double seconds = 0;
@@ -25,4 +27,6 @@ struct EstimateFigures {
     // One JSON line of the helper; none when it is not an estimate.
     static std::optional<EstimateFigures> fromJSONLine(const QByteArray& line);
     static EstimateFigures failedFor(const QString& folder);
+    // The figures of one of the engine's estimates.
+    static EstimateFigures from(const FolderEstimate& estimate);
 };

@@ -1,15 +1,14 @@
 // FolderChoices: the choice operations, estimate runs and sums.
 #include "shell/FolderChoices.h"
 
+#include "engine/Estimates.h"
 #include "index/Model.h"
 #include "shell/AppLog.h"
 #include "shell/LogText.h"
-#include "shell/HelperPath.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
-#include <QProcess>
 #include <algorithm>
 
 namespace {
@@ -168,13 +167,21 @@ void FolderChoices::estimate(const QStringList& folders) {
     auto handle = m_runner(folders, excluded, m_types, m_code, [self, token](const EstimateFigures& estimate) {
         if (self) self->accept(estimate, token);
     });
-    if (handle) m_helpers << handle;
+    if (handle) {
+        m_helpers.insert(token, handle);
+    } else {
+        // No helper could be started (logged): the rows say so instead of
+        // waiting for ever.
+        for (const QString& folder : folders) accept(EstimateFigures::failedFor(folder), token);
+    }
+    dropFinishedRuns();
     Q_EMIT changed();
 }
 
 void FolderChoices::accept(const EstimateFigures& estimate, int token) {
     if (m_runs.value(estimate.folder, -1) != token) return;
     m_estimates.insert(estimate.folder, estimate);
+    dropFinishedRuns();
     Q_EMIT changed();
 }
 
@@ -240,52 +247,27 @@ double FolderChoices::totalBytes() const {
     return sum;
 }
 
-// One helper process per run; its lines arrive on the main thread through
-// QProcess. Folders the helper never reported get a failed estimate when it
-// ends, so no row waits for ever.
+// The engine's estimate runs (Estimates): the helper reads the costs it
+// measured in the index folder, answers arrive on the main thread without
+// waiting for the process to start, and a run ends when its handle goes.
 FolderChoices::EstimateRunner FolderChoices::helperRunner() {
     return [](const QStringList& folders, const QStringList& excluded, const QStringList& types, bool code,
               std::function<void(const EstimateFigures&)> update) -> std::shared_ptr<void> {
-        const QString helper = HelperPath::furrow();
-        if (helper.isEmpty()) {
-            AppLog::shared().write(QStringLiteral("estimate: the indexing helper is missing"));
-            return nullptr;
-        }
-        QStringList arguments{QStringLiteral("estimate"), QStringLiteral("--json")};
-        if (code) arguments << QStringLiteral("--code");
-        for (const QString& folder : excluded) arguments << QStringLiteral("--exclude") << folder;
-        if (!types.isEmpty()) arguments << QStringLiteral("--exclude-ext") << types.join(QLatin1Char(','));
-        arguments << QStringLiteral("--");
-        arguments << folders;
-        auto process = std::shared_ptr<QProcess>(new QProcess, [](QProcess* p) {
-            p->disconnect();
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(1000);
-            }
-            delete p;
-        });
-        auto reported = std::make_shared<QSet<QString>>();
-        QProcess* raw = process.get();
-        QObject::connect(raw, &QProcess::readyReadStandardOutput, raw, [raw, update, reported] {
-            while (raw->canReadLine()) {
-                if (auto estimate = EstimateFigures::fromJSONLine(raw->readLine().trimmed())) {
-                    reported->insert(estimate->folder);
-                    update(*estimate);
-                }
-            }
-        });
-        QObject::connect(raw, &QProcess::finished, raw, [folders, update, reported] {
-            for (const QString& folder : folders)
-                if (!reported->contains(folder)) update(EstimateFigures::failedFor(folder));
-        });
-        raw->setProcessChannelMode(QProcess::SeparateChannels);
-        raw->setStandardErrorFile(QProcess::nullDevice());
-        raw->start(helper, arguments);
-        if (!raw->waitForStarted(5000)) {
-            AppLog::shared().write(QStringLiteral("estimate: can't start the helper: ") + raw->errorString());
-            return nullptr;
-        }
-        return process;
+        std::unique_ptr<EstimateRun> run =
+            Estimates::run(folders, excluded, types, code,
+                           [update](const FolderEstimate& estimate) { update(EstimateFigures::from(estimate)); });
+        return std::shared_ptr<EstimateRun>(std::move(run));
     };
+}
+
+void FolderChoices::dropFinishedRuns() {
+    QSet<int> waiting;
+    for (auto it = m_runs.cbegin(); it != m_runs.cend(); ++it)
+        if (!m_estimates.contains(it.key())) waiting.insert(it.value());
+    for (auto it = m_helpers.begin(); it != m_helpers.end();)
+        it = waiting.contains(it.key()) ? std::next(it) : m_helpers.erase(it);
+}
+
+void FolderChoices::stopEstimates() {
+    m_helpers.clear();
 }

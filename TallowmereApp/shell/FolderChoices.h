@@ -67,9 +67,12 @@ public:
     double totalLaterSeconds() const;
     double totalBytes() const;
     int lastRun() const { return m_run; }
+    int runsUnderWay() const { return int(m_helpers.size()); }
 
-    // The default runner: "furrow estimate --json" as a child process.
+    // The default runner: the engine's estimate runs (Estimates).
     static EstimateRunner helperRunner();
+    // Ends the runs still under way; their answers are dropped.
+    void stopEstimates();
 
 Q_SIGNALS:
     void changed();
@@ -78,6 +81,7 @@ private:
     void estimate(const QStringList& folders);
     void accept(const EstimateFigures& estimate, int token);
     void setNote(const std::optional<QString>& note);
+    void dropFinishedRuns();
 
     QStringList m_rows;
     FolderSelection m_selection;
@@ -89,7 +93,9 @@ private:
     FolderSelection m_initial;
     QHash<QString, int> m_runs;
     int m_run = 0;
-    QList<std::shared_ptr<void>> m_helpers;
+    // The runs under way by number; a run whose folders have all answered
+    // (or been asked again) is dropped, which ends its helper.
+    QHash<int, std::shared_ptr<void>> m_helpers;
     EstimateRunner m_runner;
     std::shared_ptr<bool> m_alive;
 };

@@ -35,7 +35,6 @@ QString userName() {
 QString badgeText(FolderAccessIssue issue) {
     switch (issue) {
     case FolderAccessIssue::permissionDenied: return QCoreApplication::translate("FolderDiagnostic", "Permission Needed");
-    case FolderAccessIssue::notAFolder: return QCoreApplication::translate("FolderDiagnostic", "Not a Folder");
     case FolderAccessIssue::volumeUnmounted: return QCoreApplication::translate("FolderDiagnostic", "Drive Disconnected");
     case FolderAccessIssue::pathMissing: return QCoreApplication::translate("FolderDiagnostic", "Folder Not Found");
     }
@@ -64,8 +63,7 @@ QString FolderDiagnostic::volumeFolder(const QString& path, const QStringList& m
 std::optional<FolderDiagnostic> FolderDiagnostic::diagnose(const QString& path) {
     struct stat status {};
     if (existsAt(path, &status)) {
-        if (!S_ISDIR(status.st_mode)) return FolderDiagnostic{path, FolderAccessIssue::notAFolder};
-        if (canList(path)) return std::nullopt;
+        if (S_ISDIR(status.st_mode) && canList(path)) return std::nullopt;
         return FolderDiagnostic{path, FolderAccessIssue::permissionDenied};
     }
     const QString volume = volumeFolder(path, mountRoots());

@@ -1,6 +1,7 @@
 // What is wrong with a chosen folder that cannot be searched, decided from
-// the file system: it cannot be listed (permission), it is a file and not a
-// folder, its drive is not mounted, or it is simply gone. Linux mounts
+// the file system: it cannot be listed (no permission, or a file stands where
+// the folder was: both need the user's hand, so both are "Permission
+// Needed"), its drive is not mounted, or it is simply gone. Linux mounts
 // removable drives under /media/$USER, /run/media/$USER and /mnt; a folder
 // below one of those whose volume folder is absent is on a disconnected
 // drive. The checks block on a dead mount, so callers on the main thread go
@@ -11,7 +12,7 @@
 #include <QStringList>
 #include <optional>
 
-enum class FolderAccessIssue { permissionDenied, notAFolder, volumeUnmounted, pathMissing };
+enum class FolderAccessIssue { permissionDenied, volumeUnmounted, pathMissing };
 
 QString badgeText(FolderAccessIssue issue);
 

@@ -33,7 +33,6 @@ QLabel* text(const QString& value, double points, bool bold = false, bool second
 QStyle::StandardPixmap symbol(FolderAccessIssue issue) {
     switch (issue) {
     case FolderAccessIssue::permissionDenied: return QStyle::SP_MessageBoxWarning;
-    case FolderAccessIssue::notAFolder: return QStyle::SP_FileIcon;
     case FolderAccessIssue::volumeUnmounted: return QStyle::SP_DriveHDIcon;
     case FolderAccessIssue::pathMissing: return QStyle::SP_MessageBoxQuestion;
     }

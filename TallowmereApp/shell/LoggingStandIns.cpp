@@ -38,6 +38,10 @@ void LoggingStandIns::setHeldUntil(const std::optional<double>& date) {
     record(QStringLiteral("engine setHeldUntil ") + (date ? QString::number(*date, 'f', 0) : QStringLiteral("nil")));
 }
 void LoggingStandIns::modelArrived() { record(QStringLiteral("engine modelArrived")); }
+void LoggingStandIns::moveFileInIndex(const QString& from, const QString& to) {
+    record(QStringLiteral("engine moveFileInIndex %1 %2").arg(from, to));
+}
+void LoggingStandIns::deleteFileFromIndex(const QString& path) { record(QStringLiteral("engine deleteFileFromIndex ") + path); }
 void LoggingStandIns::open(const QString& path, const QString& kind, std::optional<double> location,
                            const std::optional<QString>& excerpt) {
     record(QStringLiteral("engine open %1 %2 %3 %4")
@@ -70,10 +74,6 @@ void LoggingStandIns::inspect(const QString& path, const QString& kind) {
 void LoggingStandIns::findRelated(const QString& path) { record(QStringLiteral("window findRelated ") + path); }
 void LoggingStandIns::toast(const QString& message, const QString& icon) {
     record(QStringLiteral("toast \"%1\" %2").arg(message, icon));
-}
-bool LoggingStandIns::registerHotkey(const QString& spec) {
-    record(QStringLiteral("hotkey register ") + spec);
-    return hotkeyAccepted;
 }
 void LoggingStandIns::showOnboarding() {
     onboardingShown = true;

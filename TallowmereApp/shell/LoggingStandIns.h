@@ -19,7 +19,6 @@ public:
     bool confirmAnswer = false;
     // The application asks the user here; without it the answer is confirmAnswer.
     std::function<bool(const QString&, const QString&)> confirmer;
-    bool hotkeyAccepted = true;
     QString panelQuery;
     bool panelVisible = false;
     bool windowVisible = false;
@@ -34,6 +33,8 @@ public:
     void setBackfillBlocker(const std::optional<QString>& blocker) override;
     void setHeldUntil(const std::optional<double>& date) override;
     void modelArrived() override;
+    void moveFileInIndex(const QString& from, const QString& to) override;
+    void deleteFileFromIndex(const QString& path) override;
     void open(const QString& path, const QString& kind, std::optional<double> location,
               const std::optional<QString>& excerpt) override;
     // PanelLink
@@ -52,7 +53,6 @@ public:
     QWidget* window() const override { return nullptr; }
     // ShellUI
     void toast(const QString& message, const QString& icon) override;
-    bool registerHotkey(const QString& spec) override;
     void showOnboarding() override;
     bool onboardingVisible() const override { return onboardingShown; }
     void stage(const QString& path) override;

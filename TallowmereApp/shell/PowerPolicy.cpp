@@ -3,7 +3,10 @@
 
 #include "shell/AppLog.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
+#include <QPointer>
+#include <QThreadPool>
 
 PowerPolicy::Environment PowerPolicy::Environment::live() {
     return {[] { return PowerState::shared().isLowPowerMode(); },
@@ -18,7 +21,7 @@ bool PowerPolicy::onACPower() {
 PowerPolicy::PowerPolicy(bool indexOnBattery, Environment environment, OnChange onChange, bool watchSystem,
                          QObject* parent)
     : QObject(parent), indexOnBattery(indexOnBattery), m_environment(std::move(environment)),
-      m_onChange(std::move(onChange)) {
+      m_onChange(std::move(onChange)), m_readings(read(m_environment)) {
     m_blocker = decide();
     if (!watchSystem) return;
     QDBusConnection bus = QDBusConnection::systemBus();
@@ -36,22 +39,43 @@ PowerPolicy::PowerPolicy(bool indexOnBattery, Environment environment, OnChange 
 }
 
 void PowerPolicy::systemChanged() {
-    reevaluate();
+    refresh();
+}
+
+PowerPolicy::Readings PowerPolicy::read(const Environment& environment) {
+    return {environment.isLowPowerMode(), environment.thermalState(), environment.onACPower()};
+}
+
+void PowerPolicy::refresh(std::function<void()> then) {
+    QPointer<PowerPolicy> self(this);
+    QThreadPool::globalInstance()->start([self, environment = m_environment, then = std::move(then)] {
+        const Readings readings = read(environment);
+        // Posted to the application object, which outlives the policy; the
+        // policy itself is only looked at on the main thread.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, readings, then] {
+                if (!self) return;
+                self->m_readings = readings;
+                self->reevaluate();
+                if (then) then();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 std::optional<QString> PowerPolicy::decide() const {
-    if (m_environment.isLowPowerMode()) return QStringLiteral("Low Power Mode");
-    const ThermalState heat = m_environment.thermalState();
+    if (m_readings.lowPower) return QStringLiteral("Low Power Mode");
+    const ThermalState heat = m_readings.heat;
     if (heat == ThermalState::serious || heat == ThermalState::critical) return QStringLiteral("Mac is warm");
     if (indexOnBattery || allowBatteryOnce) return std::nullopt;
-    if (m_environment.onACPower()) return std::nullopt;
+    if (m_readings.onAC) return std::nullopt;
     return QStringLiteral("on battery");
 }
 
 void PowerPolicy::reevaluate() {
-    const ThermalState heat = m_environment.thermalState();
-    if (m_environment.isLowPowerMode() || heat == ThermalState::serious || heat == ThermalState::critical
-        || m_environment.onACPower())
+    const ThermalState heat = m_readings.heat;
+    if (m_readings.lowPower || heat == ThermalState::serious || heat == ThermalState::critical || m_readings.onAC)
         allowBatteryOnce = false;
     const std::optional<QString> next = decide();
     if (next == m_blocker) return;

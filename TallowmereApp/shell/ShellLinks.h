@@ -26,6 +26,10 @@ public:
     virtual void setBackfillBlocker(const std::optional<QString>& blocker) = 0;
     virtual void setHeldUntil(const std::optional<double>& date) = 0;
     virtual void modelArrived() = 0;
+    // The application moved or renamed a file, or put it in the private
+    // collection: its rows follow at once, without waiting for a crawl.
+    virtual void moveFileInIndex(const QString& from, const QString& to) = 0;
+    virtual void deleteFileFromIndex(const QString& path) = 0;
     // Opens a file in its application at a place (seconds, page or line).
     virtual void open(const QString& path, const QString& kind, std::optional<double> location,
                       const std::optional<QString>& excerpt) = 0;
@@ -62,7 +66,6 @@ class ShellUI {
 public:
     virtual ~ShellUI() = default;
     virtual void toast(const QString& message, const QString& icon) = 0;
-    virtual bool registerHotkey(const QString& spec) = 0;
     virtual void showOnboarding() = 0;
     virtual bool onboardingVisible() const = 0;
     virtual void stage(const QString& path) = 0;

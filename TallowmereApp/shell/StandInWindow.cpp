@@ -58,6 +58,7 @@ void StandInWindow::attach(AppController& app) {
     m_pages->addWidget(new FolderDiagnosticsHubView(app.model(), app, false));
     connect(&app.model(), &AppModel::settingsChanged, this, &StandInWindow::refresh);
     connect(&app.model(), &AppModel::statusChanged, this, &StandInWindow::refresh);
+    connect(&app.model(), &AppModel::downloadChanged, this, &StandInWindow::refresh);
     refresh();
 }
 

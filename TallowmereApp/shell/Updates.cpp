@@ -16,13 +16,21 @@ void Updates::start() {
     AppLog::shared().write(QStringLiteral("updates: no update feed configured; automatic checks disabled"));
 }
 
-QWidget* Updates::makeUnavailableAlert(QWidget* parent) {
+bool Updates::isDevelopmentBuild() {
+#ifdef NDEBUG
+    return false;
+#else
+    return true;
+#endif
+}
+
+QWidget* Updates::makeUnavailableAlert(QWidget* parent, bool developmentBuild) {
     auto* box = new QMessageBox(parent);
     box->setObjectName(QStringLiteral("updatesUnavailable"));
     box->setIcon(QMessageBox::Information);
     box->setText(tr("Updates Unavailable"));
-    box->setInformativeText(tr("Automatic updates are not configured for this development build.") + QLatin1Char(' ')
-                            + tr("Tallowmere is updated by your system's package manager."));
+    box->setInformativeText(developmentBuild ? tr("Automatic updates are not configured for this development build.")
+                                             : tr("Tallowmere is updated by your system's package manager."));
     box->setStandardButtons(QMessageBox::Ok);
     return box;
 }

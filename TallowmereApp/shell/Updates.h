@@ -19,8 +19,12 @@ public:
 
     void start();
     void checkNow(QWidget* parent = nullptr);
-    // The alert of checkNow() without running it (the debug hooks photograph it).
-    QWidget* makeUnavailableAlert(QWidget* parent = nullptr);
+    // The alert of checkNow() without running it (the debug hooks photograph
+    // it). A release build is updated by the package manager and says so; a
+    // development build says it has no updates configured.
+    QWidget* makeUnavailableAlert(QWidget* parent = nullptr, bool developmentBuild = isDevelopmentBuild());
+    // A build made for development (with assertions), not for release.
+    static bool isDevelopmentBuild();
     bool hasFeed() const { return false; }
     std::function<void()> onSessionEnded = [] {};
 

@@ -25,3 +25,7 @@ shoot updates-alert-unavailable -debugWindow updates
 
 # The window that stands in for the browsing window until it is built.
 shoot main-window-standin -debugWindow window -roots "[\"$demo/Documents\", \"$demo/Pictures\"]" -onboarded YES
+
+# A first launch as a new user meets it: the window with the add-folders
+# sheet over it (the whole screen).
+shoot first-launch -debugOnboarding auto -debugSnapshotScreen YES -onboardingLocations "$locations"

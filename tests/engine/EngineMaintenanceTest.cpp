@@ -4,6 +4,8 @@
 #include "EngineHarness.h"
 
 #include "Platform/FileSystem.h"
+#include "Platform/NotificationCenter.h"
+#include "index/SafeSpecManager.h"
 #include "engine/IndexWriter.h"
 #include "index/IndexStore.h"
 #include "index/Statement.h"
@@ -75,6 +77,32 @@ TEST(DataReset, AHelperThatIgnoresStopAndSigtermIsKilledAndWaitedForBeforeTheRes
     // Resuming starts the helper again with the folders the engine holds.
     engine.setPaused(false);
     ASSERT_TRUE(waitUntil([&] { return fake.launches() == 2; }));
+}
+
+// The reset's last status reaches a callback that calls back into the
+// engine on the main thread (here: the application announcing paths it
+// writes, which the engine observes); nothing may hold the engine's locks
+// around that call.
+TEST(DataReset, TheResetStatusReachesACallbackThatReachesTheEngine) {
+    TempFolder folder;
+    EngineHarness harness(folder.path());
+    int calls = 0;
+    std::unique_ptr<Engine> engine;
+    engine = std::make_unique<Engine>(
+        harness.settings, std::nullopt, std::nullopt,
+        [&](const EngineStatus&) {
+            ++calls;
+            NotificationCenter::defaultCenter().post(
+                SafeSpecManager::safeSpecDidSuppressPaths,
+                {{SafeSpecManager::suppressedPathsUserInfoKey, QStringList{folder.file(QStringLiteral("x"))}},
+                 {SafeSpecManager::suppressionDeadlineUserInfoKey, 1.0}});
+        },
+        harness.host);
+    bool done = false;
+    engine->prepareForDataReset([&] { done = true; });
+    ASSERT_TRUE(waitUntil([&] { return done; }, 20));
+    EXPECT_GE(calls, 1);
+    engine.reset();
 }
 
 TEST(DataReset, WithNoHelperTheResetGoesOnAtOnceAndAnEmptyIndexFolderIsRemoved) {

@@ -57,6 +57,29 @@ TEST_F(ProcessTest, LaunchesWithTheExactCommandLineEnvironmentAndAppendedLog) {
     EXPECT_EQ(fake.launches(), 1);
 }
 
+// Controls that would run the helper (folders, resume, power, hours) wait
+// for start(): the engine opens the index first, so a first launch never has
+// the helper and the engine creating the schema at once.
+TEST_F(ProcessTest, NoHelperRunsBeforeTheEngineHasOpenedTheIndex) {
+    const QString a = folder.file(QStringLiteral("a"));
+    QDir().mkpath(a);
+    harness.settings.roots = {a};
+    Engine& engine = harness.make(QStringLiteral("battery"));
+    engine.setBackfillBlocker(std::nullopt);
+    engine.setPaused(false);
+    engine.setHeldUntil(std::nullopt);
+    engine.setFolders({a}, {}, {});
+    engine.volumesChanged();
+    engine.drainForTesting();
+    engine.drainForTesting();
+    EXPECT_EQ(fake.launches(), 0);
+    EXPECT_FALSE(engine.helperPidForTesting().has_value());
+    engine.start();
+    ASSERT_TRUE(waitUntil([&] { return fake.launches() == 1; }));
+    engine.drainForTesting();
+    EXPECT_EQ(fake.launches(), 1);
+}
+
 TEST_F(ProcessTest, NoFoldersStartsNothingAndIdles) {
     Engine& engine = harness.make();
     engine.start();

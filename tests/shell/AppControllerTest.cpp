@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
@@ -74,7 +75,9 @@ TEST(AppController, AddFolderToasts) {
                                              "toast \"Added 'Projects2' \u2014 indexing started\" folder.badge.plus"}));
 }
 
-TEST(AppController, CleanMissingFoldersRemovesFilesAndGoneFolders) {
+// A file where a chosen folder was needs the user's hand like a folder
+// without permission: only gone folders are cleaned.
+TEST(AppController, CleanMissingFoldersRemovesGoneFoldersOnly) {
     Fixture f;
     const QString kept = f.folder("kept");
     const QString file = f.dir.filePath("plain.txt");
@@ -86,8 +89,12 @@ TEST(AppController, CleanMissingFoldersRemovesFilesAndGoneFolders) {
     for (const QString& root : f.app->model().settings().roots) FolderHealth::shared().checkNow(root);
     EXPECT_EQ(f.app->model().unavailableRoots().size(), 2);
     f.app->removeAllUnavailableFolders();
-    EXPECT_EQ(f.app->model().settings().roots, QStringList{kept});
+    EXPECT_EQ(f.app->model().settings().roots, (QStringList{kept, file}));
     EXPECT_EQ(f.calls("toast").last(), "toast \"Cleaned missing folders from search\" trash");
+    for (const QString& root : f.app->model().settings().roots) FolderHealth::shared().checkNow(root);
+    f.app->removeAllUnavailableFolders();
+    EXPECT_EQ(f.app->model().settings().roots, (QStringList{kept, file}));
+    EXPECT_EQ(f.calls("toast").last(), "toast \"Unavailable folders require macOS permissions to search\" lock.triangle.fill");
 }
 
 TEST(AppController, SkipFoldersOutsideTheRootsAreRefused) {
@@ -150,15 +157,17 @@ TEST(AppController, VolumeChangesThatConcernTheFolders) {
 
 TEST(AppController, IndexNowOnBatteryToasts) {
     Fixture f;
-    bool lowPower = true;
+    std::atomic<bool> lowPower = true;
     AppSettings settings;
-    PowerPolicy::Environment env{[&] { return lowPower; }, [] { return ThermalState::nominal; }, [] { return false; }};
+    PowerPolicy::Environment env{[&] { return lowPower.load(); }, [] { return ThermalState::nominal; }, [] { return false; }};
     AppController app(settings, f.standIns.services(), f.store, env, false);
     app.indexNowOnBattery();
+    ASSERT_TRUE(waitFor([&] { return f.calls("toast").size() == 1; }));
     EXPECT_EQ(f.calls("toast").last(), "toast \"Turn off Low Power Mode to index on battery\" bolt.slash");
     EXPECT_FALSE(app.power().allowBatteryOnce);
     lowPower = false;
     app.indexNowOnBattery();
+    ASSERT_TRUE(waitFor([&] { return f.calls("toast").size() == 2; }));
     EXPECT_EQ(f.calls("toast").last(), "toast \"Indexing this pass on battery\" bolt.fill");
     EXPECT_TRUE(app.power().allowBatteryOnce);
     // A finished pass ends the allowance.

@@ -41,7 +41,7 @@ TEST(AppModel, StatusLineTable) {
     };
     const QString dot = QStringLiteral(" \u00B7 ");
     const std::vector<Case> cases{
-        {"no folders", [](Model& m) { m.model->editSettings().roots.clear(); }, "No folders chosen yet"},
+        {"no folders", [](Model& m) { m.model->editSettings([](AppSettings& s) { s.roots.clear(); }); }, "No folders chosen yet"},
         {"all gone", [](Model& m) { m.gone("/data/a"); m.gone("/data/b"); m.model->setStatus(idle(5)); },
          "Folders unavailable \u00B7 choose a folder to search"},
         {"one gone follows the engine", [](Model& m) { m.gone("/data/a"); m.model->setStatus(idle(5)); }, "5 files indexed"},
@@ -124,7 +124,7 @@ TEST(AppModel, BadgesCaveatsAndProgress) {
 
 TEST(AppModel, LibraryReadyAndBreakdown) {
     Model m;
-    m.model->editSettings().codeRoots = {QStringLiteral("/code")};
+    m.model->editSettings([](AppSettings& s) { s.codeRoots = {QStringLiteral("/code")}; });
     IndexStatus s = idle(10, 2);
     s.files = 20;
     s.code.files = 5;
@@ -153,6 +153,25 @@ TEST(AppModel, EqualStatusIsAnnouncedOnce) {
     m.model->setStatus(idle(3));
     m.model->setStatus(idle(3));
     EXPECT_EQ(*count, 1);
+}
+
+// Observers of an edit read the written values, and an edit that writes
+// what was there already announces nothing.
+TEST(AppModel, EditsAnnounceAfterTheWrite) {
+    Model m;
+    QStringList seenRoots;
+    QStringList seenMissing;
+    QObject::connect(m.model.get(), &AppModel::settingsChanged, m.model.get(),
+                     [&] { seenRoots = m.model->settings().roots; });
+    QObject::connect(m.model.get(), &AppModel::statusChanged, m.model.get(),
+                     [&] { seenMissing = m.model->status().missingRoots; });
+    const auto settingsCount = countEmissions(m.model.get(), &AppModel::settingsChanged);
+    m.model->editSettings([](AppSettings& s) { s.roots = {QStringLiteral("/data/c")}; });
+    EXPECT_EQ(seenRoots, QStringList{QStringLiteral("/data/c")});
+    m.model->editSettings([](AppSettings& s) { s.roots = {QStringLiteral("/data/c")}; });
+    EXPECT_EQ(*settingsCount, 1);
+    m.model->editStatus([](IndexStatus& s) { s.missingRoots = {QStringLiteral("/data/c")}; });
+    EXPECT_EQ(seenMissing, QStringList{QStringLiteral("/data/c")});
 }
 
 TEST(AppModel, UncheckedFoldersAreAskedForOffTheMainThread) {

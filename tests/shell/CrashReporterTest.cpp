@@ -5,6 +5,14 @@
 
 #include "Platform/UserDefaults.h"
 #include "shell/CrashHandler.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "prefs/clipboard/SafeClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <dlfcn.h>
+#include <sys/resource.h>
 #include "ShellTestSupport.h"
 
 #include <QDateTime>
@@ -61,6 +69,79 @@ TEST(CrashReporter, ACrashingChildLeavesAReportTheParserReads) {
     EXPECT_TRUE(summary->redactedReport.contains(QStringLiteral("Thread 0 Crashed:")));
     EXPECT_TRUE(summary->redactedReport.contains(QStringLiteral(" 0  ")));
     EXPECT_FALSE(summary->timestamp.isEmpty());
+}
+
+namespace {
+
+// Runs `crash` in a child that installed the handler; the report it leaves.
+std::optional<CrashReporter::CrashReportSummary> reportOfChild(const QString& reports, void (*crash)()) {
+    const pid_t child = fork();
+    if (child == 0) {
+        CrashHandler::install(reports, QStringLiteral("1.2.3"), QStringLiteral("45"));
+        crash();
+        _exit(0);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return std::nullopt;
+    return CrashReporter::latestUnreportedCrash(reports, 0, {QStringLiteral("Tallowmere")});
+}
+
+// Deep enough to overflow any stack; the volatile array keeps every frame.
+int recurse(int depth) {
+    volatile char frame[512];
+    frame[0] = char(depth);
+    if (depth > 100'000'000) return frame[0];
+    return recurse(depth + 1) + frame[0];
+}
+
+} // namespace
+
+// A stack overflow leaves a report: the handler runs on its own stack.
+TEST(CrashReporter, AStackOverflowLeavesAReport) {
+    QTemporaryDir dir;
+    const auto summary = reportOfChild(dir.filePath(QStringLiteral("DiagnosticReports")), [] {
+        // Lower the limit so the overflow comes quickly.
+        rlimit limit{1 << 20, 1 << 20};
+        setrlimit(RLIMIT_STACK, &limit);
+        recurse(0);
+    });
+    ASSERT_TRUE(summary);
+    EXPECT_EQ(summary->exceptionSummary, QStringLiteral("EXC_BAD_ACCESS (SIGSEGV)"));
+}
+
+// A frame in a library loaded after the handler was installed names it.
+TEST(CrashReporter, LibrariesLoadedLaterAreNamed) {
+    QTemporaryDir dir;
+    const auto summary = reportOfChild(dir.filePath(QStringLiteral("DiagnosticReports")), [] {
+        void* library = dlopen(SHELL_LATE_LIBRARY, RTLD_NOW);
+        if (!library) _exit(3);
+        auto crash = reinterpret_cast<void (*)()>(dlsym(library, "tallowmereLateCrash"));
+        if (!crash) _exit(4);
+        crash();
+    });
+    ASSERT_TRUE(summary);
+    const QString name = QFileInfo(QStringLiteral(SHELL_LATE_LIBRARY)).fileName();
+    EXPECT_TRUE(summary->redactedReport.contains(name)) << summary->redactedReport.toStdString();
+}
+
+// The report is copied through the privacy-aware clipboard: under the privacy
+// shield the copy carries the markers that keep clipboard managers away.
+TEST(CrashReporter, CopyingTheReportHonoursThePrivacyShield) {
+    PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+    const bool wasActive = shield.isActive();
+    shield.setIsActive(true);
+    shield.setTransientClipboard(true);
+    CrashReporter::CrashReportSummary summary;
+    summary.redactedReport = QStringLiteral("Thread 0 Crashed:");
+    std::unique_ptr<QWidget> prompt(CrashReporter::makeCrashPrompt(summary, QString()));
+    QPushButton* copy = nullptr;
+    for (QPushButton* button : prompt->findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("Copy Report")) copy = button;
+    ASSERT_NE(copy, nullptr);
+    copy->click();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), summary.redactedReport);
+    EXPECT_TRUE(SafeClipboard::containsSensitiveMarkers(SystemPasteboard::general()));
+    shield.setIsActive(wasActive);
 }
 
 TEST(CrashReporter, ParserDefaultsAndFrames) {

@@ -36,6 +36,39 @@ EstimateFigures estimate(const QString& folder, double seconds, QList<EstimateFi
     return e;
 }
 
+// A run is let go (which ends its helper) once every folder it was asked
+// about has answered or was asked again; a run that could not start fails its
+// rows at once.
+TEST(FolderChoices, FinishedAndSupersededRunsAreLetGo) {
+    std::vector<std::weak_ptr<int>> handles;
+    std::vector<std::function<void(const EstimateFigures&)>> updates;
+    bool refuse = false;
+    FolderChoices::EstimateRunner runner = [&](const QStringList&, const QStringList&, const QStringList&, bool,
+                                               std::function<void(const EstimateFigures&)> update) -> std::shared_ptr<void> {
+        if (refuse) return nullptr;
+        auto handle = std::make_shared<int>(0);
+        handles.push_back(handle);
+        updates.push_back(update);
+        return handle;
+    };
+    FolderChoices choices({"/a", "/b"}, FolderSelection(), {}, false, runner);
+    choices.startEstimates();
+    ASSERT_EQ(handles.size(), 1u);
+    updates[0](estimate("/a", 1));
+    EXPECT_FALSE(handles[0].expired()) << "/b has not answered yet";
+    choices.estimateAgain("/b");
+    ASSERT_EQ(handles.size(), 2u);
+    EXPECT_TRUE(handles[0].expired()) << "the first run has nothing left to answer";
+    updates[1](estimate("/b", 2));
+    EXPECT_TRUE(handles[1].expired());
+    EXPECT_EQ(choices.runsUnderWay(), 0);
+    refuse = true;
+    choices.estimateAgain("/a");
+    ASSERT_TRUE(choices.estimates().contains("/a"));
+    EXPECT_TRUE(choices.estimates().value("/a").failed);
+    EXPECT_FALSE(choices.isWaiting("/a"));
+}
+
 TEST(FolderChoices, AddNotesAndRows) {
     Runs runs;
     FolderChoices choices({"/h/Documents"}, FolderSelection({}, {}, {"/h/Pictures"}), {}, false, runs.runner());

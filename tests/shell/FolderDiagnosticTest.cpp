@@ -24,10 +24,10 @@ TEST(FolderDiagnostic, Table) {
     const bool root = geteuid() == 0;
 
     EXPECT_EQ(FolderDiagnostic::diagnose(folder), std::nullopt);
-    EXPECT_EQ(FolderDiagnostic::diagnose(file)->issue, FolderAccessIssue::notAFolder);
+    EXPECT_EQ(FolderDiagnostic::diagnose(file)->issue, FolderAccessIssue::permissionDenied) << "a file where the folder was";
     if (!root) EXPECT_EQ(FolderDiagnostic::diagnose(locked)->issue, FolderAccessIssue::permissionDenied);
     EXPECT_EQ(FolderDiagnostic::diagnose(dir.filePath(QStringLiteral("gone")))->issue, FolderAccessIssue::pathMissing);
-    EXPECT_EQ(badgeText(FolderAccessIssue::notAFolder), QStringLiteral("Not a Folder"));
+    EXPECT_EQ(badgeText(FolderAccessIssue::permissionDenied), QStringLiteral("Permission Needed"));
     EXPECT_EQ(badgeText(FolderAccessIssue::volumeUnmounted), QStringLiteral("Drive Disconnected"));
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }

@@ -2,21 +2,41 @@
 // the test in place of UPower, power-profiles-daemon and the thermal zones.
 #include "shell/PowerPolicy.h"
 
+#include "ShellTestSupport.h"
+
+#include <QThread>
+#include <QThreadPool>
+#include <atomic>
 #include <gtest/gtest.h>
 
 namespace {
 
 struct Fake {
-    bool lowPower = false;
-    ThermalState heat = ThermalState::nominal;
-    bool ac = true;
+    std::atomic<bool> lowPower = false;
+    std::atomic<ThermalState> heat = ThermalState::nominal;
+    std::atomic<bool> ac = true;
+    // Readings taken on the main thread after construction.
+    std::atomic<int> mainThreadReads = 0;
+    bool constructed = false;
     QList<std::optional<QString>> reports;
+    void count() {
+        if (constructed && QThread::currentThread() == QCoreApplication::instance()->thread()) ++mainThreadReads;
+    }
     PowerPolicy::Environment environment() {
-        return {[this] { return lowPower; }, [this] { return heat; }, [this] { return ac; }};
+        return {[this] { count(); return lowPower.load(); }, [this] { return heat.load(); }, [this] { return ac.load(); }};
     }
     std::unique_ptr<PowerPolicy> make(bool indexOnBattery) {
-        return std::make_unique<PowerPolicy>(indexOnBattery, environment(),
-                                             [this](const std::optional<QString>& b) { reports << b; }, false);
+        auto policy = std::make_unique<PowerPolicy>(indexOnBattery, environment(),
+                                                    [this](const std::optional<QString>& b) { reports << b; }, false);
+        constructed = true;
+        return policy;
+    }
+    // New readings, taken the way the system's announcements and the heat
+    // timer take them.
+    void refresh(PowerPolicy& policy) {
+        bool done = false;
+        policy.refresh([&] { done = true; });
+        ASSERT_TRUE(waitFor([&] { return done; }));
     }
 };
 
@@ -53,10 +73,12 @@ TEST(PowerPolicy, ChangesAreReportedOnce) {
     auto policy = fake.make(true);
     EXPECT_EQ(policy->blocker(), std::nullopt);
     fake.lowPower = true;
-    policy->reevaluate();
+    fake.refresh(*policy);
+    fake.refresh(*policy);
     policy->reevaluate();
     ASSERT_EQ(fake.reports.size(), 1);
     EXPECT_EQ(fake.reports[0], QStringLiteral("Low Power Mode"));
+    EXPECT_EQ(fake.mainThreadReads, 0) << "the readings are taken off the main thread";
 }
 
 TEST(PowerPolicy, OneTimeBatteryPass) {
@@ -69,18 +91,31 @@ TEST(PowerPolicy, OneTimeBatteryPass) {
     EXPECT_EQ(policy->blocker(), std::nullopt);
     // Plugging in clears the pass; the blocker stays absent, nothing reported.
     fake.ac = true;
-    policy->reevaluate();
+    fake.refresh(*policy);
     EXPECT_FALSE(policy->allowBatteryOnce);
     EXPECT_EQ(fake.reports.size(), 1);
     fake.ac = false;
-    policy->reevaluate();
+    fake.refresh(*policy);
     EXPECT_EQ(policy->blocker(), QStringLiteral("on battery"));
     // Heat drops the pass too.
     policy->allowBatteryOnce = true;
     fake.heat = ThermalState::serious;
-    policy->reevaluate();
+    fake.refresh(*policy);
     EXPECT_FALSE(policy->allowBatteryOnce);
+    EXPECT_EQ(fake.mainThreadReads, 0);
     EXPECT_EQ(policy->blocker(), QStringLiteral("Mac is warm"));
+}
+
+// Readings finished after the policy is gone are dropped.
+TEST(PowerPolicy, ARefreshOutlivedByItsPolicyDoesNothing) {
+    Fake fake;
+    auto policy = fake.make(false);
+    bool called = false;
+    policy->refresh([&] { called = true; });
+    policy.reset();
+    QThreadPool::globalInstance()->waitForDone(5000);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(called);
 }
 
 TEST(PowerPolicy, UnknownReadingsCountAsMainsPower) {

@@ -1,0 +1,76 @@
+// AppAssembly: the order in which the long-lived objects are made and wired.
+#include "shell/AppAssembly.h"
+
+#include "engine/Estimates.h"
+#include "panel/PanelSheetPresenter.h"
+#include "panel/SearchPanel.h"
+#include "panel/SearchPanelRoot.h"
+#include "panel/SearchPanelView.h"
+#include "previews/Previews.h"
+#include "shell/AppLog.h"
+#include "shell/EngineAdapter.h"
+#include "shell/HelperPath.h"
+#include "shell/LogText.h"
+#include "shell/LoggingStandIns.h"
+#include "shell/MountWatcher.h"
+#include "shell/StandInWindow.h"
+#include "shell/Updates.h"
+
+AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
+    // The index engine, with the helper found beside the application; the
+    // folder estimates use the same helper and index folder. The engine
+    // starts nothing here: its helper runs once start() has opened the index.
+    const QString helper = options.helper.isEmpty() ? HelperPath::furrow() : options.helper;
+    AppLog::shared().write(QStringLiteral("launch: helper ")
+                           + (helper.isEmpty() ? QStringLiteral("missing") : LogText::abbreviated(helper)));
+    Estimates::helperExecutable() = helper;
+    Estimates::indexDirectory() = settings.indexDirectory;
+    Estimates::logSink() = [](const QString& line) { AppLog::shared().write(line); };
+    m_engine = std::make_unique<EngineAdapter>(settings, helper);
+    // The previews read the full text of a matched segment from the engine.
+    Previews::shared().setPassageHook([engine = &m_engine->engine()](qint64 segment, bool code, Previews::PassageReply reply) {
+        engine->textOfSegment(segment, code, std::move(reply));
+    });
+    // The controller, over the engine and stand-ins for the subsystems not
+    // built yet.
+    m_standIns = std::make_unique<LoggingStandIns>();
+    m_standIns->confirmer = std::move(options.confirmer);
+    m_window = std::make_unique<StandInWindow>();
+    m_panel = std::make_unique<SearchPanel>(m_engine->engine());
+    ShellServices services = m_standIns->services();
+    services.engine = m_engine.get();
+    services.panel = m_panel.get();
+    services.window = m_window.get();
+    // One hot-key centre: the panel's, which its picker re-registers through.
+    if (!options.parts.hotkeys) {
+        if (options.parts.hotkeyRegistrar)
+            m_panel->setHotkeyCenter(std::make_unique<HotkeyCenter>(options.parts.hotkeyRegistrar,
+                                                                    options.parts.hotkeyAvailability));
+        options.parts.hotkeys = &m_panel->hotkey();
+    }
+    m_app = std::make_unique<AppController>(settings, services, options.store ? *options.store : AppSettings::defaults(),
+                                            std::move(options.environment), options.watchSystem,
+                                            std::move(options.parts));
+    m_window->attach(*m_app);
+    registerPanelSheets();
+    m_panel->setRootViewFactory([app = m_app.get()](SearchPanelController& controller) -> QWidget* {
+        return SearchPanelRoot::make(controller, app);
+    });
+    m_panel->attach(*m_app);
+    m_mounts = std::make_unique<MountWatcher>();
+    QObject::connect(m_mounts.get(), &MountWatcher::volumeChanged, m_app.get(),
+                     [app = m_app.get()](const QString& point) { app->volumeChanged(point); });
+    m_updates = std::make_unique<Updates>(m_app->model());
+}
+
+AppAssembly::~AppAssembly() {
+    // The engine goes last; nothing may reach it after.
+    Previews::shared().setPassageHook({});
+    m_mounts.reset();
+    m_updates.reset();
+    m_app.reset();
+    m_window.reset();
+    m_standIns.reset();
+    m_panel.reset();
+    m_engine.reset();
+}

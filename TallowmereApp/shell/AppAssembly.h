@@ -1,0 +1,56 @@
+// The application's long-lived objects, made and wired in one place: the
+// engine (with the indexing helper found beside the application), the
+// stand-ins for subsystems not built yet, the window that stands in for the
+// browsing window, the search panel, the application controller, the mount
+// watcher and the update controller. The delegate makes one for the run; the
+// tests make one the same way and drive what the running application drives.
+// Process-wide things (the single-instance lock, signals, the crash handler,
+// the session bus) stay with the delegate. Main thread.
+#pragma once
+
+#include "shell/AppController.h"
+#include "shell/AppSettings.h"
+
+#include <memory>
+
+class EngineAdapter;
+class LoggingStandIns;
+class MountWatcher;
+class SearchPanel;
+class StandInWindow;
+class Updates;
+class UserDefaults;
+
+class AppAssembly {
+public:
+    struct Options {
+        // The furrow executable; empty: HelperPath::furrow().
+        QString helper;
+        // Where folder settings are written; null: AppSettings::defaults().
+        UserDefaults* store = nullptr;
+        PowerPolicy::Environment environment = PowerPolicy::Environment::live();
+        bool watchSystem = true;
+        AppController::Parts parts;
+        // Asks the user to confirm what an outside link asked for.
+        std::function<bool(const QString&, const QString&)> confirmer;
+    };
+
+    AppAssembly(const AppSettings& settings, Options options);
+    ~AppAssembly();
+
+    AppController& app() { return *m_app; }
+    EngineAdapter& engine() { return *m_engine; }
+    SearchPanel& panel() { return *m_panel; }
+    StandInWindow& window() { return *m_window; }
+    LoggingStandIns& standIns() { return *m_standIns; }
+    Updates& updates() { return *m_updates; }
+
+private:
+    std::unique_ptr<EngineAdapter> m_engine;
+    std::unique_ptr<SearchPanel> m_panel;
+    std::unique_ptr<LoggingStandIns> m_standIns;
+    std::unique_ptr<StandInWindow> m_window;
+    std::unique_ptr<AppController> m_app;
+    std::unique_ptr<Updates> m_updates;
+    std::unique_ptr<MountWatcher> m_mounts;
+};

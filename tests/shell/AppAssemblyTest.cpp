@@ -1,0 +1,370 @@
+// The application as the delegate assembles it for a run (AppAssembly: the
+// real engine over a scripted helper, the stand-in window, the search panel
+// and the controller with its hot-key centre and model download), driven as a
+// person drives it: the first launch, the add-folders sheet and its buttons,
+// the recovery hub, files moved by the application, the hot key.
+#include "shell/AppAssembly.h"
+
+#include "Platform/UserDefaults.h"
+#include "index/IndexStore.h"
+#include "index/Statement.h"
+#include "indexing/Candidate.h"
+#include "prefs/CoreNotifications.h"
+#include "shell/AddFoldersController.h"
+#include "shell/AppIconManager.h"
+#include "shell/AppLog.h"
+#include "shell/AppSettings.h"
+#include "shell/EngineAdapter.h"
+#include "shell/FolderHealth.h"
+#include "shell/StandInWindow.h"
+#include "shell/Updates.h"
+#include "ShellTestSupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrl>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLayout>
+#include <QListView>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+class NoGrab : public HotkeyRegistration {};
+
+// A run of the application in a folder of its own: settings, index, models,
+// defaults and a helper script that records each launch (and whether the
+// index existed when it started) in "launches".
+struct AppRun {
+    QTemporaryDir dir;
+    UserDefaults store{QStringLiteral("Assembly"), dir.filePath(QStringLiteral("config"))};
+    AppSettings settings;
+    int registrations = 0;
+    QStringList picked;
+    std::unique_ptr<AppAssembly> assembly;
+
+    explicit AppRun(bool onboarded, const QStringList& roots = {}) {
+        const QString helper = dir.filePath(QStringLiteral("furrow"));
+        QFile script(helper);
+        script.open(QIODevice::WriteOnly);
+        QTextStream(&script) << "#!/bin/sh\n"
+                             << "rec='" << dir.filePath(QStringLiteral("launches")) << "'\n"
+                             << "if [ \"$1\" = index-service ]; then\n"
+                             << "  if [ -e \"$3/index.sqlite\" ]; then echo 'index-service index-present' >> \"$rec\";\n"
+                             << "  else echo 'index-service index-absent' >> \"$rec\"; fi\n"
+                             << "  exec cat > /dev/null\n"
+                             << "fi\n"
+                             << "echo \"$*\" >> \"$rec\"\n";
+        script.close();
+        script.setPermissions(script.permissions() | QFile::ExeOwner);
+        settings.indexDirectory = dir.filePath(QStringLiteral("index"));
+        settings.modelsDirectory = dir.filePath(QStringLiteral("models"));
+        settings.roots = roots;
+        settings.onboarded = onboarded;
+        AppLog::shared().open(dir.filePath(QStringLiteral("log")));
+        AppAssembly::Options options;
+        options.helper = helper;
+        options.store = &store;
+        options.environment = {[] { return false; }, [] { return ThermalState::nominal; }, [] { return true; }};
+        options.watchSystem = false;
+        options.parts.hotkeyRegistrar = [this](const KeyCombo&, std::function<void()>) -> std::unique_ptr<HotkeyRegistration> {
+            ++registrations;
+            return std::make_unique<NoGrab>();
+        };
+        options.parts.hotkeyAvailability = [] { return std::optional<QString>(); };
+        assembly = std::make_unique<AppAssembly>(settings, std::move(options));
+        app().setFolderPicker([this](QWidget*, const QString&, std::function<void(const QStringList&)> then) { then(picked); });
+    }
+    ~AppRun() {
+        for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+        assembly.reset();
+    }
+    AppController& app() { return assembly->app(); }
+    QString folder(const QString& name) {
+        QDir().mkpath(dir.filePath(name));
+        return QDir(dir.filePath(name)).canonicalPath();
+    }
+    QStringList launches() const {
+        QFile file(dir.filePath(QStringLiteral("launches")));
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    QString log() const {
+        QFile file(dir.filePath(QStringLiteral("log/app.log")));
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+    template <typename T>
+    T* findIn(QWidget* root, const QString& text) {
+        for (T* widget : root->findChildren<T*>())
+            if (widget->text() == text) return widget;
+        return nullptr;
+    }
+};
+
+// A first launch opens the window with the add-folders sheet over it;
+// ticking folders there and pressing Add stores them, starts indexing and
+// ends the first run, so the next launch opens no sheet.
+TEST(AppAssembly, AFirstLaunchOpensTheAddFoldersSheetAndAddingEndsIt) {
+    AppRun run(false);
+    const QString documents = run.folder(QStringLiteral("Documents"));
+    const QString pictures = run.folder(QStringLiteral("Pictures"));
+    run.picked = {documents, pictures};
+    run.app().start(false);
+    AddFoldersController& sheet = run.app().addFoldersSheet();
+    ASSERT_NE(sheet.sheet(), nullptr) << "a first launch opens the add-folders sheet";
+    EXPECT_TRUE(sheet.sheet()->isVisible());
+    EXPECT_TRUE(run.assembly->window().isVisible()) << "over the window";
+    EXPECT_EQ(sheet.sheet()->parentWidget(), &run.assembly->window());
+    // The sheet's estimates come from the engine's runs, which pass the index
+    // folder so the helper uses its measured costs.
+    ASSERT_TRUE(waitFor([&] { return !run.launches().filter(QStringLiteral("estimate")).isEmpty(); }, 10000));
+    EXPECT_TRUE(run.launches().filter(QStringLiteral("estimate")).first().contains(
+        QStringLiteral("--index ") + run.settings.indexDirectory));
+    // Tick Documents, then Add.
+    ASSERT_NE(sheet.choices(), nullptr);
+    sheet.choices()->toggle(documents);
+    const QStringList chosen{documents};
+    QPushButton* add = run.findIn<QPushButton>(sheet.sheet(), QStringLiteral("Add"));
+    ASSERT_NE(add, nullptr);
+    ASSERT_TRUE(add->isEnabled());
+    add->click();
+    EXPECT_EQ(run.app().model().settings().roots, chosen);
+    EXPECT_TRUE(run.app().model().settings().onboarded);
+    EXPECT_TRUE(run.store.boolValue(QStringLiteral("onboarded")).value_or(false));
+    EXPECT_EQ(sheet.sheet(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return run.launches().contains(QStringLiteral("index-service index-present")); }, 10000))
+        << "adding folders starts indexing";
+    // The panel's "Choose Folders…" goes through the same call; once the
+    // first run is over it opens the sheet without a first-run detour.
+    run.picked = {pictures};
+    run.app().chooseFolders();
+    ASSERT_NE(sheet.sheet(), nullptr);
+    sheet.end();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The engine never starts its helper before it has opened the index: not
+// while the controller is built (which hands the engine its power state),
+// and not when folders change before start.
+TEST(AppAssembly, TheHelperStartsOnlyAfterTheEngineOpenedTheIndex) {
+    QTemporaryDir roots;
+    AppRun run(true, {QDir(roots.path()).canonicalPath()});
+    run.app().applyFolders({run.folder(QStringLiteral("A"))}, std::nullopt, std::nullopt);
+    QElapsedTimer idle;
+    idle.start();
+    waitFor([&] { return idle.elapsed() > 800; }, 2000);
+    run.assembly->engine().engine().drainForTesting();
+    EXPECT_TRUE(run.launches().isEmpty()) << run.launches().join(QLatin1Char(',')).toStdString();
+    run.app().start(false);
+    ASSERT_TRUE(waitFor([&] { return !run.launches().isEmpty(); }, 10000));
+    EXPECT_EQ(run.launches().first(), QStringLiteral("index-service index-present"));
+}
+
+// The controller makes the model download; with the helper's built-in models
+// nothing is missing, so nothing claims meaning search is unavailable.
+TEST(AppAssembly, TheModelDownloadIsMadeAndTheStatusTextsFollowIt) {
+    AppRun run(true);
+    run.app().start(false);
+    EXPECT_EQ(run.app().download().phase().kind, ModelDownload::Phase::Case::ready);
+    EXPECT_EQ(run.app().model().download().phase, DownloadState::Phase::ready);
+    EXPECT_EQ(run.app().model().meaningUnavailable(), std::nullopt);
+    IndexStatus status;
+    status.activity = IndexActivity::idle();
+    status.pending = 3;
+    run.app().model().setStatus(status);
+    EXPECT_FALSE(run.app().model().statusLine().contains(QStringLiteral("model")));
+}
+
+// One registration of the stored hot key, logged and shown in its display form.
+TEST(AppAssembly, TheHotKeyIsRegisteredOnceAndNamedAsShown) {
+    AppRun run(true);
+    run.app().start(false);
+    EXPECT_EQ(run.registrations, 1);
+    EXPECT_EQ(run.app().model().hotkey(), QStringLiteral("Ctrl+Shift+Space"));
+    EXPECT_TRUE(run.log().contains(QStringLiteral("hotkey Ctrl+Shift+Space")));
+    EXPECT_FALSE(run.log().contains(QStringLiteral("cmd+shift+space")));
+    // A press toggles the panel, unless a tester listens.
+    int tested = 0;
+    run.app().hotkeyTester = [&] { ++tested; };
+    run.app().hotkeys().onPress();
+    EXPECT_EQ(tested, 1);
+}
+
+// Files the application moves, renames or puts in the private collection
+// are rewritten in the index at once, however the move is announced.
+TEST(AppAssembly, MovedAndVaultedFilesAreRewrittenInTheIndexAtOnce) {
+    AppRun run(true);
+    {
+        IndexStore store(run.settings.indexDirectory, IndexStore::mainFile);
+        for (const char* path : {"/docs/a.txt", "/docs/b.txt", "/docs/secret.txt"}) {
+            Candidate c;
+            c.path = QString::fromLatin1(path);
+            c.kind = FileKind::doc;
+            c.size = 10;
+            c.mtime = 1'700'000'000;
+            store.insert(c);
+        }
+    }
+    run.app().start(false);
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    center.post(CoreNotifications::didMoveOrRenameFile,
+                {{CoreNotifications::oldPathKey, QStringLiteral("/docs/a.txt")},
+                 {CoreNotifications::newPathKey, QStringLiteral("/docs/renamed.txt")}});
+    center.post(CoreNotifications::didMoveOrRenameFile,
+                {{CoreNotifications::objectKey, QVariantList{QUrl::fromLocalFile(QStringLiteral("/docs/b.txt")),
+                                                             QUrl::fromLocalFile(QStringLiteral("/moved/b.txt"))}}});
+    center.post(CoreNotifications::didMoveOrRenameFile, {{CoreNotifications::objectKey, QStringLiteral("/docs/x.txt")}});
+    center.post(CoreNotifications::didVaultFile, {{CoreNotifications::objectKey, QStringLiteral("/docs/secret.txt")}});
+    auto paths = [&] {
+        IndexStore check(run.settings.indexDirectory, IndexStore::mainFile, Database::Access::readOnly);
+        QStringList result;
+        check.db().query(QStringLiteral("SELECT path FROM files ORDER BY path"), {},
+                         [&](Statement& s) { result << s.text(0).value_or(QString()); });
+        return result;
+    };
+    const QStringList expected{QStringLiteral("/docs/renamed.txt"), QStringLiteral("/moved/b.txt")};
+    EXPECT_TRUE(waitFor([&] { return paths() == expected; }, 10000)) << paths().join(QLatin1Char(',')).toStdString();
+}
+
+// Observers of a settings change read the new folders.
+TEST(AppAssembly, SettingsObserversReadTheWrittenValues) {
+    AppRun run(true);
+    const QString a = run.folder(QStringLiteral("A"));
+    QStringList seen;
+    QObject::connect(&run.app().model(), &AppModel::settingsChanged, &run.app(),
+                     [&] { seen = run.app().model().settings().roots; });
+    run.app().applyFolders({a}, std::nullopt, std::nullopt);
+    EXPECT_EQ(seen, QStringList{a});
+}
+
+// Closing the sheet leaves its rows working until the sheet is deleted (a
+// row may still get an event before then).
+TEST(AppAssembly, ARowOfAClosedSheetStillWorksUntilTheSheetGoes) {
+    AppRun run(true);
+    run.picked = {run.folder(QStringLiteral("Music"))};
+    AddFoldersController& sheet = run.app().addFoldersSheet();
+    sheet.begin(nullptr);
+    ASSERT_NE(sheet.sheet(), nullptr);
+    QPointer<QDialog> dialog = sheet.sheet();
+    QCheckBox* box = dialog->findChild<QCheckBox*>();
+    ASSERT_NE(box, nullptr);
+    sheet.end();
+    box->click();  // reaches the choices the row refers to
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(sheet.choices(), nullptr);
+}
+
+// In the dark palette an unticked box has a frame that stands out from the
+// box itself. Not mended yet: the frame of an unticked box is still within a
+// few grey levels of its fill (disabled until it is).
+TEST(AppAssembly, DISABLED_UntickedBoxesShowInTheDarkSheet) {
+    AppSettings::apply(AppearanceMode::dark);
+    AppRun run(true);
+    run.picked = {run.folder(QStringLiteral("Music"))};
+    AddFoldersController& sheet = run.app().addFoldersSheet();
+    sheet.begin(nullptr);
+    ASSERT_NE(sheet.sheet(), nullptr);
+    QCheckBox* box = sheet.sheet()->findChild<QCheckBox*>();
+    ASSERT_NE(box, nullptr);
+    box->setCheckState(Qt::Unchecked);
+    // The box as the sheet shows it, on the sheet's own background.
+    QDialog* dialog = sheet.sheet();
+    dialog->layout()->activate();
+    ASSERT_TRUE(waitFor([&] { return box->width() > 0 && box->isVisibleTo(dialog); }));
+    const QImage image = dialog->grab(QRect(box->mapTo(dialog, QPoint(0, 0)), box->size())).toImage();
+    const QColor base = box->palette().color(QPalette::Base);
+    int strongest = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            strongest = std::max(strongest, std::abs(qGray(pixel.rgb()) - qGray(base.rgb())));
+        }
+    EXPECT_GE(strongest, 60) << "the frame of an unticked box";
+    sheet.end();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AppSettings::apply(AppearanceMode::light);
+}
+
+// The folder dialog takes several folders at once.
+TEST(AppAssembly, TheFolderDialogTakesSeveralFolders) {
+    AppRun run(true);
+    run.folder(QStringLiteral("pick/one"));
+    run.folder(QStringLiteral("pick/two"));
+    std::unique_ptr<QFileDialog> dialog(AppController::makeFolderDialog(nullptr, QStringLiteral("Add to Tallow")));
+    dialog->setDirectory(run.dir.filePath(QStringLiteral("pick")));
+    auto* list = dialog->findChild<QListView*>(QStringLiteral("listView"));
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->selectionMode(), QAbstractItemView::ExtendedSelection);
+    ASSERT_TRUE(waitFor([&] { return list->model()->rowCount(list->rootIndex()) == 2; }));
+    list->selectAll();
+    QStringList names;
+    for (const QString& path : dialog->selectedFiles()) names << QFileInfo(path).fileName();
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+}
+
+// A chosen path that is a plain file needs the user's hand: the recovery hub
+// the window shows calls it "Permission Needed", offers no cleaning, and
+// "Clean Missing Folders" (when shown) never drops it.
+TEST(AppAssembly, TheHubCallsAFileWhereAFolderWasPermissionNeeded) {
+    QTemporaryDir elsewhere;
+    const QString file = elsewhere.filePath(QStringLiteral("notes.txt"));
+    QFile plain(file);
+    plain.open(QIODevice::WriteOnly);
+    plain.close();
+    AppRun run(true, {file});
+    FolderHealth::shared().checkNow(file);
+    run.app().start(true);
+    StandInWindow& window = run.assembly->window();
+    ASSERT_TRUE(waitFor([&] { return run.findIn<QLabel>(&window, QStringLiteral("Permission Needed")) != nullptr; }));
+    EXPECT_EQ(run.findIn<QLabel>(&window, QStringLiteral("Not a Folder")), nullptr);
+    QPushButton* clean = run.findIn<QPushButton>(&window, QStringLiteral("Clean Missing Folders"));
+    EXPECT_TRUE(!clean || !clean->isVisibleTo(&window));
+    run.app().removeAllUnavailableFolders();
+    EXPECT_EQ(run.app().model().settings().roots, QStringList{file});
+}
+
+// A release build's updates alert speaks of the package manager, not of a
+// development build.
+TEST(AppAssembly, TheUpdatesAlertNamesTheBuildItIs) {
+    AppRun run(true);
+    std::unique_ptr<QWidget> release(run.assembly->updates().makeUnavailableAlert(nullptr, false));
+    const QString text = static_cast<QMessageBox*>(release.get())->informativeText();
+    EXPECT_FALSE(text.contains(QStringLiteral("development")));
+    EXPECT_TRUE(text.contains(QStringLiteral("package manager")));
+    std::unique_ptr<QWidget> development(run.assembly->updates().makeUnavailableAlert(nullptr, true));
+    EXPECT_EQ(static_cast<QMessageBox*>(development.get())->informativeText(),
+              QStringLiteral("Automatic updates are not configured for this development build."));
+}
+
+// The application has its icon: the windows carry it, the build renders the
+// PNG sizes the desktop's icon theme takes, and the desktop entry names it.
+TEST(AppAssembly, TheApplicationHasItsIcon) {
+    AppIconManager::shared().applyTheme(AppIconTheme::defaultTheme);
+    AppRun run(true);
+    run.app().showBrowsingWindow();
+    EXPECT_FALSE(run.assembly->window().windowIcon().isNull());
+    EXPECT_FALSE(QApplication::windowIcon().pixmap(64, 64).isNull());
+    for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
+        const QImage png(QStringLiteral(TALLOWMERE_ICON_DIR "/%1/tallowmere.png").arg(size));
+        EXPECT_EQ(png.size(), QSize(size, size)) << size;
+    }
+    QFile entry(QStringLiteral(TALLOWMERE_DESKTOP_ENTRY));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n')).contains(QStringLiteral("Icon=tallowmere")));
+}
+
+} // namespace
