@@ -7,7 +7,9 @@
 #include "Platform/AppPaths.h"
 #include "Platform/Error.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 #include <bit>
@@ -215,6 +217,27 @@ QByteArray readWhole(const QString& path, const char* what) {
     return file.readAll();
 }
 
+// SHA-256 (hex) of model.json, the shards it names and vocab.json, in that
+// order: the bytes the encoder is made from.
+QByteArray checksumOfFiles(const QString& folder) {
+    const QByteArray graphBytes = readWhole(folder + QStringLiteral("/model.json"), "model");
+    const nlohmann::json graph = nlohmann::json::parse(graphBytes.constData(), graphBytes.constData() + graphBytes.size(), nullptr, false);
+    if (graph.is_discarded() || !graph.is_object() || !graph.contains("weightsManifest"))
+        throw TallowmereError(QStringLiteral("%1/model.json is not a TensorFlow.js graph model").arg(folder));
+    const WeightTable table = WeightTable::fromManifest(graph["weightsManifest"]);
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    digest.addData(graphBytes);
+    for (const QString& name : table.shards) {
+        if (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+            throw TallowmereError(QStringLiteral("the shard path %1 leaves the model folder").arg(name));
+        QFile shard(folder + QLatin1Char('/') + name);
+        if (!shard.open(QIODevice::ReadOnly) || !digest.addData(&shard))
+            throw TallowmereError(QStringLiteral("can't read the weight shard %1").arg(shard.fileName()));
+    }
+    digest.addData(readWhole(folder + QStringLiteral("/vocab.json"), "vocabulary"));
+    return digest.result().toHex();
+}
+
 // The packed file's form: the forward pass's constants, the packing of this
 // build and the sections' layout.
 QByteArray packTag() { return SentenceEncoder::signature() + "; packed " + PackedMatrix::layout() + "; sections 1"; }
@@ -238,7 +261,18 @@ SentenceEncoder::SentenceEncoder(const QString& folder, Matrices matrices, const
     const auto identity = ModelChecksums::identify(QStringLiteral("sentence encoder sha256"), folder);
     // Files whose checksum is known (remembered for exactly these files) are
     // read from the packed file made from them, when it passes its checks.
-    if (const auto known = identity ? ModelChecksums::find(*identity) : std::nullopt) {
+    // Files not seen before (a new copy, a change) are hashed first when a
+    // packed file exists: the same bytes elsewhere still use it.
+    std::optional<QByteArray> known = identity ? ModelChecksums::find(*identity) : std::nullopt;
+    if (identity && !known && QFileInfo::exists(packFile)) {
+        try {
+            known = checksumOfFiles(folder);
+            ModelChecksums::remember(*identity, *known);
+        } catch (const TallowmereError&) {
+            // Unreadable files: reading them below says why.
+        }
+    }
+    if (known) {
         if (auto pack = PackedModelFile::open(packFile, packTag(), *known)) {
             try {
                 readPack(std::move(pack));

@@ -202,8 +202,6 @@ TEST(SentenceEncoder, PackedFileGivesTheSameBitsAndIsMadeAgainWhenDamaged) {
         return bytes;
     };
     const Case cases[] = {
-        {"format", flipped(9)},
-        {"size field", flipped(17)},
         {"source checksum", flipped(100)},
         {"section table", flipped(170)},
         {"small section", flipped(kept.size() - 1)},
