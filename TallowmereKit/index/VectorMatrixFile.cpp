@@ -48,11 +48,11 @@ void VectorMatrixFile::write(const QString& path, const QString& stamp, const Ro
     qToLittleEndian<quint64>(quint64(layout.total), base + 16);
     qToLittleEndian<quint64>(quint64(stampBytes.size()), base + 24);
     std::memcpy(base + 32, stampBytes.constData(), std::size_t(stampBytes.size()));
-    std::memcpy(base + layout.segments, rows.segments.data(), std::size_t(n) * 8);
-    std::memcpy(base + layout.files, rows.files.data(), std::size_t(n) * 8);
-    for (std::int64_t r = 0; r < n; ++r) base[layout.modalities + std::size_t(r)] = char(rows.modalities[std::size_t(r)]);
-    std::memcpy(base + layout.setsScale, rows.setsScale.data(), std::size_t(n));
     if (n > 0) {
+        std::memcpy(base + layout.segments, rows.segments.data(), std::size_t(n) * 8);
+        std::memcpy(base + layout.files, rows.files.data(), std::size_t(n) * 8);
+        for (std::int64_t r = 0; r < n; ++r) base[layout.modalities + std::size_t(r)] = char(rows.modalities[std::size_t(r)]);
+        std::memcpy(base + layout.setsScale, rows.setsScale.data(), std::size_t(n));
         std::memcpy(base + layout.halves, rows.halves, std::size_t(n) * std::size_t(Vectors::dimension) * 2);
         std::memcpy(base + layout.binary, rows.binary, std::size_t(n) * sizeof(BinaryVector256));
     }
