@@ -1,10 +1,19 @@
 // `furrow index` as a person runs it in the foreground (no pause between
 // jobs), timed as a whole process over 3,000 small text files, beside its
 // floor measured in the same run: one transaction inserting the same texts
-// into a full-text table of the same definition. The worker embeds with its
+// into a full-text table of the same definition, plus, with the encoder, the
+// encoder's floating-point operations for those texts at OpenBLAS sgemm's
+// best all-core rate (SgemmFloor). The worker embeds with its
 // sentence encoder when its model files are present (encoder=1) and by
 // feature hashing alone otherwise (encoder=0); both are run.
-// Printed: index_s, floor_s, index_over_floor, files_per_s.
+// Printed: index_s, floor_s (fts_s + encoder_floor_s), index_over_floor, files_per_s.
+#include "SgemmFloor.h"
+
+#include "index/Model.h"
+#include "worker/NeuralTextEmbedder.h"
+#include "worker/TextModelFiles.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -72,13 +81,43 @@ double floorSeconds(const QString& folder, const QStringList& texts)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// Floating-point operations of the encoder for the texts as the indexer
+// sends them (title and text, the windows the embedder takes); none without
+// the model.
+double encoderFlops(const QStringList& texts)
+{
+    const auto folder = TextModelFiles::locate();
+    if (!folder)
+        return 0;
+    const NeuralTextEmbedder embedder(*folder);
+    const SentenceEncoder& encoder = embedder.encoder();
+    double flops = 0;
+    int n = 0;
+    for (const QString& text : texts) {
+        const QString title = QStringLiteral("note-%1").arg(n++);
+        const auto ids = encoder.tokenizer().encode(NeuralTextEmbedder::encoderText(Prompts::document(title, text)));
+        int windows = 0;
+        for (size_t start = 0; start < ids.size() && windows < NeuralTextEmbedder::maxWindows; start += SentenceEncoder::maxTokens) {
+            const size_t length = std::min<size_t>(SentenceEncoder::maxTokens, ids.size() - start);
+            if (windows > 0 && length < SentenceEncoder::maxTokens / 4)
+                break;
+            flops += encoder.flops(int(length));
+            ++windows;
+        }
+    }
+    return flops;
+}
+
 void IndexCommandAgainstFloor(benchmark::State& state)
 {
     const int documents = int(state.range(0));
     const bool encoder = state.range(1) != 0;
     QTemporaryDir corpus;
     const QStringList texts = makeCorpus(corpus.path(), documents);
-    double indexSeconds = 0, floor = 0;
+    double indexSeconds = 0, fts = 0;
+    // The encoder's share of the floor: its work at the best all-core rate.
+    const double encoderFloor =
+        encoder && SgemmFloor::measured().allCoresGflops > 0 ? encoderFlops(texts) / (SgemmFloor::measured().allCoresGflops * 1e9) : 0.0;
     for (auto _ : state) {
         QTemporaryDir index, floorFolder;
         QProcess furrow;
@@ -96,18 +135,30 @@ void IndexCommandAgainstFloor(benchmark::State& state)
             return;
         }
         indexSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-        floor += floorSeconds(floorFolder.path(), texts);
+        fts += floorSeconds(floorFolder.path(), texts);
     }
     const double n = double(state.iterations());
     state.counters["files"] = documents;
     state.counters["encoder"] = encoder ? 1 : 0;
     state.counters["index_s"] = indexSeconds / n;
-    state.counters["floor_s"] = floor / n;
-    state.counters["index_over_floor"] = indexSeconds / floor;
+    const double floor = fts / n + encoderFloor;
+    state.counters["fts_s"] = fts / n;
+    state.counters["encoder_floor_s"] = encoderFloor;
+    state.counters["floor_s"] = floor;
+    state.counters["index_over_floor"] = indexSeconds / n / floor;
     state.counters["files_per_s"] = double(documents) / (indexSeconds / n);
 }
 BENCHMARK(IndexCommandAgainstFloor)->Args({3000, 0})->Args({3000, 1})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,12 +1,18 @@
-// The object detector on one core: pictures per second for detection alone
+// The object detector on one core (and on all): pictures per second for detection alone
 // (a 512×512 input, the model's full pass and decoding), for the visual tags
 // of a decoded photo (scaling, detection, person detection) and for the
 // worker's picture vector of a photo file (decoding, detection, the words'
 // text vector and the looks), with the process's peak memory. Needs the
 // detector in the build tree (scripts/fetch-detector-model.sh) and, for the
 // words, the sentence encoder (else hashing stands in); the sample photo
-// comes from python3-skimage.
+// comes from python3-skimage. Detection is also measured against OpenBLAS
+// sgemm's best one-core rate in the same run (SgemmFloor): GFLOPs and
+// of_floor on one core, and pictures per second with every core detecting
+// pictures of its own, as the worker's pool does.
+#include "SgemmFloor.h"
+
 #include "extract/VisionClassifier.h"
+#include "index/ScanPool.h"
 #include "worker/BuiltinTextEmbedder.h"
 #include "worker/NeuralTextEmbedder.h"
 #include "worker/ObjectDetector.h"
@@ -16,6 +22,7 @@
 #include <QFile>
 #include <QImage>
 #include <benchmark/benchmark.h>
+#include <atomic>
 #include <memory>
 #include <sys/resource.h>
 
@@ -52,12 +59,48 @@ void BM_Detect(benchmark::State& state) {
     if (!detector()) return state.SkipWithError("no object detector in the build tree");
     const QImage picture = photo();
     size_t found = 0;
+    (void)detector()->detect(picture);
+    const int64_t before = detector()->multiplyAdds();
+    (void)detector()->detect(picture);
+    const double flops = 2.0 * double(detector()->multiplyAdds() - before);
+    const BusyClock clock;
     for (auto _ : state) found += detector()->detect(picture).size();
     benchmark::DoNotOptimize(found);
     state.counters["pictures_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    const double perBusyCore = flops * double(state.iterations()) / clock.busySeconds() / 1e9;
+    state.counters["GFLOPs_per_busy_core"] = perBusyCore;
+    if (SgemmFloor::measured().oneCoreGflops > 0) state.counters["of_floor"] = perBusyCore / SgemmFloor::measured().oneCoreGflops;
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_Detect)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Every core detecting pictures of its own, 8 pictures per core a round.
+void BM_DetectAllCores(benchmark::State& state) {
+    if (!detector()) return state.SkipWithError("no object detector in the build tree");
+    const QImage picture = photo();
+    const unsigned cores = ScanPool::shared().size();
+    const size_t perRound = size_t(cores) * 8;
+    (void)detector()->detect(picture);
+    const int64_t before = detector()->multiplyAdds();
+    (void)detector()->detect(picture);
+    const double flops = 2.0 * double(detector()->multiplyAdds() - before);
+    const BusyClock clock;
+    for (auto _ : state) {
+        std::atomic<size_t> next{0};
+        ScanPool::shared().run(cores, [&](unsigned) {
+            while (next.fetch_add(1) < perRound) benchmark::DoNotOptimize(detector()->detect(picture).size());
+        });
+    }
+    const double pictures = double(state.iterations()) * double(perRound);
+    state.counters["pictures_per_s"] = pictures / clock.wallSeconds();
+    state.counters["busy_cores"] = clock.busySeconds() / clock.wallSeconds();
+    const double perBusyCore = pictures * flops / clock.busySeconds() / 1e9;
+    state.counters["GFLOPs_per_busy_core"] = perBusyCore;
+    const SgemmFloor& floor = SgemmFloor::measured();
+    if (floor.oneCoreGflops > 0) state.counters["of_floor"] = perBusyCore / floor.oneCoreGflops;
+    if (floor.allCoresGflops > 0) state.counters["of_all_core_floor"] = pictures * flops / clock.wallSeconds() / 1e9 / floor.allCoresGflops;
+}
+BENCHMARK(BM_DetectAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_VisualTags(benchmark::State& state) {
     if (!detector()) return state.SkipWithError("no object detector in the build tree");

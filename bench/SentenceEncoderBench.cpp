@@ -1,23 +1,25 @@
-// Costs of the worker's sentence encoder on one core: 128-token windows per
-// second with the achieved GFLOP/s and its ratio to OpenBLAS sgemm's peak
-// measured in the same run (single-threaded, on the encoder's largest matrix
-// shape), the latency of a 5-word query through the whole text path (tokens,
-// encoder, feature hash, mixing), and one 1,900-character chunk.
+// Costs of the worker's sentence encoder against OpenBLAS sgemm's best rate
+// at the encoder's shapes, measured in the same run (SgemmFloor): the packed
+// multiply alone with each kernel the machine has, one 128-token window on
+// one core, a batch of 64 windows on one core and on every core (the
+// worker's way: the windows stacked, each multiply split over the pool),
+// then the latency of a 5-word query through the whole text path and one
+// 1,900-character chunk.
+// Printed: GFLOPs_per_busy_core (per second of processor time) and of_floor
+// (its ratio to the one-core floor), and for every core GFLOPs_wall,
+// of_all_core_floor and busy_cores.
+#include "SgemmFloor.h"
+
+#include "index/Model.h"
+#include "index/ScanPool.h"
 #include "worker/NeuralTextEmbedder.h"
 #include "worker/PackedMatrix.h"
 #include "worker/TextModelFiles.h"
-#include "index/Model.h"
 
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <memory>
 #include <random>
-
-#ifdef TALLOWMERE_HAVE_OPENBLAS
-#include <cblas.h>
-extern "C" void openblas_set_num_threads(int);
-#endif
 
 namespace {
 
@@ -39,26 +41,6 @@ QString chunkText() {
     return text.left(1900);
 }
 
-// Floating-point operations per second of a multiply with M rows, K inner
-// and N columns, run for at least `seconds`.
-template <class Multiply>
-double rate(int m, int k, int n, double seconds, Multiply multiply) {
-    const auto start = std::chrono::steady_clock::now();
-    long rounds = 0;
-    double elapsed = 0;
-    do {
-        multiply();
-        ++rounds;
-        elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    } while (elapsed < seconds);
-    return 2.0 * m * k * n * double(rounds) / elapsed;
-}
-
-struct Shape {
-    int m, k, n;
-};
-constexpr Shape largest{128, 512, 1536}; // a window through the feed-forward layer
-
 std::vector<float> randomFloats(size_t count) {
     std::mt19937 random(11);
     std::uniform_real_distribution<float> value(-1.0f, 1.0f);
@@ -67,56 +49,88 @@ std::vector<float> randomFloats(size_t count) {
     return values;
 }
 
-// OpenBLAS sgemm on one thread on the largest shape: the peak the encoder is measured against.
-double sgemmPeak() {
-#ifdef TALLOWMERE_HAVE_OPENBLAS
-    static const double peak = [] {
-        openblas_set_num_threads(1);
-        const auto a = randomFloats(size_t(largest.m) * largest.k);
-        const auto b = randomFloats(size_t(largest.k) * largest.n);
-        std::vector<float> c(size_t(largest.m) * largest.n);
-        return rate(largest.m, largest.k, largest.n, 1.0, [&] {
-            cblas_sgemm(CblasRowMajor, CblasNoTrans, CblasNoTrans, largest.m, largest.n, largest.k, 1.0f, a.data(), largest.k,
-                        b.data(), largest.n, 0.0f, c.data(), largest.n);
-            benchmark::DoNotOptimize(c.data());
-        });
-    }();
-    return peak;
-#else
-    return 0.0;
-#endif
+// Full windows of made-up tokens.
+std::vector<std::vector<int32_t>> windows(int count) {
+    std::vector<std::vector<int32_t>> all(size_t(count), std::vector<int32_t>(SentenceEncoder::maxTokens));
+    for (size_t w = 0; w < all.size(); ++w)
+        for (size_t i = 0; i < all[w].size(); ++i) all[w][i] = int32_t(6 + (i * 37 + w * 101) % 7000);
+    return all;
 }
 
-void BM_SgemmPeak(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(sgemmPeak());
-    state.counters["GFLOPs"] = sgemmPeak() / 1e9;
+const ParallelRun& pool() {
+    static const ParallelRun run(ScanPool::shared().size(), [](unsigned parts, const ParallelRun::Job& job) { ScanPool::shared().run(parts, job); });
+    return run;
 }
 
+// GFLOPs per busy core (per second of processor time) and its ratio to the
+// one-core floor; with every core, also the wall rate, its ratio to the
+// all-core floor and the cores kept busy on average.
+void report(benchmark::State& state, double flops, const BusyClock& clock, bool allCores) {
+    const double total = flops * double(state.iterations());
+    const SgemmFloor& floor = SgemmFloor::measured();
+    const double perBusyCore = total / clock.busySeconds() / 1e9;
+    state.counters["GFLOPs_per_busy_core"] = perBusyCore;
+    if (floor.oneCoreGflops > 0) state.counters["of_floor"] = perBusyCore / floor.oneCoreGflops;
+    if (!allCores) return;
+    const double wall = total / clock.wallSeconds() / 1e9;
+    state.counters["GFLOPs_wall"] = wall;
+    state.counters["busy_cores"] = clock.busySeconds() / clock.wallSeconds();
+    if (floor.allCoresGflops > 0) state.counters["of_all_core_floor"] = wall / floor.allCoresGflops;
+}
+
+void BM_SgemmFloor(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(SgemmFloor::measured());
+    const SgemmFloor& floor = SgemmFloor::measured();
+    if (floor.oneCoreGflops <= 0) return state.SkipWithError("bench_SgemmFloor gave no figures");
+    state.counters["one_core_GFLOPs"] = floor.oneCoreGflops;
+    state.counters["all_cores_GFLOPs"] = floor.allCoresGflops;
+    state.counters["all_cores_per_busy_core"] = floor.allCoresPerBusyCore;
+    state.SetLabel(("one core " + floor.oneCoreType + ", all cores " + floor.allCoresType).toStdString());
+}
+
+// 128×256×1024 (a window through a 256-wide layer) and 128×512×1536 (the
+// feed-forward layer), per kernel.
 void BM_PackedMultiply(benchmark::State& state) {
-    const auto a = randomFloats(size_t(largest.m) * largest.k);
-    const auto b = randomFloats(size_t(largest.k) * largest.n);
-    const PackedMatrix matrix(b.data(), largest.k, largest.n);
-    std::vector<float> c(size_t(largest.m) * largest.n);
+    const auto kernels = PackedMatrix::Kernels(state.range(0));
+    const int m = 128, k = int(state.range(1)), n = int(state.range(2));
+    if (int(kernels) > int(PackedMatrix::kernels())) return state.SkipWithError("the processor lacks these instructions");
+    const auto a = randomFloats(size_t(m) * k);
+    const auto b = randomFloats(size_t(k) * n);
+    const PackedMatrix matrix(b.data(), k, n);
+    std::vector<float> c(size_t(m) * n);
+    PackedMatrix::setKernelLimitForTesting(kernels);
+    const BusyClock clock;
     for (auto _ : state) {
-        matrix.multiply(a.data(), size_t(largest.k), largest.m, c.data(), size_t(largest.n));
+        matrix.multiply(a.data(), size_t(k), m, c.data(), size_t(n));
         benchmark::DoNotOptimize(c.data());
     }
-    const double flops = 2.0 * largest.m * largest.k * largest.n;
-    state.counters["GFLOPs"] = benchmark::Counter(flops / 1e9, benchmark::Counter::kIsIterationInvariantRate);
-    const double peak = sgemmPeak();
-    if (peak > 0) state.counters["of_sgemm_peak"] = benchmark::Counter(flops / peak, benchmark::Counter::kIsIterationInvariantRate);
+    PackedMatrix::setKernelLimitForTesting(PackedMatrix::Kernels::avx512);
+    report(state, 2.0 * m * k * n, clock, false);
+    state.SetLabel(PackedMatrix::name(kernels));
 }
 
 void BM_EncoderWindow(benchmark::State& state) {
     if (!embedder()) return state.SkipWithError("no sentence encoder: run scripts/fetch-text-model.sh");
-    std::vector<int32_t> ids(SentenceEncoder::maxTokens);
-    for (size_t i = 0; i < ids.size(); ++i) ids[i] = int32_t(6 + (i * 37) % 7000);
+    const auto ids = windows(1).front();
+    const BusyClock clock;
     for (auto _ : state) benchmark::DoNotOptimize(embedder()->encoder().encode(ids));
-    const double flops = embedder()->encoder().flops(SentenceEncoder::maxTokens);
     state.SetItemsProcessed(state.iterations()); // windows per second on this core
-    state.counters["GFLOPs"] = benchmark::Counter(flops / 1e9, benchmark::Counter::kIsIterationInvariantRate);
-    const double peak = sgemmPeak();
-    if (peak > 0) state.counters["of_sgemm_peak"] = benchmark::Counter(flops / peak, benchmark::Counter::kIsIterationInvariantRate);
+    report(state, embedder()->encoder().flops(SentenceEncoder::maxTokens), clock, false);
+}
+
+// A batch of windows stacked, on one core (threads 0) or every core.
+void BM_EncoderBatch(benchmark::State& state) {
+    if (!embedder()) return state.SkipWithError("no sentence encoder: run scripts/fetch-text-model.sh");
+    const int count = int(state.range(0));
+    const bool allCores = state.range(1) != 0;
+    const auto all = windows(count);
+    const std::vector<std::span<const int32_t>> spans(all.begin(), all.end());
+    const ParallelRun serial;
+    const ParallelRun& parallel = allCores ? pool() : serial;
+    const BusyClock clock;
+    for (auto _ : state) benchmark::DoNotOptimize(embedder()->encoder().encodeMany(spans, parallel));
+    state.SetItemsProcessed(state.iterations() * count);
+    report(state, count * embedder()->encoder().flops(SentenceEncoder::maxTokens), clock, allCores);
 }
 
 void BM_QueryFiveWords(benchmark::State& state) {
@@ -136,9 +150,13 @@ void BM_Chunk1900Characters(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SgemmPeak)->Iterations(1);
-BENCHMARK(BM_PackedMultiply)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SgemmFloor)->Iterations(1);
+BENCHMARK(BM_PackedMultiply)
+    ->ArgsProduct({{int(PackedMatrix::Kernels::avx2), int(PackedMatrix::Kernels::avx512)}, {256}, {1024}})
+    ->ArgsProduct({{int(PackedMatrix::Kernels::avx2), int(PackedMatrix::Kernels::avx512)}, {512}, {1536}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncoderWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncoderBatch)->Args({64, 0})->Args({64, 1})->Args({256, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_QueryFiveWords)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Chunk1900Characters)->Unit(benchmark::kMillisecond);
 

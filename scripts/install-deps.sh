@@ -40,6 +40,9 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libopenblas-dev
   # the application's windows on X11, and the display-less runs that drive and photograph them
   qt6-qpa-plugins libxcb-cursor0 xvfb xauth dbus dbus-x11 openbox xdotool x11-utils
+  # the accessibility bus and a screen reader's client library (the toast announcement test),
+  # and the stand-in settings portal of the screens script
+  at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi python3-dbus
   # the global hot key's key grab on the X server
   libxcb1-dev
   # playing results inline: Qt Multimedia over GStreamer, with the plug-ins common audio and video need

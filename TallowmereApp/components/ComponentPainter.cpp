@@ -5,6 +5,7 @@
 #include "components/SymbolIcons.h"
 
 #include <QFontMetricsF>
+#include <QTextLayout>
 #include <cmath>
 
 namespace ComponentPainter {
@@ -84,6 +85,49 @@ void text(QPainter& painter, const QRectF& rect, const QString& value, const QFo
 
 double textWidth(const QString& value, const QFont& font) {
     return QFontMetricsF(font).horizontalAdvance(value);
+}
+
+QStringList wrappedLines(const QString& value, const QFont& font, double width, int maxLines) {
+    QStringList lines;
+    if (value.isEmpty() || maxLines <= 0)
+        return lines;
+    QString flat = value;
+    flat.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(flat, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qsizetype lastStart = 0;
+    bool leftOver = false;
+    for (;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (lines.size() == maxLines - 1) {
+            // The last line allowed takes the rest, cut with an ellipsis.
+            lastStart = line.textStart();
+            leftOver = line.textStart() + line.textLength() < flat.size();
+            lines << flat.mid(line.textStart(), line.textLength());
+            break;
+        }
+        lines << flat.mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    for (QString& line : lines) {
+        line.replace(QChar::LineSeparator, u' ');
+        while (line.endsWith(u' '))
+            line.chop(1);
+    }
+    if (leftOver) {
+        // The last line takes the rest of the text (hard breaks joined) and
+        // ends in "…" where it does not fit.
+        QString rest = flat.mid(lastStart);
+        rest.replace(QChar::LineSeparator, u' ');
+        lines.last() = QFontMetricsF(font).elidedText(rest.trimmed(), Qt::ElideRight, width);
+    }
+    return lines;
 }
 
 } // namespace ComponentPainter

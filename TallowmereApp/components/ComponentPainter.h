@@ -1,6 +1,6 @@
 // Drawing helpers shared by the components' paint events: capsules and
-// rounded rectangles with inner borders, soft shadows, tinted symbols and
-// single-line text in the look's fonts. Colours come from the tokens,
+// rounded rectangles with inner borders, soft shadows, tinted symbols,
+// single-line text and text wrapped to a few lines in the look's fonts. Colours come from the tokens,
 // resolved for the appearance the widget draws in. GUI thread.
 #pragma once
 
@@ -31,5 +31,8 @@ void symbol(QPainter& painter, const QString& name, const QRectF& rect, double p
 void text(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, const QColor& color,
           Qt::Alignment alignment = Qt::AlignVCenter | Qt::AlignLeft, Qt::TextElideMode elide = Qt::ElideRight);
 double textWidth(const QString& text, const QFont& font);
+// `text` broken between words into lines of at most `width`, no more than
+// `maxLines` of them; when text is left over, the last line ends in "…".
+QStringList wrappedLines(const QString& text, const QFont& font, double width, int maxLines);
 
 } // namespace ComponentPainter

@@ -1,7 +1,10 @@
 // The shared number, byte-count and date texts.
 #include "components/Formatters.h"
 
+#include "Platform/Calendar.h"
+
 #include <QDateTime>
+#include <QHash>
 #include <QLocale>
 #include <array>
 #include <charconv>
@@ -49,8 +52,22 @@ QString byteCount(qint64 bytes) {
 }
 
 QString abbreviatedDate(double secondsSince1970) {
-    const QDateTime moment = QDateTime::fromMSecsSinceEpoch(qint64(std::llround(secondsSince1970 * 1000.0)));
-    return QLocale().toString(moment.date(), QStringLiteral("MMM d, yyyy"));
+    static const Calendar calendar = Calendar::current();
+    // An ICU formatter costs tens of microseconds to make; rows of one day
+    // share the text, so each thread keeps the days it has formatted.
+    thread_local QHash<qint64, QString> days;
+    const qint64 day = QDateTime::fromMSecsSinceEpoch(qint64(std::floor(secondsSince1970 * 1000.0))).date().toJulianDay();
+    if (auto found = days.constFind(day); found != days.constEnd())
+        return *found;
+    if (days.size() > 4096)
+        days.clear();
+    const QString text = abbreviatedDate(secondsSince1970, calendar);
+    days.insert(day, text);
+    return text;
+}
+
+QString abbreviatedDate(double secondsSince1970, const Calendar& calendar) {
+    return calendar.mediumDate(secondsSince1970, calendar.localeName());
 }
 
 QString shortestDouble(double value) {

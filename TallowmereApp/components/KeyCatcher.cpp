@@ -77,6 +77,12 @@ void KeyCatcher::keyPressEvent(QKeyEvent* event) {
 
 void KeyCatcher::focusOutEvent(QFocusEvent* event) {
     QWidget::focusOutEvent(event);
+    // The window going inactive is reported once, by the window's own
+    // deactivation below; a popup (a menu) borrows the keyboard without
+    // taking the catcher's place. Only focus moving to another widget is a
+    // resignation here.
+    if (event->reason() == Qt::ActiveWindowFocusReason || event->reason() == Qt::PopupFocusReason)
+        return;
     if (m_active) {
         QPointer<KeyCatcher> self(this);
         QTimer::singleShot(0, this, [self] {

@@ -1,7 +1,9 @@
 // An invisible widget that, while switched on, takes keyboard focus in its
 // window and hands every key press to the screen's closure, shortcuts with
 // Ctrl included (they are claimed before the menus see them), and tells the
-// screen when it loses focus or its window stops being active. The hot-key
+// screen once when it loses focus to another widget or its window stops
+// being active (a window going inactive also takes the focus away; that is
+// one resignation, not two). The hot-key
 // recorder captures a new key with it. Focus changes happen one event-loop
 // turn after the switch, like every deferred call here. GUI thread.
 #pragma once

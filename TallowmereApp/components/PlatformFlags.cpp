@@ -1,7 +1,7 @@
 // Reads the desktop's animation switch and colour scheme from the settings
 // portal (org.freedesktop.portal.Settings), KDE's animation speed from
 // kdeglobals, and Low Power Mode from the core's PowerState, every slow call
-// on a pool thread.
+// on a pool thread; settles the one appearance of the application.
 #include "components/PlatformFlags.h"
 
 #include "Platform/PowerState.h"
@@ -13,7 +13,9 @@
 #include <QDBusVariant>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QStyleHints>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -87,6 +89,11 @@ PlatformFlags::PlatformFlags(bool watchDesktop, QObject* parent) : QObject(paren
     if (bus.isConnected())
         bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
                     SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // Qt's own reading of the desktop stands in where the portal is silent.
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(gui->styleHints(), &QStyleHints::colorSchemeChanged, this, &PlatformFlags::refresh);
+#endif
     refresh();
     // Power profiles change rarely and announce nothing we can hear cheaply.
     auto* poll = new QTimer(this);
@@ -109,7 +116,25 @@ void PlatformFlags::setLowPowerMode(bool value) {
     Q_EMIT lowPowerModeChanged(value);
 }
 
-void PlatformFlags::setAppearance(Appearance value) {
+void PlatformFlags::setChosenAppearance(std::optional<Appearance> value) {
+    m_chosenAppearance = value;
+    settleAppearance();
+}
+
+void PlatformFlags::setDesktopAppearance(std::optional<Appearance> value) {
+    m_desktopAppearance = value;
+    settleAppearance();
+}
+
+void PlatformFlags::settleAppearance() {
+    // The application's own choice, then the override, then the desktop.
+    Appearance value = Appearance::light;
+    if (m_chosenAppearance)
+        value = *m_chosenAppearance;
+    else if (auto forced = overrideAppearance())
+        value = *forced;
+    else if (m_desktopAppearance)
+        value = *m_desktopAppearance;
     if (m_appearance == value)
         return;
     m_appearance = value;
@@ -130,7 +155,7 @@ void PlatformFlags::refresh() {
                 if (!self)
                     return;
                 self->setReduceMotion(readings.reduceMotion.value_or(false));
-                self->setAppearance(readings.appearance.value_or(Appearance::light));
+                self->setDesktopAppearance(readings.appearance ? readings.appearance : fallbackDesktopAppearance());
                 self->setLowPowerMode(readings.lowPower);
                 self->applyOverrides();
             },
@@ -143,15 +168,14 @@ void PlatformFlags::applyOverrides() {
         setReduceMotion(*value);
     if (auto value = overrideFlag("TALLOWMERE_LOW_POWER"))
         setLowPowerMode(*value);
-    if (auto value = overrideAppearance())
-        setAppearance(*value);
+    settleAppearance();
 }
 
 void PlatformFlags::portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value) {
     const QVariant inner = unwrap(QVariant::fromValue(value));
     if (group == QLatin1String("org.freedesktop.appearance") && key == QLatin1String("color-scheme")) {
-        if (!overrideAppearance())
-            setAppearance(appearanceFromColorScheme(inner.toUInt()).value_or(Appearance::light));
+        const std::optional<Appearance> stated = appearanceFromColorScheme(inner.toUInt());
+        setDesktopAppearance(stated ? stated : fallbackDesktopAppearance());
     } else if (group == QLatin1String("org.gnome.desktop.interface") && key == QLatin1String("enable-animations")) {
         if (!overrideFlag("TALLOWMERE_REDUCE_MOTION"))
             setReduceMotion(!inner.toBool());
@@ -182,6 +206,27 @@ std::optional<Appearance> PlatformFlags::appearanceFromColorScheme(uint value) {
     if (value == 2)
         return Appearance::light;
     return std::nullopt;
+}
+
+std::optional<Appearance> PlatformFlags::appearanceFromGtkTheme(const QByteArray& value) {
+    // "Name:dark" asks for the dark variant; "Name-Dark" / "Name-dark" is one.
+    const QByteArray lower = value.trimmed().toLower();
+    if (lower.endsWith(":dark") || lower.endsWith("-dark") || lower.contains("-dark-"))
+        return Appearance::dark;
+    return std::nullopt;
+}
+
+std::optional<Appearance> PlatformFlags::fallbackDesktopAppearance() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        const Qt::ColorScheme scheme = gui->styleHints()->colorScheme();
+        if (scheme == Qt::ColorScheme::Dark)
+            return Appearance::dark;
+        if (scheme == Qt::ColorScheme::Light)
+            return Appearance::light;
+    }
+#endif
+    return appearanceFromGtkTheme(qgetenv("GTK_THEME"));
 }
 
 std::optional<bool> PlatformFlags::reduceMotionFromKdeGlobals(const QByteArray& text) {

@@ -35,12 +35,15 @@ StudioToastView::StudioToastView(ToastManager& manager, QWidget* parent) : QWidg
     if (m_manager.currentToast()) {
         m_shown = m_manager.currentToast();
         m_progress = 1;
+        setAccessibleName(m_shown->message);
     }
 }
 
 void StudioToastView::toastChanged() {
     const MotionSpec motion = m_manager.lastAnimation();
     m_motion->stop();
+    // Screen readers find the toast's text on the view too.
+    setAccessibleName(m_manager.currentToast() ? m_manager.currentToast()->message : QString());
     if (m_manager.currentToast()) {
         const bool replacing = m_shown.has_value();
         m_shown = m_manager.currentToast();
@@ -63,13 +66,19 @@ QSizeF StudioToastView::capsuleSize() const {
     const double room = width() > chrome + 40 ? width() - chrome : maxMessageWidth;
     const double messageWidth = std::min({maxMessageWidth, room, textWidth(m_shown->message, messageFont())});
     const QFontMetricsF metrics(messageFont());
-    const QRectF messageBox = metrics.boundingRect(QRectF(0, 0, messageWidth + 1, 1000),
-                                                   Qt::TextWordWrap, m_shown->message);
-    const double messageHeight = std::min(messageBox.height(), metrics.lineSpacing() * 2);
+    const qsizetype lines = std::max<qsizetype>(1, messageLines(messageWidth).size());
+    const double messageHeight = metrics.lineSpacing() * double(lines);
     double width = 14 + 14 + 10 + messageWidth + 10 + 2 + 11 + 14;
     if (m_shown->actionTitle && m_shown->action)
         width += 4 + textWidth(*m_shown->actionTitle, actionFont()) + 10;
     return {width, std::max(messageHeight, 16.0) + 18};
+}
+
+QStringList StudioToastView::messageLines(double width) const {
+    if (!m_shown)
+        return {};
+    // Two lines at most; a longer message ends in an ellipsis.
+    return wrappedLines(m_shown->message, messageFont(), width + 1, 2);
 }
 
 QSize StudioToastView::sizeHint() const {
@@ -131,9 +140,15 @@ void StudioToastView::paintEvent(QPaintEvent*) {
     painter.setFont(messageFont());
     painter.setPen(color(SystemColors::primary()));
     const QFontMetricsF metrics(messageFont());
-    QString message = m_shown->message;
-    const QRectF messageBox(x, box.top() + 9, messageRight - x + 1, box.height() - 18);
-    painter.drawText(messageBox, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, message);
+    const QRectF messageBox(x, box.top() + 9, messageRight - x, box.height() - 18);
+    const QStringList lines = messageLines(messageBox.width());
+    const double linesHeight = metrics.lineSpacing() * double(lines.size());
+    double lineTop = messageBox.center().y() - linesHeight / 2;
+    for (const QString& line : lines) {
+        painter.drawText(QRectF(messageBox.left(), lineTop, messageBox.width() + 2, metrics.lineSpacing()),
+                         Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, line);
+        lineTop += metrics.lineSpacing();
+    }
     if (!action.isEmpty())
         text(painter, action, *m_shown->actionTitle, actionFont(), color(Studio::amber()), Qt::AlignCenter,
              Qt::ElideNone);

@@ -1,8 +1,8 @@
 // Draws the presenter's current toast as a capsule at the bottom of its
-// host: the style-coloured symbol, the message (two lines at most), the
-// action button when the toast has one, and the close button. It appears
-// and leaves with the toast motion (a fade under reduce motion).
-// GUI thread.
+// host: the style-coloured symbol, the message (two lines at most, cut with
+// an ellipsis), the action button when the toast has one, and the close
+// button. It appears and leaves with the toast motion (a fade under reduce
+// motion); its accessible name is the message on screen. GUI thread.
 #pragma once
 
 #include "components/ToastManager.h"
@@ -20,6 +20,9 @@ public:
     QRectF capsuleRect() const;
     QRectF actionRect() const;
     QRectF closeRect() const;
+    // The message as drawn in `width`: two lines at most, the second ending
+    // in "…" when the message is longer.
+    QStringList messageLines(double width) const;
 
 protected:
     void paintEvent(QPaintEvent*) override;

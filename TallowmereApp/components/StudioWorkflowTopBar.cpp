@@ -127,23 +127,10 @@ StudioWorkflowTopBar::StudioWorkflowTopBar(WorkflowTopBarContent content, QWidge
 
     auto* observer = new WindowFullScreenObserver(this);
     observer->setOnChange([this](bool fullScreen) { windowReportedFullScreen(fullScreen); });
-    applyInset();
+    m_row->setContentsMargins(leadingInset, 0, 14, 0);
 }
 
-int StudioWorkflowTopBar::leadingInset(bool showsSidebar, bool effectiveFullScreen) {
-    return showsSidebar || effectiveFullScreen ? 14 : 78;
-}
-
-void StudioWorkflowTopBar::windowReportedFullScreen(bool fullScreen) {
-    if (m_observedFullScreen == fullScreen)
-        return;
-    m_observedFullScreen = fullScreen;
-    applyInset();
-}
-
-void StudioWorkflowTopBar::applyInset() {
-    m_row->setContentsMargins(leadingInset(m_content.showsSidebar, effectiveFullScreen()), 0, 14, 0);
-}
+void StudioWorkflowTopBar::windowReportedFullScreen(bool fullScreen) { m_observedFullScreen = fullScreen; }
 
 void StudioWorkflowTopBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);

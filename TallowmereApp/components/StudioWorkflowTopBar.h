@@ -1,10 +1,11 @@
 // The 52 px bar across the top of the workflow screens and full-page views:
 // an optional sidebar toggle, an optional back button (also Ctrl+[), the
 // screen's symbol and title with a subtitle or a scanning spinner, then a
-// middle and a trailing slot the host fills. Its leading inset leaves room
-// for the window controls (78 px) when the sidebar is hidden and the window
-// is not full screen; it watches its window's full-screen state for that,
-// trusting the host's idea only until the window has reported. GUI thread.
+// middle and a trailing slot the host fills. Its leading inset is 14 px in
+// every state: the window's buttons sit in the title bar the window manager
+// draws, never over the content, so no room is kept for them. It still
+// watches its window's full-screen state (`effectiveFullScreen`), trusting
+// the host's idea until the window has reported. GUI thread.
 #pragma once
 
 #include <QWidget>
@@ -37,8 +38,7 @@ public:
                          QWidget* parent = nullptr);
 
     static constexpr int height = 52;
-    // 14, or 78 when the sidebar is hidden outside full screen.
-    static int leadingInset(bool showsSidebar, bool effectiveFullScreen);
+    static constexpr int leadingInset = 14;
     bool effectiveFullScreen() const { return m_observedFullScreen.value_or(m_content.isFullScreen); }
     // What the window's observer reports.
     void windowReportedFullScreen(bool fullScreen);
@@ -50,8 +50,6 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    void applyInset();
-
     WorkflowTopBarContent m_content;
     std::optional<bool> m_observedFullScreen;
     QHBoxLayout* m_row;

@@ -16,11 +16,22 @@ QString resourcePath(const QString& name) {
 
 } // namespace
 
-// The static library's resources are registered once by name; the macro
-// declares its function in the enclosing namespace, so this stays global.
+// Every symbol file of the application, whichever folder bundles it, is
+// registered here before the first lookup, so a view never draws the
+// stand-in shape only because the subsystem that owns a file has not run yet.
+// The macro declares its function in the enclosing namespace, so this stays
+// global.
 static void ensureResources() {
     static const bool done = [] {
         Q_INIT_RESOURCE(symbols);
+        Q_INIT_RESOURCE(collectionsymbols);
+        Q_INIT_RESOURCE(filesymbols);
+        Q_INIT_RESOURCE(panelsymbols);
+        Q_INIT_RESOURCE(playbacksymbols);
+        Q_INIT_RESOURCE(previewactionsymbols);
+        Q_INIT_RESOURCE(previewsymbols);
+        Q_INIT_RESOURCE(quickactionsymbols);
+        Q_INIT_RESOURCE(toolsymbols);
         return true;
     }();
     (void)done;

@@ -1,5 +1,6 @@
 // The symbols the views name ("curlybraces", "waveform", "xmark" ...) drawn
-// from the application's own SVG files in the resource ":/components/symbols".
+// from the application's own SVG files in the resource ":/components/symbols"
+// (each subsystem folder may bundle some; all are registered on first use).
 // A symbol is drawn in one colour at the size of the font it sits in; an
 // unknown name draws the plain "app" shape so that a missing file shows, and
 // never fails. Renders are cached by name, size and colour. GUI thread.

@@ -4,6 +4,7 @@
 #include "Platform/CPUPriority.h"
 #include "components/ThumbnailRenderers.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 struct ThumbnailWorker::Job {
@@ -13,28 +14,65 @@ struct ThumbnailWorker::Job {
     QUuid token = QUuid::createUuid();
     std::atomic<bool> cancelled{false};
     int waiterCount = 0;  // guarded by the worker's lock
+    bool parked = false;        // guarded: waiting for a slot
+    bool slotReleased = false;  // guarded: cancelled while running, slot already passed on
     // Held strongly until the result is handed out or the share is given
     // back, so a caller may drop its handle and still get the picture.
     std::vector<std::shared_ptr<Request>> requesters;  // guarded
 };
 
+static void shutDownSharedWorker() { ThumbnailWorker::shared().shutdown(); }
+
 ThumbnailWorker& ThumbnailWorker::shared() {
     static ThumbnailWorker worker(&ThumbnailRenderers::render);
+    static const bool registered = [] {
+        // Post routines run first thing in the application object's
+        // destructor, while the receivers of results still exist.
+        qAddPostRoutine(shutDownSharedWorker);
+        return true;
+    }();
+    (void)registered;
     return worker;
 }
 
 ThumbnailWorker::ThumbnailWorker(Renderer renderer, int slots) : m_renderer(std::move(renderer)), m_slots(slots) {
-    m_pool.setMaxThreadCount(slots);
+    // Room for renders that were cancelled but are still finishing beside
+    // the `slots` that count.
+    m_pool.setMaxThreadCount(slots * 2);
     m_pool.setExpiryTimeout(30'000);
 }
 
 ThumbnailWorker::~ThumbnailWorker() {
-    {
-        std::lock_guard guard(m_lock);
-        for (const auto& job : std::as_const(m_inFlight))
-            job->cancelled = true;
-    }
+    shutdown();
     m_pool.waitForDone();
+}
+
+void ThumbnailWorker::shutdown() {
+    {
+        std::unique_lock gate(m_gate);
+        m_closed = true;
+    }
+    std::lock_guard guard(m_lock);
+    for (const auto& job : std::as_const(m_inFlight)) {
+        job->cancelled = true;
+        job->requesters.clear();
+    }
+    for (const auto& job : m_parked) {
+        job->cancelled = true;
+        job->requesters.clear();
+    }
+    m_inFlight.clear();
+    m_parked.clear();
+}
+
+bool ThumbnailWorker::isShutDown() const { return m_closed; }
+
+void ThumbnailWorker::deliver(const Callback& done, const QImage& image) {
+    if (!done)
+        return;
+    std::shared_lock gate(m_gate);
+    if (!m_closed)
+        done(image);
 }
 
 std::shared_ptr<ThumbnailWorker::Request> ThumbnailWorker::generate(const QString& path, int bucket,
@@ -46,6 +84,11 @@ std::shared_ptr<ThumbnailWorker::Request> ThumbnailWorker::generate(const QStrin
     // low priority and take this lock too, so the GUI thread holds it as
     // briefly as it can.
     std::shared_ptr<Job> launch;
+    if (isShutDown()) {
+        request->m_finished = true;
+        request->m_cancelled = true;
+        return request;
+    }
     std::unique_lock guard(m_lock);
     std::shared_ptr<Job>& job = m_inFlight[taskKey];
     if (!job) {
@@ -58,6 +101,7 @@ std::shared_ptr<ThumbnailWorker::Request> ThumbnailWorker::generate(const QStrin
             notePeak();
             launch = job;
         } else {
+            job->parked = true;
             m_parked.push_back(job);
         }
     }
@@ -94,22 +138,29 @@ void ThumbnailWorker::finish(const std::shared_ptr<Job>& job, const QImage& imag
         if (auto found = m_inFlight.constFind(job->key); found != m_inFlight.constEnd() && (*found)->token == job->token)
             m_inFlight.erase(found);
         receivers.swap(job->requesters);
-        // The slot passes straight to the newest parked render.
-        if (!m_parked.empty()) {
-            next = m_parked.back();
-            m_parked.pop_back();
-        } else {
-            m_active = std::max(0, m_active - 1);
-        }
+        // A render cancelled while running passed its slot on already.
+        if (!job->slotReleased)
+            next = releaseSlot();
     }
     if (next)
         start(next);
     for (const auto& request : receivers) {
         if (request->m_finished.exchange(true))
             continue;
-        if (request->m_done)
-            request->m_done(request->m_cancelled ? QImage() : image);
+        deliver(request->m_done, request->m_cancelled ? QImage() : image);
     }
+}
+
+std::shared_ptr<ThumbnailWorker::Job> ThumbnailWorker::releaseSlot() {
+    // The slot passes straight to the newest parked render.
+    if (!m_parked.empty()) {
+        std::shared_ptr<Job> next = m_parked.back();
+        m_parked.pop_back();
+        next->parked = false;
+        return next;
+    }
+    m_active = std::max(0, m_active - 1);
+    return nullptr;
 }
 
 void ThumbnailWorker::Request::cancel() {
@@ -117,23 +168,35 @@ void ThumbnailWorker::Request::cancel() {
     if (m_finished.exchange(true))
         return;
     m_worker->giveBack(*this);
-    if (m_done)
-        m_done(QImage());
+    m_worker->deliver(m_done, QImage());
 }
 
 void ThumbnailWorker::giveBack(Request& request) {
-    std::lock_guard guard(m_lock);
-    const std::shared_ptr<Job> job = request.m_job;
-    std::erase_if(job->requesters, [&](const std::shared_ptr<Request>& r) { return r.get() == &request; });
-    if (--job->waiterCount > 0)
-        return;
-    job->cancelled = true;
-    if (auto found = m_inFlight.constFind(job->key); found != m_inFlight.constEnd() && (*found)->token == job->token)
-        m_inFlight.erase(found);
-    // A parked render that nobody wants any more never takes a slot.
-    auto parked = std::find(m_parked.begin(), m_parked.end(), job);
-    if (parked != m_parked.end())
-        m_parked.erase(parked);
+    std::shared_ptr<Job> next;
+    {
+        std::lock_guard guard(m_lock);
+        const std::shared_ptr<Job> job = request.m_job;
+        if (!job)
+            return;
+        std::erase_if(job->requesters, [&](const std::shared_ptr<Request>& r) { return r.get() == &request; });
+        if (--job->waiterCount > 0)
+            return;
+        job->cancelled = true;
+        if (auto found = m_inFlight.constFind(job->key); found != m_inFlight.constEnd() && (*found)->token == job->token)
+            m_inFlight.erase(found);
+        if (job->parked) {
+            // A parked render that nobody wants any more never takes a slot.
+            std::erase(m_parked, job);
+            job->parked = false;
+        } else if (!job->slotReleased) {
+            // A running render may take seconds to notice (a thumbnailer
+            // process, a PDF page): its slot goes to the next render now.
+            job->slotReleased = true;
+            next = releaseSlot();
+        }
+    }
+    if (next)
+        start(next);
 }
 
 int ThumbnailWorker::activeJobs() const {

@@ -19,9 +19,17 @@ void ThumbnailLoad::cancel() {
         m_render->cancel();
 }
 
+static void shutDownSharedThumbnails() { Thumbnails::shared().shutdown(); }
+
 Thumbnails& Thumbnails::shared() {
-    static Thumbnails* instance = new Thumbnails(ThumbnailDiskCache::shared(), ThumbnailWorker::shared(),
-                                                 &Thumbnails::isPrivatePath, QCoreApplication::instance());
+    static Thumbnails* instance = [] {
+        auto* thumbnails = new Thumbnails(ThumbnailDiskCache::shared(), ThumbnailWorker::shared(),
+                                          &Thumbnails::isPrivatePath, QCoreApplication::instance());
+        // Post routines run first thing in the application object's
+        // destructor, before it deletes the inbox and this service.
+        qAddPostRoutine(shutDownSharedThumbnails);
+        return thumbnails;
+    }();
     return *instance;
 }
 
@@ -30,7 +38,14 @@ Thumbnails::Thumbnails(ThumbnailDiskCache& disk, ThumbnailWorker& worker, Privac
     m_fileWork.setMaxThreadCount(2);
 }
 
-Thumbnails::~Thumbnails() { m_fileWork.waitForDone(); }
+Thumbnails::~Thumbnails() { shutdown(); }
+
+void Thumbnails::shutdown() {
+    m_shutDown = true;
+    m_worker.shutdown();
+    m_fileWork.clear();
+    m_fileWork.waitForDone();
+}
 
 bool Thumbnails::isPrivatePath(const QString& path) {
     const QString vault = AppPaths::privateCollection();
@@ -147,6 +162,8 @@ std::shared_ptr<ThumbnailLoad> Thumbnails::load(const QString& path, double side
 }
 
 void Thumbnails::fileWork(std::function<void()> work) {
+    if (m_shutDown)
+        return;
     m_fileWork.start([work = std::move(work)] {
         // The pool does nothing but thumbnail file work (reads, and the
         // encoding of disk-cache pictures, which costs real processor time),

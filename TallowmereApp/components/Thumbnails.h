@@ -62,6 +62,12 @@ public:
 
     void flushMemory();
     void fullReset();
+    // At quit: the render worker stops delivering, queued file work is
+    // dropped and running file work is waited for, so nothing is posted to
+    // the GUI thread's inbox after this returns; later loads never call
+    // back. The shared service does this when the application object
+    // goes away, before its children are deleted. GUI thread; idempotent.
+    void shutdown();
 
     qint64 inFlight() const { return m_inFlight; }
     int memoryCount() const { return int(m_cache.size()); }
@@ -95,4 +101,5 @@ private:
     QHash<QString, QString> m_revisions;
     qint64 m_inFlight = 0;
     std::vector<std::function<void()>> m_waiters;
+    bool m_shutDown = false;
 };

@@ -1,11 +1,9 @@
 // Style rules, show-or-speak decision and the dismissal timer of toasts.
 #include "components/ToastManager.h"
 
-#include <QAccessible>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QHash>
 #include <QTimer>
-#include <QWidget>
 
 namespace {
 
@@ -47,7 +45,8 @@ ToastManager& ToastManager::shared() {
 }
 
 ToastManager::ToastManager(std::unique_ptr<ToastScheduler> scheduler, QObject* parent)
-    : QObject(parent), m_scheduler(scheduler ? std::move(scheduler) : std::make_unique<TimerScheduler>()) {}
+    : QObject(parent), m_scheduler(scheduler ? std::move(scheduler) : std::make_unique<TimerScheduler>()),
+      m_announcer(new ToastAnnouncer(this)) {}
 
 ToastManager::~ToastManager() = default;
 
@@ -121,8 +120,5 @@ void ToastManager::setCurrent(std::optional<ToastItem> toast) {
 
 void ToastManager::announce(const QString& message) {
     Q_EMIT announced(message);
-    if (QWidget* window = QApplication::activeWindow()) {
-        QAccessibleEvent event(window, QAccessible::Alert);
-        QAccessible::updateAccessibility(&event);
-    }
+    m_announcer->announce(message);
 }

@@ -2,13 +2,15 @@
 // user action through `show`. It settles a style when none is given, decides
 // whether the message deserves a visible toast or only a spoken
 // announcement, shows at most one toast at a time, announces every message
-// to accessibility and hides the toast after 3.5 s (7 s for errors).
+// to accessibility (through its ToastAnnouncer, which the Linux bridge
+// delivers with the text) and hides the toast after 3.5 s (7 s for errors).
 //
 // GUI thread only. The dismissal timer runs on a scheduler, the live one over
 // QTimer; tests install one with a fake clock.
 #pragma once
 
 #include "components/StudioAnimation.h"
+#include "components/ToastAnnouncer.h"
 
 #include <QObject>
 #include <QString>
@@ -54,6 +56,8 @@ public:
     const std::optional<ToastItem>& currentToast() const { return m_current; }
     // The motion of the latest change (read when it happened).
     const MotionSpec& lastAnimation() const { return m_animation; }
+    // The accessible object every message is spoken through.
+    ToastAnnouncer& announcer() { return *m_announcer; }
 
     static ToastStyle settledStyle(const QString& message, const QString& icon);
     static bool isWorthShowing(const QString& message, const QString& icon, std::optional<ToastStyle> style,
@@ -74,4 +78,5 @@ private:
     std::optional<ToastItem> m_current;
     std::optional<int> m_dismissTask;
     MotionSpec m_animation;
+    ToastAnnouncer* m_announcer;
 };

@@ -12,7 +12,13 @@ WindowFullScreenObserver::WindowFullScreenObserver(QWidget* parent) : QWidget(pa
 }
 
 void WindowFullScreenObserver::retarget() {
+    // A host that is not yet in a window is a parentless widget, which Qt
+    // also calls a window; it is one only once it has been shown (it has a
+    // native window then). Until then the observer is in no window and
+    // reports nothing, so the host's own idea of the state stands.
     QWidget* top = parentWidget() ? window() : nullptr;
+    if (top && !top->windowHandle() && !top->isVisible())
+        top = nullptr;
     if (top == m_window)
         return;
     if (m_window)

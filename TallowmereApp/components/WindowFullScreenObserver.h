@@ -2,7 +2,8 @@
 // after each change (once the window reports the new state). Inserted into a
 // window it reports that window's state one event-loop turn later; moved to
 // another window it watches that one instead; out of a window it reports
-// nothing. Reports always go to the callback in force when they run. The
+// nothing, and a host that has not been put into a shown window yet counts
+// as out of a window (it must not report "not full screen" for itself). Reports always go to the callback in force when they run. The
 // workflow top bar uses it to decide how much room the window controls
 // need. GUI thread.
 #pragma once

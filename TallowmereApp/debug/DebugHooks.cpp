@@ -13,11 +13,14 @@
 #include "shell/FolderHealth.h"
 #include "shell/LogText.h"
 #include "shell/Updates.h"
+#include "panel/FileContextMenu.h"
+#include "panel/FileMenuActions.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -152,6 +155,33 @@ void present(QWidget* window) {
     window->activateWindow();
 }
 
+// "-debugWindow menu": the result context menu open over the application's
+// window, photographed with the screen (a menu is a window of its own), so
+// the picture shows the menu in the appearance the desktop asks for.
+Target openMenu(AppController& controller) {
+    Target result;
+    controller.showBrowsingWindow();
+    BrowsingWindowLink* link = controller.services().window;
+    QPointer<QWidget> host = link ? link->window() : nullptr;
+    const QString clicked = controller.model().settings().roots.value(0, AppPaths::home());
+    FileMenuFacts facts;
+    facts.isFolder = true;
+    static FileMenuActions* actions = new FileMenuActions(qApp);
+    QPointer<QMenu> menu = FileContextMenu::build(FileContextMenu::entries(clicked, QStringLiteral("Open"), {}, facts),
+                                                  clicked, {clicked}, *actions, host);
+    after(0.8, [menu, host] {
+        if (!menu) return;
+        const QPoint at = host && host->isVisible() ? host->mapToGlobal(QPoint(host->width() / 3, 40)) : QPoint(200, 120);
+        menu->popup(at);
+    });
+    result.ready = [menu] { return menu && menu->isVisible(); };
+    result.writer = [](const QString& file) { return Snapshot::writeScreen(file); };
+    result.close = [menu] {
+        if (menu) menu->close();
+    };
+    return result;
+}
+
 Target open(const QString& target, const QString& option, AppController& controller) {
     Target result;
     if (target == u"settings") {
@@ -203,6 +233,7 @@ Target open(const QString& target, const QString& option, AppController& control
         };
         return result;
     }
+    if (target == u"menu") return openMenu(controller);
     // The browsing window (until it is built, the shell's stand-in window).
     controller.showBrowsingWindow();
     BrowsingWindowLink* window = controller.services().window;

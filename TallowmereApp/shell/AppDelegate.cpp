@@ -2,7 +2,7 @@
 #include "shell/AppDelegate.h"
 
 #include "Platform/UserDefaults.h"
-#include "cleanup/SafetySnapshot.h"
+#include "cleanup/InterruptedWork.h"
 #include "debug/DebugHooks.h"
 #include "engine/Estimates.h"
 #include "index/SafeSpecManager.h"
@@ -187,12 +187,12 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
     }
     // 15: start.
     m_updates->start();
-    // Safety snapshots a crashed run left beside the user's files go now, off
-    // the main thread (a snapshot may sit on a slow mount).
+    // What a crashed run left half done (moves across volumes, clone swaps)
+    // is settled now, off the main thread (a file may sit on a slow mount);
+    // its safety snapshots are kept for the user, never removed unseen.
     QThreadPool::globalInstance()->start([] {
-        const int removed = APFSCloner::removeLeftoverSnapshots();
-        if (removed > 0)
-            AppLog::shared().write(QStringLiteral("launch: removed %1 leftover safety snapshots").arg(removed));
+        for (const QString& line : InterruptedWork::settleOnce().lines())
+            AppLog::shared().write(QStringLiteral("launch: ") + line);
     });
     m_app->start(showWindow);
     openURLs(urls);

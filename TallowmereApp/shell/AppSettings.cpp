@@ -7,11 +7,9 @@
 #include "index/Model.h"
 #include "prefs/GeneralPreferences.h"
 
-#include <QApplication>
-#include <QPalette>
-#include <QStyle>
-#include <QStyleFactory>
-#include <QWidget>
+#include "components/ApplicationAppearance.h"
+
+#include <QCoreApplication>
 #include <algorithm>
 #include <memory>
 
@@ -48,37 +46,6 @@ AppearanceMode appearanceFrom(const UserDefaults& store) {
     if (forced == QLatin1String("dark")) return AppearanceMode::dark;
     if (forced == QLatin1String("light")) return AppearanceMode::light;
     return AppearanceMode::system;
-}
-
-QPalette darkPalette() {
-    QPalette p;
-    const QColor window(0x2b, 0x2b, 0x2e), base(0x1e, 0x1e, 0x20), text(0xec, 0xec, 0xee);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window.lighter(110));
-    p.setColor(QPalette::ToolTipBase, base);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3e));
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::BrightText, Qt::white);
-    p.setColor(QPalette::Highlight, QColor(0x3d, 0x7e, 0xe8));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Link, QColor(0x6a, 0xa8, 0xff));
-    p.setColor(QPalette::PlaceholderText, QColor(0x8e, 0x8e, 0x93));
-    p.setColor(QPalette::Mid, QColor(0x55, 0x55, 0x5a));
-    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
-    p.setColor(QPalette::Light, QColor(0x4a, 0x4a, 0x4f));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x77, 0x77, 0x7c));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x77, 0x77, 0x7c));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x77, 0x77, 0x7c));
-    return p;
-}
-
-bool desktopPrefersDark() {
-    const QByteArray theme = qgetenv("GTK_THEME").toLower();
-    return theme.contains("dark");
 }
 
 } // namespace
@@ -216,10 +183,12 @@ void AppSettings::saveAppearanceMode(AppearanceMode mode) {
 }
 
 void AppSettings::apply(AppearanceMode mode) {
-    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) QApplication::setStyle(fusion);
-    const bool dark = mode == AppearanceMode::dark || (mode == AppearanceMode::system && desktopPrefersDark());
-    const QPalette palette = dark ? darkPalette() : QApplication::style()->standardPalette();
-    QApplication::setPalette(palette);
-    for (QWidget* window : QApplication::topLevelWidgets()) window->setPalette(palette);
+    // One source of light and dark: the shared flags settle the appearance
+    // (this choice, else the desktop's colour scheme) and the Qt palette and
+    // the design colours both follow them, also through later changes.
+    std::optional<Appearance> chosen;
+    if (mode == AppearanceMode::dark) chosen = Appearance::dark;
+    else if (mode == AppearanceMode::light) chosen = Appearance::light;
+    PlatformFlags::shared().setChosenAppearance(chosen);
+    ApplicationAppearance::follow();
 }

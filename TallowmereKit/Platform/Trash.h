@@ -2,8 +2,13 @@
 // convention: the item goes to "files/<name>" of the trash folder and a
 // "info/<name>.trashinfo" beside it records the original path and the moment.
 // Files on the home volume use the home trash ($XDG_DATA_HOME/Trash); files on
-// other volumes use "<volume top>/.Trash-<uid>". Both folders are made before
-// any move. Used by the cleanup operations; any thread.
+// other volumes use "<volume top>/.Trash/<uid>" (below a sticky shared
+// folder) or "<volume top>/.Trash-<uid>", each only when it is a real folder
+// of this user with mode 0700 (a link or someone else's folder is never
+// followed); failing that a file goes to the home trash. A name too long to
+// carry its ".trashinfo" beside it is shortened in the trash; the record
+// keeps the original path. The folders are made before any move. Used by the
+// cleanup operations; any thread.
 #pragma once
 
 #include <QString>

@@ -3,6 +3,9 @@
 
 #include "Platform/FileAttributes.h"
 #include "Platform/FileClone.h"
+#include "Platform/FileMetadata.h"
+#include "Platform/FileMove.h"
+#include "Platform/IntentLedger.h"
 #include "Platform/SystemError.h"
 
 #include <QDir>
@@ -60,6 +63,20 @@ namespace {
 
 const QString contentMismatchDetail =
     QStringLiteral("Files do not have identical byte contents. Consolidation aborted to prevent data loss.");
+
+std::optional<struct stat> lstatOf(const QString& path)
+{
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return std::nullopt;
+    return status;
+}
+
+QString& ledgerOverride()
+{
+    static QString folder;
+    return folder;
+}
 
 std::optional<struct stat> statOf(const QString& path)
 {
@@ -130,9 +147,25 @@ std::function<void()>& beforeSwapHook()
 
 } // namespace
 
+void setLedgerFolder(const QString& folder)
+{
+    ledgerOverride() = folder;
+}
+
+QString ledgerFolder()
+{
+    return ledgerOverride();
+}
+
 void setBeforeSwapHook(std::function<void()> hook)
 {
     beforeSwapHook() = std::move(hook);
+}
+
+bool isOwnTemporaryName(const std::string& name)
+{
+    // ".tallowmere-clone-", "-snapshot-", "-restore-", "-move-".
+    return name.rfind(".tallowmere-", 0) == 0;
 }
 
 bool areOnSameDevice(const QString& pathA, const QString& pathB)
@@ -187,16 +220,53 @@ bool areContentsIdentical(const QString& pathA, const QString& pathB, std::int64
 
 void copyExtendedAttributes(const QString& from, const QString& to)
 {
-    QStringList wanted;
-    for (const auto& name : FileAttributes::list(from))
-        if (isUserAttribute(name))
-            wanted.append(name);
-    for (const auto& name : FileAttributes::list(to))
-        if (isUserAttribute(name) && !wanted.contains(name))
-            FileAttributes::remove(to, name.toUtf8().constData());
-    for (const auto& name : wanted)
-        if (const auto value = FileAttributes::read(from, name.toUtf8().constData(), 1 << 20))
-            FileAttributes::write(to, name.toUtf8().constData(), *value);
+    FileMetadata::copy(from, to);
+}
+
+QString cloneLedger(const QString& ledger)
+{
+    return ledger.isEmpty() ? IntentLedger::named(QStringLiteral("PendingClones")).folder() : ledger;
+}
+
+QStringList finishInterruptedConsolidations(const QString& ledger)
+{
+    QStringList done;
+    for (const auto& entry : IntentLedger(cloneLedger(ledger.isEmpty() ? ledgerFolder() : ledger)).leftovers()) {
+        const QString duplicate = entry.record.value(QStringLiteral("duplicate")).toString();
+        const QString temporary = entry.record.value(QStringLiteral("temporary")).toString();
+        const auto inode = std::uint64_t(entry.record.value(QStringLiteral("inode")).toInteger());
+        const std::int64_t size = entry.record.value(QStringLiteral("size")).toInteger(-1);
+        IntentLedger::remove(entry.path);
+        // Only our own temporary names are ever touched.
+        if (duplicate.isEmpty() || !QFileInfo(temporary).fileName().startsWith(temporaryPrefix))
+            continue;
+        const auto held = lstatOf(temporary);
+        if (!held)
+            continue;
+        const auto current = lstatOf(duplicate);
+        if (!current) {
+            // The duplicate's name is empty: whichever copy lies at the
+            // temporary name goes back to it.
+            if (held->st_size == size) {
+                try {
+                    FileMove::moveNoReplace(temporary, duplicate);
+                    done.append(QStringLiteral("put %1 back").arg(duplicate));
+                } catch (const std::exception&) {
+                    // Left where it is: it may be the only copy.
+                }
+            }
+            continue;
+        }
+        if (std::uint64_t(held->st_ino) == inode && !areContentsIdentical(temporary, duplicate, held->st_size)) {
+            // Killed after the swap, and the old duplicate differs from the
+            // clone (edited in between): the old one comes back.
+            if (FileClone::exchange(temporary, duplicate) != 0)
+                continue;
+        }
+        ::unlink(QFile::encodeName(temporary).constData());
+        done.append(QStringLiteral("removed the clone left beside %1").arg(duplicate));
+    }
+    return done;
 }
 
 ReclaimedCloneRecord consolidate(const QString& keeper, const QString& duplicate)
@@ -218,11 +288,7 @@ ReclaimedCloneRecord consolidate(const QString& keeper, const QString& duplicate
         throw APFSClonerError::sizeMismatch(k->st_size, d->st_size);
 
     ReclaimedCloneRecord record{QUuid::createUuid(), keeper, duplicate, 0, dateOf(d->st_mtim), {}, false};
-    QList<std::pair<QString, QByteArray>> attributes;
-    for (const auto& name : FileAttributes::list(duplicate))
-        if (isUserAttribute(name))
-            if (const auto value = FileAttributes::read(duplicate, name.toUtf8().constData(), 1 << 20))
-                attributes.append({name, *value});
+    const QStringList attributes = FileAttributes::list(duplicate);
 
     if (k->st_ino == d->st_ino) {
         record.timestamp = QDateTime::currentDateTime();
@@ -234,8 +300,26 @@ ReclaimedCloneRecord consolidate(const QString& keeper, const QString& duplicate
 
     TemporaryName temporary{QFileInfo(duplicate).absolutePath() + QLatin1Char('/') + temporaryPrefix +
                             QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()};
+    // Named in the ledger before it exists, so a kill never leaves a clone
+    // that nothing settles.
+    struct LedgerEntry {
+        QString path;
+        ~LedgerEntry() { IntentLedger::remove(path); }
+    } ledgerEntry{IntentLedger(cloneLedger(ledgerFolder())).add(
+        {{QStringLiteral("duplicate"), duplicate},
+         {QStringLiteral("temporary"), temporary.path},
+         {QStringLiteral("inode"), qint64(d->st_ino)},
+         {QStringLiteral("size"), qint64(d->st_size)}})};
     clone(keeper, temporary.path);
-    copyExtendedAttributes(duplicate, temporary.path);
+    // Every attribute the duplicate had (tags, ACLs, labels), its owner,
+    // group, mode and dates: the clone stands in for it whole.
+    const auto carried = FileMetadata::copy(duplicate, temporary.path);
+    if (!carried.ownerKept)
+        throw APFSClonerError::metadataPreservationFailed(QStringLiteral("Owner could not be preserved."));
+    for (const QString& name : carried.attributesRefused)
+        if (isUserAttribute(name))
+            throw APFSClonerError::metadataPreservationFailed(
+                QStringLiteral("Extended attribute %1 missing after consolidation.").arg(name));
     setTimesAndMode(temporary.path, *d);
 
     // The swap is one step; the old duplicate then lies at the temporary
@@ -264,8 +348,8 @@ ReclaimedCloneRecord consolidate(const QString& keeper, const QString& duplicate
     if (std::abs(dateOf(now->st_mtim).msecsTo(record.originalMTime)) >= 2000)
         throw APFSClonerError::metadataPreservationFailed(QStringLiteral("Modification date could not be preserved."));
     const auto present = FileAttributes::list(duplicate);
-    for (const auto& [name, value] : attributes)
-        if (!present.contains(name))
+    for (const auto& name : attributes)
+        if (!present.contains(name) && isUserAttribute(name))
             throw APFSClonerError::metadataPreservationFailed(
                 QStringLiteral("Extended attribute %1 missing after consolidation.").arg(name));
     record.reclaimedBytes = size;

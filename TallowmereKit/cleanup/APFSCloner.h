@@ -1,9 +1,12 @@
 // Turns a duplicate file into a copy-on-write clone of the file that is kept,
 // so both share their data blocks while the duplicate keeps its name, folder,
-// modification date, permissions and user attributes (tags included). The
-// clone is built beside the duplicate under a hidden temporary name, swapped
-// into place in one step and checked byte for byte against the old duplicate
-// after the swap; a mismatch (the duplicate was edited meanwhile) swaps back.
+// modification date, owner, group, permissions and every extended attribute
+// (tags, ACLs; FileMetadata). The clone is built beside the duplicate under a
+// hidden temporary name, swapped into place in one step and checked byte for
+// byte against the old duplicate after the swap; a mismatch (the duplicate
+// was edited meanwhile) swaps back. Each consolidation is named in the
+// "PendingClones" ledger while it runs, so a kill leaves nothing that
+// `finishInterruptedConsolidations` cannot settle.
 // Used by the duplicate cleaner and the safety snapshots; any thread, blocks.
 #pragma once
 
@@ -14,6 +17,7 @@
 #include <QUuid>
 
 #include <cstdint>
+#include <string>
 #include <functional>
 #include <optional>
 
@@ -64,6 +68,11 @@ namespace APFSCloner {
 inline constexpr bool isSupported = true;
 inline const QString temporaryPrefix = QStringLiteral(".tallowmere-clone-");
 
+// A name the file operations give their own hidden temporary files (clones
+// before their swap, safety snapshots, restores, copies on their way across
+// volumes): never a file of the user's to list or scan.
+bool isOwnTemporaryName(const std::string& name);
+
 bool areOnSameDevice(const QString& pathA, const QString& pathB);
 bool canConsolidate(const QString& keeper, const QString& duplicate);
 // Throws APFSClonerError: fileNotFound, notOnSameDevice, syscallFailed
@@ -71,9 +80,20 @@ bool canConsolidate(const QString& keeper, const QString& duplicate);
 void clone(const QString& source, const QString& destination);
 // The first `size` bytes of both files are equal (both must have that many).
 bool areContentsIdentical(const QString& pathA, const QString& pathB, std::int64_t size);
-// Makes the "user." attributes of `to` equal to those of `from`; system,
-// security and trusted attributes are neither copied nor removed.
+// Makes the extended attributes, owner, group, mode and dates of `to` those
+// of `from`, as far as the file system and our rights allow (FileMetadata).
 void copyExtendedAttributes(const QString& from, const QString& to);
+// Settles what killed consolidations left: a clone that never took the
+// duplicate's place is removed; after the swap the old duplicate is removed
+// when the clone holds the same bytes, and swapped back when not; a copy is
+// put back under the duplicate's name when that name is empty. Gives one
+// line per consolidation settled. `ledger` empty: ledgerFolder(), else the
+// application's own.
+QStringList finishInterruptedConsolidations(const QString& ledger = {});
+// The ledger folder for this process's consolidations (tests set their own;
+// empty means the application's).
+void setLedgerFolder(const QString& folder);
+QString ledgerFolder();
 // Called right before the swap when set; lets tests edit the duplicate in
 // the window between the byte comparison and the swap.
 void setBeforeSwapHook(std::function<void()> hook);

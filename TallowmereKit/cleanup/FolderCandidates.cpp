@@ -1,6 +1,8 @@
 // Folder walk for the duplicate scan verbs.
 #include "cleanup/FolderCandidates.h"
 
+#include "cleanup/APFSCloner.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -51,6 +53,10 @@ std::vector<DuplicateItem> collect(const QStringList& folders, const QString& pr
                 continue;
             }
             if (!entry.is_regular_file(statusError) || isInside(path, hidden))
+                continue;
+            // Our own temporary files (a clone before its swap, a snapshot, a
+            // copy on its way across volumes) are never anyone's duplicate.
+            if (APFSCloner::isOwnTemporaryName(entry.path().filename().string()))
                 continue;
             const auto size = std::int64_t(entry.file_size(statusError));
             if (statusError || size <= 0)

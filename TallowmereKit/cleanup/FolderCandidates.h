@@ -1,7 +1,8 @@
 // Duplicate candidates read straight from folders rather than the index, for
 // the helper's scan verbs: every regular file of more than 0 bytes below the
-// given folders, numbered in walk order. Symbolic links are not followed and
-// the private collection is never entered. Blocks on the disk.
+// given folders, numbered in walk order. Symbolic links are not followed,
+// the private collection is never entered and the application's own hidden
+// temporary files (".tallowmere-clone-..." and the like) are never listed. Blocks on the disk.
 #pragma once
 
 #include "cleanup/DuplicateItem.h"

@@ -2,6 +2,8 @@
 
 #include "index/SafeSpecManager.h"
 #include "Platform/AppPaths.h"
+#include "Platform/FileMetadata.h"
+#include "Platform/IntentLedger.h"
 #include "Platform/SystemError.h"
 #include "Platform/WriteReplacing.h"
 
@@ -9,7 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <nlohmann/json.hpp>
+#include <QJsonObject>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -18,7 +20,6 @@
 
 #include <cerrno>
 #include <cmath>
-#include <mutex>
 
 namespace APFSCloner {
 namespace {
@@ -67,44 +68,98 @@ QString snapshotLedger(const QString& ledger)
     return ledger.isEmpty() ? AppPaths::applicationSupport() + QStringLiteral("/Snapshots") : ledger;
 }
 
-int removeLeftoverSnapshots(const QString& ledger)
+namespace {
+
+APFSSnapshotRecord recordOf(const QString& entry, const QJsonObject& json)
 {
-    int removed = 0;
-    const QDir folder(snapshotLedger(ledger));
-    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
-        const QString entry = folder.filePath(name);
-        QFile file(entry);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > 65536)
+    APFSSnapshotRecord record;
+    record.id = QUuid::fromString(QFileInfo(entry).fileName());
+    record.originalURL = json.value(QStringLiteral("original")).toString();
+    record.snapshotURL = json.value(QStringLiteral("snapshot")).toString();
+    record.byteSize = json.value(QStringLiteral("size")).toInteger();
+    record.originalMTime = json.value(QStringLiteral("modified")).toDouble();
+    record.timestamp = json.value(QStringLiteral("taken")).toDouble();
+    return record;
+}
+
+// Only our own hidden snapshot names are ever removed or restored from.
+bool isOurSnapshot(const QString& path)
+{
+    return QFileInfo(path).fileName().startsWith(snapshotPrefix) && exists(path);
+}
+
+} // namespace
+
+QList<LeftoverSnapshot> leftoverSnapshots(const QString& ledger)
+{
+    QList<LeftoverSnapshot> found;
+    const IntentLedger records(snapshotLedger(ledger));
+    for (const auto& entry : records.leftovers()) {
+        LeftoverSnapshot leftover{recordOf(entry.path, entry.record), 0, false};
+        if (leftover.record.id.isNull())
             continue;
-        nlohmann::json record;
-        try {
-            record = nlohmann::json::parse(file.readAll().toStdString());
-        } catch (const std::exception&) {
-            removeQuietly(entry);  // a torn entry written by a crash names nothing
+        if (!isOurSnapshot(leftover.record.snapshotURL)) {
+            IntentLedger::remove(entry.path);  // nothing left to offer
             continue;
         }
-        file.close();
-        const auto pid = record.value("pid", 0LL);
-        // A snapshot of a process that still runs is still in use.
-        if (pid > 0 && pid != ::getpid() && (::kill(pid_t(pid), 0) == 0 || errno == EPERM))
-            continue;
-        const QString snapshot = QString::fromStdString(record.value("snapshot", std::string()));
-        // Only our own hidden snapshot names are ever removed.
-        if (QFileInfo(snapshot).fileName().startsWith(snapshotPrefix) && exists(snapshot)) {
-            removeQuietly(snapshot);
-            ++removed;
-        }
-        removeQuietly(entry);
+        leftover.leftSince = entry.record.value(QStringLiteral("leftSince")).toDouble(0);
+        leftover.originalExists = exists(leftover.record.originalURL);
+        found.append(leftover);
     }
-    return removed;
+    return found;
+}
+
+void restoreLeftoverSnapshot(const QUuid& id, const QString& ledger)
+{
+    for (const auto& leftover : leftoverSnapshots(ledger)) {
+        if (leftover.record.id != id)
+            continue;
+        restoreSnapshot(leftover.record);
+        purgeSnapshot(leftover.record, ledger);
+        return;
+    }
+    throw APFSClonerError::fileNotFound(id.toString(QUuid::WithoutBraces));
+}
+
+void discardLeftoverSnapshot(const QUuid& id, const QString& ledger)
+{
+    for (const auto& leftover : leftoverSnapshots(ledger))
+        if (leftover.record.id == id)
+            purgeSnapshot(leftover.record, ledger);
+}
+
+LeftoverSweep sweepLeftoverSnapshots(const QString& ledger, double retentionDays, double now)
+{
+    if (now < 0)
+        now = APFSCloner::now();
+    LeftoverSweep sweep;
+    const IntentLedger records(snapshotLedger(ledger));
+    for (const auto& entry : records.leftovers()) {
+        const APFSSnapshotRecord record = recordOf(entry.path, entry.record);
+        if (record.id.isNull() || !isOurSnapshot(record.snapshotURL)) {
+            IntentLedger::remove(entry.path);
+            continue;
+        }
+        double since = entry.record.value(QStringLiteral("leftSince")).toDouble(0);
+        if (since <= 0) {
+            QJsonObject marked = entry.record;
+            marked.insert(QStringLiteral("leftSince"), now);
+            records.update(entry.path, marked);  // keeps the dead owner: still a leftover
+            since = now;
+            ++sweep.newlyKept;
+        }
+        if (exists(record.originalURL) && now - since > retentionDays * 86400) {
+            purgeSnapshot(record, ledger);
+            ++sweep.removed;
+        } else {
+            ++sweep.kept;
+        }
+    }
+    return sweep;
 }
 
 APFSSnapshotRecord createSnapshot(const QString& path, const std::optional<QString>& folder, const QString& ledger)
 {
-    // Snapshots a crash left behind go before this process takes its own.
-    static std::once_flag leftovers;
-    std::call_once(leftovers, [&] { removeLeftoverSnapshots(ledger); });
-
     struct stat status {};
     if (::stat(QFile::encodeName(path).constData(), &status) != 0)
         throw APFSClonerError::fileNotFound(path);
@@ -124,17 +179,23 @@ APFSSnapshotRecord createSnapshot(const QString& path, const std::optional<QStri
 
     // The ledger entry comes first, so no crash can leave an unlisted clone.
     const QString entry = entryPath(ledger, id);
-    QDir().mkpath(snapshotLedger(ledger));
-    const nlohmann::json record{{"snapshot", snapshot.toStdString()},
-                                {"original", path.toStdString()},
-                                {"pid", std::int64_t(::getpid())}};
-    writeReplacing(QByteArray::fromStdString(record.dump()), entry, 0600);
+    const IntentLedger records(snapshotLedger(ledger));
+    if (!records.update(entry, {{QStringLiteral("snapshot"), snapshot},
+                                {QStringLiteral("original"), path},
+                                {QStringLiteral("size"), qint64(size)},
+                                {QStringLiteral("modified"), modified},
+                                {QStringLiteral("taken"), now()},
+                                {QStringLiteral("pid"), qint64(::getpid())}}))
+        throw SystemError(errno ? errno : EIO, QStringLiteral("record the snapshot of ") + path);
     try {
         clone(path, snapshot);
     } catch (...) {
         removeQuietly(entry);
         throw;
     }
+    // A clone shares the bytes only: the file's tags, access lists and owner
+    // are kept with it, so a restore gives them back too.
+    FileMetadata::copy(path, snapshot);
     setModified(snapshot, modified);
     return {id, path, snapshot, size, modified, now()};
 }
@@ -164,6 +225,7 @@ void restoreSnapshot(const APFSSnapshotRecord& record)
     }
     if (!filled && !QFile::copy(record.snapshotURL, temporary))
         throw SystemError(EIO, QStringLiteral("copy ") + record.snapshotURL);
+    FileMetadata::copy(record.snapshotURL, temporary);
     // One rename replaces the file whole, or puts it back when it was deleted.
     if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(record.originalURL).constData()) != 0)
         throw SystemError(errno, QStringLiteral("restore ") + record.originalURL);

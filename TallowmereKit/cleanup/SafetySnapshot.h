@@ -2,12 +2,15 @@
 // can be undone: hidden copy-on-write clones (".tallowmere-snapshot-<UUID>-
 // <name>") beside the file, which cost no space until one side changes.
 // Every live snapshot is listed in a ledger in the application-support folder
-// ("Snapshots", one entry per snapshot with the owning process), written
-// before the clone is made; purging removes the clone and then its entry, so
-// a crash leaves an entry that `removeLeftoverSnapshots` (run once per process
-// before its first snapshot, and at start-up) clears together with its
-// clone. `SafetySnapshot` purges its snapshot when the operation that took it
-// ends. Synchronous; any thread.
+// ("Snapshots", one IntentLedger record per snapshot with the owning
+// process), written before the clone is made; purging removes the clone and
+// then its record. After a crash mid-edit a snapshot may be the only copy of
+// the file as it was, so the snapshots of processes that are gone are kept:
+// `leftoverSnapshots` lists them for the user (`furrow snapshots`), who
+// restores or discards each; `sweepLeftoverSnapshots` (at start-up) removes
+// one only when its file is still there and it has been offered for the
+// whole retention period. `SafetySnapshot` purges its snapshot when the
+// operation that took it ends. Synchronous; any thread.
 #pragma once
 
 #include "cleanup/APFSCloner.h"
@@ -49,9 +52,35 @@ APFSSnapshotRecord createSnapshot(const QString& path, const std::optional<QStri
 void restoreSnapshot(const APFSSnapshotRecord& record);
 // Removes the snapshot and its ledger entry; never fails.
 void purgeSnapshot(const APFSSnapshotRecord& record, const QString& ledger = {});
-// Removes the snapshots of processes that are gone (a crash) and their
-// entries; gives how many clones it removed.
-int removeLeftoverSnapshots(const QString& ledger = {});
+// A snapshot whose process is gone (a crash), as its record holds it, and
+// since when it has been known to be left over (seconds since 1970).
+struct LeftoverSnapshot {
+    APFSSnapshotRecord record;
+    double leftSince = 0;
+    bool originalExists = false;
+};
+// Days a leftover snapshot of a file that still exists is offered before
+// the start-up sweep removes it. One whose file is gone is never removed
+// unseen: it may be the file's only copy.
+inline constexpr double leftoverRetentionDays = 30;
+
+// The leftovers, oldest first. Records whose clone is gone are dropped.
+QList<LeftoverSnapshot> leftoverSnapshots(const QString& ledger = {});
+// Puts a leftover back at its file's place (as restoreSnapshot) and then
+// removes it. Throws APFSClonerError::fileNotFound for an unknown id.
+void restoreLeftoverSnapshot(const QUuid& id, const QString& ledger = {});
+// Removes a leftover and its record; an unknown id is no error.
+void discardLeftoverSnapshot(const QUuid& id, const QString& ledger = {});
+
+struct LeftoverSweep {
+    int kept = 0;     // offered to the user
+    int newlyKept = 0;  // of those, left over since the last sweep
+    int removed = 0;  // past the retention period, their file still there
+};
+// Notes when each leftover was first seen and removes those past
+// `retentionDays` whose file still exists; `now` in seconds since 1970.
+LeftoverSweep sweepLeftoverSnapshots(const QString& ledger = {}, double retentionDays = leftoverRetentionDays,
+                                     double now = -1);
 
 } // namespace APFSCloner
 

@@ -271,10 +271,12 @@ void Indexer::process(const std::vector<Job>& jobs, const std::function<bool()>&
 void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool()>& shouldStop,
                           const Committed& committed, const std::function<bool(const Prepared&)>& skip) {
     // Jobs handed to the preparation queue after the current one: the next
-    // job always, and small documents up to a group's length ahead.
+    // job always, and small documents up to two groups' length ahead.
     std::vector<std::shared_ptr<PendingBatch>> ahead;
     size_t handed = 0;
-    const size_t readAhead = size_t(std::max(1, groupJobs));
+    // Two groups' worth while grouping, so that the texts of the next
+    // embedding request are read by the time the one in flight returns.
+    const size_t readAhead = groupJobs > 1 ? 2 * size_t(groupJobs) : 1;
     // The jobs of the open group, reported once the group is committed.
     struct Written {
         int index;

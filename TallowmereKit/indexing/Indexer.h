@@ -193,11 +193,13 @@ public:
     // the file, or the embedding worker died on it) is marked failed and left
     // out. An orderly stop (a stop request, SIGTERM) never counts.
     static constexpr int maximumAttempts = 3;
-    // Inputs per embedding request: the worker answers each input as it is
-    // made, so a request of a few inputs can never wait longer than the
-    // client's time-out allows.
-    static constexpr int textsPerRequest = 16;
-    static constexpr int imagesPerRequest = 8;
+    // Inputs per embedding request: a read-ahead group's worth of texts, so
+    // that the worker stacks them into one matrix and keeps every core busy;
+    // it answers in slices as they are made, so a request never waits longer
+    // than the client's time-out allows. Pictures: two per core of a usual
+    // machine, each on a core of its own.
+    static constexpr int textsPerRequest = 64;
+    static constexpr int imagesPerRequest = 16;
 
     // Takes the index's writer lock (one writer per index file at a time;
     // IndexerError::anotherWriter when it is taken) and counts an attempt

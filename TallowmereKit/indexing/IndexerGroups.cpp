@@ -54,9 +54,21 @@ void Indexer::embedAhead(const Prepared& prepared, const std::vector<std::shared
             --m_embedAheadHeld;
             return;
         }
-        // Embedded here, with this job's own texts only: the jobs after it
-        // go to the embedding that overlaps this job's writing.
+        // Embedded here, with this job's own texts and those of the jobs
+        // after it that are read already, up to a request's worth (the run's
+        // first request, or the first after a worker failed): the worker
+        // gets a full matrix from the start. The jobs after those go to the
+        // embedding that overlaps this job's writing.
         texts.removeDuplicates();
+        for (const auto& pending : ahead) {
+            if (texts.size() >= textsPerRequest || !isSmallDocument(pending->job)
+                || pending->ready.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+                break;
+            const Prepared& read = pending->ready.get();
+            if (read.cancelled) break;
+            for (const QString& text : textsToEmbed(read))
+                if (!m_embeddedAhead.contains(text) && !texts.contains(text)) texts << text;
+        }
         try {
             const std::vector<std::vector<float>> vectors = embedTexts(texts);
             for (qsizetype i = 0; i < texts.size() && size_t(i) < vectors.size(); ++i)
@@ -73,10 +85,12 @@ void Indexer::embedAhead(const Prepared& prepared, const std::vector<std::shared
     }
     if (m_embedding.valid()) return;
     // The jobs after this one that are read already, in order, up to the
-    // first that is not: their texts are embedded while this job is written.
+    // first that is not and up to a request's worth: their texts are
+    // embedded while this job and those before them are written, and the
+    // jobs after them are read meanwhile for the next request.
     QStringList next;
     for (const auto& pending : ahead) {
-        if (!isSmallDocument(pending->job)
+        if (next.size() >= textsPerRequest || !isSmallDocument(pending->job)
             || pending->ready.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             break;
         const Prepared& read = pending->ready.get();
@@ -87,7 +101,7 @@ void Indexer::embedAhead(const Prepared& prepared, const std::vector<std::shared
     next.removeDuplicates();
     // A full request's worth, started while the jobs before them are still
     // being written; or the last of the stretch of small documents read ahead.
-    if (next.isEmpty() || (next.size() < textsPerRequest && ahead.size() >= size_t(groupJobs))) return;
+    if (next.isEmpty() || (next.size() < textsPerRequest && ahead.size() >= 2 * size_t(groupJobs))) return;
     Embedder& worker = fullWorker();
     for (const QString& text : next) m_embeddingTexts.insert(text);
     m_embedding = std::async(std::launch::async, [&worker, next, lowered = background, &all = m_timings.embeddingInAll] {

@@ -6,6 +6,7 @@
 #include "index/IndexStore.h"
 #include "index/SafeSpecManager.h"
 #include "index/FolderSelection.h"
+#include "Platform/FileSystem.h"
 
 #include <QFile>
 #include <QHash>
@@ -30,6 +31,31 @@ bool isMissing(const QString& root) {
     struct stat status {};
     if (stat(QFile::encodeName(root).constData(), &status) == 0) return false;
     return errno == ENOENT || errno == ENOTDIR;
+}
+
+// The device of the deepest folder of `path` that exists now, in the form
+// the records keep (FileInfo's); none when not even "/" can be looked at.
+std::optional<quint64> deviceOfNearestFolder(const QString& path, QHash<QString, std::optional<quint64>>& known) {
+    QString folder = path;
+    QStringList visited;
+    std::optional<quint64> device;
+    while (true) {
+        const qsizetype slash = folder.lastIndexOf(QLatin1Char('/'));
+        folder = slash > 0 ? folder.left(slash) : QStringLiteral("/");
+        if (const auto found = known.constFind(folder); found != known.constEnd()) {
+            device = *found;
+            break;
+        }
+        visited.append(folder);
+        struct stat status {};
+        if (stat(QFile::encodeName(folder).constData(), &status) == 0) {
+            device = FileSystem::infoFromStat(status.st_mode, 0, 0, 0, 0, qint64(status.st_dev)).device;
+            break;
+        }
+        if (folder == QLatin1String("/")) break;
+    }
+    for (const QString& each : visited) known.insert(each, device);
+    return device;
 }
 
 QString withSlash(const QString& folder) {
@@ -125,8 +151,22 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptio
             }
             return false;
         };
+        // A volume that is not mounted (a root or a folder that is a mount
+        // point, now an empty folder of the volume below) is unavailable,
+        // not empty: its records stay until it comes back. A file deleted
+        // from a mounted volume leaves a folder of its own device behind.
+        QHash<QString, std::optional<quint64>> folderDevices;
+        auto unavailable = [&](const FileRecord& record) {
+            if (record.device == 0) return false;  // an old record that never noted its volume
+            const auto device = deviceOfNearestFolder(record.path, folderDevices);
+            return device && *device != quint64(record.device);
+        };
         for (const FileRecord& record : records) {
             if (kept(record)) continue;
+            if (unavailable(record)) {
+                summary.unavailable += 1;
+                continue;
+            }
             store.deleteFile(record.id);
             summary.removed += 1;
         }

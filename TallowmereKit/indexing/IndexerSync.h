@@ -2,7 +2,8 @@
 // with the records the index holds under the same folders, and in one
 // immediate transaction add new files, queue changed ones again, move the
 // records of moved or renamed files (keeping what was read for them), refresh
-// device numbers and remove the records of files that are gone. Reads no file
+// device numbers and remove the records of files that are gone (those on a
+// volume that is not mounted are unavailable, and kept). Reads no file
 // contents. `Indexer::sync` calls it on the helper's thread; the write lock is
 // held only for the comparison and the writes, never for the crawl.
 #pragma once
@@ -23,6 +24,8 @@ struct SyncSummary {
     int moved = 0;
     int removed = 0;
     int unchanged = 0;
+    // Records kept because the volume that holds them is not mounted now.
+    int unavailable = 0;
     CrawlReport crawl;
     std::vector<std::int64_t> queued;  // ids of added and changed records, in queue order
 

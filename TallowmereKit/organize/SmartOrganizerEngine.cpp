@@ -4,6 +4,7 @@
 #include "Platform/AppPaths.h"
 #include "Platform/FileMove.h"
 #include "Platform/NotificationCenter.h"
+#include "Platform/RealLocation.h"
 #include "Platform/SystemError.h"
 #include "Platform/WriteReplacing.h"
 #include "index/SafeSpecManager.h"
@@ -11,6 +12,7 @@
 #include "organize/SmartOrganizerScanner.h"
 #include "prefs/CoreNotifications.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -39,12 +41,31 @@ QString extensionOf(const QString& name) {
     return dot < 0 ? QString() : name.mid(dot + 1);
 }
 
+// Inside by the path's text and by where it really leads: a sub-folder that
+// is a link to elsewhere must not carry a file out of the organized folder.
 bool inside(const QString& path, const QString& root) {
     const QString folder = SafeSpecManager::standardized(root);
     const QString item = SafeSpecManager::standardized(path);
     return !folder.isEmpty() && item.startsWith(folder == QStringLiteral("/") ? folder : folder + QLatin1Char('/'))
-        && item != folder;
+        && item != folder && RealLocation::isInside(path, root);
 }
+
+OrganizerError outsideError(const QString& path) {
+    return OrganizerError(OrganizerError::organizerDomain, 5,
+                          QStringLiteral("Refusing to move outside the organized folder: ") + lastComponent(path), path);
+}
+
+// The same item as `print`, judged by what a move across volumes keeps when
+// the number of the file changes: size and modification time.
+bool sameItem(const std::optional<OrganizerFileFingerprint>& now, const OrganizerFileFingerprint& print) {
+    return now && (*now == print || (now->fileSize == print.fileSize && now->modifiedSeconds == print.modifiedSeconds
+                                      && now->modifiedNanoseconds == print.modifiedNanoseconds));
+}
+
+// A run's journal is rewritten through a hidden temporary file
+// (".<ID>.json.XXXXXX") that exists for milliseconds; one older than this
+// was left by a process that was killed while writing.
+constexpr qint64 abandonedTemporarySeconds = 120;
 
 // Creates `folder` with its missing parents; returns the folders it made,
 // outermost first. Throws SystemError when one cannot be made.
@@ -72,6 +93,19 @@ SmartOrganizerEngine::SmartOrganizerEngine(const std::optional<QString>& support
                                        : AppPaths::applicationSupport() + QStringLiteral("/OrganizerHistory")),
       m_safeSpec(safeSpec), m_center(center) {
     QDir().mkpath(m_historyFolder);
+    removeAbandonedTemporaries();
+}
+
+void SmartOrganizerEngine::removeAbandonedTemporaries() const {
+    const QDir folder(m_historyFolder);
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QFileInfo& info : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString name = info.fileName();
+        if (!name.startsWith(QLatin1Char('.')) || !name.contains(QStringLiteral(".json.")) || info.isSymLink())
+            continue;
+        if (info.lastModified().secsTo(now) > abandonedTemporarySeconds)
+            ::unlink(QFile::encodeName(info.filePath()).constData());
+    }
 }
 
 SmartOrganizerEngine& SmartOrganizerEngine::shared() {
@@ -82,7 +116,7 @@ SmartOrganizerEngine& SmartOrganizerEngine::shared() {
 void SmartOrganizerEngine::verifyScannedIdentity(const QString& path,
                                                  const std::optional<OrganizerFileFingerprint>& expected,
                                                  const QString& role) const {
-    if (!QFileInfo::exists(path))
+    if (!occupied(path))
         throw OrganizerError::noSuchFile(path);
     if (SmartOrganizerScanner::isProtectedOrPackage(path))
         throw OrganizerError(OrganizerError::organizerDomain, 2,
@@ -113,7 +147,8 @@ void SmartOrganizerEngine::deleteJournal(const QUuid& id) const {
 
 void SmartOrganizerEngine::move(const QString& from, const QString& to) {
     m_safeSpec.suppress(QStringList{SafeSpecManager::standardized(to)}, suppressionSeconds);
-    FileMove::moveNoReplace(from, to);
+    // A relative link keeps naming the same item from its new folder.
+    FileMove::moveKeepingLinkTarget(from, to);
 }
 
 void SmartOrganizerEngine::announce(const QString& from, const QString& to) {
@@ -133,10 +168,7 @@ OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan) {
         // to a place outside the folder being organized (undo would refuse it).
         for (const QString& path : QStringList{action.sourceURL, action.targetURL} + action.sidecarURLs)
             if (!inside(path, plan.rootDirectory))
-                throw OrganizerError(OrganizerError::organizerDomain, 5,
-                                     QStringLiteral("Refusing to move outside the organized folder: ")
-                                         + lastComponent(path),
-                                     path);
+                throw outsideError(path);
         verifyScannedIdentity(action.sourceURL, action.sourceFingerprint, QStringLiteral("file"));
         for (const QString& sidecar : action.sidecarURLs) {
             const QString key = SafeSpecManager::standardized(sidecar);
@@ -176,7 +208,13 @@ OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan) {
         for (const OrganizerAction& action : selected) {
             verifyScannedIdentity(action.sourceURL, action.sourceFingerprint, QStringLiteral("file"));
             const QString folder = parentOf(action.targetURL);
+            // Checked again now that the folders exist: nothing may have
+            // turned into a link since the first pass.
+            if (!inside(folder + QStringLiteral("/x"), plan.rootDirectory))
+                throw outsideError(action.targetURL);
             const QStringList made = makeFolders(folder);
+            if (!inside(action.targetURL, plan.rootDirectory) || !inside(action.sourceURL, plan.rootDirectory))
+                throw outsideError(action.targetURL);
             move(action.sourceURL, action.targetURL);
             record(action.sourceURL, action.targetURL, made);
 
@@ -190,6 +228,8 @@ OrganizerJournalEntry SmartOrganizerEngine::execute(const OrganizerPlan& plan) {
                 const QString target = SmartOrganizerScanner::companionTarget(action.targetURL, sidecar);
                 if (occupied(target))
                     throw OrganizerError::fileExists(target);
+                if (!inside(target, plan.rootDirectory) || !inside(sidecar, plan.rootDirectory))
+                    throw outsideError(target);
                 move(sidecar, target);
                 record(sidecar, target, {});
             }
@@ -279,7 +319,17 @@ OrganizerUndoResult SmartOrganizerEngine::undo(const QUuid& journalID) {
             fail(pair, QStringLiteral("Path lies outside the organized folder: ") + lastComponent(pair.currentPath));
             continue;
         }
-        if (!QFileInfo::exists(pair.currentPath)) {
+        if (!occupied(pair.currentPath)) {
+            // An undo that was stopped half-way already put this one back:
+            // the very item the run moved is at its original place again.
+            const bool back = occupied(pair.originalPath)
+                && (pair.movedFingerprint ? sameItem(OrganizerFileFingerprint::capture(pair.originalPath),
+                                                     *pair.movedFingerprint)
+                                          : true);
+            if (back) {
+                result.restoredPairs.append(pair);
+                continue;
+            }
             fail(pair, QStringLiteral("Current file no longer exists at ") + lastComponent(pair.currentPath));
             continue;
         }

@@ -49,6 +49,8 @@ private:
     void verifyScannedIdentity(const QString& path, const std::optional<OrganizerFileFingerprint>& expected,
                                const QString& role) const;
     void saveJournal(const OrganizerJournalEntry& entry) const;
+    // Journal temporaries a killed process left behind (".<ID>.json.XXXXXX").
+    void removeAbandonedTemporaries() const;
     void writeJournal(const QUuid& id, const QByteArray& bytes) const;
     void deleteJournal(const QUuid& id) const;
     void rollback(OrganizerJournalEntry& entry);

@@ -64,6 +64,11 @@ VaultItem SecretVaultManager::moveToVault(const QString& path) {
         std::lock_guard guard(m_mutex);
         if (!QFileInfo::exists(path))
             throw VaultError(VaultError::vaultDomain, 404, QStringLiteral("File does not exist at path: ") + path);
+        // Whatever already lies in the collection (the registry among it),
+        // reached by any path or link, cannot be moved into it again.
+        if (isVaulted(path))
+            throw VaultError(VaultError::vaultDomain, 400,
+                             lastComponent(path) + QStringLiteral(" is already in the Private Collection."));
         if (isProtectedOrPackage(path))
             throw VaultError(VaultError::vaultDomain, 400,
                              QStringLiteral("Packages, bundles, and directories (") + lastComponent(path)

@@ -3,6 +3,7 @@
 #include "prefs/SecretVaultManager.h"
 
 #include "Platform/AppPaths.h"
+#include "Platform/RealLocation.h"
 #include "Platform/SystemError.h"
 #include "Platform/WriteReplacing.h"
 #include "prefs/VaultError.h"
@@ -165,7 +166,8 @@ QString SecretVaultManager::fileURL(const VaultItem& item) {
 bool SecretVaultManager::isVaulted(const QString& path) const {
     const QString standardized = SafeSpecManager::standardized(path);
     const QString folder = SafeSpecManager::standardized(m_vaultDirectory);
-    return standardized == folder || standardized.startsWith(folder + QLatin1Char('/'));
+    return standardized == folder || standardized.startsWith(folder + QLatin1Char('/'))
+        || RealLocation::isSameOrInside(path, m_vaultDirectory);
 }
 
 bool SecretVaultManager::isVaultedOriginalPath(const QString& path) {

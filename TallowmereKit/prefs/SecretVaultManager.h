@@ -71,7 +71,8 @@ public:
     // The stored file's path, whether or not it exists. Throws the locked
     // error, and VaultError 400 for a stored name that is not one file name.
     QString fileURL(const VaultItem& item);
-    // The collection folder itself or anything below it (standardized paths).
+    // The collection folder itself or anything below it, by the path's text
+    // or by where its folders' links really lead.
     bool isVaulted(const QString& path) const;
     // Some entry came from exactly this path.
     bool isVaultedOriginalPath(const QString& path);

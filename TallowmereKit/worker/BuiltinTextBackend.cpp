@@ -62,6 +62,14 @@ std::vector<float> BuiltinTextBackend::textVector(const QString& text) const {
 
 WorkerBackend::Result BuiltinTextBackend::embedText(const QString& text) { return textVector(text); }
 
+std::vector<WorkerBackend::Result> BuiltinTextBackend::embedTexts(std::span<const QString> texts, const ParallelRun& parallel) {
+    if (!m_neural) return WorkerBackend::embedTexts(texts, parallel);
+    std::vector<Result> results;
+    results.reserve(texts.size());
+    for (std::vector<float>& vector : m_neural->embedMany(texts, parallel)) results.emplace_back(std::move(vector));
+    return results;
+}
+
 WorkerBackend::Result BuiltinTextBackend::embedImage(const QString&, int) { return QStringLiteral("this worker embeds texts only"); }
 
 WorkerBackend::Result BuiltinTextBackend::embedAudio(const QString&) { return QStringLiteral("not supported"); }

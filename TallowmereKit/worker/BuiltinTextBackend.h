@@ -29,8 +29,10 @@ public:
     int dim() const override;
     bool textOnly() const override { return m_textOnly; }
     bool concurrentText() const override { return true; }
+    bool batchedText() const override { return m_neural != nullptr; }
 
     Result embedText(const QString& text) override;
+    std::vector<Result> embedTexts(std::span<const QString> texts, const ParallelRun& parallel) override;
     Result embedImage(const QString& path, int budget) override;
     Result embedAudio(const QString& path) override;
 

@@ -3,7 +3,7 @@
 // of what the object detector finds in them (when its model is installed)
 // with their looks from the built-in picture embedder. No runtime library.
 // Built once when the worker starts (loading and the warm-up are timed as its
-// load time). Texts may be embedded on several threads at once; pictures on one.
+// load time). Texts and pictures may be embedded on several threads at once.
 #pragma once
 
 #include "BuiltinTextBackend.h"
@@ -20,6 +20,7 @@ public:
     BuiltinWorkerBackend(bool textOnly, const std::optional<QString>& textModel);
 
     Result embedImage(const QString& path, int budget) override;
+    bool concurrentImages() const override { return m_pictures != nullptr; }
 
 private:
     std::unique_ptr<PictureEmbedder> m_pictures; // none when text only

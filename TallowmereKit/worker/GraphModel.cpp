@@ -167,12 +167,14 @@ void binary(const V& a, const std::vector<int64_t>& as, const V& b, const std::v
     }
 }
 
-void activate(Floats& values, Activation activation) {
+void activate(float* values, size_t count, Activation activation) {
     if (activation == Activation::Relu)
-        for (float& v : values) v = std::max(v, 0.0f);
+        for (size_t i = 0; i < count; ++i) values[i] = std::max(values[i], 0.0f);
     else if (activation == Activation::Relu6)
-        for (float& v : values) v = std::min(std::max(v, 0.0f), 6.0f);
+        for (size_t i = 0; i < count; ++i) values[i] = std::min(std::max(values[i], 0.0f), 6.0f);
 }
+
+void activate(Floats& values, Activation activation) { activate(values.data(), values.size(), activation); }
 
 // The channels c0 .. c0+Block of one output pixel of a depthwise convolution,
 // summed in registers over the taps (bias first, then the taps row by row)
@@ -213,6 +215,15 @@ inline __attribute__((always_inline)) void depthwiseRowBody(const float* x, int6
 }
 
 #if defined(__x86_64__)
+// The same loops in registers twice as wide: a block of 32 channels is two
+// vectors. The products and sums are the same operations in the same order
+// (never fused: the build turns contraction off), so the bits match.
+__attribute__((target("avx512f"))) void depthwiseRowAvx512(const float* x, int64_t h, int64_t w, int64_t c, const float* filter,
+                                                           int64_t kh, int64_t kw, int64_t stride, int64_t padTop, int64_t padLeft,
+                                                           const float* bias, int64_t oy, int64_t ow, float* out) {
+    depthwiseRowBody(x, h, w, c, filter, kh, kw, stride, padTop, padLeft, bias, oy, ow, out);
+}
+
 __attribute__((target("avx2,fma"))) void depthwiseRowAvx2(const float* x, int64_t h, int64_t w, int64_t c, const float* filter,
                                                           int64_t kh, int64_t kw, int64_t stride, int64_t padTop, int64_t padLeft,
                                                           const float* bias, int64_t oy, int64_t ow, float* out) {
@@ -225,14 +236,14 @@ void depthwiseRowPlain(const float* x, int64_t h, int64_t w, int64_t c, const fl
     depthwiseRowBody(x, h, w, c, filter, kh, kw, stride, padTop, padLeft, bias, oy, ow, out);
 }
 
-// The AVX2 build where the processor has AVX2 and FMA (fused products round
-// once, so its sums differ from the plain build's in the last bits).
+// The widest build the processor runs.
 using DepthwiseRow = void (*)(const float*, int64_t, int64_t, int64_t, const float*, int64_t, int64_t, int64_t, int64_t, int64_t,
                               const float*, int64_t, int64_t, float*);
 DepthwiseRow depthwiseRow() {
 #if defined(__x86_64__)
-    static const DepthwiseRow chosen =
-        __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? depthwiseRowAvx2 : depthwiseRowPlain;
+    static const DepthwiseRow chosen = __builtin_cpu_supports("avx512f")                                       ? depthwiseRowAvx512
+        : __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? depthwiseRowAvx2
+                                                                            : depthwiseRowPlain;
     return chosen;
 #else
     return depthwiseRowPlain;
@@ -385,12 +396,8 @@ GraphModel::GraphModel(const QString& jsonPath) {
             conv->stride = strides[1];
             conv->same = attrString(node.attr, "padding") == "SAME";
             const int64_t k = conv->kh * conv->kw * conv->cin;
-            const int64_t padded = (conv->cout + PackedMatrix::panelWidth - 1) / PackedMatrix::panelWidth * PackedMatrix::panelWidth;
-            std::vector<float> matrix(size_t(k * padded), 0.0f);
-            for (int64_t r = 0; r < k; ++r)
-                std::copy_n(filter.floats.data() + r * conv->cout, conv->cout, matrix.data() + r * padded);
-            conv->filter = PackedMatrix(matrix.data(), int(k), int(padded));
-            conv->bias.assign(size_t(padded), 0.0f);
+            conv->filter = PackedMatrix(filter.floats.data(), int(k), int(conv->cout));
+            conv->bias.assign(size_t(conv->cout), 0.0f);
             if (node.op == "_FusedConv2D") {
                 if (node.inputs.size() != 3 || !m_constants.count(node.inputs[2]) || m_constants[node.inputs[2]].count() != conv->cout)
                     throw TallowmereError(QStringLiteral("the convolution %1 has no constant bias").arg(QString::fromStdString(node.name)));
@@ -583,12 +590,19 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             ow = (w - conv.kw) / conv.stride + 1;
             if (oh <= 0 || ow <= 0) throw shapeError(node.name);
         }
-        const int64_t padded = conv.filter.cols();
+        const int64_t cout = conv.cout;
         const int64_t k = conv.kh * conv.kw * conv.cin;
-        // The multiply writes every value of `result`.
-        Floats result(size_t(oh * ow * padded));
+        m_multiplyAdds.fetch_add(oh * ow * cout * k, std::memory_order_relaxed);
+        // A ReLU is applied by the multiply as each value is stored; it
+        // writes every value of the output, and only those (no padding).
+        const bool fusedRelu = node.activation == Activation::Relu;
+        const auto activation = fusedRelu ? PackedMatrix::Activation::relu : PackedMatrix::Activation::none;
+        Tensor out;
+        out.shape = {1, oh, ow, cout};
+        out.floats.resize(size_t(oh * ow * cout));
         if (conv.kh == 1 && conv.kw == 1 && conv.stride == 1) {
-            conv.filter.multiply(x.floats.data(), size_t(conv.cin), int(oh * ow), result.data(), size_t(padded), conv.bias.data());
+            conv.filter.multiply(x.floats.data(), size_t(conv.cin), int(oh * ow), out.floats.data(), size_t(cout), conv.bias.data(),
+                                 activation);
         } else {
             // One output row at a time: its patches side by side, then one
             // multiply. Taps outside the picture read zeros.
@@ -610,28 +624,13 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                         }
                     }
                 }
-                conv.filter.multiply(patches.data(), size_t(k), int(ow), result.data() + oy * ow * padded, size_t(padded), conv.bias.data());
+                float* row = out.floats.data() + oy * ow * cout;
+                conv.filter.multiply(patches.data(), size_t(k), int(ow), row, size_t(cout), conv.bias.data(), activation);
+                if (!fusedRelu) activate(row, size_t(ow * cout), node.activation);
             }
+            return single(std::move(out));
         }
-        Tensor out;
-        out.shape = {1, oh, ow, conv.cout};
-        if (padded == conv.cout) {
-            out.floats = std::move(result);
-            activate(out.floats, node.activation);
-        } else {
-            // Dropping the padding columns and the activation in one pass.
-            out.floats.resize(size_t(oh * ow * conv.cout));
-            const int64_t cout = conv.cout;
-            for (int64_t p = 0; p < oh * ow; ++p) {
-                const float* from = result.data() + p * padded;
-                float* to = out.floats.data() + p * cout;
-                if (node.activation == Activation::Relu)
-                    for (int64_t c = 0; c < cout; ++c) to[c] = std::max(from[c], 0.0f);
-                else if (node.activation == Activation::Relu6)
-                    for (int64_t c = 0; c < cout; ++c) to[c] = std::min(std::max(from[c], 0.0f), 6.0f);
-                else std::copy_n(from, cout, to);
-            }
-        }
+        if (!fusedRelu) activate(out.floats, node.activation);
         return single(std::move(out));
     }
     if (op == "FusedDepthwiseConv2dNative" || op == "DepthwiseConv2dNative") {
@@ -653,16 +652,19 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             if (oh <= 0 || ow <= 0) throw shapeError(node.name);
         }
         Tensor out = floatTensor({1, oh, ow, c});
+        m_multiplyAdds.fetch_add(oh * ow * c * kh * kw, std::memory_order_relaxed);
         const float* bias = nullptr;
         if (op == "FusedDepthwiseConv2dNative") {
             need(3);
             if (in[2]->count() != c) throw shapeError(node.name);
             bias = in[2]->floats.data();
         }
-        for (int64_t oy = 0; oy < oh; ++oy)
-            depthwiseRow()(x.floats.data(), h, w, c, filter.floats.data(), kh, kw, stride, padTop, padLeft, bias, oy, ow,
-                          out.floats.data() + oy * ow * c);
-        activate(out.floats, node.activation);
+        // Each row activated while it is still in the cache.
+        for (int64_t oy = 0; oy < oh; ++oy) {
+            float* row = out.floats.data() + oy * ow * c;
+            depthwiseRow()(x.floats.data(), h, w, c, filter.floats.data(), kh, kw, stride, padTop, padLeft, bias, oy, ow, row);
+            activate(row, size_t(ow * c), node.activation);
+        }
         return single(std::move(out));
     }
     if (op == "Mul" || op == "Add" || op == "AddV2" || op == "Sub" || op == "FloorDiv" || op == "FloorMod" || op == "Equal") {

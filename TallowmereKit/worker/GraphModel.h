@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <new>
@@ -64,6 +65,10 @@ public:
     // the named outputs in order. Throws TallowmereError on a shape mismatch.
     std::vector<Tensor> run(const std::string& inputName, Tensor input, const std::vector<std::string>& outputs) const;
 
+    // Multiply-adds of the convolutions run so far by every call of run()
+    // (taps outside the picture counted too), for the benchmarks' rates.
+    int64_t multiplyAdds() const { return m_multiplyAdds.load(std::memory_order_relaxed); }
+
     // SHA-256 (hex) of the topology file and the weight file, in that order.
     const QByteArray& checksum() const { return m_checksum; }
     // The same checksum read straight from the files, without building the
@@ -82,4 +87,5 @@ private:
     std::map<std::string, Tensor> m_constants;
     std::map<std::string, std::unique_ptr<Conv>> m_convs; // by node name
     QByteArray m_checksum;
+    mutable std::atomic<int64_t> m_multiplyAdds{0};
 };

@@ -1,5 +1,6 @@
 #include "NeuralTextEmbedder.h"
 
+#include <atomic>
 #include <cmath>
 
 NeuralTextEmbedder::NeuralTextEmbedder(const QString& modelFolder, SentenceEncoder::Matrices matrices)
@@ -17,30 +18,56 @@ QString NeuralTextEmbedder::encoderText(const QString& wrapped) {
 }
 
 NeuralTextEmbedder::Parts NeuralTextEmbedder::parts(const QString& wrapped, int windowLimit) const {
-    Parts parts;
-    parts.lexical = m_hashing.lexical(wrapped);
-    const std::vector<int32_t> ids = m_encoder->tokenizer().encode(encoderText(wrapped));
+    return std::move(partsMany(std::span(&wrapped, 1), {}, windowLimit).front());
+}
+
+std::vector<NeuralTextEmbedder::Parts> NeuralTextEmbedder::partsMany(std::span<const QString> texts, const ParallelRun& parallel,
+                                                                     int windowLimit) const {
+    std::vector<Parts> parts(texts.size());
+    std::vector<std::vector<int32_t>> ids(texts.size());
+    // Words and tokens, text by text on the threads.
+    std::atomic<size_t> next{0};
+    parallel(unsigned(std::min<size_t>(texts.size(), parallel.threads())), [&](unsigned) {
+        for (size_t i = next.fetch_add(1); i < texts.size(); i = next.fetch_add(1)) {
+            parts[i].lexical = m_hashing.lexical(texts[i]);
+            ids[i] = m_encoder->tokenizer().encode(encoderText(texts[i]));
+        }
+    });
+    // Every text's windows, then all of them through the encoder together.
     const size_t window = SentenceEncoder::maxTokens;
-    std::vector<double> sum(SentenceEncoder::outputSize, 0.0);
-    int windows = 0;
-    for (size_t start = 0; start < ids.size() && windows < windowLimit; start += window) {
-        // A last window of a few tokens says little on its own; it is skipped
-        // unless it is the only one.
-        const size_t length = std::min(window, ids.size() - start);
-        if (windows > 0 && length < window / 4) break;
-        const auto vector = m_encoder->encode(std::span(ids).subspan(start, length));
-        if (!vector) break;
-        for (size_t i = 0; i < sum.size(); ++i) sum[i] += (*vector)[i];
-        ++windows;
+    std::vector<std::span<const int32_t>> windows;
+    std::vector<size_t> owners;
+    for (size_t t = 0; t < texts.size(); ++t) {
+        int count = 0;
+        for (size_t start = 0; start < ids[t].size() && count < windowLimit; start += window) {
+            // A last window of a few tokens says little on its own; it is
+            // skipped unless it is the only one.
+            const size_t length = std::min(window, ids[t].size() - start);
+            if (count > 0 && length < window / 4) break;
+            windows.push_back(std::span(ids[t]).subspan(start, length));
+            owners.push_back(t);
+            ++count;
+        }
     }
-    if (windows == 0) return parts;
-    double squares = 0.0;
-    for (const double value : sum) squares += value * value;
-    if (squares <= 0.0) return parts;
-    const double length = std::sqrt(squares);
-    std::vector<float> neural(sum.size());
-    for (size_t i = 0; i < sum.size(); ++i) neural[i] = float(sum[i] / length);
-    parts.neural = std::move(neural);
+    const auto vectors = m_encoder->encodeMany(windows, parallel);
+    // The mean of each text's windows, in their order.
+    for (size_t t = 0, w = 0; t < texts.size(); ++t) {
+        std::vector<double> sum(SentenceEncoder::outputSize, 0.0);
+        int count = 0;
+        for (; w < windows.size() && owners[w] == t; ++w) {
+            if (!vectors[w]) continue;
+            for (size_t i = 0; i < sum.size(); ++i) sum[i] += (*vectors[w])[i];
+            ++count;
+        }
+        if (count == 0) continue;
+        double squares = 0.0;
+        for (const double value : sum) squares += value * value;
+        if (squares <= 0.0) continue;
+        const double length = std::sqrt(squares);
+        std::vector<float> neural(sum.size());
+        for (size_t i = 0; i < sum.size(); ++i) neural[i] = float(sum[i] / length);
+        parts[t].neural = std::move(neural);
+    }
     return parts;
 }
 
@@ -61,6 +88,13 @@ std::vector<float> NeuralTextEmbedder::combine(const Parts& parts, double share)
 }
 
 std::vector<float> NeuralTextEmbedder::embed(const QString& wrapped) const { return combine(parts(wrapped)); }
+
+std::vector<std::vector<float>> NeuralTextEmbedder::embedMany(std::span<const QString> texts, const ParallelRun& parallel) const {
+    std::vector<std::vector<float>> vectors;
+    vectors.reserve(texts.size());
+    for (const Parts& one : partsMany(texts, parallel)) vectors.push_back(combine(one));
+    return vectors;
+}
 
 QByteArray NeuralTextEmbedder::signature() const {
     return QByteArrayLiteral("neural text 1; ") + SentenceEncoder::signature() + "; model sha256 " + m_encoder->checksum()

@@ -17,6 +17,7 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 class NeuralTextEmbedder {
@@ -34,6 +35,10 @@ public:
 
     // A unit vector of 768 floats; zeros for a text without words or tokens.
     std::vector<float> embed(const QString& wrapped) const;
+    // The vectors of many texts, the same bits as embed() of each: their
+    // words hashed and tokenised text by text on the threads of `parallel`,
+    // their windows through the encoder together (SentenceEncoder::encodeMany).
+    std::vector<std::vector<float>> embedMany(std::span<const QString> texts, const ParallelRun& parallel) const;
 
     struct Parts {
         std::optional<std::vector<float>> neural; // 512, unit; none without tokens
@@ -42,6 +47,7 @@ public:
     // `windows`: how many windows of a long text to average (the development
     // figures compare counts).
     Parts parts(const QString& wrapped, int windows = maxWindows) const;
+    std::vector<Parts> partsMany(std::span<const QString> texts, const ParallelRun& parallel, int windows = maxWindows) const;
     static std::vector<float> combine(const Parts& parts, double share = lexicalShare);
 
     // The text the encoder sees for a wrapped query or document.

@@ -48,6 +48,8 @@ public:
     static QString className(int classId);
 
     const QByteArray& checksum() const { return m_graph.checksum(); }
+    // See GraphModel::multiplyAdds.
+    int64_t multiplyAdds() const { return m_graph.multiplyAdds(); }
 
     // The folder holding the model, found as above, or none.
     static std::optional<QString> locate() { return DetectorModelFiles::locate(); }

@@ -3,11 +3,13 @@
 #include "Platform/Error.h"
 
 #include <QCryptographicHash>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -17,14 +19,23 @@
 namespace {
 
 constexpr int W = PackedMatrix::panelWidth;
-constexpr int blockRows = 6; // rows per kernel call: 12 accumulators, 2 panel loads and a broadcast fit 16 registers
 
-std::atomic<bool> vectorAllowed{true};
+std::atomic<int> kernelLimit{int(PackedMatrix::Kernels::avx512)};
+
+// A kernel computes a block of up to its row count by one panel (two on
+// AVX-512): a points at the block's first input row, b0 and b1 at the
+// panels' first rows (b1 unused by one-panel kernels), each panel row
+// `ldb` floats after the one before. Only the first `columns` columns of the
+// block are stored (and read from the bias): the last panel of a matrix whose
+// width is no multiple of 16 is zeros past its end.
+using Kernel = void (*)(const float* a, size_t lda, const float* b0, const float* b1, size_t ldb, int k, float* out, size_t ldo,
+                        const float* bias, bool relu, int columns);
 
 // One block of R rows times one panel, plain code: out[r][c] = sum over p of
 // a[r][p]·b[p][c], fused, in increasing p.
 template <int R>
-void kernelPlain(const float* a, size_t lda, const float* panel, size_t ldb, int k, float* out, size_t ldo, const float* bias) {
+void kernelPlain(const float* a, size_t lda, const float* panel, const float*, size_t ldb, int k, float* out, size_t ldo,
+                 const float* bias, bool relu, int columns) {
     float acc[R][W] = {};
     for (int p = 0; p < k; ++p) {
         const float* b = panel + size_t(p) * ldb;
@@ -34,68 +45,168 @@ void kernelPlain(const float* a, size_t lda, const float* panel, size_t ldb, int
         }
     }
     for (int r = 0; r < R; ++r)
-        for (int c = 0; c < W; ++c) out[r * ldo + size_t(c)] = bias ? acc[r][c] + bias[c] : acc[r][c];
+        for (int c = 0; c < std::min(columns, W); ++c) {
+            float value = bias ? acc[r][c] + bias[c] : acc[r][c];
+            if (relu) value = std::max(value, 0.0f);
+            out[r * ldo + size_t(c)] = value;
+        }
 }
 
 #if defined(__x86_64__)
+// The accumulators are named, one variable each, not an array: GCC keeps an
+// array of vectors in memory as well as in registers, and the stores back
+// would outnumber the multiply-adds. Unused rows are never touched and
+// vanish from the compiled kernel.
+#define TALLOWMERE_ROWS(X) X(0) X(1) X(2) X(3) X(4) X(5) X(6) X(7)
+
+// max(0, v) keeps v when it is -0 or NaN, as std::max(v, 0.0f) does.
 template <int R>
-__attribute__((target("avx2,fma"))) void kernelAvx2(const float* a, size_t lda, const float* panel, size_t ldb, int k, float* out,
-                                                    size_t ldo, const float* bias) {
-    __m256 lo[R], hi[R];
-    for (int r = 0; r < R; ++r) lo[r] = hi[r] = _mm256_setzero_ps();
+__attribute__((target("avx2,fma"))) void kernelAvx2(const float* a, size_t lda, const float* b, const float*, size_t ldb, int k,
+                                                    float* out, size_t ldo, const float* bias, bool relu, int columns) {
+    static_assert(R >= 1 && R <= 6);
+    const __m256 zero = _mm256_setzero_ps();
+#define DECLARE(i)                                                                                                              \
+    __m256 c##i##0 = zero, c##i##1 = zero;                                                                                      \
+    const float* a##i = a + (R > i ? size_t(i) * lda : 0);
+    TALLOWMERE_ROWS(DECLARE)
+#undef DECLARE
     for (int p = 0; p < k; ++p) {
-        const __m256 b0 = _mm256_loadu_ps(panel + size_t(p) * ldb);
-        const __m256 b1 = _mm256_loadu_ps(panel + size_t(p) * ldb + 8);
-        for (int r = 0; r < R; ++r) {
-            const __m256 x = _mm256_broadcast_ss(a + r * lda + size_t(p));
-            lo[r] = _mm256_fmadd_ps(x, b0, lo[r]);
-            hi[r] = _mm256_fmadd_ps(x, b1, hi[r]);
-        }
+        const __m256 b0 = _mm256_loadu_ps(b + size_t(p) * ldb);
+        const __m256 b1 = _mm256_loadu_ps(b + size_t(p) * ldb + 8);
+#define STEP(i)                                                                                                                 \
+    if constexpr (R > i) {                                                                                                      \
+        const __m256 x = _mm256_broadcast_ss(a##i + p);                                                                         \
+        c##i##0 = _mm256_fmadd_ps(x, b0, c##i##0);                                                                              \
+        c##i##1 = _mm256_fmadd_ps(x, b1, c##i##1);                                                                              \
     }
-    for (int r = 0; r < R; ++r) {
-        if (bias) {
-            lo[r] = _mm256_add_ps(lo[r], _mm256_loadu_ps(bias));
-            hi[r] = _mm256_add_ps(hi[r], _mm256_loadu_ps(bias + 8));
-        }
-        _mm256_storeu_ps(out + r * ldo, lo[r]);
-        _mm256_storeu_ps(out + r * ldo + 8, hi[r]);
+        TALLOWMERE_ROWS(STEP)
+#undef STEP
     }
+    // Lanes of the columns to keep, for a last panel cut short.
+    const bool whole = columns >= W;
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i keep0 = _mm256_cmpgt_epi32(_mm256_set1_epi32(columns), lane);
+    const __m256i keep1 = _mm256_cmpgt_epi32(_mm256_set1_epi32(columns - 8), lane);
+    const __m256 bias0 = !bias ? zero : whole ? _mm256_loadu_ps(bias) : _mm256_maskload_ps(bias, keep0);
+    const __m256 bias1 = !bias ? zero : whole ? _mm256_loadu_ps(bias + 8) : _mm256_maskload_ps(bias + 8, keep1);
+#define STORE(i)                                                                                                                \
+    if constexpr (R > i) {                                                                                                      \
+        if (bias) {                                                                                                             \
+            c##i##0 = _mm256_add_ps(c##i##0, bias0);                                                                            \
+            c##i##1 = _mm256_add_ps(c##i##1, bias1);                                                                            \
+        }                                                                                                                       \
+        if (relu) {                                                                                                             \
+            c##i##0 = _mm256_max_ps(zero, c##i##0);                                                                             \
+            c##i##1 = _mm256_max_ps(zero, c##i##1);                                                                             \
+        }                                                                                                                       \
+        if (whole) {                                                                                                            \
+            _mm256_storeu_ps(out + size_t(i) * ldo, c##i##0);                                                                   \
+            _mm256_storeu_ps(out + size_t(i) * ldo + 8, c##i##1);                                                               \
+        } else {                                                                                                                \
+            _mm256_maskstore_ps(out + size_t(i) * ldo, keep0, c##i##0);                                                         \
+            _mm256_maskstore_ps(out + size_t(i) * ldo + 8, keep1, c##i##1);                                                     \
+        }                                                                                                                       \
+    }
+    TALLOWMERE_ROWS(STORE)
+#undef STORE
 }
 
-bool cpuHasAvx2Fma() {
-    static const bool has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    return has;
+// Up to 8 rows by two panels (32 columns): 16 accumulators, two panel rows
+// and a broadcast in the 32 registers of AVX-512.
+template <int R, bool Two>
+__attribute__((target("avx512f"))) void kernelAvx512(const float* a, size_t lda, const float* b0, const float* b1, size_t ldb, int k,
+                                                     float* out, size_t ldo, const float* bias, bool relu, int columns) {
+    static_assert(R >= 1 && R <= 8);
+    const __m512 zero = _mm512_setzero_ps();
+#define DECLARE(i)                                                                                                              \
+    __m512 c##i##0 = zero, c##i##1 = zero;                                                                                      \
+    const float* a##i = a + (R > i ? size_t(i) * lda : 0);
+    TALLOWMERE_ROWS(DECLARE)
+#undef DECLARE
+    for (int p = 0; p < k; ++p) {
+        const __m512 p0 = _mm512_loadu_ps(b0 + size_t(p) * ldb);
+        const __m512 p1 = Two ? _mm512_loadu_ps(b1 + size_t(p) * ldb) : zero;
+#define STEP(i)                                                                                                                 \
+    if constexpr (R > i) {                                                                                                      \
+        const __m512 x = _mm512_set1_ps(a##i[p]);                                                                               \
+        c##i##0 = _mm512_fmadd_ps(x, p0, c##i##0);                                                                              \
+        if constexpr (Two) c##i##1 = _mm512_fmadd_ps(x, p1, c##i##1);                                                           \
+    }
+        TALLOWMERE_ROWS(STEP)
+#undef STEP
+    }
+    // Lanes of the columns to keep, for a last panel cut short.
+    const __mmask16 keep0 = columns >= W ? __mmask16(0xFFFF) : __mmask16((1u << std::max(columns, 0)) - 1);
+    const __mmask16 keep1 = columns >= 2 * W ? __mmask16(0xFFFF) : __mmask16((1u << std::max(columns - W, 0)) - 1);
+    const __m512 bias0 = bias ? _mm512_maskz_loadu_ps(keep0, bias) : zero;
+    const __m512 bias1 = bias && Two ? _mm512_maskz_loadu_ps(keep1, bias + W) : zero;
+#define STORE(i)                                                                                                                \
+    if constexpr (R > i) {                                                                                                      \
+        if (bias) {                                                                                                             \
+            c##i##0 = _mm512_add_ps(c##i##0, bias0);                                                                            \
+            if constexpr (Two) c##i##1 = _mm512_add_ps(c##i##1, bias1);                                                         \
+        }                                                                                                                       \
+        if (relu) {                                                                                                             \
+            c##i##0 = _mm512_maskz_max_ps(0xFFFF, zero, c##i##0);                                                                   \
+            if constexpr (Two) c##i##1 = _mm512_maskz_max_ps(0xFFFF, zero, c##i##1);                                                \
+        }                                                                                                                       \
+        _mm512_mask_storeu_ps(out + size_t(i) * ldo, keep0, c##i##0);                                                           \
+        if constexpr (Two) _mm512_mask_storeu_ps(out + size_t(i) * ldo + W, keep1, c##i##1);                                    \
+    }
+    TALLOWMERE_ROWS(STORE)
+#undef STORE
+}
+#undef TALLOWMERE_ROWS
+
+PackedMatrix::Kernels machineKernels() {
+    static const PackedMatrix::Kernels best = __builtin_cpu_supports("avx512f") ? PackedMatrix::Kernels::avx512
+        : __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma")       ? PackedMatrix::Kernels::avx2
+                                                                                : PackedMatrix::Kernels::plain;
+    return best;
 }
 #else
-bool cpuHasAvx2Fma() { return false; }
+PackedMatrix::Kernels machineKernels() { return PackedMatrix::Kernels::plain; }
 #endif
 
-using Kernel = void (*)(const float*, size_t, const float*, size_t, int, float*, size_t, const float*);
-
-
-Kernel plainKernel(int rows) {
-    switch (rows) {
-    case 1: return kernelPlain<1>;
-    case 2: return kernelPlain<2>;
-    case 3: return kernelPlain<3>;
-    case 4: return kernelPlain<4>;
-    case 5: return kernelPlain<5>;
-    default: return kernelPlain<6>;
-    }
+template <template <int> class Make, int... Rows>
+Kernel byRows(int rows, std::integer_sequence<int, Rows...>) {
+    Kernel chosen = nullptr;
+    ((rows == Rows + 1 ? (chosen = Make<Rows + 1>::kernel, 0) : 0), ...);
+    return chosen;
 }
 
+template <int R>
+struct Plain {
+    static constexpr Kernel kernel = kernelPlain<R>;
+};
 #if defined(__x86_64__)
-Kernel avx2Kernel(int rows) {
-    switch (rows) {
-    case 1: return kernelAvx2<1>;
-    case 2: return kernelAvx2<2>;
-    case 3: return kernelAvx2<3>;
-    case 4: return kernelAvx2<4>;
-    case 5: return kernelAvx2<5>;
-    default: return kernelAvx2<6>;
-    }
-}
+template <int R>
+struct Avx2 {
+    static constexpr Kernel kernel = kernelAvx2<R>;
+};
+template <int R>
+struct Avx512One {
+    static constexpr Kernel kernel = kernelAvx512<R, false>;
+};
+template <int R>
+struct Avx512Two {
+    static constexpr Kernel kernel = kernelAvx512<R, true>;
+};
 #endif
+
+// Rows per block and panels per block of each set of kernels.
+int blockRows(PackedMatrix::Kernels kernels) { return kernels == PackedMatrix::Kernels::avx512 ? 8 : 6; }
+
+Kernel kernelFor(PackedMatrix::Kernels kernels, int rows, bool twoPanels) {
+#if defined(__x86_64__)
+    if (kernels == PackedMatrix::Kernels::avx512)
+        return twoPanels ? byRows<Avx512Two>(rows, std::make_integer_sequence<int, 8>())
+                         : byRows<Avx512One>(rows, std::make_integer_sequence<int, 8>());
+    if (kernels == PackedMatrix::Kernels::avx2) return byRows<Avx2>(rows, std::make_integer_sequence<int, 6>());
+#endif
+    (void)twoPanels;
+    return byRows<Plain>(rows, std::make_integer_sequence<int, 6>());
+}
 
 } // namespace
 
@@ -112,8 +223,8 @@ PackedMatrix PackedMatrix::inPlace(const float* rowMajor, int rows, int cols) {
 }
 
 PackedMatrix PackedMatrix::fromPacked(const float* packed, int rows, int cols) {
-    if (rows <= 0 || cols <= 0 || cols % W != 0)
-        throw TallowmereError(QStringLiteral("a %1×%2 matrix can't be read in panels of %3 columns").arg(rows).arg(cols).arg(W));
+    if (rows <= 0 || cols <= 0)
+        throw TallowmereError(QStringLiteral("a %1×%2 matrix can't be read in panels").arg(rows).arg(cols));
     PackedMatrix matrix;
     matrix.m_rows = rows;
     matrix.m_cols = cols;
@@ -121,7 +232,7 @@ PackedMatrix PackedMatrix::fromPacked(const float* packed, int rows, int cols) {
     return matrix;
 }
 
-std::size_t PackedMatrix::packedFloats(int rows, int cols) { return std::size_t(rows) * std::size_t(cols); }
+std::size_t PackedMatrix::packedFloats(int rows, int cols) { return std::size_t(rows) * std::size_t((cols + W - 1) / W) * W; }
 
 std::span<const float> PackedMatrix::packed() const {
     if (!m_packed) return {};
@@ -146,7 +257,7 @@ PackedMatrix PackedMatrix::packedCopy() const {
 QByteArray PackedMatrix::layout() {
     static const QByteArray digest = [] {
         // Tall and wide enough that any blocking of rows or columns shows.
-        constexpr int rows = 517, cols = 8 * W;
+        constexpr int rows = 517, cols = 8 * W + 5;
         std::vector<float> probe(size_t(rows) * cols);
         for (size_t i = 0; i < probe.size(); ++i) probe[i] = float(i);
         const PackedMatrix matrix(probe.data(), rows, cols);
@@ -159,60 +270,110 @@ QByteArray PackedMatrix::layout() {
 }
 
 PackedMatrix::PackedMatrix(const float* rowMajor, int rows, int cols) : m_rows(rows), m_cols(cols) {
-    if (rows <= 0 || cols <= 0 || cols % W != 0)
-        throw TallowmereError(QStringLiteral("a %1×%2 matrix can't be packed in panels of %3 columns").arg(rows).arg(cols).arg(W));
-    const size_t count = size_t(rows) * size_t(cols);
+    if (rows <= 0 || cols <= 0)
+        throw TallowmereError(QStringLiteral("a %1×%2 matrix can't be packed").arg(rows).arg(cols));
+    const int panels = (cols + W - 1) / W;
+    const size_t count = size_t(rows) * size_t(panels) * W;
     void* memory = std::aligned_alloc(64, ((count * sizeof(float) + 63) / 64) * 64);
     if (!memory) throw std::bad_alloc();
     m_data.reset(static_cast<float*>(memory));
     m_packed = m_data.get();
     // Row by row, so the source (often a mapped file) is read in order; each
     // row's 16-column pieces go to their panels, which stay few enough pages
-    // apart for the translation cache.
-    const int panels = cols / W;
+    // apart for the translation cache. A last panel cut short is zeros past
+    // the matrix's last column.
     for (int p = 0; p < rows; ++p) {
         const float* from = rowMajor + size_t(p) * size_t(cols);
         float* to = m_data.get() + size_t(p) * W;
-        for (int panel = 0; panel < panels; ++panel, from += W, to += size_t(rows) * W)
-            std::memcpy(to, from, W * sizeof(float));
+        for (int panel = 0; panel < panels; ++panel, from += W, to += size_t(rows) * W) {
+            const int width = std::min(W, cols - panel * W);
+            std::memcpy(to, from, size_t(width) * sizeof(float));
+            std::fill(to + width, to + W, 0.0f);
+        }
     }
 }
 
-bool PackedMatrix::vectorised() { return vectorAllowed.load(std::memory_order_relaxed) && cpuHasAvx2Fma(); }
+PackedMatrix::Kernels PackedMatrix::kernels() {
+    return Kernels(std::min(int(machineKernels()), kernelLimit.load(std::memory_order_relaxed)));
+}
 
-void PackedMatrix::setVectorisedForTesting(bool allowed) { vectorAllowed.store(allowed); }
+void PackedMatrix::setKernelLimitForTesting(Kernels limit) { kernelLimit.store(int(limit)); }
 
-void PackedMatrix::multiply(const float* in, size_t inStride, int m, float* out, size_t outStride, const float* bias) const {
-    const bool vector = vectorised();
-    const int panels = m_cols / W;
-    // With fewer input rows than columns (a sentence's tokens), panel by
-    // panel: one panel (K·16 floats, at most 96 KiB) stays in the core's cache
-    // while every block of rows passes over it. With more (a convolution's
-    // pixels) the input is the larger stream, so it is cut into chunks of rows
-    // (about 128 KiB) that stay in cache while every panel passes over them.
-    // Either way each output value is the same sum in the same order.
-    constexpr int chunkBytes = 128 * 1024;
-    const int chunk = m > m_cols
-        ? std::max(blockRows, chunkBytes / std::max(1, m_rows * int(sizeof(float))) / blockRows * blockRows)
-        : std::max(m, 1);
-    for (int start = 0; start < m; start += chunk) {
-        const int end = std::min(m, start + chunk);
-        for (int panel = 0; panel < panels; ++panel) {
-            // A panel: 16 columns of every row, contiguous when packed, a
-            // row's length apart when read in place.
-            const float* b = m_source ? m_source + size_t(panel) * W : m_packed + size_t(panel) * size_t(m_rows) * W;
-            const size_t ldb = m_source ? size_t(m_cols) : size_t(W);
-            const float* panelBias = bias ? bias + size_t(panel) * W : nullptr;
-            for (int row = start; row < end; row += blockRows) {
-                const int rows = std::min(blockRows, end - row);
-#if defined(__x86_64__)
-                const Kernel kernel = vector ? avx2Kernel(rows) : plainKernel(rows);
-#else
-                const Kernel kernel = plainKernel(rows);
-#endif
-                kernel(in + size_t(row) * inStride, inStride, b, ldb, m_rows, out + size_t(row) * outStride + size_t(panel) * W, outStride,
-                       panelBias);
+const char* PackedMatrix::name(Kernels kernels) {
+    switch (kernels) {
+    case Kernels::plain: return "plain";
+    case Kernels::avx2: return "avx2";
+    case Kernels::avx512: return "avx512";
+    }
+    return "?";
+}
+
+// A panel: 16 columns of every row, contiguous when packed, a row's length
+// apart when read in place.
+const float* PackedMatrix::panel(int index) const {
+    return m_source ? m_source + size_t(index) * W : m_packed + size_t(index) * size_t(m_rows) * W;
+}
+
+size_t PackedMatrix::panelStride() const { return m_source ? size_t(m_cols) : size_t(W); }
+
+void PackedMatrix::multiplyBlock(const float* in, size_t inStride, int rowBegin, int rowEnd, int panelBegin, int panelEnd, float* out,
+                                 size_t outStride, const float* bias, Activation activation, Kernels kernels) const {
+    const int block = blockRows(kernels);
+    const int step = kernels == Kernels::avx512 ? 2 : 1;
+    const bool relu = activation == Activation::relu;
+    const size_t ldb = panelStride();
+    // The rows go in chunks of about 256 KiB of input, which stay in the
+    // core's own cache while every panel (or pair) of the matrix passes
+    // over them: one window's tokens are one chunk of a 512-wide layer, a
+    // convolution's pixels or a batch of windows many. Each output value is
+    // the same sum in the same order however the rows are cut.
+    constexpr int chunkBytes = 256 * 1024;
+    const int chunk = std::max(block, chunkBytes / std::max(1, m_rows * int(sizeof(float))) / block * block);
+    for (int start = rowBegin; start < rowEnd; start += chunk) {
+        const int end = std::min(rowEnd, start + chunk);
+        for (int first = panelBegin; first < panelEnd; first += step) {
+            const bool two = step == 2 && first + 1 < panelEnd;
+            const float* b0 = panel(first);
+            const float* b1 = two ? panel(first + 1) : nullptr;
+            const float* panelBias = bias ? bias + size_t(first) * W : nullptr;
+            for (int row = start; row < end; row += block) {
+                const int rows = std::min(block, end - row);
+                kernelFor(kernels, rows, two)(in + size_t(row) * inStride, inStride, b0, b1, ldb, m_rows,
+                                              out + size_t(row) * outStride + size_t(first) * W, outStride, panelBias, relu,
+                                              std::min(m_cols - first * W, (two ? 2 : 1) * W));
             }
         }
     }
+}
+
+void PackedMatrix::multiply(const float* in, size_t inStride, int m, float* out, size_t outStride, const float* bias,
+                            Activation activation, const ParallelRun& parallel) const {
+    if (m <= 0) return;
+    const Kernels chosen = kernels();
+    const int panels = (m_cols + W - 1) / W;
+    // Small products stay on the calling thread: waking the pool costs more.
+    const double work = double(m) * double(m_rows) * double(m_cols);
+    const unsigned threads = work < double(1 << 20) ? 1u : parallel.threads();
+    if (threads <= 1) {
+        multiplyBlock(in, inStride, 0, m, 0, panels, out, outStride, bias, activation, chosen);
+        return;
+    }
+    // Rows are split first (each part then reads all of the matrix but only
+    // its own rows); a few rows (one window) are split by columns as well,
+    // in pairs of panels, the AVX-512 kernel's width.
+    const int rowParts = std::clamp(m / 64, 1, int(threads));
+    const int units = (panels + 1) / 2;
+    const int colParts = std::clamp(int(threads) / rowParts, 1, units);
+    const int block = blockRows(chosen);
+    const auto rowAt = [&](int part) { return part == rowParts ? m : (m * part / rowParts) / block * block; };
+    parallel(unsigned(rowParts * colParts), [&](unsigned part) {
+        const int r = int(part) / colParts;
+        const int c = int(part) % colParts;
+        const int panelBegin = std::min(panels, 2 * (units * c / colParts));
+        const int panelEnd = std::min(panels, 2 * (units * (c + 1) / colParts));
+        const int rowBegin = rowAt(r);
+        const int rowEnd = rowAt(r + 1);
+        if (rowBegin < rowEnd && panelBegin < panelEnd)
+            multiplyBlock(in, inStride, rowBegin, rowEnd, panelBegin, panelEnd, out, outStride, bias, activation, chosen);
+    });
 }

@@ -1,12 +1,17 @@
-// A weight matrix of the worker's sentence encoder, stored for its matrix
-// multiply: K rows by N columns (N a multiple of 16) cut into panels of 16
-// columns, each panel K rows long and contiguous (or read in place from the
-// row-major matrix, each panel's rows then a row's length apart). `multiply` runs on AVX2 with
-// fused multiply-adds where the processor has them and on plain code
-// otherwise; both add the products of every output value in the same order
-// with one rounding each (fused), so the results are bit-identical either way
-// and whichever thread runs them. Immutable after construction.
+// A weight matrix of the worker's sentence encoder and object detector,
+// stored for its matrix multiply: K rows by N columns cut into panels of 16
+// columns, each panel K rows long and contiguous, the last one padded with
+// zeros when N is no multiple of 16 (only N columns are ever written); or
+// read in place from the row-major matrix (N then a multiple of 16), each
+// panel's rows a row's length apart. `multiply` picks its kernel when the process starts: blocks
+// of 8 rows by 32 columns on AVX-512, 6 rows by 16 columns on AVX2 with FMA,
+// plain code otherwise. Every kernel adds the products of one output value in
+// the same order (increasing K) with one rounding each (fused), then the bias,
+// then the activation, so the results are bit-identical whichever kernel,
+// block size or thread computes them. Immutable after construction.
 #pragma once
+
+#include "ParallelRun.h"
 
 #include <QByteArray>
 #include <cstddef>
@@ -17,8 +22,13 @@ class PackedMatrix {
 public:
     static constexpr int panelWidth = 16;
 
+    // The instruction sets multiply() has kernels for, weakest first.
+    enum class Kernels { plain, avx2, avx512 };
+    // Applied to every output value after the bias.
+    enum class Activation { none, relu };
+
     PackedMatrix() = default;
-    // Copies a row-major K×N matrix. N must be a positive multiple of 16.
+    // Copies a row-major K×N matrix (any positive K and N).
     PackedMatrix(const float* rowMajor, int rows, int cols);
     // Reads a row-major K×N matrix where it lies, which must outlive this:
     // nothing is copied, so it is ready at once, and multiply() gives the
@@ -43,20 +53,30 @@ public:
     int rows() const { return m_rows; }
     int cols() const { return m_cols; }
 
-    // out (M×N) = in (M×K) · this, plus `bias` (N values) when given, added
-    // after the sums. Row r of `in` starts at in + r·inStride, of `out` at
-    // out + r·outStride.
-    void multiply(const float* in, size_t inStride, int m, float* out, size_t outStride, const float* bias = nullptr) const;
+    // out (M×N) = activation(in (M×K) · this + bias), the bias (N values)
+    // when given. Row r of `in` starts at in + r·inStride, of `out` at
+    // out + r·outStride. `parallel` splits the rows or the columns over its
+    // threads; each output value is still the same sum.
+    void multiply(const float* in, size_t inStride, int m, float* out, size_t outStride, const float* bias = nullptr,
+                  Activation activation = Activation::none, const ParallelRun& parallel = {}) const;
 
-    // True when multiply() uses the AVX2 and FMA instructions on this machine.
-    static bool vectorised();
-    // Forces the plain code (tests compare the two paths).
-    static void setVectorisedForTesting(bool allowed);
+    // The kernels multiply() uses on this machine.
+    static Kernels kernels();
+    // Limits the kernels to `limit` or weaker (tests compare them; the
+    // benchmarks measure each).
+    static void setKernelLimitForTesting(Kernels limit);
+    static const char* name(Kernels kernels);
 
 private:
     struct Free {
         void operator()(float* p) const;
     };
+    // Rows [rowBegin, rowEnd) by panels [panelBegin, panelEnd) of the product.
+    void multiplyBlock(const float* in, size_t inStride, int rowBegin, int rowEnd, int panelBegin, int panelEnd, float* out,
+                       size_t outStride, const float* bias, Activation activation, Kernels kernels) const;
+    const float* panel(int index) const;
+    size_t panelStride() const;
+
     std::unique_ptr<float[], Free> m_data;
     const float* m_packed = nullptr; // m_data, or packed values held elsewhere
     const float* m_source = nullptr; // read in place instead of packed

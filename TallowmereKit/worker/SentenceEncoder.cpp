@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -154,22 +155,130 @@ PackedMatrix packed(const Weights& weights, const QString& name, std::vector<int
                                                           : PackedMatrix(values, int(rows), int(cols));
 }
 
+// Calls body(begin, end) over ranges of [0, count) that together cover it,
+// one range per thread of `parallel` (one range when it has one thread).
+template <class Body>
+void forRowRanges(const ParallelRun& parallel, int count, Body body) {
+    const unsigned parts = unsigned(std::clamp(count / 16, 1, int(parallel.threads())));
+    parallel(parts, [&](unsigned part) {
+        const int begin = int(int64_t(count) * part / parts);
+        const int end = int(int64_t(count) * (part + 1) / parts);
+        if (begin < end) body(begin, end);
+    });
+}
+
+// Each row's mean and spread, then the row scaled and shifted. Rows are
+// independent: `parallel` splits them, and no row's sums change.
 void layerNorm(const float* in, float* out, int n, int width, const std::vector<float>& scale, const std::vector<float>& bias,
-               float epsilon) {
-    std::vector<float> centred(static_cast<size_t>(width));
-    for (int i = 0; i < n; ++i) {
-        const float* x = in + size_t(i) * size_t(width);
-        float* y = out + size_t(i) * size_t(width);
-        float sum = 0.0f;
-        for (int c = 0; c < width; ++c) sum += x[c];
-        const float mean = sum / float(width);
-        float squares = 0.0f;
-        for (int c = 0; c < width; ++c) {
-            centred[size_t(c)] = x[c] - mean;
-            squares += centred[size_t(c)] * centred[size_t(c)];
+               float epsilon, const ParallelRun& parallel) {
+    forRowRanges(parallel, n, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            const float* x = in + size_t(i) * size_t(width);
+            float* y = out + size_t(i) * size_t(width);
+            float sum = 0.0f;
+            for (int c = 0; c < width; ++c) sum += x[c];
+            const float mean = sum / float(width);
+            float squares = 0.0f;
+            for (int c = 0; c < width; ++c) {
+                y[c] = x[c] - mean; // centred, in place
+                squares += y[c] * y[c];
+            }
+            const float inverse = 1.0f / std::sqrt(squares / float(width) + epsilon);
+            for (int c = 0; c < width; ++c) y[c] = scale[size_t(c)] * inverse * y[c] + bias[size_t(c)];
         }
-        const float inverse = 1.0f / std::sqrt(squares / float(width) + epsilon);
-        for (int c = 0; c < width; ++c) y[c] = scale[size_t(c)] * inverse * centred[size_t(c)] + bias[size_t(c)];
+    });
+}
+
+// Sixteen floats as one value: GCC keeps it in a register (one of AVX-512,
+// two of AVX2, four of SSE) and applies each operation lane by lane, exactly
+// as the same scalar operation, so sums in these keep their bits.
+using Lanes = float __attribute__((vector_size(64)));
+using LanesInMemory = float __attribute__((vector_size(64), aligned(4), may_alias));
+constexpr size_t laneWidth = 16;
+// Sixteen floats from memory, read or written in place (an expression, not
+// a call, so no vector crosses a function boundary).
+#define TALLOWMERE_LANES(at) (*reinterpret_cast<LanesInMemory*>(at))
+#define TALLOWMERE_CONST_LANES(at) (*reinterpret_cast<const LanesInMemory*>(at))
+
+// Scores of query row `query` against B·16 keys from `keys` (the keys
+// transposed, `padded` floats from one dimension to the next), summed over
+// the dimensions in order in B registers, stored once.
+template <int B>
+inline __attribute__((always_inline)) void scoreBlock(const float* query, float scale, const float* keys, size_t padded, size_t depth,
+                                                      float* scores) {
+    static_assert(B == 1 || B == 4);
+    Lanes s0 = {}, s1 = {}, s2 = {}, s3 = {}; // named, so that none lives in memory
+    for (size_t d = 0; d < depth; ++d) {
+        const float q = query[d] * scale;
+        const float* row = keys + d * padded;
+        s0 += q * TALLOWMERE_CONST_LANES(row);
+        if constexpr (B == 4) {
+            s1 += q * TALLOWMERE_CONST_LANES(row + laneWidth);
+            s2 += q * TALLOWMERE_CONST_LANES(row + 2 * laneWidth);
+            s3 += q * TALLOWMERE_CONST_LANES(row + 3 * laneWidth);
+        }
+    }
+    TALLOWMERE_LANES(scores) = s0;
+    if constexpr (B == 4) {
+        TALLOWMERE_LANES(scores + laneWidth) = s1;
+        TALLOWMERE_LANES(scores + 2 * laneWidth) = s2;
+        TALLOWMERE_LANES(scores + 3 * laneWidth) = s3;
+    }
+}
+
+// Scaled dot-product attention of one head of one window of n tokens: q, k
+// and v are the head's columns of the window's first row, `stride` floats
+// from one row to the next; the context goes to `context` (stride
+// `contextStride`). `keys` (depth·n rounded up to 16) and `scores` (n
+// rounded up to 16) are scratch. Each score is the sum over the dimensions
+// in order and each context value the sum over the tokens in order, held in
+// registers while they grow; the products are added one by one, never fused
+// or regrouped, so the clones for wider registers give the same bits as the
+// plain one, and a vector never depends on the thread or the machine.
+__attribute__((target_clones("avx512f", "avx2", "default"))) void attend(const float* q, const float* k, const float* v, size_t stride,
+                                                                          size_t n, size_t depth, float scale, float* context,
+                                                                          size_t contextStride, float* keys, float* scores) {
+    const size_t padded = (n + laneWidth - 1) / laneWidth * laneWidth;
+    for (size_t d = 0; d < depth; ++d) {
+        float* row = keys + d * padded;
+        for (size_t j = 0; j < n; ++j) row[j] = k[j * stride + d];
+        std::fill(row + n, row + padded, 0.0f);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const float* query = q + i * stride;
+        size_t j0 = 0;
+        for (; j0 + 4 * laneWidth <= padded; j0 += 4 * laneWidth) scoreBlock<4>(query, scale, keys + j0, padded, depth, scores + j0);
+        for (; j0 < padded; j0 += laneWidth) scoreBlock<1>(query, scale, keys + j0, padded, depth, scores + j0);
+        float top = scores[0];
+        for (size_t j = 1; j < n; ++j) top = std::max(top, scores[j]);
+        float total = 0.0f;
+        for (size_t j = 0; j < n; ++j) {
+            scores[j] = std::exp(scores[j] - top);
+            total += scores[j];
+        }
+        for (size_t j = 0; j < n; ++j) scores[j] = scores[j] / total; // the weights
+        float* out = context + i * contextStride;
+        size_t d0 = 0;
+        for (; d0 + 4 * laneWidth <= depth; d0 += 4 * laneWidth) {
+            Lanes c0 = {}, c1 = {}, c2 = {}, c3 = {};
+            for (size_t j = 0; j < n; ++j) {
+                const float weight = scores[j];
+                const float* value = v + j * stride + d0;
+                c0 += weight * TALLOWMERE_CONST_LANES(value);
+                c1 += weight * TALLOWMERE_CONST_LANES(value + laneWidth);
+                c2 += weight * TALLOWMERE_CONST_LANES(value + 2 * laneWidth);
+                c3 += weight * TALLOWMERE_CONST_LANES(value + 3 * laneWidth);
+            }
+            TALLOWMERE_LANES(out + d0) = c0;
+            TALLOWMERE_LANES(out + d0 + laneWidth) = c1;
+            TALLOWMERE_LANES(out + d0 + 2 * laneWidth) = c2;
+            TALLOWMERE_LANES(out + d0 + 3 * laneWidth) = c3;
+        }
+        for (size_t d = d0; d < depth; ++d) {
+            float sum = 0.0f;
+            for (size_t j = 0; j < n; ++j) sum += scores[j] * v[j * stride + d];
+            out[d] = sum;
+        }
     }
 }
 
@@ -192,19 +301,32 @@ struct SentenceEncoder::Layer {
     std::vector<float> upBias, downBias;
 };
 
+// The activations of every row of a pass (the windows' tokens stacked),
+// and per thread the attention's scratch. Kept by each thread between
+// passes: it only ever grows, so a pass allocates nothing.
 struct SentenceEncoder::Scratch {
-    std::vector<float> x, y, normed, qkv, context, attention, hidden, scores, keys;
-    explicit Scratch(int n) {
+    std::vector<float> x, y, normed, qkv, context, attention, hidden;
+    std::vector<std::vector<float>> scores, keys; // per part of the attention
+    void reserve(int n, unsigned parts) {
         const size_t rows = size_t(std::max(n, 1));
-        x.resize(rows * 512);
-        y.resize(rows * 512);
-        normed.resize(rows * 512);
-        qkv.resize(rows * 1536);
-        context.resize(rows * 512);
-        attention.resize(rows * 512);
-        hidden.resize(rows * hiddenWidth);
-        scores.resize(rows);
-        keys.resize(rows * 128);
+        grow(x, rows * 512);
+        grow(y, rows * 512);
+        grow(normed, rows * 512);
+        grow(qkv, rows * 1536);
+        grow(context, rows * 512);
+        grow(attention, rows * 512);
+        grow(hidden, rows * hiddenWidth);
+        if (scores.size() < parts) {
+            scores.resize(parts);
+            keys.resize(parts);
+        }
+        for (unsigned part = 0; part < parts; ++part) {
+            grow(scores[part], size_t(maxTokens) + 16);
+            grow(keys[part], (size_t(maxTokens) + 16) * 128);
+        }
+    }
+    static void grow(std::vector<float>& values, size_t count) {
+        if (values.size() < count) values.resize(count);
     }
 };
 
@@ -278,6 +400,7 @@ SentenceEncoder::SentenceEncoder(const QString& folder, Matrices matrices, const
                 readPack(std::move(pack));
                 m_checksum = *known;
                 m_fromPack = true;
+                makeTiming();
                 return;
             } catch (const TallowmereError&) {
                 // Sections that don't fit: made again from the files below.
@@ -289,6 +412,7 @@ SentenceEncoder::SentenceEncoder(const QString& folder, Matrices matrices, const
         }
     }
     readFiles(folder, matrices, identity);
+    makeTiming();
     if (!identity) return;
     try {
         writePack(packFile);
@@ -468,98 +592,134 @@ void SentenceEncoder::readFiles(const QString& folder, Matrices matrices, const 
     m_projectionBias = weights.vector(QStringLiteral("module/Encoder_en/hidden_layers/tanh_layer_0/bias"), outputSize);
 }
 
+void SentenceEncoder::makeTiming() {
+    // The timing signal of every position, computed once.
+    constexpr int half = embeddingWidth / 2;
+    m_timing.resize(size_t(maxTokens) * embeddingWidth);
+    for (int i = 0; i < maxTokens; ++i)
+        for (int c = 0; c < embeddingWidth; ++c) {
+            const float angle = float(i) * m_timescales[size_t(c % half)];
+            m_timing[size_t(i) * embeddingWidth + size_t(c)] = c < half ? std::sin(angle) : std::cos(angle);
+        }
+}
+
 SentenceEncoder::~SentenceEncoder() = default;
 
-void SentenceEncoder::layerPass(const Layer& layer, int n, Scratch& s) const {
+void SentenceEncoder::layerPass(const Layer& layer, std::span<const Window> windows, int n, Scratch& s,
+                                const ParallelRun& parallel) const {
+    using Activation = PackedMatrix::Activation;
     const size_t in = size_t(layer.input);
     const size_t width = size_t(layer.width);
     const size_t depth = size_t(layer.depth);
-    const size_t rows = size_t(n);
-    layerNorm(s.x.data(), s.normed.data(), n, layer.input, layer.norm, layer.normBias, m_layerNormEpsilon);
-    layer.qkv.multiply(s.normed.data(), in, n, s.qkv.data(), 3 * in, layer.qkvBias.data());
+    layerNorm(s.x.data(), s.normed.data(), n, layer.input, layer.norm, layer.normBias, m_layerNormEpsilon, parallel);
+    layer.qkv.multiply(s.normed.data(), in, n, s.qkv.data(), 3 * in, layer.qkvBias.data(), Activation::none, parallel);
 
-    // Scaled dot-product attention, head by head. Every sum runs in one fixed
-    // order, so a vector never depends on the thread or the machine.
-    for (int head = 0; head < heads; ++head) {
-        const size_t q0 = size_t(head) * depth;
-        const size_t k0 = in + q0;
-        const size_t v0 = 2 * in + q0;
-        for (size_t j = 0; j < rows; ++j)
-            for (size_t d = 0; d < depth; ++d) s.keys[d * rows + j] = s.qkv[j * 3 * in + k0 + d];
-        for (size_t i = 0; i < rows; ++i) {
-            float* scores = s.scores.data();
-            std::fill(scores, scores + rows, 0.0f);
-            for (size_t d = 0; d < depth; ++d) {
-                const float q = s.qkv[i * 3 * in + q0 + d] * layer.scale;
-                const float* keys = s.keys.data() + d * rows;
-                for (size_t j = 0; j < rows; ++j) scores[j] += q * keys[j];
-            }
-            const float top = *std::max_element(scores, scores + rows);
-            float total = 0.0f;
-            for (size_t j = 0; j < rows; ++j) {
-                scores[j] = std::exp(scores[j] - top);
-                total += scores[j];
-            }
-            float* context = s.context.data() + i * in + q0;
-            std::fill(context, context + depth, 0.0f);
-            for (size_t j = 0; j < rows; ++j) {
-                const float weight = scores[j] / total;
-                const float* value = s.qkv.data() + j * 3 * in + v0;
-                for (size_t d = 0; d < depth; ++d) context[d] += weight * value[d];
-            }
+    // Attention within each window, head by head: one task per window and
+    // head, taken in turn by the parts.
+    const size_t tasks = windows.size() * size_t(heads);
+    const unsigned parts = unsigned(std::min<size_t>(tasks, parallel.threads()));
+    std::atomic<size_t> next{0};
+    parallel(parts, [&](unsigned part) {
+        for (size_t task = next.fetch_add(1); task < tasks; task = next.fetch_add(1)) {
+            const Window& window = windows[task / heads];
+            const size_t head = task % heads;
+            const float* rows = s.qkv.data() + size_t(window.first) * 3 * in + head * depth;
+            attend(rows, rows + in, rows + 2 * in, 3 * in, size_t(window.count), depth, layer.scale,
+                   s.context.data() + size_t(window.first) * in + head * depth, in, s.keys[part].data(), s.scores[part].data());
         }
-    }
-    layer.output.multiply(s.context.data(), in, n, s.attention.data(), width, layer.outputBias.data());
+    });
+    layer.output.multiply(s.context.data(), in, n, s.attention.data(), width, layer.outputBias.data(), Activation::none, parallel);
 
     // The residual, widened when the layer is wider than its input.
     if (layer.widen.rows() > 0) {
-        layer.widen.multiply(s.x.data(), in, n, s.y.data(), width, layer.widenBias.data());
-        for (size_t k = 0; k < rows * width; ++k) s.y[k] = s.attention[k] + s.y[k];
+        layer.widen.multiply(s.x.data(), in, n, s.y.data(), width, layer.widenBias.data(), Activation::none, parallel);
+        forRowRanges(parallel, n, [&](int begin, int end) {
+            for (size_t k = size_t(begin) * width; k < size_t(end) * width; ++k) s.y[k] = s.attention[k] + s.y[k];
+        });
     } else {
-        for (size_t k = 0; k < rows * width; ++k) s.y[k] = s.attention[k] + s.x[k];
+        forRowRanges(parallel, n, [&](int begin, int end) {
+            for (size_t k = size_t(begin) * width; k < size_t(end) * width; ++k) s.y[k] = s.attention[k] + s.x[k];
+        });
     }
 
-    layerNorm(s.y.data(), s.normed.data(), n, layer.width, layer.ffnNorm, layer.ffnNormBias, m_layerNormEpsilon);
-    layer.up.multiply(s.normed.data(), width, n, s.hidden.data(), hiddenWidth, layer.upBias.data());
-    for (size_t k = 0; k < rows * hiddenWidth; ++k) s.hidden[k] = std::max(s.hidden[k], 0.0f);
-    layer.down.multiply(s.hidden.data(), hiddenWidth, n, s.attention.data(), width, layer.downBias.data());
-    for (size_t k = 0; k < rows * width; ++k) s.x[k] = s.attention[k] + s.y[k];
+    layerNorm(s.y.data(), s.normed.data(), n, layer.width, layer.ffnNorm, layer.ffnNormBias, m_layerNormEpsilon, parallel);
+    layer.up.multiply(s.normed.data(), width, n, s.hidden.data(), hiddenWidth, layer.upBias.data(), Activation::relu, parallel);
+    layer.down.multiply(s.hidden.data(), hiddenWidth, n, s.attention.data(), width, layer.downBias.data(), Activation::none, parallel);
+    forRowRanges(parallel, n, [&](int begin, int end) {
+        for (size_t k = size_t(begin) * width; k < size_t(end) * width; ++k) s.x[k] = s.attention[k] + s.y[k];
+    });
 }
 
 std::optional<std::vector<float>> SentenceEncoder::encode(std::span<const int32_t> ids) const {
-    const int n = int(std::min<size_t>(ids.size(), maxTokens));
-    if (n == 0) return std::nullopt;
-    Scratch s(n);
+    const std::span<const int32_t> one[] = {ids};
+    return std::move(encodeMany(one).front());
+}
 
-    // The token embedding plus (the token embedding plus the timing signal).
-    constexpr int half = embeddingWidth / 2;
-    for (int i = 0; i < n; ++i) {
-        const int32_t id = ids[size_t(i)] >= 0 && ids[size_t(i)] < m_vocabulary ? ids[size_t(i)] : 0;
-        const float* embedding = m_embeddings + size_t(id) * embeddingWidth;
-        float* x = s.x.data() + size_t(i) * embeddingWidth;
-        for (int c = 0; c < embeddingWidth; ++c) {
-            const float angle = float(i) * m_timescales[size_t(c % half)];
-            const float timing = c < half ? std::sin(angle) : std::cos(angle);
-            x[c] = embedding[c] + (embedding[c] + timing);
+std::vector<std::optional<std::vector<float>>> SentenceEncoder::encodeMany(std::span<const std::span<const int32_t>> inputs,
+                                                                           const ParallelRun& parallel) const {
+    std::vector<std::optional<std::vector<float>>> results(inputs.size());
+    thread_local Scratch scratch;
+    Scratch& s = scratch; // this thread's, also where the parts run on others
+    std::vector<Window> windows;
+    std::vector<size_t> owners; // the input of each window
+    std::vector<float> pooled, projected;
+    for (size_t from = 0; from < inputs.size();) {
+        // The inputs of one pass: whole windows, up to passRows tokens in all.
+        windows.clear();
+        owners.clear();
+        int n = 0;
+        for (; from < inputs.size(); ++from) {
+            const int count = int(std::min<size_t>(inputs[from].size(), maxTokens));
+            if (count == 0) continue;
+            if (n > 0 && n + count > passRows) break;
+            windows.push_back({n, count});
+            owners.push_back(from);
+            n += count;
+        }
+        if (windows.empty()) break;
+        s.reserve(n, std::max(1u, parallel.threads()));
+
+        // The token embedding plus (the token embedding plus the timing signal).
+        forRowRanges(parallel, int(windows.size()), [&](int begin, int end) {
+            for (int w = begin; w < end; ++w) {
+                const std::span<const int32_t> ids = inputs[owners[size_t(w)]];
+                for (int i = 0; i < windows[size_t(w)].count; ++i) {
+                    const int32_t id = ids[size_t(i)] >= 0 && ids[size_t(i)] < m_vocabulary ? ids[size_t(i)] : 0;
+                    const float* embedding = m_embeddings + size_t(id) * embeddingWidth;
+                    float* x = s.x.data() + size_t(windows[size_t(w)].first + i) * embeddingWidth;
+                    const float* timing = m_timing.data() + size_t(i) * embeddingWidth;
+                    for (int c = 0; c < embeddingWidth; ++c) x[c] = embedding[c] + (embedding[c] + timing[c]);
+                }
+            }
+        });
+        for (const Layer& layer : m_layers) layerPass(layer, windows, n, s, parallel);
+
+        // Mean pooling per window, then one projection for all of them.
+        pooled.assign(windows.size() * 512, 0.0f);
+        for (size_t w = 0; w < windows.size(); ++w) {
+            float* mean = pooled.data() + w * 512;
+            for (int i = 0; i < windows[w].count; ++i) {
+                const float* x = s.x.data() + size_t(windows[w].first + i) * 512;
+                for (size_t c = 0; c < 512; ++c) mean[c] += x[c];
+            }
+            for (size_t c = 0; c < 512; ++c) mean[c] /= float(windows[w].count);
+        }
+        projected.resize(windows.size() * outputSize);
+        m_projection.multiply(pooled.data(), 512, int(windows.size()), projected.data(), outputSize, m_projectionBias.data(),
+                              PackedMatrix::Activation::none, parallel);
+        for (size_t w = 0; w < windows.size(); ++w) {
+            std::vector<float> out(projected.begin() + ptrdiff_t(w * outputSize), projected.begin() + ptrdiff_t((w + 1) * outputSize));
+            float squares = 0.0f;
+            for (float& value : out) {
+                value = std::tanh(value);
+                squares += value * value;
+            }
+            const float inverse = 1.0f / std::sqrt(std::max(squares, m_normEpsilon));
+            for (float& value : out) value *= inverse;
+            results[owners[w]] = std::move(out);
         }
     }
-    for (const Layer& layer : m_layers) layerPass(layer, n, s);
-
-    std::vector<float> pooled(512, 0.0f);
-    for (int i = 0; i < n; ++i)
-        for (size_t c = 0; c < 512; ++c) pooled[c] += s.x[size_t(i) * 512 + c];
-    for (float& value : pooled) value /= float(n);
-
-    std::vector<float> out(outputSize);
-    m_projection.multiply(pooled.data(), 512, 1, out.data(), outputSize, m_projectionBias.data());
-    float squares = 0.0f;
-    for (float& value : out) {
-        value = std::tanh(value);
-        squares += value * value;
-    }
-    const float inverse = 1.0f / std::sqrt(std::max(squares, m_normEpsilon));
-    for (float& value : out) value *= inverse;
-    return out;
+    return results;
 }
 
 double SentenceEncoder::flops(int tokens) const {

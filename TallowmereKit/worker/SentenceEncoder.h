@@ -14,10 +14,13 @@
 // follows the model's graph, including its token embedding added twice (once
 // plain, once with the timing signal).
 // Inputs are clipped to their first 128 tokens, as the graph does.
+// Many windows go through the layers together (encodeMany), which is how
+// the worker embeds a request's texts on every core.
 // Immutable after construction: `encode` may run on many threads at once.
 #pragma once
 
 #include "PackedMatrix.h"
+#include "ParallelRun.h"
 #include "PieceTokenizer.h"
 
 #include <QByteArray>
@@ -64,6 +67,16 @@ public:
     // The unit 512-value vector of the first maxTokens ids (ids outside the
     // vocabulary count as the unknown piece); none for no ids.
     std::optional<std::vector<float>> encode(std::span<const int32_t> ids) const;
+    // The vectors of many inputs (each clipped to its first window) at once:
+    // the tokens of up to passRows of them stacked into one matrix, each
+    // multiply one product over all their rows split over the threads of
+    // `parallel`, the attention per window and head. Every value is the
+    // same sum in the same order as in encode(), so the vectors are
+    // bit-identical to encoding each input alone.
+    std::vector<std::optional<std::vector<float>>> encodeMany(std::span<const std::span<const int32_t>> inputs,
+                                                              const ParallelRun& parallel = {}) const;
+    // Tokens of one pass through the layers (about 22 KiB of activations each).
+    static constexpr int passRows = 1024;
 
     // SHA-256 (hex) of model.json, the shards and vocab.json, in that order
     // (remembered between processes: ModelChecksums).
@@ -78,10 +91,16 @@ public:
 private:
     struct Layer;
     struct Scratch;
-    void layerPass(const Layer& layer, int n, Scratch& scratch) const;
+    // Rows [first, first + count) of a pass.
+    struct Window {
+        int first = 0;
+        int count = 0;
+    };
+    void layerPass(const Layer& layer, std::span<const Window> windows, int n, Scratch& scratch, const ParallelRun& parallel) const;
     void readFiles(const QString& folder, Matrices matrices, const std::optional<std::string>& identity);
     void readPack(std::shared_ptr<const PackedModelFile> pack);
     void writePack(const QString& packFile) const;
+    void makeTiming();
 
     std::optional<PieceTokenizer> m_tokenizer;
     std::shared_ptr<const MappedShards> m_shards;
@@ -89,6 +108,7 @@ private:
     const float* m_embeddings = nullptr; // vocabulary × 256, row-major, in m_shards
     int m_vocabulary = 0;
     std::vector<float> m_timescales; // 128 inverse timescales
+    std::vector<float> m_timing;     // maxTokens × 256: the timing signal of each position
     std::vector<Layer> m_layers;
     PackedMatrix m_projection;
     std::vector<float> m_projectionBias;

@@ -1,11 +1,15 @@
 // What `WorkerServer` asks of a model: its self-description and one vector per
 // input. The built-in embedders implement it (`BuiltinWorkerBackend`); tests
 // put in fakes to drive the request loop. Used on the worker's main thread;
-// `embedText` also on helper threads when `concurrentText()` says it may.
+// `embedText` also on helper threads when `concurrentText()` says it may,
+// `embedImage` when `concurrentImages()` does.
 #pragma once
+
+#include "ParallelRun.h"
 
 #include <QString>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -24,8 +28,23 @@ public:
     // True when embedText() may run on several threads at once: the request
     // loop then embeds the texts of one request on every core.
     virtual bool concurrentText() const { return false; }
+    // True when embedImage() may run on several threads at once: the pictures
+    // of one request then go to every core, as texts do.
+    virtual bool concurrentImages() const { return false; }
+    // True when embedTexts() is faster than embedText() text by text (a
+    // neural model that stacks the texts of a batch into one matrix).
+    virtual bool batchedText() const { return false; }
 
     virtual Result embedText(const QString& text) = 0;
+    // The results of embedText() for every text, in order, using the
+    // threads of `parallel`; the default embeds them one by one.
+    virtual std::vector<Result> embedTexts(std::span<const QString> texts, const ParallelRun& parallel) {
+        (void)parallel;
+        std::vector<Result> results;
+        results.reserve(texts.size());
+        for (const QString& text : texts) results.push_back(embedText(text));
+        return results;
+    }
     virtual Result embedImage(const QString& path, int budget) = 0;
     virtual Result embedAudio(const QString& path) = 0;
 };

@@ -220,10 +220,33 @@ WorkerServer::Outcome WorkerServer::answer(const nlohmann::json& id, const std::
         }
         return true;
     };
-    // Texts of one request go to every core when the model allows it (a
-    // neural pass costs milliseconds); the replies still leave in order.
+    // A model that embeds texts faster together gets them in slices, each
+    // spread over every core (its multiplies split across the pool); each
+    // slice's vectors leave as soon as it is done, so the client hears from
+    // the worker well within its time-out however long the request.
     const unsigned threads = unsigned(std::min<size_t>(size_t(std::max(QThread::idealThreadCount(), 1)), inputs.size()));
-    if (op == "text" && m_backend.concurrentText() && threads > 1) {
+    if (op == "text" && m_backend.batchedText()) {
+        const ParallelRun pool(ScanPool::shared().size(), [](unsigned parts, const ParallelRun::Job& job) { ScanPool::shared().run(parts, job); });
+        for (size_t from = 0; from < inputs.size(); from += textsPerSlice) {
+            const std::span<const QString> slice = std::span(inputs).subspan(from, std::min(textsPerSlice, inputs.size() - from));
+            std::vector<WorkerBackend::Result> results;
+            try {
+                results = m_backend.embedTexts(slice, pool);
+            } catch (const std::exception&) {
+                // One text's failure must not fail its neighbours: each alone.
+                results.clear();
+            }
+            if (results.size() != slice.size()) {
+                results.clear();
+                for (size_t i = 0; i < slice.size(); ++i) results.push_back(compute(from + i));
+            }
+            for (WorkerBackend::Result& result : results)
+                if (!deliver(result)) return Outcome::outputFailed;
+        }
+    } else if (((op == "text" && m_backend.concurrentText()) || (op == "image" && m_backend.concurrentImages())) && threads > 1) {
+        // Otherwise texts (and pictures) of one request go to every core when
+        // the model allows it (a neural pass or a picture's detection costs
+        // milliseconds); the replies still leave in order.
         if (!inOrderOnThreads(inputs.size(), threads, compute, deliver)) return Outcome::outputFailed;
     } else {
         for (size_t i = 0; i < inputs.size(); ++i) {

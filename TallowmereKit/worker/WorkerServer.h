@@ -12,11 +12,14 @@
 
 #include <QByteArray>
 #include <cstdio>
+#include <span>
 
 class WorkerServer {
 public:
     // A longer request line is refused whole (and skipped) rather than held.
     static constexpr qsizetype defaultMaxLineBytes = qsizetype(256) * 1024 * 1024;
+    // Texts a batching model embeds together, before their vectors go out.
+    static constexpr size_t textsPerSlice = 32;
 
     // Neither descriptor is closed by the server.
     WorkerServer(WorkerBackend& backend, int input, int output, FILE* log, qsizetype maxLineBytes = defaultMaxLineBytes);

@@ -13,7 +13,7 @@ namespace CoreVerbs {
 inline constexpr const char* names[] = {
     "classify",     "consolidate",  "defaults",         "downloads",  "index-hours", "index-status",
     "mask",         "organize-history", "organize-run", "organize-scan", "organize-undo", "pref-read",
-    "pref-write",   "provenance",   "parse-query",      "rename",     "search",      "tags",
+    "pref-write",   "provenance",   "parse-query",      "rename",     "search",      "snapshots",   "tags",
     "tag-add",      "tag-find",     "tag-remove",       "timeline",   "trash",       "restore",
     "vault-add",    "vault-list",   "vault-restore",    "version",
 };

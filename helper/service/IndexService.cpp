@@ -151,6 +151,7 @@ void IndexService::syncMain() {
     event["changed"] = summary.changed;
     event["moved"] = summary.moved;
     event["removed"] = summary.removed;
+    event["unavailable"] = summary.unavailable;
     event["unchanged"] = summary.unchanged;
     event["ms"] = std::int64_t((now() - started) * 1000);
     m_events.write(event);
@@ -211,6 +212,7 @@ void IndexService::syncCode() {
     event["changed"] = summary.changed;
     event["moved"] = summary.moved;
     event["removed"] = summary.removed;
+    event["unavailable"] = summary.unavailable;
     event["unchanged"] = summary.unchanged;
     event["pending"] = m_codeStore->pendingCount();
     event["ms"] = std::int64_t((now() - started) * 1000);

@@ -4,6 +4,7 @@
 // user attributes; prints the reclaimed bytes as JSON. Refuses ("unsupported")
 // where the file system cannot clone.
 #include "Verb.h"
+#include "LeftoverNotice.h"
 
 #include "cleanup/APFSCloner.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 int run(const QStringList& args)
 {
+    settleInterruptedWork();
     if (args.size() != 2) {
         QTextStream(stderr) << "usage: furrow consolidate KEEPER DUPLICATE\n";
         return 2;

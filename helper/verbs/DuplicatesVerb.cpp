@@ -4,6 +4,7 @@
 // JSON (an array of groups with their keeper and reclaimable bytes); progress
 // lines go to standard error. The private collection is never scanned.
 #include "Verb.h"
+#include "LeftoverNotice.h"
 
 #include "Platform/AppPaths.h"
 #include "cleanup/DuplicateScanner.h"
@@ -60,6 +61,7 @@ std::vector<DuplicateItem> pictures(const std::vector<DuplicateItem>& candidates
 
 int run(const QStringList& args)
 {
+    settleInterruptedWork();
     QTextStream err(stderr);
     const auto usage = [&] {
         err << "usage: furrow duplicates [--exact | --look-alike | --all] [--limit N] FOLDER...\n";

@@ -3,6 +3,7 @@
 // each action in the organizer's action form) and prints the run's journal id
 // and moves. Every file is checked against its scanned fingerprint first.
 #include "Verb.h"
+#include "LeftoverNotice.h"
 
 #include "organize/OrganizerError.h"
 #include "organize/SmartOrganizerEngine.h"
@@ -41,6 +42,7 @@ static VerbRegistration organizeRunVerb({
             QTextStream(stderr) << "furrow organize-run: not a plan: " << error.what() << '\n';
             return 1;
         }
+        settleInterruptedWork();
         const OrganizerJournalEntry journal = SmartOrganizerEngine::shared().execute(plan);
         QTextStream out(stdout);
         out << OrganizerJournalEntry::idText(journal.id) << '\n';

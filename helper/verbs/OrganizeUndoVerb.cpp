@@ -2,6 +2,7 @@
 // possible and names every file it left, with the reason. Exit status 0 when
 // everything came back, 1 otherwise.
 #include "Verb.h"
+#include "LeftoverNotice.h"
 
 #include "organize/SmartOrganizerEngine.h"
 
@@ -16,6 +17,7 @@ static VerbRegistration organizeUndoVerb({
             QTextStream(stderr) << "usage: furrow organize-undo ID\n";
             return 2;
         }
+        settleInterruptedWork();
         const OrganizerUndoResult result = SmartOrganizerEngine::shared().undo(id);
         QTextStream out(stdout);
         for (const auto& pair : result.restoredPairs)

@@ -3,6 +3,7 @@
 // [--to PATH]` puts trashed items back where they came from (under a free
 // "(Restored n)" name when that is taken) and removes their info records.
 #include "Verb.h"
+#include "LeftoverNotice.h"
 
 #include "Platform/Error.h"
 #include "Platform/Trash.h"
@@ -15,6 +16,7 @@ namespace {
 
 int trash(const QStringList& args)
 {
+    settleInterruptedWork();
     if (args.isEmpty()) {
         QTextStream(stderr) << "usage: furrow trash FILE...\n";
         return 2;
@@ -33,6 +35,7 @@ int trash(const QStringList& args)
 
 int restore(const QStringList& args)
 {
+    settleInterruptedWork();
     QStringList items;
     QString to;
     for (qsizetype i = 0; i < args.size(); ++i) {

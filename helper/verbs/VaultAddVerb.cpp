@@ -1,6 +1,7 @@
 // `furrow vault-add FILE...`: moves files into the private collection (no
 // unlock needed) and prints each entry's id and stored name.
 #include "Verb.h"
+#include "LeftoverNotice.h"
 
 #include "Platform/TerminalText.h"
 
@@ -17,6 +18,7 @@ static VerbRegistration vaultAddVerb({
             QTextStream(stderr) << "usage: furrow vault-add FILE...\n";
             return 2;
         }
+        settleInterruptedWork();
         QTextStream out(stdout);
         int status = 0;
         for (const QString& argument : args) {

@@ -3,6 +3,7 @@
 // came from, or into DIR; prints each restored path. Every file that could
 // not be restored is named on standard error and the exit status is 1.
 #include "Verb.h"
+#include "LeftoverNotice.h"
 
 #include "Platform/TerminalText.h"
 
@@ -43,6 +44,7 @@ static VerbRegistration vaultRestoreVerb({
             return 2;
         }
         if (!unlockVault(QStringLiteral("vault-restore"))) return 1;
+        settleInterruptedWork();
         SecretVaultManager& vault = SecretVaultManager::shared();
         QTextStream out(stdout);
         QTextStream err(stderr);

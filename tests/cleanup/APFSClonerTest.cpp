@@ -110,6 +110,8 @@ TEST(APFSCloner, ConsolidatesOnBtrfsKeepingMetadata)
     ASSERT_EQ(FileAttributes::write(duplicate, "user.private", "mine"), 0);
     ASSERT_EQ(FileAttributes::write(keeper, "user.keeper-only", "k"), 0);
     ::chmod(duplicate.toLocal8Bit().constData(), 0640);
+    // Someone else's file (a made-up owner): owner and group stay.
+    ASSERT_EQ(::chown(duplicate.toLocal8Bit().constData(), 4321, 4322), 0);
     const struct timespec old[2] = {{1600000000, 0}, {1600000000, 0}};
     ::utimensat(AT_FDCWD, duplicate.toLocal8Bit().constData(), old, 0);
 
@@ -121,6 +123,8 @@ TEST(APFSCloner, ConsolidatesOnBtrfsKeepingMetadata)
     struct stat status {};
     ASSERT_EQ(::stat(duplicate.toLocal8Bit().constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 07777, 0640u);
+    EXPECT_EQ(status.st_uid, 4321u);
+    EXPECT_EQ(status.st_gid, 4322u);
     EXPECT_EQ(status.st_mtim.tv_sec, 1600000000);
     EXPECT_EQ(FileAttributes::read(duplicate, "user.xdg.tags"), QByteArray("Red\nWork"));
     EXPECT_EQ(FileAttributes::read(duplicate, "user.private"), QByteArray("mine"));
@@ -164,4 +168,55 @@ TEST(APFSCloner, AnEditBeforeTheSwapIsNeverLost)
     EXPECT_EQ(contents(duplicate), "EDITEDal bytes");
     EXPECT_EQ(contents(keeper), "original bytes");
     EXPECT_TRUE(leftovers(volume.path()).isEmpty());
+}
+
+// What a killed consolidation leaves beside the duplicate, and what the
+// start-up settling makes of it. The swap itself is renameat2's exchange,
+// which every local file system has, so no cloning file system is needed.
+TEST(APFSCloner, InterruptedConsolidationsAreSettled)
+{
+    struct Case {
+        const char* what;
+        bool swapped;            // killed after the swap
+        QByteArray oldBytes;     // the duplicate as it was
+        QByteArray cloneBytes;   // the keeper's clone
+        bool duplicateGone;      // the duplicate's name is empty
+        QByteArray expected;     // at the duplicate's name afterwards
+    };
+    const Case cases[] = {
+        {"killed before the swap", false, "same", "same", false, "same"},
+        {"killed after the swap, same bytes", true, "same", "same", false, "same"},
+        {"killed after the swap, the old one edited", true, "edited!", "same", false, "edited!"},
+        {"the duplicate's name empty", false, "same", "same", true, "same"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder, ledger;
+        const QString duplicate = folder.write("dup.bin", c.oldBytes);
+        struct stat original {};
+        ::stat(QFile::encodeName(duplicate).constData(), &original);
+        const QString temporary = folder.write(APFSCloner::temporaryPrefix + "ABCD", c.cloneBytes);
+        if (c.swapped) {
+            ASSERT_EQ(::renameat2(AT_FDCWD, QFile::encodeName(temporary).constData(), AT_FDCWD,
+                                  QFile::encodeName(duplicate).constData(), RENAME_EXCHANGE), 0);
+        }
+        if (c.duplicateGone)
+            QFile::remove(duplicate);
+        QProcess child;
+        child.start("true", {});
+        child.waitForFinished();
+        QFile entry(ledger.file("entry"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write(QStringLiteral(R"({"duplicate":"%1","temporary":"%2","inode":%3,"size":%4,"pid":%5})")
+                        .arg(duplicate, temporary)
+                        .arg(qint64(original.st_ino))
+                        .arg(c.oldBytes.size())
+                        .arg(child.processId())
+                        .toUtf8());
+        entry.close();
+        EXPECT_EQ(APFSCloner::finishInterruptedConsolidations(ledger.path()).size(), 1);
+        EXPECT_EQ(contents(duplicate), c.expected);
+        EXPECT_TRUE(leftovers(folder.path()).isEmpty());
+        EXPECT_TRUE(QDir(ledger.path()).entryList(QDir::Files).isEmpty());
+    }
 }

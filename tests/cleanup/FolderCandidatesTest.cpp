@@ -14,6 +14,11 @@ TEST(FolderCandidates, WalksFilesButNotThePrivateCollectionOrLinks)
     folder.write("sub/b.txt", "bb");
     folder.write("empty", "");
     folder.write("data/SecretVault/hidden.jpg", "secret");
+    // A clone a killed consolidation left, a snapshot and a copy on its way
+    // across volumes are the application's own, never a duplicate to list.
+    folder.write("sub/.tallowmere-clone-0A1B", "bb");
+    folder.write(".tallowmere-snapshot-1-a.txt", "aa");
+    folder.write(".tallowmere-move-2", "aa");
     ASSERT_EQ(::symlink(folder.file("a.txt").toLocal8Bit().constData(), folder.file("link").toLocal8Bit().constData()), 0);
     // A link into the collection does not lead the walk inside it either.
     ASSERT_EQ(::symlink(folder.file("data/SecretVault").toLocal8Bit().constData(),

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -104,28 +105,75 @@ TEST(SafetySnapshot, TakeRestoreAndPurgeOnBtrfs)
     EXPECT_TRUE(QDir(ledger.path()).entryList(QDir::Files).isEmpty());
 }
 
-TEST(SafetySnapshot, LeftoversOfAProcessThatIsGoneAreRemoved)
+// After a crash mid-edit a snapshot may be the only copy of the file as it
+// was: the snapshots of processes that are gone are kept and offered, never
+// removed unseen; only the retention sweep removes one, and only while its
+// file still exists.
+TEST(SafetySnapshot, LeftoversOfAProcessThatIsGoneAreKeptAndOffered)
 {
     TempFolder folder, ledger;
-    const auto leftover = folder.write(".tallowmere-snapshot-1234-report.txt", "old");
-    const auto notOurs = folder.write("report.txt", "keep me");
-    const auto live = folder.write(".tallowmere-snapshot-5678-live.txt", "in use");
     // A process that has ended: a child that ran and was reaped.
     QProcess child;
     child.start("true", {});
     child.waitForFinished();
     const auto gone = child.processId();
-    const auto entry = [&](const QString& name, const QString& snapshot, qint64 pid) {
-        write(ledger.file(name), QByteArray::fromStdString(
-                                     nlohmann::json{{"snapshot", snapshot.toStdString()}, {"pid", pid}}.dump()));
+    const auto entry = [&](const QString& id, const QString& snapshot, const QString& original, qint64 pid) {
+        write(ledger.file(id), QByteArray::fromStdString(nlohmann::json{{"snapshot", snapshot.toStdString()},
+                                                                        {"original", original.toStdString()},
+                                                                        {"size", 3},
+                                                                        {"modified", 1000.5},
+                                                                        {"taken", 2000.0},
+                                                                        {"pid", pid}}
+                                                             .dump()));
     };
-    entry("a", leftover, gone);
-    entry("b", notOurs, gone);
-    entry("c", live, ::getppid());  // a process that runs
-    write(ledger.file("d"), "{torn");
-    EXPECT_EQ(APFSCloner::removeLeftoverSnapshots(ledger.path()), 1);
-    EXPECT_FALSE(QFile::exists(leftover));
-    EXPECT_TRUE(QFile::exists(notOurs));
+    const QString edited = folder.write("edited.txt", "half-written new text");
+    const QString deleted = folder.file("deleted.txt");
+    const auto ofEdited = folder.write(".tallowmere-snapshot-1-edited.txt", "old");
+    const auto ofDeleted = folder.write(".tallowmere-snapshot-2-deleted.txt", "old");
+    const auto live = folder.write(".tallowmere-snapshot-3-live.txt", "in use");
+    const QString a = "11111111-1111-1111-1111-111111111111", b = "22222222-2222-2222-2222-222222222222",
+                  c = "33333333-3333-3333-3333-333333333333", d = "44444444-4444-4444-4444-444444444444",
+                  e = "55555555-5555-5555-5555-555555555555";
+    entry(a, ofEdited, edited, gone);
+    entry(b, ofDeleted, deleted, gone);
+    entry(c, live, folder.file("live.txt"), ::getppid());  // a process that runs
+    entry(d, folder.write("report.txt", "not ours"), folder.file("x"), gone);
+    write(ledger.file(e), "{torn");
+
+    // Start-up: nothing removed; the two leftovers are offered.
+    const double day = 86400;
+    auto sweep = APFSCloner::sweepLeftoverSnapshots(ledger.path(), 30, 1e9);
+    EXPECT_EQ(sweep.kept, 2);
+    EXPECT_EQ(sweep.newlyKept, 2);
+    EXPECT_EQ(sweep.removed, 0);
+    EXPECT_TRUE(QFile::exists(ofEdited));
+    EXPECT_TRUE(QFile::exists(ofDeleted));
     EXPECT_TRUE(QFile::exists(live));
-    EXPECT_EQ(QDir(ledger.path()).entryList(QDir::Files), QStringList{"c"});
+    EXPECT_EQ(contents(folder.file("report.txt")), "not ours");
+    const auto offered = APFSCloner::leftoverSnapshots(ledger.path());
+    ASSERT_EQ(offered.size(), 2);
+    EXPECT_EQ(offered[0].record.originalURL, edited);
+    EXPECT_EQ(offered[0].record.originalMTime, 1000.5);
+    EXPECT_TRUE(offered[0].originalExists);
+    EXPECT_FALSE(offered[1].originalExists);
+    EXPECT_EQ(offered[0].leftSince, 1e9);
+
+    // Within the retention period nothing goes; after it only the snapshot
+    // whose file still exists does (the other may be the only copy).
+    sweep = APFSCloner::sweepLeftoverSnapshots(ledger.path(), 30, 1e9 + 29 * day);
+    EXPECT_EQ(sweep.removed, 0);
+    EXPECT_EQ(sweep.newlyKept, 0);  // announced once
+    sweep = APFSCloner::sweepLeftoverSnapshots(ledger.path(), 30, 1e9 + 31 * day);
+    EXPECT_EQ(sweep.removed, 1);
+    EXPECT_EQ(sweep.kept, 1);
+    EXPECT_FALSE(QFile::exists(ofEdited));
+    EXPECT_TRUE(QFile::exists(ofDeleted));
+
+    // The user restores the deleted file from its snapshot.
+    APFSCloner::restoreLeftoverSnapshot(QUuid::fromString(b), ledger.path());
+    EXPECT_EQ(contents(deleted), "old");
+    EXPECT_FALSE(QFile::exists(ofDeleted));
+    EXPECT_TRUE(APFSCloner::leftoverSnapshots(ledger.path()).isEmpty());
+    EXPECT_THROW(APFSCloner::restoreLeftoverSnapshot(QUuid::fromString(b), ledger.path()), APFSClonerError);
+    EXPECT_EQ(QDir(ledger.path()).entryList(QDir::Files), QStringList{c});
 }

@@ -3,9 +3,15 @@
 #include "cleanup/RestoreNames.h"
 #include "support/TestSupport.h"
 
+#include <QDir>
+#include <functional>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,6 +64,123 @@ TEST(Trash, FailuresLeaveNoRecord)
     QFile::remove(item.trashedPath);
     EXPECT_THROW(Trash::restore(item.trashedPath, folder.file("y.txt")), TallowmereError);
     EXPECT_FALSE(QFileInfo::exists(folder.file("y.txt")));
+}
+
+TEST(Trash, ANameTooLongForItsRecordIsShortenedAndRestoredWhole)
+{
+    TempFolder folder;
+    const QString trash = folder.file("Trash");
+    // 250 bytes: "<name>.trashinfo" would not fit a file name.
+    const QString name = QString(240, QChar(0x00e9)).left(123) + QStringLiteral("-long.pdf");
+    ASSERT_GT(name.toUtf8().size(), 245);
+    ASSERT_LE(name.toUtf8().size(), 255);
+    const QString original = folder.write(name, "long");
+    const auto item = Trash::moveToTrash(original, trash);
+    const QString stored = QFileInfo(item.trashedPath).fileName();
+    EXPECT_LE(stored.toUtf8().size(), 245);
+    EXPECT_TRUE(stored.endsWith(".pdf"));
+    EXPECT_EQ(contents(item.trashedPath), "long");
+    EXPECT_EQ(Trash::originalPath(item.trashedPath), original);
+    // A second one of the same name gets its own shortened name.
+    folder.write(name, "again");
+    const auto second = Trash::moveToTrash(original, trash);
+    EXPECT_NE(second.trashedPath, item.trashedPath);
+    EXPECT_LE(QFileInfo(second.trashedPath).fileName().toUtf8().size(), 245);
+    Trash::restore(item.trashedPath, Trash::originalPath(item.trashedPath));
+    EXPECT_EQ(contents(original), "long");
+}
+
+// The trash folder at the top of another volume is used only when it is a
+// real folder of this user that nobody else may enter; otherwise the file
+// goes to the home trash and nothing is put where another user can reach it.
+TEST(Trash, TheTrashOfAnotherVolumeIsCheckedBeforeUse)
+{
+    const QString uid = QString::number(::getuid());
+    struct Case {
+        const char* what;
+        std::function<void(const QString& top, const QString& elsewhere)> prepare;
+        QString expectedTrash;  // relative to the volume top, or "home"
+    };
+    const std::vector<Case> cases{
+        {"nothing there: made private", [](const QString&, const QString&) {}, ".Trash-" + uid},
+        {"a link to someone's folder",
+         [&](const QString& top, const QString& elsewhere) {
+             ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(),
+                                 QFile::encodeName(top + "/.Trash-" + uid).constData()), 0);
+         },
+         "home"},
+        {"owned by another user",
+         [&](const QString& top, const QString&) {
+             const QByteArray path = QFile::encodeName(top + "/.Trash-" + uid);
+             ASSERT_EQ(::mkdir(path.constData(), 0700), 0);
+             ASSERT_EQ(::chown(path.constData(), 4321, 4321), 0);
+         },
+         "home"},
+        {"open to everyone",
+         [&](const QString& top, const QString&) {
+             const QByteArray path = QFile::encodeName(top + "/.Trash-" + uid);
+             ASSERT_EQ(::mkdir(path.constData(), 0700), 0);
+             ASSERT_EQ(::chmod(path.constData(), 0777), 0);
+         },
+         "home"},
+        {"its files folder a link",
+         [&](const QString& top, const QString& elsewhere) {
+             const QByteArray path = QFile::encodeName(top + "/.Trash-" + uid);
+             ASSERT_EQ(::mkdir(path.constData(), 0700), 0);
+             ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), (path + "/files").constData()), 0);
+         },
+         "home"},
+        {"a shared sticky .Trash",
+         [&](const QString& top, const QString&) {
+             const QByteArray path = QFile::encodeName(top + "/.Trash");
+             ASSERT_EQ(::mkdir(path.constData(), 01777), 0);
+             ASSERT_EQ(::chmod(path.constData(), 01777), 0);
+         },
+         ".Trash/" + uid},
+        {"a .Trash without the sticky bit",
+         [&](const QString& top, const QString&) {
+             ASSERT_EQ(::mkdir(QFile::encodeName(top + "/.Trash").constData(), 0777), 0);
+         },
+         ".Trash-" + uid},
+        {"a sticky .Trash whose user folder is a link",
+         [&](const QString& top, const QString& elsewhere) {
+             const QByteArray path = QFile::encodeName(top + "/.Trash");
+             ASSERT_EQ(::mkdir(path.constData(), 01777), 0);
+             ASSERT_EQ(::chmod(path.constData(), 01777), 0);
+             ASSERT_EQ(::symlink(QFile::encodeName(elsewhere).constData(), (path + "/" + uid.toLatin1()).constData()), 0);
+         },
+         ".Trash-" + uid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder, elsewhere;
+        const QString top = folder.file("volume");
+        QDir().mkpath(top);
+        if (::geteuid() != 0 || ::mount("tmpfs", QFile::encodeName(top).constData(), "tmpfs", 0, "size=2m") != 0)
+            GTEST_SKIP() << "a second volume needs root";
+        struct Unmount {
+            QString path;
+            ~Unmount() { ::umount2(QFile::encodeName(path).constData(), MNT_DETACH); }
+        } unmount{top};
+        const QString home = folder.file("home/Trash");
+        c.prepare(top, elsewhere.path());
+        const QString file = top + "/shared/f.txt";
+        QDir().mkpath(top + "/shared");
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("secret");
+        out.close();
+
+        const auto item = Trash::moveToTrash(file, home);
+        const QString expected = c.expectedTrash == "home" ? home : top + "/" + c.expectedTrash;
+        EXPECT_EQ(item.trashedPath, expected + "/files/f.txt");
+        EXPECT_EQ(contents(item.trashedPath), "secret");
+        EXPECT_FALSE(QFileInfo::exists(file));
+        EXPECT_TRUE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
+        struct stat status {};
+        ASSERT_EQ(::lstat(QFile::encodeName(expected).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, 0700u);
+    }
 }
 
 TEST(RestoreNames, FreeDestination)

@@ -7,6 +7,8 @@
 #include "components/StudioAnimation.h"
 #include "components/SymbolIcons.h"
 
+#include "Platform/Calendar.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -47,8 +49,29 @@ TEST(Formatters, GroupedIntegersAndFileStyleBytes) {
     };
     for (const auto& [bytes, text] : cases)
         EXPECT_EQ(Formatters::byteCount(bytes), text) << bytes;
-    EXPECT_EQ(Formatters::abbreviatedDate(QDateTime(QDate(2026, 12, 16), QTime(10, 0)).toSecsSinceEpoch()),
-              "Dec 16, 2026");
+}
+
+TEST(Formatters, DatesFollowTheLocaleAndTimeZone) {
+    // 2026-12-16 23:30 UTC: already the 17th east of Greenwich.
+    const double instant = QDateTime(QDate(2026, 12, 16), QTime(23, 30), Qt::UTC).toSecsSinceEpoch();
+    const struct {
+        const char* zone;
+        const char* locale;
+        const char* text;
+    } cases[] = {
+        {"UTC", "en_US", "Dec 16, 2026"},
+        {"Europe/London", "en_GB", "16 Dec 2026"},
+        {"Europe/Berlin", "de_DE", "17.12.2026"},
+        {"Asia/Tokyo", "ja_JP", "2026/12/17"},
+        {"America/New_York", "fr_FR", "16 déc. 2026"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Formatters::abbreviatedDate(instant, Calendar(c.zone, c.locale)), QString::fromUtf8(c.text))
+            << c.locale;
+    // The user's calendar, with its per-day memo: each day its own text.
+    const Calendar user = Calendar::current();
+    for (double at : {instant, instant + 3600, instant + 86400 * 40, instant - 86400 * 400, instant})
+        EXPECT_EQ(Formatters::abbreviatedDate(at), Formatters::abbreviatedDate(at, user));
 }
 
 TEST(PlatformFlags, OverridesWinAndSettersSignalOnlyOnChange) {
@@ -69,6 +92,34 @@ TEST(PlatformFlags, OverridesWinAndSettersSignalOnlyOnChange) {
     EXPECT_EQ(PlatformFlags::appearanceFromColorScheme(1), Appearance::dark);
     EXPECT_EQ(PlatformFlags::appearanceFromColorScheme(2), Appearance::light);
     EXPECT_FALSE(PlatformFlags::appearanceFromColorScheme(0).has_value());
+}
+
+TEST(PlatformFlags, OneAppearanceFromTheChoiceTheOverrideOrTheDesktop) {
+    qunsetenv("TALLOWMERE_APPEARANCE");
+    PlatformFlags flags(false);
+    std::vector<Appearance> changes;
+    QObject::connect(&flags, &PlatformFlags::appearanceChanged, [&](Appearance a) { changes.push_back(a); });
+    EXPECT_EQ(flags.appearance(), Appearance::light);  // nothing known: light
+    flags.setDesktopAppearance(Appearance::dark);
+    EXPECT_EQ(flags.appearance(), Appearance::dark);
+    flags.setChosenAppearance(Appearance::light);  // the user's choice wins over the desktop
+    EXPECT_EQ(flags.appearance(), Appearance::light);
+    flags.setDesktopAppearance(std::nullopt);
+    flags.setChosenAppearance(std::nullopt);
+    EXPECT_EQ(flags.appearance(), Appearance::light);
+    qputenv("TALLOWMERE_APPEARANCE", "dark");
+    flags.setDesktopAppearance(Appearance::light);  // the override wins over the desktop
+    EXPECT_EQ(flags.appearance(), Appearance::dark);
+    EXPECT_EQ(changes, (std::vector<Appearance>{Appearance::dark, Appearance::light, Appearance::dark}));
+    qputenv("TALLOWMERE_APPEARANCE", "light");
+
+    const struct {
+        const char* gtkTheme;
+        std::optional<Appearance> appearance;
+    } themes[] = {{"Adwaita:dark", Appearance::dark}, {"Arc-Dark", Appearance::dark}, {"Yaru-dark-blue", Appearance::dark},
+                  {"Adwaita", std::nullopt},         {"Darkly", std::nullopt},       {"", std::nullopt}};
+    for (const auto& t : themes)
+        EXPECT_EQ(PlatformFlags::appearanceFromGtkTheme(t.gtkTheme), t.appearance) << t.gtkTheme;
 }
 
 TEST(PlatformFlags, KdeAnimationSpeedZeroMeansReduceMotion) {

@@ -54,18 +54,56 @@ TEST(KeyCatcher, TakesFocusWhenActiveAndPassesKeysOtherwise) {
     EXPECT_EQ(replaced, 1);
 }
 
+TEST(KeyCatcher, TheWindowGoingInactiveResignsOnce) {
+    QWidget window, other;
+    auto* layout = new QVBoxLayout(&window);
+    auto* catcher = new KeyCatcher;
+    layout->addWidget(new QLineEdit);
+    layout->addWidget(catcher);
+    int resigns = 0;
+    catcher->setHandlers([](QKeyEvent*) {}, [&] { ++resigns; });
+    window.show();
+    other.show();
+    QApplication::setActiveWindow(&window);
+    turn();
+    catcher->setActive(true);
+    turn();
+    ASSERT_TRUE(catcher->hasFocus());
+    // Another window becomes active: the catcher's window deactivates and
+    // its focus widget loses focus for that reason; one resignation.
+    QApplication::setActiveWindow(&other);
+    turn();
+    EXPECT_EQ(resigns, 1);
+    // Inactive catchers never resign.
+    catcher->setActive(false);
+    QApplication::setActiveWindow(&window);
+    turn();
+    QApplication::setActiveWindow(&other);
+    turn();
+    EXPECT_EQ(resigns, 1);
+}
+
 TEST(WindowFullScreenObserver, ReportsOnInsertionAndNothingOutsideAWindow) {
     std::vector<bool> reports;
     auto* observer = new WindowFullScreenObserver;
     observer->setOnChange([&](bool full) { reports.push_back(full); });
     turn();
     EXPECT_TRUE(reports.empty());
+    // A host that is not in a shown window is no window: nothing is said
+    // about it (it would tell its owner "not full screen" for itself).
+    QWidget host;
+    observer->setParent(&host);
+    turn();
+    EXPECT_TRUE(reports.empty());
     QWidget window;
-    observer->setParent(&window);
+    new QVBoxLayout(&window);
+    window.layout()->addWidget(&host);
     std::vector<bool> later;
-    observer->setOnChange([&](bool full) { later.push_back(full); });  // the pending report goes here
+    observer->setOnChange([&](bool full) { later.push_back(full); });
+    window.show();
     turn();
     EXPECT_TRUE(reports.empty());
     ASSERT_EQ(later.size(), 1u);
     EXPECT_FALSE(later[0]);
+    host.setParent(nullptr);
 }

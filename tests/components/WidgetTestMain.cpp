@@ -1,6 +1,11 @@
 // Entry point of the component tests: a widget application on the offscreen
 // platform, with the shared flags pinned (motion on, no power saving, light)
-// so that no desktop setting leaks into a test.
+// so that no desktop setting leaks into a test. Started with
+// TALLOWMERE_TEST_SCENARIO it runs that one child scenario instead (in the
+// private session its parent test made; the desktop is then the scenario's
+// own, so the appearance is not pinned).
+#include "SessionScenario.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 #include <csignal>
@@ -10,8 +15,14 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("TALLOWMERE_REDUCE_MOTION", "0");
     qputenv("TALLOWMERE_LOW_POWER", "0");
-    qputenv("TALLOWMERE_APPEARANCE", "light");
+    const bool scenario = qEnvironmentVariableIsSet("TALLOWMERE_TEST_SCENARIO");
+    if (scenario)
+        qunsetenv("TALLOWMERE_APPEARANCE");
+    else
+        qputenv("TALLOWMERE_APPEARANCE", "light");
     QApplication app(argc, argv);
+    if (const auto code = SessionScenario::runRequested())
+        return *code;
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -172,10 +172,6 @@ TEST(StatusStateView, TextsAskForTheirLinesAndWrapOnlyWhenNarrow) {
 }
 
 TEST(StudioWorkflowTopBar, InsetBackButtonAndWindowState) {
-    EXPECT_EQ(StudioWorkflowTopBar::leadingInset(false, false), 78);
-    EXPECT_EQ(StudioWorkflowTopBar::leadingInset(true, false), 14);
-    EXPECT_EQ(StudioWorkflowTopBar::leadingInset(false, true), 14);
-
     const struct {
         std::optional<QString> backTitle;
         bool onClose;
@@ -204,12 +200,18 @@ TEST(StudioWorkflowTopBar, InsetBackButtonAndWindowState) {
     EXPECT_EQ(bar.backButton()->toolTip(), "Back to Search (Ctrl+[ or Esc)");
     EXPECT_EQ(bar.sidebarToggle()->toolTip(), "Toggle Sidebar (Ctrl+Alt+S)");
     EXPECT_TRUE(bar.effectiveFullScreen());
+    // Not in a window yet: the observer says nothing and the host's state stands.
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(bar.effectiveFullScreen());
+    // The window buttons live in the title bar: no gap is kept for them,
+    // whether the sidebar shows and whatever the window's state.
     bar.resize(600, StudioWorkflowTopBar::height);
     bar.layout()->activate();
     EXPECT_EQ(bar.sidebarToggle()->x(), 14);
     bar.windowReportedFullScreen(false);
     bar.layout()->activate();
-    EXPECT_EQ(bar.sidebarToggle()->x(), 78);
+    EXPECT_EQ(bar.sidebarToggle()->x(), 14);
     EXPECT_FALSE(bar.effectiveFullScreen());
     bar.sidebarToggle()->click();
     bar.backButton()->click();

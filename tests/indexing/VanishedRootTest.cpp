@@ -9,7 +9,12 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,4 +89,50 @@ TEST(VanishedRoot, AFileDeletedFromAFolderThatIsThereStillFails) {
     QFile::remove(gone);
     indexer.run(std::nullopt, std::nullopt, {}, {});
     EXPECT_EQ(states(*store)[QStringLiteral("gone.txt")], QStringLiteral("failed"));
+}
+
+// A root that is a mount point: unmounted, it is an empty folder of the volume
+// below; its files are unavailable, not deleted. A file deleted while it is
+// mounted still goes, with the sub-folder that held it.
+TEST(VanishedRoot, AnUnmountedRootIsUnavailableNotEmpty) {
+    TempFolder tree, index;
+    const QString root = tree.file(QStringLiteral("usb"));
+    QDir().mkpath(root);
+    if (::geteuid() != 0 || ::mount("tmpfs", QFile::encodeName(root).constData(), "tmpfs", 0, "size=2m") != 0)
+        GTEST_SKIP() << "mounting a volume needs root";
+    struct Unmount {
+        QString path;
+        bool mounted = true;
+        void now() {
+            if (mounted) ::umount2(QFile::encodeName(path).constData(), MNT_DETACH);
+            mounted = false;
+        }
+        ~Unmount() { now(); }
+    } unmount{root};
+    const auto put = [&](const QString& name, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(root + QLatin1Char('/') + name).absolutePath());
+        QFile file(root + QLatin1Char('/') + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    put(QStringLiteral("a.txt"), "Notes on the lighthouse keeper.");
+    put(QStringLiteral("inner/b.txt"), "Minutes of the choir meeting.");
+    put(QStringLiteral("old/c.txt"), "An old letter.");
+    auto store = std::make_shared<IndexStore>(index.path(), IndexStore::mainFile);
+    Indexer indexer(store, IndexOptions{}, [] { return std::make_unique<UnitVectorEmbedder>(); });
+    indexer.pause = 0;
+    EXPECT_EQ(indexer.sync({root}).added, 3);
+
+    // Deleted while mounted: those go.
+    QFile::remove(root + QStringLiteral("/old/c.txt"));
+    QDir(root + QStringLiteral("/old")).removeRecursively();
+    auto summary = indexer.sync({root});
+    EXPECT_EQ(summary.removed, 1);
+    EXPECT_EQ(summary.unavailable, 0);
+
+    unmount.now();
+    summary = indexer.sync({root});
+    EXPECT_EQ(summary.removed, 0);
+    EXPECT_EQ(summary.unavailable, 2);
+    EXPECT_EQ(states(*store).size(), 2u);
 }

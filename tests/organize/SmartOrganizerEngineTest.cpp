@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 namespace {
@@ -182,7 +183,22 @@ TEST_F(OrganizerEngineTest, PassOneRefusals) {
          OrganizerError::organizerDomain, 5},
         {"the root itself as target", plan({[&] { auto made = action("a.mp4", "F"); made.targetURL = root.path(); return made; }()}),
          OrganizerError::organizerDomain, 5},
+        // The text of these paths lies inside; where they lead does not.
+        {"target through a linked sub-folder",
+         plan({[&] { auto made = action("a.mp4", "F"); made.targetURL = root.file("Linked/a.mp4"); return made; }()}),
+         OrganizerError::organizerDomain, 5},
+        {"target below a linked sub-folder, still to be made",
+         plan({[&] { auto made = action("a.mp4", "F"); made.targetURL = root.file("Linked/New/a.mp4"); return made; }()}),
+         OrganizerError::organizerDomain, 5},
+        {"target through a link and back up",
+         plan({[&] { auto made = action("a.mp4", "F"); made.targetURL = root.file("Linked/../a2.mp4"); return made; }()}),
+         OrganizerError::organizerDomain, 5},
+        {"source in a linked sub-folder",
+         plan({[&] { auto made = action("a.mp4", "F"); made.sourceURL = root.file("Linked/x.mp4"); return made; }()}),
+         OrganizerError::organizerDomain, 5},
     };
+    outside.write("x.mp4", "x");
+    ASSERT_EQ(::symlink(QFile::encodeName(outside.path()).constData(), QFile::encodeName(root.file("Linked")).constData()), 0);
     const auto before = snapshot();
     for (const Case& c : cases) {
         try {
@@ -195,6 +211,7 @@ TEST_F(OrganizerEngineTest, PassOneRefusals) {
     }
     EXPECT_EQ(snapshot(), before);
     EXPECT_TRUE(engine.recentJournals().isEmpty());
+    EXPECT_EQ(QDir(outside.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), (QStringList{"a.srt", "x.mp4"}));
 }
 
 TEST_F(OrganizerEngineTest, TargetCreatedAfterScanRollsBackAndIsUntouched) {
@@ -306,3 +323,52 @@ TEST_F(OrganizerEngineTest, HistorySkipsDamagedFilesAndMissingJournalsAre404) {
 }
 
 } // namespace
+
+TEST_F(OrganizerEngineTest, RelativeLinksKeepTheirTargetThroughRunAndUndo) {
+    root.write("notes/real.txt", "real");
+    ASSERT_EQ(::symlink("notes/real.txt", QFile::encodeName(root.file("link.txt")).constData()), 0);
+    ASSERT_EQ(::symlink("nowhere.txt", QFile::encodeName(root.file("dangling.txt")).constData()), 0);
+    const auto before = snapshot();
+    const auto journal = engine.execute(plan({action("link.txt", "Docs"), action("dangling.txt", "Docs")}));
+    // The moved link still reads the same file.
+    QFile moved(root.file("Docs/link.txt"));
+    ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(moved.readAll(), "real");
+    const auto result = engine.undo(journal.id);
+    EXPECT_TRUE(result.isComplete()) << result.failureReasons.join('\n').toStdString();
+    EXPECT_EQ(QFileInfo(root.file("link.txt")).symLinkTarget(), root.file("notes/real.txt"));
+    EXPECT_TRUE(QFileInfo(root.file("dangling.txt")).isSymLink());
+    EXPECT_EQ(snapshot(), before);
+}
+
+// A killed undo leaves the journal as it was, with some files already back;
+// the next undo finishes the rest, counts those as back and clears the run.
+TEST_F(OrganizerEngineTest, AnUndoStoppedHalfWayIsFinishedByTheNextOne) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt"})
+        root.write(name, name);
+    const auto before = snapshot();
+    const auto journal = engine.execute(plan({action("a.txt", "Docs"), action("b.txt", "Docs"), action("c.txt", "Docs")}));
+    // The first undo got two files back, then died (with a journal temporary).
+    ASSERT_TRUE(QFile::rename(root.file("Docs/c.txt"), root.file("c.txt")));
+    ASSERT_TRUE(QFile::rename(root.file("Docs/b.txt"), root.file("b.txt")));
+    const QString stale = engine.historyFolder() + "/." + OrganizerJournalEntry::fileName(journal.id) + ".Ab12Cd";
+    const QString fresh = engine.historyFolder() + "/." + OrganizerJournalEntry::fileName(journal.id) + ".Ef34Gh";
+    for (const QString& path : {stale, fresh}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"id\":");
+    }
+    const struct timespec old[2] = {{1600000000, 0}, {1600000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(stale).constData(), old, 0), 0);
+
+    SmartOrganizerEngine restarted{support.path(), safeSpec, center};
+    EXPECT_FALSE(QFileInfo::exists(stale));
+    EXPECT_TRUE(QFileInfo::exists(fresh));  // may be another process's write in progress
+    const auto result = restarted.undo(journal.id);
+    EXPECT_TRUE(result.isComplete()) << result.failureReasons.join('\n').toStdString();
+    EXPECT_EQ(result.restoredCount, 3);
+    EXPECT_FALSE(restarted.loadJournal(journal.id));
+    EXPECT_TRUE(restarted.recentJournals().isEmpty());
+    QFile::remove(fresh);
+    EXPECT_EQ(snapshot(), before);
+}

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 
@@ -124,6 +125,36 @@ TEST_F(SecretVaultTest, moveInListRestoreAndDelete) {
     EXPECT_FALSE(QFile::exists(stored(third)));
     EXPECT_EQ(vault->itemCount(), 0);
     vault->deleteFromVault(third.id);  // an unknown id changes nothing
+}
+
+// What already lies in the collection, the registry among it, cannot be
+// moved in again, whatever path or link leads to it.
+TEST_F(SecretVaultTest, itemsAlreadyInTheCollectionAreRefused) {
+    auto vault = make(false);
+    const VaultItem item = vault->moveToVault(home.write("Docs/a.txt", "a"));
+    ASSERT_EQ(symlink(QFile::encodeName(vaultFolder()).constData(), QFile::encodeName(home.file("Docs/vault-link")).constData()), 0);
+    const QString registry = vaultFolder() + "/vault_registry.json";
+    const QByteArray registryBefore = [&] {
+        QFile file(registry);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    for (const QString& path : {registry, stored(item), home.file("Docs/vault-link/vault_registry.json"),
+                                home.file("Docs/vault-link/") + item.vaultRelativePath,
+                                home.file("Docs/../data/Tallowmere/SecretVault/vault_registry.json")}) {
+        SCOPED_TRACE(path.toStdString());
+        try {
+            vault->moveToVault(path);
+            ADD_FAILURE();
+        } catch (const VaultError& error) {
+            EXPECT_EQ(error.code(), 400);
+            EXPECT_TRUE(error.message().endsWith("is already in the Private Collection."));
+        }
+    }
+    QFile file(registry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), registryBefore);
+    EXPECT_TRUE(QFile::exists(stored(item)));
+    EXPECT_EQ(vault->itemCount(), 1);
 }
 
 TEST_F(SecretVaultTest, refusalsAndTheirTexts) {

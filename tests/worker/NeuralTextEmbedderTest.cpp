@@ -1,3 +1,4 @@
+#include "index/ScanPool.h"
 #include "worker/BuiltinTextEmbedder.h"
 #include "worker/BuiltinWorkerBackend.h"
 #include "worker/NeuralTextEmbedder.h"
@@ -172,4 +173,33 @@ TEST(NeuralTextEmbedder, WorkerNamesItsModelAndFallsBackToHashing) {
     EXPECT_EQ(std::get<std::vector<float>>(neural.embedText(text)), embedder()->embed(text));
     // Damaged model files stop the worker with the reason, not a wrong model.
     EXPECT_THROW(BuiltinWorkerBackend(true, QStringLiteral("/nonexistent/use-lite-en")), TallowmereError);
+}
+
+// The worker's batched path (the texts' windows stacked, the multiplies
+// split over the pool) gives every text of the development set, long ones
+// (two windows), empty ones and ones without words included, the very bits
+// the one-text path gives; so does the backend's batch of the same texts.
+TEST(NeuralTextEmbedder, TextsEmbeddedTogetherEqualEachTextAlone) {
+    REQUIRE_MODEL();
+    std::vector<QString> texts;
+    QString longText;
+    for (int i = 0; longText.size() < 4000; ++i) longText += QStringLiteral("Section %1 tells of sailors, lanterns and maps. ").arg(i);
+    texts.push_back(Prompts::document(QStringLiteral("Log"), longText));
+    texts.push_back(QString());
+    texts.push_back(QStringLiteral("!!! ---"));
+    for (size_t i = 0; i < devSet().texts.size(); ++i) texts.push_back(Prompts::document(QStringLiteral("none"), devSet().texts[i]));
+    for (const auto& query : devSet().queries) texts.push_back(Prompts::query(query.text));
+    const ParallelRun pool(ScanPool::shared().size(), [](unsigned parts, const ParallelRun::Job& job) { ScanPool::shared().run(parts, job); });
+    const auto together = embedder()->embedMany(texts, pool);
+    ASSERT_EQ(together.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(together[i], embedder()->embed(texts[i])) << texts[i].left(60).toStdString();
+
+    BuiltinWorkerBackend backend(true, TextModelFiles::buildTreeFolder());
+    ASSERT_TRUE(backend.batchedText());
+    const auto results = backend.embedTexts(texts, pool);
+    ASSERT_EQ(results.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_TRUE(std::holds_alternative<std::vector<float>>(results[i])) << i;
+        EXPECT_EQ(std::get<std::vector<float>>(results[i]), together[i]) << i;
+    }
 }

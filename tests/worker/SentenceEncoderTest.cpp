@@ -1,4 +1,5 @@
 #include "Platform/Error.h"
+#include "index/ScanPool.h"
 #include "worker/PackedMatrix.h"
 #include "worker/PieceTokenizer.h"
 #include "worker/SentenceEncoder.h"
@@ -15,6 +16,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -91,36 +93,107 @@ TEST(SentenceEncoder, MatricesReadInPlaceGiveTheSameBits) {
     for (const auto& ids : inputs) EXPECT_EQ(inPlace.encode(ids), encoder()->encode(ids)) << ids.size() << " tokens";
 }
 
-TEST(SentenceEncoder, PlainAndVectorMultipliesPackedOrInPlaceAgreeBitForBit) {
+// Every kernel the machine has (plain, AVX2, AVX-512), packed or read in
+// place, on one thread or split over several, with or without the bias and
+// the ReLU: the same bits, and the product itself.
+TEST(SentenceEncoder, EveryKernelSplitAndActivationAgreesBitForBit) {
+    using Kernels = PackedMatrix::Kernels;
+    using Activation = PackedMatrix::Activation;
     std::mt19937 random(7);
     std::uniform_real_distribution<float> value(-1.0f, 1.0f);
-    for (const auto& [m, k, n] : {std::tuple{1, 32, 16}, std::tuple{7, 256, 48}, std::tuple{13, 100, 32}}) {
+    // Parts run on threads of their own, last part first.
+    const ParallelRun threads(4, [](unsigned parts, const ParallelRun::Job& job) {
+        std::vector<std::thread> running;
+        for (unsigned part = parts; part-- > 0;) running.emplace_back([&job, part] { job(part); });
+        for (std::thread& thread : running) thread.join();
+    });
+    const Kernels best = PackedMatrix::kernels();
+    // Row counts below and above each kernel's block, odd panel counts (a
+    // last single panel on AVX-512), widths that are no multiple of 16 (a
+    // last panel cut short: a detector's 24 or 40 channels), and products
+    // large enough to be split.
+    for (const auto& [m, k, n] : {std::tuple{1, 32, 16}, std::tuple{7, 256, 48}, std::tuple{13, 100, 32}, std::tuple{9, 64, 80},
+                                  std::tuple{130, 256, 96}, std::tuple{300, 64, 48}, std::tuple{10, 27, 24}, std::tuple{17, 64, 40},
+                                  std::tuple{5, 9, 7}, std::tuple{300, 72, 40}}) {
         std::vector<float> a(static_cast<size_t>(m * k)), b(static_cast<size_t>(k * n)), bias(static_cast<size_t>(n));
         for (float& x : a) x = value(random);
         for (float& x : b) x = value(random);
         for (float& x : bias) x = value(random);
-        const PackedMatrix matrix(b.data(), k, n);
-        std::vector<float> fast(static_cast<size_t>(m * n)), plain(static_cast<size_t>(m * n));
-        matrix.multiply(a.data(), size_t(k), m, fast.data(), size_t(n), bias.data());
-        // The same matrix read in place, where it lies, on both paths.
-        const PackedMatrix inPlace = PackedMatrix::inPlace(b.data(), k, n);
-        std::vector<float> fastInPlace(fast.size()), plainInPlace(fast.size());
-        inPlace.multiply(a.data(), size_t(k), m, fastInPlace.data(), size_t(n), bias.data());
-        PackedMatrix::setVectorisedForTesting(false);
-        matrix.multiply(a.data(), size_t(k), m, plain.data(), size_t(n), bias.data());
-        inPlace.multiply(a.data(), size_t(k), m, plainInPlace.data(), size_t(n), bias.data());
-        PackedMatrix::setVectorisedForTesting(true);
-        EXPECT_EQ(std::memcmp(fast.data(), plain.data(), fast.size() * sizeof(float)), 0) << m << "x" << k << "x" << n;
-        EXPECT_EQ(std::memcmp(fast.data(), fastInPlace.data(), fast.size() * sizeof(float)), 0) << m << "x" << k << "x" << n;
-        EXPECT_EQ(std::memcmp(fast.data(), plainInPlace.data(), fast.size() * sizeof(float)), 0) << m << "x" << k << "x" << n;
-        // And both are the product.
-        for (int i = 0; i < m; ++i)
-            for (int j = 0; j < n; ++j) {
-                double sum = 0;
-                for (int p = 0; p < k; ++p) sum += double(a[size_t(i * k + p)]) * b[size_t(p * n + j)];
-                EXPECT_NEAR(plain[size_t(i * n + j)], sum + bias[size_t(j)], 1e-4);
+        const PackedMatrix packed(b.data(), k, n);
+        // Read in place only in whole panels.
+        const bool whole = n % PackedMatrix::panelWidth == 0;
+        if (!whole) {
+            EXPECT_THROW(PackedMatrix::inPlace(b.data(), k, n), TallowmereError);
+        }
+        const PackedMatrix inPlace = PackedMatrix::inPlace(b.data(), k, whole ? n : PackedMatrix::panelWidth);
+        for (const bool withBias : {false, true})
+            for (const Activation activation : {Activation::none, Activation::relu}) {
+                const float* biasOrNone = withBias ? bias.data() : nullptr;
+                PackedMatrix::setKernelLimitForTesting(Kernels::plain);
+                std::vector<float> reference(static_cast<size_t>(m * n));
+                packed.multiply(a.data(), size_t(k), m, reference.data(), size_t(n), biasOrNone, activation);
+                for (int i = 0; i < m; ++i)
+                    for (int j = 0; j < n; ++j) {
+                        double sum = withBias ? bias[size_t(j)] : 0.0;
+                        for (int p = 0; p < k; ++p) sum += double(a[size_t(i * k + p)]) * b[size_t(p * n + j)];
+                        if (activation == Activation::relu) sum = std::max(sum, 0.0);
+                        ASSERT_NEAR(reference[size_t(i * n + j)], sum, 1e-4) << m << "x" << k << "x" << n;
+                    }
+                for (int level = int(Kernels::plain); level <= int(best); ++level) {
+                    PackedMatrix::setKernelLimitForTesting(Kernels(level));
+                    for (const PackedMatrix* matrix : {&packed, whole ? &inPlace : &packed})
+                        for (const ParallelRun* parallel : {static_cast<const ParallelRun*>(nullptr), &threads}) {
+                            // Each output row written into a wider buffer, so a
+                            // store past the row's end would show.
+                            const size_t stride = size_t(n) + 16;
+                            std::vector<float> wide(size_t(m) * stride, 7.0f);
+                            matrix->multiply(a.data(), size_t(k), m, wide.data(), stride, biasOrNone, activation,
+                                             parallel ? *parallel : ParallelRun());
+                            for (int i = 0; i < m; ++i) {
+                                ASSERT_EQ(std::memcmp(wide.data() + size_t(i) * stride, reference.data() + size_t(i) * n, size_t(n) * sizeof(float)), 0)
+                                    << PackedMatrix::name(Kernels(level)) << " " << m << "x" << k << "x" << n << " row " << i
+                                    << (matrix == &inPlace ? " in place" : " packed") << (parallel ? " split" : "");
+                                for (size_t j = size_t(n); j < stride; ++j) ASSERT_EQ(wide[size_t(i) * stride + j], 7.0f);
+                            }
+                        }
+                }
+                PackedMatrix::setKernelLimitForTesting(Kernels::avx512);
             }
     }
+}
+
+// Many windows of many lengths stacked into one pass (and a batch larger
+// than one pass), their multiplies split over the process's pool: each
+// vector bit-identical to its window encoded alone on one thread.
+TEST(SentenceEncoder, BatchedWindowsOnThreadsEqualEachWindowAlone) {
+    REQUIRE_MODEL();
+    std::vector<std::vector<int32_t>> inputs;
+    for (const GoldenCase& c : golden()) inputs.push_back(encoder()->tokenizer().encode(c.text));
+    std::mt19937 random(3);
+    std::uniform_int_distribution<int32_t> id(5, 8000);
+    for (const int length : {128, 200, 1, 64, 127, 128, 90, 3}) {
+        std::vector<int32_t> ids(static_cast<size_t>(length));
+        for (int32_t& value : ids) value = id(random);
+        inputs.push_back(ids);
+    }
+    // Enough full windows to need more than one pass.
+    while (inputs.size() < size_t(SentenceEncoder::passRows / 128 + 12)) {
+        std::vector<int32_t> ids(128);
+        for (int32_t& value : ids) value = id(random);
+        inputs.push_back(ids);
+    }
+    std::vector<std::span<const int32_t>> spans(inputs.begin(), inputs.end());
+    const ParallelRun pool(ScanPool::shared().size(), [](unsigned parts, const ParallelRun::Job& job) { ScanPool::shared().run(parts, job); });
+    const auto together = encoder()->encodeMany(spans, pool);
+    const auto serial = encoder()->encodeMany(spans);
+    ASSERT_EQ(together.size(), inputs.size());
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        const auto alone = encoder()->encode(inputs[i]);
+        ASSERT_EQ(together[i].has_value(), alone.has_value()) << i;
+        EXPECT_EQ(together[i], alone) << "input " << i << ", " << inputs[i].size() << " tokens";
+        EXPECT_EQ(serial[i], alone) << "input " << i;
+    }
+    EXPECT_TRUE(encoder()->encodeMany({}, pool).empty());
 }
 
 TEST(SentenceEncoder, ClipsToTheFirst128Tokens) {

@@ -24,6 +24,9 @@ class FakeBackend : public WorkerBackend {
 public:
     bool textOnlyFlag = false;
     bool concurrent = false;
+    bool concurrentPictures = false;
+    bool batched = false;
+    std::vector<size_t> batchSizes;
     std::promise<void> gate;
     std::mutex threadsLock;
     std::set<std::thread::id> threads;
@@ -36,6 +39,17 @@ public:
     int dim() const override { return fakeDim; }
     bool textOnly() const override { return textOnlyFlag; }
     bool concurrentText() const override { return concurrent; }
+    bool concurrentImages() const override { return concurrentPictures; }
+    bool batchedText() const override { return batched; }
+    // A batch holding "throw" fails whole; the server must then embed its
+    // texts one by one.
+    std::vector<Result> embedTexts(std::span<const QString> texts, const ParallelRun& parallel) override {
+        batchSizes.push_back(texts.size());
+        EXPECT_GE(parallel.threads(), 1u);
+        for (const QString& text : texts)
+            if (text == QLatin1String("throw")) throw std::runtime_error("batch failed");
+        return WorkerBackend::embedTexts(texts, parallel);
+    }
     Result embedText(const QString& text) override {
         {
             const std::lock_guard guard(threadsLock);
@@ -47,6 +61,12 @@ public:
         return make(text, 1.0f);
     }
     Result embedImage(const QString& path, int budget) override {
+        {
+            const std::lock_guard guard(threadsLock);
+            threads.insert(std::this_thread::get_id());
+        }
+        if (concurrentPictures && path.startsWith(QLatin1Char('x')))
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::max<qsizetype>(0, 30 - path.size())));
         lastBudget = budget;
         return make(path, 2.0f);
     }
@@ -195,29 +215,67 @@ TEST(WorkerServer, StreamsEachVectorBeforeTheNextIsComputed) {
     EXPECT_EQ(floats[3 * fakeDim + 1], 4.0f);
 }
 
-TEST(WorkerServer, ConcurrentTextsComeBackInRequestOrder) {
+// Texts, and pictures when the model allows it, are computed on several
+// threads and still answered in request order; a model that does not allow
+// it keeps them on one thread.
+TEST(WorkerServer, ConcurrentInputsComeBackInRequestOrder) {
+    struct Case {
+        const char* op;
+        bool concurrentText, concurrentPictures, spread;
+        float kind;
+    };
+    for (const Case& c : {Case{"text", true, false, true, 1.0f}, Case{"image", false, true, true, 2.0f}, Case{"image", true, false, false, 2.0f}}) {
+        FakeBackend backend;
+        backend.concurrent = c.concurrentText;
+        backend.concurrentPictures = c.concurrentPictures;
+        ServerRun run(backend);
+        run.readReply();
+        nlohmann::json request = {{"id", 4}, {"op", c.op}, {"inputs", nlohmann::json::array()}};
+        for (int i = 1; i <= 40; ++i) request["inputs"].push_back(i == 17 ? std::string("fail:odd one") : std::string(size_t(i), 'x'));
+        run.send(QByteArray::fromStdString(request.dump()) + '\n');
+        const auto reply = run.readReply();
+        ASSERT_FALSE(reply.is_null()) << c.op;
+        const auto floats = floatsOf(reply);
+        ASSERT_EQ(floats.size(), size_t(40 * fakeDim));
+        for (int i = 1; i <= 40; ++i) {
+            EXPECT_EQ(floats[size_t((i - 1) * fakeDim + 1)], i == 17 ? 0.0f : float(i)) << c.op << " " << i;
+            if (i != 17) {
+                EXPECT_EQ(floats[size_t((i - 1) * fakeDim)], c.kind) << c.op << " " << i;
+            }
+        }
+        EXPECT_EQ(reply.at("errors").at(16), "odd one");
+        EXPECT_TRUE(reply.at("errors").at(15).is_null());
+        if (!c.spread) {
+            EXPECT_EQ(backend.threads.size(), 1u) << c.op;
+        } else if (std::thread::hardware_concurrency() > 1) {
+            EXPECT_GT(backend.threads.size(), 1u) << c.op;
+        }
+    }
+}
+
+// A batching model gets the texts in slices and its vectors leave in order;
+// a slice whose batch fails is embedded text by text, so only the text that
+// fails is reported.
+TEST(WorkerServer, BatchedTextsGoInSlicesAndAFailedBatchFallsBackToEachText) {
     FakeBackend backend;
-    backend.concurrent = true;
+    backend.batched = true;
     ServerRun run(backend);
     run.readReply();
-    nlohmann::json request = {{"id", 4}, {"op", "text"}, {"inputs", nlohmann::json::array()}};
-    for (int i = 1; i <= 40; ++i) request["inputs"].push_back(i == 17 ? std::string("fail:odd one") : std::string(size_t(i), 'x'));
+    const size_t count = WorkerServer::textsPerSlice * 2 + 5;
+    nlohmann::json request = {{"id", 9}, {"op", "text"}, {"inputs", nlohmann::json::array()}};
+    for (size_t i = 1; i <= count; ++i)
+        request["inputs"].push_back(i == 3 ? std::string("throw") : i == 4 ? std::string("fail:bad text") : std::string(i, 'y'));
     run.send(QByteArray::fromStdString(request.dump()) + '\n');
     const auto reply = run.readReply();
     ASSERT_FALSE(reply.is_null());
     const auto floats = floatsOf(reply);
-    ASSERT_EQ(floats.size(), size_t(40 * fakeDim));
-    for (int i = 1; i <= 40; ++i) EXPECT_EQ(floats[size_t((i - 1) * fakeDim + 1)], i == 17 ? 0.0f : float(i)) << i;
-    EXPECT_EQ(reply.at("errors").at(16), "odd one");
-    EXPECT_TRUE(reply.at("errors").at(15).is_null());
-    if (std::thread::hardware_concurrency() > 1) {
-        EXPECT_GT(backend.threads.size(), 1u);
-    }
-    // Pictures stay on one thread.
-    backend.threads.clear();
-    run.send(R"({"id":5,"op":"image","inputs":["a","b","c"]})" "\n");
-    EXPECT_EQ(run.readReply().at("ok"), true);
-    EXPECT_TRUE(backend.threads.empty());
+    ASSERT_EQ(floats.size(), count * fakeDim);
+    for (size_t i = 1; i <= count; ++i)
+        EXPECT_EQ(floats[(i - 1) * fakeDim + 1], i == 4 ? 0.0f : i == 3 ? 5.0f : float(i)) << i;
+    EXPECT_EQ(reply.at("errors").at(3), "bad text");
+    EXPECT_TRUE(reply.at("errors").at(2).is_null());
+    const std::vector<size_t> slices = {WorkerServer::textsPerSlice, WorkerServer::textsPerSlice, 5};
+    EXPECT_EQ(backend.batchSizes, slices);
 }
 
 TEST(WorkerServer, BadRequestsGetAnErrorReplyAndTheLoopGoesOn) {

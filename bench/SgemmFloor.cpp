@@ -1,0 +1,57 @@
+#include "SgemmFloor.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+SgemmFloor measure() {
+    SgemmFloor best;
+    // An empty name: OpenBLAS's own detection.
+    for (const QString& coreType : {QString(), QStringLiteral("Haswell"), QStringLiteral("SkylakeX")}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("OPENBLAS_CORETYPE"));
+        if (!coreType.isEmpty()) environment.insert(QStringLiteral("OPENBLAS_CORETYPE"), coreType);
+        environment.insert(QStringLiteral("OPENBLAS_NUM_THREADS"), QString::number(QThread::idealThreadCount()));
+        QProcess child;
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::SeparateChannels);
+        child.start(QStringLiteral(SGEMM_FLOOR_PATH), {QStringLiteral("--benchmark_format=json")});
+        if (!child.waitForFinished(600000) || child.exitCode() != 0) continue;
+        const QJsonArray rows = QJsonDocument::fromJson(child.readAllStandardOutput()).object().value(QStringLiteral("benchmarks")).toArray();
+        const QString label = coreType.isEmpty() ? QStringLiteral("detected") : coreType;
+        for (const QJsonValue& value : rows) {
+            const QJsonObject row = value.toObject();
+            // The median of the repetitions: one lucky or unlucky run on a
+            // shared machine decides nothing.
+            if (row.value(QStringLiteral("aggregate_name")).toString() != QLatin1String("median")) continue;
+            const double wall = row.value(QStringLiteral("GFLOPs")).toDouble();
+            const double busy = row.value(QStringLiteral("GFLOPs_per_busy_core")).toDouble();
+            const bool oneCore = row.value(QStringLiteral("threads")).toDouble() == 1.0;
+            std::fprintf(stderr, "sgemm floor: %s, %s, %.0f rows: %.1f GFLOP/s wall, %.1f per busy core\n", qPrintable(label),
+                         oneCore ? "one core" : "all cores", row.value(QStringLiteral("rows")).toDouble(), wall, busy);
+            if (oneCore && busy > best.oneCoreGflops) {
+                best.oneCoreGflops = busy;
+                best.oneCoreType = label;
+            } else if (!oneCore && wall > best.allCoresGflops) {
+                best.allCoresGflops = wall;
+                best.allCoresType = label;
+            }
+            if (!oneCore) best.allCoresPerBusyCore = std::max(best.allCoresPerBusyCore, busy);
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+const SgemmFloor& SgemmFloor::measured() {
+    static const SgemmFloor floor = measure();
+    return floor;
+}
