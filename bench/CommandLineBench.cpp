@@ -1,10 +1,11 @@
 // furrow as a person types it, timed as whole processes (start to exit):
 //   version  `furrow version`, beside /bin/true started the same way (the
 //            floor: what starting any process costs on this machine)
-//   search   `furrow search` on a generated 5,000-file index (real text cut
-//            from the copyright texts under /usr/share/doc, with a vector
-//            per file from the built-in model's source, so the query is
-//            embedded and the matrix loaded), beside its floor: the sqlite3
+//   search   `furrow search` on a generated 5,000- and 20,000-file index (real
+//            text cut from the copyright texts under /usr/share/doc, with a
+//            vector per file from the built-in model's source, so the query is
+//            embedded and the matrix mapped: the first run leaves the matrix
+//            file beside the index, as a user's first search does), beside its floor: the sqlite3
 //            shell started the same way running the bare full-text query
 //            (MATCH, ORDER BY bm25, LIMIT 20) on the same index file
 // Printed: p50 and p95 in ms of each over 20 runs, version_over_true,
@@ -119,8 +120,8 @@ void FurrowVersionProcess(benchmark::State& state)
 }
 BENCHMARK(FurrowVersionProcess)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Writes the 5,000-file index into `folder`; an error text when it can't.
-QString makeIndex(const QString& folder)
+// Writes an index of `files` files into `folder`; an error text when it can't.
+QString makeIndex(const QString& folder, int files)
 {
     QStringList words;
     QDirIterator it(QStringLiteral("/usr/share/doc"), {QStringLiteral("copyright")}, QDir::Files,
@@ -152,7 +153,7 @@ QString makeIndex(const QString& folder)
         std::uniform_int_distribution<qsizetype> start(0, words.size() - 401);
         std::uniform_int_distribution<int> length(60, 400);
         store.db().transaction([&] {
-            for (int i = 0; i < 5000; ++i) {
+            for (int i = 0; i < files; ++i) {
                 const QStringList text = words.mid(start(generator), length(generator));
                 const auto id = store.insert(Candidate{folder + QStringLiteral("/docs/note-%1.txt").arg(i),
                                                        FileKind::doc, 1000, double(1'600'000'000 + i), 0, 0});
@@ -168,13 +169,14 @@ QString makeIndex(const QString& folder)
 void FurrowSearchProcess(benchmark::State& state)
 {
     QTemporaryDir scratch;
+    const int files = int(state.range(0));
     QString folder = scratch.path();
     const QString kept = qEnvironmentVariable("CLI_BENCH_DIR");
     if (!kept.isEmpty())
-        folder = kept;
+        folder = kept + u'/' + QString::number(files);
     QDir().mkpath(folder);
     if (kept.isEmpty() || !QFile::exists(folder + u'/' + IndexStore::mainFile))
-        if (const QString problem = makeIndex(folder); !problem.isEmpty()) {
+        if (const QString problem = makeIndex(folder, files); !problem.isEmpty()) {
             state.SkipWithError(problem.toStdString().c_str());
             return;
         }
@@ -182,6 +184,7 @@ void FurrowSearchProcess(benchmark::State& state)
     const QStringList search{QStringLiteral("search"), QStringLiteral("--index"), folder,
                              QStringLiteral("software license")};
     Quantiles whole, floor;
+    runMilliseconds(QStringLiteral(FURROW_PATH), search);  // a user's first search: leaves the matrix file
     for (auto _ : state) {
         whole = timed(QStringLiteral(FURROW_PATH), search, 20);
         if (!shell.isEmpty())
@@ -200,7 +203,7 @@ void FurrowSearchProcess(benchmark::State& state)
     for (const auto& [name, value] : phases(QStringLiteral(FURROW_PATH), search, 20))
         state.counters[name + "_ms"] = value;
 }
-BENCHMARK(FurrowSearchProcess)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FurrowSearchProcess)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -2,8 +2,10 @@
 // TALLOWMERE_DUP_BENCH_MB scales it): thousands of small copy groups, hard
 // links, same-size files with other bytes, and large files that differ only
 // in their last byte. Wall time, bytes read and peak memory of the scan, and
-// in the same run the wall time and peak memory of `jdupes -r -q` on the same
-// tree when it is installed. Both run with a warm page cache.
+// in the same run the floor: a plain `sha256sum` of the very files the scan
+// hashes (every file with a same-size partner), with the ratio of the two.
+// Both are measured with a warm page cache and with the tree's pages dropped
+// from it first (posix_fadvise DONTNEED on every file: read from the disk).
 #include "cleanup/DuplicateScanner.h"
 #include "cleanup/FolderCandidates.h"
 
@@ -18,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <map>
 #include <random>
 
 namespace {
@@ -88,23 +91,57 @@ Tree& tree()
     return instance;
 }
 
-// Wall seconds and peak resident kilobytes of `jdupes -r -q DIR`; none when it cannot run.
-std::optional<std::pair<double, long>> runJdupes(const QString& folder)
+// The files the scan reads: every file with a same-size partner.
+QStringList filesToHash(const QString& root)
+{
+    std::map<std::int64_t, QStringList> bySize;
+    for (const auto& item : FolderCandidates::collect({root}, {}))
+        bySize[item.size] << item.path;
+    QStringList files;
+    for (const auto& [size, paths] : bySize)
+        if (paths.size() >= 2)
+            files += paths;
+    return files;
+}
+
+// Drops the files' pages from the page cache, so the next read comes from the disk.
+void dropFromCache(const QStringList& files)
+{
+    for (const auto& path : files) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
+// Wall seconds of `sha256sum FILE...` over the files (in runs of 500
+// arguments); none when it cannot run.
+std::optional<double> runSha256sum(const QStringList& files)
 {
     QElapsedTimer timer;
     timer.start();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::execlp("jdupes", "jdupes", "-r", "-q", QFile::encodeName(folder).constData(), nullptr);
-        ::_exit(127);
+    for (qsizetype at = 0; at < files.size(); at += 500) {
+        std::vector<QByteArray> names;
+        for (const auto& path : files.mid(at, 500))
+            names.push_back(QFile::encodeName(path));
+        std::vector<char*> argv{const_cast<char*>("sha256sum")};
+        for (auto& name : names)
+            argv.push_back(name.data());
+        argv.push_back(nullptr);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 1);
+            ::execvp("sha256sum", argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            return std::nullopt;
     }
-    int status = 0;
-    struct rusage usage {};
-    if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 127)
-        return std::nullopt;
-    return std::pair{timer.nsecsElapsed() / 1e9, usage.ru_maxrss};
+    return timer.nsecsElapsed() / 1e9;
 }
 
 struct ScanFigures {
@@ -147,33 +184,44 @@ std::optional<ScanFigures> runScan(const QString& root)
     return figures;
 }
 
-void BM_ExactScanAgainstJdupes(benchmark::State& state)
+void BM_ExactScanAgainstSha256sum(benchmark::State& state)
 {
     auto& generated = tree();
     const auto root = generated.folder.path();
+    const QStringList files = filesToHash(root);
     runScan(root);  // warms the page cache for both programs
-    ScanFigures ours;
+    ScanFigures warm, cold;
     for (auto _ : state) {
         const auto figures = runScan(root);
-        if (!figures) {
+        dropFromCache(files);
+        const auto fromDisk = runScan(root);
+        if (!figures || !fromDisk) {
             state.SkipWithError("the scan's child process failed");
             return;
         }
-        ours = *figures;
-        state.SetIterationTime(ours.seconds);
+        warm = *figures;
+        cold = *fromDisk;
+        state.SetIterationTime(warm.seconds);
     }
     state.counters["tree_MB"] = double(generated.bytes) / 1e6;
-    state.counters["groups"] = double(ours.groups);
-    state.counters["scan_s"] = ours.seconds;
-    state.counters["bytes_read_MB"] = double(ours.bytesRead) / 1e6;
-    state.counters["peak_rss_MB"] = double(ours.peakKilobytes) / 1024;
-    if (const auto jdupes = runJdupes(root)) {
-        state.counters["jdupes_s"] = jdupes->first;
-        state.counters["jdupes_peak_rss_MB"] = double(jdupes->second) / 1024;
-        state.counters["scan_over_jdupes"] = ours.seconds / jdupes->first;
+    state.counters["files_hashed"] = double(files.size());
+    state.counters["groups"] = double(warm.groups);
+    state.counters["scan_s"] = warm.seconds;
+    state.counters["scan_cold_s"] = cold.seconds;
+    state.counters["bytes_read_MB"] = double(warm.bytesRead) / 1e6;
+    state.counters["peak_rss_MB"] = double(warm.peakKilobytes) / 1024;
+    (void)runSha256sum(files);  // warm again
+    if (const auto floor = runSha256sum(files)) {
+        state.counters["sha256sum_s"] = *floor;
+        state.counters["scan_over_sha256sum"] = warm.seconds / *floor;
+    }
+    dropFromCache(files);
+    if (const auto floor = runSha256sum(files)) {
+        state.counters["sha256sum_cold_s"] = *floor;
+        state.counters["scan_over_sha256sum_cold"] = cold.seconds / *floor;
     }
 }
-BENCHMARK(BM_ExactScanAgainstJdupes)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExactScanAgainstSha256sum)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -202,6 +202,13 @@ void Engine::handle(const json& event) {
                 .arg(integer(event, "files")));
     } else if (*name == QLatin1String("pruned")) {
         log(QStringLiteral("indexer: %1 files under folders no longer chosen left the index").arg(integer(event, "files")));
+    } else if (*name == QLatin1String("retry")) {
+        applyCounts(event);
+        log(QStringLiteral("indexer: the embedding worker did not start (%1); trying again in %2 s (attempt %3 of %4)")
+                .arg(text(event, "message").value_or(QStringLiteral("?")))
+                .arg(numberField(event, "seconds").value_or(0), 0, 'f', 0)
+                .arg(integer(event, "attempt"))
+                .arg(integer(event, "attempts")));
     } else if (*name == QLatin1String("reindex")) {
         log(QStringLiteral("indexer: the model or settings changed, indexing everything again (was: %1)")
                 .arg(text(event, "from").value_or(QStringLiteral("?"))));

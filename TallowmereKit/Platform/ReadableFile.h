@@ -35,10 +35,20 @@ public:
     // larger (`tooLarge()`) or a read fails (then `error()` says why).
     std::optional<QByteArray> readAll(qint64 limit);
     bool tooLarge() const { return m_tooLarge; }
+    // The device the file lies on (for spreading reads over devices).
+    quint64 device() const { return m_device; }
+
+    // Read-ahead hints for a reader that goes through the whole file in
+    // order: a larger read-ahead window, and a start on the bytes from
+    // `offset` (`length` of them) while the caller works on what it read
+    // before. Hints only; failures are ignored.
+    void adviseSequential() const;
+    void prefetch(qint64 offset, qint64 length) const;
 
 private:
     int m_fd = -1;
     qint64 m_size = 0;
+    quint64 m_device = 0;
     bool m_tooLarge = false;
     bool m_notRegular = false;
     QString m_error;

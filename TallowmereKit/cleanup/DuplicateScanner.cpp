@@ -1,5 +1,7 @@
-// The exact duplicate scan: size buckets, one identity per inode, parallel
-// whole-file SHA-256 through the one file hasher, then groups by digest.
+// The exact duplicate scan: size buckets, one identity per inode, whole-file
+// SHA-256 through the one file hasher (large reads in order, hashed while the
+// next piece is read), a few reading threads per device, the smallest groups
+// first, then groups by digest.
 #include "cleanup/DuplicateScanner.h"
 
 #include "extract/FileMetadataExtractor.h"
@@ -8,7 +10,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -24,15 +28,26 @@ bool isCancelled(const std::atomic<bool>* cancelled)
 struct HashJob {
     const DuplicateItem* item = nullptr;
     std::size_t bucket = 0;
+    dev_t device = 0;
     std::optional<QString> digest;
+};
+
+// Threads reading one device at once: enough to keep a solid-state disk's
+// queue busy and the hashing ahead of the reads, few enough that a spinning
+// disk is not sent seeking between files.
+constexpr std::size_t threadsPerDevice = 4;
+
+struct DistinctFile {
+    const DuplicateItem* item;
+    dev_t device;
 };
 
 // Of the paths that reach one inode only the first stays: a hard link is the
 // same file, never a copy of it. Paths that cannot be examined are left out,
 // as they could not be read either.
-std::vector<const DuplicateItem*> distinctFiles(const std::vector<const DuplicateItem*>& bucket)
+std::vector<DistinctFile> distinctFiles(const std::vector<const DuplicateItem*>& bucket)
 {
-    std::vector<const DuplicateItem*> kept;
+    std::vector<DistinctFile> kept;
     std::vector<std::pair<dev_t, ino_t>> seen;
     for (const auto* item : bucket) {
         struct stat status {};
@@ -42,7 +57,7 @@ std::vector<const DuplicateItem*> distinctFiles(const std::vector<const Duplicat
         if (std::find(seen.begin(), seen.end(), identity) != seen.end())
             continue;
         seen.push_back(identity);
-        kept.push_back(item);
+        kept.push_back({item, status.st_dev});
     }
     return kept;
 }
@@ -78,48 +93,69 @@ std::vector<DuplicateGroup> findExactDuplicates(const std::vector<DuplicateItem>
         const auto files = distinctFiles(bucket);
         if (files.size() < 2)
             continue;
-        for (const auto* item : files)
-            jobs.push_back({item, bucketCount, std::nullopt});
+        for (const auto& file : files)
+            jobs.push_back({file.item, bucketCount, file.device, std::nullopt});
         ++bucketCount;
     }
 
-    // Larger files first so that one big file does not finish last on its own.
-    std::vector<std::size_t> order(jobs.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return jobs[a].item->size > jobs[b].item->size; });
+    // The smallest groups first (by the bytes they hold), so most groups are
+    // settled early and the progress moves; the files of one group one after
+    // another, each read whole. One queue per device.
+    std::vector<std::int64_t> bucketBytes(bucketCount, 0);
+    for (const auto& job : jobs)
+        bucketBytes[job.bucket] += job.item->size;
+    std::map<dev_t, std::vector<std::size_t>> queues;
+    for (std::size_t i = 0; i < jobs.size(); ++i)
+        queues[jobs[i].device].push_back(i);
+    for (auto& [device, queue] : queues)
+        std::stable_sort(queue.begin(), queue.end(), [&](std::size_t a, std::size_t b) {
+            return bucketBytes[jobs[a].bucket] < bucketBytes[jobs[b].bucket];
+        });
 
-    std::atomic<std::size_t> next{0};
+    struct Queue {
+        const std::vector<std::size_t>* order;
+        std::atomic<std::size_t> next{0};
+    };
+    std::vector<std::unique_ptr<Queue>> devices;
+    for (const auto& [device, queue] : queues) {
+        devices.push_back(std::make_unique<Queue>());
+        devices.back()->order = &queue;
+    }
+
     std::atomic<bool> stopped{false};
     std::mutex progressLock;
     std::int64_t filesDone = 0, bytesRead = 0;
-    auto work = [&] {
-        for (;;) {
-            const auto taken = next.fetch_add(1);
-            if (taken >= order.size())
-                return;
-            if (isCancelled(cancelled)) {
-                stopped = true;
-                return;
-            }
-            auto& job = jobs[order[taken]];
-            job.digest = sha256(job.item->path);
-            if (progress) {
-                const std::lock_guard lock(progressLock);
-                ++filesDone;
-                bytesRead += job.digest ? job.item->size : 0;
-                progress(filesDone, std::int64_t(jobs.size()), bytesRead);
+    // A thread serves its own device and, once that is done, helps the others.
+    auto work = [&](std::size_t home) {
+        for (std::size_t turn = 0; turn < devices.size(); ++turn) {
+            Queue& queue = *devices[(home + turn) % devices.size()];
+            for (;;) {
+                const auto taken = queue.next.fetch_add(1);
+                if (taken >= queue.order->size())
+                    break;
+                if (isCancelled(cancelled)) {
+                    stopped = true;
+                    return;
+                }
+                auto& job = jobs[(*queue.order)[taken]];
+                job.digest = sha256(job.item->path);
+                if (progress) {
+                    const std::lock_guard lock(progressLock);
+                    ++filesDone;
+                    bytesRead += job.digest ? job.item->size : 0;
+                    progress(filesDone, std::int64_t(jobs.size()), bytesRead);
+                }
             }
         }
     };
-    const auto threadCount =
-        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), std::max<std::size_t>(1, jobs.size()));
-    {
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threadCount = std::clamp<std::size_t>(devices.size() * threadsPerDevice, 1,
+                                                            std::max<std::size_t>(cores, devices.size()));
+    if (!jobs.empty()) {
         std::vector<std::jthread> threads;
-        for (std::size_t i = 1; i < threadCount; ++i)
-            threads.emplace_back(work);
-        work();
+        for (std::size_t i = 1; i < std::min(threadCount, jobs.size()); ++i)
+            threads.emplace_back(work, i % devices.size());
+        work(0);
     }
     if (stopped || isCancelled(cancelled))
         return {};

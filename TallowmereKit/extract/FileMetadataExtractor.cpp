@@ -331,22 +331,31 @@ QString computeSHA256(const QString& path) {
     std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
         throw TallowmereError(QStringLiteral("cannot start SHA-256"));
-    constexpr std::size_t chunkSize = 1 << 20;
-    std::unique_ptr<char[]> buffer(new char[chunkSize]);
+    // Large reads in order, each next piece asked of the disk before the
+    // piece in hand is hashed, so reading and hashing overlap. The buffer is
+    // the thread's own and kept: scans hash thousands of files per thread.
+    constexpr std::size_t chunkSize = std::size_t(4) << 20;
+    thread_local std::unique_ptr<char[]> buffer;
+    if (!buffer) buffer.reset(new char[chunkSize]);
+    const bool large = file.size() > qint64(chunkSize);
+    if (large) {
+        file.adviseSequential();
+        file.prefetch(0, qint64(chunkSize));
+    }
+    qint64 offset = 0;
     for (;;) {
+        if (large) file.prefetch(offset + qint64(chunkSize), qint64(chunkSize));
         const ssize_t got = readSome(file, buffer.get(), chunkSize);
         if (got < 0)
             throw TallowmereError(QStringLiteral("cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
         if (got == 0) break;
+        offset += got;
         EVP_DigestUpdate(context.get(), buffer.get(), std::size_t(got));
     }
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
     EVP_DigestFinal_ex(context.get(), digest, &length);
-    QString hex;
-    hex.reserve(int(length) * 2);
-    for (unsigned int i = 0; i < length; ++i) hex += QString::asprintf("%02x", digest[i]);
-    return hex;
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), int(length)).toHex());
 }
 
 } // namespace FileMetadataExtractor

@@ -5,6 +5,7 @@
 #include "search/PageTextProblem.h"
 #include "search/SearchText.h"
 
+#include <QRandomGenerator>
 #include <set>
 #include <vector>
 
@@ -134,6 +135,7 @@ void migrate(Database& db) {
     if (stored > version) throw Database::Failure(newerSchemaMessage(stored));
     if (stored == version) {
         ensureBrowseIndexes(db);
+        ensureVectorStamp(db);
         return;
     }
     db.execute(QStringLiteral("PRAGMA busy_timeout = 60000"));
@@ -160,6 +162,7 @@ void migrate(Database& db) {
     }
     try {
         ensureBrowseIndexes(db);
+        ensureVectorStamp(db);
     } catch (...) {
         setBusyTimeoutQuietly(db, 5000);
         throw;
@@ -176,6 +179,43 @@ void ensureBrowseIndexes(Database& db) {
     db.execute(QStringLiteral("PRAGMA busy_timeout = 60000"));
     try {
         db.execute(QLatin1String(browseIndexes));
+    } catch (...) {
+        setBusyTimeoutQuietly(db, 5000);
+        throw;
+    }
+    setBusyTimeoutQuietly(db, 5000);
+}
+
+void ensureVectorStamp(Database& db) {
+    int present = 0;
+    db.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name IN ('vector_stamp_insert', "
+                            "'vector_stamp_delete', 'vector_stamp_update', 'vector_stamp_files')"),
+             {}, [&](Statement& s) { present = int(s.int64(0)); });
+    bool stamped = false;
+    db.query(QStringLiteral("SELECT 1 FROM meta WHERE key = ?"), {SQLValue(vectorStampKey)}, [&](Statement&) { stamped = true; });
+    if (present == 4 && stamped) return;
+    // A random start: an index made again from nothing never meets the
+    // stamp of the one it replaced.
+    const quint64 start = (quint64(1) << 40) + QRandomGenerator::system()->bounded(quint64(1) << 50);
+    const QString bump = QStringLiteral(" BEGIN UPDATE meta SET value = value + 1 WHERE key = '") + vectorStampKey
+        + QStringLiteral("'; END;\n");
+    db.execute(QStringLiteral("PRAGMA busy_timeout = 60000"));
+    try {
+        db.transaction([&] {
+            db.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS vector_stamp_insert AFTER INSERT ON segments "
+                                      "WHEN new.vec IS NOT NULL")
+                       + bump
+                       + QStringLiteral("CREATE TRIGGER IF NOT EXISTS vector_stamp_delete AFTER DELETE ON segments "
+                                        "WHEN old.vec IS NOT NULL")
+                       + bump
+                       + QStringLiteral("CREATE TRIGGER IF NOT EXISTS vector_stamp_update AFTER UPDATE ON segments "
+                                        "WHEN old.vec IS NOT NULL OR new.vec IS NOT NULL")
+                       + bump
+                       + QStringLiteral("CREATE TRIGGER IF NOT EXISTS vector_stamp_files AFTER UPDATE OF kind, info ON files")
+                       + bump);
+            db.run(QStringLiteral("INSERT OR IGNORE INTO meta(key, value) VALUES(?, ?)"),
+                   {SQLValue(vectorStampKey), SQLValue(QString::number(start))});
+        });
     } catch (...) {
         setBusyTimeoutQuietly(db, 5000);
         throw;

@@ -31,6 +31,15 @@ void migrate(Database& db);
 // Creates the two browse indexes when either is missing.
 void ensureBrowseIndexes(Database& db);
 
+// The meta key of the vector stamp: a number (starting at a random value)
+// that triggers move on with every change to a row of `segments` that holds
+// or held a vector and to a file's kind or info, so a copy of the vector rows
+// made at one stamp (VectorMatrixFile) is known to be current while the stamp
+// is unchanged.
+inline const QString vectorStampKey = QStringLiteral("vector_generation");
+// Creates the stamp and its triggers when any is missing (writers only).
+void ensureVectorStamp(Database& db);
+
 // Deletes a file's segments and their full-text rows, full-text rows first;
 // keeps the name row when asked.
 void deleteSegments(Database& db, std::int64_t file, bool keepingName);

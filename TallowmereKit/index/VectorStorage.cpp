@@ -43,6 +43,20 @@ std::unique_ptr<VectorStorage> VectorStorage::growing(std::int64_t firstRows) {
     return std::unique_ptr<VectorStorage>(new VectorStorage(0, capacity, raw, bytes));
 }
 
+std::unique_ptr<VectorStorage> VectorStorage::mapped(std::unique_ptr<VectorMatrixFile> file) {
+    if (!file) return nullptr;
+    void* raw = mapZeroed(blockBytes);
+    if (!raw) return nullptr;
+    std::unique_ptr<VectorStorage> storage(new VectorStorage(file->rows(), 0, raw, blockBytes));
+    // Never written: scoring only reads the rows and the sign vectors.
+    storage->halves = const_cast<std::uint16_t*>(file->halves());
+    storage->binary = const_cast<BinaryVector256*>(file->binary());
+    storage->block = static_cast<float*>(raw);
+    storage->m_capacity = storage->rows;
+    storage->m_file = std::move(file);
+    return storage;
+}
+
 VectorStorage::VectorStorage(std::int64_t rows, std::int64_t capacity, void* raw, std::int64_t bytes)
     : rows(rows), m_capacity(capacity) {
     place(raw, bytes, capacity);
@@ -59,6 +73,7 @@ void VectorStorage::place(void* mapping, std::int64_t mappingBytes, std::int64_t
 }
 
 std::int64_t VectorStorage::appendRow() {
+    if (m_file) return -1;
     if (rows == m_capacity) {
         const std::int64_t capacity = m_capacity <= std::numeric_limits<std::int64_t>::max() / 2 ? m_capacity * 2 : -1;
         const std::int64_t grown = bytesFor(capacity);

@@ -9,6 +9,7 @@
 // used by one scoring pass at a time under `blockLock`.
 #pragma once
 
+#include "index/VectorMatrixFile.h"
 #include "index/Vectors.h"
 
 #include <cstdint>
@@ -28,6 +29,9 @@ public:
     // No rows yet, room for `firstRows` (at least 1); appendRow() adds them.
     // Nothing when the mapping cannot be made.
     static std::unique_ptr<VectorStorage> growing(std::int64_t firstRows = 1024);
+    // The rows where `file` maps them (read-only; appendRow() refuses): only
+    // the scratch block is made. Nothing when that mapping cannot be made.
+    static std::unique_ptr<VectorStorage> mapped(std::unique_ptr<VectorMatrixFile> file);
     ~VectorStorage();
     VectorStorage(const VectorStorage&) = delete;
     VectorStorage& operator=(const VectorStorage&) = delete;
@@ -54,4 +58,5 @@ private:
     void place(void* mapping, std::int64_t mappingBytes, std::int64_t rowCapacity);
 
     std::int64_t m_capacity;
+    std::unique_ptr<VectorMatrixFile> m_file;
 };

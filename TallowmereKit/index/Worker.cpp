@@ -8,7 +8,9 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QtEndian>
+#include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -29,6 +31,9 @@ QString prefixOf(WorkerError::Case kind) {
     }
     return QString();
 }
+
+// "30", "1.5": whole seconds without a fraction, others to a tenth.
+QString secondsText(double seconds) { return QString::number(std::round(seconds * 10) / 10, 'g', 6); }
 
 int nicenessOf(QualityOfService qos) {
     switch (qos) {
@@ -116,6 +121,7 @@ struct EmbeddingWorker::Reply {
     std::optional<qint64> id;
     std::optional<bool> ok;
     std::optional<bool> ready;
+    std::optional<bool> starting;
     std::optional<QString> error;
     std::optional<qint64> dim;
     std::optional<std::string> vectors;
@@ -134,6 +140,7 @@ struct EmbeddingWorker::Reply {
         if (auto v = typed(object, "id", isInteger, "an integer")) reply.id = v->get<qint64>();
         if (auto v = typed(object, "ok", isBool, "a Boolean")) reply.ok = v->get<bool>();
         if (auto v = typed(object, "ready", isBool, "a Boolean")) reply.ready = v->get<bool>();
+        if (auto v = typed(object, "starting", isBool, "a Boolean")) reply.starting = v->get<bool>();
         if (auto v = typed(object, "error", isString, "a string")) reply.error = text(*v);
         if (auto v = typed(object, "dim", isInteger, "an integer")) reply.dim = v->get<qint64>();
         if (auto v = typed(object, "vectors", isString, "a string")) reply.vectors = v->get<std::string>();
@@ -151,8 +158,8 @@ struct EmbeddingWorker::Reply {
 
 // --- records ---------------------------------------------------------------
 
-WorkerError::WorkerError(Case kind, const QString& detail)
-    : TallowmereError(prefixOf(kind) + detail), m_kind(kind), m_detail(detail) {}
+WorkerError::WorkerError(Case kind, const QString& detail, bool atStart)
+    : TallowmereError(prefixOf(kind) + detail), m_kind(kind), m_detail(detail), m_atStart(atStart) {}
 
 WorkerInfo WorkerInfo::fromJson(const QByteArray& bytes) {
     const json raw = json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
@@ -222,7 +229,7 @@ double WorkerTimeouts::defaultScale() {
     static const double scale = [] {
         bool ok = false;
         const double value = qEnvironmentVariable("FURROW_WORKER_TIME_SCALE").toDouble(&ok);
-        if (ok && value > 1.0 && value <= 100.0) return value;
+        if (ok && value >= 0.01 && value <= 100.0) return value;
 #if defined(__SANITIZE_ADDRESS__)
         return 5.0;  // the sanitizer build runs the worker several times slower
 #else
@@ -247,16 +254,48 @@ EmbeddingWorker::EmbeddingWorker(const WorkerConfig& config, bool textOnly, Work
     // From here on a throw leaves the constructor, so the destructor does not
     // run: close the worker on the way out ourselves.
     try {
-        const Reply ready = readReply(m_timeouts.ready);
-        if (ready.ready == true && ready.info) {
-            m_info = *ready.info;
-            return;
-        }
-        if (ready.error) throw WorkerError(WorkerError::Case::failed, *ready.error);
-        throw WorkerError(WorkerError::Case::failed, QStringLiteral("didn't start") + logTail());
+        awaitReady();
+    } catch (const WorkerError& error) {
+        close();
+        // Nothing was asked of it yet: no input is to blame.
+        throw WorkerError(error.kind(), error.detail(), true);
     } catch (...) {
         close();
         throw;
+    }
+}
+
+// The first output may take the whole start allowance: the process is
+// running, and on a busy machine a lowered process can take long to be given
+// the processor at all. From then on each line must come within `ready`
+// ({"starting": true} lines keep coming while the model loads), and the ready
+// line within the allowance.
+void EmbeddingWorker::awaitReady() {
+    using Clock = std::chrono::steady_clock;
+    const auto launched = Clock::now();
+    const auto deadline = launched + std::chrono::duration<double>(m_timeouts.launch);
+    bool heard = false;
+    const auto nextWait = [&]() -> Wait {
+        const double left = std::chrono::duration<double>(deadline - Clock::now()).count();
+        if (!heard)
+            return {left, QStringLiteral("worker did not answer within %1s of its start").arg(secondsText(m_timeouts.launch))};
+        if (left < m_timeouts.ready)
+            return {left, QStringLiteral("worker was not ready within %1s of its start").arg(secondsText(m_timeouts.launch))};
+        return {m_timeouts.ready, QStringLiteral("worker timed out after %1s").arg(secondsText(m_timeouts.ready))};
+    };
+    for (;;) {
+        const Reply line = readReply([&] {
+            heard = heard || !m_buffer.isEmpty();
+            return nextWait();
+        });
+        heard = true;
+        if (line.starting == true && !line.ready) continue;
+        if (line.ready == true && line.info) {
+            m_info = *line.info;
+            return;
+        }
+        if (line.error) throw WorkerError(WorkerError::Case::failed, *line.error);
+        throw WorkerError(WorkerError::Case::failed, QStringLiteral("didn't start") + logTail());
     }
 }
 
@@ -285,19 +324,18 @@ QString EmbeddingWorker::logTail() const {
     return QStringLiteral("; worker log (") + *m_log + QStringLiteral("):\n  ") + joined;
 }
 
-QByteArray EmbeddingWorker::readChunk(double timeoutSeconds) {
+QByteArray EmbeddingWorker::readChunk(const Wait& wait) {
     using Clock = std::chrono::steady_clock;
-    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
-    const QString timedOut = QStringLiteral("worker timed out after %1s").arg(qint64(timeoutSeconds));
+    const auto deadline = Clock::now() + std::chrono::duration<double>(std::max(wait.seconds, 0.0));
     for (;;) {
         const auto now = Clock::now();
-        if (now >= deadline) terminateAndThrow(WorkerError::Case::failed, timedOut);
+        if (now >= deadline) terminateAndThrow(WorkerError::Case::failed, wait.timedOut);
         const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
-        const int ready = m_process->waitReadable(int(std::max<long long>(1, remaining)));
+        const int ready = m_process->waitReadable(int(std::clamp<long long>(remaining, 1, INT_MAX)));
         if (ready == -EINTR) continue;
         if (ready < 0)
             throw WorkerError(WorkerError::Case::failed, QStringLiteral("poll failed: ") + QString::number(-ready));
-        if (ready == 0) terminateAndThrow(WorkerError::Case::failed, timedOut);
+        if (ready == 0) terminateAndThrow(WorkerError::Case::failed, wait.timedOut);
         std::optional<QByteArray> bytes = m_process->readAvailable();
         if (!bytes) continue;  // woke without data; the deadline still holds
         if (bytes->isEmpty()) {
@@ -309,6 +347,11 @@ QByteArray EmbeddingWorker::readChunk(double timeoutSeconds) {
 }
 
 EmbeddingWorker::Reply EmbeddingWorker::readReply(double timeoutSeconds) {
+    const Wait wait{timeoutSeconds, QStringLiteral("worker timed out after %1s").arg(secondsText(timeoutSeconds))};
+    return readReply([&] { return wait; });
+}
+
+EmbeddingWorker::Reply EmbeddingWorker::readReply(const std::function<Wait()>& nextWait) {
     if (!m_process) throw WorkerError(WorkerError::Case::died, QStringLiteral("exited") + logTail());
     for (;;) {
         qsizetype newline = m_buffer.indexOf('\n');
@@ -316,7 +359,7 @@ EmbeddingWorker::Reply EmbeddingWorker::readReply(double timeoutSeconds) {
             if (m_buffer.size() > maximumLineBytes)
                 terminateAndThrow(WorkerError::Case::failed, QStringLiteral("reply line too long"));
             const qsizetype searched = m_buffer.size();
-            m_buffer.append(readChunk(timeoutSeconds));
+            m_buffer.append(readChunk(nextWait()));
             newline = m_buffer.indexOf('\n', searched);
         }
         const QByteArray line = m_buffer.left(newline);
@@ -347,7 +390,7 @@ std::vector<Embedding> EmbeddingWorker::request(const QString& op, const QString
     const auto written = m_process ? m_process->write(line, m_timeouts.reply) : ChildProcess::WriteResult::failed;
     if (written == ChildProcess::WriteResult::timedOut)
         terminateAndThrow(WorkerError::Case::failed,
-                          QStringLiteral("worker timed out after %1s").arg(qint64(m_timeouts.reply)));
+                          QStringLiteral("worker timed out after %1s").arg(secondsText(m_timeouts.reply)));
     if (written != ChildProcess::WriteResult::written)
         throw WorkerError(WorkerError::Case::died, QStringLiteral("can't write to the worker") + logTail());
 

@@ -4,6 +4,13 @@
 // input and reads one JSON reply per line from its standard output, every
 // wait bounded by a time-out that restarts with each piece of output.
 //
+// The start is timed from the worker's first output, not from the launch: a
+// lowered process on a busy machine may run for only a sliver of each second,
+// so a worker that is still running and has not said anything yet is not
+// late until the whole start allowance (`launch`) has passed. While it loads
+// the worker says so on lines of their own ({"starting": true}, about every
+// second); each restarts the wait for the next line (`ready`).
+//
 // Callers: the engine's query encoder (one worker, one query at a time, on its
 // encoder queue) and the indexing pipeline (an `Embedder` from a factory, on
 // the pipeline's thread). An instance is used by one thread at a time; every
@@ -19,6 +26,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -81,14 +89,20 @@ struct Embedding {
 class WorkerError : public TallowmereError {
 public:
     enum class Case { notFound, failed, died };
-    WorkerError(Case kind, const QString& detail);
+    // `atStart`: the worker failed before its ready line (it never took an
+    // input, so no input is to blame).
+    WorkerError(Case kind, const QString& detail, bool atStart = false);
     Case kind() const { return m_kind; }
     // The message without its prefix.
     const QString& detail() const { return m_detail; }
+    bool atStart() const { return m_atStart; }
+    // No input is to blame: the worker was not found or never started.
+    bool blamesNoInput() const { return m_kind == Case::notFound || m_atStart; }
 
 private:
     Case m_kind;
     QString m_detail;
+    bool m_atStart = false;
 };
 
 // What the indexing pipeline needs of an embedding source.
@@ -105,20 +119,22 @@ public:
 };
 
 // How long the client waits; tests shorten them. The defaults are multiplied by
-// FURROW_WORKER_TIME_SCALE when it is set (a number above 1), and by 5 in the
+// FURROW_WORKER_TIME_SCALE when it is set (a number from 0.01 to 100; tests
+// use a small one to stand for a machine many times slower), else by 5 in the
 // sanitizer build, which runs the worker several times slower.
 struct WorkerTimeouts {
     static double defaultScale();
-    double ready = 30 * defaultScale();   // each wait for output before the ready line
+    double ready = 30 * defaultScale();   // each wait for output once the worker has said anything
     double reply = 20 * defaultScale();   // each wait for output while a reply is due
     double closeGrace = 3;                // how long close() lets the worker end after "quit"
+    double launch = 300 * defaultScale(); // the whole start, from the launch to the ready line
 };
 
 class EmbeddingWorker final : public Embedder {
 public:
     // Starts the worker and returns once its ready line has been read. Throws
     // SystemError when the log cannot be opened or the launch fails, and
-    // WorkerError for every later failure (the worker is then ended).
+    // WorkerError (atStart) for every later failure (the worker is then ended).
     EmbeddingWorker(const WorkerConfig& config, bool textOnly, WorkerTimeouts timeouts = {});
     ~EmbeddingWorker() override;
     EmbeddingWorker(const EmbeddingWorker&) = delete;
@@ -141,8 +157,16 @@ public:
 private:
     struct Reply;
     std::vector<Embedding> request(const QString& op, const QStringList& inputs, std::optional<int> budget);
+    // How long the next wait for output may take, and what a time-out is
+    // then called.
+    struct Wait {
+        double seconds = 0;
+        QString timedOut;
+    };
     Reply readReply(double timeoutSeconds);
-    QByteArray readChunk(double timeoutSeconds);
+    Reply readReply(const std::function<Wait()>& nextWait);
+    void awaitReady();
+    QByteArray readChunk(const Wait& wait);
     [[noreturn]] void terminateAndThrow(WorkerError::Case kind, const QString& detail);
     QString logTail() const;
 

@@ -384,7 +384,7 @@ void Indexer::processJobs(const std::vector<Job>& jobs, const std::function<bool
                 endGroupQuietly();
                 // A worker that died on this job's inputs counts against the
                 // files it was given; one that could not start blames nobody.
-                if (error.kind() != WorkerError::Case::notFound) {
+                if (!error.blamesNoInput()) {
                     for (size_t slot = 0; slot < prepared.batch.size(); ++slot)
                         if (!prepared.outcomes.count(int(slot))) chargeAttempt(prepared.batch[slot].id);
                 }

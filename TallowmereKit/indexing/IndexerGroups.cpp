@@ -77,7 +77,7 @@ void Indexer::embedAhead(const Prepared& prepared, const std::vector<std::shared
             // A worker that cannot start fails every job alike. One that
             // dies on a text of this job is started again by its writer,
             // which sends its texts again, so the file it died on is charged.
-            if (error.kind() == WorkerError::Case::notFound) throw;
+            if (error.blamesNoInput()) throw;
             m_embeddedAhead.clear();
             closeWorker();
             return;
@@ -133,7 +133,7 @@ void Indexer::settleEmbedding(size_t jobsAhead) {
     } catch (const WorkerError& error) {
         // As in a failed embedding of this job's own texts: the writers of
         // the jobs it covered send their own texts to a new worker.
-        if (error.kind() == WorkerError::Case::notFound) throw;
+        if (error.blamesNoInput()) throw;
         closeWorker();
         m_embedAheadHeld = int(jobsAhead) + 1;
     }

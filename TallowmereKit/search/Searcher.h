@@ -98,6 +98,14 @@ public:
     // the system grants). An index whose matrix would exceed it loads without
     // vectors and turns meaning search off.
     void setVectorMemoryLimit(std::optional<std::int64_t> bytes) { m_vectorMemoryLimit = bytes; }
+    // Vector loads map the matrix file beside the index (VectorMatrixFile)
+    // when it holds the index's current vectors. With `write`, a load that
+    // had to read the vectors from the index leaves that file for the next
+    // searcher: for short-lived searchers (`furrow search`), not for one that
+    // reloads after every change.
+    void setWritesVectorFile(bool write) { m_writesVectorFile = write; }
+    // True when the last load mapped the matrix file.
+    bool vectorsMapped() const { return m_vectorsMapped; }
 
     // The gate meaning-only evidence must clear in a search with words: the
     // one measured for the embedder that made the index's vectors, absent
@@ -301,6 +309,9 @@ private:
     std::size_t scoreBestRows(const std::vector<float>& query, bool everyFilePasses);
     void loadFileMaps();
     void loadVectors();
+    bool loadMappedVectors(const QString& stamp);
+    // The file slots of the loaded rows; false when memory ran out.
+    bool slotRows();
     WordEvidence wordPhase(const QString& text, bool prefixLast, bool exact, FileFilter& filter);
     void readWordPage(const QString& match, WordPage::Segments segments, WordEvidence& evidence,
                       bool visualTagTest, FileFilter& filter, std::vector<WordHit>& hits,
@@ -346,6 +357,8 @@ private:
     bool m_vectorsLoaded = false;
     std::optional<QString> m_meaningOff;
     std::optional<std::int64_t> m_vectorMemoryLimit;
+    bool m_writesVectorFile = false;
+    bool m_vectorsMapped = false;
     std::optional<std::optional<MeaningGate>> m_meaningGateOverride;
     std::optional<double> m_now;
     // Per-row buffers of the vector pass, kept from search to search: a

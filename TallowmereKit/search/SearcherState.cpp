@@ -4,8 +4,10 @@
 #include "search/Searcher.h"
 
 #include "index/Database.h"
+#include "index/IndexSchema.h"
 #include "index/IndexStore.h"
 #include "index/Statement.h"
+#include "index/VectorMatrixFile.h"
 #include "index/VectorStorage.h"
 
 #include <QFileInfo>
@@ -46,6 +48,16 @@ bool isDeepRow(sqlite3_stmt* statement)
     if (columnEquals(statement, 6, "pdf"))
         return !chunk && pages > defaults.bigPDFPages && loc > defaults.pdfStep;
     return chunk && loc > defaults.docStep;
+}
+
+// The index's vector stamp (see IndexSchema); none for an index without it.
+std::optional<QString> vectorStamp(IndexStore& store)
+{
+    try {
+        return store.meta(IndexSchema::vectorStampKey);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -152,6 +164,7 @@ void Searcher::releaseVectors()
     m_slotPasses = {};
     m_slotCandidate = {};
     m_vectorsLoaded = false;
+    m_vectorsMapped = false;
     // The next search with a vector tries the load again.
     m_meaningOff.reset();
 }
@@ -184,6 +197,10 @@ void Searcher::loadVectors()
                            .arg(n)
                            .arg(std::max<std::int64_t>(VectorStorage::bytesFor(n), 0) / 1'000'000);
     };
+    // The matrix file, when it holds the index's current rows.
+    const std::optional<QString> stamp = vectorStamp(*m_store);
+    if (stamp && loadMappedVectors(*stamp))
+        return;
     // Made with the first row: an index without vectors needs none.
     std::unique_ptr<VectorStorage> storage;
     bool fits = true;
@@ -228,10 +245,32 @@ void Searcher::loadVectors()
         tooLarge();
         return;
     }
-    if (!storage) {
-        m_vectorsLoaded = true;
+    if (storage && !slotRows()) {
+        tooLarge();
         return;
     }
+    m_matrix = std::move(storage);
+    m_vectorsLoaded = true;
+    // The rows read are the stamp's only when no change came between the two
+    // reads of it (it only ever moves on).
+    if (m_writesVectorFile && stamp && stamp == vectorStamp(*m_store)) {
+        try {
+            VectorMatrixFile::Rows rows;
+            rows.segments = m_rowSegment;
+            rows.files = m_rowFile;
+            rows.modalities = m_rowModality;
+            rows.setsScale = m_rowSetsScale;
+            rows.halves = m_matrix ? m_matrix->halves : nullptr;
+            rows.binary = m_matrix ? m_matrix->binary : nullptr;
+            VectorMatrixFile::write(VectorMatrixFile::pathFor(m_store->file()), *stamp, rows);
+        } catch (const std::exception&) {
+            // A folder this user may not write: the next search reads the index again.
+        }
+    }
+}
+
+bool Searcher::slotRows()
+{
     try {
         m_rowSlot.reserve(m_rowFile.size());
         for (const std::int64_t file : m_rowFile) {
@@ -241,11 +280,41 @@ void Searcher::loadVectors()
             m_rowSlot.push_back(it->second);
         }
     } catch (const std::bad_alloc&) {
-        tooLarge();
-        return;
+        return false;
     }
-    m_matrix = std::move(storage);
+    return true;
+}
+
+bool Searcher::loadMappedVectors(const QString& stamp)
+{
+    auto file = VectorMatrixFile::open(VectorMatrixFile::pathFor(m_store->file()), stamp);
+    if (!file)
+        return false;
+    const std::int64_t n = file->rows();
+    if (m_vectorMemoryLimit && n > 0 && VectorStorage::bytesFor(n) > *m_vectorMemoryLimit)
+        return false;  // the load from the index says why meaning search is off
+    try {
+        m_rowSegment.assign(file->segments().begin(), file->segments().end());
+        m_rowFile.assign(file->files().begin(), file->files().end());
+        m_rowModality.reserve(std::size_t(n));
+        for (const std::uint8_t modality : file->modalities())
+            m_rowModality.push_back(Modality(modality));
+        m_rowSetsScale.assign(file->setsScale().begin(), file->setsScale().end());
+    } catch (const std::bad_alloc&) {
+        releaseVectors();
+        return false;
+    }
+    if (n > 0) {
+        auto storage = VectorStorage::mapped(std::move(file));
+        if (!storage || !slotRows()) {
+            releaseVectors();
+            return false;
+        }
+        m_matrix = std::move(storage);
+    }
     m_vectorsLoaded = true;
+    m_vectorsMapped = true;
+    return true;
 }
 
 void Searcher::move(const QString& from, const QString& to)

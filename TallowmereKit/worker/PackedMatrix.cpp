@@ -2,12 +2,15 @@
 
 #include "Platform/Error.h"
 
+#include <QCryptographicHash>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -219,6 +222,53 @@ PackedMatrix PackedMatrix::inPlace(const float* rowMajor, int rows, int cols) {
     return matrix;
 }
 
+PackedMatrix PackedMatrix::fromPacked(const float* packed, int rows, int cols) {
+    if (rows <= 0 || cols <= 0)
+        throw TallowmereError(QStringLiteral("a %1×%2 matrix can't be read in panels").arg(rows).arg(cols));
+    PackedMatrix matrix;
+    matrix.m_rows = rows;
+    matrix.m_cols = cols;
+    matrix.m_packed = packed;
+    return matrix;
+}
+
+std::size_t PackedMatrix::packedFloats(int rows, int cols) { return std::size_t(rows) * std::size_t((cols + W - 1) / W) * W; }
+
+std::span<const float> PackedMatrix::packed() const {
+    if (!m_packed) return {};
+    return {m_packed, packedFloats(m_rows, m_cols)};
+}
+
+PackedMatrix PackedMatrix::packedCopy() const {
+    if (m_source) return PackedMatrix(m_source, m_rows, m_cols);
+    PackedMatrix copy;
+    copy.m_rows = m_rows;
+    copy.m_cols = m_cols;
+    if (!m_packed) return copy;
+    const std::size_t count = packedFloats(m_rows, m_cols);
+    void* memory = std::aligned_alloc(64, ((count * sizeof(float) + 63) / 64) * 64);
+    if (!memory) throw std::bad_alloc();
+    copy.m_data.reset(static_cast<float*>(memory));
+    std::memcpy(copy.m_data.get(), m_packed, count * sizeof(float));
+    copy.m_packed = copy.m_data.get();
+    return copy;
+}
+
+QByteArray PackedMatrix::layout() {
+    static const QByteArray digest = [] {
+        // Tall and wide enough that any blocking of rows or columns shows.
+        constexpr int rows = 517, cols = 8 * W + 5;
+        std::vector<float> probe(size_t(rows) * cols);
+        for (size_t i = 0; i < probe.size(); ++i) probe[i] = float(i);
+        const PackedMatrix matrix(probe.data(), rows, cols);
+        const std::span<const float> values = matrix.packed();
+        return QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(values.data()), qsizetype(values.size_bytes())),
+                                        QCryptographicHash::Sha256)
+            .toHex();
+    }();
+    return digest;
+}
+
 PackedMatrix::PackedMatrix(const float* rowMajor, int rows, int cols) : m_rows(rows), m_cols(cols) {
     if (rows <= 0 || cols <= 0)
         throw TallowmereError(QStringLiteral("a %1×%2 matrix can't be packed").arg(rows).arg(cols));
@@ -227,6 +277,7 @@ PackedMatrix::PackedMatrix(const float* rowMajor, int rows, int cols) : m_rows(r
     void* memory = std::aligned_alloc(64, ((count * sizeof(float) + 63) / 64) * 64);
     if (!memory) throw std::bad_alloc();
     m_data.reset(static_cast<float*>(memory));
+    m_packed = m_data.get();
     // Row by row, so the source (often a mapped file) is read in order; each
     // row's 16-column pieces go to their panels, which stay few enough pages
     // apart for the translation cache. A last panel cut short is zeros past
@@ -260,7 +311,7 @@ const char* PackedMatrix::name(Kernels kernels) {
 // A panel: 16 columns of every row, contiguous when packed, a row's length
 // apart when read in place.
 const float* PackedMatrix::panel(int index) const {
-    return m_source ? m_source + size_t(index) * W : m_data.get() + size_t(index) * size_t(m_rows) * W;
+    return m_source ? m_source + size_t(index) * W : m_packed + size_t(index) * size_t(m_rows) * W;
 }
 
 size_t PackedMatrix::panelStride() const { return m_source ? size_t(m_cols) : size_t(W); }

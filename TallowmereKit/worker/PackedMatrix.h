@@ -13,8 +13,10 @@
 
 #include "ParallelRun.h"
 
+#include <QByteArray>
 #include <cstddef>
 #include <memory>
+#include <span>
 
 class PackedMatrix {
 public:
@@ -33,6 +35,20 @@ public:
     // same bits, but slower for many input rows (each panel is then strided
     // through memory). For a few rows at a time: a query's tokens.
     static PackedMatrix inPlace(const float* rowMajor, int rows, int cols);
+    // Reads a matrix that is already packed (as `packed()` gives it, e.g. in
+    // a mapped file), which must outlive this: nothing is copied.
+    static PackedMatrix fromPacked(const float* packed, int rows, int cols);
+
+    // The packed values (packedFloats(rows, cols) of them); empty for a
+    // matrix read in place.
+    std::span<const float> packed() const;
+    // A packed copy, whichever way this one is held.
+    PackedMatrix packedCopy() const;
+    static std::size_t packedFloats(int rows, int cols);
+    // Names the packing: the SHA-256 (hex) of a probe matrix as packed by
+    // this build. Packed values kept between processes carry it, so a build
+    // that packs differently never reads another's.
+    static QByteArray layout();
 
     int rows() const { return m_rows; }
     int cols() const { return m_cols; }
@@ -62,7 +78,8 @@ private:
     size_t panelStride() const;
 
     std::unique_ptr<float[], Free> m_data;
-    const float* m_source = nullptr; // read in place instead of m_data
+    const float* m_packed = nullptr; // m_data, or packed values held elsewhere
+    const float* m_source = nullptr; // read in place instead of packed
     int m_rows = 0;
     int m_cols = 0;
 };

@@ -22,7 +22,7 @@ public:
     // The same from the file's bytes (tests).
     static PieceTokenizer fromJson(const QByteArray& json);
     // The trie as compact bytes, read back by `fromCompact` without parsing
-    // the vocabulary again (kept between processes: ModelReadCache). None
+    // the vocabulary again (kept between processes in the packed model file). None
     // from bytes that are not such a trie.
     QByteArray compact() const;
     static std::optional<PieceTokenizer> fromCompact(QByteArrayView bytes);

@@ -2,14 +2,15 @@
 
 #include "MappedShards.h"
 #include "ModelChecksums.h"
-#include "ModelReadCache.h"
+#include "PackedModelFile.h"
 
+#include "Platform/AppPaths.h"
 #include "Platform/Error.h"
 
-#include <QDataStream>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringList>
-#include <QtEndian>
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -37,8 +38,7 @@ struct Tensor {
 };
 
 // The weight manifest of model.json: the shard files and, in their order,
-// every weight's name, type and shape. Kept between processes in compact form
-// (ModelReadCache) with the vocabulary's trie.
+// every weight's name, type and shape.
 struct WeightTable {
     struct Entry {
         std::string name;
@@ -69,40 +69,6 @@ struct WeightTable {
             }
             table.entries.push_back(std::move(entry));
         }
-        return table;
-    }
-
-    QByteArray compact() const {
-        QByteArray bytes;
-        QDataStream out(&bytes, QIODevice::WriteOnly);
-        out << shards << quint32(entries.size());
-        for (const Entry& entry : entries) {
-            out << QByteArray::fromStdString(entry.name) << QByteArray::fromStdString(entry.dtype) << quint32(entry.shape.size());
-            for (const int64_t dim : entry.shape) out << qint64(dim);
-        }
-        return bytes;
-    }
-
-    static std::optional<WeightTable> fromCompact(const QByteArray& bytes) {
-        QDataStream in(bytes);
-        WeightTable table;
-        quint32 count = 0;
-        in >> table.shards >> count;
-        if (in.status() != QDataStream::Ok || count > 100'000) return std::nullopt;
-        for (quint32 k = 0; k < count; ++k) {
-            QByteArray name, dtype;
-            quint32 dims = 0;
-            in >> name >> dtype >> dims;
-            if (in.status() != QDataStream::Ok || dims > 16) return std::nullopt;
-            Entry entry{name.toStdString(), dtype.toStdString(), {}};
-            for (quint32 d = 0; d < dims; ++d) {
-                qint64 dim = 0;
-                in >> dim;
-                entry.shape.push_back(dim);
-            }
-            table.entries.push_back(std::move(entry));
-        }
-        if (in.status() != QDataStream::Ok || !in.atEnd()) return std::nullopt;
         return table;
     }
 };
@@ -366,16 +332,6 @@ struct SentenceEncoder::Scratch {
 
 namespace {
 
-// The vocabulary's trie and the weight table, from the compact copy an
-// earlier process kept for these very files or parsed from the files (and
-// kept for the next process).
-struct ParsedFiles {
-    PieceTokenizer tokenizer;
-    WeightTable table;
-    // The bytes read, for the checksum; empty when the copy was used.
-    QByteArray graphBytes, vocabularyBytes;
-};
-
 QByteArray readWhole(const QString& path, const char* what) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -383,47 +339,187 @@ QByteArray readWhole(const QString& path, const char* what) {
     return file.readAll();
 }
 
-std::optional<ParsedFiles> keptCopy(const QByteArray& bytes) {
-    if (bytes.size() < 8) return std::nullopt;
-    const quint64 trieBytes = qFromLittleEndian<quint64>(bytes.constData());
-    if (trieBytes > quint64(bytes.size() - 8)) return std::nullopt;
-    auto tokenizer = PieceTokenizer::fromCompact(QByteArrayView(bytes).sliced(8, qsizetype(trieBytes)));
-    auto table = WeightTable::fromCompact(bytes.mid(8 + qsizetype(trieBytes)));
-    if (!tokenizer || !table) return std::nullopt;
-    return ParsedFiles{std::move(*tokenizer), std::move(*table), {}, {}};
-}
-
-ParsedFiles parsedFiles(const QString& folder, const std::optional<std::string>& identity, const QString& cacheFile) {
-    if (identity)
-        if (const auto kept = ModelReadCache::find(*identity, cacheFile))
-            if (auto parsed = keptCopy(*kept)) return std::move(*parsed);
-    const QByteArray vocabularyBytes = readWhole(folder + QStringLiteral("/vocab.json"), "vocabulary");
-    PieceTokenizer tokenizer = PieceTokenizer::fromJson(vocabularyBytes);
-    const QString graphPath = folder + QStringLiteral("/model.json");
-    QByteArray graphBytes = readWhole(graphPath, "model");
+// SHA-256 (hex) of model.json, the shards it names and vocab.json, in that
+// order: the bytes the encoder is made from.
+QByteArray checksumOfFiles(const QString& folder) {
+    const QByteArray graphBytes = readWhole(folder + QStringLiteral("/model.json"), "model");
     const nlohmann::json graph = nlohmann::json::parse(graphBytes.constData(), graphBytes.constData() + graphBytes.size(), nullptr, false);
     if (graph.is_discarded() || !graph.is_object() || !graph.contains("weightsManifest"))
-        throw TallowmereError(QStringLiteral("%1 is not a TensorFlow.js graph model").arg(graphPath));
-    WeightTable table = WeightTable::fromManifest(graph["weightsManifest"]);
-    if (identity) {
-        const QByteArray trie = tokenizer.compact();
-        QByteArray copy(8, '\0');
-        qToLittleEndian<quint64>(quint64(trie.size()), copy.data());
-        ModelReadCache::remember(*identity, copy + trie + table.compact(), cacheFile);
+        throw TallowmereError(QStringLiteral("%1/model.json is not a TensorFlow.js graph model").arg(folder));
+    const WeightTable table = WeightTable::fromManifest(graph["weightsManifest"]);
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    digest.addData(graphBytes);
+    for (const QString& name : table.shards) {
+        if (name.contains(QLatin1Char('/')) || name.startsWith(QLatin1Char('.')))
+            throw TallowmereError(QStringLiteral("the shard path %1 leaves the model folder").arg(name));
+        QFile shard(folder + QLatin1Char('/') + name);
+        if (!shard.open(QIODevice::ReadOnly) || !digest.addData(&shard))
+            throw TallowmereError(QStringLiteral("can't read the weight shard %1").arg(shard.fileName()));
     }
-    return ParsedFiles{std::move(tokenizer), std::move(table), std::move(graphBytes), vocabularyBytes};
+    digest.addData(readWhole(folder + QStringLiteral("/vocab.json"), "vocabulary"));
+    return digest.result().toHex();
+}
+
+// The packed file's form: the forward pass's constants, the packing of this
+// build and the sections' layout.
+QByteArray packTag() { return SentenceEncoder::signature() + "; packed " + PackedMatrix::layout() + "; sections 1"; }
+
+template <typename T>
+std::span<const T> all(const std::vector<T>& values) {
+    return {values.data(), values.size()};
+}
+
+std::vector<float> copied(const PackedModelFile& pack, const std::string& name, std::size_t count) {
+    const auto values = pack.array<float>(name, count);
+    return {values.begin(), values.end()};
 }
 
 } // namespace
 
-QString SentenceEncoder::defaultReadCache() { return ModelReadCache::fileFor(QStringLiteral("sentence-encoder")); }
+QString SentenceEncoder::defaultPackFile() { return AppPaths::caches() + QStringLiteral("/sentence-encoder.bin"); }
 
-SentenceEncoder::SentenceEncoder(const QString& folder, Matrices matrices, const QString& readCache) {
+SentenceEncoder::SentenceEncoder(const QString& folder, Matrices matrices, const QString& packFile) {
     // Before anything is read: see ModelChecksums.
     const auto identity = ModelChecksums::identify(QStringLiteral("sentence encoder sha256"), folder);
-    ParsedFiles files = parsedFiles(folder, identity, readCache);
-    m_tokenizer = std::move(files.tokenizer);
-    const Weights weights(folder, files.table);
+    // Files whose checksum is known (remembered for exactly these files) are
+    // read from the packed file made from them, when it passes its checks.
+    // Files not seen before (a new copy, a change) are hashed first when a
+    // packed file exists: the same bytes elsewhere still use it.
+    std::optional<QByteArray> known = identity ? ModelChecksums::find(*identity) : std::nullopt;
+    if (identity && !known && QFileInfo::exists(packFile)) {
+        try {
+            known = checksumOfFiles(folder);
+            ModelChecksums::remember(*identity, *known);
+        } catch (const TallowmereError&) {
+            // Unreadable files: reading them below says why.
+        }
+    }
+    if (known) {
+        if (auto pack = PackedModelFile::open(packFile, packTag(), *known)) {
+            try {
+                readPack(std::move(pack));
+                m_checksum = *known;
+                m_fromPack = true;
+                makeTiming();
+                return;
+            } catch (const TallowmereError&) {
+                // Sections that don't fit: made again from the files below.
+                m_tokenizer.reset();
+                m_pack.reset();
+                m_embeddings = nullptr;
+                m_layers.clear();
+            }
+        }
+    }
+    readFiles(folder, matrices, identity);
+    makeTiming();
+    if (!identity) return;
+    try {
+        writePack(packFile);
+    } catch (const std::exception&) {
+        // An unwritable cache only means reading the model's files next time.
+    }
+}
+
+void SentenceEncoder::readPack(std::shared_ptr<const PackedModelFile> pack) {
+    const auto integers = pack->array<int32_t>("constants.int", 5);
+    const auto reals = pack->array<float>("constants.float", 4);
+    m_vocabulary = integers[0];
+    if (m_vocabulary <= 0 || m_vocabulary > (1 << 22)) throw TallowmereError(QStringLiteral("the packed model has a bad vocabulary"));
+    const auto tokenizer = PieceTokenizer::fromCompact(QByteArrayView(pack->section("tokenizer").data(), qsizetype(pack->section("tokenizer").size())));
+    if (!tokenizer || tokenizer->vocabularySize() > m_vocabulary)
+        throw TallowmereError(QStringLiteral("the packed model's tokenizer is damaged"));
+    m_tokenizer = std::move(*tokenizer);
+    m_embeddings = pack->array<float>("embeddings", std::size_t(m_vocabulary) * embeddingWidth).data();
+    m_timescales = copied(*pack, "timescales", embeddingWidth / 2);
+    m_layerNormEpsilon = reals[0];
+    m_normEpsilon = reals[1];
+    const auto matrix = [&](const std::string& name, int rows, int cols) {
+        return PackedMatrix::fromPacked(pack->array<float>(name, PackedMatrix::packedFloats(rows, cols)).data(), rows, cols);
+    };
+    for (int index = 0; index < 2; ++index) {
+        const std::string at = "layer" + std::to_string(index) + '.';
+        Layer layer;
+        layer.input = index == 0 ? embeddingWidth : 512;
+        layer.width = 512;
+        layer.depth = integers[size_t(1 + index)];
+        layer.scale = reals[size_t(2 + index)];
+        if (layer.depth * heads != layer.input) throw TallowmereError(QStringLiteral("the packed model has bad heads"));
+        layer.norm = copied(*pack, at + "norm", size_t(layer.input));
+        layer.normBias = copied(*pack, at + "normBias", size_t(layer.input));
+        layer.qkv = matrix(at + "qkv", layer.input, 3 * layer.input);
+        layer.qkvBias = copied(*pack, at + "qkvBias", size_t(3 * layer.input));
+        layer.output = matrix(at + "output", layer.input, layer.width);
+        layer.outputBias = copied(*pack, at + "outputBias", size_t(layer.width));
+        if (layer.input != layer.width) {
+            layer.widen = matrix(at + "widen", layer.input, layer.width);
+            layer.widenBias = copied(*pack, at + "widenBias", size_t(layer.width));
+        }
+        layer.ffnNorm = copied(*pack, at + "ffnNorm", size_t(layer.width));
+        layer.ffnNormBias = copied(*pack, at + "ffnNormBias", size_t(layer.width));
+        layer.up = matrix(at + "up", layer.width, hiddenWidth);
+        layer.upBias = copied(*pack, at + "upBias", hiddenWidth);
+        layer.down = matrix(at + "down", hiddenWidth, layer.width);
+        layer.downBias = copied(*pack, at + "downBias", size_t(layer.width));
+        m_layers.push_back(std::move(layer));
+    }
+    m_projection = matrix("projection", 512, outputSize);
+    m_projectionBias = copied(*pack, "projectionBias", outputSize);
+    m_pack = std::move(pack);
+}
+
+void SentenceEncoder::writePack(const QString& packFile) const {
+    // Matrices read in place are packed for the file only.
+    std::vector<PackedMatrix> packedCopies;
+    packedCopies.reserve(16);
+    const auto packedOf = [&](const PackedMatrix& matrix) -> std::span<const float> {
+        if (!matrix.packed().empty()) return matrix.packed();
+        packedCopies.push_back(matrix.packedCopy());
+        return packedCopies.back().packed();
+    };
+    const std::vector<int32_t> integers{m_vocabulary, m_layers[0].depth, m_layers[1].depth, 0, 0};
+    const std::vector<float> reals{m_layerNormEpsilon, m_normEpsilon, m_layers[0].scale, m_layers[1].scale};
+    const QByteArray trie = m_tokenizer->compact();
+    PackedModelFile::Writer writer;
+    writer.add("constants.int", all(integers));
+    writer.add("constants.float", all(reals));
+    writer.add("tokenizer", trie.constData(), std::size_t(trie.size()));
+    writer.add("embeddings", m_embeddings, std::size_t(m_vocabulary) * embeddingWidth * sizeof(float));
+    writer.add("timescales", all(m_timescales));
+    for (int index = 0; index < 2; ++index) {
+        const std::string at = "layer" + std::to_string(index) + '.';
+        const Layer& layer = m_layers[size_t(index)];
+        writer.add(at + "norm", all(layer.norm));
+        writer.add(at + "normBias", all(layer.normBias));
+        writer.add(at + "qkv", packedOf(layer.qkv));
+        writer.add(at + "qkvBias", all(layer.qkvBias));
+        writer.add(at + "output", packedOf(layer.output));
+        writer.add(at + "outputBias", all(layer.outputBias));
+        if (layer.widen.rows() > 0) {
+            writer.add(at + "widen", packedOf(layer.widen));
+            writer.add(at + "widenBias", all(layer.widenBias));
+        }
+        writer.add(at + "ffnNorm", all(layer.ffnNorm));
+        writer.add(at + "ffnNormBias", all(layer.ffnNormBias));
+        writer.add(at + "up", packedOf(layer.up));
+        writer.add(at + "upBias", all(layer.upBias));
+        writer.add(at + "down", packedOf(layer.down));
+        writer.add(at + "downBias", all(layer.downBias));
+    }
+    writer.add("projection", packedOf(m_projection));
+    writer.add("projectionBias", all(m_projectionBias));
+    writer.write(packFile, packTag(), m_checksum);
+}
+
+void SentenceEncoder::readFiles(const QString& folder, Matrices matrices, const std::optional<std::string>& identity) {
+    const QByteArray vocabularyBytes = readWhole(folder + QStringLiteral("/vocab.json"), "vocabulary");
+    m_tokenizer = PieceTokenizer::fromJson(vocabularyBytes);
+    const QString graphPath = folder + QStringLiteral("/model.json");
+    const QByteArray graphBytes = readWhole(graphPath, "model");
+    const nlohmann::json graph = nlohmann::json::parse(graphBytes.constData(), graphBytes.constData() + graphBytes.size(), nullptr, false);
+    if (graph.is_discarded() || !graph.is_object() || !graph.contains("weightsManifest"))
+        throw TallowmereError(QStringLiteral("%1 is not a TensorFlow.js graph model").arg(graphPath));
+    const Weights weights(folder, WeightTable::fromManifest(graph["weightsManifest"]));
 
     // The checksum of model.json, the shards and vocab.json, in that order:
     // remembered from an earlier process for the very same files, or
@@ -431,16 +527,12 @@ SentenceEncoder::SentenceEncoder(const QString& folder, Matrices matrices, const
     if (const auto known = identity ? ModelChecksums::find(*identity) : std::nullopt) {
         m_checksum = *known;
     } else {
-        if (files.graphBytes.isEmpty()) {
-            files.graphBytes = readWhole(folder + QStringLiteral("/model.json"), "model");
-            files.vocabularyBytes = readWhole(folder + QStringLiteral("/vocab.json"), "vocabulary");
-        }
         std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> digest(EVP_MD_CTX_new(), EVP_MD_CTX_free);
         if (!digest || EVP_DigestInit_ex(digest.get(), EVP_sha256(), nullptr) != 1)
             throw TallowmereError(QStringLiteral("can't start a SHA-256 digest"));
-        EVP_DigestUpdate(digest.get(), files.graphBytes.constData(), size_t(files.graphBytes.size()));
+        EVP_DigestUpdate(digest.get(), graphBytes.constData(), size_t(graphBytes.size()));
         EVP_DigestUpdate(digest.get(), weights.shards()->data(), weights.shards()->size());
-        EVP_DigestUpdate(digest.get(), files.vocabularyBytes.constData(), size_t(files.vocabularyBytes.size()));
+        EVP_DigestUpdate(digest.get(), vocabularyBytes.constData(), size_t(vocabularyBytes.size()));
         unsigned char sum[EVP_MAX_MD_SIZE];
         unsigned int sumLength = 0;
         EVP_DigestFinal_ex(digest.get(), sum, &sumLength);
@@ -498,7 +590,9 @@ SentenceEncoder::SentenceEncoder(const QString& folder, Matrices matrices, const
     }
     m_projection = packed(weights, QStringLiteral("module/Encoder_en/hidden_layers/tanh_layer_0/weights"), {512, outputSize}, matrices);
     m_projectionBias = weights.vector(QStringLiteral("module/Encoder_en/hidden_layers/tanh_layer_0/bias"), outputSize);
+}
 
+void SentenceEncoder::makeTiming() {
     // The timing signal of every position, computed once.
     constexpr int half = embeddingWidth / 2;
     m_timing.resize(size_t(maxTokens) * embeddingWidth);

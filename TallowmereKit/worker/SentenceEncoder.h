@@ -2,10 +2,17 @@
 // lite model (two transformer layers, the first 256 wide with 4 heads of 64,
 // the second 512 wide with 4 heads of 128, mean pooling, a tanh projection to
 // 512 values) read from its TensorFlow.js files: model.json, the weight shards
-// it names and vocab.json. The shards are mapped, not copied (MappedShards):
-// the token embeddings are read from them in place and the matrices repacked
-// once for PackedMatrix; the forward pass follows the model's graph, including its
-// token embedding added twice (once plain, once with the timing signal).
+// it names and vocab.json. The first process to read them keeps what it made
+// of them (the vocabulary's trie, the token embeddings, the matrices packed
+// for PackedMatrix, the small vectors) in one packed file
+// ($XDG_CACHE_HOME/Tallowmere/sentence-encoder.bin, PackedModelFile), made
+// for the model files' SHA-256; every later start maps that file and checks
+// its header, so it is ready in milliseconds. The SHA-256 itself is
+// remembered per file identity (ModelChecksums): the model's files are read
+// and hashed again only when they change (or are copied elsewhere), and a
+// packed file made from the same bytes is then still used. The forward pass
+// follows the model's graph, including its token embedding added twice (once
+// plain, once with the timing signal).
 // Inputs are clipped to their first 128 tokens, as the graph does.
 // Many windows go through the layers together (encodeMany), which is how
 // the worker embeds a request's texts on every core.
@@ -21,36 +28,41 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 class MappedShards;
+class PackedModelFile;
 
 class SentenceEncoder {
 public:
     static constexpr int outputSize = 512;
     static constexpr int maxTokens = 128;
 
-    // How the weight matrices are held: packed (copied once, the fastest
-    // for many tokens: indexing) or read in place from the mapped shards
-    // (nothing copied, ready at once: a query of a few tokens). Both give
-    // the same bits.
+    // How the weight matrices are held when they are read from the model's
+    // files (no packed file yet, or none can be written): packed (copied
+    // once, the fastest for many tokens: indexing) or read in place from the
+    // mapped shards (nothing copied: a query of a few tokens). From the packed
+    // file they are always packed, and mapped. All give the same bits.
     enum class Matrices { packed, inPlace };
 
-    // Reads the model in `folder`. Throws TallowmereError when a file is
-    // missing, unreadable, short, or the graph's weights are not the expected
-    // ones (a name, shape or type differs).
-    // The vocabulary's trie and the weight table are read from `readCache`
-    // when it holds them for these very files, else parsed from the files
-    // and kept there for the next process (see ModelReadCache).
+    // Reads the model in `folder`: from `packFile` when it was made from
+    // these very files by this build, else from the files (and then writes
+    // `packFile` for the next process; failing to write it only costs that).
+    // Throws TallowmereError when a file is missing, unreadable, short, or
+    // the graph's weights are not the expected ones (a name, shape or type
+    // differs).
     explicit SentenceEncoder(const QString& folder, Matrices matrices = Matrices::packed,
-                             const QString& readCache = defaultReadCache());
+                             const QString& packFile = defaultPackFile());
     ~SentenceEncoder();
     SentenceEncoder(const SentenceEncoder&) = delete;
     SentenceEncoder& operator=(const SentenceEncoder&) = delete;
 
     const PieceTokenizer& tokenizer() const { return *m_tokenizer; }
     // $XDG_CACHE_HOME/Tallowmere/sentence-encoder.bin.
-    static QString defaultReadCache();
+    static QString defaultPackFile();
+    // True when the weights came from the packed file.
+    bool fromPack() const { return m_fromPack; }
 
     // The unit 512-value vector of the first maxTokens ids (ids outside the
     // vocabulary count as the unknown piece); none for no ids.
@@ -85,9 +97,14 @@ private:
         int count = 0;
     };
     void layerPass(const Layer& layer, std::span<const Window> windows, int n, Scratch& scratch, const ParallelRun& parallel) const;
+    void readFiles(const QString& folder, Matrices matrices, const std::optional<std::string>& identity);
+    void readPack(std::shared_ptr<const PackedModelFile> pack);
+    void writePack(const QString& packFile) const;
+    void makeTiming();
 
     std::optional<PieceTokenizer> m_tokenizer;
     std::shared_ptr<const MappedShards> m_shards;
+    std::shared_ptr<const PackedModelFile> m_pack;
     const float* m_embeddings = nullptr; // vocabulary × 256, row-major, in m_shards
     int m_vocabulary = 0;
     std::vector<float> m_timescales; // 128 inverse timescales
@@ -98,4 +115,5 @@ private:
     float m_layerNormEpsilon = 1e-6f;
     float m_normEpsilon = 1e-12f;
     QByteArray m_checksum;
+    bool m_fromPack = false;
 };

@@ -69,6 +69,11 @@ bool IndexService::runGuarded(const std::function<void()>& body, bool code) {
         const bool running = indexer && indexer->workerIsRunning();
         if (indexer) indexer->closeWorker();
         m_log.line(QStringLiteral("embedding worker: ") + error.message());
+        if (error.atStart() && error.kind() != WorkerError::Case::notFound) {
+            // It was found but did not start: tried again after a pause.
+            m_workerStartFailure = error.message();
+            return false;
+        }
         if (!running) {
             // The worker could not start: wait for a command (a model change
             // or a new sync) rather than fail.
@@ -93,6 +98,36 @@ bool IndexService::runGuarded(const std::function<void()>& body, bool code) {
         m_fatal = true;
         return false;
     }
+}
+
+void IndexService::handleCommandsWithin(double seconds) {
+    if (m_commands.takeWithin(seconds)) handleCommands(false);
+}
+
+bool IndexService::retryWorkerStart(const QString& failure, int failures) {
+    if (failures >= workerStartAttempts) {
+        const QString message = QStringLiteral("the embedding worker did not start (%1 attempts); the files waiting for it "
+                                               "stay pending until the next sync: %2")
+                                    .arg(failures)
+                                    .arg(failure);
+        m_log.line(message);
+        m_events.write(json{{"event", "error"}, {"message", utf8(message)}, {"fatal", false}});
+        return false;
+    }
+    const double seconds = firstRetrySeconds * double(1 << (failures - 1)) * WorkerTimeouts::defaultScale();
+    m_log.line(QStringLiteral("embedding worker: starting it again in %1 s (attempt %2 of %3)")
+                   .arg(seconds, 0, 'f', 1)
+                   .arg(failures + 1)
+                   .arg(workerStartAttempts));
+    json event = counts(false);
+    event["event"] = "retry";
+    event["attempt"] = failures + 1;
+    event["attempts"] = workerStartAttempts;
+    event["seconds"] = seconds;
+    event["message"] = utf8(failure);
+    m_events.write(event);
+    handleCommandsWithin(seconds);
+    return true;
 }
 
 void IndexService::syncMain() {
@@ -257,6 +292,7 @@ int IndexService::run() {
     }, false);
 
     int workerFailures = 0;
+    int workerStartFailures = 0;
     while (!m_stop && !m_fatal) {
         handleCommands(false);
         if (m_stop) break;
@@ -282,6 +318,16 @@ int IndexService::run() {
             worked = true;
         }
         if (m_fatal) break;
+        if (!ok && m_workerStartFailure) {
+            const QString failure = *std::exchange(m_workerStartFailure, std::nullopt);
+            if (retryWorkerStart(failure, ++workerStartFailures)) continue;
+            workerStartFailures = 0;
+            json event = counts(false);
+            event["event"] = "idle";
+            m_events.write(event);
+            handleCommands(true);
+            continue;
+        }
         if (!ok) {
             // A worker that died on a file is tried again a few times (each
             // try counts against the file that was being read), then the
@@ -297,6 +343,7 @@ int IndexService::run() {
             continue;
         }
         workerFailures = 0;
+        workerStartFailures = 0;
         if (m_stop) break;
         if (m_syncWanted || m_codeSyncWanted) continue;
         (void)worked;

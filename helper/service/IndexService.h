@@ -28,6 +28,14 @@ class Indexer;
 
 class IndexService {
 public:
+    // A worker that fails to start (it ended, hung or timed out before its
+    // ready line) is started again after 5, 10, 20 and 40 seconds (times
+    // FURROW_WORKER_TIME_SCALE), each announced by a "retry" event; after the
+    // fifth failure an "error" event names it and the helper waits for a
+    // command.
+    static constexpr int workerStartAttempts = 5;
+    static constexpr double firstRetrySeconds = 5;
+
     explicit IndexService(ServiceArguments arguments);
     ~IndexService();
 
@@ -37,6 +45,12 @@ public:
 private:
     void apply(const ServiceCommands::Command& command);
     void handleCommands(bool wait);
+    // Waits up to `seconds` for a command, then takes every waiting one.
+    void handleCommandsWithin(double seconds);
+    // After a worker that failed to start: true when it is to be tried again
+    // (a "retry" event said when, and the wait is over), false when the
+    // attempts are spent (an "error" event said so).
+    bool retryWorkerStart(const QString& failure, int failures);
     bool shouldStop() const { return m_stop || m_syncWanted || m_codeSyncWanted; }
     nlohmann::json counts(bool code);
     void syncMain();
@@ -57,5 +71,6 @@ private:
     std::atomic<bool> m_backfill{false};
     std::optional<QSet<std::int64_t>> m_newFiles;
     bool m_waitingForModel = false;
+    std::optional<QString> m_workerStartFailure;
     bool m_fatal = false;
 };

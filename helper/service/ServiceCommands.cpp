@@ -2,6 +2,7 @@
 #include "service/ServiceCommands.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -51,6 +52,15 @@ void ServiceCommands::push(const Command& command) {
 std::optional<ServiceCommands::Command> ServiceCommands::take(bool wait) {
     std::unique_lock guard(m_lock);
     if (wait) m_wake.wait(guard, [&] { return !m_queue.empty(); });
+    if (m_queue.empty()) return std::nullopt;
+    Command command = m_queue.front();
+    m_queue.pop_front();
+    return command;
+}
+
+std::optional<ServiceCommands::Command> ServiceCommands::takeWithin(double seconds) {
+    std::unique_lock guard(m_lock);
+    m_wake.wait_for(guard, std::chrono::duration<double>(std::max(seconds, 0.0)), [&] { return !m_queue.empty(); });
     if (m_queue.empty()) return std::nullopt;
     Command command = m_queue.front();
     m_queue.pop_front();

@@ -33,6 +33,8 @@ public:
     void push(const Command& command);
     // The oldest command; with `wait`, blocks until there is one.
     std::optional<Command> take(bool wait);
+    // The oldest command, waiting at most `seconds` for one.
+    std::optional<Command> takeWithin(double seconds);
 
 private:
     std::mutex m_lock;

@@ -264,6 +264,10 @@ int run(const QStringList& args)
         store->db().execute(QStringLiteral("PRAGMA mmap_size = 1073741824"));
         times.lap("open");
         Searcher searcher(store, false);
+        // The vectors come from the matrix file beside the index when it is
+        // current; one that had to be read from the index leaves it for the
+        // next search.
+        searcher.setWritesVectorFile(true);
         times.lap("files");
 
         QueryVector vector{std::nullopt, QStringLiteral("off: exact search")};

@@ -14,7 +14,7 @@ namespace {
 // Generous waits for workers that answer (a loaded machine must not trip
 // them); short ones where the test waits for a time-out on purpose.
 const WorkerTimeouts quick{10, 5, 0.5};
-const WorkerTimeouts hangs{2, 1, 0.5};
+const WorkerTimeouts hangs{2, 1, 0.5, 2};
 
 WorkerConfig fake(const QString& scenario) {
     return WorkerConfig(QStringLiteral(FAKE_WORKER_PATH), {scenario});
@@ -163,7 +163,8 @@ TEST(EmbeddingWorker, StartFailures) {
         {"ready-silent", true, WorkerError::Case::failed,
          QStringLiteral("worker error: didn't start; worker log (") + log
              + QStringLiteral("):\n  log line 3\n  log line 4\n  log line 5\n  log line 6\n  log line 7\n  log line 8")},
-        {"never-ready", false, WorkerError::Case::failed, QStringLiteral("worker error: worker timed out after 2s")},
+        {"never-ready", false, WorkerError::Case::failed,
+         QStringLiteral("worker error: worker did not answer within 2s of its start")},
         {"exit-before-ready", true, WorkerError::Case::died,
          QStringLiteral("worker stopped: exited; worker log (") + log + QStringLiteral("):\n  loading\n  crashed")},
         {"exit-before-ready", false, WorkerError::Case::died, QStringLiteral("worker stopped: exited")},
@@ -178,6 +179,41 @@ TEST(EmbeddingWorker, StartFailures) {
         ASSERT_TRUE(failure) << c.scenario;
         EXPECT_EQ(failure->kind, c.kind) << c.scenario;
         EXPECT_EQ(failure->description, c.description) << c.scenario;
+        EXPECT_TRUE(noZombie()) << c.scenario;
+    }
+}
+
+// The start is timed from the worker's first line: a worker that is silent
+// for longer than `ready` (a busy machine) or loads for longer while saying
+// so still starts; one that never gets ready is ended once the whole start
+// allowance has passed, and the error says which wait ran out. Failures
+// before the ready line blame no input.
+TEST(EmbeddingWorker, StartIsTimedFromTheWorkersFirstLine) {
+    struct Case {
+        const char* scenario;
+        WorkerTimeouts timeouts;
+        std::optional<QString> failure;
+    };
+    const Case cases[] = {
+        {"silent-start", {1, 5, 0.5, 60}, std::nullopt},
+        {"slow-load", {1, 5, 0.5, 60}, std::nullopt},
+        {"silent-start", {1, 5, 0.5, 1.5}, QStringLiteral("worker error: worker did not answer within 1.5s of its start")},
+        {"starting-forever", {5, 5, 0.5, 2}, QStringLiteral("worker error: worker was not ready within 2s of its start")},
+        {"slow-load", {0.1, 5, 0.5, 60}, QStringLiteral("worker error: worker timed out after 0.1s")},
+    };
+    for (const Case& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        std::optional<Failure> failure;
+        try {
+            EmbeddingWorker worker(fake(QString::fromUtf8(c.scenario)), false, c.timeouts);
+            EXPECT_EQ(worker.embedTexts({QStringLiteral("a")}).size(), 1u) << c.scenario;
+        } catch (const WorkerError& error) {
+            failure = Failure{error.kind(), error.message()};
+            EXPECT_TRUE(error.atStart()) << c.scenario;
+            EXPECT_TRUE(error.blamesNoInput()) << c.scenario;
+        }
+        EXPECT_EQ(failure ? std::optional(failure->description) : std::nullopt, c.failure) << c.scenario;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << c.scenario;
         EXPECT_TRUE(noZombie()) << c.scenario;
     }
 }

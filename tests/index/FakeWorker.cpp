@@ -100,6 +100,24 @@ int main(int argc, char** argv) {
         sleepSeconds(30);
         return 0;
     }
+    if (scenario == "silent-start") {
+        // A busy machine: nothing at all for 3 s, then a normal start.
+        sleepSeconds(3);
+    }
+    if (scenario == "slow-load") {
+        // Loading for 3 s, saying so every 0.3 s.
+        for (int i = 0; i < 10; ++i) {
+            out("{\"starting\":true}\n");
+            sleepSeconds(0.3);
+        }
+    }
+    if (scenario == "starting-forever") {
+        for (int i = 0; i < 200; ++i) {
+            out("{\"starting\":true}\n");
+            sleepSeconds(0.3);
+        }
+        return 0;
+    }
     if (scenario == "never-ready") {
         sleepSeconds(60);
         return 0;

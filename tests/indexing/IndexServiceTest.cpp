@@ -3,7 +3,9 @@
 // standard input, end of input, bad usage, and a reader that hangs (test
 // hook) giving exit status 75 with the right file named and marked failed;
 // "stop" heard between files and during a long reading, and a huge unknown
-// command kept out of the log.
+// command kept out of the log. The worker's start: a slow one still indexes,
+// one that keeps dying is retried with pauses and then named, and every core
+// kept busy by other programs slows indexing without failing it.
 #include "index/IndexStore.h"
 #include "index/Statement.h"
 #include "support/TestSupport.h"
@@ -15,6 +17,11 @@
 #include <QThread>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
 
 using nlohmann::json;
 
@@ -234,4 +241,111 @@ TEST(IndexService, AHugeUnknownCommandIsNotEchoedWhole) {
     EXPECT_TRUE(log.contains("unknown command")) << log.left(500).toStdString();
     EXPECT_TRUE(log.contains(QByteArray::number(huge.size() + 5) + " bytes")) << log.left(500).toStdString();
     EXPECT_FALSE(log.contains('\x1b'));
+}
+
+namespace {
+
+std::vector<json> eventsNamed(const std::vector<json>& events, const std::string& name) {
+    std::vector<json> out;
+    for (const json& e : events)
+        if (e.value("event", "") == name) out.push_back(e);
+    return out;
+}
+
+// Busy loops on every core at normal priority until stopped (or for five
+// minutes at most), as the other programs of a loaded machine would run.
+class BusyCores {
+public:
+    BusyCores() {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+        for (int i = 0; i < std::max(QThread::idealThreadCount(), 2); ++i)
+            m_threads.emplace_back([this, until] {
+                volatile std::uint64_t sink = 0;
+                while (!m_stop.load(std::memory_order_relaxed) && std::chrono::steady_clock::now() < until)
+                    for (int k = 0; k < 100000; ++k) sink = sink + std::uint64_t(k);
+            });
+    }
+    ~BusyCores() { m_stop = true; }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::vector<std::jthread> m_threads;
+};
+
+} // namespace
+
+// The worker's start is timed from its first line: one the machine gives no
+// time to (silent for 8 s while the ready time-out, scaled to a fifth, is
+// 6 s: 40 s against 30 s at full scale) still indexes, without a retry.
+TEST(IndexServiceWorkerStart, AWorkerSlowToAnswerStillIndexes) {
+    TempFolder tree, index;
+    tree.write(QStringLiteral("docs/a.txt"), "A letter about the mountain railway and its tunnels.");
+    tree.write(QStringLiteral("docs/b.txt"), "Minutes of the choir meeting about the spring concert.");
+    tree.write(QStringLiteral("docs/c.txt"), "A recipe for walnut bread with honey and rye.");
+    Service service({QStringLiteral("--index"), index.path(), tree.path() + QStringLiteral("/docs")},
+                    {{QStringLiteral("FURROW_WORKER_TIME_SCALE"), QStringLiteral("0.2")},
+                     {QStringLiteral("FURROW_TEST_WORKER_START"), QStringLiteral("delay:8")}});
+    const std::vector<json> events = service.readUntil("idle");
+    EXPECT_EQ(names(events), (std::vector<std::string>{"missing", "sync", "file", "file", "file", "summary", "idle"}));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["searchable"], 3);
+    EXPECT_EQ(events.back()["vectors"], 3);
+    EXPECT_EQ(events.back()["pending"], 0);
+    service.send("stop");
+    EXPECT_EQ(service.exitCode(), 0);
+}
+
+// A worker that ends before it is ready every time: started again after
+// growing pauses, each announced, then an error that names the failure; the
+// files stay pending (not failed) for the next sync.
+TEST(IndexServiceWorkerStart, AWorkerThatKeepsDyingIsRetriedThenNamed) {
+    TempFolder tree, index;
+    tree.write(QStringLiteral("docs/a.txt"), "A postcard from the seaside with gulls and sand.");
+    tree.write(QStringLiteral("docs/b.txt"), "A list of tools for the shed.");
+    Service service({QStringLiteral("--index"), index.path(), tree.path() + QStringLiteral("/docs")},
+                    {{QStringLiteral("FURROW_WORKER_TIME_SCALE"), QStringLiteral("0.1")},
+                     {QStringLiteral("FURROW_TEST_WORKER_START"), QStringLiteral("exit")}});
+    std::vector<json> events = service.readUntil("error");
+    const std::vector<json> after = service.readUntil("idle");
+    events.insert(events.end(), after.begin(), after.end());
+    const std::vector<json> retries = eventsNamed(events, "retry");
+    ASSERT_EQ(retries.size(), 4u) << json(events).dump();
+    for (size_t i = 0; i < retries.size(); ++i) {
+        EXPECT_EQ(retries[i]["attempt"], int(i) + 2);
+        EXPECT_EQ(retries[i]["attempts"], 5);
+        EXPECT_DOUBLE_EQ(retries[i]["seconds"].get<double>(), 0.5 * double(1 << i));
+        EXPECT_TRUE(retries[i]["message"].get<std::string>().starts_with("worker stopped: exited")) << retries[i].dump();
+        EXPECT_EQ(retries[i]["pending"], 2);
+    }
+    const std::vector<json> errors = eventsNamed(events, "error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0]["fatal"], false);
+    const std::string message = errors[0]["message"].get<std::string>();
+    EXPECT_NE(message.find("the embedding worker did not start (5 attempts)"), std::string::npos) << message;
+    EXPECT_NE(message.find("worker stopped: exited"), std::string::npos) << message;
+    EXPECT_TRUE(eventsNamed(events, "file").empty());
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.back()["pending"], 2);
+    service.send("stop");
+    EXPECT_EQ(service.exitCode(), 0);
+    EXPECT_EQ(stateOf(index.path(), tree.file(QStringLiteral("docs/a.txt"))), QStringLiteral("pending"));
+}
+
+// Every core kept busy by programs at normal priority while the helper and
+// its worker run lowered: indexing slows, the worker's start never fails.
+TEST(IndexServiceWorkerStart, IndexesWhileEveryCoreIsBusy) {
+    TempFolder tree, index;
+    tree.write(QStringLiteral("docs/a.txt"), "A letter about the mountain railway and its tunnels.");
+    tree.write(QStringLiteral("docs/b.txt"), "Minutes of the choir meeting about the spring concert.");
+    tree.write(QStringLiteral("docs/c.txt"), "A recipe for walnut bread with honey and rye.");
+    const BusyCores busy;
+    Service service({QStringLiteral("--index"), index.path(), tree.path() + QStringLiteral("/docs")});
+    const std::vector<json> events = service.readUntil("idle", false, 600000);
+    EXPECT_TRUE(eventsNamed(events, "retry").empty()) << json(events).dump();
+    EXPECT_TRUE(eventsNamed(events, "error").empty()) << json(events).dump();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back()["searchable"], 3);
+    EXPECT_EQ(events.back()["vectors"], 3);
+    service.send("stop");
+    EXPECT_EQ(service.exitCode(), 0);
 }

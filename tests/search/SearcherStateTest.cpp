@@ -125,3 +125,82 @@ TEST(SearcherState, FileMapsReadAsideAreSwappedInAtALaterSearch)
     searcher.move(index.path("first.jpg"), index.path("renamed.jpg"));
     EXPECT_EQ(photos(), (QStringList{index.path("third.jpg"), index.path("second.jpg"), index.path("renamed.jpg")}));
 }
+
+// The matrix file beside the index: written by a searcher that read the
+// vectors from the index, mapped by the next one with the same rows and
+// scores, and left unused (and written anew) once any change reaches the
+// rows: a vector added, a file's kind or info changed. A damaged or cut file
+// is ignored; a searcher that does not write it never leaves one.
+TEST(SearcherState, TheMatrixFileIsMappedOnlyWhileItHoldsTheIndexsRows)
+{
+    SearcherTestIndex index;
+    const auto photo = index.addFile("sunset.jpg", FileKind::image, 10);
+    index.addVector(photo, SegmentKind::image, Modality::image, SearcherTestIndex::direction(1.0));
+    const auto paper = index.addFile("paper.pdf", FileKind::pdf, 20, 100, QStringLiteral("done"), {{"pages", "400"}});
+    index.addVector(paper, SegmentKind::page, Modality::text, SearcherTestIndex::direction(0.5, 2), 1.0, QStringLiteral("sunset over the bay"));
+    index.addVector(paper, SegmentKind::page, Modality::text, SearcherTestIndex::direction(0.25, 3), 90.0, QStringLiteral("harbour charts"));
+    const QString matrixFile = index.store->file() + QStringLiteral(".vectors");
+    const auto query = SearcherTestIndex::direction(0.8);
+
+    const auto loaded = [&](bool writes) {
+        auto searcher = std::make_unique<Searcher>(index.store, false);
+        searcher->setWritesVectorFile(writes);
+        searcher->reload();
+        EXPECT_TRUE(searcher->vectorsLoaded());
+        return searcher;
+    };
+    const auto sameAnswers = [&](Searcher& a, Searcher& b) {
+        EXPECT_EQ(a.vectorCount(), b.vectorCount());
+        EXPECT_EQ(a.score(query), b.score(query));
+        const auto hitsA = a.search("sunset", query, std::nullopt, std::nullopt, 10, 2.0);
+        const auto hitsB = b.search("sunset", query, std::nullopt, std::nullopt, 10, 2.0);
+        ASSERT_EQ(hitsA.size(), hitsB.size());
+        for (std::size_t i = 0; i < hitsA.size(); ++i) {
+            EXPECT_EQ(hitsA[i].path, hitsB[i].path);
+            EXPECT_EQ(hitsA[i].score, hitsB[i].score);
+            EXPECT_EQ(hitsA[i].z, hitsB[i].z);
+        }
+    };
+
+    const auto reader = loaded(false);
+    EXPECT_FALSE(reader->vectorsMapped());
+    EXPECT_FALSE(QFile::exists(matrixFile));
+    const auto writer = loaded(true);
+    EXPECT_FALSE(writer->vectorsMapped());
+    ASSERT_TRUE(QFile::exists(matrixFile));
+    const auto mapped = loaded(false);
+    EXPECT_TRUE(mapped->vectorsMapped());
+    EXPECT_EQ(mapped->vectorCount(), 3);
+    sameAnswers(*reader, *mapped);
+
+    // A new vector: the file no longer fits, is read around and written anew.
+    index.addVector(photo, SegmentKind::image, Modality::image, SearcherTestIndex::direction(0.3, 4));
+    const auto afterAdd = loaded(true);
+    EXPECT_FALSE(afterAdd->vectorsMapped());
+    EXPECT_EQ(afterAdd->vectorCount(), 4);
+    const auto remapped = loaded(false);
+    EXPECT_TRUE(remapped->vectorsMapped());
+    sameAnswers(*afterAdd, *remapped);
+
+    // A file's info (its page count decides which rows count for the
+    // statistics) moves the stamp on as well.
+    index.store->finish(paper, QStringLiteral("done"), std::nullopt, {{"pages", "3"}});
+    const auto afterInfo = loaded(false);
+    EXPECT_FALSE(afterInfo->vectorsMapped());
+
+    // Damaged, cut or foreign files are not used.
+    const auto current = loaded(true);
+    QFile file(matrixFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    for (const QByteArray& bad : {whole.left(whole.size() - 1), whole + 'x', QByteArray(4096, 'z'),
+                                  QByteArray(whole).replace(0, 4, "XXXX")}) {
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bad);
+        file.close();
+        const auto searcher = loaded(false);
+        EXPECT_FALSE(searcher->vectorsMapped());
+        sameAnswers(*current, *searcher);
+    }
+}

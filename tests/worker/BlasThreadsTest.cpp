@@ -20,7 +20,11 @@ int workerThreads(std::optional<int> blasThreads) {
     worker.setProcessEnvironment(environment);
     worker.start(furrowPath(), {QStringLiteral("worker"), QStringLiteral("--text-only")});
     int count = -1;
-    if (worker.waitForReadyRead(60000) && worker.canReadLine())
+    // Past the starting lines, to the ready line.
+    bool ready = false;
+    while (!ready && (worker.canReadLine() || worker.waitForReadyRead(60000)))
+        while (!ready && worker.canReadLine()) ready = !worker.readLine().contains("\"starting\"");
+    if (ready)
         count = int(QDir(QStringLiteral("/proc/%1/task").arg(worker.processId()))
                         .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
                         .size());

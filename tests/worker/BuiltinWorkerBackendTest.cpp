@@ -73,18 +73,27 @@ public:
     }
     // One line, parsed; null when none comes within the time-out. The
     // longest silence between two pieces of the line is kept in `longestWait`.
+    // The worker's starting lines are counted in `startingLines` and passed over.
     nlohmann::json readLine(double seconds = 30) {
         QElapsedTimer silence;
         silence.start();
-        while (m_buffer.indexOf('\n') < 0) {
-            if (!readMore(seconds)) return nullptr;
-            longestWait = std::max(longestWait, double(silence.restart()) / 1000.0);
+        for (;;) {
+            while (m_buffer.indexOf('\n') < 0) {
+                if (!readMore(seconds)) return nullptr;
+                longestWait = std::max(longestWait, double(silence.restart()) / 1000.0);
+            }
+            const qsizetype end = m_buffer.indexOf('\n');
+            const std::string line = m_buffer.left(end).toStdString();
+            m_buffer.remove(0, end + 1);
+            nlohmann::json parsed = nlohmann::json::parse(line);
+            if (parsed.is_object() && parsed.value("starting", false)) {
+                ++startingLines;
+                continue;
+            }
+            return parsed;
         }
-        const qsizetype end = m_buffer.indexOf('\n');
-        const std::string line = m_buffer.left(end).toStdString();
-        m_buffer.remove(0, end + 1);
-        return nlohmann::json::parse(line);
     }
+    int startingLines = 0;
     std::optional<int> waitExit(double seconds) {
         QElapsedTimer clock;
         clock.start();
@@ -166,6 +175,8 @@ TEST(BuiltinWorkerBackend, ReadyLineDescribesTheBuiltInModel) {
         const auto ready = worker.readLine();
         ASSERT_FALSE(ready.is_null());
         EXPECT_EQ(ready.at("ready"), true);
+        // It said it was starting before anything else.
+        EXPECT_GE(worker.startingLines, 1);
         const auto& info = ready.at("info");
         EXPECT_EQ(info.at("model"), localBackend().modelName().toStdString());
         EXPECT_EQ(info.at("revision"), localBackend().revision().toStdString());

@@ -6,7 +6,10 @@
 #include "worker/TextModelFiles.h"
 #include "support/TestSupport.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 #include <cmath>
 #include <cstring>
@@ -225,10 +228,15 @@ TEST(SentenceEncoder, RefusesDamagedModelFiles) {
     EXPECT_THROW(SentenceEncoder{folder.file(QStringLiteral("nothing"))}, TallowmereError);
 }
 
-TEST(SentenceEncoder, KeptCopyOfTheParsedFilesGivesTheSameTokensAndVectors) {
+// The packed file: written by the first process, mapped by the next ones
+// with the same bits; a file that is cut, extended, damaged in its header,
+// table or small sections, or not one at all is not used but made again; the
+// same model files in another folder (a new identity, hashed again) still
+// use it without writing it again.
+TEST(SentenceEncoder, PackedFileGivesTheSameBitsAndIsMadeAgainWhenDamaged) {
     REQUIRE_MODEL();
     const TempFolder scratch;
-    const QString cache = scratch.file(QStringLiteral("encoder.bin"));
+    const QString pack = scratch.file(QStringLiteral("encoder.bin"));
     const QString folder = TextModelFiles::buildTreeFolder();
     std::vector<QString> texts;
     for (const GoldenCase& c : golden()) texts.push_back(c.text);
@@ -240,23 +248,60 @@ TEST(SentenceEncoder, KeptCopyOfTheParsedFilesGivesTheSameTokensAndVectors) {
             EXPECT_EQ(other.encode(ids), encoder()->encode(ids)) << text.toStdString();
         }
     };
-    // Parsed and kept, then read from the copy.
-    agrees(SentenceEncoder(folder, SentenceEncoder::Matrices::inPlace, cache));
-    ASSERT_TRUE(QFile::exists(cache));
-    const QByteArray kept = [&] {
-        QFile file(cache);
+    const auto readPack = [&] {
+        QFile file(pack);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }();
-    agrees(SentenceEncoder(folder, SentenceEncoder::Matrices::inPlace, cache));
-    // A damaged or cut copy is not used: the files are parsed again (and kept anew).
-    for (const qsizetype at : {qsizetype(20), kept.size() / 2, kept.size() - 1}) {
-        QByteArray damaged = kept;
-        damaged[at] = char(damaged[at] ^ 0x5a);
-        scratch.write(QStringLiteral("encoder.bin"), damaged);
-        agrees(SentenceEncoder(folder, SentenceEncoder::Matrices::inPlace, cache));
+    };
+    {
+        const SentenceEncoder fromFiles(folder, SentenceEncoder::Matrices::inPlace, pack);
+        EXPECT_FALSE(fromFiles.fromPack());
+        agrees(fromFiles);
     }
-    scratch.write(QStringLiteral("encoder.bin"), kept.left(kept.size() / 3));
-    agrees(SentenceEncoder(folder, SentenceEncoder::Matrices::inPlace, cache));
+    const QByteArray kept = readPack();
+    ASSERT_GT(kept.size(), 20'000'000);
+    for (const auto matrices : {SentenceEncoder::Matrices::inPlace, SentenceEncoder::Matrices::packed}) {
+        const SentenceEncoder mapped(folder, matrices, pack);
+        EXPECT_TRUE(mapped.fromPack());
+        agrees(mapped);
+    }
+
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    const auto flipped = [&](qsizetype at) {
+        QByteArray bytes = kept;
+        bytes[at] = char(bytes[at] ^ 0x5a);
+        return bytes;
+    };
+    const Case cases[] = {
+        {"source checksum", flipped(100)},
+        {"section table", flipped(170)},
+        {"small section", flipped(kept.size() - 1)},
+        {"cut short", kept.left(kept.size() / 3)},
+        {"one byte short", kept.left(kept.size() - 1)},
+        {"extended", kept + 'x'},
+        {"foreign", QByteArray(4096, 'z')},
+        {"empty", QByteArray()},
+    };
+    for (const Case& c : cases) {
+        scratch.write(QStringLiteral("encoder.bin"), c.bytes);
+        const SentenceEncoder rebuilt(folder, SentenceEncoder::Matrices::packed, pack);
+        EXPECT_FALSE(rebuilt.fromPack()) << c.what;
+        agrees(rebuilt);
+        EXPECT_EQ(readPack(), kept) << c.what;
+    }
+
+    // The same files elsewhere: hashed once for their new identity, then
+    // read from the very same packed file.
+    const TempFolder copy;
+    for (const QString& name : QDir(folder).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::copy(folder + QLatin1Char('/') + name, copy.file(name)));
+    const QDateTime written = QFileInfo(pack).lastModified();
+    const SentenceEncoder moved(copy.path(), SentenceEncoder::Matrices::packed, pack);
+    EXPECT_TRUE(moved.fromPack());
+    agrees(moved);
+    EXPECT_EQ(QFileInfo(pack).lastModified(), written);
 }
 
 TEST(PieceTokenizer, CompactTrieReadsBackOnlyWhenWhole) {

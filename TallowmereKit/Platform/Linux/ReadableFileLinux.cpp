@@ -31,7 +31,16 @@ ReadableFile::ReadableFile(const QString& path) {
     }
     m_fd = fd;
     m_size = qint64(status.st_size);
+    m_device = quint64(status.st_dev);
     m_libraryPath = "/proc/self/fd/" + QByteArray::number(fd);
+}
+
+void ReadableFile::adviseSequential() const {
+    if (m_fd >= 0) (void)::posix_fadvise(m_fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+void ReadableFile::prefetch(qint64 offset, qint64 length) const {
+    if (m_fd >= 0 && offset >= 0 && length > 0) (void)::posix_fadvise(m_fd, off_t(offset), off_t(length), POSIX_FADV_WILLNEED);
 }
 
 ReadableFile::~ReadableFile() {

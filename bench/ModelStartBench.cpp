@@ -1,0 +1,123 @@
+// What a worker pays to start its sentence encoder, and the whole process up
+// to its ready line:
+//   encoder_from_pack  the encoder of the build tree made from its packed file
+//                      (mapped, header checked), beside its floor: mapping the
+//                      same file with every page populated (the least a start
+//                      that uses the weights can cost); encoder_over_map
+//   encoder_from_files the same with no packed file (the model's files read,
+//                      the matrices packed, the packed file written)
+//   worker_ready       `furrow worker --text-only` started until its ready
+//                      line (p50 of 10), beside `furrow version` started the
+//                      same way (the floor: starting the program at all);
+//                      worker_over_version
+// Skipped when the build found no model package.
+#include "Platform/MappedFile.h"
+#include "worker/SentenceEncoder.h"
+#include "worker/TextModelFiles.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+bool haveModel() { return QFile::exists(TextModelFiles::buildTreeFolder() + QStringLiteral("/model.json")); }
+
+void BM_EncoderFromPack(benchmark::State& state) {
+    if (!haveModel()) {
+        state.SkipWithError("no sentence encoder in the build tree");
+        return;
+    }
+    QTemporaryDir scratch;
+    const QString pack = scratch.filePath(QStringLiteral("encoder.bin"));
+    { SentenceEncoder warm(TextModelFiles::buildTreeFolder(), SentenceEncoder::Matrices::packed, pack); }
+    std::vector<double> starts, maps;
+    for (auto _ : state) {
+        auto start = Clock::now();
+        SentenceEncoder encoder(TextModelFiles::buildTreeFolder(), SentenceEncoder::Matrices::packed, pack);
+        starts.push_back(millisecondsSince(start));
+        if (!encoder.fromPack()) state.SkipWithError("the packed file was not used");
+        start = Clock::now();
+        const auto mapped = MappedFile::open(pack, true);
+        maps.push_back(millisecondsSince(start));
+        benchmark::DoNotOptimize(mapped->data());
+    }
+    state.counters["encoder_from_pack_ms"] = median(starts);
+    state.counters["map_floor_ms"] = median(maps);
+    state.counters["encoder_over_map"] = median(starts) / median(maps);
+}
+BENCHMARK(BM_EncoderFromPack)->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_EncoderFromFiles(benchmark::State& state) {
+    if (!haveModel()) {
+        state.SkipWithError("no sentence encoder in the build tree");
+        return;
+    }
+    QTemporaryDir scratch;
+    std::vector<double> starts;
+    int run = 0;
+    for (auto _ : state) {
+        const QString pack = scratch.filePath(QStringLiteral("encoder-%1.bin").arg(run++));
+        const auto start = Clock::now();
+        SentenceEncoder encoder(TextModelFiles::buildTreeFolder(), SentenceEncoder::Matrices::packed, pack);
+        starts.push_back(millisecondsSince(start));
+        QFile::remove(pack);
+    }
+    state.counters["encoder_from_files_ms"] = median(starts);
+}
+BENCHMARK(BM_EncoderFromFiles)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// Milliseconds from the start of `furrow ARGUMENTS` to its first line that
+// is not a starting line (with "worker": the ready line), or to its exit.
+double untilReady(const QStringList& arguments) {
+    QProcess process;
+    process.setStandardErrorFile(QProcess::nullDevice());
+    const auto start = Clock::now();
+    process.start(QStringLiteral(FURROW_PATH), arguments);
+    double ready = -1;
+    while (ready < 0 && process.waitForReadyRead(60000)) {
+        while (process.canReadLine()) {
+            const QByteArray line = process.readLine();
+            if (!line.contains("\"starting\"")) {
+                ready = millisecondsSince(start);
+                break;
+            }
+        }
+    }
+    process.closeWriteChannel();
+    process.waitForFinished(10000);
+    return ready < 0 ? millisecondsSince(start) : ready;
+}
+
+void BM_WorkerReadyProcess(benchmark::State& state) {
+    std::vector<double> worker, version;
+    for (auto _ : state) {
+        untilReady({QStringLiteral("worker"), QStringLiteral("--text-only")});  // the packed file in place
+        for (int i = 0; i < 10; ++i) {
+            worker.push_back(untilReady({QStringLiteral("worker"), QStringLiteral("--text-only")}));
+            version.push_back(untilReady({QStringLiteral("version")}));
+        }
+    }
+    state.counters["worker_ready_p50_ms"] = median(worker);
+    state.counters["version_p50_ms"] = median(version);
+    state.counters["worker_over_version"] = median(worker) / median(version);
+}
+BENCHMARK(BM_WorkerReadyProcess)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();
