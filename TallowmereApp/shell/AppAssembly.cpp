@@ -43,10 +43,11 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     services.window = m_window.get();
     // One hot-key centre: the panel's, which its picker re-registers through.
     if (!options.parts.hotkeys) {
-        if (options.parts.hotkeyRegistrar)
-            m_panel->setHotkeyCenter(std::make_unique<HotkeyCenter>(options.parts.hotkeyRegistrar,
-                                                                    options.parts.hotkeyAvailability));
-        options.parts.hotkeys = &m_panel->hotkey();
+        m_panel->setHotkeyCenter(
+            std::make_unique<HotkeyCenter>(options.parts.hotkeyRegistrar, options.parts.hotkeyAvailability));
+        // The panel hands out its centre read-only; the controller registers
+        // the stored combination and sets the press action through it.
+        options.parts.hotkeys = const_cast<HotkeyCenter*>(m_panel->hotkeyCenter());
     }
     m_app = std::make_unique<AppController>(settings, services, options.store ? *options.store : AppSettings::defaults(),
                                             std::move(options.environment), options.watchSystem,

@@ -516,9 +516,10 @@ void AppController::indexNowOnBattery() {
 void AppController::showOnboarding() {
     if (m_services.ui) m_services.ui->showOnboarding();
     AppLog::shared().write(QStringLiteral("first launch: opening the add-folders sheet"));
+    // The window comes forward first (showBrowsingWindow() asks for that);
+    // the sheet is raised over it last, so nothing covers it.
     showBrowsingWindow();
     addFoldersSheet().begin(sheetWindow());
-    Q_EMIT activationRequested();
 }
 
 void AppController::showBrowsingWindow() {
