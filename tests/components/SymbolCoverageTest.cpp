@@ -91,6 +91,10 @@ QMap<QString, QString> symbolNamesInSources() {
                            QDir::Files, QDirIterator::Subdirectories);
         while (files.hasNext()) {
             const QString path = files.next();
+            // The embedding worker draws nothing; its dotted texts name
+            // sections of its model files.
+            if (path.contains(QLatin1String("/TallowmereKit/worker/")))
+                continue;
             QFile file(path);
             if (!file.open(QIODevice::ReadOnly))
                 continue;
