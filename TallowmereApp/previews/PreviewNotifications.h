@@ -5,15 +5,17 @@
 // row, its file's path under `pathKey` for observers that need no more.
 #pragma once
 
+#include "studio/StudioNotifications.h"
+
 #include <QString>
 
 namespace PreviewNotifications {
 
-inline const QString findSimilar = QStringLiteral("com.tallowmere.findSimilar");
-inline const QString findMatchingBRoll = QStringLiteral("com.tallowmere.findMatchingBRoll");
-inline const QString toggleFileInfo = QStringLiteral("com.tallowmere.toggleFileInfo");
-inline const QString searchCroppedImage = QStringLiteral("com.tallowmere.searchCroppedImage");
-inline const QString searchSpecificText = QStringLiteral("com.tallowmere.searchSpecificText");
+inline const QString& findSimilar = StudioNotifications::findSimilar;
+inline const QString& findMatchingBRoll = StudioNotifications::findMatchingBRoll;
+inline const QString& toggleFileInfo = StudioNotifications::toggleFileInfo;
+inline const QString& searchCroppedImage = StudioNotifications::searchCroppedImage;
+inline const QString& searchSpecificText = StudioNotifications::searchSpecificText;
 inline const QString pathKey = QStringLiteral("path");
 
 } // namespace PreviewNotifications
