@@ -1,0 +1,338 @@
+// The one model behind the browsing window: everything the window shows and
+// every choice the user makes in it lives here, and the window's views only
+// read and write it. Main thread only.
+//
+// Change rule for every observed field: an assignment of an equal value is
+// stored silently (no `changed` signal) but its setter's side effects still
+// run; a different value is stored and announced through `changed(field)`.
+//
+// The class is spread over several source files by concern:
+//   SearchModel.cpp            construction, view options, outside events
+//   SearchModelRun.cpp         query and filter setters, run(), the search
+//                              stages, likeness search, pill removal
+//   SearchModelNavigation.cpp  browse/applyNavigation, history, smart
+//                              collections, movement, new folders
+//   SearchModelRows.cpp        rows, ordering, grouping, selection
+//   SearchModelFeeds.cpp       section feeds, feed cache, timeline, home
+//   SearchModelImage.cpp       search by picture
+//   SearchModelPrivacy.cpp     privacy shield effects, rename tracking
+//   SearchModelActions.cpp     open, reveal, copy, stage, trash, undo,
+//                              duplicate, compare
+#pragma once
+
+#include "components/ResultRow.h"
+#include "components/ResultSet.h"
+#include "components/StudioViewMode.h"
+#include "engine/Engine.h"
+#include "extract/ColorPalette.h"
+#include "panel/PanelValueTypes.h"
+#include "prefs/PreferenceValues.h"
+#include "search/ItemGrouping.h"
+#include "search/QueryFilters.h"
+#include "search/QueryPill.h"
+#include "search/SearchHit.h"
+#include "cleanup/DuplicateItem.h"
+#include "studio/StudioEnums.h"
+#include "studio/StudioNavSection.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class PanelClock;
+class PanelEngine;
+class QLineEdit;
+
+class SearchModel final : public QObject {
+    Q_OBJECT
+public:
+    // Every observed field, for `changed`.
+    enum class Field {
+        isSimilaritySearch, similarityKinds, similaritySourceRow, isSimilarityLoading, similarityOriginSection,
+        workflowRows, query, filter, navSection, backStack, forwardStack, momentStudioRows, showsSidebar,
+        isFullScreen, selection, selectedIDs, navigated, scrollTargetID, previewOverride, columnNavigationRows,
+        showsPreview, gridCardSize, gridImageAspectMode, gridCardStyle, viewMode, groupMode, sortOrder,
+        collapsedSections, columns, activeFolder, folderScopeCleared, activeDate, activeSize, activeKind,
+        activeSource, activeColor, activePills, activeFilters, results, counts, hasResults, isSearchLoading,
+        codePhase, searchProblem, showWeaker, folderSearchWasLimited, recentHits, allRecentRows,
+        isRecentFetching, isRecentLoading, folderReadError, tagSearchWasLimited, recentWindow,
+        timelineRecentScope, homeShowcaseMode, homeRelatedRows, homeRelatedAnchor, isHomeRelatedLoading,
+        queryImageURL, queryImageThumbnail, queryImageVector, imageQueryState, smartRenameTarget,
+        renameTargetRow, moveToFolderTarget, cropTargetRow, pdfCutTargetRow, showingNLEExportSheet,
+        isShowingSaveSmartBinSheet, compareTarget, isShowingCheatSheet,
+    };
+    Q_ENUM(Field)
+
+    using Vector = Engine::QueryVector;
+    using ComparePair = std::pair<DuplicateItem, DuplicateItem>;
+    using GroupCounts = std::map<ResultGroupKind, int>;
+
+    // `engine` and `clock` outlive the model (the live ones: the engine
+    // adapter the assembly makes and PanelClock::live()).
+    SearchModel(PanelEngine& engine, PanelClock& clock, QObject* parent = nullptr);
+    ~SearchModel() override;
+
+    PanelEngine& engine() const { return m_engine; }
+    PanelClock& clock() const { return m_clock; }
+
+    // The window's search field, set by the header when it makes the field.
+    QPointer<QLineEdit> field;
+
+#define STUDIO_FIELD(Type, name, setter, ...)                                                                     \
+public:                                                                                                            \
+    const Type& name() const { return m_##name; }                                                                 \
+    void setter(const Type& value);                                                                                \
+                                                                                                                   \
+private:                                                                                                           \
+    Type m_##name __VA_OPT__(= __VA_ARGS__);
+
+    // Likeness search and the list a workflow page supplies.
+    STUDIO_FIELD(bool, isSimilaritySearch, setIsSimilaritySearch, false)
+    STUDIO_FIELD(std::optional<QSet<FileKind>>, similarityKinds, setSimilarityKinds)
+    STUDIO_FIELD(std::optional<ResultRow>, similaritySourceRow, setSimilaritySourceRow)
+    STUDIO_FIELD(bool, isSimilarityLoading, setIsSimilarityLoading, false)
+    STUDIO_FIELD(std::optional<StudioNavSection>, similarityOriginSection, setSimilarityOriginSection)
+    STUDIO_FIELD(std::optional<std::vector<ResultRow>>, workflowRows, setWorkflowRows)
+
+    // Search text and filters.
+    STUDIO_FIELD(QString, query, setQuery)
+    STUDIO_FIELD(std::optional<ResultGroupKind>, filter, setFilter)
+    STUDIO_FIELD(std::optional<QString>, activeFolder, setActiveFolder)
+    STUDIO_FIELD(bool, folderScopeCleared, setFolderScopeCleared, false)
+    STUDIO_FIELD(SearchDateFilter, activeDate, setActiveDate, SearchDateFilter::anytime)
+    STUDIO_FIELD(SearchSizeFilter, activeSize, setActiveSize, SearchSizeFilter::any)
+    STUDIO_FIELD(std::optional<ResultGroupKind>, activeKind, setActiveKind)
+    STUDIO_FIELD(std::optional<QString>, activeSource, setActiveSource)
+    STUDIO_FIELD(std::optional<DominantColorName>, activeColor, setActiveColor)
+    STUDIO_FIELD(QList<QueryPill>, activePills, setActivePills)
+    STUDIO_FIELD(QueryFilters, activeFilters, setActiveFilters)
+
+    // Results of the current search.
+    STUDIO_FIELD(ResultSet, results, setResults)
+    STUDIO_FIELD(GroupCounts, counts, setCounts)
+    STUDIO_FIELD(bool, hasResults, setHasResults, false)
+    STUDIO_FIELD(bool, isSearchLoading, setIsSearchLoading, false)
+    STUDIO_FIELD(std::optional<SearchPhase>, codePhase, setCodePhase)
+    STUDIO_FIELD(std::optional<Engine::SearchFailure>, searchProblem, setSearchProblem)
+    STUDIO_FIELD(bool, showWeaker, setShowWeaker, true)
+    STUDIO_FIELD(bool, folderSearchWasLimited, setFolderSearchWasLimited, false)
+
+    // Navigation.
+    STUDIO_FIELD(StudioNavSection, navSection, setNavSection)
+    STUDIO_FIELD(QList<StudioNavSection>, backStack, setBackStack)
+    STUDIO_FIELD(QList<StudioNavSection>, forwardStack, setForwardStack)
+    STUDIO_FIELD(std::vector<ResultRow>, momentStudioRows, setMomentStudioRows)
+
+    // Rows, selection and grid.
+    STUDIO_FIELD(std::optional<QString>, selection, setSelection)
+    STUDIO_FIELD(QSet<QString>, selectedIDs, setSelectedIDs)
+    STUDIO_FIELD(bool, navigated, setNavigated, false)
+    STUDIO_FIELD(std::optional<QString>, scrollTargetID, setScrollTargetID)
+    STUDIO_FIELD(std::optional<ResultRow>, previewOverride, setPreviewOverride)
+    STUDIO_FIELD(std::optional<std::vector<ResultRow>>, columnNavigationRows, setColumnNavigationRows)
+
+    // Section feeds.
+    STUDIO_FIELD(std::vector<SearchHit>, recentHits, setRecentHits)
+    STUDIO_FIELD(std::vector<ResultRow>, allRecentRows, setAllRecentRows)
+    STUDIO_FIELD(bool, isRecentFetching, setIsRecentFetching, false)
+    STUDIO_FIELD(bool, isRecentLoading, setIsRecentLoading, false)
+    STUDIO_FIELD(std::optional<QString>, folderReadError, setFolderReadError)
+    STUDIO_FIELD(bool, tagSearchWasLimited, setTagSearchWasLimited, false)
+    STUDIO_FIELD(StudioTimelineFilter, recentWindow, setRecentWindow, StudioTimelineFilter::past90Days)
+    STUDIO_FIELD(TimelineRecentScope, timelineRecentScope, setTimelineRecentScope, TimelineRecentScope::added)
+
+    // Home section.
+    STUDIO_FIELD(std::vector<ResultRow>, homeRelatedRows, setHomeRelatedRows)
+    STUDIO_FIELD(std::optional<ResultRow>, homeRelatedAnchor, setHomeRelatedAnchor)
+    STUDIO_FIELD(bool, isHomeRelatedLoading, setIsHomeRelatedLoading, false)
+
+    // Search by picture.
+    STUDIO_FIELD(std::optional<QString>, queryImageURL, setQueryImageURL)
+    STUDIO_FIELD(std::optional<QImage>, queryImageThumbnail, setQueryImageThumbnail)
+    STUDIO_FIELD(std::optional<Vector>, queryImageVector, setQueryImageVector)
+    STUDIO_FIELD(ImageQueryState, imageQueryState, setImageQueryState, ImageQueryState::idle)
+
+    // View options.
+    STUDIO_FIELD(bool, showsSidebar, setShowsSidebar, true)
+    STUDIO_FIELD(bool, isFullScreen, setIsFullScreen, false)
+    STUDIO_FIELD(bool, showsPreview, setShowsPreview, false)
+    STUDIO_FIELD(double, gridCardSize, setGridCardSize, 240)
+    STUDIO_FIELD(GridImageAspectMode, gridImageAspectMode, setGridImageAspectMode, GridImageAspectMode::fit)
+    STUDIO_FIELD(GridCardStyle, gridCardStyle, setGridCardStyle, GridCardStyle::studio)
+    STUDIO_FIELD(StudioViewMode, viewMode, setViewMode, StudioViewMode::grid)
+    STUDIO_FIELD(ItemGroupMode, groupMode, setGroupMode, ItemGroupMode::dateModified)
+    STUDIO_FIELD(StudioSortOrder, sortOrder, setSortOrder, StudioSortOrder::relevance)
+    STUDIO_FIELD(QSet<QString>, collapsedSections, setCollapsedSections)
+    STUDIO_FIELD(std::int64_t, columns, setColumns, 4)
+
+    // Sheets and panels the window shell shows.
+    STUDIO_FIELD(std::optional<ResultRow>, smartRenameTarget, setSmartRenameTarget)
+    STUDIO_FIELD(std::optional<ResultRow>, renameTargetRow, setRenameTargetRow)
+    STUDIO_FIELD(std::optional<ResultRow>, moveToFolderTarget, setMoveToFolderTarget)
+    STUDIO_FIELD(std::optional<ResultRow>, cropTargetRow, setCropTargetRow)
+    STUDIO_FIELD(std::optional<ResultRow>, pdfCutTargetRow, setPdfCutTargetRow)
+    STUDIO_FIELD(bool, showingNLEExportSheet, setShowingNLEExportSheet, false)
+    STUDIO_FIELD(bool, isShowingSaveSmartBinSheet, setIsShowingSaveSmartBinSheet, false)
+    STUDIO_FIELD(bool, isShowingCheatSheet, setIsShowingCheatSheet, false)
+
+#undef STUDIO_FIELD
+
+public:
+    // The two files of the visual compare sheet; every assignment counts as
+    // a change.
+    const std::optional<ComparePair>& compareTarget() const { return m_compareTarget; }
+    void setCompareTarget(const std::optional<ComparePair>& value);
+
+    // Plain fields.
+    std::int64_t generation = 0;
+    std::int64_t finalGeneration = -1;
+    std::int64_t recentGeneration = 0;
+    std::int64_t imageGeneration = 0;
+    bool syncingNavigation = false;
+    std::function<void()> workflowInnerBack;
+    std::optional<bool> lastAppliedPrivacyShieldState;
+
+    // ---- construction, view options, outside events (SearchModel.cpp) ----
+    void zoomIn();
+    void zoomOut();
+    void handleIndexUpdated(bool mainChanged, bool codeChanged, bool finished);
+    void refreshActiveResults();
+    // ---- end construction ----
+
+    // ---- query, filters, run, likeness (SearchModelRun.cpp) ----
+    void run();
+    bool hasActiveQuery() const;
+    bool isCode() const;
+    bool isSearching() const;
+    bool isResultsContext() const;
+    int activeFilterCount() const;
+    std::optional<QString> currentBrowsingFolder() const;
+    std::optional<QString> effectiveSearchFolder() const;
+    void clearFolderScope();
+    void clearSearchContext();
+    void findSimilar(const ResultRow& row, std::optional<QSet<FileKind>> kinds = std::nullopt, bool announce = true);
+    void clearSimilarity();
+    void removePill(const QueryPill& pill);
+    // ---- end run ----
+
+    // ---- navigation (SearchModelNavigation.cpp) ----
+    void browse(const StudioNavSection& section, bool recordHistory = true);
+    void applyNavigation(const StudioNavSection& to, const StudioNavSection& from);
+    void browseDownloads();
+    void goBack();
+    void goForward();
+    void goUp();
+    bool canGoBack() const;
+    bool canGoForward() const;
+    void workflowBack();
+    void move(int by);
+    void saveCurrentSearchAsSmartBin(const QString& name);
+    // ---- end navigation ----
+
+    // ---- rows, ordering, selection (SearchModelRows.cpp) ----
+    std::vector<ResultRow> rows() const;
+    std::vector<ResultRow> currentRows() const;
+    std::vector<ResultRow> visibleRows() const;
+    std::vector<ResultRow> sortedRecentRows() const;
+    std::vector<ResultRow> applySort(std::vector<ResultRow> rows) const;
+    std::vector<ResultRow> displayOrder(std::vector<ResultRow> rows) const;
+    void select(const ResultRow& row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    void selectAll();
+    void selectPreviewOverride(const ResultRow& row);
+    bool isSelected(const ResultRow& row) const;
+    std::optional<ResultRow> selectedRow() const;
+    std::vector<ResultRow> selectedRows() const;
+    bool canCompareSelectedRows() const;
+    // ---- end rows ----
+
+    // ---- feeds, cache, home (SearchModelFeeds.cpp) ----
+    void loadRecent(bool silent = false, bool forceRefresh = false);
+    // Empties the section feed cache (the tag observer, file operations).
+    void clearFeedCache();
+    // Forces the home related band to be rebuilt.
+    void resetHomeRelatedAnchor();
+    // ---- end feeds ----
+
+    // ---- search by picture (SearchModelImage.cpp) ----
+    void setQueryImage(const QString& path);
+    void setQueryImage(const QImage& image, const std::optional<QString>& path = std::nullopt);
+    void clearQueryImage();
+    // ---- end picture ----
+
+    // ---- privacy and renames (SearchModelPrivacy.cpp) ----
+    void applyPrivacyShieldEffects(bool isActive);
+    void handleFileRenamed(const QString& oldPath, const QString& newPath);
+    ResultSet applyingRecentRenames(const ResultSet& set) const;
+    // ---- end privacy ----
+
+    // ---- file actions (SearchModelActions.cpp) ----
+    void open(const ResultRow& row);
+    void revealSelectedInFinder();
+    void openCurrentFolderInEditor();
+    void openCurrentFolderInTerminal();
+    void copyMatchedText(const ResultRow& row);
+    void copyCitation(const ResultRow& row);
+    void stageSelected();
+    void trashSelected();
+    void undoLastTrash();
+    void duplicateSelected();
+    void newFolderWithSelected();
+    void triggerCompare(const ResultRow& rowA, const ResultRow& rowB);
+    // ---- end actions ----
+
+Q_SIGNALS:
+    void changed(SearchModel::Field field);
+
+private:
+    // Stores `value`; announces the field only when it differs. True when it did.
+    template <typename T>
+    bool store(T& slot, const T& value, Field field)
+    {
+        if (slot == value) {
+            slot = value;
+            return false;
+        }
+        slot = value;
+        Q_EMIT changed(field);
+        return true;
+    }
+
+    PanelEngine& m_engine;
+    PanelClock& m_clock;
+    std::optional<ComparePair> m_compareTarget;
+
+    // ---- private state: construction (SearchModel.cpp) ----
+    // ---- end construction state ----
+
+    // ---- private state: run (SearchModelRun.cpp) ----
+    // ---- end run state ----
+
+    // ---- private state: navigation (SearchModelNavigation.cpp) ----
+    // ---- end navigation state ----
+
+    // ---- private state: rows (SearchModelRows.cpp) ----
+    // ---- end rows state ----
+
+    // ---- private state: feeds (SearchModelFeeds.cpp) ----
+    // ---- end feeds state ----
+
+    // ---- private state: picture (SearchModelImage.cpp) ----
+    // ---- end picture state ----
+
+    // ---- private state: privacy (SearchModelPrivacy.cpp) ----
+    // ---- end privacy state ----
+
+    // ---- private state: actions (SearchModelActions.cpp) ----
+    // ---- end actions state ----
+};
