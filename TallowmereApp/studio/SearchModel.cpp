@@ -5,8 +5,8 @@
 #include "panel/PanelClock.h"
 #include "panel/PanelEngine.h"
 
-SearchModel::SearchModel(PanelEngine& engine, PanelClock& clock, QObject* parent)
-    : QObject(parent), m_engine(engine), m_clock(clock)
+SearchModel::SearchModel(PanelEngine& engine, PanelClock& clock, UserDefaults& defaults, QObject* parent)
+    : QObject(parent), m_engine(engine), m_clock(clock), m_defaults(defaults)
 {
 }
 

@@ -52,6 +52,7 @@
 
 class PanelClock;
 class PanelEngine;
+class UserDefaults;
 class QLineEdit;
 
 class SearchModel final : public QObject {
@@ -78,13 +79,15 @@ public:
     using ComparePair = std::pair<DuplicateItem, DuplicateItem>;
     using GroupCounts = std::map<ResultGroupKind, int>;
 
-    // `engine` and `clock` outlive the model (the live ones: the engine
-    // adapter the assembly makes and PanelClock::live()).
-    SearchModel(PanelEngine& engine, PanelClock& clock, QObject* parent = nullptr);
+    // `engine`, `clock` and `defaults` outlive the model (the live ones: the
+    // engine adapter the assembly makes, PanelClock::live() and
+    // UserDefaults::standard(); tests pass fakes and a scratch suite).
+    SearchModel(PanelEngine& engine, PanelClock& clock, UserDefaults& defaults, QObject* parent = nullptr);
     ~SearchModel() override;
 
     PanelEngine& engine() const { return m_engine; }
     PanelClock& clock() const { return m_clock; }
+    UserDefaults& defaults() const { return m_defaults; }
 
     // The window's search field, set by the header when it makes the field.
     QPointer<QLineEdit> field;
@@ -310,6 +313,7 @@ private:
 
     PanelEngine& m_engine;
     PanelClock& m_clock;
+    UserDefaults& m_defaults;
     std::optional<ComparePair> m_compareTarget;
 
     // ---- private state: construction (SearchModel.cpp) ----
