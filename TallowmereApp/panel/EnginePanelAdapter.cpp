@@ -48,3 +48,18 @@ void EnginePanelAdapter::findSimilar(const SimilarSearchRequest& request, const 
 }
 
 void EnginePanelAdapter::prewarm() { m_engine.prewarm(); }
+
+// ---- browsing feeds ----
+// ---- end browsing feeds ----
+
+// ---- browsing picture ----
+// ---- end browsing picture ----
+
+// ---- browsing actions ----
+// ---- end browsing actions ----
+
+// ---- browsing navigation ----
+// ---- end browsing navigation ----
+
+// ---- browsing run ----
+// ---- end browsing run ----

@@ -22,6 +22,21 @@ public:
                      std::function<void(std::vector<SearchHit>)> reply) override;
     void prewarm() override;
 
+    // ---- browsing feeds ----
+    // ---- end browsing feeds ----
+
+    // ---- browsing picture ----
+    // ---- end browsing picture ----
+
+    // ---- browsing actions ----
+    // ---- end browsing actions ----
+
+    // ---- browsing navigation ----
+    // ---- end browsing navigation ----
+
+    // ---- browsing run ----
+    // ---- end browsing run ----
+
 private:
     Engine& m_engine;
 };

@@ -42,4 +42,19 @@ public:
                              std::function<void(std::vector<SearchHit>)> reply) = 0;
     // Opens the searchers and the query encoder ahead of the first query.
     virtual void prewarm() = 0;
+
+    // ---- browsing feeds ----
+    // ---- end browsing feeds ----
+
+    // ---- browsing picture ----
+    // ---- end browsing picture ----
+
+    // ---- browsing actions ----
+    // ---- end browsing actions ----
+
+    // ---- browsing navigation ----
+    // ---- end browsing navigation ----
+
+    // ---- browsing run ----
+    // ---- end browsing run ----
 };

@@ -155,6 +155,21 @@ public:
     }
     void prewarm() override { calls.push_back(Call{Kind::prewarm}); }
 
+    // ---- browsing feeds ----
+    // ---- end browsing feeds ----
+
+    // ---- browsing picture ----
+    // ---- end browsing picture ----
+
+    // ---- browsing actions ----
+    // ---- end browsing actions ----
+
+    // ---- browsing navigation ----
+    // ---- end browsing navigation ----
+
+    // ---- browsing run ----
+    // ---- end browsing run ----
+
     // The vector the fake encoder gives a text: one value per letter.
     static Vector vectorFor(const QString& text)
     {
