@@ -257,6 +257,15 @@ public:
     std::optional<ResultRow> selectedRow() const;
     std::vector<ResultRow> selectedRows() const;
     bool canCompareSelectedRows() const;
+    // The files the selection names, for file actions: the `url` of each of
+    // `selectedRows`, in display order, each file once (two rows of one
+    // file, or one row shown in two groups, give one URL). Trash, move,
+    // copy, stage and compare read this, never `selectedRows` mapped by hand.
+    QStringList selectedURLs() const;
+    // Forgets the remembered row lists. Every field setter already does this
+    // when the value changes; call it after changing, without a setter,
+    // something the lists read.
+    void invalidateRows();
     // ---- end rows ----
 
     // ---- feeds, cache, home (SearchModelFeeds.cpp) ----
@@ -326,6 +335,42 @@ private:
     // ---- end navigation state ----
 
     // ---- private state: rows (SearchModelRows.cpp) ----
+    // One shown group: its bucket, or none for a list shown ungrouped.
+    struct RowSection {
+        std::optional<GroupBucket> bucket;
+        std::vector<ResultRow> rows;
+    };
+    // The lists of one state of the fields, kept until a field they read
+    // changes or the day turns (date groups are relative to today).
+    struct RowsSnapshot {
+        std::uint64_t revision = 0;
+        qint64 day = 0;
+        std::vector<ResultRow> current;
+        std::vector<ResultRow> visible;
+        QHash<QString, qsizetype> visibleAt;  // first position of each id
+        QHash<QString, qsizetype> currentAt;
+    };
+    // Bumps the rows revision on every change of a model field the lists
+    // read and of the stores they read (recently opened, pinned,
+    // collections, privacy shield, file tags).
+    struct RowsWatch {
+        explicit RowsWatch(SearchModel& model);
+    };
+    const RowsSnapshot& rowsSnapshot() const;
+    std::vector<RowSection> currentSections(double now) const;
+    std::vector<RowSection> displaySections(std::vector<ResultRow> rows, double now) const;
+    std::vector<GroupBucket> rowBuckets(const ResultRow& row, double now) const;
+    std::vector<ResultRow> sortedRecentRows(double now) const;
+    std::vector<ResultRow> recentlyOpenedRows() const;
+    bool showsPreviewOverride() const;
+    mutable std::uint64_t m_rowsRevision = 1;
+    mutable std::shared_ptr<const RowsSnapshot> m_rowsSnapshot;
+    // The name comparison, made once (a QCollator behind a pointer, so this
+    // header needs no collation include).
+    struct NameCollator;
+    static std::shared_ptr<NameCollator> makeNameCollator();
+    std::shared_ptr<NameCollator> m_nameCollator = makeNameCollator();
+    RowsWatch m_rowsWatch{*this};
     // ---- end rows state ----
 
     // ---- private state: feeds (SearchModelFeeds.cpp) ----
