@@ -356,13 +356,18 @@ private:
     struct RowsWatch {
         explicit RowsWatch(SearchModel& model);
     };
-    const RowsSnapshot& rowsSnapshot() const;
+    // Held by pointer, so a list read stays valid while observers of a
+    // change made meanwhile read newer lists.
+    std::shared_ptr<const RowsSnapshot> rowsSnapshot() const;
     std::vector<RowSection> currentSections(double now) const;
     std::vector<RowSection> displaySections(std::vector<ResultRow> rows, double now) const;
     std::vector<GroupBucket> rowBuckets(const ResultRow& row, double now) const;
     std::vector<ResultRow> sortedRecentRows(double now) const;
     std::vector<ResultRow> recentlyOpenedRows() const;
     bool showsPreviewOverride() const;
+    // Shift-click: selects the visible rows from the focused row to `row`;
+    // false when either is not visible.
+    bool extendSelectionTo(const ResultRow& row);
     mutable std::uint64_t m_rowsRevision = 1;
     mutable std::shared_ptr<const RowsSnapshot> m_rowsSnapshot;
     // The name comparison, made once (a QCollator behind a pointer, so this

@@ -277,12 +277,12 @@ std::vector<SearchModel::RowSection> SearchModel::currentSections(double now) co
     return sections;
 }
 
-const SearchModel::RowsSnapshot& SearchModel::rowsSnapshot() const
+std::shared_ptr<const SearchModel::RowsSnapshot> SearchModel::rowsSnapshot() const
 {
     const double now = m_clock.wallTime();
     const qint64 day = dayOf(now);
     if (m_rowsSnapshot && m_rowsSnapshot->revision == m_rowsRevision && m_rowsSnapshot->day == day)
-        return *m_rowsSnapshot;
+        return m_rowsSnapshot;
 
     auto snapshot = std::make_shared<RowsSnapshot>();
     snapshot->revision = m_rowsRevision;
@@ -314,18 +314,18 @@ const SearchModel::RowsSnapshot& SearchModel::rowsSnapshot() const
         snapshot->currentAt.insert(snapshot->current[i].id, i);
     for (qsizetype i = qsizetype(snapshot->visible.size()) - 1; i >= 0; --i)
         snapshot->visibleAt.insert(snapshot->visible[i].id, i);
-    m_rowsSnapshot = std::move(snapshot);
-    return *m_rowsSnapshot;
+    m_rowsSnapshot = snapshot;
+    return snapshot;
 }
 
 std::vector<ResultRow> SearchModel::currentRows() const
 {
-    return rowsSnapshot().current;
+    return rowsSnapshot()->current;
 }
 
 std::vector<ResultRow> SearchModel::visibleRows() const
 {
-    return rowsSnapshot().visible;
+    return rowsSnapshot()->visible;
 }
 
 // ---- selection ----
@@ -356,7 +356,8 @@ void SearchModel::select(const ResultRow& row, Qt::KeyboardModifiers modifiers)
                 // order shown (then in the current rows, then by id), so the
                 // same clicks always focus the same row.
                 std::optional<QString> next;
-                const RowsSnapshot& lists = rowsSnapshot();
+                const auto held = rowsSnapshot();
+                const RowsSnapshot& lists = *held;
                 for (const auto* list : {&lists.visible, &lists.current}) {
                     for (const ResultRow& shown : *list)
                         if (ids.contains(shown.id)) {
@@ -375,21 +376,7 @@ void SearchModel::select(const ResultRow& row, Qt::KeyboardModifiers modifiers)
             setSelectedIDs(ids);
             setSelection(row.id);
         }
-    } else if (modifiers.testFlag(Qt::ShiftModifier) && m_selection && [&] {
-                   const RowsSnapshot& lists = rowsSnapshot();
-                   const auto from = lists.visibleAt.constFind(*m_selection);
-                   const auto to = lists.visibleAt.constFind(row.id);
-                   if (from == lists.visibleAt.constEnd() || to == lists.visibleAt.constEnd())
-                       return false;
-                   QSet<QString> ids = m_selectedIDs;
-                   for (qsizetype i = std::min(*from, *to); i <= std::max(*from, *to); ++i)
-                       ids.insert(lists.visible[i].id);
-                   setSelectedIDs(ids);
-                   setSelection(row.id);
-                   return true;
-               }()) {
-        // Extended over the visible rows.
-    } else {
+    } else if (!(modifiers.testFlag(Qt::ShiftModifier) && m_selection && extendSelectionTo(row))) {
         setSelection(row.id);
         setSelectedIDs(QSet<QString>{row.id});
     }
@@ -398,10 +385,27 @@ void SearchModel::select(const ResultRow& row, Qt::KeyboardModifiers modifiers)
                                              {{CoreNotifications::objectKey, QVariant::fromValue(row)}});
 }
 
+bool SearchModel::extendSelectionTo(const ResultRow& row)
+{
+    const auto held = rowsSnapshot();
+    const RowsSnapshot& lists = *held;
+    const auto from = lists.visibleAt.constFind(*m_selection);
+    const auto to = lists.visibleAt.constFind(row.id);
+    if (from == lists.visibleAt.constEnd() || to == lists.visibleAt.constEnd())
+        return false;
+    QSet<QString> ids = m_selectedIDs;
+    for (qsizetype i = std::min(*from, *to); i <= std::max(*from, *to); ++i)
+        ids.insert(lists.visible[i].id);
+    setSelectedIDs(ids);
+    setSelection(row.id);
+    return true;
+}
+
 void SearchModel::selectAll()
 {
     setPreviewOverride(std::nullopt);
-    const RowsSnapshot& lists = rowsSnapshot();
+    const auto held = rowsSnapshot();
+    const RowsSnapshot& lists = *held;
     QSet<QString> ids;
     ids.reserve(qsizetype(lists.visible.size()));
     for (const ResultRow& row : lists.visible)
@@ -431,7 +435,8 @@ bool SearchModel::isSelected(const ResultRow& row) const
     if (m_selectedIDs.size() < 2) {
         if (m_selection)
             return *m_selection == row.id;
-        const RowsSnapshot& lists = rowsSnapshot();
+        const auto held = rowsSnapshot();
+        const RowsSnapshot& lists = *held;
         return !lists.visible.empty() && lists.visible.front().id == row.id;
     }
     return m_selectedIDs.contains(row.id);
@@ -441,7 +446,8 @@ std::optional<ResultRow> SearchModel::selectedRow() const
 {
     if (showsPreviewOverride())
         return m_previewOverride;
-    const RowsSnapshot& lists = rowsSnapshot();
+    const auto held = rowsSnapshot();
+    const RowsSnapshot& lists = *held;
     if (!m_selection)
         return lists.visible.empty() ? std::nullopt : std::optional<ResultRow>(lists.visible.front());
     if (const auto at = lists.visibleAt.constFind(*m_selection); at != lists.visibleAt.constEnd())
@@ -455,7 +461,8 @@ std::vector<ResultRow> SearchModel::selectedRows() const
 {
     if (showsPreviewOverride())
         return {*m_previewOverride};
-    const RowsSnapshot& lists = rowsSnapshot();
+    const auto held = rowsSnapshot();
+    const RowsSnapshot& lists = *held;
     if (!m_selectedIDs.isEmpty()) {
         // Each selected row once, where it is first shown: a row listed in
         // two groups is still one row (one file for every command).

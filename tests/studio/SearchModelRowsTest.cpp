@@ -12,11 +12,17 @@
 #include "Platform/UserDefaults.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
+#include "collections/CollectionsStore.h"
 #include "components/RowFactsCache.h"
 #include "panel/PanelPainting.h"
 #include "prefs/CoreNotifications.h"
+#include "shelf/RecentlyOpenedStore.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace {
@@ -385,4 +391,103 @@ TEST_F(RowsFixture, ComparingNeedsTwoComparableFiles)
         model->setSelection(c.ids.first());
         EXPECT_EQ(model->canCompareSelectedRows(), c.comparable);
     }
+}
+
+// Which rows are current in each state, and the lists following the stores
+// they come from.
+TEST_F(RowsFixture, CurrentRowsByState)
+{
+    QTemporaryDir files;
+    QDir(files.path()).mkpath(u"Holiday"_qs);
+    auto touch = [&](const QString& relative, FileKind kind) {
+        const QString path = files.path() + u'/' + relative;
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        ResultRow row = makeRow(path, QFileInfo(path).fileName());
+        row.url = path;
+        row.kind = kind;
+        return row;
+    };
+    const ResultRow beach = touch(u"Holiday/beach.png"_qs, FileKind::image);
+    const ResultRow notes = touch(u"notes.txt"_qs, FileKind::doc);
+    model->syncingNavigation = true;
+    model->setHasResults(false);
+    model->setSortOrder(StudioSortOrder::nameAsc);
+
+    // No search: the feed, sorted (and grouped when a grouping is chosen).
+    model->setAllRecentRows({makeRow("f2", "zeta"), makeRow("f1", "alpha")});
+    EXPECT_EQ(idsOf(model->currentRows()), (QStringList{"f1", "f2"}));
+    // A query shows the search result instead.
+    showRanked({makeRow("hit", "hit")});
+    model->setQuery(u"hit"_qs);
+    EXPECT_EQ(idsOf(model->currentRows()), QStringList{"hit"});
+    model->setQuery(u"  "_qs);
+    EXPECT_EQ(idsOf(model->currentRows()), (QStringList{"f1", "f2"}));
+
+    // The recently opened files: kind and text filters (the folder counts),
+    // sorted, and a new open shows at once.
+    RecentlyOpenedStore& recent = RecentlyOpenedStore::shared();
+    recent.clearAll();
+    recent.recordOpen(notes);
+    model->setNavSection(StudioNavSection::recent());
+    EXPECT_EQ(idsOf(model->currentRows()), QStringList{notes.id});
+    recent.recordOpen(beach);
+    EXPECT_EQ(idsOf(model->currentRows()), (QStringList{beach.id, notes.id}));
+    model->setActiveKind(ResultGroupKind::images);
+    EXPECT_EQ(idsOf(model->currentRows()), QStringList{beach.id});
+    model->setActiveKind(std::nullopt);
+    model->setQuery(u"HOLIDAY"_qs);
+    EXPECT_EQ(idsOf(model->currentRows()), QStringList{beach.id});
+
+    // A collection: its items in order, filtered by name and excerpt only.
+    ProjectCollection collection;
+    collection.id = QUuid::createUuid();
+    collection.name = u"Trip"_qs;
+    for (const ResultRow& row : {notes, beach}) {
+        CollectionItem item;
+        item.id = QUuid::createUuid();
+        item.filePath = row.url;
+        item.fileName = QFileInfo(row.url).fileName();
+        item.kind = u"image"_qs;
+        collection.items.push_back(item);
+    }
+    CollectionsStore::shared().setCollections({collection});
+    model->setNavSection(StudioNavSection::bin(collection.id));
+    EXPECT_TRUE(model->currentRows().empty());
+    model->setQuery(u"beach"_qs);
+    auto urls = [&] {
+        QStringList list;
+        for (const ResultRow& row : model->currentRows())
+            list.append(row.url);
+        return list;
+    };
+    EXPECT_EQ(urls(), QStringList{beach.url});
+    model->setQuery({});
+    EXPECT_EQ(urls(), (QStringList{beach.url, notes.url}));
+    // A collection that is gone falls through to the feed.
+    CollectionsStore::shared().setCollections({});
+    EXPECT_EQ(idsOf(model->currentRows()), (QStringList{"f1", "f2"}));
+
+    // The column browser's folder, then a workflow page's rows as given.
+    model->setViewMode(StudioViewMode::columns);
+    model->setColumnNavigationRows(std::vector{makeRow("c2", "b"), makeRow("c1", "a")});
+    EXPECT_EQ(idsOf(model->currentRows()), (QStringList{"c1", "c2"}));
+    model->setWorkflowRows(std::vector{makeRow("w2", "b"), makeRow("w1", "a")});
+    EXPECT_EQ(idsOf(model->currentRows()), (QStringList{"w2", "w1"}));
+    recent.clearAll();
+}
+
+// Date groups are relative to today: remembered lists do not outlive the day.
+TEST_F(RowsFixture, DateGroupsFollowTheDay)
+{
+    model->setGroupMode(ItemGroupMode::dateModified);
+    const ResultRow fresh = makeRow("fresh", {}, clock.wallTime() - 60);
+    const ResultRow old = makeRow("old", {}, clock.wallTime() - 400 * 86400.0);
+    showRanked({old, fresh});
+    const QString todayID = fresh.buckets(ItemGroupMode::dateModified, clock.wallTime()).front().id;
+    model->setCollapsedSections({todayID});
+    EXPECT_EQ(idsOf(model->visibleRows()), QStringList{"old"});
+    clock.advance(3 * 86400);
+    ASSERT_NE(fresh.buckets(ItemGroupMode::dateModified, clock.wallTime()).front().id, todayID);
+    EXPECT_EQ(idsOf(model->visibleRows()), (QStringList{"fresh", "old"}));
 }
