@@ -163,9 +163,9 @@ TEST(StudioTagColor, IndexThenNameThenSecondary)
 }
 
 // A model over the scripted engine with tags served from memory.
-class RowsFixture : public ::testing::Test {
+class SearchModelRows : public ::testing::Test {
 protected:
-    RowsFixture()
+    SearchModelRows()
         : facts([this](const QString& path) { return tags.value(path); },
                 [](const QString&) { return std::optional<QString>{}; }, true)
     {
@@ -174,7 +174,7 @@ protected:
         model->setGroupMode(ItemGroupMode::none);
         model->setHasResults(true);
     }
-    ~RowsFixture() override
+    ~SearchModelRows() override
     {
         model.reset();
         RowFactsCache::installShared(nullptr);
@@ -213,7 +213,7 @@ protected:
     std::unique_ptr<SearchModel> model;
 };
 
-TEST_F(RowsFixture, ClickMatrix)
+TEST_F(SearchModelRows, ClickMatrix)
 {
     using M = Qt::KeyboardModifiers;
     const M none = Qt::NoModifier;
@@ -262,7 +262,7 @@ TEST_F(RowsFixture, ClickMatrix)
     }
 }
 
-TEST_F(RowsFixture, SelectionReadsAndNotifications)
+TEST_F(SearchModelRows, SelectionReadsAndNotifications)
 {
     showNumbered(4);
     QList<QVariant> posted;
@@ -312,7 +312,7 @@ TEST_F(RowsFixture, SelectionReadsAndNotifications)
     EXPECT_EQ(idsOf(model->selectedRows()), (QStringList{"r4", "r3", "r2", "r1"}));
 }
 
-TEST_F(RowsFixture, WeakerRowsFollowGroupedOnTheirOwn)
+TEST_F(SearchModelRows, WeakerRowsFollowGroupedOnTheirOwn)
 {
     model->setGroupMode(ItemGroupMode::name);
     showRanked({makeRow("b1", "beta"), makeRow("a1", "alpha")}, {makeRow("a2", "avocado"), makeRow("b2", "bean")});
@@ -322,7 +322,7 @@ TEST_F(RowsFixture, WeakerRowsFollowGroupedOnTheirOwn)
     EXPECT_EQ(idsOf(model->currentRows()), (QStringList{"a1", "b1"}));
 }
 
-TEST_F(RowsFixture, TagGroupsCollapsingAndSelectedFiles)
+TEST_F(SearchModelRows, TagGroupsCollapsingAndSelectedFiles)
 {
     model->setGroupMode(ItemGroupMode::tags);
     model->setSortOrder(StudioSortOrder::nameAsc);
@@ -365,7 +365,7 @@ TEST_F(RowsFixture, TagGroupsCollapsingAndSelectedFiles)
     EXPECT_EQ(model->selectedURLs(), (QStringList{red.url, both.url, blue.url}));
 }
 
-TEST_F(RowsFixture, ComparingNeedsTwoComparableFiles)
+TEST_F(SearchModelRows, ComparingNeedsTwoComparableFiles)
 {
     ResultRow picture = makeRow("picture");
     ResultRow pdf = makeRow("pdf");
@@ -395,7 +395,7 @@ TEST_F(RowsFixture, ComparingNeedsTwoComparableFiles)
 
 // Which rows are current in each state, and the lists following the stores
 // they come from.
-TEST_F(RowsFixture, CurrentRowsByState)
+TEST_F(SearchModelRows, CurrentRowsByState)
 {
     QTemporaryDir files;
     QDir(files.path()).mkpath(u"Holiday"_qs);
@@ -478,7 +478,7 @@ TEST_F(RowsFixture, CurrentRowsByState)
 }
 
 // Date groups are relative to today: remembered lists do not outlive the day.
-TEST_F(RowsFixture, DateGroupsFollowTheDay)
+TEST_F(SearchModelRows, DateGroupsFollowTheDay)
 {
     model->setGroupMode(ItemGroupMode::dateModified);
     const ResultRow fresh = makeRow("fresh", {}, clock.wallTime() - 60);
