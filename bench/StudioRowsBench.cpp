@@ -152,14 +152,15 @@ BENCHMARK(BM_SortAndDisplayOrder)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {120, 1000, 10000}})
     ->Unit(benchmark::kMicrosecond);
 
-// The name order as the sorter does it (collation keys), against the floor
-// of a stable sort that asks the collator once per comparison.
-void nameSort(benchmark::State& state, bool keys)
+// The name order as the sorter does it, against the floor of a bare stable
+// sort of the rows that asks the collator once per comparison.
+void nameSort(benchmark::State& state, bool rowOrder)
 {
-    const QCollator collator = StudioRowOrder::nameCollator();
+    // A real locale: the C locale's keys would not ignore letter case.
+    const QCollator collator = StudioRowOrder::nameCollator(QLocale(QLocale::English, QLocale::UnitedStates));
     const std::vector<ResultRow> rows = makeRows(int(state.range(0)));
     for (auto _ : state) {
-        if (keys) {
+        if (rowOrder) {
             benchmark::DoNotOptimize(StudioRowOrder::sorted(rows, StudioSortOrder::nameAsc, collator));
         } else {
             std::vector<ResultRow> copy = rows;
@@ -174,9 +175,9 @@ void nameSort(benchmark::State& state, bool keys)
                                                           | benchmark::Counter::kInvert,
                                                       benchmark::Counter::OneK::kIs1000);
 }
-void BM_NameSortKeys(benchmark::State& s) { nameSort(s, true); }
+void BM_NameSortRowOrder(benchmark::State& s) { nameSort(s, true); }
 void BM_NameSortCompareFloor(benchmark::State& s) { nameSort(s, false); }
-BENCHMARK(BM_NameSortKeys)->Arg(120)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NameSortRowOrder)->Arg(120)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NameSortCompareFloor)->Arg(120)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

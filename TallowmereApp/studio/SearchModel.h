@@ -344,7 +344,8 @@ private:
     // changes or the day turns (date groups are relative to today).
     struct RowsSnapshot {
         std::uint64_t revision = 0;
-        qint64 day = 0;
+        double dayStart = 0;  // the local day the lists were made on
+        double dayEnd = 0;
         std::vector<ResultRow> current;
         std::vector<ResultRow> visible;
         QHash<QString, qsizetype> visibleAt;  // first position of each id
@@ -361,7 +362,10 @@ private:
     std::shared_ptr<const RowsSnapshot> rowsSnapshot() const;
     std::vector<RowSection> currentSections(double now) const;
     std::vector<RowSection> displaySections(std::vector<ResultRow> rows, double now) const;
-    std::vector<GroupBucket> rowBuckets(const ResultRow& row, double now) const;
+    // The groups of `row` under the grouping mode; `calendar` serves every
+    // row of one grouping pass (making one per row would cost more than the
+    // rest of the grouping).
+    std::vector<GroupBucket> rowBuckets(const ResultRow& row, double now, const class Calendar& calendar) const;
     std::vector<ResultRow> sortedRecentRows(double now) const;
     std::vector<ResultRow> recentlyOpenedRows() const;
     bool showsPreviewOverride() const;

@@ -7,6 +7,7 @@
 // or the day turns (date groups are relative to today).
 #include "studio/SearchModel.h"
 
+#include "Platform/Calendar.h"
 #include "Platform/NotificationCenter.h"
 #include "collections/CollectionsStore.h"
 #include "components/RowFactsCache.h"
@@ -73,9 +74,12 @@ bool listsIgnore(SearchModel::Field field)
     }
 }
 
-qint64 dayOf(double seconds)
+// The local day holding `seconds`, as [start, end) in seconds since 1970.
+std::pair<double, double> dayAround(double seconds)
 {
-    return QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000)).date().toJulianDay();
+    const QDate day = QDateTime::fromMSecsSinceEpoch(qint64(seconds * 1000)).date();
+    return {double(QDateTime(day, QTime(0, 0)).toSecsSinceEpoch()),
+            double(QDateTime(day.addDays(1), QTime(0, 0)).toSecsSinceEpoch())};
 }
 
 std::vector<ResultRow> flattened(const auto& sections)
@@ -162,17 +166,19 @@ std::vector<ResultRow> SearchModel::applySort(std::vector<ResultRow> rows) const
     return StudioRowOrder::sorted(std::move(rows), m_sortOrder, m_nameCollator->collator);
 }
 
-std::vector<GroupBucket> SearchModel::rowBuckets(const ResultRow& row, double now) const
+std::vector<GroupBucket> SearchModel::rowBuckets(const ResultRow& row, double now, const Calendar& calendar) const
 {
-    // Tags come from the facts cache, never from the disk on this thread;
-    // the other modes are the row's own buckets.
-    if (m_groupMode == ItemGroupMode::tags) {
+    switch (m_groupMode) {
+    case ItemGroupMode::tags: {
+        // From the facts cache, never from the disk on this thread.
         QStringList names;
         for (const FileTag& tag : RowFactsCache::shared().tags(row.url))
             names.append(tag.name);
         return ItemClassifier::tagBuckets(names);
     }
-    return row.buckets(m_groupMode, now);
+    case ItemGroupMode::dateModified: return {ItemClassifier::dateBucket(row.modified, now, calendar)};
+    default: return row.buckets(m_groupMode, now);
+    }
 }
 
 std::vector<SearchModel::RowSection> SearchModel::displaySections(std::vector<ResultRow> rows, double now) const
@@ -181,8 +187,9 @@ std::vector<SearchModel::RowSection> SearchModel::displaySections(std::vector<Re
     if (m_groupMode == ItemGroupMode::none)
         return {RowSection{std::nullopt, std::move(sorted)}};
     std::vector<RowSection> sections;
+    const Calendar calendar = Calendar::current();
     const auto groups = ItemGrouping::group<ResultRow>(
-        sorted, [&](const ResultRow& row) { return rowBuckets(row, now); });
+        sorted, [&](const ResultRow& row) { return rowBuckets(row, now, calendar); });
     sections.reserve(groups.size());
     for (const auto& [bucket, members] : groups)
         sections.push_back(RowSection{bucket, members});
@@ -280,13 +287,13 @@ std::vector<SearchModel::RowSection> SearchModel::currentSections(double now) co
 std::shared_ptr<const SearchModel::RowsSnapshot> SearchModel::rowsSnapshot() const
 {
     const double now = m_clock.wallTime();
-    const qint64 day = dayOf(now);
-    if (m_rowsSnapshot && m_rowsSnapshot->revision == m_rowsRevision && m_rowsSnapshot->day == day)
+    if (m_rowsSnapshot && m_rowsSnapshot->revision == m_rowsRevision && now >= m_rowsSnapshot->dayStart
+        && now < m_rowsSnapshot->dayEnd)
         return m_rowsSnapshot;
 
     auto snapshot = std::make_shared<RowsSnapshot>();
     snapshot->revision = m_rowsRevision;
-    snapshot->day = day;
+    std::tie(snapshot->dayStart, snapshot->dayEnd) = dayAround(now);
     std::vector<RowSection> sections = currentSections(now);
     snapshot->current = flattened(sections);
 
@@ -303,8 +310,9 @@ std::shared_ptr<const SearchModel::RowsSnapshot> SearchModel::rowsSnapshot() con
                     snapshot->visible.insert(snapshot->visible.end(), section.rows.begin(), section.rows.end());
                 continue;
             }
+            const Calendar calendar = Calendar::current();
             const auto groups = ItemGrouping::group<ResultRow>(
-                section.rows, [&](const ResultRow& row) { return rowBuckets(row, now); });
+                section.rows, [&](const ResultRow& row) { return rowBuckets(row, now, calendar); });
             for (const auto& [bucket, members] : groups)
                 if (!m_collapsedSections.contains(bucket.id))
                     snapshot->visible.insert(snapshot->visible.end(), members.begin(), members.end());
@@ -340,7 +348,7 @@ void SearchModel::select(const ResultRow& row, Qt::KeyboardModifiers modifiers)
     setPreviewOverride(std::nullopt);
     if (m_groupMode != ItemGroupMode::none && !m_collapsedSections.isEmpty()) {
         QSet<QString> collapsed = m_collapsedSections;
-        for (const GroupBucket& bucket : rowBuckets(row, m_clock.wallTime()))
+        for (const GroupBucket& bucket : rowBuckets(row, m_clock.wallTime(), Calendar::current()))
             collapsed.remove(bucket.id);
         setCollapsedSections(collapsed);
     }

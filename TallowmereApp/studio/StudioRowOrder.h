@@ -29,10 +29,7 @@ public:
     static QCollator nameCollator(const QLocale& locale);
 
     // `rows` in `order`; relevance returns them untouched. Never drops or
-    // adds a row. The name orders make one collation key per name and
-    // compare the keys, which orders exactly as comparing the names does;
-    // under the C locale, whose keys would not ignore letter case, they
-    // compare the names.
+    // adds a row. The name orders ask `collator` once per comparison.
     static std::vector<ResultRow> sorted(std::vector<ResultRow> rows, StudioSortOrder order,
                                          const QCollator& collator);
     static std::vector<ResultRow> sorted(std::vector<ResultRow> rows, StudioSortOrder order);

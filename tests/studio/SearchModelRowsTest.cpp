@@ -92,7 +92,6 @@ TEST(StudioRowOrder, SevenOrdersAreStableWithoutSecondaryKeys)
         {StudioSortOrder::nameAsc, {"e", "b", "c", "d", "a"}},
         {StudioSortOrder::nameDesc, {"a", "d", "b", "c", "e"}},
     };
-    // The C locale compares names, the others compare collation keys.
     for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
                                   QLocale(QLocale::German, QLocale::Germany)}) {
         const QCollator collator = StudioRowOrder::nameCollator(locale);
