@@ -156,7 +156,7 @@ BENCHMARK(BM_SortAndDisplayOrder)
 // sort of the rows that asks the collator once per comparison.
 void nameSort(benchmark::State& state, bool rowOrder)
 {
-    // A real locale: the C locale's keys would not ignore letter case.
+    // A real locale, as users have (the C locale has no collation rules).
     const QCollator collator = StudioRowOrder::nameCollator(QLocale(QLocale::English, QLocale::UnitedStates));
     const std::vector<ResultRow> rows = makeRows(int(state.range(0)));
     for (auto _ : state) {
