@@ -25,6 +25,7 @@
 #include "components/StudioViewMode.h"
 #include "engine/Engine.h"
 #include "extract/ColorPalette.h"
+#include "files/PathFormatter.h"
 #include "panel/PanelValueTypes.h"
 #include "prefs/PreferenceValues.h"
 #include "search/ItemGrouping.h"
@@ -292,6 +293,23 @@ public:
     void duplicateSelected();
     void newFolderWithSelected();
     void triggerCompare(const ResultRow& rowA, const ResultRow& rowB);
+    void copySelectedPathFormatted(PathFormatStyle style);
+    void addSelectedToBin(const QUuid& collectionID);
+    void trashItem(const QString& url);
+    void duplicateItem(const QString& url);
+
+    // How the file actions reach the desktop. Each runs on a worker thread
+    // (they start processes); the live ones by default, tests replace them.
+    struct DesktopHooks {
+        std::function<void(const QString& path)> launchApplication;  // an installed desktop entry
+        std::function<void(const QStringList& paths)> reveal;        // select in the file manager
+        std::function<QString(const QString& folder)> openInTerminal;  // gives the terminal's name
+        // Opens the folder in the editor saved under "codeEditor"; gives its name.
+        std::function<QString(const std::optional<QString>& editorID, const QString& folder)> openInEditor;
+        // GUI thread: pauses the inline player before a media file opens.
+        std::function<void()> pauseInlinePlayer;
+    };
+    DesktopHooks desktop;
     // ---- end actions ----
 
 Q_SIGNALS:
@@ -338,5 +356,14 @@ private:
     // ---- end privacy state ----
 
     // ---- private state: actions (SearchModelActions.cpp) ----
+    std::vector<ResultRow> actionRowPool() const;
+    std::vector<ResultRow> actionSelectedRows() const;
+    std::optional<ResultRow> actionFocusedRow() const;
+    QString actionCurrentFolder() const;
+    void resetFeedsAfterFileChange();
+    void dropTrashedRows(const QSet<QString>& paths, bool editResults);
+    void focusFirstRowOutside(const QSet<QString>& paths);
+    void focusPath(const QString& path);
+    void copyTextWithToast(const QString& text, const QString& plain, const QString& transient, const QString& icon);
     // ---- end actions state ----
 };

@@ -66,6 +66,16 @@ const QHash<QString, QString>& linuxWording() {
         // File actions of the results (trash, new folder and their undo).
         {QStringLiteral("Undo (⌘Z)"), QStringLiteral("Undo (Ctrl+Z)")},
         {QStringLiteral(" Undo (⌘Z) is available."), QStringLiteral(" Undo (Ctrl+Z) is available.")},
+        {QStringLiteral("Moved to Trash · Undo (⌘Z)"), QStringLiteral("Moved to Trash · Undo (Ctrl+Z)")},
+        {QStringLiteral("Moved %lld items to Trash · Undo (⌘Z)"),
+         QStringLiteral("Moved %lld items to Trash · Undo (Ctrl+Z)")},
+        {QStringLiteral("Moved %lld items to Trash · Undo (⌘Z)|one"),
+         QStringLiteral("Moved %lld item to Trash · Undo (Ctrl+Z)")},
+        {QStringLiteral("Moved %lld items to Trash; couldn't move %lld.|one"),
+         QStringLiteral("Moved %lld item to Trash; couldn't move %lld.")},
+        {QStringLiteral("Restored %lld items; couldn't restore %lld. Undo is available to retry.|one"),
+         QStringLiteral("Restored %lld item; couldn't restore %lld. Undo is available to retry.")},
+        {QStringLiteral("Staged %lld files (⌥D)|one"), QStringLiteral("Staged %lld file (Alt+D)")},
         // The search panel's quick-action menu: its key hints and sharing.
         {QStringLiteral("↩"), QStringLiteral("Enter")},
         {QStringLiteral("⌘↩"), QStringLiteral("Ctrl+Enter")},
