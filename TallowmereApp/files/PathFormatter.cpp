@@ -18,8 +18,11 @@ bool isShellSafe(const QString& path) {
     return true;
 }
 
+// Every byte outside the unreserved set and the path's own separators is
+// percent-encoded (brackets and blanks included), so the URL is valid as is.
 QString fileURL(const QString& path) {
-    return QUrl::fromLocalFile(QDir::cleanPath(path)).toString(QUrl::FullyEncoded);
+    const QByteArray encoded = QUrl::toPercentEncoding(QDir::cleanPath(path), QByteArrayLiteral("/!$&'()*+,;=:@"));
+    return QStringLiteral("file://") + QString::fromLatin1(encoded);
 }
 
 } // namespace

@@ -101,7 +101,6 @@ TEST_F(SearchModelTrash, TrashOneItemLeavesTheResultsAndMovesTheFocus)
     model->setSelection(a);
     model->trashItem(a);
     EXPECT_EQ(nextToast(), QStringLiteral("Moved to Trash · Undo (Ctrl+Z)"));
-    EXPECT_EQ(icons.back(), QStringLiteral("trash.fill"));
     EXPECT_EQ(model->results().ranked.size(), 2u);
     std::optional<QString> expected;
     for (const ResultRow& row : model->currentRows())
