@@ -47,7 +47,7 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
             std::make_unique<HotkeyCenter>(options.parts.hotkeyRegistrar, options.parts.hotkeyAvailability));
         // The panel hands out its centre read-only; the controller registers
         // the stored combination and sets the press action through it.
-        options.parts.hotkeys = const_cast<HotkeyCenter*>(m_panel->hotkeyCenter());
+        options.parts.hotkeys = m_panel->hotkeyCenter();
     }
     m_app = std::make_unique<AppController>(settings, services, options.store ? *options.store : AppSettings::defaults(),
                                             std::move(options.environment), options.watchSystem,
