@@ -2,6 +2,8 @@
 #include "studio/StudioStandInView.h"
 
 #include "components/StringTable.h"
+#include "debug/DebugHooks.h"
+#include "shell/AppLog.h"
 #include "studio/SearchModel.h"
 
 #include <QApplication>
@@ -117,6 +119,11 @@ void StudioStandInView::reloadRows()
     else
         caption = tr("%n file(s)", nullptr, static_cast<int>(rows.size()));
     m_caption->setText(caption);
+    if (DebugHooks::logsStudioRows()) {
+        QStringList names;
+        for (std::size_t i = 0; i < rows.size() && i < 5; ++i) names << rows[i].name;
+        AppLog::shared().write(QStringLiteral("debug: studio rows: ") + names.join(QStringLiteral(", ")));
+    }
     m_syncing = false;
     reloadSelection();
 }
