@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -91,6 +92,7 @@ void StandInWindow::show(const std::optional<QString>& query, const std::optiona
     QWidget::show();
     raise();
     activateWindow();
+    if (m_studio) m_studio->field()->setFocus();
 }
 
 void StandInWindow::browse(const QString& section) {

@@ -39,6 +39,7 @@ StudioStandInView::StudioStandInView(SearchModel& model, QWidget* parent)
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setUniformItemSizes(true);
     m_list->installEventFilter(this);
+    m_field->installEventFilter(this);
     column->addWidget(m_list, 1);
 
     connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) { m_model.setQuery(text); });
@@ -144,6 +145,20 @@ void StudioStandInView::reloadSelection()
 
 bool StudioStandInView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_field && event->type() == QEvent::KeyPress) {
+        // Down leaves the field for the first row, as in the grid.
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Down && m_list->count() > 0) {
+            const QString id = m_list->item(0)->data(rowIDRole).toString();
+            m_list->setFocus();
+            for (const ResultRow& row : m_model.visibleRows())
+                if (row.id == id) {
+                    m_model.select(row);
+                    break;
+                }
+            return true;
+        }
+    }
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
