@@ -85,8 +85,10 @@ void StandInWindow::refresh() {
 
 void StandInWindow::show(const std::optional<QString>& query, const std::optional<QString>& kind) {
     if (query || kind)
-        AppLog::shared().write(QStringLiteral("stand-in: window show query %1 kind %2")
-                                   .arg(query.value_or(QStringLiteral("nil")), kind.value_or(QStringLiteral("nil"))));
+        // The query's length only: what people search for stays out of the log.
+        AppLog::shared().write(QStringLiteral("stand-in: window show [query: %1] kind %2")
+                                   .arg(query ? QStringLiteral("%1 chars").arg(query->size()) : QStringLiteral("nil"),
+                                        kind.value_or(QStringLiteral("nil"))));
     if (m_model && query) m_model->setQuery(*query);
     if (AppController::offscreen()) return;
     QWidget::show();

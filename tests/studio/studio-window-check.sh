@@ -31,7 +31,7 @@ sleep 1
 for _ in $(seq 100); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
 sleep 2
 
-"$app" -defaultsSuite StudioCheck "tallowmere://library?q=tax%20receipt" >> "$work/app.out" 2>&1 || true
+timeout 30 "$app" "tallowmere://library?q=tax%20receipt" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
 first_is_receipt() { grep -E 'debug: studio rows: receipt\.txt' "$work/index/app.log" > /dev/null 2>&1; }
 for _ in $(seq 60); do first_is_receipt && break; sleep 0.25; done
 first_is_receipt || fail "searching \"tax receipt\" did not list receipt.txt first ($(grep 'debug: studio rows' "$work/index/app.log" | tail -1))"
