@@ -75,10 +75,9 @@ int steppedIndex(int count, int current, int step, bool grid)
 std::optional<QString> parentFolder(const QString& path)
 {
     const QString start = QDir::cleanPath(path);
-    QString parent = QDir::cleanPath(start + QStringLiteral("/.."));
-    if (parent.isEmpty()) parent = QStringLiteral("/");
-    if (parent == start) return std::nullopt;
-    return parent;
+    const qsizetype slash = start.lastIndexOf(u'/');
+    if (slash < 0 || start == QLatin1String("/")) return std::nullopt;
+    return slash == 0 ? QStringLiteral("/") : start.left(slash);
 }
 
 namespace {

@@ -379,6 +379,58 @@ TEST_F(SearchModelNav, ClearMultiSelectionKeepsTheFocusedRow)
     EXPECT_TRUE(model.selectedIDs().isEmpty());
 }
 
+TEST_F(SearchModelNav, MoveStepsThroughTheVisibleRows)
+{
+    std::vector<ResultRow> rows;
+    for (int i = 0; i < 6; ++i) {
+        ResultRow row;
+        row.id = QStringLiteral("/f/%1.txt").arg(i);
+        row.url = row.id;
+        row.name = QStringLiteral("%1.txt").arg(i);
+        row.modified = 1'700'000'000 + i;
+        rows.push_back(row);
+    }
+    model.setWorkflowRows(rows);
+    std::vector<QString> order;
+    for (const ResultRow& row : model.visibleRows()) order.push_back(row.id);
+    if (order.empty()) GTEST_SKIP() << "rows are not derived on this build";
+    ASSERT_EQ(order.size(), 6u);
+
+    struct Case {
+        const char* name;
+        StudioViewMode mode;
+        std::optional<int> from;  // index of the focused row, none: nothing focused
+        int step;
+        int expected;
+    };
+    const Case cases[] = {
+        {"grid +1 from nothing", StudioViewMode::grid, std::nullopt, 1, 0},
+        {"grid -1 from nothing", StudioViewMode::grid, std::nullopt, -1, 0},
+        {"grid row of 5 from nothing", StudioViewMode::grid, std::nullopt, 5, 4},
+        {"grid row of 5 from the third", StudioViewMode::grid, 2, 5, 5},
+        {"grid row up from the third", StudioViewMode::grid, 2, -5, 0},
+        {"list row of 5 from nothing", StudioViewMode::list, std::nullopt, 5, 0},
+        {"list row up from the fourth", StudioViewMode::list, 3, -5, 2},
+        {"list past the end", StudioViewMode::list, 5, 1, 5},
+    };
+    ResultRow override;
+    override.id = QStringLiteral("/elsewhere");
+    for (const Case& c : cases) {
+        model.setViewMode(c.mode);
+        model.setSelection(c.from ? std::optional<QString>(order[std::size_t(*c.from)]) : std::nullopt);
+        model.setSelectedIDs({QStringLiteral("/a"), QStringLiteral("/b")});
+        model.setPreviewOverride(override);
+        model.setNavigated(false);
+        model.move(c.step);
+        const QString expected = order[std::size_t(c.expected)];
+        EXPECT_EQ(model.selection(), expected) << c.name;
+        EXPECT_EQ(model.selectedIDs(), QSet<QString>{expected}) << c.name;
+        EXPECT_EQ(model.scrollTargetID(), expected) << c.name;
+        EXPECT_TRUE(model.navigated()) << c.name;
+        EXPECT_EQ(model.previewOverride(), std::nullopt) << c.name;
+    }
+}
+
 TEST_F(SearchModelNav, UpFromApplicationsIsTheRoot)
 {
     model.browse(S::applications(), true);

@@ -97,6 +97,7 @@ TEST(StudioNavigationRules, FolderAbove)
 {
     EXPECT_EQ(parentFolder(QStringLiteral("/Applications")), QStringLiteral("/"));
     EXPECT_EQ(parentFolder(QStringLiteral("/home/a/b/")), QStringLiteral("/home/a"));
+    EXPECT_EQ(parentFolder(QStringLiteral("/srv")), QStringLiteral("/"));
     EXPECT_EQ(parentFolder(QStringLiteral("/")), std::nullopt);
 }
 
@@ -134,8 +135,8 @@ TEST(StudioNavigationRules, SmartCollectionNamesAndContents)
     const Case cases[] = {
         {"folder path names it", folderOnly, QStringLiteral("  "), QStringLiteral("/home/u/Projects/Film"), QString()},
         {"nothing at all", SmartBinSearch{}, QString(), QStringLiteral("Saved Search"), QString()},
-        {"colour alone", colorOnly, QString(), DominantColorNames::shortTitle(DominantColorName::amber),
-         QStringLiteral("color:") + amber},
+        // The colour's token becomes the query, so it also names the collection.
+        {"colour alone", colorOnly, QString(), QStringLiteral("color:") + amber, QStringLiteral("color:") + amber},
         {"kind alone", kindOnly, QString(), QStringLiteral("documents"), QString()},
         {"colour joins the query", sunsetAmber, QString(), QStringLiteral("sunset color:") + amber,
          QStringLiteral("sunset color:") + amber},
