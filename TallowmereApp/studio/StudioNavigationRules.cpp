@@ -12,6 +12,20 @@ namespace StudioNavigationRules {
 
 using Kind = StudioNavSection::Kind;
 
+StudioNavSection initialSection(const QString& debugValue)
+{
+    const QString value = debugValue.toLower();
+    if (value == QLatin1String("organizer") || value == QLatin1String("smartorganizer"))
+        return StudioNavSection::smartOrganizer();
+    if (value == QLatin1String("duplicates") || value == QLatin1String("findduplicates"))
+        return StudioNavSection::findDuplicates();
+    if (value == QLatin1String("vault") || value == QLatin1String("secretvault"))
+        return StudioNavSection::secretVault();
+    if (value == QLatin1String("settings") || value == QLatin1String("pref") || value == QLatin1String("preferences"))
+        return StudioNavSection::settings(SettingsTab::general);
+    return StudioNavSection::library();
+}
+
 bool isBin(const StudioNavSection& section)
 {
     return section.kind() == Kind::bin || section.kind() == Kind::smartBin;

@@ -18,6 +18,11 @@
 
 namespace StudioNavigationRules {
 
+// The section a new window opens on, from the developer setting
+// "debugNavSection" (any letter case): the organizer, duplicates, the private
+// collection or the general settings tab; anything else is the home section.
+StudioNavSection initialSection(const QString& debugValue);
+
 // A collection or a smart collection.
 bool isBin(const StudioNavSection& section);
 

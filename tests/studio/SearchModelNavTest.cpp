@@ -15,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -131,6 +132,17 @@ TEST_F(SearchModelNav, HistoryRecordsOnlyRealMoves)
 
     model.browse(home, true);  // the section shown: nothing recorded
     EXPECT_EQ(model.backStack().size(), 2);
+
+    // Choosing a feed section again drops only the typed query.
+    const S tag = S::tag(QStringLiteral("Work"));
+    model.browse(tag, false);
+    model.setQuery(QStringLiteral("invoice"));
+    model.setActiveFolder(QStringLiteral("/kept"));
+    model.browse(tag, true);
+    EXPECT_EQ(model.query(), QString());
+    EXPECT_EQ(model.activeFolder(), QStringLiteral("/kept"));
+    EXPECT_EQ(model.backStack().size(), 2);
+    model.browse(home, false);
 
     model.goBack();
     EXPECT_EQ(model.navSection(), folderA);
@@ -325,6 +337,17 @@ TEST_F(SearchModelNav, TabChangeOnlyChangesTheSection)
     EXPECT_TRUE(model.collapsedSections().isEmpty());
     model.browse(S::tag(QStringLiteral("Work")), false);
     EXPECT_EQ(announcedCount(SearchModel::Field::collapsedSections), 2);
+}
+
+TEST_F(SearchModelNav, DownloadsFolderWithAToast)
+{
+    QString expected = QStandardPaths::standardLocations(QStandardPaths::DownloadLocation).value(0);
+    if (expected.isEmpty()) expected = QDir::homePath() + QStringLiteral("/Downloads");
+    model.browseDownloads();
+    EXPECT_EQ(model.navSection(), S::folder(QDir::cleanPath(expected)));
+    EXPECT_EQ(model.activeFolder(), QDir::cleanPath(expected));
+    EXPECT_EQ(model.backStack(), QList<S>{S::library()});
+    EXPECT_EQ(toasts, QStringList{QStringLiteral("Showing Downloads")});
 }
 
 TEST_F(SearchModelNav, TimelineMoveSetsItsWindow)

@@ -9,6 +9,24 @@
 using namespace StudioNavigationRules;
 using S = StudioNavSection;
 
+TEST(StudioNavigationRules, FirstSectionFromTheDeveloperSetting)
+{
+    const std::pair<QString, S> cases[] = {
+        {QStringLiteral("Organizer"), S::smartOrganizer()},
+        {QStringLiteral("smartorganizer"), S::smartOrganizer()},
+        {QStringLiteral("DUPLICATES"), S::findDuplicates()},
+        {QStringLiteral("findDuplicates"), S::findDuplicates()},
+        {QStringLiteral("vault"), S::secretVault()},
+        {QStringLiteral("SecretVault"), S::secretVault()},
+        {QStringLiteral("PreFerences"), S::settings(SettingsTab::general)},
+        {QStringLiteral("pref"), S::settings(SettingsTab::general)},
+        {QStringLiteral("settings"), S::settings(SettingsTab::general)},
+        {QStringLiteral("timeline"), S::library()},
+        {QString(), S::library()},
+    };
+    for (const auto& [value, section] : cases) EXPECT_EQ(initialSection(value), section) << value.toStdString();
+}
+
 TEST(StudioNavigationRules, WhichMovesClearTheSearch)
 {
     const QUuid id = QUuid::createUuid();
