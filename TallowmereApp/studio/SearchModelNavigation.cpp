@@ -193,7 +193,7 @@ void SearchModel::applyNavigation(const StudioNavSection& to, const std::optiona
                 clearSearchContext();
             } else if (kindDropsColor(*kind)) {
                 clearColorFilter();
-                setQuery(withoutColorTokens(m_query));
+                if (m_query.toLower().contains(QLatin1String("color:"))) setQuery(withoutColorTokens(m_query));
             }
         } else {
             setFilter(std::nullopt);
@@ -203,7 +203,7 @@ void SearchModel::applyNavigation(const StudioNavSection& to, const std::optiona
         // The timeline window's own handler runs even while syncing.
         if (const auto window = target.timelineWindow()) setRecentWindow(*window);
         if (target.kind() == NavKind::applications)
-            setActiveFolder(QStringLiteral("/Applications"));
+            setActiveFolder(applicationsFolder);
         else
             setActiveFolder(target.folderPath());
         setNavSection(target);
@@ -233,7 +233,8 @@ void SearchModel::clearColorFilter()
         filters.color = std::nullopt;
         setActiveFilters(filters);
     }
-    setActivePills(withoutColorPills(m_activePills));
+    const QList<QueryPill> kept = withoutColorPills(m_activePills);
+    if (kept.size() != m_activePills.size()) setActivePills(kept);
 }
 
 void SearchModel::browseDownloads()

@@ -18,6 +18,11 @@
 
 namespace StudioNavigationRules {
 
+// The folder the applications section stands for: it scopes searches there
+// and is where "up" starts from. The section's feed lists the desktop's
+// application entries instead of reading this folder.
+inline const QString applicationsFolder = QStringLiteral("/Applications");
+
 // The section a new window opens on, from the developer setting
 // "debugNavSection" (any letter case): the organizer, duplicates, the private
 // collection or the general settings tab; anything else is the home section.
