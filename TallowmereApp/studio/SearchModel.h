@@ -231,17 +231,32 @@ public:
     // ---- end run ----
 
     // ---- navigation (SearchModelNavigation.cpp) ----
+    // The general way to move to a section; `recordHistory` puts the section
+    // left on the back stack (a move to the section shown records nothing).
     void browse(const StudioNavSection& section, bool recordHistory = true);
-    void applyNavigation(const StudioNavSection& to, const StudioNavSection& from);
+    // Performs a move without touching the history; no `from`: the section shown.
+    void applyNavigation(const StudioNavSection& to, const std::optional<StudioNavSection>& from = std::nullopt);
     void browseDownloads();
+    void browseFolder(const QString& path);
     void goBack();
     void goForward();
+    // Browses the folder above the browsed or scoped folder when it exists
+    // (checked on a worker; the move happens when the answer comes back and
+    // the section has not changed meanwhile).
     void goUp();
     bool canGoBack() const;
     bool canGoForward() const;
     void workflowBack();
     void move(int by);
+    // Drops a multi-selection down to the focused row; false when there was none.
+    bool clearMultiSelection();
+    // Shows a saved search (a collections-store record) and runs it.
+    void openSmartBin(const struct SmartBin& bin, bool recordHistory);
     void saveCurrentSearchAsSmartBin(const QString& name);
+    // Makes a new folder in the scoped folder on a worker; the result (a
+    // reload and the new folder selected, or a toast) arrives later on the
+    // GUI thread. Empty name: "Untitled Folder".
+    void createNewFolder(const QString& name = {});
     // ---- end navigation ----
 
     // ---- rows, ordering, selection (SearchModelRows.cpp) ----
@@ -341,6 +356,10 @@ private:
     // ---- end run state ----
 
     // ---- private state: navigation (SearchModelNavigation.cpp) ----
+    // Drops the colour filter: the colour, the filters' colour and the colour pills.
+    void clearColorFilter();
+    // Only the latest goUp acts, and only while its section is still shown.
+    std::uint64_t m_goUpRequest = 0;
     // ---- end navigation state ----
 
     // ---- private state: rows (SearchModelRows.cpp) ----

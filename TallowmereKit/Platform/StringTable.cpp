@@ -105,6 +105,8 @@ const QHash<QString, QString>& linuxWording() {
         // The search panel's chrome.
         {QStringLiteral("Search files matching copied image (⌘V)"),
          QStringLiteral("Search files matching copied image (Ctrl+V)")},
+        {QStringLiteral("Unavailable folders require macOS permissions to search"),
+         QStringLiteral("Unavailable folders need read permission before they can be searched")},
         {QStringLiteral("macOS is blocking access to %@. Click to grant access."),
          QStringLiteral("These folders can't be read: %@. Click to grant access.")},
         {QStringLiteral("Turn off Privacy Shield (⌥⌘H) to browse copied items."),
