@@ -73,6 +73,18 @@ TEST_F(SearchModelActions, OpenChecksTheFileRecordsOnceAndStopsOtherPlayers)
     EXPECT_FALSE(RecentSearchesStore::shared().queries().contains(QStringLiteral("secret words")));
 }
 
+TEST_F(SearchModelActions, FolderRowBrowsesIntoTheFolderWithHistory)
+{
+    const QString folder = dir.filePath(QStringLiteral("photos"));
+    QDir().mkpath(folder);
+    ResultRow row = rowFor(folder);
+    row.isFolder = true;
+    model->open(row);
+    ASSERT_TRUE(waitFor([&] { return model->navSection() == StudioNavSection::folder(folder); }));
+    EXPECT_FALSE(model->backStack().isEmpty());
+    EXPECT_TRUE(engine.openedRows.empty());
+}
+
 TEST_F(SearchModelActions, DesktopEntryOutsideTheApplicationFoldersIsNeverRun)
 {
     std::vector<QString> launched;
