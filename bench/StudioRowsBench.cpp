@@ -152,6 +152,23 @@ BENCHMARK(BM_SortAndDisplayOrder)
     ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {120, 1000, 10000}})
     ->Unit(benchmark::kMicrosecond);
 
+// applySort alone (no grouping), per row.
+void BM_ApplySort(benchmark::State& state)
+{
+    Bench bench;
+    const std::vector<ResultRow> rows = makeRows(int(state.range(1)));
+    bench.model->setSortOrder(StudioSortOrder(state.range(0)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench.model->applySort(rows));
+    state.SetLabel(std::array{"relevance", "dateDesc", "dateAsc", "sizeDesc", "sizeAsc", "nameAsc", "nameDesc"}
+                       [state.range(0)]);
+    state.counters["time_per_row"] = benchmark::Counter(double(rows.size()),
+                                                        benchmark::Counter::kIsIterationInvariantRate
+                                                            | benchmark::Counter::kInvert,
+                                                        benchmark::Counter::OneK::kIs1000);
+}
+BENCHMARK(BM_ApplySort)->ArgsProduct({{0, 1, 2, 3, 4, 5, 6}, {120, 1000, 10000}})->Unit(benchmark::kMicrosecond);
+
 // The name order as the sorter does it, against the floor of a bare stable
 // sort of the rows that asks the collator once per comparison.
 void nameSort(benchmark::State& state, bool rowOrder)
