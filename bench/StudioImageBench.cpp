@@ -138,7 +138,10 @@ int main(int argc, char** argv)
     benchmark::RegisterBenchmark("LateResultRenames", LateResultRenames)
         ->Args({500, 120})
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("QueryPictureStall/24MP", QueryPictureStall)->Unit(benchmark::kMicrosecond);
+    // Each start's encoding is waited for outside the timing: a few starts.
+    benchmark::RegisterBenchmark("QueryPictureStall/24MP", QueryPictureStall)
+        ->Iterations(8)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("PictureEncodingMovedOff/24MP", PictureEncodingMovedOff)
         ->Iterations(3)
         ->Unit(benchmark::kMillisecond);
