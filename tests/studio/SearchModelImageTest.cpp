@@ -323,7 +323,11 @@ TEST_F(SearchModelImage, PictureInHandIsEncodedOffTheMainThread)
 
 TEST_F(SearchModelImage, ClearBringsBackTheFolderScopeOnlyWithoutTypedText)
 {
+    // The folder is shown with its scope lifted (as a picture search leaves it).
+    model.syncingNavigation = true;
     model.setNavSection(StudioNavSection::folder("/work/photos"));
+    model.syncingNavigation = false;
+    model.setActiveFolder(std::nullopt);
     model.setFolderScopeCleared(true);
     model.setQuery("beach");
     model.setIsSimilaritySearch(true);
