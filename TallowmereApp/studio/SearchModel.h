@@ -296,12 +296,18 @@ public:
     void setQueryImage(const QString& path);
     void setQueryImage(const QImage& image, const std::optional<QString>& path = std::nullopt);
     void clearQueryImage();
+    // Where picture queries get their chip pictures and video stills: the
+    // thumbnail service, the icon provider and the still reader unless a
+    // test gives others.
+    void setQueryImagePictures(const struct QueryImagePictures& pictures);
     // ---- end picture ----
 
     // ---- privacy and renames (SearchModelPrivacy.cpp) ----
     void applyPrivacyShieldEffects(bool isActive);
     void handleFileRenamed(const QString& oldPath, const QString& newPath);
     ResultSet applyingRecentRenames(const ResultSet& set) const;
+    std::vector<ResultRow> applyingRecentRenames(const std::vector<ResultRow>& rows) const;
+    std::vector<SearchHit> applyingRecentRenames(const std::vector<SearchHit>& hits) const;
     // ---- end privacy ----
 
     // ---- file actions (SearchModelActions.cpp) ----
@@ -423,9 +429,19 @@ private:
     // ---- end feeds state ----
 
     // ---- private state: picture (SearchModelImage.cpp) ----
+    std::shared_ptr<struct QueryImagePictures> m_queryImagePictures;  // none: the live sources
+    const QueryImagePictures& queryImagePictures();
+    void leaveWorkflowForImageQuery();
+    void startImagePreparation(const std::optional<QString>& path, const std::optional<QImage>& chip);
+    void prepareQueryFile(std::int64_t generation, const QString& path);
+    void embedQueryPicture(std::int64_t generation, const QImage& image);
+    void embedTextOfFile(std::int64_t generation, const QString& path, int kind);
+    void setThumbnailIfCurrent(std::int64_t generation, const QImage& image);
+    void publishImageVector(std::int64_t generation, std::optional<Vector> vector);
     // ---- end picture state ----
 
     // ---- private state: privacy (SearchModelPrivacy.cpp) ----
+    std::shared_ptr<class RecentRenames> m_recentRenames;  // made by the first rename
     // ---- end privacy state ----
 
     // ---- private state: actions (SearchModelActions.cpp) ----
