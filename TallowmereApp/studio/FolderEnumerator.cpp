@@ -7,6 +7,7 @@
 #include "Platform/SystemError.h"
 #include "index/Rules.h"
 #include "search/ApplicationCatalog.h"
+#include "studio/StudioNavigationRules.h"
 #include "tags/FinderTag.h"
 
 #include <QCollator>
@@ -14,8 +15,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
-
-const QString FolderEnumerator::applicationsFolder = QStringLiteral("/usr/share/applications");
 
 namespace {
 
@@ -90,7 +89,7 @@ FolderEnumerator::Listing FolderEnumerator::list(const QString& folder, const Fo
                                                  std::stop_token stop,
                                                  const std::optional<QStringList>& applicationRootsOverride)
 {
-    const bool applicationListing = folder == applicationsFolder;
+    const bool applicationListing = folder == StudioNavigationRules::applicationsFolder;
     const QStringList roots =
         applicationListing ? applicationRootsOverride.value_or(applicationRoots()) : QStringList{folder};
 

@@ -36,9 +36,8 @@ public:
 
 class FolderEnumerator {
 public:
-    // The path that stands for the installed applications (the applications
-    // section's folder); listing it lists `applicationRoots()`.
-    static const QString applicationsFolder;
+    // Listing the applications section's folder
+    // (StudioNavigationRules::applicationsFolder) lists `applicationRoots()`.
     // Entries examined per listed folder at most.
     static constexpr int maximumEntries = 50'000;
     // Entries counted per subfolder at most.

@@ -288,9 +288,6 @@ public:
     void clearFeedCache();
     // Forces the home related band to be rebuilt.
     void resetHomeRelatedAnchor();
-    // The feed reset: empties the cache and forces the related band to be
-    // rebuilt; the remembered focus of each feed stays.
-    void resetFeeds();
 
     // The shallow listing of `folder` (the applications folder lists the
     // installed applications), filtered; see FolderEnumerator. Does the I/O

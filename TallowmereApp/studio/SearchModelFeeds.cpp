@@ -15,6 +15,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "shelf/RecentlyOpenedStore.h"
 #include "studio/FolderEnumerator.h"
+#include "studio/StudioNavigationRules.h"
 #include "tags/FinderTag.h"
 
 #include <QCoreApplication>
@@ -201,7 +202,7 @@ FeedCacheKey SearchModel::feedCacheKey(const StudioNavSection& section) const
     if (const auto path = section.folderPath())
         key.effectiveFolder = *path;
     else if (section.kind() == StudioNavSection::Kind::applications)
-        key.effectiveFolder = FolderEnumerator::applicationsFolder;
+        key.effectiveFolder = StudioNavigationRules::applicationsFolder;
     else
         key.effectiveFolder = effectiveSearchFolder();
     std::optional<QSet<FileKind>> kinds;
@@ -243,12 +244,6 @@ void SearchModel::clearFeedCache()
 void SearchModel::resetHomeRelatedAnchor()
 {
     homeRelatedAnchorKey.reset();
-}
-
-void SearchModel::resetFeeds()
-{
-    clearFeedCache();
-    resetHomeRelatedAnchor();
 }
 
 // ---- derived rows and the timeline scope ----
@@ -293,7 +288,7 @@ SearchModel::FeedParameters SearchModel::feedParameters() const
     if (const auto path = section.folderPath())
         parameters.folder = *path;
     else if (section.kind() == StudioNavSection::Kind::applications)
-        parameters.folder = FolderEnumerator::applicationsFolder;
+        parameters.folder = StudioNavigationRules::applicationsFolder;
     else
         parameters.folder = effectiveSearchFolder();
     parameters.kinds = feedKinds();
@@ -459,7 +454,7 @@ void SearchModel::startFolderListing(const FeedLoad& load, const FeedParameters&
         this,
         [folder, filters, stop] {
             FeedOutcome outcome;
-            if (folder != FolderEnumerator::applicationsFolder && !FileSystem::exists(folder)) {
+            if (folder != StudioNavigationRules::applicationsFolder && !FileSystem::exists(folder)) {
                 outcome.error = folderMissingPrefix + folder + folderMissingSuffix;
                 return outcome;
             }

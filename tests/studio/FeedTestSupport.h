@@ -21,6 +21,15 @@ struct FeedFixture {
     FakeClock clock;
     std::unique_ptr<SearchModel> model = std::make_unique<SearchModel>(engine, clock, defaults);
 
+    // Puts the model on a section without the navigation that a change of
+    // section runs (as navigation itself does while syncing).
+    void show(const StudioNavSection& section)
+    {
+        model->syncingNavigation = true;
+        model->setNavSection(section);
+        model->syncingNavigation = false;
+    }
+
     // Answers the newest feed page request.
     void answerLast(const std::vector<SearchHit>& hits)
     {

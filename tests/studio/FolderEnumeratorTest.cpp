@@ -3,6 +3,7 @@
 // kind, date, size and tag filters, the application folders (the first wins
 // per name), a folder that cannot be listed, and a stop request.
 #include "studio/FolderEnumerator.h"
+#include "studio/StudioNavigationRules.h"
 
 #include "tags/FinderTag.h"
 
@@ -149,7 +150,7 @@ TEST_F(FolderListingTest, ApplicationFoldersFirstWinsAndUnreadableOnesAreSkipped
     ASSERT_TRUE(other.open(QIODevice::WriteOnly));
     other.close();
     const QStringList roots{root, root + QStringLiteral("/missing"), second.path()};
-    const auto listing = FolderEnumerator::list(FolderEnumerator::applicationsFolder, {}, {}, roots);
+    const auto listing = FolderEnumerator::list(StudioNavigationRules::applicationsFolder, {}, {}, roots);
     QStringList apps;
     for (const SearchHit& hit : listing.hits)
         if (hit.info.value("isApp") == "true") apps.append(hit.path);

@@ -6,6 +6,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "shelf/RecentlyOpenedStore.h"
 #include "studio/FolderEnumerator.h"
+#include "studio/StudioNavigationRules.h"
 
 #include <gtest/gtest.h>
 
@@ -78,7 +79,7 @@ TEST(SearchModelCache, KeyFollowsEveryFilterThatShapesTheFeed)
     EXPECT_EQ(m.feedCacheKey(StudioNavSection::library()).recentWindow, StudioTimelineFilter::all);
     EXPECT_EQ(m.feedCacheKey(StudioNavSection::timeline(StudioTimelineFilter::past48Hours)).recentWindow,
               StudioTimelineFilter::past48Hours);
-    EXPECT_EQ(m.feedCacheKey(StudioNavSection::applications()).effectiveFolder, FolderEnumerator::applicationsFolder);
+    EXPECT_EQ(m.feedCacheKey(StudioNavSection::applications()).effectiveFolder, StudioNavigationRules::applicationsFolder);
 }
 
 TEST(SearchModelCache, FeedResetEmptiesTheCacheButKeepsRememberedFocus)
@@ -89,7 +90,8 @@ TEST(SearchModelCache, FeedResetEmptiesTheCacheButKeepsRememberedFocus)
     m.storeFeedCacheEntry(entryWith("/a"), key);
     m.lastSelectionBySection[key] = QStringLiteral("/a");
     m.homeRelatedAnchorKey = QStringLiteral("/a|1");
-    m.resetFeeds();
+    m.clearFeedCache();
+    m.resetHomeRelatedAnchor();
     EXPECT_EQ(m.feedCache().size(), 0u);
     EXPECT_TRUE(m.feedCache().order().empty());
     EXPECT_FALSE(m.homeRelatedAnchorKey);
@@ -116,10 +118,11 @@ TEST(SearchModelCache, TimelineWindowIsReadFromItsRawValueAndWrittenOnEveryAssig
     }
 
     FeedFixture f;
-    f.model->setNavSection(StudioNavSection::timeline(StudioTimelineFilter::past90Days));
+    f.show(StudioNavSection::timeline(StudioTimelineFilter::past90Days));
     f.model->storeFeedCacheEntry(entryWith("/cached"),
                                  f.model->feedCacheKey(StudioNavSection::timeline(StudioTimelineFilter::past90Days)));
     f.defaults.remove(SearchModel::recentTimelineFilterKey);
+    f.engine.feedCalls.clear();
     f.model->setRecentWindow(StudioTimelineFilter::past90Days);  // the value it has
     EXPECT_EQ(f.defaults.text(SearchModel::recentTimelineFilterKey), QStringLiteral("Past 90 days"));
     EXPECT_EQ(f.engine.feedCalls.size(), 1u) << "reloaded with the cache skipped";
@@ -135,11 +138,12 @@ TEST(SearchModelCache, TimelineScopeSwitchesBetweenAddedAndOpenedFiles)
     FeedFixture f;
     SearchModel& m = *f.model;
     const StudioNavSection timeline = StudioNavSection::timeline(StudioTimelineFilter::past7Days);
-    m.setNavSection(timeline);
+    f.show(timeline);
     m.storeFeedCacheEntry(FeedCacheEntry{{feedHit("/x/first.txt"), feedHit("/x/second.txt")}, std::nullopt, false},
                           m.feedCacheKey(timeline));
     m.setRecentHits({feedHit("/x/first.txt"), feedHit("/x/second.txt")});
     m.setSelection(QStringLiteral("/x/second.txt"));
+    f.engine.feedCalls.clear();
 
     m.setTimelineRecentScope(TimelineRecentScope::opened);
     EXPECT_FALSE(m.selection());
