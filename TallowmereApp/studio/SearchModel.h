@@ -35,6 +35,13 @@
 #include "cleanup/DuplicateItem.h"
 #include "studio/StudioEnums.h"
 #include "studio/StudioNavSection.h"
+// feeds
+#include "panel/PanelClock.h"
+#include "search/HomeDiscoveryPrompt.h"
+#include "studio/FeedCache.h"
+#include "studio/HomeShowcase.h"
+#include <stop_token>
+#include <unordered_map>
 
 #include <QDateTime>
 #include <QImage>
@@ -290,6 +297,45 @@ public:
     void clearFeedCache();
     // Forces the home related band to be rebuilt.
     void resetHomeRelatedAnchor();
+
+    // The shallow listing of `folder` (the applications folder lists the
+    // installed applications), filtered; see FolderEnumerator. Does the I/O
+    // on the calling thread: call it from a worker. Throws
+    // FolderListingError when the folder cannot be listed.
+    static std::vector<SearchHit> enumerateFolder(const QString& folder, const std::optional<QSet<FileKind>>& kinds,
+                                                  std::optional<double> since, std::optional<std::int64_t> minSize,
+                                                  std::optional<std::int64_t> maxSize,
+                                                  const std::optional<QString>& tag, std::stop_token stop = {});
+
+    // The feed's rows limited to the active kind (or filter).
+    std::vector<ResultRow> recentRows() const;
+    // Switches the timeline between files added and files opened.
+    void handleTimelineScopeChange();
+
+    // The feed cache. A lookup hit becomes the most recently used.
+    FeedCacheKey feedCacheKey(const StudioNavSection& section) const;
+    std::optional<FeedCacheEntry> cachedFeedEntry(const FeedCacheKey& key);
+    void storeFeedCacheEntry(const FeedCacheEntry& entry, const FeedCacheKey& key);
+    const FeedCache& feedCache() const { return m_feedCache; }
+
+    // Home section: the showcase band (the shield keeps it on recently
+    // added) and the band of files related to the newest ones.
+    const HomeShowcaseMode& homeShowcaseMode() const { return m_homeShowcaseMode; }
+    void setHomeShowcaseMode(HomeShowcaseMode mode, std::int64_t searchableCount);
+    void loadHomeRelatedIfNeeded(std::int64_t searchableCount);
+
+    // Plain fields of the feeds and the home section.
+    std::unordered_map<FeedCacheKey, QString> lastSelectionBySection;
+    std::optional<QString> homeRelatedAnchorKey;
+    std::vector<HomeDiscoveryPrompt> homeDiscoveryPrompts;
+    std::int64_t homePromptsLastIndexedCount = -1;
+    HomeMetricsSnapshot homeMetricsSnapshot = HomeMetricsSnapshot::empty();
+    std::optional<QDateTime> homeMetricsLastLoadedAt;
+    // The defaults key of the timeline window.
+    static inline const QString recentTimelineFilterKey = QStringLiteral("recentTimelineFilter");
+    // How long a feed load runs with nothing to show before the loading
+    // indicator appears.
+    static constexpr double recentLoadingDelay = 0.22;
     // ---- end feeds ----
 
     // ---- search by picture (SearchModelImage.cpp) ----
@@ -426,6 +472,54 @@ private:
     // ---- end rows state ----
 
     // ---- private state: feeds (SearchModelFeeds.cpp) ----
+    struct FeedParameters {
+        std::optional<QString> folder;
+        std::optional<QSet<FileKind>> kinds;
+        std::optional<double> since;
+        std::optional<std::int64_t> minSize;
+        std::optional<std::int64_t> maxSize;
+        std::optional<QString> tag;
+    };
+    struct FeedOutcome {
+        std::vector<SearchHit> hits;
+        std::optional<QString> error;
+        bool limited = false;
+    };
+    struct FeedLoad {
+        std::int64_t generation = 0;
+        StudioNavSection section;
+        FeedCacheKey key;
+        bool silent = false;
+        bool forceRefresh = false;
+        bool home = false;
+        std::shared_ptr<PanelTask> task;
+    };
+    struct TagScan;
+    bool restoreRecentWindow();
+    std::optional<QSet<FileKind>> feedKinds() const;
+    FeedParameters feedParameters() const;
+    void startLoadingIndicator(std::int64_t generation);
+    void startHomeFeed(const FeedLoad& load);
+    void startSectionFeed(const FeedLoad& load, const FeedParameters& parameters);
+    void startFolderListing(const FeedLoad& load, const FeedParameters& parameters);
+    void continueTagScan(const FeedLoad& load, std::shared_ptr<TagScan> scan);
+    void completeFeed(const FeedLoad& load, FeedOutcome outcome);
+    void keepOrFirstFocus(const std::vector<ResultRow>& rows);
+    std::vector<SearchHit> renamedFeedHits(const std::vector<SearchHit>& hits) const;
+    std::vector<ResultRow> renamedFeedRows(const std::vector<ResultRow>& rows) const;
+    void runRelatedBuild(std::shared_ptr<PanelTask> task, std::vector<ResultRow> candidates, QString key,
+                         std::size_t index);
+    void publishRelated(const std::optional<ResultRow>& anchor, std::vector<ResultRow> rows, const QString& key);
+    void storeHomeShowcaseMode(HomeShowcaseMode mode);
+
+    FeedCache m_feedCache;
+    HomeShowcaseMode m_homeShowcaseMode = HomeShowcaseMode::recentlyAdded;
+    std::shared_ptr<PanelTask> m_recentTask;
+    std::shared_ptr<PanelTask> m_recentLoadingDelayTask;
+    std::shared_ptr<std::stop_source> m_recentStop;
+    std::shared_ptr<PanelTask> m_homeShowcaseTask;
+    // Reads the persisted timeline window while the model is built.
+    bool m_recentWindowRestored = restoreRecentWindow();
     // ---- end feeds state ----
 
     // ---- private state: picture (SearchModelImage.cpp) ----
