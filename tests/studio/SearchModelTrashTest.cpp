@@ -34,11 +34,13 @@ TEST_F(SearchModelTrash, TrashTakesEachFileOnceAndUndoBringsThemBack)
     const QString keep = file(QStringLiteral("keep.txt"));
     // a.pdf shows twice (two tag groups); b.png's group is left empty.
     ResultSet results;
-    results.ranked = {rowFor(a), rowFor(keep)};
+    results.ranked = {rowFor(a), rowFor(a, FileKind::pdf, QStringLiteral("a@work")), rowFor(b, FileKind::image),
+                      rowFor(keep)};
     results.weaker = {rowFor(c)};
     results.groups = {group(ResultGroupKind::documents, {rowFor(a, FileKind::pdf, QStringLiteral("a@work")), rowFor(keep)}),
                       group(ResultGroupKind::images, {rowFor(b, FileKind::image)})};
     model->setResults(results);
+    model->setHasResults(true);
     model->setRecentHits({hitAt(a), hitAt(keep)});
     model->setSelectedIDs({a, QStringLiteral("a@work"), b, c});
     const auto counts = model->counts();

@@ -98,6 +98,7 @@ protected:
         ResultSet results;
         results.ranked = rows;
         model->setResults(results);
+        model->setHasResults(true);
         model->setSelectedIDs(selected);
     }
 
