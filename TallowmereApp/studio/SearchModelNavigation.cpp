@@ -121,6 +121,11 @@ void SearchModel::applyNavigation(const StudioNavSection& to, const std::optiona
         return;
     }
 
+    // The focus of a feed section is remembered, so coming back to it shows
+    // the same row again.
+    if (!previous.isWorkflow() && previous.kind() != NavKind::bin && m_selection && !hasActiveQuery())
+        lastSelectionBySection[feedCacheKey(previous)] = *m_selection;
+
     // The old section's view state goes; the collapsed groups are announced
     // even when none were collapsed, so every view starts expanded.
     setColumnNavigationRows(std::nullopt);

@@ -9,6 +9,7 @@
 #include "tags/FinderTag.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -337,4 +338,36 @@ TEST(SearchModelFeed, ShieldedFilesNeverReachTheFeedOrTheCache)
     shield.setCloakedFolderPaths({});
     ASSERT_EQ(f.model->recentHits().size(), 1u);
     EXPECT_EQ(f.model->recentHits()[0].path, "/open/b.txt");
+}
+
+// Leaving a section remembers its focused row; coming back shows the cached
+// feed with that row focused again.
+TEST(SearchModelFeed, ComingBackToASectionRestoresItsFocus)
+{
+    FeedFixture f;
+    f.engine.searcherReady = true;
+    std::vector<SearchHit> hits;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        const QString path = f.dir.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("x");
+        file.close();
+        hits.push_back(feedHit(path));
+    }
+    const StudioNavSection documents = StudioNavSection::library(ResultGroupKind::documents);
+    f.model->browse(documents);
+    ASSERT_FALSE(f.engine.feedCalls.empty());
+    f.answerLast(hits);
+    ASSERT_TRUE(waitUntil([&] { return f.model->currentRows().size() == 3; }));
+    const ResultRow second = f.model->currentRows()[1];
+    f.model->select(second);
+
+    f.model->browse(StudioNavSection::recent());
+    EXPECT_NE(f.model->selection(), second.id);
+    const std::size_t requests = f.engine.feedCalls.size();
+    f.model->browse(documents);
+    ASSERT_TRUE(waitUntil([&] { return f.model->currentRows().size() == 3; }));
+    EXPECT_EQ(f.engine.feedCalls.size(), requests) << "the cached feed was not reused";
+    EXPECT_EQ(f.model->selection(), second.id);
 }
