@@ -230,6 +230,13 @@ public:
     void findSimilar(const ResultRow& row, std::optional<QSet<FileKind>> kinds = std::nullopt, bool announce = true);
     void clearSimilarity();
     void removePill(const QueryPill& pill);
+    // The folder picked in the filter popover (which shows
+    // effectiveSearchFolder); none removes the scope.
+    void setSelectedFolderFilter(const std::optional<QString>& folder);
+    // Removes every filter-bar choice and the filter words of the query.
+    void resetFilters();
+    // Picks a colour; the active colour again, or none, clears it.
+    void applyColorFilter(const std::optional<DominantColorName>& color);
     // Whether freshly loaded hits show the same files as `b`: same length and,
     // position by position, equal path, modification time, size and segment.
     static bool hitsMatch(const std::vector<SearchHit>& a, const std::vector<SearchHit>& b);
@@ -362,6 +369,8 @@ private:
     void afterDeadline(const std::shared_ptr<RunCapture>& capture, bool hold, std::function<void()> then);
     void startSimilarityTask(const std::shared_ptr<RunCapture>& capture, ResultRow row, bool announce);
     void writeSearchLog(const QString& line) const;
+    void clearColorParts();
+    void clearResultsAndReloadFeed();
     // ---- end run state ----
 
     // ---- private state: navigation (SearchModelNavigation.cpp) ----

@@ -271,30 +271,106 @@ void SearchModel::setActiveColor(const std::optional<DominantColorName>& value)
     const std::optional<DominantColorName> previous = m_activeColor;
     store(m_activeColor, value, Field::activeColor);
     if (value == previous || syncingNavigation) return;
-    if (!value) {
-        QueryFilters filters = m_activeFilters;
-        filters.color.reset();
-        setActiveFilters(filters);
-        QList<QueryPill> pills = m_activePills;
-        pills.removeIf([](const QueryPill& pill) { return pill.kind.kind == QueryPill::Kind::Case::color; });
-        setActivePills(pills);
-        if (m_query.toLower().contains(QLatin1String("color:"))) {
-            static const QRegularExpression colorWord(QStringLiteral("color:\\w+"),
-                                                      QRegularExpression::CaseInsensitiveOption |
-                                                          QRegularExpression::UseUnicodePropertiesOption);
-            QString stripped = m_query;
-            stripped.remove(colorWord);
-            setQuery(trimmedBlanks(stripped));
-        }
-    }
-    if (hasActiveQuery()) {
+    if (!value) clearColorParts();
+    if (hasActiveQuery())
         run();
-        return;
+    else
+        clearResultsAndReloadFeed();
+}
+
+void SearchModel::clearColorParts()
+{
+    QueryFilters filters = m_activeFilters;
+    filters.color.reset();
+    setActiveFilters(filters);
+    QList<QueryPill> pills = m_activePills;
+    removePills(pills, QueryPill::Kind::Case::color);
+    setActivePills(pills);
+    if (m_query.toLower().contains(QLatin1String("color:"))) {
+        static const QRegularExpression colorWord(QStringLiteral("color:\\w+"),
+                                                  QRegularExpression::CaseInsensitiveOption |
+                                                      QRegularExpression::UseUnicodePropertiesOption);
+        QString stripped = m_query;
+        stripped.remove(colorWord);
+        setQuery(trimmedBlanks(stripped));
     }
+}
+
+void SearchModel::clearResultsAndReloadFeed()
+{
     setHasResults(false);
     setResults(ResultSet::empty());
     setCounts({});
     loadRecent(false, true);
+}
+
+void SearchModel::applyColorFilter(const std::optional<DominantColorName>& color)
+{
+    if (color && color != m_activeColor) {
+        using Kind = StudioNavSection::Kind;
+        static const QSet<Kind> colourless{Kind::staleAssets,     Kind::settings,    Kind::sources,
+                                           Kind::smartOrganizer,  Kind::findDuplicates, Kind::secretVault,
+                                           Kind::featureGuide,    Kind::momentStudio};
+        if (colourless.contains(m_navSection.kind())) {
+            syncingNavigation = true;
+            setNavSection(StudioNavSection::library());
+            syncingNavigation = false;
+        }
+        setActiveColor(color);
+        return;
+    }
+    setActiveColor(std::nullopt);
+    clearColorParts();
+    if (hasActiveQuery())
+        run();
+    else
+        clearResultsAndReloadFeed();
+}
+
+void SearchModel::setSelectedFolderFilter(const std::optional<QString>& folder)
+{
+    const std::optional<QString> current = effectiveSearchFolder();
+    if (current && !folder) {
+        syncingNavigation = true;
+        setFolderScopeCleared(true);
+        setActiveFolder(std::nullopt);
+        syncingNavigation = false;
+        if (m_navSection.kind() == StudioNavSection::Kind::folder && trimmedBlanks(m_query).isEmpty())
+            browse(StudioNavSection::library(), true);
+        else
+            applyRefreshRule();
+        return;
+    }
+    if (folder == current) return;
+    syncingNavigation = true;
+    setFolderScopeCleared(false);
+    setActiveFolder(folder);
+    if (m_navSection.kind() == StudioNavSection::Kind::folder) setNavSection(StudioNavSection::folder(*folder));
+    syncingNavigation = false;
+    applyRefreshRule();
+}
+
+void SearchModel::resetFilters()
+{
+    const QString stripped = QueryParser::stripFilterTokens(m_query);
+    if (stripped != m_query) setQuery(stripped);
+    syncingNavigation = true;
+    setFolderScopeCleared(false);
+    setActiveDate(SearchDateFilter::anytime);
+    setActiveSize(SearchSizeFilter::any);
+    setActiveSource(std::nullopt);
+    setActiveColor(std::nullopt);
+    const std::optional<ResultGroupKind> kind = m_navSection.libraryKind();
+    setActiveKind(kind);
+    setFilter(kind);
+    setActiveFolder(currentBrowsingFolder());
+    setActivePills({});
+    setActiveFilters(QueryFilters());
+    syncingNavigation = false;
+    if (hasActiveQuery())
+        run();
+    else
+        clearResultsAndReloadFeed();
 }
 
 void SearchModel::setActivePills(const QList<QueryPill>& value)

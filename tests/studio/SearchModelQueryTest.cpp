@@ -287,3 +287,56 @@ TEST(SearchModelQuery, ClearSearchContextResetsEverySearchField)
     rig.clock.advance(1);
     EXPECT_FALSE(model.hasResults());
 }
+
+TEST(SearchModelQuery, FilterWordsOfAStoredQueryComeBackWithIt)
+{
+    // A reopened smart collection assigns the saved text as typed; the
+    // search derives its filters from it again, so none are lost.
+    StudioModelRig rig;
+    SearchModel& model = *rig.model;
+    model.setQuery(QStringLiteral("sunset kind:pdf last week"));
+    EXPECT_EQ(model.activeFilters().kinds, QSet<FileKind>{FileKind::pdf});
+    EXPECT_TRUE(model.activeFilters().minModified.has_value());
+    EXPECT_EQ(rig.call(rig.openMain().back()).text, QStringLiteral("sunset"));
+}
+
+TEST(SearchModelQuery, PickingAndResettingFilters)
+{
+    StudioModelRig rig;
+    SearchModel& model = *rig.model;
+    model.syncingNavigation = true;
+    model.setNavSection(StudioNavSection::settings(SettingsTab::general));
+    model.syncingNavigation = false;
+    model.applyColorFilter(DominantColorName::green);
+    EXPECT_EQ(model.navSection(), StudioNavSection::library()) << "settings cannot show colour results";
+    EXPECT_EQ(model.activeColor(), DominantColorName::green);
+    EXPECT_TRUE(model.hasActiveQuery());
+
+    model.setQuery(QStringLiteral("leaves color:green"));
+    model.applyColorFilter(DominantColorName::green);
+    EXPECT_EQ(model.activeColor(), std::nullopt);
+    EXPECT_EQ(model.query(), QStringLiteral("leaves"));
+
+    model.setSelectedFolderFilter(QStringLiteral("/home/user/Photos"));
+    EXPECT_EQ(model.activeFilters().pathPrefix, QStringLiteral("/home/user/Photos"));
+    EXPECT_EQ(model.activeFilterCount(), 1);
+    model.setSelectedFolderFilter(std::nullopt);
+    EXPECT_TRUE(model.folderScopeCleared());
+    EXPECT_EQ(model.activeFilters().pathPrefix, std::nullopt);
+
+    model.setActiveSize(SearchSizeFilter::large);
+    model.setQuery(QStringLiteral("leaves kind:image"));
+    const auto before = model.generation;
+    model.resetFilters();
+    EXPECT_GT(model.generation, before) << "the remaining text is searched";
+    EXPECT_EQ(model.query(), QStringLiteral("leaves"));
+    EXPECT_EQ(model.activeSize(), SearchSizeFilter::any);
+    EXPECT_EQ(model.activeFilterCount(), 0);
+    EXPECT_FALSE(model.syncingNavigation);
+
+    model.syncingNavigation = true;
+    model.setNavSection(StudioNavSection::applications());
+    model.syncingNavigation = false;
+    model.resetFilters();
+    EXPECT_EQ(model.activeFolder(), SearchModel::applicationsFolder());
+}

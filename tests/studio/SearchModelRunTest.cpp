@@ -5,8 +5,14 @@
 #include "StudioModelRig.h"
 
 #include "index/Vectors.h"
+#include "panel/EnginePanelAdapter.h"
+#include "shell/AppSettings.h"
+#include "shell/EngineAdapter.h"
+#include "shell/IndexStatus.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -487,4 +493,43 @@ TEST(SearchModelRun, RemovingAPill)
         EXPECT_GT(rig.model->generation, before) << "the search runs again";
         EXPECT_FALSE(rig.model->syncingNavigation);
     }
+}
+
+TEST(SearchModelRunOnTheEngine, IndexedReceiptComesFirst)
+{
+    TempFolder folder;
+    folder.write(QStringLiteral("docs/receipt.txt"), "Tax receipt for the office chair, paid in March.\n");
+    folder.write(QStringLiteral("docs/garden.txt"), "Garden plan: tomatoes along the south fence.\n");
+    folder.write(QStringLiteral("docs/trip.txt"), "Packing list for the glacier trip.\n");
+    AppSettings settings;
+    settings.roots = {folder.file(QStringLiteral("docs"))};
+    settings.onboarded = true;
+    settings.indexDirectory = folder.file(QStringLiteral("index"));
+    settings.modelsDirectory = folder.file(QStringLiteral("models"));
+    EngineHost host;
+    host.log = [](const QString&) {};
+    host.helperStopGrace = 0.5;
+    EngineAdapter live(settings, furrowPath(), host);
+    live.start();
+    const bool indexed = StudioModelRig::spinUntil(
+        [&] {
+            const IndexStatus status = EngineAdapter::indexStatus(live.engine().statusNow());
+            return status.activity.kind == IndexActivity::Kind::idle && status.searchable >= 3;
+        },
+        60'000);
+    ASSERT_TRUE(indexed) << live.engine().statusNow().line().toStdString();
+
+    EnginePanelAdapter engine(live.engine());
+    QTemporaryDir config;
+    UserDefaults defaults(QStringLiteral("studio"), config.path());
+    SearchModel model(engine, PanelClock::live(), defaults);
+    QStringList log;
+    model.searchLog = [&](const QString& line) { log.append(line); };
+    model.setQuery(QStringLiteral("tax receipt"));
+    ASSERT_TRUE(StudioModelRig::spinUntil([&] { return model.finalGeneration == model.generation; }, 30'000));
+    ASSERT_EQ(model.searchProblem(), std::nullopt);
+    ASSERT_FALSE(rankedPaths(model).isEmpty());
+    EXPECT_EQ(QFileInfo(rankedPaths(model).front()).fileName(), QStringLiteral("receipt.txt"));
+    ASSERT_EQ(log.size(), 1);
+    EXPECT_FALSE(log.front().contains(QStringLiteral("receipt")));
 }
