@@ -2,7 +2,8 @@
 // answer takes 50 ms of a hand-moved clock: the main thread's cost of one
 // run() (a keystroke), set against the cost of parsing the same text (the
 // floor every search start pays), and a burst of ten keystrokes 50 ms apart,
-// counted: how many final publications and log lines it leads to (one).
+// counted: how many final publications and log lines it leads to (one),
+// and how many change signals the same search republished sends (none).
 #include "Platform/Calendar.h"
 #include "Platform/UserDefaults.h"
 #include "panel/PanelClock.h"
@@ -120,6 +121,7 @@ struct Rig {
     {
         model.searchLog = [this](const QString&) { ++lines; };
         QObject::connect(&model, &SearchModel::changed, [this](SearchModel::Field field) {
+            ++emitted;
             if (field == SearchModel::Field::results) ++resultChanges;
         });
     }
@@ -130,6 +132,7 @@ struct Rig {
     SearchModel model;
     long lines = 0;
     long resultChanges = 0;
+    long emitted = 0;
 };
 
 double seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -171,6 +174,7 @@ void BM_BurstOfTenRuns(benchmark::State& state)
     long lines = 0;
     long resultChanges = 0;
     long requests = 0;
+    long republishSignals = 0;
     long bursts = 0;
     for (auto _ : state) {
         Rig rig;
@@ -183,12 +187,19 @@ void BM_BurstOfTenRuns(benchmark::State& state)
         lines += rig.lines;
         resultChanges += rig.resultChanges;
         requests += rig.engine.requests;
+        // The same search again over an unchanged index: nothing the window
+        // shows changes, so nobody is told.
+        const long before = rig.emitted;
+        rig.model.run();
+        rig.clock.advance(1);
+        republishSignals += rig.emitted - before;
         ++bursts;
     }
     state.counters["final_publications_per_burst"] = double(lines) / double(bursts);
     state.counters["last_run_published"] = double(finals) / double(bursts);
     state.counters["result_changes_per_burst"] = double(resultChanges) / double(bursts);
     state.counters["engine_requests_per_burst"] = double(requests) / double(bursts);
+    state.counters["signals_on_identical_republish"] = double(republishSignals) / double(bursts);
 }
 BENCHMARK(BM_BurstOfTenRuns)->Unit(benchmark::kMillisecond);
 

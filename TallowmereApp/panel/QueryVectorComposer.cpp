@@ -22,7 +22,10 @@ Vector lessNegative(const Vector& base, const Values& negative)
 void QueryVectorComposer::compose(PanelEngine& engine, const Request& request, std::function<bool()> current,
                                   std::function<void(std::optional<Vector>)> done)
 {
-    auto withNegative = [&engine, request, current, done](std::optional<Vector> negative) {
+    // The engine outlives every search it answers; held by address, as the
+    // embeddings answer after this call has returned.
+    PanelEngine* const answering = &engine;
+    auto withNegative = [answering, request, current, done](std::optional<Vector> negative) {
         if (!current()) return;
         Values sub;
         if (negative) sub = negative->values;
@@ -30,7 +33,7 @@ void QueryVectorComposer::compose(PanelEngine& engine, const Request& request, s
             done(request.image ? std::optional<Vector>(lessNegative(*request.image, sub)) : std::nullopt);
             return;
         }
-        engine.embedQuery(request.searchText, request.code, false, request.ticket,
+        answering->embedQuery(request.searchText, request.code, false, request.ticket,
                           [request, current, done, sub](std::optional<Vector> text) {
                               if (!current()) return;
                               if (request.image) {

@@ -533,3 +533,31 @@ TEST(SearchModelRunOnTheEngine, IndexedReceiptComesFirst)
     ASSERT_EQ(log.size(), 1);
     EXPECT_FALSE(log.front().contains(QStringLiteral("receipt")));
 }
+
+TEST(SearchModelRun, EmbeddingsAnsweredLater)
+{
+    StudioModelRig rig;
+    rig.engine.autoVectors = false;
+    SearchModel& model = *rig.model;
+    model.setQuery(QStringLiteral("beach not:sand"));
+    std::vector<int> embeds = rig.engine.indexes(FakeEngine::Kind::embedQuery);
+    ASSERT_EQ(embeds.size(), 1u);
+    EXPECT_TRUE(rig.call(embeds[0]).auxiliary) << "the excluded words first";
+    EXPECT_FALSE(rig.call(embeds[0]).code);
+    rig.engine.answerVector(embeds[0], FakeEngine::vectorFor(QStringLiteral("sand")));
+    embeds = rig.engine.indexes(FakeEngine::Kind::embedQuery);
+    ASSERT_EQ(embeds.size(), 2u);
+    EXPECT_FALSE(rig.call(embeds[1]).auxiliary);
+    // No text vector (encoder missing): the search runs by words alone.
+    rig.engine.answerVector(embeds[1], std::nullopt);
+    ASSERT_EQ(rig.openMain().size(), 1u);
+    EXPECT_EQ(rig.call(rig.openMain().front()).vector, std::nullopt);
+
+    // A newer search makes a late embedding of the older one go nowhere.
+    model.setQuery(QStringLiteral("harbour not:fog"));
+    const int older = rig.engine.indexes(FakeEngine::Kind::embedQuery).back();
+    model.setQuery(QStringLiteral("harbour"));
+    const std::size_t searches = rig.searches().size();
+    rig.engine.answerVector(older, FakeEngine::vectorFor(QStringLiteral("fog")));
+    EXPECT_EQ(rig.searches().size(), searches);
+}
