@@ -1,6 +1,8 @@
 // The Qt palette and style that follow the application's appearance.
 #include "components/ApplicationAppearance.h"
 
+#include "components/ApplicationStyle.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QSet>
@@ -43,9 +45,10 @@ QPalette darkPalette() {
 QStyle* fusion() {
     static QPointer<QStyle> style;
     if (!style) {
-        style = QStyleFactory::create(QStringLiteral("Fusion"));
-        if (style)
+        if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+            style = new ApplicationStyle(fusion);
             QApplication::setStyle(style);  // the application owns it from here
+        }
     }
     return style;
 }

@@ -292,6 +292,11 @@ bool logsPreviews() {
     return logs;
 }
 
+bool logsStudioRows() {
+    static const bool logs = boolArgument(QStringLiteral("debugStudioLog"));
+    return logs;
+}
+
 bool drivesUI() {
     for (const QString& key : drivingKeys)
         if (argument(key)) return true;

@@ -21,6 +21,9 @@ void run(AppController& controller);
 // "-debugPreviewLog YES": the preview column writes what it shows (the
 // passage with its marks) to app.log, for the end-to-end checks.
 bool logsPreviews();
+// "-debugStudioLog YES": the stand-in browsing view logs the first rows it
+// lists ("debug: studio rows: a, b, c") for checks that drive the window.
+bool logsStudioRows();
 
 // "-debugSnapshot" with "~" expanded; with a suffix, "<path without
 // extension>-<suffix>.png". None without the argument.

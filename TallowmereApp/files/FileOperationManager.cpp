@@ -422,6 +422,9 @@ void FileOperationManager::moveItemsAsync(const QStringList& paths, const QStrin
 QString FileOperationManager::createNewFolder(const QString& parent, const QString& preferredName) {
     QString folder = joined(parent, preferredName);
     for (int k = 2; exists(folder); ++k) folder = joined(parent, QStringLiteral("%1 %2").arg(preferredName).arg(k));
+    // Like every other write here: the watchers and the crawl do not take
+    // our own new folder for an outside change.
+    SafeSpecManager::shared().suppress(folder, writeSuppression);
     if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0)
         throw SystemError(errno, QStringLiteral("create %1").arg(folder));
     return folder;

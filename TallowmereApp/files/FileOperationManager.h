@@ -142,7 +142,8 @@ public:
     // "<stem> copy 2.<ext>", ... (a clone where the file system can), and
     // returns the copy's path. Throws TallowmereError.
     static QString duplicateItem(const QString& path);
-    // On the calling thread: an empty folder with a free name. Throws TallowmereError.
+    // On the calling thread: an empty folder with a free name, suppressed for
+    // the watchers like the other writes. Throws TallowmereError.
     static QString createNewFolder(const QString& parent, const QString& preferredName);
 
     // Null: the shared collections, pinned files, recently opened files and

@@ -1,6 +1,10 @@
 // Forwards the search panel's requests to the index engine.
 #include "panel/EnginePanelAdapter.h"
 
+#include "Platform/DesktopOpen.h"
+
+#include <QThreadPool>
+
 void EnginePanelAdapter::search(const QString& text, const std::optional<Vector>& vector, bool prefixLast,
                                 const QueryFilters& filters, int limit, bool code, bool exact, ResultTicket ticket,
                                 std::function<void(Engine::SearchResult)> reply)
@@ -56,6 +60,17 @@ void EnginePanelAdapter::prewarm() { m_engine.prewarm(); }
 // ---- end browsing picture ----
 
 // ---- browsing actions ----
+void EnginePanelAdapter::segmentPassage(qint64 segmentID, bool code, std::function<void(std::optional<QString>)> reply)
+{
+    m_engine.textOfSegment(segmentID, code, std::move(reply));
+}
+
+void EnginePanelAdapter::openResult(const ResultRow& row)
+{
+    // Starting the opener is a process start: off the GUI thread.
+    const QString path = row.url;
+    QThreadPool::globalInstance()->start([path] { DesktopOpen::open(path); });
+}
 // ---- end browsing actions ----
 
 // ---- browsing navigation ----

@@ -29,6 +29,8 @@ public:
     // ---- end browsing picture ----
 
     // ---- browsing actions ----
+    void segmentPassage(qint64 segmentID, bool code, std::function<void(std::optional<QString>)> reply) override;
+    void openResult(const ResultRow& row) override;
     // ---- end browsing actions ----
 
     // ---- browsing navigation ----

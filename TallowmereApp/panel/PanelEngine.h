@@ -4,6 +4,7 @@
 // on the main thread; a request whose ticket went stale may get no reply.
 #pragma once
 
+#include "components/ResultRow.h"
 #include "engine/Engine.h"
 #include "panel/SimilarSearchRequest.h"
 
@@ -50,6 +51,17 @@ public:
     // ---- end browsing picture ----
 
     // ---- browsing actions ----
+    // The indexed text of one segment (a result's passage); none when the
+    // index holds no text for it.
+    virtual void segmentPassage(qint64 segmentID, bool code, std::function<void(std::optional<QString>)> reply)
+    {
+        Q_UNUSED(segmentID);
+        Q_UNUSED(code);
+        reply(std::nullopt);
+    }
+    // Opens a result's file in the desktop's application for it. Records
+    // nothing: the caller keeps the list of opened files.
+    virtual void openResult(const ResultRow& row) { Q_UNUSED(row); }
     // ---- end browsing actions ----
 
     // ---- browsing navigation ----

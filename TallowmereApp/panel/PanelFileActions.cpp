@@ -1,15 +1,14 @@
 // The search panel's actions on its results and how each reports.
 #include "panel/PanelFileActions.h"
 
+#include "components/ResultPassage.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "files/FileOperationManager.h"
 #include "panel/FileManagerReveal.h"
-#include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "search/RecentSearchesStore.h"
-#include "search/SnippetCitationFormatter.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -220,24 +219,13 @@ void PanelFileActions::zipMarkedRows(const std::vector<ResultRow>& rows) {
 // MARK: quotes, text and similar files
 
 void PanelFileActions::withPassage(const ResultRow& row, std::function<void(std::optional<QString>)> use) {
-    if (row.excerpt && !row.excerpt->isEmpty()) {
-        use(*row.excerpt);
-        return;
-    }
-    if (row.segmentID > 0 && m_services.segmentText) {
-        m_services.segmentText(row.segmentID, row.kind == FileKind::code, [use](std::optional<QString> text) {
-            if (text && text->isEmpty()) text.reset();
-            use(text);
-        });
-        return;
-    }
-    use(std::nullopt);
+    ResultPassage::find(row, m_services.segmentText, std::move(use));
 }
 
 QString PanelFileActions::preparedPassage(const QString& passage, const ResultRow& row, bool* masked) const {
-    const QString cleaned = SnippetCitationFormatter::cleanExcerpt(passage, row.kind == FileKind::code);
-    *masked = shield().isActive() && shield().redactSensitiveText();
-    return *masked ? PrivacyMasker::mask(cleaned) : cleaned;
+    const ResultPassage::Prepared prepared = ResultPassage::prepare(passage, row, shield());
+    *masked = prepared.masked;
+    return prepared.text;
 }
 
 void PanelFileActions::copyCitationSelected(const std::optional<ResultRow>& row) {
@@ -254,8 +242,7 @@ void PanelFileActions::copyCitationSelected(const std::optional<ResultRow>& row)
         }
         bool masked = false;
         const QString text = self->preparedPassage(*passage, captured, &masked);
-        const QString citation = SnippetCitationFormatter::formatCitation(
-            text, captured.name, captured.url, captured.kind, captured.segment, captured.loc, captured.locEnd);
+        const QString citation = ResultPassage::citation(text, captured);
         SafeClipboard::copy(citation, active, self->m_services.pasteboard, &self->shield());
         // "masked" only when the masking really ran.
         Q_EMIT self->note(masked ? say("Copied masked quote (transient)")

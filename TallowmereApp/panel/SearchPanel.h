@@ -58,6 +58,7 @@ public:
     // or none when it was adopted.
     std::optional<QString> adoptHotkey(const QString& spec);
     const HotkeyCenter* hotkeyCenter() const { return m_hotkey.get(); }
+    HotkeyCenter* hotkeyCenter() { return m_hotkey.get(); }
     // The hot key's owner; made with the X server's grab on first use
     // unless one is given (tests).
     void setHotkeyCenter(std::unique_ptr<HotkeyCenter> center);

@@ -2,6 +2,8 @@
 #include "shell/AppAssembly.h"
 
 #include "engine/Estimates.h"
+#include "panel/EnginePanelAdapter.h"
+#include "panel/PanelClock.h"
 #include "panel/PanelSheetPresenter.h"
 #include "panel/SearchPanel.h"
 #include "panel/SearchPanelRoot.h"
@@ -15,6 +17,9 @@
 #include "shell/MountWatcher.h"
 #include "shell/StandInWindow.h"
 #include "shell/Updates.h"
+#include "studio/SearchModel.h"
+
+#include "Platform/UserDefaults.h"
 
 AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     // The index engine, with the helper found beside the application; the
@@ -47,12 +52,18 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
             std::make_unique<HotkeyCenter>(options.parts.hotkeyRegistrar, options.parts.hotkeyAvailability));
         // The panel hands out its centre read-only; the controller registers
         // the stored combination and sets the press action through it.
-        options.parts.hotkeys = const_cast<HotkeyCenter*>(m_panel->hotkeyCenter());
+        options.parts.hotkeys = m_panel->hotkeyCenter();
     }
     m_app = std::make_unique<AppController>(settings, services, options.store ? *options.store : AppSettings::defaults(),
                                             std::move(options.environment), options.watchSystem,
                                             std::move(options.parts));
     m_window->attach(*m_app);
+    // The browsing model reads its view options from the application's defaults;
+    // it lives as long as the application, the window shows it.
+    m_studioEngine = std::make_unique<EnginePanelAdapter>(m_engine->engine());
+    m_studio = std::make_unique<SearchModel>(*m_studioEngine, PanelClock::live(),
+                                             options.store ? *options.store : AppSettings::defaults());
+    m_window->attachStudio(*m_studio);
     registerPanelSheets();
     m_panel->setRootViewFactory([app = m_app.get()](SearchPanelController& controller) -> QWidget* {
         return SearchPanelRoot::make(controller, app);
@@ -71,6 +82,8 @@ AppAssembly::~AppAssembly() {
     m_updates.reset();
     m_app.reset();
     m_window.reset();
+    m_studio.reset();
+    m_studioEngine.reset();
     m_standIns.reset();
     m_panel.reset();
     m_engine.reset();

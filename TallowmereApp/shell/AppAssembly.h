@@ -14,6 +14,8 @@
 #include <memory>
 
 class EngineAdapter;
+class EnginePanelAdapter;
+class SearchModel;
 class LoggingStandIns;
 class MountWatcher;
 class SearchPanel;
@@ -42,6 +44,8 @@ public:
     EngineAdapter& engine() { return *m_engine; }
     SearchPanel& panel() { return *m_panel; }
     StandInWindow& window() { return *m_window; }
+    // The browsing window's model, over the same engine as the panel.
+    SearchModel& studio() { return *m_studio; }
     LoggingStandIns& standIns() { return *m_standIns; }
     Updates& updates() { return *m_updates; }
 
@@ -50,6 +54,8 @@ private:
     std::unique_ptr<SearchPanel> m_panel;
     std::unique_ptr<LoggingStandIns> m_standIns;
     std::unique_ptr<StandInWindow> m_window;
+    std::unique_ptr<EnginePanelAdapter> m_studioEngine;
+    std::unique_ptr<SearchModel> m_studio;
     std::unique_ptr<AppController> m_app;
     std::unique_ptr<Updates> m_updates;
     std::unique_ptr<MountWatcher> m_mounts;

@@ -1,6 +1,8 @@
 // AppController: construction, start, the folder operations and the router.
 #include "shell/AppController.h"
 
+#include "components/StringTable.h"
+
 #include "Platform/AppPaths.h"
 #include "Platform/UserDefaults.h"
 #include "index/FolderSelection.h"
@@ -347,7 +349,8 @@ void AppController::removeAllUnavailableFolders() {
         applyFolders(kept, std::nullopt, std::nullopt);
         toast(QStringLiteral("Cleaned missing folders from search"), QStringLiteral("trash"));
     } else if (!unavailable.isEmpty()) {
-        toast(QStringLiteral("Unavailable folders require macOS permissions to search"), QStringLiteral("lock.triangle.fill"));
+        toast(StringTable::localized(QStringLiteral("Unavailable folders require macOS permissions to search")),
+              QStringLiteral("lock.triangle.fill"));
     }
 }
 

@@ -5,10 +5,13 @@
 #include "shell/AppLog.h"
 #include "shell/FolderDiagnosticsHubView.h"
 #include "shell/LogText.h"
+#include "studio/SearchModel.h"
+#include "studio/StudioStandInView.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -19,7 +22,7 @@ StandInWindow::StandInWindow() : m_status(new QLabel), m_folders(new QListWidget
     setObjectName(QStringLiteral("standInWindow"));
     setWindowTitle(QStringLiteral("Tallowmere"));
     resize(720, 520);
-    auto* column = new QVBoxLayout(this);
+    auto* column = m_column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(12);
     auto* title = new QLabel(tr("Tallowmere"));
@@ -30,7 +33,7 @@ StandInWindow::StandInWindow() : m_status(new QLabel), m_folders(new QListWidget
     column->addWidget(title);
     m_status->setTextFormat(Qt::PlainText);
     column->addWidget(m_status);
-    auto* note = new QLabel(tr("The search window is not built yet; this window shows the folders the indexer watches."));
+    auto* note = new QLabel(tr("The full browsing window is not built yet; this window searches your files and shows the folders the indexer watches."));
     note->setWordWrap(true);
     note->setStyleSheet(QStringLiteral("color: palette(placeholder-text);"));
     column->addWidget(note);
@@ -62,6 +65,13 @@ void StandInWindow::attach(AppController& app) {
     refresh();
 }
 
+void StandInWindow::attachStudio(SearchModel& model) {
+    m_model = &model;
+    m_studio = new StudioStandInView(model);
+    // Above the folder list, below the note.
+    m_column->insertWidget(3, m_studio, 3);
+}
+
 void StandInWindow::refresh() {
     if (!m_app) return;
     const AppModel& model = m_app->model();
@@ -75,12 +85,16 @@ void StandInWindow::refresh() {
 
 void StandInWindow::show(const std::optional<QString>& query, const std::optional<QString>& kind) {
     if (query || kind)
-        AppLog::shared().write(QStringLiteral("stand-in: window show query %1 kind %2")
-                                   .arg(query.value_or(QStringLiteral("nil")), kind.value_or(QStringLiteral("nil"))));
+        // The query's length only: what people search for stays out of the log.
+        AppLog::shared().write(QStringLiteral("stand-in: window show [query: %1] kind %2")
+                                   .arg(query ? QStringLiteral("%1 chars").arg(query->size()) : QStringLiteral("nil"),
+                                        kind.value_or(QStringLiteral("nil"))));
+    if (m_model && query) m_model->setQuery(*query);
     if (AppController::offscreen()) return;
     QWidget::show();
     raise();
     activateWindow();
+    if (m_studio) m_studio->field()->setFocus();
 }
 
 void StandInWindow::browse(const QString& section) {

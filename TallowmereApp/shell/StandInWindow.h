@@ -13,6 +13,9 @@ class AppController;
 class QLabel;
 class QListWidget;
 class QStackedWidget;
+class QVBoxLayout;
+class SearchModel;
+class StudioStandInView;
 
 class StandInWindow : public QWidget, public BrowsingWindowLink {
     Q_OBJECT
@@ -20,6 +23,9 @@ public:
     StandInWindow();
     // The controller exists after the window; the delegate connects them.
     void attach(AppController& app);
+    // Shows the browsing model's search field and rows above the folders.
+    void attachStudio(SearchModel& model);
+    StudioStandInView* studioView() const { return m_studio; }
 
     void show(const std::optional<QString>& query, const std::optional<QString>& kind) override;
     void browse(const QString& section) override;
@@ -35,4 +41,7 @@ private:
     QLabel* m_status;
     QListWidget* m_folders;
     QStackedWidget* m_pages;
+    QVBoxLayout* m_column = nullptr;
+    SearchModel* m_model = nullptr;
+    StudioStandInView* m_studio = nullptr;
 };

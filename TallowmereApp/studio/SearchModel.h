@@ -25,6 +25,7 @@
 #include "components/StudioViewMode.h"
 #include "engine/Engine.h"
 #include "extract/ColorPalette.h"
+#include "files/PathFormatter.h"
 #include "panel/PanelValueTypes.h"
 #include "prefs/PreferenceValues.h"
 #include "search/ItemGrouping.h"
@@ -249,17 +250,32 @@ public:
     // ---- end run ----
 
     // ---- navigation (SearchModelNavigation.cpp) ----
+    // The general way to move to a section; `recordHistory` puts the section
+    // left on the back stack (a move to the section shown records nothing).
     void browse(const StudioNavSection& section, bool recordHistory = true);
-    void applyNavigation(const StudioNavSection& to, const StudioNavSection& from);
+    // Performs a move without touching the history; no `from`: the section shown.
+    void applyNavigation(const StudioNavSection& to, const std::optional<StudioNavSection>& from = std::nullopt);
     void browseDownloads();
+    void browseFolder(const QString& path);
     void goBack();
     void goForward();
+    // Browses the folder above the browsed or scoped folder when it exists
+    // (checked on a worker; the move happens when the answer comes back and
+    // the section has not changed meanwhile).
     void goUp();
     bool canGoBack() const;
     bool canGoForward() const;
     void workflowBack();
     void move(int by);
+    // Drops a multi-selection down to the focused row; false when there was none.
+    bool clearMultiSelection();
+    // Shows a saved search (a collections-store record) and runs it.
+    void openSmartBin(const struct SmartBin& bin, bool recordHistory);
     void saveCurrentSearchAsSmartBin(const QString& name);
+    // Makes a new folder in the scoped folder on a worker; the result (a
+    // reload and the new folder selected, or a toast) arrives later on the
+    // GUI thread. Empty name: "Untitled Folder".
+    void createNewFolder(const QString& name = {});
     // ---- end navigation ----
 
     // ---- rows, ordering, selection (SearchModelRows.cpp) ----
@@ -311,6 +327,23 @@ public:
     void duplicateSelected();
     void newFolderWithSelected();
     void triggerCompare(const ResultRow& rowA, const ResultRow& rowB);
+    void copySelectedPathFormatted(PathFormatStyle style);
+    void addSelectedToBin(const QUuid& collectionID);
+    void trashItem(const QString& url);
+    void duplicateItem(const QString& url);
+
+    // How the file actions reach the desktop. Each runs on a worker thread
+    // (they start processes); the live ones by default, tests replace them.
+    struct DesktopHooks {
+        std::function<void(const QString& path)> launchApplication;  // an installed desktop entry
+        std::function<void(const QStringList& paths)> reveal;        // select in the file manager
+        std::function<QString(const QString& folder)> openInTerminal;  // gives the terminal's name
+        // Opens the folder in the editor saved under "codeEditor"; gives its name.
+        std::function<QString(const std::optional<QString>& editorID, const QString& folder)> openInEditor;
+        // GUI thread: pauses the inline player before a media file opens.
+        std::function<void()> pauseInlinePlayer;
+    };
+    DesktopHooks desktop;
     // ---- end actions ----
 
 Q_SIGNALS:
@@ -374,6 +407,10 @@ private:
     // ---- end run state ----
 
     // ---- private state: navigation (SearchModelNavigation.cpp) ----
+    // Drops the colour filter: the colour, the filters' colour and the colour pills.
+    void clearColorFilter();
+    // Only the latest goUp acts, and only while its section is still shown.
+    std::uint64_t m_goUpRequest = 0;
     // ---- end navigation state ----
 
     // ---- private state: rows (SearchModelRows.cpp) ----
@@ -389,5 +426,14 @@ private:
     // ---- end privacy state ----
 
     // ---- private state: actions (SearchModelActions.cpp) ----
+    std::vector<ResultRow> actionRowPool() const;
+    std::vector<ResultRow> actionSelectedRows() const;
+    std::optional<ResultRow> actionFocusedRow() const;
+    QString actionCurrentFolder() const;
+    void resetFeedsAfterFileChange();
+    void dropTrashedRows(const QSet<QString>& paths, bool editResults);
+    void focusFirstRowOutside(const QSet<QString>& paths);
+    void focusPath(const QString& path);
+    void copyTextWithToast(const QString& text, const QString& plain, const QString& transient, const QString& icon);
     // ---- end actions state ----
 };

@@ -66,6 +66,16 @@ const QHash<QString, QString>& linuxWording() {
         // File actions of the results (trash, new folder and their undo).
         {QStringLiteral("Undo (⌘Z)"), QStringLiteral("Undo (Ctrl+Z)")},
         {QStringLiteral(" Undo (⌘Z) is available."), QStringLiteral(" Undo (Ctrl+Z) is available.")},
+        {QStringLiteral("Moved to Trash · Undo (⌘Z)"), QStringLiteral("Moved to Trash · Undo (Ctrl+Z)")},
+        {QStringLiteral("Moved %lld items to Trash · Undo (⌘Z)"),
+         QStringLiteral("Moved %lld items to Trash · Undo (Ctrl+Z)")},
+        {QStringLiteral("Moved %lld items to Trash · Undo (⌘Z)|one"),
+         QStringLiteral("Moved %lld item to Trash · Undo (Ctrl+Z)")},
+        {QStringLiteral("Moved %lld items to Trash; couldn't move %lld.|one"),
+         QStringLiteral("Moved %lld item to Trash; couldn't move %lld.")},
+        {QStringLiteral("Restored %lld items; couldn't restore %lld. Undo is available to retry.|one"),
+         QStringLiteral("Restored %lld item; couldn't restore %lld. Undo is available to retry.")},
+        {QStringLiteral("Staged %lld files (⌥D)|one"), QStringLiteral("Staged %lld file (Alt+D)")},
         // The search panel's quick-action menu: its key hints and sharing.
         {QStringLiteral("↩"), QStringLiteral("Enter")},
         {QStringLiteral("⌘↩"), QStringLiteral("Ctrl+Enter")},
@@ -95,6 +105,8 @@ const QHash<QString, QString>& linuxWording() {
         // The search panel's chrome.
         {QStringLiteral("Search files matching copied image (⌘V)"),
          QStringLiteral("Search files matching copied image (Ctrl+V)")},
+        {QStringLiteral("Unavailable folders require macOS permissions to search"),
+         QStringLiteral("Unavailable folders need read permission before they can be searched")},
         {QStringLiteral("macOS is blocking access to %@. Click to grant access."),
          QStringLiteral("These folders can't be read: %@. Click to grant access.")},
         {QStringLiteral("Turn off Privacy Shield (⌥⌘H) to browse copied items."),

@@ -162,6 +162,15 @@ public:
     // ---- end browsing picture ----
 
     // ---- browsing actions ----
+    // Passages by segment id (absent: none); every open, in order.
+    std::map<qint64, QString> passages;
+    std::vector<ResultRow> openedRows;
+    void segmentPassage(qint64 segmentID, bool, std::function<void(std::optional<QString>)> reply) override
+    {
+        const auto found = passages.find(segmentID);
+        reply(found == passages.end() ? std::nullopt : std::optional<QString>(found->second));
+    }
+    void openResult(const ResultRow& row) override { openedRows.push_back(row); }
     // ---- end browsing actions ----
 
     // ---- browsing navigation ----

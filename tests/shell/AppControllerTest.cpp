@@ -94,7 +94,7 @@ TEST(AppController, CleanMissingFoldersRemovesGoneFoldersOnly) {
     for (const QString& root : f.app->model().settings().roots) FolderHealth::shared().checkNow(root);
     f.app->removeAllUnavailableFolders();
     EXPECT_EQ(f.app->model().settings().roots, (QStringList{kept, file}));
-    EXPECT_EQ(f.calls("toast").last(), "toast \"Unavailable folders require macOS permissions to search\" lock.triangle.fill");
+    EXPECT_EQ(f.calls("toast").last(), "toast \"Unavailable folders need read permission before they can be searched\" lock.triangle.fill");
 }
 
 TEST(AppController, SkipFoldersOutsideTheRootsAreRefused) {

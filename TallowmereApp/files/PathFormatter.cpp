@@ -1,0 +1,65 @@
+// Path texts in the five copy styles.
+#include "files/PathFormatter.h"
+
+#include "components/StringTable.h"
+
+#include <QDir>
+#include <QUrl>
+
+namespace {
+
+bool isShellSafe(const QString& path) {
+    for (const QChar c : path) {
+        const char16_t u = c.unicode();
+        const bool plain = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9') ||
+                           u == u'_' || u == u'.' || u == u'/' || u == u'-';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+// Every byte outside the unreserved set and the path's own separators is
+// percent-encoded (brackets and blanks included), so the URL is valid as is.
+QString fileURL(const QString& path) {
+    const QByteArray encoded = QUrl::toPercentEncoding(QDir::cleanPath(path), QByteArrayLiteral("/!$&'()*+,;=:@"));
+    return QStringLiteral("file://") + QString::fromLatin1(encoded);
+}
+
+} // namespace
+
+namespace PathFormatter {
+
+QString format(const QString& path, PathFormatStyle style, const QString& home) {
+    switch (style) {
+    case PathFormatStyle::posix: return path;
+    case PathFormatStyle::tilde: {
+        const QString folder = home.isEmpty() ? QDir::homePath() : home;
+        if (path == folder) return QStringLiteral("~");
+        if (path.startsWith(folder + u'/')) return u'~' + path.mid(folder.size());
+        return path;
+    }
+    case PathFormatStyle::shellEscaped:
+        if (!path.isEmpty() && isShellSafe(path)) return path;
+        return u'\'' + QString(path).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
+    case PathFormatStyle::markdown: {
+        QString name = QDir::cleanPath(path).section(u'/', -1);
+        name.replace(u'[', QStringLiteral("\\[")).replace(u']', QStringLiteral("\\]"));
+        return u'[' + name + QStringLiteral("](<") + fileURL(path) + QStringLiteral(">)");
+    }
+    case PathFormatStyle::fileURL: return fileURL(path);
+    }
+    return path;
+}
+
+QString label(PathFormatStyle style) {
+    switch (style) {
+    case PathFormatStyle::posix: return StringTable::localized(QStringLiteral("POSIX Path"));
+    case PathFormatStyle::tilde: return StringTable::localized(QStringLiteral("Tilde Path (~)"));
+    case PathFormatStyle::shellEscaped: return StringTable::localized(QStringLiteral("Terminal Escaped"));
+    case PathFormatStyle::markdown: return StringTable::localized(QStringLiteral("Markdown Link"));
+    case PathFormatStyle::fileURL: return StringTable::localized(QStringLiteral("File URL"));
+    }
+    return {};
+}
+
+} // namespace PathFormatter

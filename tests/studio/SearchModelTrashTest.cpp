@@ -1,0 +1,181 @@
+// The browsing window's operations that change files, on real files in a
+// scratch folder and the scratch Trash: trash with undo, a partial trash,
+// new folder with the selection, duplicate, and the toasts, list edits and
+// selection each leaves behind.
+#include "StudioActionFixture.h"
+
+#include "search/SearchHit.h"
+
+#include <QFileInfo>
+
+using SearchModelTrash = StudioActionFixture;
+
+namespace {
+
+ResultGroup group(ResultGroupKind kind, std::vector<ResultRow> rows)
+{
+    ResultGroup made;
+    made.kind = kind;
+    made.total = int(rows.size()) + 5;  // more than shown, as a search reports
+    made.rows = std::move(rows);
+    return made;
+}
+
+std::optional<QString> firstID(const std::vector<ResultRow>& rows)
+{
+    return rows.empty() ? std::nullopt : std::optional<QString>(rows.front().id);
+}
+
+} // namespace
+
+TEST_F(SearchModelTrash, TrashTakesEachFileOnceAndUndoBringsThemBack)
+{
+    const QString a = file(QStringLiteral("a.pdf")), b = file(QStringLiteral("b.png")), c = file(QStringLiteral("c.txt"));
+    const QString keep = file(QStringLiteral("keep.txt"));
+    // a.pdf shows twice (two tag groups); b.png's group is left empty.
+    ResultSet results;
+    results.ranked = {rowFor(a), rowFor(keep)};
+    results.weaker = {rowFor(c)};
+    results.groups = {group(ResultGroupKind::documents, {rowFor(a, FileKind::pdf, QStringLiteral("a@work")), rowFor(keep)}),
+                      group(ResultGroupKind::images, {rowFor(b, FileKind::image)})};
+    model->setResults(results);
+    model->setRecentHits({hitAt(a), hitAt(keep)});
+    model->setSelectedIDs({a, QStringLiteral("a@work"), b, c});
+    const auto counts = model->counts();
+
+    model->trashSelected();
+    EXPECT_EQ(nextToast(), QStringLiteral("Moved 3 items to Trash · Undo (Ctrl+Z)"));
+    for (const QString& path : {a, b, c}) EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    const ResultSet& left = model->results();
+    ASSERT_EQ(left.ranked.size(), 1u);
+    EXPECT_EQ(left.ranked[0].url, keep);
+    EXPECT_TRUE(left.weaker.empty());
+    ASSERT_EQ(left.groups.size(), 1u);
+    EXPECT_EQ(left.groups[0].total, 1);
+    ASSERT_EQ(model->recentHits().size(), 1u);
+    EXPECT_EQ(model->recentHits()[0].path, keep);
+    EXPECT_EQ(model->counts(), counts);
+    // The focus goes to the first row on screen, alone in the selection.
+    EXPECT_EQ(model->selection(), firstID(model->currentRows()));
+    EXPECT_EQ(model->selectedIDs().size(), model->selection() ? 1 : 0);
+
+    // A new a.pdf took the old place meanwhile: the old one comes back beside it.
+    file(QStringLiteral("a.pdf"), "new");
+    model->undoLastTrash();
+    EXPECT_EQ(nextToast(), QStringLiteral("Restored 3 files from Trash"));
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("a (Restored).pdf"))));
+    EXPECT_TRUE(QFileInfo::exists(b));
+    EXPECT_TRUE(QFileInfo::exists(c));
+
+    model->undoLastTrash();
+    EXPECT_EQ(nextToast(), QStringLiteral("Nothing to undo"));
+    EXPECT_EQ(icons.back(), QStringLiteral("arrow.uturn.backward"));
+}
+
+TEST_F(SearchModelTrash, PartialTrashStillTakesTheMovedFilesOffTheList)
+{
+    const QString a = file(QStringLiteral("a.txt")), b = file(QStringLiteral("b.txt"));
+    const QString gone = dir.filePath(QStringLiteral("gone.txt"));
+    show({rowFor(a), rowFor(gone), rowFor(b)}, {a, gone, b});
+    model->trashSelected();
+    EXPECT_EQ(nextToast(), QStringLiteral("Moved 2 items to Trash; couldn't move 1. Undo (Ctrl+Z) is available."));
+    ASSERT_EQ(model->results().ranked.size(), 1u);
+    EXPECT_EQ(model->results().ranked[0].url, gone);
+
+    model->undoLastTrash();
+    EXPECT_EQ(nextToast(), QStringLiteral("Restored 2 files from Trash"));
+    EXPECT_TRUE(QFileInfo::exists(a) && QFileInfo::exists(b));
+
+    // Nothing moved: the count reads in the singular where it is one, and no undo is offered.
+    show({rowFor(gone)}, {gone});
+    model->trashSelected();
+    EXPECT_EQ(nextToast(), QStringLiteral("Moved 0 items to Trash; couldn't move 1."));
+    EXPECT_EQ(model->results().ranked.size(), 1u);
+    EXPECT_FALSE(FileOperationManager::shared().canUndo());
+}
+
+TEST_F(SearchModelTrash, TrashOneItemLeavesTheResultsAndMovesTheFocus)
+{
+    const QString a = file(QStringLiteral("a.txt")), b = file(QStringLiteral("b.txt"));
+    show({rowFor(a), rowFor(b)}, {a});
+    model->setSelection(a);
+    model->trashItem(a);
+    EXPECT_EQ(nextToast(), QStringLiteral("Moved to Trash · Undo (Ctrl+Z)"));
+    EXPECT_EQ(model->results().ranked.size(), 2u);
+    std::optional<QString> expected;
+    for (const ResultRow& row : model->currentRows())
+        if (row.url != a) {
+            expected = row.id;
+            break;
+        }
+    EXPECT_EQ(model->selection(), expected);
+
+    model->trashItem(dir.filePath(QStringLiteral("never.txt")));
+    EXPECT_TRUE(nextToast().startsWith(QStringLiteral("Failed to trash: ")));
+}
+
+TEST_F(SearchModelTrash, NewFolderNeedsAChosenRowAndUndoesThroughItsToast)
+{
+    const QString a = file(QStringLiteral("box/a.txt")), b = file(QStringLiteral("box/b.txt"));
+    // Rows on screen but nothing chosen: nothing moves.
+    show({rowFor(a), rowFor(b)}, {});
+    model->newFolderWithSelected();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(a));
+
+    show({rowFor(a), rowFor(b)}, {a, b});
+    model->setSelection(b);
+    model->newFolderWithSelected();
+    EXPECT_EQ(nextToast(), QStringLiteral("Created “New Folder with Items” with “b.txt”"));
+    const QString folder = dir.filePath(QStringLiteral("box/New Folder with Items"));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/b.txt")));
+    EXPECT_TRUE(QFileInfo::exists(a));
+    EXPECT_EQ(model->selection(), folder);
+    EXPECT_EQ(model->selectedIDs(), QSet<QString>{folder});
+    const auto toast = ToastManager::shared().currentToast();
+    ASSERT_TRUE(toast && toast->action);
+    EXPECT_EQ(toast->actionTitle, QStringLiteral("Undo (Ctrl+Z)"));
+
+    show({rowFor(a)}, {a});
+    model->setSelection(a);
+    model->newFolderWithSelected();
+    EXPECT_EQ(nextToast(), QStringLiteral("Created “New Folder with Items 2” with “a.txt”"));
+
+    // The first toast's undo undoes the newest batch: the second folder's move.
+    toast->action();
+    EXPECT_EQ(nextToast(), QStringLiteral("Restored file to previous location"));
+    EXPECT_TRUE(QFileInfo::exists(a));
+    EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("box/New Folder with Items 2"))).isDir());
+}
+
+TEST_F(SearchModelTrash, DuplicateNamesCopiesAndIsNeverUndone)
+{
+    const QString report = file(QStringLiteral("report.pdf"), "pdf bytes");
+    const QString other = file(QStringLiteral("other.txt"));
+    show({rowFor(other)}, {other});
+    model->trashSelected();
+    EXPECT_EQ(nextToast(), QStringLiteral("Moved to Trash · Undo (Ctrl+Z)"));
+
+    show({rowFor(report)}, {report});
+    model->duplicateSelected();
+    EXPECT_EQ(nextToast(), QStringLiteral("Duplicated report.pdf"));
+    EXPECT_EQ(model->selection(), dir.filePath(QStringLiteral("report copy.pdf")));
+    model->duplicateItem(report);
+    EXPECT_EQ(nextToast(), QStringLiteral("Duplicated report.pdf"));
+    const QString second = dir.filePath(QStringLiteral("report copy 2.pdf"));
+    EXPECT_EQ(model->selection(), second);
+    EXPECT_EQ(model->selectedIDs(), QSet<QString>{second});
+    QFile copy(second);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("pdf bytes"));
+
+    // Undo skips the copies and brings back the trashed file.
+    model->undoLastTrash();
+    EXPECT_EQ(nextToast(), QStringLiteral("Restored file from Trash"));
+    EXPECT_TRUE(QFileInfo::exists(other));
+    EXPECT_TRUE(QFileInfo::exists(second));
+
+    model->duplicateItem(dir.filePath(QStringLiteral("missing.pdf")));
+    EXPECT_TRUE(nextToast().startsWith(QStringLiteral("Duplicate failed: ")));
+}

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The browsing model end to end in the running application, under Xvfb with
+# openbox, driven by xdotool: a "tallowmere://library?q=…" link shows the
+# window searching for "tax receipt" over an index the real furrow built, the
+# receipt comes first; Down selects it, Delete moves it to the Trash (checked
+# on disk), Ctrl+Z puts it back where it was.
+# Usage: studio-window-check.sh TALLOWMERE FURROW
+set -euo pipefail
+app="$1"; furrow="$2"
+work="$(mktemp -d)"
+display=":$((80 + RANDOM % 9))"
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; rm -rf "$work"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; echo "--- app.log"; tail -40 "$work/index/app.log" 2> /dev/null; echo "--- app.out"; tail -20 "$work/app.out"; exit 1; }
+
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
+mkdir -p "$HOME" "$work/docs"
+printf 'Tax receipt for the oak desk, paid in March; keep for the tax return.\n' > "$work/docs/receipt.txt"
+printf 'Walnut bread recipe: flour, water, salt, walnuts.\n' > "$work/docs/bread.txt"
+printf 'Notes from the spring bird count near the quarry.\n' > "$work/docs/birds.txt"
+"$furrow" index "$work/docs" --index "$work/index" > /dev/null
+
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
+export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+openbox > /dev/null 2>&1 & pids+=($!)
+sleep 1
+"$app" -defaultsSuite StudioCheck -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES \
+  > "$work/app.out" 2>&1 & pids+=($!)
+for _ in $(seq 100); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
+sleep 2
+
+timeout 30 "$app" "tallowmere://library?q=tax%20receipt" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
+first_is_receipt() { grep -E 'debug: studio rows: receipt\.txt' "$work/index/app.log" > /dev/null 2>&1; }
+for _ in $(seq 60); do first_is_receipt && break; sleep 0.25; done
+first_is_receipt || fail "searching \"tax receipt\" did not list receipt.txt first ($(grep 'debug: studio rows' "$work/index/app.log" | tail -1))"
+grep -q 'tax receipt' "$work/index/app.log" && fail "the log holds the query text"
+echo "ok: the link searches and lists receipt.txt first"
+
+win="$(xdotool search --onlyvisible --name '^Tallowmere$' | head -1)"
+[ -n "$win" ] || fail "the window is not shown"
+xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"
+sleep 0.5
+xdotool key Down
+sleep 0.5
+xdotool key Delete
+for _ in $(seq 40); do [ ! -e "$work/docs/receipt.txt" ] && break; sleep 0.25; done
+[ ! -e "$work/docs/receipt.txt" ] || fail "Delete left receipt.txt in place"
+ls "$XDG_DATA_HOME/Trash/files" | grep -q '^receipt' || fail "receipt.txt is not in the Trash"
+[ -e "$work/docs/bread.txt" ] && [ -e "$work/docs/birds.txt" ] || fail "Delete touched another file"
+echo "ok: Delete moves the selected file to the Trash"
+
+xdotool key ctrl+z
+for _ in $(seq 40); do [ -e "$work/docs/receipt.txt" ] && break; sleep 0.25; done
+[ -e "$work/docs/receipt.txt" ] || fail "Ctrl+Z did not put receipt.txt back"
+grep -q 'oak desk' "$work/docs/receipt.txt" || fail "the restored file lost its contents"
+echo "ok: Ctrl+Z restores it"
+echo "PASS"
