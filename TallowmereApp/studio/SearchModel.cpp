@@ -9,6 +9,7 @@
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
+#include "studio/StudioNavigationRules.h"
 #include "tags/FinderTag.h"
 
 #include <QThread>
@@ -54,20 +55,6 @@ ItemGroupMode groupModeFrom(const std::optional<QString>& stored)
     return fromText<ItemGroupMode>(*stored).value_or(ItemGroupMode::dateModified);
 }
 
-StudioNavSection firstSectionFrom(const std::optional<QString>& debug)
-{
-    if (!debug) return StudioNavSection::library();
-    const QString word = debug->toLower();
-    if (word == QLatin1String("organizer") || word == QLatin1String("organize") ||
-        word == QLatin1String("smartorganizer"))
-        return StudioNavSection::smartOrganizer();
-    if (word == QLatin1String("duplicates") || word == QLatin1String("findduplicates"))
-        return StudioNavSection::findDuplicates();
-    if (word == QLatin1String("vault") || word == QLatin1String("secretvault")) return StudioNavSection::secretVault();
-    if (word == QLatin1String("settings") || word == QLatin1String("pref") || word == QLatin1String("preferences"))
-        return StudioNavSection::settings(SettingsTab::general);
-    return StudioNavSection::library();
-}
 } // namespace
 
 SearchModel::SearchModel(PanelEngine& engine, PanelClock& clock, UserDefaults& defaults, QObject* parent)
@@ -92,7 +79,7 @@ void SearchModel::readViewOptions()
     m_gridCardStyle = GeneralPreferences::gridCardStyle();
     m_viewMode = viewModeFrom(m_defaults.text(debugViewModeKey), m_defaults.text(viewModeKey));
     m_groupMode = groupModeFrom(m_defaults.text(groupModeKey));
-    m_navSection = firstSectionFrom(m_defaults.text(debugNavSectionKey));
+    m_navSection = StudioNavigationRules::initialSection(m_defaults.text(debugNavSectionKey).value_or(QString()));
     if (const std::optional<QString> window = m_defaults.text(recentWindowKey))
         m_recentWindow = StudioTimelineFilters::fromRaw(*window).value_or(StudioTimelineFilter::past90Days);
 }

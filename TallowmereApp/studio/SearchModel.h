@@ -241,9 +241,6 @@ public:
     // Whether freshly loaded hits show the same files as `b`: same length and,
     // position by position, equal path, modification time, size and segment.
     static bool hitsMatch(const std::vector<SearchHit>& a, const std::vector<SearchHit>& b);
-    // The folder the applications section browses: the first folder of
-    // desktop entries.
-    static QString applicationsFolder();
     // Receives the one line each finished search writes; the application log
     // unless a test replaces it. The line never holds the search text.
     std::function<void(const QString&)> searchLog;

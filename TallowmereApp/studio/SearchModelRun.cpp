@@ -22,12 +22,11 @@
 #include "search/LocalFolderSearch.h"
 #include "search/QueryParser.h"
 #include "shell/AppLog.h"
+#include "studio/StudioNavigationRules.h"
 
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPointer>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <climits>
@@ -283,17 +282,9 @@ void SearchModel::clearColorParts()
     QueryFilters filters = m_activeFilters;
     filters.color.reset();
     setActiveFilters(filters);
-    QList<QueryPill> pills = m_activePills;
-    removePills(pills, QueryPill::Kind::Case::color);
-    setActivePills(pills);
-    if (m_query.toLower().contains(QLatin1String("color:"))) {
-        static const QRegularExpression colorWord(QStringLiteral("color:\\w+"),
-                                                  QRegularExpression::CaseInsensitiveOption |
-                                                      QRegularExpression::UseUnicodePropertiesOption);
-        QString stripped = m_query;
-        stripped.remove(colorWord);
-        setQuery(trimmedBlanks(stripped));
-    }
+    setActivePills(StudioNavigationRules::withoutColorPills(m_activePills));
+    if (m_query.toLower().contains(QLatin1String("color:")))
+        setQuery(StudioNavigationRules::withoutColorTokens(m_query));
 }
 
 void SearchModel::clearResultsAndReloadFeed()
@@ -495,17 +486,10 @@ int SearchModel::activeFilterCount() const
     return count;
 }
 
-QString SearchModel::applicationsFolder()
-{
-    // The first folder of desktop entries, the one that wins.
-    const QStringList folders = QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation);
-    return folders.isEmpty() ? QStringLiteral("/usr/share/applications") : folders.front();
-}
-
 std::optional<QString> SearchModel::currentBrowsingFolder() const
 {
     if (const std::optional<QString> folder = m_navSection.folderPath()) return folder;
-    if (m_navSection.kind() == StudioNavSection::Kind::applications) return applicationsFolder();
+    if (m_navSection.kind() == StudioNavSection::Kind::applications) return StudioNavigationRules::applicationsFolder;
     return std::nullopt;
 }
 
@@ -1001,9 +985,13 @@ void SearchModel::findSimilar(const ResultRow& row, std::optional<QSet<FileKind>
 {
     setSimilarityKinds(kinds);
     if (m_navSection.isWorkflow()) {
+        // Leaving a workflow page resets the search context, the origin
+        // included; it is noted once the library is open, so that ending
+        // the search can return to the page.
+        const StudioNavSection origin = m_navSection;
         setWorkflowRows(std::nullopt);
-        setSimilarityOriginSection(m_navSection);
         browse(StudioNavSection::library(), true);
+        setSimilarityOriginSection(origin);
     } else {
         setSimilarityOriginSection(std::nullopt);
     }

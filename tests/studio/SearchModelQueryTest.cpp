@@ -3,6 +3,8 @@
 // search uses, when there is nothing to search, and the code gate.
 #include "StudioModelRig.h"
 
+#include "studio/StudioNavigationRules.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -338,5 +340,5 @@ TEST(SearchModelQuery, PickingAndResettingFilters)
     model.setNavSection(StudioNavSection::applications());
     model.syncingNavigation = false;
     model.resetFilters();
-    EXPECT_EQ(model.activeFolder(), SearchModel::applicationsFolder());
+    EXPECT_EQ(model.activeFolder(), StudioNavigationRules::applicationsFolder);
 }

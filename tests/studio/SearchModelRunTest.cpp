@@ -415,9 +415,24 @@ TEST(SearchModelRun, LikenessSearchVariants)
         rig.model->setWorkflowRows(std::vector<ResultRow>{rowAt(a, FileKind::doc)});
         rig.model->findSimilar(rowAt(a, FileKind::doc));
         EXPECT_EQ(rig.model->similarityOriginSection(), StudioNavSection::findDuplicates());
+        EXPECT_EQ(rig.model->navSection(), StudioNavSection::library());
         EXPECT_EQ(rig.model->workflowRows(), std::nullopt);
+        EXPECT_TRUE(rig.model->isSimilaritySearch());
         rig.model->clearSimilarity();
         EXPECT_EQ(rig.model->similarityOriginSection(), std::nullopt);
+        EXPECT_EQ(rig.model->navSection(), StudioNavSection::findDuplicates()) << "ending returns to the page";
+    }
+    {
+        SCOPED_TRACE("from a file section");
+        StudioModelRig rig;
+        rig.model->syncingNavigation = true;
+        rig.model->setNavSection(StudioNavSection::library(ResultGroupKind::documents));
+        rig.model->syncingNavigation = false;
+        rig.model->findSimilar(rowAt(a, FileKind::doc));
+        EXPECT_EQ(rig.model->navSection(), StudioNavSection::library(ResultGroupKind::documents));
+        EXPECT_EQ(rig.model->similarityOriginSection(), std::nullopt);
+        rig.model->clearSimilarity();
+        EXPECT_EQ(rig.model->navSection(), StudioNavSection::library());
     }
 }
 

@@ -72,7 +72,7 @@ TEST(SearchModelState, StoredOptionsAreReadWithTheirRules)
         {"section settings", text("debugNavSection", "Preferences"), section(StudioNavSection::settings(SettingsTab::general))},
         {"section duplicates", text("debugNavSection", "findDuplicates"), section(StudioNavSection::findDuplicates())},
         {"section vault", text("debugNavSection", "vault"), section(StudioNavSection::secretVault())},
-        {"section organizer", text("debugNavSection", "organize"), section(StudioNavSection::smartOrganizer())},
+        {"section organizer", text("debugNavSection", "smartOrganizer"), section(StudioNavSection::smartOrganizer())},
         {"section other", text("debugNavSection", "timeline"), section(StudioNavSection::library())},
         {"timeline raw value", text("recentTimelineFilter", "Past 7 days"),
          [](const SearchModel& m) { EXPECT_EQ(m.recentWindow(), StudioTimelineFilter::past7Days); }},
