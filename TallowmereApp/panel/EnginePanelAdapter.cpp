@@ -54,6 +54,20 @@ void EnginePanelAdapter::findSimilar(const SimilarSearchRequest& request, const 
 void EnginePanelAdapter::prewarm() { m_engine.prewarm(); }
 
 // ---- browsing feeds ----
+void EnginePanelAdapter::recentFilesPage(const std::optional<QSet<FileKind>>& kinds, std::optional<double> since,
+                                         std::optional<std::int64_t> minSize, std::optional<std::int64_t> maxSize,
+                                         int limit, int offset, std::function<void(std::vector<SearchHit>)> reply)
+{
+    m_engine.recentFiles(kinds, std::nullopt, since, minSize, maxSize, limit, offset, ResultTicket(),
+                         std::move(reply));
+}
+
+// The engine opens its searchers once it has started; until then every page
+// comes back empty.
+bool EnginePanelAdapter::isSearcherReady() const
+{
+    return !m_engine.statusNow().activity.is(EngineStatus::Activity::Case::starting);
+}
 // ---- end browsing feeds ----
 
 // ---- browsing picture ----

@@ -23,6 +23,10 @@ public:
     void prewarm() override;
 
     // ---- browsing feeds ----
+    void recentFilesPage(const std::optional<QSet<FileKind>>& kinds, std::optional<double> since,
+                         std::optional<std::int64_t> minSize, std::optional<std::int64_t> maxSize, int limit, int offset,
+                         std::function<void(std::vector<SearchHit>)> reply) override;
+    bool isSearcherReady() const override;
     // ---- end browsing feeds ----
 
     // ---- browsing picture ----

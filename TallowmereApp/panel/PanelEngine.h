@@ -45,6 +45,24 @@ public:
     virtual void prewarm() = 0;
 
     // ---- browsing feeds ----
+    // One page of indexed files, newest modification first, under the
+    // browsing window's filters (kinds, modified since, size bounds in
+    // bytes): `limit` files from `offset`.
+    virtual void recentFilesPage(const std::optional<QSet<FileKind>>& kinds, std::optional<double> since,
+                                 std::optional<std::int64_t> minSize, std::optional<std::int64_t> maxSize, int limit,
+                                 int offset, std::function<void(std::vector<SearchHit>)> reply)
+    {
+        Q_UNUSED(kinds);
+        Q_UNUSED(since);
+        Q_UNUSED(minSize);
+        Q_UNUSED(maxSize);
+        Q_UNUSED(limit);
+        Q_UNUSED(offset);
+        reply({});
+    }
+    // True once the index is open for searching; before that an empty page
+    // says nothing about the index.
+    virtual bool isSearcherReady() const { return true; }
     // ---- end browsing feeds ----
 
     // ---- browsing picture ----

@@ -1,8 +1,7 @@
 // The search panel's host values and services in the running application.
 #include "panel/PanelHost.h"
 
-#include "components/Thumbnails.h"
-#include "panel/PanelVideoStill.h"
+#include "components/QueryImagePictures.h"
 #include "prefs/GeneralPreferences.h"
 #include "search/ApplicationCatalog.h"
 #include "search/RecentSearchesStore.h"
@@ -10,9 +9,7 @@
 #include "shell/AppLog.h"
 #include "shell/AppModel.h"
 
-#include <QCoreApplication>
 #include <QCursor>
-#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
@@ -56,17 +53,11 @@ PanelHost PanelHost::live(AppModel& model, std::function<void(const ResultRow&)>
     host.recordOpen = [](const ResultRow& row) { RecentlyOpenedStore::shared().recordOpen(row); };
     host.addRecentSearch = [](const QString& text) { RecentSearchesStore::shared().add(text); };
     host.downloadsFolder = [] { return QStandardPaths::writableLocation(QStandardPaths::DownloadLocation); };
-    host.cachedThumbnail = [](const QString& path) { return Thumbnails::shared().cached(path, 64, 2); };
-    host.loadThumbnail = [](const QString& path, std::function<void(QImage)> done) {
-        Thumbnails::shared().load(path, 64, 2, [done](const QImage& image) { done(image); });
-    };
-    host.fileIcon = [](const QString& path) {
-        static QFileIconProvider provider;
-        return provider.icon(QFileInfo(path)).pixmap(128, 128).toImage();
-    };
-    host.videoStill = [](const QString& path, std::function<void(QImage)> done) {
-        PanelVideoStill::extract(path, 3.0, QCoreApplication::instance(), std::move(done));
-    };
+    const QueryImagePictures pictures = QueryImagePictures::live();
+    host.cachedThumbnail = pictures.cachedThumbnail;
+    host.loadThumbnail = pictures.loadThumbnail;
+    host.fileIcon = pictures.fileIcon;
+    host.videoStill = pictures.videoStill;
     host.log = [](const QString& line) { AppLog::shared().write(line); };
     return host;
 }

@@ -7,62 +7,18 @@
 // clear supersedes an older preparation through `imageGeneration`.
 #include "panel/SearchPanelController.h"
 
-#include "extract/libraries/PdfDocument.h"
+#include "components/QueryImageSource.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QPointer>
-#include <QStringDecoder>
-#include <QThreadPool>
 
 namespace {
-enum class SourceKind { picture, video, pdf, other };
+using SourceKind = QueryImageSource::Kind;
 
-SourceKind classify(const QString& path)
-{
-    static const QSet<QString> pictures = {"png", "jpg", "jpeg", "heic", "webp", "gif", "tiff", "bmp"};
-    static const QSet<QString> videos = {"mp4", "mov", "m4v", "mkv", "avi", "webm"};
-    const QString ext = QFileInfo(path).suffix().toLower();
-    if (pictures.contains(ext)) return SourceKind::picture;
-    if (videos.contains(ext)) return SourceKind::video;
-    if (ext == QLatin1String("pdf")) return SourceKind::pdf;
-    return SourceKind::other;
-}
+SourceKind classify(const QString& path) { return QueryImageSource::kindOf(path); }
 
-// The text to embed for a document: trimmed, at most 1,000 characters.
-std::optional<QString> usableText(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return std::nullopt;
-    return trimmed.left(1000);
-}
-
-std::optional<QString> firstText(const QString& path, bool pdf)
-{
-    if (pdf) {
-        PdfDocument document(path);
-        if (document.status() != PdfDocument::Status::ok || document.pageCount() < 1) return std::nullopt;
-        return usableText(document.pageText(0).value_or(QString()));
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder.decode(file.readAll());
-    if (decoder.hasError()) return std::nullopt;
-    return usableText(text);
-}
-
-QByteArray pngOf(const QImage& image)
-{
-    if (image.isNull()) return {};
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) return {};
-    return png;
-}
+QByteArray pngOf(const QImage& image) { return QueryImageSource::pngData(image); }
 } // namespace
 
 void SearchPanelController::publishImageVector(qint64 generation, std::optional<Vector> vector)
@@ -82,23 +38,17 @@ void SearchPanelController::setThumbnailIfCurrent(qint64 generation, const QImag
 void SearchPanelController::embedTextOfFile(qint64 generation, const QString& path, bool pdf)
 {
     QPointer<SearchPanelController> self(this);
-    QThreadPool::globalInstance()->start([self, generation, path, pdf] {
-        const std::optional<QString> text = firstText(path, pdf);
-        if (!self) return;
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, generation, path, text] {
-                if (!self || generation != self->m_imageGeneration) return;
-                const QString what = text.value_or(QFileInfo(path).completeBaseName());
-                auto alive = self->m_alive;
-                SearchPanelController* panel = self.data();
-                panel->m_engine.embedQuery(what, false, false, ResultTicket(),
-                                           [panel, alive, generation](std::optional<Vector> vector) {
-                                               if (*alive) panel->publishImageVector(generation, std::move(vector));
-                                           });
-            },
-            Qt::QueuedConnection);
-    });
+    QueryImageSource::documentTextAsync(
+        path, pdf ? SourceKind::pdf : SourceKind::other, this, [self, generation, path](std::optional<QString> text) {
+            if (!self || generation != self->m_imageGeneration) return;
+            const QString what = text.value_or(QueryImageSource::fileNameStem(path));
+            auto alive = self->m_alive;
+            SearchPanelController* panel = self.data();
+            panel->m_engine.embedQuery(what, false, false, ResultTicket(),
+                                       [panel, alive, generation](std::optional<Vector> vector) {
+                                           if (*alive) panel->publishImageVector(generation, std::move(vector));
+                                       });
+        });
 }
 
 void SearchPanelController::setQueryImage(const QString& path)

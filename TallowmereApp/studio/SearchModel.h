@@ -35,6 +35,13 @@
 #include "cleanup/DuplicateItem.h"
 #include "studio/StudioEnums.h"
 #include "studio/StudioNavSection.h"
+// feeds
+#include "panel/PanelClock.h"
+#include "search/HomeDiscoveryPrompt.h"
+#include "studio/FeedCache.h"
+#include "studio/HomeShowcase.h"
+#include <stop_token>
+#include <unordered_map>
 
 #include <QDateTime>
 #include <QImage>
@@ -289,6 +296,15 @@ public:
     std::optional<ResultRow> selectedRow() const;
     std::vector<ResultRow> selectedRows() const;
     bool canCompareSelectedRows() const;
+    // The files the selection names, for file actions: the `url` of each of
+    // `selectedRows`, in display order, each file once (two rows of one
+    // file, or one row shown in two groups, give one URL). Trash, move,
+    // copy, stage and compare read this, never `selectedRows` mapped by hand.
+    QStringList selectedURLs() const;
+    // Forgets the remembered row lists. Every field setter already does this
+    // when the value changes; call it after changing, without a setter,
+    // something the lists read.
+    void invalidateRows();
     // ---- end rows ----
 
     // ---- feeds, cache, home (SearchModelFeeds.cpp) ----
@@ -297,18 +313,63 @@ public:
     void clearFeedCache();
     // Forces the home related band to be rebuilt.
     void resetHomeRelatedAnchor();
+
+    // The shallow listing of `folder` (the applications folder lists the
+    // installed applications), filtered; see FolderEnumerator. Does the I/O
+    // on the calling thread: call it from a worker. Throws
+    // FolderListingError when the folder cannot be listed.
+    static std::vector<SearchHit> enumerateFolder(const QString& folder, const std::optional<QSet<FileKind>>& kinds,
+                                                  std::optional<double> since, std::optional<std::int64_t> minSize,
+                                                  std::optional<std::int64_t> maxSize,
+                                                  const std::optional<QString>& tag, std::stop_token stop = {});
+
+    // The feed's rows limited to the active kind (or filter).
+    std::vector<ResultRow> recentRows() const;
+    // Switches the timeline between files added and files opened.
+    void handleTimelineScopeChange();
+
+    // The feed cache. A lookup hit becomes the most recently used.
+    FeedCacheKey feedCacheKey(const StudioNavSection& section) const;
+    std::optional<FeedCacheEntry> cachedFeedEntry(const FeedCacheKey& key);
+    void storeFeedCacheEntry(const FeedCacheEntry& entry, const FeedCacheKey& key);
+    const FeedCache& feedCache() const { return m_feedCache; }
+
+    // Home section: the showcase band (the shield keeps it on recently
+    // added) and the band of files related to the newest ones.
+    const HomeShowcaseMode& homeShowcaseMode() const { return m_homeShowcaseMode; }
+    void setHomeShowcaseMode(HomeShowcaseMode mode, std::int64_t searchableCount);
+    void loadHomeRelatedIfNeeded(std::int64_t searchableCount);
+
+    // Plain fields of the feeds and the home section.
+    std::unordered_map<FeedCacheKey, QString> lastSelectionBySection;
+    std::optional<QString> homeRelatedAnchorKey;
+    std::vector<HomeDiscoveryPrompt> homeDiscoveryPrompts;
+    std::int64_t homePromptsLastIndexedCount = -1;
+    HomeMetricsSnapshot homeMetricsSnapshot = HomeMetricsSnapshot::empty();
+    std::optional<QDateTime> homeMetricsLastLoadedAt;
+    // The defaults key of the timeline window.
+    static inline const QString recentTimelineFilterKey = QStringLiteral("recentTimelineFilter");
+    // How long a feed load runs with nothing to show before the loading
+    // indicator appears.
+    static constexpr double recentLoadingDelay = 0.22;
     // ---- end feeds ----
 
     // ---- search by picture (SearchModelImage.cpp) ----
     void setQueryImage(const QString& path);
     void setQueryImage(const QImage& image, const std::optional<QString>& path = std::nullopt);
     void clearQueryImage();
+    // Where picture queries get their chip pictures and video stills: the
+    // thumbnail service, the icon provider and the still reader unless a
+    // test gives others.
+    void setQueryImagePictures(const struct QueryImagePictures& pictures);
     // ---- end picture ----
 
     // ---- privacy and renames (SearchModelPrivacy.cpp) ----
     void applyPrivacyShieldEffects(bool isActive);
     void handleFileRenamed(const QString& oldPath, const QString& newPath);
     ResultSet applyingRecentRenames(const ResultSet& set) const;
+    std::vector<ResultRow> applyingRecentRenames(const std::vector<ResultRow>& rows) const;
+    std::vector<SearchHit> applyingRecentRenames(const std::vector<SearchHit>& hits) const;
     // ---- end privacy ----
 
     // ---- file actions (SearchModelActions.cpp) ----
@@ -411,15 +472,118 @@ private:
     // ---- end navigation state ----
 
     // ---- private state: rows (SearchModelRows.cpp) ----
+    // One shown group: its bucket, or none for a list shown ungrouped.
+    struct RowSection {
+        std::optional<GroupBucket> bucket;
+        std::vector<ResultRow> rows;
+    };
+    // The lists of one state of the fields, kept until a field they read
+    // changes or the day turns (date groups are relative to today).
+    struct RowsSnapshot {
+        std::uint64_t revision = 0;
+        double dayStart = 0;  // the local day the lists were made on
+        double dayEnd = 0;
+        std::vector<ResultRow> current;
+        std::vector<ResultRow> visible;
+        QHash<QString, qsizetype> visibleAt;  // first position of each id
+        QHash<QString, qsizetype> currentAt;
+    };
+    // Bumps the rows revision on every change of a model field the lists
+    // read and of the stores they read (recently opened, pinned,
+    // collections, privacy shield, file tags).
+    struct RowsWatch {
+        explicit RowsWatch(SearchModel& model);
+    };
+    // Held by pointer, so a list read stays valid while observers of a
+    // change made meanwhile read newer lists.
+    std::shared_ptr<const RowsSnapshot> rowsSnapshot() const;
+    std::vector<RowSection> currentSections(double now) const;
+    std::vector<RowSection> displaySections(std::vector<ResultRow> rows, double now) const;
+    // The groups of `row` under the grouping mode; `calendar` serves every
+    // row of one grouping pass (making one per row would cost more than the
+    // rest of the grouping).
+    std::vector<GroupBucket> rowBuckets(const ResultRow& row, double now, const class Calendar& calendar) const;
+    std::vector<ResultRow> sortedRecentRows(double now) const;
+    std::vector<ResultRow> recentlyOpenedRows() const;
+    bool showsPreviewOverride() const;
+    // Shift-click: selects the visible rows from the focused row to `row`;
+    // false when either is not visible.
+    bool extendSelectionTo(const ResultRow& row);
+    mutable std::uint64_t m_rowsRevision = 1;
+    mutable std::shared_ptr<const RowsSnapshot> m_rowsSnapshot;
+    // The name comparison, made once (a QCollator behind a pointer, so this
+    // header needs no collation include).
+    struct NameCollator;
+    static std::shared_ptr<NameCollator> makeNameCollator();
+    std::shared_ptr<NameCollator> m_nameCollator = makeNameCollator();
+    RowsWatch m_rowsWatch{*this};
     // ---- end rows state ----
 
     // ---- private state: feeds (SearchModelFeeds.cpp) ----
+    struct FeedParameters {
+        std::optional<QString> folder;
+        std::optional<QSet<FileKind>> kinds;
+        std::optional<double> since;
+        std::optional<std::int64_t> minSize;
+        std::optional<std::int64_t> maxSize;
+        std::optional<QString> tag;
+    };
+    struct FeedOutcome {
+        std::vector<SearchHit> hits;
+        std::optional<QString> error;
+        bool limited = false;
+    };
+    struct FeedLoad {
+        std::int64_t generation = 0;
+        StudioNavSection section;
+        FeedCacheKey key;
+        bool silent = false;
+        bool forceRefresh = false;
+        bool home = false;
+        std::shared_ptr<PanelTask> task;
+    };
+    struct TagScan;
+    bool restoreRecentWindow();
+    std::optional<QSet<FileKind>> feedKinds() const;
+    FeedParameters feedParameters() const;
+    void startLoadingIndicator(std::int64_t generation);
+    void startHomeFeed(const FeedLoad& load);
+    void startSectionFeed(const FeedLoad& load, const FeedParameters& parameters);
+    void startFolderListing(const FeedLoad& load, const FeedParameters& parameters);
+    void continueTagScan(const FeedLoad& load, std::shared_ptr<TagScan> scan);
+    void completeFeed(const FeedLoad& load, FeedOutcome outcome);
+    void keepOrFirstFocus(const std::vector<ResultRow>& rows);
+    std::vector<SearchHit> renamedFeedHits(const std::vector<SearchHit>& hits) const;
+    std::vector<ResultRow> renamedFeedRows(const std::vector<ResultRow>& rows) const;
+    void runRelatedBuild(std::shared_ptr<PanelTask> task, std::vector<ResultRow> candidates, QString key,
+                         std::size_t index);
+    void publishRelated(const std::optional<ResultRow>& anchor, std::vector<ResultRow> rows, const QString& key);
+    void storeHomeShowcaseMode(HomeShowcaseMode mode);
+
+    FeedCache m_feedCache;
+    HomeShowcaseMode m_homeShowcaseMode = HomeShowcaseMode::recentlyAdded;
+    std::shared_ptr<PanelTask> m_recentTask;
+    std::shared_ptr<PanelTask> m_recentLoadingDelayTask;
+    std::shared_ptr<std::stop_source> m_recentStop;
+    std::shared_ptr<PanelTask> m_homeShowcaseTask;
+    // Reads the persisted timeline window while the model is built.
+    bool m_recentWindowRestored = restoreRecentWindow();
     // ---- end feeds state ----
 
     // ---- private state: picture (SearchModelImage.cpp) ----
+    std::shared_ptr<struct QueryImagePictures> m_queryImagePictures;  // none: the live sources
+    const QueryImagePictures& queryImagePictures();
+    void leaveWorkflowForImageQuery();
+    void startImagePreparation(const std::optional<QString>& path, const std::optional<QImage>& chip);
+    void prepareQueryFile(std::int64_t generation, const QString& path);
+    void embedQueryPicture(std::int64_t generation, const QImage& image);
+    void embedTextOfFile(std::int64_t generation, const QString& path, int kind);
+    void setThumbnailIfCurrent(std::int64_t generation, const QImage& image);
+    void publishImageVector(std::int64_t generation, std::optional<Vector> vector);
     // ---- end picture state ----
 
     // ---- private state: privacy (SearchModelPrivacy.cpp) ----
+    std::shared_ptr<class RecentRenames> m_recentRenames;  // made by the first rename
     // ---- end privacy state ----
 
     // ---- private state: actions (SearchModelActions.cpp) ----

@@ -2,6 +2,8 @@
 
 #include <QHashFunctions>
 
+#include <memory>
+
 const DateBucket DateBucket::today{{Kind::Case::today}, QStringLiteral("Today"), 0};
 const DateBucket DateBucket::yesterday{{Kind::Case::yesterday}, QStringLiteral("Yesterday"), 1};
 const DateBucket DateBucket::previous7Days{{Kind::Case::previous7Days}, QStringLiteral("Previous 7 Days"), 2};
@@ -21,30 +23,78 @@ size_t qHash(const DateBucket& bucket, size_t seed) noexcept {
 namespace DateGrouping {
 
 DateBucket bucket(double date, double referenceDate, const Calendar& calendar) {
+    // Grouping asks for every row against the same reference date: keep the
+    // boundaries of the last reference and calendar on this thread.
+    struct Cached {
+        double reference = 0;
+        std::unique_ptr<Calendar> calendar;
+        std::unique_ptr<Bucketer> bucketer;
+    };
+    thread_local Cached cached;
+    if (!cached.bucketer || cached.reference != referenceDate || cached.calendar->timeZoneID() != calendar.timeZoneID()
+        || cached.calendar->localeName() != calendar.localeName()
+        || cached.calendar->firstWeekday() != calendar.firstWeekday()) {
+        cached.bucketer.reset();
+        cached.calendar = std::make_unique<Calendar>(calendar);
+        cached.bucketer = std::make_unique<Bucketer>(referenceDate, *cached.calendar);
+        cached.reference = referenceDate;
+    }
+    return cached.bucketer->bucket(date);
+}
+
+Bucketer::Bucketer(double referenceDate, const Calendar& calendar) : m_calendar(calendar) {
     using Unit = Calendar::Unit;
     const Calendar::Components reference = calendar.components(referenceDate);
+    m_referenceYear = reference.year;
     const auto dayStart = calendar.date(reference.year, reference.month, reference.day);
-    if (!dayStart) return DateBucket::older;
-    if (date >= *dayStart || calendar.isSameDay(date, referenceDate)) return DateBucket::today;
-    if (auto dayBefore = calendar.adding(Unit::day, -1, referenceDate); dayBefore && calendar.isSameDay(date, *dayBefore))
-        return DateBucket::yesterday;
+    if (!dayStart) return;
     const auto weekAgo = calendar.adding(Unit::day, -7, *dayStart);
-    if (!weekAgo) return DateBucket::older;
-    if (date >= *weekAgo) return DateBucket::previous7Days;
     const auto monthAgo = calendar.adding(Unit::day, -30, *dayStart);
-    if (!monthAgo) return DateBucket::older;
-    if (date >= *monthAgo) return DateBucket::previous30Days;
     const auto yearAgo = calendar.adding(Unit::year, -1, *dayStart);
-    if (!yearAgo) return DateBucket::older;
-    if (date < *yearAgo) return DateBucket::older;
-
-    const Calendar::Components parts = calendar.components(date);
+    if (!weekAgo || !monthAgo || !yearAgo) return;
+    m_dayStart = *dayStart;
+    m_weekAgo = *weekAgo;
+    m_monthAgo = *monthAgo;
+    m_yearAgo = *yearAgo;
+    if (const auto dayBefore = calendar.adding(Unit::day, -1, referenceDate)) {
+        const Calendar::Components before = calendar.components(*dayBefore);
+        m_yesterdayStart = calendar.date(before.year, before.month, before.day);
+    }
     static const QStringList english{"January", "February", "March",     "April",   "May",      "June",
                                      "July",    "August",   "September", "October", "November", "December"};
-    const int index = std::clamp(parts.month - 1, 0, 11);
     const QStringList symbols = calendar.monthSymbols();
     const bool usable = symbols.size() == 12 && !symbols.first().startsWith(QLatin1String("M0"));
-    return DateBucket::month(parts.year, parts.month, usable ? symbols[index] : english[index], reference.year);
+    m_monthNames = usable ? symbols : english;
+    m_valid = true;
+}
+
+DateBucket Bucketer::bucket(double date) const {
+    if (!m_valid) return DateBucket::older;
+    if (date >= m_dayStart) return DateBucket::today;
+    // Yesterday is the calendar day before the reference date; the day may
+    // start after the week's bound across a clock change, so it goes first.
+    if (m_yesterdayStart && date >= *m_yesterdayStart) return DateBucket::yesterday;
+    if (date >= m_weekAgo) return DateBucket::previous7Days;
+    if (date >= m_monthAgo) return DateBucket::previous30Days;
+    if (date < m_yearAgo) return DateBucket::older;
+    return monthOf(date);
+}
+
+DateBucket Bucketer::monthOf(double date) const {
+    if (date >= m_monthStart && date < m_monthEnd) return m_month;
+    const Calendar::Components parts = m_calendar.components(date);
+    const int index = std::clamp(parts.month - 1, 0, 11);
+    m_month = DateBucket::month(parts.year, parts.month, m_monthNames[index], m_referenceYear);
+    const auto start = m_calendar.date(parts.year, parts.month, 1);
+    const auto end = parts.month == 12 ? m_calendar.date(parts.year + 1, 1, 1) : m_calendar.date(parts.year, parts.month + 1, 1);
+    if (start && end) {
+        m_monthStart = *start;
+        m_monthEnd = *end;
+    } else {
+        m_monthStart = 0;
+        m_monthEnd = -1;
+    }
+    return m_month;
 }
 
 } // namespace DateGrouping

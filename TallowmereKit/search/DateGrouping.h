@@ -10,6 +10,7 @@
 #include <QString>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct DateBucket {
@@ -44,6 +45,29 @@ size_t qHash(const DateBucket& bucket, size_t seed = 0) noexcept;
 namespace DateGrouping {
 
 DateBucket bucket(double date, double referenceDate, const Calendar& calendar);
+
+// The same answer as bucket() for many dates against one reference date:
+// the section boundaries are worked out once, so a date costs a few
+// comparisons (and one calendar lookup per month boundary crossed).
+class Bucketer {
+public:
+    Bucketer(double referenceDate, const Calendar& calendar);
+    DateBucket bucket(double date) const;
+
+private:
+    DateBucket monthOf(double date) const;
+
+    const Calendar& m_calendar;
+    int m_referenceYear = 0;
+    bool m_valid = false;
+    double m_dayStart = 0;
+    std::optional<double> m_yesterdayStart;
+    double m_weekAgo = 0, m_monthAgo = 0, m_yearAgo = 0;
+    QStringList m_monthNames;
+    // The last month section answered, with its bounds.
+    mutable double m_monthStart = 0, m_monthEnd = -1;
+    mutable DateBucket m_month;
+};
 
 template <typename Item>
 std::vector<std::pair<DateBucket, std::vector<Item>>> group(const std::vector<Item>& items,

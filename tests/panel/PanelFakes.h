@@ -156,6 +156,24 @@ public:
     void prewarm() override { calls.push_back(Call{Kind::prewarm}); }
 
     // ---- browsing feeds ----
+    struct FeedCall {
+        std::optional<QSet<FileKind>> kinds;
+        std::optional<double> since;
+        std::optional<std::int64_t> minSize;
+        std::optional<std::int64_t> maxSize;
+        int limit = 0;
+        int offset = 0;
+        std::function<void(std::vector<SearchHit>)> reply;
+    };
+    void recentFilesPage(const std::optional<QSet<FileKind>>& kinds, std::optional<double> since,
+                         std::optional<std::int64_t> minSize, std::optional<std::int64_t> maxSize, int limit, int offset,
+                         std::function<void(std::vector<SearchHit>)> reply) override
+    {
+        feedCalls.push_back({kinds, since, minSize, maxSize, limit, offset, std::move(reply)});
+    }
+    bool isSearcherReady() const override { return searcherReady; }
+    std::vector<FeedCall> feedCalls;
+    bool searcherReady = true;
     // ---- end browsing feeds ----
 
     // ---- browsing picture ----
