@@ -105,6 +105,8 @@ public:
         QSet<QString> extensions;
     };
     BrowsingExclusions browsingExclusions() const;
+    // The folders of the code index, as last set.
+    QStringList codeRoots() const;
     void setOnWatchedFilesChanged(std::function<void(const QStringList&)> listener);
 
     // A copy of the status now (for tests and the status hook; the main

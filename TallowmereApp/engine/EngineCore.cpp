@@ -434,6 +434,11 @@ Engine::BrowsingExclusions Engine::browsingExclusions() const {
     return exclusions;
 }
 
+QStringList Engine::codeRoots() const {
+    std::lock_guard guard(m_lock);
+    return m_codeRoots;
+}
+
 void Engine::setOnWatchedFilesChanged(std::function<void(const QStringList&)> listener) {
     std::lock_guard guard(m_lock);
     m_onWatchedFilesChanged = std::move(listener);

@@ -92,3 +92,14 @@ void EnginePanelAdapter::openResult(const ResultRow& row)
 
 // ---- browsing run ----
 // ---- end browsing run ----
+
+// ---- browsing run ----
+QStringList EnginePanelAdapter::codeRoots() const { return m_engine.codeRoots(); }
+
+Engine::BrowsingExclusions EnginePanelAdapter::browsingExclusions() const { return m_engine.browsingExclusions(); }
+
+void EnginePanelAdapter::vectorForSegment(qint64 segmentID, const QString& path, bool isCode, VectorReply reply)
+{
+    m_engine.vectorForSegment(segmentID, path, isCode, std::move(reply));
+}
+// ---- end browsing run ----

@@ -41,6 +41,9 @@ public:
     // ---- end browsing navigation ----
 
     // ---- browsing run ----
+    QStringList codeRoots() const override;
+    Engine::BrowsingExclusions browsingExclusions() const override;
+    void vectorForSegment(qint64 segmentID, const QString& path, bool isCode, VectorReply reply) override;
     // ---- end browsing run ----
 
 private:

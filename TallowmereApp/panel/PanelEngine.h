@@ -86,5 +86,16 @@ public:
     // ---- end browsing navigation ----
 
     // ---- browsing run ----
+    // The folders of the code index; empty when code search is off.
+    virtual QStringList codeRoots() const { return {}; }
+    // Folders and extensions a scan of a folder outside the index skips.
+    virtual Engine::BrowsingExclusions browsingExclusions() const { return {}; }
+    // The vector the index holds for a result's segment, or for its file when
+    // the segment has none.
+    virtual void vectorForSegment(qint64 segmentID, const QString& path, bool isCode, VectorReply reply)
+    {
+        Q_UNUSED(segmentID);
+        storedVector(path, isCode, std::move(reply));
+    }
     // ---- end browsing run ----
 };

@@ -7,8 +7,8 @@
 #include "panel/SearchPanelController.h"
 
 #include "index/Model.h"
-#include "index/Vectors.h"
 #include "Platform/Calendar.h"
+#include "panel/QueryVectorComposer.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "search/QueryParser.h"
 
@@ -109,13 +109,7 @@ void SearchPanelController::queryChanged(bool preservingCurrentResults)
     const std::optional<QString> codeText = CodeQuery::text(trimmed);
     setIsCode(codeText.has_value());
     const ParsedQuery parsed = QueryParser::parse(trimmed, m_clock.wallTime(), Calendar::current());
-    QString searchText;
-    if (codeText)
-        searchText = *codeText;
-    else if (!parsed.cleanText.isEmpty())
-        searchText = parsed.cleanText;
-    else if (parsed.filters == QueryFilters())
-        searchText = trimmed;
+    const QString searchText = QueryVectorComposer::searchText(trimmed, parsed);
 
     if (codeText) {
         QueryFilters code;
@@ -249,47 +243,15 @@ void SearchPanelController::startMeaningTask(const std::shared_ptr<Capture>& cap
 {
     capture->started = m_clock.monotonic();
     auto alive = m_alive;
-    const std::optional<Vector> image = m_queryImageVector;
-
-    // Composes the query vector once the negative vector is known.
-    auto compose = [this, alive, capture, image](std::optional<Vector> negative) {
-        if (!*alive || !isCurrent(capture)) return;
-        std::optional<std::vector<float>> sub;
-        if (negative) sub = negative->values;
-        if (capture->searchText.isEmpty()) {
-            if (!image) {
-                searchWithVector(capture, std::nullopt);
-                return;
-            }
-            Vector vector = *image;
-            if (sub) vector.values = Vectors::combine(image->values, std::nullopt, 1.0f, sub, 0.3f);
-            searchWithVector(capture, vector);
-            return;
-        }
-        m_engine.embedQuery(capture->searchText, capture->isCode, false, capture->ticket,
-                            [this, alive, capture, image, sub](std::optional<Vector> text) {
-                                if (!*alive || !isCurrent(capture)) return;
-                                if (image) {
-                                    Vector vector = *image;
-                                    std::optional<std::vector<float>> add;
-                                    if (text) add = text->values;
-                                    vector.values = Vectors::combine(image->values, add, 0.8f, sub, 0.3f);
-                                    searchWithVector(capture, vector);
-                                    return;
-                                }
-                                if (!text) {
-                                    searchWithVector(capture, std::nullopt);
-                                    return;
-                                }
-                                Vector vector = *text;
-                                if (sub) vector.values = Vectors::combine(text->values, std::nullopt, 1.0f, sub, 0.3f);
-                                searchWithVector(capture, vector);
-                            });
-    };
-    if (capture->negativeText && !capture->negativeText->isEmpty())
-        m_engine.embedQuery(*capture->negativeText, capture->isCode, true, capture->ticket, compose);
-    else
-        compose(std::nullopt);
+    QueryVectorComposer::Request request;
+    request.searchText = capture->searchText;
+    request.negativeText = capture->negativeText;
+    request.image = m_queryImageVector;
+    request.code = capture->isCode;
+    request.ticket = capture->ticket;
+    QueryVectorComposer::compose(
+        m_engine, request, [this, alive, capture] { return *alive && isCurrent(capture); },
+        [this, capture](std::optional<Vector> vector) { searchWithVector(capture, std::move(vector)); });
 }
 
 void SearchPanelController::searchWithVector(const std::shared_ptr<Capture>& capture, std::optional<Vector> vector)

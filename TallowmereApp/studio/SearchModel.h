@@ -219,6 +219,9 @@ public:
     void zoomOut();
     void handleIndexUpdated(bool mainChanged, bool codeChanged, bool finished);
     void refreshActiveResults();
+    // The card-size bounds of zoomIn/zoomOut and of the stored size.
+    static constexpr double minimumCardSize = 64;
+    static constexpr double maximumCardSize = 400;
     // ---- end construction ----
 
     // ---- query, filters, run, likeness (SearchModelRun.cpp) ----
@@ -235,6 +238,19 @@ public:
     void findSimilar(const ResultRow& row, std::optional<QSet<FileKind>> kinds = std::nullopt, bool announce = true);
     void clearSimilarity();
     void removePill(const QueryPill& pill);
+    // The folder picked in the filter popover (which shows
+    // effectiveSearchFolder); none removes the scope.
+    void setSelectedFolderFilter(const std::optional<QString>& folder);
+    // Removes every filter-bar choice and the filter words of the query.
+    void resetFilters();
+    // Picks a colour; the active colour again, or none, clears it.
+    void applyColorFilter(const std::optional<DominantColorName>& color);
+    // Whether freshly loaded hits show the same files as `b`: same length and,
+    // position by position, equal path, modification time, size and segment.
+    static bool hitsMatch(const std::vector<SearchHit>& a, const std::vector<SearchHit>& b);
+    // Receives the one line each finished search writes; the application log
+    // unless a test replaces it. The line never holds the search text.
+    std::function<void(const QString&)> searchLog;
     // ---- end run ----
 
     // ---- navigation (SearchModelNavigation.cpp) ----
@@ -411,9 +427,41 @@ private:
     std::optional<ComparePair> m_compareTarget;
 
     // ---- private state: construction (SearchModel.cpp) ----
+    // The notification subscriptions and the pending re-run after an index
+    // update (defined in SearchModel.cpp).
+    struct CoreState;
+    std::shared_ptr<CoreState> m_core;
+    void readViewOptions();
+    void observeNotifications();
+    void cancelIndexRefresh();
     // ---- end construction state ----
 
     // ---- private state: run (SearchModelRun.cpp) ----
+    // The running stages of the newest search and the engine tickets that
+    // outdate older answers (defined in SearchModelRun.cpp).
+    struct RunState;
+    struct RunCapture;
+    std::shared_ptr<RunState> m_runState;
+    RunState& runState();
+    bool isStale(const RunCapture& capture) const;
+    void applyRefreshRule();
+    void applySelectionRule();
+    void cancelSearchTasks();
+    void startWordsStage(const std::shared_ptr<RunCapture>& capture);
+    void startMainStage(const std::shared_ptr<RunCapture>& capture);
+    void searchMain(const std::shared_ptr<RunCapture>& capture, std::optional<Vector> vector);
+    void finishMain(const std::shared_ptr<RunCapture>& capture, Engine::SearchResult all,
+                    std::optional<Engine::SearchResult> kind);
+    void scanFolder(const std::shared_ptr<RunCapture>& capture, std::vector<SearchHit> all);
+    void publishMain(const std::shared_ptr<RunCapture>& capture, std::vector<SearchHit> all,
+                     std::vector<SearchHit> shown);
+    void startCodeStage(const std::shared_ptr<RunCapture>& capture);
+    void publishCode(const std::shared_ptr<RunCapture>& capture, Engine::SearchResult result);
+    void afterDeadline(const std::shared_ptr<RunCapture>& capture, bool hold, std::function<void()> then);
+    void startSimilarityTask(const std::shared_ptr<RunCapture>& capture, ResultRow row, bool announce);
+    void writeSearchLog(const QString& line) const;
+    void clearColorParts();
+    void clearResultsAndReloadFeed();
     // ---- end run state ----
 
     // ---- private state: navigation (SearchModelNavigation.cpp) ----

@@ -195,6 +195,10 @@ public:
     // ---- end browsing navigation ----
 
     // ---- browsing run ----
+    QStringList codeRoots() const override { return runCodeRoots; }
+    Engine::BrowsingExclusions browsingExclusions() const override { return runExclusions; }
+    QStringList runCodeRoots;
+    Engine::BrowsingExclusions runExclusions;
     // ---- end browsing run ----
 
     // The vector the fake encoder gives a text: one value per letter.
