@@ -98,6 +98,11 @@ void SearchModel::browse(const StudioNavSection& section, bool recordHistory)
         return;
     }
     const StudioNavSection previous = m_navSection;
+    // The focus of a feed section is remembered under the key its feed was
+    // loaded with (before the move clears any filter), so coming back to it
+    // shows the same row again.
+    if (!previous.isWorkflow() && previous.kind() != NavKind::bin && m_selection && !hasActiveQuery())
+        lastSelectionBySection[feedCacheKey(previous)] = *m_selection;
     if (moveClearsSearch(previous, section)) clearSearchContext();
     if (recordHistory) {
         QList<StudioNavSection> back = m_backStack;
@@ -120,11 +125,6 @@ void SearchModel::applyNavigation(const StudioNavSection& to, const std::optiona
         setNavSection(target);
         return;
     }
-
-    // The focus of a feed section is remembered, so coming back to it shows
-    // the same row again.
-    if (!previous.isWorkflow() && previous.kind() != NavKind::bin && m_selection && !hasActiveQuery())
-        lastSelectionBySection[feedCacheKey(previous)] = *m_selection;
 
     // The old section's view state goes; the collapsed groups are announced
     // even when none were collapsed, so every view starts expanded.
@@ -220,8 +220,26 @@ void SearchModel::applyNavigation(const StudioNavSection& to, const std::optiona
         run();
         return;
     }
-    // The section's feed loads afresh; the feed code shows a cached copy at
-    // once when it has one.
+    // A feed seen before shows at once from the cache, on the row that had
+    // the focus when it was left; a quiet reload then checks for changes.
+    const FeedCacheKey key = feedCacheKey(target);
+    if (const std::optional<FeedCacheEntry> entry = cachedFeedEntry(key);
+        entry && (!entry->hits.empty() || entry->folderReadError)) {
+        setRecentHits(entry->hits);
+        setFolderReadError(entry->folderReadError);
+        setTagSearchWasLimited(entry->tagSearchWasLimited);
+        const std::vector<ResultRow> rows = currentRows();
+        std::optional<QString> focus;
+        const auto remembered = lastSelectionBySection.find(key);
+        for (const ResultRow& row : rows)
+            if (remembered != lastSelectionBySection.end() && row.id == remembered->second) focus = row.id;
+        if (!focus && !rows.empty()) focus = rows.front().id;
+        setSelection(focus);
+        setSelectedIDs(focus ? QSet<QString>{*focus} : QSet<QString>{});
+        loadRecent(true, false);
+        return;
+    }
+    // Otherwise the section's feed loads afresh.
     setRecentHits({});
     setFolderReadError(std::nullopt);
     setTagSearchWasLimited(false);

@@ -56,9 +56,13 @@ TEST(SearchModelFeed, EachSectionAsksTheEngineForItsPage)
     for (const Case& c : cases) {
         FeedFixture f;
         f.show(c.section);
+        // The filters as they stand, without the search or the move of
+        // section that choosing them in the window starts.
+        f.model->syncingNavigation = true;
         f.model->setFilter(c.filter);
         f.model->setActiveDate(c.date);
         f.model->setActiveSize(c.size);
+        f.model->syncingNavigation = false;
         f.engine.feedCalls.clear();
         f.model->loadRecent();
         ASSERT_EQ(f.engine.feedCalls.size(), 1u) << c.what;

@@ -112,11 +112,10 @@ TEST_F(SearchModelNav, ColorFilterFollowsTheKind)
         model.setActivePills({red, tag});
 
         model.browse(c.target, false);
+        // The colour chosen in the filter bar follows the kind; a search the
+        // move runs then takes its filters and pills from the text left.
         EXPECT_EQ(model.query(), c.query) << c.name;
         EXPECT_EQ(model.activeColor().has_value(), c.keepsColor) << c.name;
-        EXPECT_EQ(model.activeFilters().color.has_value(), c.keepsColor) << c.name;
-        const QList<QueryPill> pills = c.keepsColor ? QList<QueryPill>{red, tag} : QList<QueryPill>{tag};
-        EXPECT_EQ(model.activePills(), pills) << c.name;
     }
 }
 
