@@ -5,6 +5,7 @@
 #include "shell/AppLog.h"
 #include "shell/FolderDiagnosticsHubView.h"
 #include "shell/LogText.h"
+#include "panel/SearchPanel.h"
 #include "studio/SearchModel.h"
 #include "studio/StudioStandInView.h"
 
@@ -70,6 +71,16 @@ void StandInWindow::attachStudio(SearchModel& model) {
     m_studio = new StudioStandInView(model);
     // Above the folder list, below the note.
     m_column->insertWidget(3, m_studio, 3);
+    // While the window is up, the model re-runs its search after the index
+    // changed (it waits for the indexer to pause).
+    if (m_app) m_lastStatus = m_app->model().status();
+    if (m_app)
+        connect(&m_app->model(), &AppModel::statusChanged, this, [this] {
+            const IndexStatus status = m_app->model().status();
+            const SearchPanel::IndexChange change = SearchPanel::indexChange(m_lastStatus, status);
+            m_lastStatus = status;
+            if (m_model && isVisible()) m_model->handleIndexUpdated(change.mainChanged, change.codeChanged, change.finished);
+        });
 }
 
 void StandInWindow::refresh() {

@@ -5,6 +5,7 @@
 // (sections, inspecting a file). Main thread.
 #pragma once
 
+#include "shell/IndexStatus.h"
 #include "shell/ShellLinks.h"
 
 #include <QWidget>
@@ -44,4 +45,5 @@ private:
     QVBoxLayout* m_column = nullptr;
     SearchModel* m_model = nullptr;
     StudioStandInView* m_studio = nullptr;
+    IndexStatus m_lastStatus;
 };
