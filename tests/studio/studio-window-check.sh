@@ -26,7 +26,7 @@ export DISPLAY="$display" QT_QPA_PLATFORM=xcb
 for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 openbox > /dev/null 2>&1 & pids+=($!)
 sleep 1
-"$app" -defaultsSuite StudioCheck -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES \
+"$app" -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES \
   > "$work/app.out" 2>&1 & pids+=($!)
 for _ in $(seq 100); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
 sleep 2
