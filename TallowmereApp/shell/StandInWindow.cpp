@@ -69,8 +69,10 @@ void StandInWindow::attach(AppController& app) {
 void StandInWindow::attachStudio(SearchModel& model) {
     m_model = &model;
     m_studio = new StudioStandInView(model);
-    // Above the folder list, below the note.
-    m_column->insertWidget(3, m_studio, 3);
+    // Above the folder list, below the note; the rows take the room.
+    m_column->insertWidget(3, m_studio, 1);
+    m_column->setStretchFactor(m_pages, 0);
+    m_pages->setMaximumHeight(150);
     // While the window is up, the model re-runs its search after the index
     // changed (it waits for the indexer to pause).
     if (m_app) m_lastStatus = m_app->model().status();

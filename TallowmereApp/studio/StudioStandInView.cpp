@@ -115,10 +115,12 @@ void StudioStandInView::reloadRows()
     else if (m_model.isSearchLoading())
         caption = StringTable::localized(QStringLiteral("Searching\u2026"));
     else if (m_model.hasResults())
-        caption = rows.empty() ? StringTable::localized(QStringLiteral("No results"))
-                               : tr("%n result(s)", nullptr, static_cast<int>(rows.size()));
+        caption = rows.empty()      ? StringTable::localized(QStringLiteral("No results"))
+                  : rows.size() == 1 ? StringTable::localized(QStringLiteral("1 result"))
+                                     : StringTable::localized(QStringLiteral("%1 results")).arg(rows.size());
     else
-        caption = tr("%n file(s)", nullptr, static_cast<int>(rows.size()));
+        caption = rows.size() == 1 ? StringTable::localized(QStringLiteral("1 file"))
+                                   : StringTable::localized(QStringLiteral("%1 files")).arg(rows.size());
     m_caption->setText(caption);
     if (DebugHooks::logsStudioRows()) {
         QStringList names;
