@@ -465,6 +465,9 @@ private:
     // ---- end run state ----
 
     // ---- private state: navigation (SearchModelNavigation.cpp) ----
+    // One step back (or forward) in the history: the section left goes on
+    // the other stack.
+    void stepHistory(bool backwards);
     // Drops the colour filter: the colour, the filters' colour and the colour pills.
     void clearColorFilter();
     // Only the latest goUp acts, and only while its section is still shown.
@@ -587,6 +590,8 @@ private:
     // ---- end privacy state ----
 
     // ---- private state: actions (SearchModelActions.cpp) ----
+    // Reads a segment's passage through the engine while the model lives.
+    std::function<void(qint64, bool, std::function<void(std::optional<QString>)>)> passageReader();
     std::vector<ResultRow> actionRowPool() const;
     std::vector<ResultRow> actionSelectedRows() const;
     std::optional<ResultRow> actionFocusedRow() const;

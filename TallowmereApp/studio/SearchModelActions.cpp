@@ -282,15 +282,20 @@ void SearchModel::copyTextWithToast(const QString& text, const QString& plain, c
     toast(copyIsTransient() ? transient : plain, icon);
 }
 
+std::function<void(qint64, bool, std::function<void(std::optional<QString>)>)> SearchModel::passageReader()
+{
+    QPointer<SearchModel> self(this);
+    return [self](qint64 id, bool code, std::function<void(std::optional<QString>)> answer) {
+        if (self) self->m_engine.segmentPassage(id, code, std::move(answer));
+        else answer(std::nullopt);
+    };
+}
+
 void SearchModel::copyCitation(const ResultRow& row)
 {
     QPointer<SearchModel> self(this);
     const ResultRow captured = row;
-    const ResultPassage::SegmentReader reader = [self](qint64 id, bool code,
-                                                      std::function<void(std::optional<QString>)> answer) {
-        if (self) self->m_engine.segmentPassage(id, code, std::move(answer));
-        else answer(std::nullopt);
-    };
+    const ResultPassage::SegmentReader reader = passageReader();
     ResultPassage::find(captured, reader, [self, captured](std::optional<QString> passage) {
         if (!self) return;
         if (!passage) {
@@ -312,11 +317,7 @@ void SearchModel::copyMatchedText(const ResultRow& row)
 {
     QPointer<SearchModel> self(this);
     const ResultRow captured = row;
-    const ResultPassage::SegmentReader reader = [self](qint64 id, bool code,
-                                                      std::function<void(std::optional<QString>)> answer) {
-        if (self) self->m_engine.segmentPassage(id, code, std::move(answer));
-        else answer(std::nullopt);
-    };
+    const ResultPassage::SegmentReader reader = passageReader();
     ResultPassage::find(captured, reader, [self, captured](std::optional<QString> passage) {
         if (!self) return;
         const QString icon = QStringLiteral("doc.text");

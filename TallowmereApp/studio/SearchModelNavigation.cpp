@@ -279,27 +279,24 @@ void SearchModel::browseFolder(const QString& path)
 
 void SearchModel::goBack()
 {
-    if (m_backStack.isEmpty()) return;
-    QList<StudioNavSection> back = m_backStack;
-    const StudioNavSection taken = back.takeLast();
-    const StudioNavSection current = m_navSection;
-    QList<StudioNavSection> forward = m_forwardStack;
-    forward.append(current);
-    setBackStack(back);
-    setForwardStack(forward);
-    applyNavigation(taken, current);
+    stepHistory(true);
 }
 
 void SearchModel::goForward()
 {
-    if (m_forwardStack.isEmpty()) return;
-    QList<StudioNavSection> forward = m_forwardStack;
-    const StudioNavSection taken = forward.takeLast();
+    stepHistory(false);
+}
+
+void SearchModel::stepHistory(bool backwards)
+{
+    QList<StudioNavSection> from = backwards ? m_backStack : m_forwardStack;
+    if (from.isEmpty()) return;
+    const StudioNavSection taken = from.takeLast();
     const StudioNavSection current = m_navSection;
-    QList<StudioNavSection> back = m_backStack;
-    back.append(current);
-    setForwardStack(forward);
-    setBackStack(back);
+    QList<StudioNavSection> to = backwards ? m_forwardStack : m_backStack;
+    to.append(current);
+    setBackStack(backwards ? from : to);
+    setForwardStack(backwards ? to : from);
     applyNavigation(taken, current);
 }
 
@@ -424,7 +421,7 @@ void SearchModel::saveCurrentSearchAsSmartBin(const QString& name)
     search.folder = effectiveSearchFolder();
     search.source = m_activeSource;
     search.pills = m_activePills;
-    const SmartBinDraft draft = smartBinDraft(search, name);
+    const SmartBin draft = smartBinDraft(search, name);
     // The store hands back an identical smart collection instead of adding a second.
     const SmartBin bin = CollectionsStore::shared().saveSmartBin(draft.name, draft.query, draft.kindFilter,
                                                                  draft.dateFilter, draft.folderScope,

@@ -105,9 +105,11 @@ std::optional<QString> firstPillPhrase(const QList<QueryPill>& pills, QueryPill:
 
 } // namespace
 
-SmartBinDraft smartBinDraft(const SmartBinSearch& search, const QString& typedName)
+SmartBin smartBinDraft(const SmartBinSearch& search, const QString& typedName)
 {
-    SmartBinDraft draft;
+    // What the smart collection holds, in its stored text forms; the store
+    // gives it an id and a date when it saves it.
+    SmartBin draft;
     QString q = search.query.trimmed();
     if (search.color && !q.toLower().contains(QLatin1String("color:"))) {
         const QString token = QStringLiteral("color:") + DominantColorNames::queryToken(*search.color);

@@ -6,6 +6,7 @@
 // tested on their own. Called on the GUI thread, once per user action.
 #pragma once
 
+#include "collections/CollectionRecords.h"
 #include "extract/ColorPalette.h"
 #include "components/ResultSet.h"
 #include "search/QueryPill.h"
@@ -77,20 +78,9 @@ struct SmartBinSearch {
     QList<QueryPill> pills;
 };
 
-// What the smart collection holds, in its stored text forms.
-struct SmartBinDraft {
-    QString name;
-    QString query;
-    std::optional<QString> kindFilter;
-    std::optional<QString> dateFilter;
-    std::optional<QString> folderScope;
-    std::optional<QString> sourceFilter;
-    std::optional<QString> sizeFilter;
-    bool operator==(const SmartBinDraft&) const = default;
-};
 
 // The record for saving `search` under the name the user typed (blank: a
 // name made from the query, the colour, the kind or the folder).
-SmartBinDraft smartBinDraft(const SmartBinSearch& search, const QString& typedName);
+SmartBin smartBinDraft(const SmartBinSearch& search, const QString& typedName);
 
 } // namespace StudioNavigationRules

@@ -164,7 +164,7 @@ TEST(StudioNavigationRules, SmartCollectionNamesAndContents)
          QStringLiteral("sunset color:") + amber},
     };
     for (const Case& c : cases) {
-        const SmartBinDraft draft = smartBinDraft(c.search, c.typed);
+        const SmartBin draft = smartBinDraft(c.search, c.typed);
         EXPECT_EQ(draft.name, c.expectedName) << c.name;
         EXPECT_EQ(draft.query, c.expectedQuery) << c.name;
     }
@@ -175,7 +175,7 @@ TEST(StudioNavigationRules, SmartCollectionNamesAndContents)
     full.kind = ResultGroupKind::images;
     full.size = SearchSizeFilter::large;
     full.pills = {temporal, origin};
-    SmartBinDraft draft = smartBinDraft(full, QString());
+    SmartBin draft = smartBinDraft(full, QString());
     EXPECT_EQ(draft.kindFilter, QStringLiteral("images"));
     EXPECT_EQ(draft.dateFilter, QStringLiteral("last week"));
     EXPECT_EQ(draft.sourceFilter, QStringLiteral("from safari"));
