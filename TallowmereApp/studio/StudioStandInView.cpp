@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -89,7 +90,14 @@ StudioStandInView::StudioStandInView(SearchModel& model, QWidget* parent)
         case SearchModel::Field::navSection:
         case SearchModel::Field::isSearchLoading:
         case SearchModel::Field::searchProblem:
-            reloadRows();
+            // One publication changes several fields: list the rows once.
+            if (!m_reloadPending) {
+                m_reloadPending = true;
+                QTimer::singleShot(0, this, [this] {
+                    m_reloadPending = false;
+                    reloadRows();
+                });
+            }
             break;
         default:
             break;

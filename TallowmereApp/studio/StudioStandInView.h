@@ -32,4 +32,5 @@ private:
     QListWidget* m_list;
     QLabel* m_caption;
     bool m_syncing = false;
+    bool m_reloadPending = false;
 };
