@@ -12,6 +12,11 @@ QtPlaybackBackend::QtPlaybackBackend(QObject* parent)
 {
     // The GStreamer engine, unless the user chose another one.
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    // With no sound server GStreamer falls back to OpenAL's audio sink, which
+    // can hang a pipeline for good where there is no sound device at all; the
+    // plain sinks fail or discard cleanly instead. Read when GStreamer starts,
+    // which is at the first player.
+    if (qEnvironmentVariableIsEmpty("GST_PLUGIN_FEATURE_RANK")) qputenv("GST_PLUGIN_FEATURE_RANK", "openalsink:NONE");
     m_ticker->setInterval(100);
     connect(m_ticker, &QTimer::timeout, this, [this] {
         if (m_player) Q_EMIT tick(position());
