@@ -1,0 +1,46 @@
+// What the browsing window asks of the application controller, behind a
+// small interface so the window's tests record the calls instead of opening
+// folder pickers and settings pages. The application's implementation is
+// AppControllerStudioLink over AppController. Main thread.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+class StudioAppLink {
+public:
+    virtual ~StudioAppLink() = default;
+
+    // Activates the application and brings `window` to the front.
+    virtual void present(QWidget* window) = 0;
+    // The browsing window closed: caches empty on the next turn when no other
+    // window of the application is visible.
+    virtual void windowClosed() = 0;
+    // Asks for folders to index and adds them; `window` parents the picker.
+    virtual void chooseAndAddFolder(QWidget* window) = 0;
+    // Adds one folder to the indexed folders; false when it was refused.
+    virtual bool addFolder(const QString& path, QWidget* window) = 0;
+    // Opens the settings page at a tab ("general", "folders", ...).
+    virtual void showSettings(const QString& tab) = 0;
+
+    // ---- controller and keys ----
+    // ---- end controller and keys ----
+
+    // ---- layout and content ----
+    // ---- end layout and content ----
+
+    // ---- header ----
+    // ---- end header ----
+
+    // ---- status bar and centre ----
+    // ---- end status bar and centre ----
+
+    // ---- drawer and receivers ----
+    // ---- end drawer and receivers ----
+
+    // ---- sheets and drop ----
+    // ---- end sheets and drop ----
+};

@@ -1,0 +1,94 @@
+// A browsing window's pieces over the scripted engine and the hand-moved
+// clock: the model, an application model with settings of the test's own,
+// a recording stand-in for the application controller, the window's view
+// state and defaults in a scratch folder, bundled as the context every
+// piece of the window is built with.
+#pragma once
+
+#include "panel/PanelFakes.h"
+#include "shell/AppModel.h"
+#include "shell/AppSettings.h"
+#include "studio/SearchModel.h"
+#include "studiowindow/StudioAppLink.h"
+#include "studiowindow/StudioWindowContext.h"
+#include "studiowindow/StudioWindowState.h"
+
+#include "Platform/UserDefaults.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+// Records what the window asked of the application controller.
+class RecordingAppLink : public StudioAppLink {
+public:
+    void present(QWidget* window) override { presented.push_back(window); }
+    void windowClosed() override { ++closedCount; }
+    void chooseAndAddFolder(QWidget*) override { ++chooseFolderCount; }
+    bool addFolder(const QString& path, QWidget*) override
+    {
+        addedFolders.append(path);
+        return acceptFolders;
+    }
+    void showSettings(const QString& tab) override { settingsTabs.append(tab); }
+
+    std::vector<QWidget*> presented;
+    int closedCount = 0;
+    int chooseFolderCount = 0;
+    QStringList addedFolders;
+    bool acceptFolders = true;
+    QStringList settingsTabs;
+
+    // ---- controller and keys ----
+    // ---- end controller and keys ----
+
+    // ---- layout and content ----
+    // ---- end layout and content ----
+
+    // ---- header ----
+    // ---- end header ----
+
+    // ---- status bar and centre ----
+    // ---- end status bar and centre ----
+
+    // ---- drawer and receivers ----
+    // ---- end drawer and receivers ----
+
+    // ---- sheets and drop ----
+    // ---- end sheets and drop ----
+};
+
+struct StudioWindowRig {
+    explicit StudioWindowRig(const std::function<void(UserDefaults&)>& seed = {},
+                             const AppSettings& settings = AppSettings{})
+    {
+        defaults = std::make_unique<UserDefaults>(QStringLiteral("studiowindow"), dir.path());
+        if (seed) seed(*defaults);
+        search = std::make_unique<SearchModel>(engine, clock, *defaults);
+        appModel = std::make_unique<AppModel>(settings);
+        state = std::make_unique<StudioWindowState>();
+        context = std::make_unique<StudioWindowContext>(
+            StudioWindowContext{*search, *appModel, app, *state, *defaults});
+    }
+
+    // Runs queued work of other threads until `done` holds or `limitMs` pass.
+    static bool spinUntil(const std::function<bool()>& done, int limitMs = 10'000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        return done();
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<UserDefaults> defaults;
+    FakeEngine engine;
+    FakeClock clock;
+    std::unique_ptr<SearchModel> search;
+    std::unique_ptr<AppModel> appModel;
+    RecordingAppLink app;
+    std::unique_ptr<StudioWindowState> state;
+    std::unique_ptr<StudioWindowContext> context;
+};
