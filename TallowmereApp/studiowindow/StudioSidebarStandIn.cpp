@@ -68,8 +68,11 @@ void StudioSidebarStandIn::followSection()
     const StudioNavSection& shown = m_context.search.navSection();
     m_list->setCurrentRow(-1);
     m_list->clearSelection();
+    // The one Settings row stands for every tab of the settings page.
     for (size_t i = 0; i < m_rows.size(); ++i)
-        if (m_rows[i].section == shown) m_list->setCurrentRow(int(i));
+        if (m_rows[i].section == shown ||
+            (shown.kind() == StudioNavSection::Kind::settings && m_rows[i].section.kind() == shown.kind()))
+            m_list->setCurrentRow(int(i));
 }
 
 void StudioSidebarStandIn::applyColors()

@@ -6,6 +6,10 @@
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
 #include "components/StudioToastView.h"
+#include "playback/FakePlaybackBackend.h"
+#include "playback/NowPlayingBar.h"
+#include "playback/PreviewPlayback.h"
+#include "shelf/StagingShelfStore.h"
 #include "studiowindow/SearchWindowView.h"
 #include "studiowindow/SidebarResizeDivider.h"
 #include "studiowindow/StudioContentArea.h"
@@ -16,6 +20,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
@@ -294,6 +300,93 @@ TEST(SearchWindowView, KeepsTheWindowsMinimumAndPaintsTheCanvasInBothAppearances
                                                        .arg(size.width())
                                                        .arg(appearance == Appearance::dark ? "dark" : "light")));
             }
+        }
+    }
+    PlatformFlags::shared().setChosenAppearance(std::nullopt);
+}
+
+TEST(SearchWindowView, ThePlayingFileBringsTheNowPlayingBarAboveTheStatusRow)
+{
+    QTemporaryDir folder;
+    const QString song = folder.filePath(QStringLiteral("interview.mp3"));
+    QFile file(song);
+    file.open(QIODevice::WriteOnly);
+    file.write("x");
+    file.close();
+    PreviewPlayback::shared().setBackend(std::make_unique<FakePlaybackBackend>());
+    StudioWindowRig rig;
+    ShownView shown(rig);
+    const int quietHeight = shown.view.bottomBlock()->height();
+    EXPECT_EQ(quietHeight, SearchWindowView::statusBarHeight + 1);
+    EXPECT_FALSE(shown.view.nowPlayingBar()->isVisible());
+
+    PreviewPlayback::shared().play(StagingShelfStore::rowForFile(song), PlaybackOwner::studio);
+    ASSERT_TRUE(StudioWindowRig::spinUntil([] { return PreviewPlayback::shared().currentRow().has_value(); }));
+    shown.settle();
+    EXPECT_TRUE(shown.view.nowPlayingBar()->isVisible());
+    EXPECT_EQ(shown.view.bottomBlock()->height(), quietHeight + 1 + 48);
+    EXPECT_EQ(inView(shown.view, shown.view.nowPlayingBar()).bottom() + 1 + 1 + SearchWindowView::statusBarHeight,
+              740);
+    EXPECT_EQ(inView(shown.view, shown.view.contentArea()).bottom() + 1, 740 - quietHeight - 49);
+
+    // A full page has no bottom block, whatever plays.
+    rig.search->browse(StudioNavSection::momentStudio());
+    shown.settle();
+    EXPECT_FALSE(shown.view.bottomBlock()->isVisible());
+    rig.search->goBack();
+    PreviewPlayback::shared().stop();
+    shown.settle();
+    EXPECT_FALSE(shown.view.nowPlayingBar()->isVisible());
+    EXPECT_EQ(shown.view.bottomBlock()->height(), quietHeight);
+}
+
+// Pictures of named window states for a person to look at, written to the
+// folder TALLOWMERE_SHOTS names (skipped without it).
+TEST(SearchWindowView, Pictures)
+{
+    const QString folder = qEnvironmentVariable("TALLOWMERE_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "TALLOWMERE_SHOTS names no folder";
+    QDir().mkpath(folder);
+    QTemporaryDir files;
+    QStringList paths;
+    for (const char* name : {"Quarterly report.pdf", "Beach.jpg"}) {
+        QFile file(files.filePath(QString::fromLatin1(name)));
+        file.open(QIODevice::WriteOnly);
+        file.write("x");
+        paths.append(file.fileName());
+    }
+    struct State {
+        const char* name;
+        QSize size;
+        std::function<void(StudioWindowRig&)> set;
+    };
+    const std::vector<State> states = {
+        {"default", {1140, 740}, [](StudioWindowRig&) {}},
+        {"880-both-panes", {880, 560},
+         [](StudioWindowRig& rig) { rig.state->setOpenRightDrawerTab(StudioRightDrawerTab::info); }},
+        {"sidebar-hidden", {1140, 740}, [](StudioWindowRig& rig) { rig.search->setShowsSidebar(false); }},
+        {"settings-2-staged", {1140, 740},
+         [&paths](StudioWindowRig& rig) {
+             for (const QString& path : paths) StagingShelfStore::shared().stage(path);
+             rig.search->browse(StudioNavSection::settings(SettingsTab::privacy));
+         }},
+        {"library-shelf", {1140, 740},
+         [&paths](StudioWindowRig&) {
+             for (const QString& path : paths) StagingShelfStore::shared().stage(path);
+         }},
+    };
+    for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+        PlatformFlags::shared().setAppearance(appearance);
+        for (const State& state : states) {
+            StudioWindowRig rig;
+            state.set(rig);
+            ShownView shown(rig, state.size);
+            // Lets a new page's entrance finish.
+            StudioWindowRig::spinUntil([] { return false; }, 400);
+            shown.view.grab().save(QDir(folder).filePath(
+                QStringLiteral("%1-%2.png").arg(QLatin1String(state.name),
+                                                appearance == Appearance::dark ? "dark" : "light")));
+            StagingShelfStore::shared().clear();
         }
     }
     PlatformFlags::shared().setChosenAppearance(std::nullopt);
