@@ -16,6 +16,7 @@
 #include "studiowindow/SidebarResizeDivider.h"
 #include "studiowindow/StudioContentArea.h"
 #include "studiowindow/StudioDropHandler.h"
+#include "studiowindow/StudioFadeIn.h"
 #include "studiowindow/StudioHeaderView.h"
 #include "studiowindow/StudioRightDrawer.h"
 #include "studiowindow/StudioShelfOverlay.h"
@@ -145,7 +146,12 @@ SearchWindowView::SearchWindowView(StudioWindowContext& context, QWidget* parent
     connect(&m_context.state, &StudioWindowState::isDropTargetChanged, m_outline, [this] { m_outline->update(); });
     connect(&PreviewPlayback::shared(), &PreviewPlayback::currentRowChanged, this, [this] { scheduleUpdate(); });
     connect(&StagingShelfStore::shared(), &StagingShelfStore::stagedRowsChanged, this, [this] { scheduleUpdate(); });
-    connect(&ToastManager::shared(), &ToastManager::currentToastChanged, this, [this] { placeToast(); });
+    // The toast takes the pointer only while one shows.
+    m_toast->setAttribute(Qt::WA_TransparentForMouseEvents, !ToastManager::shared().currentToast());
+    connect(&ToastManager::shared(), &ToastManager::currentToastChanged, this, [this] {
+        m_toast->setAttribute(Qt::WA_TransparentForMouseEvents, !ToastManager::shared().currentToast());
+        placeToast();
+    });
     auto applyColors = [this] {
         QPalette palette = m_statusBar->palette();
         palette.setColor(QPalette::WindowText, color(SystemColors::secondary()));
@@ -235,6 +241,7 @@ void SearchWindowView::evaluate()
     m_widths = StudioShellRules::paneWidths(width(), showsSidebar, drawerOpen, storedSidebar, storedDrawer);
     if (m_widths.sidebar > 0) m_shownSidebarWidth = m_widths.sidebar;
     if (m_widths.drawer > 0) m_shownDrawerWidth = m_widths.drawer;
+    const bool chromeReturns = !m_showsChrome && !in.isWorkflow;
     m_showsChrome = !in.isWorkflow;
     m_headerPadded = search.hasActiveQuery() || !search.activePills().isEmpty();
 
@@ -251,6 +258,12 @@ void SearchWindowView::evaluate()
     moveTo(m_toastPadding, StudioShellRules::toastBottomPadding(in), bottom.seconds, bottom.curve, animate);
     m_evaluated = true;
     layoutPanes();
+    // Header and bottom block fade back in after a full page (they leave at once).
+    if (chromeReturns && animate) {
+        const MotionSpec fade = StudioAnimation::easeOutFor(0.15, 0.05, reduce);
+        StudioFadeIn::run(m_headerBlock, fade);
+        StudioFadeIn::run(m_bottomBlock, fade);
+    }
 }
 
 int SearchWindowView::headerHeight() const

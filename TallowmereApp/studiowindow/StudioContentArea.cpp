@@ -9,8 +9,9 @@
 #include "studiowindow/StudioWindowContext.h"
 #include "studiowindow/StudioWorkflowPlaceholder.h"
 
-#include <QGraphicsOpacityEffect>
-#include <QVariantAnimation>
+#include "studiowindow/StudioFadeIn.h"
+
+#include <cmath>
 
 StudioContentArea::StudioContentArea(StudioWindowContext& context, QWidget* parent)
     : QWidget(parent), m_context(context)
@@ -32,6 +33,8 @@ StudioContentArea::StudioContentArea(StudioWindowContext& context, QWidget* pare
     };
     connect(&search, &SearchModel::changed, this, [this](SearchModel::Field field) {
         if (field == SearchModel::Field::navSection) showSection();
+        // Another way of showing the results comes in like a new page.
+        if (field == SearchModel::Field::viewMode && m_centre && !m_page && isVisible()) animateEntrance(m_centre);
     });
     showSection();
 }
@@ -91,30 +94,13 @@ void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& secti
 void StudioContentArea::animateEntrance(QWidget* page)
 {
     const bool reduce = PlatformFlags::shared().reduceMotion();
-    const MotionSpec motion = StudioAnimation::easeInOutFor(0.15, reduce);
-    auto* effect = new QGraphicsOpacityEffect(page);
-    effect->setOpacity(0);
-    page->setGraphicsEffect(effect);
-    auto* animation = new QVariantAnimation(page);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    animation->setDuration(std::max(1, motion.milliseconds()));
-    animation->setEasingCurve(motion.curve);
     QPointer<QWidget> target = page;
-    connect(animation, &QVariantAnimation::valueChanged, page, [this, target, effect, reduce](const QVariant& value) {
+    // Moves up into place from 2 points below, except under reduce motion.
+    StudioFadeIn::run(page, StudioAnimation::easeInOutFor(0.15, reduce), [this, target, reduce](double progress) {
         if (!target) return;
-        const double progress = value.toDouble();
-        effect->setOpacity(progress);
-        // Moves up into place from 2 points below, except under reduce motion.
         const int offset = reduce ? 0 : int(std::lround(2 * (1 - progress)));
         target->setGeometry(rect().translated(0, offset));
     });
-    connect(animation, &QVariantAnimation::finished, page, [this, target] {
-        if (!target) return;
-        target->setGraphicsEffect(nullptr);
-        target->setGeometry(rect());
-    });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 void StudioContentArea::resizeEvent(QResizeEvent*)
