@@ -139,6 +139,8 @@ SearchWindowView::SearchWindowView(StudioWindowContext& context, QWidget* parent
     makeMotion(m_nowPlayingShown, 0);
     makeMotion(m_toastPadding, 36);
 
+    connect(m_sidebarDivider, &SidebarResizeDivider::widthChanged, this, [this] { scheduleUpdate(); });
+    connect(m_drawerDivider, &SidebarResizeDivider::widthChanged, this, [this] { scheduleUpdate(); });
     connect(&m_context.search, &SearchModel::changed, this, [this] { scheduleUpdate(); });
     connect(&m_context.model, &AppModel::settingsChanged, this, [this] { scheduleUpdate(); });
     connect(&m_context.model, &AppModel::statusChanged, this, [this] { scheduleUpdate(); });
@@ -234,10 +236,9 @@ void SearchWindowView::evaluate()
     const bool showsSidebar = search.showsSidebar();
     const bool drawerOpen = isRightDrawerOpen(in);
     const bool nowPlaying = !in.isWorkflow && shouldShowNowPlayingBarInStudio(in);
-    const double storedSidebar =
-        SidebarResizeDivider::readStoredWidth(m_context.defaults, sidebarWidthKey, defaultSidebarWidth);
-    const double storedDrawer =
-        SidebarResizeDivider::readStoredWidth(m_context.defaults, rightDrawerWidthKey, defaultRightDrawerWidth);
+    // The dividers give the stored widths, or the ones a drag has reached.
+    const double storedSidebar = m_sidebarDivider->currentWidth();
+    const double storedDrawer = m_drawerDivider->currentWidth();
     m_widths = StudioShellRules::paneWidths(width(), showsSidebar, drawerOpen, storedSidebar, storedDrawer);
     if (m_widths.sidebar > 0) m_shownSidebarWidth = m_widths.sidebar;
     if (m_widths.drawer > 0) m_shownDrawerWidth = m_widths.drawer;

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 SidebarResizeDivider::Binding SidebarResizeDivider::storedWidth(UserDefaults& defaults, const QString& key,
                                                                 double fallback)
@@ -35,6 +36,8 @@ SidebarResizeDivider::SidebarResizeDivider(Binding width, double minWidth, doubl
     setFixedWidth(stripWidth);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 }
+
+double SidebarResizeDivider::currentWidth() const { return m_liveWidth ? *m_liveWidth : m_width.get(); }
 
 QColor SidebarResizeDivider::lineColor() const
 {
@@ -64,10 +67,11 @@ void SidebarResizeDivider::leaveEvent(QEvent*)
 
 void SidebarResizeDivider::hideEvent(QHideEvent*)
 {
-    // A hidden divider gets no release: its next showing starts afresh.
+    // A hidden divider gets no release: the width reached is kept and its
+    // next showing starts afresh.
     m_pressed = false;
     m_isHovered = false;
-    setDragging(false);
+    finishDrag();
 }
 
 void SidebarResizeDivider::mousePressEvent(QMouseEvent* event)
@@ -90,7 +94,10 @@ void SidebarResizeDivider::mouseMoveEvent(QMouseEvent* event)
     }
     const double dx = m_invert ? -translation.x() : translation.x();
     const double wanted = std::round(std::clamp(m_startWidth + dx, m_minWidth, m_maxWidth));
-    if (wanted != m_width.get()) m_width.set(wanted);
+    if (wanted != currentWidth()) {
+        m_liveWidth = wanted;
+        Q_EMIT widthChanged(wanted);
+    }
     event->accept();
 }
 
@@ -98,8 +105,17 @@ void SidebarResizeDivider::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton || !m_pressed) return QWidget::mouseReleaseEvent(event);
     m_pressed = false;
-    setDragging(false);
+    finishDrag();
     event->accept();
+}
+
+void SidebarResizeDivider::finishDrag()
+{
+    if (const std::optional<double> reached = std::exchange(m_liveWidth, std::nullopt)) {
+        if (*reached != m_width.get()) m_width.set(*reached);
+        Q_EMIT widthChanged(currentWidth());
+    }
+    setDragging(false);
 }
 
 void SidebarResizeDivider::setDragging(bool dragging)

@@ -2,16 +2,19 @@
 // toolbar divider colour (the primary colour at 20 % while the pointer is
 // over it, the accent while dragging) with a 9-wide invisible strip centred
 // on it that takes the pointer, shows the left-right resize cursor and drags.
-// A drag writes the pane's width through its binding on every pointer move,
-// bounded and in whole points, so the stored setting follows the pointer;
-// `invert` is for a pane to the divider's right, which a drag to the left
-// widens. The widget is the strip: its host centres it on the pane's edge.
-// GUI thread.
+// A drag moves the pane's width with the pointer, bounded and in whole
+// points: `currentWidth` and `widthChanged` follow every pointer move, and the
+// width is written through its binding once, when the drag ends (the stored
+// setting is a file written with fsync: once per pointer move would stall the
+// drag on a slow disk). `invert` is for a pane to the divider's right, which a
+// drag to the left widens. The widget is the strip: its host centres it on
+// the pane's edge and lays the pane out at `currentWidth`. GUI thread.
 #pragma once
 
 #include <QColor>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class UserDefaults;
 
@@ -33,6 +36,8 @@ public:
     static constexpr int stripWidth = 9;
     static constexpr double lineWidth = 0.5;
 
+    // The width during a drag, else the bound one.
+    double currentWidth() const;
     bool isDragging() const { return m_isDragging; }
     bool isHovered() const { return m_isHovered; }
     double startWidth() const { return m_startWidth; }
@@ -42,6 +47,8 @@ public:
 
 Q_SIGNALS:
     void draggingChanged(bool dragging);
+    // The width moved during a drag (and once more when it is stored).
+    void widthChanged(double width);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -54,6 +61,8 @@ protected:
 
 private:
     void setDragging(bool dragging);
+    // Ends a drag: stores the width it reached.
+    void finishDrag();
 
     Binding m_width;
     double m_minWidth;
@@ -62,6 +71,7 @@ private:
     bool m_isDragging = false;
     bool m_isHovered = false;
     double m_startWidth = 230;
+    std::optional<double> m_liveWidth;
     bool m_pressed = false;
     QPointF m_pressGlobal;
 };

@@ -213,6 +213,8 @@ TEST(SearchWindowView, ToastsRiseWithTheSelection)
     ShownView shown(rig);
     EXPECT_EQ(shown.view.toastBottomPadding(), 36);
     rig.search->setSelectedIDs({QStringLiteral("a"), QStringLiteral("b")});
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown.view.isAnimating()) << "the toasts rise, animated";
     shown.settle();
     EXPECT_EQ(shown.view.toastBottomPadding(), 76);
     ToastManager::shared().show(QStringLiteral("Copied"), QStringLiteral("checkmark"));
@@ -390,4 +392,22 @@ TEST(SearchWindowView, Pictures)
         }
     }
     PlatformFlags::shared().setChosenAppearance(std::nullopt);
+}
+
+TEST(SearchWindowView, TheHeaderBlockIsPaddedBelowWhileAQueryShows)
+{
+    StudioWindowRig rig;
+    ShownView shown(rig);
+    const int plain = shown.view.headerBlock()->height();
+    const int contentTop = inView(shown.view, shown.view.contentArea()).top();
+    rig.search->setQuery(QStringLiteral("beach"));
+    shown.settle();
+    EXPECT_EQ(shown.view.headerBlock()->height(), plain + SearchWindowView::headerBottomPaddingWithPills);
+    EXPECT_EQ(inView(shown.view, shown.view.contentArea()).top(), contentTop + 8);
+    // The header content keeps 14 from both sides of the centre column.
+    EXPECT_EQ(shown.view.header()->x(), 14);
+    EXPECT_EQ(shown.view.header()->width(), shown.view.centreColumn()->width() - 28);
+    rig.search->setQuery(QString());
+    shown.settle();
+    EXPECT_EQ(shown.view.headerBlock()->height(), plain);
 }

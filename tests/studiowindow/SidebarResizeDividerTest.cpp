@@ -68,7 +68,7 @@ TEST(SidebarResizeDivider, DragsWriteTheStoredWidthWithinItsBounds)
     }
 }
 
-TEST(SidebarResizeDivider, TheStoredWidthFollowsThePointerAndAClickWritesNothing)
+TEST(SidebarResizeDivider, TheWidthFollowsThePointerAndIsStoredOnceAtTheEnd)
 {
     StudioWindowRig rig;
     const QString key = StudioShellRules::sidebarWidthKey;
@@ -76,7 +76,11 @@ TEST(SidebarResizeDivider, TheStoredWidthFollowsThePointerAndAClickWritesNothing
     divider.resize(9, 400);
     divider.show();
     std::vector<bool> dragging;
+    std::vector<double> widths;
+    int writes = 0;
+    rig.defaults->addObserver([&](const QString& changed) { writes += changed == key; });
     QObject::connect(&divider, &SidebarResizeDivider::draggingChanged, [&](bool value) { dragging.push_back(value); });
+    QObject::connect(&divider, &SidebarResizeDivider::widthChanged, [&](double value) { widths.push_back(value); });
 
     // A press and release without moving is no drag.
     drag(divider, {});
@@ -90,16 +94,29 @@ TEST(SidebarResizeDivider, TheStoredWidthFollowsThePointerAndAClickWritesNothing
     mouse(divider, QEvent::MouseMove, start + QPointF(8, 0), Qt::LeftButton);
     EXPECT_TRUE(divider.isDragging());
     EXPECT_EQ(divider.startWidth(), 272);
-    EXPECT_EQ(rig.defaults->doubleValue(key), 280);
+    EXPECT_EQ(divider.currentWidth(), 280);
     EXPECT_EQ(divider.lineColor(), ComponentPainter::color(SystemColors::accent()));
     mouse(divider, QEvent::MouseMove, start + QPointF(20, 0), Qt::LeftButton);
-    EXPECT_EQ(rig.defaults->doubleValue(key), 292);
+    EXPECT_EQ(divider.currentWidth(), 292);
+    EXPECT_EQ(writes, 0) << "nothing stored while the pointer moves";
     mouse(divider, QEvent::MouseButtonRelease, start + QPointF(20, 0), Qt::NoButton);
+    EXPECT_EQ(rig.defaults->doubleValue(key), 292);
+    EXPECT_EQ(writes, 1);
     EXPECT_EQ(dragging, (std::vector<bool>{true, false}));
+    EXPECT_EQ(widths, (std::vector<double>{280, 292, 292}));
 
     // The next drag starts from the stored width, not from the first one.
     drag(divider, {-12});
     EXPECT_EQ(rig.defaults->doubleValue(key), 280);
+
+    // Hidden in the middle of a drag (the pane closed by a key): the width
+    // reached is kept and the divider starts afresh.
+    mouse(divider, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    mouse(divider, QEvent::MouseMove, start + QPointF(30, 0), Qt::LeftButton);
+    divider.hide();
+    EXPECT_FALSE(divider.isDragging());
+    EXPECT_EQ(rig.defaults->doubleValue(key), 310);
+    EXPECT_EQ(divider.lineColor(), ComponentPainter::color(Tokens::toolbarDivider()));
 }
 
 TEST(SidebarResizeDivider, HoverTintsTheLineAndShowsTheResizeCursor)
