@@ -27,6 +27,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QUrl>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <gtest/gtest.h>
 
 using namespace StudioShellRules;
@@ -181,7 +183,7 @@ TEST(SearchWindowView, HidingTheSidebarSlidesItOutAndGivesTheCentreItsRoom)
     StudioWindowRig rig;
     ShownView shown(rig);
     rig.search->setShowsSidebar(false);
-    QCoreApplication::processEvents();
+    shown.view.updateNow();
     EXPECT_TRUE(shown.view.isAnimating());
     shown.settle();
     EXPECT_FALSE(shown.view.sidebarPane()->isVisible());
@@ -192,19 +194,53 @@ TEST(SearchWindowView, HidingTheSidebarSlidesItOutAndGivesTheCentreItsRoom)
     EXPECT_EQ(inView(shown.view, shown.view.sidebarPane()), QRect(0, 0, 272, 740));
 }
 
-TEST(SearchWindowView, ReduceMotionFadesThePanesInPlace)
+TEST(SearchWindowView, PanesSlideOrUnderReduceMotionFadeInPlace)
+{
+    for (bool reduce : {false, true}) {
+        StudioWindowRig rig;
+        ShownView shown(rig);
+        PlatformFlags::shared().setReduceMotion(reduce);
+        rig.search->setShowsSidebar(false);
+        shown.view.updateNow();
+        // Half way through the sidebar's motion, whatever the machine's load.
+        QVariantAnimation* motion = nullptr;
+        for (QVariantAnimation* animation : shown.view.findChildren<QVariantAnimation*>(Qt::FindDirectChildrenOnly))
+            if (animation->state() == QAbstractAnimation::Running) motion = animation;
+        ASSERT_NE(motion, nullptr);
+        EXPECT_EQ(motion->duration(), reduce ? 50 : 220) << "reduce motion " << reduce;
+        motion->setCurrentTime(motion->duration() / 2);
+        QWidget* pane = shown.view.sidebarPane();
+        ASSERT_TRUE(pane->isVisible());
+        if (reduce) {
+            EXPECT_EQ(pane->x(), 0);
+            ASSERT_NE(pane->graphicsEffect(), nullptr);
+        } else {
+            EXPECT_LT(pane->x(), 0);
+            EXPECT_GT(pane->x(), -272);
+            EXPECT_EQ(pane->graphicsEffect(), nullptr);
+        }
+        shown.settle();
+        EXPECT_FALSE(pane->isVisible());
+        PlatformFlags::shared().setReduceMotion(false);
+    }
+}
+
+TEST(SearchWindowView, TheHeaderBlockFollowsTheHeadersHeight)
 {
     StudioWindowRig rig;
     ShownView shown(rig);
-    PlatformFlags::shared().setReduceMotion(true);
-    rig.search->setShowsSidebar(false);
-    shown.view.updateNow();
-    // Mid-way the pane keeps its place and fades.
-    QCoreApplication::processEvents();
-    if (shown.view.sidebarPane()->isVisible()) EXPECT_EQ(shown.view.sidebarPane()->x(), 0);
+    auto* row = new QVBoxLayout(shown.view.header());
+    row->setContentsMargins(0, 0, 0, 0);
+    auto* content = new QWidget;
+    content->setFixedHeight(52);
+    row->addWidget(content);
     shown.settle();
-    EXPECT_FALSE(shown.view.sidebarPane()->isVisible());
-    PlatformFlags::shared().setReduceMotion(false);
+    EXPECT_EQ(shown.view.header()->height(), 52);
+    EXPECT_EQ(shown.view.headerBlock()->height(), 52 + 1);
+    EXPECT_EQ(inView(shown.view, shown.view.contentArea()).top(), 53);
+    content->setFixedHeight(90);  // a second row of pills
+    shown.settle();
+    EXPECT_EQ(shown.view.headerBlock()->height(), 90 + 1);
 }
 
 TEST(SearchWindowView, ToastsRiseWithTheSelection)
@@ -213,7 +249,7 @@ TEST(SearchWindowView, ToastsRiseWithTheSelection)
     ShownView shown(rig);
     EXPECT_EQ(shown.view.toastBottomPadding(), 36);
     rig.search->setSelectedIDs({QStringLiteral("a"), QStringLiteral("b")});
-    QCoreApplication::processEvents();
+    shown.view.updateNow();
     EXPECT_TRUE(shown.view.isAnimating()) << "the toasts rise, animated";
     shown.settle();
     EXPECT_EQ(shown.view.toastBottomPadding(), 76);
