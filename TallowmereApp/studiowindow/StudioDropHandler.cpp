@@ -17,7 +17,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 StudioDropHandler::StudioDropHandler(StudioWindowContext& context, QObject* parent)
-    : QObject(parent), m_context(context), log([](const QString& line) { AppLog::shared().write(line); })
+    : QObject(parent), log([](const QString& line) { AppLog::shared().write(line); }), m_context(context)
 {
 }
 

@@ -57,7 +57,9 @@ struct DropFixture : ::testing::Test {
     {
         const int before = handled;
         const bool accepted = handler->handleDrop(data);
-        if (accepted) EXPECT_TRUE(StudioWindowRig::spinUntil([&] { return handled > before; }));
+        if (accepted) {
+            EXPECT_TRUE(StudioWindowRig::spinUntil([&] { return handled > before; }));
+        }
         return accepted;
     }
 
