@@ -72,6 +72,9 @@ TEST_F(SaveSmartBin, TheNameStartsFromTheSearchEachTimeTheSheetShows)
         {"empty query, video", QString(), ResultGroupKind::video, QStringLiteral("Video")},
         {"blank query, screenshots", QStringLiteral(" \t"), ResultGroupKind::screenshots,
          QStringLiteral("Screenshots")},
+        {"empty query, images", QString(), ResultGroupKind::images, QStringLiteral("Images")},
+        {"empty query, documents", QString(), ResultGroupKind::documents, QStringLiteral("Documents")},
+        {"line breaks only, audio", QStringLiteral("\n\r\n"), ResultGroupKind::audio, QStringLiteral("Audio")},
         {"empty query, code", QString(), ResultGroupKind::code, QStringLiteral("Code")},
         {"neither", QString(), std::nullopt, QStringLiteral("Saved Search")},
     };

@@ -183,9 +183,12 @@ TEST_F(StudioSheets, AStateSetBeforeTheWindowShowsItsSheet)
 {
     rig.search->setIsShowingCheatSheet(true);
     build();
-    ASSERT_NE(sheets->openSheet(Sheet::cheatSheet), nullptr);
-    sheets->openSheet(Sheet::cheatSheet)->reject();
+    auto* cheat = qobject_cast<StudioUnavailableSheet*>(sheets->openSheet(Sheet::cheatSheet));
+    ASSERT_NE(cheat, nullptr);
+    // Its own button closes it and clears the flag.
+    cheat->okButton()->click();
     EXPECT_FALSE(rig.search->isShowingCheatSheet());
+    EXPECT_EQ(sheets->openSheet(Sheet::cheatSheet), nullptr);
 }
 
 TEST_F(StudioSheets, CropClosesBeforeThePictureSearchStarts)
@@ -194,6 +197,14 @@ TEST_F(StudioSheets, CropClosesBeforeThePictureSearchStarts)
     build();
     SearchModel& search = *rig.search;
     const ResultRow row = fileRow(QStringLiteral("beach.png"));
+    // Cancelling leaves the search as it was.
+    search.setCropTargetRow(row);
+    ASSERT_NE(sheets->openSheet(Sheet::crop), nullptr);
+    pressEscape(sheets->openSheet(Sheet::crop));
+    EXPECT_FALSE(search.cropTargetRow());
+    EXPECT_FALSE(search.queryImageThumbnail());
+    EXPECT_EQ(search.imageQueryState(), ImageQueryState::idle);
+
     search.setCropTargetRow(row);
     QPointer<QDialog> dialog = sheets->openSheet(Sheet::crop);
     ASSERT_TRUE(dialog);
