@@ -13,6 +13,7 @@
 #include "studiowindow/SearchWindowView.h"
 #include "studiowindow/SidebarResizeDivider.h"
 #include "studiowindow/StudioContentArea.h"
+#include "studiowindow/StudioDropHandler.h"
 #include "studiowindow/StudioHeaderView.h"
 #include "studiowindow/StudioRightDrawer.h"
 #include "studiowindow/StudioShelfOverlay.h"
@@ -284,7 +285,7 @@ TEST(SearchWindowView, EscapeEndsTheSearchFieldsFocusOnly)
     EXPECT_EQ(rig.search->navSection(), StudioNavSection::library());
 }
 
-TEST(SearchWindowView, ADragOfFilesOutlinesTheWindowAndText_IsRefused)
+TEST(SearchWindowView, ADragOfFilesOutlinesTheWindowAndTextIsRefused)
 {
     StudioWindowRig rig;
     ShownView shown(rig);
@@ -307,11 +308,17 @@ TEST(SearchWindowView, ADragOfFilesOutlinesTheWindowAndText_IsRefused)
     EXPECT_FALSE(refused.isAccepted());
     EXPECT_FALSE(rig.state->isDropTarget());
 
-    // A drop ends the outline whatever the handler makes of it.
+    // The drop goes to the window's drop handler (a folder is offered for
+    // indexing) and ends the outline.
     QApplication::sendEvent(&shown.view, &enter);
+    bool handled = false;
+    QObject::connect(shown.view.dropHandler(), &StudioDropHandler::dropHandled, [&] { handled = true; });
     QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&shown.view, &drop);
+    EXPECT_TRUE(drop.isAccepted());
     EXPECT_FALSE(rig.state->isDropTarget());
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return handled; }));
+    EXPECT_EQ(rig.app.addedFolders, QStringList{QDir::tempPath()});
 }
 
 TEST(SearchWindowView, KeepsTheWindowsMinimumAndPaintsTheCanvasInBothAppearances)
