@@ -12,6 +12,7 @@
 #include "studiowindow/StudioFadeIn.h"
 
 #include <cmath>
+#include <utility>
 
 StudioContentArea::StudioContentArea(StudioWindowContext& context, QWidget* parent)
     : QWidget(parent), m_context(context)
@@ -48,8 +49,12 @@ QWidget* StudioContentArea::currentPage() const
 void StudioContentArea::showSection()
 {
     const StudioNavSection section = m_context.search.navSection();
+    const QString pageID = section.pageID();
+    const bool pageChanged = std::exchange(m_pageID, pageID) != pageID;
     if (!section.isWorkflow()) {
-        const bool entering = m_page || !m_centre;
+        // The browsing view comes in anew for another page (a kind, a
+        // folder, the timeline ...) as it does after a full page.
+        const bool entering = m_page || !m_centre || (pageChanged && isVisible());
         if (m_page) {
             m_page->hide();
             m_page->deleteLater();

@@ -47,4 +47,5 @@ private:
     StudioCentreView* m_centre = nullptr;
     QPointer<QWidget> m_page;
     std::optional<StudioNavSection::Kind> m_pageKind;
+    QString m_pageID;
 };
