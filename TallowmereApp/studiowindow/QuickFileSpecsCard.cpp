@@ -475,7 +475,13 @@ QList<QuickFileSpecsCard::Line> QuickFileSpecsCard::lines() const
 void QuickFileSpecsCard::rebuild()
 {
     while (QLayoutItem* item = m_cardLayout->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
+        // A line may be rebuilt from its own button's click: it leaves the
+        // card now and is deleted once the click is done.
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->setParent(nullptr);
+            widget->deleteLater();
+        }
         delete item;
     }
     for (const Line& line : lines()) m_cardLayout->addWidget(makeLine(line));
