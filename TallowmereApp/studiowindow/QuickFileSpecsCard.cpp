@@ -4,7 +4,6 @@
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
-#include "components/PlatformFlags.h"
 #include "components/StringTable.h"
 #include "extract/FileMetadataExtractor.h"
 #include "prefs/CoreNotifications.h"
@@ -269,11 +268,6 @@ QuickFileSpecsCard::QuickFileSpecsCard(const ResultRow& row, bool isPrivacyShiel
                 },
                 Qt::QueuedConnection);
         });
-
-    // The painted parts read the appearance when they paint.
-    connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this](Appearance) {
-        for (QWidget* child : findChildren<QWidget*>()) child->update();
-    });
 
     rebuild();
     startLoad();

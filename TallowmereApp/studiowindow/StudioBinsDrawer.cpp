@@ -5,6 +5,7 @@
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
+#include "components/PlatformFlags.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -41,8 +42,12 @@ StudioBinsDrawer::StudioBinsDrawer(CollectionsStore& store, std::function<void()
     auto* closeButton = new QToolButton(this);
     closeButton->setObjectName(QStringLiteral("binsClose"));
     closeButton->setAutoRaise(true);
-    closeButton->setIcon(QIcon(SymbolIcons::pixmap(QStringLiteral("xmark"), 12,
-                                                   ComponentPainter::color(SystemColors::secondary()), 2)));
+    auto paintClose = [closeButton] {
+        closeButton->setIcon(QIcon(SymbolIcons::pixmap(QStringLiteral("xmark"), 12,
+                                                       ComponentPainter::color(SystemColors::secondary()), 2)));
+    };
+    paintClose();
+    connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, closeButton, paintClose);
     closeButton->setToolTip(localized(QStringLiteral("Close")));
     closeButton->setAccessibleName(localized(QStringLiteral("Close")));
     connect(closeButton, &QToolButton::clicked, this, &StudioBinsDrawer::requestClose);
@@ -59,6 +64,8 @@ StudioBinsDrawer::StudioBinsDrawer(CollectionsStore& store, std::function<void()
 
     connect(&m_store, &CollectionsStore::collectionsChanged, this, &StudioBinsDrawer::reload);
     connect(&PrivacyShieldStore::shared(), &PrivacyShieldStore::isActiveChanged, this, &StudioBinsDrawer::reload);
+    // The rows carry their colours; a new appearance paints them again.
+    connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, &StudioBinsDrawer::reload);
     reload();
 }
 
@@ -79,6 +86,7 @@ void StudioBinsDrawer::reload()
             auto* row = new QListWidgetItem(text, m_list);
             row->setData(entryRole, QVariant::fromValue(entry));
             row->setToolTip(entry.fileName);
+            row->setForeground(ComponentPainter::color(SystemColors::primary()));
             ++shown;
         }
     }

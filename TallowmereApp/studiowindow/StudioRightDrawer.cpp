@@ -83,8 +83,12 @@ QWidget* makeTitleBar(const QString& title, const std::function<void()>& onClose
     auto* close = new QToolButton(bar);
     close->setObjectName(QStringLiteral("drawerClose"));
     close->setAutoRaise(true);
-    close->setIcon(QIcon(SymbolIcons::pixmap(QStringLiteral("xmark"), 12,
-                                             ComponentPainter::color(SystemColors::secondary()), 2)));
+    auto paintClose = [close] {
+        close->setIcon(QIcon(SymbolIcons::pixmap(QStringLiteral("xmark"), 12,
+                                                 ComponentPainter::color(SystemColors::secondary()), 2)));
+    };
+    paintClose();
+    QObject::connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, close, paintClose);
     close->setToolTip(localized(QStringLiteral("Close")));
     close->setAccessibleName(localized(QStringLiteral("Close")));
     QObject::connect(close, &QToolButton::clicked, bar, onClose);
@@ -140,12 +144,14 @@ StudioRightDrawer::StudioRightDrawer(StudioWindowContext& context, Services serv
     connect(&m_context.state, &StudioWindowState::openRightDrawerTabChanged, this, [this] { scheduleRefresh(); });
     connect(&m_context.search, &SearchModel::changed, this, [this](SearchModel::Field) { scheduleRefresh(); });
     connect(&PrivacyShieldStore::shared(), &PrivacyShieldStore::isActiveChanged, this, [this] { scheduleRefresh(); });
+    // The preview's views take their colours when they are made.
+    connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this](Appearance) {
+        m_previewKey.reset();
+        scheduleRefresh();
+    });
     connect(&PrivacyShieldStore::shared(), &PrivacyShieldStore::maskPathsChanged, this, [this] {
         if (m_previewSpecs) m_previewSpecs->setRow(m_previewSpecs->row());
         if (m_infoSpecs) m_infoSpecs->setRow(m_infoSpecs->row());
-    });
-    connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this](Appearance) {
-        for (QWidget* child : findChildren<QWidget*>()) child->update();
     });
     refresh();
 }
