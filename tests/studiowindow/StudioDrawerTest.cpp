@@ -83,8 +83,8 @@ private:
     bool m_visible = false;
 };
 
-struct DrawerFixture : ::testing::Test {
-    explicit DrawerFixture(const std::function<void(UserDefaults&)>& seed = {}, AppSettings settings = {})
+struct StudioDrawerTabs : ::testing::Test {
+    explicit StudioDrawerTabs(const std::function<void(UserDefaults&)>& seed = {}, AppSettings settings = {})
         : rig(seed, settings), store(scratch.path()),
           quickLook([this] { return std::make_unique<RecordingQuickLook>(&shownInQuickLook); })
     {
@@ -139,14 +139,14 @@ TEST(StudioDrawerRules, ThePicturesSizeFollowsTheStoredWidthWithinItsFloorsAndCa
     }
 }
 
-struct NarrowDrawerFixture : DrawerFixture {
-    NarrowDrawerFixture()
-        : DrawerFixture([](UserDefaults& defaults) { defaults.setDouble(StudioDrawerRules::drawerWidthKey, 240); })
+struct StudioDrawerNarrow : StudioDrawerTabs {
+    StudioDrawerNarrow()
+        : StudioDrawerTabs([](UserDefaults& defaults) { defaults.setDouble(StudioDrawerRules::drawerWidthKey, 240); })
     {
     }
 };
 
-TEST_F(NarrowDrawerFixture, TheDrawerReadsTheStoredWidthAsStored)
+TEST_F(StudioDrawerNarrow, TheDrawerReadsTheStoredWidthAsStored)
 {
     EXPECT_EQ(drawer->pictureSize(), QSizeF(216, 240 * 0.72));
     rig.defaults->setDouble(StudioDrawerRules::drawerWidthKey, 150);  // below the layout's clamp
@@ -155,7 +155,7 @@ TEST_F(NarrowDrawerFixture, TheDrawerReadsTheStoredWidthAsStored)
     EXPECT_EQ(drawer->pictureSize(), QSizeF(236, 260 * 0.72));
 }
 
-TEST_F(DrawerFixture, ThePreviewTabShowsPaneActionsAndCardForTheFocusedRow)
+TEST_F(StudioDrawerTabs, ThePreviewTabShowsPaneActionsAndCardForTheFocusedRow)
 {
     rig.search->select(rows[3]);
     openTab(Tab::preview);
@@ -177,7 +177,7 @@ TEST_F(DrawerFixture, ThePreviewTabShowsPaneActionsAndCardForTheFocusedRow)
     EXPECT_EQ(rig.search->similarityKinds(), std::nullopt);
 }
 
-TEST_F(DrawerFixture, TheGalleryShowsNoPictureAndNoRowShowsOnlyThePlaceholder)
+TEST_F(StudioDrawerTabs, TheGalleryShowsNoPictureAndNoRowShowsOnlyThePlaceholder)
 {
     rig.search->select(rows[3]);
     rig.search->setViewMode(StudioViewMode::gallery);
@@ -197,7 +197,7 @@ TEST_F(DrawerFixture, TheGalleryShowsNoPictureAndNoRowShowsOnlyThePlaceholder)
     }
 }
 
-TEST_F(DrawerFixture, TheCardKeepsItsPlaceAcrossRowsAndFollowsTheNewRow)
+TEST_F(StudioDrawerTabs, TheCardKeepsItsPlaceAcrossRowsAndFollowsTheNewRow)
 {
     rig.search->select(rows[3]);
     openTab(Tab::preview);
@@ -212,7 +212,7 @@ TEST_F(DrawerFixture, TheCardKeepsItsPlaceAcrossRowsAndFollowsTheNewRow)
 
 // MARK: closing
 
-TEST_F(DrawerFixture, ClosingReturnsToThePreviewOnlyWhenItIsWantedOutsideColumns)
+TEST_F(StudioDrawerTabs, ClosingReturnsToThePreviewOnlyWhenItIsWantedOutsideColumns)
 {
     struct Case {
         const char* name;
@@ -284,7 +284,7 @@ TEST(StudioDrawerRules, ACollectionEntryMatchesOnlyTheRowOfItsMomentOrPage)
     }
 }
 
-TEST_F(DrawerFixture, PickingAnEntrySelectsItsShownRowOrShowsItAsAnOverride)
+TEST_F(StudioDrawerTabs, PickingAnEntrySelectsItsShownRowOrShowsItAsAnOverride)
 {
     openTab(Tab::bins);
     drawer->selectCollectionItem(makeItem(QStringLiteral("clip.mp4"), 40.0));
@@ -306,7 +306,7 @@ TEST_F(DrawerFixture, PickingAnEntrySelectsItsShownRowOrShowsItAsAnOverride)
     EXPECT_TRUE(shownInQuickLook.isEmpty());
 }
 
-TEST_F(DrawerFixture, TheCollectionsListHandsItsEntriesToTheDrawer)
+TEST_F(StudioDrawerTabs, TheCollectionsListHandsItsEntriesToTheDrawer)
 {
     const ProjectCollection collection = store.createCollection(QStringLiteral("Edit"));
     std::vector<ProjectCollection> all = store.collections();
@@ -322,8 +322,8 @@ TEST_F(DrawerFixture, TheCollectionsListHandsItsEntriesToTheDrawer)
     EXPECT_EQ(rig.state->openRightDrawerTab(), Tab::preview);
 }
 
-struct LaunchpadFixture : DrawerFixture {
-    LaunchpadFixture() : DrawerFixture({}, settingsWithRoot())
+struct StudioDrawerLaunchpad : StudioDrawerTabs {
+    StudioDrawerLaunchpad() : StudioDrawerTabs({}, settingsWithRoot())
     {
         rig.appModel->editStatus([](IndexStatus& status) { status.searchable = 12; });
         rig.search->setResults(ResultSet{});
@@ -337,7 +337,7 @@ struct LaunchpadFixture : DrawerFixture {
     }
 };
 
-TEST_F(LaunchpadFixture, OnTheStartPageAnEntryOpensInThePreviewWindowAndTheTabStays)
+TEST_F(StudioDrawerLaunchpad, OnTheStartPageAnEntryOpensInThePreviewWindowAndTheTabStays)
 {
     ASSERT_TRUE(StudioDrawerRules::isHomeLaunchpad(*rig.context));
     openTab(Tab::bins);
@@ -373,7 +373,7 @@ TEST(StudioDrawerRules, AnOriginsQueryQuotesTitlesOfCompoundIdsAndDropsTheirQuot
     }
 }
 
-TEST_F(DrawerFixture, ShowingAnOriginOpensItsSourcesPageOrSearchesTheLibrary)
+TEST_F(StudioDrawerTabs, ShowingAnOriginOpensItsSourcesPageOrSearchesTheLibrary)
 {
     DiscoveredSource found;
     found.id = QStringLiteral("screenshots");

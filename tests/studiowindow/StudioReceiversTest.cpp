@@ -45,8 +45,8 @@ void settle()
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
-struct ReceiversFixture : ::testing::Test {
-    ReceiversFixture()
+struct StudioReceiversFlow : ::testing::Test {
+    StudioReceiversFlow()
     {
         GeneralPreferences::setPreviewAutoRevealMode(PreviewAutoRevealMode::imagesOnly);
         PreviewPlayback::shared().setBackend(std::make_unique<FakePlaybackBackend>());
@@ -61,7 +61,7 @@ struct ReceiversFixture : ::testing::Test {
         receivers = std::make_unique<StudioWindowReceivers>(*rig.context, PreviewPlayback::shared());
         receivers->isWindowVisible = [this] { return windowVisible; };
     }
-    ~ReceiversFixture() override
+    ~StudioReceiversFlow() override
     {
         receivers.reset();
         PreviewPlayback::shared().stop();
@@ -96,7 +96,7 @@ struct BinsToggleCase {
     std::optional<Tab> afterSecondToggle;
 };
 
-TEST_F(ReceiversFixture, ToggleStudioBinsLeavesTheBinsTabByTheFallbackRule)
+TEST_F(StudioReceiversFlow, ToggleStudioBinsLeavesTheBinsTabByTheFallbackRule)
 {
     const BinsToggleCase cases[] = {
         {"grid, preview off meanwhile", StudioViewMode::grid, false, std::nullopt},
@@ -131,7 +131,7 @@ TEST_F(ReceiversFixture, ToggleStudioBinsLeavesTheBinsTabByTheFallbackRule)
     }
 }
 
-TEST_F(ReceiversFixture, ToggleFileInfoWithoutARowOnlyActsOnResultsPages)
+TEST_F(StudioReceiversFlow, ToggleFileInfoWithoutARowOnlyActsOnResultsPages)
 {
     search().setNavSection(StudioNavSection::settings(SettingsTab::general));
     ASSERT_FALSE(search().isResultsContext());
@@ -151,7 +151,7 @@ TEST_F(ReceiversFixture, ToggleFileInfoWithoutARowOnlyActsOnResultsPages)
     EXPECT_EQ(state().openRightDrawerTab(), std::nullopt);
 }
 
-TEST_F(ReceiversFixture, ToggleFileInfoWithARowOpensTheInformationTabForThatRow)
+TEST_F(StudioReceiversFlow, ToggleFileInfoWithARowOpensTheInformationTabForThatRow)
 {
     const ResultRow pdf = row(FileKind::pdf);
     // With the drawer closed the selection's own reveal may open the preview
@@ -179,7 +179,7 @@ struct RevealCase {
     std::optional<Tab> after;
 };
 
-TEST_F(ReceiversFixture, SelectingARowRevealsThePreviewOnlyForPicturesAndOnlyIntoAClosedDrawer)
+TEST_F(StudioReceiversFlow, SelectingARowRevealsThePreviewOnlyForPicturesAndOnlyIntoAClosedDrawer)
 {
     const RevealCase cases[] = {
         {"pdf, drawer closed", FileKind::pdf, std::nullopt, std::nullopt},
@@ -199,7 +199,7 @@ TEST_F(ReceiversFixture, SelectingARowRevealsThePreviewOnlyForPicturesAndOnlyInt
     }
 }
 
-TEST_F(ReceiversFixture, TheRevealFollowsThePreferenceAndColumnsModeLeavesTheDrawerAlone)
+TEST_F(StudioReceiversFlow, TheRevealFollowsThePreferenceAndColumnsModeLeavesTheDrawerAlone)
 {
     GeneralPreferences::setPreviewAutoRevealMode(PreviewAutoRevealMode::disabled);
     search().select(row(FileKind::screenshot));
@@ -222,7 +222,7 @@ TEST_F(ReceiversFixture, TheRevealFollowsThePreferenceAndColumnsModeLeavesTheDra
     EXPECT_EQ(state().openRightDrawerTab(), std::nullopt);
 }
 
-TEST_F(ReceiversFixture, ADismissedPreviewStaysHiddenUntilRevealMediaPreviewOrAPlayingVideo)
+TEST_F(StudioReceiversFlow, ADismissedPreviewStaysHiddenUntilRevealMediaPreviewOrAPlayingVideo)
 {
     openPreview();
     search().setShowsPreview(false);  // the user turns the preview off
@@ -266,7 +266,7 @@ TEST_F(ReceiversFixture, ADismissedPreviewStaysHiddenUntilRevealMediaPreviewOrAP
     EXPECT_EQ(state().openRightDrawerTab(), Tab::preview);
 }
 
-TEST_F(ReceiversFixture, ASelectionChangeRevealsOnlyWhenTheUserNavigated)
+TEST_F(StudioReceiversFlow, ASelectionChangeRevealsOnlyWhenTheUserNavigated)
 {
     search().setNavigated(false);
     search().setSelection(row(FileKind::screenshot).id);
@@ -281,7 +281,7 @@ TEST_F(ReceiversFixture, ASelectionChangeRevealsOnlyWhenTheUserNavigated)
 
 // MARK: the preview flag and the preview tab
 
-TEST_F(ReceiversFixture, ThePreviewFlagAndThePreviewTabFollowEachOther)
+TEST_F(StudioReceiversFlow, ThePreviewFlagAndThePreviewTabFollowEachOther)
 {
     search().setViewMode(StudioViewMode::list);
     search().setShowsPreview(true);
@@ -353,7 +353,7 @@ TEST(StudioReceivers, TheDefaultVisibilityIsTheParentWindows)
 
 // MARK: search requests
 
-TEST_F(ReceiversFixture, AStagedPictureIsSearchedOnlyWhileTheWindowShowsAndLeavesAWorkflowPageFirst)
+TEST_F(StudioReceiversFlow, AStagedPictureIsSearchedOnlyWhileTheWindowShowsAndLeavesAWorkflowPageFirst)
 {
     const ResultRow shot = row(FileKind::screenshot);
     search().setNavSection(StudioNavSection::settings(SettingsTab::general));
@@ -373,7 +373,7 @@ TEST_F(ReceiversFixture, AStagedPictureIsSearchedOnlyWhileTheWindowShowsAndLeave
     EXPECT_EQ(search().queryImageURL(), shot.url);
 }
 
-TEST_F(ReceiversFixture, TheTimelineWindowChangesOnlyWithAFilterAndBrowsesOnlyOnTheTimeline)
+TEST_F(StudioReceiversFlow, TheTimelineWindowChangesOnlyWithAFilterAndBrowsesOnlyOnTheTimeline)
 {
     const StudioTimelineFilter before = search().recentWindow();
     post(StudioNotifications::recentTimelineWindowChanged);
@@ -394,7 +394,7 @@ TEST_F(ReceiversFixture, TheTimelineWindowChangesOnlyWithAFilterAndBrowsesOnlyOn
     EXPECT_EQ(search().navSection(), StudioNavSection::timeline(StudioTimelineFilter::past30Days));
 }
 
-TEST_F(ReceiversFixture, ARenameNeedsBothAddresses)
+TEST_F(StudioReceiversFlow, ARenameNeedsBothAddresses)
 {
     const QString oldPath = row(FileKind::pdf).url;
     const QString newPath = QStringLiteral("/studio/files/renamed.pdf");
@@ -410,7 +410,7 @@ TEST_F(ReceiversFixture, ARenameNeedsBothAddresses)
     EXPECT_EQ(search().selection(), newPath);
 }
 
-TEST_F(ReceiversFixture, SimilarFilesTextAndPictureRequestsReachTheModel)
+TEST_F(StudioReceiversFlow, SimilarFilesTextAndPictureRequestsReachTheModel)
 {
     post(StudioNotifications::findSimilar, QVariant(QStringLiteral("not a row")));
     settle();
