@@ -38,6 +38,12 @@ std::optional<StudioRightDrawerTab> StudioDrawerRules::toggled(std::optional<Stu
     return tab;
 }
 
+MotionSpec StudioDrawerRules::tabMotion(bool reduceMotion)
+{
+    if (reduceMotion) return MotionSpec{0.05, StudioAnimation::easeOut()};
+    return StudioAnimation::spring(0.22, 1.0);
+}
+
 bool StudioDrawerRules::matches(const ResultRow& row, const CollectionItem& item)
 {
     if (row.url != item.filePath) return false;

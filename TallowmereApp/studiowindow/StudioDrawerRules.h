@@ -8,6 +8,7 @@
 #pragma once
 
 #include "components/ResultRow.h"
+#include "components/StudioAnimation.h"
 #include "components/StudioViewMode.h"
 #include "prefs/PreferenceValues.h"
 #include "studiowindow/StudioWindowState.h"
@@ -41,6 +42,10 @@ public:
     static std::optional<StudioRightDrawerTab> toggled(std::optional<StudioRightDrawerTab> current,
                                                        StudioRightDrawerTab tab, StudioViewMode mode,
                                                        bool showsPreview);
+
+    // The motion of a change of the open tab: a 0.05 s ease-out under reduce
+    // motion, else a critically damped spring of response 0.22 s.
+    static MotionSpec tabMotion(bool reduceMotion);
 
     // Whether the shown `row` stands for the collection entry `item`: same
     // file, and for a moment of a recording the same moment, for a PDF page

@@ -18,7 +18,9 @@
 #include "studiowindow/StudioDrawerRules.h"
 #include "studiowindow/StudioWindowContext.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QPropertyAnimation>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -178,16 +180,39 @@ void StudioRightDrawer::refresh()
     m_shownTab = m_context.state.openRightDrawerTab();
     if (!m_shownTab) {
         m_stack->setCurrentWidget(m_emptyPage);
+        m_fadedTab.reset();
         return;
     }
     switch (*m_shownTab) {
     case StudioRightDrawerTab::preview: showPreview(m_context.search.selectedRow()); break;
     case StudioRightDrawerTab::bins:
         ensureBins();
-        m_stack->setCurrentWidget(m_bins);
+        showPage(m_bins);
         break;
     case StudioRightDrawerTab::info: showInfo(m_context.search.selectedRow()); break;
     }
+}
+
+void StudioRightDrawer::showPage(QWidget* page)
+{
+    const std::optional<StudioRightDrawerTab> previous = m_fadedTab;
+    m_fadedTab = m_shownTab;
+    m_stack->setCurrentWidget(page);
+    // Opening the drawer is the layout's motion; only a switch between tabs fades here.
+    if (!previous || previous == m_shownTab || !isVisible()) return;
+    const MotionSpec motion = StudioDrawerRules::tabMotion(PlatformFlags::shared().reduceMotion());
+    auto* effect = new QGraphicsOpacityEffect(page);
+    page->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", effect);
+    fade->setDuration(motion.milliseconds());
+    fade->setEasingCurve(motion.curve);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    QPointer<QWidget> shown(page);
+    connect(fade, &QPropertyAnimation::finished, page, [shown] {
+        if (shown) shown->setGraphicsEffect(nullptr);
+    });
+    fade->start();
 }
 
 bool StudioRightDrawer::showsPlaceholder() const { return m_stack->currentWidget() == m_placeholderPage; }
@@ -200,7 +225,7 @@ QSizeF StudioRightDrawer::pictureSize() const
 void StudioRightDrawer::showPreview(const std::optional<ResultRow>& row)
 {
     if (!row) {
-        m_stack->setCurrentWidget(m_placeholderPage);
+        showPage(m_placeholderPage);
         return;
     }
     const PreviewKey key{*row, m_context.search.viewMode() == StudioViewMode::gallery,
@@ -211,7 +236,7 @@ void StudioRightDrawer::showPreview(const std::optional<ResultRow>& row)
         m_previewKey = key;
         buildPreview(*row);
     }
-    m_stack->setCurrentWidget(m_previewPage);
+    showPage(m_previewPage);
 }
 
 void StudioRightDrawer::buildPreview(const ResultRow& row)
@@ -281,7 +306,7 @@ void StudioRightDrawer::showInfo(const std::optional<ResultRow>& row)
     }
     if (m_infoSpecs) m_infoSpecs->setVisible(bool(row));
     m_infoPlaceholder->setVisible(!row);
-    m_stack->setCurrentWidget(m_infoPage);
+    showPage(m_infoPage);
 }
 
 void StudioRightDrawer::ensureBins()

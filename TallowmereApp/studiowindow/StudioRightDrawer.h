@@ -71,6 +71,8 @@ protected:
 
 private:
     void scheduleRefresh();
+    // Shows `page`, fading it in when the open tab changed.
+    void showPage(QWidget* page);
     void showPreview(const std::optional<ResultRow>& row);
     void buildPreview(const ResultRow& row);
     void showInfo(const std::optional<ResultRow>& row);
@@ -97,6 +99,7 @@ private:
     QuickFileSpecsCard* m_infoSpecs = nullptr;
 
     std::optional<StudioRightDrawerTab> m_shownTab;
+    std::optional<StudioRightDrawerTab> m_fadedTab;  // the tab the last fade ran for
     // What the preview content was built for; a difference rebuilds it.
     struct PreviewKey {
         ResultRow row;

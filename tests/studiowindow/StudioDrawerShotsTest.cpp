@@ -17,7 +17,9 @@
 
 #include <QDir>
 #include <QImage>
+#include <QGraphicsEffect>
 #include <QPainter>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QVBoxLayout>
@@ -79,6 +81,11 @@ TEST(StudioDrawerShots, EveryTabDrawsInBothAppearances)
     host.resize(260, 720);
     host.show();
 
+    // A switch of tabs fades the new page in; the fade is over once its effect is gone.
+    auto* stack = drawer->findChild<QStackedWidget*>();
+    ASSERT_NE(stack, nullptr);
+    auto settled = [stack] { return stack->currentWidget() && !stack->currentWidget()->graphicsEffect(); };
+
     const QByteArray outDir = qgetenv("STUDIO_DRAWER_SHOTS");
     const std::pair<StudioRightDrawerTab, const char*> tabs[] = {
         {StudioRightDrawerTab::preview, "preview"}, {StudioRightDrawerTab::bins, "bins"}, {StudioRightDrawerTab::info, "info"}};
@@ -101,6 +108,7 @@ TEST(StudioDrawerShots, EveryTabDrawsInBothAppearances)
                     [&] { return card->snapshot().has_value() && (!tagged || !card->currentTags().isEmpty()); }));
             }
             StudioWindowRig::spinUntil([] { return false; }, 300);  // thumbnails and layout settle
+            ASSERT_TRUE(StudioWindowRig::spinUntil(settled));
             const QImage shot = host.grab().toImage();
             EXPECT_EQ(shot.size() / shot.devicePixelRatio(), QSize(260, 720));
             EXPECT_GE(distinctColours(shot, 40), 40);
@@ -117,6 +125,7 @@ TEST(StudioDrawerShots, EveryTabDrawsInBothAppearances)
     rig.state->setOpenRightDrawerTab(StudioRightDrawerTab::preview);
     drawer->refresh();
     EXPECT_TRUE(drawer->showsPlaceholder());
+    ASSERT_TRUE(StudioWindowRig::spinUntil(settled));
     const QImage empty = host.grab().toImage();
     EXPECT_GE(distinctColours(empty, 8), 8);
     if (!outDir.isEmpty()) empty.save(QString::fromLocal8Bit(outDir) + QStringLiteral("/drawer-placeholder-dark.png"));

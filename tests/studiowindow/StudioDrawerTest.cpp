@@ -401,3 +401,17 @@ TEST_F(StudioDrawerTabs, ShowingAnOriginOpensItsSourcesPageOrSearchesTheLibrary)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StudioDrawerRules, ATabChangeMovesBrieflyUnderReduceMotion)
+{
+    const MotionSpec reduced = StudioDrawerRules::tabMotion(true);
+    EXPECT_EQ(reduced.milliseconds(), 50);
+    EXPECT_EQ(reduced.curve, StudioAnimation::easeOut());
+    const MotionSpec spring = StudioDrawerRules::tabMotion(false);
+    EXPECT_EQ(spring.milliseconds(), StudioAnimation::spring(0.22, 1.0).milliseconds());
+    EXPECT_GT(spring.milliseconds(), reduced.milliseconds());
+}
+
+} // namespace
