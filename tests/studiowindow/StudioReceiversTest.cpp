@@ -39,6 +39,15 @@ void post(const QString& name, const std::optional<QVariant>& object = std::null
     NotificationCenter::defaultCenter().post(name, payload);
 }
 
+// The shared inline player over a fake engine (no media framework in tests).
+PreviewPlayback& fakePlayback()
+{
+    PreviewPlayback& playback = PreviewPlayback::shared();
+    if (!dynamic_cast<FakePlaybackBackend*>(playback.backend()))
+        playback.setBackend(std::make_unique<FakePlaybackBackend>());
+    return playback;
+}
+
 // Lets queued observer work run.
 void settle()
 {
@@ -49,7 +58,7 @@ struct StudioReceiversFlow : ::testing::Test {
     StudioReceiversFlow()
     {
         GeneralPreferences::setPreviewAutoRevealMode(PreviewAutoRevealMode::imagesOnly);
-        PreviewPlayback::shared().setBackend(std::make_unique<FakePlaybackBackend>());
+        fakePlayback();
         rows = {makeRow(QStringLiteral("shot.png"), FileKind::screenshot),
                 makeRow(QStringLiteral("report.pdf"), FileKind::pdf),
                 makeRow(QStringLiteral("clip.mp4"), FileKind::video),
@@ -313,7 +322,7 @@ TEST(StudioReceivers, NothingFiresForTheValuesFoundWhenTheWindowOpens)
     rig.search->setShowsPreview(true);
     rig.search->setNavigated(true);
     rig.search->setSelection(QStringLiteral("/studio/files/shot.png"));
-    StudioWindowReceivers receivers(*rig.context, PreviewPlayback::shared());
+    StudioWindowReceivers receivers(*rig.context, fakePlayback());
     settle();
     EXPECT_EQ(rig.state->openRightDrawerTab(), std::nullopt);
     EXPECT_FALSE(rig.state->userDismissedPreview());
@@ -323,7 +332,7 @@ TEST(StudioReceivers, NothingFiresForTheValuesFoundWhenTheWindowOpens)
 TEST(StudioReceivers, ObserversGoWithTheWindow)
 {
     StudioWindowRig rig;
-    auto receivers = std::make_unique<StudioWindowReceivers>(*rig.context, PreviewPlayback::shared());
+    auto receivers = std::make_unique<StudioWindowReceivers>(*rig.context, fakePlayback());
     post(StudioNotifications::toggleStudioBins);
     settle();
     ASSERT_EQ(rig.state->openRightDrawerTab(), Tab::bins);
@@ -339,7 +348,7 @@ TEST(StudioReceivers, TheDefaultVisibilityIsTheParentWindows)
 {
     StudioWindowRig rig;
     QWidget window;
-    auto* receivers = new StudioWindowReceivers(*rig.context, PreviewPlayback::shared(), &window);
+    auto* receivers = new StudioWindowReceivers(*rig.context, fakePlayback(), &window);
     (void)receivers;
     post(StudioNotifications::searchStagedImage, QVariant(QStringLiteral("/studio/files/shot.png")));
     settle();
