@@ -416,44 +416,44 @@ QList<QuickFileSpecsCard::Line> QuickFileSpecsCard::specLines(const ResultRow& r
                                                               bool maskPaths, const Calendar& calendar)
 {
     QList<Line> lines;
-    auto spec = [&lines](const char* label, const QString& value) {
-        lines.append(Line{localized(QString::fromUtf8(label)), value, Line::Kind::spec});
+    auto add = [&lines](const char* label, const QString& value) {
+        lines.append(Line{localized(QString::fromUtf8(label)), value, Line::Kind::value});
     };
 
     const double modified = snapshot && snapshot->modificationDate ? *snapshot->modificationDate : row.modified;
     if (snapshot && snapshot->creationDate) {
         const double created = *snapshot->creationDate;
         if (std::fabs(modified - created) > 60) {
-            spec("Created", dateText(created, calendar));
-            spec("Modified", dateText(modified, calendar));
+            add("Created", dateText(created, calendar));
+            add("Modified", dateText(modified, calendar));
         } else {
-            spec("Date", dateText(modified, calendar));
+            add("Date", dateText(modified, calendar));
         }
     } else {
-        spec("Modified", dateText(modified, calendar));
+        add("Modified", dateText(modified, calendar));
     }
 
     std::optional<qint64> width = snapshot && snapshot->pixelWidth ? std::optional<qint64>(*snapshot->pixelWidth)
                                                                    : infoInteger(row, QStringLiteral("width"));
     std::optional<qint64> height = snapshot && snapshot->pixelHeight ? std::optional<qint64>(*snapshot->pixelHeight)
                                                                      : infoInteger(row, QStringLiteral("height"));
-    if (width && height) spec("Dimensions", QString::number(*width) + QStringLiteral(" × ") + QString::number(*height));
+    if (width && height) add("Dimensions", QString::number(*width) + QStringLiteral(" × ") + QString::number(*height));
 
-    if (snapshot && snapshot->formattedDuration) spec("Duration", *snapshot->formattedDuration);
-    else if (const std::optional<double> seconds = row.duration()) spec("Duration", ResultRow::clock(*seconds));
+    if (snapshot && snapshot->formattedDuration) add("Duration", *snapshot->formattedDuration);
+    else if (const std::optional<double> seconds = row.duration()) add("Duration", ResultRow::clock(*seconds));
 
-    if (snapshot && snapshot->videoCodec) spec("Codec", *snapshot->videoCodec);
+    if (snapshot && snapshot->videoCodec) add("Codec", *snapshot->videoCodec);
 
     std::optional<qint64> pages = snapshot && snapshot->pageCount ? std::optional<qint64>(*snapshot->pageCount)
                                                                   : infoInteger(row, QStringLiteral("pages"));
-    if (pages) spec("Pages", QString::number(*pages));
+    if (pages) add("Pages", QString::number(*pages));
 
-    if (snapshot && snapshot->colorProfileName) spec("Color Profile", *snapshot->colorProfileName);
-    if (snapshot && snapshot->cameraModel) spec("Device", *snapshot->cameraModel);
+    if (snapshot && snapshot->colorProfileName) add("Color Profile", *snapshot->colorProfileName);
+    if (snapshot && snapshot->cameraModel) add("Device", *snapshot->cameraModel);
 
     if (origin && !isPrivacyShieldActive)
         lines.append(Line{localized(QStringLiteral("From")), origin->title, Line::Kind::origin});
-    if (isPrivacyShieldActive && maskPaths) spec("Where", localized(QStringLiteral("Hidden by Privacy Shield")));
+    if (isPrivacyShieldActive && maskPaths) add("Where", localized(QStringLiteral("Hidden by Privacy Shield")));
     if (!tags.isEmpty()) lines.append(Line{localized(QStringLiteral("Tags")), tags.join(QStringLiteral(", ")), Line::Kind::tags});
     return lines;
 }
@@ -493,7 +493,7 @@ QWidget* QuickFileSpecsCard::makeLine(const Line& line)
     label->setFixedWidth(int(labelWidth));
     row->addWidget(label, 0, Qt::AlignTop);
     switch (line.kind) {
-    case Line::Kind::spec: {
+    case Line::Kind::value: {
         auto* value = new TextLine(line.value, AppTypography::system(lineFontSize, QFont::Normal,
                                                                      AppTypography::Design::standard, true),
                                    SystemColors::primary(), Qt::AlignRight, holder);

@@ -46,10 +46,10 @@ public:
 
     // One line of the specification card.
     struct Line {
-        enum class Kind { spec, origin, tags };
+        enum class Kind { value, origin, tags };
         QString label;
         QString value;  // the origin's title; the tags joined by ", "
-        Kind kind = Kind::spec;
+        Kind kind = Kind::value;
         bool operator==(const Line&) const = default;
     };
 
