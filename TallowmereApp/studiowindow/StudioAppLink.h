@@ -30,6 +30,11 @@ public:
     // ---- end controller and keys ----
 
     // ---- layout and content ----
+    // Lets the user choose folders (several may be chosen) with `prompt` as
+    // the confirming button's title, parented to `window`; `then` receives
+    // the chosen folders in order, none when the chooser was cancelled.
+    virtual void pickFolders(QWidget* window, const QString& prompt,
+                             std::function<void(const QStringList&)> then) = 0;
     // ---- end layout and content ----
 
     // ---- header ----

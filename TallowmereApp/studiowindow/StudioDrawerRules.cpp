@@ -1,5 +1,6 @@
 // StudioDrawerRules: see StudioDrawerRules.h.
 #include "studiowindow/StudioDrawerRules.h"
+#include "studiowindow/StudioShellRules.h"
 
 #include "collections/CollectionRecords.h"
 #include "shell/AppModel.h"
@@ -90,22 +91,13 @@ bool StudioDrawerRules::autoReveals(PreviewAutoRevealMode mode, const std::optio
     return false;
 }
 
+// Both read the shell's own rules, so the drawer and the root view agree.
 bool StudioDrawerRules::isHomeLaunchpad(const StudioWindowContext& context)
 {
-    const StudioNavSection& section = context.search.navSection();
-    if (section.kind() != StudioNavSection::Kind::library || section.libraryKind()) return false;
-    if (context.search.hasActiveQuery()) return false;
-    if (context.search.activeFilterCount() != 0) return false;
-    if (context.model.settings().roots.isEmpty()) return false;
-    return context.model.status().searchable > 0;
+    return StudioShellRules::isHomeLaunchpad(StudioShellRules::Inputs::read(context));
 }
 
 bool StudioDrawerRules::isRightDrawerOpen(const StudioWindowContext& context)
 {
-    if (context.search.navSection().isWorkflow()) return false;
-    const std::optional<StudioRightDrawerTab> tab = context.state.openRightDrawerTab();
-    if (isHomeLaunchpad(context)) return tab == StudioRightDrawerTab::bins;
-    if (context.search.viewMode() == StudioViewMode::columns)
-        return tab == StudioRightDrawerTab::bins || tab == StudioRightDrawerTab::info;
-    return tab.has_value();
+    return StudioShellRules::isRightDrawerOpen(StudioShellRules::Inputs::read(context));
 }

@@ -45,6 +45,13 @@ public:
     // ---- end controller and keys ----
 
     // ---- layout and content ----
+    void pickFolders(QWidget*, const QString& prompt, std::function<void(const QStringList&)> then) override
+    {
+        pickPrompts.append(prompt);
+        then(pickedFolders);
+    }
+    QStringList pickPrompts;
+    QStringList pickedFolders;  // what the chooser hands back
     // ---- end layout and content ----
 
     // ---- header ----
