@@ -57,7 +57,12 @@ public:
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignHCenter);
-        label->setMaximumWidth(460);
+        // The text on one line up to the column's width, wrapped beyond it,
+        // with the height its lines need.
+        const QFontMetrics metrics(font);
+        const int width = std::min(metrics.horizontalAdvance(text) + 4, 460);
+        const QRect lines = metrics.boundingRect(QRect(0, 0, width, 10'000), Qt::TextWordWrap | Qt::AlignHCenter, text);
+        label->setFixedSize(width, lines.height() + 2);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, colour(tint));
         label->setPalette(palette);

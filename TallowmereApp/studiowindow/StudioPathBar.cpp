@@ -238,6 +238,18 @@ void StudioPathBar::setLocation(const QString& path, bool redacted)
     });
 }
 
+QSize StudioPathBar::sizeHint() const
+{
+    return {m_row ? m_row->width() : 0, 20};
+}
+
+QSize StudioPathBar::minimumSizeHint() const
+{
+    // The notice stays whole; a long path gives way to the bar's other items.
+    if (!m_row) return {0, 20};
+    return {m_redacted ? m_row->width() : std::min(m_row->width(), 120), 20};
+}
+
 void StudioPathBar::rebuild()
 {
     m_segmentViews.clear();
@@ -280,7 +292,7 @@ void StudioPathBar::rebuild()
     m_scroll->setWidget(row);  // deletes the previous row
     m_row = row;
     // Long paths scroll: the item's end stays in view.
-    m_scroll->ensureVisible(row->width(), 0, 0, 0);
+    if (!m_redacted) m_scroll->ensureVisible(row->width(), 0, 0, 0);
     updateGeometry();
 }
 

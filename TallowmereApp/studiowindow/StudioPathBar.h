@@ -50,6 +50,8 @@ public:
     const std::vector<StudioPathSegment>& segments() const { return m_segments; }
     bool isReady() const { return m_ready; }
     int hoveredIndex() const { return m_hovered; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
     // Segment actions, by position.
     void click(int index);

@@ -32,9 +32,21 @@ StudioStandInBatchBar::StudioStandInBatchBar(SearchModel& search, QWidget* paren
     font.setWeight(QFont::Medium);
     m_count->setFont(font);
     row->addWidget(m_count);
+    const QColor primary = SystemColors::primary().current();
+    QPalette palette = m_count->palette();
+    palette.setColor(QPalette::WindowText, primary);
+    m_count->setPalette(palette);
+    const QString buttonStyle =
+        QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 9px;"
+                       " padding: 3px 10px; font-size: 12px; }"
+                       "QPushButton:hover { background: %3; }")
+            .arg(Studio::hoverBackground().current().name(QColor::HexArgb), primary.name(QColor::HexArgb),
+                 Studio::subtleBorder().current().name(QColor::HexArgb));
     const auto addAction = [&](const char* title, std::function<void()> action) {
         auto* button = new QPushButton(say(title), this);
         button->setFocusPolicy(Qt::NoFocus);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(buttonStyle);
         connect(button, &QPushButton::clicked, this, std::move(action));
         row->addWidget(button);
     };

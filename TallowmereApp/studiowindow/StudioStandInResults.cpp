@@ -1,6 +1,7 @@
 // StudioStandInResults: see StudioStandInResults.h.
 #include "studiowindow/StudioStandInResults.h"
 
+#include "components/DesignTokens.h"
 #include "components/ResultRow.h"
 #include "studio/SearchModel.h"
 
@@ -32,6 +33,9 @@ StudioStandInResults::StudioStandInResults(SearchModel& search, QWidget* parent)
     m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_list->setUniformItemSizes(true);
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setStyleSheet(QStringLiteral("QListWidget { background: transparent; color: %1; font-size: 13px; }"
+                                         "QListWidget::item { padding: 3px 8px; }")
+                              .arg(SystemColors::primary().current().name(QColor::HexArgb)));
     column->addWidget(m_list);
 
     connect(m_list, &QListWidget::itemPressed, this, [this](QListWidgetItem* item) {

@@ -143,7 +143,8 @@ StudioStatusBar::StudioStatusBar(StudioWindowContext& context, QWidget* parent)
     m_statusButton->setObjectName(QStringLiteral("studioStatusLine"));
     connect(m_statusButton, &QAbstractButton::clicked, this, &StudioStatusBar::openStatusSettings);
     row->addWidget(m_statusGroup);
-    row->addStretch(1);
+    // Takes the free room only when no path bar (which stretches) is shown.
+    row->addStretch(0);
 
     m_count->setFont(barFont());
     m_count->setTextFormat(Qt::PlainText);
