@@ -3,6 +3,8 @@
 
 #include "components/ActivitySpinner.h"
 #include "components/DesignTokens.h"
+#include "components/PlatformFlags.h"
+#include "components/StudioAnimation.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "panel/CodeHint.h"
@@ -17,6 +19,9 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGraphicsOpacityEffect>
+#include <QParallelAnimationGroup>
+#include <QPropertyAnimation>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -169,12 +174,60 @@ void StudioCentreView::refresh()
                        StudioCentreRules::showsBatchBar(int(search.selectedIDs().size()));
     m_batchPadding = StudioCentreRules::batchBarBottomPadding(!StagingShelfStore::shared().stagedRows().isEmpty(),
                                                               m_nowPlayingShown);
-    m_batchBar->setVisible(batch);
-    if (batch) {
-        m_batchBar->refresh();
-        m_batchBar->raise();
-        placeBatchBar();
+    if (batch) m_batchBar->refresh();
+    showBatchBar(batch);
+}
+
+QRect StudioCentreView::batchBarTarget() const
+{
+    const QSize size = m_batchBar->sizeHint();
+    const int width = std::min(size.width(), std::max(0, m_area->width() - 32));
+    return {(m_area->width() - width) / 2, m_area->height() - m_batchPadding - size.height(), width, size.height()};
+}
+
+void StudioCentreView::showBatchBar(bool shown)
+{
+    const QRect target = batchBarTarget();
+    const bool entering = shown && !m_batchShown;
+    const bool leaving = !shown && m_batchShown;
+    m_batchShown = shown;
+    if (!entering && !leaving) {
+        if (shown) placeBatchBar();
+        return;
     }
+    if (m_batchMotion) m_batchMotion->stop();
+    // Enters and leaves with a fade, and under full motion also slides from
+    // the bottom edge.
+    const bool reduceMotion = PlatformFlags::shared().reduceMotion();
+    const MotionSpec motion = StudioAnimation::toast(reduceMotion);
+    auto* fade = m_batchBar->graphicsEffect() ? static_cast<QGraphicsOpacityEffect*>(m_batchBar->graphicsEffect())
+                                              : new QGraphicsOpacityEffect(m_batchBar);
+    m_batchBar->setGraphicsEffect(fade);
+    auto* group = new QParallelAnimationGroup(this);
+    auto* opacity = new QPropertyAnimation(fade, "opacity", group);
+    opacity->setDuration(motion.milliseconds());
+    opacity->setEasingCurve(motion.curve);
+    opacity->setStartValue(entering ? 0.0 : fade->opacity());
+    opacity->setEndValue(entering ? 1.0 : 0.0);
+    const QRect below = target.translated(0, m_batchPadding + target.height());
+    if (!reduceMotion) {
+        auto* slide = new QPropertyAnimation(m_batchBar, "geometry", group);
+        slide->setDuration(motion.milliseconds());
+        slide->setEasingCurve(motion.curve);
+        slide->setStartValue(entering ? below : m_batchBar->geometry());
+        slide->setEndValue(entering ? target : below);
+    }
+    if (entering) {
+        m_batchBar->setGeometry(reduceMotion ? target : below);
+        m_batchBar->show();
+        m_batchBar->raise();
+    } else {
+        connect(group, &QAbstractAnimation::finished, m_batchBar, [this] {
+            if (!m_batchShown) m_batchBar->hide();
+        });
+    }
+    m_batchMotion = group;
+    group->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 QWidget* StudioCentreView::buildStatePage()
@@ -339,7 +392,7 @@ bool StudioCentreView::pressButton(const QString& title)
 
 bool StudioCentreView::isBatchBarShown() const
 {
-    return m_batchBar->isVisibleTo(this);
+    return m_batchShown;
 }
 
 void StudioCentreView::setNowPlayingBarShown(bool shown)
@@ -351,15 +404,34 @@ void StudioCentreView::setNowPlayingBarShown(bool shown)
 
 void StudioCentreView::placeBatchBar()
 {
-    const QSize size = m_batchBar->sizeHint();
-    const int width = std::min(size.width(), std::max(0, m_area->width() - 32));
-    m_batchBar->setGeometry((m_area->width() - width) / 2, m_area->height() - m_batchPadding - size.height(), width,
-                            size.height());
+    // A move of the padding (the shelf or the player came or went) follows
+    // the same motion as the bar's entrance.
+    const QRect target = batchBarTarget();
+    if (m_batchBar->geometry() == target) return;
+    // A motion under way (the entrance too) gives way to the move to the new place.
+    if (m_batchMotion) m_batchMotion->stop();
+    if (auto* fade = qobject_cast<QGraphicsOpacityEffect*>(m_batchBar->graphicsEffect())) fade->setOpacity(1.0);
+    const bool reduceMotion = PlatformFlags::shared().reduceMotion();
+    if (!m_batchBar->isVisible() || reduceMotion) {
+        m_batchBar->setGeometry(target);
+        return;
+    }
+    const MotionSpec motion = StudioAnimation::toast(reduceMotion);
+    auto* slide = new QPropertyAnimation(m_batchBar, "geometry", this);
+    slide->setDuration(motion.milliseconds());
+    slide->setEasingCurve(motion.curve);
+    slide->setStartValue(m_batchBar->geometry());
+    slide->setEndValue(target);
+    m_batchMotion = slide;
+    slide->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
 bool StudioCentreView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_area && event->type() == QEvent::Resize && m_batchBar->isVisible()) placeBatchBar();
+    if (watched == m_area && event->type() == QEvent::Resize && m_batchShown) {
+        if (m_batchMotion) m_batchMotion->stop();
+        m_batchBar->setGeometry(batchBarTarget());
+    }
     return QWidget::eventFilter(watched, event);
 }
 

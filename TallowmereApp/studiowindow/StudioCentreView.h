@@ -11,6 +11,8 @@
 
 #include "studiowindow/StudioCentreState.h"
 
+#include <QAbstractAnimation>
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
@@ -62,6 +64,8 @@ private:
     void showPage(QWidget* page, const QStringList& texts);
     QWidget* buildStatePage();
     void placeBatchBar();
+    void showBatchBar(bool shown);
+    QRect batchBarTarget() const;
 
     StudioWindowContext& m_context;
     StudioCentreOuter m_outer = StudioCentreOuter::resultArea;
@@ -72,6 +76,8 @@ private:
     bool m_refreshPending = false;
     bool m_nowPlayingShown = false;
     int m_batchPadding = 16;
+    bool m_batchShown = false;
+    QPointer<QAbstractAnimation> m_batchMotion;
     QWidget* m_area;
     QWidget* m_page = nullptr;
     StudioStandInResults* m_results;

@@ -231,8 +231,13 @@ TEST_F(StudioCentreViewTest, BatchBarAtTwoSelectedNotOne)
     EXPECT_TRUE(view.isBatchBarShown());
     EXPECT_EQ(view.batchBarBottomPadding(), 16);
     EXPECT_EQ(view.batchBar()->countText(), "2 selected");
-    // It floats at the foot of the area, its padding above the edge.
-    EXPECT_EQ(view.batchBar()->geometry().bottom() + 1, view.height() - 16);
+    // It slides in to float at the foot of the area, its padding above the edge.
+    const auto settlesAt = [&](int padding) {
+        return StudioWindowRig::spinUntil(
+            [&] { return view.batchBar()->geometry().bottom() + 1 == view.height() - padding; });
+    };
+    EXPECT_TRUE(view.batchBar()->isVisible());
+    EXPECT_TRUE(settlesAt(16));
 
     StagingShelfStore::shared().stage(a);
     ASSERT_FALSE(StagingShelfStore::shared().stagedRows().isEmpty());
@@ -240,7 +245,13 @@ TEST_F(StudioCentreViewTest, BatchBarAtTwoSelectedNotOne)
     EXPECT_EQ(view.batchBarBottomPadding(), 88);
     view.setNowPlayingBarShown(true);
     EXPECT_EQ(view.batchBarBottomPadding(), 50);
-    EXPECT_EQ(view.batchBar()->geometry().bottom() + 1, view.height() - 50);
+    EXPECT_TRUE(settlesAt(50));
+
+    // One selected again: the bar leaves.
+    rig.search->select(a);
+    view.refresh();
+    EXPECT_FALSE(view.isBatchBarShown());
+    EXPECT_TRUE(StudioWindowRig::spinUntil([&] { return !view.batchBar()->isVisible(); }));
     StagingShelfStore::shared().clear();
 }
 

@@ -154,6 +154,20 @@ TEST_F(StudioPathBarTest, ClicksBrowseFoldersAndRevealFiles)
     EXPECT_EQ(bar.segments().back(), (StudioPathSegment{QStringLiteral("photo one.jpg"), "doc.fill", photo}));
     EXPECT_EQ(StudioPathBar::segmentHelp(photo), photo + "\nClick to navigate · Right-click for Terminal & Editor");
 
+    // Hovering a segment marks it; leaving clears the mark.
+    QWidget* albumView = nullptr;
+    for (QWidget* child : bar.findChildren<QWidget*>())
+        if (child->property("segmentIndex").toInt() == indexOf(album) && child->property("segmentIndex").isValid())
+            albumView = child;
+    ASSERT_TRUE(albumView);
+    EXPECT_EQ(albumView->toolTip(), StudioPathBar::segmentHelp(album));
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(albumView, &enter);
+    EXPECT_EQ(bar.hoveredIndex(), indexOf(album));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(albumView, &leave);
+    EXPECT_EQ(bar.hoveredIndex(), -1);
+
     bar.click(indexOf(photo));
     EXPECT_EQ(revealed, QStringList{photo});
     bar.click(indexOf(album));
