@@ -41,6 +41,10 @@ public:
     // ---- end header ----
 
     // ---- status bar and centre ----
+    // Looks for an application update now (the status bar's update notice).
+    virtual void checkForUpdates() = 0;
+    // Asks for code folders to index (the code-search-off notice).
+    virtual void chooseCodeFolders() = 0;
     // ---- end status bar and centre ----
 
     // ---- drawer and receivers ----

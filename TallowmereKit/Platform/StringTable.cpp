@@ -62,6 +62,10 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Open in Finder"), QStringLiteral("Open in File Manager")},
         {QStringLiteral("Reveal in Finder"), QStringLiteral("Show in File Manager")},
         {QStringLiteral("Show in Finder"), QStringLiteral("Show in File Manager")},
+        // The browsing window's path bar: the root of the disk and the segment menu.
+        {QStringLiteral("Macintosh HD"), QStringLiteral("Computer")},
+        {QStringLiteral("Open in Terminal (⌘T)"), QStringLiteral("Open in Terminal (Ctrl+T)")},
+        {QStringLiteral("Open in Editor (⌘E)"), QStringLiteral("Open in Editor (Ctrl+E)")},
         {QStringLiteral("Click to reveal in Finder · Right-click to copy path"),
          QStringLiteral("Click to show in the file manager · Right-click to copy path")},
         // File actions of the results (trash, new folder and their undo).

@@ -58,6 +58,10 @@ public:
     // ---- end header ----
 
     // ---- status bar and centre ----
+    void checkForUpdates() override { ++updateChecks; }
+    void chooseCodeFolders() override { ++chooseCodeFolderCount; }
+    int updateChecks = 0;
+    int chooseCodeFolderCount = 0;
     // ---- end status bar and centre ----
 
     // ---- drawer and receivers ----
