@@ -99,7 +99,7 @@ StudioFilterPopover::StudioFilterPopover(StudioWindowContext& context, QWidget* 
     setAttribute(Qt::WA_NoMouseReplay);
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedWidth(width);
+    setFixedWidth(panelWidth);
     build();
     connect(&context.search, &SearchModel::changed, this, [this] { refresh(); });
     connect(&context.model, &AppModel::settingsChanged, this, [this] { refresh(); });
@@ -112,7 +112,6 @@ void StudioFilterPopover::build()
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 14, 14, 14);
     column->setSpacing(12);
-    column->setSizeConstraint(QLayout::SetFixedSize);
 
     auto* header = new QHBoxLayout;
     header->setSpacing(5);
@@ -310,10 +309,10 @@ void StudioFilterPopover::refresh()
 void StudioFilterPopover::popup(const QRect& anchor)
 {
     adjustSize();
-    QPoint origin(anchor.center().x() - width / 2, anchor.bottom() + 6);
+    QPoint origin(anchor.center().x() - panelWidth / 2, anchor.bottom() + 6);
     if (const QScreen* screen = QGuiApplication::screenAt(anchor.center())) {
         const QRect room = screen->availableGeometry();
-        origin.setX(std::clamp(origin.x(), room.left() + 4, std::max(room.left() + 4, room.right() - width - 4)));
+        origin.setX(std::clamp(origin.x(), room.left() + 4, std::max(room.left() + 4, room.right() - panelWidth - 4)));
         if (origin.y() + height() > room.bottom()) origin.setY(std::max(room.top(), anchor.top() - height() - 6));
     }
     move(origin);

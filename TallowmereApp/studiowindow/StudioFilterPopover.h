@@ -20,7 +20,7 @@ struct StudioWindowContext;
 class StudioFilterPopover : public QFrame {
     Q_OBJECT
 public:
-    static constexpr int width = 324;
+    static constexpr int panelWidth = 324;
 
     StudioFilterPopover(StudioWindowContext& context, QWidget* parent = nullptr);
 

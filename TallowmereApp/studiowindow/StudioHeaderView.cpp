@@ -188,6 +188,11 @@ StudioHeaderView::StudioHeaderView(StudioWindowContext& context, QWidget* parent
 StudioHeaderView::~StudioHeaderView()
 {
     m_context.defaults.removeObserver(m_defaultsObserver);
+    // The children go after this body: nothing they report may reach it.
+    m_field->setOnFocus([](bool) {});
+    m_field->setOnEdit([](const QString&) {});
+    if (m_field->hasFocus()) m_context.state.setFieldFocused(false);
+    disconnect(&m_context.state, nullptr, this, nullptr);
     if (m_context.search.field == m_field) m_context.search.field = nullptr;
     if (m_popover) delete m_popover.data();
 }
@@ -195,6 +200,11 @@ StudioHeaderView::~StudioHeaderView()
 QLineEdit* StudioHeaderView::searchField() const
 {
     return m_field;
+}
+
+StudioFilterPopover* StudioHeaderView::filterPopover() const
+{
+    return m_popover.data();
 }
 
 QWidget* StudioHeaderView::searchCapsule() const
@@ -475,6 +485,7 @@ void StudioHeaderView::refreshChips()
         connect(close, &ChromeCapsule::clicked, this, [&model] { model.clearFolderScope(); });
         chip->row()->addWidget(close, 0, Qt::AlignVCenter);
         chips->addWidget(chip, 0, Qt::AlignVCenter);
+        chip->show();
     }
     if (similarityChip) {
         auto* chip = chipCapsule(QStringLiteral("similarity"), 7, 4);
@@ -488,6 +499,7 @@ void StudioHeaderView::refreshChips()
         connect(close, &ChromeCapsule::clicked, this, [&model] { model.clearSimilarity(); });
         chip->row()->addWidget(close, 0, Qt::AlignVCenter);
         chips->addWidget(chip, 0, Qt::AlignVCenter);
+        chip->show();
     } else if (visualChip) {
         auto* chip = chipCapsule(QStringLiteral("visual"), 6, 4);
         QString title;
@@ -514,6 +526,7 @@ void StudioHeaderView::refreshChips()
         connect(close, &ChromeCapsule::clicked, this, [&model] { model.clearQueryImage(); });
         chip->row()->addWidget(close, 0, Qt::AlignVCenter);
         chips->addWidget(chip, 0, Qt::AlignVCenter);
+        chip->show();
     }
     m_chipBox->setVisible(!key.isEmpty());
     m_chipBox->adjustSize();
@@ -571,6 +584,7 @@ void StudioHeaderView::refreshPills()
         connect(remove, &ChromeCapsule::clicked, this, [&model, pill] { model.removePill(pill); });
         capsule->row()->addWidget(remove, 0, Qt::AlignVCenter);
         row->addWidget(capsule, 0, Qt::AlignVCenter);
+        capsule->show();
     }
     row->addStretch(1);
 }
@@ -643,6 +657,7 @@ void StudioHeaderView::refreshKindRow()
             else search.setFilter(search.filter() == kind ? std::nullopt : kind);
         });
         row->addWidget(chip, 0, Qt::AlignVCenter);
+        chip->show();
     }
     row->addStretch(1);
 }

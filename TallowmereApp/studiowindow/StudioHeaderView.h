@@ -49,7 +49,7 @@ public:
     TactileButton* privacyShieldButton() const { return m_shieldButton; }
     StudioViewOptionsMenu* viewOptions() const { return m_viewOptions; }
     // The open filter popover, if any.
-    StudioFilterPopover* filterPopover() const { return m_popover; }
+    StudioFilterPopover* filterPopover() const;
     // The chips shown in the search capsule: "folder", "similarity" or
     // "visual" and the chip's title, in order.
     QList<std::pair<QString, QString>> chips() const;
