@@ -212,7 +212,7 @@ QLabel* StudioFilterPopover::addRow(const QString& label, QWidget* control)
     title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     const int row = m_grid->rowCount();
     m_grid->addWidget(title, row, 0, Qt::AlignRight | Qt::AlignVCenter);
-    m_grid->addWidget(control, row, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    m_grid->addWidget(control, row, 1, Qt::AlignVCenter);
     control->setSizePolicy(QSizePolicy::Expanding, control->sizePolicy().verticalPolicy());
     m_labels.append(title);
     return title;

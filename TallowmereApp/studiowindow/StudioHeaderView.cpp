@@ -279,8 +279,9 @@ void StudioHeaderView::buildToolbar()
     row->addWidget(m_nav);
 
     buildSearchCapsule(row);
-    row->addSpacing(16);
-    row->addStretch(1);
+    // The flexible space of at least 16: the capsule grows to its widest
+    // first (it has the stretch), then the space takes the rest.
+    row->addSpacerItem(new QSpacerItem(16, 0, QSizePolicy::Expanding, QSizePolicy::Minimum));
 
     m_viewModePicker = new StudioViewModePicker(
         search.viewMode(),
@@ -373,7 +374,7 @@ void StudioHeaderView::buildSearchCapsule(QHBoxLayout* row)
             [this] { m_context.state.setShowingFilterPopover(!m_context.state.showingFilterPopover()); });
     inner->addWidget(m_filterButton, 0, Qt::AlignVCenter);
 
-    row->addWidget(m_search);
+    row->addWidget(m_search, 1);
 }
 
 void StudioHeaderView::refresh()
