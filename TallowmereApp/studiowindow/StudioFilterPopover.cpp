@@ -101,7 +101,25 @@ StudioFilterPopover::StudioFilterPopover(StudioWindowContext& context, QWidget* 
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedWidth(panelWidth);
     build();
-    connect(&context.search, &SearchModel::changed, this, [this] { refresh(); });
+    connect(&context.search, &SearchModel::changed, this, [this](SearchModel::Field field) {
+        using Field = SearchModel::Field;
+        switch (field) {
+        case Field::navSection:
+        case Field::query:
+        case Field::filter:
+        case Field::activeFolder:
+        case Field::folderScopeCleared:
+        case Field::activeDate:
+        case Field::activeSize:
+        case Field::activeKind:
+        case Field::activeSource:
+        case Field::activeColor:
+            refresh();
+            break;
+        default:
+            break;  // results, rows and the rest leave the panel as it is
+        }
+    });
     connect(&context.model, &AppModel::settingsChanged, this, [this] { refresh(); });
     connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] { refresh(); });
     refresh();

@@ -394,10 +394,10 @@ void StudioHeaderView::refresh()
     const bool showsUp = search.currentBrowsingFolder() || search.effectiveSearchFolder();
     m_upDivider->setVisible(showsUp);
     m_up->setVisible(showsUp);
-    const QString rule = color(SystemColors::primary(), 0.25).name(QColor::HexArgb);
+    const QString rule =
+        QStringLiteral("background:%1").arg(color(SystemColors::primary(), 0.25).name(QColor::HexArgb));
     for (QWidget* divider : m_nav->findChildren<QWidget*>(QStringLiteral("navDivider")))
-        divider->setStyleSheet(QStringLiteral("background:%1").arg(rule));
-    m_nav->adjustSize();
+        if (divider->styleSheet() != rule) divider->setStyleSheet(rule);
 
     refreshChips();
     m_field->setModelText(search.query());
