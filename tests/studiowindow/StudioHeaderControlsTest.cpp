@@ -8,6 +8,8 @@
 #include "prefs/GeneralPreferences.h"
 #include "studiowindow/StudioHeaderRules.h"
 
+#include <QDir>
+
 namespace {
 
 QString words(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
@@ -52,6 +54,8 @@ TEST(StudioHeaderControls, FilterButtonHelpAndLabel)
          words("Filter pictures (Folder, Date, Size, Color)"), words("Search Filters")},
         {"whole library", [](SearchModel&) {}, words("Search filters (Folder, File Type, Date, Size)"),
          words("Search Filters")},
+        {"folder section", [](SearchModel& s) { s.browse(StudioNavSection::folder(QDir::tempPath())); },
+         words("Search filters (Folder, File Type, Date, Size)"), words("Search Filters")},
         {"tag section", [](SearchModel& s) { s.browse(StudioNavSection::tag(QStringLiteral("Work"))); },
          words("Search filters (Folder, File Type, Date, Size)"), words("Search Filters")},
     };

@@ -185,7 +185,12 @@ TEST(StudioHeaderMenu, ExportAppearsWithResultsAndHandsOverQueryAndRows)
     HeaderRig rig;
     EXPECT_EQ(menuItem(openedMenu(rig), words("Export Results as PDF Contact Sheet…")), nullptr);
     rig.search->setQuery(QStringLiteral("harbour"));
+    ResultSet results;
+    results.ranked = {ResultRow::fromFile(QStringLiteral("/srv/photos/b-harbour.jpg"), FileKind::image),
+                      ResultRow::fromFile(QStringLiteral("/srv/photos/a-harbour.jpg"), FileKind::image)};
+    rig.search->setResults(results);
     rig.search->setHasResults(true);
+    rig.search->setSortOrder(StudioSortOrder::nameAsc);
     EXPECT_TRUE(menuTitles(openedMenu(rig)).contains(words("Export")));
     QAction* exportItem = menuItem(openedMenu(rig), words("Export Results as PDF Contact Sheet…"));
     ASSERT_NE(exportItem, nullptr);
@@ -193,7 +198,11 @@ TEST(StudioHeaderMenu, ExportAppearsWithResultsAndHandsOverQueryAndRows)
     ASSERT_EQ(rig.app.contactSheetExports.size(), 1u);
     EXPECT_EQ(rig.app.contactSheetExports.front().title, QStringLiteral("Tallow Studio - Asset Dossier"));
     EXPECT_EQ(rig.app.contactSheetExports.front().query, QStringLiteral("harbour"));
-    EXPECT_EQ(rig.app.contactSheetExports.front().rows.size(), rig.search->currentRows().size());
+    QStringList handed, current;
+    for (const ResultRow& row : rig.app.contactSheetExports.front().rows) handed << row.id;
+    for (const ResultRow& row : rig.search->currentRows()) current << row.id;
+    EXPECT_EQ(handed.size(), 2);
+    EXPECT_EQ(handed, current);
 }
 
 TEST(StudioHeaderMenu, PrivacyItemActsLikeTheHeaderSwitch)
