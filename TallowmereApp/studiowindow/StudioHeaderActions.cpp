@@ -10,6 +10,7 @@
 #include "studio/SearchModel.h"
 #include "studiowindow/StudioHeaderRules.h"
 #include "studiowindow/StudioWindowContext.h"
+#include "studiowindow/StudioWindowState.h"
 
 #include "Platform/UserDefaults.h"
 
@@ -24,7 +25,7 @@ void togglePreviewPane(StudioWindowContext& context)
         state.setUserDismissedPreview(!search.showsPreview());
         return;
     }
-    if (StudioHeaderRules::isRightDrawerOpen(search, context.model, state) &&
+    if (StudioHeaderRules::isRightDrawerOpen(context) &&
         state.openRightDrawerTab() == StudioRightDrawerTab::preview) {
         state.setOpenRightDrawerTab(std::nullopt);
         search.setShowsPreview(false);
@@ -54,7 +55,7 @@ void toggleCollections(StudioWindowContext& context, bool launchpadForm)
 {
     SearchModel& search = context.search;
     StudioWindowState& state = context.state;
-    const bool onBins = StudioHeaderRules::isRightDrawerOpen(search, context.model, state) &&
+    const bool onBins = StudioHeaderRules::isRightDrawerOpen(context) &&
                         state.openRightDrawerTab() == StudioRightDrawerTab::bins;
     if (!onBins) {
         state.setOpenRightDrawerTab(StudioRightDrawerTab::bins);

@@ -5,6 +5,8 @@
 #include "search/ItemGrouping.h"
 #include "shell/AppModel.h"
 #include "studio/SearchModel.h"
+#include "studiowindow/StudioWindowContext.h"
+#include "studiowindow/StudioWindowState.h"
 
 
 namespace StudioHeaderRules {
@@ -43,26 +45,29 @@ QString lastPathComponent(const QString& path)
     return slash < 0 ? trimmed : trimmed.mid(slash + 1);
 }
 
-bool isHomeLaunchpad(const SearchModel& search, const AppModel& model)
+bool isHomeLaunchpad(const StudioWindowContext& context)
 {
+    const SearchModel& search = context.search;
+    const AppModel& model = context.model;
     return search.navSection() == StudioNavSection::library() && !search.hasActiveQuery() &&
            search.activeFilterCount() == 0 && !model.settings().roots.isEmpty() && model.status().searchable > 0;
 }
 
-bool isRightDrawerOpen(const SearchModel& search, const AppModel& model, const StudioWindowState& state)
+bool isRightDrawerOpen(const StudioWindowContext& context)
 {
-    const auto tab = state.openRightDrawerTab();
+    const SearchModel& search = context.search;
+    const auto tab = context.state.openRightDrawerTab();
     if (search.navSection().isWorkflow()) return false;
-    if (isHomeLaunchpad(search, model)) return tab == StudioRightDrawerTab::bins;
+    if (isHomeLaunchpad(context)) return tab == StudioRightDrawerTab::bins;
     if (search.viewMode() == StudioViewMode::columns)
         return tab == StudioRightDrawerTab::bins || tab == StudioRightDrawerTab::info;
     return tab.has_value();
 }
 
-bool isPreviewShown(const SearchModel& search, const AppModel& model, const StudioWindowState& state)
+bool isPreviewShown(const StudioWindowContext& context)
 {
-    if (search.viewMode() == StudioViewMode::columns) return search.showsPreview();
-    return isRightDrawerOpen(search, model, state) && state.openRightDrawerTab() == StudioRightDrawerTab::preview;
+    if (context.search.viewMode() == StudioViewMode::columns) return context.search.showsPreview();
+    return isRightDrawerOpen(context) && context.state.openRightDrawerTab() == StudioRightDrawerTab::preview;
 }
 
 int toolbarLeadingInset(bool showsSidebar, bool isFullScreen)

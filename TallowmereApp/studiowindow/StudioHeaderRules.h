@@ -10,15 +10,14 @@
 #include "components/StudioViewMode.h"
 #include "studio/StudioEnums.h"
 #include "studio/StudioNavSection.h"
-#include "studiowindow/StudioWindowState.h"
 
 #include <QString>
 #include <QStringList>
 #include <optional>
 #include <vector>
 
-class AppModel;
 class SearchModel;
+struct StudioWindowContext;
 enum class ItemGroupMode;
 
 namespace StudioHeaderRules {
@@ -27,13 +26,14 @@ namespace StudioHeaderRules {
 QString lastPathComponent(const QString& path);
 
 // The window is on the home launchpad: the whole library, no query, no
-// filter, folders chosen and something searchable.
-bool isHomeLaunchpad(const SearchModel& search, const AppModel& model);
+// filter, folders chosen and something searchable. (The same rule as the
+// root view's; one of the two goes once both are in one tree.)
+bool isHomeLaunchpad(const StudioWindowContext& context);
 // The right drawer shows (workflow pages never; the launchpad only Bins;
 // the columns view only Bins and Info, its preview being a column).
-bool isRightDrawerOpen(const SearchModel& search, const AppModel& model, const StudioWindowState& state);
+bool isRightDrawerOpen(const StudioWindowContext& context);
 // What the preview-pane button shows as "on".
-bool isPreviewShown(const SearchModel& search, const AppModel& model, const StudioWindowState& state);
+bool isPreviewShown(const StudioWindowContext& context);
 
 // The leading inset of the toolbar row: 64 leaves room for the window's
 // own buttons when neither the sidebar nor full screen covers them.

@@ -153,7 +153,7 @@ StudioHeaderView::StudioHeaderView(StudioWindowContext& context, QWidget* parent
 
     SearchModel& search = context.search;
     m_lastSection = search.navSection();
-    m_lastLaunchpad = StudioHeaderRules::isHomeLaunchpad(search, context.model);
+    m_lastLaunchpad = StudioHeaderRules::isHomeLaunchpad(context);
 
     connect(&search, &SearchModel::changed, this, [this](SearchModel::Field) { refresh(); });
     connect(&context.model, &AppModel::settingsChanged, this, &StudioHeaderView::refresh);
@@ -292,7 +292,7 @@ void StudioHeaderView::buildToolbar()
 
     m_previewButton = new TactileButton({36, 32}, toolbarPress, [this](QPainter& painter, const QRectF& rect, bool) {
         paintSwitch(painter, rect, QStringLiteral("sidebar.right"),
-                    StudioHeaderRules::isPreviewShown(m_context.search, m_context.model, m_context.state));
+                    StudioHeaderRules::isPreviewShown(m_context));
     });
     m_previewButton->setAccessibleName(words("Preview pane"));
     connect(m_previewButton, &QAbstractButton::clicked, this,
@@ -380,8 +380,7 @@ void StudioHeaderView::buildSearchCapsule(QHBoxLayout* row)
 void StudioHeaderView::refresh()
 {
     SearchModel& search = m_context.search;
-    const AppModel& model = m_context.model;
-    const bool launchpad = StudioHeaderRules::isHomeLaunchpad(search, model);
+    const bool launchpad = StudioHeaderRules::isHomeLaunchpad(m_context);
 
     m_toolbarLayout->setContentsMargins(StudioHeaderRules::toolbarLeadingInset(search.showsSidebar(), search.isFullScreen()),
                                         0, 0, 0);
@@ -432,7 +431,7 @@ void StudioHeaderView::refresh()
 void StudioHeaderView::applyPopoverRules()
 {
     const StudioNavSection section = m_context.search.navSection();
-    const bool launchpad = StudioHeaderRules::isHomeLaunchpad(m_context.search, m_context.model);
+    const bool launchpad = StudioHeaderRules::isHomeLaunchpad(m_context);
     if (section != m_lastSection && !StudioHeaderRules::keepsFilterPopoverOpen(m_lastSection, section))
         m_context.state.setShowingFilterPopover(false);
     if (launchpad && !m_lastLaunchpad) m_context.state.setShowingFilterPopover(false);

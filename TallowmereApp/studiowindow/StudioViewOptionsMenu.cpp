@@ -98,7 +98,7 @@ void StudioViewOptionsMenu::open()
 void StudioViewOptionsMenu::refreshFace()
 {
     const SearchModel& search = m_context.search;
-    const bool launchpad = StudioHeaderRules::isHomeLaunchpad(search, m_context.model);
+    const bool launchpad = StudioHeaderRules::isHomeLaunchpad(m_context);
     m_face->setActive(StudioHeaderRules::viewOptionsFaceActive(launchpad, search.sortOrder(), search.groupMode()));
     m_face->setToolTip(StudioHeaderRules::viewOptionsToolTip(launchpad, search.sortOrder()));
 }
@@ -123,7 +123,7 @@ void StudioViewOptionsMenu::rebuild()
     // its actions, so clear() leaves them.
     for (QMenu* old : m_menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
     m_menu->clear();
-    if (StudioHeaderRules::isHomeLaunchpad(m_context.search, m_context.model))
+    if (StudioHeaderRules::isHomeLaunchpad(m_context))
         buildLaunchpad();
     else
         buildPage();

@@ -38,7 +38,7 @@ TEST(StudioHeaderMenu, LaunchpadFormHoldsWorkspaceAndPrivacyAndTheFaceStaysDark)
     HeaderRig rig;
     rig.makeLaunchpadPossible();
     rig.search->setSortOrder(StudioSortOrder::sizeDesc);
-    ASSERT_TRUE(StudioHeaderRules::isHomeLaunchpad(*rig.search, *rig.appModel));
+    ASSERT_TRUE(StudioHeaderRules::isHomeLaunchpad(*rig.context));
     EXPECT_EQ(menuTitles(openedMenu(rig)),
               (QStringList{words("Workspace"), words("Collections"), words("Settings…"), words("Privacy"),
                            words("Enable Privacy Shield (⌥⌘H)")}));

@@ -3,6 +3,7 @@
 #include "StudioHeaderTestSupport.h"
 
 #include "components/StringTable.h"
+#include "components/TactileButton.h"
 #include "studiowindow/ColorSwatchStrip.h"
 #include "studiowindow/StudioFilterPopover.h"
 #include "studiowindow/StudioHeaderRules.h"
@@ -62,6 +63,11 @@ TEST(StudioHeaderPopover, ClosingRulesAcrossSections)
     StudioFilterPopover* popover = openPopover(rig);
     ASSERT_NE(popover, nullptr);
     EXPECT_EQ(popover->width(), StudioFilterPopover::panelWidth);
+    // It opens below the filter button, centred on it.
+    const QWidget* button = rig.header->filterButton();
+    const QRect anchor(button->mapToGlobal(QPoint(0, 0)), button->size());
+    EXPECT_GT(popover->geometry().top(), anchor.bottom());
+    EXPECT_LE(std::abs(popover->geometry().center().x() - anchor.center().x()), 2);
     EXPECT_TRUE(popoverOpen(rig));
     rig.search->browse(StudioNavSection::library(ResultGroupKind::images));
     EXPECT_TRUE(popoverOpen(rig)) << "screenshots to pictures keeps it";
@@ -82,7 +88,7 @@ TEST(StudioHeaderPopover, ClosingRulesAcrossSections)
     openPopover(rig);
     EXPECT_TRUE(popoverOpen(rig));
     rig.search->setQuery(QString());
-    ASSERT_TRUE(StudioHeaderRules::isHomeLaunchpad(*rig.search, *rig.appModel));
+    ASSERT_TRUE(StudioHeaderRules::isHomeLaunchpad(*rig.context));
     EXPECT_FALSE(popoverOpen(rig)) << "home launchpad";
 
     // The panel's own closing (a click outside) clears the flag.

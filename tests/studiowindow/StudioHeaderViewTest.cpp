@@ -203,7 +203,7 @@ TEST(StudioHeaderView, ViewOptionsTooltipAndFace)
     // The launchpad keeps the general tooltip whatever the order.
     rig.search->setSortOrder(StudioSortOrder::sizeDesc);
     rig.makeLaunchpadPossible();
-    ASSERT_TRUE(StudioHeaderRules::isHomeLaunchpad(*rig.search, *rig.appModel));
+    ASSERT_TRUE(StudioHeaderRules::isHomeLaunchpad(*rig.context));
     EXPECT_EQ(menu->face()->toolTip(), words("View Options, Sort & Tools"));
     EXPECT_FALSE(rig.header->viewModePicker()->isVisibleTo(rig.header.get()));
     EXPECT_FALSE(rig.header->previewButton()->isVisibleTo(rig.header.get()));
