@@ -66,6 +66,7 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("Enable Privacy Shield for Screen Sharing (Ctrl+Alt+H)")},
         {QStringLiteral("Enable Privacy Shield (⌥⌘H)"), QStringLiteral("Enable Privacy Shield (Ctrl+Alt+H)")},
         {QStringLiteral("⌃⌘0"), QStringLiteral("Meta+Ctrl+0")},
+        {QStringLiteral("Open Full File Info & Specs (⌘I)"), QStringLiteral("Open Full File Info & Specs (Ctrl+I)")},
         {QStringLiteral("%) · ⌘+ to zoom in, ⌘- to zoom out, ⌘0 to reset, double-click to reset"),
          QStringLiteral("%) · Ctrl++ to zoom in, Ctrl+- to zoom out, Ctrl+0 to reset, double-click to reset")},
         {QStringLiteral("⌃⌘1"), QStringLiteral("Meta+Ctrl+1")},
