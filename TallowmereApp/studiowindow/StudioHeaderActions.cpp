@@ -8,6 +8,7 @@
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
 #include "studio/SearchModel.h"
+#include "studiowindow/StudioDrawerRules.h"
 #include "studiowindow/StudioHeaderRules.h"
 #include "studiowindow/StudioWindowContext.h"
 #include "studiowindow/StudioWindowState.h"
@@ -25,7 +26,7 @@ void togglePreviewPane(StudioWindowContext& context)
         state.setUserDismissedPreview(!search.showsPreview());
         return;
     }
-    if (StudioHeaderRules::isRightDrawerOpen(context) &&
+    if (StudioDrawerRules::isRightDrawerOpen(context) &&
         state.openRightDrawerTab() == StudioRightDrawerTab::preview) {
         state.setOpenRightDrawerTab(std::nullopt);
         search.setShowsPreview(false);
@@ -55,7 +56,7 @@ void toggleCollections(StudioWindowContext& context, bool launchpadForm)
 {
     SearchModel& search = context.search;
     StudioWindowState& state = context.state;
-    const bool onBins = StudioHeaderRules::isRightDrawerOpen(context) &&
+    const bool onBins = StudioDrawerRules::isRightDrawerOpen(context) &&
                         state.openRightDrawerTab() == StudioRightDrawerTab::bins;
     if (!onBins) {
         state.setOpenRightDrawerTab(StudioRightDrawerTab::bins);

@@ -5,6 +5,7 @@
 #include "search/ItemGrouping.h"
 #include "shell/AppModel.h"
 #include "studio/SearchModel.h"
+#include "studiowindow/StudioDrawerRules.h"
 #include "studiowindow/StudioWindowContext.h"
 #include "studiowindow/StudioWindowState.h"
 
@@ -45,29 +46,10 @@ QString lastPathComponent(const QString& path)
     return slash < 0 ? trimmed : trimmed.mid(slash + 1);
 }
 
-bool isHomeLaunchpad(const StudioWindowContext& context)
-{
-    const SearchModel& search = context.search;
-    const AppModel& model = context.model;
-    return search.navSection() == StudioNavSection::library() && !search.hasActiveQuery() &&
-           search.activeFilterCount() == 0 && !model.settings().roots.isEmpty() && model.status().searchable > 0;
-}
-
-bool isRightDrawerOpen(const StudioWindowContext& context)
-{
-    const SearchModel& search = context.search;
-    const auto tab = context.state.openRightDrawerTab();
-    if (search.navSection().isWorkflow()) return false;
-    if (isHomeLaunchpad(context)) return tab == StudioRightDrawerTab::bins;
-    if (search.viewMode() == StudioViewMode::columns)
-        return tab == StudioRightDrawerTab::bins || tab == StudioRightDrawerTab::info;
-    return tab.has_value();
-}
-
 bool isPreviewShown(const StudioWindowContext& context)
 {
     if (context.search.viewMode() == StudioViewMode::columns) return context.search.showsPreview();
-    return isRightDrawerOpen(context) && context.state.openRightDrawerTab() == StudioRightDrawerTab::preview;
+    return StudioDrawerRules::isRightDrawerOpen(context) && context.state.openRightDrawerTab() == StudioRightDrawerTab::preview;
 }
 
 int toolbarLeadingInset(bool showsSidebar, bool isFullScreen)

@@ -25,14 +25,11 @@ namespace StudioHeaderRules {
 // The last component of a path ("/" stays "/").
 QString lastPathComponent(const QString& path);
 
-// The window is on the home launchpad: the whole library, no query, no
-// filter, folders chosen and something searchable. (The same rule as the
-// root view's; one of the two goes once both are in one tree.)
-bool isHomeLaunchpad(const StudioWindowContext& context);
-// The right drawer shows (workflow pages never; the launchpad only Bins;
-// the columns view only Bins and Info, its preview being a column).
-bool isRightDrawerOpen(const StudioWindowContext& context);
-// What the preview-pane button shows as "on".
+// Whether the window is on the home launchpad and whether its right drawer
+// shows: StudioDrawerRules::isHomeLaunchpad and isRightDrawerOpen.
+
+// What the preview-pane button shows as "on": the preview column in the
+// columns view, else the drawer open on Preview.
 bool isPreviewShown(const StudioWindowContext& context);
 
 // The leading inset of the toolbar row: 64 leaves room for the window's

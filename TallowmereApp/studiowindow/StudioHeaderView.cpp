@@ -16,6 +16,7 @@
 #include "studio/SearchModel.h"
 #include "studiowindow/StudioFilterPopover.h"
 #include "studiowindow/StudioHeaderActions.h"
+#include "studiowindow/StudioDrawerRules.h"
 #include "studiowindow/StudioHeaderRules.h"
 #include "studiowindow/StudioViewOptionsMenu.h"
 #include "studiowindow/StudioWindowContext.h"
@@ -153,7 +154,7 @@ StudioHeaderView::StudioHeaderView(StudioWindowContext& context, QWidget* parent
 
     SearchModel& search = context.search;
     m_lastSection = search.navSection();
-    m_lastLaunchpad = StudioHeaderRules::isHomeLaunchpad(context);
+    m_lastLaunchpad = StudioDrawerRules::isHomeLaunchpad(context);
 
     connect(&search, &SearchModel::changed, this, [this](SearchModel::Field) { refresh(); });
     connect(&context.model, &AppModel::settingsChanged, this, &StudioHeaderView::refresh);
@@ -380,7 +381,7 @@ void StudioHeaderView::buildSearchCapsule(QHBoxLayout* row)
 void StudioHeaderView::refresh()
 {
     SearchModel& search = m_context.search;
-    const bool launchpad = StudioHeaderRules::isHomeLaunchpad(m_context);
+    const bool launchpad = StudioDrawerRules::isHomeLaunchpad(m_context);
 
     m_toolbarLayout->setContentsMargins(StudioHeaderRules::toolbarLeadingInset(search.showsSidebar(), search.isFullScreen()),
                                         0, 0, 0);
@@ -431,7 +432,7 @@ void StudioHeaderView::refresh()
 void StudioHeaderView::applyPopoverRules()
 {
     const StudioNavSection section = m_context.search.navSection();
-    const bool launchpad = StudioHeaderRules::isHomeLaunchpad(m_context);
+    const bool launchpad = StudioDrawerRules::isHomeLaunchpad(m_context);
     if (section != m_lastSection && !StudioHeaderRules::keepsFilterPopoverOpen(m_lastSection, section))
         m_context.state.setShowingFilterPopover(false);
     if (launchpad && !m_lastLaunchpad) m_context.state.setShowingFilterPopover(false);

@@ -11,6 +11,7 @@
 #include "studio/SearchModel.h"
 #include "studiowindow/StudioAppLink.h"
 #include "studiowindow/StudioHeaderActions.h"
+#include "studiowindow/StudioDrawerRules.h"
 #include "studiowindow/StudioHeaderRules.h"
 #include "studiowindow/StudioWindowContext.h"
 
@@ -98,7 +99,7 @@ void StudioViewOptionsMenu::open()
 void StudioViewOptionsMenu::refreshFace()
 {
     const SearchModel& search = m_context.search;
-    const bool launchpad = StudioHeaderRules::isHomeLaunchpad(m_context);
+    const bool launchpad = StudioDrawerRules::isHomeLaunchpad(m_context);
     m_face->setActive(StudioHeaderRules::viewOptionsFaceActive(launchpad, search.sortOrder(), search.groupMode()));
     m_face->setToolTip(StudioHeaderRules::viewOptionsToolTip(launchpad, search.sortOrder()));
 }
@@ -123,7 +124,7 @@ void StudioViewOptionsMenu::rebuild()
     // its actions, so clear() leaves them.
     for (QMenu* old : m_menu->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) old->deleteLater();
     m_menu->clear();
-    if (StudioHeaderRules::isHomeLaunchpad(m_context))
+    if (StudioDrawerRules::isHomeLaunchpad(m_context))
         buildLaunchpad();
     else
         buildPage();

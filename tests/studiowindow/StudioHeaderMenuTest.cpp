@@ -7,6 +7,7 @@
 #include "components/ToastManager.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
+#include "studiowindow/StudioDrawerRules.h"
 #include "studiowindow/StudioHeaderRules.h"
 #include "studiowindow/StudioViewOptionsMenu.h"
 
@@ -38,7 +39,7 @@ TEST(StudioHeaderMenu, LaunchpadFormHoldsWorkspaceAndPrivacyAndTheFaceStaysDark)
     HeaderRig rig;
     rig.makeLaunchpadPossible();
     rig.search->setSortOrder(StudioSortOrder::sizeDesc);
-    ASSERT_TRUE(StudioHeaderRules::isHomeLaunchpad(*rig.context));
+    ASSERT_TRUE(StudioDrawerRules::isHomeLaunchpad(*rig.context));
     EXPECT_EQ(menuTitles(openedMenu(rig)),
               (QStringList{words("Workspace"), words("Collections"), words("Settings…"), words("Privacy"),
                            words("Enable Privacy Shield (⌥⌘H)")}));

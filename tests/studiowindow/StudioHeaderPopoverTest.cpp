@@ -6,6 +6,7 @@
 #include "components/TactileButton.h"
 #include "studiowindow/ColorSwatchStrip.h"
 #include "studiowindow/StudioFilterPopover.h"
+#include "studiowindow/StudioDrawerRules.h"
 #include "studiowindow/StudioHeaderRules.h"
 
 #include <QComboBox>
@@ -88,7 +89,7 @@ TEST(StudioHeaderPopover, ClosingRulesAcrossSections)
     openPopover(rig);
     EXPECT_TRUE(popoverOpen(rig));
     rig.search->setQuery(QString());
-    ASSERT_TRUE(StudioHeaderRules::isHomeLaunchpad(*rig.context));
+    ASSERT_TRUE(StudioDrawerRules::isHomeLaunchpad(*rig.context));
     EXPECT_FALSE(popoverOpen(rig)) << "home launchpad";
 
     // The panel's own closing (a click outside) clears the flag.

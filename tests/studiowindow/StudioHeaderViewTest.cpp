@@ -4,6 +4,7 @@
 
 #include "components/StringTable.h"
 #include "components/TactileButton.h"
+#include "studiowindow/StudioDrawerRules.h"
 #include "studiowindow/StudioHeaderRules.h"
 #include "studiowindow/StudioViewOptionsMenu.h"
 #include "components/StudioInspectorButtons.h"
@@ -203,7 +204,7 @@ TEST(StudioHeaderView, ViewOptionsTooltipAndFace)
     // The launchpad keeps the general tooltip whatever the order.
     rig.search->setSortOrder(StudioSortOrder::sizeDesc);
     rig.makeLaunchpadPossible();
-    ASSERT_TRUE(StudioHeaderRules::isHomeLaunchpad(*rig.context));
+    ASSERT_TRUE(StudioDrawerRules::isHomeLaunchpad(*rig.context));
     EXPECT_EQ(menu->face()->toolTip(), words("View Options, Sort & Tools"));
     EXPECT_FALSE(rig.header->viewModePicker()->isVisibleTo(rig.header.get()));
     EXPECT_FALSE(rig.header->previewButton()->isVisibleTo(rig.header.get()));
