@@ -2,6 +2,7 @@
 #include "studiowindow/StudioHeaderRules.h"
 
 #include "components/StringTable.h"
+#include "Platform/PathText.h"
 #include "search/ItemGrouping.h"
 #include "shell/AppModel.h"
 #include "studio/SearchModel.h"
@@ -37,15 +38,6 @@ QString helpWord(ResultGroupKind kind)
 
 } // namespace
 
-QString lastPathComponent(const QString& path)
-{
-    QString trimmed = path;
-    while (trimmed.size() > 1 && trimmed.endsWith(u'/')) trimmed.chop(1);
-    if (trimmed == QLatin1String("/")) return trimmed;
-    const qsizetype slash = trimmed.lastIndexOf(u'/');
-    return slash < 0 ? trimmed : trimmed.mid(slash + 1);
-}
-
 bool isPreviewShown(const StudioWindowContext& context)
 {
     if (context.search.viewMode() == StudioViewMode::columns) return context.search.showsPreview();
@@ -62,7 +54,7 @@ QString placeholder(const SearchModel& search)
     if (search.filter() == ResultGroupKind::code) return words("Search code…");
     const auto browsing = search.currentBrowsingFolder();
     if (browsing && search.effectiveSearchFolder())
-        return StringTable::formatted(QStringLiteral("Search in %@…"), {lastPathComponent(*browsing)});
+        return StringTable::formatted(QStringLiteral("Search in %@…"), {PathText::lastComponent(*browsing)});
     if (search.navSection().kind() == StudioNavSection::Kind::timeline)
         return search.timelineRecentScope() == TimelineRecentScope::opened ? words("Search recently opened files…")
                                                                             : words("Search recent files…");
@@ -179,7 +171,7 @@ QString footerStatusText(int activeFilterCount, const StudioNavSection& section)
         return words("Browsing recent files");
     case Kind::folder:
         return StringTable::formatted(QStringLiteral("Browsing %@"),
-                                      {lastPathComponent(section.folderPath().value_or(QString()))});
+                                      {PathText::lastComponent(section.folderPath().value_or(QString()))});
     case Kind::tag:
         return StringTable::formatted(QStringLiteral("Browsing tag: %@"), {section.tagName().value_or(QString())});
     default:
@@ -248,8 +240,8 @@ std::vector<TextEntry> locationEntries(const std::optional<QString>& effectiveSe
 {
     std::vector<TextEntry> entries{{false, words("All Indexed Folders"), {}, {}}, {true, {}, {}, {}}};
     if (effectiveSearchFolder && !effectiveSearchFolder->isEmpty() && !roots.contains(*effectiveSearchFolder))
-        entries.push_back({false, lastPathComponent(*effectiveSearchFolder), {}, *effectiveSearchFolder});
-    for (const QString& root : roots) entries.push_back({false, lastPathComponent(root), {}, root});
+        entries.push_back({false, PathText::lastComponent(*effectiveSearchFolder), {}, *effectiveSearchFolder});
+    for (const QString& root : roots) entries.push_back({false, PathText::lastComponent(root), {}, root});
     return entries;
 }
 

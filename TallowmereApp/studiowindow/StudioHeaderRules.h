@@ -22,9 +22,6 @@ enum class ItemGroupMode;
 
 namespace StudioHeaderRules {
 
-// The last component of a path ("/" stays "/").
-QString lastPathComponent(const QString& path);
-
 // Whether the window is on the home launchpad and whether its right drawer
 // shows: StudioDrawerRules::isHomeLaunchpad and isRightDrawerOpen.
 

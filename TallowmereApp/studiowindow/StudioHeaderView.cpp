@@ -22,6 +22,7 @@
 #include "studiowindow/StudioWindowContext.h"
 #include "studiowindow/StudioWindowState.h"
 
+#include "Platform/PathText.h"
 #include "Platform/UserDefaults.h"
 
 #include <QApplication>
@@ -481,7 +482,7 @@ void StudioHeaderView::refreshChips()
         auto* chip = chipCapsule(QStringLiteral("folder"), 6, 3);
         chip->row()->addWidget(ChromeGlyph::symbol(QStringLiteral("folder.fill"), 9.5, Tokens::tokenIconMono()), 0,
                                Qt::AlignVCenter);
-        chip->row()->addWidget(chipTitle(StudioHeaderRules::lastPathComponent(*folder), 110), 0, Qt::AlignVCenter);
+        chip->row()->addWidget(chipTitle(PathText::lastComponent(*folder), 110), 0, Qt::AlignVCenter);
         auto* close = chipClose(10, words("Clear folder scope (search all indexed folders)"));
         connect(close, &ChromeCapsule::clicked, this, [&model] { model.clearFolderScope(); });
         chip->row()->addWidget(close, 0, Qt::AlignVCenter);
@@ -520,7 +521,7 @@ void StudioHeaderView::refreshChips()
             picture->setPixmap(chipPicture(*search.queryImageThumbnail(), devicePixelRatioF()));
             chip->row()->addWidget(picture, 0, Qt::AlignVCenter);
             const auto url = search.queryImageURL();
-            title = url ? StudioHeaderRules::lastPathComponent(*url) : words("Visual Query");
+            title = url ? PathText::lastComponent(*url) : words("Visual Query");
         }
         chip->row()->addWidget(chipTitle(title, 130), 0, Qt::AlignVCenter);
         auto* close = chipClose(11, words("Clear visual query"));
