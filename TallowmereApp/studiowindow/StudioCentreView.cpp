@@ -26,6 +26,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <QResizeEvent>
+#include <algorithm>
+#include <vector>
 #include <QVBoxLayout>
 
 namespace {
@@ -62,12 +65,8 @@ public:
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignHCenter);
-        // The text on one line up to the column's width, wrapped beyond it,
-        // with the height its lines need.
-        const QFontMetrics metrics(font);
-        const int width = std::min(metrics.horizontalAdvance(text) + 4, 460);
-        const QRect lines = metrics.boundingRect(QRect(0, 0, width, 10'000), Qt::TextWordWrap | Qt::AlignHCenter, text);
-        label->setFixedSize(width, lines.height() + 2);
+        m_texts.push_back(label);
+        fit(label);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, colour(tint));
         label->setPalette(palette);
@@ -82,6 +81,22 @@ public:
         pixmap.setDevicePixelRatio(ratio);
         label->setPixmap(pixmap);
         m_column->addWidget(label, 0, Qt::AlignHCenter);
+    }
+    // The text on one line up to the column's width (460 at most, less in a
+    // narrow centre), wrapped beyond it, with the height its lines need.
+    void fit(QLabel* label) const
+    {
+        const QFontMetrics metrics(label->font());
+        const int room = width() > 0 ? std::max(120, width() - 40) : 460;
+        const int wide = std::min({metrics.horizontalAdvance(label->text()) + 4, 460, room});
+        const QRect lines =
+            metrics.boundingRect(QRect(0, 0, wide, 10'000), Qt::TextWordWrap | Qt::AlignHCenter, label->text());
+        label->setFixedSize(wide, lines.height() + 2);
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        for (QLabel* label : m_texts) fit(label);
     }
     void addSpinner() { m_column->addWidget(new ActivitySpinner(ActivitySpinner::Size::small, this), 0, Qt::AlignHCenter); }
     // A bordered prominent button.
@@ -101,6 +116,7 @@ public:
 
 private:
     QVBoxLayout* m_column;
+    std::vector<QLabel*> m_texts;
 };
 
 // The blank canvas: the canvas colour over the whole area.

@@ -320,7 +320,9 @@ void StudioHeaderView::buildSearchCapsule(QHBoxLayout* row)
     m_search->setObjectName(QStringLiteral("searchCapsule"));
     m_search->setLook(Tokens::tokenSearch(), std::nullopt);
     m_search->setFixedHeight(32);
-    m_search->setMinimumWidth(240);
+    // 240 wide where the row has room; narrower rather than under the
+    // controls beside it when both panes squeeze the header.
+    m_search->setMinimumWidth(150);
     m_search->setMaximumWidth(480);
     m_search->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_search->setPadding(11, 0, 11, 0);

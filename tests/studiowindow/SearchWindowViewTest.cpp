@@ -453,3 +453,20 @@ TEST(SearchWindowView, TheHeaderBlockIsPaddedBelowWhileAQueryShows)
     shown.settle();
     EXPECT_EQ(shown.view.headerBlock()->height(), plain);
 }
+
+TEST(SearchWindowView, TheHeaderControlsNeverOverlapInTheNarrowestWindow)
+{
+    StudioWindowRig rig;
+    rig.state->setOpenRightDrawerTab(StudioRightDrawerTab::info);
+    ShownView shown(rig, {880, 560});
+    auto* header = qobject_cast<StudioHeaderView*>(shown.view.header());
+    ASSERT_TRUE(header);
+    QList<QRect> placed;
+    for (QWidget* child : header->toolbarRow()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && child->width() > 0) placed.append(child->geometry());
+    ASSERT_GE(placed.size(), 4);
+    for (int i = 0; i < placed.size(); ++i)
+        for (int j = i + 1; j < placed.size(); ++j)
+            EXPECT_FALSE(placed[i].intersects(placed[j])) << "controls " << i << " and " << j << " overlap";
+    EXPECT_LE(header->searchCapsule()->geometry().right(), header->toolbarRow()->width());
+}
