@@ -49,6 +49,8 @@ void SearchWindowController::setKeyEnvironment(StudioKeyEnvironment* environment
     m_keys = std::make_unique<StudioKeyCommands>(m_search, m_model, *m_environment);
 }
 
+SearchWindow* SearchWindowController::window() const { return m_window.data(); }
+
 bool SearchWindowController::isWindowVisible() const { return m_window && m_window->isVisible(); }
 
 // MARK: showing

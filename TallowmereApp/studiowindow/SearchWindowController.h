@@ -40,7 +40,7 @@ public:
 
     SearchModel& search() { return m_search; }
     // None before the first show and after each close.
-    SearchWindow* window() const { return m_window; }
+    SearchWindow* window() const;
     bool isWindowVisible() const;
 
     // Opens the window. A query (even an empty one) or a picture starts a

@@ -30,102 +30,6 @@ bool isPicture(const ResultRow& row) { return row.kind == FileKind::screenshot |
 
 // MARK: key events
 
-StudioKey StudioKeyPress::keyForScanCode(quint32 scanCode)
-{
-    // X keycodes are the kernel's input codes plus 8.
-    switch (scanCode) {
-    case 9: return StudioKey::escape;
-    case 10: return StudioKey::digit1;
-    case 11: return StudioKey::digit2;
-    case 12: return StudioKey::digit3;
-    case 13: return StudioKey::digit4;
-    case 14: return StudioKey::digit5;
-    case 15: return StudioKey::digit6;
-    case 19: return StudioKey::digit0;
-    case 20: return StudioKey::minus;
-    case 21: return StudioKey::equal;
-    case 22: return StudioKey::backspace;
-    case 26: return StudioKey::e;
-    case 27: return StudioKey::r;
-    case 28: return StudioKey::t;
-    case 29: return StudioKey::y;
-    case 31: return StudioKey::i;
-    case 33: return StudioKey::p;
-    case 34: return StudioKey::leftBracket;
-    case 35: return StudioKey::rightBracket;
-    case 36: return StudioKey::returnKey;
-    case 38: return StudioKey::a;
-    case 39: return StudioKey::s;
-    case 40: return StudioKey::d;
-    case 43: return StudioKey::h;
-    case 44: return StudioKey::j;
-    case 46: return StudioKey::l;
-    case 52: return StudioKey::z;
-    case 53: return StudioKey::x;
-    case 54: return StudioKey::c;
-    case 56: return StudioKey::b;
-    case 57: return StudioKey::n;
-    case 59: return StudioKey::comma;
-    case 61: return StudioKey::slash;
-    case 65: return StudioKey::space;
-    case 104: return StudioKey::keypadEnter;
-    case 111: return StudioKey::up;
-    case 113: return StudioKey::left;
-    case 114: return StudioKey::right;
-    case 116: return StudioKey::down;
-    case 119: return StudioKey::forwardDelete;
-    default: return StudioKey::none;
-    }
-}
-
-StudioKey StudioKeyPress::keyForQtKey(int key)
-{
-    switch (key) {
-    case Qt::Key_A: return StudioKey::a;
-    case Qt::Key_B: return StudioKey::b;
-    case Qt::Key_C: return StudioKey::c;
-    case Qt::Key_D: return StudioKey::d;
-    case Qt::Key_E: return StudioKey::e;
-    case Qt::Key_H: return StudioKey::h;
-    case Qt::Key_I: return StudioKey::i;
-    case Qt::Key_J: return StudioKey::j;
-    case Qt::Key_L: return StudioKey::l;
-    case Qt::Key_N: return StudioKey::n;
-    case Qt::Key_P: return StudioKey::p;
-    case Qt::Key_R: return StudioKey::r;
-    case Qt::Key_S: return StudioKey::s;
-    case Qt::Key_T: return StudioKey::t;
-    case Qt::Key_X: return StudioKey::x;
-    case Qt::Key_Y: return StudioKey::y;
-    case Qt::Key_Z: return StudioKey::z;
-    // With Shift, the US layout's symbols stand for their digit keys.
-    case Qt::Key_0: case Qt::Key_ParenRight: return StudioKey::digit0;
-    case Qt::Key_1: case Qt::Key_Exclam: return StudioKey::digit1;
-    case Qt::Key_2: case Qt::Key_At: return StudioKey::digit2;
-    case Qt::Key_3: case Qt::Key_NumberSign: return StudioKey::digit3;
-    case Qt::Key_4: case Qt::Key_Dollar: return StudioKey::digit4;
-    case Qt::Key_5: case Qt::Key_Percent: return StudioKey::digit5;
-    case Qt::Key_6: case Qt::Key_AsciiCircum: return StudioKey::digit6;
-    case Qt::Key_Minus: case Qt::Key_Underscore: return StudioKey::minus;
-    case Qt::Key_Equal: case Qt::Key_Plus: return StudioKey::equal;
-    case Qt::Key_BracketLeft: case Qt::Key_BraceLeft: return StudioKey::leftBracket;
-    case Qt::Key_BracketRight: case Qt::Key_BraceRight: return StudioKey::rightBracket;
-    case Qt::Key_Comma: case Qt::Key_Less: return StudioKey::comma;
-    case Qt::Key_Slash: case Qt::Key_Question: return StudioKey::slash;
-    case Qt::Key_Return: return StudioKey::returnKey;
-    case Qt::Key_Enter: return StudioKey::keypadEnter;
-    case Qt::Key_Space: return StudioKey::space;
-    case Qt::Key_Backspace: return StudioKey::backspace;
-    case Qt::Key_Delete: return StudioKey::forwardDelete;
-    case Qt::Key_Escape: return StudioKey::escape;
-    case Qt::Key_Left: return StudioKey::left;
-    case Qt::Key_Right: return StudioKey::right;
-    case Qt::Key_Down: return StudioKey::down;
-    case Qt::Key_Up: return StudioKey::up;
-    default: return StudioKey::none;
-    }
-}
-
 unsigned StudioKeyPress::modifiersFor(Qt::KeyboardModifiers modifiers)
 {
     // The keypad flag (arrows carry it) and the group switch are not
@@ -140,11 +44,7 @@ unsigned StudioKeyPress::modifiersFor(Qt::KeyboardModifiers modifiers)
 
 StudioKeyPress StudioKeyPress::from(const QKeyEvent& event)
 {
-    StudioKeyPress press;
-    press.modifiers = modifiersFor(event.modifiers());
-    if (event.nativeScanCode() != 0) press.key = keyForScanCode(event.nativeScanCode());
-    if (press.key == StudioKey::none) press.key = keyForQtKey(event.key());
-    return press;
+    return StudioKeyPress{KeyPosition::of(event).value_or(-1), modifiersFor(event.modifiers())};
 }
 
 // MARK: facts
@@ -197,8 +97,8 @@ StudioKeyCommands::Decision StudioKeyCommands::decide(const StudioKeyPress& pres
 {
     // An input method composing in the search field gets every key.
     if (facts.composing) return {};
-    if (press.key == StudioKey::returnKey || press.key == StudioKey::keypadEnter) return returnKey(press, facts);
-    if (press.key == StudioKey::escape) return escapeKey(facts);
+    if (press.key == KeyPosition::Return || press.key == KeyPosition::KeypadEnter) return returnKey(press, facts);
+    if (press.key == KeyPosition::Escape) return escapeKey(facts);
     for (auto table : {&StudioKeyCommands::navigation, &StudioKeyCommands::sections, &StudioKeyCommands::opening,
                        &StudioKeyCommands::fileOperations, &StudioKeyCommands::clipboard}) {
         Decision decision = (this->*table)(press, facts);
@@ -215,9 +115,9 @@ StudioKeyCommands::Decision StudioKeyCommands::navigation(const StudioKeyPress& 
     const bool guard = !facts.textEditorFocused && facts.resultsContext;
     SearchModel& search = m_search;
     switch (press.key) {
-    case StudioKey::up:
-    case StudioKey::down: {
-        const bool down = press.key == StudioKey::down;
+    case KeyPosition::Up:
+    case KeyPosition::Down: {
+        const bool down = press.key == KeyPosition::Down;
         if (mods == none && facts.resultsContext) {
             const bool leaveField = facts.searchFieldFocused;
             return make(down ? QStringLiteral("moveDown") : QStringLiteral("moveUp"), [this, down, leaveField] {
@@ -232,10 +132,10 @@ StudioKeyCommands::Decision StudioKeyCommands::navigation(const StudioKeyPress& 
             return make(QStringLiteral("browseFolder"), [&search, url = facts.row->url] { search.browseFolder(url); });
         return {};
     }
-    case StudioKey::left:
-    case StudioKey::right: {
+    case KeyPosition::Left:
+    case KeyPosition::Right: {
         if (mods != none || !(facts.navigated || facts.quickLookOpen) || !guard) return {};
-        const bool right = press.key == StudioKey::right;
+        const bool right = press.key == KeyPosition::Right;
         if (facts.viewMode == StudioViewMode::columns) {
             if (right && facts.row && facts.row->isFolder)
                 return make(QStringLiteral("columnEnterFolder"), [this, row = *facts.row] {
@@ -250,17 +150,17 @@ StudioKeyCommands::Decision StudioKeyCommands::navigation(const StudioKeyPress& 
             quickLookRefresh();
         });
     }
-    case StudioKey::leftBracket:
+    case KeyPosition::LeftBracket:
         if (mods != command) return {};
         if (facts.workflow) return make(QStringLiteral("workflowBack"), [&search] { search.workflowBack(); });
         return make(QStringLiteral("goBack"), [&search] { search.goBack(); });
-    case StudioKey::rightBracket:
+    case KeyPosition::RightBracket:
         if (mods != command) return {};
         return make(QStringLiteral("goForward"), [&search] { search.goForward(); });
-    case StudioKey::a:
+    case KeyPosition::A:
         if (mods == command && guard) return make(QStringLiteral("selectAll"), [&search] { search.selectAll(); });
         return {};
-    case StudioKey::slash:
+    case KeyPosition::Slash:
         if (facts.textEditorFocused) return {};
         if (mods == command || mods == (shift | command))
             return make(QStringLiteral("toggleCheatSheet"),
@@ -287,40 +187,40 @@ StudioKeyCommands::Decision StudioKeyCommands::sections(const StudioKeyPress& pr
     };
     const auto& files = ResultGroupKinds::files();
     switch (press.key) {
-    case StudioKey::digit1:
+    case KeyPosition::One:
         if (mods == (control | command) || mods == (shift | command))
             return viewMode(StudioViewMode::grid, QStringLiteral("viewGrid"));
         if (mods == command) return browseKind(std::nullopt, QStringLiteral("browseAll"));
         return {};
-    case StudioKey::digit2:
+    case KeyPosition::Two:
         if (mods == (control | command) || mods == (shift | command))
             return viewMode(StudioViewMode::list, QStringLiteral("viewList"));
         if (mods == command) return browseKind(files[0], QStringLiteral("browseImages"));
         return {};
-    case StudioKey::digit3:
+    case KeyPosition::Three:
         if (mods == (control | command)) return viewMode(StudioViewMode::columns, QStringLiteral("viewColumns"));
         if (mods == command) return browseKind(files[1], QStringLiteral("browseDocuments"));
         return {};
-    case StudioKey::digit4:
+    case KeyPosition::Four:
         if (mods == (control | command)) return viewMode(StudioViewMode::gallery, QStringLiteral("viewGallery"));
         if (mods == command) return browseKind(files[2], QStringLiteral("browseVideo"));
         return {};
-    case StudioKey::digit5:
+    case KeyPosition::Five:
         if (mods == command) return browseKind(files[3], QStringLiteral("browseAudio"));
         return {};
-    case StudioKey::digit6:
+    case KeyPosition::Six:
         if (mods == command && facts.hasCode) return browseKind(ResultGroupKind::code, QStringLiteral("browseCode"));
         return {};
-    case StudioKey::comma:
+    case KeyPosition::Comma:
         if (mods == command)
             return make(QStringLiteral("browseSettings"),
                         [&search] { search.browse(StudioNavSection::settings(SettingsTab::general), true); });
         return {};
-    case StudioKey::l:
+    case KeyPosition::L:
         if (mods == (option | command))
             return make(QStringLiteral("browseDownloads"), [&search] { search.browseDownloads(); });
         return {};
-    case StudioKey::digit0:
+    case KeyPosition::Zero:
         if (mods == (control | command))
             return make(QStringLiteral("toggleDateGroups"), [&search] {
                 search.setGroupMode(search.groupMode() == ItemGroupMode::none ? ItemGroupMode::dateModified
@@ -329,37 +229,37 @@ StudioKeyCommands::Decision StudioKeyCommands::sections(const StudioKeyPress& pr
         if (mods == command)
             return make(QStringLiteral("resetCardSize"), [&search] { search.setGridCardSize(240); });
         return {};
-    case StudioKey::minus:
+    case KeyPosition::Minus:
         if (mods == command) return make(QStringLiteral("zoomOut"), [&search] { search.zoomOut(); });
         return {};
-    case StudioKey::equal:
+    case KeyPosition::Equal:
         if (mods == command || mods == (shift | command))
             return make(QStringLiteral("zoomIn"), [&search] { search.zoomIn(); });
         return {};
-    case StudioKey::s:
+    case KeyPosition::S:
         if (mods == (option | command))
             return make(QStringLiteral("toggleSidebar"), [&search] { search.setShowsSidebar(!search.showsSidebar()); });
         if (mods == (shift | command))
             return make(QStringLiteral("saveSmartBin"), [&search] { search.setIsShowingSaveSmartBinSheet(true); });
         return {};
-    case StudioKey::p:
+    case KeyPosition::P:
         if (mods == (shift | command) && facts.resultsContext)
             return make(QStringLiteral("togglePreview"), [&search] { search.setShowsPreview(!search.showsPreview()); });
         if (mods == (control | option | command))
             return make(QStringLiteral("hideEverything"), [this] { hideEverything(); });
         return {};
-    case StudioKey::b:
+    case KeyPosition::B:
         if (mods == command)
             return make(QStringLiteral("toggleBins"),
                         [this] { m_environment.post(StudioNotifications::toggleStudioBins, {}); });
         return {};
-    case StudioKey::i:
-    case StudioKey::j:
+    case KeyPosition::I:
+    case KeyPosition::J:
         if (mods == command && facts.resultsContext)
             return make(QStringLiteral("toggleFileInfo"),
                         [this] { m_environment.post(StudioNotifications::toggleFileInfo, {}); });
         return {};
-    case StudioKey::h:
+    case KeyPosition::H:
         if (mods == (option | command))
             return make(QStringLiteral("togglePrivacyShield"), [this] { togglePrivacyShield(); });
         return {};
@@ -376,11 +276,11 @@ StudioKeyCommands::Decision StudioKeyCommands::opening(const StudioKeyPress& pre
     const bool guard = !facts.textEditorFocused && facts.resultsContext;
     SearchModel& search = m_search;
     switch (press.key) {
-    case StudioKey::y:
+    case KeyPosition::Y:
         if (mods == command && guard)
             return make(QStringLiteral("toggleQuickLook"), [this] { m_environment.toggleQuickLook(); });
         return {};
-    case StudioKey::space:
+    case KeyPosition::Space:
         if (mods == none && (!facts.textEditorFocused || facts.quickLookOpen) && facts.row && facts.resultsContext)
             return make(QStringLiteral("toggleQuickLook"), [this] { m_environment.toggleQuickLook(); });
         if (mods == shift && !facts.textEditorFocused && (facts.navigated || facts.quickLookOpen) &&
@@ -395,34 +295,34 @@ StudioKeyCommands::Decision StudioKeyCommands::opening(const StudioKeyPress& pre
                 return make(QStringLiteral("togglePlayPause"), [this] { m_environment.togglePlayPause(); });
         }
         return {};
-    case StudioKey::leftBracket:
-    case StudioKey::rightBracket:
+    case KeyPosition::LeftBracket:
+    case KeyPosition::RightBracket:
         if (mods == none && (facts.navigated || facts.quickLookOpen) && facts.row && facts.row->kind == FileKind::pdf) {
-            const int step = press.key == StudioKey::leftBracket ? -1 : 1;
+            const int step = press.key == KeyPosition::LeftBracket ? -1 : 1;
             return make(step < 0 ? QStringLiteral("previousPDFPage") : QStringLiteral("nextPDFPage"),
                         [this, step] { m_environment.post(StudioNotifications::stepPDFPage, step); });
         }
         return {};
-    case StudioKey::e:
+    case KeyPosition::E:
         if (mods == command && guard)
             return make(QStringLiteral("openFolderInEditor"), [&search] { search.openCurrentFolderInEditor(); });
         return {};
-    case StudioKey::t:
+    case KeyPosition::T:
         if (mods == command && guard)
             return make(QStringLiteral("openFolderInTerminal"), [&search] { search.openCurrentFolderInTerminal(); });
         return {};
-    case StudioKey::p:
+    case KeyPosition::P:
         if (mods == command && facts.row && guard)
             return make(QStringLiteral("floatingReference"),
                         [this, row = *facts.row] { m_environment.showFloatingReference(row); });
         return {};
-    case StudioKey::digit3:
+    case KeyPosition::Three:
         if (mods == (option | command))
             return make(QStringLiteral("captureScreen"), [this] {
                 m_environment.captureScreen(QStringLiteral("Screen"), {QStringLiteral("-m"), QStringLiteral("-x")});
             });
         return {};
-    case StudioKey::digit4:
+    case KeyPosition::Four:
         if (mods == (option | command))
             return make(QStringLiteral("captureArea"), [this] {
                 m_environment.captureScreen(QStringLiteral("Area"), {QStringLiteral("-i"), QStringLiteral("-x")});
@@ -442,17 +342,17 @@ StudioKeyCommands::Decision StudioKeyCommands::fileOperations(const StudioKeyPre
     const bool guard = !facts.textEditorFocused && facts.resultsContext;
     SearchModel& search = m_search;
     switch (press.key) {
-    case StudioKey::backspace:
+    case KeyPosition::Delete:
         if (mods == command && guard) return make(QStringLiteral("trash"), [&search] { search.trashSelected(); });
         return {};
-    case StudioKey::forwardDelete:
+    case KeyPosition::ForwardDelete:
         // The Delete key alone trashes too, as in the desktop's file managers.
         if (mods == none && guard) return make(QStringLiteral("trash"), [&search] { search.trashSelected(); });
         return {};
-    case StudioKey::z:
+    case KeyPosition::Z:
         if (mods == command && guard) return make(QStringLiteral("undoTrash"), [&search] { search.undoLastTrash(); });
         return {};
-    case StudioKey::d:
+    case KeyPosition::D:
         if (mods == (shift | command) && facts.row && guard)
             return make(QStringLiteral("duplicate"), [&search] { search.duplicateSelected(); });
         if (mods == (option | command) && facts.canCompare && guard)
@@ -471,26 +371,26 @@ StudioKeyCommands::Decision StudioKeyCommands::fileOperations(const StudioKeyPre
                 m_environment.toast(say("Staging shelf cleared"), QStringLiteral("tray"));
             });
         return {};
-    case StudioKey::n:
+    case KeyPosition::N:
         if (mods == (control | command) && facts.row && guard)
             return make(QStringLiteral("newFolderWithSelected"), [&search] { search.newFolderWithSelected(); });
         if (mods == (shift | command) && guard)
             return make(QStringLiteral("newFolder"), [&search] { search.createNewFolder(); });
         return {};
-    case StudioKey::r:
+    case KeyPosition::R:
         if ((mods == (shift | command) || mods == option) && facts.row && guard)
             return make(QStringLiteral("smartRename"), [&search, row = *facts.row] { search.setSmartRenameTarget(row); });
         return {};
-    case StudioKey::x:
+    case KeyPosition::X:
         if (mods == (shift | command) && facts.row && facts.row->kind == FileKind::pdf && guard)
             return make(QStringLiteral("pdfCut"), [&search, row = *facts.row] { search.setPdfCutTargetRow(row); });
         return {};
-    case StudioKey::s:
+    case KeyPosition::S:
         if (mods == command && facts.row && guard)
             return make(QStringLiteral("findSimilar"),
                         [&search, row = *facts.row] { search.findSimilar(row, std::nullopt, true); });
         return {};
-    case StudioKey::b:
+    case KeyPosition::B:
         if (mods == (shift | command) && facts.row && guard)
             return make(QStringLiteral("addToCollection"),
                         [this, row = *facts.row] { addToProjectCollection(row); });
@@ -509,7 +409,7 @@ StudioKeyCommands::Decision StudioKeyCommands::clipboard(const StudioKeyPress& p
     SearchModel& search = m_search;
     if (!guard) return {};
     switch (press.key) {
-    case StudioKey::c:
+    case KeyPosition::C:
         if (mods == option && facts.row)
             return make(QStringLiteral("copyMatchedText"), [&search, row = *facts.row] { search.copyMatchedText(row); });
         if (mods == (option | command) && facts.row) {
@@ -536,7 +436,7 @@ StudioKeyCommands::Decision StudioKeyCommands::clipboard(const StudioKeyPress& p
         if (mods == command && facts.navigated && (facts.multiSelection || facts.row))
             return make(QStringLiteral("copyFiles"), [this, facts] { copyFiles(facts); });
         return {};
-    case StudioKey::b:
+    case KeyPosition::B:
         if (mods == (option | command) && facts.row) {
             if (isPicture(*facts.row))
                 return make(QStringLiteral("copyCutout"), [this, row = *facts.row] { m_environment.copyCutout(row); });

@@ -12,6 +12,7 @@
 
 #include "components/ResultRow.h"
 #include "components/StudioViewMode.h"
+#include "menus/KeyPosition.h"
 #include "prefs/PreferenceValues.h"
 
 #include <QString>
@@ -23,29 +24,17 @@ class QKeyEvent;
 class SearchModel;
 class StudioKeyEnvironment;
 
-// Key positions, named by the key cap of the US layout.
-enum class StudioKey {
-    none,
-    a, b, c, d, e, h, i, j, l, n, p, r, s, t, x, y, z,
-    digit0, digit1, digit2, digit3, digit4, digit5, digit6,
-    minus, equal, leftBracket, rightBracket, comma, slash,
-    returnKey, keypadEnter, space, backspace, forwardDelete, escape,
-    left, right, down, up,
-};
-
 namespace StudioKeyModifier {
 enum : unsigned { shift = 1, control = 2, option = 4, command = 8 };
 }
 
 struct StudioKeyPress {
-    StudioKey key = StudioKey::none;
+    int key = -1;            // a KeyPosition code; -1: a key no command names
     unsigned modifiers = 0;  // StudioKeyModifier bits; compared for equality
 
-    // The press a key event stands for: the key's place from its X keycode
-    // (evdev code + 8) when the platform gives one, else from its Qt key.
+    // The press a key event stands for: its key's place (KeyPosition) and
+    // its modifiers.
     static StudioKeyPress from(const QKeyEvent& event);
-    static StudioKey keyForScanCode(quint32 scanCode);
-    static StudioKey keyForQtKey(int key);
     static unsigned modifiersFor(Qt::KeyboardModifiers modifiers);
 };
 

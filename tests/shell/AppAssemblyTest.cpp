@@ -16,6 +16,7 @@
 #include "shell/AppSettings.h"
 #include "shell/EngineAdapter.h"
 #include "shell/FolderHealth.h"
+#include "studio/SearchModel.h"
 #include "studiowindow/AppControllerStudioLink.h"
 #include "studiowindow/SearchWindow.h"
 #include "studiowindow/SearchWindowController.h"
@@ -370,7 +371,10 @@ TEST(AppAssembly, LinksOpenTheBrowsingWindowAndItsSections) {
 
     QPointer<SearchWindow> window = controller.window();
     window->close();
-    ASSERT_TRUE(waitFor([&] { return window.isNull() && run.assembly->studioLink().releasedMemoryCount() == 1; }));
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window.isNull() && run.assembly->studioLink().releasedMemoryCount() == 1;
+    }));
     EXPECT_EQ(controller.window(), nullptr);
     EXPECT_EQ(run.assembly->studio().navSection(), StudioNavSection::findDuplicates()) << "the model stays";
     run.app().showBrowsingWindow();

@@ -21,6 +21,7 @@ mkdir -p "$HOME" "$work/docs"
 printf 'Tax receipt for the oak desk, paid in March; keep for the tax return.\n' > "$work/docs/receipt.txt"
 printf 'Walnut bread recipe: flour, water, salt, walnuts.\n' > "$work/docs/bread.txt"
 printf 'Notes from the spring bird count near the quarry.\n' > "$work/docs/birds.txt"
+printf 'Letter from the tax office about this year'"'"'s return.\n' > "$work/docs/taxletter.txt"
 "$furrow" index "$work/docs" --index "$work/index" > /dev/null
 
 Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
@@ -57,7 +58,8 @@ xdotool key Delete
 for _ in $(seq 40); do [ ! -e "$work/docs/receipt.txt" ] && break; sleep 0.25; done
 [ ! -e "$work/docs/receipt.txt" ] || fail "Delete left receipt.txt in place"
 ls "$XDG_DATA_HOME/Trash/files" | grep -q '^receipt' || fail "receipt.txt is not in the Trash"
-[ -e "$work/docs/bread.txt" ] && [ -e "$work/docs/birds.txt" ] || fail "Delete touched another file"
+[ -e "$work/docs/bread.txt" ] && [ -e "$work/docs/birds.txt" ] && [ -e "$work/docs/taxletter.txt" ] \
+  || fail "Delete touched another file"
 echo "ok: Delete moves the selected file to the Trash"
 
 xdotool key ctrl+z
@@ -66,7 +68,8 @@ for _ in $(seq 40); do [ -e "$work/docs/receipt.txt" ] && break; sleep 0.25; don
 grep -q 'oak desk' "$work/docs/receipt.txt" || fail "the restored file lost its contents"
 echo "ok: Ctrl+Z restores it"
 
-xdotool windowclose "$win" 2> /dev/null || xdotool key --window "$win" alt+F4
+xdotool windowactivate --sync "$win" 2> /dev/null || true
+xdotool key alt+F4
 for _ in $(seq 20); do [ -z "$(xdotool search --onlyvisible --name '^Tallow Studio$')" ] && break; sleep 0.25; done
 [ -z "$(xdotool search --onlyvisible --name '^Tallow Studio$')" ] || fail "the window did not close"
 sleep 0.5

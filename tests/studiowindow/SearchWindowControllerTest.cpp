@@ -8,6 +8,7 @@
 #include "previews/QuickLookCoordinator.h"
 #include "studiowindow/SearchWindow.h"
 #include "studiowindow/SearchWindowController.h"
+#include "studiowindow/SearchWindowView.h"
 #include "studiowindow/StudioKeyCommands.h"
 
 #include <QAction>
@@ -57,7 +58,11 @@ protected:
     {
         QPointer<SearchWindow> window = controller.window();
         controller.close();
-        StudioWindowRig::spinUntil([&] { return window.isNull(); }, 5000);
+        // The deletion is deferred; outside an event loop it is run by hand.
+        StudioWindowRig::spinUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return window.isNull();
+        }, 5000);
     }
 
     StudioWindowRig rig;
@@ -114,6 +119,7 @@ TEST_F(SearchWindowControllerTest, AQueryWithAKindLimitsTheLibraryAndTheFilter)
 
 TEST_F(SearchWindowControllerTest, APictureAloneKeepsTheQueryAndFilter)
 {
+    rig.search->browse(StudioNavSection::library(ResultGroupKind::documents), true);
     rig.search->setFilter(ResultGroupKind::documents);
     rig.search->setQuery(QStringLiteral("invoice"));
     QImage picture(40, 30, QImage::Format_RGB32);
@@ -175,7 +181,7 @@ TEST_F(SearchWindowControllerTest, TheFrameComesBackUnlessInADefaultsSuiteRun)
     suite.window()->resize(990, 690);
     QPointer<SearchWindow> window = suite.window();
     suite.close();
-    StudioWindowRig::spinUntil([&] { return window.isNull(); }, 5000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(rig.defaults->text(SearchWindowController::frameKey).has_value());
 }
 
