@@ -60,6 +60,8 @@ void SearchWindowController::show(const std::optional<QString>& query, const std
 {
     SearchWindow* window = m_window ? m_window.data() : makeWindow();
     if (query || queryImage) {
+        const QString keptQuery = m_search.query();
+        const std::optional<ResultGroupKind> keptFilter = m_search.filter();
         m_search.setActiveFolder(std::nullopt);
         m_search.setFolderScopeCleared(false);
         if (m_search.columnNavigationRows()) m_search.setColumnNavigationRows(std::nullopt);
@@ -71,6 +73,10 @@ void SearchWindowController::show(const std::optional<QString>& query, const std
             if (queryImage) m_search.setQueryImage(*queryImage, std::nullopt);
             else m_search.clearQueryImage();
         } else {
+            // A picture alone keeps the query text and the kind filter, which
+            // the move into the library would have started over.
+            if (m_search.filter() != keptFilter) m_search.setFilter(keptFilter);
+            if (m_search.query() != keptQuery) m_search.setQuery(keptQuery);
             m_search.setQueryImage(*queryImage, std::nullopt);
         }
     }

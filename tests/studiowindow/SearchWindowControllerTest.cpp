@@ -127,7 +127,8 @@ TEST_F(SearchWindowControllerTest, APictureAloneKeepsTheQueryAndFilter)
     controller.show(std::nullopt, std::nullopt, picture);
     EXPECT_EQ(rig.search->query(), QStringLiteral("invoice"));
     EXPECT_EQ(rig.search->filter(), ResultGroupKind::documents);
-    EXPECT_EQ(rig.search->navSection(), StudioNavSection::library());
+    // The model keeps the library's kind with the filter.
+    EXPECT_EQ(rig.search->navSection(), StudioNavSection::library(ResultGroupKind::documents));
     EXPECT_NE(rig.search->imageQueryState(), ImageQueryState::idle) << "a search by the picture started";
 }
 
