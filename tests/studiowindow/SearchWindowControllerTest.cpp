@@ -247,6 +247,33 @@ TEST_F(SearchWindowControllerTest, RealKeyEventsReachTheCommandsThroughTheFilter
     EXPECT_EQ(rig.search->selection(), rows[1].id);
 }
 
+// Keys pressed in the preview window reach this window's commands while it
+// previews for this window, and not while it previews for another.
+TEST_F(SearchWindowControllerTest, KeysInThePreviewReachTheWindowItPreviewsFor)
+{
+    showRows();
+    controller.show();
+    rig.search->select(rows[0]);
+    controller.toggleQuickLook();
+    auto* preview = dynamic_cast<QWidget*>(QuickLookCoordinator::shared().panel());
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(preview->isVisible());
+    const auto pressDown = [&] {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* target = focus && focus->window() == preview ? focus : preview;
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::KeypadModifier);
+        QApplication::sendEvent(target, &down);
+    };
+    QuickLookCoordinator::shared().setDataSource(controller.window());
+    pressDown();
+    EXPECT_EQ(rig.search->selection(), rows[1].id);
+    EXPECT_EQ(QuickLookCoordinator::shared().currentURL(), rows[1].url) << "the preview follows";
+    QObject other;
+    QuickLookCoordinator::shared().setDataSource(&other);
+    pressDown();
+    EXPECT_EQ(rig.search->selection(), rows[1].id);
+}
+
 // A menu shortcut on Ctrl+A must not take the press over results: the
 // filter takes the shortcut override, so the press arrives as a key press
 // and selects every result. In the search field the field keeps it.
