@@ -45,6 +45,7 @@ void StudioBrowsingLink::browse(const QString& section)
         AppLog::shared().write(QStringLiteral("window: no section named ") + section);
         return;
     }
+    AppLog::shared().write(QStringLiteral("window: browse ") + section);
     m_controller->show();
     m_controller->search().browse(*target, true);
 }
