@@ -1,5 +1,7 @@
-// The factories of the panel's sheets and quick-action menu, registered once
-// as the application starts.
+// The application's sheets, registered once as the application starts: each
+// sheet is made in one place, the shared sheet registry (PreviewSheets), and
+// the panel's sheet kinds, the preview's action bar and the browsing window
+// all make their dialogs from there.
 #include "panel/PanelSheetPresenter.h"
 
 #include "collections/CollectionsStore.h"
@@ -16,73 +18,57 @@
 
 namespace {
 
-// A preview-bar sheet: window-modal on the preview's window, deleted when it
-// closes, telling the bar when it has gone.
-void presentForPreview(QDialog* sheet, const PreviewSheets::Request& request) {
-    sheet->setAttribute(Qt::WA_DeleteOnClose);
-    sheet->setWindowModality(Qt::WindowModal);
-    const auto closed = request.closed;
-    QObject::connect(sheet, &QDialog::finished, sheet, [closed](int) {
-        if (closed) closed();
-    });
-    sheet->open();
-}
-
-QWidget* previewWindow(const PreviewSheets::Request& request) {
-    return request.parent ? request.parent->window() : nullptr;
+// The panel's sheet kinds are the registry's sheets of these names.
+void panelSheetFromRegistry(PanelSheetKind kind, const QString& sheet) {
+    PanelSheetPresenter::setSheetFactory(
+        kind, [kind, sheet](SearchPanelController& controller, const ResultRow& row, QWidget* parent) -> QDialog* {
+            PreviewSheets::Request request;
+            request.row = row;
+            request.parent = parent;
+            if (kind == PanelSheetKind::pdfCut) request.currentPage = PDFPreviewState::shared().currentPage(row);
+            // The panel's rename target clears once the file has its new name.
+            QPointer<SearchPanelController> panel(&controller);
+            request.renamed = [panel](const QString&) {
+                if (panel) panel->setSmartRenameTarget(std::nullopt);
+            };
+            return PreviewSheets::makeDialog(sheet, request);
+        });
 }
 
 } // namespace
 
 void registerPanelSheets() {
     // Move to folder: the sheet closes as the move starts; a toast reports it.
-    PanelSheetPresenter::setSheetFactory(
-        PanelSheetKind::moveToFolder, [](SearchPanelController&, const ResultRow& row, QWidget* parent) -> QDialog* {
-            return new MoveToFolderSheet(row, {}, parent);
-        });
-    PreviewSheets::registerSheet(QStringLiteral("moveToFolder"), [](const PreviewSheets::Request& request) {
-        presentForPreview(new MoveToFolderSheet(request.row, {}, previewWindow(request)), request);
+    PreviewSheets::registerDialog(QStringLiteral("moveToFolder"), [](const PreviewSheets::Request& request) -> QDialog* {
+        return new MoveToFolderSheet(request.row, {}, request.parent);
     });
 
-    // Save to a collection: the panel's save target and the preview bar's
-    // "collection" sheet.
-    PanelSheetPresenter::setSheetFactory(
-        PanelSheetKind::saveToBin, [](SearchPanelController&, const ResultRow& row, QWidget* parent) -> QDialog* {
-            return new SaveToCollectionSheet(row, {}, parent);
-        });
-    PreviewSheets::registerSheet(QStringLiteral("collection"), [](const PreviewSheets::Request& request) {
-        presentForPreview(new SaveToCollectionSheet(request.row, {}, previewWindow(request)), request);
+    // Save to a collection.
+    PreviewSheets::registerDialog(QStringLiteral("collection"), [](const PreviewSheets::Request& request) -> QDialog* {
+        return new SaveToCollectionSheet(request.row, {}, request.parent);
     });
-
-    // The keyboard quick-action menu over the panel (Ctrl+K).
-    PanelSheetPresenter::setMenuFactory([](SearchPanelController& panel, const ResultRow& row, QWidget* host,
-                                           std::function<void()>) { return QuickActionMenuView::make(panel, row, host); });
 
     // A rename from contents moves the file's collection entries with it.
     SmartRenameSheet::setCollectionsFollower([](const QString& from, const QString& to) {
         CollectionsStore::shared().updatePaths({{from, to}});
     });
 
-    // Rename from contents: the panel's rename target clears once the file
-    // has its new name; the preview's bar passes no rename handler.
-    PanelSheetPresenter::setSheetFactory(
-        PanelSheetKind::smartRename, [](SearchPanelController& controller, const ResultRow& row, QWidget* parent) {
-            QPointer<SearchPanelController> panel(&controller);
-            return new SmartRenameSheet(row, [panel](const QString&) {
-                if (panel) panel->setSmartRenameTarget(std::nullopt);
-            }, parent);
-        });
-    PreviewSheets::registerSheet(QStringLiteral("smartRename"), [](const PreviewSheets::Request& request) {
-        presentForPreview(new SmartRenameSheet(request.row, {}, previewWindow(request)), request);
+    // Rename from contents; the host hears of the new name through `renamed`.
+    PreviewSheets::registerDialog(QStringLiteral("smartRename"), [](const PreviewSheets::Request& request) -> QDialog* {
+        return new SmartRenameSheet(request.row, request.renamed, request.parent);
     });
 
     // PDF page tool: on the page the caller shows.
-    PanelSheetPresenter::setSheetFactory(
-        PanelSheetKind::pdfCut, [](SearchPanelController&, const ResultRow& row, QWidget* parent) {
-            return new PDFCutSheet(row.url, PDFPreviewState::shared().currentPage(row), parent);
-        });
-    PreviewSheets::registerSheet(QStringLiteral("pdfCut"), [](const PreviewSheets::Request& request) {
-        presentForPreview(new PDFCutSheet(request.row.url, request.currentPage.value_or(1), previewWindow(request)),
-                          request);
+    PreviewSheets::registerDialog(QStringLiteral("pdfCut"), [](const PreviewSheets::Request& request) -> QDialog* {
+        return new PDFCutSheet(request.row.url, request.currentPage.value_or(1), request.parent);
     });
+
+    panelSheetFromRegistry(PanelSheetKind::moveToFolder, QStringLiteral("moveToFolder"));
+    panelSheetFromRegistry(PanelSheetKind::saveToBin, QStringLiteral("collection"));
+    panelSheetFromRegistry(PanelSheetKind::smartRename, QStringLiteral("smartRename"));
+    panelSheetFromRegistry(PanelSheetKind::pdfCut, QStringLiteral("pdfCut"));
+
+    // The keyboard quick-action menu over the panel (Ctrl+K).
+    PanelSheetPresenter::setMenuFactory([](SearchPanelController& panel, const ResultRow& row, QWidget* host,
+                                           std::function<void()>) { return QuickActionMenuView::make(panel, row, host); });
 }

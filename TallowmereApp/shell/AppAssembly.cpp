@@ -90,6 +90,7 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     QObject::connect(m_mounts.get(), &MountWatcher::volumeChanged, m_app.get(),
                      [app = m_app.get()](const QString& point) { app->volumeChanged(point); });
     m_updates = std::make_unique<Updates>(m_app->model());
+    m_studioLink->setUpdateChecker([updates = m_updates.get()](QWidget* window) { updates->checkNow(window); });
 }
 
 AppAssembly::~AppAssembly() {

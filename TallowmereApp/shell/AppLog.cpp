@@ -28,6 +28,29 @@ void writeAll(int fd, const QByteArray& bytes) {
     }
 }
 
+// One entry is one line: a control character inside the text (a newline in
+// a file name, a terminal escape) is written as "\n", "\r", "\t" or
+// "\u{XX}", so no caller can forge or split lines.
+QString escapedControls(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u >= 0x20 && u != 0x7f && !(u >= 0x80 && u < 0xa0) && u != 0x2028 && u != 0x2029) {
+            out.append(c);
+        } else if (u == '\n') {
+            out.append(QLatin1String("\\n"));
+        } else if (u == '\r') {
+            out.append(QLatin1String("\\r"));
+        } else if (u == '\t') {
+            out.append(QLatin1String("\\t"));
+        } else {
+            out.append(QStringLiteral("\\u{%1}").arg(unsigned(u), 2, 16, QLatin1Char('0')));
+        }
+    }
+    return out;
+}
+
 int openForAppend(const QString& path) {
     return ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
 }
@@ -78,7 +101,7 @@ QString AppLog::timestamp() {
 }
 
 void AppLog::write(const QString& text) {
-    const QByteArray line = (timestamp() + QLatin1Char(' ') + text + QLatin1Char('\n')).toUtf8();
+    const QByteArray line = (timestamp() + QLatin1Char(' ') + escapedControls(text) + QLatin1Char('\n')).toUtf8();
     bool echo;
     {
         std::lock_guard guard(m_lock);

@@ -47,3 +47,17 @@ bool AppControllerStudioLink::addFolder(const QString& path, QWidget* window) { 
 void AppControllerStudioLink::showSettings(const QString& tab) { m_app.showSettings(tab); }
 
 QWidget* AppControllerStudioLink::makeFoldersPage(QWidget* parent) { return new FoldersPageView(m_app, parent); }
+
+void AppControllerStudioLink::pickFolders(QWidget* window, const QString& prompt,
+                                          std::function<void(const QStringList&)> then)
+{
+    m_app.pickFolders(window, prompt, std::move(then));
+}
+
+void AppControllerStudioLink::checkForUpdates()
+{
+    const ShellServices& services = m_app.services();
+    if (m_checkUpdates) m_checkUpdates(services.window ? services.window->window() : nullptr);
+}
+
+void AppControllerStudioLink::chooseCodeFolders() { m_app.chooseCodeFolders(); }

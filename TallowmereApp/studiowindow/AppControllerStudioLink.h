@@ -7,6 +7,7 @@
 #include "studiowindow/StudioAppLink.h"
 
 #include <QPointer>
+#include <functional>
 
 class AppController;
 
@@ -20,6 +21,12 @@ public:
     bool addFolder(const QString& path, QWidget* window) override;
     void showSettings(const QString& tab) override;
     QWidget* makeFoldersPage(QWidget* parent) override;
+    void pickFolders(QWidget* window, const QString& prompt, std::function<void(const QStringList&)> then) override;
+    void checkForUpdates() override;
+    void chooseCodeFolders() override;
+
+    // How an update check runs (the assembly owns the updates controller).
+    void setUpdateChecker(std::function<void(QWidget* window)> checker) { m_checkUpdates = std::move(checker); }
 
     // Whether the picture memory is let go after the window closed
     // (counted, for the tests).
@@ -27,5 +34,6 @@ public:
 
 private:
     AppController& m_app;
+    std::function<void(QWidget*)> m_checkUpdates;
     int m_released = 0;
 };

@@ -34,12 +34,21 @@ public:
     // ---- end controller and keys ----
 
     // ---- layout and content ----
+    // Lets the user choose folders (several may be chosen) with `prompt` as
+    // the confirming button's title, parented to `window`; `then` receives
+    // the chosen folders in order, none when the chooser was cancelled.
+    virtual void pickFolders(QWidget* window, const QString& prompt,
+                             std::function<void(const QStringList&)> then) = 0;
     // ---- end layout and content ----
 
     // ---- header ----
     // ---- end header ----
 
     // ---- status bar and centre ----
+    // Looks for an application update now (the status bar's update notice).
+    virtual void checkForUpdates() = 0;
+    // Asks for code folders to index (the code-search-off notice).
+    virtual void chooseCodeFolders() = 0;
     // ---- end status bar and centre ----
 
     // ---- drawer and receivers ----

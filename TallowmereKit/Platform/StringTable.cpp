@@ -52,6 +52,7 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Smaller thumbnails (⌘-)"), QStringLiteral("Smaller thumbnails (Ctrl+-)")},
         {QStringLiteral("Larger thumbnails (⌘+)"), QStringLiteral("Larger thumbnails (Ctrl++)")},
         {QStringLiteral("Keyboard Shortcuts (⌘?)"), QStringLiteral("Keyboard Shortcuts (Ctrl+?)")},
+        {QStringLiteral("Open Full File Info & Specs (⌘I)"), QStringLiteral("Open Full File Info & Specs (Ctrl+I)")},
         {QStringLiteral("%) · ⌘+ to zoom in, ⌘- to zoom out, ⌘0 to reset, double-click to reset"),
          QStringLiteral("%) · Ctrl++ to zoom in, Ctrl+- to zoom out, Ctrl+0 to reset, double-click to reset")},
         {QStringLiteral("⌃⌘1"), QStringLiteral("Meta+Ctrl+1")},
@@ -61,6 +62,10 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Open in Finder"), QStringLiteral("Open in File Manager")},
         {QStringLiteral("Reveal in Finder"), QStringLiteral("Show in File Manager")},
         {QStringLiteral("Show in Finder"), QStringLiteral("Show in File Manager")},
+        // The browsing window's path bar: the root of the disk and the segment menu.
+        {QStringLiteral("Macintosh HD"), QStringLiteral("Computer")},
+        {QStringLiteral("Open in Terminal (⌘T)"), QStringLiteral("Open in Terminal (Ctrl+T)")},
+        {QStringLiteral("Open in Editor (⌘E)"), QStringLiteral("Open in Editor (Ctrl+E)")},
         {QStringLiteral("Click to reveal in Finder · Right-click to copy path"),
          QStringLiteral("Click to show in the file manager · Right-click to copy path")},
         // File actions of the results (trash, new folder and their undo).

@@ -96,4 +96,26 @@ TEST(AppLog, ThreadsWriteWholeLines) {
     for (const QByteArray& line : lines) ASSERT_TRUE(whole.match(QString::fromUtf8(line)).hasMatch()) << line.constData();
 }
 
+TEST(AppLog, ControlCharactersCannotSplitOrForgeLines) {
+    QTemporaryDir dir;
+    AppLog log;
+    log.setEchoToStandardError(false);
+    log.open(dir.path());
+    const struct {
+        QString text;
+        QByteArray written;
+    } cases[] = {
+        {QStringLiteral("name: a\nfake: line"), "name: a\\nfake: line"},
+        {QStringLiteral("cr\rtab\t"), "cr\\rtab\\t"},
+        {QStringLiteral("esc \x1b[31m del \x7f"), "esc \\u{1b}[31m del \\u{7f}"},
+        {QStringLiteral("sep \u2028 c1 \u0085"), "sep \\u{2028} c1 \\u{85}"},
+        {QStringLiteral("plain \u00e9 \\n stays"), "plain \xc3\xa9 \\n stays"},
+    };
+    for (const auto& c : cases) log.write(c.text);
+    const QList<QByteArray> lines = contents(log.filePath()).split('\n');
+    ASSERT_EQ(lines.size(), qsizetype(std::size(cases)) + 1);  // the last is empty
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(lines[qsizetype(i)].mid(13), cases[i].written) << lines[qsizetype(i)].toStdString();
+}
+
 } // namespace

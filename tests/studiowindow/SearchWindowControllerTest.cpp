@@ -247,6 +247,22 @@ TEST_F(SearchWindowControllerTest, RealKeyEventsReachTheCommandsThroughTheFilter
     EXPECT_EQ(rig.search->selection(), rows[1].id);
 }
 
+// The folders settings show the chosen folders (the application's folders
+// page) in the window; another settings tab takes it away.
+TEST_F(SearchWindowControllerTest, TheFoldersSettingsShowTheFoldersPage)
+{
+    controller.show();
+    SearchWindow* window = controller.window();
+    rig.search->browse(StudioNavSection::settings(SettingsTab::folders), true);
+    ASSERT_NE(window->findChild<QWidget*>(QStringLiteral("foldersPage")), nullptr);
+    EXPECT_EQ(rig.app.foldersPagesMade, 1);
+    rig.search->browse(StudioNavSection::settings(SettingsTab::general), true);
+    EXPECT_EQ(window->findChild<QWidget*>(QStringLiteral("foldersPage")), nullptr);
+    rig.search->browse(StudioNavSection::settings(SettingsTab::folders), true);
+    EXPECT_NE(window->findChild<QWidget*>(QStringLiteral("foldersPage")), nullptr);
+    EXPECT_EQ(rig.app.foldersPagesMade, 2);
+}
+
 // Keys pressed in the preview window reach this window's commands while it
 // previews for this window, and not while it previews for another.
 TEST_F(SearchWindowControllerTest, KeysInThePreviewReachTheWindowItPreviewsFor)
