@@ -197,6 +197,12 @@ Target open(const QString& target, const QString& option, AppController& control
             result.ready = [&sheet] { return allEstimated(sheet); };
             result.writer = [&sheet](const QString& file) { return Snapshot::write(sheet.sheet(), file); };
             result.close = [&sheet] { sheet.end(); };
+        } else {
+            // The settings page in the browsing window.
+            BrowsingWindowLink* window = controller.services().window;
+            result.writer = [window](const QString& file) {
+                return Snapshot::write(window ? window->window() : nullptr, file);
+            };
         }
         return result;
     }

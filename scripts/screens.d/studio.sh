@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browsing window ("Tallow Studio") over an index that furrow built from
-# the demo documents: as it opens, searching, in the list view, and on the
-# settings page.
+# the demo documents: as it opens, searching, in the list view, on the
+# settings page, and on its folders tab.
 set -euo pipefail
 source "$(dirname "$0")/../screens-lib.sh" "$1"
 furrow="${TALLOWMERE_FURROW:-$here/build/debug/helper/furrow}"
@@ -12,3 +12,4 @@ shoot studio-window -debugWindow window "${common[@]}"
 shoot studio-window-search -debugWindow window -debugQuery harbour "${common[@]}"
 shoot studio-window-list -debugWindow window -debugQuery receipt -debugViewMode list "${common[@]}"
 shoot studio-window-settings -debugWindow window -debugNavSection settings "${common[@]}"
+shoot studio-window-folders -debugWindow settings:folders "${common[@]}"
