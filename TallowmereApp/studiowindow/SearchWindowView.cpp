@@ -14,6 +14,7 @@
 #include "shell/AppModel.h"
 #include "studio/SearchModel.h"
 #include "studiowindow/SidebarResizeDivider.h"
+#include "studiowindow/StudioCentreView.h"
 #include "studiowindow/StudioContentArea.h"
 #include "studiowindow/StudioDropHandler.h"
 #include "studiowindow/StudioFadeIn.h"
@@ -256,6 +257,8 @@ void SearchWindowView::evaluate()
     moveTo(m_sidebarShown, showsSidebar ? 1 : 0, panes.seconds, panes.curve, animate);
     moveTo(m_drawerShown, drawerOpen ? 1 : 0, panes.seconds, panes.curve, animate);
     moveTo(m_nowPlayingShown, nowPlaying ? 1 : 0, bottom.seconds, bottom.curve, animate);
+    // The batch bar sits higher while the now-playing bar shows.
+    if (StudioCentreView* centre = m_content->centreView()) centre->setNowPlayingBarShown(nowPlaying);
     moveTo(m_toastPadding, StudioShellRules::toastBottomPadding(in), bottom.seconds, bottom.curve, animate);
     m_evaluated = true;
     layoutPanes();

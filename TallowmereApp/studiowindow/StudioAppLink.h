@@ -7,8 +7,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class QWidget;
+struct ResultRow;
 
 class StudioAppLink {
 public:
@@ -42,6 +44,10 @@ public:
     // ---- end layout and content ----
 
     // ---- header ----
+    // Writes `rows` as a PDF contact sheet headed by `title` and `query`,
+    // asking where (the View Options menu's Export item). Until the
+    // application has the exporter, the default says so in a toast.
+    virtual void exportContactSheet(const QString& title, const QString& query, const std::vector<ResultRow>& rows);
     // ---- end header ----
 
     // ---- status bar and centre ----

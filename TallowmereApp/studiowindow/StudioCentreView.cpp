@@ -296,7 +296,7 @@ QWidget* StudioCentreView::buildStatePage()
         message->addSymbol(QStringLiteral("folder.fill"), 40);
         message->addText(texts[0], 17, QFont::DemiBold, SystemColors::primary());
         message->addText(texts[1], 13, QFont::Normal, SystemColors::secondary());
-        message->addButton(texts[2], [this] { chooseFolderToIndex(); });
+        message->addButton(texts[2], [this] { m_context.app.chooseAndAddFolder(window()); });
         page = message;
     } else if (m_outer == StudioCentreOuter::folderDiagnostics) {
         auto* message = new MessagePage(10);
@@ -449,9 +449,4 @@ void StudioCentreView::registerInnerBack(SearchModel& search, std::function<void
 void StudioCentreView::clearQuery(SearchModel& search)
 {
     search.setQuery(QString());
-}
-
-void StudioCentreView::chooseFolderToIndex()
-{
-    m_context.app.chooseAndAddFolder(window());
 }

@@ -53,8 +53,6 @@ public:
     static void registerInnerBack(SearchModel& search, std::function<void()> innerBack);
     // The header's "Clear" button.
     static void clearQuery(SearchModel& search);
-    // "Choose Folder to Index" of the duplicate cleaner page.
-    void chooseFolderToIndex();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

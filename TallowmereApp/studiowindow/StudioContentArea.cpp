@@ -19,13 +19,10 @@ StudioContentArea::StudioContentArea(StudioWindowContext& context, QWidget* pare
 {
     SearchModel& search = m_context.search;
     m_callbacks.onToggleSidebar = [&search] { search.setShowsSidebar(!search.showsSidebar()); };
-    m_callbacks.onClose = [&search] {
-        if (!search.backStack().isEmpty())
-            search.goBack();
-        else
-            search.browse(StudioNavSection::library(), true);
+    m_callbacks.onClose = [&search] { StudioCentreView::pageBack(search); };
+    m_callbacks.onInnerBackChange = [&search](std::function<void()> back) {
+        StudioCentreView::registerInnerBack(search, std::move(back));
     };
-    m_callbacks.onInnerBackChange = [&search](std::function<void()> back) { search.workflowInnerBack = std::move(back); };
     StudioAppLink& app = m_context.app;
     m_callbacks.onChooseFolder = [&app, this] {
         app.pickFolders(window(), chooseFolderPrompt(), [&app](const QStringList& folders) {

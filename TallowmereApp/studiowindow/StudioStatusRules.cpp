@@ -1,6 +1,8 @@
 // StudioStatusRules: see StudioStatusRules.h.
 #include "studiowindow/StudioStatusRules.h"
 
+#include "studiowindow/StudioShellRules.h"
+
 #include "components/StringTable.h"
 #include "shell/AppModel.h"
 #include "studio/SearchModel.h"
@@ -94,9 +96,16 @@ QString statusSettingsTab(bool hint)
 
 bool isHomeLaunchpad(const SearchModel& search, const AppModel& model)
 {
+    // The root view's rule, fed from the same model values.
     const StudioNavSection& section = search.navSection();
-    return section.kind() == StudioNavSection::Kind::library && !section.libraryKind() && !search.hasActiveQuery() &&
-           search.activeFilterCount() == 0 && !model.settings().roots.isEmpty() && model.status().searchable > 0;
+    StudioShellRules::Inputs in;
+    in.isWorkflow = section.isWorkflow();
+    in.isLibraryWithoutKind = section.kind() == StudioNavSection::Kind::library && !section.libraryKind();
+    in.hasActiveQuery = search.hasActiveQuery();
+    in.activeFilterCount = search.activeFilterCount();
+    in.hasRoots = !model.settings().roots.isEmpty();
+    in.searchable = model.status().searchable;
+    return StudioShellRules::isHomeLaunchpad(in);
 }
 
 bool showsGridControls(const SearchModel& search, const AppModel& model)

@@ -230,18 +230,16 @@ TEST(SearchWindowView, TheHeaderBlockFollowsTheHeadersHeight)
 {
     StudioWindowRig rig;
     ShownView shown(rig);
-    auto* row = new QVBoxLayout(shown.view.header());
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* content = new QWidget;
-    content->setFixedHeight(52);
-    row->addWidget(content);
+    const int plain = shown.view.header()->height();
+    ASSERT_GT(plain, 0);
+    EXPECT_EQ(shown.view.headerBlock()->height(), plain + 1) << "the header and its rule";
+    EXPECT_EQ(inView(shown.view, shown.view.contentArea()).top(), plain + 1);
+    // A query brings the header's second row; the block grows with it.
+    rig.search->setQuery(QStringLiteral("beach"));
     shown.settle();
-    EXPECT_EQ(shown.view.header()->height(), 52);
-    EXPECT_EQ(shown.view.headerBlock()->height(), 52 + 1);
-    EXPECT_EQ(inView(shown.view, shown.view.contentArea()).top(), 53);
-    content->setFixedHeight(90);  // a second row of pills
-    shown.settle();
-    EXPECT_EQ(shown.view.headerBlock()->height(), 90 + 1);
+    const int grown = shown.view.header()->height();
+    EXPECT_EQ(shown.view.headerBlock()->height(), grown + SearchWindowView::headerBottomPaddingWithPills + 1);
+    EXPECT_EQ(inView(shown.view, shown.view.contentArea()).top(), shown.view.headerBlock()->height());
 }
 
 TEST(SearchWindowView, ToastsRiseWithTheSelection)
@@ -442,11 +440,12 @@ TEST(SearchWindowView, TheHeaderBlockIsPaddedBelowWhileAQueryShows)
     StudioWindowRig rig;
     ShownView shown(rig);
     const int plain = shown.view.headerBlock()->height();
-    const int contentTop = inView(shown.view, shown.view.contentArea()).top();
+    EXPECT_EQ(plain, shown.view.header()->height() + 1) << "no padding below without a query";
     rig.search->setQuery(QStringLiteral("beach"));
     shown.settle();
-    EXPECT_EQ(shown.view.headerBlock()->height(), plain + SearchWindowView::headerBottomPaddingWithPills);
-    EXPECT_EQ(inView(shown.view, shown.view.contentArea()).top(), contentTop + 8);
+    EXPECT_EQ(shown.view.headerBlock()->height(),
+              shown.view.header()->height() + SearchWindowView::headerBottomPaddingWithPills + 1);
+    EXPECT_EQ(inView(shown.view, shown.view.contentArea()).top(), shown.view.headerBlock()->height());
     // The header content keeps 14 from both sides of the centre column.
     EXPECT_EQ(shown.view.header()->x(), 14);
     EXPECT_EQ(shown.view.header()->width(), shown.view.centreColumn()->width() - 28);

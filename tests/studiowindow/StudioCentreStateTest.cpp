@@ -301,6 +301,4 @@ TEST(StudioCentreViewPreparation, NoFolderShowsPreparationWhateverTheQuery)
     EXPECT_EQ(view.outer(), StudioCentreOuter::libraryPreparation);
     EXPECT_TRUE(view.pressButton(view.shownTexts().value(2)));
     EXPECT_EQ(rig.app.chooseFolderCount, 1);
-    view.chooseFolderToIndex();
-    EXPECT_EQ(rig.app.chooseFolderCount, 2);
 }

@@ -64,6 +64,16 @@ public:
     // ---- end layout and content ----
 
     // ---- header ----
+    struct ContactSheetExport {
+        QString title;
+        QString query;
+        std::vector<ResultRow> rows;
+    };
+    void exportContactSheet(const QString& title, const QString& query, const std::vector<ResultRow>& rows) override
+    {
+        contactSheetExports.push_back({title, query, rows});
+    }
+    std::vector<ContactSheetExport> contactSheetExports;
     // ---- end header ----
 
     // ---- status bar and centre ----
