@@ -7,6 +7,7 @@
 #include "index/FolderSelection.h"
 #include "shell/AddFoldersController.h"
 #include "shell/AppController.h"
+#include "shell/AppDelegate.h"
 #include "shell/AppLog.h"
 #include "shell/CrashReporter.h"
 #include "shell/FolderDiagnosticsHubView.h"
@@ -15,6 +16,7 @@
 #include "shell/Updates.h"
 #include "panel/FileContextMenu.h"
 #include "panel/FileMenuActions.h"
+#include "studio/SearchModel.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -68,7 +70,7 @@ void after(double seconds, std::function<void()> action) {
 void quitIfAsked() {
     if (boolArgument(QStringLiteral("debugQuit"))) {
         AppLog::shared().write(QStringLiteral("debug: quitting"));
-        QApplication::quit();
+        AppDelegate::quit();
     }
 }
 
@@ -195,6 +197,12 @@ Target open(const QString& target, const QString& option, AppController& control
             result.ready = [&sheet] { return allEstimated(sheet); };
             result.writer = [&sheet](const QString& file) { return Snapshot::write(sheet.sheet(), file); };
             result.close = [&sheet] { sheet.end(); };
+        } else {
+            // The settings page in the browsing window.
+            BrowsingWindowLink* window = controller.services().window;
+            result.writer = [window](const QString& file) {
+                return Snapshot::write(window ? window->window() : nullptr, file);
+            };
         }
         return result;
     }
@@ -234,9 +242,13 @@ Target open(const QString& target, const QString& option, AppController& control
         return result;
     }
     if (target == u"menu") return openMenu(controller);
-    // The browsing window (until it is built, the shell's stand-in window).
-    controller.showBrowsingWindow();
+    // The browsing window; "-debugQuery TEXT" opens it searching.
     BrowsingWindowLink* window = controller.services().window;
+    if (const auto query = textArgument(QStringLiteral("debugQuery")); query && window) {
+        window->show(*query, std::nullopt);
+    } else {
+        controller.showBrowsingWindow();
+    }
     result.writer = [window](const QString& file) { return Snapshot::write(window ? window->window() : nullptr, file); };
     result.close = [window] {
         if (window && window->window()) window->window()->close();
@@ -295,6 +307,31 @@ bool logsPreviews() {
 bool logsStudioRows() {
     static const bool logs = boolArgument(QStringLiteral("debugStudioLog"));
     return logs;
+}
+
+void logStudioRows(SearchModel& model) {
+    auto pending = std::make_shared<bool>(false);
+    QObject::connect(&model, &SearchModel::changed, &model, [&model, pending](SearchModel::Field field) {
+        using F = SearchModel::Field;
+        if (field == F::selection) {
+            const auto row = model.selectedRow();
+            AppLog::shared().write(QStringLiteral("debug: studio selection: ") + (row ? row->name : QStringLiteral("none")));
+            return;
+        }
+        static const std::vector<F> listed{F::results,           F::allRecentRows, F::showWeaker, F::sortOrder,
+                                           F::groupMode,         F::hasResults,    F::navSection, F::isSearchLoading,
+                                           F::collapsedSections, F::searchProblem};
+        if (std::find(listed.begin(), listed.end(), field) == listed.end() || *pending) return;
+        // One publication changes several fields: one line for all of them.
+        *pending = true;
+        QTimer::singleShot(0, &model, [&model, pending] {
+            *pending = false;
+            QStringList names;
+            const std::vector<ResultRow> rows = model.visibleRows();
+            for (std::size_t i = 0; i < rows.size() && i < 5; ++i) names << rows[i].name;
+            AppLog::shared().write(QStringLiteral("debug: studio rows: ") + names.join(QStringLiteral(", ")));
+        });
+    });
 }
 
 bool drivesUI() {
@@ -401,7 +438,7 @@ void run(AppController& controller) {
     if (argument(QStringLiteral("debugQuitAfter")))
         after(secondsArgument(QStringLiteral("debugQuitAfter")), [] {
             AppLog::shared().write(QStringLiteral("debug: quitting"));
-            QApplication::quit();
+            AppDelegate::quit();
         });
 }
 

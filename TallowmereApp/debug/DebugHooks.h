@@ -12,6 +12,7 @@
 #include <optional>
 
 class AppController;
+class SearchModel;
 
 namespace DebugHooks {
 
@@ -21,9 +22,12 @@ void run(AppController& controller);
 // "-debugPreviewLog YES": the preview column writes what it shows (the
 // passage with its marks) to app.log, for the end-to-end checks.
 bool logsPreviews();
-// "-debugStudioLog YES": the stand-in browsing view logs the first rows it
-// lists ("debug: studio rows: a, b, c") for checks that drive the window.
+// "-debugStudioLog YES": the browsing window's model logs the first rows it
+// shows ("debug: studio rows: a, b, c") after each change of its lists, and
+// the selected row ("debug: studio selection: a"), for checks that drive
+// the window.
 bool logsStudioRows();
+void logStudioRows(SearchModel& model);
 
 // "-debugSnapshot" with "~" expanded; with a suffix, "<path without
 // extension>-<suffix>.png". None without the argument.

@@ -24,7 +24,8 @@ enum Code : int {
     R = 15, Y = 16, T = 17, One = 18, Two = 19, Three = 20, Four = 21, Six = 22, Five = 23, Equal = 24,
     Nine = 25, Seven = 26, Minus = 27, Eight = 28, Zero = 29, O = 31, U = 32, I = 34, P = 35, L = 37,
     J = 38, K = 40, Comma = 43, N = 45, M = 46, Return = 36, Tab = 48, Space = 49, Delete = 51, Escape = 53,
-    KeypadEnter = 76, Left = 123, Right = 124, Down = 125, Up = 126
+    KeypadEnter = 76, Left = 123, Right = 124, Down = 125, Up = 126,
+    LeftBracket = 33, RightBracket = 30, Slash = 44, ForwardDelete = 117
 };
 
 // The position of a pressed key; none for keys no table names (keypad

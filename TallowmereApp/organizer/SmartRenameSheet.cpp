@@ -18,6 +18,7 @@
 #include "Platform/PathText.h"
 #include "prefs/CoreNotifications.h"
 #include "shelf/StagingShelfStore.h"
+#include "studio/StudioNotifications.h"
 #include "tools/TokenLabel.h"
 #include "tools/ToolSurface.h"
 #include "tools/ToolSymbols.h"
@@ -109,8 +110,6 @@ QLabel* symbolLabel(const QString& name, double pixels, const QColor& colour) {
 }
 
 } // namespace
-
-const QString SmartRenameSheet::fileWasRenamed = QStringLiteral("com.tallowmere.fileWasRenamed");
 
 void SmartRenameSheet::setSuggestionSource(SuggestionSource source) { suggestionSource() = std::move(source); }
 void SmartRenameSheet::setCollectionsFollower(PathFollower follower) { collectionsFollower() = std::move(follower); }
@@ -458,10 +457,11 @@ bool SmartRenameSheet::submitRename() {
         QAccessible::updateAccessibility(&event);
     }
 
-    const QVariantMap urls{{QStringLiteral("oldURL"), oldPath}, {QStringLiteral("newURL"), newPath}};
+    using namespace StudioNotifications;
+    const QVariantMap urls{{oldURLKey, oldPath}, {newURLKey, newPath}};
     NotificationCenter::defaultCenter().post(fileWasRenamed, {{CoreNotifications::objectKey, urls},
-                                                              {QStringLiteral("oldURL"), oldPath},
-                                                              {QStringLiteral("newURL"), newPath}});
+                                                              {oldURLKey, oldPath},
+                                                              {newURLKey, newPath}});
     if (m_onRenamed) m_onRenamed(newPath);
     accept();
     return true;

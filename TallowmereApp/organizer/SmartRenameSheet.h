@@ -5,7 +5,7 @@
 // renames the file inside its own folder through SmartRenameHelper, keeping
 // its extension. After a rename the staging shelf and the collections follow
 // the file, the rename is announced to accessibility and posted as
-// "com.tallowmere.fileWasRenamed" (the panel, the browsing window and the
+// StudioNotifications::fileWasRenamed (the panel, the browsing window and the
 // column browser follow it), `onRenamed` runs and the sheet closes. There is
 // no undo and no toast.
 //
@@ -43,10 +43,6 @@ public:
     using SuggestionSource = std::function<QList<SmartRenameCandidate>(const QString& path)>;
     // How a store that keeps paths (the collections) follows a rename.
     using PathFollower = std::function<void(const QString& from, const QString& to)>;
-
-    // The name of the notification the sheet posts after a rename; its
-    // payload holds "oldURL" and "newURL" (also inside the object).
-    static const QString fileWasRenamed;
 
     static void setSuggestionSource(SuggestionSource source);  // empty: the default
     static void setCollectionsFollower(PathFollower follower);

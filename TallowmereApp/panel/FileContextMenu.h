@@ -11,6 +11,7 @@
 
 #include "Platform/MimeApplications.h"
 #include "index/Model.h"
+#include "studio/StudioNotifications.h"
 
 #include <QPoint>
 #include <QString>
@@ -85,7 +86,7 @@ QMenu* build(const std::vector<FileMenuEntry>& entries, const QString& clicked, 
 
 // The name posted (object: the panel's window) before a menu opens in the
 // search panel, so that the panel stays up while it tracks.
-inline const QString searchPanelContextMenuWillOpen = QStringLiteral("com.tallowmere.searchPanelContextMenuWillOpen");
+inline const QString& searchPanelContextMenuWillOpen = StudioNotifications::searchPanelContextMenuWillOpen;
 
 // A right click on a cell: selects the clicked row first through `onClick`
 // unless it is one of several marked files, tells the search panel when the

@@ -9,6 +9,7 @@
 #include "prefs/CoreNotifications.h"
 #include "previews/QuickLookCoordinator.h"
 #include "prefs/PrivacyShieldStore.h"
+#include "studio/StudioNotifications.h"
 #include "tags/FinderTag.h"
 
 #include <QPointer>
@@ -17,9 +18,9 @@
 namespace {
 constexpr int landedLimit = 10;
 constexpr double landedWindowSeconds = 86'400;
-const QString fileWasRenamed = QStringLiteral("com.tallowmere.fileWasRenamed");
-const QString searchStagedImageName = QStringLiteral("com.tallowmere.searchStagedImage");
-const QString toggleQuickLookName = QStringLiteral("com.tallowmere.toggleQuickLook");
+using StudioNotifications::fileWasRenamed;
+const QString& searchStagedImageName = StudioNotifications::searchStagedImage;
+const QString& toggleQuickLookName = StudioNotifications::toggleQuickLook;
 } // namespace
 
 bool SearchPanelController::showsZeroQueryQuickJump() const
@@ -150,8 +151,8 @@ void SearchPanelController::registerObservers()
         onMain([this, path] { searchStagedImage(ResultRow::fromFile(path, FileKind::image)); });
     }));
     m_observers.push_back(center.addObserver(fileWasRenamed, [onMain, this](const QString&, const NotificationCenter::Payload& payload) {
-        const QString from = payload.value(QStringLiteral("oldURL")).toString();
-        const QString to = payload.value(QStringLiteral("newURL")).toString();
+        const QString from = payload.value(StudioNotifications::oldURLKey).toString();
+        const QString to = payload.value(StudioNotifications::newURLKey).toString();
         if (from.isEmpty() || to.isEmpty()) return;
         onMain([this, from, to] { handleFileRenamed(from, to); });
     }));

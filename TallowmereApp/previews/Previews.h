@@ -106,6 +106,9 @@ public:
 
     // Empties the cache and forgets remembered passages (tests).
     void clear();
+    // Lets the rendered pictures in memory go (no window shows them any
+    // more); work under way still delivers. GUI thread.
+    void flushMemory() { m_cache.clear(); }
 
 private:
     void store(const QString& key, const QImage& image);

@@ -14,6 +14,7 @@
 #include "previews/QuickLookPanel.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -56,6 +57,12 @@ public:
     int numberOfPreviewItems() const { return m_currentURL ? 1 : 0; }
     std::optional<QString> previewItem(int index) const;
 
+    // The window the preview window previews for: the browsing window takes
+    // it while it is active, so keys pressed over the preview still reach
+    // that window's commands. None: no window claims it.
+    QObject* dataSource() const { return m_dataSource; }
+    void setDataSource(QObject* source) { m_dataSource = source; }
+
     // Pauses the application's inline media player; set by the player.
     std::function<void()> pauseInlinePlayback;
 
@@ -72,4 +79,5 @@ private:
     std::unique_ptr<QuickLookPanel> m_panel;
     std::optional<QString> m_currentURL;
     std::optional<ResultRow> m_currentRow;
+    QPointer<QObject> m_dataSource;
 };

@@ -1,6 +1,7 @@
 // AppAssembly: the order in which the long-lived objects are made and wired.
 #include "shell/AppAssembly.h"
 
+#include "debug/DebugHooks.h"
 #include "engine/Estimates.h"
 #include "panel/EnginePanelAdapter.h"
 #include "panel/PanelClock.h"
@@ -15,9 +16,11 @@
 #include "shell/LogText.h"
 #include "shell/LoggingStandIns.h"
 #include "shell/MountWatcher.h"
-#include "shell/StandInWindow.h"
+#include "shell/StudioBrowsingLink.h"
 #include "shell/Updates.h"
 #include "studio/SearchModel.h"
+#include "studiowindow/AppControllerStudioLink.h"
+#include "studiowindow/SearchWindowController.h"
 
 #include "Platform/UserDefaults.h"
 
@@ -40,12 +43,12 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     // built yet.
     m_standIns = std::make_unique<LoggingStandIns>();
     m_standIns->confirmer = std::move(options.confirmer);
-    m_window = std::make_unique<StandInWindow>();
+    m_windowLink = std::make_unique<StudioBrowsingLink>();
     m_panel = std::make_unique<SearchPanel>(m_engine->engine());
     ShellServices services = m_standIns->services();
     services.engine = m_engine.get();
     services.panel = m_panel.get();
-    services.window = m_window.get();
+    services.window = m_windowLink.get();
     // One hot-key centre: the panel's, which its picker re-registers through.
     if (!options.parts.hotkeys) {
         m_panel->setHotkeyCenter(
@@ -57,13 +60,27 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     m_app = std::make_unique<AppController>(settings, services, options.store ? *options.store : AppSettings::defaults(),
                                             std::move(options.environment), options.watchSystem,
                                             std::move(options.parts));
-    m_window->attach(*m_app);
     // The browsing model reads its view options from the application's defaults;
     // it lives as long as the application, the window shows it.
+    UserDefaults& store = options.store ? *options.store : AppSettings::defaults();
     m_studioEngine = std::make_unique<EnginePanelAdapter>(m_engine->engine());
-    m_studio = std::make_unique<SearchModel>(*m_studioEngine, PanelClock::live(),
-                                             options.store ? *options.store : AppSettings::defaults());
-    m_window->attachStudio(*m_studio);
+    m_studio = std::make_unique<SearchModel>(*m_studioEngine, PanelClock::live(), store);
+    m_studioLink = std::make_unique<AppControllerStudioLink>(*m_app);
+    m_window = std::make_unique<SearchWindowController>(*m_studio, m_app->model(), *m_studioLink, store);
+    // A defaults-suite run neither restores nor saves the window's frame.
+    m_window->setSavesFrame(!AppSettings::activeSuite());
+    m_windowLink->attach(*m_window);
+    if (DebugHooks::logsStudioRows()) DebugHooks::logStudioRows(*m_studio);
+    // While the window is up, the model re-runs its search after the index
+    // changed (it waits for the indexer to pause).
+    m_lastStatus = m_app->model().status();
+    QObject::connect(&m_app->model(), &AppModel::statusChanged, m_window.get(), [this] {
+        const IndexStatus status = m_app->model().status();
+        const SearchPanel::IndexChange change = SearchPanel::indexChange(m_lastStatus, status);
+        m_lastStatus = status;
+        if (m_window->isWindowVisible())
+            m_studio->handleIndexUpdated(change.mainChanged, change.codeChanged, change.finished);
+    });
     registerPanelSheets();
     m_panel->setRootViewFactory([app = m_app.get()](SearchPanelController& controller) -> QWidget* {
         return SearchPanelRoot::make(controller, app);
@@ -73,6 +90,7 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     QObject::connect(m_mounts.get(), &MountWatcher::volumeChanged, m_app.get(),
                      [app = m_app.get()](const QString& point) { app->volumeChanged(point); });
     m_updates = std::make_unique<Updates>(m_app->model());
+    m_studioLink->setUpdateChecker([updates = m_updates.get()](QWidget* window) { updates->checkNow(window); });
 }
 
 AppAssembly::~AppAssembly() {
@@ -80,8 +98,10 @@ AppAssembly::~AppAssembly() {
     Previews::shared().setPassageHook({});
     m_mounts.reset();
     m_updates.reset();
-    m_app.reset();
     m_window.reset();
+    m_studioLink.reset();
+    m_app.reset();
+    m_windowLink.reset();
     m_studio.reset();
     m_studioEngine.reset();
     m_standIns.reset();

@@ -1,7 +1,7 @@
 // The application's long-lived objects, made and wired in one place: the
 // engine (with the indexing helper found beside the application), the
-// stand-ins for subsystems not built yet, the window that stands in for the
-// browsing window, the search panel, the application controller, the mount
+// stand-ins for subsystems not built yet, the browsing window's model and
+// controller, the search panel, the application controller, the mount
 // watcher and the update controller. The delegate makes one for the run; the
 // tests make one the same way and drive what the running application drives.
 // Process-wide things (the single-instance lock, signals, the crash handler,
@@ -19,7 +19,9 @@ class SearchModel;
 class LoggingStandIns;
 class MountWatcher;
 class SearchPanel;
-class StandInWindow;
+class AppControllerStudioLink;
+class SearchWindowController;
+class StudioBrowsingLink;
 class Updates;
 class UserDefaults;
 
@@ -43,7 +45,10 @@ public:
     AppController& app() { return *m_app; }
     EngineAdapter& engine() { return *m_engine; }
     SearchPanel& panel() { return *m_panel; }
-    StandInWindow& window() { return *m_window; }
+    // The browsing window's controller; its window exists while it is open.
+    SearchWindowController& window() { return *m_window; }
+    // What the browsing window asks of the application controller.
+    AppControllerStudioLink& studioLink() { return *m_studioLink; }
     // The browsing window's model, over the same engine as the panel.
     SearchModel& studio() { return *m_studio; }
     LoggingStandIns& standIns() { return *m_standIns; }
@@ -53,10 +58,15 @@ private:
     std::unique_ptr<EngineAdapter> m_engine;
     std::unique_ptr<SearchPanel> m_panel;
     std::unique_ptr<LoggingStandIns> m_standIns;
-    std::unique_ptr<StandInWindow> m_window;
     std::unique_ptr<EnginePanelAdapter> m_studioEngine;
     std::unique_ptr<SearchModel> m_studio;
+    // The window link exists before the controller it serves; it reaches
+    // the window's controller once that is made.
+    std::unique_ptr<StudioBrowsingLink> m_windowLink;
     std::unique_ptr<AppController> m_app;
+    std::unique_ptr<AppControllerStudioLink> m_studioLink;
+    std::unique_ptr<SearchWindowController> m_window;
+    IndexStatus m_lastStatus;
     std::unique_ptr<Updates> m_updates;
     std::unique_ptr<MountWatcher> m_mounts;
 };

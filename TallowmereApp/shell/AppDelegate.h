@@ -31,6 +31,12 @@ public:
     void willTerminate();
     // The URLs among the arguments ("tallowmere:..."), in order.
     static QStringList urlsIn(const QStringList& arguments);
+    // Ends the run: every open modal dialog is turned down first (each runs
+    // an event loop of its own that would hold the quit), then the
+    // application quits. A signal, the debug hooks and the menus quit so.
+    static void quit();
+    // Turns down the modal dialogs on screen, the topmost first; how many.
+    static int closeModalDialogs();
 
     AppController* app() const;
 

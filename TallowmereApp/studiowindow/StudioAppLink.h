@@ -29,6 +29,10 @@ public:
     virtual void showSettings(const QString& tab) = 0;
 
     // ---- controller and keys ----
+    // A new page with the chosen folders, their status and a way to add
+    // more (the recovery hub when none can be reached), for the folders
+    // settings; owned by `parent`.
+    virtual QWidget* makeFoldersPage(QWidget* parent) = 0;
     // ---- end controller and keys ----
 
     // ---- layout and content ----

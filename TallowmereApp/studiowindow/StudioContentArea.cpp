@@ -74,6 +74,7 @@ void StudioContentArea::showSection()
     }
     if (m_centre) m_centre->hide();
     m_page = makePage(section);
+    handPayload(m_page, section);
     m_pageKind = section.kind();
     m_page->setGeometry(rect());
     m_page->show();
@@ -90,7 +91,14 @@ QWidget* StudioContentArea::makePage(const StudioNavSection& section)
 
 void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& section)
 {
-    if (auto* placeholder = qobject_cast<StudioWorkflowPlaceholder*>(page)) placeholder->setSection(section);
+    auto* placeholder = qobject_cast<StudioWorkflowPlaceholder*>(page);
+    if (!placeholder) return;
+    placeholder->setSection(section);
+    // The folders settings show the chosen folders and Add Folders (or the
+    // recovery hub) until the settings page exists.
+    const bool folders = section.settingsTab() == SettingsTab::folders;
+    if (folders && !placeholder->body()) placeholder->setBody(m_context.app.makeFoldersPage(placeholder));
+    else if (!folders && placeholder->body()) placeholder->setBody(nullptr);
 }
 
 void StudioContentArea::animateEntrance(QWidget* page)

@@ -42,7 +42,7 @@ StudioWorkflowPlaceholder::StudioWorkflowPlaceholder(const StudioNavSection& sec
     m_payload->setFont(AppTypography::system(12));
     m_payload->setAlignment(Qt::AlignCenter);
 
-    auto* column = new QVBoxLayout(this);
+    auto* column = m_column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_topBar);
@@ -103,8 +103,18 @@ void StudioWorkflowPlaceholder::setSection(const StudioNavSection& section)
     m_section = section;
     const QString payload = payloadText(section);
     m_payload->setText(payload);
-    m_payload->setVisible(!payload.isEmpty());
+    m_payload->setVisible(!payload.isEmpty() && !m_body);
     update();
+}
+
+void StudioWorkflowPlaceholder::setBody(QWidget* body)
+{
+    if (body == m_body) return;
+    delete m_body;
+    m_body = body;
+    if (m_body) m_column->insertWidget(1, m_body, 100);
+    m_note->setVisible(!m_body);
+    m_payload->setVisible(!m_body && !payloadText(m_section).isEmpty());
 }
 
 QString StudioWorkflowPlaceholder::noteText() const { return m_note->text(); }

@@ -13,6 +13,7 @@
 
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class StudioWorkflowTopBar;
 
 class StudioWorkflowPlaceholder : public QWidget {
@@ -31,6 +32,11 @@ public:
     void setSection(const StudioNavSection& section);
     const StudioNavSection& section() const { return m_section; }
 
+    // A page of its own under the top bar in place of the note (the folders
+    // settings); null removes it. The placeholder owns it.
+    void setBody(QWidget* body);
+    QWidget* body() const { return m_body; }
+
     StudioWorkflowTopBar* topBar() const { return m_topBar; }
     QPushButton* closeButton() const { return m_close; }
     QString noteText() const;
@@ -46,4 +52,6 @@ private:
     QPushButton* m_close;
     QLabel* m_note;
     QLabel* m_payload;
+    QVBoxLayout* m_column = nullptr;
+    QWidget* m_body = nullptr;
 };

@@ -95,6 +95,7 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Restored %lld items; couldn't restore %lld. Undo is available to retry.|one"),
          QStringLiteral("Restored %lld item; couldn't restore %lld. Undo is available to retry.")},
         {QStringLiteral("Staged %lld files (⌥D)|one"), QStringLiteral("Staged %lld file (Alt+D)")},
+        {QStringLiteral("Staged for handoff (⌥D)"), QStringLiteral("Staged for handoff (Alt+D)")},
         // The search panel's quick-action menu: its key hints and sharing.
         {QStringLiteral("↩"), QStringLiteral("Enter")},
         {QStringLiteral("⌘↩"), QStringLiteral("Ctrl+Enter")},

@@ -9,6 +9,7 @@
 #include "components/SmoothActionButton.h"
 #include "organizer/RenameSuggestionChip.h"
 #include "shelf/StagingShelfStore.h"
+#include "studio/StudioNotifications.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -77,7 +78,7 @@ TEST_F(SmartRenameSheetTest, TakenNameIsNumberedRenamedAnnouncedAndFollowed) {
 
     QStringList posted;
     ObserverToken token = NotificationCenter::defaultCenter().addObserver(
-        SmartRenameSheet::fileWasRenamed, [&](const QString&, const NotificationCenter::Payload& payload) {
+        StudioNotifications::fileWasRenamed, [&](const QString&, const NotificationCenter::Payload& payload) {
             const QVariantMap object = payload.value(QStringLiteral("object")).toMap();
             posted << object.value(QStringLiteral("oldURL")).toString() << object.value(QStringLiteral("newURL")).toString()
                    << payload.value(QStringLiteral("newURL")).toString();

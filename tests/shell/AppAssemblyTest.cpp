@@ -1,5 +1,5 @@
 // The application as the delegate assembles it for a run (AppAssembly: the
-// real engine over a scripted helper, the stand-in window, the search panel
+// real engine over a scripted helper, the browsing window, the search panel
 // and the controller with its hot-key centre and model download), driven as a
 // person drives it: the first launch, the add-folders sheet and its buttons,
 // the recovery hub, files moved by the application, the hot key.
@@ -16,7 +16,10 @@
 #include "shell/AppSettings.h"
 #include "shell/EngineAdapter.h"
 #include "shell/FolderHealth.h"
-#include "shell/StandInWindow.h"
+#include "studio/SearchModel.h"
+#include "studiowindow/AppControllerStudioLink.h"
+#include "studiowindow/SearchWindow.h"
+#include "studiowindow/SearchWindowController.h"
 #include "shell/Updates.h"
 #include "ShellTestSupport.h"
 
@@ -34,6 +37,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QListView>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -126,8 +130,9 @@ TEST(AppAssembly, AFirstLaunchOpensTheAddFoldersSheetAndAddingEndsIt) {
     AddFoldersController& sheet = run.app().addFoldersSheet();
     ASSERT_NE(sheet.sheet(), nullptr) << "a first launch opens the add-folders sheet";
     EXPECT_TRUE(sheet.sheet()->isVisible());
-    EXPECT_TRUE(run.assembly->window().isVisible()) << "over the window";
-    EXPECT_EQ(sheet.sheet()->parentWidget(), &run.assembly->window());
+    ASSERT_NE(run.assembly->window().window(), nullptr);
+    EXPECT_TRUE(run.assembly->window().window()->isVisible()) << "over the window";
+    EXPECT_EQ(sheet.sheet()->parentWidget(), run.assembly->window().window());
     // The sheet's estimates come from the engine's runs, which pass the index
     // folder so the helper uses its measured costs.
     ASSERT_TRUE(waitFor([&] { return !run.launches().filter(QStringLiteral("estimate")).isEmpty(); }, 10000));
@@ -322,8 +327,8 @@ TEST(AppAssembly, TheFolderDialogTakesSeveralFolders) {
 }
 
 // A chosen path that is a plain file needs the user's hand: the recovery hub
-// the window shows calls it "Permission Needed", offers no cleaning, and
-// "Clean Missing Folders" (when shown) never drops it.
+// the window's folders page shows calls it "Permission Needed", offers no
+// cleaning, and "Clean Missing Folders" (when shown) never drops it.
 TEST(AppAssembly, TheHubCallsAFileWhereAFolderWasPermissionNeeded) {
     QTemporaryDir elsewhere;
     const QString file = elsewhere.filePath(QStringLiteral("notes.txt"));
@@ -333,13 +338,59 @@ TEST(AppAssembly, TheHubCallsAFileWhereAFolderWasPermissionNeeded) {
     AppRun run(true, {file});
     FolderHealth::shared().checkNow(file);
     run.app().start(true);
-    StandInWindow& window = run.assembly->window();
+    std::unique_ptr<QWidget> page(run.assembly->studioLink().makeFoldersPage(nullptr));
+    QWidget& window = *page;
     ASSERT_TRUE(waitFor([&] { return run.findIn<QLabel>(&window, QStringLiteral("Permission Needed")) != nullptr; }));
     EXPECT_EQ(run.findIn<QLabel>(&window, QStringLiteral("Not a Folder")), nullptr);
     QPushButton* clean = run.findIn<QPushButton>(&window, QStringLiteral("Clean Missing Folders"));
     EXPECT_TRUE(!clean || !clean->isVisibleTo(&window));
     run.app().removeAllUnavailableFolders();
     EXPECT_EQ(run.app().model().settings().roots, QStringList{file});
+}
+
+// The shell's routes reach the real browsing window: a library link opens
+// it searching in a kind, a settings link shows the tab asked for, closing
+// the window lets the pictures in memory go and keeps the application, and
+// the window's folders page lists the chosen folders with a way to add more.
+TEST(AppAssembly, LinksOpenTheBrowsingWindowAndItsSections) {
+    AppRun run(true);
+    const QString documents = run.folder(QStringLiteral("Documents"));
+    run.app().applyFolders({documents}, std::nullopt, std::nullopt);
+    run.app().start(false);
+    run.app().handleURL(QStringLiteral("tallowmere://library?q=harbour&filter=photos"));
+    SearchWindowController& controller = run.assembly->window();
+    ASSERT_NE(controller.window(), nullptr);
+    EXPECT_EQ(controller.window()->windowTitle(), QStringLiteral("Tallow Studio"));
+    EXPECT_EQ(run.assembly->studio().query(), QStringLiteral("harbour"));
+    EXPECT_EQ(run.assembly->studio().navSection(), StudioNavSection::library(ResultGroupKind::images));
+    EXPECT_FALSE(run.log().contains(QStringLiteral("harbour"))) << "the query stays out of the log";
+    run.app().handleURL(QStringLiteral("tallowmere://settings?tab=roots"));
+    EXPECT_EQ(run.assembly->studio().navSection(), StudioNavSection::settings(SettingsTab::folders));
+    run.app().handleURL(QStringLiteral("tallowmere://duplicates"));
+    EXPECT_EQ(run.assembly->studio().navSection(), StudioNavSection::findDuplicates());
+
+    QPointer<SearchWindow> window = controller.window();
+    window->close();
+    ASSERT_TRUE(waitFor([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return window.isNull() && run.assembly->studioLink().releasedMemoryCount() == 1;
+    }));
+    EXPECT_EQ(controller.window(), nullptr);
+    EXPECT_EQ(run.assembly->studio().navSection(), StudioNavSection::findDuplicates()) << "the model stays";
+    run.app().showBrowsingWindow();
+    ASSERT_NE(controller.window(), nullptr) << "a new window for the next show";
+
+    std::unique_ptr<QWidget> page(run.assembly->studioLink().makeFoldersPage(nullptr));
+    auto* list = page->findChild<QListWidget*>(QStringLiteral("chosenFolders"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_TRUE(list->item(0)->text().endsWith(QStringLiteral("Documents")));
+    const QString pictures = run.folder(QStringLiteral("Pictures"));
+    run.picked = {pictures};
+    QPushButton* add = run.findIn<QPushButton>(page.get(), QStringLiteral("Add Folders\u2026"));
+    ASSERT_NE(add, nullptr);
+    add->click();
+    EXPECT_TRUE(waitFor([&] { return list->count() == 2; }));
 }
 
 // A release build's updates alert speaks of the package manager, not of a
@@ -361,7 +412,8 @@ TEST(AppAssembly, TheApplicationHasItsIcon) {
     AppIconManager::shared().applyTheme(AppIconTheme::defaultTheme);
     AppRun run(true);
     run.app().showBrowsingWindow();
-    EXPECT_FALSE(run.assembly->window().windowIcon().isNull());
+    ASSERT_NE(run.assembly->window().window(), nullptr);
+    EXPECT_FALSE(run.assembly->window().window()->windowIcon().isNull());
     EXPECT_FALSE(QApplication::windowIcon().pixmap(64, 64).isNull());
     for (int size : {16, 24, 32, 48, 64, 128, 256, 512}) {
         const QImage png(QStringLiteral(TALLOWMERE_ICON_DIR "/%1/tallowmere.png").arg(size));

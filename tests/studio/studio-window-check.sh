@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The browsing model end to end in the running application, under Xvfb with
-# openbox, driven by xdotool: a "tallowmere://library?q=…" link shows the
-# window searching for "tax receipt" over an index the real furrow built, the
-# receipt comes first; Down selects it, Delete moves it to the Trash (checked
-# on disk), Ctrl+Z puts it back where it was.
+# The browsing window end to end in the running application, under Xvfb with
+# openbox, driven by xdotool: a "tallowmere://library?q=…" link opens the
+# "Tallow Studio" window searching for "tax receipt" over an index the real
+# furrow built, the receipt comes first and is focused; Down and Up move the
+# selection through the window's key commands, Delete moves the receipt to
+# the Trash (checked on disk), Ctrl+Z puts it back where it was, and closing
+# the window leaves the application running.
 # Usage: studio-window-check.sh TALLOWMERE FURROW
 set -euo pipefail
 app="$1"; furrow="$2"
@@ -19,6 +21,7 @@ mkdir -p "$HOME" "$work/docs"
 printf 'Tax receipt for the oak desk, paid in March; keep for the tax return.\n' > "$work/docs/receipt.txt"
 printf 'Walnut bread recipe: flour, water, salt, walnuts.\n' > "$work/docs/bread.txt"
 printf 'Notes from the spring bird count near the quarry.\n' > "$work/docs/birds.txt"
+printf 'Letter from the tax office about this year'"'"'s return.\n' > "$work/docs/taxletter.txt"
 "$furrow" index "$work/docs" --index "$work/index" > /dev/null
 
 Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
@@ -26,7 +29,7 @@ export DISPLAY="$display" QT_QPA_PLATFORM=xcb
 for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 openbox > /dev/null 2>&1 & pids+=($!)
 sleep 1
-"$app" -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES \
+"$app" -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugViewMode list \
   > "$work/app.out" 2>&1 & pids+=($!)
 for _ in $(seq 100); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
 sleep 2
@@ -38,17 +41,25 @@ first_is_receipt || fail "searching \"tax receipt\" did not list receipt.txt fir
 grep -q 'tax receipt' "$work/index/app.log" && fail "the log holds the query text"
 echo "ok: the link searches and lists receipt.txt first"
 
-win="$(xdotool search --onlyvisible --name '^Tallowmere$' | head -1)"
+win="$(xdotool search --onlyvisible --name '^Tallow Studio$' | head -1)"
 [ -n "$win" ] || fail "the window is not shown"
 xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"
 sleep 0.5
+selected() { grep 'debug: studio selection:' "$work/index/app.log" | tail -1 | sed 's/.*selection: //'; }
+[ "$(selected)" = "receipt.txt" ] || fail "the first result is not focused ($(selected))"
 xdotool key Down
-sleep 0.5
+for _ in $(seq 20); do [ "$(selected)" != "receipt.txt" ] && break; sleep 0.25; done
+[ "$(selected)" != "receipt.txt" ] || fail "Down did not move the selection"
+xdotool key Up
+for _ in $(seq 20); do [ "$(selected)" = "receipt.txt" ] && break; sleep 0.25; done
+[ "$(selected)" = "receipt.txt" ] || fail "Up did not move the selection back ($(selected))"
+echo "ok: Down and Up move the selection"
 xdotool key Delete
 for _ in $(seq 40); do [ ! -e "$work/docs/receipt.txt" ] && break; sleep 0.25; done
 [ ! -e "$work/docs/receipt.txt" ] || fail "Delete left receipt.txt in place"
 ls "$XDG_DATA_HOME/Trash/files" | grep -q '^receipt' || fail "receipt.txt is not in the Trash"
-[ -e "$work/docs/bread.txt" ] && [ -e "$work/docs/birds.txt" ] || fail "Delete touched another file"
+[ -e "$work/docs/bread.txt" ] && [ -e "$work/docs/birds.txt" ] && [ -e "$work/docs/taxletter.txt" ] \
+  || fail "Delete touched another file"
 echo "ok: Delete moves the selected file to the Trash"
 
 xdotool key ctrl+z
@@ -56,4 +67,15 @@ for _ in $(seq 40); do [ -e "$work/docs/receipt.txt" ] && break; sleep 0.25; don
 [ -e "$work/docs/receipt.txt" ] || fail "Ctrl+Z did not put receipt.txt back"
 grep -q 'oak desk' "$work/docs/receipt.txt" || fail "the restored file lost its contents"
 echo "ok: Ctrl+Z restores it"
+
+xdotool windowactivate --sync "$win" 2> /dev/null || true
+xdotool key alt+F4
+for _ in $(seq 20); do [ -z "$(xdotool search --onlyvisible --name '^Tallow Studio$')" ] && break; sleep 0.25; done
+[ -z "$(xdotool search --onlyvisible --name '^Tallow Studio$')" ] || fail "the window did not close"
+sleep 0.5
+kill -0 "${pids[2]}" 2> /dev/null || fail "closing the window ended the application"
+timeout 30 "$app" "tallowmere://library?q=walnut" >> "$work/app.out" 2>&1 || fail "the second link did not reach the running copy"
+for _ in $(seq 40); do [ -n "$(xdotool search --onlyvisible --name '^Tallow Studio$')" ] && break; sleep 0.25; done
+[ -n "$(xdotool search --onlyvisible --name '^Tallow Studio$')" ] || fail "a link did not open the window again"
+echo "ok: the window closes and a link opens a new one"
 echo "PASS"

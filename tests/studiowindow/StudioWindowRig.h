@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -42,6 +43,14 @@ public:
     QStringList settingsTabs;
 
     // ---- controller and keys ----
+    QWidget* makeFoldersPage(QWidget* parent) override
+    {
+        ++foldersPagesMade;
+        auto* page = new QWidget(parent);
+        page->setObjectName(QStringLiteral("foldersPage"));
+        return page;
+    }
+    int foldersPagesMade = 0;
     // ---- end controller and keys ----
 
     // ---- layout and content ----

@@ -1,0 +1,63 @@
+// AppControllerStudioLink: the window's requests carried out by AppController.
+#include "studiowindow/AppControllerStudioLink.h"
+
+#include "components/Thumbnails.h"
+#include "previews/Previews.h"
+#include "shell/AppController.h"
+#include "shell/FoldersPageView.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+
+AppControllerStudioLink::AppControllerStudioLink(AppController& app) : m_app(app) {}
+
+void AppControllerStudioLink::present(QWidget* window)
+{
+    if (!window) return;
+    if (AppController::offscreen()) {
+        // Made and laid out, never shown.
+        window->ensurePolished();
+        return;
+    }
+    if (window->isMinimized()) window->showNormal();
+    else window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void AppControllerStudioLink::windowClosed()
+{
+    // On the next turn, when the closing window is gone: with no browsing
+    // or first-run window left on screen, the pictures in memory go.
+    QTimer::singleShot(0, &m_app, [this] {
+        const ShellServices& services = m_app.services();
+        if (services.window && services.window->isWindowVisible()) return;
+        if (services.ui && services.ui->onboardingVisible()) return;
+        Thumbnails::shared().flushMemory();
+        Previews::shared().flushMemory();
+        ++m_released;
+    });
+}
+
+void AppControllerStudioLink::chooseAndAddFolder(QWidget* window) { m_app.chooseAndAddFolder(window); }
+
+bool AppControllerStudioLink::addFolder(const QString& path, QWidget* window) { return m_app.addFolder(path, window); }
+
+void AppControllerStudioLink::showSettings(const QString& tab) { m_app.showSettings(tab); }
+
+QWidget* AppControllerStudioLink::makeFoldersPage(QWidget* parent) { return new FoldersPageView(m_app, parent); }
+
+void AppControllerStudioLink::pickFolders(QWidget* window, const QString& prompt,
+                                          std::function<void(const QStringList&)> then)
+{
+    m_app.pickFolders(window, prompt, std::move(then));
+}
+
+void AppControllerStudioLink::checkForUpdates()
+{
+    const ShellServices& services = m_app.services();
+    if (m_checkUpdates) m_checkUpdates(services.window ? services.window->window() : nullptr);
+}
+
+void AppControllerStudioLink::chooseCodeFolders() { m_app.chooseCodeFolders(); }

@@ -1,0 +1,39 @@
+// The browsing window's calls into the application controller: bringing the
+// window forward (never shown in an offscreen run), the memory the window's
+// pictures held let go once no window is left open, adding folders and the
+// settings page. Main thread.
+#pragma once
+
+#include "studiowindow/StudioAppLink.h"
+
+#include <QPointer>
+#include <functional>
+
+class AppController;
+
+class AppControllerStudioLink : public StudioAppLink {
+public:
+    explicit AppControllerStudioLink(AppController& app);
+
+    void present(QWidget* window) override;
+    void windowClosed() override;
+    void chooseAndAddFolder(QWidget* window) override;
+    bool addFolder(const QString& path, QWidget* window) override;
+    void showSettings(const QString& tab) override;
+    QWidget* makeFoldersPage(QWidget* parent) override;
+    void pickFolders(QWidget* window, const QString& prompt, std::function<void(const QStringList&)> then) override;
+    void checkForUpdates() override;
+    void chooseCodeFolders() override;
+
+    // How an update check runs (the assembly owns the updates controller).
+    void setUpdateChecker(std::function<void(QWidget* window)> checker) { m_checkUpdates = std::move(checker); }
+
+    // Whether the picture memory is let go after the window closed
+    // (counted, for the tests).
+    int releasedMemoryCount() const { return m_released; }
+
+private:
+    AppController& m_app;
+    std::function<void(QWidget*)> m_checkUpdates;
+    int m_released = 0;
+};
