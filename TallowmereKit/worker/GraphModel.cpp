@@ -676,8 +676,15 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                             std::fill_n(tapRow, conv.kw * conv.cin, 0.0f);
                             continue;
                         }
+                        // The row's taps lie side by side in the picture:
+                        // one copy when none falls outside it.
+                        const int64_t ix0 = ox * conv.stride - padLeft;
+                        if (ix0 >= 0 && ix0 + conv.kw <= w) {
+                            std::copy_n(x.floats.data() + (iy * w + ix0) * conv.cin, conv.kw * conv.cin, tapRow);
+                            continue;
+                        }
                         for (int64_t kx = 0; kx < conv.kw; ++kx) {
-                            const int64_t ix = ox * conv.stride + kx - padLeft;
+                            const int64_t ix = ix0 + kx;
                             if (ix < 0 || ix >= w) std::fill_n(tapRow + kx * conv.cin, conv.cin, 0.0f);
                             else std::copy_n(x.floats.data() + (iy * w + ix) * conv.cin, conv.cin, tapRow + kx * conv.cin);
                         }
