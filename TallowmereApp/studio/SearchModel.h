@@ -386,6 +386,14 @@ public:
     void newFolderWithSelected();
     void triggerCompare(const ResultRow& rowA, const ResultRow& rowB);
     void copySelectedPathFormatted(PathFormatStyle style);
+    // Copies `path` in `style` through the safe clipboard under the shield's
+    // state; the toast names the style, and " (transient)" when the copy was.
+    void copyPathFormatted(const QString& path, PathFormatStyle style);
+    // The folder of `url` (itself when written as a folder, with a trailing
+    // slash; else its parent; the disk is not asked) in the terminal or in
+    // the editor saved under "codeEditor", with a toast naming the program.
+    void openFolderInTerminal(const QString& url);
+    void openFolderInEditor(const QString& url);
     void addSelectedToBin(const QUuid& collectionID);
     void trashItem(const QString& url);
     void duplicateItem(const QString& url);
@@ -601,5 +609,8 @@ private:
     void focusFirstRowOutside(const QSet<QString>& paths);
     void focusPath(const QString& path);
     void copyTextWithToast(const QString& text, const QString& plain, const QString& transient, const QString& icon);
+    void copyFormattedPaths(const QStringList& paths, PathFormatStyle style);
+    void openTerminalAt(const QString& folder);
+    void openEditorAt(const QString& folder);
     // ---- end actions state ----
 };

@@ -113,6 +113,15 @@ void copyText(const QString& text)
     SafeClipboard::copy(text, PrivacyShieldStore::shared().isActive());
 }
 
+// The folder a URL names by its form: itself when written with a trailing
+// slash, else its parent.
+QString folderOfURL(const QString& url)
+{
+    if (url.endsWith(u'/')) return url.size() > 1 ? url.chopped(1) : url;
+    const QString parent = QFileInfo(url).path();
+    return parent.isEmpty() ? QStringLiteral("/") : parent;
+}
+
 } // namespace
 
 // MARK: the rows the actions take
@@ -212,7 +221,26 @@ void SearchModel::open(const ResultRow& row)
 
 void SearchModel::openCurrentFolderInTerminal()
 {
-    const QString folder = actionCurrentFolder();
+    openTerminalAt(actionCurrentFolder());
+}
+
+void SearchModel::openCurrentFolderInEditor()
+{
+    openEditorAt(actionCurrentFolder());
+}
+
+void SearchModel::openFolderInTerminal(const QString& url)
+{
+    openTerminalAt(folderOfURL(url));
+}
+
+void SearchModel::openFolderInEditor(const QString& url)
+{
+    openEditorAt(folderOfURL(url));
+}
+
+void SearchModel::openTerminalAt(const QString& folder)
+{
     const auto opener = desktop.openInTerminal;
     offGuiThread<QString>(
         this, [opener, folder] { return opener ? opener(folder) : TerminalLauncher::open(folder); },
@@ -221,9 +249,8 @@ void SearchModel::openCurrentFolderInTerminal()
         });
 }
 
-void SearchModel::openCurrentFolderInEditor()
+void SearchModel::openEditorAt(const QString& folder)
 {
-    const QString folder = actionCurrentFolder();
     const std::optional<QString> editorID = m_defaults.text(QStringLiteral("codeEditor"));
     const auto opener = desktop.openInEditor;
     offGuiThread<QString>(
@@ -265,7 +292,16 @@ void SearchModel::revealSelectedInFinder()
 
 void SearchModel::copySelectedPathFormatted(PathFormatStyle style)
 {
-    const QStringList paths = uniquePaths(actionSelectedRows());
+    copyFormattedPaths(uniquePaths(actionSelectedRows()), style);
+}
+
+void SearchModel::copyPathFormatted(const QString& path, PathFormatStyle style)
+{
+    copyFormattedPaths({path}, style);
+}
+
+void SearchModel::copyFormattedPaths(const QStringList& paths, PathFormatStyle style)
+{
     if (paths.isEmpty()) return;
     QStringList lines;
     for (const QString& path : paths) lines << PathFormatter::format(path, style);

@@ -7,8 +7,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 class QWidget;
+struct ResultRow;
 
 class StudioAppLink {
 public:
@@ -30,12 +32,25 @@ public:
     // ---- end controller and keys ----
 
     // ---- layout and content ----
+    // Lets the user choose folders (several may be chosen) with `prompt` as
+    // the confirming button's title, parented to `window`; `then` receives
+    // the chosen folders in order, none when the chooser was cancelled.
+    virtual void pickFolders(QWidget* window, const QString& prompt,
+                             std::function<void(const QStringList&)> then) = 0;
     // ---- end layout and content ----
 
     // ---- header ----
+    // Writes `rows` as a PDF contact sheet headed by `title` and `query`,
+    // asking where (the View Options menu's Export item). Until the
+    // application has the exporter, the default says so in a toast.
+    virtual void exportContactSheet(const QString& title, const QString& query, const std::vector<ResultRow>& rows);
     // ---- end header ----
 
     // ---- status bar and centre ----
+    // Looks for an application update now (the status bar's update notice).
+    virtual void checkForUpdates() = 0;
+    // Asks for code folders to index (the code-search-off notice).
+    virtual void chooseCodeFolders() = 0;
     // ---- end status bar and centre ----
 
     // ---- drawer and receivers ----

@@ -1,6 +1,112 @@
 // StudioContentArea: see StudioContentArea.h.
 #include "studiowindow/StudioContentArea.h"
 
+#include "components/PlatformFlags.h"
+#include "components/StudioAnimation.h"
+#include "studio/SearchModel.h"
+#include "studiowindow/StudioAppLink.h"
+#include "studiowindow/StudioCentreView.h"
 #include "studiowindow/StudioWindowContext.h"
+#include "studiowindow/StudioWorkflowPlaceholder.h"
 
-StudioContentArea::StudioContentArea(StudioWindowContext& context, QWidget* parent) : QWidget(parent), m_context(context) {}
+#include "studiowindow/StudioFadeIn.h"
+
+#include <cmath>
+#include <utility>
+
+StudioContentArea::StudioContentArea(StudioWindowContext& context, QWidget* parent)
+    : QWidget(parent), m_context(context)
+{
+    SearchModel& search = m_context.search;
+    m_callbacks.onToggleSidebar = [&search] { search.setShowsSidebar(!search.showsSidebar()); };
+    m_callbacks.onClose = [&search] { StudioCentreView::pageBack(search); };
+    m_callbacks.onInnerBackChange = [&search](std::function<void()> back) {
+        StudioCentreView::registerInnerBack(search, std::move(back));
+    };
+    StudioAppLink& app = m_context.app;
+    m_callbacks.onChooseFolder = [&app, this] {
+        app.pickFolders(window(), chooseFolderPrompt(), [&app](const QStringList& folders) {
+            for (const QString& folder : folders) app.addFolder(folder, nullptr);
+        });
+    };
+    connect(&search, &SearchModel::changed, this, [this](SearchModel::Field field) {
+        if (field == SearchModel::Field::navSection) showSection();
+        // Another way of showing the results comes in like a new page.
+        if (field == SearchModel::Field::viewMode && m_centre && !m_page && isVisible()) animateEntrance(m_centre);
+    });
+    showSection();
+}
+
+QWidget* StudioContentArea::currentPage() const
+{
+    if (m_page) return m_page;
+    return m_centre;
+}
+
+void StudioContentArea::showSection()
+{
+    const StudioNavSection section = m_context.search.navSection();
+    const QString pageID = section.pageID();
+    const bool pageChanged = std::exchange(m_pageID, pageID) != pageID;
+    if (!section.isWorkflow()) {
+        // The browsing view comes in anew for another page (a kind, a
+        // folder, the timeline ...) as it does after a full page.
+        const bool entering = m_page || !m_centre || (pageChanged && isVisible());
+        if (m_page) {
+            m_page->hide();
+            m_page->deleteLater();
+            m_page = nullptr;
+            m_pageKind.reset();
+        }
+        if (!m_centre) m_centre = new StudioCentreView(m_context, this);
+        m_centre->setGeometry(rect());
+        m_centre->show();
+        if (entering) animateEntrance(m_centre);
+        return;
+    }
+    if (m_page && m_pageKind == section.kind()) {
+        handPayload(m_page, section);
+        return;
+    }
+    if (m_page) {
+        m_page->hide();
+        m_page->deleteLater();
+    }
+    if (m_centre) m_centre->hide();
+    m_page = makePage(section);
+    m_pageKind = section.kind();
+    m_page->setGeometry(rect());
+    m_page->show();
+    animateEntrance(m_page);
+}
+
+QWidget* StudioContentArea::makePage(const StudioNavSection& section)
+{
+    // The full pages of the tools come with their own subsystems; until then
+    // each section shows the plain page that says so.
+    return new StudioWorkflowPlaceholder(section, m_callbacks, m_context.search.showsSidebar(),
+                                         m_context.search.isFullScreen(), this);
+}
+
+void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& section)
+{
+    if (auto* placeholder = qobject_cast<StudioWorkflowPlaceholder*>(page)) placeholder->setSection(section);
+}
+
+void StudioContentArea::animateEntrance(QWidget* page)
+{
+    const bool reduce = PlatformFlags::shared().reduceMotion();
+    QPointer<QWidget> target = page;
+    // Moves up into place from 2 points below, except under reduce motion.
+    StudioFadeIn::run(page, StudioAnimation::easeInOutFor(0.15, reduce), [this, target, reduce](double progress) {
+        if (!target) return;
+        const int offset = reduce ? 0 : int(std::lround(2 * (1 - progress)));
+        target->setGeometry(rect().translated(0, offset));
+    });
+}
+
+void StudioContentArea::resizeEvent(QResizeEvent*)
+{
+    if (m_centre) m_centre->setGeometry(rect());
+    if (m_page) m_page->setGeometry(rect());
+}

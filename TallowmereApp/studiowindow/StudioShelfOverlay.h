@@ -1,8 +1,17 @@
-// The staging shelf floating over the browsing window.
+// The staging shelf floating over the browsing window, above the panes and
+// below the toasts. In the browsing sections it is the full shelf (shown
+// while files are staged), 38 above the bottom; on a full page it is only a
+// small capsule in the bottom trailing corner counting the staged files
+// ("2 staged"), which leads back to the library where the full shelf shows.
+// The overlay sizes itself to what it shows inside the area the root view
+// gives it, so it takes the pointer nowhere else. GUI thread.
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 
+class StudioShelfStandIn;
+class TactileButton;
 struct StudioWindowContext;
 
 class StudioShelfOverlay : public QWidget {
@@ -10,6 +19,26 @@ class StudioShelfOverlay : public QWidget {
 public:
     StudioShelfOverlay(StudioWindowContext& context, QWidget* parent = nullptr);
 
+    // The area the overlay floats in (the root view's rectangle).
+    void placeIn(const QRect& area);
+
+    bool isShowingCapsule() const;
+    bool isShowingShelf() const;
+    // The capsule's text ("1 staged").
+    QString capsuleText() const;
+    TactileButton* capsule() const { return m_capsule; }
+    StudioShelfStandIn* shelfView() const { return m_shelf; }
+
+    static constexpr int shelfBottomPadding = 38;
+    static constexpr int capsuleTrailingPadding = 20;
+    static constexpr int capsuleBottomPadding = 54;
+
 private:
+    void refresh();
+    QSize capsuleSize() const;
+
     StudioWindowContext& m_context;
+    StudioShelfStandIn* m_shelf;
+    TactileButton* m_capsule;
+    QRect m_area;
 };

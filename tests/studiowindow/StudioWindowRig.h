@@ -45,12 +45,33 @@ public:
     // ---- end controller and keys ----
 
     // ---- layout and content ----
+    void pickFolders(QWidget*, const QString& prompt, std::function<void(const QStringList&)> then) override
+    {
+        pickPrompts.append(prompt);
+        then(pickedFolders);
+    }
+    QStringList pickPrompts;
+    QStringList pickedFolders;  // what the chooser hands back
     // ---- end layout and content ----
 
     // ---- header ----
+    struct ContactSheetExport {
+        QString title;
+        QString query;
+        std::vector<ResultRow> rows;
+    };
+    void exportContactSheet(const QString& title, const QString& query, const std::vector<ResultRow>& rows) override
+    {
+        contactSheetExports.push_back({title, query, rows});
+    }
+    std::vector<ContactSheetExport> contactSheetExports;
     // ---- end header ----
 
     // ---- status bar and centre ----
+    void checkForUpdates() override { ++updateChecks; }
+    void chooseCodeFolders() override { ++chooseCodeFolderCount; }
+    int updateChecks = 0;
+    int chooseCodeFolderCount = 0;
     // ---- end status bar and centre ----
 
     // ---- drawer and receivers ----

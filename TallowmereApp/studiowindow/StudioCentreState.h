@@ -1,0 +1,80 @@
+// Which view fills the centre of a library or search page, decided from the
+// window model and the application model alone, and the texts of the
+// no-matches state. Pure; the centre view asks it at every change of a value
+// it reads, the tests ask it with hand-made inputs.
+#pragma once
+
+#include "components/StudioViewMode.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+class AppModel;
+class SearchModel;
+
+// What takes the whole centre before any result state is considered.
+enum class StudioCentreOuter { libraryPreparation, folderDiagnostics, resultArea };
+
+// The state of the result area; the first rule that holds wins.
+enum class StudioCentreState {
+    mediaCanvas,
+    imageReading,
+    imageError,
+    codePlaceholder,
+    loading,
+    blankCanvas,
+    searchProblem,
+    results,
+    noMatches,
+};
+
+// The view that shows the results.
+enum class StudioResultView { code, grid, list, columns, gallery };
+
+struct StudioCentreInputs {
+    bool hasActiveQuery = false;
+    bool hasResults = false;
+    bool isSearchLoading = false;
+    bool isSimilarityLoading = false;
+    bool imagePreparing = false;
+    bool imageFailed = false;
+    bool hasCodePhase = false;
+    bool hasSearchProblem = false;
+    bool hasRankedOrWeaker = false;
+
+    static StudioCentreInputs from(const SearchModel& search);
+};
+
+// The texts of the no-matches state.
+struct StudioNoMatches {
+    QString symbol;
+    QString title;
+    QString message;
+    QString searchedIn;
+};
+
+namespace StudioCentreRules {
+
+StudioCentreOuter outer(int rootCount, int unavailableCount, long long searchableCount);
+StudioCentreOuter outer(const AppModel& model);
+StudioCentreState state(const StudioCentreInputs& inputs);
+StudioResultView resultView(bool isCode, StudioViewMode mode);
+
+// "No good matches for “q”" (never translated), or one of the
+// "No similar items found" forms when the trimmed query is empty.
+QString noMatchesTitle(const QString& query, const std::optional<QString>& similarityName,
+                       const std::optional<QString>& queryImagePath);
+QString noMatchesMessage(bool folderSearchWasLimited, bool isCode);
+// The searched-in line: the scope folder's name, "No folders indexed", or
+// every chosen folder's name.
+QString searchedIn(const std::optional<QString>& scopeFolder, const QStringList& roots);
+StudioNoMatches noMatches(const SearchModel& search, const AppModel& model);
+
+// The batch bar shows for two selected items or more.
+bool showsBatchBar(int selectedCount);
+// Above the staging shelf when it holds rows: higher when no now-playing
+// bar already lifts the content.
+int batchBarBottomPadding(bool shelfHasRows, bool nowPlayingBarShown);
+
+} // namespace StudioCentreRules

@@ -1,0 +1,472 @@
+// The root view over the rig: pane geometry at the window's sizes, panes
+// following the model and the window state, the stored widths, the drop
+// outline, Escape, the toasts' height, and pictures of the whole view.
+#include "StudioWindowRig.h"
+#include "components/ComponentPainter.h"
+#include "components/DesignTokens.h"
+#include "components/PlatformFlags.h"
+#include "components/StudioToastView.h"
+#include "playback/FakePlaybackBackend.h"
+#include "playback/NowPlayingBar.h"
+#include "playback/PreviewPlayback.h"
+#include "shelf/StagingShelfStore.h"
+#include "studiowindow/SearchWindowView.h"
+#include "studiowindow/SidebarResizeDivider.h"
+#include "studiowindow/StudioContentArea.h"
+#include "studiowindow/StudioDropHandler.h"
+#include "studiowindow/StudioHeaderView.h"
+#include "studiowindow/StudioRightDrawer.h"
+#include "studiowindow/StudioShelfOverlay.h"
+#include "studiowindow/StudioStatusBar.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <gtest/gtest.h>
+
+using namespace StudioShellRules;
+
+namespace {
+
+// A root view shown at `size`, settled.
+struct ShownView {
+    explicit ShownView(StudioWindowRig& rig, QSize size = {1140, 740}) : view(*rig.context)
+    {
+        view.resize(size);
+        view.show();
+        settle();
+    }
+    void settle()
+    {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(StudioWindowRig::spinUntil([this] { return !view.isAnimating(); }));
+    }
+    SearchWindowView view;
+};
+
+QRect inView(const SearchWindowView& view, const QWidget* widget)
+{
+    return QRect(widget->mapTo(&view, QPoint(0, 0)), widget->size());
+}
+
+} // namespace
+
+TEST(SearchWindowView, PanesAtTheDefaultWidths)
+{
+    struct Case {
+        const char* name;
+        int width;
+        std::optional<StudioRightDrawerTab> tab;
+        bool sidebar;
+        PaneWidths expected;
+    };
+    const std::vector<Case> cases = {
+        {"1140, sidebar only", 1140, std::nullopt, true, {272, 0}},
+        {"880, both panes", 880, StudioRightDrawerTab::info, true, {272, 260}},
+        {"1140, drawer only", 1140, StudioRightDrawerTab::preview, false, {0, 260}},
+    };
+    for (const Case& c : cases) {
+        StudioWindowRig rig;
+        rig.state->setOpenRightDrawerTab(c.tab);
+        rig.search->setShowsSidebar(c.sidebar);
+        ShownView shown(rig, {c.width, 740});
+        const SearchWindowView& view = shown.view;
+        EXPECT_EQ(view.paneWidths(), c.expected) << c.name;
+        const int s = int(c.expected.sidebar);
+        const int d = int(c.expected.drawer);
+        EXPECT_EQ(view.sidebarPane()->isVisible(), c.sidebar) << c.name;
+        EXPECT_EQ(view.sidebarDivider()->isVisible(), c.sidebar) << c.name;
+        if (c.sidebar) {
+            EXPECT_EQ(inView(view, view.sidebarPane()), QRect(0, 0, s, 740)) << c.name;
+            // The divider's strip is centred on the pane's edge.
+            EXPECT_EQ(inView(view, view.sidebarDivider()), QRect(s - 4, 0, 9, 740)) << c.name;
+        }
+        EXPECT_EQ(inView(view, view.centreColumn()), QRect(s, 0, c.width - s, 740)) << c.name;
+        EXPECT_EQ(view.rightDrawer()->isVisible(), d > 0) << c.name;
+        EXPECT_EQ(view.drawerDivider()->isVisible(), d > 0) << c.name;
+        const QRect header = inView(view, view.headerBlock());
+        const QRect content = inView(view, view.contentArea());
+        const QRect status = inView(view, view.statusBar());
+        // The header block spans the centre column, the drawer included.
+        EXPECT_EQ(header.left(), s) << c.name;
+        EXPECT_EQ(header.width(), c.width - s) << c.name;
+        EXPECT_EQ(content.top(), header.bottom() + 1) << c.name;
+        EXPECT_EQ(content.width(), c.width - s - d) << c.name;
+        // The status row: 28 high at the bottom, 14 in from both sides.
+        EXPECT_EQ(status.height(), SearchWindowView::statusBarHeight) << c.name;
+        EXPECT_EQ(status.bottom(), 739) << c.name;
+        EXPECT_EQ(status.left(), s + 14) << c.name;
+        EXPECT_EQ(status.width(), c.width - s - d - 28) << c.name;
+        if (d > 0) {
+            const QRect drawer = inView(view, view.rightDrawer());
+            EXPECT_EQ(drawer, QRect(c.width - d, header.bottom() + 1, d, 740 - header.height())) << c.name;
+            EXPECT_EQ(inView(view, view.drawerDivider()).center().x(), c.width - d) << c.name;
+        }
+    }
+}
+
+TEST(SearchWindowView, StoredWidthsAreClampedInTheLayoutButKept)
+{
+    StudioWindowRig rig([](UserDefaults& defaults) {
+        defaults.setDouble(sidebarWidthKey, 500);
+        defaults.setDouble(rightDrawerWidthKey, 420);
+    });
+    ShownView shown(rig, {1400, 740});
+    EXPECT_EQ(shown.view.paneWidths(), (PaneWidths{380, 0}));
+    rig.state->setOpenRightDrawerTab(StudioRightDrawerTab::bins);
+    shown.settle();
+    EXPECT_EQ(shown.view.paneWidths(), (PaneWidths{380, 420}));
+    shown.view.resize(880, 740);
+    shown.settle();
+    EXPECT_EQ(shown.view.paneWidths(), (PaneWidths{220, 420}));
+    EXPECT_EQ(rig.defaults->doubleValue(sidebarWidthKey), 500);
+    // A width written elsewhere lays out on the next pass.
+    rig.defaults->setDouble(rightDrawerWidthKey, 250);
+    shown.settle();
+    EXPECT_EQ(shown.view.paneWidths(), (PaneWidths{380, 250}));
+}
+
+TEST(SearchWindowView, DraggingTheDrawerDividerWidensTheDrawerAsThePointerMoves)
+{
+    StudioWindowRig rig;
+    rig.state->setOpenRightDrawerTab(StudioRightDrawerTab::info);
+    ShownView shown(rig, {1140, 740});
+    SidebarResizeDivider* divider = shown.view.drawerDivider();
+    const QPointF start = QPointF(divider->mapToGlobal(QPoint(4, 50)));
+    auto send = [&](QEvent::Type type, QPointF global, Qt::MouseButtons buttons) {
+        const QPointF local = divider->mapFromGlobal(global);
+        QMouseEvent event(type, local, local, global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(divider, &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+    send(QEvent::MouseMove, start + QPointF(-30, 0), Qt::LeftButton);
+    shown.settle();
+    EXPECT_EQ(shown.view.paneWidths().drawer, 290);
+    EXPECT_EQ(inView(shown.view, shown.view.rightDrawer()).left(), 1140 - 290);
+    send(QEvent::MouseMove, start + QPointF(-300, 0), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, start + QPointF(-300, 0), Qt::NoButton);
+    shown.settle();
+    EXPECT_EQ(rig.defaults->doubleValue(rightDrawerWidthKey), 420);
+    EXPECT_EQ(shown.view.paneWidths(), (PaneWidths{272, 420}));
+}
+
+TEST(SearchWindowView, AFullPageHidesHeaderBottomAndDrawer)
+{
+    StudioWindowRig rig;
+    rig.state->setOpenRightDrawerTab(StudioRightDrawerTab::bins);
+    ShownView shown(rig);
+    EXPECT_TRUE(shown.view.headerBlock()->isVisible());
+    EXPECT_TRUE(shown.view.rightDrawer()->isVisible());
+    rig.search->browse(StudioNavSection::settings(SettingsTab::privacy));
+    shown.settle();
+    EXPECT_FALSE(shown.view.headerBlock()->isVisible());
+    EXPECT_FALSE(shown.view.bottomBlock()->isVisible());
+    EXPECT_FALSE(shown.view.rightDrawer()->isVisible());
+    EXPECT_EQ(inView(shown.view, shown.view.contentArea()), QRect(272, 0, 1140 - 272, 740));
+    // The tab stays open for when a browsing section comes back.
+    EXPECT_EQ(rig.state->openRightDrawerTab(), StudioRightDrawerTab::bins);
+    rig.search->goBack();
+    shown.settle();
+    EXPECT_TRUE(shown.view.rightDrawer()->isVisible());
+    EXPECT_TRUE(shown.view.statusBar()->isVisible());
+}
+
+TEST(SearchWindowView, HidingTheSidebarSlidesItOutAndGivesTheCentreItsRoom)
+{
+    StudioWindowRig rig;
+    ShownView shown(rig);
+    rig.search->setShowsSidebar(false);
+    shown.view.updateNow();
+    EXPECT_TRUE(shown.view.isAnimating());
+    shown.settle();
+    EXPECT_FALSE(shown.view.sidebarPane()->isVisible());
+    EXPECT_FALSE(shown.view.sidebarDivider()->isVisible());
+    EXPECT_EQ(inView(shown.view, shown.view.centreColumn()), QRect(0, 0, 1140, 740));
+    rig.search->setShowsSidebar(true);
+    shown.settle();
+    EXPECT_EQ(inView(shown.view, shown.view.sidebarPane()), QRect(0, 0, 272, 740));
+}
+
+TEST(SearchWindowView, PanesSlideOrUnderReduceMotionFadeInPlace)
+{
+    for (bool reduce : {false, true}) {
+        StudioWindowRig rig;
+        ShownView shown(rig);
+        PlatformFlags::shared().setReduceMotion(reduce);
+        rig.search->setShowsSidebar(false);
+        shown.view.updateNow();
+        // Half way through the sidebar's motion, whatever the machine's load.
+        QVariantAnimation* motion = nullptr;
+        for (QVariantAnimation* animation : shown.view.findChildren<QVariantAnimation*>(Qt::FindDirectChildrenOnly))
+            if (animation->state() == QAbstractAnimation::Running) motion = animation;
+        ASSERT_NE(motion, nullptr);
+        EXPECT_EQ(motion->duration(), reduce ? 50 : 220) << "reduce motion " << reduce;
+        motion->setCurrentTime(motion->duration() / 2);
+        QWidget* pane = shown.view.sidebarPane();
+        ASSERT_TRUE(pane->isVisible());
+        if (reduce) {
+            EXPECT_EQ(pane->x(), 0);
+            ASSERT_NE(pane->graphicsEffect(), nullptr);
+        } else {
+            EXPECT_LT(pane->x(), 0);
+            EXPECT_GT(pane->x(), -272);
+            EXPECT_EQ(pane->graphicsEffect(), nullptr);
+        }
+        shown.settle();
+        EXPECT_FALSE(pane->isVisible());
+        PlatformFlags::shared().setReduceMotion(false);
+    }
+}
+
+TEST(SearchWindowView, TheHeaderBlockFollowsTheHeadersHeight)
+{
+    StudioWindowRig rig;
+    ShownView shown(rig);
+    const int plain = shown.view.header()->height();
+    ASSERT_GT(plain, 0);
+    EXPECT_EQ(shown.view.headerBlock()->height(), plain + 1) << "the header and its rule";
+    EXPECT_EQ(inView(shown.view, shown.view.contentArea()).top(), plain + 1);
+    // A query brings the header's second row; the block grows with it.
+    rig.search->setQuery(QStringLiteral("beach"));
+    shown.settle();
+    const int grown = shown.view.header()->height();
+    EXPECT_EQ(shown.view.headerBlock()->height(), grown + SearchWindowView::headerBottomPaddingWithPills + 1);
+    EXPECT_EQ(inView(shown.view, shown.view.contentArea()).top(), shown.view.headerBlock()->height());
+}
+
+TEST(SearchWindowView, ToastsRiseWithTheSelection)
+{
+    StudioWindowRig rig;
+    ShownView shown(rig);
+    EXPECT_EQ(shown.view.toastBottomPadding(), 36);
+    rig.search->setSelectedIDs({QStringLiteral("a"), QStringLiteral("b")});
+    shown.view.updateNow();
+    EXPECT_TRUE(shown.view.isAnimating()) << "the toasts rise, animated";
+    shown.settle();
+    EXPECT_EQ(shown.view.toastBottomPadding(), 76);
+    ToastManager::shared().show(QStringLiteral("Copied"), QStringLiteral("checkmark"));
+    QCoreApplication::processEvents();
+    const QRect toast = inView(shown.view, shown.view.toastView());
+    EXPECT_EQ(toast.bottom() + 1, 740 - 76);
+    ToastManager::shared().dismiss();
+    rig.search->browse(StudioNavSection::featureGuide());
+    shown.settle();
+    EXPECT_EQ(shown.view.toastBottomPadding(), 56);
+}
+
+TEST(SearchWindowView, EscapeEndsTheSearchFieldsFocusOnly)
+{
+    StudioWindowRig rig;
+    ShownView shown(rig);
+    QLineEdit field(shown.view.header());
+    field.show();
+    shown.view.activateWindow();
+    field.setFocus();
+    rig.state->setFieldFocused(true);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&shown.view, &escape);
+    EXPECT_TRUE(escape.isAccepted());
+    EXPECT_FALSE(rig.state->fieldFocused());
+    EXPECT_FALSE(field.hasFocus());
+    // Without the field's focus the key is left to others.
+    QKeyEvent again(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&shown.view, &again);
+    EXPECT_FALSE(again.isAccepted());
+    EXPECT_EQ(rig.search->navSection(), StudioNavSection::library());
+}
+
+TEST(SearchWindowView, ADragOfFilesOutlinesTheWindowAndTextIsRefused)
+{
+    StudioWindowRig rig;
+    ShownView shown(rig);
+    QMimeData files;
+    files.setUrls({QUrl::fromLocalFile(QDir::tempPath())});
+    QDragEnterEvent enter(QPoint(400, 300), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&shown.view, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    EXPECT_TRUE(rig.state->isDropTarget());
+    const QImage picture = shown.view.grab().toImage();
+    EXPECT_EQ(picture.pixelColor(1, 370), ComponentPainter::color(SystemColors::accent())) << "outline on the edge";
+    QDragLeaveEvent leave;
+    QApplication::sendEvent(&shown.view, &leave);
+    EXPECT_FALSE(rig.state->isDropTarget());
+
+    QMimeData text;
+    text.setText(QStringLiteral("words"));
+    QDragEnterEvent refused(QPoint(400, 300), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&shown.view, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    EXPECT_FALSE(rig.state->isDropTarget());
+
+    // The drop goes to the window's drop handler (a folder is offered for
+    // indexing) and ends the outline.
+    QApplication::sendEvent(&shown.view, &enter);
+    bool handled = false;
+    QObject::connect(shown.view.dropHandler(), &StudioDropHandler::dropHandled, [&] { handled = true; });
+    QDropEvent drop(QPointF(400, 300), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&shown.view, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_FALSE(rig.state->isDropTarget());
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return handled; }));
+    EXPECT_EQ(rig.app.addedFolders, QStringList{QDir::tempPath()});
+}
+
+TEST(SearchWindowView, KeepsTheWindowsMinimumAndPaintsTheCanvasInBothAppearances)
+{
+    StudioWindowRig rig;
+    rig.state->setOpenRightDrawerTab(StudioRightDrawerTab::info);
+    ShownView shown(rig, {880, 560});
+    EXPECT_EQ(shown.view.minimumSize(), QSize(880, 560));
+    // Pictures for a person to look at: TALLOWMERE_SHOTS names a folder.
+    const QString folder = qEnvironmentVariable("TALLOWMERE_SHOTS");
+    for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+        PlatformFlags::shared().setAppearance(appearance);
+        for (QSize size : {QSize(1140, 740), QSize(880, 560)}) {
+            shown.view.resize(size);
+            shown.settle();
+            const QImage picture = shown.view.grab().toImage();
+            const QPoint inContent = inView(shown.view, shown.view.contentArea()).center();
+            EXPECT_EQ(picture.pixelColor(inContent), ComponentPainter::color(Tokens::finderCanvas()));
+            EXPECT_EQ(picture.pixelColor(3, size.height() - 5), ComponentPainter::color(Tokens::finderSidebar()))
+                << "sidebar background";
+            if (!folder.isEmpty()) {
+                QDir().mkpath(folder);
+                picture.save(QDir(folder).filePath(QStringLiteral("window-%1-%2.png")
+                                                       .arg(size.width())
+                                                       .arg(appearance == Appearance::dark ? "dark" : "light")));
+            }
+        }
+    }
+    PlatformFlags::shared().setChosenAppearance(std::nullopt);
+}
+
+TEST(SearchWindowView, ThePlayingFileBringsTheNowPlayingBarAboveTheStatusRow)
+{
+    QTemporaryDir folder;
+    const QString song = folder.filePath(QStringLiteral("interview.mp3"));
+    QFile file(song);
+    file.open(QIODevice::WriteOnly);
+    file.write("x");
+    file.close();
+    PreviewPlayback::shared().setBackend(std::make_unique<FakePlaybackBackend>());
+    StudioWindowRig rig;
+    ShownView shown(rig);
+    const int quietHeight = shown.view.bottomBlock()->height();
+    EXPECT_EQ(quietHeight, SearchWindowView::statusBarHeight + 1);
+    EXPECT_FALSE(shown.view.nowPlayingBar()->isVisible());
+
+    PreviewPlayback::shared().play(StagingShelfStore::rowForFile(song), PlaybackOwner::studio);
+    ASSERT_TRUE(StudioWindowRig::spinUntil([] { return PreviewPlayback::shared().currentRow().has_value(); }));
+    shown.settle();
+    EXPECT_TRUE(shown.view.nowPlayingBar()->isVisible());
+    EXPECT_EQ(shown.view.bottomBlock()->height(), quietHeight + 1 + 48);
+    EXPECT_EQ(inView(shown.view, shown.view.nowPlayingBar()).bottom() + 1 + 1 + SearchWindowView::statusBarHeight,
+              740);
+    EXPECT_EQ(inView(shown.view, shown.view.contentArea()).bottom() + 1, 740 - quietHeight - 49);
+
+    // A full page has no bottom block, whatever plays.
+    rig.search->browse(StudioNavSection::momentStudio());
+    shown.settle();
+    EXPECT_FALSE(shown.view.bottomBlock()->isVisible());
+    rig.search->goBack();
+    PreviewPlayback::shared().stop();
+    shown.settle();
+    EXPECT_FALSE(shown.view.nowPlayingBar()->isVisible());
+    EXPECT_EQ(shown.view.bottomBlock()->height(), quietHeight);
+}
+
+// Pictures of named window states for a person to look at, written to the
+// folder TALLOWMERE_SHOTS names (skipped without it).
+TEST(SearchWindowView, Pictures)
+{
+    const QString folder = qEnvironmentVariable("TALLOWMERE_SHOTS");
+    if (folder.isEmpty()) GTEST_SKIP() << "TALLOWMERE_SHOTS names no folder";
+    QDir().mkpath(folder);
+    QTemporaryDir files;
+    QStringList paths;
+    for (const char* name : {"Quarterly report.pdf", "Beach.jpg"}) {
+        QFile file(files.filePath(QString::fromLatin1(name)));
+        file.open(QIODevice::WriteOnly);
+        file.write("x");
+        paths.append(file.fileName());
+    }
+    struct State {
+        const char* name;
+        QSize size;
+        std::function<void(StudioWindowRig&)> set;
+    };
+    const std::vector<State> states = {
+        {"default", {1140, 740}, [](StudioWindowRig&) {}},
+        {"880-both-panes", {880, 560},
+         [](StudioWindowRig& rig) { rig.state->setOpenRightDrawerTab(StudioRightDrawerTab::info); }},
+        {"sidebar-hidden", {1140, 740}, [](StudioWindowRig& rig) { rig.search->setShowsSidebar(false); }},
+        {"settings-2-staged", {1140, 740},
+         [&paths](StudioWindowRig& rig) {
+             for (const QString& path : paths) StagingShelfStore::shared().stage(path);
+             rig.search->browse(StudioNavSection::settings(SettingsTab::privacy));
+         }},
+        {"library-shelf", {1140, 740},
+         [&paths](StudioWindowRig&) {
+             for (const QString& path : paths) StagingShelfStore::shared().stage(path);
+         }},
+    };
+    for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+        PlatformFlags::shared().setAppearance(appearance);
+        for (const State& state : states) {
+            StudioWindowRig rig;
+            state.set(rig);
+            ShownView shown(rig, state.size);
+            // Lets a new page's entrance finish.
+            StudioWindowRig::spinUntil([] { return false; }, 400);
+            shown.view.grab().save(QDir(folder).filePath(
+                QStringLiteral("%1-%2.png").arg(QLatin1String(state.name),
+                                                appearance == Appearance::dark ? "dark" : "light")));
+            StagingShelfStore::shared().clear();
+        }
+    }
+    PlatformFlags::shared().setChosenAppearance(std::nullopt);
+}
+
+TEST(SearchWindowView, TheHeaderBlockIsPaddedBelowWhileAQueryShows)
+{
+    StudioWindowRig rig;
+    ShownView shown(rig);
+    const int plain = shown.view.headerBlock()->height();
+    EXPECT_EQ(plain, shown.view.header()->height() + 1) << "no padding below without a query";
+    rig.search->setQuery(QStringLiteral("beach"));
+    shown.settle();
+    EXPECT_EQ(shown.view.headerBlock()->height(),
+              shown.view.header()->height() + SearchWindowView::headerBottomPaddingWithPills + 1);
+    EXPECT_EQ(inView(shown.view, shown.view.contentArea()).top(), shown.view.headerBlock()->height());
+    // The header content keeps 14 from both sides of the centre column.
+    EXPECT_EQ(shown.view.header()->x(), 14);
+    EXPECT_EQ(shown.view.header()->width(), shown.view.centreColumn()->width() - 28);
+    rig.search->setQuery(QString());
+    shown.settle();
+    EXPECT_EQ(shown.view.headerBlock()->height(), plain);
+}
+
+TEST(SearchWindowView, TheHeaderControlsNeverOverlapInTheNarrowestWindow)
+{
+    StudioWindowRig rig;
+    rig.state->setOpenRightDrawerTab(StudioRightDrawerTab::info);
+    ShownView shown(rig, {880, 560});
+    auto* header = qobject_cast<StudioHeaderView*>(shown.view.header());
+    ASSERT_TRUE(header);
+    QList<QRect> placed;
+    for (QWidget* child : header->toolbarRow()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && child->width() > 0) placed.append(child->geometry());
+    ASSERT_GE(placed.size(), 4);
+    for (int i = 0; i < placed.size(); ++i)
+        for (int j = i + 1; j < placed.size(); ++j)
+            EXPECT_FALSE(placed[i].intersects(placed[j])) << "controls " << i << " and " << j << " overlap";
+    EXPECT_LE(header->searchCapsule()->geometry().right(), header->toolbarRow()->width());
+}

@@ -1,0 +1,161 @@
+// The content area: which page each section gets, pages kept across payload
+// changes only, and the callbacks every page closes, toggles and chooses
+// folders with.
+#include "StudioWindowRig.h"
+#include "components/StudioWorkflowTopBar.h"
+#include "components/TactileButton.h"
+#include "studiowindow/StudioCentreView.h"
+#include "studiowindow/StudioContentArea.h"
+#include "studiowindow/StudioWorkflowPlaceholder.h"
+
+#include <QPointer>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+void settle()
+{
+    // Pages left behind are deleted on the next turn.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+TEST(StudioContentArea, EachSectionGetsItsPage)
+{
+    using S = StudioNavSection;
+    struct Case {
+        S section;
+        bool workflow;
+        QString title;
+    };
+    const std::vector<Case> cases = {
+        {S::library(), false, {}},
+        {S::library(ResultGroupKind::video), false, {}},
+        {S::timeline(StudioTimelineFilter::past7Days), false, {}},
+        {S::bin(QUuid::createUuid()), false, {}},
+        {S::smartBin(QUuid::createUuid()), false, {}},
+        {S::folder(QStringLiteral("/tmp")), false, {}},
+        {S::tag(QStringLiteral("Red")), false, {}},
+        {S::applications(), false, {}},
+        {S::recent(), false, {}},
+        {S::staleAssets(StaleCleanerTab::downloads), true, QStringLiteral("Clean Up")},
+        {S::settings(SettingsTab::folders), true, QStringLiteral("Settings")},
+        {S::sources(QStringLiteral("photos")), true, QStringLiteral("Origins")},
+        {S::smartOrganizer(), true, QStringLiteral("Smart Organizer")},
+        {S::findDuplicates(), true, QStringLiteral("Duplicate Cleaner")},
+        {S::secretVault(), true, QStringLiteral("Private Collection")},
+        {S::featureGuide(), true, QStringLiteral("Feature Guide")},
+        {S::momentStudio(), true, QStringLiteral("Moment Studio")},
+    };
+    StudioWindowRig rig;
+    StudioContentArea area(*rig.context);
+    area.resize(800, 600);
+    for (const Case& c : cases) {
+        rig.search->browse(c.section);
+        settle();
+        QWidget* page = area.currentPage();
+        ASSERT_NE(page, nullptr) << c.section.pageID().toStdString();
+        auto* placeholder = qobject_cast<StudioWorkflowPlaceholder*>(page);
+        EXPECT_EQ(placeholder != nullptr, c.workflow) << c.section.pageID().toStdString();
+        if (placeholder) {
+            EXPECT_EQ(StudioWorkflowPlaceholder::title(c.section), c.title);
+            EXPECT_EQ(placeholder->section(), c.section);
+            EXPECT_FALSE(area.centreView() && area.centreView()->isVisibleTo(&area));
+        } else {
+            EXPECT_EQ(page, area.centreView());
+        }
+    }
+}
+
+TEST(StudioContentArea, APageIsKeptWhileOnlyItsPayloadChanges)
+{
+    StudioWindowRig rig;
+    StudioContentArea area(*rig.context);
+    rig.search->browse(StudioNavSection::library(ResultGroupKind::images));
+    settle();
+    QPointer<QWidget> browsing = area.currentPage();
+    rig.search->browse(StudioNavSection::recent());
+    settle();
+    EXPECT_EQ(area.currentPage(), browsing.data()) << "one browsing view for every browsing section";
+
+    rig.search->browse(StudioNavSection::settings(SettingsTab::general));
+    settle();
+    QPointer<QWidget> settings = area.currentPage();
+    rig.search->browse(StudioNavSection::settings(SettingsTab::privacy));
+    settle();
+    EXPECT_EQ(area.currentPage(), settings.data());
+    auto* placeholder = qobject_cast<StudioWorkflowPlaceholder*>(area.currentPage());
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->section(), StudioNavSection::settings(SettingsTab::privacy));
+
+    rig.search->browse(StudioNavSection::findDuplicates());
+    settle();
+    EXPECT_TRUE(settings.isNull()) << "another section drops the page";
+    rig.search->browse(StudioNavSection::settings(SettingsTab::general));
+    settle();
+    EXPECT_NE(area.currentPage(), nullptr);
+    EXPECT_EQ(qobject_cast<StudioWorkflowPlaceholder*>(area.currentPage())->section(),
+              StudioNavSection::settings(SettingsTab::general));
+}
+
+TEST(StudioContentArea, CloseGoesBackOrHome)
+{
+    // A fresh window: the back stack is empty, Close shows the library home.
+    {
+        StudioWindowRig rig;
+        StudioContentArea area(*rig.context);
+        rig.search->applyNavigation(StudioNavSection::secretVault());
+        ASSERT_TRUE(rig.search->backStack().isEmpty());
+        settle();
+        auto* page = qobject_cast<StudioWorkflowPlaceholder*>(area.currentPage());
+        ASSERT_NE(page, nullptr);
+        page->closeButton()->click();
+        EXPECT_EQ(rig.search->navSection(), StudioNavSection::library());
+    }
+    // Reached from a folder: Close returns there and the page can be gone forward to.
+    {
+        StudioWindowRig rig;
+        StudioContentArea area(*rig.context);
+        rig.search->browse(StudioNavSection::tag(QStringLiteral("Work")));
+        rig.search->browse(StudioNavSection::momentStudio());
+        settle();
+        area.callbacks().onClose();
+        EXPECT_EQ(rig.search->navSection(), StudioNavSection::tag(QStringLiteral("Work")));
+        EXPECT_TRUE(rig.search->canGoForward());
+        EXPECT_EQ(rig.search->forwardStack().last(), StudioNavSection::momentStudio());
+    }
+}
+
+TEST(StudioContentArea, PageCallbacksToggleTheSidebarStoreTheInnerBackAndChooseFolders)
+{
+    StudioWindowRig rig;
+    StudioContentArea area(*rig.context);
+    rig.search->browse(StudioNavSection::smartOrganizer());
+    settle();
+    auto* page = qobject_cast<StudioWorkflowPlaceholder*>(area.currentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->topBar()->sidebarToggle(), nullptr);
+    page->topBar()->sidebarToggle()->click();
+    EXPECT_FALSE(rig.search->showsSidebar());
+    rig.search->goBack();
+    EXPECT_FALSE(rig.search->showsSidebar()) << "the choice outlives the page";
+
+    int innerBacks = 0;
+    area.callbacks().onInnerBackChange([&] { ++innerBacks; });
+    ASSERT_TRUE(bool(rig.search->workflowInnerBack));
+    rig.search->workflowInnerBack();
+    EXPECT_EQ(innerBacks, 1);
+    area.callbacks().onInnerBackChange({});
+    EXPECT_FALSE(bool(rig.search->workflowInnerBack));
+
+    // The chooser cancelled: nothing added; two folders: both, in order.
+    area.callbacks().onChooseFolder();
+    EXPECT_EQ(rig.app.pickPrompts, QStringList{QStringLiteral("Choose Folder to Index")});
+    EXPECT_TRUE(rig.app.addedFolders.isEmpty());
+    rig.app.pickedFolders = {QStringLiteral("/data/b"), QStringLiteral("/data/a")};
+    area.callbacks().onChooseFolder();
+    EXPECT_EQ(rig.app.addedFolders, (QStringList{QStringLiteral("/data/b"), QStringLiteral("/data/a")}));
+}
