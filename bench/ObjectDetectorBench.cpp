@@ -8,7 +8,8 @@
 // comes from python3-skimage. Detection is also measured against OpenBLAS
 // sgemm's best one-core rate in the same run (SgemmFloor): GFLOPs and
 // of_floor on one core, and pictures per second with every core detecting
-// pictures of its own, as the worker's pool does.
+// pictures of its own, as the worker's pool does; the packed multiply alone
+// at the shapes of the costliest 1×1 convolutions likewise.
 #include "SgemmFloor.h"
 
 #include "extract/VisionClassifier.h"
@@ -16,6 +17,7 @@
 #include "worker/BuiltinTextEmbedder.h"
 #include "worker/NeuralTextEmbedder.h"
 #include "worker/ObjectDetector.h"
+#include "worker/PackedMatrix.h"
 #include "worker/PictureEmbedder.h"
 #include "worker/TextModelFiles.h"
 
@@ -24,6 +26,8 @@
 #include <benchmark/benchmark.h>
 #include <atomic>
 #include <memory>
+#include <random>
+#include <vector>
 #include <sys/resource.h>
 
 namespace {
@@ -73,6 +77,36 @@ void BM_Detect(benchmark::State& state) {
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_Detect)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The packed multiply at the shapes of the detector's costliest 1×1
+// convolutions (pixels × input channels × output channels), on one core,
+// against the one-core sgemm floor.
+void BM_ConvolutionMultiply(benchmark::State& state) {
+    const int m = int(state.range(0)), k = int(state.range(1)), n = int(state.range(2));
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+    std::vector<float> a(size_t(m) * size_t(k)), b(size_t(k) * size_t(n)), c(size_t(m) * size_t(n));
+    std::vector<float> bias(static_cast<size_t>(n));
+    for (float& x : a) x = value(random);
+    for (float& x : b) x = value(random);
+    for (float& x : bias) x = value(random);
+    const PackedMatrix matrix(b.data(), k, n);
+    const BusyClock clock;
+    for (auto _ : state) {
+        matrix.multiply(a.data(), size_t(k), m, c.data(), size_t(n), bias.data(), PackedMatrix::Activation::relu);
+        benchmark::DoNotOptimize(c.data());
+    }
+    const double perBusyCore = 2.0 * m * k * n * double(state.iterations()) / clock.busySeconds() / 1e9;
+    state.counters["GFLOPs_per_busy_core"] = perBusyCore;
+    if (SgemmFloor::measured().oneCoreGflops > 0) state.counters["of_floor"] = perBusyCore / SgemmFloor::measured().oneCoreGflops;
+}
+BENCHMARK(BM_ConvolutionMultiply)
+    ->Args({256 * 256, 16, 64})
+    ->Args({256 * 256, 16, 16})
+    ->Args({128 * 128, 24, 72})
+    ->Args({128 * 128, 128, 80})
+    ->Args({32 * 32, 88, 528})
+    ->Unit(benchmark::kMillisecond);
 
 // Every core detecting pictures of its own, 8 pictures per core a round.
 void BM_DetectAllCores(benchmark::State& state) {

@@ -16,31 +16,42 @@ ScanPool::ScanPool(unsigned threads)
     m_threads.reserve(threads);
     for (unsigned t = 0; t < threads; ++t) {
         try {
-            m_threads.emplace_back([this, t] { work(t + 1); });
+            m_threads.emplace_back([this] { work(); });
         } catch (const std::system_error&) {
-            break; // fewer threads; the caller scans the rest
+            break; // fewer threads; the caller runs the rest
         }
     }
     for (std::thread& thread : m_threads)
         thread.detach();
 }
 
-void ScanPool::work(unsigned index)
+void ScanPool::takeParts(const std::function<void(unsigned)>& job, unsigned parts)
+{
+    for (unsigned part = m_next.fetch_add(1, std::memory_order_relaxed); part < parts;
+         part = m_next.fetch_add(1, std::memory_order_relaxed))
+        job(part);
+}
+
+void ScanPool::work()
 {
     std::uint64_t seen = 0;
     for (;;) {
         const std::function<void(unsigned)>* job = nullptr;
+        unsigned parts = 0;
         {
             std::unique_lock lock(m_lock);
             m_wake.wait(lock, [&] { return m_generation != seen; });
             seen = m_generation;
-            if (index >= m_parts)
+            // Woken after the caller took the last part: nothing to join.
+            if (!m_job || m_next.load(std::memory_order_relaxed) >= m_parts)
                 continue;
             job = m_job;
+            parts = m_parts;
+            ++m_active;
         }
-        (*job)(index);
+        takeParts(*job, parts);
         std::lock_guard lock(m_lock);
-        if (--m_pending == 0)
+        if (--m_active == 0)
             m_done.notify_one();
     }
 }
@@ -50,22 +61,25 @@ void ScanPool::run(unsigned parts, const std::function<void(unsigned)>& job)
     if (parts == 0)
         return;
     std::lock_guard runLock(m_runLock);
-    const unsigned shared = std::min(parts, size());
-    if (shared > 1) {
+    const bool shared = parts > 1 && !m_threads.empty();
+    if (!shared) {
+        for (unsigned part = 0; part < parts; ++part)
+            job(part);
+        return;
+    }
+    {
         std::lock_guard lock(m_lock);
         m_job = &job;
-        m_parts = shared;
-        m_pending = shared - 1;
+        m_parts = parts;
+        m_next.store(1, std::memory_order_relaxed);
         ++m_generation;
     }
-    if (shared > 1)
-        m_wake.notify_all();
+    m_wake.notify_all();
     job(0);
-    for (unsigned part = shared; part < parts; ++part)
-        job(part);
-    if (shared > 1) {
-        std::unique_lock lock(m_lock);
-        m_done.wait(lock, [&] { return m_pending == 0; });
-        m_job = nullptr;
-    }
+    takeParts(job, parts);
+    // Every part is taken; close the run to threads not yet in it and wait
+    // for those that are.
+    std::unique_lock lock(m_lock);
+    m_job = nullptr;
+    m_done.wait(lock, [&] { return m_active == 0; });
 }

@@ -196,22 +196,81 @@ inline __attribute__((always_inline)) void depthwiseBlock(const float* x, int64_
     for (int64_t j = 0; j < Block; ++j) o[c0 + j] = acc[j];
 }
 
-// One output row of a depthwise convolution, channels in blocks of 32, then
-// 8, then one by one.
+// One output pixel of a depthwise convolution (every channel), the taps
+// outside the picture left out: channels in blocks of 32, then 8, then one
+// by one.
+inline __attribute__((always_inline)) void depthwisePixel(const float* x, int64_t h, int64_t w, int64_t c, const float* filter,
+                                                          int64_t kh, int64_t kw, int64_t top, int64_t left, const float* bias,
+                                                          float* o) {
+    const int64_t y0 = std::max<int64_t>(0, -top), y1 = std::min<int64_t>(kh, h - top);
+    const int64_t x0 = std::max<int64_t>(0, -left), x1 = std::min<int64_t>(kw, w - left);
+    int64_t c0 = 0;
+    for (; c0 + 32 <= c; c0 += 32) depthwiseBlock<32>(x, w, c, filter, kw, y0, y1, x0, x1, top, left, bias, c0, o);
+    for (; c0 + 8 <= c; c0 += 8) depthwiseBlock<8>(x, w, c, filter, kw, y0, y1, x0, x1, top, left, bias, c0, o);
+    for (; c0 < c; ++c0) depthwiseBlock<1>(x, w, c, filter, kw, y0, y1, x0, x1, top, left, bias, c0, o);
+}
+
+// Sixteen floats as one value (one register of AVX-512, two of AVX2, four
+// of SSE), each operation applied lane by lane exactly as the scalar one.
+using Lanes = float __attribute__((vector_size(64)));
+using LanesInMemory = float __attribute__((vector_size(64), aligned(4), may_alias));
+#define TALLOWMERE_LANES(at) (*reinterpret_cast<LanesInMemory*>(at))
+#define TALLOWMERE_CONST_LANES(at) (*reinterpret_cast<const LanesInMemory*>(at))
+
+// A K×K depthwise convolution's output row whose taps all lie inside the
+// picture's rows: the pixels whose taps all lie inside its columns too go
+// 16 channels at a time across the row, that block's filter taps loaded
+// once, the loops over the taps unrolled; the pixels at the picture's left
+// and right edges go as any other. Each value is the same sum as
+// depthwisePixel's (bias first, then the taps row by row, never fused).
+template <int K>
+inline __attribute__((always_inline)) void depthwiseRowInside(const float* x, int64_t h, int64_t w, int64_t c, const float* filter,
+                                                              int64_t stride, int64_t top, int64_t padLeft, const float* bias,
+                                                              int64_t ow, float* out) {
+    // Pixels [first, last) have every tap inside: left = ox·stride - padLeft
+    // at least 0 and left + K at most w.
+    const int64_t first = std::min<int64_t>(ow, (padLeft + stride - 1) / stride);
+    const int64_t last = w - K + padLeft < 0 ? first : std::clamp<int64_t>((w - K + padLeft) / stride + 1, first, ow);
+    for (int64_t ox = 0; ox < first; ++ox) depthwisePixel(x, h, w, c, filter, K, K, top, ox * stride - padLeft, bias, out + ox * c);
+    for (int64_t ox = last; ox < ow; ++ox) depthwisePixel(x, h, w, c, filter, K, K, top, ox * stride - padLeft, bias, out + ox * c);
+    const float* rows = x + top * w * c;
+    const int64_t step = stride * c;
+    int64_t c0 = 0;
+    for (; c0 + 16 <= c; c0 += 16) {
+        Lanes taps[K * K];
+        for (int t = 0; t < K * K; ++t) taps[t] = TALLOWMERE_CONST_LANES(filter + t * c + c0);
+        const Lanes start = bias ? TALLOWMERE_CONST_LANES(bias + c0) : Lanes{};
+        const float* in = rows + (first * stride - padLeft) * c + c0;
+        for (int64_t ox = first; ox < last; ++ox, in += step) {
+            Lanes sum = start;
+            for (int ky = 0; ky < K; ++ky)
+                for (int kx = 0; kx < K; ++kx) sum += TALLOWMERE_CONST_LANES(in + (ky * w + kx) * c) * taps[ky * K + kx];
+            TALLOWMERE_LANES(out + ox * c + c0) = sum;
+        }
+    }
+    for (int64_t ox = first; ox < last && c0 < c; ++ox) {
+        const int64_t left = ox * stride - padLeft;
+        float* o = out + ox * c;
+        int64_t rest = c0;
+        for (; rest + 8 <= c; rest += 8) depthwiseBlock<8>(x, w, c, filter, K, 0, K, 0, K, top, left, bias, rest, o);
+        for (; rest < c; ++rest) depthwiseBlock<1>(x, w, c, filter, K, 0, K, 0, K, top, left, bias, rest, o);
+    }
+}
+#undef TALLOWMERE_LANES
+#undef TALLOWMERE_CONST_LANES
+
+// One output row of a depthwise convolution: 3×3 and 5×5 rows inside the
+// picture by depthwiseRowInside, any other pixel by depthwisePixel.
 inline __attribute__((always_inline)) void depthwiseRowBody(const float* x, int64_t h, int64_t w, int64_t c, const float* filter,
                                                             int64_t kh, int64_t kw, int64_t stride, int64_t padTop,
                                                             int64_t padLeft, const float* bias, int64_t oy, int64_t ow, float* out) {
     const int64_t top = oy * stride - padTop;
-    const int64_t y0 = std::max<int64_t>(0, -top), y1 = std::min<int64_t>(kh, h - top);
-    for (int64_t ox = 0; ox < ow; ++ox) {
-        float* o = out + ox * c;
-        const int64_t left = ox * stride - padLeft;
-        const int64_t x0 = std::max<int64_t>(0, -left), x1 = std::min<int64_t>(kw, w - left);
-        int64_t c0 = 0;
-        for (; c0 + 32 <= c; c0 += 32) depthwiseBlock<32>(x, w, c, filter, kw, y0, y1, x0, x1, top, left, bias, c0, o);
-        for (; c0 + 8 <= c; c0 += 8) depthwiseBlock<8>(x, w, c, filter, kw, y0, y1, x0, x1, top, left, bias, c0, o);
-        for (; c0 < c; ++c0) depthwiseBlock<1>(x, w, c, filter, kw, y0, y1, x0, x1, top, left, bias, c0, o);
+    if (top >= 0 && top + kh <= h && kh == kw && (kh == 3 || kh == 5)) {
+        if (kh == 3) depthwiseRowInside<3>(x, h, w, c, filter, stride, top, padLeft, bias, ow, out);
+        else depthwiseRowInside<5>(x, h, w, c, filter, stride, top, padLeft, bias, ow, out);
+        return;
     }
+    for (int64_t ox = 0; ox < ow; ++ox) depthwisePixel(x, h, w, c, filter, kh, kw, top, ox * stride - padLeft, bias, out + ox * c);
 }
 
 #if defined(__x86_64__)
@@ -617,8 +676,15 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                             std::fill_n(tapRow, conv.kw * conv.cin, 0.0f);
                             continue;
                         }
+                        // The row's taps lie side by side in the picture:
+                        // one copy when none falls outside it.
+                        const int64_t ix0 = ox * conv.stride - padLeft;
+                        if (ix0 >= 0 && ix0 + conv.kw <= w) {
+                            std::copy_n(x.floats.data() + (iy * w + ix0) * conv.cin, conv.kw * conv.cin, tapRow);
+                            continue;
+                        }
                         for (int64_t kx = 0; kx < conv.kw; ++kx) {
-                            const int64_t ix = ox * conv.stride + kx - padLeft;
+                            const int64_t ix = ix0 + kx;
                             if (ix < 0 || ix >= w) std::fill_n(tapRow + kx * conv.cin, conv.cin, 0.0f);
                             else std::copy_n(x.floats.data() + (iy * w + ix) * conv.cin, conv.cin, tapRow + kx * conv.cin);
                         }

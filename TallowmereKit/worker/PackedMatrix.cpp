@@ -359,11 +359,14 @@ void PackedMatrix::multiply(const float* in, size_t inStride, int m, float* out,
         return;
     }
     // Rows are split first (each part then reads all of the matrix but only
-    // its own rows); a few rows (one window) are split by columns as well,
-    // in pairs of panels, the AVX-512 kernel's width.
-    const int rowParts = std::clamp(m / 64, 1, int(threads));
+    // its own rows, at least 64 of them); a few rows (one window) are split
+    // by columns as well, in pairs of panels, the AVX-512 kernel's width.
+    // About three parts per thread, taken in turn as threads come free: a
+    // thread that other processes hold up leaves its parts to the rest.
+    const int wanted = 3 * int(threads);
+    const int rowParts = std::clamp(m / 64, 1, wanted);
     const int units = (panels + 1) / 2;
-    const int colParts = std::clamp(int(threads) / rowParts, 1, units);
+    const int colParts = std::clamp((wanted + rowParts - 1) / rowParts, 1, units);
     const int block = blockRows(chosen);
     const auto rowAt = [&](int part) { return part == rowParts ? m : (m * part / rowParts) / block * block; };
     parallel(unsigned(rowParts * colParts), [&](unsigned part) {

@@ -156,10 +156,12 @@ PackedMatrix packed(const Weights& weights, const QString& name, std::vector<int
 }
 
 // Calls body(begin, end) over ranges of [0, count) that together cover it,
-// one range per thread of `parallel` (one range when it has one thread).
+// a few ranges per thread of `parallel`, taken as threads come free (one
+// range when it has one thread).
 template <class Body>
 void forRowRanges(const ParallelRun& parallel, int count, Body body) {
-    const unsigned parts = unsigned(std::clamp(count / 16, 1, int(parallel.threads())));
+    const int most = parallel.threads() > 1 ? 3 * int(parallel.threads()) : 1;
+    const unsigned parts = unsigned(std::clamp(count / 16, 1, most));
     parallel(parts, [&](unsigned part) {
         const int begin = int(int64_t(count) * part / parts);
         const int end = int(int64_t(count) * (part + 1) / parts);

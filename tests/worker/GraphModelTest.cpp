@@ -1,0 +1,103 @@
+// The graph runner's depthwise convolutions against the plain sum written
+// out here (bias first, then the taps row by row, each product rounded and
+// then added), bit for bit: pictures narrower and shorter than the filter,
+// odd channel counts, both strides and both filter sizes the detector uses.
+#include "worker/GraphModel.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <random>
+
+namespace {
+
+struct DepthwiseCase {
+    int height, width, channels, kernel, stride;
+    bool bias;
+};
+
+std::string base64(const char* text) { return QByteArray(text).toBase64().toStdString(); }
+
+// A one-node graph in `folder`: input "x" through a depthwise convolution
+// with SAME padding.
+QString writeGraph(const QString& folder, const DepthwiseCase& c, const std::vector<float>& filter, const std::vector<float>& bias) {
+    nlohmann::json node = {{"name", "out"},
+                           {"op", c.bias ? "FusedDepthwiseConv2dNative" : "DepthwiseConv2dNative"},
+                           {"input", c.bias ? nlohmann::json{"x", "filter", "bias"} : nlohmann::json{"x", "filter"}},
+                           {"attr",
+                            {{"strides", {{"list", {{"i", {"1", std::to_string(c.stride), std::to_string(c.stride), "1"}}}}}},
+                             {"padding", {{"s", base64("SAME")}}}}}};
+    if (c.bias) node["attr"]["fused_ops"] = {{"list", {{"s", {base64("BiasAdd")}}}}};
+    nlohmann::json weights = {{{"name", "filter"}, {"shape", {c.kernel, c.kernel, c.channels, 1}}, {"dtype", "float32"}}};
+    if (c.bias) weights.push_back({{"name", "bias"}, {"shape", {c.channels}}, {"dtype", "float32"}});
+    nlohmann::json nodes = {{{"name", "x"}, {"op", "Placeholder"}, {"attr", nlohmann::json::object()}},
+                            {{"name", "filter"}, {"op", "Const"}, {"attr", nlohmann::json::object()}}};
+    if (c.bias) nodes.push_back({{"name", "bias"}, {"op", "Const"}, {"attr", nlohmann::json::object()}});
+    nodes.push_back(node);
+    const nlohmann::json graph = {{"modelTopology", {{"node", nodes}}},
+                                  {"weightsManifest", {{{"paths", {"weights.bin"}}, {"weights", weights}}}}};
+    QFile bin(folder + QStringLiteral("/weights.bin"));
+    EXPECT_TRUE(bin.open(QIODevice::WriteOnly));
+    bin.write(reinterpret_cast<const char*>(filter.data()), qint64(filter.size() * sizeof(float)));
+    if (c.bias) bin.write(reinterpret_cast<const char*>(bias.data()), qint64(bias.size() * sizeof(float)));
+    bin.close();
+    const QString path = folder + QStringLiteral("/graph.json");
+    QFile json(path);
+    EXPECT_TRUE(json.open(QIODevice::WriteOnly));
+    json.write(QByteArray::fromStdString(graph.dump()));
+    return path;
+}
+
+} // namespace
+
+TEST(GraphModel, DepthwiseConvolutionsEqualThePlainSumBitForBit) {
+    const DepthwiseCase cases[] = {
+        {9, 11, 37, 3, 1, true},  {9, 11, 37, 3, 2, true},  {10, 12, 40, 5, 1, false}, {10, 13, 40, 5, 2, true},
+        {2, 3, 16, 5, 1, true},   {3, 2, 21, 3, 2, false},  {7, 30, 32, 3, 1, false},  {6, 17, 5, 5, 1, true},
+    };
+    std::mt19937 random(5);
+    std::uniform_real_distribution<float> value(-2.0f, 2.0f);
+    for (const DepthwiseCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height << "x" << c.width << "x" << c.channels << ", " << c.kernel << "x" << c.kernel
+                                        << " stride " << c.stride << (c.bias ? " with bias" : ""));
+        std::vector<float> filter(size_t(c.kernel * c.kernel * c.channels)), bias(size_t(c.channels));
+        for (float& v : filter) v = value(random);
+        for (float& v : bias) v = value(random);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const GraphModel graph(writeGraph(folder.path(), c, filter, bias));
+        GraphModel::Tensor input;
+        input.shape = {1, c.height, c.width, c.channels};
+        input.floats.resize(size_t(c.height * c.width * c.channels));
+        for (float& v : input.floats) v = value(random);
+        const std::vector<float> x(input.floats.begin(), input.floats.end());
+        const auto outputs = graph.run("x", std::move(input), {"out"});
+        ASSERT_EQ(outputs.size(), 1u);
+
+        const int oh = (c.height + c.stride - 1) / c.stride, ow = (c.width + c.stride - 1) / c.stride;
+        const int padTop = std::max((oh - 1) * c.stride + c.kernel - c.height, 0) / 2;
+        const int padLeft = std::max((ow - 1) * c.stride + c.kernel - c.width, 0) / 2;
+        ASSERT_EQ(outputs[0].shape, (std::vector<int64_t>{1, oh, ow, c.channels}));
+        int differing = 0;
+        for (int oy = 0; oy < oh; ++oy)
+            for (int ox = 0; ox < ow; ++ox)
+                for (int ch = 0; ch < c.channels; ++ch) {
+                    volatile float sum = c.bias ? bias[size_t(ch)] : 0.0f;
+                    for (int ky = 0; ky < c.kernel; ++ky)
+                        for (int kx = 0; kx < c.kernel; ++kx) {
+                            const int iy = oy * c.stride + ky - padTop, ix = ox * c.stride + kx - padLeft;
+                            if (iy < 0 || iy >= c.height || ix < 0 || ix >= c.width) continue;
+                            volatile float product = x[size_t((iy * c.width + ix) * c.channels + ch)] *
+                                                     filter[size_t((ky * c.kernel + kx) * c.channels + ch)];
+                            sum = sum + product;
+                        }
+                    const float got = outputs[0].floats[size_t((oy * ow + ox) * c.channels + ch)];
+                    const float want = sum;
+                    if (std::memcmp(&got, &want, sizeof got) != 0 && ++differing <= 3)
+                        ADD_FAILURE() << "pixel " << oy << "," << ox << " channel " << ch << ": " << got << " instead of " << want;
+                }
+        EXPECT_EQ(differing, 0);
+    }
+}
