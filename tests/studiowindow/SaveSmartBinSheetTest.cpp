@@ -157,11 +157,11 @@ TEST_F(SaveSmartBin, DateAndSizeFiltersAreStoredAsTheirRawValues)
 
 
 // Drawn in the window's colours in both appearances, at its fixed width.
-// With TALLOWMERE_SHOT_DIR set the pictures are kept there to look at.
+// With TALLOWMERE_SHOTS set the pictures are kept there to look at.
 TEST_F(SaveSmartBin, DrawsInTheCanvasColourOfEitherAppearance)
 {
     rig.search->setQuery(QStringLiteral("Invoices"));
-    const QString shots = qEnvironmentVariable("TALLOWMERE_SHOT_DIR");
+    const QString shots = qEnvironmentVariable("TALLOWMERE_SHOTS");
     QImage pictures[2];
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         PlatformFlags::shared().setAppearance(appearance);

@@ -1,6 +1,6 @@
 // Draws the right drawer on each tab, light and dark, for a tagged JPEG with
 // a web origin, the way the window shows it; checks that every picture holds
-// drawn content and, when STUDIO_DRAWER_SHOTS names a folder, writes the
+// drawn content and, when TALLOWMERE_SHOTS names a folder, writes the
 // pictures there (drawer-<tab>-<light|dark>.png) for a look by eye.
 #include "studiowindow/StudioRightDrawer.h"
 
@@ -86,7 +86,7 @@ TEST(StudioDrawerShots, EveryTabDrawsInBothAppearances)
     ASSERT_NE(stack, nullptr);
     auto settled = [stack] { return stack->currentWidget() && !stack->currentWidget()->graphicsEffect(); };
 
-    const QByteArray outDir = qgetenv("STUDIO_DRAWER_SHOTS");
+    const QByteArray outDir = qgetenv("TALLOWMERE_SHOTS");
     const std::pair<StudioRightDrawerTab, const char*> tabs[] = {
         {StudioRightDrawerTab::preview, "preview"}, {StudioRightDrawerTab::bins, "bins"}, {StudioRightDrawerTab::info, "info"}};
     for (const auto& [appearance, look] : {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {
