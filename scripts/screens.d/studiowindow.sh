@@ -10,5 +10,5 @@ tests="${TALLOWMERE_BUILD:-$here/build/debug}/tests/studiowindow/studiowindow_te
 mkdir -p "$out/studiowindow"
 TALLOWMERE_SHOTS="$out/studiowindow" QT_QPA_PLATFORM=offscreen "$tests" \
   --gtest_filter='SearchWindowView.Pictures:StudioHeaderShots.*:StudioDrawerShots.*:SaveSmartBin.DrawsInTheCanvasColourOfEitherAppearance' \
-  > /dev/null
+  > /dev/null 2>&1
 ls "$out/studiowindow" | sed 's|^|  studiowindow/|'
