@@ -20,6 +20,18 @@ QString toText(ResultGroupKind kind) {
     return {};
 }
 
+QString title(ResultGroupKind kind) {
+    switch (kind) {
+    case ResultGroupKind::screenshots: return QStringLiteral("Screenshots");
+    case ResultGroupKind::images: return QStringLiteral("Images");
+    case ResultGroupKind::documents: return QStringLiteral("Documents");
+    case ResultGroupKind::video: return QStringLiteral("Video");
+    case ResultGroupKind::audio: return QStringLiteral("Audio");
+    case ResultGroupKind::code: return QStringLiteral("Code");
+    }
+    return {};
+}
+
 std::optional<ResultGroupKind> fromText(QStringView text) {
     for (ResultGroupKind kind : allResultGroupKinds)
         if (toText(kind) == text)

@@ -20,6 +20,9 @@ inline constexpr std::array<ResultGroupKind, 6> allResultGroupKinds{
 
 namespace ResultGroupKinds {
 QString toText(ResultGroupKind kind);
+// The group's English title: "Screenshots", "Images", "Documents", "Video",
+// "Audio", "Code".
+QString title(ResultGroupKind kind);
 std::optional<ResultGroupKind> fromText(QStringView text);
 QSet<FileKind> kinds(ResultGroupKind kind);
 // images, documents, video, audio.

@@ -80,15 +80,7 @@ QString trimmedBlanks(const QString& text)
 
 QString groupTitle(ResultGroupKind kind)
 {
-    switch (kind) {
-    case ResultGroupKind::screenshots: return QStringLiteral("Screenshots");
-    case ResultGroupKind::images: return QStringLiteral("Images");
-    case ResultGroupKind::documents: return QStringLiteral("Documents");
-    case ResultGroupKind::video: return QStringLiteral("Video");
-    case ResultGroupKind::audio: return QStringLiteral("Audio");
-    case ResultGroupKind::code: return QStringLiteral("Code");
-    }
-    return {};
+    return ResultGroupKinds::title(kind);
 }
 
 QueryPill addedPill(const QString& title, const QString& symbol, QueryPill::Kind kind)

@@ -24,15 +24,7 @@ constexpr int symbolSize = 18;
 
 QString kindTitle(ResultGroupKind kind)
 {
-    switch (kind) {
-    case ResultGroupKind::screenshots: return QStringLiteral("Screenshots");
-    case ResultGroupKind::images: return QStringLiteral("Images");
-    case ResultGroupKind::documents: return QStringLiteral("Documents");
-    case ResultGroupKind::video: return QStringLiteral("Video");
-    case ResultGroupKind::audio: return QStringLiteral("Audio");
-    case ResultGroupKind::code: return QStringLiteral("Code");
-    }
-    return QStringLiteral("Saved Search");
+    return ResultGroupKinds::title(kind);
 }
 } // namespace
 
