@@ -10,7 +10,8 @@ shoot add-folders-sheet-initial -debugWindow settings:add -onboardingLocations "
 shoot add-folders-sheet-chosen -debugWindow settings:add -onboardingLocations "$locations" -debugChoices "toggle:Music"
 shoot folder-chooser-expanded -debugWindow settings:add -onboardingLocations "$locations" \
   -debugChoices "expand:Documents,subfolder:Receipts"
-shoot code-folders-sheet-initial -debugWindow settings:addcode -codeLocations "$demo/Projects/harbour-app:$demo/Projects/notes-site"
+shoot code-folders-sheet-initial -debugWindow settings:addcode -codeLocations "$demo/Projects/harbour-app:$demo/Projects/notes-site" \
+  -onboarded YES
 
 # Chosen folders that are gone, a file, and one that can't be read.
 mkdir -p "$demo/Locked" && chmod 000 "$demo/Locked"
@@ -20,11 +21,12 @@ shoot recovery-hub-regular -debugWindow hub -roots "$roots" -onboarded YES
 shoot recovery-hub-compact -debugWindow hub:compact -roots "$roots" -onboarded YES
 chmod 700 "$demo/Locked"
 
-shoot crash-prompt-report -debugWindow crash
-shoot updates-alert-unavailable -debugWindow updates
+# Past the first run, whose add-folders sheet would otherwise come first.
+shoot crash-prompt-report -debugWindow crash -onboarded YES
+shoot updates-alert-unavailable -debugWindow updates -onboarded YES
 
-# The window that stands in for the browsing window until it is built.
-shoot main-window-standin -debugWindow window -roots "[\"$demo/Documents\", \"$demo/Pictures\"]" -onboarded YES
+# The browsing window over two chosen folders.
+shoot main-window -debugWindow window -roots "[\"$demo/Documents\", \"$demo/Pictures\"]" -onboarded YES
 
 # A first launch as a new user meets it: the window with the add-folders
 # sheet over it (the whole screen).
