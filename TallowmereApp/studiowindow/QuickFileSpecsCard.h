@@ -44,7 +44,7 @@ public:
         static Loader live();
     };
 
-    // One line of the specification card.
+    // One line of the file specs card.
     struct Line {
         enum class Kind { value, origin, tags };
         QString label;

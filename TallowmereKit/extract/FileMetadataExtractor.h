@@ -1,6 +1,6 @@
 // Reads everything the application shows about one selected file and returns
 // it as a FileMetadataSnapshot. Called by the file information drawer, the
-// quick specifications section, the column inspector and the download item
+// quick file specs section, the column inspector and the download item
 // inspector, always off the main thread (the calls block on disk reads).
 // Never fails: what cannot be read stays absent. Keeps no state.
 #pragma once
