@@ -8,6 +8,9 @@
 #include "studiowindow/StudioWindowContext.h"
 #include "tags/DiscoveredSource.h"
 
+#include "studiowindow/SidebarResizeDivider.h"
+#include "studiowindow/StudioShellRules.h"
+
 #include "Platform/UserDefaults.h"
 
 #include <algorithm>
@@ -15,9 +18,8 @@
 
 double StudioDrawerRules::storedDrawerWidth(const UserDefaults& defaults)
 {
-    if (const std::optional<double> width = defaults.doubleValue(drawerWidthKey)) return *width;
-    if (const std::optional<qint64> width = defaults.integerValue(drawerWidthKey)) return double(*width);
-    return defaultDrawerWidth;
+    return SidebarResizeDivider::readStoredWidth(defaults, StudioShellRules::rightDrawerWidthKey,
+                                                 StudioShellRules::defaultRightDrawerWidth);
 }
 
 QSizeF StudioDrawerRules::pictureSize(double width)

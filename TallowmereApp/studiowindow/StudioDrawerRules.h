@@ -25,10 +25,6 @@ struct StudioWindowContext;
 
 class StudioDrawerRules {
 public:
-    // The defaults key of the drawer's width and its value when nothing is stored.
-    static inline const QString drawerWidthKey = QStringLiteral("studioRightDrawerWidth");
-    static constexpr double defaultDrawerWidth = 260;
-
     // The stored drawer width as stored (no clamping), else the default.
     static double storedDrawerWidth(const UserDefaults& defaults);
     // The preview picture inside a drawer of stored width `width`:

@@ -12,6 +12,7 @@
 #include "previews/QuickLookCoordinator.h"
 #include "studiowindow/StudioBinsDrawer.h"
 #include "studiowindow/StudioDrawerRules.h"
+#include "studiowindow/StudioShellRules.h"
 
 #include <QListWidget>
 #include <QTemporaryDir>
@@ -141,7 +142,7 @@ TEST(StudioDrawerRules, ThePicturesSizeFollowsTheStoredWidthWithinItsFloorsAndCa
 
 struct StudioDrawerNarrow : StudioDrawerTabs {
     StudioDrawerNarrow()
-        : StudioDrawerTabs([](UserDefaults& defaults) { defaults.setDouble(StudioDrawerRules::drawerWidthKey, 240); })
+        : StudioDrawerTabs([](UserDefaults& defaults) { defaults.setDouble(StudioShellRules::rightDrawerWidthKey, 240); })
     {
     }
 };
@@ -149,9 +150,9 @@ struct StudioDrawerNarrow : StudioDrawerTabs {
 TEST_F(StudioDrawerNarrow, TheDrawerReadsTheStoredWidthAsStored)
 {
     EXPECT_EQ(drawer->pictureSize(), QSizeF(216, 240 * 0.72));
-    rig.defaults->setDouble(StudioDrawerRules::drawerWidthKey, 150);  // below the layout's clamp
+    rig.defaults->setDouble(StudioShellRules::rightDrawerWidthKey, 150);  // below the layout's clamp
     EXPECT_EQ(drawer->pictureSize(), QSizeF(180, 110));
-    rig.defaults->remove(StudioDrawerRules::drawerWidthKey);
+    rig.defaults->remove(StudioShellRules::rightDrawerWidthKey);
     EXPECT_EQ(drawer->pictureSize(), QSizeF(236, 260 * 0.72));
 }
 

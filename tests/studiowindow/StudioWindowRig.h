@@ -9,6 +9,7 @@
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
 #include "studio/SearchModel.h"
+#include "studio/StudioModelRig.h"
 #include "studiowindow/StudioAppLink.h"
 #include "studiowindow/StudioWindowContext.h"
 #include "studiowindow/StudioWindowState.h"
@@ -106,10 +107,7 @@ struct StudioWindowRig {
     // Runs queued work of other threads until `done` holds or `limitMs` pass.
     static bool spinUntil(const std::function<bool()>& done, int limitMs = 10'000)
     {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done() && timer.elapsed() < limitMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        return done();
+        return StudioModelRig::spinUntil(done, limitMs);
     }
 
     QTemporaryDir dir;

@@ -1,4 +1,4 @@
-// Entry point of the shelf tests: a widget application on the offscreen
+// Entry point of the test programs of widget code: a widget application on the offscreen
 // platform, motion on, and the settings, data and cache folders of the whole
 // program in a scratch folder, so the shared stores never touch the user's.
 #include <QApplication>
