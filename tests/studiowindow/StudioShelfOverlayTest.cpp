@@ -33,17 +33,28 @@ struct StagedFiles {
     QStringList paths;
 };
 
+// The overlay placed over a window-sized root, with files ready to stage.
+struct OverlayRig {
+    OverlayRig()
+    {
+        root.resize(1140, 740);
+        overlay.placeIn(root.rect());
+        root.show();
+    }
+    StagedFiles files;
+    StudioWindowRig rig;
+    QWidget root;
+    StudioShelfOverlay overlay{*rig.context, &root};
+};
+
 } // namespace
 
 TEST(StudioShelfOverlay, FullPagesShowTheCountCapsuleThatFollowsTheShelf)
 {
-    StagedFiles files;
-    StudioWindowRig rig;
-    QWidget root;
-    root.resize(1140, 740);
-    StudioShelfOverlay overlay(*rig.context, &root);
-    overlay.placeIn(root.rect());
-    root.show();
+    OverlayRig shown;
+    StagedFiles& files = shown.files;
+    StudioWindowRig& rig = shown.rig;
+    StudioShelfOverlay& overlay = shown.overlay;
     rig.search->browse(StudioNavSection::settings(SettingsTab::general));
     EXPECT_FALSE(overlay.isShowingCapsule()) << "nothing staged";
 
@@ -67,13 +78,10 @@ TEST(StudioShelfOverlay, FullPagesShowTheCountCapsuleThatFollowsTheShelf)
 
 TEST(StudioShelfOverlay, TheCapsuleLeadsToTheLibraryAndBackReturns)
 {
-    StagedFiles files;
-    StudioWindowRig rig;
-    QWidget root;
-    root.resize(1140, 740);
-    StudioShelfOverlay overlay(*rig.context, &root);
-    overlay.placeIn(root.rect());
-    root.show();
+    OverlayRig shown;
+    StagedFiles& files = shown.files;
+    StudioWindowRig& rig = shown.rig;
+    StudioShelfOverlay& overlay = shown.overlay;
     rig.search->browse(StudioNavSection::folder(QStringLiteral("/tmp")));
     rig.search->browse(StudioNavSection::settings(SettingsTab::privacy));
     StagingShelfStore::shared().stage(files.paths[0]);
@@ -89,13 +97,10 @@ TEST(StudioShelfOverlay, TheCapsuleLeadsToTheLibraryAndBackReturns)
 
 TEST(StudioShelfOverlay, TheFullShelfSelectsItsRowAndFollowsThePrivacyShield)
 {
-    StagedFiles files;
-    StudioWindowRig rig;
-    QWidget root;
-    root.resize(1140, 740);
-    StudioShelfOverlay overlay(*rig.context, &root);
-    overlay.placeIn(root.rect());
-    root.show();
+    OverlayRig shown;
+    StagedFiles& files = shown.files;
+    StudioWindowRig& rig = shown.rig;
+    StudioShelfOverlay& overlay = shown.overlay;
     EXPECT_FALSE(overlay.isShowingShelf()) << "an empty shelf shows nothing";
     StagingShelfStore::shared().stage(files.paths[0]);
     StagingShelfStore::shared().stage(files.paths[1]);
