@@ -52,14 +52,6 @@ QString trimmedQuery(const QString& text)
     return text.mid(start, end - start);
 }
 
-// Same files, times, sizes and segments in the same order.
-bool hitsMatch(const std::vector<SearchHit>& a, const std::vector<SearchHit>& b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const SearchHit& x, const SearchHit& y) {
-        return x.path == y.path && x.modified == y.modified && x.size == y.size && x.segmentID == y.segmentID;
-    });
-}
-
 std::vector<SearchHit> visibleHits(const std::vector<SearchHit>& hits)
 {
     PrivacyShieldStore& shield = PrivacyShieldStore::shared();

@@ -13,7 +13,9 @@ TEST(StudioWindowState, DrawerTabsReadOnlyTheirExactRawValues)
     };
     for (const auto& [raw, tab] : cases) {
         EXPECT_EQ(StudioRightDrawerTabs::fromRawValue(raw), tab) << raw.toStdString();
-        if (tab) EXPECT_EQ(StudioRightDrawerTabs::rawValue(*tab), raw);
+        if (tab) {
+            EXPECT_EQ(StudioRightDrawerTabs::rawValue(*tab), raw);
+        }
     }
 }
 
