@@ -1,0 +1,30 @@
+// The first-run window: made once per walk by AppController::showOnboarding
+// with its OnboardingState, 740 x 500, not resizable. Its closing removes the
+// hot-key tester and ends the first run (AppController::onboardingClosed).
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class AppController;
+class OnboardingState;
+class QWidget;
+
+class OnboardingController : public QObject {
+    Q_OBJECT
+public:
+    OnboardingController(AppController& app, std::unique_ptr<OnboardingState> state, QObject* parent = nullptr);
+    ~OnboardingController() override;
+
+    OnboardingState& state() const { return *m_state; }
+    QWidget* window() const { return m_window.data(); }
+    QWidget* makeWindow();
+
+private:
+    void windowWillClose();
+
+    AppController& m_app;
+    std::unique_ptr<OnboardingState> m_state;
+    QPointer<QWidget> m_window;
+};
