@@ -30,6 +30,22 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Leaves native Mac screenshots untouched, only showing quick actions for Tallow (⌥⌘4 / ⌥⌘3)."),
          QStringLiteral("Leaves the desktop's screenshots untouched, only showing quick actions for Tallow "
                         "(Ctrl+Alt+4 / Ctrl+Alt+3).")},
+        // The first-run window.
+        {QStringLiteral("Find anything on your Mac by describing what’s inside it."),
+         QStringLiteral("Find anything on your computer by describing what’s inside it.")},
+        {QStringLiteral("Press %@, type, and press Return."), QStringLiteral("Press %@, type, and press Enter.")},
+        {QStringLiteral("Your files and searches never leave this Mac."),
+         QStringLiteral("Your files and searches never leave this computer.")},
+        {QStringLiteral("Tallow reads these folders on this Mac to build its index."),
+         QStringLiteral("Tallow reads these folders on this computer to build its index.")},
+        {QStringLiteral("A one-time %@ download lets Tallow understand images and meaning. It runs entirely on this Mac."),
+         QStringLiteral("A one-time %@ download lets Tallow understand images and meaning. It runs entirely on this "
+                        "computer.")},
+        {QStringLiteral("Installed on this Mac"), QStringLiteral("Installed on this computer")},
+        {QStringLiteral("Tallow lives in your menu bar. Try your shortcut now."),
+         QStringLiteral("Tallow lives in your system tray. Try your shortcut now.")},
+        {QStringLiteral("%lld folders|one"), QStringLiteral("%lld folder")},
+        {QStringLiteral("%@ · %lld need permission|one"), QStringLiteral("%@ · %lld needs permission")},
         // Singular forms, chosen when the text's first integer is 1.
         {QStringLiteral("%lld folders need permission: %@.|one"), QStringLiteral("%lld folder needs permission: %@.")},
         // The search panel's slash commands.
