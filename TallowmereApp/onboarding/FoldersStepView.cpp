@@ -50,11 +50,11 @@ FoldersStepView::FoldersStepView(OnboardingState& state, QWidget* parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->viewport()->setAutoFillBackground(false);
     auto* listContent = new QWidget;
-    listContent->setAutoFillBackground(false);
     m_listColumn = new QVBoxLayout(listContent);
     m_listColumn->setContentsMargins(0, 0, 0, 0);
     m_listColumn->setSpacing(0);
     m_scroll->setWidget(listContent);
+    listContent->setAutoFillBackground(false);  // setWidget() turned it on: the card shows through
     card->content()->addWidget(m_scroll);
     card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     column->addWidget(card);
