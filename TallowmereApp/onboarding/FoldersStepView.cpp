@@ -77,8 +77,13 @@ int FoldersStepView::listHeight(int rows) {
 
 void FoldersStepView::rebuildRows() {
     m_rows.clear();
+    // A row may be the one whose check box caused this: rows leave the
+    // screen now and are deleted once its handler has returned.
     while (QLayoutItem* item = m_listColumn->takeAt(0)) {
-        delete item->widget();
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
         delete item;
     }
     m_shownRows = m_state.folders().rows();

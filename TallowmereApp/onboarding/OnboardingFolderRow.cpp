@@ -100,6 +100,12 @@ void OnboardingFolderRow::unlock() {
     m_state.unlockURL(m_url);
 }
 
+void OnboardingFolderRow::mousePressEvent(QMouseEvent* event) {
+    // Taken, so that the release comes here too.
+    if (event->button() == Qt::LeftButton) event->accept();
+    else QWidget::mousePressEvent(event);
+}
+
 void OnboardingFolderRow::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_check->click();
     else QWidget::mouseReleaseEvent(event);

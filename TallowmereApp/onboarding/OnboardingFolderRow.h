@@ -33,6 +33,7 @@ public:
     static constexpr int height = 34;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:

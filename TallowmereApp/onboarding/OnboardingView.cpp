@@ -30,6 +30,19 @@
 
 using Step = OnboardingState::Step;
 
+namespace {
+
+// A step's widget may be the one whose button caused the change: it goes
+// from the screen now and is deleted once its handler has returned.
+void retire(QWidget* step) {
+    if (!step) return;
+    step->hide();
+    step->setParent(nullptr);
+    step->deleteLater();
+}
+
+} // namespace
+
 OnboardingView::OnboardingView(OnboardingState& state, QWidget* parent)
     : QWidget(parent), m_state(state), m_glyph(new OnboardingGlyphPanel), m_area(new QWidget),
       m_marks(new OnboardingProgressMarks(int(OnboardingState::allSteps().size()))),
@@ -160,9 +173,12 @@ void OnboardingView::changeStep() {
     // A transition still running ends where it was going.
     delete m_transition;
     m_transition = nullptr;
-    delete m_leaving;
+    retire(m_leaving);
     m_leaving = nullptr;
-    if (m_current) m_current->setGraphicsEffect(nullptr);
+    if (m_current) {
+        m_current->setGraphicsEffect(nullptr);
+        m_current->move(0, 0);
+    }
 
     m_shownStep = m_state.step();
     QWidget* leaving = m_current;
@@ -170,7 +186,7 @@ void OnboardingView::changeStep() {
     if (!leaving) return;
     const bool reduce = PlatformFlags::shared().reduceMotion();
     if (!isVisible()) {
-        delete leaving;
+        retire(leaving);
         return;
     }
     m_leaving = leaving;
@@ -202,7 +218,7 @@ void OnboardingView::changeStep() {
         if (m_transition != group) return;
         m_transition = nullptr;
         group->deleteLater();
-        delete m_leaving;
+        retire(m_leaving);
         m_leaving = nullptr;
         if (m_current) {
             m_current->setGraphicsEffect(nullptr);
@@ -215,9 +231,9 @@ void OnboardingView::changeStep() {
 void OnboardingView::rebuildStep() {
     delete m_transition;
     m_transition = nullptr;
-    delete m_leaving;
+    retire(m_leaving);
     m_leaving = nullptr;
-    delete m_current;
+    retire(m_current);
     m_current = makeStep(m_shownStep);
 }
 

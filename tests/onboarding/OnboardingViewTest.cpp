@@ -26,6 +26,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -164,7 +165,7 @@ TEST(OnboardingViewFrame, StepChangeSlidesInFromTheSideItComesFrom) {
     ASSERT_TRUE(OnboardingViewRig::spinUntil([&] { return !view.isTransitioning(); }));
     EXPECT_EQ(incoming->pos(), QPoint(0, 0));
     EXPECT_EQ(incoming->graphicsEffect(), nullptr);
-    EXPECT_EQ(view.stepArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).size(), 1);
+    EXPECT_EQ(view.stepArea()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly), QList<QWidget*>{incoming});
 
     rig.state->back();
     ASSERT_EQ(rig.state->step(), Step::welcome);
@@ -241,6 +242,16 @@ TEST(OnboardingFoldersStep, RowsFollowTheChoice) {
     EXPECT_TRUE(name->shownText().contains(QChar(0x2026)));
     EXPECT_EQ(name->toolTip(), paths[1]);
     EXPECT_EQ(step->summaryLabel()->text().left(9), QStringLiteral("2 folders"));
+
+    // A click on the row, away from its controls, works its check box.
+    const auto toggles = clicks(notes->checkBox());
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(200, 17), notes->mapToGlobal(QPointF(200, 17)), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(200, 17), notes->mapToGlobal(QPointF(200, 17)), Qt::LeftButton,
+                   Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(notes, &down);
+    QApplication::sendEvent(notes, &up);
+    EXPECT_EQ(*toggles, 1);
 
     rig.state->folders().setFolder(paths[0], false);
     EXPECT_FALSE(notes->checkBox()->isChecked());
