@@ -5,6 +5,7 @@
 #include "components/StepTitle.h"
 #include "components/StringTable.h"
 #include "onboarding/OnboardingCard.h"
+#include "onboarding/OnboardingFade.h"
 #include "onboarding/OnboardingFolderRow.h"
 #include "onboarding/OnboardingHairline.h"
 #include "onboarding/OnboardingState.h"
@@ -106,5 +107,5 @@ void FoldersStepView::refresh() {
     if (m_state.folders().rows() != m_shownRows) rebuildRows();
     for (OnboardingFolderRow* row : m_rows) row->refresh();
     m_summary->setText(summary(int(m_state.folders().roots().size()), m_state.pendingSelectedCount()));
-    m_allowAll->setVisible(m_state.hasPendingSelectedFolders());
+    OnboardingFade::setShown(m_allowAll, m_state.hasPendingSelectedFolders());
 }

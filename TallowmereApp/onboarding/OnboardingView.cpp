@@ -8,6 +8,7 @@
 #include "components/StudioAnimation.h"
 #include "onboarding/FoldersStepView.h"
 #include "onboarding/ModelStepView.h"
+#include "onboarding/OnboardingFade.h"
 #include "onboarding/OnboardingGlyphPanel.h"
 #include "onboarding/OnboardingHairline.h"
 #include "onboarding/OnboardingPrimaryButton.h"
@@ -162,7 +163,7 @@ void OnboardingView::refreshFrame() {
     const Step step = m_state.step();
     m_glyph->setState(step, m_state.appIcon(), m_state.hotkeyTested());
     m_marks->setCurrent(int(step));
-    m_back->setVisible(step != Step::welcome);
+    OnboardingFade::setShown(m_back, step != Step::welcome);
     const Forward shown = forward(step, m_state.hasPendingSelectedFolders(), !m_state.folders().roots().isEmpty(),
                                   m_state.app().download().phase().kind);
     m_forward->setText(shown.title);
@@ -259,7 +260,7 @@ void OnboardingView::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Escape:
         if (event->modifiers() != Qt::NoModifier) break;
-        if (m_back->isVisible()) m_back->click();
+        if (m_state.step() != Step::welcome) m_back->click();
         return;
     default: break;
     }

@@ -5,6 +5,7 @@
 #include "components/StepTitle.h"
 #include "components/StringTable.h"
 #include "onboarding/OnboardingCard.h"
+#include "onboarding/OnboardingFade.h"
 #include "onboarding/OnboardingKeycap.h"
 #include "onboarding/OnboardingState.h"
 #include "onboarding/OnboardingText.h"
@@ -87,6 +88,6 @@ void ReadyStepView::refresh() {
     m_status->setText(StringTable::localized(tested ? QStringLiteral("It works. Tallow Bar opens from any app.")
                                                     : QStringLiteral("Press it now to open Tallow Bar.")));
     OnboardingText::setColor(m_status, tested ? SystemColors::primary() : SystemColors::secondary());
-    m_check->setVisible(tested);
-    m_pending->setVisible(m_state.hasPendingSelectedFolders());
+    OnboardingFade::setShown(m_check, tested);
+    OnboardingFade::setShown(m_pending, m_state.hasPendingSelectedFolders());
 }

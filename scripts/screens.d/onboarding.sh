@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The first-run window drawn offscreen over the real assembly, in light and
 # dark: the welcome, folders, model and ready steps, and the model step in
-# each download phase (needed, downloading, verifying, failed, ready);
+# each download phase (needed, downloading, verifying, failed, ready), and
+# the ready step once the hot key was pressed;
 # written to the folder onboarding/ of the pictures.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"

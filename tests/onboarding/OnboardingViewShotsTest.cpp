@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QSet>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -40,6 +41,7 @@ TEST(OnboardingViewShots, EveryStepAndModelPhaseInBothAppearances) {
         {"model-needed", Step::model, Model::needed},    {"model-downloading", Step::model, Model::downloading},
         {"model-verifying", Step::model, Model::verifying}, {"model-failed", Step::model, Model::failed},
         {"model-ready", Step::model, Model::ready},      {"ready", Step::ready, Model::ready},
+        {"ready-tested", Step::ready, Model::ready},
     };
     const QString outDir = QString::fromLocal8Bit(qgetenv("TALLOWMERE_SHOTS"));
     for (const auto& [appearance, look] : {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {
@@ -57,6 +59,15 @@ TEST(OnboardingViewShots, EveryStepAndModelPhaseInBothAppearances) {
             rig.state->go(shot.step);
             OnboardingView view(*rig.state);
             view.show();
+            if (QLatin1String(shot.name) == QLatin1String("ready-tested")) {
+                // The hot key pressed while the step shows; its check mark fades in.
+                ASSERT_TRUE(bool(rig.app->hotkeyTester));
+                rig.app->hotkeyTester();
+                ASSERT_TRUE(OnboardingViewRig::spinUntil([&] {
+                    const auto marks = view.findChildren<QWidget*>();
+                    return std::none_of(marks.begin(), marks.end(), [](QWidget* w) { return w->graphicsEffect(); });
+                }));
+            }
             for (int pass = 0; pass < 4; ++pass) QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
             const QImage picture = view.grab().toImage();
             EXPECT_EQ(picture.size() / picture.devicePixelRatio(), QSize(740, 500));

@@ -112,6 +112,11 @@ TEST(OnboardingViewFrame, CanvasLayout) {
     EXPECT_EQ(view.progressMarks()->accessibleName(), QStringLiteral("Step 4 of 4"));
     rig.state->go(Step::folders);
     EXPECT_EQ(view.progressMarks()->accessibleName(), QStringLiteral("Step 2 of 4"));
+    // "Back" fades out on the way to the welcome step, and then is gone.
+    rig.state->go(Step::welcome);
+    EXPECT_NE(view.backButton()->graphicsEffect(), nullptr);
+    ASSERT_TRUE(OnboardingViewRig::spinUntil([&] { return !view.backButton()->isVisible(); }));
+    EXPECT_EQ(view.backButton()->graphicsEffect(), nullptr);
 }
 
 // Return presses the forward button only while it can be pressed; Escape
@@ -326,8 +331,10 @@ TEST(OnboardingModelStep, CardFollowsThePhase) {
                 << step->statusLabel()->text().toStdString();
             EXPECT_EQ(step->progressBar()->value(), 313);  // 1.25 of 4 MB
         }
-        if (row.model == M::failed)
-            EXPECT_TRUE(step->statusLabel()->text().startsWith(QStringLiteral("Needs "))) << step->statusLabel()->text().toStdString();
+        if (row.model == M::failed) {
+            EXPECT_TRUE(step->statusLabel()->text().startsWith(QStringLiteral("Needs ")))
+                << step->statusLabel()->text().toStdString();
+        }
     }
 }
 
