@@ -5,6 +5,7 @@
 #include "components/SmoothActionButton.h"
 #include "components/StringTable.h"
 #include "index/FolderSelection.h"
+#include "onboarding/OnboardingFade.h"
 #include "onboarding/OnboardingText.h"
 
 #include <QApplication>
@@ -72,12 +73,9 @@ void OnboardingFolderRow::refresh() {
         m_name->show();
         m_on = on;
     }
-    if (shown == m_access && (m_button || shown == Access::none || shown == Access::allowed)) {
-        m_allowed->setVisible(shown == Access::allowed);
-        return;
-    }
+    OnboardingFade::setShown(m_allowed, shown == Access::allowed);
+    if (shown == m_access && (m_button || shown == Access::none || shown == Access::allowed)) return;
     m_access = shown;
-    m_allowed->setVisible(shown == Access::allowed);
     delete m_button;
     m_button = nullptr;
     if (shown == Access::allow || shown == Access::tryAgain) {
