@@ -25,7 +25,7 @@ const ReadyStepView::Shortcut ReadyStepView::shortcuts[3] = {
 
 ReadyStepView::ReadyStepView(OnboardingState& state, QWidget* parent)
     : QWidget(parent), m_state(state), m_hotkey(new OnboardingKeycap(state.hotkeyDisplay(), false)),
-      m_status(OnboardingText::label(QString(), OnboardingText::body(), SystemColors::secondary())),
+      m_status(OnboardingText::label(QString(), OnboardingText::body(), SystemColors::secondary(), true)),
       m_check(OnboardingText::symbol(QStringLiteral("checkmark.circle.fill"), 17, SystemColors::green(), 20)),
       m_pending(new QWidget),
       m_review(new QPushButton(StringTable::localized(QStringLiteral("Review")))) {
