@@ -28,6 +28,7 @@
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 using Step = OnboardingState::Step;
 
@@ -101,7 +102,7 @@ OnboardingView::OnboardingView(OnboardingState& state, QWidget* parent)
 
 OnboardingView::~OnboardingView() {
     // The transition refers to the step widgets; end it before they go.
-    delete m_transition;
+    delete std::exchange(m_transition, nullptr);
 }
 
 StepTitle* OnboardingView::header(const QString& title, const QString& subtitle) {
@@ -172,8 +173,7 @@ void OnboardingView::refreshFrame() {
 
 void OnboardingView::changeStep() {
     // A transition still running ends where it was going.
-    delete m_transition;
-    m_transition = nullptr;
+    delete std::exchange(m_transition, nullptr);
     retire(m_leaving);
     m_leaving = nullptr;
     if (m_current) {
@@ -230,8 +230,7 @@ void OnboardingView::changeStep() {
 }
 
 void OnboardingView::rebuildStep() {
-    delete m_transition;
-    m_transition = nullptr;
+    delete std::exchange(m_transition, nullptr);
     retire(m_leaving);
     m_leaving = nullptr;
     retire(m_current);
