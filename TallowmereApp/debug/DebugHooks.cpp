@@ -4,6 +4,7 @@
 #include "Platform/AppPaths.h"
 #include "Platform/UserDefaults.h"
 #include "debug/DebugArguments.h"
+#include "debug/PanelAutomation.h"
 #include "debug/Snapshot.h"
 #include "index/FolderSelection.h"
 #include "shell/AddFoldersController.h"
@@ -17,6 +18,7 @@
 #include "shell/Updates.h"
 #include "panel/FileContextMenu.h"
 #include "panel/FileMenuActions.h"
+#include "panel/SearchPanelController.h"
 #include "studio/SearchModel.h"
 
 #include <QApplication>
@@ -398,6 +400,16 @@ void run(AppController& controller) {
         after(secondsArgument(QStringLiteral("debugQuitAfter")), [] {
             AppLog::shared().write(QStringLiteral("debug: quitting"));
             AppDelegate::quit();
+        });
+    // "-debugQuery TEXT": the panel search and the steps its arguments
+    // switch on; an offscreen run hides the panel at the end.
+    if (const auto query = textArgument(QStringLiteral("debugQuery")))
+        after(0.3, [&controller, query = *query] {
+            PanelAutomation::searchInPanel(query, controller, snapshotPath(std::nullopt), [&controller] {
+                if (AppController::offscreen())
+                    if (SearchPanelController* panel = PanelAutomation::panelOf(controller)) panel->hide();
+                quitIfAsked();
+            });
         });
 }
 
