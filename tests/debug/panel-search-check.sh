@@ -40,12 +40,12 @@ timeout 150 "$app" -defaultsSuite PanelSearchCheck -roots "$work/docs" -onboarde
 grep -q "debug: no final results" "$log" && fail "the panel delivered no final results for \"red\""
 grep -qE "keys: down → row 2 of [0-9]+ \(red-(barn|kite)\.txt\) · .* · panel open · " "$log" \
   || fail "Down did not move to the second row of an open panel"
-echo "ok: $(grep -m1 'keys: down → ' "$log" | sed 's/.*keys:/keys:/')"
+echo "ok: $(grep -m1 -o 'keys: down → .*' "$log")"
 grep -qE "keys: cmd\+c → row 2 of .* · pasteboard: red-(barn|kite)\.txt · keyboard: " "$log" \
   || fail "Ctrl+C did not copy the selected row to the run's pasteboard"
-echo "ok: $(grep -m1 'keys: cmd+c → ' "$log" | sed 's/.*keys:/keys:/')"
+echo "ok: $(grep -m1 -o 'keys: cmd+c → .*' "$log")"
 grep -qE "open \(dry run\) .*red-(barn|kite)\.txt" "$log" || fail "the dry-run open was not logged"
-echo "ok: $(grep -m1 'open (dry run) ' "$log" | sed 's/.*open (dry/open (dry/')"
+echo "ok: $(grep -m1 -o 'open (dry run) .*' "$log")"
 grep -q 'debug: composed 사업자: the field says "사업자" (still marked: true); the composition was cut short before 0 of 6 keys' "$log" \
   || fail "the composition did not leave 사업 committed and 자 marked"
 echo "ok: the field says 사업자 with 자 still marked"
