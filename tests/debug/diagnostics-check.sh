@@ -15,7 +15,7 @@ fail() { echo "diagnostics check: $1" >&2; echo "--- $2" >&2; cat "$2" >&2 || tr
 expect() { grep -qF -- "$2" "$1" || fail "missing line: $2" "$1"; }
 
 # Pictures, hot keys, the update check and the status menu, then quit.
-timeout 60 "$app" -defaultsSuite ci -debugIcon "$work/shots/icons.png" -debugMenuView "$work/shots/menu.png" \
+timeout 60 "$app" -defaultsSuite ci -onboarded YES -debugIcon "$work/shots/icons.png" -debugMenuView "$work/shots/menu.png" \
   -debugHotkeyCheck "cmd+opt+k,banana" -debugUpdateCheck YES -debugMenu YES -debugQuitAfter 4 \
   > "$work/checks.log" 2>&1 || true
 expect "$work/checks.log" "icon: $work/shots/icons.png"
@@ -30,18 +30,19 @@ expect "$work/checks.log" "menu: unavailable: the status menu is not built"
 expect "$work/checks.log" "snapshot of menu header failed: noWindow"
 
 # The login item: on, then off after 2 s, and no entry left behind.
-timeout 60 "$app" -defaultsSuite ci -debugLoginItem YES -debugQuit YES > "$work/login.log" 2>&1 || true
+timeout 60 "$app" -defaultsSuite ci -onboarded YES -debugLoginItem YES -debugQuit YES > "$work/login.log" 2>&1 || true
 expect "$work/login.log" "login item: not registered at first · app at "
 expect "$work/login.log" "login item: turned on → ok, now enabled"
 expect "$work/login.log" "login item: turned off → ok, now not registered"
 [ ! -e "$XDG_CONFIG_HOME/autostart/tallowmere.desktop" ] || fail "the autostart entry was left behind" "$work/login.log"
 
 # Folder-chooser commands on the add-folders sheet.
-timeout 90 "$app" -defaultsSuite ci -debugWindow settings:add -onboardingLocations "$HOME/Documents:$HOME/Pictures" \
+timeout 90 "$app" -defaultsSuite ci -onboarded YES -debugWindow settings:add -onboardingLocations "$HOME/Documents:$HOME/Pictures" \
   -debugChoices "open:Documents;click:Pictures;click:Documents/Receipts;Open:Pictures" -debugQuit YES \
   > "$work/choices.log" 2>&1 || true
 expect "$work/choices.log" "choices: open:Documents → folders "
-expect "$work/choices.log" "choices: click:Pictures → folders [\"~/Pictures\"] · skipping [] · rows [Documents off"
-expect "$work/choices.log" "choices: click:Documents/Receipts → folders [\"~/Pictures\"] · skipping [] · rows [Documents off"
+# (Paths are abbreviated only under the account's own home, not this scratch one.)
+expect "$work/choices.log" "choices: click:Pictures → folders [\"$HOME/Pictures\"] · skipping [] · rows [Documents off"
+expect "$work/choices.log" "choices: click:Documents/Receipts → folders [\"$HOME/Pictures\", \"$HOME/Documents/Receipts\"] · skipping [] · rows [Documents mixed"
 expect "$work/choices.log" "choices: don't know \"Open\""
 echo "diagnostics check: ok"
