@@ -18,10 +18,10 @@ HotkeyProbe HotkeyProbe::live() {
 
 QStringList hotkeyCheck(const QString& value, const std::optional<KeyCombo>& current, const HotkeyProbe& probe) {
     QStringList lines;
-    for (const QString& piece : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const std::optional<KeyCombo> combo = KeyCombo::parse(piece);
+    for (const QString& entry : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const std::optional<KeyCombo> combo = KeyCombo::parse(entry);
         if (!combo) {
-            lines << QStringLiteral("hotkey check: ") + piece + QStringLiteral(": not a usable combination");
+            lines << QStringLiteral("hotkey check: ") + entry + QStringLiteral(": not a usable combination");
             continue;
         }
         QString verdict;

@@ -29,10 +29,10 @@ struct HotkeyProbe {
     static HotkeyProbe live();
 };
 
-// One line per piece of `value` (split at ",", empty pieces dropped, not
+// One line per entry of `value` (split at ",", empty entries dropped, not
 // trimmed): "hotkey check: <display>: free", "… taken by another app",
 // "… unavailable: <reason>" or the desktop shortcut's sentence, and
-// "hotkey check: <piece>: not a usable combination". `current` is the
+// "hotkey check: <entry>: not a usable combination". `current` is the
 // combination the application holds now: it counts as free without a grab.
 QStringList hotkeyCheck(const QString& value, const std::optional<KeyCombo>& current, const HotkeyProbe& probe);
 

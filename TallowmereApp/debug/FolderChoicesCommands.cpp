@@ -10,14 +10,14 @@ namespace FolderChoicesCommands {
 
 std::vector<Command> parse(const QString& text) {
     std::vector<Command> commands;
-    for (const QString& piece : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString& command : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         qsizetype start = 0;
-        while (start < piece.size() && piece[start] == QLatin1Char(':')) ++start;
-        const qsizetype colon = piece.indexOf(QLatin1Char(':'), start);
+        while (start < command.size() && command[start] == QLatin1Char(':')) ++start;
+        const qsizetype colon = command.indexOf(QLatin1Char(':'), start);
         if (colon < 0) continue;
-        const QString argument = piece.mid(colon + 1);
+        const QString argument = command.mid(colon + 1);
         if (argument.isEmpty()) continue;
-        commands.push_back({piece, piece.mid(start, colon - start), argument});
+        commands.push_back({command, command.mid(start, colon - start), argument});
     }
     return commands;
 }

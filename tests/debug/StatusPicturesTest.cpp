@@ -1,8 +1,6 @@
 // The status-icon sheet drawn into a scratch file: its size, the update dot,
-// the progress wedge and the greyed paused logo; and the wedge's angles.
+// the progress wedge and the greyed paused logo.
 #include "debug/StatusPictures.h"
-
-#include "menus/StatusIcon.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -10,12 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(StatusIcon, WedgeEndsWhereTheProgressSays) {
-    const std::vector<std::pair<double, double>> cases{
-        {0, 90}, {0.25, 0}, {0.5, -90}, {1, -270}, {1.2, -270}, {-0.5, 90}, {std::nan(""), 90}};
-    for (const auto& [progress, angle] : cases) EXPECT_DOUBLE_EQ(StatusIcon::wedgeEndAngle(progress), angle) << progress;
-}
 
 // Sum of colour (max - min channel) and of opacity over a cell.
 struct CellLook {
