@@ -5,11 +5,12 @@
 # copy lands on the run's own pasteboard, which the key line reports),
 # "-debugOpen dry" only logs what would open, and "-debugCompose YES"
 # composes Korean text in the panel's field, which must still show the
-# marked syllable. Every wait of the run has a deadline, and `timeout` ends
+# marked syllable. The desktop's clipboard, owned by another program
+# throughout, still holds that program's text afterwards. Every wait of the run has a deadline, and `timeout` ends
 # it should the application hang anyway.
-# Usage: panel-search-check.sh TALLOWMERE FURROW
+# Usage: panel-search-check.sh TALLOWMERE FURROW CLIPBOARD_TOOL
 set -euo pipefail
-app="$1"; furrow="$2"
+app="$1"; furrow="$2"; clipboard="$3"
 work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-panel-search.XXXXXX")"
 display=":$((110 + RANDOM % 9))"
 pids=()
@@ -31,6 +32,9 @@ export DISPLAY="$display" QT_QPA_PLATFORM=xcb
 for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 if command -v openbox > /dev/null; then openbox > /dev/null 2>&1 & pids+=($!); sleep 1; fi
 
+"$clipboard" copy "the user's own copy" > "$work/clipboard.out" 2>&1 & pids+=($!)
+for _ in $(seq 50); do grep -q copied "$work/clipboard.out" && break; sleep 0.1; done
+
 status=0
 timeout 150 "$app" -defaultsSuite PanelSearchCheck -roots "$work/docs" -onboarded YES -indexDir "$work/index" \
   -debugQuery red -debugKeys down,cmd+c -debugOpen dry -debugCompose YES -debugQuit YES > "$work/app.out" 2>&1 \
@@ -50,4 +54,6 @@ grep -q 'debug: composed 사업자: the field says "사업자" (still marked: tr
   || fail "the composition did not leave 사업 committed and 자 marked"
 echo "ok: the field says 사업자 with 자 still marked"
 grep -q "debug: quitting" "$log" || fail "the run did not quit at its end"
+[ "$("$clipboard" print)" = "the user's own copy" ] || fail "the run's copy reached the desktop's clipboard"
+echo "ok: the desktop's clipboard still holds the user's own copy"
 echo "PASS"
