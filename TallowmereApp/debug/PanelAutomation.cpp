@@ -187,12 +187,7 @@ void resultsStep(const std::shared_ptr<Run>& run) {
 
 QStringList keyWords(const QString& value) {
     QStringList words;
-    for (const QString& piece : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        qsizetype from = 0, to = piece.size();
-        while (from < to && (piece.at(from) == u' ' || piece.at(from) == u'\t')) ++from;
-        while (to > from && (piece.at(to - 1) == u' ' || piece.at(to - 1) == u'\t')) --to;
-        words << piece.mid(from, to - from);
-    }
+    for (const QString& entry : value.split(QLatin1Char(','), Qt::SkipEmptyParts)) words << TextUnits::trimmed(entry, true);
     return words;
 }
 

@@ -27,10 +27,10 @@ class SearchPanelController;
 
 namespace PanelAutomation {
 
-// "-debugKeys": split at ",", empty pieces dropped, each trimmed of blanks
-// and tabs (a piece of blanks becomes an empty word and stays).
+// "-debugKeys": split at ",", empty entries dropped, each trimmed of blanks
+// and tabs (an entry of blanks becomes an empty word and stays).
 QStringList keyWords(const QString& value);
-// "-debugType": split at "|", empty pieces dropped, nothing trimmed.
+// "-debugType": split at "|", empty entries dropped, nothing trimmed.
 QStringList typedTexts(const QString& value);
 // "-debugTypeInterval": its number when given (0 included), else 0.09 s.
 double typeInterval(const std::optional<double>& given);

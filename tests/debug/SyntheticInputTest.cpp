@@ -1,5 +1,5 @@
 // Synthetic keys and text: the key tables, the events they make, typing
-// pieces, and the Hangul composition as the panel's field receives it.
+// steps, and the Hangul composition as the panel's field receives it.
 #include "debug/SyntheticInput.h"
 
 #include "menus/KeyPosition.h"
