@@ -1,0 +1,52 @@
+// The first-run window as AppController shows it: made once, 740 x 500,
+// titled; closing it on any step removes the hot-key tester and ends the
+// first run, which counts as done only when folders are chosen.
+#include "onboarding/OnboardingController.h"
+
+#include "OnboardingRig.h"
+#include "onboarding/OnboardingState.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+using namespace OnboardingRig;
+
+TEST(OnboardingController, ClosingTheWindowOnAnyStepEndsTheFirstRun) {
+    struct Case {
+        bool rootsSaved;
+        OnboardingState::Step step;
+    };
+    for (const Case& c : {Case{false, OnboardingState::Step::welcome}, Case{true, OnboardingState::Step::ready},
+                          Case{false, OnboardingState::Step::ready}}) {
+        Rig rig;
+        const QString a = rig.folder(QStringLiteral("A"));
+        Locations locations({a});
+        if (c.rootsSaved) rig.app->applyFolders({a}, std::nullopt, std::nullopt);
+        rig.app->showOnboarding();
+        QPointer<OnboardingController> onboarding = rig.app->onboarding();
+        ASSERT_TRUE(onboarding);
+        QPointer<QWidget> window = onboarding->window();
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->windowTitle(), QStringLiteral("Welcome to Tallow"));
+        EXPECT_EQ(window->size(), QSize(740, 500));
+        EXPECT_EQ(onboarding->state().windowProvider(), window.data());
+        while (onboarding->state().step() != c.step) onboarding->state().next();
+        window->close();
+        EXPECT_FALSE(rig.app->hotkeyTester);
+        EXPECT_EQ(rig.app->onboarding(), nullptr);
+        EXPECT_EQ(rig.app->model().settings().onboarded, c.rootsSaved);
+        EXPECT_EQ(rig.store.boolValue(QStringLiteral("onboarded")).value_or(false), c.rootsSaved);
+        EXPECT_EQ(rig.app->model().settings().roots, c.rootsSaved ? QStringList{a} : QStringList())
+            << "closing early applies nothing";
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(onboarding.isNull());
+        EXPECT_TRUE(window.isNull());
+        // A later first run starts afresh on the welcome step.
+        rig.app->showOnboarding();
+        ASSERT_TRUE(rig.app->onboarding());
+        EXPECT_EQ(rig.app->onboarding()->state().step(), OnboardingState::Step::welcome);
+        rig.app->onboarding()->window()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
