@@ -50,3 +50,18 @@ TEST(OnboardingController, ClosingTheWindowOnAnyStepEndsTheFirstRun) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+// "-debugOffscreen": the window is made and laid out, never shown.
+TEST(OnboardingController, AnOffscreenRunMakesTheWindowWithoutShowingIt) {
+    Rig rig;
+    Locations locations({rig.folder(QStringLiteral("A"))});
+    AppController::setOffscreenForTesting(true);
+    rig.app->showOnboarding();
+    AppController::setOffscreenForTesting(false);
+    ASSERT_TRUE(rig.app->onboarding());
+    ASSERT_NE(rig.app->onboarding()->window(), nullptr);
+    EXPECT_FALSE(rig.app->onboarding()->window()->isVisible());
+    rig.app->onboarding()->window()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(rig.app->onboarding(), nullptr);
+}
