@@ -170,8 +170,8 @@ QStringList OnboardingState::candidates(const std::optional<QString>& locations,
                                         const QStringList& standard) {
     QStringList result;
     if (locations) {
-        for (const QString& piece : locations->split(QLatin1Char(':'), Qt::SkipEmptyParts))
-            result << FolderSelection::canonicalURL(piece);
+        for (const QString& entry : locations->split(QLatin1Char(':'), Qt::SkipEmptyParts))
+            result << FolderSelection::canonicalURL(entry);
         return result;
     }
     // A development run with its own settings suggests nothing of the user's.

@@ -25,7 +25,7 @@ TEST(OnboardingState, StepNamesAndRawValues) {
     EXPECT_FALSE(OnboardingState::stepNamed(QStringLiteral("Model")));
 }
 
-// The suggested folders: the launch setting's paths as given (empty pieces
+// The suggested folders: the launch setting's paths as given (empty entries
 // dropped, nothing checked), none in a run with its own settings suite, else
 // the standard folders that exist, in order.
 TEST(OnboardingState, CandidatesFromTheirInputs) {
