@@ -29,7 +29,16 @@ private:
 } // namespace
 
 OnboardingController::OnboardingController(AppController& app, std::unique_ptr<OnboardingState> state, QObject* parent)
-    : QObject(parent), m_app(app), m_state(std::move(state)) {}
+    : QObject(parent), m_app(app), m_state(std::move(state)) {
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+            if (state == Qt::ApplicationActive) applicationBecameActive();
+        });
+}
+
+void OnboardingController::applicationBecameActive() {
+    if (m_window && m_state->step() == OnboardingState::Step::folders) m_state->recheckFullDiskAccess();
+}
 
 OnboardingController::~OnboardingController() {
     delete m_window.data();

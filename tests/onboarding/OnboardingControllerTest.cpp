@@ -65,3 +65,27 @@ TEST(OnboardingController, AnOffscreenRunMakesTheWindowWithoutShowingIt) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(rig.app->onboarding(), nullptr);
 }
+
+// Coming back to the application re-checks Full Disk Access on the folders
+// step only.
+TEST(OnboardingController, BecomingActiveRechecksOnTheFoldersStepOnly) {
+    Rig rig;
+    Locations locations({rig.folder(QStringLiteral("A"))});
+    rig.app->showOnboarding();
+    OnboardingController* onboarding = rig.app->onboarding();
+    ASSERT_TRUE(onboarding);
+    OnboardingState& state = onboarding->state();
+    for (const auto step : {OnboardingState::Step::welcome, OnboardingState::Step::model}) {
+        state.go(step);
+        onboarding->applicationBecameActive();
+        EXPECT_FALSE(state.isCheckingFullDisk()) << OnboardingState::stepName(step).toStdString();
+    }
+    state.go(OnboardingState::Step::folders);
+    onboarding->applicationBecameActive();
+    EXPECT_TRUE(state.isCheckingFullDisk());
+    spin(600);
+    EXPECT_FALSE(state.isCheckingFullDisk());
+    EXPECT_FALSE(state.hasFullDiskAccess()) << "nothing to grant here";
+    onboarding->window()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
