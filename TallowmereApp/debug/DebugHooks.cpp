@@ -4,8 +4,11 @@
 #include "Platform/AppPaths.h"
 #include "Platform/UserDefaults.h"
 #include "debug/DebugArguments.h"
+#include "debug/DiagnosticChecks.h"
+#include "debug/FolderChoicesCommands.h"
+#include "debug/PanelAutomation.h"
+#include "debug/StatusPictures.h"
 #include "debug/Snapshot.h"
-#include "components/Thumbnails.h"
 #include "index/FolderSelection.h"
 #include "onboarding/OnboardingController.h"
 #include "onboarding/OnboardingState.h"
@@ -20,6 +23,7 @@
 #include "shell/Updates.h"
 #include "panel/FileContextMenu.h"
 #include "panel/FileMenuActions.h"
+#include "panel/SearchPanelController.h"
 #include "studio/SearchModel.h"
 
 #include <QApplication>
@@ -38,6 +42,10 @@ namespace DebugHooks {
 using namespace DebugArguments;
 
 namespace {
+
+void logLine(const QString& line) {
+    AppLog::shared().write(line);
+}
 
 const QStringList drivingKeys{"debugOnboarding", "debugWindow", "debugQuery", "debugLoginItem", "debugWaitForIndex",
                               "debugMenu",       "debugMenuView", "debugIcon", "debugKeys", "debugType"};
@@ -85,10 +93,6 @@ void stamp(const QString& text) {
     AppLog::shared().write(QStringLiteral("first launch: %1 at %2 s").arg(text, QString::number(seconds, 'f', 1)));
 }
 
-// The thumbnail service idle (at most 5 s), then 0.6 s more for repaints.
-void whenPicturesSettle(std::function<void()> then) {
-    Thumbnails::shared().whenIdle(5.0, [then] { after(0.6, then); });
-}
 
 bool allEstimated(AddFoldersController& sheet) {
     FolderChoices* choices = sheet.choices();
@@ -98,25 +102,11 @@ bool allEstimated(AddFoldersController& sheet) {
     return true;
 }
 
-// "-debugChoices expand:NAME,toggle:NAME,off:NAME" on the open sheet's rows.
+// "-debugChoices open:Documents;click:Documents/Receipts" on a folder chooser.
 void actOnChoices(FolderChoices& choices) {
     const auto commands = textArgument(QStringLiteral("debugChoices"));
     if (!commands) return;
-    for (const QString& command : commands->split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString verb = command.section(QLatin1Char(':'), 0, 0).trimmed();
-        const QString name = command.section(QLatin1Char(':'), 1).trimmed();
-        for (const QString& row : choices.rows()) {
-            if (QFileInfo(row).fileName() != name) continue;
-            if (verb == u"expand" && !choices.expanded().contains(row)) choices.toggleExpanded(row);
-            else if (verb == u"toggle") choices.toggle(row);
-        }
-        for (const QString& row : choices.rows())
-            for (const EstimateFigures& sub : choices.estimates().value(row).subfolders)
-                if (verb == u"subfolder" && QFileInfo(sub.folder).fileName() == name) choices.toggleSubfolder(sub.folder);
-    }
-    AppLog::shared().write(QStringLiteral("choices: %1 rows \u00B7 roots %2 \u00B7 skipping %3")
-                               .arg(choices.rows().size())
-                               .arg(LogText::list(choices.roots()), LogText::list(choices.skipped())));
+    for (const QString& line : FolderChoicesCommands::act(*commands, choices)) AppLog::shared().write(line);
 }
 
 QWidget* hostWindow(QWidget* content, const QString& title, const QSize& size) {
@@ -336,17 +326,7 @@ void waitForFirstIndex(AppController& controller) {
             stamp(QStringLiteral("model ready and first index done (%1)").arg(controller.model().statusLine()));
             const QString query = textArgument(QStringLiteral("debugQuery")).value_or(QStringLiteral("zebra"));
             const auto file = snapshotPath(QStringLiteral("%1-panel").arg(onboardingStepCount + 1));
-            if (PanelLink* panel = controller.services().panel) {
-                panel->show(false);
-                panel->setQuery(query);
-            }
-            whenPicturesSettle([&controller, query, file] {
-                if (file) {
-                    const QString failure = Snapshot::writeScreen(*file);
-                    AppLog::shared().write(failure.isEmpty() ? QStringLiteral("snapshot: panel \u2192 %1").arg(*file)
-                                                             : QStringLiteral("snapshot of panel failed: %1").arg(failure));
-                }
-                if (AppController::offscreen() && controller.services().panel) controller.services().panel->hide();
+            PanelAutomation::searchInPanel(query, controller, file, [query] {
                 stamp(QStringLiteral("searched \"%1\"").arg(query));
                 quitIfAsked();
             });
@@ -368,7 +348,7 @@ void onboardingStep(int index, QPointer<OnboardingController> onboarding, AppCon
         if (onboarding && onboarding->state().step() == OnboardingState::Step::folders)
             actOnChoices(onboarding->state().folders());
         waitUntil(idle, QDateTime::currentDateTime().addSecs(60), [index, onboarding, &controller, label] {
-            whenPicturesSettle([index, onboarding, &controller, label] {
+            PanelAutomation::whenPicturesSettle([index, onboarding, &controller, label] {
                 if (!onboarding) {
                     AppLog::shared().write(QStringLiteral("first launch: the first-run window closed during ") + label);
                     onboardingStep(4, onboarding, controller);
@@ -379,6 +359,8 @@ void onboardingStep(int index, QPointer<OnboardingController> onboarding, AppCon
                     AppLog::shared().write(failure.isEmpty() ? QStringLiteral("snapshot: %1 \u2192 %2").arg(label, *file)
                                                              : QStringLiteral("snapshot of %1 failed: %2").arg(label, failure));
                 }
+                if (onboarding->state().step() == OnboardingState::Step::folders)
+                    AppLog::shared().write(QStringLiteral("choices: ") + FolderChoicesCommands::describe(onboarding->state().folders()));
                 stamp(QStringLiteral("step %1 done").arg(label));
                 // The last step's forward action closes the window and with
                 // it the controller: the walk holds it weakly.
@@ -490,13 +472,9 @@ void run(AppController& controller) {
         return;
     }
     if (boolArgument(QStringLiteral("debugLoginItem"))) {
-        after(0.5, [&controller] {
-            const auto on = controller.setLaunchAtLogin(true);
-            AppLog::shared().write(QStringLiteral("debug: login item on \u2192 ") + on.value_or(QStringLiteral("ok")));
-            const auto off = controller.setLaunchAtLogin(false);
-            AppLog::shared().write(QStringLiteral("debug: login item off \u2192 ") + off.value_or(QStringLiteral("ok")));
-            quitIfAsked();
-        });
+        DiagnosticChecks::loginItem({[&controller](bool on) { return controller.setLaunchAtLogin(on); },
+                                     &DiagnosticChecks::loginItemStatus, QCoreApplication::applicationFilePath()},
+                                    logLine, &quitIfAsked);
         return;
     }
     if (argument(QStringLiteral("debugPauseAfter")))
@@ -519,7 +497,28 @@ void run(AppController& controller) {
             AppLog::shared().write(QStringLiteral("debug: code folders \u2192 ") + value);
             controller.applyCodeFolders(value == u"off" ? QStringList() : pathsOf(value), {});
         });
+    if (boolArgument(QStringLiteral("debugUpdateCheck"))) after(1.0, [] { DiagnosticChecks::updateCheck(logLine); });
     scheduleQuitAfter();
+    if (const auto file = textArgument(QStringLiteral("debugIcon"))) logLine(StatusPictures::drawIcons(expandTilde(*file)));
+    if (const auto keys = textArgument(QStringLiteral("debugHotkeyCheck"))) {
+        HotkeyCenter& hotkeys = controller.hotkeys();
+        const auto current = hotkeys.isRegistered() ? hotkeys.combo() : std::nullopt;
+        for (const QString& line : DiagnosticChecks::hotkeyCheck(*keys, current, DiagnosticChecks::HotkeyProbe::live())) logLine(line);
+    }
+    if (const auto file = textArgument(QStringLiteral("debugMenuView")))
+        after(secondsArgument(QStringLiteral("debugMenuViewAfter")),
+              [file = expandTilde(*file)] { logLine(StatusPictures::drawMenuHeader(file)); });
+    if (boolArgument(QStringLiteral("debugMenu"))) after(1.5, [] { DiagnosticChecks::statusMenuCheck(logLine); });
+    // "-debugQuery TEXT": the panel search and the steps its arguments
+    // switch on; an offscreen run hides the panel at the end.
+    if (const auto query = textArgument(QStringLiteral("debugQuery")))
+        after(0.3, [&controller, query = *query] {
+            PanelAutomation::searchInPanel(query, controller, snapshotPath(std::nullopt), [&controller] {
+                if (AppController::offscreen())
+                    if (SearchPanelController* panel = PanelAutomation::panelOf(controller)) panel->hide();
+                quitIfAsked();
+            });
+        });
 }
 
 } // namespace DebugHooks

@@ -18,7 +18,7 @@ export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 fail() { echo "first-launch check: $*" >&2; echo "--- $2" >&2; cat "$2" >&2 || true; exit 1; }
 
 shots="$work/shots"
-timeout 180 "$app" -debugOnboarding auto -onboardingLocations "$HOME/Documents:$HOME/Pictures" -debugChoices "toggle:Pictures" \
+timeout 180 "$app" -debugOnboarding auto -onboardingLocations "$HOME/Documents:$HOME/Pictures" -debugChoices "click:Pictures" \
   -debugSnapshot "$shots/run.png" -debugIndexDeadline 60 -debugQuit YES -debugQuitAfter 150 > "$work/first.log" 2>&1 || true
 grep -q "first launch: opening the first-run window" "$work/first.log" || fail "no first-run window was opened" "$work/first.log"
 grep -q "first launch: onboarding open at [0-9.]* s" "$work/first.log" || fail "the walk did not start" "$work/first.log"
