@@ -22,7 +22,9 @@ bool isWayland() { return QGuiApplication::platformName().startsWith(QLatin1Stri
 bool hasSettingsFor(PermissionTarget target)
 {
     if (target == PermissionTarget::screenRecording && !isWayland()) return false;
-    return !SystemSettingsOpener::command().isEmpty();
+    // Looked up on PATH once per run.
+    static const bool installed = !SystemSettingsOpener::command().isEmpty();
+    return installed;
 }
 
 } // namespace

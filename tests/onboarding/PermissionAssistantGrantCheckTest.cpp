@@ -6,6 +6,7 @@
 
 #include "Platform/SystemSettingsOpener.h"
 #include "Platform/UserDefaults.h"
+#include "components/ToastManager.h"
 #include "onboarding/PermissionTarget.h"
 #include "shell/AppController.h"
 #include "shell/LoggingStandIns.h"
@@ -119,6 +120,14 @@ TEST(PermissionAssistantGrantCheck, TargetsTitlesAndSteps)
             }
             EXPECT_EQ(list[2].title, "Return to Tallow");
         }
+    // The grant notices are spoken, not drawn: the panel itself shows the grant.
+    for (PermissionTarget target : {PermissionTarget::folders, PermissionTarget::screenRecording}) {
+        const QString message = grantMessage(target);
+        const QString icon = QStringLiteral("checkmark.shield.fill");
+        EXPECT_FALSE(ToastManager::isWorthShowing(message, icon, std::nullopt, ToastManager::settledStyle(message, icon),
+                                                  false))
+            << message.toStdString();
+    }
 }
 
 } // namespace
