@@ -137,9 +137,15 @@ KeyboardShortcutsCheatSheet::KeyboardShortcutsCheatSheet(AppModel* model, QWidge
 
 QString KeyboardShortcutsCheatSheet::desktopKeys(const QString& keys)
 {
+    // In the order Qt writes them (and the rest of the application shows them).
     static const std::pair<QChar, QString> modifiers[] = {
-        {QChar(0x2318), QStringLiteral("Ctrl")}, {QChar(0x2325), QStringLiteral("Alt")},
-        {QChar(0x21E7), QStringLiteral("Shift")}, {QChar(0x2303), QStringLiteral("Meta")}};
+        {QChar(0x2303), QStringLiteral("Meta")}, {QChar(0x2318), QStringLiteral("Ctrl")},
+        {QChar(0x2325), QStringLiteral("Alt")}, {QChar(0x21E7), QStringLiteral("Shift")}};
+    auto keyName = [](const QString& key) {
+        if (key == QStringLiteral("\u21A9")) return QStringLiteral("Enter");
+        if (key == QStringLiteral("\u232B")) return QStringLiteral("Backspace");
+        return key;
+    };
     QStringList words;
     for (const QString& word : keys.split(QLatin1Char(' '))) {
         int at = 0;
@@ -153,13 +159,13 @@ QString KeyboardShortcutsCheatSheet::desktopKeys(const QString& keys)
             ++at;
         }
         if (held.isEmpty() || at == word.size()) {
-            words << word;
+            words << (held.isEmpty() ? keyName(word) : word);
             continue;
         }
         QStringList parts;
         for (const auto& [symbolChar, name] : modifiers)
             if (held.contains(symbolChar)) parts << name;
-        parts << word.mid(at);
+        parts << keyName(word.mid(at));
         words << parts.join(QLatin1Char('+'));
     }
     return words.join(QLatin1Char(' '));
@@ -205,8 +211,13 @@ KeyboardShortcutsCheatSheet::groups(const std::optional<QString>& hotkey)
           {QStringLiteral("\u2318T / \u2318E"), QStringLiteral("Open folder in Terminal / Editor")},
           {QStringLiteral("\u2318?"), QStringLiteral("Show / Hide this cheat sheet")}}},
     };
+    // Descriptions that name the other platform's programs come out in
+    // this desktop's words ("Reveal in Finder" -> "Show in File Manager").
     for (ShortcutGroup& group : table)
-        for (auto& item : group.items) item.first = desktopKeys(item.first);
+        for (auto& [keys, description] : group.items) {
+            keys = desktopKeys(keys);
+            description = StringTable::localized(description);
+        }
     return table;
 }
 

@@ -24,10 +24,12 @@ TEST(KeyboardShortcutsCheatSheet, KeyTextsUseTheDesktopsModifierNames)
         {"\u2325\u2318D", "Ctrl+Alt+D"},
         {"\u2318[ / \u2318]", "Ctrl+[ / Ctrl+]"},
         {"\u2318+ / \u2318-", "Ctrl++ / Ctrl+-"},
-        {"\u2303\u23181 / \u2303\u23182", "Ctrl+Meta+1 / Ctrl+Meta+2"},
+        {"\u2303\u23181 / \u2303\u23182", "Meta+Ctrl+1 / Meta+Ctrl+2"},
+        {"\u21A9", "Enter"},
+        {"\u2318\u21A9", "Ctrl+Enter"},
         {"Tab / \u21E7Tab", "Tab / Shift+Tab"},
         {"\u2193 \u2191 \u2190 \u2192", "\u2193 \u2191 \u2190 \u2192"},
-        {"\u2318\u232B / \u2318Z", "Ctrl+\u232B / Ctrl+Z"},
+        {"\u2318\u232B / \u2318Z", "Ctrl+Backspace / Ctrl+Z"},
         {"Ctrl+Alt+Space", "Ctrl+Alt+Space"},  // a hot key already in these words
         {"\u2318", "\u2318"},                   // a lone symbol is no combination
     };
@@ -52,12 +54,15 @@ TEST(KeyboardShortcutsCheatSheet, ThreeFixedColumnsOfThirtyRows)
         for (const auto& [key, description] : groups[i].items) {
             EXPECT_FALSE(keys.contains(key)) << key.toStdString();
             keys.insert(key);
-            for (QChar symbol : {QChar(0x2318), QChar(0x2325), QChar(0x2303), QChar(0x21E7)})
+            for (QChar symbol : {QChar(0x2318), QChar(0x2325), QChar(0x2303), QChar(0x21E7), QChar(0x21A9), QChar(0x232B)})
                 EXPECT_FALSE(key.contains(symbol)) << key.toStdString();
+            EXPECT_FALSE(description.contains("Finder")) << description.toStdString();
         }
     }
     EXPECT_EQ(groups[0].items[0], (std::pair<QString, QString>{"Ctrl+Shift+Space", "Open Tallow Bar"}));
-    EXPECT_EQ(groups[1].items[11], (std::pair<QString, QString>{"Ctrl+\u232B / Ctrl+Z", "Move to Trash / Undo Trash"}));
+    EXPECT_EQ(groups[1].items[1], (std::pair<QString, QString>{"Ctrl+Enter", "Show in File Manager"}));
+    EXPECT_EQ(groups[1].items[11], (std::pair<QString, QString>{"Ctrl+Backspace / Ctrl+Z", "Move to Trash / Undo Trash"}));
+    EXPECT_EQ(groups[2].items[1].first, "Meta+Ctrl+1 / Meta+Ctrl+2 / Meta+Ctrl+3 / Meta+Ctrl+4");
     EXPECT_EQ(groups[2].items[9], (std::pair<QString, QString>{"Ctrl+?", "Show / Hide this cheat sheet"}));
     EXPECT_EQ(Sheet::groups(QStringLiteral("Ctrl+Alt+K"))[0].items[0].first, "Ctrl+Alt+K");
     EXPECT_EQ(Sheet::groups(QString())[0].items[0].first, "Ctrl+Shift+Space");
