@@ -6,6 +6,7 @@
 #include "debug/DebugArguments.h"
 #include "debug/DiagnosticChecks.h"
 #include "debug/FolderChoicesCommands.h"
+#include "debug/PanelAutomation.h"
 #include "debug/StatusPictures.h"
 #include "debug/Snapshot.h"
 #include "index/FolderSelection.h"
@@ -20,6 +21,7 @@
 #include "shell/Updates.h"
 #include "panel/FileContextMenu.h"
 #include "panel/FileMenuActions.h"
+#include "panel/SearchPanelController.h"
 #include "studio/SearchModel.h"
 
 #include <QApplication>
@@ -399,6 +401,16 @@ void run(AppController& controller) {
         after(secondsArgument(QStringLiteral("debugMenuViewAfter")),
               [file = expandTilde(*file)] { logLine(StatusPictures::drawMenuHeader(file)); });
     if (boolArgument(QStringLiteral("debugMenu"))) after(1.5, [] { DiagnosticChecks::statusMenuCheck(logLine); });
+    // "-debugQuery TEXT": the panel search and the steps its arguments
+    // switch on; an offscreen run hides the panel at the end.
+    if (const auto query = textArgument(QStringLiteral("debugQuery")))
+        after(0.3, [&controller, query = *query] {
+            PanelAutomation::searchInPanel(query, controller, snapshotPath(std::nullopt), [&controller] {
+                if (AppController::offscreen())
+                    if (SearchPanelController* panel = PanelAutomation::panelOf(controller)) panel->hide();
+                quitIfAsked();
+            });
+        });
 }
 
 } // namespace DebugHooks
