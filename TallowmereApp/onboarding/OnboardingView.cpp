@@ -19,7 +19,6 @@
 #include "shell/AppController.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -92,11 +91,6 @@ OnboardingView::OnboardingView(OnboardingState& state, QWidget* parent)
     connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] {
         rebuildStep();
         update();
-    });
-    // Coming back to the application on the folders step probes again, so a
-    // permission given meanwhile shows.
-    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState appState) {
-        if (appState == Qt::ApplicationActive && m_state.step() == Step::folders) m_state.recheckFullDiskAccess();
     });
 }
 

@@ -4,7 +4,9 @@
 // and calls its operations; keeps no state of its own beyond the widgets.
 // A step change slides the new step in from the side it comes from while
 // fading (a plain fade under reduce motion). Return presses the forward
-// button when it is enabled, Escape "Back" when it shows. GUI thread.
+// button when it is enabled, Escape "Back" when it shows (the window
+// controller re-checks access when the application becomes active). GUI
+// thread.
 #pragma once
 
 #include "engine/ModelDownload.h"
