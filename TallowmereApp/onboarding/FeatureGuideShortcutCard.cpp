@@ -34,16 +34,29 @@ FeatureGuideShortcutCard::FeatureGuideShortcutCard(FeatureGuideContent::Shortcut
     setSizePolicy(policy);
 }
 
-QList<QRectF> FeatureGuideShortcutCard::capRects() const
+QList<QRectF> FeatureGuideShortcutCard::capRects() const { return capRects(width()); }
+
+QList<QRectF> FeatureGuideShortcutCard::capRects(double cardWidth) const
 {
+    // Caps that do not fit beside the ones before them start a new row.
     QList<QRectF> rects;
     double x = inset;
+    double y = inset;
     for (const QString& key : m_card.keys) {
         const double width = ComponentPainter::textWidth(key, capFont()) + 14;
-        rects << QRectF(x, inset, width, capHeight());
+        if (x > inset && x + width > cardWidth - inset) {
+            x = inset;
+            y += capHeight() + 4;
+        }
+        rects << QRectF(x, y, width, capHeight());
         x += width + 4;
     }
     return rects;
+}
+
+QStringList FeatureGuideShortcutCard::labelLines(double width) const
+{
+    return ComponentPainter::wrappedLines(localized(m_card.label), labelFont(), std::max(1.0, width - 2 * inset), 4);
 }
 
 QStringList FeatureGuideShortcutCard::descriptionLines(double width) const
@@ -53,7 +66,9 @@ QStringList FeatureGuideShortcutCard::descriptionLines(double width) const
 
 int FeatureGuideShortcutCard::heightForWidth(int width) const
 {
-    const double content = capHeight() + 8 + lineHeight(labelFont()) + 2 +
+    const QList<QRectF> caps = capRects(width);
+    const double capsBottom = caps.isEmpty() ? inset : caps.last().bottom();
+    const double content = capsBottom - inset + 8 + labelLines(width).size() * lineHeight(labelFont()) + 2 +
                            descriptionLines(width).size() * lineHeight(descFont());
     return int(std::ceil(std::max(floorHeight, content + 2 * inset)));
 }
@@ -75,10 +90,13 @@ void FeatureGuideShortcutCard::paintEvent(QPaintEvent* event)
                                Qt::AlignCenter, Qt::ElideNone);
     }
     const double textWidth = std::max(0.0, width() - 2 * inset);
-    double y = inset + capHeight() + 8;
-    ComponentPainter::text(painter, QRectF(inset, y, textWidth, lineHeight(labelFont())), localized(m_card.label),
-                           labelFont(), color(SystemColors::primary()));
-    y += lineHeight(labelFont()) + 2;
+    double y = (caps.isEmpty() ? inset : caps.last().bottom()) + 8;
+    for (const QString& line : labelLines(width())) {
+        ComponentPainter::text(painter, QRectF(inset, y, textWidth, lineHeight(labelFont())), line, labelFont(),
+                               color(SystemColors::primary()));
+        y += lineHeight(labelFont());
+    }
+    y += 2;
     for (const QString& line : descriptionLines(width())) {
         ComponentPainter::text(painter, QRectF(inset, y, textWidth, lineHeight(descFont())), line, descFont(),
                                color(SystemColors::secondary()));

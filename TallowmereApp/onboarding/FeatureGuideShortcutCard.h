@@ -1,7 +1,8 @@
 // One card of the feature guide's shortcut row: the key caps of a
 // shortcut, its name and a description that wraps onto as many lines as it
-// needs. Never lower than 88 points; it grows when the description wraps.
-// The four cards share the row's width. Painted; GUI thread.
+// needs (caps and name wrap too on a narrow page). Never lower than 88
+// points; it grows when its texts wrap. The four cards share the row's
+// width. Painted; GUI thread.
 #pragma once
 
 #include "onboarding/FeatureGuideContent.h"
@@ -14,8 +15,9 @@ public:
 
     static constexpr double floorHeight = 88;
     const FeatureGuideContent::ShortcutCard& card() const { return m_card; }
-    // Where the caps lie, left to right.
+    // Where the caps lie, left to right, wrapping onto a new row in a narrow card.
     QList<QRectF> capRects() const;
+    QList<QRectF> capRects(double cardWidth) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -26,6 +28,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    QStringList labelLines(double width) const;
     QStringList descriptionLines(double width) const;
 
     FeatureGuideContent::ShortcutCard m_card;

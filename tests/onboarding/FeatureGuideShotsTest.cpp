@@ -106,6 +106,20 @@ TEST(FeatureGuideShots, EveryTabDrawsInBothAppearances)
             }
         }
     }
+
+    // A narrow page (the window at its narrowest with both panes): the strip
+    // under the titles with symbols alone, wrapped texts; a row hovered.
+    PlatformFlags::shared().setAppearance(Appearance::light);
+    ApplicationAppearance::apply(Appearance::light);
+    area.resize(520, pageHeight + 300);
+    guide->setActiveDemoTab(VisualDemoTab::video);
+    guide->demoPanel()->finishSwitch();
+    guide->setHoveredQuery(QStringLiteral("agreement"));
+    StudioWindowRig::spinUntil([] { return false; }, 300);
+    const QImage narrow = guide->grab().toImage();
+    EXPECT_GE(distinctColours(narrow, 60), 60);
+    if (!outDir.isEmpty()) narrow.save(QString::fromLocal8Bit(outDir) + QStringLiteral("/guide-narrow-hover-light.png"));
+
     PlatformFlags::shared().setChosenAppearance(std::nullopt);
     ApplicationAppearance::apply(Appearance::light);
 }

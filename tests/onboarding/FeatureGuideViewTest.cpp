@@ -233,4 +233,10 @@ TEST(FeatureGuideView, ShortcutCardsShareTheRowAndGrowWhenTheirTextWraps)
     }
     EXPECT_EQ(cards[0]->heightForWidth(400), 88) << "one line of description keeps the floor";
     EXPECT_GT(cards[0]->heightForWidth(90), 88) << "a wrapped description grows the card";
+    // Caps that do not fit side by side take a second row inside the card.
+    const QList<QRectF> wide = cards[0]->capRects(400), narrow = cards[0]->capRects(110);
+    ASSERT_EQ(wide.size(), 3);
+    EXPECT_EQ(wide[2].top(), wide[0].top());
+    EXPECT_GT(narrow[2].top(), narrow[0].top());
+    for (const QRectF& cap : narrow) EXPECT_LE(cap.right(), 110 - 12 + 0.5);
 }

@@ -67,6 +67,8 @@ TEST(StudioContentArea, EachSectionGetsItsPage)
         if (placeholder) {
             EXPECT_EQ(StudioWorkflowPlaceholder::title(c.section), c.title);
             EXPECT_EQ(placeholder->section(), c.section);
+        }
+        if (c.workflow) {
             EXPECT_FALSE(area.centreView() && area.centreView()->isVisibleTo(&area));
         } else {
             EXPECT_EQ(page, area.centreView());
