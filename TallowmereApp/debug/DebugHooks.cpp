@@ -4,6 +4,10 @@
 #include "Platform/AppPaths.h"
 #include "Platform/UserDefaults.h"
 #include "debug/DebugArguments.h"
+#include "debug/DiagnosticChecks.h"
+#include "debug/FolderChoicesCommands.h"
+#include "debug/PanelAutomation.h"
+#include "debug/StatusPictures.h"
 #include "debug/Snapshot.h"
 #include "index/FolderSelection.h"
 #include "shell/AddFoldersController.h"
@@ -17,6 +21,7 @@
 #include "shell/Updates.h"
 #include "panel/FileContextMenu.h"
 #include "panel/FileMenuActions.h"
+#include "panel/SearchPanelController.h"
 #include "studio/SearchModel.h"
 
 #include <QApplication>
@@ -35,6 +40,10 @@ namespace DebugHooks {
 using namespace DebugArguments;
 
 namespace {
+
+void logLine(const QString& line) {
+    AppLog::shared().write(line);
+}
 
 const QStringList drivingKeys{"debugOnboarding", "debugWindow", "debugQuery", "debugLoginItem", "debugWaitForIndex",
                               "debugMenu",       "debugMenuView", "debugIcon", "debugKeys", "debugType"};
@@ -73,25 +82,11 @@ bool allEstimated(AddFoldersController& sheet) {
     return true;
 }
 
-// "-debugChoices expand:NAME,toggle:NAME,off:NAME" on the open sheet's rows.
+// "-debugChoices open:Documents;click:Documents/Receipts" on a folder chooser.
 void actOnChoices(FolderChoices& choices) {
     const auto commands = textArgument(QStringLiteral("debugChoices"));
     if (!commands) return;
-    for (const QString& command : commands->split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const QString verb = command.section(QLatin1Char(':'), 0, 0).trimmed();
-        const QString name = command.section(QLatin1Char(':'), 1).trimmed();
-        for (const QString& row : choices.rows()) {
-            if (QFileInfo(row).fileName() != name) continue;
-            if (verb == u"expand" && !choices.expanded().contains(row)) choices.toggleExpanded(row);
-            else if (verb == u"toggle") choices.toggle(row);
-        }
-        for (const QString& row : choices.rows())
-            for (const EstimateFigures& sub : choices.estimates().value(row).subfolders)
-                if (verb == u"subfolder" && QFileInfo(sub.folder).fileName() == name) choices.toggleSubfolder(sub.folder);
-    }
-    AppLog::shared().write(QStringLiteral("choices: %1 rows \u00B7 roots %2 \u00B7 skipping %3")
-                               .arg(choices.rows().size())
-                               .arg(LogText::list(choices.roots()), LogText::list(choices.skipped())));
+    for (const QString& line : FolderChoicesCommands::act(*commands, choices)) AppLog::shared().write(line);
 }
 
 QWidget* hostWindow(QWidget* content, const QString& title, const QSize& size) {
@@ -365,13 +360,9 @@ void run(AppController& controller) {
         return;
     }
     if (boolArgument(QStringLiteral("debugLoginItem"))) {
-        after(0.5, [&controller] {
-            const auto on = controller.setLaunchAtLogin(true);
-            AppLog::shared().write(QStringLiteral("debug: login item on \u2192 ") + on.value_or(QStringLiteral("ok")));
-            const auto off = controller.setLaunchAtLogin(false);
-            AppLog::shared().write(QStringLiteral("debug: login item off \u2192 ") + off.value_or(QStringLiteral("ok")));
-            quitIfAsked();
-        });
+        DiagnosticChecks::loginItem({[&controller](bool on) { return controller.setLaunchAtLogin(on); },
+                                     &DiagnosticChecks::loginItemStatus, QCoreApplication::applicationFilePath()},
+                                    logLine, &quitIfAsked);
         return;
     }
     if (argument(QStringLiteral("debugPauseAfter")))
@@ -394,10 +385,31 @@ void run(AppController& controller) {
             AppLog::shared().write(QStringLiteral("debug: code folders \u2192 ") + value);
             controller.applyCodeFolders(value == u"off" ? QStringList() : pathsOf(value), {});
         });
+    if (boolArgument(QStringLiteral("debugUpdateCheck"))) after(1.0, [] { DiagnosticChecks::updateCheck(logLine); });
     if (argument(QStringLiteral("debugQuitAfter")))
         after(secondsArgument(QStringLiteral("debugQuitAfter")), [] {
             AppLog::shared().write(QStringLiteral("debug: quitting"));
             AppDelegate::quit();
+        });
+    if (const auto file = textArgument(QStringLiteral("debugIcon"))) logLine(StatusPictures::drawIcons(expandTilde(*file)));
+    if (const auto keys = textArgument(QStringLiteral("debugHotkeyCheck"))) {
+        HotkeyCenter& hotkeys = controller.hotkeys();
+        const auto current = hotkeys.isRegistered() ? hotkeys.combo() : std::nullopt;
+        for (const QString& line : DiagnosticChecks::hotkeyCheck(*keys, current, DiagnosticChecks::HotkeyProbe::live())) logLine(line);
+    }
+    if (const auto file = textArgument(QStringLiteral("debugMenuView")))
+        after(secondsArgument(QStringLiteral("debugMenuViewAfter")),
+              [file = expandTilde(*file)] { logLine(StatusPictures::drawMenuHeader(file)); });
+    if (boolArgument(QStringLiteral("debugMenu"))) after(1.5, [] { DiagnosticChecks::statusMenuCheck(logLine); });
+    // "-debugQuery TEXT": the panel search and the steps its arguments
+    // switch on; an offscreen run hides the panel at the end.
+    if (const auto query = textArgument(QStringLiteral("debugQuery")))
+        after(0.3, [&controller, query = *query] {
+            PanelAutomation::searchInPanel(query, controller, snapshotPath(std::nullopt), [&controller] {
+                if (AppController::offscreen())
+                    if (SearchPanelController* panel = PanelAutomation::panelOf(controller)) panel->hide();
+                quitIfAsked();
+            });
         });
 }
 

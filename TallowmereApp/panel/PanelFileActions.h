@@ -51,6 +51,11 @@ public:
     explicit PanelFileActions(QObject* parent = nullptr);
     explicit PanelFileActions(Services services, QObject* parent = nullptr);
 
+    // Where the copy commands write; null: the general pasteboard. A
+    // development run replaces it so its copies stay in the application.
+    Pasteboard* pasteboard() const { return m_services.pasteboard; }
+    void setPasteboard(Pasteboard* pasteboard) { m_services.pasteboard = pasteboard; }
+
     // Copies the row's path as text; note "Path Copied".
     void copyPathSelected(const std::optional<ResultRow>& row);
     // Copies the rows' files as file items.

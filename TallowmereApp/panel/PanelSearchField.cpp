@@ -18,7 +18,7 @@ PanelSearchField::PanelSearchField(double fontSize, QWidget* parent) : QLineEdit
 }
 
 void PanelSearchField::setModelText(const QString& text) {
-    if (m_composing) return;
+    if (isComposing()) return;
     if (this->text() != text) setText(text);
 }
 
@@ -36,7 +36,12 @@ void PanelSearchField::setModelPlaceholder(const QString& placeholder) {
 
 void PanelSearchField::inputMethodEvent(QInputMethodEvent* event) {
     QLineEdit::inputMethodEvent(event);
-    m_composing = !event->preeditString().isEmpty();
+    m_preedit = event->preeditString();
+}
+
+QString PanelSearchField::textWithPreedit() const {
+    QString shown = text();
+    return shown.insert(qBound(0, cursorPosition(), int(shown.size())), m_preedit);
 }
 
 void PanelSearchField::focusInEvent(QFocusEvent* event) {

@@ -20,7 +20,12 @@ public:
     void setModelPlaceholder(const QString& placeholder);
     // Text and placeholder colours for the appearance drawn in.
     void setColors(const QColor& text, const QColor& placeholder);
-    bool isComposing() const { return m_composing; }
+    bool isComposing() const { return !m_preedit.isEmpty(); }
+    // The text an input method composes and has not committed yet, which
+    // text() leaves out; and the text as the field shows it, with that
+    // composition at the cursor.
+    const QString& preedit() const { return m_preedit; }
+    QString textWithPreedit() const;
     void setOnEdit(std::function<void(const QString&)> onEdit) { m_onEdit = std::move(onEdit); }
     void setOnFocus(std::function<void(bool)> onFocus) { m_onFocus = std::move(onFocus); }
 
@@ -30,7 +35,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    bool m_composing = false;
+    QString m_preedit;
     std::function<void(const QString&)> m_onEdit = [](const QString&) {};
     std::function<void(bool)> m_onFocus = [](bool) {};
 };

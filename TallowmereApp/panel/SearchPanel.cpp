@@ -19,6 +19,7 @@
 #include "shell/AppLog.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
+#include "shell/EngineAdapter.h"
 #include "Platform/UserDefaults.h"
 
 #include <QDesktopServices>
@@ -51,6 +52,10 @@ PanelHost SearchPanel::liveHost(AppController& app)
     AppController* owner = &app;
     PanelHost host = PanelHost::live(app.model(), [owner](const ResultRow& row) {
         if (ApplicationCatalog::isApplication(row.url)) {
+            if (EngineAdapter::dryRun()) {
+                AppLog::shared().write(QStringLiteral("open (dry run) application ") + row.name);
+                return;
+            }
             if (!ApplicationCatalog::shared().launch(QFileInfo(row.url).completeBaseName()))
                 QDesktopServices::openUrl(QUrl::fromLocalFile(row.url));
             return;

@@ -144,14 +144,22 @@ void EngineAdapter::modelArrived() { m_engine->modelArrived(); }
 void EngineAdapter::moveFileInIndex(const QString& from, const QString& to) { m_engine->moveFileInIndex(from, to); }
 void EngineAdapter::deleteFileFromIndex(const QString& path) { m_engine->deleteFileFromIndex(path); }
 
+namespace {
+bool openingDryRun = false;
+} // namespace
+
+bool EngineAdapter::dryRun() { return openingDryRun; }
+void EngineAdapter::setDryRun(bool on) { openingDryRun = on; }
+
 void EngineAdapter::open(const QString& path, const QString& kind, std::optional<double> location,
                          const std::optional<QString>& excerpt) {
     Q_UNUSED(excerpt);
     // The file opens in its own application; a place inside it (seconds,
     // page or line) is logged only, as the desktop's opener takes none.
-    AppLog::shared().write(QStringLiteral("open %1 (%2)%3")
-                               .arg(LogText::abbreviated(path), kind,
-                                    location ? QStringLiteral(" at %1").arg(*location) : QString()));
+    AppLog::shared().write(QStringLiteral("open %1%2 (%3)%4")
+                               .arg(openingDryRun ? QStringLiteral("(dry run) ") : QString(), LogText::abbreviated(path),
+                                    kind, location ? QStringLiteral(" at %1").arg(*location) : QString()));
+    if (openingDryRun) return;
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
         AppLog::shared().write(QStringLiteral("open: no application opened ") + LogText::abbreviated(path));
 }

@@ -32,6 +32,12 @@ public:
 
     Engine& engine() { return *m_engine; }
 
+    // While on, opening a file (here and the panel's application launches)
+    // only logs what would open, marked as a dry run; nothing is launched or
+    // recorded. Development runs switch it on; off at start.
+    static bool dryRun();
+    static void setDryRun(bool on);
+
     // EngineLink
     void start() override;
     void setPaused(bool paused) override;

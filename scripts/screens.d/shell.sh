@@ -7,9 +7,9 @@ source "$(dirname "$0")/../screens-lib.sh" "$1"
 locations="$demo/Documents:$demo/Pictures:$demo/Music:$demo/Downloads"
 
 shoot add-folders-sheet-initial -debugWindow settings:add -onboardingLocations "$locations"
-shoot add-folders-sheet-chosen -debugWindow settings:add -onboardingLocations "$locations" -debugChoices "toggle:Music"
+shoot add-folders-sheet-chosen -debugWindow settings:add -onboardingLocations "$locations" -debugChoices "click:Music"
 shoot folder-chooser-expanded -debugWindow settings:add -onboardingLocations "$locations" \
-  -debugChoices "expand:Documents,subfolder:Receipts"
+  -debugChoices "open:Documents;click:Documents/Receipts"
 shoot code-folders-sheet-initial -debugWindow settings:addcode -codeLocations "$demo/Projects/harbour-app:$demo/Projects/notes-site" \
   -onboarded YES
 

@@ -15,7 +15,7 @@ printf 'Dear Ann, thank you for the lovely weekend.\n' > "$HOME/Documents/Letter
 export QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}"
 fail() { echo "first-launch check: $*" >&2; echo "--- $2" >&2; cat "$2" >&2 || true; exit 1; }
 
-timeout 150 "$app" -debugOnboarding auto -onboardingLocations "$HOME/Documents:$HOME/Pictures" -debugChoices "toggle:Documents" -debugAdd YES -debugQuitAfter 45 \
+timeout 150 "$app" -debugOnboarding auto -onboardingLocations "$HOME/Documents:$HOME/Pictures" -debugChoices "click:Documents" -debugAdd YES -debugQuitAfter 45 \
   > "$work/first.log" 2>&1 || true
 grep -q "first launch: opening the add-folders sheet" "$work/first.log" || fail "no sheet was opened" "$work/first.log"
 grep -q "first launch: add-folders sheet shown with [0-9]* folders to choose from, window shown" "$work/first.log" \

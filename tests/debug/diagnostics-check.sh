@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The diagnostic launch arguments on the program itself, run by ctest under
+# xvfb-run and dbus-run-session with a scratch home: the status-icon sheet is
+# a 504 x 72 PNG, hot keys are tried on the X server, the update and status
+# menu checks say what they can't do, the login item is turned on and off and
+# left as it was, and folder-chooser commands act on the add-folders sheet.
+set -euo pipefail
+app="$1"
+work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-diagnostics.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_STATE_HOME="$work/state" \
+       XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb
+mkdir -p "$HOME/Documents/Receipts" "$HOME/Pictures" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+fail() { echo "diagnostics check: $1" >&2; echo "--- $2" >&2; cat "$2" >&2 || true; exit 1; }
+expect() { grep -qF -- "$2" "$1" || fail "missing line: $2" "$1"; }
+
+# Pictures, hot keys, the update check and the status menu, then quit.
+timeout 60 "$app" -defaultsSuite ci -onboarded YES -debugIcon "$work/shots/icons.png" -debugMenuView "$work/shots/menu.png" \
+  -debugHotkeyCheck "cmd+opt+k,banana" -debugUpdateCheck YES -debugMenu YES -debugQuitAfter 4 \
+  > "$work/checks.log" 2>&1 || true
+expect "$work/checks.log" "icon: $work/shots/icons.png"
+[ -s "$work/shots/icons.png" ] || fail "no icon sheet was written" "$work/checks.log"
+size="$(od -An -tu1 -j16 -N8 "$work/shots/icons.png" | tr -s ' ' | sed 's/^ //')"
+[ "$size" = "0 0 1 248 0 0 0 72" ] || fail "the icon sheet is not 504 x 72 ($size)" "$work/checks.log"
+expect "$work/checks.log" "hotkey check: Ctrl+Alt+K: free"
+expect "$work/checks.log" "hotkey check: banana: not a usable combination"
+expect "$work/checks.log" "debug: checking for updates in the background"
+expect "$work/checks.log" "debug: update check unavailable: "
+expect "$work/checks.log" "menu: unavailable: the status menu is not built"
+expect "$work/checks.log" "snapshot of menu header failed: noWindow"
+
+# The login item: on, then off after 2 s, and no entry left behind.
+timeout 60 "$app" -defaultsSuite ci -onboarded YES -debugLoginItem YES -debugQuit YES > "$work/login.log" 2>&1 || true
+expect "$work/login.log" "login item: not registered at first · app at "
+expect "$work/login.log" "login item: turned on → ok, now enabled"
+expect "$work/login.log" "login item: turned off → ok, now not registered"
+[ ! -e "$XDG_CONFIG_HOME/autostart/tallowmere.desktop" ] || fail "the autostart entry was left behind" "$work/login.log"
+
+# Folder-chooser commands on the add-folders sheet.
+timeout 90 "$app" -defaultsSuite ci -onboarded YES -debugWindow settings:add -onboardingLocations "$HOME/Documents:$HOME/Pictures" \
+  -debugChoices "open:Documents;click:Pictures;click:Documents/Receipts;Open:Pictures" -debugQuit YES \
+  > "$work/choices.log" 2>&1 || true
+expect "$work/choices.log" "choices: open:Documents → folders "
+# (Paths are abbreviated only under the account's own home, not this scratch one.)
+expect "$work/choices.log" "choices: click:Pictures → folders [\"$HOME/Pictures\"] · skipping [] · rows [Documents off"
+expect "$work/choices.log" "choices: click:Documents/Receipts → folders [\"$HOME/Pictures\", \"$HOME/Documents/Receipts\"] · skipping [] · rows [Documents mixed"
+expect "$work/choices.log" "choices: don't know \"Open\""
+echo "diagnostics check: ok"
