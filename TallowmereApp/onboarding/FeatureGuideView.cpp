@@ -53,7 +53,12 @@ QLabel* makeLabel(const QString& text, const QFont& font, Ink ink, bool wraps = 
     label->setFont(font);
     label->setProperty(inkProperty, int(ink));
     label->setWordWrap(wraps);
-    if (wraps) label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    if (wraps) {
+        // A new policy would drop the height-for-width that word wrap turned on.
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        label->setSizePolicy(policy);
+    }
     return label;
 }
 
@@ -174,6 +179,9 @@ QWidget* FeatureGuideView::makeHero()
     bodyLabel->setObjectName(QStringLiteral("heroBody"));
     bodyLabel->setTextFormat(Qt::RichText);
     text->addWidget(bodyLabel);
+    // Height a wrapped label asks for beyond its lines goes below the text,
+    // never between the three texts.
+    text->addStretch(1);
     row->addLayout(text, 1);
     card->addLayout(row);
     return m_hero;
@@ -309,7 +317,10 @@ void FeatureGuideView::runSampleQuery(const QString& query)
 void FeatureGuideView::centreColumn()
 {
     // At most 880 points wide and centred; narrower pages give it their width.
-    const int spare = std::max(0, m_content->width() - columnMaximum);
+    // From the viewport's width, which changes before the scroll area asks
+    // the content for its height: margins from the content's own (older)
+    // width would size the page for the wrong column.
+    const int spare = std::max(0, m_scroll->viewport()->width() - columnMaximum);
     m_content->layout()->setContentsMargins(spare / 2, 0, spare - spare / 2, 0);
     // A column too narrow for the playground's titles beside the tab strip
     // puts the strip under them, and one too narrow for the strip's titles

@@ -160,6 +160,13 @@ TEST(FeatureGuideView, TheColumnIsAtMost880WideAndCentred)
     clickTab(narrow.guide(), VisualDemoTab::pdf);
     EXPECT_EQ(narrow.guide()->activeDemoTab(), VisualDemoTab::pdf);
     EXPECT_GT(narrow.guide()->hero()->height(), wide.guide()->hero()->height());
+    // Widened again, the hero shrinks back to the height of a page made wide.
+    narrow.area->resize(1200, 900);
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return narrow.guide()->hero()->width() == wide.guide()->hero()->width(); }, 2000));
+    StudioWindowRig::spinUntil([] { return false; }, 200);
+    EXPECT_EQ(narrow.guide()->hero()->height(), wide.guide()->hero()->height());
+    narrow.area->resize(520, 900);
+    StudioWindowRig::spinUntil([] { return false; }, 200);
     auto* body = narrow.guide()->findChild<QLabel*>(QStringLiteral("heroBody"));
     ASSERT_NE(body, nullptr);
     EXPECT_TRUE(body->wordWrap());
