@@ -33,6 +33,7 @@ static void ensureResources() {
         Q_INIT_RESOURCE(previewsymbols);
         Q_INIT_RESOURCE(quickactionsymbols);
         Q_INIT_RESOURCE(toolsymbols);
+        Q_INIT_RESOURCE(assistsymbols);
         return true;
     }();
     (void)done;

@@ -10,6 +10,8 @@
 #include "debug/StatusPictures.h"
 #include "debug/Snapshot.h"
 #include "index/FolderSelection.h"
+#include "onboarding/OnboardingController.h"
+#include "onboarding/OnboardingState.h"
 #include "shell/AddFoldersController.h"
 #include "shell/AppController.h"
 #include "shell/AppDelegate.h"
@@ -72,7 +74,25 @@ struct Target {
     std::function<QString(const QString&)> writer;
     std::function<void()> close;
     AddFoldersController* sheet = nullptr;
+    // The first-run window's folder choice, on its folders step.
+    QPointer<FolderChoices> choices;
 };
+
+// The moment the application finished launching: run() reads it first.
+QDateTime launched() {
+    static const QDateTime moment = QDateTime::currentDateTime();
+    return moment;
+}
+
+// 2 until a walk of the first-run window took a step, then 4: the first
+// index's panel picture is named after it.
+int onboardingStepCount = 2;
+
+void stamp(const QString& text) {
+    const double seconds = double(launched().msecsTo(QDateTime::currentDateTime())) / 1000.0;
+    AppLog::shared().write(QStringLiteral("first launch: %1 at %2 s").arg(text, QString::number(seconds, 'f', 1)));
+}
+
 
 bool allEstimated(AddFoldersController& sheet) {
     FolderChoices* choices = sheet.choices();
@@ -196,6 +216,22 @@ Target open(const QString& target, const QString& option, AppController& control
         return result;
     }
     if (target == u"menu") return openMenu(controller);
+    if (target == u"onboarding") {
+        controller.showOnboarding();
+        QPointer<OnboardingController> onboarding = controller.onboarding();
+        if (!onboarding) return result;
+        OnboardingState& state = onboarding->state();
+        if (const auto step = OnboardingState::stepNamed(option)) state.go(*step);
+        if (state.step() == OnboardingState::Step::folders) result.choices = &state.folders();
+        result.ready = [onboarding] { return !onboarding || !onboarding->state().isVerifying(); };
+        result.writer = [onboarding](const QString& file) {
+            return Snapshot::write(onboarding ? onboarding->window() : nullptr, file);
+        };
+        result.close = [onboarding] {
+            if (onboarding && onboarding->window()) onboarding->window()->close();
+        };
+        return result;
+    }
     // The browsing window; "-debugQuery TEXT" opens it searching.
     BrowsingWindowLink* window = controller.services().window;
     if (const auto query = textArgument(QStringLiteral("debugQuery")); query && window) {
@@ -222,6 +258,7 @@ void showWindow(const QString& value, AppController& controller) {
                                        .arg(value)
                                        .arg(QDateTime::currentMSecsSinceEpoch() - started));
             if (shown->sheet && shown->sheet->choices()) actOnChoices(*shown->sheet->choices());
+            else if (shown->choices) actOnChoices(*shown->choices);
             waitUntil(shown->ready, QDateTime::currentDateTime().addSecs(30), [&controller, value, shown] {
                 // Let layouts and repaints settle before the picture.
                 after(0.6, [&controller, value, shown] {
@@ -248,6 +285,102 @@ void showWindow(const QString& value, AppController& controller) {
                 });
             });
         });
+    });
+}
+
+void scheduleQuitAfter() {
+    if (!argument(QStringLiteral("debugQuitAfter"))) return;
+    after(secondsArgument(QStringLiteral("debugQuitAfter")), [] {
+        AppLog::shared().write(QStringLiteral("debug: quitting"));
+        AppDelegate::quit();
+    });
+}
+
+// The model present and a first index done, or the deadline passed (45
+// minutes, or "-debugIndexDeadline SECONDS"): a line says which, then the
+// panel searches "-debugQuery" (or "zebra") and is photographed.
+void waitForFirstIndex(AppController& controller) {
+    const QDateTime started = QDateTime::currentDateTime();
+    const double limit = argument(QStringLiteral("debugIndexDeadline")) ? secondsArgument(QStringLiteral("debugIndexDeadline"))
+                                                                         : 2700.0;
+    const QDateTime deadline = started.addMSecs(qint64(limit * 1000));
+    auto lastReport = std::make_shared<QDateTime>(started);
+    auto done = [&controller] {
+        const IndexStatus& status = controller.model().status();
+        return controller.download().phase().kind == ModelDownload::Phase::Case::ready
+               && status.activity.kind == IndexActivity::Kind::idle && status.pending == 0 && status.searchable > 0;
+    };
+    waitUntil(
+        [&controller, lastReport, done] {
+            if (lastReport->secsTo(QDateTime::currentDateTime()) > 10) {
+                *lastReport = QDateTime::currentDateTime();
+                AppLog::shared().write(QStringLiteral("first launch: waiting \u00B7 %1 \u00B7 model %2")
+                                           .arg(controller.model().statusLine(), controller.download().progressText()));
+            }
+            return done();
+        },
+        deadline, [&controller, done, limit] {
+            if (!done())
+                AppLog::shared().write(QStringLiteral("first launch: gave up waiting for the first index after %1 s")
+                                           .arg(QString::number(limit, 'f', 0)));
+            stamp(QStringLiteral("model ready and first index done (%1)").arg(controller.model().statusLine()));
+            const QString query = textArgument(QStringLiteral("debugQuery")).value_or(QStringLiteral("zebra"));
+            const auto file = snapshotPath(QStringLiteral("%1-panel").arg(onboardingStepCount + 1));
+            PanelAutomation::searchInPanel(query, controller, file, [query] {
+                stamp(QStringLiteral("searched \"%1\"").arg(query));
+                quitIfAsked();
+            });
+        });
+}
+
+// One step of the walk: wait while access is being checked, act on the
+// folder choice on the folders step, photograph the step, then its forward
+// action; the fifth call hands over to the first-index wait.
+void onboardingStep(int index, QPointer<OnboardingController> onboarding, AppController& controller) {
+    onboardingStepCount = 4;
+    if (index > 3 || !onboarding) {
+        waitForFirstIndex(controller);
+        return;
+    }
+    const QString label = QStringLiteral("%1-%2").arg(index + 1).arg(OnboardingState::stepName(onboarding->state().step()));
+    auto idle = [onboarding] { return !onboarding || !onboarding->state().isVerifying(); };
+    waitUntil(idle, QDateTime::currentDateTime().addSecs(60), [index, onboarding, &controller, label, idle] {
+        if (onboarding && onboarding->state().step() == OnboardingState::Step::folders)
+            actOnChoices(onboarding->state().folders());
+        waitUntil(idle, QDateTime::currentDateTime().addSecs(60), [index, onboarding, &controller, label] {
+            PanelAutomation::whenPicturesSettle([index, onboarding, &controller, label] {
+                if (!onboarding) {
+                    AppLog::shared().write(QStringLiteral("first launch: the first-run window closed during ") + label);
+                    onboardingStep(4, onboarding, controller);
+                    return;
+                }
+                if (const auto file = snapshotPath(label)) {
+                    const QString failure = Snapshot::write(onboarding->window(), *file);
+                    AppLog::shared().write(failure.isEmpty() ? QStringLiteral("snapshot: %1 \u2192 %2").arg(label, *file)
+                                                             : QStringLiteral("snapshot of %1 failed: %2").arg(label, failure));
+                }
+                if (onboarding->state().step() == OnboardingState::Step::folders)
+                    AppLog::shared().write(QStringLiteral("choices: ") + FolderChoicesCommands::describe(onboarding->state().folders()));
+                stamp(QStringLiteral("step %1 done").arg(label));
+                // The last step's forward action closes the window and with
+                // it the controller: the walk holds it weakly.
+                onboarding->state().next();
+                after(0.3, [index, onboarding, &controller] { onboardingStep(index + 1, onboarding, controller); });
+            });
+        });
+    });
+}
+
+void runOnboarding(AppController& controller) {
+    after(0.5, [&controller] {
+        QPointer<OnboardingController> onboarding = controller.onboarding();
+        if (!onboarding) {
+            AppLog::shared().write(QStringLiteral("first launch: onboarding didn't open (folders or onboarded already set?)"));
+            AppDelegate::quit();
+            return;
+        }
+        stamp(QStringLiteral("onboarding open"));
+        onboardingStep(0, onboarding, controller);
     });
 }
 
@@ -320,43 +453,22 @@ void waitUntil(std::function<bool()> condition, const QDateTime& deadline, std::
 }
 
 void run(AppController& controller) {
-    // "-debugOnboarding auto": the first launch as a new user meets it. Waits
-    // for the add-folders sheet the launch opened (and its estimates), writes
-    // what is on screen, acts on "-debugChoices", photographs it, adds the
-    // ticked folders with "-debugAdd YES", and quits with "-debugQuit YES"
-    // (or later, with "-debugQuitAfter").
-    if (const auto onboarding = textArgument(QStringLiteral("debugOnboarding")); onboarding == u"auto") {
-        AddFoldersController& sheet = controller.addFoldersSheet();
-        waitUntil([&sheet] { return sheet.sheet() && allEstimated(sheet); }, QDateTime::currentDateTime().addSecs(30),
-                  [&controller, &sheet] {
-            BrowsingWindowLink* window = controller.services().window;
-            const bool windowShown = window && window->window() && window->window()->isVisible();
-            if (!sheet.sheet()) AppLog::shared().write(QStringLiteral("first launch: no add-folders sheet opened"));
-            else
-                AppLog::shared().write(QStringLiteral("first launch: add-folders sheet %1 with %2 folders to choose from, window %3")
-                                           .arg(sheet.sheet()->isVisible() ? QStringLiteral("shown") : QStringLiteral("made"))
-                                           .arg(sheet.choices() ? sheet.choices()->rows().size() : 0)
-                                           .arg(windowShown ? QStringLiteral("shown") : QStringLiteral("hidden")));
-            if (sheet.choices()) actOnChoices(*sheet.choices());
-            after(0.6, [&controller, &sheet] {
-                if (const auto file = snapshotPath(std::nullopt)) {
-                    const QString failure = boolArgument(QStringLiteral("debugSnapshotScreen")) ? Snapshot::writeScreen(*file)
-                                                                                                : Snapshot::write(sheet.sheet(), *file);
-                    AppLog::shared().write(failure.isEmpty() ? QStringLiteral("snapshot: first launch \u2192 %1").arg(*file)
-                                                             : QStringLiteral("snapshot of the first launch failed: %1").arg(failure));
-                }
-                if (boolArgument(QStringLiteral("debugAdd")) && sheet.choices()) {
-                    sheet.add();
-                    const AppSettings& s = controller.model().settings();
-                    AppLog::shared().write(QStringLiteral("debug: added; folders %1 \u00B7 onboarded %2")
-                                               .arg(LogText::list(s.roots), s.onboarded ? QStringLiteral("yes") : QStringLiteral("no")));
-                }
-                quitIfAsked();
-            });
-        });
+    launched();
+    // "-debugOnboarding auto": the first launch as a new user meets it, step
+    // by step, then the wait for the first index. "-debugQuitAfter" still
+    // ends the run, so an unattended walk never hangs.
+    if (textArgument(QStringLiteral("debugOnboarding")) == u"auto") {
+        runOnboarding(controller);
+        scheduleQuitAfter();
+        return;
     }
     if (const auto window = textArgument(QStringLiteral("debugWindow"))) {
         showWindow(*window, controller);
+        return;
+    }
+    if (boolArgument(QStringLiteral("debugWaitForIndex"))) {
+        waitForFirstIndex(controller);
+        scheduleQuitAfter();
         return;
     }
     if (boolArgument(QStringLiteral("debugLoginItem"))) {
@@ -386,11 +498,7 @@ void run(AppController& controller) {
             controller.applyCodeFolders(value == u"off" ? QStringList() : pathsOf(value), {});
         });
     if (boolArgument(QStringLiteral("debugUpdateCheck"))) after(1.0, [] { DiagnosticChecks::updateCheck(logLine); });
-    if (argument(QStringLiteral("debugQuitAfter")))
-        after(secondsArgument(QStringLiteral("debugQuitAfter")), [] {
-            AppLog::shared().write(QStringLiteral("debug: quitting"));
-            AppDelegate::quit();
-        });
+    scheduleQuitAfter();
     if (const auto file = textArgument(QStringLiteral("debugIcon"))) logLine(StatusPictures::drawIcons(expandTilde(*file)));
     if (const auto keys = textArgument(QStringLiteral("debugHotkeyCheck"))) {
         HotkeyCenter& hotkeys = controller.hotkeys();

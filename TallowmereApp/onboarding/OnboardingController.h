@@ -20,6 +20,10 @@ public:
     OnboardingState& state() const { return *m_state; }
     QWidget* window() const { return m_window.data(); }
     QWidget* makeWindow();
+    // The application became active again: on the folders step the Full
+    // Disk Access probe runs once more (the user may have come back from the
+    // system's settings).
+    void applicationBecameActive();
 
 private:
     void windowWillClose();

@@ -39,6 +39,9 @@ public:
     static QList<Step> allSteps() { return {Step::welcome, Step::folders, Step::model, Step::ready}; }
     // None outside 0 to 3.
     static std::optional<Step> stepFromRaw(int raw);
+    // "welcome", "folders", "model", "ready".
+    static QString stepName(Step step);
+    static std::optional<Step> stepNamed(const QString& name);
 
     explicit OnboardingState(AppController& app, QObject* parent = nullptr);
     ~OnboardingState() override;
@@ -72,7 +75,17 @@ public:
 
     // Folder access.
     static QStringList candidates();
+    // The same choice from its inputs: the "onboardingLocations" text, the
+    // "defaultsSuite" text and the standard folders (kept only when they
+    // exist as folders).
+    static QStringList candidates(const std::optional<QString>& locations, const std::optional<QString>& suite,
+                                  const QStringList& standard);
     static QStringList standardFolders(const QString& home);
+    // The user's standard folders as the desktop names them (XDG user
+    // folders: Desktop, Documents, Downloads, Pictures, Videos, Music), in
+    // canonical form; a kind the desktop points at the home folder itself is
+    // left out.
+    static QStringList userStandardFolders();
     static FolderSelection initialSelection(const QStringList& candidates, const QStringList& existing,
                                             const QStringList& excluded);
     void prepareAccessRows();
@@ -87,6 +100,10 @@ public:
     // Full Disk Access has no counterpart on Linux: the probe reads folders
     // that may exist under a home folder and nothing here asks for more.
     static bool checkFullDiskAccess();
+    static bool checkFullDiskAccess(const QString& home);
+    // Whether the system has a Full Disk Access grant at all: not on Linux,
+    // so the views leave its card out and nothing reports it as given.
+    static constexpr bool fullDiskAccessExists() { return false; }
     void recheckFullDiskAccess();
     static void openFullDiskSettings();
 
@@ -95,6 +112,10 @@ public:
     QString hotkeyDisplay() const;
     QImage icon(const QString& url);
     static QImage rasterized(const QImage& image, double points, double scale);
+    // The main screen's pixel density, or 2 without a screen.
+    static double screenScale();
+    // How many folder icons were drawn (each path once).
+    int iconRenders() const { return m_iconRenders; }
 
 Q_SIGNALS:
     void changed();
@@ -102,6 +123,7 @@ Q_SIGNALS:
 private:
     void setStatus(FolderAccessStatus status, const QString& id);
     void allowNext(QList<FolderAccessRow> rows);
+    void setFullDiskAccess(bool value);
 
     AppController& m_app;
     Step m_step = Step::welcome;
@@ -117,4 +139,5 @@ private:
     QImage m_appIcon;
     QHash<QString, QImage> m_folderIcons;
     qint64 m_verificationGeneration = 0;
+    int m_iconRenders = 0;
 };

@@ -3,6 +3,7 @@
 
 #include "components/ComponentPainter.h"
 #include "components/UnavailableRootsBanner.h"
+#include "onboarding/PermissionAssistantController.h"
 #include "panel/ChromeStateScreen.h"
 #include "panel/CodeHint.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -89,7 +90,8 @@ PanelContentArea::PanelContentArea(const PanelChromeState& state, const PanelChr
     if (screen.showsUnavailableBanner && !state.unavailableRoots.isEmpty()) {
         auto unlock = actions.unlockAllUnreadableFolders;
         column->addWidget(new UnavailableRootsBanner(
-                              state.unavailableRoots, [unlock](const QString&) { PanelChromeActions::run(unlock); }, {}),
+                              state.unavailableRoots, [unlock](const QString&) { PanelChromeActions::run(unlock); },
+                              [] { PermissionAssistantController::shared().show(PermissionTarget::folders); }),
                           0, Qt::AlignHCenter);
     }
 }

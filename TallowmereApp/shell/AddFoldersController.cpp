@@ -1,9 +1,8 @@
 // AddFoldersController: starting a choice, the sheet and applying it.
 #include "shell/AddFoldersController.h"
 
-#include "Platform/AppPaths.h"
-#include "Platform/UserDefaults.h"
 #include "index/FolderSelection.h"
+#include "onboarding/OnboardingState.h"
 #include "shell/AppController.h"
 #include "shell/AppLog.h"
 #include "shell/ChooserText.h"
@@ -36,21 +35,7 @@ AddFoldersController::~AddFoldersController() {
 }
 
 QStringList AddFoldersController::mainCandidates() {
-    if (const auto locations = UserDefaults::standard().text(QStringLiteral("onboardingLocations"))) {
-        QStringList result;
-        for (const QString& piece : locations->split(QLatin1Char(':'), Qt::SkipEmptyParts))
-            result << FolderSelection::canonicalURL(piece);
-        return result;
-    }
-    if (const auto suite = UserDefaults::standard().text(QStringLiteral("defaultsSuite")); suite && !suite->isEmpty())
-        return {};
-    QStringList result;
-    const QString home = AppPaths::home();
-    for (const char* name : {"Desktop", "Documents", "Downloads", "Pictures", "Videos", "Music"}) {
-        const QString path = FolderSelection::canonicalURL(home + QLatin1Char('/') + QLatin1String(name));
-        if (QFileInfo(path).isDir()) result << path;
-    }
-    return result;
+    return OnboardingState::candidates();
 }
 
 void AddFoldersController::begin(QWidget* window) {

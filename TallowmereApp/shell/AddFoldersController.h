@@ -33,9 +33,7 @@ public:
     // Tests and the debug hooks give their own estimates.
     FolderChoices::EstimateRunner estimateRunner;
 
-    // The main sheet's candidates: the standard home folders that exist
-    // (none in a run with its own defaults suite), or the paths of the
-    // "onboardingLocations" key separated by ":".
+    // The main sheet's candidates: the first run's (OnboardingState::candidates()).
     static QStringList mainCandidates();
 
 private:

@@ -66,6 +66,8 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     m_studioEngine = std::make_unique<EnginePanelAdapter>(m_engine->engine());
     m_studio = std::make_unique<SearchModel>(*m_studioEngine, PanelClock::live(), store);
     m_studioLink = std::make_unique<AppControllerStudioLink>(*m_app);
+    QObject::connect(m_app.get(), &AppController::onboardingWindowClosed, m_app.get(),
+                     [link = m_studioLink.get()] { link->windowClosed(); });
     m_window = std::make_unique<SearchWindowController>(*m_studio, m_app->model(), *m_studioLink, store);
     // A defaults-suite run neither restores nor saves the window's frame.
     m_window->setSavesFrame(!AppSettings::activeSuite());

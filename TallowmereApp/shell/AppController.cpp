@@ -7,6 +7,8 @@
 #include "Platform/UserDefaults.h"
 #include "index/FolderSelection.h"
 #include "index/Model.h"
+#include "onboarding/OnboardingController.h"
+#include "onboarding/OnboardingState.h"
 #include "prefs/CoreNotifications.h"
 #include "shell/AddFoldersController.h"
 #include "shell/AppLog.h"
@@ -112,6 +114,7 @@ AppController::AppController(const AppSettings& settings, ShellServices services
 
 AppController::~AppController() {
     if (m_services.engine) m_services.engine->onStatus = nullptr;
+    m_onboarding.reset();
 }
 
 AppController* AppController::shared() {
@@ -513,16 +516,23 @@ void AppController::indexNowOnBattery() {
     });
 }
 
-// Until the first-run window is built, a first launch opens the browsing
-// window with the add-folders sheet over it: choosing folders there and
-// pressing Add starts indexing and ends the first run (onboardingClosed()).
+// One first-run window at a time: showing it again while it exists brings
+// the same window forward. Offscreen runs make it and lay it out, never show it.
 void AppController::showOnboarding() {
-    if (m_services.ui) m_services.ui->showOnboarding();
-    AppLog::shared().write(QStringLiteral("first launch: opening the add-folders sheet"));
-    // The window comes forward first (showBrowsingWindow() asks for that);
-    // the sheet is raised over it last, so nothing covers it.
-    showBrowsingWindow();
-    addFoldersSheet().begin(sheetWindow());
+    if (!m_onboarding) {
+        m_onboarding = std::make_unique<OnboardingController>(*this, std::make_unique<OnboardingState>(*this));
+        AppLog::shared().write(QStringLiteral("first launch: opening the first-run window"));
+    }
+    QWidget* window = m_onboarding->window() ? m_onboarding->window() : m_onboarding->makeWindow();
+    if (offscreen()) {
+        window->ensurePolished();
+        return;
+    }
+    if (window->isMinimized()) window->showNormal();
+    else window->show();
+    window->raise();
+    window->activateWindow();
+    Q_EMIT activationRequested();
 }
 
 void AppController::showBrowsingWindow() {
@@ -557,14 +567,21 @@ void AppController::findRelated(const QString& path) {
     Q_EMIT activationRequested();
 }
 
-// The first run ends once folders are chosen; the model download (when the
+// The first run ends with the first-run window, whichever way it closed; it
+// counts as done once folders are chosen. The model download (when the
 // helper has no built-in models) waits for that moment.
 void AppController::onboardingClosed() {
-    if (m_model->settings().onboarded || m_model->settings().roots.isEmpty()) return;
-    m_store.setBool(QStringLiteral("onboarded"), true);
-    m_model->editSettings([](AppSettings& s) { s.onboarded = true; });
-    AppLog::shared().write(QStringLiteral("first launch: done"));
-    if (m_isStarted) startBackgroundServicesIfNeeded();
+    hotkeyTester = nullptr;
+    if (!m_model->settings().roots.isEmpty() && !m_model->settings().onboarded) {
+        m_store.setBool(QStringLiteral("onboarded"), true);
+        m_model->editSettings([](AppSettings& s) { s.onboarded = true; });
+        AppLog::shared().write(QStringLiteral("first launch: done"));
+        if (m_isStarted) startBackgroundServicesIfNeeded();
+    }
+    // Called from the window's own closing: the controller goes once that
+    // has run to its end.
+    if (m_onboarding) m_onboarding.release()->deleteLater();
+    Q_EMIT onboardingWindowClosed();
 }
 
 QWidget* AppController::sheetWindow() const {
@@ -590,9 +607,7 @@ void AppController::chooseCodeFolders() {
 AddFoldersController& AppController::addFoldersSheet() {
     if (!m_addFolders) {
         m_addFolders = std::make_unique<AddFoldersController>(*this, false);
-        // Adding folders on the first run ends it.
         m_addFolders->onAdded = [this] {
-            onboardingClosed();
             if (m_services.ui) m_services.ui->refreshSettings();
         };
     }

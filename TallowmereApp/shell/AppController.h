@@ -22,6 +22,7 @@
 #include <memory>
 
 class AddFoldersController;
+class OnboardingController;
 class QFileDialog;
 class QWidget;
 class UserDefaults;
@@ -104,6 +105,8 @@ public:
     void showPanel();
     void findRelated(const QString& path);
     void onboardingClosed();
+    // The first-run window's controller while the first run is on screen.
+    OnboardingController* onboarding() const { return m_onboarding.get(); }
     void chooseFolders();
     void chooseCodeFolders();
     void pickFolders(QWidget* window, const QString& prompt, std::function<void(const QStringList&)> then);
@@ -124,6 +127,9 @@ public:
 Q_SIGNALS:
     // Brought to the front (the delegate raises the application's window).
     void activationRequested();
+    // The first-run window closed: the window-closed handling runs (memory
+    // caches go when no window of the application is left on screen).
+    void onboardingWindowClosed();
 
 private:
     void toast(const QString& message, const QString& icon);
@@ -142,6 +148,7 @@ private:
     std::unique_ptr<PowerPolicy> m_power;
     std::unique_ptr<AddFoldersController> m_addFolders;
     std::unique_ptr<AddFoldersController> m_addCodeFolders;
+    std::unique_ptr<OnboardingController> m_onboarding;
     FolderPicker m_picker;
     bool m_isStarted = false;
     bool m_engineStarted = false;

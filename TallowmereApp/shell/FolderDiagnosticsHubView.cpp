@@ -1,6 +1,8 @@
 // FolderDiagnosticsHubView: Qt widgets; the folder list is rebuilt on change.
 #include "shell/FolderDiagnosticsHubView.h"
 
+#include "onboarding/PermissionAssistantController.h"
+
 #include "shell/AppController.h"
 #include "shell/AppModel.h"
 #include "shell/FolderHealth.h"
@@ -180,7 +182,10 @@ QWidget* FolderDiagnosticsHubView::row(const FolderDiagnostic& item) {
     if (item.issue == FolderAccessIssue::permissionDenied) {
         auto* grant = new QPushButton(tr("Grant Access"));
         grant->setDefault(true);
-        connect(grant, &QPushButton::clicked, this, [this, folder] { m_app.unlockFolder(folder, nullptr, nullptr); });
+        // Linux decides read rights outside the application: the assistant
+        // explains the steps and notices when the folder can be read.
+        connect(grant, &QPushButton::clicked, this,
+                [] { PermissionAssistantController::shared().show(PermissionTarget::folders); });
         layout->addWidget(grant);
     } else {
         auto* locate = new QPushButton(tr("Locate\u2026"));

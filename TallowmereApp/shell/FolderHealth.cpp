@@ -70,7 +70,10 @@ void FolderHealth::setAnswerForTesting(const QString& path, const Answer& answer
 
 void FolderHealth::store(const QString& path, const Answer& answer) {
     auto found = m_answers.find(path);
-    if (found != m_answers.end() && *found == answer) return;
-    m_answers.insert(path, answer);
-    Q_EMIT changed();
+    const bool same = found != m_answers.end() && *found == answer;
+    if (!same) {
+        m_answers.insert(path, answer);
+        Q_EMIT changed();
+    }
+    Q_EMIT answered(path);
 }

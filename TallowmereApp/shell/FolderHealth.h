@@ -40,6 +40,9 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // Every stored answer, changed or not: a caller waiting for a check of
+    // `path` to finish learns of it here.
+    void answered(const QString& path);
 
 private:
     void store(const QString& path, const Answer& answer);

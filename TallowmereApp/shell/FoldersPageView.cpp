@@ -2,6 +2,7 @@
 #include "shell/FoldersPageView.h"
 
 #include "components/StringTable.h"
+#include "onboarding/PermissionAssistantController.h"
 #include "shell/AppController.h"
 #include "shell/FolderDiagnosticsHubView.h"
 #include "shell/LogText.h"
@@ -33,6 +34,12 @@ FoldersPageView::FoldersPageView(AppController& app, QWidget* parent)
     add->setObjectName(QStringLiteral("addFolders"));
     connect(add, &QPushButton::clicked, this, [this] { m_app.chooseAndAddFolder(window()); });
     buttons->addWidget(add);
+    auto* access = new QPushButton(StringTable::localized(QStringLiteral("Folder Access\u2026")));
+    access->setObjectName(QStringLiteral("folderAccess"));
+    access->setToolTip(StringTable::localized(QStringLiteral("How to let Tallow read a folder it can\u2019t open")));
+    connect(access, &QPushButton::clicked, this,
+            [] { PermissionAssistantController::shared().show(PermissionTarget::folders); });
+    buttons->addWidget(access);
     buttons->addStretch();
     listLayout->addLayout(buttons);
     m_pages->addWidget(list);

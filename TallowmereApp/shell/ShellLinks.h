@@ -53,7 +53,7 @@ public:
     virtual ~BrowsingWindowLink() = default;
     // None for query and kind: the window as it was.
     virtual void show(const std::optional<QString>& query, const std::optional<QString>& kind) = 0;
-    // A section of the window: "secretVault", "findDuplicates", "smartOrganizer",
+    // A section of the window: "library" (all kinds), "secretVault", "findDuplicates", "smartOrganizer",
     // "settings:<tab>", "featureGuide", "momentStudio".
     virtual void browse(const QString& section) = 0;
     virtual void inspect(const QString& path, const QString& kind) = 0;

@@ -33,7 +33,8 @@ void StudioBrowsingLink::browse(const QString& section)
 {
     if (!m_controller) return;
     std::optional<StudioNavSection> target;
-    if (section == u"secretVault") target = StudioNavSection::secretVault();
+    if (section == u"library") target = StudioNavSection::library();
+    else if (section == u"secretVault") target = StudioNavSection::secretVault();
     else if (section == u"findDuplicates") target = StudioNavSection::findDuplicates();
     else if (section == u"smartOrganizer") target = StudioNavSection::smartOrganizer();
     else if (section == u"featureGuide") target = StudioNavSection::featureGuide();

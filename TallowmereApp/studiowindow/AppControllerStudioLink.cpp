@@ -2,6 +2,7 @@
 #include "studiowindow/AppControllerStudioLink.h"
 
 #include "components/Thumbnails.h"
+#include "onboarding/OnboardingController.h"
 #include "previews/Previews.h"
 #include "shell/AppController.h"
 #include "shell/FoldersPageView.h"
@@ -33,7 +34,9 @@ void AppControllerStudioLink::windowClosed()
     QTimer::singleShot(0, &m_app, [this] {
         const ShellServices& services = m_app.services();
         if (services.window && services.window->isWindowVisible()) return;
-        if (services.ui && services.ui->onboardingVisible()) return;
+        if (const OnboardingController* onboarding = m_app.onboarding();
+            onboarding && onboarding->window() && onboarding->window()->isVisible())
+            return;
         Thumbnails::shared().flushMemory();
         Previews::shared().flushMemory();
         ++m_released;

@@ -2,8 +2,10 @@
 #include "studiowindow/StudioWindowSheets.h"
 
 #include "components/StringTable.h"
+#include "onboarding/KeyboardShortcutsCheatSheet.h"
 #include "previews/PDFPreviewState.h"
 #include "previews/PreviewSheets.h"
+#include "shell/AppController.h"
 #include "studio/SearchModel.h"
 #include "studiowindow/SaveSmartBinSheet.h"
 #include "studiowindow/StudioUnavailableSheet.h"
@@ -162,6 +164,10 @@ QDialog* StudioWindowSheets::makeDialog(Sheet sheet)
     SearchModel& search = m_context.search;
     QWidget* parent = m_window ? m_window->window() : nullptr;
     if (sheet == Sheet::saveSmartBin) return new SaveSmartBinSheet(search, parent);
+    if (sheet == Sheet::cheatSheet) {
+        AppController* app = AppController::shared();
+        return new KeyboardShortcutsCheatSheet(app ? &app->model() : nullptr, parent);
+    }
 
     PreviewSheets::Request request;
     request.parent = parent;
@@ -242,8 +248,6 @@ QDialog* StudioWindowSheets::makeDialog(Sheet sheet)
         return new StudioUnavailableSheet(QStringLiteral("square.split.2x2"), QStringLiteral("Compare"), details,
                                           parent);
     case Sheet::cheatSheet:
-        return new StudioUnavailableSheet(QStringLiteral("command.square.fill"), QStringLiteral("Keyboard Shortcuts"), {},
-                                          parent);
     case Sheet::saveSmartBin:
         break;
     }

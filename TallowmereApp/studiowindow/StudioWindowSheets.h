@@ -1,5 +1,6 @@
 // The sheets of the browsing window: each opens when its model state is set
-// (rename, move, crop, export, save smart collection...) as a window-modal
+// (rename, move, crop, export, save smart collection, the keyboard shortcut
+// cheat sheet...) as a window-modal
 // dialog over `window`, and clears that state when it closes. Main thread.
 //
 // A tool that acts on one row is keyed by the row's id: another target row

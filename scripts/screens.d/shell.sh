@@ -21,13 +21,13 @@ shoot recovery-hub-regular -debugWindow hub -roots "$roots" -onboarded YES
 shoot recovery-hub-compact -debugWindow hub:compact -roots "$roots" -onboarded YES
 chmod 700 "$demo/Locked"
 
-# Past the first run, whose add-folders sheet would otherwise come first.
+# Past the first run, whose window would otherwise come first.
 shoot crash-prompt-report -debugWindow crash -onboarded YES
 shoot updates-alert-unavailable -debugWindow updates -onboarded YES
 
 # The browsing window over two chosen folders.
 shoot main-window -debugWindow window -roots "[\"$demo/Documents\", \"$demo/Pictures\"]" -onboarded YES
 
-# A first launch as a new user meets it: the window with the add-folders
-# sheet over it (the whole screen).
-shoot first-launch -debugOnboarding auto -debugSnapshotScreen YES -onboardingLocations "$locations"
+# A first launch as a new user meets it: the first-run window on its
+# welcome step (the whole screen).
+shoot first-launch -debugWindow onboarding:welcome -debugSnapshotScreen YES -onboardingLocations "$locations"

@@ -1,7 +1,8 @@
 // The application as the delegate assembles it for a run (AppAssembly: the
 // real engine over a scripted helper, the browsing window, the search panel
 // and the controller with its hot-key centre and model download), driven as a
-// person drives it: the first launch, the add-folders sheet and its buttons,
+// person drives it: the first launch and its first-run window, the
+// add-folders sheet and its buttons,
 // the recovery hub, files moved by the application, the hot key.
 #include "shell/AppAssembly.h"
 
@@ -9,6 +10,8 @@
 #include "index/IndexStore.h"
 #include "index/Statement.h"
 #include "indexing/Candidate.h"
+#include "onboarding/OnboardingController.h"
+#include "onboarding/OnboardingState.h"
 #include "prefs/CoreNotifications.h"
 #include "shell/AddFoldersController.h"
 #include "shell/AppIconManager.h"
@@ -118,45 +121,57 @@ struct AppRun {
     }
 };
 
-// A first launch opens the window with the add-folders sheet over it;
-// ticking folders there and pressing Add stores them, starts indexing and
-// ends the first run, so the next launch opens no sheet.
-TEST(AppAssembly, AFirstLaunchOpensTheAddFoldersSheetAndAddingEndsIt) {
+// A first launch opens the first-run window (and not the browsing window);
+// walking it to the end stores the chosen folders, starts indexing, ends the
+// first run and opens the library, so the next launch opens no first run.
+TEST(AppAssembly, AFirstLaunchOpensTheFirstRunWindowAndFinishingEndsIt) {
     AppRun run(false);
     const QString documents = run.folder(QStringLiteral("Documents"));
     const QString pictures = run.folder(QStringLiteral("Pictures"));
-    run.picked = {documents, pictures};
+    UserDefaults::standard().setText(QStringLiteral("onboardingLocations"), documents + QLatin1Char(':') + pictures);
     run.app().start(false);
-    AddFoldersController& sheet = run.app().addFoldersSheet();
-    ASSERT_NE(sheet.sheet(), nullptr) << "a first launch opens the add-folders sheet";
-    EXPECT_TRUE(sheet.sheet()->isVisible());
+    UserDefaults::standard().remove(QStringLiteral("onboardingLocations"));
+    OnboardingController* onboarding = run.app().onboarding();
+    ASSERT_NE(onboarding, nullptr) << "a first launch opens the first-run window";
+    ASSERT_NE(onboarding->window(), nullptr);
+    EXPECT_TRUE(onboarding->window()->isVisible());
+    EXPECT_EQ(onboarding->window()->windowTitle(), QStringLiteral("Welcome to Tallow"));
+    EXPECT_EQ(onboarding->window()->size(), QSize(740, 500));
+    EXPECT_TRUE(run.assembly->window().window() == nullptr || !run.assembly->window().window()->isVisible());
+    // Showing it again brings the same window.
+    QPointer<QWidget> window = onboarding->window();
+    run.app().showOnboarding();
+    EXPECT_EQ(run.app().onboarding(), onboarding);
+    EXPECT_EQ(onboarding->window(), window.data());
+    OnboardingState& state = onboarding->state();
+    EXPECT_EQ(state.folders().rows(), (QStringList{documents, pictures}));
+    state.next();
+    state.toggleFolder(pictures);
+    state.next();
+    state.next();
+    state.next();
+    EXPECT_EQ(run.app().model().settings().roots, QStringList{documents});
+    EXPECT_TRUE(run.app().model().settings().onboarded);
+    EXPECT_TRUE(run.store.boolValue(QStringLiteral("onboarded")).value_or(false));
+    EXPECT_EQ(run.app().onboarding(), nullptr);
+    EXPECT_FALSE(run.app().hotkeyTester);
     ASSERT_NE(run.assembly->window().window(), nullptr);
-    EXPECT_TRUE(run.assembly->window().window()->isVisible()) << "over the window";
-    EXPECT_EQ(sheet.sheet()->parentWidget(), run.assembly->window().window());
-    // The sheet's estimates come from the engine's runs, which pass the index
-    // folder so the helper uses its measured costs.
+    EXPECT_TRUE(run.assembly->window().window()->isVisible()) << "the library opens";
+    EXPECT_EQ(run.assembly->studio().navSection(), StudioNavSection::library());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    ASSERT_TRUE(waitFor([&] { return run.launches().contains(QStringLiteral("index-service index-present")); }, 10000))
+        << "the chosen folders start indexing";
+    // The panel's "Choose Folders…" goes through the same call; once the
+    // first run is over it opens the add-folders sheet, whose estimates come
+    // from the engine's runs with the index folder (the helper's measured costs).
+    run.picked = {pictures};
+    run.app().chooseFolders();
+    AddFoldersController& sheet = run.app().addFoldersSheet();
+    ASSERT_NE(sheet.sheet(), nullptr);
     ASSERT_TRUE(waitFor([&] { return !run.launches().filter(QStringLiteral("estimate")).isEmpty(); }, 10000));
     EXPECT_TRUE(run.launches().filter(QStringLiteral("estimate")).first().contains(
         QStringLiteral("--index ") + run.settings.indexDirectory));
-    // Tick Documents, then Add.
-    ASSERT_NE(sheet.choices(), nullptr);
-    sheet.choices()->toggle(documents);
-    const QStringList chosen{documents};
-    QPushButton* add = run.findIn<QPushButton>(sheet.sheet(), QStringLiteral("Add"));
-    ASSERT_NE(add, nullptr);
-    ASSERT_TRUE(add->isEnabled());
-    add->click();
-    EXPECT_EQ(run.app().model().settings().roots, chosen);
-    EXPECT_TRUE(run.app().model().settings().onboarded);
-    EXPECT_TRUE(run.store.boolValue(QStringLiteral("onboarded")).value_or(false));
-    EXPECT_EQ(sheet.sheet(), nullptr);
-    ASSERT_TRUE(waitFor([&] { return run.launches().contains(QStringLiteral("index-service index-present")); }, 10000))
-        << "adding folders starts indexing";
-    // The panel's "Choose Folders…" goes through the same call; once the
-    // first run is over it opens the sheet without a first-run detour.
-    run.picked = {pictures};
-    run.app().chooseFolders();
-    ASSERT_NE(sheet.sheet(), nullptr);
     sheet.end();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }

@@ -13,6 +13,7 @@
 #include "studiowindow/SaveSmartBinSheet.h"
 #include "studiowindow/StudioUnavailableSheet.h"
 #include "studiowindow/StudioWindowSheets.h"
+#include "onboarding/KeyboardShortcutsCheatSheet.h"
 #include "tools/PDFCutSheet.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@
 #include <QKeyEvent>
 #include <QThreadPool>
 #include <QWidget>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,7 +113,7 @@ TEST_F(StudioSheets, EachStateOpensItsDialogAndEscapeClearsIt)
         {Sheet::compare, "StudioUnavailableSheet",
          [&] { search.triggerCompare(picture, fileRow(QStringLiteral("c.png"))); },
          [&] { return search.compareTarget().has_value(); }},
-        {Sheet::cheatSheet, "StudioUnavailableSheet", [&] { search.setIsShowingCheatSheet(true); },
+        {Sheet::cheatSheet, "KeyboardShortcutsCheatSheet", [&] { search.setIsShowingCheatSheet(true); },
          [&] { return search.isShowingCheatSheet(); }},
         {Sheet::saveSmartBin, "SaveSmartBinSheet", [&] { search.setIsShowingSaveSmartBinSheet(true); },
          [&] { return search.isShowingSaveSmartBinSheet(); }},
@@ -183,10 +185,12 @@ TEST_F(StudioSheets, AStateSetBeforeTheWindowShowsItsSheet)
 {
     rig.search->setIsShowingCheatSheet(true);
     build();
-    auto* cheat = qobject_cast<StudioUnavailableSheet*>(sheets->openSheet(Sheet::cheatSheet));
+    auto* cheat = qobject_cast<KeyboardShortcutsCheatSheet*>(sheets->openSheet(Sheet::cheatSheet));
     ASSERT_NE(cheat, nullptr);
     // Its own button closes it and clears the flag.
-    cheat->okButton()->click();
+    auto* done = cheat->findChild<QPushButton*>(QStringLiteral("done"));
+    ASSERT_NE(done, nullptr);
+    done->click();
     EXPECT_FALSE(rig.search->isShowingCheatSheet());
     EXPECT_EQ(sheets->openSheet(Sheet::cheatSheet), nullptr);
 }

@@ -1,0 +1,57 @@
+// The keyboard shortcut cheat sheet: a 720 x 460 dialog listing the
+// application's keys in three fixed columns (navigation and view, file
+// actions, tools and drawers), with the summon hot key as the user has set
+// it on the first row. The table is fixed text, not read from the menus or
+// the key handlers. Key texts use this desktop's names: Ctrl, Alt, Shift and
+// Meta. Escape, "Done" and the close cross all reject the dialog; whoever
+// shows it (the browsing window's sheets) clears its own state on
+// `finished`. It redraws when the hot key changes. GUI thread.
+#pragma once
+
+#include <QDialog>
+#include <optional>
+#include <utility>
+#include <vector>
+
+class AppModel;
+class QHBoxLayout;
+class QScrollArea;
+
+class KeyboardShortcutsCheatSheet : public QDialog {
+    Q_OBJECT
+public:
+    struct ShortcutGroup {
+        QString title;
+        QString icon;
+        std::vector<std::pair<QString, QString>> items;  // key text, description
+    };
+
+    // `model`: where the hot key is read; null shows the default key.
+    explicit KeyboardShortcutsCheatSheet(AppModel* model, QWidget* parent = nullptr);
+
+    // The three columns, the first row's key being `hotkey` (its display
+    // text) or the default summon key when none is set.
+    static std::vector<ShortcutGroup> groups(const std::optional<QString>& hotkey);
+    // A key text written with the key symbols in this desktop's words:
+    // "⇧⌘C" -> "Ctrl+Shift+C", "⌘[ / ⌘]" -> "Ctrl+[ / Ctrl+]". Texts without
+    // modifier symbols come back unchanged.
+    static QString desktopKeys(const QString& keys);
+
+    // The key text on show in the first row (tests).
+    QString firstKeyShown() const;
+    QScrollArea* columns() const { return m_scroll; }
+
+    static constexpr int width = 720;
+    static constexpr int height = 460;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+
+private:
+    void rebuild();
+
+    AppModel* m_model;
+    QScrollArea* m_scroll = nullptr;
+    QWidget* m_header = nullptr;
+    QWidget* m_footer = nullptr;
+};
