@@ -541,6 +541,12 @@ void AppController::showBrowsingWindow() {
     Q_EMIT activationRequested();
 }
 
+void AppController::showFeatureGuide() {
+    if (!m_services.window) return;
+    showBrowsingWindow();
+    m_services.window->browse(QStringLiteral("featureGuide"));
+}
+
 void AppController::showPanel() {
     if (m_services.panel) m_services.panel->show(false);
     Q_EMIT activationRequested();

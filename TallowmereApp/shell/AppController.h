@@ -100,6 +100,8 @@ public:
     void showOnboarding();
     void showSettings(const QString& tab);
     void showBrowsingWindow();
+    // The browsing window on the feature guide, recorded in its history.
+    void showFeatureGuide();
     void showPanel();
     void findRelated(const QString& path);
     void onboardingClosed();

@@ -3,6 +3,7 @@
 
 #include "components/PlatformFlags.h"
 #include "components/StudioAnimation.h"
+#include "onboarding/FeatureGuideView.h"
 #include "studio/SearchModel.h"
 #include "studiowindow/StudioAppLink.h"
 #include "studiowindow/StudioCentreView.h"
@@ -83,8 +84,11 @@ void StudioContentArea::showSection()
 
 QWidget* StudioContentArea::makePage(const StudioNavSection& section)
 {
-    // The full pages of the tools come with their own subsystems; until then
-    // each section shows the plain page that says so.
+    if (section.kind() == StudioNavSection::Kind::featureGuide)
+        return new FeatureGuideView(m_context.search, m_callbacks, m_context.search.showsSidebar(),
+                                    m_context.search.isFullScreen(), this);
+    // The full pages of the other tools come with their own subsystems; until
+    // then each section shows the plain page that says so.
     return new StudioWorkflowPlaceholder(section, m_callbacks, m_context.search.showsSidebar(),
                                          m_context.search.isFullScreen(), this);
 }

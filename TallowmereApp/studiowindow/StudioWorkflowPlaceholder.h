@@ -1,6 +1,6 @@
 // The page the browsing window shows for a full-page tool that this build
 // does not have yet (settings page, cleaners, organizer, duplicates, private
-// collection, feature guide, moment studio, origins): the page's top bar with
+// collection, moment studio, origins): the page's top bar with
 // the sidebar toggle and its title, a Close button that leaves the page the
 // way every page closes, and a plain note that the page is not available.
 // Kept while only the section's payload changes (another tab). GUI thread.

@@ -4,6 +4,7 @@
 #include "StudioWindowRig.h"
 #include "components/StudioWorkflowTopBar.h"
 #include "components/TactileButton.h"
+#include "onboarding/FeatureGuideView.h"
 #include "studiowindow/StudioCentreView.h"
 #include "studiowindow/StudioContentArea.h"
 #include "studiowindow/StudioWorkflowPlaceholder.h"
@@ -47,7 +48,7 @@ TEST(StudioContentArea, EachSectionGetsItsPage)
         {S::smartOrganizer(), true, QStringLiteral("Smart Organizer")},
         {S::findDuplicates(), true, QStringLiteral("Duplicate Cleaner")},
         {S::secretVault(), true, QStringLiteral("Private Collection")},
-        {S::featureGuide(), true, QStringLiteral("Feature Guide")},
+        {S::featureGuide(), true, {}},
         {S::momentStudio(), true, QStringLiteral("Moment Studio")},
     };
     StudioWindowRig rig;
@@ -58,11 +59,16 @@ TEST(StudioContentArea, EachSectionGetsItsPage)
         settle();
         QWidget* page = area.currentPage();
         ASSERT_NE(page, nullptr) << c.section.pageID().toStdString();
+        // The feature guide has its own page; the other tools show the placeholder.
+        const bool guide = c.section == S::featureGuide();
+        EXPECT_EQ(qobject_cast<FeatureGuideView*>(page) != nullptr, guide) << c.section.pageID().toStdString();
         auto* placeholder = qobject_cast<StudioWorkflowPlaceholder*>(page);
-        EXPECT_EQ(placeholder != nullptr, c.workflow) << c.section.pageID().toStdString();
+        EXPECT_EQ(placeholder != nullptr, c.workflow && !guide) << c.section.pageID().toStdString();
         if (placeholder) {
             EXPECT_EQ(StudioWorkflowPlaceholder::title(c.section), c.title);
             EXPECT_EQ(placeholder->section(), c.section);
+        }
+        if (c.workflow) {
             EXPECT_FALSE(area.centreView() && area.centreView()->isVisibleTo(&area));
         } else {
             EXPECT_EQ(page, area.centreView());
