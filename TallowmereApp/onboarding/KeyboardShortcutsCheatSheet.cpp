@@ -104,6 +104,8 @@ QWidget* column(const KeyboardShortcutsCheatSheet::ShortcutGroup& group, double 
         row->setSpacing(8);
         auto* text = new ElidedLabel(description, AppTypography::system(11.5), SystemColors::primary(), 0.85);
         text->setObjectName(QStringLiteral("description"));
+        // Cut to one line beside the wider Linux key names; the whole text on hover.
+        text->setToolTip(description);
         row->addWidget(text, 1, Qt::AlignTop);
         row->addSpacing(4);
         row->addWidget(keyChip(keys), 0, Qt::AlignTop);

@@ -9,6 +9,8 @@
 #include "prefs/GeneralPreferences.h"
 #include "shell/AppController.h"
 #include "shell/AppIconManager.h"
+#include "shell/AppLog.h"
+#include "shell/LogText.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -101,6 +103,7 @@ void OnboardingState::setSkippedTypesText(const QString& text) {
 void OnboardingState::go(Step target) {
     if (target == m_step) return;
     m_isMovingForward = int(m_step) < int(target);
+    AppLog::shared().write(QStringLiteral("first launch: step %1 \u2192 %2").arg(stepName(m_step), stepName(target)));
     m_step = target;
     Q_EMIT changed();
 }
@@ -244,6 +247,8 @@ bool OnboardingState::hasPendingSelectedFolders() const {
 void OnboardingState::toggleFolder(const QString& url) {
     const bool on = m_folders->selection().mark(url) == FolderSelection::Mark::off;
     m_folders->setFolder(url, on);
+    AppLog::shared().write(QStringLiteral("first launch: folders %1 %2")
+                               .arg(LogText::abbreviated(url), on ? QStringLiteral("on") : QStringLiteral("off")));
     m_folderScope = FolderScope::custom;
     prepareAccessRows();
     if (!on) return;

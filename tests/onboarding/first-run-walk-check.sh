@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The first run end to end as a new user meets it, under Xvfb with openbox,
+# driven by xdotool: a fresh home opens the "Welcome to Tallow" window; Enter
+# goes forward, Escape goes back; on the folders step one of the two
+# suggested folders is switched off with the keyboard; the ready step's
+# "Start Searching" applies the choice, closes the window and opens the
+# library. Checked on disk afterwards: the settings hold exactly the kept
+# folder and the first run is over, the index furrow built holds the kept
+# folder's file and none of the other's, and a second launch shows no
+# first run.
+# Usage: first-run-walk-check.sh TALLOWMERE FURROW
+set -euo pipefail
+app="$1"; furrow="$2"
+work="$(mktemp -d)"
+display=":$((90 + RANDOM % 9))"
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; rm -rf "$work"; }
+trap cleanup EXIT
+log="$work/index/app.log"
+fail() { echo "FAIL: $*"; echo "--- app.log"; tail -40 "$log" 2> /dev/null; echo "--- app.out"; tail -20 "$work/app.out"; exit 1; }
+
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
+mkdir -p "$HOME" "$work/fx/notes" "$work/fx/photos"
+printf 'Minutes of the allotment committee: the compost bins move to plot nine.\n' > "$work/fx/notes/minutes.txt"
+printf 'Packing list for the lighthouse weekend: lantern, wool socks, tide table.\n' > "$work/fx/notes/packing.txt"
+printf 'Captions for the harbour photographs, written by the ferry pier.\n' > "$work/fx/photos/captions.txt"
+
+Xvfb "$display" -screen 0 1400x900x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
+export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+openbox > /dev/null 2>&1 & pids+=($!)
+sleep 1
+
+"$app" -onboardingLocations "$work/fx/notes:$work/fx/photos" -indexDir "$work/index" > "$work/app.out" 2>&1 & pids+=($!)
+app_pid="${pids[2]}"
+find_window() { xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -1 || true; }
+win=""
+for _ in $(seq 100); do win="$(find_window 'Welcome to Tallow')"; [ -n "$win" ] && break; sleep 0.2; done
+[ -n "$win" ] || fail "a first launch did not show the first-run window"
+grep -q "first launch: opening the first-run window" "$log" || fail "the log does not say the first run opened"
+echo "ok: a first launch shows the first-run window"
+
+focus() { xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"; sleep 0.4; }
+step_is() { grep "first launch: step " "$log" | tail -1 | grep -q "→ $1"; }
+wait_step() { for _ in $(seq 40); do step_is "$1" && return 0; sleep 0.25; done; return 1; }
+focus
+xdotool key Return
+wait_step folders || fail "Enter on the welcome step did not go to the folders step ($(grep 'first launch: step' "$log" | tail -1))"
+xdotool key Escape
+wait_step welcome || fail "Escape on the folders step did not go back"
+xdotool key Return
+wait_step folders || fail "Enter did not go forward again"
+echo "ok: Enter goes forward and Escape goes back"
+
+# Switch off the photos folder (the second row) with a click on its check
+# box, at its place in the window's fixed 740 x 500 layout.
+sleep 0.5
+xdotool mousemove --window "$win" 304 202 click 1
+for _ in $(seq 40); do grep -q "first launch: folders .*photos.* off" "$log" && break; sleep 0.25; done
+grep -q "first launch: folders .*photos.* off" "$log" || fail "clicking the second row's check box did not switch off the photos folder ($(grep 'first launch: folders' "$log" | tail -1))"
+echo "ok: a click on a folder row switches it off"
+
+focus
+xdotool key Return
+wait_step model || fail "Enter on the folders step did not go to the model step"
+xdotool key Return
+wait_step ready || fail "Enter on the model step did not go to the ready step"
+xdotool key Return
+for _ in $(seq 60); do [ -z "$(find_window 'Welcome to Tallow')" ] && break; sleep 0.25; done
+[ -z "$(find_window 'Welcome to Tallow')" ] || fail "Start Searching did not close the first-run window"
+studio=""
+for _ in $(seq 60); do studio="$(find_window 'Tallow Studio')"; [ -n "$studio" ] && break; sleep 0.25; done
+[ -n "$studio" ] || fail "the browsing window did not open after the first run"
+grep -q "first launch: done" "$log" || fail "the first run did not end"
+echo "ok: Start Searching closes the first-run window and opens the library"
+
+# On disk: the settings hold the kept folder alone, and the index the helper
+# built from it finds its file and not the switched-off folder's.
+settings="$(grep -rl '"onboarded"' "$XDG_CONFIG_HOME" 2> /dev/null | head -1)"
+[ -n "$settings" ] || fail "no settings file holds the first run's end"
+grep -q '"onboarded": *true' "$settings" || fail "the settings do not mark the first run as done ($settings)"
+grep -q "fx/notes" "$settings" || fail "the settings do not hold the notes folder"
+grep -q "fx/photos" "$settings" && fail "the settings hold the folder that was switched off"
+found=""
+for _ in $(seq 120); do
+  found="$("$furrow" search "lighthouse weekend" --index "$work/index" 2> /dev/null || true)"
+  echo "$found" | grep -q "packing.txt" && break; sleep 0.5
+done
+echo "$found" | grep -q "packing.txt" || fail "the index does not hold the kept folder's file: $found"
+"$furrow" search "harbour photographs" --index "$work/index" 2> /dev/null | grep -q "captions.txt" \
+  && fail "the index holds a file of the folder that was switched off"
+echo "ok: the settings and the index hold the kept folder only"
+
+kill "$app_pid" 2> /dev/null || true
+for _ in $(seq 40); do kill -0 "$app_pid" 2> /dev/null || break; sleep 0.25; done
+before="$(wc -l < "$log")"
+timeout 60 "$app" -indexDir "$work/index" -debugQuitAfter 3 > "$work/second.out" 2>&1 || true
+tail -n +"$((before + 1))" "$log" | grep -q "launch pid" || fail "the second launch did not start"
+tail -n +"$((before + 1))" "$log" | grep -q "first launch:" && fail "a second launch opened the first run again"
+echo "ok: a second launch shows no first run"
+echo "PASS"
