@@ -524,7 +524,14 @@ void AppController::showOnboarding() {
         AppLog::shared().write(QStringLiteral("first launch: opening the first-run window"));
     }
     QWidget* window = m_onboarding->window() ? m_onboarding->window() : m_onboarding->makeWindow();
+    presentWindow(window);
+    if (!offscreen()) Q_EMIT activationRequested();
+}
+
+void AppController::presentWindow(QWidget* window) {
+    if (!window) return;
     if (offscreen()) {
+        // Made and laid out, never shown.
         window->ensurePolished();
         return;
     }
@@ -532,7 +539,6 @@ void AppController::showOnboarding() {
     else window->show();
     window->raise();
     window->activateWindow();
-    Q_EMIT activationRequested();
 }
 
 void AppController::showBrowsingWindow() {

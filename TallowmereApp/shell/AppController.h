@@ -58,6 +58,9 @@ public:
     static AppController* shared();
     // "-debugOffscreen YES": windows are made but never shown.
     static bool offscreen();
+    // Brings a window forward (restored when minimized); offscreen runs only
+    // lay it out.
+    static void presentWindow(QWidget* window);
     static void setOffscreenForTesting(bool value);
 
     AppModel& model() { return *m_model; }

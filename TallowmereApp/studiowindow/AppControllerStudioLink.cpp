@@ -15,16 +15,7 @@ AppControllerStudioLink::AppControllerStudioLink(AppController& app) : m_app(app
 
 void AppControllerStudioLink::present(QWidget* window)
 {
-    if (!window) return;
-    if (AppController::offscreen()) {
-        // Made and laid out, never shown.
-        window->ensurePolished();
-        return;
-    }
-    if (window->isMinimized()) window->showNormal();
-    else window->show();
-    window->raise();
-    window->activateWindow();
+    AppController::presentWindow(window);
 }
 
 void AppControllerStudioLink::windowClosed()

@@ -15,6 +15,7 @@
 #include "onboarding/FeatureGuideMockupGeometry.h"
 #include "studiowindow/StudioContentArea.h"
 
+#include "support/TestSupport.h"
 #include <QDir>
 #include <QImage>
 #include <QScrollArea>
@@ -23,16 +24,6 @@
 
 namespace {
 
-int distinctColours(const QImage& image, int enough)
-{
-    QSet<QRgb> seen;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2) {
-            seen.insert(image.pixel(x, y));
-            if (seen.size() >= enough) return enough;
-        }
-    return int(seen.size());
-}
 
 bool near(QRgb pixel, const QColor& colour)
 {

@@ -12,6 +12,7 @@
 #include "shell/AppController.h"
 #include "shell/LoggingStandIns.h"
 
+#include "shell/ShellTestSupport.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -65,14 +66,7 @@ public:
     }
 
     static bool spinUntil(const std::function<bool()>& condition, int milliseconds = 10'000) {
-        QElapsedTimer timer;
-        timer.start();
-        while (!condition()) {
-            if (timer.elapsed() > milliseconds) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-            QThread::msleep(5);
-        }
-        return true;
+        return waitFor(condition, milliseconds);
     }
 
     QTemporaryDir m_dir;

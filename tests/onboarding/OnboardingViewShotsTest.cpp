@@ -8,6 +8,7 @@
 #include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
 
+#include "support/TestSupport.h"
 #include <QApplication>
 #include <QImage>
 #include <QSet>
@@ -19,15 +20,6 @@ namespace {
 using Step = OnboardingState::Step;
 using Model = OnboardingViewRig::Model;
 
-int distinctColours(const QImage& image, int enough) {
-    QSet<QRgb> seen;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2) {
-            seen.insert(image.pixel(x, y));
-            if (seen.size() >= enough) return enough;
-        }
-    return int(seen.size());
-}
 
 struct Shot {
     const char* name;

@@ -14,6 +14,7 @@
 #include "shell/AppModel.h"
 #include "shell/LoggingStandIns.h"
 
+#include "support/TestSupport.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,16 +26,6 @@
 
 namespace {
 
-int distinctColours(const QImage& image, int enough)
-{
-    QSet<QRgb> seen;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2) {
-            seen.insert(image.pixel(x, y));
-            if (int(seen.size()) >= enough) return enough;
-        }
-    return int(seen.size());
-}
 
 void settle(int milliseconds)
 {

@@ -15,6 +15,7 @@
 
 #include "Platform/FileAttributes.h"
 
+#include "support/TestSupport.h"
 #include <QDir>
 #include <QImage>
 #include <QGraphicsEffect>
@@ -27,17 +28,6 @@
 
 namespace {
 
-// How many distinct colours a picture holds, up to `enough`.
-int distinctColours(const QImage& image, int enough)
-{
-    QSet<QRgb> seen;
-    for (int y = 0; y < image.height(); y += 2)
-        for (int x = 0; x < image.width(); x += 2) {
-            seen.insert(image.pixel(x, y));
-            if (seen.size() >= enough) return enough;
-        }
-    return int(seen.size());
-}
 
 TEST(StudioDrawerShots, EveryTabDrawsInBothAppearances)
 {

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QSet>
 #include <stdexcept>
 
 TempFolder::TempFolder() : m_dir(QDir::tempPath() + QStringLiteral("/tallowmere-test-XXXXXX")) {
@@ -29,4 +31,14 @@ void PrintTo(const QString& value, std::ostream* out) { *out << '"' << value.toS
 void PrintTo(const std::optional<QString>& value, std::ostream* out) {
     if (value) PrintTo(*value, out);
     else *out << "nullopt";
+}
+
+int distinctColours(const QImage& image, int enough) {
+    QSet<QRgb> seen;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            seen.insert(image.pixel(x, y));
+            if (int(seen.size()) >= enough) return enough;
+        }
+    return int(seen.size());
 }

@@ -23,6 +23,12 @@ private:
 // Path of the furrow program built with the tests.
 QString furrowPath();
 
+class QImage;
+// How many distinct colours a picture holds (every second pixel of every
+// second row), counting no further than `enough`: tells a drawn picture from
+// a blank one.
+int distinctColours(const QImage& image, int enough);
+
 #include <ostream>
 #include <optional>
 
