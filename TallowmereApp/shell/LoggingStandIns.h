@@ -22,7 +22,6 @@ public:
     QString panelQuery;
     bool panelVisible = false;
     bool windowVisible = false;
-    bool onboardingShown = false;
 
     // EngineLink
     void start() override;
@@ -53,8 +52,6 @@ public:
     QWidget* window() const override { return nullptr; }
     // ShellUI
     void toast(const QString& message, const QString& icon) override;
-    void showOnboarding() override;
-    bool onboardingVisible() const override { return onboardingShown; }
     void stage(const QString& path) override;
     void captureScreenshot(const QString& prefix, const QStringList& flags) override;
     bool confirm(const QString& message, const QString& detail) override;
