@@ -9,6 +9,7 @@
 #include "Platform/UserDefaults.h"
 #include "onboarding/OnboardingState.h"
 #include "onboarding/OnboardingView.h"
+#include "onboarding/PopSound.h"
 #include "shell/AppController.h"
 #include "shell/LoggingStandIns.h"
 
@@ -31,6 +32,9 @@ public:
         m_home = qgetenv("HOME");
         qputenv("HOME", m_dir.filePath(QStringLiteral("home")).toUtf8());
         m_server.listen(QHostAddress::LocalHost);  // takes connections and never answers
+        // The hot-key tester plays a sound; the views' tests only count it
+        // (a sound still loading when the test ends would outlive it).
+        PopSound::setPlayerForTesting([this] { ++pops; });
         AppSettings settings;
         PowerPolicy::Environment calm{[] { return false; }, [] { return ThermalState::nominal; }, [] { return true; }};
         AppController::Parts parts;
@@ -39,9 +43,12 @@ public:
         state = std::make_unique<OnboardingState>(*app);
         if (model == Model::downloading || model == Model::verifying || model == Model::failed) app->download().start();
     }
+    int pops = 0;
+
     ~OnboardingViewRig() {
         state.reset();
         app.reset();
+        PopSound::setPlayerForTesting({});
         qputenv("HOME", m_home);
     }
 

@@ -357,6 +357,7 @@ TEST(OnboardingReadyStep, HotkeyCardKeysAndPendingLine) {
     ASSERT_TRUE(bool(rig.app->hotkeyTester));
     rig.app->hotkeyTester();
     EXPECT_TRUE(rig.state->hotkeyTested());
+    EXPECT_EQ(rig.pops, 1);
     EXPECT_EQ(step->hotkeyStatus()->text(), QStringLiteral("It works. Tallow Bar opens from any app."));
     EXPECT_TRUE(step->checkMark()->isVisible());
     EXPECT_EQ(view.glyphPanel()->symbol(), QStringLiteral("checkmark.circle"));
