@@ -26,13 +26,6 @@
 
 namespace {
 
-// The root lies in or is the candidate.
-bool matches(const QString& root, const QString& candidate) {
-    if (root == candidate) return true;
-    const QString prefix = candidate.endsWith(QLatin1Char('/')) ? candidate : candidate + QLatin1Char('/');
-    return root.startsWith(prefix);
-}
-
 // The icon drawn once at `points` into a square bitmap of the screen's density.
 QImage drawnIcon(const QIcon& icon, double points) {
     if (icon.isNull()) return {};
@@ -74,7 +67,7 @@ OnboardingState::OnboardingState(AppController& app, QObject* parent) : QObject(
     QStringList rows = found;
     for (const QString& root : settings.roots) {
         const bool covered = std::any_of(found.begin(), found.end(),
-                                         [&](const QString& candidate) { return matches(root, candidate); });
+                                         [&](const QString& candidate) { return root == candidate || FolderSelection::isInside(root, candidate); });
         if (!covered && !rows.contains(root)) rows << root;
     }
     const FolderSelection selection = initialSelection(found, settings.roots, settings.excludedFolders);
