@@ -21,7 +21,7 @@
 #include "studiowindow/StudioHeaderView.h"
 #include "studiowindow/StudioRightDrawer.h"
 #include "studiowindow/StudioShelfOverlay.h"
-#include "studiowindow/StudioSidebarStandIn.h"
+#include "sidebar/StudioSidebar.h"
 #include "studiowindow/StudioStatusBar.h"
 #include "studiowindow/StudioWindowContext.h"
 #include "studiowindow/StudioWindowReceivers.h"
@@ -85,7 +85,7 @@ SearchWindowView::SearchWindowView(StudioWindowContext& context, QWidget* parent
     m_sidebarPane = new PaintedLayer([](QPainter& painter, const QRect& area) {
         painter.fillRect(area, color(Tokens::finderSidebar()));
     }, this);
-    m_sidebar = new StudioSidebarStandIn(m_context, m_sidebarPane);
+    m_sidebar = new StudioSidebar(m_context, m_sidebarPane);
 
     // Centre column: header block, content, bottom block, and the drawer beside the last two.
     m_centre = new PaintedLayer([](QPainter& painter, const QRect& area) {

@@ -12,6 +12,7 @@
 #include "shelf/StagingShelfStore.h"
 #include "studio/SearchModel.h"
 #include "studiowindow/StudioAppLink.h"
+#include "canvas/StudioMediaCanvas.h"
 #include "studiowindow/StudioStandInBatchBar.h"
 #include "studiowindow/StudioStandInResults.h"
 #include "studiowindow/StudioWindowContext.h"
@@ -143,7 +144,8 @@ QString lastComponent(const QString& path)
 StudioCentreView::StudioCentreView(StudioWindowContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_area(new QWidget(this)),
       m_results(new StudioStandInResults(context.search, m_area)),
-      m_batchBar(new StudioStandInBatchBar(context.search, m_area))
+      m_batchBar(new StudioStandInBatchBar(context.search, m_area)),
+      m_canvas(new StudioMediaCanvas(context, m_area))
 {
     setObjectName(QStringLiteral("studioCentre"));
     auto* layout = new QVBoxLayout(this);
@@ -152,6 +154,7 @@ StudioCentreView::StudioCentreView(StudioWindowContext& context, QWidget* parent
     auto* areaLayout = new QVBoxLayout(m_area);
     areaLayout->setContentsMargins(0, 0, 0, 0);
     areaLayout->addWidget(m_results);
+    areaLayout->addWidget(m_canvas);
     m_area->installEventFilter(this);
     m_batchBar->hide();
 
@@ -179,12 +182,13 @@ void StudioCentreView::refresh()
     m_state = StudioCentreRules::state(StudioCentreInputs::from(search));
     m_resultView = StudioCentreRules::resultView(search.isCode(), search.viewMode());
     QWidget* page = buildStatePage();
-    const bool listed = !page;
+    const bool canvas = !page && m_state == StudioCentreState::mediaCanvas;
+    const bool listed = !page && !canvas;
     m_results->setVisible(listed);
-    if (listed) {
-        m_results->reloadRows();
-        showPage(nullptr, {});
-    }
+    m_canvas->setVisible(canvas);
+    if (listed) m_results->reloadRows();
+    if (canvas) m_canvas->refresh();
+    if (!page) showPage(nullptr, {});
 
     const bool batch = m_outer == StudioCentreOuter::resultArea &&
                        StudioCentreRules::showsBatchBar(int(search.selectedIDs().size()));

@@ -20,6 +20,7 @@
 struct StudioWindowContext;
 class SearchModel;
 class StudioStandInBatchBar;
+class StudioMediaCanvas;
 class StudioStandInResults;
 
 class StudioCentreView : public QWidget {
@@ -38,6 +39,8 @@ public:
     // Presses the shown screen's button titled `title`; false when none.
     bool pressButton(const QString& title);
     StudioStandInResults* results() const { return m_results; }
+    // The media canvas, shown while no query is active.
+    StudioMediaCanvas* canvas() const { return m_canvas; }
 
     // The batch bar, shown while two or more items are selected.
     bool isBatchBarShown() const;
@@ -80,4 +83,5 @@ private:
     QWidget* m_page = nullptr;
     StudioStandInResults* m_results;
     StudioStandInBatchBar* m_batchBar;
+    StudioMediaCanvas* m_canvas;
 };

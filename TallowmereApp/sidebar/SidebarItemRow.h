@@ -1,0 +1,57 @@
+// The sidebar's navigation row: a symbol, a title and an optional count,
+// drawn over the sidebar's row background, clickable over its whole
+// rectangle. The section that builds a row sets every field and the click
+// action; the row keeps only its hover state. GUI thread.
+#pragma once
+
+#include <QAbstractButton>
+#include <QColor>
+#include <functional>
+#include <optional>
+
+class SidebarItemRow : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit SidebarItemRow(QWidget* parent = nullptr);
+
+    void setTitle(const QString& title);
+    QString title() const { return m_title; }
+    // Symbol name of the row's icon (the icon map's names).
+    void setIcon(const QString& symbol);
+    QString iconName() const { return m_icon; }
+    void setCount(std::optional<long long> count);
+    std::optional<long long> count() const { return m_count; }
+    // Colour of the symbol while the row is neither selected nor hovered.
+    void setIconColor(const QColor& color);
+    void setShowCount(bool show);
+    bool showCount() const { return m_showCount; }
+    void setSelected(bool selected);
+    bool isSelected() const { return m_selected; }
+    bool isHovered() const { return m_hovered; }
+    // Run on click.
+    void setAction(std::function<void()> action);
+
+    // Whether the count is drawn, and the accessible value ("" / "1 item" /
+    // "N items").
+    static bool countShown(bool showCount, std::optional<long long> count);
+    static QString accessibilityValue(bool showCount, std::optional<long long> count);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void refreshAccessibility();
+
+    QString m_title;
+    QString m_icon;
+    std::optional<long long> m_count;
+    QColor m_iconColor;
+    bool m_showCount = false;
+    bool m_selected = false;
+    bool m_hovered = false;
+    std::function<void()> m_action;
+};
