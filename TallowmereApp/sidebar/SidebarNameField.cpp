@@ -17,7 +17,7 @@ namespace {
 
 constexpr int horizontalInset = 10;
 constexpr int verticalInset = 4;
-constexpr int minimumHeight = 32;
+constexpr int rowMinimumHeight = 32;
 constexpr int spacing = 10;
 constexpr int symbolWidth = 22;
 constexpr double symbolPixels = 15;
@@ -41,7 +41,7 @@ SidebarNameField::SidebarNameField(QWidget* parent) : QWidget(parent)
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_edit->installEventFilter(this);
     layout->addWidget(m_edit, 1, Qt::AlignVCenter);
-    setMinimumHeight(minimumHeight);
+    setMinimumHeight(rowMinimumHeight);
     connect(m_edit, &QLineEdit::returnPressed, this, &SidebarNameField::submitted);
     connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] {
         refreshColours();
@@ -66,6 +66,7 @@ void SidebarNameField::setIcon(const QString& symbol)
 void SidebarNameField::setPlaceholder(const QString& placeholder)
 {
     m_edit->setPlaceholderText(placeholder);
+    m_edit->setAccessibleName(placeholder);
 }
 
 QString SidebarNameField::placeholder() const
@@ -91,12 +92,12 @@ void SidebarNameField::takeFocus()
 
 QSize SidebarNameField::sizeHint() const
 {
-    return {200, minimumHeight};
+    return {200, rowMinimumHeight};
 }
 
 QSize SidebarNameField::minimumSizeHint() const
 {
-    return {symbolWidth + 2 * horizontalInset + spacing + 40, minimumHeight};
+    return {symbolWidth + 2 * horizontalInset + spacing + 40, rowMinimumHeight};
 }
 
 void SidebarNameField::refreshColours()
@@ -174,7 +175,7 @@ bool SidebarNameField::eventFilter(QObject* watched, QEvent* event)
         auto* target = static_cast<QWidget*>(watched);
         const auto* press = static_cast<QMouseEvent*>(event);
         if (press->button() == Qt::LeftButton && target != m_edit && !m_edit->isAncestorOf(target)
-            && !(target->window()->windowFlags() & Qt::Popup) && m_edit->hasFocus())
+            && target->window()->windowType() != Qt::Popup && m_edit->hasFocus())
             m_edit->clearFocus();
     }
     return false;

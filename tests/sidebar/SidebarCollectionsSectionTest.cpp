@@ -14,6 +14,7 @@
 #include "sidebar/SidebarNameField.h"
 #include "studio/StudioNavSection.h"
 
+#include "SidebarInput.h"
 #include "support/TestSupport.h"
 
 #include <QAbstractButton>
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -48,7 +48,7 @@ protected:
         host.show();
         host.activateWindow();
         QApplication::setActiveWindow(&host);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+        ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return host.isActiveWindow(); }));
         QObject::connect(&ToastManager::shared(), &ToastManager::announced, section,
                          [this](const QString& message) { announced.append(message); });
     }
@@ -126,25 +126,28 @@ TEST_F(SidebarCollectionsSectionTest, ReturnCreatesTheTrimmedNameAndOpensIt)
 {
     struct Case {
         const char* typed;
+        bool pasted;  // set whole, for white space no key types
         std::optional<QString> created;
     };
     const Case cases[] = {
-        {"  Trip  ", QStringLiteral("Trip")},
-        {"\tSummer 2026 ", QStringLiteral("Summer 2026")},
-        {"    ", std::nullopt},
-        {"", std::nullopt},
+        {"  Trip  ", false, QStringLiteral("Trip")},
+        {"\n\tSummer 2026 \n", true, QStringLiteral("Summer 2026")},
+        {"    ", false, std::nullopt},
+        {"\n\t ", true, std::nullopt},
+        {"", false, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         store().setCollections({});
         rig.search->browse(StudioNavSection::library(), false);
-        QTest::mouseClick(plus, Qt::LeftButton);
+        SidebarInput::mouseClick(plus);
         ASSERT_TRUE(section->isCreatingCollection());
         ASSERT_TRUE(settle([&] { return newEdit()->hasFocus(); }));
         EXPECT_EQ(newEdit()->placeholderText(), QStringLiteral("Collection name…"));
         EXPECT_EQ(section->newCollectionField()->iconName(), QStringLiteral("folder"));
-        QTest::keyClicks(newEdit(), QString::fromUtf8(c.typed));
-        QTest::keyClick(newEdit(), Qt::Key_Return);
+        if (c.pasted) newEdit()->setText(QString::fromUtf8(c.typed));
+        else SidebarInput::keyClicks(newEdit(), QString::fromUtf8(c.typed));
+        SidebarInput::keyClick(newEdit(), Qt::Key_Return);
 
         EXPECT_FALSE(section->isCreatingCollection());
         EXPECT_TRUE(newEdit()->text().isEmpty());
@@ -179,10 +182,10 @@ TEST_F(SidebarCollectionsSectionTest, FocusLossKeepsATypedNameAndClosesABlankFie
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + (c.byClick ? " click" : " focus"));
         rig.search->browse(StudioNavSection::library(), false);
-        QTest::mouseClick(plus, Qt::LeftButton);
+        SidebarInput::mouseClick(plus);
         ASSERT_TRUE(settle([&] { return newEdit()->hasFocus(); }));
-        QTest::keyClicks(newEdit(), QString::fromUtf8(c.typed));
-        if (c.byClick) QTest::mouseClick(rowOf(existing.id), Qt::LeftButton);
+        SidebarInput::keyClicks(newEdit(), QString::fromUtf8(c.typed));
+        if (c.byClick) SidebarInput::mouseClick(rowOf(existing.id));
         else other->setFocus(Qt::MouseFocusReason);
         ASSERT_TRUE(settle([&] { return !newEdit()->hasFocus(); }));
 
@@ -193,7 +196,7 @@ TEST_F(SidebarCollectionsSectionTest, FocusLossKeepsATypedNameAndClosesABlankFie
             EXPECT_TRUE(section->newCollectionField()->isVisible());
             // Return later still creates it.
             newEdit()->setFocus();
-            QTest::keyClick(newEdit(), Qt::Key_Return);
+            SidebarInput::keyClick(newEdit(), Qt::Key_Return);
             EXPECT_EQ(collectionNames().last(), QString::fromUtf8(c.typed).trimmed());
             store().setCollections({existing});
         } else {
@@ -205,22 +208,22 @@ TEST_F(SidebarCollectionsSectionTest, FocusLossKeepsATypedNameAndClosesABlankFie
 
 TEST_F(SidebarCollectionsSectionTest, EscapeCancelsAndASecondPlusKeepsTheHalfTypedName)
 {
-    QTest::mouseClick(plus, Qt::LeftButton);
+    SidebarInput::mouseClick(plus);
     ASSERT_TRUE(settle([&] { return newEdit()->hasFocus(); }));
-    QTest::keyClicks(newEdit(), QStringLiteral("Moodb"));
-    QTest::mouseClick(plus, Qt::LeftButton);
+    SidebarInput::keyClicks(newEdit(), QStringLiteral("Moodb"));
+    SidebarInput::mouseClick(plus);
     EXPECT_TRUE(section->isCreatingCollection());
     EXPECT_EQ(newEdit()->text(), QStringLiteral("Moodb"));
 
     newEdit()->setFocus();
-    QTest::keyClick(newEdit(), Qt::Key_Escape);
+    SidebarInput::keyClick(newEdit(), Qt::Key_Escape);
     EXPECT_FALSE(section->isCreatingCollection());
     EXPECT_TRUE(newEdit()->text().isEmpty());
     EXPECT_TRUE(store().collections().empty());
     EXPECT_TRUE(settle([&] { return !section->newCollectionField()->isVisible(); }));
 
     // Opening it again starts from an empty field.
-    QTest::mouseClick(plus, Qt::LeftButton);
+    SidebarInput::mouseClick(plus);
     EXPECT_TRUE(newEdit()->text().isEmpty());
 }
 
@@ -228,7 +231,7 @@ TEST_F(SidebarCollectionsSectionTest, PlusOnAFoldedSectionShowsTheFieldWhenUnfol
 {
     EXPECT_FALSE(section->hasContent());
     section->hide();
-    QTest::mouseClick(plus, Qt::LeftButton);
+    SidebarInput::mouseClick(plus);
     EXPECT_TRUE(section->isCreatingCollection());
     EXPECT_TRUE(section->hasContent());
     EXPECT_FALSE(section->newCollectionField()->isVisible());
@@ -288,13 +291,13 @@ TEST_F(SidebarCollectionsSectionTest, RenameCommitsTrimmedTextOnReturnAndFocusLo
         ASSERT_TRUE(settle([&] { return renameEdit()->hasFocus(); }));
 
         renameEdit()->selectAll();
-        QTest::keyClick(renameEdit(), Qt::Key_Delete);
-        QTest::keyClicks(renameEdit(), QString::fromUtf8(c.typed));
+        SidebarInput::keyClick(renameEdit(), Qt::Key_Delete);
+        SidebarInput::keyClicks(renameEdit(), QString::fromUtf8(c.typed));
         switch (c.end) {
-        case End::returnKey: QTest::keyClick(renameEdit(), Qt::Key_Return); break;
-        case End::escape: QTest::keyClick(renameEdit(), Qt::Key_Escape); break;
+        case End::returnKey: SidebarInput::keyClick(renameEdit(), Qt::Key_Return); break;
+        case End::escape: SidebarInput::keyClick(renameEdit(), Qt::Key_Escape); break;
         case End::focusElsewhere: other->setFocus(Qt::TabFocusReason); break;
-        case End::clickElsewhere: QTest::mouseClick(rowOf(bystander.id), Qt::LeftButton); break;
+        case End::clickElsewhere: SidebarInput::mouseClick(rowOf(bystander.id)); break;
         }
 
         EXPECT_FALSE(section->editingID().has_value());
@@ -314,7 +317,7 @@ TEST_F(SidebarCollectionsSectionTest, StartingAnotherRenameMovesTheFieldWithoutC
     const SmartBin saved = addSavedSearch(QStringLiteral("Invoices"));
     ASSERT_TRUE(runMenuItem(collection.id, true, QStringLiteral("Rename Collection…")));
     ASSERT_TRUE(settle([&] { return renameEdit()->hasFocus(); }));
-    QTest::keyClicks(renameEdit(), QStringLiteral(" typed"));
+    SidebarInput::keyClicks(renameEdit(), QStringLiteral(" typed"));
 
     ASSERT_TRUE(runMenuItem(saved.id, false, QStringLiteral("Rename Saved Search…")));
     EXPECT_EQ(section->editingID(), saved.id);
@@ -330,7 +333,7 @@ TEST_F(SidebarCollectionsSectionTest, RenameFieldSurvivesStoreChangesAndEndsWhen
     const ProjectCollection collection = store().createCollection(QStringLiteral("Trip"));
     ASSERT_TRUE(runMenuItem(collection.id, true, QStringLiteral("Rename Collection…")));
     ASSERT_TRUE(settle([&] { return renameEdit()->hasFocus(); }));
-    QTest::keyClicks(renameEdit(), QStringLiteral(" to Rome"));
+    SidebarInput::keyClicks(renameEdit(), QStringLiteral(" to Rome"));
 
     store().createCollection(QStringLiteral("Arrived Meanwhile"));
     store().togglePin(collection.id);
@@ -384,12 +387,12 @@ TEST_F(SidebarCollectionsSectionTest, RowsOpenTheirItemAndFollowTheShownSection)
 {
     const ProjectCollection collection = store().createCollection(QStringLiteral("Trip"));
     const SmartBin saved = addSavedSearch(QStringLiteral("Receipts"));
-    QTest::mouseClick(rowOf(collection.id), Qt::LeftButton);
+    SidebarInput::mouseClick(rowOf(collection.id));
     EXPECT_EQ(rig.search->navSection(), StudioNavSection::bin(collection.id));
     EXPECT_TRUE(rowOf(collection.id)->isSelected());
     EXPECT_FALSE(rowOf(saved.id)->isSelected());
 
-    QTest::mouseClick(rowOf(saved.id), Qt::LeftButton);
+    SidebarInput::mouseClick(rowOf(saved.id));
     EXPECT_EQ(rig.search->navSection(), StudioNavSection::smartBin(saved.id));
     EXPECT_EQ(rig.search->query(), saved.fullQueryString());
     EXPECT_FALSE(rowOf(collection.id)->isSelected());
@@ -547,9 +550,12 @@ TEST_F(SidebarCollectionsSectionTest, DroppedFilesAreCountedOnlyWhenAdded)
         EXPECT_TRUE(drop.isAccepted());
 
         EXPECT_EQ(store().collection(target.id)->items.size(), k.already.size() + k.added);
-        if (k.message) EXPECT_EQ(announced, QStringList{*k.message});
+        if (k.message) {
+            EXPECT_EQ(announced, QStringList{*k.message});
+        } else {
+            EXPECT_TRUE(announced.isEmpty());
+        }
         if (k.shieldOn) EXPECT_FALSE(announced.join(QString()).contains(QStringLiteral("ann@")));
-        else EXPECT_TRUE(announced.isEmpty());
         PrivacyShieldStore::shared().setIsActive(false);
     }
 }
