@@ -164,11 +164,6 @@ QWidget* SidebarCollectionsSection::makeHeaderTrailing(QWidget* parent)
     return button;
 }
 
-bool SidebarCollectionsSection::hasContent() const
-{
-    return m_creating || !store().collections().empty() || !store().smartBins().empty();
-}
-
 // MARK: rows
 
 void SidebarCollectionsSection::rebuildRows()

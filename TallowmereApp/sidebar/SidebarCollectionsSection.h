@@ -32,8 +32,10 @@ public:
     // The header's "+": 16 × 16, opens the new-collection field.
     QWidget* makeHeaderTrailing(QWidget* parent) override;
 
-    // The frame shows the whole section, header included, only while this holds.
-    bool hasContent() const;
+    // The frame shows the section, header included, while the store holds a
+    // collection or a saved search, and also while this holds: a new
+    // collection is being named (contentChanged tells when it turns).
+    bool isShownWhileEmpty() const { return m_creating; }
 
     // The "+" action: opens the new-collection field (keeping any text typed
     // into it before). It neither expands a folded section nor moves the

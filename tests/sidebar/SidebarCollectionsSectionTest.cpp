@@ -229,11 +229,14 @@ TEST_F(SidebarCollectionsSectionTest, EscapeCancelsAndASecondPlusKeepsTheHalfTyp
 
 TEST_F(SidebarCollectionsSectionTest, PlusOnAFoldedSectionShowsTheFieldWhenUnfolded)
 {
-    EXPECT_FALSE(section->hasContent());
+    EXPECT_FALSE(section->isShownWhileEmpty());
+    int contentChanges = 0;
+    QObject::connect(section, &SidebarSectionView::contentChanged, section, [&] { ++contentChanges; });
     section->hide();
     SidebarInput::mouseClick(plus);
     EXPECT_TRUE(section->isCreatingCollection());
-    EXPECT_TRUE(section->hasContent());
+    EXPECT_TRUE(section->isShownWhileEmpty());
+    EXPECT_GE(contentChanges, 1);
     EXPECT_FALSE(section->newCollectionField()->isVisible());
     EXPECT_FALSE(newEdit()->hasFocus());
 
@@ -306,8 +309,8 @@ TEST_F(SidebarCollectionsSectionTest, RenameCommitsTrimmedTextOnReturnAndFocusLo
         ASSERT_NE(rowOf(id), nullptr);
         EXPECT_TRUE(rowOf(id)->isVisible());
         EXPECT_EQ(rowOf(id)->title(), QString::fromUtf8(c.expected));
-        if (c.collection) EXPECT_EQ(store().collection(id)->name, QString::fromUtf8(c.expected));
-        else EXPECT_EQ(store().smartBins().back().name, QString::fromUtf8(c.expected));
+        const QString stored = c.collection ? store().collection(id)->name : store().smartBins().back().name;
+        EXPECT_EQ(stored, QString::fromUtf8(c.expected));
     }
 }
 
@@ -358,7 +361,6 @@ TEST_F(SidebarCollectionsSectionTest, RowsKeepTheStoreOrderAndPinningChangesOnly
     const ProjectCollection second = store().createCollection(QStringLiteral("Second"));
     const ProjectCollection third = store().createCollection(QStringLiteral("Third"));
     const SmartBin saved = addSavedSearch(QStringLiteral("Saved"));
-    EXPECT_TRUE(section->hasContent());
     const QStringList order{QStringLiteral("First"), QStringLiteral("Second"), QStringLiteral("Third"),
                             QStringLiteral("Saved")};
     EXPECT_EQ(rowTitles(), order);
@@ -555,7 +557,9 @@ TEST_F(SidebarCollectionsSectionTest, DroppedFilesAreCountedOnlyWhenAdded)
         } else {
             EXPECT_TRUE(announced.isEmpty());
         }
-        if (k.shieldOn) EXPECT_FALSE(announced.join(QString()).contains(QStringLiteral("ann@")));
+        if (k.shieldOn) {
+            EXPECT_FALSE(announced.join(QString()).contains(QStringLiteral("ann@")));
+        }
         PrivacyShieldStore::shared().setIsActive(false);
     }
 }
