@@ -173,29 +173,38 @@ void SidebarCollectionsSection::rebuildRows()
     const bool showCounts = m_context.model.settings().showSidebarItemCounts;
     const QColor iconColour = Tokens::tokenIconMono().current();
 
-    auto rowAt = [this](std::vector<SidebarItemRow*>& rows, std::size_t index, bool takesDrops) {
+    // Rows left over when the lists shrink wait hidden for reuse instead of
+    // being deleted: a menu or a drop may still be running in one of them.
+    auto rowAt = [this](std::vector<SidebarItemRow*>& rows, std::vector<SidebarItemRow*>& spare, std::size_t index,
+                        bool takesDrops) {
         if (index < rows.size()) return rows[index];
-        auto* row = new SidebarItemRow(this);
-        row->setAcceptDrops(takesDrops);
-        row->installEventFilter(this);
+        SidebarItemRow* row = nullptr;
+        if (!spare.empty()) {
+            row = spare.back();
+            spare.pop_back();
+        } else {
+            row = new SidebarItemRow(this);
+            row->setAcceptDrops(takesDrops);
+            row->installEventFilter(this);
+        }
         rows.push_back(row);
         return row;
     };
-    auto trim = [this](std::vector<SidebarItemRow*>& rows, std::size_t count) {
+    auto trim = [this](std::vector<SidebarItemRow*>& rows, std::vector<SidebarItemRow*>& spare, std::size_t count) {
         while (rows.size() > count) {
             SidebarItemRow* row = rows.back();
             rows.pop_back();
             m_layout->removeWidget(row);
             row->hide();
-            // A menu or a drop may still be running in this row.
-            row->deleteLater();
+            row->setAction({});
+            spare.push_back(row);
         }
     };
 
     m_collectionEntries.clear();
     for (std::size_t i = 0; i < collections.collections().size(); ++i) {
         const ProjectCollection& collection = collections.collections()[i];
-        SidebarItemRow* row = rowAt(m_collectionRows, i, true);
+        SidebarItemRow* row = rowAt(m_collectionRows, m_spareCollectionRows, i, true);
         const std::size_t visible = collections.visibleItems(collection.items, shieldActive).size();
         row->setTitle(collection.name);
         row->setIcon(collection.isPinned ? pinnedSymbol : folderSymbol);
@@ -206,12 +215,12 @@ void SidebarCollectionsSection::rebuildRows()
         row->setAction([this, id] { m_context.search.browse(StudioNavSection::bin(id), true); });
         m_collectionEntries.push_back({Kind::collection, id});
     }
-    trim(m_collectionRows, m_collectionEntries.size());
+    trim(m_collectionRows, m_spareCollectionRows, m_collectionEntries.size());
 
     m_savedSearchEntries.clear();
     for (std::size_t i = 0; i < collections.smartBins().size(); ++i) {
         const SmartBin& bin = collections.smartBins()[i];
-        SidebarItemRow* row = rowAt(m_savedSearchRows, i, false);
+        SidebarItemRow* row = rowAt(m_savedSearchRows, m_spareSavedSearchRows, i, false);
         row->setTitle(bin.name);
         row->setIcon(savedSearchSymbol);
         row->setCount(std::nullopt);
@@ -221,7 +230,7 @@ void SidebarCollectionsSection::rebuildRows()
         row->setAction([this, id] { runSavedSearch(id); });
         m_savedSearchEntries.push_back({Kind::savedSearch, id});
     }
-    trim(m_savedSearchRows, m_savedSearchEntries.size());
+    trim(m_savedSearchRows, m_spareSavedSearchRows, m_savedSearchEntries.size());
 
     // An item deleted elsewhere ends its rename without a change.
     if (m_editingID && !kindOf(*m_editingID)) endRename();

@@ -100,6 +100,8 @@ private:
     SidebarNameField* m_renameField;
     std::vector<SidebarItemRow*> m_collectionRows;
     std::vector<SidebarItemRow*> m_savedSearchRows;
+    std::vector<SidebarItemRow*> m_spareCollectionRows;
+    std::vector<SidebarItemRow*> m_spareSavedSearchRows;
     std::vector<Entry> m_collectionEntries;
     std::vector<Entry> m_savedSearchEntries;
 
