@@ -13,6 +13,7 @@
 #include "sidebar/SidebarItemRow.h"
 #include "sidebar/SidebarNameField.h"
 #include "studio/StudioNavSection.h"
+#include "studiowindow/SearchWindowView.h"
 
 #include "SidebarInput.h"
 #include "support/TestSupport.h"
@@ -571,3 +572,47 @@ TEST_F(SidebarCollectionsSectionTest, SavedSearchRowsTakeNoDrops)
 }
 
 } // namespace
+
+// MARK: inside the window
+
+// The section as the window's own sidebar holds it: rows appear for what the
+// store holds, a click opens the collection in the window's model, and files
+// dropped on the row go into the collection.
+TEST(SidebarCollectionsInWindow, TheWindowsSidebarShowsAndOpensCollections)
+{
+    CollectionsStore& store = CollectionsStore::shared();
+    store.setCollections({});
+    store.setSmartBins({});
+    StudioWindowRig rig;
+    SearchWindowView view(*rig.context);
+    view.resize(1140, 740);
+    view.show();
+    auto* section = view.findChild<SidebarCollectionsSection*>();
+    ASSERT_NE(section, nullptr);
+
+    const ProjectCollection trip = store.createCollection(QStringLiteral("Trip"));
+    ASSERT_EQ(section->collectionRows().size(), 1u);
+    SidebarItemRow* row = section->collectionRows().front();
+    EXPECT_EQ(row->title(), QStringLiteral("Trip"));
+    SidebarInput::mouseClick(row);
+    EXPECT_EQ(rig.search->navSection(), StudioNavSection::bin(trip.id));
+    EXPECT_TRUE(row->isSelected());
+
+    TempFolder files;
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(files.write(QStringLiteral("notes.txt"), "n"))});
+    const QPoint at = row->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(row, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(row, &drop);
+    // The row took it; the window's own drop (search by file) did not run.
+    EXPECT_FALSE(rig.search->hasActiveQuery());
+    EXPECT_EQ(store.collection(trip.id)->items.size(), 1u);
+
+    // Deleting the collection on show sends the window Home.
+    section->deleteCollection(trip.id);
+    EXPECT_EQ(rig.search->navSection(), StudioNavSection::library());
+    EXPECT_TRUE(section->collectionRows().empty());
+    store.setCollections({});
+}
