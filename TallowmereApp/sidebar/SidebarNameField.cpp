@@ -34,7 +34,9 @@ SidebarNameField::SidebarNameField(QWidget* parent) : QWidget(parent)
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(horizontalInset, verticalInset, horizontalInset, verticalInset);
     layout->setSpacing(spacing);
-    layout->addSpacing(symbolWidth);  // the symbol is painted there
+    // The symbol is painted in the first 22 px; a box layout puts no spacing
+    // beside a spacer, so the gap to the text is part of it.
+    layout->addSpacing(symbolWidth + spacing);
     m_edit = new QLineEdit(this);
     m_edit->setFrame(false);
     m_edit->setFont(AppTypography::system(13));
