@@ -17,6 +17,7 @@
 #include "studiowindow/StudioFadeIn.h"
 #include "studiowindow/StudioWindowContext.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -103,6 +104,12 @@ void restoreSavedSearch(CollectionsStore& store, const SmartBin& record, std::si
     list.insert(list.begin() + std::ptrdiff_t(std::min(index, list.size())), record);
     store.setSmartBins(std::move(list));
     store.renameSmartBin(record.id, record.name);
+}
+
+void forgetHover(QWidget* row)
+{
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(row, &leave);
 }
 
 } // namespace
@@ -195,6 +202,7 @@ void SidebarCollectionsSection::rebuildRows()
             SidebarItemRow* row = rows.back();
             rows.pop_back();
             m_layout->removeWidget(row);
+            forgetHover(row);
             row->hide();
             row->setAction({});
             spare.push_back(row);
@@ -258,6 +266,9 @@ void SidebarCollectionsSection::placeWidgets()
             const bool editing = m_editingID && *m_editingID == entries[i].id;
             if (editing) m_layout->addWidget(m_renameField);
             m_layout->addWidget(rows[i]);
+            // A hidden row hears no leave of the pointer; tell it before it
+            // goes, so it does not come back drawn as hovered.
+            if (editing && rows[i]->isVisible()) forgetHover(rows[i]);
             rows[i]->setVisible(!editing);
         }
     };

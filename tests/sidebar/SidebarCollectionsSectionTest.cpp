@@ -281,6 +281,11 @@ TEST_F(SidebarCollectionsSectionTest, RenameCommitsTrimmedTextOnReturnAndFocusLo
         } else {
             id = addSavedSearch(QStringLiteral("Old")).id;
         }
+        // The pointer rests on the row when its menu is opened.
+        const QPointF inside = QRectF(rowOf(id)->rect()).center();
+        QEnterEvent enter(inside, inside, rowOf(id)->mapToGlobal(inside));
+        QApplication::sendEvent(rowOf(id), &enter);
+        ASSERT_TRUE(rowOf(id)->isHovered());
         ASSERT_TRUE(runMenuItem(id, c.collection,
                                 c.collection ? QStringLiteral("Rename Collection…") : QStringLiteral("Rename Saved Search…")));
         EXPECT_EQ(section->editingID(), id);
@@ -309,6 +314,7 @@ TEST_F(SidebarCollectionsSectionTest, RenameCommitsTrimmedTextOnReturnAndFocusLo
         EXPECT_FALSE(section->renameField()->isVisible());
         ASSERT_NE(rowOf(id), nullptr);
         EXPECT_TRUE(rowOf(id)->isVisible());
+        EXPECT_FALSE(rowOf(id)->isHovered());  // it did not see the pointer leave while hidden
         EXPECT_EQ(rowOf(id)->title(), QString::fromUtf8(c.expected));
         const QString stored = c.collection ? store().collection(id)->name : store().smartBins().back().name;
         EXPECT_EQ(stored, QString::fromUtf8(c.expected));
