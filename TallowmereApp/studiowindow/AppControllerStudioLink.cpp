@@ -3,6 +3,7 @@
 
 #include "components/Thumbnails.h"
 #include "onboarding/OnboardingController.h"
+#include "onboarding/PermissionAssistantController.h"
 #include "previews/Previews.h"
 #include "shell/AppController.h"
 #include "shell/FoldersPageView.h"
@@ -55,3 +56,21 @@ void AppControllerStudioLink::checkForUpdates()
 }
 
 void AppControllerStudioLink::chooseCodeFolders() { m_app.chooseCodeFolders(); }
+
+// ---- cv-prep ----
+void AppControllerStudioLink::showOnboarding() { m_app.showOnboarding(); }
+
+void AppControllerStudioLink::chooseFolders() { m_app.chooseFolders(); }
+
+void AppControllerStudioLink::setIndexingPaused(bool paused)
+{
+    if (m_app.services().engine) m_app.services().engine->setPaused(paused);
+}
+
+void AppControllerStudioLink::indexNowOnBattery() { m_app.indexNowOnBattery(); }
+
+void AppControllerStudioLink::showFolderPermissionAssistant()
+{
+    PermissionAssistantController::shared().show(PermissionTarget::folders);
+}
+// ---- end cv-prep ----

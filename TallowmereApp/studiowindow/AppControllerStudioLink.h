@@ -25,6 +25,14 @@ public:
     void checkForUpdates() override;
     void chooseCodeFolders() override;
 
+    // ---- cv-prep ----
+    void showOnboarding() override;
+    void chooseFolders() override;
+    void setIndexingPaused(bool paused) override;
+    void indexNowOnBattery() override;
+    void showFolderPermissionAssistant() override;
+    // ---- end cv-prep ----
+
     // How an update check runs (the assembly owns the updates controller).
     void setUpdateChecker(std::function<void(QWidget* window)> checker) { m_checkUpdates = std::move(checker); }
 

@@ -62,4 +62,18 @@ public:
 
     // ---- sheets and drop ----
     // ---- end sheets and drop ----
+
+    // ---- cv-prep ----
+    // Opens the first-run window, where folders are chosen.
+    virtual void showOnboarding() = 0;
+    // Lets the user choose folders: the first-run window before the first
+    // run is done, else the folders settings with the add sheet.
+    virtual void chooseFolders() = 0;
+    // Pauses or resumes background indexing.
+    virtual void setIndexingPaused(bool paused) = 0;
+    // Indexes the waiting files in one pass although the computer runs on battery.
+    virtual void indexNowOnBattery() = 0;
+    // Shows the assistant that helps the user give the application access to folders.
+    virtual void showFolderPermissionAssistant() = 0;
+    // ---- end cv-prep ----
 };

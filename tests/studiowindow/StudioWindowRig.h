@@ -89,6 +89,19 @@ public:
 
     // ---- sheets and drop ----
     // ---- end sheets and drop ----
+
+    // ---- cv-prep ----
+    void showOnboarding() override { ++onboardingCount; }
+    void chooseFolders() override { ++chooseFoldersCount; }
+    void setIndexingPaused(bool paused) override { pausedCalls.push_back(paused); }
+    void indexNowOnBattery() override { ++indexNowCount; }
+    void showFolderPermissionAssistant() override { ++permissionAssistantCount; }
+    int onboardingCount = 0;
+    int chooseFoldersCount = 0;
+    std::vector<bool> pausedCalls;
+    int indexNowCount = 0;
+    int permissionAssistantCount = 0;
+    // ---- end cv-prep ----
 };
 
 struct StudioWindowRig {
