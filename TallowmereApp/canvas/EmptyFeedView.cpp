@@ -4,6 +4,7 @@
 #include "canvas/CanvasActionButton.h"
 #include "canvas/CanvasSymbols.h"
 #include "components/DesignTokens.h"
+#include "components/PlatformFlags.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "shell/AppModel.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -51,7 +53,7 @@ class CentredText : public QLabel {
 public:
     CentredText(const QString& text, int pixels, QFont::Weight weight, const TokenColor& tint, int maxWidth,
                 QWidget* parent)
-        : QLabel(text, parent), m_tint(tint), m_maxWidth(maxWidth)
+        : QLabel(text, parent), m_tint(tint)
     {
         QFont font;
         font.setPixelSize(pixels);
@@ -72,7 +74,6 @@ public:
 
 private:
     TokenColor m_tint;
-    int m_maxWidth;
 };
 
 class SymbolMark : public QLabel {
@@ -137,15 +138,6 @@ public:
         }
     }
 
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        QWidget::changeEvent(event);
-        if (event->type() != QEvent::PaletteChange) return;
-        m_symbol->redraw();
-        for (CentredText* text : m_texts) text->recolour();
-    }
-
 private:
     SymbolMark* m_symbol;
     std::vector<CentredText*> m_texts;
@@ -184,6 +176,11 @@ EmptyFeedView::EmptyFeedView(StudioWindowContext& context, QWidget* parent) : QW
     connect(&context.model, &AppModel::settingsChanged, this, [this] { scheduleRefresh(); });
     connect(&context.model, &AppModel::statusChanged, this, [this] { scheduleRefresh(); });
     connect(&context.model, &AppModel::downloadChanged, this, [this] { scheduleRefresh(); });
+    // Colours are taken when the screen is made: a new appearance makes it again.
+    connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] {
+        m_key.clear();
+        refresh();
+    });
     refresh();
 }
 

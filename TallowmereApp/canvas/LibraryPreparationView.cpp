@@ -5,6 +5,7 @@
 #include "canvas/CanvasSymbols.h"
 #include "components/AppTypography.h"
 #include "components/DesignTokens.h"
+#include "components/PlatformFlags.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "shell/AppModel.h"
@@ -49,14 +50,6 @@ public:
         setPalette(palette);
     }
 
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        QLabel::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange && palette().color(QPalette::WindowText) != m_tint.current())
-            recolour();
-    }
-
 private:
     TokenColor m_tint;
 };
@@ -75,13 +68,6 @@ public:
         row->addWidget(m_symbol);
         row->addWidget(new PageText(text, 13, QFont::Normal, SystemColors::secondary(), this), 1);
         redraw();
-    }
-
-protected:
-    void changeEvent(QEvent* event) override
-    {
-        QWidget::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange) redraw();
     }
 
 private:
@@ -182,6 +168,8 @@ LibraryPreparationView::LibraryPreparationView(StudioWindowContext& context, QWi
     connect(&model, &AppModel::statusChanged, this, [this] { refresh(); });
     connect(&model, &AppModel::downloadChanged, this, [this] { refresh(); });
     connect(&model, &AppModel::hotkeyChanged, this, [this] { refresh(); });
+    // Colours are taken when the content is made: a new appearance makes it again.
+    connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] { build(); });
     refresh();
 }
 

@@ -31,11 +31,6 @@ QString say(const char* key)
     return StringTable::localized(QString::fromUtf8(key));
 }
 
-bool isHoldReason(const std::optional<QString>& reason)
-{
-    return reason && (*reason == u"on battery" || *reason == u"Low Power Mode" || *reason == u"Mac is warm");
-}
-
 QColor tint(SidebarIndexingCard::Face::Tint tint)
 {
     using T = SidebarIndexingCard::Face::Tint;
@@ -272,6 +267,7 @@ SidebarIndexingCard::SidebarIndexingCard(StudioWindowContext& context, QWidget* 
     };
     connect(&PlatformFlags::shared(), &PlatformFlags::reduceMotionChanged, this, restartPulse);
     connect(&PlatformFlags::shared(), &PlatformFlags::lowPowerModeChanged, this, restartPulse);
+    connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] { refresh(); });
     refresh();
     hide();
 }
@@ -366,12 +362,6 @@ void SidebarIndexingCard::mouseReleaseEvent(QMouseEvent* event)
     }
     // The tab follows the state the card shows, as drawn.
     m_context.search.browse(StudioNavSection::settings(m_face.clickTab()), true);
-}
-
-void SidebarIndexingCard::changeEvent(QEvent* event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) refresh();
 }
 
 void SidebarIndexingCard::paintEvent(QPaintEvent*)
