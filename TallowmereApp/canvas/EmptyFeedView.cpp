@@ -17,8 +17,10 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -48,12 +50,14 @@ struct Screen {
     std::vector<Control> controls;
 };
 
-// A centred text that wraps within its width.
+// A centred text that wraps within its width: one line as long as it fits
+// in `maxWidth` (when set) and the room it is given, wrapped beyond that,
+// as high as its lines need.
 class CentredText : public QLabel {
 public:
     CentredText(const QString& text, int pixels, QFont::Weight weight, const TokenColor& tint, int maxWidth,
                 QWidget* parent)
-        : QLabel(text, parent), m_tint(tint)
+        : QLabel(text, parent), m_tint(tint), m_maxWidth(maxWidth)
     {
         QFont font;
         font.setPixelSize(pixels);
@@ -62,18 +66,24 @@ public:
         setTextFormat(Qt::PlainText);
         setWordWrap(true);
         setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-        recolour();
-        if (maxWidth > 0) setMaximumWidth(maxWidth);
-    }
-    void recolour()
-    {
         QPalette palette = this->palette();
         palette.setColor(QPalette::WindowText, m_tint.current());
         setPalette(palette);
+        fit(600);
+    }
+    void fit(int room)
+    {
+        const QFontMetrics metrics(font());
+        int wide = std::min(metrics.horizontalAdvance(text()) + 4, std::max(60, room));
+        if (m_maxWidth > 0) wide = std::min(wide, m_maxWidth);
+        const QRect lines =
+            metrics.boundingRect(QRect(0, 0, wide, 100'000), Qt::TextWordWrap | Qt::AlignHCenter, text());
+        setFixedSize(wide, lines.height() + 2);
     }
 
 private:
     TokenColor m_tint;
+    int m_maxWidth;
 };
 
 class SymbolMark : public QLabel {
@@ -96,8 +106,8 @@ private:
     TokenColor m_tint;
 };
 
-// The stack of one screen, centred in the whole area; it recolours itself
-// when the appearance changes.
+// The stack of one screen, centred in the whole area; the texts refit to
+// its width.
 class ScreenPage : public QWidget {
 public:
     ScreenPage(const Screen& screen, QWidget* parent) : QWidget(parent)
@@ -113,11 +123,11 @@ public:
         m_symbol = new SymbolMark(screen.symbol, screen.symbolTint, this);
         column->addWidget(m_symbol, 0, Qt::AlignHCenter);
         auto* title = new CentredText(screen.title, 17, QFont::DemiBold, SystemColors::primary(), 0, this);
-        m_texts.push_back(title);
-        column->addWidget(title);
+        m_texts.push_back({title, screen.sideInset});
+        column->addWidget(title, 0, Qt::AlignHCenter);
         auto* message =
             new CentredText(screen.message, 13, QFont::Normal, SystemColors::secondary(), screen.messageWidth, this);
-        m_texts.push_back(message);
+        m_texts.push_back({message, screen.sideInset + screen.messageInset});
         auto* messageRow = new QHBoxLayout;
         messageRow->setContentsMargins(screen.messageInset, 0, screen.messageInset, 0);
         messageRow->addWidget(message, 1, Qt::AlignHCenter);
@@ -138,9 +148,17 @@ public:
         }
     }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QWidget::resizeEvent(event);
+        for (const auto& [text, inset] : m_texts) text->fit(width() - 2 * inset);
+    }
+
 private:
     SymbolMark* m_symbol;
-    std::vector<CentredText*> m_texts;
+    // Each text with its inset from either side.
+    std::vector<std::pair<CentredText*, int>> m_texts;
 };
 
 } // namespace

@@ -187,7 +187,7 @@ void LibraryPreparationView::refresh()
                                 : say("Set a search shortcut…"),
                          say("Search by filename first, or describe a file once its contents have been indexed. "
                              "Select a result to preview it; press Return to open it.")};
-    const QString key = texts.join(u'\x1F') + (hotkey ? u"\x1Fkey" : u"");
+    const QString key = texts.join(u'\x1F');
     if (key == m_key && m_scroll->widget()) return;
     m_key = key;
     m_texts = texts;
@@ -202,12 +202,15 @@ void LibraryPreparationView::build()
     auto* stretch = new QHBoxLayout(page);
     stretch->setContentsMargins(32, 32, 32, 32);
     auto* column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(24);
     column->setAlignment(Qt::AlignTop);
     auto* holder = new QWidget(page);
     holder->setMaximumWidth(680);
     holder->setLayout(column);
-    stretch->addWidget(holder, 1, Qt::AlignLeft | Qt::AlignTop);
+    // As wide as the page allows up to 680, from the leading edge.
+    holder->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    stretch->addWidget(holder, 1, Qt::AlignTop);
     stretch->addStretch(0);
 
     // Header.

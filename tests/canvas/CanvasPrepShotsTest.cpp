@@ -12,6 +12,7 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -84,6 +85,17 @@ TEST(CanvasPrepShots, EmptyFeedPreparationScreens)
     host.widget.show();
     view->refresh();
     ASSERT_EQ(view->shownTexts().value(2), QStringLiteral("Index Now"));
+    // The detail wraps within 420 points and shows every line.
+    StudioWindowRig::spinUntil([] { return false; }, 50);
+    QLabel* detail = nullptr;
+    for (QLabel* label : view->findChildren<QLabel*>())
+        if (label->text() == view->shownTexts().value(1)) detail = label;
+    ASSERT_NE(detail, nullptr);
+    EXPECT_LE(detail->width(), 420);
+    const QRect lines = detail->fontMetrics().boundingRect(QRect(0, 0, detail->width(), 10'000),
+                                                           Qt::TextWordWrap | Qt::AlignHCenter, detail->text());
+    EXPECT_GE(lines.height(), 3 * detail->fontMetrics().lineSpacing() - 2);
+    EXPECT_GE(detail->height(), lines.height());
     photograph(host.widget, QStringLiteral("empty-feed-waiting-power"));
 
     status.waitingFor.reset();

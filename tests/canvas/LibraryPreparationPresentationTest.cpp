@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -269,6 +270,9 @@ TEST(LibraryPreparationDisplayed, WithFoldersOnlyTheMainLibraryWithNothingSearch
         StudioWindowRig rig({}, settings);
         IndexStatus status = idleStatus();
         status.searchable = c.searchable;
+        // The engine reports the folders it cannot read.
+        for (const QString& root : c.roots)
+            if (!QFileInfo(root).isDir()) status.unreadableRoots << root;
         rig.appModel->setStatus(status);
         if (c.query) c.query(*rig.search);
         for (const auto& [name, section] : everySection()) {

@@ -9,13 +9,23 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QProgressBar>
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+void clickAt(QWidget* widget, QPoint point)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, point, widget->mapToGlobal(point), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, point, widget->mapToGlobal(point), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &release);
+}
 
 using Face = SidebarIndexingCard::Face;
 using Button = Face::Button;
@@ -125,6 +135,9 @@ TEST(SidebarIndexingCard, ShowsWhileTheLibraryNeedsAttention)
         StudioWindowRig rig({}, settings);
         IndexStatus status = idle();
         if (c.change) c.change(status);
+        // The engine reports the folders it cannot read.
+        for (const QString& root : c.roots)
+            if (!QFileInfo(root).isDir()) status.unreadableRoots << root;
         rig.appModel->setStatus(status);
         rig.appModel->setDownload(c.download);
         EXPECT_EQ(SidebarIndexingCard::shouldShow(c.section, *rig.search, *rig.appModel), c.shown);
@@ -281,7 +294,7 @@ TEST(SidebarIndexingCardView, ButtonCallsTheEngineAndFollowsEachStatusChange)
     EXPECT_EQ(button->text(), QStringLiteral("Resume"));
     EXPECT_EQ(button->toolTip(), QStringLiteral("Resume background indexing"));
     EXPECT_EQ(c.card->statusText(), c.rig->appModel->statusLine());
-    QTest::mouseClick(button, Qt::LeftButton);
+    clickAt(button, QPoint(2, 2));
     EXPECT_EQ(c.rig->app.pausedCalls, std::vector<bool>{false});
     // The button's click is not also a click on the card.
     EXPECT_NE(c.rig->search->navSection().kind(), StudioNavSection::Kind::settings);
@@ -312,7 +325,7 @@ TEST(SidebarIndexingCardView, ClickOpensTheSettingsTabOfTheStateShown)
         s.pending = 3;
     });
     EXPECT_EQ(c.card->toolTip(), QStringLiteral("Click to review Power & Battery settings"));
-    QTest::mouseClick(c.card.get(), Qt::LeftButton, {}, QPoint(30, 24));
+    clickAt(c.card.get(), QPoint(30, 24));
     EXPECT_EQ(c.rig->search->navSection(), StudioNavSection::settings(SettingsTab::engine));
     EXPECT_TRUE(c.rig->search->canGoBack());
 
@@ -322,7 +335,7 @@ TEST(SidebarIndexingCardView, ClickOpensTheSettingsTabOfTheStateShown)
         s.heldUntil = 2e9;
     });
     EXPECT_EQ(c.card->toolTip(), QStringLiteral("Click to view folders and indexing status in Settings"));
-    QTest::mouseClick(c.card.get(), Qt::LeftButton, {}, QPoint(30, 24));
+    clickAt(c.card.get(), QPoint(30, 24));
     EXPECT_EQ(c.rig->search->navSection(), StudioNavSection::settings(SettingsTab::folders));
     EXPECT_TRUE(c.rig->app.pausedCalls.empty());
     EXPECT_EQ(c.rig->app.indexNowCount, 0);
