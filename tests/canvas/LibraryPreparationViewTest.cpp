@@ -124,6 +124,15 @@ TEST(LibraryPreparationInCentre, TheCentreShowsTheWelcomePageWhileNoFolderIsChos
     EXPECT_TRUE(centre.pressButton(QStringLiteral("Set Up Tallow")));
     EXPECT_EQ(rig.app.onboardingCount, 1);
 
+    // Laid out in the centre, the column takes the page's width up to 680.
+    centre.resize(400, 600);
+    centre.show();
+    StudioWindowRig::spinUntil([] { return false; }, 50);
+    centre.resize(900, 700);
+    StudioWindowRig::spinUntil([] { return false; }, 50);
+    ASSERT_NE(page->setUpButton(), nullptr);
+    EXPECT_EQ(page->setUpButton()->parentWidget()->width(), 680);
+
     // The page is kept across refreshes, and the centre's texts follow it.
     centre.refresh();
     EXPECT_EQ(centre.findChild<LibraryPreparationView*>(), page);
