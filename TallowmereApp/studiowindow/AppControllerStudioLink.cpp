@@ -55,3 +55,13 @@ void AppControllerStudioLink::checkForUpdates()
 }
 
 void AppControllerStudioLink::chooseCodeFolders() { m_app.chooseCodeFolders(); }
+
+// ---- sb-frame ----
+void AppControllerStudioLink::rootSummaries(bool code, std::function<void(std::vector<Engine::RootSummary>)> reply)
+{
+    if (m_rootSummaries)
+        m_rootSummaries(code, std::move(reply));
+    else
+        StudioAppLink::rootSummaries(code, std::move(reply));
+}
+// ---- end sb-frame ----

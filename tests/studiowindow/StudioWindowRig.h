@@ -89,6 +89,19 @@ public:
 
     // ---- sheets and drop ----
     // ---- end sheets and drop ----
+
+    // ---- sb-frame ----
+    // Each request waits in `summaryRequests` until the test answers it.
+    void rootSummaries(bool code, std::function<void(std::vector<Engine::RootSummary>)> reply) override
+    {
+        summaryRequests.push_back({code, std::move(reply)});
+    }
+    struct SummaryRequest {
+        bool code = false;
+        std::function<void(std::vector<Engine::RootSummary>)> reply;
+    };
+    std::vector<SummaryRequest> summaryRequests;
+    // ---- end sb-frame ----
 };
 
 struct StudioWindowRig {
