@@ -66,6 +66,9 @@ std::vector<SidebarSection> ordered(const QString& stored)
         if (const auto section = fromRawValue(piece);
             section && std::find(list.begin(), list.end(), *section) == list.end())
             list.push_back(*section);
+    // A text that names no section at all (empty, garbled, wrong case) is
+    // the standard order, not one led by the collections section.
+    if (list.empty()) return allSections();
     auto contains = [&list](SidebarSection section) {
         return std::find(list.begin(), list.end(), section) != list.end();
     };

@@ -35,6 +35,7 @@ QString expansionKey(SidebarSection section);
 std::optional<QString> hideSettingKey(SidebarSection section);
 
 // The complete order for a stored text: every section exactly once. A
+// text naming no section gives the standard order. A
 // section the text names twice keeps its first place, so the layout, the
 // menus' enablement and a move all see the same list (and a move stores a
 // text without the repeat).
