@@ -74,3 +74,12 @@ void AppControllerStudioLink::showFolderPermissionAssistant()
     PermissionAssistantController::shared().show(PermissionTarget::folders);
 }
 // ---- end cv-prep ----
+// ---- sb-frame ----
+void AppControllerStudioLink::rootSummaries(bool code, std::function<void(std::vector<Engine::RootSummary>)> reply)
+{
+    if (m_rootSummaries)
+        m_rootSummaries(code, std::move(reply));
+    else
+        StudioAppLink::rootSummaries(code, std::move(reply));
+}
+// ---- end sb-frame ----

@@ -36,6 +36,13 @@ public:
     // How an update check runs (the assembly owns the updates controller).
     void setUpdateChecker(std::function<void(QWidget* window)> checker) { m_checkUpdates = std::move(checker); }
 
+    // ---- sb-frame ----
+    // Where folder summaries come from (the assembly hands the engine's).
+    using RootSummaries = std::function<void(bool code, std::function<void(std::vector<Engine::RootSummary>)>)>;
+    void setRootSummaries(RootSummaries source) { m_rootSummaries = std::move(source); }
+    void rootSummaries(bool code, std::function<void(std::vector<Engine::RootSummary>)> reply) override;
+    // ---- end sb-frame ----
+
     // Whether the picture memory is let go after the window closed
     // (counted, for the tests).
     int releasedMemoryCount() const { return m_released; }
@@ -44,4 +51,5 @@ private:
     AppController& m_app;
     std::function<void(QWidget*)> m_checkUpdates;
     int m_released = 0;
+    RootSummaries m_rootSummaries;
 };

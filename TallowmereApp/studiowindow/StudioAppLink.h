@@ -4,6 +4,8 @@
 // AppControllerStudioLink over AppController. Main thread.
 #pragma once
 
+#include "engine/Engine.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -76,4 +78,15 @@ public:
     // Shows the assistant that helps the user give the application access to folders.
     virtual void showFolderPermissionAssistant() = 0;
     // ---- end cv-prep ----
+    // ---- sb-frame ----
+    // One summary per chosen folder of the main index (or of the code index),
+    // with its counts per kind. The engine counts on its own queue; `reply`
+    // runs on the main thread. Until the application wires the engine in,
+    // the answer is an empty list.
+    virtual void rootSummaries(bool code, std::function<void(std::vector<Engine::RootSummary>)> reply)
+    {
+        Q_UNUSED(code);
+        reply({});
+    }
+    // ---- end sb-frame ----
 };

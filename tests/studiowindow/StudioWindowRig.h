@@ -102,6 +102,18 @@ public:
     int indexNowCount = 0;
     int permissionAssistantCount = 0;
     // ---- end cv-prep ----
+    // ---- sb-frame ----
+    // Each request waits in `summaryRequests` until the test answers it.
+    void rootSummaries(bool code, std::function<void(std::vector<Engine::RootSummary>)> reply) override
+    {
+        summaryRequests.push_back({code, std::move(reply)});
+    }
+    struct SummaryRequest {
+        bool code = false;
+        std::function<void(std::vector<Engine::RootSummary>)> reply;
+    };
+    std::vector<SummaryRequest> summaryRequests;
+    // ---- end sb-frame ----
 };
 
 struct StudioWindowRig {
