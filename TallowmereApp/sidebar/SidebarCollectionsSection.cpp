@@ -153,7 +153,6 @@ SidebarCollectionsSection::SidebarCollectionsSection(StudioWindowContext& contex
     connect(&shield, &PrivacyShieldStore::isActiveChanged, this, &SidebarCollectionsSection::rebuildRows);
     connect(&shield, &PrivacyShieldStore::hideGhostFoldersChanged, this, &SidebarCollectionsSection::rebuildRows);
     connect(&shield, &PrivacyShieldStore::cloakedFolderPathsChanged, this, &SidebarCollectionsSection::rebuildRows);
-    connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, &SidebarCollectionsSection::rebuildRows);
     rebuildRows();
 }
 
@@ -178,7 +177,6 @@ void SidebarCollectionsSection::rebuildRows()
     const CollectionsStore& collections = store();
     const bool shieldActive = PrivacyShieldStore::shared().isActive();
     const bool showCounts = m_context.model.settings().showSidebarItemCounts;
-    const QColor iconColour = Tokens::tokenIconMono().current();
 
     // Rows left over when the lists shrink wait hidden for reuse instead of
     // being deleted: a menu or a drop may still be running in one of them.
@@ -191,6 +189,7 @@ void SidebarCollectionsSection::rebuildRows()
             spare.pop_back();
         } else {
             row = new SidebarItemRow(this);
+            row->setIconToken(Tokens::tokenIconMono());
             row->setAcceptDrops(takesDrops);
             row->installEventFilter(this);
         }
@@ -217,7 +216,6 @@ void SidebarCollectionsSection::rebuildRows()
         row->setTitle(collection.name);
         row->setIcon(collection.isPinned ? pinnedSymbol : folderSymbol);
         row->setCount(visible == 0 ? std::nullopt : std::optional<long long>(static_cast<long long>(visible)));
-        row->setIconColor(iconColour);
         row->setShowCount(showCounts);
         const QUuid id = collection.id;
         row->setAction([this, id] { m_context.search.browse(StudioNavSection::bin(id), true); });
@@ -232,7 +230,6 @@ void SidebarCollectionsSection::rebuildRows()
         row->setTitle(bin.name);
         row->setIcon(savedSearchSymbol);
         row->setCount(std::nullopt);
-        row->setIconColor(iconColour);
         row->setShowCount(false);
         const QUuid id = bin.id;
         row->setAction([this, id] { runSavedSearch(id); });

@@ -35,7 +35,7 @@ public:
     // The frame shows the section, header included, while the store holds a
     // collection or a saved search, and also while this holds: a new
     // collection is being named (contentChanged tells when it turns).
-    bool isShownWhileEmpty() const { return m_creating; }
+    bool isShownWhileEmpty() const override { return m_creating; }
 
     // The "+" action: opens the new-collection field (keeping any text typed
     // into it before). It neither expands a folded section nor moves the

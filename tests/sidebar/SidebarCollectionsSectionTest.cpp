@@ -14,6 +14,9 @@
 #include "sidebar/SidebarNameField.h"
 #include "studio/StudioNavSection.h"
 #include "studiowindow/SearchWindowView.h"
+#include "sidebar/SidebarCollapsibleSectionHeader.h"
+#include "sidebar/SidebarSectionOrder.h"
+#include "sidebar/StudioSidebar.h"
 
 #include "SidebarInput.h"
 #include "support/TestSupport.h"
@@ -621,4 +624,42 @@ TEST(SidebarCollectionsInWindow, TheWindowsSidebarShowsAndOpensCollections)
     EXPECT_EQ(rig.search->navSection(), StudioNavSection::library());
     EXPECT_TRUE(section->collectionRows().empty());
     store.setCollections({});
+}
+
+// Through the sidebar's frame: the header carries the section's "+", which
+// opens the field in the section; naming a first collection keeps the whole
+// section on screen even while the store is empty, and cancelling hides it.
+TEST(SidebarCollectionsInWindow, TheFramesHeaderPlusOpensTheFieldAndKeepsAnEmptySectionShown)
+{
+    CollectionsStore& store = CollectionsStore::shared();
+    store.setCollections({});
+    store.setSmartBins({});
+    StudioWindowRig rig;
+    StudioSidebar sidebar(*rig.context);
+    sidebar.resize(272, 800);
+    sidebar.show();
+    auto* section = qobject_cast<SidebarCollectionsSection*>(sidebar.sectionView(SidebarSection::collections));
+    ASSERT_NE(section, nullptr);
+    auto* plus = qobject_cast<QAbstractButton*>(sidebar.header(SidebarSection::collections)->trailing());
+    ASSERT_NE(plus, nullptr);
+    EXPECT_EQ(plus->toolTip(), QStringLiteral("New Collection…"));
+    EXPECT_EQ(plus->accessibleName(), QStringLiteral("New Collection"));
+    EXPECT_EQ(plus->size(), QSize(16, 16));
+    EXPECT_EQ(plus->focusPolicy(), Qt::NoFocus);
+
+    EXPECT_FALSE(sidebar.isShown(SidebarSection::collections));
+    section->beginNewCollection();
+    EXPECT_TRUE(sidebar.isShown(SidebarSection::collections));
+    EXPECT_TRUE(section->newCollectionField()->isVisible());
+    section->cancelNewCollection();
+    EXPECT_FALSE(sidebar.isShown(SidebarSection::collections));
+
+    // With a collection the section shows and its header's "+" opens the field.
+    const ProjectCollection trip = store.createCollection(QStringLiteral("Trip"));
+    ASSERT_TRUE(sidebar.isShown(SidebarSection::collections));
+    SidebarInput::mouseClick(plus);
+    EXPECT_TRUE(section->isCreatingCollection());
+    EXPECT_TRUE(section->newCollectionField()->isVisible());
+    store.setCollections({});
+    Q_UNUSED(trip);
 }
