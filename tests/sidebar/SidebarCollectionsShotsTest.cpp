@@ -1,6 +1,7 @@
-// Draws the collections section at the sidebar's default width over the
-// sidebar's background, light and dark: a collection in rename mode, the
-// new-collection field open, and files dragged over a collection row. Checks
+// Draws the collections section inside the sidebar at its default width,
+// light and dark, the library folded and the pointer over the header: a
+// collection in rename mode, the new-collection field open, and files
+// dragged over a collection row. Checks
 // that the pictures hold drawn content and, when TALLOWMERE_SHOTS names a
 // folder, writes them there (sidebar-rename-<look>.png ...) for a look by eye.
 #include "sidebar/SidebarCollectionsSection.h"
@@ -11,9 +12,11 @@
 #include "components/ApplicationAppearance.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
-#include "components/Surfaces.h"
+#include "sidebar/SidebarCollapsibleSectionHeader.h"
 #include "sidebar/SidebarItemRow.h"
 #include "sidebar/SidebarNameField.h"
+#include "sidebar/SidebarSectionOrder.h"
+#include "sidebar/StudioSidebar.h"
 #include "studio/StudioNavSection.h"
 
 #include "SidebarInput.h"
@@ -22,9 +25,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QDropEvent>
-#include <QHBoxLayout>
+#include <QEnterEvent>
 #include <QImage>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
@@ -52,28 +54,29 @@ TEST(SidebarCollectionsShots, RenameNewFieldAndDropTargetInBothAppearances)
 
     AppSettings settings;
     settings.showSidebarItemCounts = true;
-    StudioWindowRig rig({}, settings);
+    // The library folded, so the collections sit near the top.
+    StudioWindowRig rig([](UserDefaults& d) { d.setBool(QStringLiteral("sidebarLibraryExpanded"), false); },
+                        settings);
     rig.search->browse(StudioNavSection::bin(client.id), false);
 
     QWidget host;
-    auto* background = new FinderSidebarBackground(&host);
+    host.setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(&host);
-    layout->setContentsMargins(10, 12, 10, 12);
-    auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Collections"), &host);
-    header->addWidget(title, 1);
-    auto* section = new SidebarCollectionsSection(*rig.context, &host);
-    header->addWidget(section->makeHeaderTrailing(&host));
-    layout->addLayout(header);
-    layout->addWidget(section);
-    layout->addStretch(1);
-    host.resize(272, 360);
-    background->setGeometry(host.rect());
-    background->lower();
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* sidebar = new StudioSidebar(*rig.context, &host);
+    layout->addWidget(sidebar);
+    host.resize(272, 420);
     host.show();
     host.activateWindow();
     QApplication::setActiveWindow(&host);
     ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return host.isActiveWindow(); }));
+    auto* section = qobject_cast<SidebarCollectionsSection*>(sidebar->sectionView(SidebarSection::collections));
+    ASSERT_NE(section, nullptr);
+    // The pointer over the section's header shows its "+".
+    SidebarCollapsibleSectionHeader* header = sidebar->header(SidebarSection::collections);
+    const QPointF onHeader = QRectF(header->rect()).center();
+    QEnterEvent hover(onHeader, onHeader, header->mapToGlobal(onHeader));
+    QApplication::sendEvent(header, &hover);
 
     auto rowOf = [section](const QUuid& id) -> SidebarItemRow* {
         for (SidebarItemRow* row : section->collectionRows())
@@ -94,9 +97,9 @@ TEST(SidebarCollectionsShots, RenameNewFieldAndDropTargetInBothAppearances)
     for (const auto& [appearance, look] : {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {
         PlatformFlags::shared().setAppearance(appearance);
         ApplicationAppearance::apply(appearance);
-        QPalette palette = title->palette();
-        palette.setColor(QPalette::WindowText, Tokens::tokenTextSection().resolve(appearance));
-        title->setPalette(palette);
+        QPalette palette = host.palette();
+        palette.setColor(QPalette::Window, Tokens::finderSidebar().resolve(appearance));
+        host.setPalette(palette);
 
         section->beginRename(moodboard.id);
         QLineEdit* edit = section->renameField()->lineEdit();
