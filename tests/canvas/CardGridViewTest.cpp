@@ -7,8 +7,7 @@
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QScrollBar>
-#include <QSignalSpy>
-#include <QTest>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -27,6 +26,21 @@ std::vector<ResultRow> pictures(int count, const QString& folder = QStringLitera
         rows.push_back(row);
     }
     return rows;
+}
+
+// A press and release (or a double click) at `at` in the viewport.
+void click(QWidget* viewport, const QPoint& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool twice = false)
+{
+    const QPointF local(at);
+    const QPointF global = viewport->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, modifiers);
+    QCoreApplication::sendEvent(viewport, &release);
+    if (!twice) return;
+    QMouseEvent again(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(viewport, &again);
+    QCoreApplication::sendEvent(viewport, &release);
 }
 
 struct GridRig {
@@ -97,16 +111,16 @@ TEST(CardGridView, ClicksSelectAndDoubleClickOpensThroughTheModel)
     g.grid.setRows(rows);
     SearchModel& search = *g.rig.search;
 
-    QTest::mouseClick(g.grid.viewport(), Qt::LeftButton, Qt::NoModifier, g.centreOf(rows[1].id));
+    click(g.grid.viewport(), g.centreOf(rows[1].id));
     EXPECT_EQ(search.selection(), rows[1].id);
-    QTest::mouseClick(g.grid.viewport(), Qt::LeftButton, Qt::ControlModifier, g.centreOf(rows[3].id));
+    click(g.grid.viewport(), g.centreOf(rows[3].id), Qt::ControlModifier);
     EXPECT_TRUE(search.isSelected(rows[1]));
     EXPECT_TRUE(search.isSelected(rows[3]));
     // The empty canvas beside the cards selects nothing.
-    QTest::mouseClick(g.grid.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    click(g.grid.viewport(), QPoint(3, 3));
     EXPECT_TRUE(search.isSelected(rows[3]));
 
-    QTest::mouseDClick(g.grid.viewport(), Qt::LeftButton, Qt::NoModifier, g.centreOf(rows[4].id));
+    click(g.grid.viewport(), g.centreOf(rows[4].id), Qt::NoModifier, true);
     ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return !g.rig.engine.openedRows.empty(); }));
     EXPECT_EQ(g.rig.engine.openedRows.front().url, rows[4].url);
 }

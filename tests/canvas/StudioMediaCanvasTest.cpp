@@ -74,17 +74,16 @@ TEST(StudioMediaCanvas, ContentBySection)
 TEST(StudioMediaCanvas, ShowsThePagesOfTheSection)
 {
     StudioWindowRig rig({}, withFolders());
+    SearchModel& search = *rig.search;
+    // Shown first on a tag: the home loader starts no feed load of its own.
+    search.setNavSection(StudioNavSection::tag(QStringLiteral("Red")));
+    search.setAllRecentRows(feed(30));
+    // The model's own first load (of the home feed) has ended.
+    search.setIsRecentFetching(false);
+    search.setIsRecentLoading(false);
     StudioMediaCanvas canvas(*rig.context);
     canvas.resize(800, 600);
     canvas.show();
-    SearchModel& search = *rig.search;
-
-    search.setNavSection(StudioNavSection::recent());
-    canvas.refresh();
-    EXPECT_EQ(canvas.content(), Content::timeline);
-
-    search.setNavSection(StudioNavSection::tag(QStringLiteral("Red")));
-    search.setAllRecentRows(feed(30));
     canvas.refresh();
     ASSERT_EQ(canvas.content(), Content::grid);
     EXPECT_EQ(canvas.currentPage(), canvas.grid());
@@ -94,6 +93,10 @@ TEST(StudioMediaCanvas, ShowsThePagesOfTheSection)
     canvas.refresh();
     EXPECT_EQ(canvas.content(), Content::emptyFeed);
     EXPECT_EQ(canvas.grid()->rowCount(), 0);
+
+    search.setNavSection(StudioNavSection::recent());
+    canvas.refresh();
+    EXPECT_EQ(canvas.content(), Content::timeline);
 
     search.setNavSection(StudioNavSection::library());
     canvas.refresh();
@@ -110,16 +113,18 @@ TEST(StudioMediaCanvas, GroupingFollowsTheModeThenTheDateSetting)
     for (const Case c : {Case{ItemGroupMode::none, true, true}, Case{ItemGroupMode::none, false, false},
                          Case{ItemGroupMode::kind, false, true}}) {
         StudioWindowRig rig({}, withFolders(c.dateSetting));
-        StudioMediaCanvas canvas(*rig.context);
-        canvas.resize(800, 600);
-        canvas.show();
         rig.search->setGroupMode(c.mode);
         rig.search->setNavSection(StudioNavSection::tag(QStringLiteral("Red")));
         rig.search->setAllRecentRows(feed(12));
+        StudioMediaCanvas canvas(*rig.context);
+        canvas.resize(800, 600);
+        canvas.show();
         canvas.refresh();
         EXPECT_EQ(canvas.grid()->isGrouped(), c.grouped) << int(c.mode) << c.dateSetting;
         EXPECT_EQ(canvas.grid()->rowCount(), 12);
-        if (c.grouped && c.mode == ItemGroupMode::none) EXPECT_GT(canvas.grid()->placement().headers.size(), 1u);
+        if (c.grouped && c.mode == ItemGroupMode::none) {
+            EXPECT_GT(canvas.grid()->placement().headers.size(), 1u);
+        }
     }
 }
 
