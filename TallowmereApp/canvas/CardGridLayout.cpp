@@ -25,14 +25,22 @@ std::pair<size_t, size_t> CardGridPlacement::headersBetween(double top, double b
 namespace CardGridLayout {
 
 bool isAudioGrid(std::optional<ResultGroupKind> filter, std::optional<ResultGroupKind> activeKind,
-                 const StudioNavSection& section, const std::vector<ResultRow>& rows)
+                 const StudioNavSection& section, bool rowsAllAudio)
 {
     if (filter == ResultGroupKind::audio) return true;
     if (activeKind == ResultGroupKind::audio) return true;
     if (section.kind() == StudioNavSection::Kind::library && section.libraryKind() == ResultGroupKind::audio)
         return true;
-    return !rows.empty() &&
-           std::all_of(rows.begin(), rows.end(), [](const ResultRow& row) { return row.kind == FileKind::audio; });
+    return rowsAllAudio;
+}
+
+bool isAudioGrid(std::optional<ResultGroupKind> filter, std::optional<ResultGroupKind> activeKind,
+                 const StudioNavSection& section, const std::vector<ResultRow>& rows)
+{
+    const bool allAudio = !rows.empty() && std::all_of(rows.begin(), rows.end(), [](const ResultRow& row) {
+        return row.kind == FileKind::audio;
+    });
+    return isAudioGrid(filter, activeKind, section, allAudio);
 }
 
 double baseWidth(double cardSize, bool audio)

@@ -67,6 +67,10 @@ inline constexpr double headerHeight = 28;
 // library's kind; otherwise every row of a non-empty feed is audio.
 bool isAudioGrid(std::optional<ResultGroupKind> filter, std::optional<ResultGroupKind> activeKind,
                  const StudioNavSection& section, const std::vector<ResultRow>& rows);
+// The same test when the caller has already looked at its rows: `rowsAllAudio`
+// holds for a non-empty list made only of audio files.
+bool isAudioGrid(std::optional<ResultGroupKind> filter, std::optional<ResultGroupKind> activeKind,
+                 const StudioNavSection& section, bool rowsAllAudio);
 // Audio: half the card size held within 100 … 150; else the card size, at least 88.
 double baseWidth(double cardSize, bool audio);
 // 12 on every side, plus 10 on the trailing side from 24 rows.

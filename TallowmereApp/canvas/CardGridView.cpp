@@ -20,6 +20,7 @@
 #include "studiowindow/StudioWindowContext.h"
 
 #include <QApplication>
+#include <QGesture>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
@@ -135,23 +136,39 @@ void CardGridView::setScrollIdentity(const QString& identity)
 
 void CardGridView::refreshScrubberRows()
 {
-    std::vector<ResultRow> all;
-    all.reserve(size_t(rowCount()));
-    for (const CardGridSection& section : m_sections) all.insert(all.end(), section.rows.begin(), section.rows.end());
     QSet<QString> live;
-    for (const ResultRow& row : all) live.insert(row.id);
+    live.reserve(rowCount());
+    for (const CardGridSection& section : m_sections)
+        for (const ResultRow& row : section.rows) live.insert(row.id);
     m_thumbnails->keepOnly(live);
-    m_scrubber->setRows(all);
-    m_scrubber->setVisible(int(all.size()) >= CardGridLayout::scrubberRows);
+    // The scrubber walks the rows in display order; a flat grid hands its own list.
+    const bool scrubbed = rowCount() >= CardGridLayout::scrubberRows;
+    if (m_sections.size() == 1) {
+        m_scrubber->setRows(scrubbed ? m_sections.front().rows : std::vector<ResultRow>{});
+    } else {
+        std::vector<ResultRow> all;
+        if (scrubbed) {
+            all.reserve(size_t(rowCount()));
+            for (const CardGridSection& section : m_sections)
+                all.insert(all.end(), section.rows.begin(), section.rows.end());
+        }
+        m_scrubber->setRows(all);
+    }
+    m_scrubber->setVisible(scrubbed);
     placeScrubber();
 }
 
 void CardGridView::relayout()
 {
     const SearchModel& search = m_context.search;
-    std::vector<ResultRow> all;
-    for (const CardGridSection& section : m_sections) all.insert(all.end(), section.rows.begin(), section.rows.end());
-    m_audio = CardGridLayout::isAudioGrid(search.filter(), search.activeKind(), search.navSection(), all);
+    bool any = false;
+    bool allAudio = true;
+    for (const CardGridSection& section : m_sections)
+        for (const ResultRow& row : section.rows) {
+            any = true;
+            allAudio = allAudio && row.kind == FileKind::audio;
+        }
+    m_audio = CardGridLayout::isAudioGrid(search.filter(), search.activeKind(), search.navSection(), any && allAudio);
     const bool cardless = search.gridCardStyle() != GridCardStyle::studio;
     const auto cellHeight = [cardless](double cardHeight) {
         return HUDCardCell::cardHeight(painterCardSize(cardHeight), cardless);
@@ -367,6 +384,17 @@ bool CardGridView::viewportEvent(QEvent* event)
             auto* menu = static_cast<QContextMenuEvent*>(event);
             showContextMenu(menu->pos(), menu->globalPos());
             return true;
+        }
+        case QEvent::Gesture: {
+            // Touch screens: the pinch's step factor goes the same way.
+            auto* gestures = static_cast<QGestureEvent*>(event);
+            if (auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture))) {
+                if (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged) zoomStep(pinch->scaleFactor() - 1);
+                if (pinch->state() == Qt::GestureFinished || pinch->state() == Qt::GestureCanceled) endZoom();
+                gestures->accept(pinch);
+                return true;
+            }
+            break;
         }
         case QEvent::NativeGesture: {
             auto* gesture = static_cast<QNativeGestureEvent*>(event);

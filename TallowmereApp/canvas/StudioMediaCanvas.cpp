@@ -12,10 +12,13 @@
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
+#include "components/PlatformFlags.h"
+#include "components/StudioAnimation.h"
 #include "components/StringTable.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "shell/AppModel.h"
 #include "studio/SearchModel.h"
+#include "studiowindow/StudioFadeIn.h"
 #include "studiowindow/StudioStandInResults.h"
 #include "studiowindow/StudioWindowContext.h"
 
@@ -135,8 +138,11 @@ StudioMediaCanvas::StudioMediaCanvas(StudioWindowContext& context, QWidget* pare
 
     connect(&search, &SearchModel::changed, this, [this](SearchModel::Field field) {
         switch (field) {
-            case SearchModel::Field::navSection:
             case SearchModel::Field::viewMode:
+                m_viewModeChanged = true;
+                scheduleRefresh();
+                break;
+            case SearchModel::Field::navSection:
             case SearchModel::Field::allRecentRows:
             case SearchModel::Field::recentHits:
             case SearchModel::Field::isRecentLoading:
@@ -248,6 +254,11 @@ void StudioMediaCanvas::refresh()
         case Content::emptyFeed: m_stack->setCurrentWidget(m_emptyFeed); break;
     }
     if (m_content != Content::grid) m_grid->setRows({});
+    // A new view mode fades in: 0.15 s ease-in-out, 0.05 s ease-out with reduced motion.
+    if (m_viewModeChanged && isVisible())
+        StudioFadeIn::run(m_stack->currentWidget(),
+                          StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion()));
+    m_viewModeChanged = false;
     m_loaders->reevaluate();
 }
 

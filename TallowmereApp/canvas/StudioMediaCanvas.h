@@ -80,4 +80,5 @@ private:
     CanvasLoadCoordinator* m_loaders;
     Content m_content = Content::blank;
     bool m_refreshPending = false;
+    bool m_viewModeChanged = false;
 };
