@@ -121,7 +121,8 @@ StudioMediaCanvas::StudioMediaCanvas(StudioWindowContext& context, QWidget* pare
     // No origins store is kept yet, so the origins loaders stay idle.
     m_loaders = new CanvasLoadCoordinator(
         search.clock(),
-        [&search, &model] {
+        [this, &search, &model] {
+            readFeed();
             CanvasLoadCoordinator::State state;
             state.files = model.status().files;
             state.searchable = model.status().searchable;
@@ -130,8 +131,7 @@ StudioMediaCanvas::StudioMediaCanvas(StudioWindowContext& context, QWidget* pare
             state.hasFolders = !model.settings().roots.isEmpty();
             state.hasRecentHits = !search.recentHits().empty();
             state.showcaseMode = search.homeShowcaseMode();
-            const std::vector<ResultRow> rows = search.recentRows();
-            if (!rows.empty()) state.firstRowPath = rows.front().url;
+            state.firstRowPath = m_firstRowPath;
             return state;
         },
         std::move(actions), this);
@@ -142,18 +142,21 @@ StudioMediaCanvas::StudioMediaCanvas(StudioWindowContext& context, QWidget* pare
                 m_viewModeChanged = true;
                 scheduleRefresh();
                 break;
+            // What the feed's rows, their order or their grouping read.
             case SearchModel::Field::navSection:
             case SearchModel::Field::allRecentRows:
             case SearchModel::Field::recentHits:
-            case SearchModel::Field::isRecentLoading:
-            case SearchModel::Field::isRecentFetching:
-            case SearchModel::Field::folderReadError:
             case SearchModel::Field::groupMode:
             case SearchModel::Field::sortOrder:
             case SearchModel::Field::filter:
             case SearchModel::Field::activeKind:
             case SearchModel::Field::timelineRecentScope:
             case SearchModel::Field::recentWindow:
+                feedChanged();
+                break;
+            case SearchModel::Field::isRecentLoading:
+            case SearchModel::Field::isRecentFetching:
+            case SearchModel::Field::folderReadError:
             case SearchModel::Field::homeShowcaseMode:
                 scheduleRefresh();
                 break;
@@ -161,11 +164,14 @@ StudioMediaCanvas::StudioMediaCanvas(StudioWindowContext& context, QWidget* pare
                 break;
         }
     });
-    connect(&model, &AppModel::settingsChanged, this, &StudioMediaCanvas::scheduleRefresh);
+    // The date-grouping setting and the shield change the grid; the engine's
+    // counts (ticking many times a second while indexing) only the choice of
+    // page and the loaders, never the grid's rows.
+    connect(&model, &AppModel::settingsChanged, this, &StudioMediaCanvas::feedChanged);
     connect(&model, &AppModel::statusChanged, this, &StudioMediaCanvas::scheduleRefresh);
     connect(&model, &AppModel::downloadChanged, this, &StudioMediaCanvas::scheduleRefresh);
     connect(&PrivacyShieldStore::shared(), &PrivacyShieldStore::isActiveChanged, this,
-            &StudioMediaCanvas::scheduleRefresh);
+            &StudioMediaCanvas::feedChanged);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) m_loaders->applicationActivated();
     });
@@ -228,14 +234,31 @@ void StudioMediaCanvas::scheduleRefresh()
     });
 }
 
+void StudioMediaCanvas::feedChanged()
+{
+    m_feedDirty = true;
+    scheduleRefresh();
+}
+
+void StudioMediaCanvas::readFeed()
+{
+    if (!m_feedDirty) return;
+    m_feedDirty = false;
+    m_gridStale = true;
+    const std::vector<ResultRow> rows = m_context.search.recentRows();
+    m_feedEmpty = rows.empty();
+    m_firstRowPath = rows.empty() ? std::nullopt : std::optional<QString>(rows.front().url);
+}
+
 void StudioMediaCanvas::refresh()
 {
     m_refreshPending = false;
     SearchModel& search = m_context.search;
     const AppModel& model = m_context.model;
     const StudioNavSection section = search.navSection();
+    readFeed();
     m_content = contentFor(section, !model.settings().roots.isEmpty(), search.isRecentLoading(),
-                           search.isRecentFetching(), search.recentRows().empty(), search.viewMode());
+                           search.isRecentFetching(), m_feedEmpty, search.viewMode());
     switch (m_content) {
         case Content::collection:
             m_collection->showCollection(*section.binID());
@@ -246,14 +269,21 @@ void StudioMediaCanvas::refresh()
         case Content::preparation: m_stack->setCurrentWidget(m_preparation); break;
         case Content::loading: m_stack->setCurrentWidget(m_loading); break;
         case Content::blank: m_stack->setCurrentWidget(m_blank); break;
-        case Content::grid: showGrid(); break;
+        case Content::grid:
+            if (m_gridStale) showGrid();
+            m_gridStale = false;
+            m_stack->setCurrentWidget(m_grid);
+            break;
         case Content::otherViewMode:
             m_otherView->reloadRows();
             m_stack->setCurrentWidget(m_otherView);
             break;
         case Content::emptyFeed: m_stack->setCurrentWidget(m_emptyFeed); break;
     }
-    if (m_content != Content::grid) m_grid->setRows({});
+    if (m_content != Content::grid && m_grid->rowCount() > 0) {
+        m_grid->setRows({});
+        m_gridStale = true;
+    }
     // A new view mode fades in: 0.15 s ease-in-out, 0.05 s ease-out with reduced motion.
     if (m_viewModeChanged && isVisible())
         StudioFadeIn::run(m_stack->currentWidget(),
@@ -282,7 +312,6 @@ void StudioMediaCanvas::showGrid()
         for (const auto& [bucket, members] : groups) sections.push_back({bucket.title, members});
         m_grid->setSections(std::move(sections));
     }
-    m_stack->setCurrentWidget(m_grid);
 }
 
 void StudioMediaCanvas::showEvent(QShowEvent* event)

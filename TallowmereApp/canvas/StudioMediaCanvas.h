@@ -63,6 +63,10 @@ protected:
 
 private:
     void scheduleRefresh();
+    // Something the feed's rows, order or grouping read changed.
+    void feedChanged();
+    // Reads the feed's emptiness and first row once per change of the feed.
+    void readFeed();
     void showGrid();
 
     StudioWindowContext& m_context;
@@ -81,4 +85,8 @@ private:
     Content m_content = Content::blank;
     bool m_refreshPending = false;
     bool m_viewModeChanged = false;
+    bool m_feedDirty = true;
+    bool m_gridStale = true;  // the grid's rows need setting again
+    bool m_feedEmpty = true;
+    std::optional<QString> m_firstRowPath;
 };

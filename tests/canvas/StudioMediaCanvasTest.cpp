@@ -1,6 +1,7 @@
 #include "canvas/StudioMediaCanvas.h"
 #include "canvas/CanvasLoadCoordinator.h"
 #include "canvas/CardGridView.h"
+#include "shell/IndexStatus.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <gtest/gtest.h>
@@ -179,4 +180,34 @@ TEST(StudioMediaCanvas, StatusChangesReloadTheFeedAfterTheSettle)
     canvas.show();
     EXPECT_EQ(canvas.loaders()->lastObservedStatusKey(), QStringLiteral("12-8"));
     EXPECT_FALSE(canvas.loaders()->isStatusReloadPending());
+}
+
+// The engine's counts tick many times a second while indexing: they move the
+// loaders, never the grid's rows.
+TEST(StudioMediaCanvas, StatusTicksLeaveTheGridAlone)
+{
+    StudioWindowRig rig({}, withFolders());
+    SearchModel& search = *rig.search;
+    search.setNavSection(StudioNavSection::tag(QStringLiteral("Red")));
+    search.setAllRecentRows(feed(40));
+    search.setIsRecentFetching(false);
+    search.setIsRecentLoading(false);
+    StudioMediaCanvas canvas(*rig.context);
+    canvas.resize(800, 600);
+    canvas.show();
+    canvas.refresh();
+    ASSERT_EQ(canvas.content(), Content::grid);
+    const CardGridCell* cells = canvas.grid()->placement().cells.data();
+    IndexStatus status;
+    for (int i = 1; i <= 20; ++i) {
+        status.files = i;
+        status.searchable = i;
+        rig.appModel->setStatus(status);
+        canvas.refresh();
+    }
+    EXPECT_EQ(canvas.grid()->placement().cells.data(), cells);
+    // A change of the feed does lay the grid out again.
+    search.setAllRecentRows(feed(41));
+    canvas.refresh();
+    EXPECT_EQ(canvas.grid()->rowCount(), 41);
 }
