@@ -221,6 +221,10 @@ TEST(CardGridView, ServesScrollRequestsAndClearsThem)
     EXPECT_FALSE(search.scrollTargetID());
     EXPECT_EQ(g.grid.verticalScrollBar()->value(), value);
 
+    // A scrubber jump brings the row's top to the top of the view.
+    g.grid.scrubber()->jumpToIndex(120);
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return std::abs(g.grid.cardRect(rows[120].id).top() - 12) < 1; }));
+
     // A new identity starts from the top.
     g.grid.setScrollIdentity(QStringLiteral("recent-grid-tag-Red-Recently Added"));
     EXPECT_EQ(g.grid.verticalScrollBar()->value(), 0);
