@@ -278,7 +278,10 @@ void StudioMediaCanvas::refresh()
             m_otherView->reloadRows();
             m_stack->setCurrentWidget(m_otherView);
             break;
-        case Content::emptyFeed: m_stack->setCurrentWidget(m_emptyFeed); break;
+        case Content::emptyFeed:
+            m_emptyFeed->refresh();
+            m_stack->setCurrentWidget(m_emptyFeed);
+            break;
     }
     if (m_content != Content::grid && m_grid->rowCount() > 0) {
         m_grid->setRows({});
