@@ -101,8 +101,8 @@ void CollectionBinCanvas::refresh()
             false);
         break;
     case Page::columns:
-        m_columns->show(*collection, std::move(rows), store.collections());
         m_stack->setCurrentWidget(m_columns);
+        m_columns->showCollection(*collection, std::move(rows), store.collections());
         break;
     case Page::grid: {
         QStringList ids;

@@ -334,6 +334,8 @@ CollectionBinColumnsView::CollectionBinColumnsView(StudioWindowContext& context,
 
     connect(&m_context.search, &SearchModel::changed, this, [this](SearchModel::Field field) {
         using F = SearchModel::Field;
+        // A hidden page (the grid or a placeholder shows) loads no inspector.
+        if (!isVisible()) return;
         if (field == F::selection || field == F::selectedIDs || field == F::showsPreview ||
             field == F::previewOverride) {
             m_filesList->viewport()->update();
@@ -342,8 +344,8 @@ CollectionBinColumnsView::CollectionBinColumnsView(StudioWindowContext& context,
     });
 }
 
-void CollectionBinColumnsView::show(const ProjectCollection& collection, std::vector<ResultRow> rows,
-                                    std::vector<ProjectCollection> collections)
+void CollectionBinColumnsView::showCollection(const ProjectCollection& collection, std::vector<ResultRow> rows,
+                                              std::vector<ProjectCollection> collections)
 {
     m_collection = collection;
     m_rows = std::move(rows);
@@ -376,6 +378,16 @@ std::vector<std::pair<QString, QString>> CollectionBinColumnsView::collectionEnt
 std::optional<QString> CollectionBinColumnsView::inspectorRowID() const
 {
     return m_inspectorRow ? std::optional<QString>(m_inspectorRow->id) : std::nullopt;
+}
+
+QWidget* CollectionBinColumnsView::collectionsList() const
+{
+    return m_collectionsList;
+}
+
+QWidget* CollectionBinColumnsView::filesList() const
+{
+    return m_filesList;
 }
 
 QPoint CollectionBinColumnsView::collectionEntryCentre(int index) const

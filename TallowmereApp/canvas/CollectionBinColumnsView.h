@@ -29,7 +29,7 @@ public:
     explicit CollectionBinColumnsView(StudioWindowContext& context, QWidget* parent = nullptr);
 
     // Shows `collection`'s `rows` beside `collections` (the store's list).
-    void show(const ProjectCollection& collection, std::vector<ResultRow> rows,
+    void showCollection(const ProjectCollection& collection, std::vector<ResultRow> rows,
               std::vector<ProjectCollection> collections);
     // Items put at the top of a file's context menu (the host's removal).
     void setMenuExtender(std::function<void(QMenu&, const ResultRow&)> extender);
@@ -43,8 +43,8 @@ public:
     // Whether the inspector is (or is becoming) shown, and its row.
     bool showsInspector() const { return m_inspectorRow.has_value(); }
     std::optional<QString> inspectorRowID() const;
-    QWidget* collectionsList() const { return m_collectionsList; }
-    QWidget* filesList() const { return m_filesList; }
+    QWidget* collectionsList() const;
+    QWidget* filesList() const;
     QWidget* inspector() const { return m_inspectorHost; }
     // The top-left of entry `index` of either list, in that list's coordinates.
     QPoint collectionEntryCentre(int index) const;

@@ -14,7 +14,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QCoreApplication>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -24,6 +25,17 @@ QWidget* viewportOf(QWidget* list)
 {
     auto* area = qobject_cast<QAbstractScrollArea*>(list);
     return area ? area->viewport() : list;
+}
+
+// A left click at `at`, as the window system delivers it.
+void click(QWidget* target, const QPoint& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPointF local(at);
+    const QPointF global(target->mapToGlobal(at));
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(target, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, modifiers);
+    QCoreApplication::sendEvent(target, &release);
 }
 
 struct BinPage {
@@ -65,25 +77,31 @@ struct BinPage {
 TEST(CollectionBinCanvas, MissingCollectionOffersTheWayHome)
 {
     BinPage page;
-    const QUuid gone = QUuid::createUuid();
-    page.show(gone);
+    // An id no collection has.
+    page.view->showCollection(QUuid::createUuid());
     EXPECT_EQ(page.view->page(), CollectionBinRules::Page::missing);
-    CanvasPlaceholderView* placeholder = page.view->placeholder();
-    ASSERT_NE(placeholder, nullptr);
-    EXPECT_EQ(placeholder->content().title, u"Collection Not Found"_qs);
-    EXPECT_EQ(placeholder->content().titleSize, 17);
-    ASSERT_EQ(placeholder->buttons().size(), 1u);
-    placeholder->buttons()[0]->click();
-    EXPECT_EQ(page.rig.search->navSection(), StudioNavSection::library());
-    EXPECT_EQ(page.rig.search->backStack().last(), StudioNavSection::bin(gone));
 
-    // Deleting the shown collection turns the page into the same placeholder.
+    // Deleting the shown collection turns the page into the placeholder; the
+    // section stays until the user leaves it.
     const ProjectCollection trip = page.make(u"Trip"_qs, {page.file(u"a.jpg"_qs, 10)});
     page.show(trip.id);
     EXPECT_NE(page.view->page(), CollectionBinRules::Page::missing);
     BinPage::store().deleteCollection(trip.id);
     page.settle();
     EXPECT_EQ(page.view->page(), CollectionBinRules::Page::missing);
+    EXPECT_EQ(page.rig.search->navSection(), StudioNavSection::bin(trip.id));
+
+    CanvasPlaceholderView* placeholder = page.view->placeholder();
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->content().title, u"Collection Not Found"_qs);
+    EXPECT_EQ(placeholder->content().message, u"This collection may have been removed or renamed."_qs);
+    EXPECT_EQ(placeholder->content().titleSize, 17);
+    ASSERT_EQ(placeholder->buttons().size(), 1u);
+    EXPECT_EQ(placeholder->buttons()[0]->text(), u"Return to Library"_qs);
+    placeholder->buttons()[0]->click();
+    EXPECT_EQ(page.rig.search->navSection(), StudioNavSection::library());
+    ASSERT_FALSE(page.rig.search->backStack().isEmpty());
+    EXPECT_EQ(page.rig.search->backStack().last(), StudioNavSection::bin(trip.id));
 }
 
 TEST(CollectionBinCanvas, EmptyPlaceholderNamesTheCollectionInEveryViewMode)
@@ -101,6 +119,7 @@ TEST(CollectionBinCanvas, EmptyPlaceholderNamesTheCollectionInEveryViewMode)
 
     // A query that matches nothing in a filled collection says so instead.
     const ProjectCollection filled = page.make(u"Beach"_qs, {page.file(u"sand.jpg"_qs, 10)});
+    page.rig.search->setViewMode(StudioViewMode::grid);
     page.show(filled.id);
     page.rig.search->setQuery(u"zebra"_qs);
     page.settle();
@@ -142,8 +161,7 @@ TEST(CollectionBinCanvas, ColumnsCountStoredAndShownItemsAndNavigate)
     // A click on another collection goes there and records the one left.
     page.view->show();
     const int workIndex = entries[0].first == u"Work"_qs ? 0 : 1;
-    QTest::mouseClick(viewportOf(columns->collectionsList()), Qt::LeftButton, {},
-                      columns->collectionEntryCentre(workIndex));
+    click(viewportOf(columns->collectionsList()), columns->collectionEntryCentre(workIndex));
     EXPECT_EQ(search.navSection(), StudioNavSection::bin(work.id));
     EXPECT_EQ(search.backStack().last(), StudioNavSection::bin(trip.id));
 }
@@ -158,16 +176,18 @@ TEST(CollectionBinCanvas, ColumnFilesSelectAndShowTheInspectorWhileThePreviewIsO
     search.setShowsPreview(true);
     page.show(trip.id);
     page.view->show();
-    search.setSelection(std::nullopt);
-    search.setSelectedIDs({});
+    // A focus on a row that is no longer listed: the model has no selected row.
+    search.setSelection(u"gone"_qs);
+    search.setSelectedIDs({u"gone"_qs});
     page.settle();
     CollectionBinColumnsView* columns = page.view->columns();
     ASSERT_EQ(columns->rows().size(), 2u);
+    ASSERT_FALSE(search.selectedRow());
     // The preview is on but nothing is focused: no inspector.
     EXPECT_FALSE(columns->showsInspector());
 
     QWidget* files = viewportOf(columns->filesList());
-    QTest::mouseClick(files, Qt::LeftButton, {}, columns->fileEntryCentre(0));
+    click(files, columns->fileEntryCentre(0));
     EXPECT_TRUE(search.isSelected(columns->rows()[0]));
     EXPECT_TRUE(columns->showsInspector());
     EXPECT_EQ(columns->inspectorRowID(), columns->rows()[0].id);
@@ -175,10 +195,10 @@ TEST(CollectionBinCanvas, ColumnFilesSelectAndShowTheInspectorWhileThePreviewIsO
         [&] { return columns->inspector()->width() == CollectionBinColumnsView::inspectorWidth + 1; }));
 
     // Ctrl adds the second file; Ctrl again takes it out.
-    QTest::mouseClick(files, Qt::LeftButton, Qt::ControlModifier, columns->fileEntryCentre(1));
+    click(files, columns->fileEntryCentre(1), Qt::ControlModifier);
     EXPECT_TRUE(search.isSelected(columns->rows()[0]));
     EXPECT_TRUE(search.isSelected(columns->rows()[1]));
-    QTest::mouseClick(files, Qt::LeftButton, Qt::ControlModifier, columns->fileEntryCentre(1));
+    click(files, columns->fileEntryCentre(1), Qt::ControlModifier);
     EXPECT_FALSE(search.isSelected(columns->rows()[1]));
 
     // Turning the preview off takes the inspector away.

@@ -56,6 +56,14 @@ struct TimelinePage {
     ~TimelinePage() { RecentlyOpenedStore::shared().clearAll(); }
     // Lets the once-per-turn redraw run.
     void settle() { StudioWindowRig::spinUntil([] { return false; }, 20); }
+    // A window change reloads the feed; the scripted engine has no files, so
+    // the load ends with nothing.
+    void finishEmptyLoad()
+    {
+        rig.search->setIsRecentLoading(false);
+        rig.search->setIsRecentFetching(false);
+        settle();
+    }
 
     StudioWindowRig rig;
     std::unique_ptr<TimelineCanvasView> view;
@@ -106,18 +114,18 @@ TEST(TimelineCanvasView, EmptyStateButtonsMoveTheWindowAndRecordHistory)
 {
     TimelinePage page;
     SearchModel& search = *page.rig.search;
-    page.settle();
+    page.finishEmptyLoad();
     ASSERT_EQ(page.view->content(), TimelineCanvasRules::Content::empty);
 
     buttonTitled(page.view->emptyView(), u"Show Past 90 Days"_qs)->click();
-    page.settle();
+    page.finishEmptyLoad();
     EXPECT_EQ(search.recentWindow(), StudioTimelineFilter::past90Days);
     EXPECT_EQ(search.navSection(), StudioNavSection::timeline(StudioTimelineFilter::past90Days));
     EXPECT_EQ(page.rig.defaults->text(SearchModel::recentTimelineFilterKey), u"Past 90 days"_qs);
     EXPECT_EQ(buttonTitles(page.view->emptyView()), (QStringList{u"Show All Time"_qs, u"Return to Home"_qs}));
 
     buttonTitled(page.view->emptyView(), u"Show All Time"_qs)->click();
-    page.settle();
+    page.finishEmptyLoad();
     EXPECT_EQ(search.navSection(), StudioNavSection::timeline(StudioTimelineFilter::all));
     EXPECT_EQ(page.view->subtitle(), u"0 files recently modified across indexed folders"_qs);
     EXPECT_EQ(buttonTitles(page.view->emptyView()), QStringList{u"Return to Home"_qs});
