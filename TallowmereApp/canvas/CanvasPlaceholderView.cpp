@@ -8,7 +8,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QFontMetricsF>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -52,8 +55,13 @@ CanvasPlaceholderView::CanvasPlaceholderView(CanvasPlaceholderContent content, Q
     auto* message =
         textLabel(m_content.message, AppTypography::system(13), color(SystemColors::secondary()));
     message->setObjectName(QStringLiteral("placeholderMessage"));
+    // Wrapped at the message width (narrower when it fits on one line), as
+    // tall as its lines need.
     message->setWordWrap(true);
-    message->setMaximumWidth(int(m_content.messageWidth));
+    const int oneLine = int(std::ceil(QFontMetricsF(message->font()).horizontalAdvance(m_content.message))) + 2;
+    const int width = std::min(oneLine, int(m_content.messageWidth));
+    message->setFixedWidth(width);
+    message->setMinimumHeight(message->heightForWidth(width));
     outer->addWidget(message, 0, Qt::AlignHCenter);
 
     if (!m_content.buttons.empty()) {

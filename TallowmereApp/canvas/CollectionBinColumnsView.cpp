@@ -3,6 +3,7 @@
 
 #include "canvas/CollectionBinRules.h"
 #include "components/AppTypography.h"
+#include "components/Badges.h"
 #include "components/ComponentPainter.h"
 #include "components/ElidedLabel.h"
 #include "components/PlatformFlags.h"
@@ -56,6 +57,19 @@ QIcon iconForFile(const ResultRow& row)
         icon = QIcon::fromTheme(row.isFolder ? QStringLiteral("folder") : QStringLiteral("text-x-generic"));
     icons.insert(key, icon);
     return icon;
+}
+
+// The file's icon fitted into 16 by 16; without an icon theme, the symbol of
+// the file's kind.
+void paintFileIcon(QPainter& painter, const QRectF& box, const ResultRow& row)
+{
+    const QIcon icon = iconForFile(row);
+    if (!icon.isNull()) {
+        icon.paint(&painter, box.toRect());
+        return;
+    }
+    const QString symbol = row.isFolder ? QStringLiteral("folder") : KindCounts::symbol(row.kind);
+    ComponentPainter::symbol(painter, symbol, box, 14, color(SystemColors::secondary()));
 }
 
 // A one-point line in the separator colour.
@@ -274,7 +288,7 @@ CollectionBinColumnsView::CollectionBinColumnsView(StudioWindowContext& context,
         if (selected) painter.fillPath(ComponentPainter::rounded(box, 6), color(Tokens::tokenItemSelected()));
         const QRectF inner = box.adjusted(10, 6, -10, -6);
         const QRectF iconBox(inner.left(), inner.center().y() - 8, 16, 16);
-        iconForFile(file).paint(&painter, iconBox.toRect());
+        paintFileIcon(painter, iconBox, file);
         double trailing = inner.right();
         if (const auto size = CollectionBinRules::sizeText(file.size)) {
             ComponentPainter::text(painter, inner, *size, countFont(), color(SystemColors::secondary()),

@@ -144,7 +144,8 @@ TimelineCanvasView::TimelineCanvasView(StudioWindowContext& context, QWidget* pa
     m_picker = new SegmentedPicker({tr("Recently Added"), tr("Recently Opened")});
     m_picker->setObjectName(QStringLiteral("timelineScopePicker"));
     m_picker->setFocusPolicy(Qt::NoFocus);
-    m_picker->setFixedSize(220, 22);
+    // 220 points, or wider when the desktop font needs more for the titles.
+    m_picker->setFixedSize(std::max(220, m_picker->sizeHint().width()), 22);
     bar->addWidget(m_picker);
     connect(m_picker, &SegmentedPicker::chosen, this, [this](int index) {
         m_context.search.setTimelineRecentScope(TimelineRecentScopes::all[std::size_t(index)]);
