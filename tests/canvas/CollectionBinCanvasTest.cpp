@@ -7,6 +7,7 @@
 #include "canvas/CardGridView.h"
 #include "canvas/CollectionBinColumnsView.h"
 #include "collections/CollectionsStore.h"
+#include "components/PlatformFlags.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QAbstractButton>
@@ -191,6 +192,8 @@ TEST(CollectionBinCanvas, ColumnFilesSelectAndShowTheInspectorWhileThePreviewIsO
     EXPECT_TRUE(search.isSelected(columns->rows()[0]));
     EXPECT_TRUE(columns->showsInspector());
     EXPECT_EQ(columns->inspectorRowID(), columns->rows()[0].id);
+    // It slides in from nothing.
+    EXPECT_LT(columns->inspector()->maximumWidth(), CollectionBinColumnsView::inspectorWidth);
     EXPECT_TRUE(StudioWindowRig::spinUntil(
         [&] { return columns->inspector()->width() == CollectionBinColumnsView::inspectorWidth + 1; }));
 
@@ -206,6 +209,13 @@ TEST(CollectionBinCanvas, ColumnFilesSelectAndShowTheInspectorWhileThePreviewIsO
     page.settle();
     EXPECT_FALSE(columns->showsInspector());
     EXPECT_TRUE(StudioWindowRig::spinUntil([&] { return columns->inspector()->width() == 0; }));
+
+    // Under reduce motion it only fades: full width at once.
+    PlatformFlags::shared().setReduceMotion(true);
+    search.setShowsPreview(true);
+    EXPECT_TRUE(columns->showsInspector());
+    EXPECT_EQ(columns->inspector()->maximumWidth(), CollectionBinColumnsView::inspectorWidth + 1);
+    PlatformFlags::shared().setReduceMotion(false);
 }
 
 TEST(CollectionBinCanvas, CardMenuStartsWithOneRemovalThatTakesOutTheRowsItem)
