@@ -37,8 +37,6 @@ CollectionBinCanvas::CollectionBinCanvas(StudioWindowContext& context, QWidget* 
     m_grid->setMenuExtender([this](QMenu& menu, const ResultRow& row) { addCardMenuItems(menu, row); });
     m_stack->addWidget(m_grid);
 
-    m_list = new StudioStandInResults(m_context.search);
-    m_stack->addWidget(m_list);
 
     connect(&CollectionsStore::shared(), &CollectionsStore::collectionsChanged, this, [this] { scheduleRefresh(); });
     connect(&PrivacyShieldStore::shared(), &PrivacyShieldStore::isActiveChanged, this, [this] { scheduleRefresh(); });
@@ -72,6 +70,11 @@ CanvasPlaceholderView* CollectionBinCanvas::placeholder() const
 
 void CollectionBinCanvas::scheduleRefresh()
 {
+    // A hidden page catches up when it is shown.
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
     if (m_refreshPending) return;
     m_refreshPending = true;
     QTimer::singleShot(0, this, [this] {
@@ -83,6 +86,7 @@ void CollectionBinCanvas::refresh()
 {
     using CollectionBinRules::Page;
     m_refreshPending = false;
+    m_stale = false;
     const CollectionsStore& store = CollectionsStore::shared();
     const ProjectCollection* collection = store.collection(m_id);
     SearchModel& search = m_context.search;
@@ -116,7 +120,12 @@ void CollectionBinCanvas::refresh()
         break;
     }
     case Page::list:
-        // The multi-column list is not built yet; the plain list stands in.
+        // The multi-column list is not built yet; the plain list stands in
+        // (made when first needed).
+        if (!m_list) {
+            m_list = new StudioStandInResults(m_context.search);
+            m_stack->addWidget(m_list);
+        }
         m_list->reloadRows();
         m_stack->setCurrentWidget(m_list);
         break;
@@ -176,4 +185,10 @@ void CollectionBinCanvas::removeFromCollection(const QUuid& collectionID, const 
     if (!item) return;
     store.removeItem(*item, collection->id);
     m_context.search.run();
+}
+
+void CollectionBinCanvas::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_stale) refresh();
 }

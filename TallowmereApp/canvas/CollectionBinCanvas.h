@@ -39,6 +39,9 @@ public:
     // window's search; nothing happens when the collection or the item is gone.
     void removeFromCollection(const QUuid& collectionID, const ResultRow& row);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void scheduleRefresh();
     void showPlaceholder(const CollectionBinRules::Placeholder& texts, bool isMissing);
@@ -55,4 +58,5 @@ private:
     StudioStandInResults* m_list = nullptr;
     QStringList m_gridIDs;
     bool m_refreshPending = false;
+    bool m_stale = false;  // a change came while hidden
 };

@@ -204,8 +204,6 @@ TimelineCanvasView::TimelineCanvasView(StudioWindowContext& context, QWidget* pa
     m_rowsStack = new QStackedLayout(m_rows);
     m_grid = new CardGridView(m_context, m_rows);
     m_rowsStack->addWidget(m_grid);
-    m_list = new StudioStandInResults(m_context.search, m_rows);
-    m_rowsStack->addWidget(m_list);
     m_stack->addWidget(m_rows);
 
     m_emptyHost = new CanvasFill;
@@ -246,6 +244,11 @@ CanvasPlaceholderView* TimelineCanvasView::emptyView() const
 
 void TimelineCanvasView::scheduleRefresh()
 {
+    // A hidden page catches up when it is shown.
+    if (!isVisible()) {
+        m_stale = true;
+        return;
+    }
     if (m_refreshPending) return;
     m_refreshPending = true;
     QTimer::singleShot(0, this, [this] {
@@ -256,6 +259,7 @@ void TimelineCanvasView::scheduleRefresh()
 void TimelineCanvasView::refresh()
 {
     m_refreshPending = false;
+    m_stale = false;
     SearchModel& search = m_context.search;
     const TimelineRecentScope scope = search.timelineRecentScope();
     const StudioTimelineFilter window = filter();
@@ -300,7 +304,11 @@ void TimelineCanvasView::refresh()
             m_rowsStack->setCurrentWidget(m_grid);
         } else {
             // The list, columns and gallery views are not built yet; the
-            // plain list stands in for all three.
+            // plain list stands in for all three (made when first needed).
+            if (!m_list) {
+                m_list = new StudioStandInResults(m_context.search, m_rows);
+                m_rowsStack->addWidget(m_list);
+            }
             m_list->reloadRows();
             m_rowsStack->setCurrentWidget(m_list);
         }
@@ -358,4 +366,10 @@ void TimelineCanvasView::clearHistory()
     RecentlyOpenedStore::shared().clearAll();
     m_context.search.loadRecent(false, true);
     scheduleRefresh();
+}
+
+void TimelineCanvasView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_stale) refresh();
 }

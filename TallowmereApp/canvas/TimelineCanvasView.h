@@ -43,6 +43,9 @@ public:
     CanvasPlaceholderView* emptyView() const;
     CardGridView* grid() const { return m_grid; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void scheduleRefresh();
     void rebuildEmpty(const TimelineCanvasRules::EmptyContent& empty);
@@ -71,4 +74,5 @@ private:
     QStringList m_gridIDs;  // the rows the grid was last given
     std::optional<std::pair<TimelineRecentScope, StudioTimelineFilter>> m_emptyFor;
     bool m_refreshPending = false;
+    bool m_stale = false;  // a change came while hidden
 };

@@ -45,6 +45,7 @@ struct BinPage {
         store().setCollections({});
         view = std::make_unique<CollectionBinCanvas>(*rig.context);
         view->resize(1000, 640);
+        view->show();
     }
     ~BinPage() { store().setCollections({}); }
     static CollectionsStore& store() { return CollectionsStore::shared(); }
@@ -160,7 +161,6 @@ TEST(CollectionBinCanvas, ColumnsCountStoredAndShownItemsAndNavigate)
     page.settle();
 
     // A click on another collection goes there and records the one left.
-    page.view->show();
     const int workIndex = entries[0].first == u"Work"_qs ? 0 : 1;
     click(viewportOf(columns->collectionsList()), columns->collectionEntryCentre(workIndex));
     EXPECT_EQ(search.navSection(), StudioNavSection::bin(work.id));
@@ -176,7 +176,6 @@ TEST(CollectionBinCanvas, ColumnFilesSelectAndShowTheInspectorWhileThePreviewIsO
     search.setViewMode(StudioViewMode::columns);
     search.setShowsPreview(true);
     page.show(trip.id);
-    page.view->show();
     // A focus on a row that is no longer listed: the model has no selected row.
     search.setSelection(u"gone"_qs);
     search.setSelectedIDs({u"gone"_qs});

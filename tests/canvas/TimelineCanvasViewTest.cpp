@@ -52,6 +52,7 @@ struct TimelinePage {
         rig.search->browse(StudioNavSection::timeline(StudioTimelineFilter::past7Days), false);
         view = std::make_unique<TimelineCanvasView>(*rig.context);
         view->resize(900, 600);
+        view->show();
     }
     ~TimelinePage() { RecentlyOpenedStore::shared().clearAll(); }
     // Lets the once-per-turn redraw run.
@@ -108,6 +109,15 @@ TEST(TimelineCanvasView, HeaderAndContentFollowTheAddedFeed)
     }
     EXPECT_EQ(buttonTitles(page.view->emptyView()),
               (QStringList{u"Show Past 90 Days"_qs, u"Show All Time"_qs, u"Return to Home"_qs}));
+
+    // A hidden page does no work for changes and catches up when shown.
+    page.view->hide();
+    search.setAllRecentRows({fileRow(u"/p/late.jpg"_qs)});
+    page.settle();
+    EXPECT_EQ(page.view->content(), Content::empty);
+    page.view->show();
+    EXPECT_EQ(page.view->content(), Content::rows);
+    EXPECT_EQ(page.view->subtitle(), u"1 file modified within past 7 days"_qs);
 }
 
 TEST(TimelineCanvasView, EmptyStateButtonsMoveTheWindowAndRecordHistory)
