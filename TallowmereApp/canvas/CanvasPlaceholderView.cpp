@@ -1,9 +1,10 @@
 // CanvasPlaceholderView: see CanvasPlaceholderView.h.
 #include "canvas/CanvasPlaceholderView.h"
 
+#include "canvas/CanvasActionButton.h"
+
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
-#include "components/SmoothActionButton.h"
 #include "components/SymbolIcons.h"
 
 #include <QHBoxLayout>
@@ -70,7 +71,7 @@ CanvasPlaceholderView::CanvasPlaceholderView(CanvasPlaceholderContent content, Q
         row->setContentsMargins(0, 4, 0, 0);
         row->addStretch(1);
         for (const CanvasPlaceholderContent::Button& spec : m_content.buttons) {
-            auto* button = new SmoothActionButton(spec.title, spec.isProminent);
+            auto* button = new CanvasActionButton(spec.title, spec.isProminent);
             button->setAccessibleName(spec.title);
             if (spec.action) connect(button, &QAbstractButton::clicked, this, spec.action);
             row->addWidget(button);

@@ -2,6 +2,7 @@
 #include "canvas/TimelineCanvasView.h"
 
 #include "canvas/CanvasPlaceholderView.h"
+#include "canvas/CanvasSymbols.h"
 #include "canvas/CardGridView.h"
 #include "components/ActivitySpinner.h"
 #include "components/AppTypography.h"
@@ -25,17 +26,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
-
-// The page's own symbols ("clock") join the shared symbol folder; the
-// library is static, so its resources are registered by hand.
-static void registerTimelineSymbols()
-{
-    static const bool done = [] {
-        Q_INIT_RESOURCE(timelinesymbols);
-        return true;
-    }();
-    (void)done;
-}
 
 namespace {
 
@@ -128,7 +118,7 @@ protected:
 TimelineCanvasView::TimelineCanvasView(StudioWindowContext& context, QWidget* parent)
     : QWidget(parent), m_context(context)
 {
-    registerTimelineSymbols();
+    CanvasSymbols::ensureRegistered();
     setObjectName(QStringLiteral("timelineCanvas"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
