@@ -29,7 +29,7 @@
 
 namespace {
 
-QString tr(const char* key)
+QString localized(const char* key)
 {
     return StringTable::localized(QString::fromUtf8(key));
 }
@@ -131,7 +131,7 @@ TimelineCanvasView::TimelineCanvasView(StudioWindowContext& context, QWidget* pa
     bar->setSpacing(10);
     m_header->texts = new TimelineHeaderTexts;
     bar->addWidget(m_header->texts, 1);
-    m_picker = new SegmentedPicker({tr("Recently Added"), tr("Recently Opened")});
+    m_picker = new SegmentedPicker({localized("Recently Added"), localized("Recently Opened")});
     m_picker->setObjectName(QStringLiteral("timelineScopePicker"));
     m_picker->setFocusPolicy(Qt::NoFocus);
     // 220 points, or wider when the desktop font needs more for the titles.
@@ -142,7 +142,7 @@ TimelineCanvasView::TimelineCanvasView(StudioWindowContext& context, QWidget* pa
         scheduleRefresh();
     });
 
-    auto* clear = new SmoothActionButton(tr("Clear History"), false);
+    auto* clear = new SmoothActionButton(localized("Clear History"), false);
     clear->setObjectName(QStringLiteral("timelineClearHistory"));
     clear->setFocusPolicy(Qt::NoFocus);
     connect(clear, &QAbstractButton::clicked, this, [this] { clearHistory(); });
@@ -179,7 +179,7 @@ TimelineCanvasView::TimelineCanvasView(StudioWindowContext& context, QWidget* pa
         layout->setSpacing(12);
         layout->addStretch(1);
         layout->addWidget(new ActivitySpinner(ActivitySpinner::Size::regular), 0, Qt::AlignHCenter);
-        auto* label = new QLabel(tr("Loading timeline\u2026"));
+        auto* label = new QLabel(localized("Loading timeline\u2026"));
         label->setObjectName(QStringLiteral("timelineLoadingText"));
         label->setFont(AppTypography::system(13));
         label->setAlignment(Qt::AlignHCenter);

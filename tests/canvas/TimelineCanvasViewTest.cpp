@@ -105,7 +105,9 @@ TEST(TimelineCanvasView, HeaderAndContentFollowTheAddedFeed)
         // The header stays usable in every state.
         EXPECT_FALSE(page.view->rangeButton()->isHidden());
         EXPECT_TRUE(page.view->clearHistoryButton()->isHidden());
-        if (step.expected == Content::rows) EXPECT_EQ(page.view->grid()->rowCount(), step.rows);
+        if (step.expected == Content::rows) {
+            EXPECT_EQ(page.view->grid()->rowCount(), step.rows);
+        }
     }
     EXPECT_EQ(buttonTitles(page.view->emptyView()),
               (QStringList{u"Show Past 90 Days"_qs, u"Show All Time"_qs, u"Return to Home"_qs}));
