@@ -238,6 +238,14 @@ TEST(CollectionBinCanvas, CardMenuStartsWithOneRemovalThatTakesOutTheRowsItem)
     EXPECT_EQ(menu.actions()[0]->text(), u"Remove from Collection"_qs);
     EXPECT_TRUE(menu.actions()[1]->isSeparator());
 
+    // The card's own menu carries the removal once, first.
+    std::unique_ptr<QMenu> cardMenu(page.view->grid()->contextMenuFor(mapRow));
+    ASSERT_NE(cardMenu, nullptr);
+    int removals = 0;
+    for (QAction* action : cardMenu->actions()) removals += action->text() == u"Remove from Collection"_qs ? 1 : 0;
+    EXPECT_EQ(removals, 1);
+    EXPECT_EQ(cardMenu->actions().value(0)->text(), u"Remove from Collection"_qs);
+
     menu.actions()[0]->trigger();
     const ProjectCollection* after = BinPage::store().collection(trip.id);
     ASSERT_NE(after, nullptr);
