@@ -3,6 +3,7 @@
 
 #include "components/Thumbnails.h"
 #include "onboarding/OnboardingController.h"
+#include "onboarding/PermissionAssistantController.h"
 #include "previews/Previews.h"
 #include "shell/AppController.h"
 #include "shell/FoldersPageView.h"
@@ -55,3 +56,19 @@ void AppControllerStudioLink::checkForUpdates()
 }
 
 void AppControllerStudioLink::chooseCodeFolders() { m_app.chooseCodeFolders(); }
+
+// ---- sb-places ----
+void AppControllerStudioLink::unlockFolder(const QString& path) { m_app.unlockFolder(path, nullptr, nullptr); }
+
+void AppControllerStudioLink::locateAndReplaceFolder(const QString& oldPath, QWidget* window)
+{
+    m_app.locateAndReplaceFolder(oldPath, window);
+}
+
+void AppControllerStudioLink::removeFolder(const QString& path) { m_app.removeFolder(path); }
+
+void AppControllerStudioLink::showFolderPermissionHelp()
+{
+    PermissionAssistantController::shared().show(PermissionTarget::folders);
+}
+// ---- end sb-places ----

@@ -24,6 +24,12 @@ public:
     void pickFolders(QWidget* window, const QString& prompt, std::function<void(const QStringList&)> then) override;
     void checkForUpdates() override;
     void chooseCodeFolders() override;
+    // ---- sb-places ----
+    void unlockFolder(const QString& path) override;
+    void locateAndReplaceFolder(const QString& oldPath, QWidget* window) override;
+    void removeFolder(const QString& path) override;
+    void showFolderPermissionHelp() override;
+    // ---- end sb-places ----
 
     // How an update check runs (the assembly owns the updates controller).
     void setUpdateChecker(std::function<void(QWidget* window)> checker) { m_checkUpdates = std::move(checker); }

@@ -62,4 +62,17 @@ public:
 
     // ---- sheets and drop ----
     // ---- end sheets and drop ----
+
+    // ---- sb-places ----
+    // Asks for read access to a chosen folder that cannot be read (no
+    // window, nothing to call back).
+    virtual void unlockFolder(const QString& path) = 0;
+    // Lets the user point at the new place of a moved or unplugged folder;
+    // `window` parents the picker.
+    virtual void locateAndReplaceFolder(const QString& oldPath, QWidget* window) = 0;
+    // Takes a chosen folder out of the index.
+    virtual void removeFolder(const QString& path) = 0;
+    // The permission assistant on the folders target.
+    virtual void showFolderPermissionHelp() = 0;
+    // ---- end sb-places ----
 };

@@ -89,6 +89,17 @@ public:
 
     // ---- sheets and drop ----
     // ---- end sheets and drop ----
+
+    // ---- sb-places ----
+    void unlockFolder(const QString& path) override { unlockedFolders.append(path); }
+    void locateAndReplaceFolder(const QString& oldPath, QWidget*) override { locatedFolders.append(oldPath); }
+    void removeFolder(const QString& path) override { removedFolders.append(path); }
+    void showFolderPermissionHelp() override { ++permissionHelpCount; }
+    QStringList unlockedFolders;
+    QStringList locatedFolders;
+    QStringList removedFolders;
+    int permissionHelpCount = 0;
+    // ---- end sb-places ----
 };
 
 struct StudioWindowRig {
