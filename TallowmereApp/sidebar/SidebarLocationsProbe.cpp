@@ -4,7 +4,8 @@
 
 #include <QTimer>
 
-SidebarLocationsProbe::SidebarLocationsProbe(FolderHealth& health, QObject* parent) : QObject(parent), m_health(health)
+SidebarLocationsProbe::SidebarLocationsProbe(FolderHealth& health, QObject* parent)
+    : QObject(parent), m_health(health), m_startChecks([&health](const QStringList& paths) { health.refresh(paths); })
 {
     connect(&m_health, &FolderHealth::changed, this, &SidebarLocationsProbe::changed);
     connect(&m_health, &FolderHealth::answered, this, &SidebarLocationsProbe::answered);
@@ -19,7 +20,7 @@ std::optional<FolderAccessIssue> SidebarLocationsProbe::knownIssue(const QString
     return answer->problem->issue;
 }
 
-void SidebarLocationsProbe::refresh(const QStringList& paths) { m_health.refresh(paths); }
+void SidebarLocationsProbe::refresh(const QStringList& paths) { m_startChecks(paths); }
 
 void SidebarLocationsProbe::diagnose(const QString& path, int timeoutMs, QObject* receiver,
                                      std::function<void(std::optional<FolderAccessIssue>)> done)
@@ -35,7 +36,7 @@ void SidebarLocationsProbe::diagnose(const QString& path, int timeoutMs, QObject
     m_pending.insert(id, Pending{receiver, std::move(done), timer});
     m_pendingPaths.insert(id, path);
     timer->start(timeoutMs);
-    m_health.refresh({path});
+    m_startChecks({path});
 }
 
 void SidebarLocationsProbe::answered(const QString& path)

@@ -39,6 +39,10 @@ public:
 
     static constexpr int clickTimeoutMs = 2'000;
 
+    // How fresh checks are started (FolderHealth::refresh by default);
+    // tests stand in a check that never returns, as on a dead mount.
+    void setCheckStarter(std::function<void(const QStringList&)> starter) { m_startChecks = std::move(starter); }
+
 Q_SIGNALS:
     // A stored diagnosis changed.
     void changed();
@@ -53,6 +57,7 @@ private:
     void finish(quint64 id, std::optional<FolderAccessIssue> issue);
 
     FolderHealth& m_health;
+    std::function<void(const QStringList&)> m_startChecks;
     QHash<quint64, QString> m_pendingPaths;
     QHash<quint64, Pending> m_pending;
     quint64 m_nextID = 1;

@@ -49,6 +49,7 @@ public:
     SidebarDropOutline* dropOutline() const { return m_outline; }
     // How many times the rows were made anew (not updated in place).
     int rowBuilds() const { return m_rowBuilds; }
+    SidebarLocationsProbe& probe() const { return *m_probe; }
 
     // The context menu of the row of `path`, built fresh for each showing.
     void fillFolderMenu(QMenu& menu, const QString& path);

@@ -12,7 +12,7 @@ QList<FinderTagItem> otherTags(const QList<FinderTagItem>& sidebar, const QList<
     QList<FinderTagItem> others;
     for (const FinderTagItem& tag : all) {
         const bool inSidebar = std::any_of(sidebar.begin(), sidebar.end(), [&](const FinderTagItem& shown) {
-            return FinderTag::areTagsEqual(shown.name, tag.name);
+            return FinderTag::areTagsEqual(shown.name.trimmed(), tag.name.trimmed());
         });
         if (!inSidebar) others << tag;
     }
