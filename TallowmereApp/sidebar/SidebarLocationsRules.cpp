@@ -1,6 +1,7 @@
 #include "sidebar/SidebarLocationsRules.h"
 
 #include "components/StringTable.h"
+#include "prefs/PrivacyMasker.h"
 #include "studio/StudioNavSection.h"
 #include "studio/StudioNavigationRules.h"
 
@@ -95,13 +96,13 @@ SidebarFolderLook look(const QString& path, SidebarFolderStatus status, bool clo
     return {folderSymbol(path, home, mountRoots), SidebarFolderTint::iconMono};
 }
 
-QString tooltip(const QString& path, SidebarFolderStatus status, bool cloaked, bool shieldActive)
+QString tooltip(const QString& path, SidebarFolderStatus status, bool cloaked, bool shieldActive, bool maskPaths)
 {
     const QString name = folderName(path);
     if (isProblem(status)) return name + QStringLiteral(": ") + statusText(status);
     if (cloaked && !shieldActive)
         return StringTable::formatted(QStringLiteral("%@: hidden by Privacy Shield"), {name});
-    return path;
+    return shieldActive && maskPaths ? PrivacyMasker::mask(path) : path;
 }
 
 bool isSelected(const QString& path, const StudioNavSection& section)

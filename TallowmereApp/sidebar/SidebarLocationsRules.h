@@ -58,8 +58,10 @@ SidebarFolderLook look(const QString& path, SidebarFolderStatus status, bool clo
 // The folder's last path component ("/" for the root).
 QString folderName(const QString& path);
 // A problem row: "name: status" (not translated); a cloaked ordinary row
-// with the shield off: "name: hidden by Privacy Shield"; else the full path.
-QString tooltip(const QString& path, SidebarFolderStatus status, bool cloaked, bool shieldActive);
+// with the shield off: "name: hidden by Privacy Shield"; else the full path,
+// through the privacy masker while the shield is on and masks paths.
+QString tooltip(const QString& path, SidebarFolderStatus status, bool cloaked, bool shieldActive,
+                bool maskPaths = false);
 
 // The row of `path` is selected on its own folder page, and the
 // applications folder's row also on the applications page.

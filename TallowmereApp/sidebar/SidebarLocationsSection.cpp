@@ -82,6 +82,7 @@ SidebarLocationsSection::SidebarLocationsSection(StudioWindowContext& context, F
     connect(&shield, &PrivacyShieldStore::isActiveChanged, this, &SidebarLocationsSection::refresh);
     connect(&shield, &PrivacyShieldStore::hideGhostFoldersChanged, this, &SidebarLocationsSection::refresh);
     connect(&shield, &PrivacyShieldStore::cloakedFolderPathsChanged, this, &SidebarLocationsSection::refresh);
+    connect(&shield, &PrivacyShieldStore::maskPathsChanged, this, &SidebarLocationsSection::refresh);
     // Settings (chosen folders) and status (unreadable folders, and the
     // folder-health answers the model forwards) both change the rows.
     connect(&m_context.model, &AppModel::settingsChanged, this, &SidebarLocationsSection::refresh);
@@ -149,7 +150,8 @@ std::vector<SidebarLocationsSection::FolderRow> SidebarLocationsSection::compute
             isUnavailable, isUnavailable ? m_probe->knownIssue(path) : std::nullopt);
         row.cloaked = shield.isCloaked(path);
         row.look = SidebarLocationsRules::look(path, row.status, row.cloaked, shieldView.isActive, home, mountRoots);
-        row.tooltip = SidebarLocationsRules::tooltip(path, row.status, row.cloaked, shieldView.isActive);
+        row.tooltip =
+            SidebarLocationsRules::tooltip(path, row.status, row.cloaked, shieldView.isActive, shield.maskPaths());
         rows.push_back(std::move(row));
     }
     return rows;
@@ -357,6 +359,11 @@ void SidebarLocationsSection::dragEnterEvent(QDragEnterEvent* event)
     if (!event->mimeData()->hasUrls()) return;
     event->acceptProposedAction();
     setDropTarget(true);
+}
+
+void SidebarLocationsSection::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (event->mimeData()->hasUrls()) event->acceptProposedAction();
 }
 
 void SidebarLocationsSection::dragLeaveEvent(QDragLeaveEvent* event)

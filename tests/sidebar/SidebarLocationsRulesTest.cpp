@@ -1,5 +1,6 @@
 #include "sidebar/SidebarLocationsRules.h"
 #include "studio/StudioNavSection.h"
+#include "prefs/PrivacyMasker.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,13 @@ TEST(SidebarLocationsRules, CloakedFolderLookAndTooltipFollowTheShield)
         EXPECT_EQ(SidebarLocationsRules::tooltip(photos, c.status, c.cloaked, c.shieldActive),
                   QString::fromUtf8(c.tooltip));
     }
+    // The full path goes through the masker only while the shield is on and masks paths.
+    const QString mail = QStringLiteral("/home/ada/ada.lovelace@example.com");
+    ASSERT_NE(PrivacyMasker::mask(mail), mail);
+    EXPECT_EQ(SidebarLocationsRules::tooltip(mail, SidebarFolderStatus::ordinary, false, true, true),
+              PrivacyMasker::mask(mail));
+    EXPECT_EQ(SidebarLocationsRules::tooltip(mail, SidebarFolderStatus::ordinary, false, true, false), mail);
+    EXPECT_EQ(SidebarLocationsRules::tooltip(mail, SidebarFolderStatus::ordinary, false, false, true), mail);
 }
 
 TEST(SidebarLocationsRules, ShieldHidesOnlyTheCloakedFolderItself)
