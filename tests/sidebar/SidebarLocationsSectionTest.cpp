@@ -5,6 +5,7 @@
 #include "studiowindow/StudioWindowRig.h"
 
 #include "components/StringTable.h"
+#include "components/SymbolIcons.h"
 #include "components/ToastManager.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "shell/FolderDiagnostic.h"
@@ -52,7 +53,7 @@ QAction* menuAction(QMenu& menu, const QString& text)
 
 // Folders made for the test (each test its own, so the shared folder-health
 // answers of one test never meet another's) and a window rig choosing them.
-class LocationsFixture : public ::testing::Test {
+class SidebarLocations : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -109,7 +110,7 @@ protected:
 
 } // namespace
 
-TEST_F(LocationsFixture, WithoutListedFoldersOnlyTheAddRowShows)
+TEST_F(SidebarLocations, WithoutListedFoldersOnlyTheAddRowShows)
 {
     start({});
     ASSERT_NE(section->addRow(), nullptr);
@@ -138,7 +139,7 @@ TEST_F(LocationsFixture, WithoutListedFoldersOnlyTheAddRowShows)
     EXPECT_EQ(rowWidget(a)->toolTip(), QStringLiteral("a: hidden by Privacy Shield"));
 }
 
-TEST_F(LocationsFixture, UnavailableFoldersShowTheirDiagnosisFoundOffTheGuiThread)
+TEST_F(SidebarLocations, UnavailableFoldersShowTheirDiagnosisFoundOffTheGuiThread)
 {
     const QString fine = makeFolder(QStringLiteral("Music"));
     const QString unreadable = makeFolder(QStringLiteral("locked"));
@@ -174,7 +175,7 @@ TEST_F(LocationsFixture, UnavailableFoldersShowTheirDiagnosisFoundOffTheGuiThrea
     }
 }
 
-TEST_F(LocationsFixture, ClicksOpenAFolderOrDiagnoseItAgain)
+TEST_F(SidebarLocations, ClicksOpenAFolderOrDiagnoseItAgain)
 {
     const QString fine = makeFolder(QStringLiteral("fine"));
     const QString unreadable = makeFolder(QStringLiteral("locked"));
@@ -203,7 +204,7 @@ TEST_F(LocationsFixture, ClicksOpenAFolderOrDiagnoseItAgain)
     EXPECT_EQ(section->rowBuilds(), builds);
 }
 
-TEST_F(LocationsFixture, AClickOnAHungFolderActsOnTheLastDiagnosisAfterTheTimeOut)
+TEST_F(SidebarLocations, AClickOnAHungFolderActsOnTheLastDiagnosisAfterTheTimeOut)
 {
     const QString missing = folders.filePath(QStringLiteral("gone"));
     start({missing});
@@ -222,7 +223,7 @@ TEST_F(LocationsFixture, AClickOnAHungFolderActsOnTheLastDiagnosisAfterTheTimeOu
     EXPECT_TRUE(rig->app.unlockedFolders.isEmpty());
 }
 
-TEST_F(LocationsFixture, MenusOfOrdinaryAndProblemRows)
+TEST_F(SidebarLocations, MenusOfOrdinaryAndProblemRows)
 {
     const QString fine = makeFolder(QStringLiteral("fine"));
     const QString missing = folders.filePath(QStringLiteral("gone"));
@@ -256,7 +257,7 @@ TEST_F(LocationsFixture, MenusOfOrdinaryAndProblemRows)
     EXPECT_EQ(rig->app.removedFolders, (QStringList{fine, missing}));
 }
 
-TEST_F(LocationsFixture, CloakingTheOpenFolderUnderTheShieldGoesHomeFirst)
+TEST_F(SidebarLocations, CloakingTheOpenFolderUnderTheShieldGoesHomeFirst)
 {
     const QString photos = makeFolder(QStringLiteral("Photos"));
     const QString other = makeFolder(QStringLiteral("other"));
@@ -310,7 +311,7 @@ bool dropOn(QWidget& target, const QList<QUrl>& urls)
 
 } // namespace
 
-TEST_F(LocationsFixture, DroppedFoldersAreAddedFilesAndEmptyDropsAreNot)
+TEST_F(SidebarLocations, DroppedFoldersAreAddedFilesAndEmptyDropsAreNot)
 {
     start({});
     const QString first = makeFolder(QStringLiteral("first"));
@@ -333,7 +334,7 @@ TEST_F(LocationsFixture, DroppedFoldersAreAddedFilesAndEmptyDropsAreNot)
     EXPECT_FALSE(section->isDropTarget());
 }
 
-TEST_F(LocationsFixture, TheOutlineFollowsAHoveringDrag)
+TEST_F(SidebarLocations, TheOutlineFollowsAHoveringDrag)
 {
     start({makeFolder(QStringLiteral("a"))});
     QMimeData mime;
@@ -350,7 +351,7 @@ TEST_F(LocationsFixture, TheOutlineFollowsAHoveringDrag)
     EXPECT_FALSE(section->dropOutline()->isShown());
 }
 
-TEST_F(LocationsFixture, StatusTicksAndPageChangesNeverRebuildTheRows)
+TEST_F(SidebarLocations, StatusTicksAndPageChangesNeverRebuildTheRows)
 {
     const QString a = makeFolder(QStringLiteral("a"));
     const QString b = makeFolder(QStringLiteral("b"));
@@ -369,4 +370,14 @@ TEST_F(LocationsFixture, StatusTicksAndPageChangesNeverRebuildTheRows)
     rig->appModel->editSettings([&](AppSettings& settings) { settings.roots << makeFolder(QStringLiteral("c")); });
     EXPECT_EQ(section->rows().size(), 3u);
     EXPECT_GT(section->rowBuilds(), builds);
+}
+
+TEST_F(SidebarLocations, EverySymbolTheSectionNamesIsBundled)
+{
+    start({});
+    for (const char* symbol :
+         {"app.dashed", "laptopcomputer", "arrow.down.circle", "doc.text", "photo.on.rectangle.angled", "film",
+          "music.note", "hammer", "externaldrive", "folder", "eye.slash", "lock.triangle.fill",
+          "externaldrive.badge.xmark", "folder.badge.questionmark", "plus", "plus.circle", "eye", "eye.slash.fill"})
+        EXPECT_TRUE(SymbolIcons::has(QString::fromUtf8(symbol))) << symbol;
 }

@@ -3,6 +3,7 @@
 #include "sidebar/SidebarTagsSection.h"
 #include "studiowindow/StudioWindowRig.h"
 
+#include "components/SymbolIcons.h"
 #include "components/ToastManager.h"
 #include "shell/AppSettings.h"
 #include "tags/FinderTag.h"
@@ -47,7 +48,7 @@ SidebarTagItemRow* rowTitled(const std::vector<SidebarTagItemRow*>& rows, const 
 
 // A tag registry file of the test's own, the window rig, and a tag writer
 // that records its calls and refuses the files it is told to.
-class TagsFixture : public ::testing::Test {
+class SidebarTags : public ::testing::Test {
 protected:
     void start(const QByteArray& registryJSON)
     {
@@ -106,7 +107,7 @@ const QByteArray threeFavourites = R"({"FavoriteTagNames": ["Red", "Gray", "Blue
 
 } // namespace
 
-TEST_F(TagsFixture, SidebarTagsThenAllTagsWithTheOtherKnownTags)
+TEST_F(SidebarTags, SidebarTagsThenAllTagsWithTheOtherKnownTags)
 {
     start(threeFavourites);
     EXPECT_EQ(titles(section->sidebarRows()), (QStringList{"Red", "Gray", "Blue"}));
@@ -137,7 +138,7 @@ TEST_F(TagsFixture, SidebarTagsThenAllTagsWithTheOtherKnownTags)
     EXPECT_FALSE(fresh.isAllTagsExpanded());
 }
 
-TEST_F(TagsFixture, NoAllTagsLineWhenEveryKnownTagIsInTheSidebar)
+TEST_F(SidebarTags, NoAllTagsLineWhenEveryKnownTagIsInTheSidebar)
 {
     start(R"({"FavoriteTagNames": ["Red", "Orange", "Yellow", "Green", "Blue", "Purple", "Grey"]})");
     EXPECT_EQ(section->sidebarRows().size(), 7u);
@@ -145,7 +146,7 @@ TEST_F(TagsFixture, NoAllTagsLineWhenEveryKnownTagIsInTheSidebar)
     EXPECT_TRUE(section->allTagsButton()->isHidden());
 }
 
-TEST_F(TagsFixture, RowsOpenAndMarkTheirTagPage)
+TEST_F(SidebarTags, RowsOpenAndMarkTheirTagPage)
 {
     start(threeFavourites);
     const int builds = section->rowBuilds();
@@ -160,7 +161,7 @@ TEST_F(TagsFixture, RowsOpenAndMarkTheirTagPage)
     EXPECT_EQ(section->rowBuilds(), builds);
 }
 
-TEST_F(TagsFixture, OneDropWritesEveryFileOnceAndCountsWhatWasTagged)
+TEST_F(SidebarTags, OneDropWritesEveryFileOnceAndCountsWhatWasTagged)
 {
     start(threeFavourites);
     SidebarTagItemRow* blue = rowTitled(section->sidebarRows(), QStringLiteral("Blue"));
@@ -195,7 +196,7 @@ TEST_F(TagsFixture, OneDropWritesEveryFileOnceAndCountsWhatWasTagged)
     }
 }
 
-TEST_F(TagsFixture, DroppedFilesGetTheSharedTagAttribute)
+TEST_F(SidebarTags, DroppedFilesGetTheSharedTagAttribute)
 {
     start(threeFavourites);
     const QString report = makeFile(QStringLiteral("report.pdf"));
@@ -214,7 +215,7 @@ TEST_F(TagsFixture, DroppedFilesGetTheSharedTagAttribute)
     EXPECT_EQ(toasts.shown.back().message, QStringLiteral("Tagged report.pdf with Blue"));
 }
 
-TEST_F(TagsFixture, HidingTheSectionWritesTheSettingAndItsKey)
+TEST_F(SidebarTags, HidingTheSectionWritesTheSettingAndItsKey)
 {
     start(threeFavourites);
     int changes = 0;
@@ -224,4 +225,11 @@ TEST_F(TagsFixture, HidingTheSectionWritesTheSettingAndItsKey)
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(AppSettings::defaults().boolValue(QStringLiteral("showSidebarTags")), std::optional<bool>(false));
     AppSettings::defaults().setBool(QStringLiteral("showSidebarTags"), true);
+}
+
+TEST_F(SidebarTags, EverySymbolTheSectionNamesIsBundled)
+{
+    start(threeFavourites);
+    for (const char* symbol : {"tag.fill", "exclamationmark.triangle.fill", "chevron.down", "chevron.right"})
+        EXPECT_TRUE(SymbolIcons::has(QString::fromUtf8(symbol))) << symbol;
 }
