@@ -1,6 +1,8 @@
 #include "sidebar/SidebarTagsSection.h"
 
+#include "components/PlatformFlags.h"
 #include "components/StringTable.h"
+#include "components/StudioAnimation.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "shell/AppModel.h"
 #include "shell/AppSettings.h"
@@ -17,6 +19,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 SidebarTagsSection::SidebarTagsSection(StudioWindowContext& context, QWidget* parent)
     : SidebarTagsSection(context, FinderTagRegistry::shared(), {}, parent)
@@ -26,12 +29,25 @@ SidebarTagsSection::SidebarTagsSection(StudioWindowContext& context, QWidget* pa
 SidebarTagsSection::SidebarTagsSection(StudioWindowContext& context, FinderTagRegistry& registry,
                                        SidebarTagsDropService::Writer writer, QWidget* parent)
     : SidebarSectionView(parent), m_context(context), m_registry(registry), m_dropService(std::move(writer)),
-      m_allTags(new SidebarAllTagsButton(this))
+      m_allTags(new SidebarAllTagsButton(this)), m_othersBox(new QWidget(this)),
+      m_othersAnimation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("sidebarTagsSection"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    auto* others = new QVBoxLayout(m_othersBox);
+    others->setContentsMargins(0, 0, 0, 0);
+    others->setSpacing(0);
+    m_othersBox->setVisible(false);
+    connect(m_othersAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_othersBox->setMaximumHeight(value.toInt());
+    });
+    connect(m_othersAnimation, &QVariantAnimation::finished, this, [this] {
+        if (m_allTagsExpanded) m_othersBox->setMaximumHeight(QWIDGETSIZE_MAX);
+        else m_othersBox->setVisible(false);
+        Q_EMIT contentChanged();
+    });
     connect(m_allTags, &QAbstractButton::clicked, this, [this] { setAllTagsExpanded(!m_allTagsExpanded); });
     connect(&m_context.search, &SearchModel::changed, this, [this](SearchModel::Field field) {
         if (field == SearchModel::Field::navSection) updateSelection();
@@ -99,14 +115,19 @@ void SidebarTagsSection::build()
 {
     ++m_rowBuilds;
     auto* column = static_cast<QVBoxLayout*>(layout());
-    for (auto* rows : {&m_sidebarRows, &m_otherRows}) {
-        for (SidebarTagItemRow* row : *rows) {
-            column->removeWidget(row);
-            row->deleteLater();
-        }
-        rows->clear();
+    auto* others = static_cast<QVBoxLayout*>(m_othersBox->layout());
+    for (SidebarTagItemRow* row : m_sidebarRows) {
+        column->removeWidget(row);
+        row->deleteLater();
     }
+    for (SidebarTagItemRow* row : m_otherRows) {
+        others->removeWidget(row);
+        row->deleteLater();
+    }
+    m_sidebarRows.clear();
+    m_otherRows.clear();
     column->removeWidget(m_allTags);
+    column->removeWidget(m_othersBox);
 
     for (const FinderTagItem& tag : m_sidebarTags) {
         SidebarTagItemRow* row = makeRow(tag);
@@ -114,15 +135,16 @@ void SidebarTagsSection::build()
         m_sidebarRows.push_back(row);
     }
     column->addWidget(m_allTags);
+    column->addWidget(m_othersBox);
     m_allTags->setTagCount(m_allCount);
     m_allTags->setExpanded(m_allTagsExpanded);
     m_allTags->setVisible(!m_otherTags.isEmpty());
     for (const FinderTagItem& tag : m_otherTags) {
         SidebarTagItemRow* row = makeRow(tag);
-        row->setVisible(m_allTagsExpanded);
-        column->addWidget(row);
+        others->addWidget(row);
         m_otherRows.push_back(row);
     }
+    m_othersBox->setVisible(m_allTagsExpanded && !m_otherTags.isEmpty());
     updateSelection();
     Q_EMIT contentChanged();
 }
@@ -132,7 +154,21 @@ void SidebarTagsSection::setAllTagsExpanded(bool expanded)
     if (expanded == m_allTagsExpanded) return;
     m_allTagsExpanded = expanded;
     m_allTags->setExpanded(expanded);
-    for (SidebarTagItemRow* row : m_otherRows) row->setVisible(expanded);
+    // The other tags' box opens or closes in the sidebar's motion: a
+    // spring of 0.22 s, or a 0.05 s ease-out under reduce motion.
+    const bool reduce = PlatformFlags::shared().reduceMotion();
+    const MotionSpec motion =
+        reduce ? StudioAnimation::easeOutFor(0.05, 0.05, true) : StudioAnimation::spring(0.22, 1.0);
+    const int full = m_othersBox->sizeHint().height();
+    const int from = m_othersBox->isVisible() ? qMin(m_othersBox->height(), full) : 0;
+    m_othersAnimation->stop();
+    m_othersBox->setMaximumHeight(from);
+    m_othersBox->setVisible(!m_otherTags.isEmpty());
+    m_othersAnimation->setStartValue(from);
+    m_othersAnimation->setEndValue(expanded ? full : 0);
+    m_othersAnimation->setDuration(motion.milliseconds());
+    m_othersAnimation->setEasingCurve(motion.curve);
+    m_othersAnimation->start();
     Q_EMIT contentChanged();
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 class FinderTagRegistry;
+class QVariantAnimation;
 class SidebarAllTagsButton;
 class SidebarTagItemRow;
 struct StudioWindowContext;
@@ -32,12 +33,13 @@ public:
     ~SidebarTagsSection() override;
 
     // Rows of the sidebar tags, then of the other tags (shown only while
-    // All Tags is open).
+    // All Tags is open: their box folds, the rows themselves stay shown).
     const std::vector<SidebarTagItemRow*>& sidebarRows() const { return m_sidebarRows; }
     const std::vector<SidebarTagItemRow*>& otherRows() const { return m_otherRows; }
     // The "All Tags" line; hidden while there are no other tags.
     SidebarAllTagsButton* allTagsButton() const { return m_allTags; }
     bool isAllTagsExpanded() const { return m_allTagsExpanded; }
+    QWidget* otherTagsBox() const { return m_othersBox; }
     void setAllTagsExpanded(bool expanded);
     int rowBuilds() const { return m_rowBuilds; }
 
@@ -68,6 +70,9 @@ private:
     std::vector<SidebarTagItemRow*> m_sidebarRows;
     std::vector<SidebarTagItemRow*> m_otherRows;
     SidebarAllTagsButton* m_allTags;
+    // Holds the other tags' rows; its height opens and closes with All Tags.
+    QWidget* m_othersBox;
+    QVariantAnimation* m_othersAnimation;
     bool m_allTagsExpanded = false;
     bool m_refreshQueued = false;
     int m_rowBuilds = 0;

@@ -122,16 +122,21 @@ TEST_F(SidebarTags, SidebarTagsThenAllTagsWithTheOtherKnownTags)
     for (const char* name : {"Orange", "Yellow", "Green", "Purple", "Work", "Trip"})
         EXPECT_TRUE(others.contains(QString::fromUtf8(name))) << name;
     EXPECT_FALSE(others.contains(QStringLiteral("grey")));
-    for (const SidebarTagItemRow* row : section->otherRows()) EXPECT_TRUE(row->isHidden());
+    for (const SidebarTagItemRow* row : section->otherRows()) EXPECT_FALSE(row->isVisibleTo(section.get()));
 
     allTags->click();
     EXPECT_TRUE(section->isAllTagsExpanded());
     EXPECT_EQ(allTags->accessibilityValue(), QStringLiteral("Expanded"));
-    for (const SidebarTagItemRow* row : section->otherRows()) EXPECT_FALSE(row->isHidden());
+    for (const SidebarTagItemRow* row : section->otherRows()) EXPECT_TRUE(row->isVisibleTo(section.get()));
+    // The box opens to the rows' full height and then stops limiting it.
+    QWidget* box = section->otherTagsBox();
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return box->maximumHeight() == QWIDGETSIZE_MAX; }));
     EXPECT_FALSE(rowTitled(section->otherRows(), QStringLiteral("Work"))->hasColor());
     EXPECT_TRUE(rowTitled(section->otherRows(), QStringLiteral("Trip"))->hasColor());
     allTags->click();
     EXPECT_FALSE(section->isAllTagsExpanded());
+    EXPECT_EQ(allTags->accessibilityValue(), QStringLiteral("Collapsed"));
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return !box->isVisibleTo(section.get()); }));
 
     // A new sidebar view starts closed.
     SidebarTagsSection fresh(*rig->context, *registry, {});

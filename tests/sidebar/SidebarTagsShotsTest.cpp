@@ -42,6 +42,8 @@ TEST(SidebarTagsShots, AllTagsOpenInBothAppearances)
     section->setAllTagsExpanded(true);
     host.resize(272, 440);
     host.show();
+    ASSERT_TRUE(StudioWindowRig::spinUntil(
+        [&] { return section->otherTagsBox()->maximumHeight() == QWIDGETSIZE_MAX; }));
     EXPECT_EQ(section->allTagsButton()->tagCount(), 9);
 
     const QByteArray outDir = qgetenv("TALLOWMERE_SHOTS");
