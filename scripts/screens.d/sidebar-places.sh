@@ -9,3 +9,7 @@ mkdir -p "$out/sidebar"
 TALLOWMERE_SHOTS="$out/sidebar" QT_QPA_PLATFORM=offscreen "$tests" \
   --gtest_filter='SidebarLocationsShots.*:SidebarTagsShots.*' > /dev/null 2>&1
 ls "$out/sidebar" | grep -E '^sidebar-(locations|tags)-' | sed 's|^|  sidebar/|'
+# The whole window with a chosen folder that is gone and one whose drive is
+# not plugged in, so the locations section shows its problem rows in place.
+common=(-roots "[\"$demo/Documents\",\"$demo/Pictures\",\"$demo/Old Projects\",\"/media/${USER:-user}/Backup/Footage\"]" -onboarded YES)
+shoot studio-window-places -debugWindow window "${common[@]}"
