@@ -286,7 +286,7 @@ void SidebarLocationsSection::fillFolderMenu(QMenu& menu, const QString& path)
             if (self) self->m_context.app.locateAndReplaceFolder(path, self->window());
         });
         menu.addAction(say("System Settings…"), this, [self] {
-            if (self) self->m_context.app.showFolderPermissionHelp();
+            if (self) self->m_context.app.showFolderPermissionAssistant();
         });
         menu.addSeparator();
         menu.addAction(say("Remove from Index"), this, remove);

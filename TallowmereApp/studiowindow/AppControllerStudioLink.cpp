@@ -66,9 +66,30 @@ void AppControllerStudioLink::locateAndReplaceFolder(const QString& oldPath, QWi
 }
 
 void AppControllerStudioLink::removeFolder(const QString& path) { m_app.removeFolder(path); }
+// ---- end sb-places ----
+// ---- cv-prep ----
+void AppControllerStudioLink::showOnboarding() { m_app.showOnboarding(); }
 
-void AppControllerStudioLink::showFolderPermissionHelp()
+void AppControllerStudioLink::chooseFolders() { m_app.chooseFolders(); }
+
+void AppControllerStudioLink::setIndexingPaused(bool paused)
+{
+    if (m_app.services().engine) m_app.services().engine->setPaused(paused);
+}
+
+void AppControllerStudioLink::indexNowOnBattery() { m_app.indexNowOnBattery(); }
+
+void AppControllerStudioLink::showFolderPermissionAssistant()
 {
     PermissionAssistantController::shared().show(PermissionTarget::folders);
 }
-// ---- end sb-places ----
+// ---- end cv-prep ----
+// ---- sb-frame ----
+void AppControllerStudioLink::rootSummaries(bool code, std::function<void(std::vector<Engine::RootSummary>)> reply)
+{
+    if (m_rootSummaries)
+        m_rootSummaries(code, std::move(reply));
+    else
+        StudioAppLink::rootSummaries(code, std::move(reply));
+}
+// ---- end sb-frame ----

@@ -253,7 +253,7 @@ TEST_F(SidebarLocations, MenusOfOrdinaryAndProblemRows)
     menuAction(problem, words("Remove from Index"))->trigger();
     EXPECT_EQ(rig->app.unlockedFolders, QStringList{missing});
     EXPECT_EQ(rig->app.locatedFolders, QStringList{missing});
-    EXPECT_EQ(rig->app.permissionHelpCount, 1);
+    EXPECT_EQ(rig->app.permissionAssistantCount, 1);
     EXPECT_EQ(rig->app.removedFolders, (QStringList{fine, missing}));
 }
 
@@ -377,7 +377,7 @@ TEST_F(SidebarLocations, EverySymbolTheSectionNamesIsBundled)
     start({});
     for (const char* symbol :
          {"app.dashed", "laptopcomputer", "arrow.down.circle", "doc.text", "photo.on.rectangle.angled", "film",
-          "music.note", "hammer", "externaldrive", "folder", "eye.slash", "lock.triangle.fill",
+          "music.note", "hammer", "externaldrive", "house", "folder", "eye.slash", "lock.triangle.fill",
           "externaldrive.badge.xmark", "folder.badge.questionmark", "plus", "plus.circle", "eye", "eye.slash.fill"})
         EXPECT_TRUE(SymbolIcons::has(QString::fromUtf8(symbol))) << symbol;
 }
