@@ -15,6 +15,8 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 struct SearchModel::CoreState {
     std::vector<ObserverToken> observers;
@@ -106,17 +108,24 @@ void SearchModel::observeNotifications()
         }));
     m_core->observers.push_back(center.addObserver(
         QString::fromLatin1(FinderTag::tagsDidChangeNotification),
-        [onMain, self](const QString&, const NotificationCenter::Payload&) {
+        [onMain, self, pending = std::make_shared<std::atomic<bool>>(false)](const QString&,
+                                                                             const NotificationCenter::Payload&) {
             auto react = [self] {
                 self->clearFeedCache();
                 self->resetHomeRelatedAnchor();
                 self->refreshActiveResults();
             };
-            // Delivered at once when posted on the model's thread.
-            if (self && QThread::currentThread() == self->thread())
+            // Delivered at once when posted on the model's thread. Posts from
+            // a worker (tagging a drop of many files posts once per file)
+            // wait for the model's thread as one reaction.
+            if (self && QThread::currentThread() == self->thread()) {
                 react();
-            else
-                onMain(react);
+            } else if (!pending->exchange(true)) {
+                onMain([react, pending] {
+                    pending->store(false);
+                    react();
+                });
+            }
         }));
 }
 

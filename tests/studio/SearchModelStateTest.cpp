@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <thread>
+
 namespace {
 using Field = SearchModel::Field;
 }
@@ -216,6 +219,16 @@ TEST(SearchModelState, TagChangeRerunsTheSearchOnScreen)
     model.setQuery(QStringLiteral("holiday"));
     NotificationCenter::defaultCenter().post(QString::fromLatin1(FinderTag::tagsDidChangeNotification));
     EXPECT_EQ(model.generation, 2);
+
+    // Posts from a worker, one per tagged file, rerun the search once.
+    const auto before = model.generation;
+    std::thread worker([] {
+        for (int i = 0; i < 5; ++i)
+            NotificationCenter::defaultCenter().post(QString::fromLatin1(FinderTag::tagsDidChangeNotification));
+    });
+    worker.join();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model.generation, before + 1);
 
     // A dead model ignores the notification.
     rig.model.reset();
