@@ -25,6 +25,10 @@ public:
     void checkForUpdates() override;
     void chooseCodeFolders() override;
 
+    // ---- home ----
+    void unlockAllUnreadableFolders(QWidget* window, std::function<void(int granted)> completion) override;
+    // ---- end home ----
+
     // How an update check runs (the assembly owns the updates controller).
     void setUpdateChecker(std::function<void(QWidget* window)> checker) { m_checkUpdates = std::move(checker); }
 

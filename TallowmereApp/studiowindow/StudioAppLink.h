@@ -62,4 +62,12 @@ public:
 
     // ---- sheets and drop ----
     // ---- end sheets and drop ----
+
+    // ---- home ----
+    // Asks in turn for access to each chosen folder the engine reports
+    // unreadable, with `window` parenting the requests; the walk stops at
+    // the first refusal. `completion` receives how many were granted (0
+    // when the user refused the first or none was merely unreadable).
+    virtual void unlockAllUnreadableFolders(QWidget* window, std::function<void(int granted)> completion) = 0;
+    // ---- end home ----
 };

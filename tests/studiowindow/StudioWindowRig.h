@@ -89,6 +89,17 @@ public:
 
     // ---- sheets and drop ----
     // ---- end sheets and drop ----
+
+    // ---- home ----
+    // Each call is answered at once with `grantedFolders`.
+    void unlockAllUnreadableFolders(QWidget*, std::function<void(int)> completion) override
+    {
+        ++unlockWalks;
+        if (completion) completion(grantedFolders);
+    }
+    int unlockWalks = 0;
+    int grantedFolders = 0;
+    // ---- end home ----
 };
 
 struct StudioWindowRig {
