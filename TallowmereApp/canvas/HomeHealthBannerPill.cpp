@@ -18,7 +18,7 @@ HomeHealthBannerPill::HomeHealthBannerPill(const QString& icon, const QColor& ti
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(10);
     m_symbol->setFixedSize(14, 14);
-    m_message->setFont(AppTypography::system(12, QFont::Medium, AppTypography::Design::monospaced));
+    m_message->setFont(AppTypography::system(12, QFont::Medium, AppTypography::Design::standard, true));
     m_message->setTextFormat(Qt::PlainText);
     m_button->setFont(AppTypography::system(11));
     m_button->setFocusPolicy(Qt::TabFocus);

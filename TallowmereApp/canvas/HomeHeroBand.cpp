@@ -14,6 +14,7 @@
 #include "Platform/Calendar.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -31,7 +32,7 @@ HomeHeroBand::HomeHeroBand(StudioWindowContext& context, PrivacyShieldStore& shi
     texts->setSpacing(4);
     m_greeting->setFont(AppTypography::system(22, QFont::DemiBold));
     m_greeting->setTextFormat(Qt::PlainText);
-    m_status->setFont(AppTypography::system(13, QFont::Normal, AppTypography::Design::monospaced));
+    m_status->setFont(AppTypography::system(13, QFont::Normal, AppTypography::Design::standard, true));
     m_status->setTextFormat(Qt::PlainText);
     m_status->setWordWrap(true);
     texts->addWidget(m_greeting);
@@ -71,6 +72,13 @@ void HomeHeroBand::refresh()
     const QStringList unavailable = model.unavailableRoots();
     m_pill->setMessage(accessMessage(unavailable.size()));
     m_pill->setVisible(!unavailable.isEmpty());
+}
+
+void HomeHeroBand::changeEvent(QEvent* event)
+{
+    // A new appearance: the texts take its colours.
+    if (event->type() == QEvent::PaletteChange) refresh();
+    QWidget::changeEvent(event);
 }
 
 QString HomeHeroBand::greeting() const { return m_greeting->text(); }

@@ -31,6 +31,9 @@ public:
     // The pill, null while every chosen folder can be read.
     HomeHealthBannerPill* pill() const;
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void grantAccess();
 

@@ -19,7 +19,7 @@ constexpr double pocketHeight = 84;
 constexpr double paddingX = 10;
 constexpr double paddingY = 12;
 QFont titleFont() { return AppTypography::system(12, QFont::Medium); }
-QFont countFont() { return AppTypography::system(11, QFont::Normal, AppTypography::Design::monospaced); }
+QFont countFont() { return AppTypography::system(11, QFont::Normal, AppTypography::Design::standard, true); }
 
 QString localPath(const QString& url)
 {

@@ -44,7 +44,7 @@ void HomePinnedRows::reload()
                     rows.push_back(ResultRow::fromPinned(item.rowRecord()));
                 }
                 self->m_rows = std::move(rows);
-                emit self->rowsChanged();
+                Q_EMIT self->rowsChanged();
             },
             Qt::QueuedConnection);
     });

@@ -14,7 +14,7 @@ HomeSectionHeader::HomeSectionHeader(const QString& title, QWidget* parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     m_title->setFont(AppTypography::system(15, QFont::DemiBold));
-    m_subtitle->setFont(AppTypography::system(12, QFont::Normal, AppTypography::Design::monospaced));
+    m_subtitle->setFont(AppTypography::system(12, QFont::Normal, AppTypography::Design::standard, true));
     m_title->setTextFormat(Qt::PlainText);
     m_subtitle->setTextFormat(Qt::PlainText);
     // Both labels sit on the bottom edge of the row: with these two sizes

@@ -143,6 +143,11 @@ void HomeShowcaseBand::refresh()
 
     m_switcher->setState(m_mode, shield);
     rebuildTrailing(pinnedCount, canExpand, expanded);
+    if (m_pinnedCount) {
+        QPalette palette = m_pinnedCount->palette();
+        palette.setColor(QPalette::WindowText, ComponentPainter::color(SystemColors::secondary()));
+        m_pinnedCount->setPalette(palette);
+    }
 
     if (m_mode == HomeShowcaseMode::related && search.isHomeRelatedLoading() && m_displayed.empty()) {
         const std::optional<ResultRow> anchor = relatedAnchor();
@@ -150,7 +155,8 @@ void HomeShowcaseBand::refresh()
         state.isLoading = true;
         state.title = anchor ? StringTable::formatted(QStringLiteral("Finding files related to “%@”…"), {anchor->name})
                              : StringTable::localized(QStringLiteral("Finding related files…"));
-        showState(QStringLiteral("loading:") + state.title, std::move(state));
+        const QString key = QStringLiteral("loading:") + state.title;
+        showState(key, std::move(state));
     } else if (!m_displayed.empty()) {
         showState({}, {});
         m_grid->setRows(m_displayed, shield);
@@ -173,7 +179,8 @@ void HomeShowcaseBand::refresh()
             state.symbol = QStringLiteral("sparkle.magnifyingglass");
             break;
         }
-        showState(QStringLiteral("empty:") + HomeShowcaseModes::rawValue(m_mode), std::move(state));
+        const QString key = QStringLiteral("empty:") + HomeShowcaseModes::rawValue(m_mode);
+        showState(key, std::move(state));
     }
 }
 
@@ -220,10 +227,7 @@ void HomeShowcaseBand::rebuildTrailing(int pinnedCount, bool canExpand, bool isE
 
     if (m_mode == HomeShowcaseMode::pinned) {
         m_pinnedCount = new QLabel(StringTable::formatted(QStringLiteral("%@ pinned"), {Formatters::groupedInteger(pinnedCount)}), this);
-        m_pinnedCount->setFont(AppTypography::system(12, QFont::Medium, AppTypography::Design::monospaced));
-        QPalette palette = m_pinnedCount->palette();
-        palette.setColor(QPalette::WindowText, ComponentPainter::color(SystemColors::secondary()));
-        m_pinnedCount->setPalette(palette);
+        m_pinnedCount->setFont(AppTypography::system(12, QFont::Medium, AppTypography::Design::standard, true));
         m_trailing->addWidget(m_pinnedCount, 0, Qt::AlignVCenter);
         if (canExpand) {
             auto* toggle = new HomeLinkButton(

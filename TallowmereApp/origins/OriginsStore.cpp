@@ -24,14 +24,14 @@ void OriginsStore::setClusters(const QList<DiscoveredSourceCluster>& clusters)
     qint64 files = 0;
     for (const DiscoveredSourceCluster& cluster : clusters) files += cluster.items.size();
     m_scannedFileCount = files;
-    emit clustersChanged();
+    Q_EMIT clustersChanged();
 }
 
 void OriginsStore::setScanning(bool scanning)
 {
     if (m_scanning == scanning) return;
     m_scanning = scanning;
-    emit isScanningChanged();
+    Q_EMIT isScanningChanged();
 }
 
 void OriginsStore::pruneMissingFiles()
@@ -59,9 +59,9 @@ void OriginsStore::pruneMissingFiles()
                     }
                     self->m_clusters = kept;
                     ++self->m_generation;
-                    emit self->clustersChanged();
+                    Q_EMIT self->clustersChanged();
                 }
-                emit self->pruned();
+                Q_EMIT self->pruned();
             },
             Qt::QueuedConnection);
     });

@@ -36,7 +36,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QThreadPool>
-#include <QTest>
+#include "HomeTestSupport.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,7 +115,6 @@ TEST_F(HomeLaunchpadTest, TheColumnIsCentredAndAtMost880Wide)
     for (int width : {1400, 700}) {
         home.resize(width, 900);
         home.show();
-        QTest::qWait(1);
         QCoreApplication::processEvents();
         const int viewport = home.scrollArea()->viewport()->width();
         const QRect column = home.column()->geometry();
@@ -155,7 +154,12 @@ TEST_F(HomeLaunchpadTest, AccessPillCountsFoldersAndGrantingNothingOpensFolderSe
                           Case{3, "3 folders need access permission", 0, {QStringLiteral("folders")}},
                           Case{3, "3 folders need access permission", 2, {}}}) {
         SCOPED_TRACE(c.message);
-        StudioWindowRig rig({}, settingsWith(1, c.missing));
+        const AppSettings settings = settingsWith(1, c.missing);
+        StudioWindowRig rig({}, settings);
+        // The engine reports the missing ones as unreadable.
+        IndexStatus status;
+        status.unreadableRoots = settings.roots.mid(1);
+        rig.appModel->setStatus(status);
         rig.app.grantedFolders = c.granted;
         HomeLaunchpadView home(*rig.context, stores());
         HomeHealthBannerPill* pill = home.heroBand()->pill();
@@ -184,7 +188,7 @@ TEST_F(HomeLaunchpadTest, OriginsBandListsVisibleOriginsAndLeadsToThem)
     EXPECT_EQ(band->cards()[0]->previewURLs(),
               (QStringList{QStringLiteral("file://") + cloaked + QStringLiteral("/c.png"), QStringLiteral("file:///d/a.jpg"),
                            QStringLiteral("file:///d/b.pdf")}));
-    EXPECT_EQ(band->cards()[0]->toolTip(), QStringLiteral("Example — example.com (3 files)"));
+    EXPECT_EQ(band->cards()[0]->toolTip(), QStringLiteral("Example — example.com (3 files, 157 bytes)"));
 
     // Under the shield files in cloaked folders go, with the origins left
     // empty, the thumbnails and the refresh button.
@@ -196,7 +200,7 @@ TEST_F(HomeLaunchpadTest, OriginsBandListsVisibleOriginsAndLeadsToThem)
     EXPECT_EQ(shown[0].bytes, 150);
     EXPECT_TRUE(shown[0].previews.isEmpty());
     ASSERT_EQ(band->cards().size(), 1u);
-    EXPECT_EQ(band->cards()[0]->toolTip(), QStringLiteral("Example — example.com (2 files)"));
+    EXPECT_EQ(band->cards()[0]->toolTip(), QStringLiteral("Example — example.com (2 files, 150 bytes)"));
     EXPECT_EQ(band->header()->shownSubtitle(), QStringLiteral("1"));
     EXPECT_EQ(band->refreshButton(), nullptr);
     PrivacyShieldStore::shared().setIsActive(false);
@@ -209,7 +213,7 @@ TEST_F(HomeLaunchpadTest, OriginsBandListsVisibleOriginsAndLeadsToThem)
     EXPECT_EQ(rig.search->navSection(), StudioNavSection::sources(std::nullopt));
     band->cards()[1]->click();
     EXPECT_EQ(rig.search->navSection(), StudioNavSection::sources(QStringLiteral("hidden.org")));
-    EXPECT_EQ(rig.search->backStack().size(), 2u);
+    EXPECT_EQ(int(rig.search->backStack().size()), 2);
 
     // While a scan runs the grid stays and a spinner replaces the refresh button.
     origins.setScanning(true);

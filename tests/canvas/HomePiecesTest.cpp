@@ -10,7 +10,7 @@
 
 #include "Platform/Calendar.h"
 
-#include <QTest>
+#include "HomeTestSupport.h"
 #include <gtest/gtest.h>
 
 TEST(HomeGreeting, ChangesAtFiveTwelveAndSeventeen)
@@ -80,9 +80,9 @@ TEST(HomeShowcaseSwitcher, OffersEveryModeOnlyWithoutTheShieldAndReportsEachPres
     switcher.show();
     ASSERT_NE(switcher.button(HomeShowcaseMode::related), nullptr);
     EXPECT_EQ(switcher.button(HomeShowcaseMode::related)->focusPolicy(), Qt::NoFocus);
-    QTest::mouseClick(switcher.button(HomeShowcaseMode::related), Qt::LeftButton);
+    HomeTest::click(switcher.button(HomeShowcaseMode::related));
     // The selected mode reports too.
-    QTest::mouseClick(switcher.button(HomeShowcaseMode::pinned), Qt::LeftButton);
+    HomeTest::click(switcher.button(HomeShowcaseMode::pinned));
     EXPECT_EQ(pressed, (std::vector<HomeShowcaseMode>{HomeShowcaseMode::related, HomeShowcaseMode::pinned}));
 
     // One offer is no choice: the shield hides the whole switch.
@@ -126,7 +126,7 @@ TEST(HomeOriginFolderCard, TooltipCountAndAccessibilityTexts)
     card.show();
     EXPECT_EQ(card.toolTip(), QStringLiteral("Example — example.com (3 files)"));
     EXPECT_NE(card.focusPolicy() & Qt::TabFocus, 0);
-    QTest::mouseClick(&card, Qt::LeftButton, {}, card.rect().center());
-    QTest::keyClick(&card, Qt::Key_Space);
+    HomeTest::click(&card);
+    HomeTest::key(&card, Qt::Key_Space);
     EXPECT_EQ(pressed, 2);
 }

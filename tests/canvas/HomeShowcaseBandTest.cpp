@@ -17,8 +17,7 @@
 
 #include <QFile>
 #include <QLabel>
-#include <QSignalSpy>
-#include <QTest>
+#include "HomeTestSupport.h"
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -87,18 +86,19 @@ TEST_F(HomeShowcaseBandTest, CardsFillTwoRowsOfTheMeasuredWidth)
         band.setGridWidth(c.width);
         EXPECT_EQ(band.displayedRows().size(), c.cards) << c.width;
     }
-    // The grid's own resize reports its width.
+    // The grid's own resize reports its width: 600 holds four columns.
     QWidget host;
     auto* layout = new QVBoxLayout(&host);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* shown = new HomeShowcaseBand(*rig.context, pinned, PrivacyShieldStore::shared());
     layout->addWidget(shown);
-    host.resize(292, 600);
+    host.resize(600, 600);
     host.show();
-    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return shown->gridWidth() == 292; }));
-    EXPECT_EQ(shown->displayedRows().size(), 4u);
-    EXPECT_EQ(shown->grid()->dragArea(3)->objectName(), QStringLiteral("home-/feed/file3.jpg"));
-    EXPECT_EQ(shown->grid()->dragArea(3)->geometry().top(), int(HomeCardGrid::cardHeight()) + 12);
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return shown->gridWidth() == 600; }));
+    EXPECT_EQ(shown->displayedRows().size(), 8u);
+    EXPECT_EQ(shown->grid()->dragArea(4)->objectName(), QStringLiteral("home-/feed/file4.jpg"));
+    EXPECT_EQ(shown->grid()->dragArea(4)->geometry().topLeft(), QPoint(0, int(HomeCardGrid::cardHeight()) + 12));
+    EXPECT_EQ(shown->grid()->dragArea(3)->geometry().right(), 599);
 }
 
 TEST_F(HomeShowcaseBandTest, LeavesTheHomeOnlyWhenRecentHasNothingAtAll)
@@ -189,7 +189,15 @@ TEST_F(HomeShowcaseBandTest, ShowAllAndShowLessFollowThePinnedCount)
 TEST_F(HomeShowcaseBandTest, TheShieldShowsRecentOnlyAndFoldsThePinnedFiles)
 {
     pinFiles(6);
-    rig.search->setAllRecentRows(rows(3));
+    // The model keeps the recent files the shield leaves visible.
+    std::vector<SearchHit> hits;
+    for (int i = 0; i < 3; ++i) {
+        SearchHit hit;
+        hit.path = QStringLiteral("/feed/file%1.jpg").arg(i);
+        hit.kind = FileKind::image;
+        hits.push_back(hit);
+    }
+    rig.search->setRecentHits(hits);
     HomeShowcaseBand band(*rig.context, pinned, PrivacyShieldStore::shared());
     band.setGridWidth(292);
     settle(band);
@@ -199,6 +207,7 @@ TEST_F(HomeShowcaseBandTest, TheShieldShowsRecentOnlyAndFoldsThePinnedFiles)
 
     PrivacyShieldStore::shared().setIsActive(true);
     settle(band);
+    StudioWindowRig::spinUntil([] { return false; }, 200);  // the model applies the shield on its next turn
     EXPECT_FALSE(band.isPinnedShowcaseExpanded());
     EXPECT_EQ(band.mode(), HomeShowcaseMode::recentlyAdded);
     EXPECT_EQ(band.displayedRows().size(), 3u);
@@ -215,8 +224,8 @@ TEST_F(HomeShowcaseBandTest, RelatedWaitsThenShowsItsFilesOrItsEmptyState)
 {
     HomeShowcaseBand band(*rig.context, pinned, PrivacyShieldStore::shared());
     // With no recent file the model has nothing to look from.
-    band.switcher()->show();
-    QTest::mouseClick(band.switcher()->button(HomeShowcaseMode::related), Qt::LeftButton);
+    band.show();
+    HomeTest::click(band.switcher()->button(HomeShowcaseMode::related));
     ASSERT_EQ(rig.search->homeShowcaseMode(), HomeShowcaseMode::related);
 
     struct Case {
@@ -270,7 +279,7 @@ TEST_F(HomeShowcaseBandTest, CardsSelectTheirRowInTheModel)
     host.show();
     ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return band->grid()->dragArea(1) && band->grid()->dragArea(1)->isVisible(); }));
     FileDragArea* area = band->grid()->dragArea(1);
-    QTest::mouseClick(area, Qt::LeftButton, {}, area->rect().center());
+    HomeTest::click(area);
     EXPECT_EQ(rig.search->selection(), QStringLiteral("/feed/file1.jpg"));
     EXPECT_TRUE(rig.search->isSelected(rows(3)[1]));
     EXPECT_EQ(area->url, QStringLiteral("/feed/file1.jpg"));

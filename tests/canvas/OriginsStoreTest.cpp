@@ -8,9 +8,8 @@
 
 #include "support/TestSupport.h"
 #include <QFile>
-#include <QSignalSpy>
+#include "HomeTestSupport.h"
 #include <QTemporaryDir>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -61,11 +60,12 @@ TEST(OriginsStore, PruneDropsVanishedFilesAndEmptiedClusters)
     OriginsStore store;
     store.setClusters({cluster(QStringLiteral("a"), {file(kept, 1), file(dir.filePath(QStringLiteral("gone.jpg")), 2)}),
                        cluster(QStringLiteral("b"), {file(dir.filePath(QStringLiteral("also-gone.pdf")), 3)})});
-    QSignalSpy pruned(&store, &OriginsStore::pruned);
+    int pruned = 0;
+    QObject::connect(&store, &OriginsStore::pruned, [&] { ++pruned; });
     store.pruneMissingFiles();
     // The check runs on a worker: nothing changes before its answer lands.
     EXPECT_EQ(store.clusters().size(), 2);
-    ASSERT_TRUE(pruned.wait(10'000));
+    ASSERT_TRUE(HomeTest::spinUntil([&] { return pruned == 1; }));
     ASSERT_EQ(store.clusters().size(), 1);
     EXPECT_EQ(store.clusters()[0].id(), QStringLiteral("a"));
     ASSERT_EQ(store.clusters()[0].items.size(), 1);
@@ -75,7 +75,7 @@ TEST(OriginsStore, PruneDropsVanishedFilesAndEmptiedClusters)
     store.pruneMissingFiles();
     const auto fresh = QList<DiscoveredSourceCluster>{cluster(QStringLiteral("c"), {file(QStringLiteral("/nowhere/x.jpg"), 1)})};
     store.setClusters(fresh);
-    ASSERT_TRUE(pruned.wait(10'000));
+    ASSERT_TRUE(HomeTest::spinUntil([&] { return pruned == 2; }));
     EXPECT_EQ(store.clusters(), fresh);
 }
 
