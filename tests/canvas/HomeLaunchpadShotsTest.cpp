@@ -42,16 +42,14 @@ QString makePicture(const QString& path, int hue)
     return path;
 }
 
-ResultRow pictureRow(const QString& path, double modified)
+SearchHit pictureHit(const QString& path, double modified)
 {
-    ResultRow row;
-    row.id = path;
-    row.url = path;
-    row.name = path.section(u'/', -1);
-    row.kind = FileKind::image;
-    row.modified = modified;
-    row.size = 184'000;
-    return row;
+    SearchHit hit;
+    hit.path = path;
+    hit.kind = FileKind::image;
+    hit.modified = modified;
+    hit.size = 184'000;
+    return hit;
 }
 
 SourceFileItem originFile(const QString& path, double modified)
@@ -80,12 +78,12 @@ DiscoveredSourceCluster origin(const QString& id, const QString& title, const QS
 TEST(HomeLaunchpadShots, EveryStateDrawsInBothAppearances)
 {
     QTemporaryDir files;
-    std::vector<ResultRow> recent;
+    std::vector<SearchHit> recent;
     QStringList pictures;
     for (int i = 0; i < 14; ++i) {
         const QString path = makePicture(files.filePath(QStringLiteral("IMG_%1.png").arg(2040 + i)), (i * 37) % 360);
         pictures << path;
-        recent.push_back(pictureRow(path, 1'780'000'000 - i * 3600));
+        recent.push_back(pictureHit(path, 1'780'000'000 - i * 3600));
     }
     const QString missing = files.filePath(QStringLiteral("Archive"));  // never made: needs access
 
@@ -96,7 +94,8 @@ TEST(HomeLaunchpadShots, EveryStateDrawsInBothAppearances)
     status.files = 12480;
     status.searchable = 12031;
     rig.appModel->setStatus(status);
-    rig.search->setAllRecentRows(recent);
+    // The feed as the model holds it (the shield filters these hits).
+    rig.search->setRecentHits(recent);
 
     QTemporaryDir storeDir;
     PinnedFilesStore pinned(storeDir.path());
@@ -148,6 +147,7 @@ TEST(HomeLaunchpadShots, EveryStateDrawsInBothAppearances)
 
         PrivacyShieldStore::shared().setIsActive(true);
         ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return !band->pinnedRows().isLoading(); }));
+        ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return band->displayedRows().size() == 10; }));
         shoot("shield", look);
         PrivacyShieldStore::shared().setIsActive(false);
         ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return !band->pinnedRows().isLoading(); }));
