@@ -81,6 +81,14 @@ void HomeHeroBand::changeEvent(QEvent* event)
     QWidget::changeEvent(event);
 }
 
+// The greeting keeps no timer: it is worked out again whenever the home
+// comes back on screen.
+void HomeHeroBand::showEvent(QShowEvent* event)
+{
+    refresh();
+    QWidget::showEvent(event);
+}
+
 QString HomeHeroBand::greeting() const { return m_greeting->text(); }
 
 QString HomeHeroBand::statusText() const { return m_status->text(); }
