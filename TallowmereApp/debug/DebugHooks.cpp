@@ -8,6 +8,7 @@
 #include "debug/FolderChoicesCommands.h"
 #include "debug/PanelAutomation.h"
 #include "debug/StatusPictures.h"
+#include "debug/SidebarLayoutLog.h"
 #include "debug/Snapshot.h"
 #include "index/FolderSelection.h"
 #include "onboarding/OnboardingController.h"
@@ -239,6 +240,7 @@ Target open(const QString& target, const QString& option, AppController& control
     } else {
         controller.showBrowsingWindow();
     }
+    if (logsStudioRows() && window) SidebarLayoutLog::follow(window->window());
     result.writer = [window](const QString& file) { return Snapshot::write(window ? window->window() : nullptr, file); };
     result.close = [window] {
         if (window && window->window()) window->window()->close();
