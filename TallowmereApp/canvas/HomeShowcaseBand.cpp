@@ -15,7 +15,12 @@
 #include "studio/SearchModel.h"
 #include "studiowindow/StudioWindowContext.h"
 
+#include "components/PlatformFlags.h"
+
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QPointer>
+#include <QPropertyAnimation>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -56,7 +61,8 @@ HomeShowcaseBand::HomeShowcaseBand(StudioWindowContext& context, PinnedFilesStor
     header->addLayout(m_trailing);
     column->addLayout(header);
 
-    m_content = new QVBoxLayout;
+    m_contentBox = new QWidget(this);
+    m_content = new QVBoxLayout(m_contentBox);
     m_content->setContentsMargins(0, 0, 0, 0);
     HomeCardGrid::Actions actions;
     SearchModel& search = context.search;
@@ -65,9 +71,9 @@ HomeShowcaseBand::HomeShowcaseBand(StudioWindowContext& context, PinnedFilesStor
     actions.isSelected = [&search](const ResultRow& row) { return search.isSelected(row); };
     actions.selectedURLs = [&search] { return search.selectedURLs(); };
     actions.widthChanged = [this](double width) { setGridWidth(width); };
-    m_grid = new HomeCardGrid(std::move(actions), this);
+    m_grid = new HomeCardGrid(std::move(actions), m_contentBox);
     m_content->addWidget(m_grid);
-    column->addLayout(m_content);
+    column->addWidget(m_contentBox);
 
     // The shield turning on folds the pinned files back to two rows.
     connect(&shield, &PrivacyShieldStore::isActiveChanged, this, [this] {
@@ -141,6 +147,11 @@ void HomeShowcaseBand::refresh()
     m_displayed = HomeShowcaseLayout::displayedRows(rows, m_mode, m_gridWidth, expanded);
     m_shouldShow = !isAbsent(searchable, !recent.empty(), pinnedCount > 0, m_mode);
 
+    // A new mode or a change of the pinned expansion fades the content in.
+    const std::pair<HomeShowcaseMode, bool> shown{m_mode, expanded};
+    if (m_lastShown && *m_lastShown != shown) fadeContentIn();
+    m_lastShown = shown;
+
     m_switcher->setState(m_mode, shield);
     rebuildTrailing(pinnedCount, canExpand, expanded);
     if (m_pinnedCount) {
@@ -184,6 +195,31 @@ void HomeShowcaseBand::refresh()
     }
 }
 
+MotionSpec HomeShowcaseBand::contentMotion(bool reduceMotion)
+{
+    return StudioAnimation::easeInOutFor(0.15, reduceMotion);
+}
+
+void HomeShowcaseBand::fadeContentIn()
+{
+    const MotionSpec motion = contentMotion(PlatformFlags::shared().reduceMotion());
+    if (m_fade) m_fade->stop();
+    auto* effect = new QGraphicsOpacityEffect(m_contentBox);
+    effect->setOpacity(0);
+    m_contentBox->setGraphicsEffect(effect);
+    auto* fade = new QPropertyAnimation(effect, "opacity", effect);
+    fade->setDuration(motion.milliseconds());
+    fade->setEasingCurve(motion.curve);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    m_fade = fade;
+    QPointer<QWidget> box(m_contentBox);
+    connect(fade, &QPropertyAnimation::finished, m_contentBox, [box] {
+        if (box) box->setGraphicsEffect(nullptr);  // settled: drawn directly again
+    });
+    fade->start();
+}
+
 void HomeShowcaseBand::showState(const QString& key, StatusState state)
 {
     if (key.isEmpty()) {
@@ -199,7 +235,7 @@ void HomeShowcaseBand::showState(const QString& key, StatusState state)
     m_grid->hide();
     if (m_state && key == m_stateKey) return;
     retire(m_state);
-    m_state = new HomeStatePanel(std::move(state), this);
+    m_state = new HomeStatePanel(std::move(state), m_contentBox);
     m_stateKey = key;
     m_content->addWidget(m_state);
 }

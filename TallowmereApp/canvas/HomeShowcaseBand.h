@@ -11,8 +11,11 @@
 
 #include "components/ResultRow.h"
 #include "components/StatusStateView.h"
+#include "components/StudioAnimation.h"
 #include "studio/HomeShowcase.h"
 
+#include <QPointer>
+#include <QPropertyAnimation>
 #include <QWidget>
 #include <optional>
 #include <vector>
@@ -63,9 +66,16 @@ public:
     // The grid's measured width (what its resize reports).
     void setGridWidth(double width);
 
+    // How the content fades in after a change of mode or of the pinned
+    // expansion: ease-in-out over 0.15 s, 0.05 s ease-out under reduce motion.
+    static MotionSpec contentMotion(bool reduceMotion);
+    // The content's container (faded while a change settles).
+    QWidget* content() const { return m_contentBox; }
+
 private:
     void rebuildTrailing(int pinnedCount, bool canExpand, bool isExpanded);
     void showState(const QString& key, StatusState state);
+    void fadeContentIn();
     std::optional<ResultRow> relatedAnchor() const;
 
     StudioWindowContext& m_context;
@@ -73,7 +83,10 @@ private:
     HomePinnedRows* m_pinnedRows;
     HomeShowcaseSwitcher* m_switcher;
     QHBoxLayout* m_trailing;
+    QWidget* m_contentBox;
     QVBoxLayout* m_content;
+    QPointer<QPropertyAnimation> m_fade;
+    std::optional<std::pair<HomeShowcaseMode, bool>> m_lastShown;
     HomeCardGrid* m_grid;
     HomeStatePanel* m_state = nullptr;
     QString m_stateKey;

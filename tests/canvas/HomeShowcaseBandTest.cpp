@@ -158,6 +158,12 @@ TEST_F(HomeShowcaseBandTest, ShowAllAndShowLessFollowThePinnedCount)
     toggle->click();
     EXPECT_TRUE(band.isPinnedShowcaseExpanded());
     EXPECT_EQ(band.displayedRows().size(), 6u);
+    // The change fades the content in, then the content is drawn directly again.
+    EXPECT_NE(band.content()->graphicsEffect(), nullptr);
+    EXPECT_TRUE(StudioWindowRig::spinUntil([&] { return band.content()->graphicsEffect() == nullptr; }));
+    EXPECT_EQ(HomeShowcaseBand::contentMotion(false).milliseconds(), 150);
+    EXPECT_EQ(HomeShowcaseBand::contentMotion(false).curve, StudioAnimation::easeInOut());
+    EXPECT_EQ(HomeShowcaseBand::contentMotion(true).milliseconds(), 50);
     toggle = qobject_cast<HomeLinkButton*>(band.expandButton());
     ASSERT_NE(toggle, nullptr);
     EXPECT_EQ(toggle->label(), QStringLiteral("Show Less"));
