@@ -58,7 +58,12 @@ QSize HomeCardGrid::minimumSizeHint() const { return {int(HomeShowcaseLayout::mi
 
 void HomeCardGrid::setRows(std::vector<ResultRow> rows, bool isPrivacyShieldActive)
 {
-    if (!(rows == m_rows)) m_hovered = -1;
+    // The same cards (a status tick, a new selection): only the looks change.
+    if (rows == m_rows && isPrivacyShieldActive == m_shield && m_areas.size() == m_rows.size()) {
+        update();
+        return;
+    }
+    m_hovered = -1;
     m_rows = std::move(rows);
     m_shield = isPrivacyShieldActive;
     // One drag area per card, reused across updates. Their actions look the
