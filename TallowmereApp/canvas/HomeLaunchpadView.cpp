@@ -1,5 +1,6 @@
 #include "canvas/HomeLaunchpadView.h"
 
+#include "canvas/CanvasSymbols.h"
 #include "canvas/HomeHeroBand.h"
 #include "canvas/HomeOriginsBand.h"
 #include "canvas/HomePinnedRows.h"
@@ -17,7 +18,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-// The symbols only the home bundles.
+// The symbols only the home bundles (and the canvas's, for the clock).
 static void registerHomeSymbols()
 {
     static const bool done = [] {
@@ -25,6 +26,7 @@ static void registerHomeSymbols()
         return true;
     }();
     (void)done;
+    CanvasSymbols::ensureRegistered();
 }
 
 HomeLaunchpadView::HomeLaunchpadView(StudioWindowContext& context, QWidget* parent)

@@ -66,6 +66,9 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     m_studioEngine = std::make_unique<EnginePanelAdapter>(m_engine->engine());
     m_studio = std::make_unique<SearchModel>(*m_studioEngine, PanelClock::live(), store);
     m_studioLink = std::make_unique<AppControllerStudioLink>(*m_app);
+    m_studioLink->setRootSummaries([engine = &m_engine->engine()](bool code, auto reply) {
+        engine->rootSummaries(code, std::move(reply));
+    });
     QObject::connect(m_app.get(), &AppController::onboardingWindowClosed, m_app.get(),
                      [link = m_studioLink.get()] { link->windowClosed(); });
     m_window = std::make_unique<SearchWindowController>(*m_studio, m_app->model(), *m_studioLink, store);

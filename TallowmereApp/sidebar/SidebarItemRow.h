@@ -4,10 +4,14 @@
 // action; the row keeps only its hover state. GUI thread.
 #pragma once
 
+#include "components/DesignTokens.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <functional>
 #include <optional>
+
+class QPainter;
 
 class SidebarItemRow : public QAbstractButton {
     Q_OBJECT
@@ -22,7 +26,12 @@ public:
     void setCount(std::optional<long long> count);
     std::optional<long long> count() const { return m_count; }
     // Colour of the symbol while the row is neither selected nor hovered.
+    // Until one is set, the monochrome icon token of the current appearance.
     void setIconColor(const QColor& color);
+    // The same as a design token, resolved for the appearance at each paint.
+    void setIconToken(const TokenColor& token);
+    // The symbol's colour as it is drawn now (selection and hover applied).
+    QColor shownIconColor() const;
     void setShowCount(bool show);
     bool showCount() const { return m_showCount; }
     void setSelected(bool selected);
@@ -35,8 +44,23 @@ public:
     // "N items").
     static bool countShown(bool showCount, std::optional<long long> count);
     static QString accessibilityValue(bool showCount, std::optional<long long> count);
+    // The title as shown: looked up in the string table, unchanged when it
+    // has no entry (folder and tag names).
+    QString shownTitle() const;
+
+    // The sidebar row background (hover, selection, drop target) in
+    // `bounds`, corner radius 10; shared with the tag row and the footer.
+    static void paintBackground(QPainter& painter, const QRectF& bounds, bool selected, bool hovered,
+                                bool dropTarget);
+    // Inner margins and sizes of every sidebar row.
+    static constexpr int horizontalMargin = 10;
+    static constexpr int verticalMargin = 4;
+    static constexpr int minimumHeight = 32;
+    static constexpr int iconBoxWidth = 22;
+    static constexpr int spacing = 10;
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,11 +69,13 @@ protected:
 
 private:
     void refreshAccessibility();
+    void setHovered(bool hovered);
 
     QString m_title;
     QString m_icon;
     std::optional<long long> m_count;
     QColor m_iconColor;
+    std::optional<TokenColor> m_iconToken;
     bool m_showCount = false;
     bool m_selected = false;
     bool m_hovered = false;

@@ -25,6 +25,11 @@ public:
     // Items of the section's own placed at the top of its header's context
     // menu, before the frame's move/hide items; none by default.
     virtual void addHeaderMenuItems(QMenu& menu) { Q_UNUSED(menu); }
+    // True while the section must be shown even when the frame's rule would
+    // leave it out: the collections section while a new collection is being
+    // named in an empty store. The section emits contentChanged when this
+    // turns.
+    virtual bool isShownWhileEmpty() const { return false; }
 
 Q_SIGNALS:
     // The section's rows changed in a way that changes its height.

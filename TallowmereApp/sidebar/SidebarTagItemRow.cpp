@@ -1,4 +1,18 @@
+// SidebarTagItemRow: see SidebarTagItemRow.h.
 #include "sidebar/SidebarTagItemRow.h"
+
+#include "components/AppTypography.h"
+#include "components/ComponentPainter.h"
+#include "components/PlatformFlags.h"
+#include "components/StringTable.h"
+#include "components/ToastManager.h"
+#include "sidebar/SidebarButtonStyle.h"
+#include "sidebar/SidebarItemRow.h"
+#include "sidebar/SidebarRowAccessible.h"
+
+#include "prefs/PrivacyMasker.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "prefs/clipboard/SafeClipboard.h"
 
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
@@ -7,12 +21,12 @@
 #include <QMimeData>
 #include <QPainter>
 
-// Outline: the painting, menu and accessibility are completed with the sidebar.
-
 SidebarTagItemRow::SidebarTagItemRow(QWidget* parent) : QAbstractButton(parent)
 {
+    SidebarRowAccessible::install();
     setFocusPolicy(Qt::NoFocus);
     setAcceptDrops(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_action) m_action();
     });
@@ -20,8 +34,11 @@ SidebarTagItemRow::SidebarTagItemRow(QWidget* parent) : QAbstractButton(parent)
 
 void SidebarTagItemRow::setTitle(const QString& title)
 {
+    if (m_title == title) return;
     m_title = title;
     setText(title);
+    setAccessibleName(accessibilityLabel(title));
+    updateGeometry();
     update();
 }
 
@@ -39,6 +56,7 @@ void SidebarTagItemRow::setHasColor(bool hasColor)
 
 void SidebarTagItemRow::setSelected(bool selected)
 {
+    if (m_selected == selected) return;
     m_selected = selected;
     update();
 }
@@ -58,28 +76,123 @@ void SidebarTagItemRow::setOnHideSection(std::function<void()> onHide)
     m_onHide = std::move(onHide);
 }
 
-void SidebarTagItemRow::fillContextMenu(QMenu&) {}
+QString SidebarTagItemRow::accessibilityLabel(const QString& title)
+{
+    return StringTable::formatted(QStringLiteral("Tag %@"), {StringTable::localized(title)});
+}
+
+QString SidebarTagItemRow::copiedMessage(const QString& title, bool shieldActive)
+{
+    const QString name = shieldActive ? PrivacyMasker::mask(title) : title;
+    return StringTable::formatted(QStringLiteral("Copied \"%@\""), {name});
+}
+
+QString SidebarTagItemRow::shownTitle() const
+{
+    return StringTable::localized(m_title);
+}
+
+void SidebarTagItemRow::copyTagName()
+{
+    const PrivacyShieldStore& shield = m_services.shield ? *m_services.shield : PrivacyShieldStore::shared();
+    // The shield's real state: while it is on the copy carries the markers
+    // that keep clipboard managers from recording it.
+    const bool active = shield.isActive();
+    SafeClipboard::copy(m_title, active, m_services.pasteboard, &shield);
+    ToastManager& toasts = m_services.toasts ? *m_services.toasts : ToastManager::shared();
+    toasts.show(copiedMessage(m_title, active), QStringLiteral("checkmark.circle.fill"));
+}
+
+void SidebarTagItemRow::fillContextMenu(QMenu& menu)
+{
+    QPointer<SidebarTagItemRow> self(this);
+    menu.addAction(StringTable::localized(QStringLiteral("Copy Tag Name")), &menu, [self] {
+        if (self) self->copyTagName();
+    });
+    if (!m_onHide) return;
+    menu.addSeparator();
+    // The hide action runs after the menu has closed: it may remove this row.
+    std::function<void()> hide = m_onHide;
+    menu.addAction(StringTable::localized(QStringLiteral("Hide Tags from Sidebar")), &menu, [hide] { hide(); });
+}
 
 QSize SidebarTagItemRow::sizeHint() const
 {
-    return {200, 32};
+    const QFont font = AppTypography::system(13, m_selected ? QFont::Medium : QFont::Normal);
+    const double width = SidebarItemRow::horizontalMargin * 2 + SidebarItemRow::iconBoxWidth +
+                         SidebarItemRow::spacing + ComponentPainter::textWidth(shownTitle(), font);
+    return {int(std::ceil(width)), SidebarItemRow::minimumHeight};
+}
+
+QSize SidebarTagItemRow::minimumSizeHint() const
+{
+    return {SidebarItemRow::horizontalMargin * 2 + SidebarItemRow::iconBoxWidth, SidebarItemRow::minimumHeight};
 }
 
 void SidebarTagItemRow::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.drawText(rect().adjusted(42, 0, -10, 0), Qt::AlignVCenter | Qt::AlignLeft, m_title);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = QRectF(rect());
+    SidebarButtonStyle::apply(painter, bounds, isDown(), PlatformFlags::shared().reduceMotion());
+    SidebarItemRow::paintBackground(painter, bounds, m_selected, m_hovered, m_dropTarget);
+    if (m_dropTarget) {
+        painter.save();
+        painter.setPen(QPen(ComponentPainter::color(SystemColors::accent()), 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(ComponentPainter::rounded(bounds.adjusted(0.75, 0.75, -0.75, -0.75), 10));
+        painter.restore();
+    }
+
+    const QRectF inner = bounds.adjusted(SidebarItemRow::horizontalMargin, SidebarItemRow::verticalMargin,
+                                         -SidebarItemRow::horizontalMargin, -SidebarItemRow::verticalMargin);
+    const QPointF centre(inner.left() + SidebarItemRow::iconBoxWidth / 2.0, inner.center().y());
+    painter.save();
+    if (m_hasColor) {
+        painter.setBrush(m_color);
+        painter.setPen(QPen(ComponentPainter::color(SystemColors::primary(), 0.15), 0.5));
+        painter.drawEllipse(centre, 6.0, 6.0);
+    } else {
+        // An empty ring, its line inside the 12-point circle.
+        const double line = 1.25;
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(m_selected ? ComponentPainter::color(SystemColors::primary())
+                                       : ComponentPainter::color(SystemColors::tertiary()),
+                            line));
+        painter.drawEllipse(centre, 6.0 - line / 2, 6.0 - line / 2);
+    }
+    painter.restore();
+
+    const QFont font = AppTypography::system(13, m_selected ? QFont::Medium : QFont::Normal);
+    const double left = inner.left() + SidebarItemRow::iconBoxWidth + SidebarItemRow::spacing;
+    const QRectF titleRect(left, inner.top(), std::max(0.0, inner.right() - left), inner.height());
+    painter.setFont(font);
+    painter.setPen(ComponentPainter::color(SystemColors::primary()));
+    painter.drawText(titleRect, Qt::AlignVCenter | Qt::AlignLeft,
+                     QFontMetricsF(font).elidedText(shownTitle(), Qt::ElideRight, titleRect.width()));
 }
 
 void SidebarTagItemRow::enterEvent(QEnterEvent*)
 {
-    m_hovered = true;
-    update();
+    setHovered(true);
 }
 
 void SidebarTagItemRow::leaveEvent(QEvent*)
 {
-    m_hovered = false;
+    setHovered(false);
+}
+
+void SidebarTagItemRow::setHovered(bool hovered)
+{
+    if (m_hovered == hovered) return;
+    m_hovered = hovered;
+    update();
+}
+
+void SidebarTagItemRow::setDropTarget(bool dropTarget)
+{
+    if (m_dropTarget == dropTarget) return;
+    m_dropTarget = dropTarget;
     update();
 }
 
@@ -93,21 +206,21 @@ void SidebarTagItemRow::contextMenuEvent(QContextMenuEvent* event)
 void SidebarTagItemRow::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!event->mimeData()->hasUrls()) return;
-    m_dropTarget = true;
-    update();
+    setDropTarget(true);
     event->acceptProposedAction();
 }
 
 void SidebarTagItemRow::dragLeaveEvent(QDragLeaveEvent*)
 {
-    m_dropTarget = false;
-    update();
+    setDropTarget(false);
 }
 
+// One call per drop with every local file of it, so the tags section writes,
+// counts and reports the whole drop at once. Other URLs are left out; a drop
+// that carries no file is accepted and does nothing.
 void SidebarTagItemRow::dropEvent(QDropEvent* event)
 {
-    m_dropTarget = false;
-    update();
+    setDropTarget(false);
     QList<QUrl> files;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) files.append(url);

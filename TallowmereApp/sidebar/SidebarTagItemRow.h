@@ -10,6 +10,10 @@
 #include <QUrl>
 #include <functional>
 
+class Pasteboard;
+class PrivacyShieldStore;
+class ToastManager;
+
 class SidebarTagItemRow : public QAbstractButton {
     Q_OBJECT
 public:
@@ -36,7 +40,27 @@ public:
     // The items of the row's context menu (built fresh for each showing).
     void fillContextMenu(class QMenu& menu);
 
+    // Where "Copy Tag Name" writes and reports; null members take the shared
+    // pasteboard, privacy shield and toasts.
+    struct Services {
+        Pasteboard* pasteboard = nullptr;
+        const PrivacyShieldStore* shield = nullptr;
+        ToastManager* toasts = nullptr;
+    };
+    void setServices(const Services& services) { m_services = services; }
+    // Copies the tag's name (through the privacy-aware clipboard, with the
+    // shield's state) and confirms it in a toast.
+    void copyTagName();
+
+    // "Tag " and the tag's shown name, the row's accessible name.
+    static QString accessibilityLabel(const QString& title);
+    // The confirmation after a copy: Copied "name" (straight quotes); the
+    // name masked while the privacy shield is on.
+    static QString copiedMessage(const QString& title, bool shieldActive);
+    QString shownTitle() const;
+
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -48,6 +72,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void setHovered(bool hovered);
+    void setDropTarget(bool dropTarget);
+
     QString m_title;
     QColor m_color;
     bool m_hasColor = false;
@@ -57,4 +84,5 @@ private:
     std::function<void()> m_action;
     std::function<void(const QList<QUrl>&)> m_onDrop;
     std::function<void()> m_onHide;
+    Services m_services;
 };

@@ -3,6 +3,7 @@
 
 #include "components/Thumbnails.h"
 #include "onboarding/OnboardingController.h"
+#include "onboarding/PermissionAssistantController.h"
 #include "previews/Previews.h"
 #include "shell/AppController.h"
 #include "shell/AppModel.h"
@@ -57,6 +58,33 @@ void AppControllerStudioLink::checkForUpdates()
 }
 
 void AppControllerStudioLink::chooseCodeFolders() { m_app.chooseCodeFolders(); }
+
+// ---- cv-prep ----
+void AppControllerStudioLink::showOnboarding() { m_app.showOnboarding(); }
+
+void AppControllerStudioLink::chooseFolders() { m_app.chooseFolders(); }
+
+void AppControllerStudioLink::setIndexingPaused(bool paused)
+{
+    if (m_app.services().engine) m_app.services().engine->setPaused(paused);
+}
+
+void AppControllerStudioLink::indexNowOnBattery() { m_app.indexNowOnBattery(); }
+
+void AppControllerStudioLink::showFolderPermissionAssistant()
+{
+    PermissionAssistantController::shared().show(PermissionTarget::folders);
+}
+// ---- end cv-prep ----
+// ---- sb-frame ----
+void AppControllerStudioLink::rootSummaries(bool code, std::function<void(std::vector<Engine::RootSummary>)> reply)
+{
+    if (m_rootSummaries)
+        m_rootSummaries(code, std::move(reply));
+    else
+        StudioAppLink::rootSummaries(code, std::move(reply));
+}
+// ---- end sb-frame ----
 
 // ---- home ----
 namespace {

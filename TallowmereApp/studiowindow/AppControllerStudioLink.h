@@ -25,12 +25,27 @@ public:
     void checkForUpdates() override;
     void chooseCodeFolders() override;
 
+    // ---- cv-prep ----
+    void showOnboarding() override;
+    void chooseFolders() override;
+    void setIndexingPaused(bool paused) override;
+    void indexNowOnBattery() override;
+    void showFolderPermissionAssistant() override;
+    // ---- end cv-prep ----
+
     // ---- home ----
     void unlockAllUnreadableFolders(QWidget* window, std::function<void(int granted)> completion) override;
     // ---- end home ----
 
     // How an update check runs (the assembly owns the updates controller).
     void setUpdateChecker(std::function<void(QWidget* window)> checker) { m_checkUpdates = std::move(checker); }
+
+    // ---- sb-frame ----
+    // Where folder summaries come from (the assembly hands the engine's).
+    using RootSummaries = std::function<void(bool code, std::function<void(std::vector<Engine::RootSummary>)>)>;
+    void setRootSummaries(RootSummaries source) { m_rootSummaries = std::move(source); }
+    void rootSummaries(bool code, std::function<void(std::vector<Engine::RootSummary>)> reply) override;
+    // ---- end sb-frame ----
 
     // Whether the picture memory is let go after the window closed
     // (counted, for the tests).
@@ -40,4 +55,5 @@ private:
     AppController& m_app;
     std::function<void(QWidget*)> m_checkUpdates;
     int m_released = 0;
+    RootSummaries m_rootSummaries;
 };

@@ -4,6 +4,8 @@
 // AppControllerStudioLink over AppController. Main thread.
 #pragma once
 
+#include "engine/Engine.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -62,6 +64,31 @@ public:
 
     // ---- sheets and drop ----
     // ---- end sheets and drop ----
+
+    // ---- cv-prep ----
+    // Opens the first-run window, where folders are chosen.
+    virtual void showOnboarding() = 0;
+    // Lets the user choose folders: the first-run window before the first
+    // run is done, else the folders settings with the add sheet.
+    virtual void chooseFolders() = 0;
+    // Pauses or resumes background indexing.
+    virtual void setIndexingPaused(bool paused) = 0;
+    // Indexes the waiting files in one pass although the computer runs on battery.
+    virtual void indexNowOnBattery() = 0;
+    // Shows the assistant that helps the user give the application access to folders.
+    virtual void showFolderPermissionAssistant() = 0;
+    // ---- end cv-prep ----
+    // ---- sb-frame ----
+    // One summary per chosen folder of the main index (or of the code index),
+    // with its counts per kind. The engine counts on its own queue; `reply`
+    // runs on the main thread. Until the application wires the engine in,
+    // the answer is an empty list.
+    virtual void rootSummaries(bool code, std::function<void(std::vector<Engine::RootSummary>)> reply)
+    {
+        Q_UNUSED(code);
+        reply({});
+    }
+    // ---- end sb-frame ----
 
     // ---- home ----
     // Asks in turn for access to each chosen folder the engine reports

@@ -12,6 +12,7 @@
 #include "shelf/StagingShelfStore.h"
 #include "studio/SearchModel.h"
 #include "studiowindow/StudioAppLink.h"
+#include "canvas/LibraryPreparationView.h"
 #include "canvas/StudioMediaCanvas.h"
 #include "studiowindow/StudioStandInBatchBar.h"
 #include "studiowindow/StudioStandInResults.h"
@@ -259,10 +260,17 @@ QWidget* StudioCentreView::buildStatePage()
     QString key;
 
     if (m_outer == StudioCentreOuter::libraryPreparation) {
-        texts = {say("Choose the folders Tallow should search"),
-                 say("Tallow reads the files in the folders you choose and keeps its index on this computer."),
-                 say("Add Folder…")};
-        key = QStringLiteral("preparation");
+        // The welcome page follows the application model by itself; the
+        // centre only keeps its texts in step.
+        const QString preparation = QStringLiteral("preparation");
+        auto* shown = m_pageKey == preparation ? qobject_cast<LibraryPreparationView*>(m_page) : nullptr;
+        if (!shown) {
+            shown = new LibraryPreparationView(m_context);
+            connect(shown, &LibraryPreparationView::contentChanged, this, [this] { scheduleRefresh(); });
+            m_pageKey = preparation;
+        }
+        showPage(shown, shown->shownTexts());
+        return shown;
     } else if (m_outer == StudioCentreOuter::folderDiagnostics) {
         QStringList names;
         for (const QString& root : model.unavailableRoots()) names << lastComponent(root);
@@ -311,14 +319,7 @@ QWidget* StudioCentreView::buildStatePage()
     m_pageKey = key;
 
     QWidget* page = nullptr;
-    if (m_outer == StudioCentreOuter::libraryPreparation) {
-        auto* message = new MessagePage(10);
-        message->addSymbol(QStringLiteral("folder.fill"), 40);
-        message->addText(texts[0], 17, QFont::DemiBold, SystemColors::primary());
-        message->addText(texts[1], 13, QFont::Normal, SystemColors::secondary());
-        message->addButton(texts[2], [this] { m_context.app.chooseAndAddFolder(window()); });
-        page = message;
-    } else if (m_outer == StudioCentreOuter::folderDiagnostics) {
+    if (m_outer == StudioCentreOuter::folderDiagnostics) {
         auto* message = new MessagePage(10);
         message->addSymbol(QStringLiteral("exclamationmark.triangle"), 36);
         message->addText(texts[0], 17, QFont::DemiBold, SystemColors::primary());

@@ -1,12 +1,223 @@
+// The sidebar frame: the stored order on screen, the headers' menus and
+// folds, hiding, the collections rule, the footer's settings button, and
+// that hovering lays nothing out again.
 #include "sidebar/StudioSidebar.h"
+
+#include "collections/CollectionsStore.h"
+#include "shell/AppSettings.h"
+#include "sidebar/SidebarCollapsibleSectionHeader.h"
+#include "sidebar/SidebarItemRow.h"
+#include "sidebar/SidebarLibrarySection.h"
+#include "sidebar/SidebarSectionTitleButton.h"
+#include "sidebar/SidebarSectionView.h"
 #include "studiowindow/StudioWindowRig.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QEnterEvent>
+#include <QMenu>
 #include <gtest/gtest.h>
 
-TEST(StudioSidebar, BuildsEverySection)
+namespace {
+
+using S = SidebarSection;
+namespace Order = SidebarSectionOrder;
+
+std::function<void(UserDefaults&)> storedOrder(const char* text)
+{
+    return [text](UserDefaults& d) { d.setText(Order::orderKey, QString::fromUtf8(text)); };
+}
+
+QStringList menuTexts(QMenu& menu)
+{
+    QStringList texts;
+    for (QAction* action : menu.actions())
+        texts.append(action->isSeparator() ? QStringLiteral("-")
+                                           : action->text() + (action->isEnabled() ? "" : " (off)"));
+    return texts;
+}
+
+TEST(StudioSidebar, ShowsTheStoredOrderWithTheHiddenSectionsLeftOut)
+{
+    struct Case {
+        const char* stored;
+        std::vector<S> shown;
+    };
+    // The store is empty here, so the collections section stays out.
+    const Case cases[] = {
+        {"", {S::library, S::workflows, S::locations, S::tags}},
+        {"tags,library", {S::tags, S::library, S::workflows, S::locations}},
+        {"locations,tags", {S::locations, S::tags, S::library, S::workflows}},
+        {"Library, tags", {S::library, S::workflows, S::locations, S::tags}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        StudioWindowRig rig(storedOrder(c.stored));
+        StudioSidebar sidebar(*rig.context);
+        EXPECT_EQ(sidebar.shownSections(), c.shown);
+        EXPECT_FALSE(sidebar.isShown(S::collections));
+    }
+}
+
+TEST(StudioSidebar, HeaderMenusMoveResetAndHide)
 {
     StudioWindowRig rig;
     StudioSidebar sidebar(*rig.context);
-    EXPECT_NE(sidebar.librarySection(), nullptr);
-    EXPECT_NE(sidebar.tagsSection(), nullptr);
+    QMenu library;
+    sidebar.header(S::library)->fillContextMenu(library);
+    EXPECT_EQ(menuTexts(library), (QStringList{"Move Section Up (off)", "Move Section Down", "-", "Reset Sections Order"}));
+    QMenu tags;
+    sidebar.header(S::tags)->fillContextMenu(tags);
+    EXPECT_EQ(menuTexts(tags), (QStringList{"Move Section Up", "Move Section Down (off)", "-", "Reset Sections Order",
+                                            "-", "Hide Tags from Sidebar"}));
+    QMenu workflows;
+    sidebar.header(S::workflows)->fillContextMenu(workflows);
+    EXPECT_EQ(workflows.actions().last()->text(), QStringLiteral("Hide Workflows from Sidebar"));
+
+    // Locations up from the standard order stores all five names.
+    QMenu locations;
+    sidebar.header(S::locations)->fillContextMenu(locations);
+    locations.actions()[0]->trigger();
+    EXPECT_EQ(rig.defaults->text(Order::orderKey), QStringLiteral("library,collections,locations,workflows,tags"));
+    EXPECT_EQ(sidebar.shownSections(), (std::vector<S>{S::library, S::locations, S::workflows, S::tags}));
+
+    // The first visible section still moves up when a hidden one (the empty
+    // collections section) lies above it: it swaps with the hidden one and
+    // nothing moves on screen.
+    rig.defaults->setText(Order::orderKey, QStringLiteral("collections,library"));
+    QMenu first;
+    sidebar.header(S::library)->fillContextMenu(first);
+    EXPECT_TRUE(first.actions()[0]->isEnabled());
+    first.actions()[0]->trigger();
+    EXPECT_EQ(rig.defaults->text(Order::orderKey), QStringLiteral("library,collections,workflows,locations,tags"));
+
+    QMenu reset;
+    sidebar.header(S::tags)->fillContextMenu(reset);
+    reset.actions()[3]->trigger();
+    EXPECT_EQ(rig.defaults->text(Order::orderKey), Order::resetOrderText);
+    EXPECT_EQ(sidebar.orderedSections(), (std::vector<S>{S::library, S::collections, S::workflows, S::locations, S::tags}));
+
+    // Hiding the tags turns the setting off in the model and in the settings' store.
+    QMenu hide;
+    sidebar.header(S::tags)->fillContextMenu(hide);
+    hide.actions().last()->trigger();
+    EXPECT_FALSE(rig.appModel->settings().showSidebarTags);
+    EXPECT_EQ(AppSettings::defaults().boolValue(QStringLiteral("showSidebarTags")), false);
+    EXPECT_FALSE(sidebar.isShown(S::tags));
+    // Turned on again elsewhere, the section comes back with its fold as it was.
+    sidebar.setExpanded(S::tags, false);
+    rig.appModel->editSettings([](AppSettings& s) { s.showSidebarTags = true; });
+    EXPECT_TRUE(sidebar.isShown(S::tags));
+    EXPECT_FALSE(sidebar.isExpanded(S::tags));
+    AppSettings::defaults().remove(QStringLiteral("showSidebarTags"));
 }
+
+TEST(StudioSidebar, FoldsPersistAndBothControlsToggle)
+{
+    StudioWindowRig rig;
+    {
+        StudioSidebar sidebar(*rig.context);
+        SidebarCollapsibleSectionHeader* header = sidebar.header(S::library);
+        SidebarSectionTitleButton* title = header->titleButton();
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(title);
+        EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Library"));
+        EXPECT_EQ(face->text(QAccessible::Value), QStringLiteral("Expanded"));
+        EXPECT_EQ(face->text(QAccessible::Description), QStringLiteral("Collapses the section"));
+        title->click();
+        EXPECT_EQ(rig.defaults->boolValue(QStringLiteral("sidebarLibraryExpanded")), false);
+        EXPECT_FALSE(sidebar.librarySection()->isVisibleTo(&sidebar));
+        EXPECT_EQ(face->text(QAccessible::Value), QStringLiteral("Collapsed"));
+        EXPECT_EQ(face->text(QAccessible::Description), QStringLiteral("Expands the section"));
+        EXPECT_EQ(header->chevronHelp(), QStringLiteral("Expand section"));
+    }
+    // A new sidebar (a relaunch) keeps the fold.
+    StudioSidebar again(*rig.context);
+    EXPECT_FALSE(again.isExpanded(S::library));
+    EXPECT_FALSE(again.librarySection()->isVisibleTo(&again));
+    // A write of the key from elsewhere is followed.
+    rig.defaults->setBool(QStringLiteral("sidebarLibraryExpanded"), true);
+    EXPECT_TRUE(again.librarySection()->isVisibleTo(&again));
+    // The chevron does the same as the title, once the pointer is over the header.
+    again.resize(272, 700);
+    again.show();
+    SidebarCollapsibleSectionHeader* header = again.header(S::tags);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QApplication::sendEvent(header, &enter);
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return header->hoverControlsOpacity() >= 1.0; }));
+    const QPoint chevron = header->chevronRect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, chevron, header->mapToGlobal(chevron), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, chevron, header->mapToGlobal(chevron), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(header, &press);
+    QApplication::sendEvent(header, &release);
+    EXPECT_FALSE(again.isExpanded(S::tags));
+}
+
+TEST(StudioSidebar, CollectionsAppearWithTheFirstCollection)
+{
+    StudioWindowRig rig;
+    StudioSidebar sidebar(*rig.context);
+    EXPECT_FALSE(sidebar.isShown(S::collections));
+    CollectionsStore& store = CollectionsStore::shared();
+    const ProjectCollection trip = store.createCollection(QStringLiteral("Trip"));
+    EXPECT_TRUE(sidebar.isShown(S::collections));
+    EXPECT_EQ(sidebar.shownSections().at(1), S::collections);
+    store.deleteCollection(trip.id);
+    EXPECT_FALSE(sidebar.isShown(S::collections));
+}
+
+TEST(StudioSidebar, SettingsButtonBrowsesAndIsMarkedForEveryTab)
+{
+    StudioWindowRig rig;
+    StudioSidebar sidebar(*rig.context);
+    SidebarItemRow* settings = sidebar.settingsButton();
+    EXPECT_EQ(settings->title(), QStringLiteral("Settings"));
+    EXPECT_EQ(settings->iconName(), QStringLiteral("gearshape"));
+    EXPECT_FALSE(settings->isSelected());
+    settings->click();
+    EXPECT_EQ(rig.search->navSection(), StudioNavSection::settings(SettingsTab::general));
+    EXPECT_EQ(rig.search->backStack(), QList<StudioNavSection>{StudioNavSection::library()});
+    rig.search->browse(StudioNavSection::settings(SettingsTab::privacy));
+    EXPECT_TRUE(settings->isSelected());
+    rig.search->browse(StudioNavSection::library());
+    EXPECT_FALSE(settings->isSelected());
+    EXPECT_FALSE(sidebar.isIndexingCardShown());
+}
+
+TEST(StudioSidebar, HoveringLaysNothingOutAgain)
+{
+    StudioWindowRig rig;
+    StudioSidebar sidebar(*rig.context);
+    sidebar.resize(272, 800);
+    sidebar.show();
+    const int passes = sidebar.layoutPassCount();
+    QList<QWidget*> targets;
+    for (QWidget* row : sidebar.findChildren<SidebarItemRow*>()) targets.append(row);
+    for (QWidget* header : sidebar.findChildren<SidebarCollapsibleSectionHeader*>()) targets.append(header);
+    ASSERT_GT(targets.size(), 15);
+    int layoutRequests = 0;
+    struct Counter : QObject {
+        int* count;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::LayoutRequest) ++*count;
+            return false;
+        }
+    } counter;
+    counter.count = &layoutRequests;
+    for (QWidget* w : sidebar.findChildren<QWidget*>()) w->installEventFilter(&counter);
+    QApplication::processEvents();
+    layoutRequests = 0;
+    for (QWidget* target : targets) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(target, &enter);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(target, &leave);
+    }
+    StudioWindowRig::spinUntil([] { return false; }, 300);
+    EXPECT_EQ(sidebar.layoutPassCount(), passes);
+    EXPECT_EQ(layoutRequests, 0);
+}
+
+} // namespace

@@ -30,6 +30,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace StudioShellRules;
@@ -335,8 +336,13 @@ TEST(SearchWindowView, KeepsTheWindowsMinimumAndPaintsTheCanvasInBothAppearances
             const QImage picture = shown.view.grab().toImage();
             const QPoint inContent = inView(shown.view, shown.view.contentArea()).center();
             EXPECT_EQ(picture.pixelColor(inContent), ComponentPainter::color(Tokens::finderCanvas()));
-            EXPECT_EQ(picture.pixelColor(3, size.height() - 5), ComponentPainter::color(Tokens::finderSidebar()))
-                << "sidebar background";
+            // The sidebar lays its own gradient over the pane's sidebar colour.
+            const QColor sidebar = picture.pixelColor(3, size.height() - 5);
+            const QColor expected = ComponentPainter::color(Tokens::finderSidebar());
+            EXPECT_LE(std::abs(sidebar.red() - expected.red()) + std::abs(sidebar.green() - expected.green()) +
+                          std::abs(sidebar.blue() - expected.blue()),
+                      24)
+                << "sidebar background " << sidebar.name().toStdString() << " vs " << expected.name().toStdString();
             if (!folder.isEmpty()) {
                 QDir().mkpath(folder);
                 picture.save(QDir(folder).filePath(QStringLiteral("window-%1-%2.png")

@@ -299,6 +299,7 @@ TEST(StudioCentreViewPreparation, NoFolderShowsPreparationWhateverTheQuery)
     rig.search->setQuery(QStringLiteral("anything"));
     view.refresh();
     EXPECT_EQ(view.outer(), StudioCentreOuter::libraryPreparation);
+    EXPECT_EQ(view.shownTexts().value(2), QStringLiteral("Set Up Tallow"));
     EXPECT_TRUE(view.pressButton(view.shownTexts().value(2)));
-    EXPECT_EQ(rig.app.chooseFolderCount, 1);
+    EXPECT_EQ(rig.app.onboardingCount, 1);
 }

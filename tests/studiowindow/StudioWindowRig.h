@@ -90,6 +90,30 @@ public:
     // ---- sheets and drop ----
     // ---- end sheets and drop ----
 
+    // ---- cv-prep ----
+    void showOnboarding() override { ++onboardingCount; }
+    void chooseFolders() override { ++chooseFoldersCount; }
+    void setIndexingPaused(bool paused) override { pausedCalls.push_back(paused); }
+    void indexNowOnBattery() override { ++indexNowCount; }
+    void showFolderPermissionAssistant() override { ++permissionAssistantCount; }
+    int onboardingCount = 0;
+    int chooseFoldersCount = 0;
+    std::vector<bool> pausedCalls;
+    int indexNowCount = 0;
+    int permissionAssistantCount = 0;
+    // ---- end cv-prep ----
+    // ---- sb-frame ----
+    // Each request waits in `summaryRequests` until the test answers it.
+    void rootSummaries(bool code, std::function<void(std::vector<Engine::RootSummary>)> reply) override
+    {
+        summaryRequests.push_back({code, std::move(reply)});
+    }
+    struct SummaryRequest {
+        bool code = false;
+        std::function<void(std::vector<Engine::RootSummary>)> reply;
+    };
+    std::vector<SummaryRequest> summaryRequests;
+    // ---- end sb-frame ----
     // ---- home ----
     // Each call is answered at once with `grantedFolders`.
     void unlockAllUnreadableFolders(QWidget*, std::function<void(int)> completion) override

@@ -1,0 +1,109 @@
+// Draws the welcome page and the empty feed's preparation screens offscreen,
+// light and dark, over the canvas colour; checks that each picture holds
+// drawn content and, when TALLOWMERE_SHOTS names a folder, writes them there
+// (<name>-<light|dark>.png) for a look by eye.
+#include "canvas/EmptyFeedView.h"
+#include "canvas/LibraryPreparationView.h"
+#include "studiowindow/StudioWindowRig.h"
+
+#include "components/ApplicationAppearance.h"
+#include "components/DesignTokens.h"
+#include "components/PlatformFlags.h"
+#include "support/TestSupport.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+void photograph(QWidget& host, const QString& name, const std::function<void()>& settle = {})
+{
+    const QByteArray outDir = qgetenv("TALLOWMERE_SHOTS");
+    for (const auto& [appearance, look] : {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {
+        SCOPED_TRACE(name.toStdString() + " " + look);
+        PlatformFlags::shared().setAppearance(appearance);
+        ApplicationAppearance::apply(appearance);
+        QPalette palette = host.palette();
+        palette.setColor(QPalette::Window, Tokens::finderCanvas().resolve(appearance));
+        host.setPalette(palette);
+        if (settle) settle();
+        StudioWindowRig::spinUntil([] { return false; }, 150);
+        const QImage shot = host.grab().toImage();
+        EXPECT_GE(distinctColours(shot, 12), 12);
+        if (!outDir.isEmpty()) {
+            QDir().mkpath(QString::fromLocal8Bit(outDir));
+            shot.save(QString::fromLocal8Bit(outDir) + QStringLiteral("/%1-%2.png").arg(name, QString::fromUtf8(look)));
+        }
+    }
+    PlatformFlags::shared().setChosenAppearance(std::nullopt);
+    ApplicationAppearance::apply(Appearance::light);
+}
+
+struct Host {
+    explicit Host(QSize size)
+    {
+        widget.setAutoFillBackground(true);
+        layout = new QVBoxLayout(&widget);
+        layout->setContentsMargins(0, 0, 0, 0);
+        widget.resize(size);
+    }
+    QWidget widget;
+    QVBoxLayout* layout;
+};
+
+TEST(CanvasPrepShots, WelcomePage)
+{
+    StudioWindowRig rig;
+    Host host({900, 640});
+    host.layout->addWidget(new LibraryPreparationView(*rig.context));
+    host.widget.show();
+    photograph(host.widget, QStringLiteral("prep-welcome"));
+}
+
+TEST(CanvasPrepShots, EmptyFeedPreparationScreens)
+{
+    QTemporaryDir scratch;
+    AppSettings settings;
+    settings.roots = {scratch.path()};
+    StudioWindowRig rig({}, settings);
+    DownloadState download;
+    download.phase = DownloadState::Phase::ready;
+    rig.appModel->setDownload(download);
+    IndexStatus status;
+    status.activity = IndexActivity::idle();
+    status.pending = 120;
+    status.waitingFor = QStringLiteral("on battery");
+    rig.appModel->setStatus(status);
+    rig.search->browse(StudioNavSection::library(ResultGroupKind::images), false);
+
+    Host host({820, 560});
+    auto* view = new EmptyFeedView(*rig.context);
+    host.layout->addWidget(view);
+    host.widget.show();
+    view->refresh();
+    ASSERT_EQ(view->shownTexts().value(2), QStringLiteral("Index Now"));
+    // The detail wraps within 420 points and shows every line.
+    StudioWindowRig::spinUntil([] { return false; }, 50);
+    QLabel* detail = nullptr;
+    for (QLabel* label : view->findChildren<QLabel*>())
+        if (label->text() == view->shownTexts().value(1)) detail = label;
+    ASSERT_NE(detail, nullptr);
+    EXPECT_LE(detail->width(), 420);
+    const QRect lines = detail->fontMetrics().boundingRect(QRect(0, 0, detail->width(), 10'000),
+                                                           Qt::TextWordWrap | Qt::AlignHCenter, detail->text());
+    EXPECT_GE(lines.height(), 3 * detail->fontMetrics().lineSpacing() - 2);
+    EXPECT_GE(detail->height(), lines.height());
+    photograph(host.widget, QStringLiteral("empty-feed-waiting-power"));
+
+    status.waitingFor.reset();
+    status.activity = IndexActivity::indexing(40, 160);
+    rig.appModel->setStatus(status);
+    view->refresh();
+    ASSERT_EQ(view->shownTexts().value(0), QStringLiteral("Preparing your library"));
+    photograph(host.widget, QStringLiteral("empty-feed-prep"));
+}
+
+} // namespace

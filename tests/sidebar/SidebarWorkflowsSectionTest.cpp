@@ -1,0 +1,51 @@
+// The workflows section: six rows that browse with history and are marked
+// only for their exact section.
+#include "sidebar/SidebarWorkflowsSection.h"
+
+#include "sidebar/SidebarItemRow.h"
+#include "studiowindow/StudioWindowRig.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using S = StudioNavSection;
+
+TEST(SidebarWorkflowsSection, RowsBrowseToTheirExactSection)
+{
+    StudioWindowRig rig;
+    SidebarWorkflowsSection section(*rig.context);
+    struct Case {
+        const char* title;
+        const char* icon;
+        S target;
+    };
+    const Case cases[] = {
+        {"Smart Organizer", "folder.badge.gearshape", S::smartOrganizer()},
+        {"Duplicate Cleaner", "square.2.layers.3d.top.filled", S::findDuplicates()},
+        {"Private Collection", "lock.shield", S::secretVault()},
+        {"Moment Studio", "film.stack", S::momentStudio()},
+        {"Old Screenshots", "camera.viewfinder", S::staleAssets(StaleCleanerTab::screenshots)},
+        {"Forgotten Downloads", "arrow.down.circle", S::staleAssets(StaleCleanerTab::downloads)},
+    };
+    ASSERT_EQ(section.rows().size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.title);
+        SidebarItemRow* row = section.rows()[i];
+        EXPECT_EQ(row->title(), QString::fromUtf8(c.title));
+        EXPECT_EQ(row->iconName(), QString::fromUtf8(c.icon));
+        EXPECT_EQ(row->count(), std::nullopt);
+        const S before = rig.search->navSection();
+        row->click();
+        EXPECT_EQ(rig.search->navSection(), c.target);
+        EXPECT_EQ(rig.search->backStack().last(), before);
+        for (SidebarItemRow* other : section.rows()) EXPECT_EQ(other->isSelected(), other == row) << other->title().toStdString();
+    }
+    for (const S& elsewhere : {S::library(), S::folder(QStringLiteral("/tmp")), S::tag(QStringLiteral("Red"))}) {
+        rig.search->browse(elsewhere);
+        for (SidebarItemRow* row : section.rows()) EXPECT_FALSE(row->isSelected());
+    }
+}
+
+} // namespace
