@@ -1,24 +1,117 @@
+// Layout, painting, scrolling, zoom and mouse of the canvas card grid.
 #include "canvas/CardGridView.h"
 
+#include "components/AppTypography.h"
+#include "components/ComponentPainter.h"
+#include "components/PlatformFlags.h"
+#include "components/RowFactsCache.h"
+#include "components/SmoothFastScrubber.h"
+#include "components/StringTable.h"
+#include "components/StudioAnimation.h"
+#include "panel/FileContextMenu.h"
+#include "panel/FileDragSource.h"
+#include "panel/FileMenuActions.h"
+#include "panel/HUDCardCell.h"
+#include "panel/HUDImageThumbnail.h"
+#include "panel/PanelPainting.h"
+#include "panel/ThumbnailSlots.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "studio/SearchModel.h"
 #include "studiowindow/StudioWindowContext.h"
 
-// Outline: layout, painting and input come with the grid.
+#include <QApplication>
+#include <QGesture>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QPaintEvent>
+#include <QScrollBar>
+#include <QVariantAnimation>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The panel's card painter sizes its picture area as 0.62 × the card size it
+// is given; the grid hands it the size whose picture area is the card
+// height of the row, so both grids share one painter.
+double painterCardSize(double cardHeight) { return cardHeight / 0.62; }
+
+// How much one Ctrl+wheel notch (120 eighths of a degree) zooms.
+constexpr double wheelStepPerNotch = 0.1;
+
+} // namespace
 
 CardGridView::CardGridView(StudioWindowContext& context, QWidget* parent)
-    : QAbstractScrollArea(parent), m_context(context)
+    : QAbstractScrollArea(parent), m_context(context), m_scrubber(nullptr),
+      m_scrollAnimation(new QVariantAnimation(this)), m_menuActions(new FileMenuActions(this))
 {
+    setObjectName(QStringLiteral("cardGridView"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setAccessibleName(StringTable::localized(QStringLiteral("Files")));
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_AcceptTouchEvents, false);
+    viewport()->grabGesture(Qt::PinchGesture);
+    verticalScrollBar()->setSingleStep(40);
+    PanelPainting::followAppearance(verticalScrollBar());
+
+    m_thumbnails = std::make_unique<ThumbnailSlots>(ThumbnailSlots::Style::card, [this](const QString&) {
+        viewport()->update();
+    });
+    m_scrubber = new SmoothFastScrubber({}, [this](const QString& id) { scrollToRow(id, true); }, this);
+    m_scrubber->hide();
+    connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { verticalScrollBar()->setValue(int(std::lround(value.toDouble()))); });
+
+    SearchModel& search = context.search;
+    connect(&search, &SearchModel::changed, this, [this](SearchModel::Field field) {
+        switch (field) {
+            case SearchModel::Field::gridCardSize:
+            case SearchModel::Field::gridCardStyle:
+            case SearchModel::Field::filter:
+            case SearchModel::Field::activeKind:
+            case SearchModel::Field::navSection:
+                relayout();
+                break;
+            case SearchModel::Field::selection:
+            case SearchModel::Field::selectedIDs:
+                viewport()->update();
+                break;
+            case SearchModel::Field::scrollTargetID:
+                serveScrollTarget();
+                break;
+            default:
+                break;
+        }
+    });
+    connect(&PrivacyShieldStore::shared(), &PrivacyShieldStore::isActiveChanged, viewport(),
+            qOverload<>(&QWidget::update));
+    connect(&RowFactsCache::shared(), &RowFactsCache::factsChanged, viewport(), qOverload<>(&QWidget::update));
+    relayout();
 }
+
+CardGridView::~CardGridView() = default;
 
 void CardGridView::setRows(std::vector<ResultRow> rows)
 {
-    m_sections = {CardGridSection{QString(), std::move(rows)}};
-    viewport()->update();
+    m_sections.clear();
+    m_sections.push_back(CardGridSection{QString(), std::move(rows)});
+    m_grouped = false;
+    refreshScrubberRows();
+    relayout();
 }
 
 void CardGridView::setSections(std::vector<CardGridSection> sections)
 {
     m_sections = std::move(sections);
-    viewport()->update();
+    m_grouped = true;
+    refreshScrubberRows();
+    relayout();
 }
 
 void CardGridView::setMenuExtender(std::function<void(QMenu&, const ResultRow&)> extender)
@@ -31,4 +124,390 @@ int CardGridView::rowCount() const
     int count = 0;
     for (const CardGridSection& section : m_sections) count += int(section.rows.size());
     return count;
+}
+
+void CardGridView::setScrollIdentity(const QString& identity)
+{
+    if (identity == m_identity) return;
+    m_identity = identity;
+    m_scrollAnimation->stop();
+    verticalScrollBar()->setValue(0);
+}
+
+void CardGridView::refreshScrubberRows()
+{
+    QSet<QString> live;
+    live.reserve(rowCount());
+    for (const CardGridSection& section : m_sections)
+        for (const ResultRow& row : section.rows) live.insert(row.id);
+    m_thumbnails->keepOnly(live);
+    // The scrubber walks the rows in display order; a flat grid hands its own list.
+    const bool scrubbed = rowCount() >= CardGridLayout::scrubberRows;
+    if (m_sections.size() == 1) {
+        m_scrubber->setRows(scrubbed ? m_sections.front().rows : std::vector<ResultRow>{});
+    } else {
+        std::vector<ResultRow> all;
+        if (scrubbed) {
+            all.reserve(size_t(rowCount()));
+            for (const CardGridSection& section : m_sections)
+                all.insert(all.end(), section.rows.begin(), section.rows.end());
+        }
+        m_scrubber->setRows(all);
+    }
+    m_scrubber->setVisible(scrubbed);
+    placeScrubber();
+}
+
+void CardGridView::relayout()
+{
+    const SearchModel& search = m_context.search;
+    bool any = false;
+    bool allAudio = true;
+    for (const CardGridSection& section : m_sections)
+        for (const ResultRow& row : section.rows) {
+            any = true;
+            allAudio = allAudio && row.kind == FileKind::audio;
+        }
+    m_audio = CardGridLayout::isAudioGrid(search.filter(), search.activeKind(), search.navSection(), any && allAudio);
+    const bool cardless = search.gridCardStyle() != GridCardStyle::studio;
+    const auto cellHeight = [cardless](double cardHeight) {
+        return HUDCardCell::cardHeight(painterCardSize(cardHeight), cardless);
+    };
+    const int before = m_placement.columns.count;
+    m_placement = CardGridLayout::place(m_sections, m_grouped, viewport()->width(), search.gridCardSize(), m_audio,
+                                        cellHeight);
+    const int page = viewport()->height();
+    verticalScrollBar()->setPageStep(page);
+    verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(m_placement.contentHeight)) - page));
+    viewport()->update();
+    publishColumns();
+    if (before != m_placement.columns.count) Q_EMIT columnCountChanged(m_placement.columns.count);
+}
+
+void CardGridView::publishColumns()
+{
+    // Only the grid on screen speaks for the window, and only a change is written.
+    if (!isVisible()) return;
+    SearchModel& search = m_context.search;
+    if (search.columns() != m_placement.columns.count) search.setColumns(m_placement.columns.count);
+}
+
+void CardGridView::showEvent(QShowEvent* event)
+{
+    QAbstractScrollArea::showEvent(event);
+    relayout();
+    serveScrollTarget();
+}
+
+void CardGridView::resizeEvent(QResizeEvent* event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    placeScrubber();
+    relayout();
+}
+
+void CardGridView::placeScrubber()
+{
+    const QRect area = viewport()->geometry();
+    const int width = int(ScrubberGeometry::width);
+    m_scrubber->setGeometry(area.right() + 1 - 2 - width, area.top() + 4, width, std::max(0, area.height() - 8));
+    m_scrubber->raise();
+}
+
+void CardGridView::scrollContentsBy(int, int) { viewport()->update(); }
+
+const ResultRow& CardGridView::rowOf(const CardGridCell& cell) const
+{
+    return m_sections[size_t(cell.section)].rows[size_t(cell.row)];
+}
+
+int CardGridView::cellIndexAt(const QPoint& point) const
+{
+    const QPointF content(point.x(), point.y() + verticalScrollBar()->value());
+    const auto [first, last] = m_placement.cellsBetween(content.y(), content.y() + 0.5);
+    for (size_t i = first; i < last; ++i)
+        if (m_placement.cells[i].rect.contains(content)) return int(i);
+    return -1;
+}
+
+std::optional<ResultRow> CardGridView::rowAt(const QPoint& point) const
+{
+    const int at = cellIndexAt(point);
+    if (at < 0) return std::nullopt;
+    return rowOf(m_placement.cells[size_t(at)]);
+}
+
+QRectF CardGridView::cardRect(const QString& id) const
+{
+    for (const CardGridCell& cell : m_placement.cells)
+        if (rowOf(cell).id == id) return cell.rect.translated(0, -verticalScrollBar()->value());
+    return {};
+}
+
+bool CardGridView::scrollToRow(const QString& id, bool toTop)
+{
+    const QRectF rect = cardRect(id).translated(0, verticalScrollBar()->value());
+    if (rect.isNull()) return false;
+    QScrollBar* bar = verticalScrollBar();
+    const double view = viewport()->height();
+    double target = bar->value();
+    if (toTop)
+        target = rect.top() - CardGridLayout::margin;
+    else if (rect.top() < bar->value())
+        target = rect.top() - CardGridLayout::spacing / 2;
+    else if (rect.bottom() > bar->value() + view)
+        target = rect.bottom() + CardGridLayout::spacing / 2 - view;
+    target = std::clamp(target, double(bar->minimum()), double(bar->maximum()));
+    m_scrollAnimation->stop();
+    const bool reduce = PlatformFlags::shared().reduceMotion();
+    const MotionSpec motion = reduce ? StudioAnimation::easeOutFor(0.05, 0.05, true)
+                                     : StudioAnimation::spring(0.28, 0.86);
+    if (motion.milliseconds() <= 0 || !isVisible()) {
+        bar->setValue(int(std::lround(target)));
+        return true;
+    }
+    m_scrollAnimation->setStartValue(double(bar->value()));
+    m_scrollAnimation->setEndValue(target);
+    m_scrollAnimation->setDuration(motion.milliseconds());
+    m_scrollAnimation->setEasingCurve(motion.curve);
+    m_scrollAnimation->start();
+    return true;
+}
+
+void CardGridView::serveScrollTarget()
+{
+    SearchModel& search = m_context.search;
+    const std::optional<QString> target = search.scrollTargetID();
+    if (!target || !isVisible()) return;
+    scrollToRow(*target, false);
+    search.setScrollTargetID(std::nullopt);
+}
+
+void CardGridView::zoomStep(double delta)
+{
+    SearchModel& search = m_context.search;
+    if (!m_gestureBase) {
+        m_gestureBase = search.gridCardSize();
+        m_gestureScale = 1;
+    }
+    m_gestureScale *= 1 + delta;
+    const double size = std::clamp(*m_gestureBase * m_gestureScale, SearchModel::minimumCardSize,
+                                   SearchModel::maximumCardSize);
+    search.setGridCardSize(size);
+}
+
+void CardGridView::endZoom()
+{
+    m_gestureBase.reset();
+    m_gestureScale = 1;
+}
+
+void CardGridView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(event->rect(), Tokens::finderCanvas().current());
+    const double offset = verticalScrollBar()->value();
+    const QRectF reach = QRectF(event->rect()).translated(0, offset);
+    painter.translate(0, -offset);
+
+    const auto [headerFirst, headerLast] = m_placement.headersBetween(reach.top(), reach.bottom());
+    for (size_t i = headerFirst; i < headerLast; ++i) paintHeader(painter, m_placement.headers[i]);
+
+    const SearchModel& search = m_context.search;
+    const ShieldState shield = ShieldState::current(PrivacyShieldStore::shared().isActive());
+    const bool cardless = search.gridCardStyle() != GridCardStyle::studio;
+    const double ratio = devicePixelRatioF();
+    const auto [first, last] = m_placement.cellsBetween(reach.top(), reach.bottom());
+    m_paintedCells = 0;
+    for (size_t i = first; i < last; ++i) {
+        const CardGridCell& cell = m_placement.cells[i];
+        if (!cell.rect.intersects(reach)) continue;
+        const ResultRow& row = rowOf(cell);
+        const double size = painterCardSize(CardGridLayout::cardHeight(row, search.gridCardSize()));
+        HUDCardLook look;
+        look.selected = search.isSelected(row);
+        look.hovered = m_hoveredID == row.id;
+        look.cardless = cardless;
+        look.shield = shield;
+        QImage picture;
+        if (!HUDCardCell::usesTile(row)) {
+            const QSizeF target = HUDCardCell::pictureTargetSize(size);
+            picture = m_thumbnails->picture(
+                row.id, ThumbnailRequest{row.url, HUDImageThumbnail::requestedSide(target.width(), target.height()),
+                                         ratio, false, std::nullopt});
+        }
+        HUDCardCell::paint(painter, cell.rect, row, look, size, picture);
+        ++m_paintedCells;
+    }
+}
+
+void CardGridView::paintHeader(QPainter& painter, const CardGridHeader& header)
+{
+    const CardGridSection& section = m_sections[size_t(header.section)];
+    const QFont title = AppTypography::system(13, QFont::DemiBold);
+    const QFont count = AppTypography::system(12);
+    const QString countText = QLocale().toString(qlonglong(section.rows.size()));
+    const double titleWidth = QFontMetricsF(title).horizontalAdvance(section.title);
+    ComponentPainter::text(painter, header.rect, section.title, title, ComponentPainter::color(SystemColors::primary()),
+                           Qt::AlignLeft | Qt::AlignVCenter);
+    ComponentPainter::text(painter, header.rect.adjusted(titleWidth + 8, 0, 0, 0), countText, count,
+                           ComponentPainter::color(SystemColors::secondary()), Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+void CardGridView::setHoveredID(const QString& id)
+{
+    if (id == m_hoveredID) return;
+    m_hoveredID = id;
+    viewport()->update();
+}
+
+bool CardGridView::viewportEvent(QEvent* event)
+{
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+            mousePressed(static_cast<QMouseEvent*>(event));
+            return true;
+        case QEvent::MouseMove:
+            mouseMoved(static_cast<QMouseEvent*>(event));
+            return true;
+        case QEvent::MouseButtonRelease:
+            mouseReleased(static_cast<QMouseEvent*>(event));
+            return true;
+        case QEvent::MouseButtonDblClick:
+            mouseDoubleClicked(static_cast<QMouseEvent*>(event));
+            return true;
+        case QEvent::Leave:
+            setHoveredID({});
+            break;
+        case QEvent::ContextMenu: {
+            auto* menu = static_cast<QContextMenuEvent*>(event);
+            showContextMenu(menu->pos(), menu->globalPos());
+            return true;
+        }
+        case QEvent::Gesture: {
+            // Touch screens: the pinch's step factor goes the same way.
+            auto* gestures = static_cast<QGestureEvent*>(event);
+            if (auto* pinch = static_cast<QPinchGesture*>(gestures->gesture(Qt::PinchGesture))) {
+                if (pinch->changeFlags() & QPinchGesture::ScaleFactorChanged) zoomStep(pinch->scaleFactor() - 1);
+                if (pinch->state() == Qt::GestureFinished || pinch->state() == Qt::GestureCanceled) endZoom();
+                gestures->accept(pinch);
+                return true;
+            }
+            break;
+        }
+        case QEvent::NativeGesture: {
+            auto* gesture = static_cast<QNativeGestureEvent*>(event);
+            if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+                zoomStep(gesture->value());
+                return true;
+            }
+            if (gesture->gestureType() == Qt::EndNativeGesture) {
+                endZoom();
+                return true;
+            }
+            break;
+        }
+        case QEvent::Wheel: {
+            auto* wheel = static_cast<QWheelEvent*>(event);
+            if (wheel->modifiers() & Qt::ControlModifier) {
+                const double notches = wheel->angleDelta().y() / 120.0;
+                if (notches != 0) {
+                    zoomStep(notches * wheelStepPerNotch);
+                    endZoom();
+                }
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void CardGridView::mousePressed(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    m_pressedCell = cellIndexAt(event->position().toPoint());
+    m_pressPoint = event->position().toPoint();
+    if (m_pressedCell < 0) return;
+    const ResultRow row = rowOf(m_placement.cells[size_t(m_pressedCell)]);
+    const Qt::KeyboardModifiers modifiers =
+        event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier | Qt::AltModifier);
+    m_context.search.select(row, modifiers);
+}
+
+void CardGridView::mouseMoved(QMouseEvent* event)
+{
+    const QPoint point = event->position().toPoint();
+    if (!(event->buttons() & Qt::LeftButton)) {
+        const int at = cellIndexAt(point);
+        setHoveredID(at >= 0 ? rowOf(m_placement.cells[size_t(at)]).id : QString());
+        return;
+    }
+    if (m_pressedCell < 0 || !m_pressPoint) return;
+    if ((point - *m_pressPoint).manhattanLength() < QApplication::startDragDistance()) return;
+    const ResultRow row = rowOf(m_placement.cells[size_t(m_pressedCell)]);
+    m_pressedCell = -1;
+    m_pressPoint.reset();
+    FileDragSource::start(this, FileDragSource::draggedFiles(row.url, m_context.search.selectedURLs()));
+}
+
+void CardGridView::mouseReleased(QMouseEvent*)
+{
+    m_pressedCell = -1;
+    m_pressPoint.reset();
+}
+
+void CardGridView::mouseDoubleClicked(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) return;
+    const int at = cellIndexAt(event->position().toPoint());
+    if (at < 0) return;
+    m_context.search.open(rowOf(m_placement.cells[size_t(at)]));
+}
+
+QMenu* CardGridView::contextMenuFor(const ResultRow& row)
+{
+    SearchModel& search = m_context.search;
+    const QStringList selected = search.selectedURLs();
+    if (FileContextMenu::selectsClickedFirst(row.url, selected)) search.select(row);
+    const QStringList now = search.selectedURLs();
+    const QStringList targets = FileContextMenu::targets(row.url, now);
+    const FileMenuFacts facts =
+        FileContextMenu::factsFor(row.url, targets.isEmpty() ? row.url : targets.front(), targets);
+    const auto entries = FileContextMenu::entries(row.url, QStringLiteral("Open"), now, facts);
+    QMenu* menu = FileContextMenu::build(entries, row.url, targets, *m_menuActions, this);
+    // The screen's own items of the shared menu act on the clicked row.
+    const QPointer<SearchModel> model(&search);
+    connect(m_menuActions, &FileMenuActions::openRequested, menu, [model, row] {
+        if (model) model->open(row);
+    });
+    connect(m_menuActions, &FileMenuActions::similarSearchRequested, menu, [model, row](const QString&) {
+        if (model) model->findSimilar(row);
+    });
+    connect(m_menuActions, &FileMenuActions::quickLookRequested, menu, [model, row](const QString&) {
+        if (model) model->selectPreviewOverride(row);
+    });
+    if (m_menuExtender) {
+        auto* extra = new QMenu(menu);
+        m_menuExtender(*extra, row);
+        const QList<QAction*> added = extra->actions();
+        if (!added.isEmpty()) {
+            QAction* firstShared = menu->actions().isEmpty() ? nullptr : menu->actions().front();
+            menu->insertActions(firstShared, added);
+            if (firstShared) menu->insertSeparator(firstShared);
+        }
+    }
+    return menu;
+}
+
+void CardGridView::showContextMenu(const QPoint& point, const QPoint& global)
+{
+    const int at = cellIndexAt(point);
+    if (at < 0) return;
+    QMenu* menu = contextMenuFor(rowOf(m_placement.cells[size_t(at)]));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(global);
 }

@@ -3,6 +3,8 @@
 #include "shell/AppLog.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPointer>
 #include <QStringList>
@@ -30,6 +32,15 @@ QString describe(const QWidget* window)
         else if (const auto* field = qobject_cast<const QLineEdit*>(widget))
             place(field, QStringLiteral("field:") + (field->accessibleName().isEmpty() ? field->placeholderText()
                                                                                         : field->accessibleName()));
+    }
+    // An open context menu's items, so a script can pick one by its text.
+    if (const auto* menu = qobject_cast<const QMenu*>(QApplication::activePopupWidget())) {
+        for (QAction* action : menu->actions()) {
+            const QRect area = menu->actionGeometry(action);
+            if (action->isSeparator() || !action->isVisible() || area.isEmpty() || action->text().isEmpty()) continue;
+            const QPoint centre = window->mapFromGlobal(menu->mapToGlobal(area.center()));
+            parts << QStringLiteral("menu:%1@%2,%3").arg(action->text().remove(QLatin1Char('&'))).arg(centre.x()).arg(centre.y());
+        }
     }
     return parts.join(QStringLiteral(" | "));
 }

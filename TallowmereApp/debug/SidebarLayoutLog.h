@@ -1,8 +1,9 @@
 // For driving the browsing window from outside ("-debugStudioLog"): writes
 // to the log where the sidebar's rows, headers, buttons and fields sit, as
 // "debug: sidebar: <name>@x,y | …" with each centre in the window's own
-// coordinates, once at first and again whenever the layout changes, so a
-// script can click a row by its name. GUI thread.
+// coordinates (an open context menu's items as "menu:<text>@x,y"), once at
+// first and again whenever the layout changes, so a script can click a row
+// or a menu item by its name. GUI thread.
 #pragma once
 
 class QString;

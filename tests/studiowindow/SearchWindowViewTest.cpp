@@ -334,7 +334,8 @@ TEST(SearchWindowView, KeepsTheWindowsMinimumAndPaintsTheCanvasInBothAppearances
             shown.view.resize(size);
             shown.settle();
             const QImage picture = shown.view.grab().toImage();
-            const QPoint inContent = inView(shown.view, shown.view.contentArea()).center();
+            // A corner of the content, clear of the page drawn in its middle.
+            const QPoint inContent = inView(shown.view, shown.view.contentArea()).bottomLeft() + QPoint(8, -8);
             EXPECT_EQ(picture.pixelColor(inContent), ComponentPainter::color(Tokens::finderCanvas()));
             // The sidebar lays its own gradient over the pane's sidebar colour.
             const QColor sidebar = picture.pixelColor(3, size.height() - 5);

@@ -1,0 +1,118 @@
+// The canvas card grid at 1,000, 10,000 and 100,000 rows, flat and grouped
+// by date: the layout of every card (per row, against the floor of copying
+// the finished placement once with memcpy), and the first paint of a
+// 780 x 560 viewport, whose painted cards must not grow with the rows.
+#include "canvas/CardGridLayout.h"
+#include "canvas/CardGridView.h"
+#include "studiowindow/StudioWindowRig.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+
+namespace {
+
+std::vector<ResultRow> makeRows(int count)
+{
+    const FileKind kinds[] = {FileKind::image, FileKind::pdf, FileKind::doc, FileKind::video, FileKind::audio};
+    std::vector<ResultRow> rows;
+    rows.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        ResultRow row;
+        row.url = QStringLiteral("/bench/grid/file-%1").arg(i);
+        row.id = row.url;
+        row.name = QStringLiteral("file-%1").arg(i);
+        row.kind = kinds[i % 5];
+        row.modified = 1'800'000'000 - double(i) * 3'600;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Rows split into date groups of about a month each, as a feed grouped by
+// modification date shows them.
+std::vector<CardGridSection> grouped(const std::vector<ResultRow>& rows)
+{
+    std::vector<CardGridSection> sections;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (i % 720 == 0) sections.push_back({QStringLiteral("Month %1").arg(i / 720), {}});
+        sections.back().rows.push_back(rows[i]);
+    }
+    return sections;
+}
+
+double cellHeight(double cardHeight) { return cardHeight + 40; }
+
+void BM_CardGridLayout(benchmark::State& state)
+{
+    const auto rows = makeRows(int(state.range(0)));
+    const bool group = state.range(1) != 0;
+    const std::vector<CardGridSection> sections =
+        group ? grouped(rows) : std::vector<CardGridSection>{{QString(), rows}};
+    CardGridPlacement placement;
+    for (auto _ : state) {
+        placement = CardGridLayout::place(sections, group, 780, 240, false, cellHeight);
+        benchmark::DoNotOptimize(placement.contentHeight);
+    }
+    // The floor: one memcpy of the finished cells.
+    std::vector<CardGridCell> copy(placement.cells.size());
+    const int floorRounds = 50;
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < floorRounds; ++i) {
+        std::memcpy(copy.data(), placement.cells.data(), copy.size() * sizeof(CardGridCell));
+        benchmark::ClobberMemory();
+    }
+    const double floorSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / floorRounds;
+    state.SetItemsProcessed(state.iterations() * int64_t(rows.size()));
+    state.counters["ns_per_row"] = benchmark::Counter(double(rows.size()) * double(state.iterations()),
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["memcpy_floor_ns_per_row"] = floorSeconds * 1e9 / double(rows.size());
+    state.SetLabel(group ? "grouped" : "flat");
+}
+BENCHMARK(BM_CardGridLayout)
+    ->ArgsProduct({{1'000, 10'000, 100'000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_CardGridFirstPaint(benchmark::State& state)
+{
+    const auto rows = makeRows(int(state.range(0)));
+    const bool group = state.range(1) != 0;
+    StudioWindowRig rig;
+    CardGridView grid(*rig.context);
+    grid.resize(780, 560);
+    grid.show();
+    int painted = 0;
+    for (auto _ : state) {
+        if (group)
+            grid.setSections(grouped(rows));
+        else
+            grid.setRows(rows);
+        grid.viewport()->grab();
+        painted = grid.paintedCells();
+    }
+    state.counters["cells_painted"] = painted;
+    state.counters["rows"] = double(rows.size());
+    state.SetLabel(group ? "grouped" : "flat");
+}
+BENCHMARK(BM_CardGridFirstPaint)
+    ->ArgsProduct({{1'000, 10'000, 100'000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

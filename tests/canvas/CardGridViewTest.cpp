@@ -1,0 +1,253 @@
+#include "canvas/CardGridView.h"
+#include "components/SmoothFastScrubber.h"
+#include "studiowindow/StudioWindowRig.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QNativeGestureEvent>
+#include <QPointingDevice>
+#include <QScrollBar>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::vector<ResultRow> pictures(int count, const QString& folder = QStringLiteral("/grid"))
+{
+    std::vector<ResultRow> rows;
+    rows.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        ResultRow row;
+        row.url = QStringLiteral("%1/picture-%2.png").arg(folder).arg(i);
+        row.id = row.url;
+        row.name = QStringLiteral("picture-%1.png").arg(i);
+        row.kind = FileKind::image;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// A press and release (or a double click) at `at` in the viewport.
+void click(QWidget* viewport, const QPoint& at, Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool twice = false)
+{
+    const QPointF local(at);
+    const QPointF global = viewport->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(viewport, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, modifiers);
+    QCoreApplication::sendEvent(viewport, &release);
+    if (!twice) return;
+    QMouseEvent again(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, modifiers);
+    QCoreApplication::sendEvent(viewport, &again);
+    QCoreApplication::sendEvent(viewport, &release);
+}
+
+struct GridRig {
+    StudioWindowRig rig;
+    CardGridView grid{*rig.context};
+
+    explicit GridRig(int width = 600, int height = 500)
+    {
+        rig.search->setGridCardSize(200);
+        grid.resize(width, height);
+        grid.show();
+    }
+    QPoint centreOf(const QString& id) const { return grid.cardRect(id).center().toPoint(); }
+    int columnWrites(const std::function<void()>& act)
+    {
+        int writes = 0;
+        auto connection = QObject::connect(rig.search.get(), &SearchModel::changed, [&](SearchModel::Field field) {
+            if (field == SearchModel::Field::columns) ++writes;
+        });
+        act();
+        QObject::disconnect(connection);
+        return writes;
+    }
+};
+
+} // namespace
+
+TEST(CardGridView, ScrubberAndTrailingRoomFrom24Rows)
+{
+    GridRig g;
+    for (const auto& [count, scrubber] : {std::pair{23, false}, std::pair{24, true}}) {
+        g.grid.setRows(pictures(count));
+        EXPECT_EQ(g.grid.scrubber()->isVisible(), scrubber) << count;
+        double right = 0;
+        for (const auto& cell : g.grid.placement().cells) right = std::max(right, cell.rect.right());
+        EXPECT_LE(right, g.grid.viewport()->width() - (scrubber ? 22 : 12) + 1e-9) << count;
+        if (scrubber) EXPECT_GE(g.grid.scrubber()->geometry().left(), int(right));
+    }
+}
+
+TEST(CardGridView, PaintsOnlyTheVisibleCards)
+{
+    GridRig g;
+    std::vector<int> painted;
+    for (const int count : {100, 10'000}) {
+        g.grid.setRows(pictures(count));
+        g.grid.viewport()->grab();
+        painted.push_back(g.grid.paintedCells());
+        EXPECT_EQ(g.grid.rowCount(), count);
+    }
+    EXPECT_GT(painted[0], 0);
+    EXPECT_EQ(painted[0], painted[1]);
+    // Scrolled far down the same window of cards is drawn.
+    g.grid.verticalScrollBar()->setValue(g.grid.verticalScrollBar()->maximum() / 2);
+    g.grid.viewport()->grab();
+    EXPECT_LE(g.grid.paintedCells(), painted[0] + g.grid.placement().columns.count);
+}
+
+TEST(CardGridView, ClicksSelectAndDoubleClickOpensThroughTheModel)
+{
+    GridRig g;
+    const QString folder = g.rig.dir.path();
+    const auto rows = pictures(6, folder);
+    for (const ResultRow& row : rows) {
+        QFile file(row.url);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    g.grid.setRows(rows);
+    SearchModel& search = *g.rig.search;
+
+    click(g.grid.viewport(), g.centreOf(rows[1].id));
+    EXPECT_EQ(search.selection(), rows[1].id);
+    click(g.grid.viewport(), g.centreOf(rows[3].id), Qt::ControlModifier);
+    EXPECT_TRUE(search.isSelected(rows[1]));
+    EXPECT_TRUE(search.isSelected(rows[3]));
+    // The empty canvas beside the cards selects nothing.
+    click(g.grid.viewport(), QPoint(3, 3));
+    EXPECT_TRUE(search.isSelected(rows[3]));
+
+    click(g.grid.viewport(), g.centreOf(rows[4].id), Qt::NoModifier, true);
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return !g.rig.engine.openedRows.empty(); }));
+    EXPECT_EQ(g.rig.engine.openedRows.front().url, rows[4].url);
+}
+
+TEST(CardGridView, ContextMenuSelectsTheCardAndPutsTheHostItemsFirst)
+{
+    GridRig g;
+    const auto rows = pictures(3);
+    g.grid.setRows(rows);
+    QString extendedFor;
+    g.grid.setMenuExtender([&](QMenu& menu, const ResultRow& row) {
+        extendedFor = row.id;
+        menu.addAction(QStringLiteral("Remove from Collection"));
+    });
+    std::unique_ptr<QMenu> menu(g.grid.contextMenuFor(rows[2]));
+    EXPECT_EQ(extendedFor, rows[2].id);
+    EXPECT_EQ(g.rig.search->selection(), rows[2].id);
+    ASSERT_GE(menu->actions().size(), 3);
+    EXPECT_EQ(menu->actions()[0]->text(), QStringLiteral("Remove from Collection"));
+    EXPECT_TRUE(menu->actions()[1]->isSeparator());
+    int removes = 0;
+    for (QAction* action : menu->actions()) removes += action->text() == QStringLiteral("Remove from Collection");
+    EXPECT_EQ(removes, 1);
+
+    // Without an extender the shared menu starts with its own items.
+    g.grid.setMenuExtender({});
+    std::unique_ptr<QMenu> plain(g.grid.contextMenuFor(rows[0]));
+    EXPECT_NE(plain->actions().front()->text(), QStringLiteral("Remove from Collection"));
+}
+
+TEST(CardGridView, PinchAndCtrlWheelZoomThroughOnePath)
+{
+    GridRig g;
+    g.grid.setRows(pictures(40));
+    SearchModel& search = *g.rig.search;
+    search.setGridCardSize(240);
+
+    struct Case {
+        std::vector<double> steps;
+        double size;
+    };
+    // The scale is the product of (1 + step) against the size at the pinch's start.
+    const Case cases[] = {
+        {{0.5}, 360}, {{0.5, 0.5}, 400}, {{0.5, 0.5, -0.5}, 270}, {{-0.9}, 64}, {{0.1, -0.1}, 237.6},
+    };
+    for (const Case& c : cases) {
+        search.setGridCardSize(240);
+        for (const double step : c.steps) g.grid.zoomStep(step);
+        EXPECT_DOUBLE_EQ(search.gridCardSize(), c.size);
+        EXPECT_EQ(g.grid.gestureBaseCardSize(), 240.0);
+        g.grid.endZoom();
+        EXPECT_FALSE(g.grid.gestureBaseCardSize());
+    }
+
+    // A second pinch starts from the size the first left; native events drive it.
+    search.setGridCardSize(240);
+    const QPointF at(100, 100);
+    const auto* device = QPointingDevice::primaryPointingDevice();
+    auto send = [&](Qt::NativeGestureType type, double value) {
+        QNativeGestureEvent event(type, device, 2, at, at, at, value, QPointF());
+        QCoreApplication::sendEvent(g.grid.viewport(), &event);
+    };
+    send(Qt::BeginNativeGesture, 0);
+    send(Qt::ZoomNativeGesture, 0.25);
+    send(Qt::EndNativeGesture, 0);
+    send(Qt::BeginNativeGesture, 0);
+    send(Qt::ZoomNativeGesture, 0.2);
+    send(Qt::EndNativeGesture, 0);
+    EXPECT_DOUBLE_EQ(search.gridCardSize(), 360);
+
+    // Ctrl+wheel: one notch is a one-step pinch; a plain wheel scrolls instead.
+    search.setGridCardSize(200);
+    QWheelEvent notch(at, at, QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(g.grid.viewport(), &notch);
+    EXPECT_DOUBLE_EQ(search.gridCardSize(), 220);
+    EXPECT_FALSE(g.grid.gestureBaseCardSize());
+    QWheelEvent plain(at, at, QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(g.grid.viewport(), &plain);
+    EXPECT_DOUBLE_EQ(search.gridCardSize(), 220);
+    EXPECT_GT(g.grid.verticalScrollBar()->value(), 0);
+}
+
+TEST(CardGridView, ServesScrollRequestsAndClearsThem)
+{
+    GridRig g;
+    const auto rows = pictures(300);
+    g.grid.setRows(rows);
+    SearchModel& search = *g.rig.search;
+    search.setScrollTargetID(rows[250].id);
+    EXPECT_FALSE(search.scrollTargetID());
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] {
+        const QRectF card = g.grid.cardRect(rows[250].id);
+        return card.top() >= 0 && card.bottom() <= g.grid.viewport()->height();
+    }));
+    // An unknown id is cleared too and moves nothing.
+    const int value = g.grid.verticalScrollBar()->value();
+    search.setScrollTargetID(QStringLiteral("/nowhere"));
+    EXPECT_FALSE(search.scrollTargetID());
+    EXPECT_EQ(g.grid.verticalScrollBar()->value(), value);
+
+    // A scrubber jump brings the row's top to the top of the view.
+    g.grid.scrubber()->jumpToIndex(120);
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return std::abs(g.grid.cardRect(rows[120].id).top() - 12) < 1; }));
+
+    // A new identity starts from the top.
+    g.grid.setScrollIdentity(QStringLiteral("recent-grid-tag-Red-Recently Added"));
+    EXPECT_EQ(g.grid.verticalScrollBar()->value(), 0);
+}
+
+TEST(CardGridView, WritesTheColumnCountOnlyWhenItChanges)
+{
+    // Tall enough that no scroll bar takes width from the cards.
+    GridRig g(600, 6000);
+    g.grid.setRows(pictures(10));
+    SearchModel& search = *g.rig.search;
+    EXPECT_EQ(search.columns(), 2);
+    EXPECT_EQ(g.columnWrites([&] { g.grid.resize(610, 6000); }), 0);
+    EXPECT_EQ(g.columnWrites([&] { g.grid.resize(900, 6000); }), 1);
+    EXPECT_EQ(search.columns(), 4);
+    // A card-size change relays out with the same rule.
+    EXPECT_EQ(g.columnWrites([&] { search.setGridCardSize(100); }), 1);
+    EXPECT_EQ(search.columns(), 8);
+    // From 24 rows the scrubber's room counts: at 858 pt four columns of 200
+    // fit beside 12 + 12 but not beside 12 + 22.
+    search.setGridCardSize(200);
+    g.grid.resize(858, 6000);
+    EXPECT_EQ(search.columns(), 4);
+    g.grid.setRows(pictures(24));
+    EXPECT_EQ(search.columns(), 3);
+}
