@@ -14,8 +14,6 @@
 #include "studiowindow/StudioWindowContext.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 // The symbols only the home bundles (and the canvas's, for the clock).
@@ -48,22 +46,11 @@ HomeLaunchpadView::HomeLaunchpadView(StudioWindowContext& context, Stores stores
         now = [clock] { return clock->wallTime(); };
     }
 
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    m_scroll = new QScrollArea(this);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->viewport()->setAutoFillBackground(false);
-    outer->addWidget(m_scroll);
-
-    // A full-width page holding the centred column.
-    auto* page = new QWidget;
-    page->setAutoFillBackground(false);
-    auto* row = new QHBoxLayout(page);
+    // The full width holds the centred column.
+    auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_column = new QWidget(page);
+    m_column = new QWidget(this);
     m_column->setMaximumWidth(maximumColumnWidth);
     m_column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     row->addStretch(0);
@@ -80,7 +67,6 @@ HomeLaunchpadView::HomeLaunchpadView(StudioWindowContext& context, Stores stores
     bands->addWidget(m_showcase);
     bands->addWidget(m_origins);
     bands->addStretch(1);
-    m_scroll->setWidget(page);
 
     connect(&context.search, &SearchModel::changed, this, [this](SearchModel::Field) { updateShowcaseVisibility(); });
     connect(&m_showcase->pinnedRows(), &HomePinnedRows::rowsChanged, this, &HomeLaunchpadView::updateShowcaseVisibility);

@@ -2,9 +2,9 @@
 // the access pill), the showcase band of recent, pinned or related files
 // (absent while there is nothing at all to show) and the origins band,
 // stacked 32 points apart in a column at most 880 points wide that is
-// centred on wide windows. The page scrolls itself vertically. It keeps no
-// state of its own beyond the showcase band's width and expansion.
-// GUI thread.
+// centred on wide windows. The canvas puts it in a vertical scroll view; its
+// height follows its width. It keeps no state of its own beyond the
+// showcase band's width and expansion. GUI thread.
 #pragma once
 
 #include <QWidget>
@@ -16,7 +16,6 @@ class HomeShowcaseBand;
 class OriginsStore;
 class PinnedFilesStore;
 class PrivacyShieldStore;
-class QScrollArea;
 struct StudioWindowContext;
 
 class HomeLaunchpadView : public QWidget {
@@ -44,13 +43,11 @@ public:
     HomeShowcaseBand* showcaseBand() const { return m_showcase; }
     HomeOriginsBand* originsBand() const { return m_origins; }
     QWidget* column() const { return m_column; }
-    QScrollArea* scrollArea() const { return m_scroll; }
 
 private:
     void updateShowcaseVisibility();
 
     StudioWindowContext& m_context;
-    QScrollArea* m_scroll;
     QWidget* m_column;
     HomeHeroBand* m_hero;
     HomeShowcaseBand* m_showcase;

@@ -34,7 +34,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QThreadPool>
 #include "HomeTestSupport.h"
 #include <gtest/gtest.h>
@@ -116,7 +115,7 @@ TEST_F(HomeLaunchpadTest, TheColumnIsCentredAndAtMost880Wide)
         home.resize(width, 900);
         home.show();
         QCoreApplication::processEvents();
-        const int viewport = home.scrollArea()->viewport()->width();
+        const int viewport = home.width();
         const QRect column = home.column()->geometry();
         SCOPED_TRACE(width);
         EXPECT_EQ(column.width(), std::min(viewport, HomeLaunchpadView::maximumColumnWidth));
