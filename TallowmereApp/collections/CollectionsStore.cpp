@@ -471,6 +471,13 @@ void CollectionsStore::deleteCollection(const QUuid& id) {
     changed(Which::collections);
 }
 
+bool CollectionsStore::restoreCollection(const ProjectCollection& record, std::size_t index) {
+    if (findCollection(record.id)) return false;
+    m_collections.insert(m_collections.begin() + std::ptrdiff_t(std::min(index, m_collections.size())), record);
+    changed(Which::collections);
+    return true;
+}
+
 void CollectionsStore::togglePin(const QUuid& collectionID) {
     ProjectCollection* target = findCollection(collectionID);
     if (!target) return;
@@ -511,6 +518,14 @@ void CollectionsStore::renameSmartBin(const QUuid& id, const QString& newName) {
 void CollectionsStore::deleteSmartBin(const QUuid& id) {
     std::erase_if(m_smartBins, [&id](const SmartBin& bin) { return bin.id == id; });
     changed(Which::smartBins);
+}
+
+bool CollectionsStore::restoreSmartBin(const SmartBin& record, std::size_t index) {
+    if (std::any_of(m_smartBins.begin(), m_smartBins.end(), [&record](const SmartBin& bin) { return bin.id == record.id; }))
+        return false;
+    m_smartBins.insert(m_smartBins.begin() + std::ptrdiff_t(std::min(index, m_smartBins.size())), record);
+    changed(Which::smartBins);
+    return true;
 }
 
 // MARK: following files

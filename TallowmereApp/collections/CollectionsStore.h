@@ -68,6 +68,9 @@ public:
     ProjectCollection createCollection(const QString& name);
     void renameCollection(const QUuid& id, const QString& newName);
     void deleteCollection(const QUuid& id);
+    // Puts a deleted collection back at `index` (or last) and saves; false
+    // when one with its id is still there (a second undo).
+    bool restoreCollection(const ProjectCollection& record, std::size_t index);
     void togglePin(const QUuid& collectionID);
 
     SmartBin saveSmartBin(const QString& name, const QString& query, const std::optional<QString>& kindFilter,
@@ -75,6 +78,8 @@ public:
                           const std::optional<QString>& sourceFilter, const std::optional<QString>& sizeFilter);
     void renameSmartBin(const QUuid& id, const QString& newName);
     void deleteSmartBin(const QUuid& id);
+    // Puts a deleted saved search back at `index` (or last) and saves.
+    bool restoreSmartBin(const SmartBin& record, std::size_t index);
 
     void updatePaths(const std::vector<std::pair<QString, QString>>& moves);
     // Returns once every write queued before the call has finished.

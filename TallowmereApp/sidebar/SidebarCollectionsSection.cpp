@@ -83,29 +83,6 @@ protected:
     }
 };
 
-// Puts a deleted record back where it stood and has the store write the
-// list. The store writes on every rename, so renaming the record to its own
-// (already trimmed) name saves the restored list.
-void restoreCollection(CollectionsStore& store, const ProjectCollection& record, std::size_t index)
-{
-    if (store.collection(record.id)) return;
-    std::vector<ProjectCollection> list = store.collections();
-    list.insert(list.begin() + std::ptrdiff_t(std::min(index, list.size())), record);
-    store.setCollections(std::move(list));
-    store.renameCollection(record.id, record.name);
-}
-
-void restoreSavedSearch(CollectionsStore& store, const SmartBin& record, std::size_t index)
-{
-    const std::vector<SmartBin>& current = store.smartBins();
-    if (std::any_of(current.begin(), current.end(), [&](const SmartBin& bin) { return bin.id == record.id; }))
-        return;
-    std::vector<SmartBin> list = current;
-    list.insert(list.begin() + std::ptrdiff_t(std::min(index, list.size())), record);
-    store.setSmartBins(std::move(list));
-    store.renameSmartBin(record.id, record.name);
-}
-
 void forgetHover(QWidget* row)
 {
     QEvent leave(QEvent::Leave);
@@ -481,7 +458,7 @@ void SidebarCollectionsSection::deleteCollection(const QUuid& id)
     ToastManager::shared().show(StringTable::formatted(QStringLiteral("Deleted \u201C%@\u201D"), {shownName(record.name)}),
                                 QStringLiteral("trash.fill"), std::nullopt, localized("Undo"),
                                 [self, record, index, wasShown] {
-                                    restoreCollection(CollectionsStore::shared(), record, index);
+                                    CollectionsStore::shared().restoreCollection(record, index);
                                     // Back to the collection when the delete had left it for Home.
                                     if (self && wasShown
                                         && self->m_context.search.navSection() == StudioNavSection::library())
@@ -505,7 +482,7 @@ void SidebarCollectionsSection::deleteSavedSearch(const QUuid& id)
     ToastManager::shared().show(StringTable::formatted(QStringLiteral("Deleted \u201C%@\u201D"), {shownName(record.name)}),
                                 QStringLiteral("trash.fill"), std::nullopt, localized("Undo"),
                                 [self, record, index, wasShown] {
-                                    restoreSavedSearch(CollectionsStore::shared(), record, index);
+                                    CollectionsStore::shared().restoreSmartBin(record, index);
                                     if (self && wasShown
                                         && self->m_context.search.navSection() == StudioNavSection::library())
                                         self->m_context.search.openSmartBin(record, true);

@@ -59,6 +59,16 @@ void AppControllerStudioLink::checkForUpdates()
 
 void AppControllerStudioLink::chooseCodeFolders() { m_app.chooseCodeFolders(); }
 
+// ---- sb-places ----
+void AppControllerStudioLink::unlockFolder(const QString& path) { m_app.unlockFolder(path, nullptr, nullptr); }
+
+void AppControllerStudioLink::locateAndReplaceFolder(const QString& oldPath, QWidget* window)
+{
+    m_app.locateAndReplaceFolder(oldPath, window);
+}
+
+void AppControllerStudioLink::removeFolder(const QString& path) { m_app.removeFolder(path); }
+// ---- end sb-places ----
 // ---- cv-prep ----
 void AppControllerStudioLink::showOnboarding() { m_app.showOnboarding(); }
 

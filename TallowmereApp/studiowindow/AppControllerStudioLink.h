@@ -24,6 +24,11 @@ public:
     void pickFolders(QWidget* window, const QString& prompt, std::function<void(const QStringList&)> then) override;
     void checkForUpdates() override;
     void chooseCodeFolders() override;
+    // ---- sb-places ----
+    void unlockFolder(const QString& path) override;
+    void locateAndReplaceFolder(const QString& oldPath, QWidget* window) override;
+    void removeFolder(const QString& path) override;
+    // ---- end sb-places ----
 
     // ---- cv-prep ----
     void showOnboarding() override;

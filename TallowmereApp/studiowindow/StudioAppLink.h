@@ -65,6 +65,16 @@ public:
     // ---- sheets and drop ----
     // ---- end sheets and drop ----
 
+    // ---- sb-places ----
+    // Asks for read access to a chosen folder that cannot be read (no
+    // window, nothing to call back).
+    virtual void unlockFolder(const QString& path) = 0;
+    // Lets the user point at the new place of a moved or unplugged folder;
+    // `window` parents the picker.
+    virtual void locateAndReplaceFolder(const QString& oldPath, QWidget* window) = 0;
+    // Takes a chosen folder out of the index.
+    virtual void removeFolder(const QString& path) = 0;
+    // ---- end sb-places ----
     // ---- cv-prep ----
     // Opens the first-run window, where folders are chosen.
     virtual void showOnboarding() = 0;

@@ -90,6 +90,14 @@ public:
     // ---- sheets and drop ----
     // ---- end sheets and drop ----
 
+    // ---- sb-places ----
+    void unlockFolder(const QString& path) override { unlockedFolders.append(path); }
+    void locateAndReplaceFolder(const QString& oldPath, QWidget*) override { locatedFolders.append(oldPath); }
+    void removeFolder(const QString& path) override { removedFolders.append(path); }
+    QStringList unlockedFolders;
+    QStringList locatedFolders;
+    QStringList removedFolders;
+    // ---- end sb-places ----
     // ---- cv-prep ----
     void showOnboarding() override { ++onboardingCount; }
     void chooseFolders() override { ++chooseFoldersCount; }
