@@ -6,9 +6,11 @@
 #include "onboarding/PermissionAssistantController.h"
 #include "previews/Previews.h"
 #include "shell/AppController.h"
+#include "shell/AppModel.h"
 #include "shell/FoldersPageView.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -93,3 +95,44 @@ void AppControllerStudioLink::rootSummaries(bool code, std::function<void(std::v
         StudioAppLink::rootSummaries(code, std::move(reply));
 }
 // ---- end sb-frame ----
+
+// ---- home ----
+namespace {
+struct UnlockWalk {
+    QPointer<AppController> app;
+    QPointer<QWidget> window;
+    QStringList folders;
+    int next = 0;
+    int granted = 0;
+    std::function<void(int)> completion;
+};
+
+void askNext(const std::shared_ptr<UnlockWalk>& walk)
+{
+    if (!walk->app || walk->next >= walk->folders.size()) {
+        if (walk->completion) walk->completion(walk->granted);
+        return;
+    }
+    const QString folder = walk->folders[walk->next++];
+    walk->app->unlockFolder(folder, walk->window.data(), [walk](bool granted) {
+        if (granted) ++walk->granted;
+        else walk->next = int(walk->folders.size());
+        askNext(walk);
+    });
+}
+} // namespace
+
+// One request at a time: the next folder is asked for only once the last
+// answer came; a refusal ends the walk.
+void AppControllerStudioLink::unlockAllUnreadableFolders(QWidget* window, std::function<void(int granted)> completion)
+{
+    auto walk = std::make_shared<UnlockWalk>();
+    walk->app = &m_app;
+    walk->window = window;
+    walk->completion = std::move(completion);
+    const QStringList chosen = m_app.model().settings().roots;
+    for (const QString& folder : m_app.model().status().unreadableRoots)
+        if (chosen.contains(folder) && !walk->folders.contains(folder)) walk->folders << folder;
+    askNext(walk);
+}
+// ---- end home ----

@@ -38,6 +38,10 @@ public:
     void showFolderPermissionAssistant() override;
     // ---- end cv-prep ----
 
+    // ---- home ----
+    void unlockAllUnreadableFolders(QWidget* window, std::function<void(int granted)> completion) override;
+    // ---- end home ----
+
     // How an update check runs (the assembly owns the updates controller).
     void setUpdateChecker(std::function<void(QWidget* window)> checker) { m_checkUpdates = std::move(checker); }
 

@@ -99,4 +99,12 @@ public:
         reply({});
     }
     // ---- end sb-frame ----
+
+    // ---- home ----
+    // Asks in turn for access to each chosen folder the engine reports
+    // unreadable, with `window` parenting the requests; the walk stops at
+    // the first refusal. `completion` receives how many were granted (0
+    // when the user refused the first or none was merely unreadable).
+    virtual void unlockAllUnreadableFolders(QWidget* window, std::function<void(int granted)> completion) = 0;
+    // ---- end home ----
 };

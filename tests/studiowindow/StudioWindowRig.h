@@ -122,6 +122,16 @@ public:
     };
     std::vector<SummaryRequest> summaryRequests;
     // ---- end sb-frame ----
+    // ---- home ----
+    // Each call is answered at once with `grantedFolders`.
+    void unlockAllUnreadableFolders(QWidget*, std::function<void(int)> completion) override
+    {
+        ++unlockWalks;
+        if (completion) completion(grantedFolders);
+    }
+    int unlockWalks = 0;
+    int grantedFolders = 0;
+    // ---- end home ----
 };
 
 struct StudioWindowRig {

@@ -1,0 +1,261 @@
+// The home launchpad over the window's own pieces (window model, application
+// model, recording application link) with an origins store, pinned store
+// and clock of the test's own: the centred column of at most 880 points,
+// the hero band's greeting, status line and access pill with its walk, and
+// the origins band's entries, controls, states and scans. With
+// TALLOWMERE_SHOTS naming a folder, the picture test writes
+// home-<state>-<light|dark>.png there.
+#include "canvas/HomeLaunchpadView.h"
+
+#include "canvas/HomeCardGrid.h"
+#include "canvas/HomeHealthBannerPill.h"
+#include "canvas/HomeHeroBand.h"
+#include "canvas/HomeLinkButton.h"
+#include "canvas/HomeOriginFolderCard.h"
+#include "canvas/HomeOriginsBand.h"
+#include "canvas/HomePinnedRows.h"
+#include "canvas/HomeSectionHeader.h"
+#include "canvas/HomeShowcaseBand.h"
+#include "canvas/HomeStatePanel.h"
+#include "canvas/HomeTexts.h"
+#include "components/ApplicationAppearance.h"
+#include "components/DesignTokens.h"
+#include "components/PlatformFlags.h"
+#include "origins/OriginsStore.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "shelf/PinnedFilesStore.h"
+#include "studiowindow/StudioWindowRig.h"
+
+#include "Platform/Calendar.h"
+
+#include "support/TestSupport.h"
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
+#include <QThreadPool>
+#include "HomeTestSupport.h"
+#include <gtest/gtest.h>
+
+namespace {
+
+SourceFileItem item(const QString& path, qint64 size, double modified = 1)
+{
+    SourceFileItem file;
+    file.path = path;
+    file.name = path.section(u'/', -1);
+    file.url = QStringLiteral("file://") + path;
+    file.size = size;
+    file.modified = modified;
+    return file;
+}
+
+DiscoveredSourceCluster origin(const QString& id, const QString& title, QList<SourceFileItem> items)
+{
+    DiscoveredSource source;
+    source.id = id;
+    source.title = title;
+    source.subtitle = id;
+    source.icon = QStringLiteral("globe");
+    return {source, std::move(items)};
+}
+
+// 2026-03-02 09:30 in the process's own calendar.
+double morning() { return *Calendar::current().date(2026, 3, 2, 9, 30); }
+
+class HomeLaunchpadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        PrivacyShieldStore::shared().setIsActive(false);
+        PrivacyShieldStore::shared().setCloakedFolderPaths({});
+    }
+    void TearDown() override
+    {
+        PrivacyShieldStore::shared().setIsActive(false);
+        PrivacyShieldStore::shared().setCloakedFolderPaths({});
+    }
+
+    // Chosen folders: `present` made on disk, `missing` not.
+    AppSettings settingsWith(int present, int missing)
+    {
+        AppSettings settings;
+        for (int i = 0; i < present; ++i) {
+            const QString path = folders.filePath(QStringLiteral("here%1").arg(i));
+            QDir().mkpath(path);
+            settings.roots << path;
+        }
+        for (int i = 0; i < missing; ++i) settings.roots << folders.filePath(QStringLiteral("gone%1").arg(i));
+        return settings;
+    }
+
+    HomeLaunchpadView::Stores stores()
+    {
+        HomeLaunchpadView::Stores s;
+        s.origins = &origins;
+        s.pinned = &pinned;
+        s.now = [] { return morning(); };
+        return s;
+    }
+
+    QTemporaryDir folders;
+    QTemporaryDir storeDir;
+    OriginsStore origins;
+    PinnedFilesStore pinned{storeDir.path()};
+};
+
+} // namespace
+
+TEST_F(HomeLaunchpadTest, TheColumnIsCentredAndAtMost880Wide)
+{
+    StudioWindowRig rig({}, settingsWith(1, 0));
+    HomeLaunchpadView home(*rig.context, stores());
+    for (int width : {1400, 700}) {
+        home.resize(width, 900);
+        home.show();
+        QCoreApplication::processEvents();
+        const int viewport = home.width();
+        const QRect column = home.column()->geometry();
+        SCOPED_TRACE(width);
+        EXPECT_EQ(column.width(), std::min(viewport, HomeLaunchpadView::maximumColumnWidth));
+        EXPECT_NEAR(column.left(), viewport - column.right() - 1, 1);  // equal margins
+    }
+    // Bands stack 32 apart inside 32 / 28 of padding.
+    EXPECT_EQ(home.heroBand()->geometry().topLeft(), QPoint(32, 28));
+}
+
+TEST_F(HomeLaunchpadTest, HeroGreetsAndCountsOrGivesTheSearchHint)
+{
+    StudioWindowRig rig({}, settingsWith(3, 0));
+    IndexStatus status;
+    status.files = 1234;
+    status.searchable = 1178;
+    rig.appModel->setStatus(status);
+    HomeLaunchpadView home(*rig.context, stores());
+    EXPECT_EQ(home.heroBand()->greeting(), QStringLiteral("Good morning"));
+    EXPECT_EQ(home.heroBand()->statusText(), HomeStatusLine::text(1234, 1178, 3));
+    EXPECT_EQ(home.heroBand()->pill(), nullptr);
+    PrivacyShieldStore::shared().setIsActive(true);
+    EXPECT_EQ(home.heroBand()->statusText(),
+              QStringLiteral("Search by description or filename, or drop a file to find similar ones."));
+}
+
+TEST_F(HomeLaunchpadTest, AccessPillCountsFoldersAndGrantingNothingOpensFolderSettings)
+{
+    struct Case {
+        int missing;
+        const char* message;
+        int granted;
+        QStringList settingsTabs;
+    };
+    for (const Case& c : {Case{1, "1 folder needs access permission", 0, {QStringLiteral("folders")}},
+                          Case{3, "3 folders need access permission", 0, {QStringLiteral("folders")}},
+                          Case{3, "3 folders need access permission", 2, {}}}) {
+        SCOPED_TRACE(c.message);
+        const AppSettings settings = settingsWith(1, c.missing);
+        StudioWindowRig rig({}, settings);
+        // The engine reports the missing ones as unreadable.
+        IndexStatus status;
+        status.unreadableRoots = settings.roots.mid(1);
+        rig.appModel->setStatus(status);
+        rig.app.grantedFolders = c.granted;
+        HomeLaunchpadView home(*rig.context, stores());
+        HomeHealthBannerPill* pill = home.heroBand()->pill();
+        ASSERT_NE(pill, nullptr);
+        EXPECT_EQ(pill->message(), QString::fromUtf8(c.message));
+        EXPECT_EQ(pill->actionButton()->text(), QStringLiteral("Grant Access"));
+        pill->actionButton()->click();
+        EXPECT_EQ(rig.app.unlockWalks, 1);
+        EXPECT_EQ(rig.app.settingsTabs, c.settingsTabs);
+    }
+    EXPECT_EQ(HomeHeroBand::accessMessage(1234), QStringLiteral("1,234 folders need access permission"));
+}
+
+TEST_F(HomeLaunchpadTest, OriginsBandListsVisibleOriginsAndLeadsToThem)
+{
+    StudioWindowRig rig({}, settingsWith(1, 0));
+    const QString cloaked = folders.filePath(QStringLiteral("private"));
+    origins.setClusters({origin(QStringLiteral("example.com"), QStringLiteral("Example"),
+                                {item(QStringLiteral("/d/a.jpg"), 100, 3), item(QStringLiteral("/d/b.pdf"), 50, 2),
+                                 item(cloaked + QStringLiteral("/c.png"), 7, 9)}),
+                         origin(QStringLiteral("hidden.org"), QStringLiteral("Hidden"), {item(cloaked + QStringLiteral("/d.png"), 5)})});
+    HomeLaunchpadView home(*rig.context, stores());
+    HomeOriginsBand* band = home.originsBand();
+    ASSERT_EQ(band->cards().size(), 2u);
+    EXPECT_EQ(band->header()->shownSubtitle(), QStringLiteral("2"));
+    EXPECT_EQ(band->cards()[0]->previewURLs(),
+              (QStringList{QStringLiteral("file://") + cloaked + QStringLiteral("/c.png"), QStringLiteral("file:///d/a.jpg"),
+                           QStringLiteral("file:///d/b.pdf")}));
+    EXPECT_EQ(band->cards()[0]->toolTip(), QStringLiteral("Example — example.com (3 files, 157 bytes)"));
+
+    // Under the shield files in cloaked folders go, with the origins left
+    // empty, the thumbnails and the refresh button.
+    PrivacyShieldStore::shared().setCloaked(cloaked, true);
+    PrivacyShieldStore::shared().setIsActive(true);
+    const auto shown = HomeOriginsBand::entries(origins.clusters(), PrivacyShieldStore::shared());
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].count, 2);
+    EXPECT_EQ(shown[0].bytes, 150);
+    EXPECT_TRUE(shown[0].previews.isEmpty());
+    ASSERT_EQ(band->cards().size(), 1u);
+    EXPECT_EQ(band->cards()[0]->toolTip(), QStringLiteral("Example — example.com (2 files, 150 bytes)"));
+    EXPECT_EQ(band->header()->shownSubtitle(), QStringLiteral("1"));
+    EXPECT_EQ(band->refreshButton(), nullptr);
+    PrivacyShieldStore::shared().setIsActive(false);
+
+    // Show All opens the origins screen, a card its origin, both in history.
+    auto* showAll = qobject_cast<HomeLinkButton*>(band->showAllButton());
+    ASSERT_NE(showAll, nullptr);
+    EXPECT_EQ(showAll->toolTip(), QStringLiteral("Open Origins"));
+    showAll->click();
+    EXPECT_EQ(rig.search->navSection(), StudioNavSection::sources(std::nullopt));
+    band->cards()[1]->click();
+    EXPECT_EQ(rig.search->navSection(), StudioNavSection::sources(QStringLiteral("hidden.org")));
+    EXPECT_EQ(int(rig.search->backStack().size()), 2);
+
+    // While a scan runs the grid stays and a spinner replaces the refresh button.
+    origins.setScanning(true);
+    EXPECT_EQ(band->cards().size(), 2u);
+    EXPECT_EQ(band->refreshButton(), nullptr);
+    ASSERT_NE(band->spinner(), nullptr);
+    EXPECT_EQ(band->spinner()->toolTip(), QStringLiteral("Finding where your downloads came from…"));
+    origins.setScanning(false);
+    ASSERT_NE(band->refreshButton(), nullptr);
+    EXPECT_EQ(band->refreshButton()->toolTip(), QStringLiteral("Refresh Origins"));
+    band->refreshButton()->click();
+    ASSERT_EQ(origins.requests().size(), 1u);
+    EXPECT_TRUE(origins.requests()[0].userInitiated);
+    EXPECT_FALSE(origins.requests()[0].isRefresh);
+    EXPECT_EQ(origins.requests()[0].roots, rig.appModel->settings().roots);
+}
+
+TEST_F(HomeLaunchpadTest, EmptyOriginsOfferFindOriginsOnlyWithoutTheShield)
+{
+    StudioWindowRig rig({}, settingsWith(1, 0));
+    HomeLaunchpadView home(*rig.context, stores());
+    HomeOriginsBand* band = home.originsBand();
+    ASSERT_NE(band->statePanel(), nullptr);
+    EXPECT_EQ(band->statePanel()->state().title, QStringLiteral("No Origins Yet"));
+    EXPECT_EQ(band->statePanel()->state().message,
+              QStringLiteral("Tallow groups downloads by the app or site they came from."));
+    EXPECT_EQ(band->statePanel()->state().symbol, QStringLiteral("globe"));
+    EXPECT_EQ(band->header()->shownSubtitle(), QString());
+    EXPECT_EQ(band->showAllButton(), nullptr);
+    ASSERT_TRUE(band->statePanel()->state().showsActions());
+    EXPECT_EQ(band->statePanel()->state().actionTitle, QStringLiteral("Find Origins"));
+    band->statePanel()->view()->actionButton()->click();
+    ASSERT_EQ(origins.requests().size(), 1u);
+    EXPECT_TRUE(origins.requests()[0].userInitiated);
+
+    PrivacyShieldStore::shared().setIsActive(true);
+    ASSERT_NE(band->statePanel(), nullptr);
+    EXPECT_FALSE(band->statePanel()->state().showsActions());
+    EXPECT_EQ(band->refreshButton(), nullptr);
+    PrivacyShieldStore::shared().setIsActive(false);
+
+    origins.setScanning(true);
+    ASSERT_NE(band->statePanel(), nullptr);
+    EXPECT_TRUE(band->statePanel()->state().isLoading);
+    EXPECT_EQ(band->statePanel()->state().title, QStringLiteral("Finding where your downloads came from…"));
+}
