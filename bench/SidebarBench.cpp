@@ -66,6 +66,15 @@ public:
     void pickFolders(QWidget*, const QString&, std::function<void(const QStringList&)>) override {}
     void checkForUpdates() override {}
     void chooseCodeFolders() override {}
+    void unlockFolder(const QString&) override {}
+    void locateAndReplaceFolder(const QString&, QWidget*) override {}
+    void removeFolder(const QString&) override {}
+    void showOnboarding() override {}
+    void chooseFolders() override {}
+    void setIndexingPaused(bool) override {}
+    void indexNowOnBattery() override {}
+    void showFolderPermissionAssistant() override {}
+    void unlockAllUnreadableFolders(QWidget*, std::function<void(int)> completion) override { completion(0); }
 };
 
 struct LayoutCounter : QObject {
