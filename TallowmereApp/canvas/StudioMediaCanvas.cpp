@@ -1,5 +1,6 @@
 #include "canvas/StudioMediaCanvas.h"
 
+#include "canvas/CanvasFill.h"
 #include "canvas/CanvasLoadCoordinator.h"
 #include "canvas/CardGridLayout.h"
 #include "canvas/CardGridView.h"
@@ -9,6 +10,7 @@
 #include "canvas/LibraryPreparationView.h"
 #include "canvas/TimelineCanvasView.h"
 #include "components/ActivitySpinner.h"
+#include "origins/OriginsStore.h"
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
@@ -32,19 +34,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// The plain canvas colour over the whole area.
-class CanvasFill : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Tokens::finderCanvas().current());
-    }
-};
 
 QWidget* makeLoadingPage(QWidget* parent)
 {
@@ -118,7 +107,13 @@ StudioMediaCanvas::StudioMediaCanvas(StudioWindowContext& context, QWidget* pare
     actions.loadHomeRelated = [guardedSearch](qint64 searchable) {
         if (guardedSearch) guardedSearch->loadHomeRelatedIfNeeded(searchable);
     };
-    // No origins store is kept yet, so the origins loaders stay idle.
+    // The origins store finds nothing until a scanner exists, but it is asked
+    // as the home asks it, so its record of requests is true.
+    actions.originsScanning = [] { return OriginsStore::shared().isScanning(); };
+    actions.pruneOrigins = [] { OriginsStore::shared().pruneMissingFiles(); };
+    actions.refreshOrigins = [&model] {
+        OriginsStore::shared().refreshIfNeeded(model.settings().roots, PrivacyShieldStore::shared().isActive());
+    };
     m_loaders = new CanvasLoadCoordinator(
         search.clock(),
         [this, &search, &model] {

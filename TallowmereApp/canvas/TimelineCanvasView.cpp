@@ -1,6 +1,7 @@
 // TimelineCanvasView: see TimelineCanvasView.h.
 #include "canvas/TimelineCanvasView.h"
 
+#include "canvas/CanvasFill.h"
 #include "canvas/CanvasPlaceholderView.h"
 #include "canvas/CanvasSymbols.h"
 #include "canvas/CardGridView.h"
@@ -34,18 +35,6 @@ QString localized(const char* key)
     return StringTable::localized(QString::fromUtf8(key));
 }
 
-// The canvas colour behind a page, resolved when painted.
-class CanvasFill : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), ComponentPainter::color(Tokens::finderCanvas()));
-    }
-};
 
 } // namespace
 

@@ -13,6 +13,7 @@
 #include "studio/SearchModel.h"
 #include "studiowindow/StudioAppLink.h"
 #include "canvas/LibraryPreparationView.h"
+#include "canvas/CanvasFill.h"
 #include "canvas/StudioMediaCanvas.h"
 #include "studiowindow/StudioStandInBatchBar.h"
 #include "studiowindow/StudioStandInResults.h"
@@ -121,18 +122,6 @@ private:
     std::vector<QLabel*> m_texts;
 };
 
-// The blank canvas: the canvas colour over the whole area.
-class CanvasPage : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Tokens::finderCanvas().current());
-    }
-};
 
 QString lastComponent(const QString& path)
 {
@@ -362,7 +351,7 @@ QWidget* StudioCentreView::buildStatePage()
             break;
         }
         case StudioCentreState::blankCanvas:
-            page = new CanvasPage;
+            page = new CanvasFill;
             break;
         case StudioCentreState::noMatches: {
             auto* message = new MessagePage(8);
