@@ -4,6 +4,7 @@
 #include "canvas/HomeOriginFolderCard.h"
 #include "canvas/HomeSectionHeader.h"
 #include "canvas/HomeStatePanel.h"
+#include "canvas/RetiredWidget.h"
 #include "components/ActivitySpinner.h"
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
@@ -20,17 +21,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace {
-// A replaced piece leaves at once but is deleted on the next turn: it may be
-// the button whose press led here.
-void retire(QWidget* widget)
-{
-    if (!widget) return;
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
-}
-} // namespace
+using RetiredWidget::retire;
 
 namespace {
 constexpr double minimumCardWidth = 140;

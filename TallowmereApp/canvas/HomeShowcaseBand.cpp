@@ -6,6 +6,7 @@
 #include "canvas/HomeSectionHeader.h"
 #include "canvas/HomeShowcaseSwitcher.h"
 #include "canvas/HomeStatePanel.h"
+#include "canvas/RetiredWidget.h"
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/Formatters.h"
@@ -24,17 +25,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-// A replaced piece leaves at once but is deleted on the next turn: it may be
-// the button whose press led here.
-void retire(QWidget* widget)
-{
-    if (!widget) return;
-    widget->hide();
-    widget->setParent(nullptr);
-    widget->deleteLater();
-}
-} // namespace
+using RetiredWidget::retire;
 
 HomeShowcaseBand::HomeShowcaseBand(StudioWindowContext& context, PinnedFilesStore& pinned, PrivacyShieldStore& shield,
                                    QWidget* parent)
