@@ -21,6 +21,7 @@
 #include "tags/FinderTagRegistry.h"
 
 #include "Platform/UserDefaults.h"
+#include "QuietPanelFakes.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,29 +32,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class StillClock final : public PanelClock {
-public:
-    double monotonic() const override { return 0; }
-    double wallTime() const override { return 1'800'000'000; }
-    void after(double, std::shared_ptr<PanelTask>, std::function<void()>) override {}
-};
-
-// Answers nothing: the sidebar asks the engine only for its kind counts.
-class QuietEngine final : public PanelEngine {
-public:
-    void search(const QString&, const std::optional<Vector>&, bool, const QueryFilters&, int, bool, bool, ResultTicket,
-                std::function<void(Engine::SearchResult)>) override {}
-    void embedAhead(const QString&, bool) override {}
-    void embedQuery(const QString&, bool, bool, ResultTicket, VectorReply) override {}
-    void embedImage(const QString&, ResultTicket, VectorReply) override {}
-    void embedImageData(const QByteArray&, ResultTicket, VectorReply) override {}
-    void storedVector(const QString&, bool, VectorReply) override {}
-    void recentFiles(std::optional<double>, int, std::function<void(std::vector<SearchHit>)>) override {}
-    void findSimilar(const SimilarSearchRequest&, const QueryFilters&, ResultTicket,
-                     std::function<void(std::vector<SearchHit>)>) override {}
-    void prewarm() override {}
-};
 
 class QuietLink final : public StudioAppLink {
 public:
@@ -90,7 +68,7 @@ struct Library {
     QTemporaryDir folder;
     UserDefaults defaults{QStringLiteral("bench"), folder.path()};
     StillClock clock;
-    QuietEngine engine;
+    SilentEngine engine;
     QuietLink link;
     SearchModel search{engine, clock, defaults};
     AppModel model{settings()};

@@ -12,6 +12,7 @@
 #include "studio/SearchModel.h"
 
 #include "Platform/UserDefaults.h"
+#include "QuietPanelFakes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -21,22 +22,6 @@
 #include <cstring>
 
 namespace {
-
-// An engine that never answers: only the model's own work is measured.
-class SilentEngine final : public PanelEngine {
-public:
-    void search(const QString&, const std::optional<Vector>&, bool, const QueryFilters&, int, bool, bool, ResultTicket,
-                std::function<void(Engine::SearchResult)>) override {}
-    void embedAhead(const QString&, bool) override {}
-    void embedQuery(const QString&, bool, bool, ResultTicket, VectorReply) override {}
-    void embedImage(const QString&, ResultTicket, VectorReply) override {}
-    void embedImageData(const QByteArray&, ResultTicket, VectorReply) override {}
-    void storedVector(const QString&, bool, VectorReply) override {}
-    void recentFiles(std::optional<double>, int, std::function<void(std::vector<SearchHit>)>) override {}
-    void findSimilar(const SimilarSearchRequest&, const QueryFilters&, ResultTicket,
-                     std::function<void(std::vector<SearchHit>)>) override {}
-    void prewarm() override {}
-};
 
 struct Model {
     QTemporaryDir dir;

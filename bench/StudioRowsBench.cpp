@@ -8,6 +8,7 @@
 #include "components/RowFactsCache.h"
 #include "studio/SearchModel.h"
 #include "studio/StudioRowOrder.h"
+#include "QuietPanelFakes.h"
 
 #include <QCollator>
 #include <QCoreApplication>
@@ -18,28 +19,6 @@
 #include <random>
 
 namespace {
-
-class StillClock final : public PanelClock {
-public:
-    double monotonic() const override { return 0; }
-    double wallTime() const override { return 1'800'000'000; }
-    void after(double, std::shared_ptr<PanelTask>, std::function<void()>) override {}
-};
-
-class SilentEngine final : public PanelEngine {
-public:
-    void search(const QString&, const std::optional<Vector>&, bool, const QueryFilters&, int, bool, bool,
-                ResultTicket, std::function<void(Engine::SearchResult)>) override {}
-    void embedAhead(const QString&, bool) override {}
-    void embedQuery(const QString&, bool, bool, ResultTicket, VectorReply) override {}
-    void embedImage(const QString&, ResultTicket, VectorReply) override {}
-    void embedImageData(const QByteArray&, ResultTicket, VectorReply) override {}
-    void storedVector(const QString&, bool, VectorReply) override {}
-    void recentFiles(std::optional<double>, int, std::function<void(std::vector<SearchHit>)>) override {}
-    void findSimilar(const SimilarSearchRequest&, const QueryFilters&, ResultTicket,
-                     std::function<void(std::vector<SearchHit>)>) override {}
-    void prewarm() override {}
-};
 
 const QStringList tagNames{"Red", "Blue", "Green", "Work", "Travel", "Receipts", "Family", "Drafts"};
 
