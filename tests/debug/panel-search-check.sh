@@ -14,7 +14,15 @@ app="$1"; furrow="$2"; clipboard="$3"
 work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-panel-search.XXXXXX")"
 display=":$((110 + RANDOM % 9))"
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; rm -rf "$work"; }
+# The application saves its settings as it quits: wait for every child to end
+# before removing the folder it writes into.
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
+  ( sleep 10; kill -KILL "${pids[@]}" ) > /dev/null 2>&1 & local guard=$!
+  for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
+  kill "$guard" 2> /dev/null || true
+  rm -rf "$work" 2> /dev/null || { sleep 1; rm -rf "$work"; } || true
+}
 trap cleanup EXIT
 log="$work/index/app.log"
 fail() { echo "FAIL: $*"; echo "--- app.log"; tail -40 "$log" 2> /dev/null || true; exit 1; }

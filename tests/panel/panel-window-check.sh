@@ -13,7 +13,15 @@ app="$1"; furrow="$2"
 work="$(mktemp -d)"
 display=":$((90 + RANDOM % 9))"
 pids=()
-cleanup() { for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; rm -rf "$work"; }
+# The application saves its settings as it quits: wait for every child to end
+# before removing the folder it writes into.
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
+  ( sleep 10; kill -KILL "${pids[@]}" ) > /dev/null 2>&1 & local guard=$!
+  for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
+  kill "$guard" 2> /dev/null || true
+  rm -rf "$work" 2> /dev/null || { sleep 1; rm -rf "$work"; } || true
+}
 trap cleanup EXIT
 fail() { echo "FAIL: $*"; echo "--- app.log"; cat "$work/index/app.log" 2> /dev/null | tail -40; exit 1; }
 
