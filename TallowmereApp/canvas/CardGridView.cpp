@@ -8,13 +8,12 @@
 #include "components/SmoothFastScrubber.h"
 #include "components/StringTable.h"
 #include "components/StudioAnimation.h"
-#include "panel/FileContextMenu.h"
 #include "panel/FileDragSource.h"
-#include "panel/FileMenuActions.h"
-#include "panel/HUDCardCell.h"
-#include "panel/HUDImageThumbnail.h"
 #include "panel/PanelPainting.h"
-#include "panel/ThumbnailSlots.h"
+#include "resultmenus/StudioCanvasContextMenu.h"
+#include "resultmenus/StudioResultContextMenu.h"
+#include "results/GridCell.h"
+#include "results/GridCellPictures.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/SearchModel.h"
 #include "studiowindow/StudioWindowContext.h"
@@ -35,11 +34,6 @@
 
 namespace {
 
-// The panel's card painter sizes its picture area as 0.62 × the card size it
-// is given; the grid hands it the size whose picture area is the card
-// height of the row, so both grids share one painter.
-double painterCardSize(double cardHeight) { return cardHeight / 0.62; }
-
 // How much one Ctrl+wheel notch (120 eighths of a degree) zooms.
 constexpr double wheelStepPerNotch = 0.1;
 
@@ -47,7 +41,7 @@ constexpr double wheelStepPerNotch = 0.1;
 
 CardGridView::CardGridView(StudioWindowContext& context, QWidget* parent)
     : QAbstractScrollArea(parent), m_context(context), m_scrubber(nullptr),
-      m_scrollAnimation(new QVariantAnimation(this)), m_menuActions(new FileMenuActions(this))
+      m_scrollAnimation(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("cardGridView"));
     setFrameShape(QFrame::NoFrame);
@@ -60,9 +54,7 @@ CardGridView::CardGridView(StudioWindowContext& context, QWidget* parent)
     verticalScrollBar()->setSingleStep(40);
     PanelPainting::followAppearance(verticalScrollBar());
 
-    m_thumbnails = std::make_unique<ThumbnailSlots>(ThumbnailSlots::Style::card, [this](const QString&) {
-        viewport()->update();
-    });
+    m_thumbnails = std::make_unique<GridCellPictures>([this](const QString&) { viewport()->update(); });
     m_scrubber = new SmoothFastScrubber({}, [this](const QString& id) { scrollToRow(id, true); }, this);
     m_scrubber->hide();
     connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this,
@@ -169,10 +161,8 @@ void CardGridView::relayout()
             allAudio = allAudio && row.kind == FileKind::audio;
         }
     m_audio = CardGridLayout::isAudioGrid(search.filter(), search.activeKind(), search.navSection(), any && allAudio);
-    const bool cardless = search.gridCardStyle() != GridCardStyle::studio;
-    const auto cellHeight = [cardless](double cardHeight) {
-        return HUDCardCell::cardHeight(painterCardSize(cardHeight), cardless);
-    };
+    const GridCellSettings settings = GridCellSettings::read(m_context.defaults);
+    const auto cellHeight = [settings](double cardHeight) { return GridCell::cellHeight(cardHeight, settings); };
     const int before = m_placement.columns.count;
     m_placement = CardGridLayout::place(m_sections, m_grouped, viewport()->width(), search.gridCardSize(), m_audio,
                                         cellHeight);
@@ -315,29 +305,22 @@ void CardGridView::paintEvent(QPaintEvent* event)
     for (size_t i = headerFirst; i < headerLast; ++i) paintHeader(painter, m_placement.headers[i]);
 
     const SearchModel& search = m_context.search;
-    const ShieldState shield = ShieldState::current(PrivacyShieldStore::shared().isActive());
-    const bool cardless = search.gridCardStyle() != GridCardStyle::studio;
-    const double ratio = devicePixelRatioF();
+    const bool shield = PrivacyShieldStore::shared().isActive();
+    const GridCellSettings settings = GridCellSettings::read(m_context.defaults);
+    const bool active = isActiveWindow();
     const auto [first, last] = m_placement.cellsBetween(reach.top(), reach.bottom());
     m_paintedCells = 0;
     for (size_t i = first; i < last; ++i) {
         const CardGridCell& cell = m_placement.cells[i];
         if (!cell.rect.intersects(reach)) continue;
         const ResultRow& row = rowOf(cell);
-        const double size = painterCardSize(CardGridLayout::cardHeight(row, search.gridCardSize()));
-        HUDCardLook look;
-        look.selected = search.isSelected(row);
-        look.hovered = m_hoveredID == row.id;
-        look.cardless = cardless;
-        look.shield = shield;
-        QImage picture;
-        if (!HUDCardCell::usesTile(row)) {
-            const QSizeF target = HUDCardCell::pictureTargetSize(size);
-            picture = m_thumbnails->picture(
-                row.id, ThumbnailRequest{row.url, HUDImageThumbnail::requestedSide(target.width(), target.height()),
-                                         ratio, false, std::nullopt});
-        }
-        HUDCardCell::paint(painter, cell.rect, row, look, size, picture);
+        GridCellState state;
+        state.selected = search.isSelected(row);
+        state.hovered = m_hoveredID == row.id;
+        state.windowActive = active;
+        state.shieldActive = shield;
+        GridCell::paint(painter, cell.rect, row, state, settings, CardGridLayout::cardHeight(row, search.gridCardSize()),
+                        *m_thumbnails);
         ++m_paintedCells;
     }
 }
@@ -470,26 +453,7 @@ void CardGridView::mouseDoubleClicked(QMouseEvent* event)
 
 QMenu* CardGridView::contextMenuFor(const ResultRow& row)
 {
-    SearchModel& search = m_context.search;
-    const QStringList selected = search.selectedURLs();
-    if (FileContextMenu::selectsClickedFirst(row.url, selected)) search.select(row);
-    const QStringList now = search.selectedURLs();
-    const QStringList targets = FileContextMenu::targets(row.url, now);
-    const FileMenuFacts facts =
-        FileContextMenu::factsFor(row.url, targets.isEmpty() ? row.url : targets.front(), targets);
-    const auto entries = FileContextMenu::entries(row.url, QStringLiteral("Open"), now, facts);
-    QMenu* menu = FileContextMenu::build(entries, row.url, targets, *m_menuActions, this);
-    // The screen's own items of the shared menu act on the clicked row.
-    const QPointer<SearchModel> model(&search);
-    connect(m_menuActions, &FileMenuActions::openRequested, menu, [model, row] {
-        if (model) model->open(row);
-    });
-    connect(m_menuActions, &FileMenuActions::similarSearchRequested, menu, [model, row](const QString&) {
-        if (model) model->findSimilar(row);
-    });
-    connect(m_menuActions, &FileMenuActions::quickLookRequested, menu, [model, row](const QString&) {
-        if (model) model->selectPreviewOverride(row);
-    });
+    QMenu* menu = StudioResultContextMenu::build(row, m_context, this);
     if (m_menuExtender) {
         auto* extra = new QMenu(menu);
         m_menuExtender(*extra, row);
@@ -506,8 +470,12 @@ QMenu* CardGridView::contextMenuFor(const ResultRow& row)
 void CardGridView::showContextMenu(const QPoint& point, const QPoint& global)
 {
     const int at = cellIndexAt(point);
-    if (at < 0) return;
-    QMenu* menu = contextMenuFor(rowOf(m_placement.cells[size_t(at)]));
+    QMenu* menu = at < 0 ? StudioCanvasContextMenu::build(m_context, this)
+                         : contextMenuFor(rowOf(m_placement.cells[size_t(at)]));
+    if (menu->isEmpty()) {
+        delete menu;
+        return;
+    }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(global);
 }

@@ -17,11 +17,10 @@
 #include <optional>
 #include <vector>
 
-class FileMenuActions;
 class QMenu;
 class QVariantAnimation;
 class SmoothFastScrubber;
-class ThumbnailSlots;
+class GridCellPictures;
 struct StudioWindowContext;
 
 struct CardGridSection {
@@ -116,6 +115,5 @@ private:
     int m_paintedCells = 0;
     SmoothFastScrubber* m_scrubber;
     QVariantAnimation* m_scrollAnimation;
-    FileMenuActions* m_menuActions;
-    std::unique_ptr<ThumbnailSlots> m_thumbnails;
+    std::unique_ptr<GridCellPictures> m_thumbnails;
 };

@@ -15,7 +15,9 @@
 #include "canvas/LibraryPreparationView.h"
 #include "canvas/CanvasFill.h"
 #include "canvas/StudioMediaCanvas.h"
-#include "studiowindow/StudioStandInBatchBar.h"
+#include "results/CodeResultsList.h"
+#include "results/FloatingBatchActionBar.h"
+#include "results/ResultsGrid.h"
 #include "studiowindow/StudioStandInResults.h"
 #include "studiowindow/StudioWindowContext.h"
 
@@ -133,8 +135,9 @@ QString lastComponent(const QString& path)
 
 StudioCentreView::StudioCentreView(StudioWindowContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_area(new QWidget(this)),
-      m_results(new StudioStandInResults(context.search, m_area)),
-      m_batchBar(new StudioStandInBatchBar(context.search, m_area)),
+      m_results(new StudioStandInResults(context.search, m_area)), m_grid(new ResultsGrid(context, m_area)),
+      m_code(new CodeResultsList(context, m_area)),
+      m_batchBar(new FloatingBatchActionBar(context.search, m_area)),
       m_canvas(new StudioMediaCanvas(context, m_area))
 {
     setObjectName(QStringLiteral("studioCentre"));
@@ -144,6 +147,8 @@ StudioCentreView::StudioCentreView(StudioWindowContext& context, QWidget* parent
     auto* areaLayout = new QVBoxLayout(m_area);
     areaLayout->setContentsMargins(0, 0, 0, 0);
     areaLayout->addWidget(m_results);
+    areaLayout->addWidget(m_grid);
+    areaLayout->addWidget(m_code);
     areaLayout->addWidget(m_canvas);
     m_area->installEventFilter(this);
     m_batchBar->hide();
@@ -174,9 +179,16 @@ void StudioCentreView::refresh()
     QWidget* page = buildStatePage();
     const bool canvas = !page && m_state == StudioCentreState::mediaCanvas;
     const bool listed = !page && !canvas;
-    m_results->setVisible(listed);
+    const bool grid = listed && m_resultView == StudioResultView::grid;
+    const bool code = listed && m_resultView == StudioResultView::code;
+    const bool plain = listed && !grid && !code;
+    m_results->setVisible(plain);
+    m_grid->setVisible(grid);
+    m_code->setVisible(code);
     m_canvas->setVisible(canvas);
-    if (listed) m_results->reloadRows();
+    if (plain) m_results->reloadRows();
+    if (grid) m_grid->reload();
+    if (code) m_code->reload();
     if (canvas) m_canvas->refresh();
     if (!page) showPage(nullptr, {});
 

@@ -19,9 +19,11 @@
 
 struct StudioWindowContext;
 class SearchModel;
-class StudioStandInBatchBar;
+class FloatingBatchActionBar;
 class StudioMediaCanvas;
 class StudioStandInResults;
+class ResultsGrid;
+class CodeResultsList;
 
 class StudioCentreView : public QWidget {
     Q_OBJECT
@@ -38,14 +40,18 @@ public:
     QStringList shownTexts() const { return m_texts; }
     // Presses the shown screen's button titled `title`; false when none.
     bool pressButton(const QString& title);
+    // The plain list of the list, columns and gallery modes.
     StudioStandInResults* results() const { return m_results; }
+    // The grid mode's view and the code results' view.
+    ResultsGrid* resultsGrid() const { return m_grid; }
+    CodeResultsList* codeResults() const { return m_code; }
     // The media canvas, shown while no query is active.
     StudioMediaCanvas* canvas() const { return m_canvas; }
 
     // The batch bar, shown while two or more items are selected.
     bool isBatchBarShown() const;
     int batchBarBottomPadding() const { return m_batchPadding; }
-    StudioStandInBatchBar* batchBar() const { return m_batchBar; }
+    FloatingBatchActionBar* batchBar() const { return m_batchBar; }
     // Whether the window shows the now-playing bar (set by the root view).
     void setNowPlayingBarShown(bool shown);
 
@@ -82,6 +88,8 @@ private:
     QWidget* m_area;
     QWidget* m_page = nullptr;
     StudioStandInResults* m_results;
-    StudioStandInBatchBar* m_batchBar;
+    ResultsGrid* m_grid;
+    CodeResultsList* m_code;
+    FloatingBatchActionBar* m_batchBar;
     StudioMediaCanvas* m_canvas;
 };

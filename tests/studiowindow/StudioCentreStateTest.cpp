@@ -6,7 +6,9 @@
 #include "shelf/StagingShelfStore.h"
 #include "studiowindow/StudioCentreState.h"
 #include "studiowindow/StudioCentreView.h"
-#include "studiowindow/StudioStandInBatchBar.h"
+#include "canvas/CardGridView.h"
+#include "results/FloatingBatchActionBar.h"
+#include "results/ResultsGrid.h"
 #include "studiowindow/StudioStandInResults.h"
 
 #include <QFile>
@@ -164,7 +166,8 @@ TEST_F(StudioCentreViewTest, ShowsTheStateOfTheSearch)
     publish(QStringLiteral("invoice"), {}, {row(QStringLiteral("weak.txt"))});
     view.refresh();
     EXPECT_EQ(view.state(), State::results);
-    EXPECT_EQ(view.results()->list()->count(), 1);
+    EXPECT_EQ(view.resultView(), StudioResultView::grid);
+    EXPECT_TRUE(view.resultsGrid()->isVisibleTo(&view));
 
     rig.search->setViewMode(StudioViewMode::columns);
     view.refresh();
@@ -258,6 +261,7 @@ TEST_F(StudioCentreViewTest, BatchBarAtTwoSelectedNotOne)
 TEST_F(StudioCentreViewTest, RowsSelectAndOpenThroughTheModel)
 {
     StudioCentreView view(*rig.context);
+    rig.search->setViewMode(StudioViewMode::list);
     publish(QStringLiteral("notes"), {row(QStringLiteral("a.txt")), row(QStringLiteral("b.txt"))});
     view.refresh();
     QListWidget* list = view.results()->list();

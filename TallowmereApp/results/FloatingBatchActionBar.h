@@ -9,10 +9,10 @@
 class QLabel;
 class SearchModel;
 
-class StudioStandInBatchBar : public QWidget {
+class FloatingBatchActionBar : public QWidget {
     Q_OBJECT
 public:
-    explicit StudioStandInBatchBar(SearchModel& search, QWidget* parent = nullptr);
+    explicit FloatingBatchActionBar(SearchModel& search, QWidget* parent = nullptr);
     // Follows the selection's size.
     void refresh();
     QString countText() const;

@@ -1,5 +1,5 @@
-// StudioStandInBatchBar: see StudioStandInBatchBar.h.
-#include "studiowindow/StudioStandInBatchBar.h"
+// FloatingBatchActionBar: see FloatingBatchActionBar.h.
+#include "results/FloatingBatchActionBar.h"
 
 #include "components/DesignTokens.h"
 #include "components/StringTable.h"
@@ -20,7 +20,7 @@ QString say(const char* key)
 
 } // namespace
 
-StudioStandInBatchBar::StudioStandInBatchBar(SearchModel& search, QWidget* parent)
+FloatingBatchActionBar::FloatingBatchActionBar(SearchModel& search, QWidget* parent)
     : QWidget(parent), m_search(search), m_count(new QLabel(this))
 {
     setObjectName(QStringLiteral("studioBatchBar"));
@@ -57,18 +57,18 @@ StudioStandInBatchBar::StudioStandInBatchBar(SearchModel& search, QWidget* paren
     refresh();
 }
 
-void StudioStandInBatchBar::refresh()
+void FloatingBatchActionBar::refresh()
 {
     m_count->setText(StringTable::formatted(QStringLiteral("%lld selected"), {qint64(m_search.selectedIDs().size())}));
     adjustSize();
 }
 
-QString StudioStandInBatchBar::countText() const
+QString FloatingBatchActionBar::countText() const
 {
     return m_count->text();
 }
 
-void StudioStandInBatchBar::paintEvent(QPaintEvent*)
+void FloatingBatchActionBar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
