@@ -1,6 +1,8 @@
 // Layout, painting, scrolling, zoom and mouse of the canvas card grid.
 #include "canvas/CardGridView.h"
 
+#include "canvas/CardGridAccessible.h"
+
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
@@ -50,6 +52,7 @@ CardGridView::CardGridView(StudioWindowContext& context, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setAccessibleName(StringTable::localized(QStringLiteral("Files")));
+    CardGridAccessible::install();
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents, false);
     viewport()->grabGesture(Qt::PinchGesture);
@@ -290,6 +293,26 @@ std::optional<ResultRow> CardGridView::rowAt(const QPoint& point) const
     const int at = cellIndexAt(point);
     if (at < 0) return std::nullopt;
     return rowOf(m_placement.cells[size_t(at)]);
+}
+
+QRectF CardGridView::cellRectInViewport(int index) const
+{
+    return m_placement.cells[size_t(index)].rect.translated(0, -verticalScrollBar()->value());
+}
+
+bool CardGridView::isRowSelected(const ResultRow& row) const
+{
+    return m_context.search.isSelected(row);
+}
+
+void CardGridView::activateCell(int index, bool open)
+{
+    if (index < 0 || size_t(index) >= m_placement.cells.size()) return;
+    const ResultRow row = rowOf(m_placement.cells[size_t(index)]);
+    if (open)
+        m_context.search.open(row);
+    else
+        m_context.search.select(row);
 }
 
 QRectF CardGridView::cardRect(const QString& id) const

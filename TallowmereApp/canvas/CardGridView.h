@@ -87,6 +87,14 @@ public:
     static QString headerCountText(int count);
     // How many cards the last paint drew.
     int paintedCells() const { return m_paintedCells; }
+    // The cards one by one, for assistive technology: the row and viewport
+    // rect of a placed cell, the cell under a viewport point (-1: none), and
+    // its two actions, a plain click's selection or opening it.
+    ResultRow cellRow(int index) const { return rowOf(m_placement.cells[size_t(index)]); }
+    QRectF cellRectInViewport(int index) const;
+    int cellIndexAtPoint(const QPoint& point) const { return cellIndexAt(point); }
+    bool isRowSelected(const ResultRow& row) const;
+    void activateCell(int index, bool open);
     // Builds the menu a right click on the card shows (the caller owns it).
     QMenu* contextMenuFor(const ResultRow& row);
 

@@ -5,7 +5,11 @@
 #include "results/WeakerToggle.h"
 #include "studiowindow/StudioWindowRig.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QFile>
 #include <QMouseEvent>
+#include <QTemporaryDir>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -298,4 +302,40 @@ TEST(ResultsGrid, FollowsTheSelectionWithTheLeastScroll)
     g.rig.search->setSelection(std::nullopt);  // none: nothing moves
     QCoreApplication::processEvents();
     EXPECT_EQ(bar->value(), settled);
+}
+
+TEST(ResultsGrid, EachCardIsAnAccessibleItemThatSelectsAndOpens)
+{
+    GridRig g(700, 500);
+    // Opening needs files that exist.
+    QTemporaryDir folder;
+    std::vector<ResultRow> rows = rowsOf(4);
+    for (ResultRow& row : rows) {
+        row.url = folder.filePath(row.name);
+        row.id = row.url;
+        QFile file(row.url);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    g.show(rows);
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&g.grid);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), 4);
+    QAccessibleInterface* card = list->child(2);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->role(), QAccessible::ListItem);
+    EXPECT_TRUE(card->text(QAccessible::Name).contains(QStringLiteral("p-002.png")));
+    EXPECT_EQ(list->indexOfChild(card), 2);
+    QAccessibleActionInterface* actions = card->actionInterface();
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->actionNames(), (QStringList{QAccessibleActionInterface::pressAction(), QStringLiteral("Open")}));
+
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(g.rig.search->selection(), rows[2].id);
+    EXPECT_TRUE(card->state().selected);
+    actions->doAction(QStringLiteral("Open"));
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return !g.rig.engine.openedRows.empty(); }));
+    EXPECT_EQ(g.rig.engine.openedRows.front().url, rows[2].url);
+    const QPoint centre = g.grid.viewport()->mapToGlobal(g.centreOf(rows[1].id));
+    EXPECT_EQ(list->childAt(centre.x(), centre.y()), list->child(1));
 }
