@@ -23,6 +23,19 @@ ResultsGrid::ResultsGrid(StudioWindowContext& context, QWidget* parent)
     // The results keep 12 on either side plus 10 more on the trailing side
     // at any length: A = G − 34.
     m_grid->setAlwaysReserveTrailing(true);
+    // The content area asks for a reload on every change of the model; the
+    // cards are made again only when what they show changed, so a click on
+    // a grid of 100,000 results costs no new layout.
+    connect(&context.search, &SearchModel::changed, this, [this](SearchModel::Field field) {
+        using F = SearchModel::Field;
+        if (field == F::results || field == F::sortOrder || field == F::groupMode || field == F::showWeaker)
+            m_stale = true;
+    });
+    connect(&RowFactsCache::shared(), &RowFactsCache::factsChanged, this, [this] {
+        if (m_context.search.groupMode() != ItemGroupMode::tags) return;
+        m_stale = true;
+        if (isVisible()) QTimer::singleShot(0, this, [this] { reload(); });
+    });
 }
 
 std::vector<GroupBucket> ResultsGrid::bucketsFor(const ResultRow& row, ItemGroupMode mode, double now)
@@ -51,6 +64,8 @@ std::vector<CardGridSection> ResultsGrid::sectionsFor(const SearchModel& search,
 
 void ResultsGrid::reload()
 {
+    if (!m_stale) return;
+    m_stale = false;
     SearchModel& search = m_context.search;
     // The model's display order of a grouped list is already flattened by
     // bucket; the sections are made from the sorted rows instead.
@@ -60,6 +75,18 @@ void ResultsGrid::reload()
         m_grid->setSections(sectionsFor(search, search.applySort(search.results().ranked)));
     m_grid->setFold(search.displayOrder(search.results().weaker), search.showWeaker(),
                     [&search] { search.setShowWeaker(!search.showWeaker()); });
+    if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logCards(); });
+}
+
+void ResultsGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logCards(); });
+}
+
+void ResultsGrid::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
     if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logCards(); });
 }
 

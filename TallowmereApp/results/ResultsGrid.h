@@ -24,7 +24,8 @@ class ResultsGrid : public QWidget {
 public:
     explicit ResultsGrid(StudioWindowContext& context, QWidget* parent = nullptr);
 
-    // Shows the model's results now instead of on the next turn.
+    // Shows the model's results now instead of on the next turn (nothing
+    // to do when the rows, their order, grouping and fold are unchanged).
     void reload();
     CardGridView* grid() const { return m_grid; }
 
@@ -37,10 +38,15 @@ public:
     // facts cache (never the disk on this thread), the rest from the row.
     static std::vector<GroupBucket> bucketsFor(const ResultRow& row, ItemGroupMode mode, double now);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
     void logCards();
 
     StudioWindowContext& m_context;
     CardGridView* m_grid;
     QString m_lastLog;
+    bool m_stale = true;
 };

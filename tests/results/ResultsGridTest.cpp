@@ -122,6 +122,12 @@ TEST(ResultsGrid, ACardSizeChangeRewritesTheColumnsWithoutAWidthChange)
     g.rig.search->setGridCardSize(121);  // still 5: nothing written
     g.view.reload();
     EXPECT_EQ(writes, 1);
+    // A reload after a change that leaves the rows alone (a selection) keeps
+    // the placement: no new layout of every card on a click.
+    const CardGridCell* before = g.grid.placement().cells.data();
+    g.rig.search->select(g.rig.search->results().ranked[3]);
+    g.view.reload();
+    EXPECT_EQ(g.grid.placement().cells.data(), before);
 }
 
 TEST(ResultsGrid, MixedKindsAreNoAudioGridButAudioCardsKeepTheirHeight)
