@@ -28,6 +28,8 @@ constexpr double sidePadding = 8;
 
 } // namespace
 
+ColorPaletteBar::ColorPaletteBar(const QString& url, QWidget* parent) : ColorPaletteBar(url, parent, Services{}) {}
+
 ColorPaletteBar::ColorPaletteBar(const QString& url, QWidget* parent, Services services)
     : QWidget(parent), m_services(std::move(services))
 {

@@ -43,7 +43,8 @@ public:
         const PrivacyShieldStore* shield = nullptr;
     };
 
-    explicit ColorPaletteBar(const QString& url, QWidget* parent = nullptr, Services services = {});
+    explicit ColorPaletteBar(const QString& url, QWidget* parent = nullptr);
+    ColorPaletteBar(const QString& url, QWidget* parent, Services services);
 
     // Another picture: clears the palette and loads again (the same picture
     // again changes nothing).

@@ -4,6 +4,7 @@
 #include "results/FloatingBatchActionBar.h"
 
 #include "collections/CollectionsStore.h"
+#include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "shelf/PinnedFilesStore.h"
 #include "studio/StudioModelRig.h"
@@ -21,6 +22,8 @@ class BatchBarTest : public ::testing::Test {
 protected:
     BatchBarTest()
     {
+        QObject::connect(&ToastManager::shared(), &ToastManager::announced, &receiver,
+                         [this](const QString& message) { spoken << message; });
         CollectionsStore::shared().setCollections({});
         for (const PinnedFileItem& item : std::vector<PinnedFileItem>(PinnedFilesStore::shared().items()))
             PinnedFilesStore::shared().removePath(item.filePath);
@@ -73,8 +76,13 @@ protected:
         return nullptr;
     }
 
+    // The last toast spoken (success toasts are announced, not drawn).
+    QString lastToast() const { return spoken.value(spoken.size() - 1); }
+
     QTemporaryDir folder;
     StudioModelRig rig;
+    QObject receiver;
+    QStringList spoken;
 };
 
 } // namespace
@@ -122,7 +130,7 @@ TEST_F(BatchBarTest, MoreMenuOffersTheStudioItemsOnlyForAudioOrVideo)
         std::vector<FileKind> kinds;
         QStringList titles;
     };
-    const QStringList plain{"Reveal in Finder", "Copy Paths", "Pin to Home"};
+    const QStringList plain{StringTable::localized(QStringLiteral("Reveal in Finder")), "Copy Paths", "Pin to Home"};
     const std::vector<Case> cases{
         {"pictures and a PDF", {FileKind::image, FileKind::pdf, FileKind::doc}, plain},
         {"a picture and a song", {FileKind::image, FileKind::audio}, plain + QStringList{"—", "Moment Studio…", "Export NLE…"}},
@@ -180,8 +188,7 @@ TEST_F(BatchBarTest, PinItemPinsTheRestOfAPartlyPinnedSelection)
     ASSERT_NE(item(bar.moreMenu(), QStringLiteral("Pin to Home")), nullptr);
     item(bar.moreMenu(), QStringLiteral("Pin to Home"))->trigger();
     EXPECT_TRUE(pins.areAllPinned(QList<ResultRow>{a, b, c}));
-    ASSERT_TRUE(ToastManager::shared().currentToast());
-    EXPECT_EQ(ToastManager::shared().currentToast()->message, QStringLiteral("Pinned 2 items to Home"));
+    EXPECT_EQ(lastToast(), QStringLiteral("Pinned 2 items to Home"));
 
     bar.fillMoreMenu();
     QAction* unpin = item(bar.moreMenu(), QStringLiteral("Unpin from Home"));
@@ -191,7 +198,7 @@ TEST_F(BatchBarTest, PinItemPinsTheRestOfAPartlyPinnedSelection)
     unpin->trigger();
     EXPECT_FALSE(pins.areAllPinned(QList<ResultRow>{b}));
     EXPECT_FALSE(pins.areAllPinned(QList<ResultRow>{c}));
-    EXPECT_EQ(ToastManager::shared().currentToast()->message, QStringLiteral("Unpinned 3 items from Home"));
+    EXPECT_EQ(lastToast(), QStringLiteral("Unpinned 3 items from Home"));
 }
 
 TEST_F(BatchBarTest, CollectionMenuNamesTheNewCollectionByWhatExists)
@@ -208,7 +215,7 @@ TEST_F(BatchBarTest, CollectionMenuNamesTheNewCollectionByWhatExists)
     ASSERT_EQ(store.collections().size(), 1u);
     EXPECT_EQ(store.collections().front().name, QStringLiteral("Project Collection"));
     EXPECT_EQ(store.collections().front().items.size(), 2u);
-    EXPECT_EQ(ToastManager::shared().currentToast()->message, QStringLiteral("Added 2 files to Project Collection"));
+    EXPECT_EQ(lastToast(), QStringLiteral("Added 2 files to Project Collection"));
 
     store.createCollection(QStringLiteral("Drafts & Notes"));
     bar.fillCollectionMenu();
@@ -219,7 +226,7 @@ TEST_F(BatchBarTest, CollectionMenuNamesTheNewCollectionByWhatExists)
     // The adding reports what it did: the first collection holds them already.
     QAction* first = bar.collectionMenu()->actions().at(0);
     first->trigger();
-    EXPECT_EQ(ToastManager::shared().currentToast()->message, QStringLiteral("Already in Project Collection"));
+    EXPECT_EQ(lastToast(), QStringLiteral("Already in Project Collection"));
     item(bar.collectionMenu(), QStringLiteral("New Collection…"))->trigger();
     ASSERT_EQ(store.collections().size(), 3u);
     QStringList names;
@@ -235,9 +242,7 @@ TEST_F(BatchBarTest, CopyPathsIsAlwaysPlainAndDeselectKeepsTheFocusedRow)
     FloatingBatchActionBar bar(*rig.model);
     bar.fillMoreMenu();
     item(bar.moreMenu(), QStringLiteral("Copy Paths"))->trigger();
-    ASSERT_TRUE(ToastManager::shared().currentToast());
-    EXPECT_TRUE(ToastManager::shared().currentToast()->message.startsWith(QStringLiteral("Copied POSIX Path")))
-        << ToastManager::shared().currentToast()->message.toStdString();
+    EXPECT_TRUE(lastToast().startsWith(QStringLiteral("Copied POSIX Path"))) << lastToast().toStdString();
 
     bar.deselectButton()->click();
     EXPECT_LE(rig.model->selectedIDs().size(), 1);

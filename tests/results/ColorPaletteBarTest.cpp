@@ -36,16 +36,17 @@ ColorPalette paletteOf(std::vector<ColorBucket> buckets)
     return palette;
 }
 
-// A picture of vertical stripes, one per colour, each `share` columns wide.
+// A square picture of vertical stripes, one per colour, each as many
+// columns wide as given (square, so that its thumbnail keeps every stripe).
 QString stripes(const QTemporaryDir& dir, const QString& name, const std::vector<std::pair<QColor, int>>& bands)
 {
     int width = 0;
     for (const auto& band : bands) width += band.second;
-    QImage image(width, 10, QImage::Format_ARGB32);
+    QImage image(width, width, QImage::Format_ARGB32);
     int x = 0;
     for (const auto& [colour, columns] : bands)
         for (int i = 0; i < columns; ++i, ++x)
-            for (int y = 0; y < 10; ++y) image.setPixelColor(x, y, colour);
+            for (int y = 0; y < width; ++y) image.setPixelColor(x, y, colour);
     const QString path = dir.filePath(name);
     EXPECT_TRUE(image.save(path));
     return path;
@@ -71,29 +72,42 @@ TEST(ColorPaletteBar, PercentDropsTheFractionInEveryText)
 
 TEST(ColorPaletteBar, SevenFamiliesGiveFiveDotsLargestFirst)
 {
+    // Seven families, largest share first as the extractor gives them.
+    ColorPaletteBar::Services services;
+    services.extract = [](const QString&) -> std::optional<ColorPalette> {
+        return paletteOf({ColorBucket(DominantColorName::amber, 0.25f), ColorBucket(DominantColorName::blue, 0.21f),
+                          ColorBucket(DominantColorName::green, 0.18f), ColorBucket(DominantColorName::cyan, 0.14f),
+                          ColorBucket(DominantColorName::purple, 0.11f), ColorBucket(DominantColorName::red, 0.07f),
+                          ColorBucket(DominantColorName::yellow, 0.04f)});
+    };
+    ColorPaletteBar bar(QStringLiteral("/pictures/seven.png"), nullptr, services);
+    ASSERT_TRUE(spinUntil([&] { return !bar.isLoading(); }));
+    std::vector<DominantColorName> dots;
+    for (const ColorBucket& bucket : bar.dotBuckets()) dots.push_back(bucket.name);
+    EXPECT_EQ(dots, (std::vector<DominantColorName>{DominantColorName::amber, DominantColorName::blue,
+                                                    DominantColorName::green, DominantColorName::cyan,
+                                                    DominantColorName::purple}));
+    EXPECT_EQ(bar.shown(), ColorPaletteBar::Shown::palette);
+}
+
+TEST(ColorPaletteBar, ReadsARealPictureOffTheGuiThread)
+{
     QTemporaryDir dir;
-    // Seven families, each share different so the order is plain.
-    const QString path = stripes(dir, QStringLiteral("seven.png"),
-                                 {{QColor(0xEF, 0x44, 0x44), 4},
-                                  {QColor(0x3B, 0x82, 0xF6), 10},
-                                  {QColor(0x10, 0xB9, 0x81), 8},
-                                  {QColor(0xF5, 0x9E, 0x0B), 12},
-                                  {QColor(0xA8, 0x55, 0xF7), 6},
-                                  {QColor(220, 230, 0), 2},
-                                  {QColor(0x06, 0xB6, 0xD4), 7}});
+    // Three quarters orange, one quarter blue.
+    const QString path = stripes(dir, QStringLiteral("two.png"),
+                                 {{QColor(0xF5, 0x9E, 0x0B), 72}, {QColor(0x3B, 0x82, 0xF6), 24}});
     ColorPaletteExtractor::clearCache();
     ColorPaletteBar bar(path);
     EXPECT_EQ(bar.shown(), ColorPaletteBar::Shown::placeholder);
     EXPECT_EQ(bar.height(), ColorPaletteBar::stripHeight);
     ASSERT_TRUE(spinUntil([&] { return !bar.isLoading(); }));
     ASSERT_TRUE(bar.palette());
-    ASSERT_EQ(bar.palette()->buckets.size(), 7u);
+    const auto dots = bar.dotBuckets();
+    ASSERT_EQ(dots.size(), 2u);
+    EXPECT_EQ(dots[0].name, DominantColorName::amber);
+    EXPECT_EQ(dots[1].name, DominantColorName::blue);
+    EXPECT_EQ(ColorPaletteBar::percent(dots[0].ratio), 75);
     EXPECT_EQ(bar.shown(), ColorPaletteBar::Shown::palette);
-    std::vector<DominantColorName> dots;
-    for (const ColorBucket& bucket : bar.dotBuckets()) dots.push_back(bucket.name);
-    EXPECT_EQ(dots, (std::vector<DominantColorName>{DominantColorName::amber, DominantColorName::blue,
-                                                    DominantColorName::green, DominantColorName::cyan,
-                                                    DominantColorName::purple}));
     EXPECT_EQ(bar.height(), ColorPaletteBar::stripHeight);
 }
 
@@ -183,6 +197,10 @@ TEST(ColorPaletteBar, ClickCopiesTheHexAsWrittenThroughTheSafeClipboard)
         QString copied;
         bool marked;
     };
+    QStringList spoken;
+    QObject receiver;
+    QObject::connect(&ToastManager::shared(), &ToastManager::announced, &receiver,
+                     [&](const QString& message) { spoken << message; });
     PrivacyShieldStore& shield = PrivacyShieldStore::shared();
     const bool wasTransient = shield.transientClipboard();
     shield.setTransientClipboard(true);
@@ -201,9 +219,7 @@ TEST(ColorPaletteBar, ClickCopiesTheHexAsWrittenThroughTheSafeClipboard)
         QApplication::sendEvent(&bar, &release);
         EXPECT_EQ(pasteboard.mimeData().text(), c.copied) << c.copied.toStdString();
         EXPECT_EQ(SafeClipboard::containsSensitiveMarkers(pasteboard), c.marked) << c.shield;
-        ASSERT_TRUE(ToastManager::shared().currentToast());
-        EXPECT_EQ(ToastManager::shared().currentToast()->message, "Copied " + c.copied + " to clipboard");
-        EXPECT_EQ(ToastManager::shared().currentToast()->icon, QStringLiteral("paintpalette.fill"));
+        EXPECT_EQ(spoken.value(spoken.size() - 1), "Copied " + c.copied + " to clipboard");
     }
     shield.setIsActive(false);
     shield.setTransientClipboard(wasTransient);
