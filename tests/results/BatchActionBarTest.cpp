@@ -7,6 +7,7 @@
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "shelf/PinnedFilesStore.h"
+#include "shelf/StagingShelfStore.h"
 #include "studio/StudioModelRig.h"
 
 #include <QDir>
@@ -246,4 +247,26 @@ TEST_F(BatchBarTest, CopyPathsIsAlwaysPlainAndDeselectKeepsTheFocusedRow)
 
     bar.deselectButton()->click();
     EXPECT_LE(rig.model->selectedIDs().size(), 1);
+}
+
+TEST_F(BatchBarTest, StageAndRevealHandTheWholeSelectionOver)
+{
+    const ResultRow a = row(QStringLiteral("a.png"), FileKind::image);
+    const ResultRow b = row(QStringLiteral("b.mov"), FileKind::video);
+    selectAll({a, b});
+    StagingShelfStore::shared().clear();
+    auto revealed = std::make_shared<QStringList>();
+    rig.model->desktop.reveal = [revealed](const QStringList& paths) { *revealed = paths; };
+    FloatingBatchActionBar bar(*rig.model);
+
+    bar.stageButton()->click();
+    EXPECT_TRUE(StagingShelfStore::shared().isStaged(a));
+    EXPECT_TRUE(StagingShelfStore::shared().isStaged(b));
+
+    bar.fillMoreMenu();
+    item(bar.moreMenu(), StringTable::localized(QStringLiteral("Reveal in Finder")))->trigger();
+    // The files are looked at on a worker before the file manager is asked.
+    ASSERT_TRUE(StudioModelRig::spinUntil([&] { return revealed->size() == 2; }));
+    EXPECT_EQ(*revealed, (QStringList{a.url, b.url}));
+    StagingShelfStore::shared().clear();
 }
