@@ -2,12 +2,16 @@
 #include "results/ColorSwatchStrip.h"
 
 #include "components/ComponentPainter.h"
+#include "components/PlatformFlags.h"
 #include "components/StringTable.h"
+#include "components/StudioAnimation.h"
 #include "results/HexColor.h"
 
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QVariantAnimation>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -66,7 +70,7 @@ void ColorSwatchStrip::Swatch::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QPointF centre = QRectF(rect()).center();
     painter.translate(centre);
-    painter.scale(now.scale, now.scale);
+    painter.scale(m_shownScale, m_shownScale);
     const double dot = m_strip.m_dotSize;
     const QRectF circle(-dot / 2, -dot / 2, dot, dot);
     painter.setPen(Qt::NoPen);
@@ -84,6 +88,29 @@ void ColorSwatchStrip::Swatch::paintEvent(QPaintEvent*)
         painter.setPen(QPen(ComponentPainter::color(SystemColors::accent()), accentWidth));
         painter.drawEllipse(padded.adjusted(half, half, -half, -half));
     }
+}
+
+void ColorSwatchStrip::Swatch::retarget()
+{
+    const double target = look().scale;
+    if (m_motion) m_motion->stop();
+    if (target == m_shownScale) {
+        update();
+        return;
+    }
+    const MotionSpec motion = StudioAnimation::easeOutFor(0.12, 0.05, PlatformFlags::shared().reduceMotion());
+    if (!m_motion) {
+        m_motion = new QVariantAnimation(this);
+        connect(m_motion, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_shownScale = value.toDouble();
+            update();
+        });
+    }
+    m_motion->setStartValue(m_shownScale);
+    m_motion->setEndValue(target);
+    m_motion->setDuration(std::max(1, motion.milliseconds()));
+    m_motion->setEasingCurve(motion.curve);
+    m_motion->start();
 }
 
 bool ColorSwatchStrip::Swatch::hitButton(const QPoint& pos) const
@@ -130,14 +157,14 @@ void ColorSwatchStrip::setSelected(std::optional<DominantColorName> colour)
 {
     if (m_selected == colour) return;
     m_selected = colour;
-    for (Swatch* button : m_swatches) button->update();
+    for (Swatch* button : m_swatches) button->retarget();
 }
 
 void ColorSwatchStrip::setHovered(std::optional<DominantColorName> colour)
 {
     if (m_hovered == colour) return;
     m_hovered = colour;
-    for (Swatch* button : m_swatches) button->update();
+    for (Swatch* button : m_swatches) button->retarget();
 }
 
 ColorSwatchStrip::Swatch* ColorSwatchStrip::swatch(DominantColorName colour) const

@@ -33,6 +33,10 @@ public:
             bool operator==(const Look&) const = default;
         };
         Look look() const;
+        // The scale drawn now: it eases toward look().scale over 0.12 s
+        // (0.05 s under reduce motion) when hover or selection change.
+        double shownScale() const { return m_shownScale; }
+        void retarget();
 
     protected:
         void paintEvent(QPaintEvent*) override;
@@ -43,6 +47,8 @@ public:
     private:
         ColorSwatchStrip& m_strip;
         DominantColorName m_colour;
+        double m_shownScale = 1.0;
+        class QVariantAnimation* m_motion = nullptr;
     };
 
     ColorSwatchStrip(double dotSize, double spacing, QWidget* parent = nullptr);

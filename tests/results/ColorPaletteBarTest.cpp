@@ -334,6 +334,14 @@ TEST(ColorSwatchStrip, RingsAndScaleBySelectionAndHover)
         EXPECT_EQ(look.scale, c.scale) << c.name;
         EXPECT_EQ(look.fill, QColor(DominantColorNames::hex(c.colour))) << c.name;
     }
+    // The drawn scale eases to the hovered size and back.
+    for (const DominantColorName colour : DominantColorNames::allCases()) leave(strip.swatch(colour));
+    ColorSwatchStrip::Swatch* red = strip.swatch(DominantColorName::red);
+    ASSERT_TRUE(spinUntil([&] { return red->shownScale() == 1.0; }));
+    enter(red);
+    ASSERT_TRUE(spinUntil([&] { return red->shownScale() == 1.14; }));
+    leave(red);
+    EXPECT_TRUE(spinUntil([&] { return red->shownScale() == 1.0; }));
 }
 
 TEST(ColorSwatchStrip, LeavingKeepsTheNeighboursHoverAndClicksReportEvenTheChosenOne)
