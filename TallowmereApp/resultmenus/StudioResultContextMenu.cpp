@@ -67,6 +67,9 @@ bool isInMultiSelection(const ResultRow& row, const std::vector<ResultRow>& sele
            std::any_of(selected.begin(), selected.end(), [&row](const ResultRow& other) { return other.id == row.id; });
 }
 
+// Titles are shown as they are: an "&" is no mnemonic marker.
+QString menuText(QString title) { return title.replace(u'&', QStringLiteral("&&")); }
+
 QIcon tagDot(const QString& name, int colorIndex)
 {
     QPixmap dot(16, 16);
@@ -331,16 +334,17 @@ void addItems(QMenu* menu, const std::vector<Item>& items, const std::shared_ptr
             continue;
         }
         if (item.command == Command::openWith) {
-            QMenu* sub = menu->addMenu(item.title);
+            QMenu* sub = menu->addMenu(menuText(item.title));
             OpenWithMenu::fill(*sub, c->row.url, c->now().urls(), c->dialogParent);
             continue;
         }
         if (!item.submenu.empty()) {
-            QMenu* sub = menu->addMenu(item.title);
+            QMenu* sub = menu->addMenu(menuText(item.title));
             addItems(sub, item.submenu, c);
             continue;
         }
-        QAction* action = menu->addAction(item.title);
+        // A tag's check mark sits at the right edge, where shortcuts go.
+        QAction* action = menu->addAction(menuText(item.title) + (item.checked ? QStringLiteral("\t✓") : QString()));
         action->setEnabled(item.enabled);
         if (!item.shortcut.isEmpty()) {
             // Shown only: the keys belong to the window's key table.
@@ -350,8 +354,7 @@ void addItems(QMenu* menu, const std::vector<Item>& items, const std::shared_ptr
         if (item.role == Item::Role::destructive) action->setProperty("destructive", true);
         if (item.command == Command::tag) {
             action->setIcon(tagDot(item.tagName, item.tagColorIndex));
-            action->setCheckable(true);
-            action->setChecked(item.checked);
+            action->setProperty("tagChecked", item.checked);
         }
         QObject::connect(action, &QAction::triggered, menu, [item, c] { perform(item, *c); });
     }

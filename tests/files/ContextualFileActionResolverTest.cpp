@@ -72,8 +72,8 @@ TEST(ContextualFileActionResolver, TitlesFollowTheKindAndTheSizeOfTheSet)
     };
     for (const Case& test : cases) {
         const ContextualFileActionResolver one(test.clicked, {});
-        EXPECT_EQ(one.openTitle(), test.open) << test.clicked.url;
-        EXPECT_EQ(one.compressTitle().value_or(QString()), test.compress) << test.clicked.url;
+        EXPECT_EQ(one.openTitle(), test.open) << test.clicked.url.toStdString();
+        EXPECT_EQ(one.compressTitle().value_or(QString()), test.compress) << test.clicked.url.toStdString();
         EXPECT_EQ(one.copyTitle(), u"Copy"_qs);
         EXPECT_EQ(one.trashTitle(), u"Move to Trash"_qs);
         EXPECT_EQ(one.newFolderTitle(), u"New Folder with Item"_qs);
@@ -113,19 +113,19 @@ TEST(ContextualFileActionResolver, PictureAndTextToolsNeedOneFileOfTheirKind)
     };
     for (const Case& test : cases) {
         const ContextualFileActionResolver one(test.clicked, {});
-        EXPECT_EQ(one.isImage(), test.image) << test.clicked.url;
-        EXPECT_EQ(one.canFindVisuallySimilar(), test.similar) << test.clicked.url;
-        EXPECT_EQ(one.canCropSearch(), test.similar) << test.clicked.url;
-        EXPECT_EQ(one.canExtractTable(), test.table) << test.clicked.url;
-        EXPECT_EQ(one.canSmartRename(), test.smartRename) << test.clicked.url;
-        EXPECT_EQ(one.canOpenInEditor(), test.editor) << test.clicked.url;
-        EXPECT_EQ(one.hasTextExcerptOrCitation(), test.excerpt) << test.clicked.url;
+        EXPECT_EQ(one.isImage(), test.image) << test.clicked.url.toStdString();
+        EXPECT_EQ(one.canFindVisuallySimilar(), test.similar) << test.clicked.url.toStdString();
+        EXPECT_EQ(one.canCropSearch(), test.similar) << test.clicked.url.toStdString();
+        EXPECT_EQ(one.canExtractTable(), test.table) << test.clicked.url.toStdString();
+        EXPECT_EQ(one.canSmartRename(), test.smartRename) << test.clicked.url.toStdString();
+        EXPECT_EQ(one.canOpenInEditor(), test.editor) << test.clicked.url.toStdString();
+        EXPECT_EQ(one.hasTextExcerptOrCitation(), test.excerpt) << test.clicked.url.toStdString();
 
         // As one of two selected files none of the single-file tools apply.
         const ResultRow other = row(QStringLiteral("/r/other.png"), FileKind::image);
         const ContextualFileActionResolver two(test.clicked, {test.clicked, other});
         EXPECT_FALSE(two.canFindVisuallySimilar() || two.canCropSearch() || two.canExtractTable() || two.canSmartRename())
-            << test.clicked.url;
+            << test.clicked.url.toStdString();
     }
 }
 

@@ -29,12 +29,19 @@
 
 namespace {
 
+// An item's title as shown: without the right-hand column and with a
+// doubled "&" read as one.
+QString titleOf(const QAction* action)
+{
+    return action->text().section(u'\t', 0, 0).replace(QStringLiteral("&&"), QStringLiteral("&"));
+}
+
 // Finds "Copy As/File Path" and the like.
 QAction* action(QMenu* menu, const QString& path)
 {
     const QStringList parts = path.split(u'/');
     for (QAction* candidate : menu->actions()) {
-        if (candidate->text() != parts.front()) continue;
+        if (titleOf(candidate) != parts.front()) continue;
         if (parts.size() == 1) return candidate;
         if (candidate->menu()) return action(candidate->menu(), parts.mid(1).join(u'/'));
     }
@@ -274,7 +281,7 @@ TEST(StudioResultContextMenu, TagsFollowTheClickedFilesCheckMarkOnEveryActedOnFi
         auto menu = m.menuFor(at);
         QAction* green = action(menu.get(), u"Tags/Green"_qs);
         ASSERT_NE(green, nullptr);
-        EXPECT_EQ(green->isChecked(), expectChecked);
+        EXPECT_EQ(green->text().endsWith(u"\t✓"_qs), expectChecked);
         green->trigger();
         ASSERT_TRUE(StudioWindowRig::spinUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; }));
         StudioWindowRig::spinUntil([] { return false; }, 50);
