@@ -189,6 +189,45 @@ void duplicate(const Captured& c)
     actions->duplicate(set.urls(), c.row.url);
 }
 
+// Every selected file moves into the new folder (the model's own command
+// moves the focused row alone); one toast, with the model's undo.
+void newFolderWithSelection(const Captured& c)
+{
+    const ContextualFileActionResolver set = c.now();
+    if (set.isSingle()) {
+        c.search->newFolderWithSelected();
+        return;
+    }
+    const QPointer<SearchModel> search = c.search;
+    const qint64 count = set.count();
+    FileOperationManager::shared().newFolderWithSelectionAsync(
+        set.urls(), say("New Folder with Items"), [search, count](NewFolderOutcome outcome) {
+            if (outcome.move.cancelled) {
+                toast(say("Operation cancelled"), QStringLiteral("xmark.circle"));
+                return;
+            }
+            if (outcome.folder.isEmpty() || outcome.move.records.empty()) {
+                const QString reason = outcome.move.error ? outcome.move.error->description : QString();
+                toast(say("Failed to create folder: ") + reason, QStringLiteral("exclamationmark.triangle"));
+                return;
+            }
+            if (search) {
+                search->clearFeedCache();
+                search->resetHomeRelatedAnchor();
+                search->loadRecent(false, false);
+                if (!search->query().isEmpty()) search->run();
+            }
+            const qint64 moved = qint64(outcome.move.records.size());
+            const QString message = says("Created “%@” with %lld items", {QFileInfo(outcome.folder).fileName(), moved});
+            ToastManager::shared().show(moved < count && outcome.move.error
+                                            ? message + QStringLiteral(" · ") + outcome.move.error->description
+                                            : message,
+                                        QStringLiteral("folder.badge.plus"), std::nullopt, say("Undo (⌘Z)"), [search] {
+                                            if (search) search->undoLastTrash();
+                                        });
+        });
+}
+
 void pin(const Captured& c)
 {
     if (c.pinRows.isEmpty()) return;
@@ -274,7 +313,7 @@ void perform(const Item& item, const Captured& c)
     case Command::duplicate: duplicate(c); break;
     case Command::compress: compress(c); break;
     case Command::moveToFolder: search.setMoveToFolderTarget(row); break;
-    case Command::newFolderWithSelection: search.newFolderWithSelected(); break;
+    case Command::newFolderWithSelection: newFolderWithSelection(c); break;
     case Command::copy: copyFiles(c); break;
     case Command::copyFilePath: {
         FileMenuActions actions;

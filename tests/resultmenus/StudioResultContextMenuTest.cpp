@@ -349,6 +349,49 @@ TEST(StudioResultContextMenu, StagingTogglesOneRowAndStagesASelection)
     for (const ResultRow& row : m.rows) shelf.unstage(row);
 }
 
+TEST(StudioResultContextMenu, FileItemsActOnEveryActedOnFile)
+{
+    MenuRig m;
+    m.show({u"a.txt"_qs, u"b.txt"_qs, u"c.txt"_qs});
+    SearchModel& search = *m.rig.search;
+    const auto settle = [] {
+        return StudioWindowRig::spinUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
+    };
+
+    // Compress: the toast names the archive, then the search runs again.
+    std::int64_t runAtToast = -1;
+    QMetaObject::Connection watch = QObject::connect(&ToastManager::shared(), &ToastManager::announced,
+                                                     [&](const QString&) { runAtToast = search.generation; });
+    m.toasts.clear();
+    m.trigger(0, u"Compress “a.txt”"_qs);
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return !m.toasts.isEmpty(); }));
+    QObject::disconnect(watch);
+    EXPECT_EQ(m.toasts.first(), u"Created a.zip"_qs);
+    EXPECT_TRUE(QFile::exists(m.files.filePath(u"a.zip"_qs)));
+    EXPECT_EQ(search.generation, runAtToast + 1);
+
+    // Two selected files are both duplicated, with one toast.
+    m.selectAll({0, 1});
+    m.toasts.clear();
+    m.trigger(0, u"Duplicate 2 Items"_qs);
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return !m.toasts.isEmpty(); }));
+    settle();
+    EXPECT_TRUE(QFile::exists(m.files.filePath(u"a copy.txt"_qs)));
+    EXPECT_TRUE(QFile::exists(m.files.filePath(u"b copy.txt"_qs)));
+    EXPECT_EQ(m.toasts.first(), u"Duplicated 2 items"_qs);
+
+    // Both move into the new folder, and c stays.
+    m.toasts.clear();
+    m.trigger(1, u"New Folder with Selection (2 Items)"_qs);
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return !m.toasts.isEmpty(); }));
+    const QString folder = m.files.filePath(u"New Folder with Items"_qs);
+    EXPECT_TRUE(QFile::exists(folder + u"/a.txt"_qs));
+    EXPECT_TRUE(QFile::exists(folder + u"/b.txt"_qs));
+    EXPECT_TRUE(QFile::exists(m.rows[2].url));
+    EXPECT_EQ(m.toasts.first(), u"Created “New Folder with Items” with 2 items"_qs);
+    settle();
+}
+
 TEST(StudioResultContextMenu, GetInfoPostsTheRowAndSheetItemsNameTheRow)
 {
     MenuRig m;
