@@ -37,6 +37,7 @@ StudioTimeRangeMenu::StudioTimeRangeMenu(StudioTimelineFilter selection,
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setToolTip(StringTable::localized(QStringLiteral("Time range for recent files")));
     m_menu->setTitle(StringTable::localized(QStringLiteral("Time Range")));
+    // One of six, marked the way the window's other menus mark their choice.
     m_group->setExclusive(true);
     for (const StudioTimelineFilter window : StudioTimelineFilters::all) {
         QAction* action = m_menu->addAction(StudioTimelineFilters::label(window));
@@ -57,9 +58,9 @@ void StudioTimeRangeMenu::setSelection(StudioTimelineFilter selection)
 
 void StudioTimeRangeMenu::choose(StudioTimelineFilter window)
 {
-    // The exclusive group has already moved the check to the chosen item;
-    // the menu shows the owner's window, so put it back first and let the
-    // owner move it through setSelection.
+    // The exclusive group has already moved the mark to the chosen item; the
+    // menu shows the owner's window, so put it back first and let the owner
+    // move it through setSelection.
     showSelection();
     if (m_onSelect) m_onSelect(window);
 }

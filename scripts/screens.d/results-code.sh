@@ -10,3 +10,16 @@ mkdir -p "$out/results-code"
 TALLOWMERE_SHOTS="$out/results-code" QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter='CodeResultsShots.*' \
   > /dev/null 2>&1
 ls "$out/results-code" | sed 's|^|  results-code/|'
+# The same pieces in the running window: a code query with code search off,
+# a code query with code folders chosen (its Code chip selected; the results
+# themselves are pictured above, over a scripted model), and a search with
+# the kind chips.
+furrow="${TALLOWMERE_FURROW:-$here/build/debug/helper/furrow}"
+env HOME="$demo" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
+  "$furrow" index "$demo/Documents" --index "$work/index" > /dev/null 2>&1
+mkdir -p "$work/results-code"
+common=(-roots "[\"$demo/Documents\"]" -onboarded YES -indexDir "$work/index")
+shoot results-code/window-code-off -debugWindow window -debugQuery "code: retry a request" "${common[@]}"
+shoot results-code/window-code-chip -debugWindow window -debugQuery "code: main" \
+  -codeRoots "[\"$demo/Projects\"]" "${common[@]}"
+shoot results-code/window-chips -debugWindow window -debugQuery harbour "${common[@]}"

@@ -108,7 +108,7 @@ TEST(CodeResultRow, NamesBadgesAndExcerptLines)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         ResultRow row = codeRow(files, test.name);
-        if (test.application) row.kind = FileKind::app;
+        if (test.application) row.info.insert(u"isApp"_qs, u"true"_qs);
         const QString title = CodeResultRow::title(row, test.shield);
         EXPECT_TRUE(title.startsWith(mark));
         if (!test.title.isEmpty()) EXPECT_EQ(title, test.title);
@@ -124,7 +124,7 @@ TEST(CodeResultRow, NamesBadgesAndExcerptLines)
     }
     // An application's spoken name keeps the extension.
     ResultRow app = codeRow(files, u"Editor.desktop"_qs);
-    app.kind = FileKind::app;
+    app.info.insert(u"isApp"_qs, u"true"_qs);
     EXPECT_TRUE(CodeResultRow::accessibleLabel(app, off).startsWith(u"Code, Editor.desktop, "_qs));
 
     // Excerpt lines: none, one, and two with an ellipsis when text is left.

@@ -115,10 +115,13 @@ TEST(CodeResultsShots, WritesPictures)
                               {ResultGroupKind::code, 5}});
             auto* row = new KindFilters(search, true);
             EXPECT_TRUE(framed(row, {620, 60}, 14).save(folder + u"/chips-all"_qs + suffix));
+            const SearchModel::GroupCounts counts = search.counts();
             search.setFilter(ResultGroupKind::code);
+            search.setCounts(counts);  // the rerun with the scripted engine found nothing
             row->refresh();
             EXPECT_TRUE(framed(row, {620, 60}, 14).save(folder + u"/chips-code"_qs + suffix));
             search.setFilter(ResultGroupKind::video);
+            search.setCounts(counts);
             row->refresh();
             EXPECT_TRUE(framed(row, {620, 60}, 14).save(folder + u"/chips-video"_qs + suffix));
             delete row;
