@@ -8,8 +8,7 @@ source "$(dirname "$0")/../screens-lib.sh" "$1"
 tests="${TALLOWMERE_BUILD:-$here/build/debug}/tests/results/results_tests"
 mkdir -p "$out/results-code"
 TALLOWMERE_SHOTS="$out/results-code" QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter='CodeResultsShots.*' \
-  > /dev/null 2>&1
-ls "$out/results-code" | sed 's|^|  results-code/|'
+  > /dev/null 2>&1 || true
 # The same pieces in the running window: a code query with code search off,
 # a code query with code folders chosen (its Code chip selected; the results
 # themselves are pictured above, over a scripted model), and a search with
@@ -23,3 +22,4 @@ shoot results-code/window-code-off -debugWindow window -debugQuery "code: retry 
 shoot results-code/window-code-chip -debugWindow window -debugQuery "code: main" \
   -codeRoots "[\"$demo/Projects\"]" "${common[@]}"
 shoot results-code/window-chips -debugWindow window -debugQuery harbour "${common[@]}"
+ls "$out/results-code" | sed 's|^|  results-code/|'

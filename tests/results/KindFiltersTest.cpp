@@ -158,6 +158,14 @@ TEST(KindFilters, TheHeaderShowsTheRowOnlyDuringASearch)
     EXPECT_FALSE(header.kindFilterRow()->isHidden());
     // The application model has no code folders.
     EXPECT_EQ(header.kindFilterRow()->chip(Kind::code), nullptr);
+    // Counts published after the query reach the chips.
+    rig.search->setCounts({{Kind::documents, 1}});
+    KindFilterChip* documents = header.kindFilterRow()->chip(Kind::documents);
+    EXPECT_EQ(documents->face().count, std::optional<int>(1));
+    // The chip grows to show its number: laid out, nothing is cut off.
+    StudioWindowRig::spinUntil([] { return false; }, 50);
+    EXPECT_GE(documents->width(), documents->sizeHint().width());
+    EXPECT_GE(header.kindFilterRow()->width(), header.kindFilterRow()->sizeHint().width());
     rig.search->setQuery(QString());
     EXPECT_TRUE(header.kindFilterRow()->isHidden());
 }
