@@ -3,9 +3,12 @@
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
+#include "components/PlatformFlags.h"
 #include "components/StringTable.h"
+#include "components/StudioAnimation.h"
 
 #include <QPainter>
+#include <QVariantAnimation>
 #include <cmath>
 
 namespace {
@@ -25,8 +28,13 @@ QFont captionFont()
 } // namespace
 
 CodeWeakerToggle::CodeWeakerToggle(int count, bool expanded, std::function<void()> toggle, QWidget* parent)
-    : QAbstractButton(parent), m_count(count), m_expanded(expanded)
+    : QAbstractButton(parent), m_count(count), m_expanded(expanded), m_angle(expanded ? 90 : 0),
+      m_turn(new QVariantAnimation(this))
 {
+    connect(m_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_angle = value.toDouble();
+        update();
+    });
     setObjectName(QStringLiteral("weakerToggle"));
     setFocusPolicy(Qt::NoFocus);
     setCursor(Qt::PointingHandCursor);
@@ -59,6 +67,18 @@ QString CodeWeakerToggle::tooltip(bool expanded)
 
 void CodeWeakerToggle::setState(int count, bool expanded)
 {
+    const double target = expanded ? 90 : 0;
+    if (expanded != m_expanded && isVisible()) {
+        const MotionSpec motion = StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion());
+        m_turn->stop();
+        m_turn->setStartValue(m_angle);
+        m_turn->setEndValue(target);
+        m_turn->setDuration(motion.milliseconds());
+        m_turn->setEasingCurve(motion.curve);
+        m_turn->start();
+    } else if (m_turn->state() != QAbstractAnimation::Running) {
+        m_angle = target;
+    }
     m_count = count;
     m_expanded = expanded;
     setText(title(count, expanded));
@@ -84,7 +104,7 @@ void CodeWeakerToggle::paintEvent(QPaintEvent*)
     const QColor secondary = color(SystemColors::secondary(), isDown() ? 0.7 : 1.0);
     painter.save();
     painter.translate(chevronSide / 2, middle);
-    painter.rotate(m_expanded ? 90 : 0);
+    painter.rotate(m_angle);
     symbol(painter, QStringLiteral("chevron.forward"), QRectF(-chevronSide / 2, -chevronSide / 2, chevronSide, chevronSide),
            chevronSide * 0.8, secondary);
     painter.restore();

@@ -235,6 +235,10 @@ TEST(CodeResultsList, WeakerMatchesFoldUnderTheRankedRows)
             return page.list->weakerToggle()->expanded() == !test.showWeaker;
         }));
         EXPECT_EQ(page.list->items().size(), test.showWeaker ? 3u : 3u + std::size_t(test.weaker));
+        // The chevron turns to its new place (down while unfolded).
+        EXPECT_TRUE(StudioWindowRig::spinUntil([&] {
+            return page.list->weakerToggle()->chevronAngle() == (test.showWeaker ? 0.0 : 90.0);
+        }));
     }
     EXPECT_EQ(CodeWeakerToggle::title(1, true), u"Weaker matches"_qs);
 }
