@@ -7,7 +7,9 @@
 #include "components/StudioAnimation.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
-#include "panel/CodeHint.h"
+// >>> code
+#include "results/CodeOffOrHint.h"
+// <<< code
 #include "shell/AppModel.h"
 #include "shelf/StagingShelfStore.h"
 #include "studio/SearchModel.h"
@@ -356,10 +358,10 @@ QWidget* StudioCentreView::buildStatePage()
             break;
         }
         case StudioCentreState::codePlaceholder: {
-            PanelChromeActions actions;
-            actions.chooseCodeFolders = [&app] { app.chooseCodeFolders(); };
-            actions.setQuery = [&search](const QString& text) { search.setQuery(text); };
-            page = new CodeHint(texts[0] == u"off", actions);
+            // >>> code
+            page = new CodeOffOrHint(search.codePhase().value_or(SearchPhase::codeHint), search,
+                                     [&app] { app.chooseCodeFolders(); });
+            // <<< code
             break;
         }
         case StudioCentreState::loading: {
