@@ -11,7 +11,7 @@
 #include "resultmenus/StudioCanvasContextMenu.h"
 #include "resultmenus/StudioResultContextMenu.h"
 #include "results/CodeResultRow.h"
-#include "results/CodeWeakerToggle.h"
+#include "results/WeakerToggle.h"
 #include "studio/SearchModel.h"
 #include "studiowindow/StudioWindowContext.h"
 
@@ -144,7 +144,7 @@ void CodeResultsList::reload()
         // The fold header, then the weaker rows while unfolded; with no
         // weaker rows there is neither, whatever `showWeaker` holds.
         if (!m_toggle)
-            m_toggle = new CodeWeakerToggle(0, false, [this] {
+            m_toggle = new WeakerToggle(0, false, [this] {
                 SearchModel& model = m_context.search;
                 model.setShowWeaker(!model.showWeaker());
                 // Rebuilt on the next turn: the click is still running in the toggle.

@@ -18,7 +18,7 @@
 #include <optional>
 #include <vector>
 
-class CodeWeakerToggle;
+class WeakerToggle;
 class QListView;
 class QStandardItemModel;
 struct StudioWindowContext;
@@ -34,7 +34,7 @@ public:
     // What tests read: the items in order, the view, the fold header.
     const std::vector<CodeResultsDelegate::Item>& items() const { return m_items; }
     QListView* view() const { return m_view; }
-    CodeWeakerToggle* weakerToggle() const { return m_toggle; }
+    WeakerToggle* weakerToggle() const { return m_toggle; }
     // The id of the row drawn selected, if any.
     std::optional<QString> drawnSelectedID() const;
     // Where the row of `id` sits in the view's viewport (empty when absent).
@@ -56,7 +56,7 @@ private:
     QListView* m_view;
     QStandardItemModel* m_model;
     CodeResultsDelegate* m_delegate;
-    CodeWeakerToggle* m_toggle = nullptr;
+    WeakerToggle* m_toggle = nullptr;
     std::vector<CodeResultsDelegate::Item> m_items;
     std::vector<ResultRow> m_ranked;
     std::vector<ResultRow> m_weaker;

@@ -7,7 +7,7 @@
 
 #include "results/CodeOffOrHint.h"
 #include "results/CodeResultRow.h"
-#include "results/CodeWeakerToggle.h"
+#include "results/WeakerToggle.h"
 #include "panel/ChromeGlyph.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studiowindow/StudioCentreView.h"
@@ -220,7 +220,7 @@ TEST(CodeResultsList, WeakerMatchesFoldUnderTheRankedRows)
             weaker.push_back(codeRow(page.files, u"weak%1.py"_qs.arg(index)));
         page.publish({codeRow(page.files, u"a.py"_qs), codeRow(page.files, u"b.py"_qs)}, weaker);
         EXPECT_EQ(page.weakerFlags(), test.expected);
-        CodeWeakerToggle* toggle = page.list->weakerToggle();
+        WeakerToggle* toggle = page.list->weakerToggle();
         if (test.title.isEmpty()) {
             EXPECT_TRUE(!toggle || toggle->isHidden());
             continue;
@@ -240,7 +240,7 @@ TEST(CodeResultsList, WeakerMatchesFoldUnderTheRankedRows)
             return page.list->weakerToggle()->chevronAngle() == (test.showWeaker ? 0.0 : 90.0);
         }));
     }
-    EXPECT_EQ(CodeWeakerToggle::title(1, true), u"Weaker matches"_qs);
+    EXPECT_EQ(WeakerToggle::title(1, true), u"Weaker matches"_qs);
 }
 
 TEST(CodeResultsList, TheModelsSelectionScrollsIntoView)
