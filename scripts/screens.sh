@@ -12,6 +12,9 @@ out="$(realpath -m "$1")"
 mkdir -p "$out"
 if [ -z "${TALLOWMERE_SCREENS_NO_BUILD:-}" ]; then
   "$here/scripts/build.sh" debug tallowmere furrow studiowindow_tests onboarding_tests canvas_tests sidebar_tests
+  # >>> card
+  "$here/scripts/build.sh" debug results_tests
+  # <<< card
 fi
 status=0
 for fragment in "$here"/scripts/screens.d/*.sh; do
