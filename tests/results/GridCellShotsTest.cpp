@@ -151,6 +151,7 @@ TEST(GridCellShots, StudioCardsAndFileManagerIcons)
         shot.show(mixedRows(shot.files.path()));
         shot.rig.search->select(shot.rows[0]);
         shot.rig.search->select(shot.rows[4], Qt::ControlModifier);
+        StudioWindowRig::spinUntil([] { return false; }, 1'500);  // stills arrive
         shootCanvasPage(*shot.grid, studio ? QStringLiteral("card-studio") : QStringLiteral("card-finder"), [&] {
             shot.grid->viewport()->update();
         }, 60);
@@ -160,11 +161,15 @@ TEST(GridCellShots, StudioCardsAndFileManagerIcons)
 TEST(GridCellShots, ShieldBlursAndMasks)
 {
     PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+    const bool strict = shield.strictThumbnailCloaking();
+    const bool hidden = shield.hideVisualSearchPreviews();
     shield.setIsActive(true);
     shield.setBlurThumbnails(true);
     shield.setMaskTitles(true);
     shield.setMaskPaths(true);
-    // Pictures clear while selected only when visual previews are not hidden.
+    // A selected picture clears only without strict cloaking and with
+    // visual previews shown.
+    shield.setStrictThumbnailCloaking(false);
     shield.setHideVisualSearchPreviews(false);
     Shot shot(true, 170);
     shot.show(mixedRows(shot.files.path()));
@@ -174,10 +179,10 @@ TEST(GridCellShots, ShieldBlursAndMasks)
     QMouseEvent move(QEvent::MouseMove, over, shot.grid->viewport()->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);
     QCoreApplication::sendEvent(shot.grid->viewport(), &move);
+    StudioWindowRig::spinUntil([] { return false; }, 1'500);  // stills arrive
     shootCanvasPage(*shot.grid, QStringLiteral("card-shield-masked"), [&] { shot.grid->viewport()->update(); }, 40);
-    shield.setMaskPaths(false);
-    shield.setMaskTitles(false);
-    shield.setBlurThumbnails(false);
+    shield.setStrictThumbnailCloaking(strict);
+    shield.setHideVisualSearchPreviews(hidden);
     shield.setIsActive(false);
 }
 

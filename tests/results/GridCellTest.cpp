@@ -224,7 +224,8 @@ TEST(GridCellShield, TooltipFolderAndAccessibleText)
         SCOPED_TRACE(c.folder.toStdString());
         const QString tooltip = GridCellRules::toolTip(row, c.shield);
         if (c.nameMasked) {
-            EXPECT_FALSE(tooltip.contains(QStringLiteral("lovelace")));
+            // The name is masked; the path line stays, as paths are not masked.
+            EXPECT_FALSE(tooltip.section(u'\n', 0, 0).contains(QStringLiteral("lovelace")));
             EXPECT_TRUE(tooltip.startsWith(QStringLiteral("Budget from ")));
             EXPECT_TRUE(tooltip.endsWith(u'\n' + row.url));
         } else {
