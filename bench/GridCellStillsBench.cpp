@@ -9,6 +9,7 @@
 //   painted and the still loads started per scroll step must not grow with
 //   the rows; the time per step is set against a 16 ms frame.
 #include "canvas/CardGridLayout.h"
+#include "canvas/CardGridView.h"
 #include "results/GridCell.h"
 #include "results/GridCellPictures.h"
 #include "results/MomentStillLoader.h"

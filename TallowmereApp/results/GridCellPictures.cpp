@@ -63,6 +63,7 @@ MomentStillLoader::Still GridCellPictures::still(const ResultRow& row, double ca
 QImage GridCellPictures::artwork(const ResultRow& row, double tileHeight, double ratio)
 {
     watchPlayback();
+    if (row.id == m_lastPlayingID) m_playingShown = true;
     Artwork& held = m_artwork[row.id];
     const QString key = row.previewKey();
     if (held.key == key) return held.image;
@@ -143,7 +144,10 @@ void GridCellPictures::watchPlayback()
     m_waveTimer = new QTimer(m_context.get());
     m_waveTimer->setInterval(33);
     QObject::connect(m_waveTimer, &QTimer::timeout, m_context.get(), [this] {
-        if (!m_lastPlayingID.isEmpty()) notify(m_lastPlayingID);
+        // Only a tile this grid painted since the last tick is moved on.
+        if (!m_playingShown || m_lastPlayingID.isEmpty()) return;
+        m_playingShown = false;
+        notify(m_lastPlayingID);
     });
     QObject::connect(&playback, &PreviewPlayback::isPlayingChanged, m_context.get(), [this] { playbackChanged(); });
     QObject::connect(&playback, &PreviewPlayback::currentRowChanged, m_context.get(), [this] { playbackChanged(); });

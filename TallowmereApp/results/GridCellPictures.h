@@ -72,5 +72,6 @@ private:
     QTimer* m_waveTimer = nullptr;
     QElapsedTimer m_waveClock;
     bool m_watching = false;
+    bool m_playingShown = false;  // the playing row's tile was painted since the last tick
     QString m_lastPlayingID;
 };

@@ -35,6 +35,8 @@ struct MomentStillLoader::Shared {
 MomentStillLoader::MomentStillLoader(std::function<void(const QString& id)> changed, Probe probe, Load load, Scan scan)
     : m_shared(std::make_shared<Shared>()), m_probe(std::move(probe)), m_load(std::move(load))
 {
+    // Answers come back through the inbox, which must belong to this (the GUI) thread.
+    GuiThreadInbox::shared();
     m_shared->changed = std::move(changed);
     m_shared->scan = scan ? std::move(scan) : Scan(&ImageVisibility::hasVisiblePixels);
     // Scans are short and rare; two threads keep a burst of new cards from queueing long.

@@ -14,7 +14,6 @@
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
-#include <QDataStream>
 #include <QMouseEvent>
 #include <QDir>
 #include <QFile>
@@ -22,27 +21,8 @@
 #include <QPdfWriter>
 #include <gtest/gtest.h>
 
-#include <cmath>
 
 namespace {
-
-void writeTone(const QString& path, double seconds)
-{
-    const int rate = 8'000;
-    const int samples = int(rate * seconds);
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + samples * 2);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2) << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(samples * 2);
-    for (int n = 0; n < samples; ++n) out << qint16(9'000 * std::sin(2 * 3.14159 * 330 * n / rate));
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) file.write(data);
-}
 
 void writePicture(const QString& path, int hue, QSize size)
 {
@@ -108,7 +88,7 @@ std::vector<ResultRow> mixedRows(const QString& dir)
     if (notes.open(QIODevice::WriteOnly)) notes.write("Call the printer about the toner.\nBook the room for Friday.\n");
     notes.close();
     add(QStringLiteral("notes.txt"), FileKind::doc);
-    writeTone(dir + QStringLiteral("/Interview take 3.wav"), 2.5);
+    writeToneWav(dir + QStringLiteral("/Interview take 3.wav"), 330, 2.5);
     add(QStringLiteral("Interview take 3.wav"), FileKind::audio).info.insert(QStringLiteral("duration"), QStringLiteral("754"));
     QDir(dir).mkdir(QStringLiteral("Holiday photos"));
     ResultRow& holiday = add(QStringLiteral("Holiday photos"), FileKind::doc, true);
@@ -194,7 +174,7 @@ TEST(GridCellShots, AudioTakePlaying)
     std::vector<ResultRow> takes;
     for (int i = 0; i < 6; ++i) {
         const QString path = shot.files.path() + QStringLiteral("/Take %1.wav").arg(i + 1);
-        writeTone(path, 1.5);
+        writeToneWav(path, 330, 1.5);
         ResultRow row = ResultRow::fromFile(path, FileKind::audio);
         if (i % 3 != 2) row.info.insert(QStringLiteral("duration"), QString::number(95 + i * 41));
         if (i == 2) {
