@@ -28,7 +28,7 @@ ResultRow makeRow(const QString& path, FileKind kind)
     row.id = path;
     const int slash = int(path.lastIndexOf(u'/'));
     row.name = path.mid(slash + 1);
-    row.folder = QStringLiteral("~/Work/Reports");
+    row.folder = QStringLiteral("~/Projects/Reports");
     row.kind = kind;
     row.size = 2'400'000;
     return row;
@@ -198,7 +198,7 @@ TEST(GridCellShield, TooltipFolderAndAccessibleText)
 {
     using S = ShieldState;
     // The masker hides e-mail addresses (and keys, card numbers) in names.
-    ResultRow row = makeRow(QStringLiteral("/home/ada/Work/Reports/Budget from ada.lovelace@example.org.pdf"), FileKind::pdf);
+    ResultRow row = makeRow(QStringLiteral("/home/ada/Projects/Reports/Budget from ada.lovelace@example.org.pdf"), FileKind::pdf);
     row.matchedWords = true;
     row.segment = SegmentKind::name;
     struct Case {
@@ -237,9 +237,9 @@ TEST(GridCellShield, TooltipFolderAndAccessibleText)
         EXPECT_TRUE(spoken.endsWith(QStringLiteral(", ") + row.reason()));
         EXPECT_EQ(spoken.contains(QStringLiteral("lovelace")), !c.nameMasked);
     }
-    ResultRow folder = makeRow(QStringLiteral("/home/ada/Work"), FileKind::doc);
+    ResultRow folder = makeRow(QStringLiteral("/home/ada/Projects"), FileKind::doc);
     folder.isFolder = true;
-    EXPECT_TRUE(GridCellRules::accessibleText(folder, ShieldState{}).startsWith(QStringLiteral("Folder, Work, ")));
+    EXPECT_TRUE(GridCellRules::accessibleText(folder, ShieldState{}).startsWith(QStringLiteral("Folder, Projects, ")));
 }
 
 TEST(GridCellGeometry, IconLabelAndAudioTileSizes)
