@@ -11,10 +11,9 @@ if [ $# -ne 1 ]; then echo "usage: scripts/screens.sh OUTDIR" >&2; exit 2; fi
 out="$(realpath -m "$1")"
 mkdir -p "$out"
 if [ -z "${TALLOWMERE_SCREENS_NO_BUILD:-}" ]; then
-  "$here/scripts/build.sh" debug tallowmere furrow studiowindow_tests onboarding_tests canvas_tests sidebar_tests
-  # >>> card
-  "$here/scripts/build.sh" debug results_tests
-  # <<< card
+  # >>> grid (results_tests draws the result grid)
+  "$here/scripts/build.sh" debug tallowmere furrow studiowindow_tests onboarding_tests canvas_tests sidebar_tests results_tests
+  # <<< grid
 fi
 status=0
 for fragment in "$here"/scripts/screens.d/*.sh; do
