@@ -3,7 +3,7 @@
 // the hand-off alone), against the floor of writing those tags in place, and
 // the cost of building the item list of a menu on three selected files.
 #include "resultmenus/ResultFilingMenus.h"
-#include "resultmenus/ResultMenuSpec.h"
+#include "resultmenus/ResultMenuItems.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QApplication>
@@ -79,10 +79,10 @@ void BM_MenuItems(benchmark::State& state)
         rows.push_back(row);
     }
     ResultMenuFacts facts;
-    facts.tags = ResultMenuSpec::tagsFor({}, [](const QString&) { return false; });
+    facts.tags = ResultMenuItems::tagsFor({}, [](const QString&) { return false; });
     for (auto _ : state) {
         const ContextualFileActionResolver set(rows[1], rows);
-        benchmark::DoNotOptimize(ResultMenuSpec::items(set, facts));
+        benchmark::DoNotOptimize(ResultMenuItems::items(set, facts));
     }
 }
 BENCHMARK(BM_MenuItems)->Unit(benchmark::kMicrosecond);

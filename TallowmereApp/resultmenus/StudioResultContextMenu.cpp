@@ -409,11 +409,11 @@ ResultMenuFacts factsFor(const ContextualFileActionResolver& set, const SearchMo
     const std::vector<ResultRow> pinRows = set.isSingle() ? std::vector<ResultRow>{row} : search.selectedRows();
     facts.allPinned = PinnedFilesStore::shared().areAllPinned(QList<ResultRow>(pinRows.begin(), pinRows.end()));
     facts.clickedIsStaged = StagingShelfStore::shared().isStaged(row);
-    facts.folderIsCloaked = PrivacyShieldStore::shared().isCloaked(ResultMenuSpec::cloakFolder(row));
+    facts.folderIsCloaked = PrivacyShieldStore::shared().isCloaked(ResultMenuItems::cloakFolder(row));
     facts.canShare = !QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty();
     std::vector<std::pair<QString, int>> registry;
     for (const FinderTagItem& tag : FinderTagRegistry::shared().allTags()) registry.emplace_back(tag.name, tag.colorIndex);
-    facts.tags = ResultMenuSpec::tagsFor(registry, [&row](const QString& name) { return FinderTag::hasTag(name, row.url); });
+    facts.tags = ResultMenuItems::tagsFor(registry, [&row](const QString& name) { return FinderTag::hasTag(name, row.url); });
     for (const ProjectCollection& collection : CollectionsStore::shared().collections())
         facts.collections.push_back({collection.id, collection.name});
     return facts;
@@ -434,13 +434,13 @@ QMenu* build(const ResultRow& row, StudioWindowContext& context, QWidget* parent
     captured->pinRows = QList<ResultRow>(pinRows.begin(), pinRows.end());
     captured->allPinned = facts.allPinned;
     captured->wasStaged = facts.clickedIsStaged;
-    captured->cloakFolder = ResultMenuSpec::cloakFolder(row);
+    captured->cloakFolder = ResultMenuItems::cloakFolder(row);
     captured->wasCloaked = facts.folderIsCloaked;
     captured->binID = facts.shownCollection;
 
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("resultContextMenu"));
-    addItems(menu, ResultMenuSpec::items(set, facts), captured);
+    addItems(menu, ResultMenuItems::items(set, facts), captured);
     return menu;
 }
 

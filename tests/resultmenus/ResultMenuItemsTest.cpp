@@ -1,6 +1,6 @@
 // The result menu's item list per kind of result and size of selection,
 // written out as "title|shortcut|enabled|role" lines.
-#include "resultmenus/ResultMenuSpec.h"
+#include "resultmenus/ResultMenuItems.h"
 
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -23,7 +23,7 @@ ResultRow row(const QString& path, FileKind kind, SegmentKind segment = SegmentK
 ResultMenuFacts plainFacts()
 {
     ResultMenuFacts facts;
-    facts.tags = ResultMenuSpec::tagsFor({}, [](const QString&) { return false; });
+    facts.tags = ResultMenuItems::tagsFor({}, [](const QString&) { return false; });
     return facts;
 }
 
@@ -45,7 +45,7 @@ const ResultMenuItem* find(const std::vector<ResultMenuItem>& items, const QStri
 const QString tagLines = QStringLiteral(
     "  Red||on|\n  Orange||on|\n  Yellow||on|\n  Green||on|\n  Blue||on|\n  Purple||on|\n  Gray||on|\n");
 
-TEST(ResultMenuSpec, OneImageGivesEverySection)
+TEST(ResultMenuItems, OneImageGivesEverySection)
 {
     const ResultRow beach = row(QStringLiteral("/r/beach.png"), FileKind::image);
     const QString expected = QStringLiteral(
@@ -93,11 +93,11 @@ TEST(ResultMenuSpec, OneImageGivesEverySection)
                                             "  Cloak Folder in Privacy Shield||on|\n"
                                             "---\n"
                                             "Move to Trash|Ctrl+Backspace|on|destructive\n");
-    EXPECT_EQ(ResultMenuSpec::dump(ResultMenuSpec::items(ContextualFileActionResolver(beach, {}), plainFacts())),
+    EXPECT_EQ(ResultMenuItems::dump(ResultMenuItems::items(ContextualFileActionResolver(beach, {}), plainFacts())),
               expected);
 }
 
-TEST(ResultMenuSpec, TwoSelectedPicturesGiveThePluralTitlesAndCompare)
+TEST(ResultMenuItems, TwoSelectedPicturesGiveThePluralTitlesAndCompare)
 {
     const ResultRow a = row(QStringLiteral("/r/a.png"), FileKind::image);
     const ResultRow b = row(QStringLiteral("/r/b.jpg"), FileKind::image);
@@ -139,10 +139,10 @@ TEST(ResultMenuSpec, TwoSelectedPicturesGiveThePluralTitlesAndCompare)
                                             "  Cloak Folder in Privacy Shield||on|\n"
                                             "---\n"
                                             "Move 2 Items to Trash|Ctrl+Backspace|on|destructive\n");
-    EXPECT_EQ(ResultMenuSpec::dump(ResultMenuSpec::items(ContextualFileActionResolver(b, {a, b}), facts)), expected);
+    EXPECT_EQ(ResultMenuItems::dump(ResultMenuItems::items(ContextualFileActionResolver(b, {a, b}), facts)), expected);
 }
 
-TEST(ResultMenuSpec, TheOpenAndFindSectionsFollowTheKind)
+TEST(ResultMenuItems, TheOpenAndFindSectionsFollowTheKind)
 {
     ResultRow folder = row(QStringLiteral("/r/Projects"), FileKind::doc);
     folder.isFolder = true;
@@ -179,12 +179,12 @@ TEST(ResultMenuSpec, TheOpenAndFindSectionsFollowTheKind)
          u"Open at 1:15\nOpen With\nShow in File Manager\nQuick Look\n---\nGet Info"_qs},
     };
     for (const Case& test : cases) {
-        const auto items = ResultMenuSpec::items(ContextualFileActionResolver(test.clicked, test.selected), plainFacts());
+        const auto items = ResultMenuItems::items(ContextualFileActionResolver(test.clicked, test.selected), plainFacts());
         EXPECT_TRUE(topLevel(items).startsWith(test.head)) << test.name << "\n" << topLevel(items).toStdString();
     }
 }
 
-TEST(ResultMenuSpec, FileAndMoreItemsAppearOnlyWhereTheyApply)
+TEST(ResultMenuItems, FileAndMoreItemsAppearOnlyWhereTheyApply)
 {
     const ResultRow a = row(QStringLiteral("/r/a.png"), FileKind::image);
     const ResultRow zip = row(QStringLiteral("/r/bundle.zip"), FileKind::doc);
@@ -211,7 +211,7 @@ TEST(ResultMenuSpec, FileAndMoreItemsAppearOnlyWhereTheyApply)
           u"Copy As/Universal PNG"_qs}},
     };
     for (const Case& test : cases) {
-        const auto items = ResultMenuSpec::items(ContextualFileActionResolver(test.clicked, test.selected), plainFacts());
+        const auto items = ResultMenuItems::items(ContextualFileActionResolver(test.clicked, test.selected), plainFacts());
         const auto has = [&](const QString& path) {
             const QStringList parts = path.split(u'/');
             const ResultMenuItem* found = find(items, parts[0]);
@@ -223,26 +223,26 @@ TEST(ResultMenuSpec, FileAndMoreItemsAppearOnlyWhereTheyApply)
     }
 }
 
-TEST(ResultMenuSpec, ACollectionBinStartsWithOneRemoval)
+TEST(ResultMenuItems, ACollectionBinStartsWithOneRemoval)
 {
     const ResultRow a = row(QStringLiteral("/r/a.png"), FileKind::image);
     ResultMenuFacts inBin = plainFacts();
     inBin.shownCollection = QUuid::createUuid();
-    const auto binItems = ResultMenuSpec::items(ContextualFileActionResolver(a, {}), inBin);
+    const auto binItems = ResultMenuItems::items(ContextualFileActionResolver(a, {}), inBin);
     ASSERT_GE(binItems.size(), 3u);
-    EXPECT_EQ(ResultMenuSpec::dump({binItems[0], binItems[1], binItems[2]}),
+    EXPECT_EQ(ResultMenuItems::dump({binItems[0], binItems[1], binItems[2]}),
               u"Remove from Collection||on|destructive\n---\nOpen|Return|on|\n"_qs);
-    const auto outside = ResultMenuSpec::items(ContextualFileActionResolver(a, {}), plainFacts());
+    const auto outside = ResultMenuItems::items(ContextualFileActionResolver(a, {}), plainFacts());
     EXPECT_EQ(outside.front().title, u"Open"_qs);
     EXPECT_EQ(binItems.size(), outside.size() + 2);
 }
 
-TEST(ResultMenuSpec, TagsListTheStandardColoursThenTheOtherRegistryTags)
+TEST(ResultMenuItems, TagsListTheStandardColoursThenTheOtherRegistryTags)
 {
     // " RED " and "grey" are the standard colours under other spellings.
     const std::vector<std::pair<QString, int>> registry{
         {u" RED "_qs, 6}, {u"grey"_qs, 1}, {u"Work"_qs, 4}, {u"Blue"_qs, 4}, {u"archive"_qs, 0}};
-    const auto tags = ResultMenuSpec::tagsFor(registry, [](const QString& name) { return name == u"Green"_qs || name == u"Work"_qs; });
+    const auto tags = ResultMenuItems::tagsFor(registry, [](const QString& name) { return name == u"Green"_qs || name == u"Work"_qs; });
     QStringList shown;
     for (const ResultMenuTag& tag : tags) shown << tag.title + (tag.checked ? u" ✓"_qs : QString());
     EXPECT_EQ(shown, (QStringList{u"Red"_qs, u"Orange"_qs, u"Yellow"_qs, u"Green ✓"_qs, u"Blue"_qs, u"Purple"_qs,
@@ -252,7 +252,7 @@ TEST(ResultMenuSpec, TagsListTheStandardColoursThenTheOtherRegistryTags)
 
     ResultMenuFacts facts;
     facts.tags = tags;
-    const auto items = ResultMenuSpec::items(ContextualFileActionResolver(row(u"/r/a.png"_qs, FileKind::image), {}), facts);
+    const auto items = ResultMenuItems::items(ContextualFileActionResolver(row(u"/r/a.png"_qs, FileKind::image), {}), facts);
     const ResultMenuItem* menu = find(items, u"Tags"_qs);
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->submenu.size(), 10u);  // 7, a divider, 2
@@ -260,29 +260,29 @@ TEST(ResultMenuSpec, TagsListTheStandardColoursThenTheOtherRegistryTags)
     EXPECT_EQ(menu->submenu[8].tagName, u"Work"_qs);
 }
 
-TEST(ResultMenuSpec, CollectionsReplaceNewCollectionOnceOneExists)
+TEST(ResultMenuItems, CollectionsReplaceNewCollectionOnceOneExists)
 {
     const ResultRow a = row(QStringLiteral("/r/a.png"), FileKind::image);
     ResultMenuFacts facts = plainFacts();
-    const auto none = ResultMenuSpec::items(ContextualFileActionResolver(a, {}), facts);
-    EXPECT_EQ(ResultMenuSpec::dump(find(none, u"Add to Collection"_qs)->submenu), u"New Collection…||on|\n"_qs);
+    const auto none = ResultMenuItems::items(ContextualFileActionResolver(a, {}), facts);
+    EXPECT_EQ(ResultMenuItems::dump(find(none, u"Add to Collection"_qs)->submenu), u"New Collection…||on|\n"_qs);
 
     facts.collections = {{QUuid::createUuid(), u"Project Collection"_qs}, {QUuid::createUuid(), u"Trip"_qs}};
-    const auto two = ResultMenuSpec::items(ContextualFileActionResolver(a, {}), facts);
+    const auto two = ResultMenuItems::items(ContextualFileActionResolver(a, {}), facts);
     const ResultMenuItem* menu = find(two, u"Add to Collection"_qs);
-    EXPECT_EQ(ResultMenuSpec::dump(menu->submenu), u"Project Collection||on|\nTrip||on|\n"_qs);
+    EXPECT_EQ(ResultMenuItems::dump(menu->submenu), u"Project Collection||on|\nTrip||on|\n"_qs);
     EXPECT_EQ(menu->submenu[1].collectionID, facts.collections[1].id);
 }
 
-TEST(ResultMenuSpec, CloakActsOnAFoldersOwnPathOrAFilesFolder)
+TEST(ResultMenuItems, CloakActsOnAFoldersOwnPathOrAFilesFolder)
 {
     ResultRow folder = row(QStringLiteral("/r/Projects"), FileKind::doc);
     folder.isFolder = true;
-    EXPECT_EQ(ResultMenuSpec::cloakFolder(folder), u"/r/Projects"_qs);
-    EXPECT_EQ(ResultMenuSpec::cloakFolder(row(QStringLiteral("/r/Projects/plan.pdf"), FileKind::pdf)), u"/r/Projects"_qs);
+    EXPECT_EQ(ResultMenuItems::cloakFolder(folder), u"/r/Projects"_qs);
+    EXPECT_EQ(ResultMenuItems::cloakFolder(row(QStringLiteral("/r/Projects/plan.pdf"), FileKind::pdf)), u"/r/Projects"_qs);
     ResultMenuFacts facts = plainFacts();
     facts.folderIsCloaked = true;
-    const auto items = ResultMenuSpec::items(ContextualFileActionResolver(folder, {}), facts);
+    const auto items = ResultMenuItems::items(ContextualFileActionResolver(folder, {}), facts);
     EXPECT_EQ(find(items, u"More"_qs)->submenu.back().title, u"Uncloak Folder from Privacy Shield"_qs);
 }
 

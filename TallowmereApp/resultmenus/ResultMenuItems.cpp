@@ -1,12 +1,12 @@
 // The result menu's items, their order, conditions and shortcuts.
-#include "resultmenus/ResultMenuSpec.h"
+#include "resultmenus/ResultMenuItems.h"
 
 #include "components/StringTable.h"
 #include "tags/FinderTag.h"
 
 #include <QFileInfo>
 
-namespace ResultMenuSpec {
+namespace ResultMenuItems {
 namespace {
 
 using Item = ResultMenuItem;
@@ -252,4 +252,4 @@ QString dump(const std::vector<ResultMenuItem>& items, int depth)
     return out;
 }
 
-} // namespace ResultMenuSpec
+} // namespace ResultMenuItems

@@ -112,7 +112,7 @@ struct ResultMenuFacts {
     std::vector<ResultMenuCollection> collections;
 };
 
-namespace ResultMenuSpec {
+namespace ResultMenuItems {
 
 std::vector<ResultMenuItem> items(const ContextualFileActionResolver& set, const ResultMenuFacts& facts);
 
@@ -129,4 +129,4 @@ QString cloakFolder(const ResultRow& row);
 // spaces, separators as "---"; for tests and the debug hooks.
 QString dump(const std::vector<ResultMenuItem>& items, int depth = 0);
 
-} // namespace ResultMenuSpec
+} // namespace ResultMenuItems
