@@ -116,11 +116,11 @@ TEST_F(BatchBarTest, CompareOnlyForExactlyTwoComparableFiles)
         EXPECT_EQ(bar.compareButton()->isVisibleTo(&bar), c.compare) << c.name;
         EXPECT_EQ(bar.countText(), QStringLiteral("%1 selected").arg(rows.size())) << c.name;
     }
-    EXPECT_EQ(bar.stageButton()->toolTip(), QStringLiteral("Stage all selected files for handoff (⌥D)"));
-    EXPECT_EQ(bar.compareButton()->toolTip(), QStringLiteral("Compare the 2 selected files side-by-side (⌥⌘D)"));
+    EXPECT_EQ(bar.stageButton()->toolTip(), QStringLiteral("Stage all selected files for handoff (Alt+D)"));
+    EXPECT_EQ(bar.compareButton()->toolTip(), QStringLiteral("Compare the 2 selected files side-by-side (Ctrl+Alt+D)"));
     EXPECT_EQ(bar.collectionButton()->toolTip(), QStringLiteral("Add selected files to a Collection"));
     EXPECT_EQ(bar.moreButton()->toolTip(),
-              QStringLiteral("More batch actions (Reveal in Finder, Copy Paths, Studio)"));
+              QStringLiteral("More batch actions (Show in File Manager, Copy Paths, Studio)"));
     EXPECT_EQ(bar.deselectButton()->toolTip(), QStringLiteral("Deselect all (Esc)"));
 }
 
