@@ -42,10 +42,11 @@ const QString warningIcon = QStringLiteral("exclamationmark.triangle");
 
 // Runs `work` on the global pool and `done` with its value on the GUI thread.
 template <typename T>
-void offThread(QObject* owner, std::function<T()> work, std::function<void(T)> done)
+void offThread(QObject* owner, std::function<T()> work, std::function<void(T)> done,
+               QThreadPool* pool = QThreadPool::globalInstance())  // menutools: the pool
 {
     QPointer<QObject> guard(owner);
-    QThreadPool::globalInstance()->start([guard, work = std::move(work), done = std::move(done)] {
+    pool->start([guard, work = std::move(work), done = std::move(done)] {
         T value = work();
         QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, done, value = std::move(value)] {
             if (guard) done(value);
@@ -210,7 +211,8 @@ void PreviewFileActions::extractTable(const ResultRow& row, bool asTSV, std::opt
                 toasts().show(say("No table detected in image"), warningIcon);
             }
             Q_EMIT finished();
-        });
+        },
+        m_services.tablePool ? m_services.tablePool : QThreadPool::globalInstance());  // menutools
 }
 
 // MARK: trash
