@@ -78,7 +78,8 @@ void BM_OpenWithGuiThreadStall(benchmark::State& state)
         // The floor: the same lookup, blocking.
         QElapsedTimer floor;
         floor.start();
-        benchmark::DoNotOptimize(OpenWithMenu::lookUp(file));
+        auto blocking = OpenWithMenu::lookUp(file);
+        benchmark::DoNotOptimize(blocking);
         lookupNanoseconds += double(floor.nsecsElapsed());
     }
     const double n = double(state.iterations());

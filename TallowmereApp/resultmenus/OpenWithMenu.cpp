@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <algorithm>
+#include <memory>
 
 namespace OpenWithMenu {
 namespace {
@@ -64,6 +65,10 @@ std::optional<QString> chooseWithDialog(QWidget* parent, const QString& message)
 }
 
 struct Target {
+    // The menu is deleted as it closes, while a choice from "Other…" is
+    // still being read: the actions the menu made itself live as long as
+    // any item or pending answer needs them.
+    std::shared_ptr<FileMenuActions> owned;
     QPointer<FileMenuActions> actions;
     QString clicked;
     QStringList selection;
@@ -71,25 +76,24 @@ struct Target {
     std::function<std::optional<QString>(QWidget*, const QString&)> choose;
 };
 
-void open(const Target& target, const MimeApplications::Application& application)
+void openIn(const Target& target, const MimeApplications::Application& application)
 {
     if (target.actions) target.actions->openWith(application, openTargets(target.clicked, target.selection));
 }
 
-void chooseOther(QMenu* submenu, const Target& target)
+void chooseOther(const Target& target)
 {
     const QString message = chooserMessage(target.clicked);
     const std::optional<QString> chosen =
         target.choose ? target.choose(target.dialogParent, message) : chooseWithDialog(target.dialogParent, message);
     if (!chosen || chosen->isEmpty()) return;  // cancelled: nothing opened, nothing recorded
     const QString path = *chosen;
-    // The chosen entry is read off the GUI thread; the submenu owns nothing
-    // the answer needs, so the actions guard it.
-    QObject* owner = target.actions ? static_cast<QObject*>(target.actions.data()) : static_cast<QObject*>(submenu);
+    // The chosen entry is read off the GUI thread; the answer needs only the
+    // actions, which the target keeps or guards, not the closed menu.
     offThread<std::optional<MimeApplications::Application>>(
-        owner, [path] { return applicationAt(path); },
+        QCoreApplication::instance(), [path] { return applicationAt(path); },
         [target](std::optional<MimeApplications::Application> application) {
-            if (application) open(target, *application);
+            if (application) openIn(target, *application);
         });
 }
 
@@ -104,12 +108,12 @@ void populate(QMenu& submenu, const std::vector<Item>& entries, const Target& ta
         case Item::Role::application: {
             QAction* action = submenu.addAction(entry.title);
             const MimeApplications::Application application = *entry.application;
-            QObject::connect(action, &QAction::triggered, menu, [target, application] { open(target, application); });
+            QObject::connect(action, &QAction::triggered, menu, [target, application] { openIn(target, application); });
             break;
         }
         case Item::Role::other: {
             QAction* action = submenu.addAction(entry.title);
-            QObject::connect(action, &QAction::triggered, menu, [menu, target] { chooseOther(menu, target); });
+            QObject::connect(action, &QAction::triggered, menu, [target] { chooseOther(target); });
             break;
         }
         }
@@ -192,8 +196,10 @@ void fill(QMenu& submenu, const QString& clicked, const QStringList& targets, QW
 void fill(QMenu& submenu, const QString& clicked, const QStringList& targets, QWidget* dialogParent,
           const Services& services)
 {
-    FileMenuActions* actions = services.actions ? services.actions : new FileMenuActions(&submenu);
-    const Target target{actions, clicked, targets, dialogParent, services.chooseApplication};
+    std::shared_ptr<FileMenuActions> owned;
+    if (!services.actions) owned.reset(new FileMenuActions(), [](FileMenuActions* actions) { actions->deleteLater(); });
+    FileMenuActions* actions = services.actions ? services.actions : owned.get();
+    const Target target{owned, actions, clicked, targets, dialogParent, services.chooseApplication};
 
     std::vector<Item> waiting{{Item::Role::placeholder, say("Looking for Applications…"), false, std::nullopt},
                               {},

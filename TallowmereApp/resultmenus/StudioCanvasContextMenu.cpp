@@ -22,6 +22,8 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <array>
+
 namespace StudioCanvasContextMenu {
 namespace {
 
@@ -30,14 +32,15 @@ QString say(const QString& key) { return StringTable::localized(key); }
 // How long a pasted name stays the application's own write for the watchers.
 constexpr double pasteSuppressionSeconds = 30;
 
-// One checkable item per choice, the current one checked; choosing the
-// current one changes nothing.
+// One item per choice; only the current one carries a check mark (the
+// others are not checkable, so no empty boxes stand beside them). Choosing
+// the current one changes nothing.
 template <typename Value, typename Choices, typename Title, typename Apply>
 void addChoices(QMenu* menu, const Choices& choices, Value current, Title title, Apply apply)
 {
     for (const Value value : choices) {
         QAction* action = menu->addAction(title(value));
-        action->setCheckable(true);
+        action->setCheckable(value == current);
         action->setChecked(value == current);
         QObject::connect(action, &QAction::triggered, menu, [apply, value, current] {
             if (value != current) apply(value);

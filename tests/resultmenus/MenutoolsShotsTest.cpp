@@ -10,11 +10,14 @@
 #include "studiowindow/StudioWindowRig.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 

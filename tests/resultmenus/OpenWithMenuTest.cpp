@@ -10,8 +10,10 @@
 #include "support/TestSupport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QThread>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
