@@ -2,6 +2,7 @@
 #include "resultmenus/OpenWithMenu.h"
 
 #include "Platform/DesktopEntry.h"
+#include "components/OffGuiThread.h"
 #include "components/StringTable.h"
 
 #include <QCollator>
@@ -32,20 +33,6 @@ QString quotedExecWord(const QString& path)
     }
     quoted.replace(QStringLiteral("\\"), QStringLiteral("\\\\"));
     return u'"' + quoted + u'"';
-}
-
-// Runs `work` on the global pool and hands its value to `done` on the GUI
-// thread, unless `owner` is gone by then.
-template <typename T>
-void offThread(QObject* owner, std::function<T()> work, std::function<void(T)> done)
-{
-    QPointer<QObject> guard(owner);
-    QThreadPool::globalInstance()->start([guard, work = std::move(work), done = std::move(done)] {
-        T value = work();
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, done, value = std::move(value)] {
-            if (guard) done(value);
-        });
-    });
 }
 
 QString defaultChooserFolder()
@@ -90,7 +77,7 @@ void chooseOther(const Target& target)
     const QString path = *chosen;
     // The chosen entry is read off the GUI thread; the answer needs only the
     // actions, which the target keeps or guards, not the closed menu.
-    offThread<std::optional<MimeApplications::Application>>(
+    OffGuiThread::run<std::optional<MimeApplications::Application>>(
         QCoreApplication::instance(), [path] { return applicationAt(path); },
         [target](std::optional<MimeApplications::Application> application) {
             if (application) openIn(target, *application);
@@ -208,7 +195,7 @@ void fill(QMenu& submenu, const QString& clicked, const QStringList& targets, QW
     submenu.setProperty(lookingUpProperty, true);
 
     auto find = services.lookUp;
-    offThread<Lookup>(
+    OffGuiThread::run<Lookup>(
         &submenu, [find, clicked] { return find ? find(clicked) : lookUp(clicked); },
         [menu = QPointer<QMenu>(&submenu), target](Lookup lookup) {
             if (!menu) return;

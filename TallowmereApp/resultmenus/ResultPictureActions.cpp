@@ -2,6 +2,7 @@
 #include "resultmenus/ResultPictureActions.h"
 
 #include "Platform/Error.h"
+#include "components/OffGuiThread.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "documents/ImageSubjectCutout.h"
@@ -22,19 +23,6 @@ const QString warningIcon = QStringLiteral("exclamationmark.triangle");
 bool isImage(const ResultRow& row)
 {
     return !row.isFolder && (row.kind == FileKind::image || row.kind == FileKind::screenshot);
-}
-
-// Runs `work` on the global pool and `done` with its value on the GUI thread.
-template <typename T>
-void offThread(QObject* owner, std::function<T()> work, std::function<void(T)> done)
-{
-    QPointer<QObject> guard(owner);
-    QThreadPool::globalInstance()->start([guard, work = std::move(work), done = std::move(done)] {
-        T value = work();
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, done, value = std::move(value)] {
-            if (guard) done(value);
-        });
-    });
 }
 
 struct Cutout {
@@ -111,7 +99,7 @@ void ResultPictureActions::copySubject(const ResultRow& row)
 {
     const auto cut = m_services.cutout;
     const QString path = row.url;
-    offThread<Cutout>(
+    OffGuiThread::run<Cutout>(
         this,
         [cut, path] {
             Cutout out;
@@ -143,7 +131,7 @@ void ResultPictureActions::copyAsPNG(const ResultRow& row)
     const auto png = m_services.pngData;
     const auto universal = m_services.universalImage;
     const QString path = row.url;
-    offThread<Transcoded>(
+    OffGuiThread::run<Transcoded>(
         this,
         [png, universal, path] {
             Transcoded out;
