@@ -115,7 +115,12 @@ void pasteFiles(StudioWindowContext& context, const QStringList& files, const Se
             } else if (toastGuard && *copied > 0) {
                 toastGuard->show(StringTable::formatted(QStringLiteral("Pasted %lld items"), {qint64(*copied)}),
                                  QStringLiteral("doc.on.clipboard"));
-                if (search) search->loadRecent(false, false);
+                if (search) {
+                    // The copies are the application's own writes, which the
+                    // watchers pass over: the feed is read again without its cache.
+                    search->clearFeedCache();
+                    search->loadRecent(false, false);
+                }
             }
             if (pasted) pasted(copied.value_or(0));
         });
