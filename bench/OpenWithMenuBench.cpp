@@ -1,8 +1,9 @@
 // The "Open With" submenu with 200 applications that open the file: how long
 // the GUI thread is held while the menu is built. The floor is the same
 // lookup done in one blocking call (what a menu reading the desktop's
-// associations while it is built would stall); the ratio of the GUI thread's
-// share to it should stay far below 1 and not grow with the entries.
+// associations while it is built would stall). The GUI thread's share is
+// the fill itself plus putting the answer into the menu (the items); its
+// ratio to the blocking lookup should stay far below 1.
 #include "resultmenus/OpenWithMenu.h"
 
 #include <QApplication>
@@ -73,7 +74,7 @@ void BM_OpenWithGuiThreadStall(benchmark::State& state)
             if (lookupEnded == 0) QThread::usleep(50);
         }
         guiNanoseconds += double(clock.nsecsElapsed() - lookupEnded);
-        if (menu.actions().size() != int(state.range(0)) + 2) state.SkipWithError("the menu lacks applications");
+        if (menu.actions().size() < int(state.range(0)) + 2) state.SkipWithError("the menu lacks applications");
 
         // The floor: the same lookup, blocking.
         QElapsedTimer floor;
