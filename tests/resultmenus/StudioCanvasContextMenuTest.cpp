@@ -139,6 +139,7 @@ TEST_F(StudioCanvasContextMenuTest, pasteCopiesOffTheGuiThreadAndSkipsTakenNames
     const QString target = temp.file(QStringLiteral("to"));
     const QString kept = temp.write(QStringLiteral("to/b.txt"), "the original");
     rig.search->browse(StudioNavSection::folder(target), true);
+    ASSERT_TRUE(waitFor([&] { return rig.search->visibleRows().size() == 1; }));
     putFiles({a, b, QFileInfo(album).absolutePath() + QStringLiteral("/..")});
     const auto built = menu();
     // The clipboard changes while the menu is open: the paste keeps what it read.
@@ -163,6 +164,8 @@ TEST_F(StudioCanvasContextMenuTest, pasteCopiesOffTheGuiThreadAndSkipsTakenNames
     EXPECT_EQ(read(kept), QStringLiteral("the original"));
     EXPECT_EQ(read(target + QStringLiteral("/album/inner/photo.jpg")), QStringLiteral("picture"));
     EXPECT_FALSE(QFileInfo::exists(target + QStringLiteral("/late.txt")));
+    // The folder's page shows the pasted items (its feed was read before).
+    EXPECT_TRUE(waitFor([&] { return rig.search->visibleRows().size() == 3; })) << rig.search->visibleRows().size();
 
     // The same again: every name is taken, nothing changes and nothing is said.
     pastes.clear();
@@ -238,6 +241,23 @@ TEST_F(StudioCanvasContextMenuTest, theChoicesWriteTheWindowModel)
         item(*submenu(*built, c.submenu), c.title)->trigger();
         EXPECT_TRUE(c.check(*rig.search));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StudioCanvasContextMenuTest, newFolderAndSelectAllGoThroughTheWindowModel)
+{
+    const QString folder = temp.file(QStringLiteral("here"));
+    temp.write(QStringLiteral("here/notes.txt"), "notes");
+    rig.search->browse(StudioNavSection::folder(folder), true);
+    item(*menu(), "New Folder (Ctrl+Shift+N)")->trigger();
+    ASSERT_TRUE(waitFor([&] { return QFileInfo(folder + QStringLiteral("/Untitled Folder")).isDir(); }));
+
+    ASSERT_TRUE(waitFor([&] { return rig.search->visibleRows().size() == 2; }));
+    item(*menu(), "Select All (Ctrl+A)")->trigger();
+    EXPECT_EQ(rig.search->selectedIDs().size(), 2);
 }
 
 } // namespace
