@@ -119,7 +119,9 @@ protected:
         qputenv("XDG_DATA_HOME", temp.file(QStringLiteral("data")).toUtf8());
         qputenv("XDG_CONFIG_HOME", temp.file(QStringLiteral("config")).toUtf8());
         qputenv("XDG_CONFIG_DIRS", temp.file(QStringLiteral("no-config")).toUtf8());
-        qputenv("XDG_DATA_DIRS", temp.file(QStringLiteral("system")).toUtf8());
+        // The system's folders stay behind ours: the MIME database lives there.
+        const QString system = qEnvironmentVariable("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+        qputenv("XDG_DATA_DIRS", (temp.file(QStringLiteral("system")) + u':' + system).toUtf8());
         entry(QStringLiteral("data/applications/zed.desktop"), "Zed", "zed %F");
         entry(QStringLiteral("data/applications/alpha.desktop"), "alpha Viewer", "alpha %f");
         entry(QStringLiteral("system/applications/studio.desktop"), "Blend Studio", "studio --open %U");
