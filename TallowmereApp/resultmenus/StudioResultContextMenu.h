@@ -5,13 +5,17 @@
 // many forms, filing it into tags, collections, Home pins and the staging
 // shelf, the rarer tools, and moving it to the Trash. It acts on the clicked
 // row, or on the whole selection when the row is one of two or more selected.
+// The items come from ResultMenuSpec; this file reads the facts they need and
+// wires each item to the model, the stores and the file actions.
 // GUI thread.
 #pragma once
 
 #include "components/ResultRow.h"
+#include "resultmenus/ResultMenuSpec.h"
 
 class QMenu;
 class QWidget;
+class SearchModel;
 struct StudioWindowContext;
 
 namespace StudioResultContextMenu {
@@ -20,5 +24,8 @@ namespace StudioResultContextMenu {
 // it; it deletes itself once closed when the caller sets WA_DeleteOnClose).
 // Selects the row first unless it is one of two or more selected rows.
 QMenu* build(const ResultRow& row, StudioWindowContext& context, QWidget* parent);
+
+// What the menu reads from the model and the shared stores as it opens.
+ResultMenuFacts factsFor(const ContextualFileActionResolver& set, const SearchModel& search);
 
 } // namespace StudioResultContextMenu

@@ -9,7 +9,7 @@
 #include "panel/ChromeGlyph.h"
 #include "shell/AppModel.h"
 #include "studio/SearchModel.h"
-#include "studiowindow/ColorSwatchStrip.h"
+#include "results/ColorSwatchStrip.h"
 #include "studiowindow/StudioHeaderRules.h"
 #include "studiowindow/StudioWindowContext.h"
 #include "studiowindow/StudioWindowState.h"
@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -196,26 +197,35 @@ void StudioFilterPopover::build()
     column->addLayout(footer);
 
     SearchModel& search = m_context.search;
+    // Each picker writes the model only when the user picks a value other
+    // than the one in force: picking the shown entry again would re-run the
+    // search for nothing. The first entries ("All Indexed Folders", "Any
+    // Source") stand for none, never for an empty text.
     connect(m_location, &QComboBox::activated, this, [this, &search](int index) {
         if (m_filling) return;
         const QString path = m_location->itemData(index).toString();
-        search.setSelectedFolderFilter(path.isEmpty() ? std::nullopt : std::optional<QString>(path));
+        const std::optional<QString> chosen = path.isEmpty() ? std::nullopt : std::optional<QString>(path);
+        if (chosen != search.effectiveSearchFolder()) search.setSelectedFolderFilter(chosen);
     });
     connect(m_fileType, &QComboBox::activated, this, [this, &search](int index) {
         if (m_filling) return;
         const int kind = m_fileType->itemData(index).toInt();
-        search.setActiveKind(kind < 0 ? std::nullopt : std::optional<ResultGroupKind>(ResultGroupKind(kind)));
+        const auto chosen = kind < 0 ? std::nullopt : std::optional<ResultGroupKind>(ResultGroupKind(kind));
+        if (chosen != search.activeKind()) search.setActiveKind(chosen);
     });
     connect(m_date, &QComboBox::activated, this, [this, &search](int index) {
-        if (!m_filling) search.setActiveDate(SearchDateFilter(m_date->itemData(index).toInt()));
+        const auto chosen = SearchDateFilter(m_date->itemData(index).toInt());
+        if (!m_filling && chosen != search.activeDate()) search.setActiveDate(chosen);
     });
     connect(m_size, &QComboBox::activated, this, [this, &search](int index) {
-        if (!m_filling) search.setActiveSize(SearchSizeFilter(m_size->itemData(index).toInt()));
+        const auto chosen = SearchSizeFilter(m_size->itemData(index).toInt());
+        if (!m_filling && chosen != search.activeSize()) search.setActiveSize(chosen);
     });
     connect(m_source, &QComboBox::activated, this, [this, &search](int index) {
         if (m_filling) return;
         const QString value = m_source->itemData(index).toString();
-        search.setActiveSource(value.isEmpty() ? std::nullopt : std::optional<QString>(value));
+        const std::optional<QString> chosen = value.isEmpty() ? std::nullopt : std::optional<QString>(value);
+        if (chosen != search.activeSource()) search.setActiveSource(chosen);
     });
     connect(m_colours, &ColorSwatchStrip::colourChosen, this,
             [&search](DominantColorName colour) { search.applyColorFilter(colour); });
@@ -263,6 +273,10 @@ void StudioFilterPopover::fillPickers()
     const auto effective = search.effectiveSearchFolder();
     fill(m_location, StudioHeaderRules::locationEntries(effective, settings.roots),
          [](const QString& value) { return QVariant(value); });
+    // Two chosen folders may share a name; the full path tells them apart.
+    for (int index = 0; index < m_location->count(); ++index)
+        if (const QString path = m_location->itemData(index).toString(); !path.isEmpty())
+            m_location->setItemData(index, path, Qt::ToolTipRole);
     selectData(m_location, effective.value_or(QString()));
 
     fill(m_fileType, StudioHeaderRules::fileTypeEntries(search.navSection(), !settings.codeRoots.isEmpty()),
@@ -288,9 +302,15 @@ void StudioFilterPopover::refresh()
     const int count = search.activeFilterCount();
     const StudioNavSection section = search.navSection();
 
-    m_filling = true;
-    fillPickers();
-    m_filling = false;
+    // Refilling the pickers is the model talking, not the user: no picker
+    // signal may reach a model setter from here.
+    {
+        const QSignalBlocker blockLocation(m_location), blockType(m_fileType), blockDate(m_date), blockSize(m_size),
+            blockSource(m_source);
+        m_filling = true;
+        fillPickers();
+        m_filling = false;
+    }
 
     styleRowLabel(rowLabel(QStringLiteral("Location")), search.effectiveSearchFolder().has_value());
     styleRowLabel(rowLabel(QStringLiteral("File Type")),

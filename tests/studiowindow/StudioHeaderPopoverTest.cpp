@@ -4,7 +4,7 @@
 
 #include "components/StringTable.h"
 #include "components/TactileButton.h"
-#include "studiowindow/ColorSwatchStrip.h"
+#include "results/ColorSwatchStrip.h"
 #include "studiowindow/StudioFilterPopover.h"
 #include "studiowindow/StudioDrawerRules.h"
 #include "studiowindow/StudioHeaderRules.h"
@@ -204,13 +204,8 @@ TEST(StudioHeaderPopover, ColourRowShowsWherePicturesCanBe)
     // A swatch sets the colour, the clear button shows and clears it.
     EXPECT_FALSE(popover->clearColourButton()->isVisibleTo(popover));
     ColorSwatchStrip* strip = popover->colourStrip();
-    const QRectF dot = strip->dotRect(DominantColorName::blue);
-    QMouseEvent press(QEvent::MouseButtonPress, dot.center(), strip->mapToGlobal(dot.center()), Qt::LeftButton,
-                      Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(strip, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, dot.center(), strip->mapToGlobal(dot.center()), Qt::LeftButton,
-                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(strip, &release);
+    ASSERT_NE(strip->swatch(DominantColorName::blue), nullptr);
+    strip->swatch(DominantColorName::blue)->click();
     EXPECT_EQ(rig.search->activeColor(), DominantColorName::blue);
     EXPECT_EQ(strip->selected(), DominantColorName::blue);
     EXPECT_TRUE(lit(popover->rowLabel(QStringLiteral("Color"))));

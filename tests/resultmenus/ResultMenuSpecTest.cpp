@@ -1,0 +1,289 @@
+// The result menu's item list per kind of result and size of selection,
+// written out as "title|shortcut|enabled|role" lines.
+#include "resultmenus/ResultMenuSpec.h"
+
+#include <QUuid>
+#include <gtest/gtest.h>
+
+namespace {
+
+ResultRow row(const QString& path, FileKind kind, SegmentKind segment = SegmentKind::name,
+              std::optional<double> loc = std::nullopt)
+{
+    ResultRow made;
+    made.url = path;
+    made.id = path;
+    made.name = path.section(u'/', -1);
+    made.kind = kind;
+    made.segment = segment;
+    made.loc = loc;
+    return made;
+}
+
+ResultMenuFacts plainFacts()
+{
+    ResultMenuFacts facts;
+    facts.tags = ResultMenuSpec::tagsFor({}, [](const QString&) { return false; });
+    return facts;
+}
+
+// The top level only, one title per line ("---" for a divider).
+QString topLevel(const std::vector<ResultMenuItem>& items)
+{
+    QStringList lines;
+    for (const ResultMenuItem& item : items) lines << (item.isSeparator() ? QStringLiteral("---") : item.title);
+    return lines.join(u'\n');
+}
+
+const ResultMenuItem* find(const std::vector<ResultMenuItem>& items, const QString& title)
+{
+    for (const ResultMenuItem& item : items)
+        if (item.title == title) return &item;
+    return nullptr;
+}
+
+const QString tagLines = QStringLiteral(
+    "  Red||on|\n  Orange||on|\n  Yellow||on|\n  Green||on|\n  Blue||on|\n  Purple||on|\n  Gray||on|\n");
+
+TEST(ResultMenuSpec, OneImageGivesEverySection)
+{
+    const ResultRow beach = row(QStringLiteral("/r/beach.png"), FileKind::image);
+    const QString expected = QStringLiteral(
+                                 "Open|Return|on|\n"
+                                 "Open With||on|\n"
+                                 "Show in File Manager|Ctrl+Return|on|\n"
+                                 "Quick Look||on|\n"
+                                 "---\n"
+                                 "Find Visually Similar|Ctrl+S|on|\n"
+                                 "Crop & Search Visual Area…||on|\n"
+                                 "---\n"
+                                 "Get Info|Ctrl+I|on|\n"
+                                 "Rename…||on|\n"
+                                 "Duplicate|Ctrl+D|on|\n"
+                                 "Compress “beach.png”||on|\n"
+                                 "Move to Folder…|Alt+M|on|\n"
+                                 "---\n"
+                                 "Copy|Ctrl+C|on|\n"
+                                 "Copy As||on|\n"
+                                 "  File Path||on|\n"
+                                 "  Formatted Path||on|\n"
+                                 "    POSIX Path||on|\n"
+                                 "    Tilde Path (~)||on|\n"
+                                 "    Terminal Escaped||on|\n"
+                                 "    Markdown Link||on|\n"
+                                 "    File URL||on|\n"
+                                 "  ---\n"
+                                 "  Subject Cutout|Ctrl+Alt+B|on|\n"
+                                 "  Universal PNG||on|\n"
+                                 "  ---\n"
+                                 "  Table as TSV (Numbers, Excel)||on|\n"
+                                 "  Table as Markdown||on|\n"
+                                 "---\n"
+                                 "Tags||on|\n") +
+                             tagLines +
+                             QStringLiteral("Add to Collection||on|\n"
+                                            "  New Collection…||on|\n"
+                                            "Pin to Home||on|\n"
+                                            "Stage for Handoff|Alt+D|on|\n"
+                                            "More||on|\n"
+                                            "  Smart OCR Rename…||on|\n"
+                                            "  Set Desktop Picture||on|\n"
+                                            "  Pin to Floating PiP|Ctrl+P|on|\n"
+                                            "  ---\n"
+                                            "  Cloak Folder in Privacy Shield||on|\n"
+                                            "---\n"
+                                            "Move to Trash|Ctrl+Backspace|on|destructive\n");
+    EXPECT_EQ(ResultMenuSpec::dump(ResultMenuSpec::items(ContextualFileActionResolver(beach, {}), plainFacts())),
+              expected);
+}
+
+TEST(ResultMenuSpec, TwoSelectedPicturesGiveThePluralTitlesAndCompare)
+{
+    const ResultRow a = row(QStringLiteral("/r/a.png"), FileKind::image);
+    const ResultRow b = row(QStringLiteral("/r/b.jpg"), FileKind::image);
+    ResultMenuFacts facts = plainFacts();
+    facts.clickedIsStaged = true;  // the clicked row alone is staged; the item still stages both
+    facts.allPinned = true;
+    const QString expected = QStringLiteral(
+                                 "Open 2 Items|Return|on|\n"
+                                 "Open With||on|\n"
+                                 "Show in File Manager|Ctrl+Return|on|\n"
+                                 "Quick Look 2 Items||on|\n"
+                                 "---\n"
+                                 "Compare 2 Selected Files|Ctrl+Alt+D|on|\n"
+                                 "---\n"
+                                 "Get Info|Ctrl+I|on|\n"
+                                 "Duplicate 2 Items|Ctrl+D|on|\n"
+                                 "Compress 2 Items||on|\n"
+                                 "Move to Folder…|Alt+M|on|\n"
+                                 "New Folder with Selection (2 Items)||on|\n"
+                                 "---\n"
+                                 "Copy 2 Items|Ctrl+C|on|\n"
+                                 "Copy As||on|\n"
+                                 "  File Path||on|\n"
+                                 "  Formatted Path||on|\n"
+                                 "    POSIX Path||on|\n"
+                                 "    Tilde Path (~)||on|\n"
+                                 "    Terminal Escaped||on|\n"
+                                 "    Markdown Link||on|\n"
+                                 "    File URL||on|\n"
+                                 "---\n"
+                                 "Tags||on|\n") +
+                             tagLines +
+                             QStringLiteral("Add to Collection||on|\n"
+                                            "  New Collection…||on|\n"
+                                            "Unpin from Home||on|\n"
+                                            "Stage for Handoff|Alt+D|on|\n"
+                                            "More||on|\n"
+                                            "  ---\n"
+                                            "  Cloak Folder in Privacy Shield||on|\n"
+                                            "---\n"
+                                            "Move 2 Items to Trash|Ctrl+Backspace|on|destructive\n");
+    EXPECT_EQ(ResultMenuSpec::dump(ResultMenuSpec::items(ContextualFileActionResolver(b, {a, b}), facts)), expected);
+}
+
+TEST(ResultMenuSpec, TheOpenAndFindSectionsFollowTheKind)
+{
+    ResultRow folder = row(QStringLiteral("/r/Projects"), FileKind::doc);
+    folder.isFolder = true;
+    ResultRow app = row(QStringLiteral("/usr/share/applications/editor.desktop"), FileKind::doc);
+    app.info.insert(QStringLiteral("isApp"), QStringLiteral("true"));
+    const ResultRow a = row(QStringLiteral("/r/a.png"), FileKind::image);
+    const ResultRow song = row(QStringLiteral("/r/song.mp3"), FileKind::audio, SegmentKind::audio, 75);
+    const ResultRow text = row(QStringLiteral("/r/notes.txt"), FileKind::doc);
+    struct Case {
+        const char* name;
+        ResultRow clicked;
+        std::vector<ResultRow> selected;
+        QString head;  // the top level down to the file section
+    } cases[] = {
+        {"pdf", row(QStringLiteral("/r/deck.pdf"), FileKind::pdf, SegmentKind::page, 4), {},
+         u"Open at Page 4\nOpen With\nShow in File Manager\nQuick Look\n---\n"
+         "Find Visually Similar\nCrop & Search Visual Area…\n---\nGet Info"_qs},
+        {"audio", song, {},
+         u"Open at 1:15\nOpen With\nShow in File Manager\nQuick Look\n---\nGet Info"_qs},
+        {"document", text, {},
+         u"Open\nOpen With\nOpen in Code Editor\nShow in File Manager\nQuick Look\n---\nGet Info"_qs},
+        {"video", row(QStringLiteral("/r/clip.mp4"), FileKind::video, SegmentKind::frame, 0), {},
+         u"Open\nOpen With\nShow in File Manager\nQuick Look\n---\nFind Visually Similar\n"
+         "Find Matching B-Roll Scenes\nCrop & Search Visual Area…\n---\nGet Info"_qs},
+        {"code", row(QStringLiteral("/r/main.cpp"), FileKind::code, SegmentKind::name, 12), {},
+         u"Open at Line 12\nOpen With\nOpen in Terminal\nOpen in Code Editor\nShow in File Manager\nQuick Look\n---\n"
+         "Get Info"_qs},
+        {"folder", folder, {},
+         u"Open in Tallow\nOpen in Terminal\nOpen in Code Editor\nShow in File Manager\nQuick Look\n---\nGet Info"_qs},
+        {"application", app, {}, u"Launch Application\nShow in File Manager\nQuick Look\n---\nGet Info"_qs},
+        {"three mixed", song, {a, song, text},
+         u"Open 3 Items\nOpen With\nShow in File Manager\nQuick Look 3 Items\n---\nGet Info"_qs},
+        {"clicked outside two selected", song, {a, text},
+         u"Open at 1:15\nOpen With\nShow in File Manager\nQuick Look\n---\nGet Info"_qs},
+    };
+    for (const Case& test : cases) {
+        const auto items = ResultMenuSpec::items(ContextualFileActionResolver(test.clicked, test.selected), plainFacts());
+        EXPECT_TRUE(topLevel(items).startsWith(test.head)) << test.name << "\n" << topLevel(items).toStdString();
+    }
+}
+
+TEST(ResultMenuSpec, FileAndMoreItemsAppearOnlyWhereTheyApply)
+{
+    const ResultRow a = row(QStringLiteral("/r/a.png"), FileKind::image);
+    const ResultRow zip = row(QStringLiteral("/r/bundle.zip"), FileKind::doc);
+    const ResultRow zip2 = row(QStringLiteral("/r/more.zip"), FileKind::doc);
+    const ResultRow pdf = row(QStringLiteral("/r/deck.pdf"), FileKind::pdf);
+    const ResultRow song = row(QStringLiteral("/r/song.mp3"), FileKind::audio);
+    ResultRow quoted = row(QStringLiteral("/r/notes.txt"), FileKind::doc);
+    quoted.segmentID = 7;
+    struct Case {
+        const char* name;
+        ResultRow clicked;
+        std::vector<ResultRow> selected;
+        QStringList present, absent;  // "Copy As/…" and "More/…" name submenu items
+    } cases[] = {
+        {"zip", zip, {}, {u"Rename…"_qs}, {u"Compress “bundle.zip”"_qs, u"More/Set Desktop Picture"_qs}},
+        {"two zips", zip, {zip, zip2}, {u"Compress 2 Items"_qs}, {u"Rename…"_qs}},
+        {"pdf", pdf, {}, {u"More/Extract or Split PDF…"_qs, u"Copy As/Table as Markdown"_qs},
+         {u"Copy As/Subject Cutout"_qs, u"More/Smart OCR Rename…"_qs}},
+        {"audio", song, {}, {u"More/Pin to Floating PiP"_qs},
+         {u"Copy As/Quote with Citation"_qs, u"Copy As/Table as TSV (Numbers, Excel)"_qs}},
+        {"a quoted passage", quoted, {}, {u"Copy As/Quote with Citation"_qs, u"Copy As/Matched Text"_qs}, {}},
+        {"three mixed", a, {a, pdf, song}, {u"New Folder with Selection (3 Items)"_qs, u"Move 3 Items to Trash"_qs},
+         {u"Compare 2 Selected Files"_qs, u"More/Pin to Floating PiP"_qs, u"More/Extract or Split PDF…"_qs,
+          u"Copy As/Universal PNG"_qs}},
+    };
+    for (const Case& test : cases) {
+        const auto items = ResultMenuSpec::items(ContextualFileActionResolver(test.clicked, test.selected), plainFacts());
+        const auto has = [&](const QString& path) {
+            const QStringList parts = path.split(u'/');
+            const ResultMenuItem* found = find(items, parts[0]);
+            if (found && parts.size() == 2) found = find(found->submenu, parts[1]);
+            return found != nullptr;
+        };
+        for (const QString& title : test.present) EXPECT_TRUE(has(title)) << test.name << " lacks " << title.toStdString();
+        for (const QString& title : test.absent) EXPECT_FALSE(has(title)) << test.name << " has " << title.toStdString();
+    }
+}
+
+TEST(ResultMenuSpec, ACollectionBinStartsWithOneRemoval)
+{
+    const ResultRow a = row(QStringLiteral("/r/a.png"), FileKind::image);
+    ResultMenuFacts inBin = plainFacts();
+    inBin.shownCollection = QUuid::createUuid();
+    const auto binItems = ResultMenuSpec::items(ContextualFileActionResolver(a, {}), inBin);
+    ASSERT_GE(binItems.size(), 3u);
+    EXPECT_EQ(ResultMenuSpec::dump({binItems[0], binItems[1], binItems[2]}),
+              u"Remove from Collection||on|destructive\n---\nOpen|Return|on|\n"_qs);
+    const auto outside = ResultMenuSpec::items(ContextualFileActionResolver(a, {}), plainFacts());
+    EXPECT_EQ(outside.front().title, u"Open"_qs);
+    EXPECT_EQ(binItems.size(), outside.size() + 2);
+}
+
+TEST(ResultMenuSpec, TagsListTheStandardColoursThenTheOtherRegistryTags)
+{
+    // " RED " and "grey" are the standard colours under other spellings.
+    const std::vector<std::pair<QString, int>> registry{
+        {u" RED "_qs, 6}, {u"grey"_qs, 1}, {u"Work"_qs, 4}, {u"Blue"_qs, 4}, {u"archive"_qs, 0}};
+    const auto tags = ResultMenuSpec::tagsFor(registry, [](const QString& name) { return name == u"Green"_qs || name == u"Work"_qs; });
+    QStringList shown;
+    for (const ResultMenuTag& tag : tags) shown << tag.title + (tag.checked ? u" ✓"_qs : QString());
+    EXPECT_EQ(shown, (QStringList{u"Red"_qs, u"Orange"_qs, u"Yellow"_qs, u"Green ✓"_qs, u"Blue"_qs, u"Purple"_qs,
+                                  u"Gray"_qs, u"Work ✓"_qs, u"archive"_qs}));
+    EXPECT_EQ(tags[3].colorIndex, 2);
+    EXPECT_EQ(tags[7].colorIndex, 4);
+
+    ResultMenuFacts facts;
+    facts.tags = tags;
+    const auto items = ResultMenuSpec::items(ContextualFileActionResolver(row(u"/r/a.png"_qs, FileKind::image), {}), facts);
+    const ResultMenuItem* menu = find(items, u"Tags"_qs);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->submenu.size(), 10u);  // 7, a divider, 2
+    EXPECT_TRUE(menu->submenu[7].isSeparator());
+    EXPECT_EQ(menu->submenu[8].tagName, u"Work"_qs);
+}
+
+TEST(ResultMenuSpec, CollectionsReplaceNewCollectionOnceOneExists)
+{
+    const ResultRow a = row(QStringLiteral("/r/a.png"), FileKind::image);
+    ResultMenuFacts facts = plainFacts();
+    const auto none = ResultMenuSpec::items(ContextualFileActionResolver(a, {}), facts);
+    EXPECT_EQ(ResultMenuSpec::dump(find(none, u"Add to Collection"_qs)->submenu), u"New Collection…||on|\n"_qs);
+
+    facts.collections = {{QUuid::createUuid(), u"Project Collection"_qs}, {QUuid::createUuid(), u"Trip"_qs}};
+    const auto two = ResultMenuSpec::items(ContextualFileActionResolver(a, {}), facts);
+    const ResultMenuItem* menu = find(two, u"Add to Collection"_qs);
+    EXPECT_EQ(ResultMenuSpec::dump(menu->submenu), u"Project Collection||on|\nTrip||on|\n"_qs);
+    EXPECT_EQ(menu->submenu[1].collectionID, facts.collections[1].id);
+}
+
+TEST(ResultMenuSpec, CloakActsOnAFoldersOwnPathOrAFilesFolder)
+{
+    ResultRow folder = row(QStringLiteral("/r/Projects"), FileKind::doc);
+    folder.isFolder = true;
+    EXPECT_EQ(ResultMenuSpec::cloakFolder(folder), u"/r/Projects"_qs);
+    EXPECT_EQ(ResultMenuSpec::cloakFolder(row(QStringLiteral("/r/Projects/plan.pdf"), FileKind::pdf)), u"/r/Projects"_qs);
+    ResultMenuFacts facts = plainFacts();
+    facts.folderIsCloaked = true;
+    const auto items = ResultMenuSpec::items(ContextualFileActionResolver(folder, {}), facts);
+    EXPECT_EQ(find(items, u"More"_qs)->submenu.back().title, u"Uncloak Folder from Privacy Shield"_qs);
+}
+
+} // namespace
