@@ -42,8 +42,6 @@ ResultPictureActions::ResultPictureActions(QObject* parent) : ResultPictureActio
 ResultPictureActions::ResultPictureActions(Services services, QObject* parent)
     : QObject(parent), m_services(std::move(services))
 {
-    m_tablePool.setMaxThreadCount(tableThreads);
-
     FileMenuActions::Services fileServices;
     fileServices.toasts = m_services.toasts;
     fileServices.shield = m_services.shield;
@@ -58,15 +56,19 @@ ResultPictureActions::ResultPictureActions(Services services, QObject* parent)
     previewServices.pasteboard = m_services.pasteboard;
     previewServices.readTable = m_services.readTable;
     previewServices.rememberedPage = m_services.rememberedPage;
-    previewServices.tablePool = &m_tablePool;
+    previewServices.tablePool = &tablePool();
     m_previewActions = new PreviewFileActions(previewServices, this);
     connect(m_previewActions, &PreviewFileActions::finished, this, &ResultPictureActions::finished);
 }
 
-ResultPictureActions& ResultPictureActions::shared()
+QThreadPool& ResultPictureActions::tablePool()
 {
-    static auto* instance = new ResultPictureActions(QCoreApplication::instance());
-    return *instance;
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool(QCoreApplication::instance());
+        made->setMaxThreadCount(tableThreads);
+        return made;
+    }();
+    return *pool;
 }
 
 ToastManager& ResultPictureActions::toasts() const

@@ -6,8 +6,9 @@
 //
 // The desktop picture goes through the file menu's action and the table
 // through the preview's, so every menu of the application says the same; the
-// tables are read on a pool of two threads of their own, so a slow page (the
-// recogniser may take up to two minutes) never holds up the thumbnails.
+// tables are read on one pool of two threads of their own, so a slow page
+// (the recogniser may take up to two minutes) never holds up the thumbnails.
+// An instance must live until its work has reported (`finished`).
 #pragma once
 
 #include "components/ResultRow.h"
@@ -51,10 +52,6 @@ public:
     explicit ResultPictureActions(QObject* parent = nullptr);
     explicit ResultPictureActions(Services services, QObject* parent = nullptr);
 
-    // The application's instance: menus are deleted as they close, and the
-    // work they start must still end in its toast.
-    static ResultPictureActions& shared();
-
     // Which tools the menu offers for a row (the menu offers them for one
     // acted-on row only).
     static bool canSetDesktopPicture(const ResultRow& row);
@@ -67,8 +64,9 @@ public:
     void copyAsPNG(const ResultRow& row);
     void copyTable(const ResultRow& row, TableFormat format);
 
-    // Tables read at once at most; more wait their turn.
+    // Tables read at once at most, by every instance together; more wait their turn.
     static constexpr int tableThreads = 2;
+    static QThreadPool& tablePool();
 
 Q_SIGNALS:
     // A tool's work ended (tests wait for it).
@@ -79,7 +77,6 @@ private:
     PrivacyShieldStore& shield() const;
 
     Services m_services;
-    QThreadPool m_tablePool;
     FileMenuActions* m_fileActions;
     PreviewFileActions* m_previewActions;
 };

@@ -16,8 +16,10 @@
 
 #include <QBuffer>
 #include <QMimeData>
+#include <QSemaphore>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <mutex>
 
 namespace {
@@ -268,6 +270,34 @@ TEST_F(ResultPictureActionsTest, theDesktopPictureIsSetOffTheGuiThread)
         EXPECT_EQ(announced, QStringList{fails ? QStringLiteral("Failed to set desktop picture: no desktop to set it on")
                                                : QStringLiteral("Desktop picture updated")});
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ResultPictureActionsTest, atMostTwoTablesAreReadAtOnce)
+{
+    std::atomic<int> running{0}, most{0};
+    QSemaphore gate;
+    ResultPictureActions::Services services;
+    services.readTable = [&](const QString&, int) -> std::optional<TableExtractionResult> {
+        const int now = ++running;
+        for (int seen = most; now > seen && !most.compare_exchange_weak(seen, now);) {}
+        gate.acquire();
+        --running;
+        return std::nullopt;
+    };
+    make(services);
+    for (int i = 0; i < 4; ++i) actions->copyTable(ResultRow::fromFile(QStringLiteral("/f/p.pdf"), FileKind::pdf),
+                                                   ResultPictureActions::TableFormat::tsv);
+    // The pool takes two; the other two wait however long the first take.
+    waitFor([&] { return running == 2; });
+    waitFor([] { return false; }, 200);
+    EXPECT_EQ(most.load(), 2);
+    gate.release(4);
+    ASSERT_TRUE(waitFor([&] { return finished == 4; }));
+    EXPECT_EQ(most.load(), 2);
 }
 
 } // namespace
