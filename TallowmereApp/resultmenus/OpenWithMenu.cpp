@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QThreadPool>
 #include <algorithm>
-#include <memory>
 
 namespace OpenWithMenu {
 namespace {
@@ -52,10 +51,10 @@ std::optional<QString> chooseWithDialog(QWidget* parent, const QString& message)
 }
 
 struct Target {
-    // The menu is deleted as it closes, while a choice from "Other…" is
-    // still being read: the actions the menu made itself live as long as
-    // any item or pending answer needs them.
-    std::shared_ptr<FileMenuActions> owned;
+    // The caller's actions, if it gave any; otherwise each open makes its own
+    // for the moment, so an answer of "Other…" that arrives after the menu
+    // has closed (and gone) still opens the files.
+    bool ownActions = true;
     QPointer<FileMenuActions> actions;
     QString clicked;
     QStringList selection;
@@ -65,7 +64,9 @@ struct Target {
 
 void openIn(const Target& target, const MimeApplications::Application& application)
 {
-    if (target.actions) target.actions->openWith(application, openTargets(target.clicked, target.selection));
+    const QStringList files = openTargets(target.clicked, target.selection);
+    if (target.ownActions) FileMenuActions().openWith(application, files);
+    else if (target.actions) target.actions->openWith(application, files);
 }
 
 void chooseOther(const Target& target)
@@ -76,7 +77,7 @@ void chooseOther(const Target& target)
     if (!chosen || chosen->isEmpty()) return;  // cancelled: nothing opened, nothing recorded
     const QString path = *chosen;
     // The chosen entry is read off the GUI thread; the answer needs only the
-    // actions, which the target keeps or guards, not the closed menu.
+    // target, not the menu, which has closed by then.
     OffGuiThread::run<std::optional<MimeApplications::Application>>(
         QCoreApplication::instance(), [path] { return applicationAt(path); },
         [target](std::optional<MimeApplications::Application> application) {
@@ -183,10 +184,8 @@ void fill(QMenu& submenu, const QString& clicked, const QStringList& targets, QW
 void fill(QMenu& submenu, const QString& clicked, const QStringList& targets, QWidget* dialogParent,
           const Services& services)
 {
-    std::shared_ptr<FileMenuActions> owned;
-    if (!services.actions) owned.reset(new FileMenuActions(), [](FileMenuActions* actions) { actions->deleteLater(); });
-    FileMenuActions* actions = services.actions ? services.actions : owned.get();
-    const Target target{owned, actions, clicked, targets, dialogParent, services.chooseApplication};
+    const Target target{services.actions == nullptr, services.actions, clicked, targets, dialogParent,
+                        services.chooseApplication};
 
     std::vector<Item> waiting{{Item::Role::placeholder, say("Looking for Applications…"), false, std::nullopt},
                               {},
