@@ -1,12 +1,15 @@
-// The canvas card grid at 1,000, 10,000 and 100,000 rows, flat and grouped
-// by date: the layout of every card (per row, against the floor of copying
-// the finished placement once with memcpy), and the first paint of a
-// 780 x 560 viewport, whose painted cards must not grow with the rows.
+// The card grid at 1,000, 10,000 and 100,000 rows, flat, grouped by date
+// and grouped by tags (every other row in two tag sections): the layout of
+// every card (per row, against the floor of copying the finished placement
+// once with memcpy), the first paint of a 780 x 560 viewport, and a page of
+// scrolling through the middle of the grid; the cards painted per paint
+// must not grow with the rows.
 #include "canvas/CardGridLayout.h"
 #include "canvas/CardGridView.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -43,14 +46,39 @@ std::vector<CardGridSection> grouped(const std::vector<ResultRow>& rows)
     return sections;
 }
 
+// Rows filed under five tags, every other row under two of them, as a
+// result list grouped by tags shows them (a row is listed in each of its tags).
+std::vector<CardGridSection> byTags(const std::vector<ResultRow>& rows)
+{
+    std::vector<CardGridSection> sections(5);
+    const char* names[] = {"Blue", "Green", "Orange", "Red", "Yellow"};
+    for (int t = 0; t < 5; ++t) sections[size_t(t)].title = QString::fromLatin1(names[t]);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        sections[i % 5].rows.push_back(rows[i]);
+        if (i % 2 == 0) sections[(i + 2) % 5].rows.push_back(rows[i]);
+    }
+    return sections;
+}
+
+std::vector<CardGridSection> sectionsFor(const std::vector<ResultRow>& rows, int64_t grouping)
+{
+    if (grouping == 1) return grouped(rows);
+    if (grouping == 2) return byTags(rows);
+    return {{QString(), rows}};
+}
+
+const char* groupingLabel(int64_t grouping)
+{
+    return grouping == 1 ? "grouped by date" : grouping == 2 ? "grouped by tags" : "flat";
+}
+
 double cellHeight(double cardHeight) { return cardHeight + 40; }
 
 void BM_CardGridLayout(benchmark::State& state)
 {
     const auto rows = makeRows(int(state.range(0)));
     const bool group = state.range(1) != 0;
-    const std::vector<CardGridSection> sections =
-        group ? grouped(rows) : std::vector<CardGridSection>{{QString(), rows}};
+    const std::vector<CardGridSection> sections = sectionsFor(rows, state.range(1));
     CardGridPlacement placement;
     for (auto _ : state) {
         placement = CardGridLayout::place(sections, group, 780, 240, false, cellHeight);
@@ -70,10 +98,11 @@ void BM_CardGridLayout(benchmark::State& state)
     state.counters["ns_per_row"] = benchmark::Counter(double(rows.size()) * double(state.iterations()),
                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["memcpy_floor_ns_per_row"] = floorSeconds * 1e9 / double(rows.size());
-    state.SetLabel(group ? "grouped" : "flat");
+    state.counters["cells"] = double(placement.cells.size());
+    state.SetLabel(groupingLabel(state.range(1)));
 }
 BENCHMARK(BM_CardGridLayout)
-    ->ArgsProduct({{1'000, 10'000, 100'000}, {0, 1}})
+    ->ArgsProduct({{1'000, 10'000, 100'000}, {0, 1, 2}})
     ->Unit(benchmark::kMicrosecond);
 
 void BM_CardGridFirstPaint(benchmark::State& state)
@@ -99,6 +128,42 @@ void BM_CardGridFirstPaint(benchmark::State& state)
 }
 BENCHMARK(BM_CardGridFirstPaint)
     ->ArgsProduct({{1'000, 10'000, 100'000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// One step of scrolling (a fifth of the viewport) through the middle of the
+// grid, painted: the time per step and the cards each paint draws, which
+// must stay the same at every number of rows (our own target: 16 ms a frame).
+void BM_CardGridScrollPaint(benchmark::State& state)
+{
+    const auto rows = makeRows(int(state.range(0)));
+    StudioWindowRig rig;
+    CardGridView grid(*rig.context);
+    grid.resize(780, 560);
+    grid.show();
+    grid.setSections(sectionsFor(rows, state.range(1)));
+    QScrollBar* bar = grid.verticalScrollBar();
+    const int middle = bar->maximum() / 2;
+    const int step = grid.viewport()->height() / 5;
+    bar->setValue(middle);
+    grid.viewport()->grab();
+    int painted = 0;
+    int most = 0;
+    int offset = 0;
+    for (auto _ : state) {
+        offset = (offset + step) % (step * 50);
+        bar->setValue(middle + offset);
+        grid.viewport()->grab();
+        painted = grid.paintedCells();
+        most = std::max(most, painted);
+    }
+    state.counters["cells_painted"] = painted;
+    state.counters["most_cells_painted"] = most;
+    state.counters["rows"] = double(rows.size());
+    state.SetLabel(groupingLabel(state.range(1)));
+}
+BENCHMARK(BM_CardGridScrollPaint)
+    ->ArgsProduct({{1'000, 10'000, 100'000}, {0, 2}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

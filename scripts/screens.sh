@@ -11,7 +11,8 @@ if [ $# -ne 1 ]; then echo "usage: scripts/screens.sh OUTDIR" >&2; exit 2; fi
 out="$(realpath -m "$1")"
 mkdir -p "$out"
 if [ -z "${TALLOWMERE_SCREENS_NO_BUILD:-}" ]; then
-  "$here/scripts/build.sh" debug tallowmere furrow studiowindow_tests onboarding_tests canvas_tests sidebar_tests
+  # The last two programs draw the result area and its menus.
+  "$here/scripts/build.sh" debug tallowmere furrow studiowindow_tests onboarding_tests canvas_tests sidebar_tests results_tests resultmenus_tests
 fi
 status=0
 for fragment in "$here"/scripts/screens.d/*.sh; do

@@ -49,10 +49,10 @@ double baseWidth(double cardSize, bool audio)
     return std::max(88.0, cardSize);
 }
 
-CardGridInsets insetsFor(int rowCount)
+CardGridInsets insetsFor(int rowCount, bool alwaysReserve)
 {
     CardGridInsets insets;
-    if (rowCount >= scrubberRows) insets.right += scrubberReserve;
+    if (alwaysReserve || rowCount >= scrubberRows) insets.right += scrubberReserve;
     return insets;
 }
 

@@ -47,6 +47,10 @@ struct CardGridPlacement {
     std::vector<CardGridCell> cells;  // top to bottom, left to right
     std::vector<CardGridHeader> headers;
     double contentHeight = 0;
+    // The fold of weaker matches under the sections, when there are any;
+    // its cells (while open) follow with `section` equal to the number of
+    // sections.
+    std::optional<QRectF> fold;
 
     // The cells whose rects meet the band [top, bottom): a binary search,
     // so the work grows with what is visible, not with the number of rows.
@@ -62,6 +66,8 @@ inline constexpr double margin = 12;
 inline constexpr double scrubberReserve = 10;  // extra trailing room from 24 rows
 inline constexpr int scrubberRows = 24;
 inline constexpr double headerHeight = 28;
+inline constexpr double foldHeight = 22;
+inline constexpr double foldInset = 2;  // the fold's row is padded 2 on either side
 
 // The audio test, first match wins: the filter, the active kind, the
 // library's kind; otherwise every row of a non-empty feed is audio.
@@ -73,8 +79,9 @@ bool isAudioGrid(std::optional<ResultGroupKind> filter, std::optional<ResultGrou
                  const StudioNavSection& section, bool rowsAllAudio);
 // Audio: half the card size held within 100 … 150; else the card size, at least 88.
 double baseWidth(double cardSize, bool audio);
-// 12 on every side, plus 10 on the trailing side from 24 rows.
-CardGridInsets insetsFor(int rowCount);
+// 12 on every side, plus 10 on the trailing side from 24 rows (or always,
+// for the result grid, whose content keeps that room at any length).
+CardGridInsets insetsFor(int rowCount, bool alwaysReserve = false);
 // n = ⌊(W − left − right + 10) / (B + 10)⌋, at least 1; each column
 // (W − left − right − (n − 1) × 10) / n, at least 1.
 CardGridColumns columns(double width, const CardGridInsets& insets, double base);
@@ -84,35 +91,34 @@ double cardHeight(const ResultRow& row, double cardSize);
 // Places the sections' rows at `width`. `sections` holds the row lists;
 // `grouped` puts a header above each section. `cellHeight` gives the
 // height a card occupies (picture and text lines) from its card height.
+// A non-empty `weaker` list adds the fold's row under the sections and,
+// when `weakerShown`, its cards under the fold in the same columns; the
+// scrubber's room counts the sections' rows only (`alwaysReserve` keeps it
+// whatever the count).
 template <typename Sections, typename CellHeight>
 CardGridPlacement place(const Sections& sections, bool grouped, double width, double cardSize, bool audio,
-                        const CellHeight& cellHeight);
+                        const CellHeight& cellHeight, const std::vector<ResultRow>& weaker = {},
+                        bool weakerShown = false, bool alwaysReserve = false);
 
 } // namespace CardGridLayout
 
 template <typename Sections, typename CellHeight>
 CardGridPlacement CardGridLayout::place(const Sections& sections, bool grouped, double width, double cardSize,
-                                        bool audio, const CellHeight& cellHeight)
+                                        bool audio, const CellHeight& cellHeight, const std::vector<ResultRow>& weaker,
+                                        bool weakerShown, bool alwaysReserve)
 {
     int total = 0;
     for (const auto& section : sections) total += int(section.rows.size());
-    const CardGridInsets insets = insetsFor(total);
+    const CardGridInsets insets = insetsFor(total, alwaysReserve);
     CardGridPlacement placement;
     placement.columns = columns(width, insets, baseWidth(cardSize, audio));
-    placement.cells.reserve(size_t(total));
+    placement.cells.reserve(size_t(total) + (weakerShown ? weaker.size() : 0));
     const int n = placement.columns.count;
     const double w = placement.columns.width;
     double y = insets.top;
     bool first = true;
-    for (int s = 0; s < int(sections.size()); ++s) {
-        const auto& rows = sections[size_t(s)].rows;
-        if (!grouped && rows.empty()) continue;
-        if (!first) y += sectionSpacing;
-        first = false;
-        if (grouped) {
-            placement.headers.push_back({QRectF(insets.left, y, width - insets.left - insets.right, headerHeight), s});
-            y += headerHeight + spacing;
-        }
+    // One run of cards in lines of n, the tallest card setting each line.
+    const auto placeRows = [&](const std::vector<ResultRow>& rows, int s) {
         for (int start = 0; start < int(rows.size()); start += n) {
             const int end = std::min(int(rows.size()), start + n);
             double line = 0;
@@ -123,6 +129,29 @@ CardGridPlacement CardGridLayout::place(const Sections& sections, bool grouped, 
                 placement.cells.push_back({QRectF(x, y, w, line), s, i});
             }
             y += line + (end < int(rows.size()) ? spacing : 0);
+        }
+    };
+    for (int s = 0; s < int(sections.size()); ++s) {
+        const auto& rows = sections[size_t(s)].rows;
+        if (!grouped && rows.empty()) continue;
+        if (!first) y += sectionSpacing;
+        first = false;
+        if (grouped) {
+            placement.headers.push_back({QRectF(insets.left, y, width - insets.left - insets.right, headerHeight), s});
+            y += headerHeight + spacing;
+        }
+        placeRows(rows, s);
+    }
+    if (!weaker.empty()) {
+        if (!first) y += sectionSpacing;
+        first = false;
+        placement.fold =
+            QRectF(insets.left + foldInset, y, std::max(0.0, width - insets.left - insets.right - 2 * foldInset),
+                   foldHeight);
+        y += foldHeight;
+        if (weakerShown) {
+            y += sectionSpacing;
+            placeRows(weaker, int(sections.size()));
         }
     }
     placement.contentHeight = first ? 0 : y + insets.bottom;

@@ -1,6 +1,8 @@
 // Layout, painting, scrolling, zoom and mouse of the canvas card grid.
 #include "canvas/CardGridView.h"
 
+#include "canvas/CardGridAccessible.h"
+
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
@@ -14,6 +16,8 @@
 #include "resultmenus/StudioResultContextMenu.h"
 #include "results/GridCell.h"
 #include "results/GridCellPictures.h"
+#include "results/GridDragHitFilter.h"
+#include "results/WeakerToggle.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/SearchModel.h"
 #include "studiowindow/StudioWindowContext.h"
@@ -48,6 +52,7 @@ CardGridView::CardGridView(StudioWindowContext& context, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setAccessibleName(StringTable::localized(QStringLiteral("Files")));
+    CardGridAccessible::install();
     viewport()->setMouseTracking(true);
     viewport()->setAttribute(Qt::WA_AcceptTouchEvents, false);
     viewport()->grabGesture(Qt::PinchGesture);
@@ -71,6 +76,11 @@ CardGridView::CardGridView(StudioWindowContext& context, QWidget* parent)
                 relayout();
                 break;
             case SearchModel::Field::selection:
+                // A new selection is brought into view with the least scroll.
+                if (const std::optional<QString> id = m_context.search.selection(); id && isVisible())
+                    scrollToRow(*id, false);
+                viewport()->update();
+                break;
             case SearchModel::Field::selectedIDs:
                 viewport()->update();
                 break;
@@ -104,6 +114,47 @@ void CardGridView::setSections(std::vector<CardGridSection> sections)
     m_grouped = true;
     refreshScrubberRows();
     relayout();
+}
+
+void CardGridView::setFold(std::vector<ResultRow> weaker, bool expanded, std::function<void()> toggle)
+{
+    m_weaker = std::move(weaker);
+    m_weakerShown = expanded && !m_weaker.empty();
+    m_foldAction = std::move(toggle);
+    if (m_weaker.empty()) {
+        if (m_toggle) m_toggle->hide();
+    } else if (!m_toggle) {
+        m_toggle = new WeakerToggle(int(m_weaker.size()), expanded, [this] {
+            if (m_foldAction) m_foldAction();
+        }, viewport());
+    } else {
+        m_toggle->setState(int(m_weaker.size()), expanded);
+    }
+    relayout();
+}
+
+void CardGridView::setAlwaysReserveTrailing(bool always)
+{
+    if (always == m_alwaysReserve) return;
+    m_alwaysReserve = always;
+    relayout();
+}
+
+void CardGridView::setDragStarter(std::function<void(const QStringList& files)> starter)
+{
+    m_dragStarter = std::move(starter);
+}
+
+void CardGridView::placeFoldToggle()
+{
+    if (!m_toggle) return;
+    if (!m_placement.fold) {
+        m_toggle->hide();
+        return;
+    }
+    const QRectF fold = m_placement.fold->translated(0, -verticalScrollBar()->value());
+    m_toggle->setGeometry(fold.toAlignedRect());
+    m_toggle->show();
 }
 
 void CardGridView::setMenuExtender(std::function<void(QMenu&, const ResultRow&)> extender)
@@ -165,10 +216,11 @@ void CardGridView::relayout()
     const auto cellHeight = [settings](double cardHeight) { return GridCell::cellHeight(cardHeight, settings); };
     const int before = m_placement.columns.count;
     m_placement = CardGridLayout::place(m_sections, m_grouped, viewport()->width(), search.gridCardSize(), m_audio,
-                                        cellHeight);
+                                        cellHeight, m_weaker, m_weakerShown, m_alwaysReserve);
     const int page = viewport()->height();
     verticalScrollBar()->setPageStep(page);
     verticalScrollBar()->setRange(0, std::max(0, int(std::ceil(m_placement.contentHeight)) - page));
+    placeFoldToggle();
     viewport()->update();
     publishColumns();
     if (before != m_placement.columns.count) Q_EMIT columnCountChanged(m_placement.columns.count);
@@ -204,11 +256,27 @@ void CardGridView::placeScrubber()
     m_scrubber->raise();
 }
 
-void CardGridView::scrollContentsBy(int, int) { viewport()->update(); }
+void CardGridView::scrollContentsBy(int, int)
+{
+    placeFoldToggle();
+    viewport()->update();
+}
 
 const ResultRow& CardGridView::rowOf(const CardGridCell& cell) const
 {
+    // The cells past the last section are the fold's weaker matches.
+    if (size_t(cell.section) == m_sections.size()) return m_weaker[size_t(cell.row)];
     return m_sections[size_t(cell.section)].rows[size_t(cell.row)];
+}
+
+bool CardGridView::layerTakes(const CardGridCell& cell, const QPoint& point) const
+{
+    const ResultRow& row = rowOf(cell);
+    const std::optional<GridDragHitTest> filter =
+        GridDragHitFilter::forRow(row, CardGridLayout::cardHeight(row, m_context.search.gridCardSize()));
+    if (!filter) return true;
+    const QRectF rect = cell.rect.translated(0, -verticalScrollBar()->value());
+    return (*filter)(QPointF(point) - rect.topLeft(), rect.size());
 }
 
 int CardGridView::cellIndexAt(const QPoint& point) const
@@ -225,6 +293,26 @@ std::optional<ResultRow> CardGridView::rowAt(const QPoint& point) const
     const int at = cellIndexAt(point);
     if (at < 0) return std::nullopt;
     return rowOf(m_placement.cells[size_t(at)]);
+}
+
+QRectF CardGridView::cellRectInViewport(int index) const
+{
+    return m_placement.cells[size_t(index)].rect.translated(0, -verticalScrollBar()->value());
+}
+
+bool CardGridView::isRowSelected(const ResultRow& row) const
+{
+    return m_context.search.isSelected(row);
+}
+
+void CardGridView::activateCell(int index, bool open)
+{
+    if (index < 0 || size_t(index) >= m_placement.cells.size()) return;
+    const ResultRow row = rowOf(m_placement.cells[size_t(index)]);
+    if (open)
+        m_context.search.open(row);
+    else
+        m_context.search.select(row);
 }
 
 QRectF CardGridView::cardRect(const QString& id) const
@@ -319,23 +407,34 @@ void CardGridView::paintEvent(QPaintEvent* event)
         state.hovered = m_hoveredID == row.id;
         state.windowActive = active;
         state.shieldActive = shield;
+        const bool weaker = size_t(cell.section) == m_sections.size();
+        if (weaker) painter.setOpacity(weakerOpacity);
         GridCell::paint(painter, cell.rect, row, state, settings, CardGridLayout::cardHeight(row, search.gridCardSize()),
                         *m_thumbnails);
+        if (weaker) painter.setOpacity(1);
         ++m_paintedCells;
     }
 }
 
+QString CardGridView::headerCountText(int count)
+{
+    return StringTable::formatted(QStringLiteral("(%lld)"), {qint64(count)});
+}
+
 void CardGridView::paintHeader(QPainter& painter, const CardGridHeader& header)
 {
+    // "Title (count)": the title in 13 semibold secondary, the count in the
+    // caption face with even digits, 6 apart, padded 2 aside and 4 on top.
     const CardGridSection& section = m_sections[size_t(header.section)];
     const QFont title = AppTypography::system(13, QFont::DemiBold);
-    const QFont count = AppTypography::system(12);
-    const QString countText = QLocale().toString(qlonglong(section.rows.size()));
-    const double titleWidth = QFontMetricsF(title).horizontalAdvance(section.title);
-    ComponentPainter::text(painter, header.rect, section.title, title, ComponentPainter::color(SystemColors::primary()),
+    const QFont count = AppTypography::system(11, QFont::Medium, AppTypography::Design::standard, true);
+    const QString titleText = StringTable::localized(section.title);
+    const QRectF line = header.rect.adjusted(2, 4, -2, 0);
+    const double titleWidth = QFontMetricsF(title).horizontalAdvance(titleText);
+    ComponentPainter::text(painter, line, titleText, title, ComponentPainter::color(SystemColors::secondary()),
                            Qt::AlignLeft | Qt::AlignVCenter);
-    ComponentPainter::text(painter, header.rect.adjusted(titleWidth + 8, 0, 0, 0), countText, count,
-                           ComponentPainter::color(SystemColors::secondary()), Qt::AlignLeft | Qt::AlignVCenter);
+    ComponentPainter::text(painter, line.adjusted(titleWidth + 6, 0, 0, 0), headerCountText(int(section.rows.size())),
+                           count, ComponentPainter::color(Tokens::tokenTextSection()), Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 void CardGridView::setHoveredID(const QString& id)
@@ -412,13 +511,27 @@ bool CardGridView::viewportEvent(QEvent* event)
 void CardGridView::mousePressed(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;
-    m_pressedCell = cellIndexAt(event->position().toPoint());
-    m_pressPoint = event->position().toPoint();
+    const QPoint point = event->position().toPoint();
+    m_pressedCell = cellIndexAt(point);
+    m_pressPoint = point;
     if (m_pressedCell < 0) return;
-    const ResultRow row = rowOf(m_placement.cells[size_t(m_pressedCell)]);
-    const Qt::KeyboardModifiers modifiers =
+    const CardGridCell& cell = m_placement.cells[size_t(m_pressedCell)];
+    if (!layerTakes(cell, point)) {
+        // The card's own control (a play button) takes the press.
+        const ResultRow row = rowOf(cell);
+        const QRectF rect = cell.rect.translated(0, -verticalScrollBar()->value());
+        m_pressedCell = -1;
+        m_pressPoint.reset();
+        if (GridCell::pressControl(row, QPointF(point) - rect.topLeft(), rect.size(),
+                                   CardGridLayout::cardHeight(row, m_context.search.gridCardSize()),
+                                   GridCellSettings::read(m_context.defaults)))
+            viewport()->update();
+        return;
+    }
+    // The click is delivered on release, so a drag from one of several
+    // selected cards leaves the selection as it was.
+    m_pressModifiers =
         event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::MetaModifier | Qt::AltModifier);
-    m_context.search.select(row, modifiers);
 }
 
 void CardGridView::mouseMoved(QMouseEvent* event)
@@ -430,25 +543,38 @@ void CardGridView::mouseMoved(QMouseEvent* event)
         return;
     }
     if (m_pressedCell < 0 || !m_pressPoint) return;
-    if ((point - *m_pressPoint).manhattanLength() < QApplication::startDragDistance()) return;
+    // A drag starts past 3 points from the press.
+    const QPoint moved = point - *m_pressPoint;
+    if (QPoint::dotProduct(moved, moved) <= 9) return;
     const ResultRow row = rowOf(m_placement.cells[size_t(m_pressedCell)]);
     m_pressedCell = -1;
     m_pressPoint.reset();
-    FileDragSource::start(this, FileDragSource::draggedFiles(row.url, m_context.search.selectedURLs()));
+    const QStringList files = FileDragSource::draggedFiles(row.url, m_context.search.selectedURLs());
+    if (m_dragStarter)
+        m_dragStarter(files);
+    else
+        FileDragSource::start(this, files);
 }
 
-void CardGridView::mouseReleased(QMouseEvent*)
+void CardGridView::mouseReleased(QMouseEvent* event)
 {
+    const int pressed = m_pressedCell;
     m_pressedCell = -1;
     m_pressPoint.reset();
+    if (event->button() != Qt::LeftButton || pressed < 0 || size_t(pressed) >= m_placement.cells.size()) return;
+    m_context.search.select(rowOf(m_placement.cells[size_t(pressed)]), m_pressModifiers);
 }
 
 void CardGridView::mouseDoubleClicked(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;
-    const int at = cellIndexAt(event->position().toPoint());
+    const QPoint point = event->position().toPoint();
+    const int at = cellIndexAt(point);
     if (at < 0) return;
-    m_context.search.open(rowOf(m_placement.cells[size_t(at)]));
+    const CardGridCell& cell = m_placement.cells[size_t(at)];
+    // A double click on a play button stays with the card's control.
+    if (!layerTakes(cell, point)) return;
+    m_context.search.open(rowOf(cell));
 }
 
 QMenu* CardGridView::contextMenuFor(const ResultRow& row)

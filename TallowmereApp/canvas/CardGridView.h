@@ -1,10 +1,14 @@
-// The card grid of the canvas feeds and collections (and later the search
-// results): rows laid out by CardGridLayout in flat or grouped form, only
-// the visible cards painted (with the panel's card painter), the fast
-// scrubber from 24 rows, selection, open, drag and the context menu through
-// the window model, pinch and Ctrl+wheel zoom of the card size through one
-// path, the model's scroll requests, and the column count published to the
-// model whenever it changes. GUI thread.
+// The card grid of the canvas feeds, the collections and the search
+// results: rows laid out by CardGridLayout in flat or grouped form ("title
+// (count)" over each section), an optional fold of weaker matches under
+// them (its cards at 85 % opacity while open), only the visible cards
+// painted with GridCell, the fast scrubber from 24 rows, the click
+// (delivered on release, so a press on one of several selected cards can
+// drag them all), double-click, drag and context menu through the window
+// model, the drag hit filter that leaves a card's play button to the card,
+// pinch and Ctrl+wheel zoom of the card size through one path, the model's
+// scroll requests, scrolling to the selection when it changes, and the
+// column count published to the model whenever it changes. GUI thread.
 #pragma once
 
 #include "canvas/CardGridLayout.h"
@@ -20,6 +24,7 @@
 class QMenu;
 class QVariantAnimation;
 class SmoothFastScrubber;
+class WeakerToggle;
 class GridCellPictures;
 struct StudioWindowContext;
 
@@ -42,6 +47,16 @@ public:
     // (none by default).
     void setMenuExtender(std::function<void(QMenu&, const ResultRow&)> extender);
     int rowCount() const;
+    // The fold of weaker matches under the cards: none when `weaker` is
+    // empty (whatever `expanded` says); `toggle` runs when it is clicked.
+    void setFold(std::vector<ResultRow> weaker, bool expanded, std::function<void()> toggle);
+    WeakerToggle* weakerToggle() const { return m_toggle; }
+    const std::vector<ResultRow>& weakerRows() const { return m_weaker; }
+    static constexpr double weakerOpacity = 0.85;
+    // Keeps the scrubber's trailing room at any number of rows (the result grid).
+    void setAlwaysReserveTrailing(bool always);
+    // Who runs a file drag (the real drag by default; tests record it).
+    void setDragStarter(std::function<void(const QStringList& files)> starter);
 
     // The scroll view's identity: a different one starts again from the top.
     void setScrollIdentity(const QString& identity);
@@ -68,8 +83,18 @@ public:
     std::optional<ResultRow> rowAt(const QPoint& point) const;
     // Where a row's card sits in the viewport (empty when absent).
     QRectF cardRect(const QString& id) const;
+    // The count beside a section's title: "(12)".
+    static QString headerCountText(int count);
     // How many cards the last paint drew.
     int paintedCells() const { return m_paintedCells; }
+    // The cards one by one, for assistive technology: the row and viewport
+    // rect of a placed cell, the cell under a viewport point (-1: none), and
+    // its two actions, a plain click's selection or opening it.
+    ResultRow cellRow(int index) const { return rowOf(m_placement.cells[size_t(index)]); }
+    QRectF cellRectInViewport(int index) const;
+    int cellIndexAtPoint(const QPoint& point) const { return cellIndexAt(point); }
+    bool isRowSelected(const ResultRow& row) const;
+    void activateCell(int index, bool open);
     // Builds the menu a right click on the card shows (the caller owns it).
     QMenu* contextMenuFor(const ResultRow& row);
 
@@ -91,6 +116,9 @@ private:
     void placeScrubber();
     void refreshScrubberRows();
     const ResultRow& rowOf(const CardGridCell& cell) const;
+    void placeFoldToggle();
+    // Whether the drag layer takes an event at a viewport point of a cell.
+    bool layerTakes(const CardGridCell& cell, const QPoint& point) const;
     int cellIndexAt(const QPoint& point) const;
     void paintHeader(QPainter& painter, const CardGridHeader& header);
     void mousePressed(QMouseEvent* event);
@@ -112,6 +140,13 @@ private:
     QString m_hoveredID;
     std::optional<QPoint> m_pressPoint;
     int m_pressedCell = -1;
+    Qt::KeyboardModifiers m_pressModifiers;
+    std::vector<ResultRow> m_weaker;
+    bool m_weakerShown = false;
+    std::function<void()> m_foldAction;
+    WeakerToggle* m_toggle = nullptr;
+    std::function<void(const QStringList&)> m_dragStarter;
+    bool m_alwaysReserve = false;
     int m_paintedCells = 0;
     SmoothFastScrubber* m_scrubber;
     QVariantAnimation* m_scrollAnimation;

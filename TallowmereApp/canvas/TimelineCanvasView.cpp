@@ -11,6 +11,9 @@
 #include "components/SmoothActionButton.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
+// >>> code
+#include "results/StudioTimeRangeMenu.h"
+// <<< code
 #include "shelf/RecentlyOpenedStore.h"
 #include "studio/SearchModel.h"
 #include "studiowindow/StudioStandInResults.h"
@@ -138,23 +141,9 @@ TimelineCanvasView::TimelineCanvasView(StudioWindowContext& context, QWidget* pa
     m_clearHistory = clear;
     bar->addWidget(clear);
 
-    m_range = new QToolButton;
-    m_range->setObjectName(QStringLiteral("timelineRangeMenu"));
-    m_range->setFocusPolicy(Qt::NoFocus);
-    m_range->setPopupMode(QToolButton::InstantPopup);
-    m_range->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    m_range->setFont(AppTypography::system(11));
-    m_rangeMenu = new QMenu(m_range);
-    auto* windows = new QActionGroup(m_rangeMenu);
-    windows->setExclusive(true);
-    for (const StudioTimelineFilter window : StudioTimelineFilters::all) {
-        QAction* action = m_rangeMenu->addAction(StudioTimelineFilters::label(window));
-        action->setCheckable(true);
-        action->setData(int(window));
-        windows->addAction(action);
-        connect(action, &QAction::triggered, this, [this, window] { chooseWindow(window); });
-    }
-    m_range->setMenu(m_rangeMenu);
+    // >>> code
+    m_range = new StudioTimeRangeMenu(filter(), [this](StudioTimelineFilter window) { chooseWindow(window); });
+    // <<< code
     bar->addWidget(m_range);
     column->addWidget(m_header);
 
@@ -216,6 +205,13 @@ StudioTimelineFilter TimelineCanvasView::filter() const
     return TimelineCanvasRules::filterFor(m_context.search.navSection(), m_context.search.recentWindow());
 }
 
+// >>> code
+QMenu* TimelineCanvasView::rangeMenu() const
+{
+    return m_range->windowsMenu();
+}
+// <<< code
+
 CanvasPlaceholderView* TimelineCanvasView::emptyView() const
 {
     return m_content == TimelineCanvasRules::Content::empty ? m_empty : nullptr;
@@ -250,17 +246,11 @@ void TimelineCanvasView::refresh()
     m_picker->setCurrentIndex(scope == TimelineRecentScope::opened ? 1 : 0);
     m_clearHistory->setVisible(scope == TimelineRecentScope::opened);
     m_range->setVisible(scope == TimelineRecentScope::added);
-    m_range->setText(StudioTimelineFilters::label(window) + QStringLiteral("  \u25BE"));
-    for (QAction* action : m_rangeMenu->actions())
-        action->setChecked(action->data().toInt() == int(window));
+    // >>> code
+    m_range->setSelection(window);
     {
         using ComponentPainter::color;
-        m_range->setStyleSheet(
-            QStringLiteral("QToolButton { color: %1; background: %2; border: 0.5px solid %3; border-radius: 5px;"
-                           " padding: 2px 8px; } QToolButton::menu-indicator { image: none; width: 0; }")
-                .arg(color(SystemColors::primary()).name(QColor::HexArgb),
-                     color(SystemColors::primary(), 0.06).name(QColor::HexArgb),
-                     color(SystemColors::primary(), 0.12).name(QColor::HexArgb)));
+    // <<< code
         QPalette palette = m_loading->palette();
         palette.setColor(QPalette::WindowText, color(SystemColors::secondary()));
         m_loading->setPalette(palette);

@@ -28,19 +28,23 @@ QStringList CodeHint::examples() {
             localized(QStringLiteral("code: parse the command line options"))};
 }
 
-CodeHint::CodeHint(bool off, PanelChromeActions actions, QWidget* parent) : QWidget(parent) {
+CodeHint::CodeHint(bool off, PanelChromeActions actions, QWidget* parent, Look look) : QWidget(parent) {
+    const bool window = look == Look::window;
     auto* column = new QVBoxLayout(this);
     column->setSpacing(10);
     column->addStretch(1);
-    column->addWidget(ChromeGlyph::symbol(QStringLiteral("chevron.left.forwardslash.chevron.right"), 28, SystemColors::accent()), 0,
-                      Qt::AlignHCenter);
+    auto* symbol = ChromeGlyph::symbol(QStringLiteral("chevron.left.forwardslash.chevron.right"), window ? 34 : 28,
+                                       window ? Tokens::tokenIconMono() : SystemColors::accent());
+    symbol->setObjectName(QStringLiteral("codeHintSymbol"));
+    column->addWidget(symbol, 0, Qt::AlignHCenter);
     auto addTitle = [&](const QString& text) {
-        auto* title = ChromeGlyph::text(text, AppTypography::system(15, QFont::DemiBold), SystemColors::primary());
+        auto* title = ChromeGlyph::text(text, AppTypography::system(window ? 17 : 15, QFont::DemiBold), SystemColors::primary());
         title->setObjectName(QStringLiteral("codeHintTitle"));
         column->addWidget(title, 0, Qt::AlignHCenter);
     };
     auto addMessage = [&](const QString& text) {
         auto* message = new QLabel(text);
+        message->setObjectName(QStringLiteral("codeHintMessage"));
         message->setFont(AppTypography::system(13));
         message->setWordWrap(true);
         message->setAlignment(Qt::AlignCenter);
@@ -65,11 +69,15 @@ CodeHint::CodeHint(bool off, PanelChromeActions actions, QWidget* parent) : QWid
                                   .arg(rgba(SystemColors::primary(), 0.08), rgba(SystemColors::primary()), rgba(SystemColors::primary(), 0.15)));
         auto run = actions.chooseCodeFolders;
         connect(choose, &QPushButton::clicked, this, [run] { PanelChromeActions::run(run); });
-        column->addSpacing(4);
+        column->addSpacing(window ? 6 : 4);
         column->addWidget(choose, 0, Qt::AlignHCenter);
     } else {
         addTitle(localized(QStringLiteral("Search your code")));
         addMessage(localized(QStringLiteral("Say what the code does, or type a name that's in it.")));
+        if (window) {
+            column->addStretch(1);
+            return;
+        }
         column->addSpacing(6);
         auto* chips = new QVBoxLayout;
         chips->setSpacing(6);

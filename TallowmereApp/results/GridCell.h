@@ -55,6 +55,13 @@ void paint(QPainter& painter, const QRectF& rect, const ResultRow& row, const Gr
 QString toolTip(const ResultRow& row, bool shieldActive);
 QString accessibleText(const ResultRow& row, bool shieldActive);
 
+// Where the picture area lies in a card at `rect` (studio: the full width
+// under a 6-point inset; file-manager: a square of the card height for
+// pictures and videos, else the full width, under a 4-point inset).
+QRectF thumbnailBox(const QRectF& rect, const ResultRow& row, double cardHeight, const GridCellSettings& settings);
+// The audio tile's play button in a card at `rect`; empty for other rows.
+QRectF playButtonRect(const QRectF& rect, const ResultRow& row, double cardHeight, const GridCellSettings& settings);
+
 // A press at `point` (card coordinates, origin top-left) on a card of
 // `size`: true when one of the card's own controls took it (and acted).
 bool pressControl(const ResultRow& row, const QPointF& point, const QSizeF& size, double cardHeight,

@@ -736,6 +736,9 @@ void SearchModel::startWordsStage(const std::shared_ptr<RunCapture>& capture)
                         if (!found || found->empty()) return;
                         const std::vector<SearchHit> hits = visibleHits(*found, capture->negativeText);
                         if (hits.empty()) return;
+                        // Until the main stage counts every kind, the kind chips count these
+                        // rows, which hold every kind while no kind filter narrows them.
+                        if (!self->filter()) self->setCounts(countsOf(hits));
                         self->setResults(self->applyingRecentRenames(ResultSet(hits, capture->searchText, INT_MAX)));
                         RunState& state = self->runState();
                         if (state.loadingDelayTask) state.loadingDelayTask->cancel();

@@ -7,7 +7,9 @@
 #include "components/StudioAnimation.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
-#include "panel/CodeHint.h"
+// >>> code
+#include "results/CodeOffOrHint.h"
+// <<< code
 #include "shell/AppModel.h"
 #include "shelf/StagingShelfStore.h"
 #include "studio/SearchModel.h"
@@ -16,6 +18,9 @@
 #include "canvas/CanvasFill.h"
 #include "canvas/StudioMediaCanvas.h"
 #include "results/CodeResultsList.h"
+// >>> grid
+#include "results/EmptyState.h"
+// <<< grid
 #include "results/FloatingBatchActionBar.h"
 #include "results/ResultsGrid.h"
 #include "studiowindow/StudioStandInResults.h"
@@ -308,8 +313,12 @@ QWidget* StudioCentreView::buildStatePage()
                      say("Try Again")};
             break;
         case StudioCentreState::noMatches: {
-            const StudioNoMatches fill = StudioCentreRules::noMatches(search, model);
-            texts = {fill.symbol, fill.title, fill.message, fill.searchedIn};
+            // >>> grid
+            // The index state is part of the key, so the notice, the
+            // progress and the banner follow it live.
+            const EmptyStateContent empty = EmptyStateContent::noResults(search, model);
+            texts = QStringList{empty.symbol} + EmptyState::textsOf(empty);
+            // <<< grid
             break;
         }
         }
@@ -349,10 +358,10 @@ QWidget* StudioCentreView::buildStatePage()
             break;
         }
         case StudioCentreState::codePlaceholder: {
-            PanelChromeActions actions;
-            actions.chooseCodeFolders = [&app] { app.chooseCodeFolders(); };
-            actions.setQuery = [&search](const QString& text) { search.setQuery(text); };
-            page = new CodeHint(texts[0] == u"off", actions);
+            // >>> code
+            page = new CodeOffOrHint(search.codePhase().value_or(SearchPhase::codeHint), search,
+                                     [&app] { app.chooseCodeFolders(); });
+            // <<< code
             break;
         }
         case StudioCentreState::loading: {
@@ -366,13 +375,13 @@ QWidget* StudioCentreView::buildStatePage()
             page = new CanvasFill;
             break;
         case StudioCentreState::noMatches: {
-            auto* message = new MessagePage(8);
-            message->addSymbol(texts[0], 34);
-            message->addText(texts[1], 17, QFont::DemiBold, SystemColors::primary());
-            message->addText(texts[2], 13, QFont::Normal, SystemColors::secondary());
-            message->addText(texts[3], 11, QFont::Normal, SystemColors::tertiary());
+            // >>> grid
+            EmptyStateContent empty = EmptyStateContent::noResults(search, model);
+            empty.unlockFolder = [&app](const QString& folder) { app.unlockFolder(folder); };
+            empty.openPermissions = [&app] { app.showFolderPermissionAssistant(); };
+            page = new EmptyState(std::move(empty));
             texts.removeFirst();  // the symbol is no text shown
-            page = message;
+            // <<< grid
             break;
         }
         case StudioCentreState::mediaCanvas:

@@ -1,5 +1,8 @@
 // StudioHeaderView: see StudioHeaderView.h.
 #include "studiowindow/StudioHeaderView.h"
+// >>> code
+#include "results/KindFilters.h"
+// <<< code
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
@@ -139,12 +142,10 @@ StudioHeaderView::StudioHeaderView(StudioWindowContext& context, QWidget* parent
     buildToolbar();
     column->addWidget(m_toolbar);
 
-    m_kindRow = new QWidget;
-    m_kindRow->setObjectName(QStringLiteral("kindFilterRow"));
-    auto* kinds = new QHBoxLayout(m_kindRow);
-    kinds->setContentsMargins(0, 0, 0, 0);
-    kinds->setSpacing(4);
-    column->addWidget(m_kindRow);
+    // >>> code
+    m_kindRow = new KindFilters(context.search, context.model.hasCode());
+    column->addWidget(m_kindRow, 0, Qt::AlignLeft);
+    // <<< code
 
     m_pillRow = new QWidget;
     m_pillRow->setObjectName(QStringLiteral("pillRow"));
@@ -601,67 +602,15 @@ QList<QWidget*> StudioHeaderView::pillRemoveButtons() const
     return buttons;
 }
 
-// A plain stand-in for the kind filter chips of the results subsystem: one
-// chip per kind that writes the model's kind filter, with the result count
-// while a query is typed.
+// >>> code
+// The kind chips, shown while a query is active.
 void StudioHeaderView::refreshKindRow()
 {
     SearchModel& search = m_context.search;
     const bool shown = search.hasActiveQuery();
     m_kindRow->setVisible(shown);
     if (!shown) return;
-    const bool showsCode = !m_context.model.settings().codeRoots.isEmpty();
-    const bool isCode = search.isCode();
-    QStringList keyParts{QString::number(search.filter() ? int(*search.filter()) : -1), QString::number(isCode),
-                         QString::number(showsCode), QString::number(search.query().isEmpty())};
-    for (const auto& [kind, count] : search.counts()) keyParts << QStringLiteral("%1=%2").arg(int(kind)).arg(count);
-    const QString key = keyParts.join(u',');
-    if (key == m_kindKey) return;
-    m_kindKey = key;
-    clearBox(m_kindRow);
-    auto* row = static_cast<QHBoxLayout*>(m_kindRow->layout());
-    struct Chip {
-        std::optional<ResultGroupKind> kind;
-        const char* title;
-        const char* symbol;
-    };
-    std::vector<Chip> chipsToShow{{std::nullopt, "All", ""},
-                                  {ResultGroupKind::images, "Images", "photo"},
-                                  {ResultGroupKind::documents, "Documents", "doc.text"},
-                                  {ResultGroupKind::video, "Video", "film"},
-                                  {ResultGroupKind::audio, "Audio", "waveform"}};
-    if (showsCode) chipsToShow.push_back({ResultGroupKind::code, "Code", "chevron.left.forwardslash.chevron.right"});
-    for (const Chip& entry : chipsToShow) {
-        const bool selected = entry.kind == ResultGroupKind::code ? isCode : (search.filter() == entry.kind && !isCode);
-        auto* chip = new ChromeCapsule(6.0);
-        chip->setObjectName(QStringLiteral("kindChip"));
-        chip->setClickable(true);
-        chip->setPadding(9, 4, 9, 4);
-        chip->row()->setSpacing(5);
-        chip->setLook(selected ? std::optional<TokenColor>(SystemColors::primary().withAlpha(0.12)) : std::nullopt,
-                      std::nullopt);
-        const TokenColor& ink = selected ? SystemColors::primary() : SystemColors::secondary();
-        if (*entry.symbol)
-            chip->row()->addWidget(ChromeGlyph::symbol(QString::fromUtf8(entry.symbol), 11, ink), 0, Qt::AlignVCenter);
-        chip->row()->addWidget(
-            ChromeGlyph::text(words(entry.title), AppTypography::system(11.5, selected ? QFont::DemiBold : QFont::Medium), ink),
-            0, Qt::AlignVCenter);
-        const auto count = entry.kind ? search.counts().find(*entry.kind) : search.counts().end();
-        const bool countShown = entry.kind && count != search.counts().end() && !search.query().isEmpty() &&
-                                ((entry.kind == ResultGroupKind::code) == isCode);
-        if (countShown)
-            chip->row()->addWidget(ChromeGlyph::text(QString::number(count->second),
-                                                     AppTypography::system(11, QFont::Normal,
-                                                                           AppTypography::Design::monospaced, true),
-                                                     ink.withAlpha(0.85)),
-                                   0, Qt::AlignVCenter);
-        const std::optional<ResultGroupKind> kind = entry.kind;
-        connect(chip, &ChromeCapsule::clicked, this, [&search, kind] {
-            if (!kind) search.setFilter(std::nullopt);
-            else search.setFilter(search.filter() == kind ? std::nullopt : kind);
-        });
-        row->addWidget(chip, 0, Qt::AlignVCenter);
-        chip->show();
-    }
-    row->addStretch(1);
+    m_kindRow->setShowsCode(m_context.model.hasCode());
+    m_kindRow->refresh();
 }
+// <<< code

@@ -16,6 +16,9 @@
 #include "studio/StudioNavSection.h"
 
 class ChromeCapsule;
+// >>> code
+class KindFilters;
+// <<< code
 class PanelSearchField;
 class QHBoxLayout;
 class QLineEdit;
@@ -55,7 +58,9 @@ public:
     QList<std::pair<QString, QString>> chips() const;
     // The close button of the chip of that kind, or null.
     QWidget* chipCloseButton(const QString& kind) const;
-    QWidget* kindFilterRow() const { return m_kindRow; }
+    // >>> code
+    KindFilters* kindFilterRow() const { return m_kindRow; }
+    // <<< code
     QWidget* pillRow() const { return m_pillRow; }
     // The pills' remove buttons, in order.
     QList<QWidget*> pillRemoveButtons() const;
@@ -89,7 +94,9 @@ private:
     TactileButton* m_previewButton = nullptr;
     TactileButton* m_shieldButton = nullptr;
     StudioViewOptionsMenu* m_viewOptions = nullptr;
-    QWidget* m_kindRow = nullptr;
+    // >>> code
+    KindFilters* m_kindRow = nullptr;
+    // <<< code
     QWidget* m_pillRow = nullptr;
     QPointer<StudioFilterPopover> m_popover;
 

@@ -68,6 +68,10 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Smaller thumbnails (⌘-)"), QStringLiteral("Smaller thumbnails (Ctrl+-)")},
         {QStringLiteral("Larger thumbnails (⌘+)"), QStringLiteral("Larger thumbnails (Ctrl++)")},
         {QStringLiteral("Keyboard Shortcuts (⌘?)"), QStringLiteral("Keyboard Shortcuts (Ctrl+?)")},
+        // >>> code
+        {QStringLiteral("%@ (⌘%lld)"), QStringLiteral("%@ (Ctrl+%lld)")},
+        {QStringLiteral("%lld weaker matches|one"), QStringLiteral("%lld weaker match")},
+        // <<< code
         // The browsing window's header and its View Options menu.
         {QStringLiteral("Back (⌘[)"), QStringLiteral("Back (Ctrl+[)")},
         {QStringLiteral("Forward (⌘])"), QStringLiteral("Forward (Ctrl+])")},

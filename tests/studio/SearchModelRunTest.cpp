@@ -43,6 +43,8 @@ TEST(SearchModelRun, PreviewAtOnceFinalRowsNotBeforeTheHold)
     rig.engine.answerSearch(rig.openWords().front(), hitsAt({a, b}));
     EXPECT_EQ(rankedPaths(model), (QStringList{a, b}));
     EXPECT_TRUE(model.hasResults());
+    EXPECT_EQ(model.counts(), (SearchModel::GroupCounts{{ResultGroupKind::documents, 2}}))
+        << "the kind chips count the preview until the main stage counts every kind";
     EXPECT_TRUE(rig.log.isEmpty()) << "the preview writes no line";
 
     rig.clock.advance(0.01);
@@ -160,6 +162,10 @@ TEST(SearchModelRun, KindFilterShowsItsKindAndCountsAll)
     model.setFilter(ResultGroupKind::images);
     model.setQuery(QStringLiteral("beach"));
     ASSERT_EQ(rig.openMain().size(), 1u);
+    if (!rig.openWords().empty()) {
+        rig.engine.answerSearch(rig.openWords().front(), hitsAt({QStringLiteral("/p/beach.png")}));
+        EXPECT_TRUE(model.counts().empty()) << "a preview narrowed to one kind cannot count the others";
+    }
     const FakeEngine::Call& all = rig.call(rig.openMain().front());
     EXPECT_EQ(all.filters.kinds, std::nullopt) << "every kind the text allows";
     rig.engine.answerSearch(rig.openMain().front(), hitsAt({QStringLiteral("/p/beach.png"), QStringLiteral("/p/beach.pdf")}));

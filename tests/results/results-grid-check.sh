@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The result grid end to end in the running application, under Xvfb with
+# openbox, driven by xdotool: the real furrow indexes a small folder, the
+# "Tallow Studio" window opens in grid mode and a "tallowmere://library?q=…"
+# link searches it; a click on a card selects it, a right click on another
+# card opens its menu, whose last item (Move to Trash) moves that file to the
+# Trash (checked on disk), and Ctrl+Z puts it back with its contents.
+# Card positions come from the window's own log (-debugStudioLog).
+# Usage: results-grid-check.sh TALLOWMERE FURROW
+set -euo pipefail
+app="$1"; furrow="$2"
+work="$(mktemp -d)"
+display=":$((90 + RANDOM % 9))"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
+  ( sleep 10; kill -KILL "${pids[@]}" ) > /dev/null 2>&1 & local guard=$!
+  for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
+  kill "$guard" 2> /dev/null || true
+  rm -rf "$work" 2> /dev/null || { sleep 1; rm -rf "$work"; } || true
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; echo "--- app.log"; tail -40 "$work/index/app.log" 2> /dev/null; echo "--- app.out"; tail -20 "$work/app.out"; exit 1; }
+
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
+mkdir -p "$HOME" "$work/docs"
+printf 'Tax receipt for the oak desk, paid in March; keep for the tax return.\n' > "$work/docs/receipt.txt"
+printf 'Letter from the tax office about this year'"'"'s return.\n' > "$work/docs/taxletter.txt"
+printf 'Tax summary of receipts for the shop, second quarter.\n' > "$work/docs/taxsummary.txt"
+printf 'Walnut bread recipe: flour, water, salt, walnuts.\n' > "$work/docs/bread.txt"
+"$furrow" index "$work/docs" --index "$work/index" > /dev/null
+
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
+export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+openbox > /dev/null 2>&1 & pids+=($!)
+sleep 1
+"$app" -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugViewMode grid \
+  > "$work/app.out" 2>&1 & pids+=($!)
+for _ in $(seq 100); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
+sleep 2
+
+timeout 30 "$app" "tallowmere://library?q=tax%20receipt" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
+# The newest line naming where the cards sit: "name@x,y; name@x,y; …".
+card_at() { grep 'debug: studio grid: ' "$work/index/app.log" | tail -1 | sed 's/.*studio grid: //' | tr ';' '\n' \
+  | sed 's/^ *//' | grep "^$1@" | head -1 | sed 's/.*@//' | tr ',' ' '; }
+for _ in $(seq 60); do [ -n "$(card_at receipt.txt)" ] && [ -n "$(card_at taxletter.txt)" ] && break; sleep 0.25; done
+[ -n "$(card_at receipt.txt)" ] || fail "the grid did not lay out a card for receipt.txt"
+[ -n "$(card_at taxletter.txt)" ] || fail "the grid did not lay out a card for taxletter.txt"
+echo "ok: the link searches and the grid lays out the cards"
+
+win="$(xdotool search --onlyvisible --name '^Tallow Studio$' | head -1)"
+[ -n "$win" ] || fail "the window is not shown"
+xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"
+sleep 0.5
+selected() { grep 'debug: studio selection:' "$work/index/app.log" | tail -1 | sed 's/.*selection: //'; }
+
+# A plain click selects the card under the pointer.
+read -r lx ly <<< "$(card_at taxletter.txt)"
+xdotool mousemove --window "$win" "$lx" "$ly" click 1
+for _ in $(seq 20); do [ "$(selected)" = "taxletter.txt" ] && break; sleep 0.25; done
+[ "$(selected)" = "taxletter.txt" ] || fail "clicking the card did not select taxletter.txt ($(selected))"
+echo "ok: a click selects the card"
+
+# A right click on another card selects it and opens its menu; Up picks the
+# menu's last item, Move to Trash.
+read -r rx ry <<< "$(card_at receipt.txt)"
+xdotool mousemove --window "$win" "$rx" "$ry" click 3
+for _ in $(seq 20); do [ "$(selected)" = "receipt.txt" ] && break; sleep 0.25; done
+[ "$(selected)" = "receipt.txt" ] || fail "the right click did not act on receipt.txt ($(selected))"
+sleep 1
+xdotool key Up
+sleep 0.3
+xdotool key Return
+for _ in $(seq 40); do [ ! -e "$work/docs/receipt.txt" ] && break; sleep 0.25; done
+[ ! -e "$work/docs/receipt.txt" ] || fail "Move to Trash left receipt.txt in place"
+ls "$XDG_DATA_HOME/Trash/files" | grep -q '^receipt' || fail "receipt.txt is not in the Trash"
+[ -e "$work/docs/taxletter.txt" ] && [ -e "$work/docs/taxsummary.txt" ] && [ -e "$work/docs/bread.txt" ] \
+  || fail "Move to Trash touched another file"
+echo "ok: the card's menu moves the file to the Trash"
+
+xdotool windowactivate --sync "$win" 2> /dev/null || true
+xdotool key ctrl+z
+for _ in $(seq 40); do [ -e "$work/docs/receipt.txt" ] && break; sleep 0.25; done
+[ -e "$work/docs/receipt.txt" ] || fail "Ctrl+Z did not put receipt.txt back"
+grep -q 'oak desk' "$work/docs/receipt.txt" || fail "the restored file lost its contents"
+echo "ok: Ctrl+Z restores it"
+echo "PASS"
