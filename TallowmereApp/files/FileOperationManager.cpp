@@ -477,35 +477,50 @@ QString FileOperationManager::duplicateItem(const QString& path) {
     for (int k = 2; exists(copy); ++k) copy = joined(folder, QStringLiteral("%1 copy %2%3").arg(stem).arg(k).arg(suffix));
     if (!exists(path)) throw SystemError(ENOENT, QStringLiteral("duplicate %1").arg(info.fileName()));
     SafeSpecManager::shared().suppress(copy, writeSuppression);
-    if (info.isFile() && !info.isSymLink() && FileClone::clone(path, copy) == 0) return copy;
+    copyItem(path, copy);  // menutools: one copy for duplicates and pastes
+    return copy;
+}
+
+// >>> menutools
+void FileOperationManager::copyItem(const QString& path, const QString& destination) {
+    const QFileInfo info(path);
+    const auto failed = [&] {
+        return TallowmereError(StringTable::formatted(QStringLiteral("“%@” could not be copied."), {info.fileName()}));
+    };
+    if (!info.exists() && !info.isSymLink()) throw SystemError(ENOENT, QStringLiteral("copy %1").arg(info.fileName()));
+    if (QFileInfo(destination).exists() || QFileInfo(destination).isSymLink()) throw failed();
+    if (info.isFile() && !info.isSymLink() && FileClone::clone(path, destination) == 0) return;
     if (info.isDir() && !info.isSymLink()) {
-        // A folder is copied entry by entry; on failure the partial copy goes.
-        auto copyTree = [](const QString& from, const QString& to, auto& self) -> bool {
-            if (!QDir().mkdir(to)) return false;
-            const QDir source(from);
+        const QString source = QDir::cleanPath(info.canonicalFilePath()) + u'/';
+        const QString target = QDir::cleanPath(QFileInfo(QFileInfo(destination).absolutePath()).canonicalFilePath()) + u'/';
+        if (target.startsWith(source)) throw failed();  // a folder into itself would never end
+        // A folder is copied entry by entry into a folder this call made; on
+        // failure that partial copy goes (never one that was there before).
+        auto copyContents = [](const QString& from, const QString& to, auto& self) -> bool {
+            const QDir sourceFolder(from);
             for (const QFileInfo& entry :
-                 source.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
-                const QString target = to + u'/' + entry.fileName();
+                 sourceFolder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
+                const QString inner = to + u'/' + entry.fileName();
                 if (entry.isSymLink()) {
-                    if (!QFile::link(entry.symLinkTarget(), target)) return false;
+                    if (!QFile::link(entry.symLinkTarget(), inner)) return false;
                 } else if (entry.isDir()) {
-                    if (!self(entry.filePath(), target, self)) return false;
-                } else if (FileClone::clone(entry.filePath(), target) != 0 && !QFile::copy(entry.filePath(), target)) {
+                    if (!QDir().mkdir(inner) || !self(entry.filePath(), inner, self)) return false;
+                } else if (FileClone::clone(entry.filePath(), inner) != 0 && !QFile::copy(entry.filePath(), inner)) {
                     return false;
                 }
             }
             return true;
         };
-        if (!copyTree(path, copy, copyTree)) {
-            QDir(copy).removeRecursively();
-            throw TallowmereError(StringTable::formatted(QStringLiteral("“%@” could not be copied."), {info.fileName()}));
+        if (!QDir().mkdir(destination)) throw failed();
+        if (!copyContents(path, destination, copyContents)) {
+            QDir(destination).removeRecursively();
+            throw failed();
         }
-        return copy;
+        return;
     }
-    if (!QFile::copy(path, copy))
-        throw TallowmereError(StringTable::formatted(QStringLiteral("“%@” could not be copied."), {info.fileName()}));
-    return copy;
+    if (!QFile::copy(path, destination)) throw failed();
 }
+// <<< menutools
 
 void FileOperationManager::compressItems(const QStringList& paths, std::function<void(ArchiveOutcome)> done) {
     if (paths.isEmpty()) {

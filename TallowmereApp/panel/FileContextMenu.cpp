@@ -7,6 +7,7 @@
 #include "Platform/NotificationCenter.h"
 #include "Platform/PathText.h"
 #include "prefs/CoreNotifications.h"
+#include "resultmenus/OpenWithMenu.h"  // menutools
 #include "shelf/PinnedFilesStore.h"
 
 #include <QCollator>
@@ -109,14 +110,10 @@ std::vector<FileMenuEntry> entries(const QString& clicked, const QString& openTi
     out.push_back(item(Action::open, openTitle));
     if (!facts.applications.isEmpty()) {
         FileMenuEntry openWith = item(Action::openWith, say("Open With"));
-        auto applications = facts.applications;
-        QCollator collator;
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::stable_sort(applications.begin(), applications.end(),
-                         [&](const auto& a, const auto& b) { return collator.compare(a.name, b.name) < 0; });
-        for (const auto& application : applications) {
-            const bool isDefault = facts.defaultApplication &&
-                                   QDir::cleanPath(facts.defaultApplication->desktopPath) == QDir::cleanPath(application.desktopPath);
+        // >>> menutools: the result menus' order and default mark
+        for (const auto& application : OpenWithMenu::sorted(facts.applications)) {
+            const bool isDefault = OpenWithMenu::isDefault(application, facts.defaultApplication);
+            // <<< menutools
             FileMenuEntry entry = item(Action::openWithApplication,
                                        isDefault ? application.name + say(" (default)") : application.name);
             entry.application = application;

@@ -2,6 +2,7 @@
 #include "previews/PreviewFileActions.h"
 
 #include "Platform/Error.h"
+#include "components/OffGuiThread.h"  // menutools
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "files/FileOperationManager.h"
@@ -39,19 +40,6 @@ QString failureText(const std::exception& error)
 }
 
 const QString warningIcon = QStringLiteral("exclamationmark.triangle");
-
-// Runs `work` on the global pool and `done` with its value on the GUI thread.
-template <typename T>
-void offThread(QObject* owner, std::function<T()> work, std::function<void(T)> done)
-{
-    QPointer<QObject> guard(owner);
-    QThreadPool::globalInstance()->start([guard, work = std::move(work), done = std::move(done)] {
-        T value = work();
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, done, value = std::move(value)] {
-            if (guard) done(value);
-        });
-    });
-}
 
 } // namespace
 
@@ -190,7 +178,7 @@ void PreviewFileActions::extractTable(const ResultRow& row, bool asTSV, std::opt
     auto read = m_services.readTable;
     const QString path = row.url;
     const bool pdf = QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
-    offThread<std::optional<TableExtractionResult>>(
+    OffGuiThread::run<std::optional<TableExtractionResult>>(  // menutools: the shared helper
         this,
         [read, path, pageIndex]() -> std::optional<TableExtractionResult> {
             try {
@@ -210,7 +198,8 @@ void PreviewFileActions::extractTable(const ResultRow& row, bool asTSV, std::opt
                 toasts().show(say("No table detected in image"), warningIcon);
             }
             Q_EMIT finished();
-        });
+        },
+        m_services.tablePool);  // menutools
 }
 
 // MARK: trash
@@ -263,7 +252,7 @@ void PreviewFileActions::duplicate(const ResultRow& row)
         QString error;
     };
     // A copy can take long (a large file, another file system): off the GUI thread.
-    offThread<Outcome>(
+    OffGuiThread::run<Outcome>(  // menutools: the shared helper
         this,
         [path] {
             try {

@@ -20,6 +20,7 @@
 
 class FileOperationManager;
 class FinderTag;
+class QThreadPool;
 class Pasteboard;
 class PrivacyShieldStore;
 class ToastManager;
@@ -43,6 +44,10 @@ public:
         // The page the previews remember for a PDF row; null: PDFPreviewState;
         // none: the row's own page.
         std::function<std::optional<int>(const ResultRow&)> rememberedPage;
+        // >>> menutools
+        // Where table reading runs; null: the global pool.
+        QThreadPool* tablePool = nullptr;
+        // <<< menutools
         // Moves a file into the private collection; throws with the reason.
         // Null: SecretVaultManager.
         std::function<void(const QString& path)> moveToVault;

@@ -148,6 +148,13 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("⌘D"), QStringLiteral("Ctrl+D")},
         {QStringLiteral("⌘⌫"), QStringLiteral("Ctrl+Backspace")},
         {QStringLiteral("Share / AirDrop…"), QStringLiteral("Share…")},
+        // >>> menutools
+        // The result area's background menu.
+        {QStringLiteral("New Folder (⇧⌘N)"), QStringLiteral("New Folder (Ctrl+Shift+N)")},
+        {QStringLiteral("Paste Item (⌘V)"), QStringLiteral("Paste Item (Ctrl+V)")},
+        {QStringLiteral("Select All (⌘A)"), QStringLiteral("Select All (Ctrl+A)")},
+        {QStringLiteral("Pasted %lld items|one"), QStringLiteral("Pasted %lld item")},
+        // <<< menutools
         // The search panel's chrome.
         {QStringLiteral("Search files matching copied image (⌘V)"),
          QStringLiteral("Search files matching copied image (Ctrl+V)")},
