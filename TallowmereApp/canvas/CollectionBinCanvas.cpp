@@ -34,10 +34,8 @@ CollectionBinCanvas::CollectionBinCanvas(StudioWindowContext& context, QWidget* 
 
     m_grid = new CardGridView(m_context);
     m_grid->setObjectName(QStringLiteral("binGrid"));
-    // >>> menu
     // The grid's cards carry the result menu, which starts with "Remove from
     // Collection" in a bin: no second removal here.
-    // <<< menu
     m_stack->addWidget(m_grid);
 
 

@@ -11,9 +11,7 @@
 #include "components/SmoothActionButton.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
-// >>> code
 #include "results/StudioTimeRangeMenu.h"
-// <<< code
 #include "shelf/RecentlyOpenedStore.h"
 #include "studio/SearchModel.h"
 #include "studiowindow/StudioStandInResults.h"
@@ -141,9 +139,7 @@ TimelineCanvasView::TimelineCanvasView(StudioWindowContext& context, QWidget* pa
     m_clearHistory = clear;
     bar->addWidget(clear);
 
-    // >>> code
     m_range = new StudioTimeRangeMenu(filter(), [this](StudioTimelineFilter window) { chooseWindow(window); });
-    // <<< code
     bar->addWidget(m_range);
     column->addWidget(m_header);
 
@@ -205,12 +201,10 @@ StudioTimelineFilter TimelineCanvasView::filter() const
     return TimelineCanvasRules::filterFor(m_context.search.navSection(), m_context.search.recentWindow());
 }
 
-// >>> code
 QMenu* TimelineCanvasView::rangeMenu() const
 {
     return m_range->windowsMenu();
 }
-// <<< code
 
 CanvasPlaceholderView* TimelineCanvasView::emptyView() const
 {
@@ -246,11 +240,9 @@ void TimelineCanvasView::refresh()
     m_picker->setCurrentIndex(scope == TimelineRecentScope::opened ? 1 : 0);
     m_clearHistory->setVisible(scope == TimelineRecentScope::opened);
     m_range->setVisible(scope == TimelineRecentScope::added);
-    // >>> code
     m_range->setSelection(window);
     {
         using ComponentPainter::color;
-    // <<< code
         QPalette palette = m_loading->palette();
         palette.setColor(QPalette::WindowText, color(SystemColors::secondary()));
         m_loading->setPalette(palette);

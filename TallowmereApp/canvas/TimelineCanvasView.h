@@ -7,9 +7,7 @@
 #pragma once
 
 #include "canvas/TimelineCanvasRules.h"
-// >>> code
 #include "results/StudioTimeRangeMenu.h"
-// <<< code
 
 #include <QWidget>
 #include <optional>
@@ -41,9 +39,7 @@ public:
     SegmentedPicker* scopePicker() const { return m_picker; }
     QAbstractButton* clearHistoryButton() const { return m_clearHistory; }
     QToolButton* rangeButton() const { return m_range; }
-    // >>> code
     QMenu* rangeMenu() const;
-    // <<< code
     // The empty state while it shows, else none.
     CanvasPlaceholderView* emptyView() const;
     CardGridView* grid() const { return m_grid; }
@@ -61,9 +57,7 @@ private:
     TimelineHeaderBar* m_header = nullptr;
     SegmentedPicker* m_picker = nullptr;
     QAbstractButton* m_clearHistory = nullptr;
-    // >>> code
     StudioTimeRangeMenu* m_range = nullptr;
-    // <<< code
     QStackedLayout* m_stack = nullptr;
     QWidget* m_loading = nullptr;
     QWidget* m_fetching = nullptr;

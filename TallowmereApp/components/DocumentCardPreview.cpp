@@ -103,13 +103,11 @@ QString DocumentCardPreview::pillLabel(const ResultRow& row) {
     return extension.isEmpty() ? QStringLiteral("TXT") : extension.toUpper();
 }
 
-// >>> card
 void DocumentCardPreview::setSnippet(std::optional<QString> snippet) {
     m_snippet = std::move(snippet);
     m_loading = false;
     update();
 }
-// <<< card
 
 void DocumentCardPreview::showEvent(QShowEvent*) {
     if (presentation() == Presentation::text)

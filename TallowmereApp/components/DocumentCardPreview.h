@@ -35,11 +35,9 @@ public:
     Presentation presentation() const { return presentation(m_row, !m_image.isNull(), m_style); }
     const std::optional<QString>& fileSnippet() const { return m_snippet; }
     bool isLoadingSnippet() const { return m_loading; }
-    // >>> card
     // Hands in opening lines read elsewhere (a painted grid reads them once
     // per file); no read of its own follows.
     void setSnippet(std::optional<QString> snippet);
-    // <<< card
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -34,9 +34,7 @@ static void ensureResources() {
         Q_INIT_RESOURCE(quickactionsymbols);
         Q_INIT_RESOURCE(toolsymbols);
         Q_INIT_RESOURCE(assistsymbols);
-        // >>> bar
         Q_INIT_RESOURCE(batchbarsymbols);
-        // <<< bar
         return true;
     }();
     (void)done;

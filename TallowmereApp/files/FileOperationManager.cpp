@@ -481,7 +481,6 @@ QString FileOperationManager::duplicateItem(const QString& path) {
     return copy;
 }
 
-// >>> menutools
 void FileOperationManager::copyItem(const QString& path, const QString& destination) {
     const QFileInfo info(path);
     const auto failed = [&] {
@@ -520,7 +519,6 @@ void FileOperationManager::copyItem(const QString& path, const QString& destinat
     }
     if (!QFile::copy(path, destination)) throw failed();
 }
-// <<< menutools
 
 void FileOperationManager::compressItems(const QStringList& paths, std::function<void(ArchiveOutcome)> done) {
     if (paths.isEmpty()) {

@@ -142,13 +142,11 @@ public:
     // "<stem> copy 2.<ext>", ... (a clone where the file system can), and
     // returns the copy's path. Throws TallowmereError.
     static QString duplicateItem(const QString& path);
-    // >>> menutools
     // Any thread: copies the item (a folder with everything in it; a clone
     // where the file system can) to `destination`, which must not exist:
     // nothing is ever overwritten, and a failed copy leaves nothing behind.
     // Refuses to copy a folder into itself. Throws TallowmereError.
     static void copyItem(const QString& path, const QString& destination);
-    // <<< menutools
     // On the calling thread: an empty folder with a free name, suppressed for
     // the watchers like the other writes. Throws TallowmereError.
     static QString createNewFolder(const QString& parent, const QString& preferredName);

@@ -110,10 +110,9 @@ std::vector<FileMenuEntry> entries(const QString& clicked, const QString& openTi
     out.push_back(item(Action::open, openTitle));
     if (!facts.applications.isEmpty()) {
         FileMenuEntry openWith = item(Action::openWith, say("Open With"));
-        // >>> menutools: the result menus' order and default mark
+        // The same order and default mark as the browsing window's Open With menu.
         for (const auto& application : OpenWithMenu::sorted(facts.applications)) {
             const bool isDefault = OpenWithMenu::isDefault(application, facts.defaultApplication);
-            // <<< menutools
             FileMenuEntry entry = item(Action::openWithApplication,
                                        isDefault ? application.name + say(" (default)") : application.name);
             entry.application = application;

@@ -11,9 +11,7 @@
 #include "panel/ChromeSpinner.h"
 #include "panel/PanelRootRules.h"
 #include "panel/PanelSearchField.h"
-// >>> bar
 #include "results/HexColor.h"
-// <<< bar
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -221,9 +219,7 @@ QWidget* PanelHeaderView::clipboardOffer(const PanelChromeState& state) {
         offer->setClickable(true);
         offer->setToolTip(StringTable::formatted(QStringLiteral("Filter visual files matching %@"), {hex}));
         offer->setAccessibleName(offer->toolTip());
-        // >>> bar
         const QColor swatch = HexColor::parseOr(hex, ComponentPainter::color(SystemColors::accent()));
-        // <<< bar
         offer->row()->addWidget(new Swatch(swatch));
         offer->row()->addWidget(ChromeGlyph::text(
             hex, AppTypography::system(11, QFont::DemiBold, AppTypography::Design::monospaced, true), SystemColors::primary()));

@@ -44,10 +44,8 @@ public:
         // The page the previews remember for a PDF row; null: PDFPreviewState;
         // none: the row's own page.
         std::function<std::optional<int>(const ResultRow&)> rememberedPage;
-        // >>> menutools
         // Where table reading runs; null: the global pool.
         QThreadPool* tablePool = nullptr;
-        // <<< menutools
         // Moves a file into the private collection; throws with the reason.
         // Null: SecretVaultManager.
         std::function<void(const QString& path)> moveToVault;

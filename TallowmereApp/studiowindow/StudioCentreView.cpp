@@ -7,9 +7,7 @@
 #include "components/StudioAnimation.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
-// >>> code
 #include "results/CodeOffOrHint.h"
-// <<< code
 #include "shell/AppModel.h"
 #include "shelf/StagingShelfStore.h"
 #include "studio/SearchModel.h"
@@ -18,9 +16,7 @@
 #include "canvas/CanvasFill.h"
 #include "canvas/StudioMediaCanvas.h"
 #include "results/CodeResultsList.h"
-// >>> grid
 #include "results/EmptyState.h"
-// <<< grid
 #include "results/FloatingBatchActionBar.h"
 #include "results/ResultsGrid.h"
 #include "studiowindow/StudioStandInResults.h"
@@ -313,12 +309,10 @@ QWidget* StudioCentreView::buildStatePage()
                      say("Try Again")};
             break;
         case StudioCentreState::noMatches: {
-            // >>> grid
             // The index state is part of the key, so the notice, the
             // progress and the banner follow it live.
             const EmptyStateContent empty = EmptyStateContent::noResults(search, model);
             texts = QStringList{empty.symbol} + EmptyState::textsOf(empty);
-            // <<< grid
             break;
         }
         }
@@ -358,10 +352,8 @@ QWidget* StudioCentreView::buildStatePage()
             break;
         }
         case StudioCentreState::codePlaceholder: {
-            // >>> code
             page = new CodeOffOrHint(search.codePhase().value_or(SearchPhase::codeHint), search,
                                      [&app] { app.chooseCodeFolders(); });
-            // <<< code
             break;
         }
         case StudioCentreState::loading: {
@@ -375,13 +367,11 @@ QWidget* StudioCentreView::buildStatePage()
             page = new CanvasFill;
             break;
         case StudioCentreState::noMatches: {
-            // >>> grid
             EmptyStateContent empty = EmptyStateContent::noResults(search, model);
             empty.unlockFolder = [&app](const QString& folder) { app.unlockFolder(folder); };
             empty.openPermissions = [&app] { app.showFolderPermissionAssistant(); };
             page = new EmptyState(std::move(empty));
             texts.removeFirst();  // the symbol is no text shown
-            // <<< grid
             break;
         }
         case StudioCentreState::mediaCanvas:

@@ -1,8 +1,6 @@
 // StudioHeaderView: see StudioHeaderView.h.
 #include "studiowindow/StudioHeaderView.h"
-// >>> code
 #include "results/KindFilters.h"
-// <<< code
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
@@ -142,10 +140,8 @@ StudioHeaderView::StudioHeaderView(StudioWindowContext& context, QWidget* parent
     buildToolbar();
     column->addWidget(m_toolbar);
 
-    // >>> code
     m_kindRow = new KindFilters(context.search, context.model.hasCode());
     column->addWidget(m_kindRow, 0, Qt::AlignLeft);
-    // <<< code
 
     m_pillRow = new QWidget;
     m_pillRow->setObjectName(QStringLiteral("pillRow"));
@@ -602,7 +598,6 @@ QList<QWidget*> StudioHeaderView::pillRemoveButtons() const
     return buttons;
 }
 
-// >>> code
 // The kind chips, shown while a query is active.
 void StudioHeaderView::refreshKindRow()
 {
@@ -613,4 +608,3 @@ void StudioHeaderView::refreshKindRow()
     m_kindRow->setShowsCode(m_context.model.hasCode());
     m_kindRow->refresh();
 }
-// <<< code

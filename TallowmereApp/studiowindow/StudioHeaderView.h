@@ -16,9 +16,7 @@
 #include "studio/StudioNavSection.h"
 
 class ChromeCapsule;
-// >>> code
 class KindFilters;
-// <<< code
 class PanelSearchField;
 class QHBoxLayout;
 class QLineEdit;
@@ -58,9 +56,7 @@ public:
     QList<std::pair<QString, QString>> chips() const;
     // The close button of the chip of that kind, or null.
     QWidget* chipCloseButton(const QString& kind) const;
-    // >>> code
     KindFilters* kindFilterRow() const { return m_kindRow; }
-    // <<< code
     QWidget* pillRow() const { return m_pillRow; }
     // The pills' remove buttons, in order.
     QList<QWidget*> pillRemoveButtons() const;
@@ -94,9 +90,7 @@ private:
     TactileButton* m_previewButton = nullptr;
     TactileButton* m_shieldButton = nullptr;
     StudioViewOptionsMenu* m_viewOptions = nullptr;
-    // >>> code
     KindFilters* m_kindRow = nullptr;
-    // <<< code
     QWidget* m_pillRow = nullptr;
     QPointer<StudioFilterPopover> m_popover;
 

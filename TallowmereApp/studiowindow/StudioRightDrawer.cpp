@@ -12,9 +12,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/PreviewActions.h"
 #include "previews/PreviewPane.h"
-// >>> bar
 #include "results/ColorPaletteBar.h"
-// <<< bar
 #include "previews/QuickLookCoordinator.h"
 #include "studio/SearchModel.h"
 #include "studiowindow/StudioBinsDrawer.h"
@@ -263,12 +261,10 @@ void StudioRightDrawer::buildPreview(const ResultRow& row)
         m_pane = new PreviewPane(row, pictureSize().toSize(), shield, open, content);
         column->addWidget(m_pane);
     }
-    // >>> bar
     // A picture's main colours, read on a worker; a bar left behind by a
     // quick move to another row drops its late result.
     if (row.kind == FileKind::image || row.kind == FileKind::screenshot)
         column->addWidget(new ColorPaletteBar(row.url, content));
-    // <<< bar
 
     PreviewActions::Callbacks callbacks;
     callbacks.open = open;

@@ -68,10 +68,8 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Smaller thumbnails (⌘-)"), QStringLiteral("Smaller thumbnails (Ctrl+-)")},
         {QStringLiteral("Larger thumbnails (⌘+)"), QStringLiteral("Larger thumbnails (Ctrl++)")},
         {QStringLiteral("Keyboard Shortcuts (⌘?)"), QStringLiteral("Keyboard Shortcuts (Ctrl+?)")},
-        // >>> code
         {QStringLiteral("%@ (⌘%lld)"), QStringLiteral("%@ (Ctrl+%lld)")},
         {QStringLiteral("%lld weaker matches|one"), QStringLiteral("%lld weaker match")},
-        // <<< code
         // The browsing window's header and its View Options menu.
         {QStringLiteral("Back (⌘[)"), QStringLiteral("Back (Ctrl+[)")},
         {QStringLiteral("Forward (⌘])"), QStringLiteral("Forward (Ctrl+])")},
@@ -148,13 +146,11 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("⌘D"), QStringLiteral("Ctrl+D")},
         {QStringLiteral("⌘⌫"), QStringLiteral("Ctrl+Backspace")},
         {QStringLiteral("Share / AirDrop…"), QStringLiteral("Share…")},
-        // >>> menutools
         // The result area's background menu.
         {QStringLiteral("New Folder (⇧⌘N)"), QStringLiteral("New Folder (Ctrl+Shift+N)")},
         {QStringLiteral("Paste Item (⌘V)"), QStringLiteral("Paste Item (Ctrl+V)")},
         {QStringLiteral("Select All (⌘A)"), QStringLiteral("Select All (Ctrl+A)")},
         {QStringLiteral("Pasted %lld items|one"), QStringLiteral("Pasted %lld item")},
-        // <<< menutools
         // The search panel's chrome.
         {QStringLiteral("Search files matching copied image (⌘V)"),
          QStringLiteral("Search files matching copied image (Ctrl+V)")},

@@ -45,7 +45,6 @@ int distinctColours(const QImage& image, int enough) {
     return int(seen.size());
 }
 
-// >>> card
 bool writeToneWav(const QString& path, double hertz, double seconds) {
     const int rate = 8'000;
     const int samples = int(rate * seconds);
@@ -62,4 +61,3 @@ bool writeToneWav(const QString& path, double hertz, double seconds) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
-// <<< card

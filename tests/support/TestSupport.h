@@ -29,11 +29,9 @@ class QImage;
 // a blank one.
 int distinctColours(const QImage& image, int enough);
 
-// >>> card
 // A mono 16-bit PCM WAV file of a sine tone at `hertz`, `seconds` long;
 // false when it cannot be written.
 bool writeToneWav(const QString& path, double hertz, double seconds);
-// <<< card
 
 #include <ostream>
 #include <optional>
