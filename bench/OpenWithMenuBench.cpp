@@ -15,6 +15,7 @@
 #include <QThread>
 #include <atomic>
 #include <benchmark/benchmark.h>
+#include "WidgetBenchMain.h"
 
 namespace {
 
@@ -94,16 +95,8 @@ BENCHMARK(BM_OpenWithGuiThreadStall)->Arg(20)->Arg(200)->Unit(benchmark::kMillis
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    desktop = &home;
-    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_CONFIG_DIRS", (home.path() + QStringLiteral("/no-config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runWidgetBenchmarks(argc, argv, [](QTemporaryDir& home) {
+        desktop = &home;
+        qputenv("XDG_CONFIG_DIRS", (home.path() + QStringLiteral("/no-config")).toUtf8());
+    });
 }
