@@ -266,6 +266,14 @@ void openInEditor(const QString& folder, const Services& services)
     });
 }
 
+// A title as a menu shows it: "&" is the mnemonic marker there ("File Info
+// & Specs", "Crop & Search…", an application's name).
+QString menuText(const QString& title)
+{
+    QString text = title;
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 void fill(QMenu* menu, const std::vector<Item>& list, PreviewActions& bar)
 {
     QPointer<PreviewActions> target(&bar);
@@ -279,11 +287,11 @@ void fill(QMenu* menu, const std::vector<Item>& list, PreviewActions& bar)
         }
         const QIcon icon = item.symbol.isEmpty() ? QIcon() : QIcon(SymbolIcons::pixmap(item.symbol, 16, ink, menu->devicePixelRatioF()));
         if (!item.submenu.empty()) {
-            QMenu* sub = menu->addMenu(icon, item.title);
+            QMenu* sub = menu->addMenu(icon, menuText(item.title));
             fill(sub, item.submenu, bar);
             continue;
         }
-        QAction* action = menu->addAction(icon, item.title);
+        QAction* action = menu->addAction(icon, menuText(item.title));
         action->setIconVisibleInMenu(!item.symbol.isEmpty());
         if (item.destructive) action->setProperty("destructive", true);
         QObject::connect(action, &QAction::triggered, menu, [target, item, row, services = defaultServices()] {
@@ -353,7 +361,8 @@ QMenu* build(PreviewActions& bar, QWidget* parent)
                 for (QAction* action : menu->actions()) {
                     if (action->isSeparator()) continue;
                     const QPoint centre = menu->mapToGlobal(menu->actionGeometry(action).center());
-                    places << QStringLiteral("%1@%2,%3").arg(action->text()).arg(centre.x()).arg(centre.y());
+                    const QString title = action->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+                    places << QStringLiteral("%1@%2,%3").arg(title).arg(centre.x()).arg(centre.y());
                 }
                 AppLog::shared().write(QStringLiteral("debug: more actions: ") + places.join(QStringLiteral("; ")));
             });

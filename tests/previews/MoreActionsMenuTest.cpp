@@ -11,6 +11,7 @@
 #include "shelf/StagingShelfStore.h"
 #include "tags/FinderTag.h"
 
+#include <QKeySequence>
 #include <QMenu>
 #include <mutex>
 #include <gtest/gtest.h>
@@ -83,10 +84,11 @@ QStringList concat(std::initializer_list<QStringList> parts)
     return all;
 }
 
+// The entry titled `title` (menus write "&" as "&&"), in submenus too.
 QAction* find(QMenu* menu, const QString& title)
 {
     for (QAction* action : menu->actions()) {
-        if (action->text() == title) return action;
+        if (action->text().replace("&&", "&") == title) return action;
         if (action->menu())
             if (QAction* inner = find(action->menu(), title)) return inner;
     }
@@ -129,7 +131,7 @@ TEST(MoreActionsMenu, GoldenEntriesPerKindOfRow)
         {"screenshot: tools, the four picture entries, then the table", screenshot,
          concat({head, {"Open With>", "-", "Crop & Search…", "Rename from Contents…", "Copy Subject Cutout (Ctrl+Alt+B)",
                         "Copy Image Pixels", "Copy as Universal PNG", "Set as Desktop Picture", "Extract Structured Table>"},
-                 info(true, "Compress “Screenshot 2024-05-01 at 10.00.00.png”")})},
+                 info(true, "Compress “Screenshot 2024-…at 10.00.00.png”")})},
         {"video: tools, still, GIF, b-roll", video,
          concat({head, {"Open With>", "-", "Cut Clip…", "Crop & Search…", "Copy Still Frame at Playhead (Ctrl+Shift+C)",
                         "Copy as Animated GIF", "Find Matching B-Roll…"},
@@ -404,7 +406,11 @@ TEST(MoreActionsMenu, EditorOpensTheRowsFolderAndFileInfoFollowsTheForm)
     // The full form asks the window to show its information drawer.
     PostedNotifications posted;
     PreviewActions full(previewRow(code, FileKind::code), {}, false);
-    find(menuFor(full).get(), "File Info & Specs (Ctrl+I)")->trigger();
+    auto menu = menuFor(full);
+    // "&" in a title is shown, not taken as a mnemonic ("File Info & Specs").
+    for (QAction* action : menu->actions())
+        EXPECT_TRUE(QKeySequence::mnemonic(action->text()).isEmpty()) << action->text().toStdString();
+    find(menu.get(), "File Info & Specs (Ctrl+I)")->trigger();
     EXPECT_TRUE(std::any_of(posted.names.begin(), posted.names.end(),
                             [](const QString& name) { return name.endsWith(QLatin1String("toggleFileInfo")); }))
         << posted.names.join(", ").toStdString();

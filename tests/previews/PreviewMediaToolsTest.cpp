@@ -23,10 +23,11 @@
 
 namespace {
 
+// The entry titled `title` (menus write "&" as "&&"), in submenus too.
 QAction* find(QMenu* menu, const QString& title)
 {
     for (QAction* action : menu->actions()) {
-        if (action->text() == title) return action;
+        if (action->text().replace("&&", "&") == title) return action;
         if (action->menu())
             if (QAction* inner = find(action->menu(), title)) return inner;
     }
@@ -99,6 +100,7 @@ struct ToolsRig {
 ResultRow videoRow(std::optional<double> loc, std::optional<double> locEnd = std::nullopt)
 {
     ResultRow row = previewRow("/home/me/talk.mp4", FileKind::video);
+    row.segment = SegmentKind::frame;  // a match on a frame: the row has a moment
     row.loc = loc;
     row.locEnd = locEnd;
     return row;
