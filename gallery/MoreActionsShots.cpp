@@ -4,6 +4,7 @@
 // open-with, floating pin or private collection), in light and dark,
 // writing more-actions-<row>-<light|dark>.png. The sheets are registered as
 // the application registers them at start-up, so the same sheet entries show.
+#include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/PreviewActions.h"
@@ -97,6 +98,7 @@ int snapshot(const QString& out, const QString& scratch)
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         qputenv("TALLOWMERE_APPEARANCE", appearance == Appearance::dark ? "dark" : "light");
         PlatformFlags::shared().setAppearance(appearance);
+        ApplicationAppearance::apply(appearance);  // menus take the application's palette
         const QString suffix = appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
         PreviewActions::Callbacks callbacks;
         callbacks.open = [] {};
