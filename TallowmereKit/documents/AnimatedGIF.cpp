@@ -123,6 +123,51 @@ QList<double> frameTimes(double start, double end, int fps)
     return times;
 }
 
+namespace {
+
+void writeHeader(QByteArray& out, int width, int height)
+{
+    out.append("GIF89a");
+    putShort(out, width);
+    putShort(out, height);
+    out.append(char(0x00));  // no global colour table
+    out.append(char(0x00));  // background
+    out.append(char(0x00));  // pixel aspect
+    // Loop forever.
+    out.append("\x21\xff\x0b", 3);
+    out.append("NETSCAPE2.0");
+    out.append("\x03\x01\x00\x00\x00", 5);
+}
+
+// Frame `index` of a GIF shown `rate` times a second.
+void writeFrame(QByteArray& out, const QImage& frame, qsizetype index, int rate)
+{
+    const QImage indexed =
+        frame.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither);
+    const int delay = int(std::lround(double(index + 1) * 100 / rate) - std::lround(double(index) * 100 / rate));
+    out.append("\x21\xf9\x04", 3);
+    out.append(char(0x04));  // leave the frame in place; no transparency
+    putShort(out, delay);
+    out.append(char(0));
+    out.append(char(0));
+    out.append(char(0x2c));
+    putShort(out, 0);
+    putShort(out, 0);
+    putShort(out, indexed.width());
+    putShort(out, indexed.height());
+    out.append(char(0x87));  // a local table of 256 colours
+    const QList<QRgb> colours = indexed.colorTable();
+    for (int c = 0; c < 256; ++c) {
+        const QRgb colour = c < colours.size() ? colours[c] : qRgb(0, 0, 0);
+        out.append(char(qRed(colour)));
+        out.append(char(qGreen(colour)));
+        out.append(char(qBlue(colour)));
+    }
+    writePixels(out, indexed);
+}
+
+} // namespace
+
 QByteArray encode(const QList<QImage>& frames, int fps)
 {
     if (frames.isEmpty()) return {};
@@ -133,40 +178,9 @@ QByteArray encode(const QList<QImage>& frames, int fps)
         width = std::max(width, frame.width());
         height = std::max(height, frame.height());
     }
-    QByteArray out("GIF89a");
-    putShort(out, width);
-    putShort(out, height);
-    out.append(char(0x00));  // no global colour table
-    out.append(char(0x00));  // background
-    out.append(char(0x00));  // pixel aspect
-    // Loop forever.
-    out.append("\x21\xff\x0b", 3);
-    out.append("NETSCAPE2.0");
-    out.append("\x03\x01\x00\x00\x00", 5);
-    for (qsizetype i = 0; i < frames.size(); ++i) {
-        const QImage indexed = frames[i].convertToFormat(QImage::Format_RGB32).convertToFormat(
-            QImage::Format_Indexed8, Qt::DiffuseDither);
-        const int delay = int(std::lround(double(i + 1) * 100 / rate) - std::lround(double(i) * 100 / rate));
-        out.append("\x21\xf9\x04", 3);
-        out.append(char(0x04));  // leave the frame in place; no transparency
-        putShort(out, delay);
-        out.append(char(0));
-        out.append(char(0));
-        out.append(char(0x2c));
-        putShort(out, 0);
-        putShort(out, 0);
-        putShort(out, indexed.width());
-        putShort(out, indexed.height());
-        out.append(char(0x87));  // a local table of 256 colours
-        const QList<QRgb> colours = indexed.colorTable();
-        for (int c = 0; c < 256; ++c) {
-            const QRgb colour = c < colours.size() ? colours[c] : qRgb(0, 0, 0);
-            out.append(char(qRed(colour)));
-            out.append(char(qGreen(colour)));
-            out.append(char(qBlue(colour)));
-        }
-        writePixels(out, indexed);
-    }
+    QByteArray out;
+    writeHeader(out, width, height);
+    for (qsizetype i = 0; i < frames.size(); ++i) writeFrame(out, frames[i], i, rate);
     out.append(char(0x3b));
     return out;
 }
@@ -175,11 +189,15 @@ QByteArray fromVideo(const QString& path, double start, double end, int fps, int
 {
     MediaReader reader(path);
     if (!reader.isOpen()) throw TallowmereError(reader.error());
-    if (!reader.hasVideo())
-        throw TallowmereError(QStringLiteral("The file has no video track."));
-    QList<QImage> frames;
+    if (!reader.hasVideo()) throw TallowmereError(QStringLiteral("The file has no video track."));
+    const int rate = std::max(1, fps);
+    // Frames are written as they are decoded, so a long stretch never holds
+    // more than one picture; the first frame fixes the GIF's size.
+    QByteArray out;
+    QSize size;
+    qsizetype written = 0;
     QString failure;
-    for (const double at : frameTimes(start, end, fps)) {
+    for (const double at : frameTimes(start, end, rate)) {
         // Twice the width as the square's side keeps tall videos sharp; the
         // width is brought down to `maxWidth` below.
         const std::optional<MediaReader::Frame> frame = reader.exactFrame(at, maxWidth * 2);
@@ -189,13 +207,18 @@ QByteArray fromVideo(const QString& path, double start, double end, int fps, int
         }
         QImage image = frame->image;
         if (image.width() > maxWidth) image = image.scaledToWidth(maxWidth, Qt::SmoothTransformation);
-        frames << image;
+        if (size.isEmpty()) {
+            size = image.size();
+            writeHeader(out, size.width(), size.height());
+        } else if (image.size() != size) {
+            image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        writeFrame(out, image, written++, rate);
     }
-    if (frames.isEmpty())
-        throw TallowmereError(failure.isEmpty()
-                                  ? QStringLiteral("No frame could be read in that stretch.")
-                                  : failure);
-    return encode(frames, fps);
+    if (written == 0)
+        throw TallowmereError(failure.isEmpty() ? QStringLiteral("No frame could be read in that stretch.") : failure);
+    out.append(char(0x3b));
+    return out;
 }
 
 } // namespace AnimatedGIF

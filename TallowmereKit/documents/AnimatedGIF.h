@@ -1,9 +1,10 @@
 // Short animated GIFs of a stretch of a video, for the clipboard: frames
 // taken at a steady rate, scaled to a largest width, each quantised to its
 // own 256-colour table and written as a looping GIF89a. `encode` is the
-// plain writer (used on its own by the tests); `fromVideo` decodes the
-// frames first. Synchronous and slow on long stretches: callers run it off
-// the GUI thread. Any thread; no shared state.
+// plain writer (used on its own by the tests); `fromVideo` decodes and
+// writes one frame at a time, so a long stretch holds one picture at most.
+// Synchronous and slow on long stretches (about 15 ms a frame from a 720p
+// video): callers run it off the GUI thread. Any thread; no shared state.
 #pragma once
 
 #include <QByteArray>
