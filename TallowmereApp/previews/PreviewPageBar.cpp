@@ -105,6 +105,9 @@ void PreviewPageBar::paintEvent(QPaintEvent*) {
     const QRectF area = QRectF(rect()).adjusted(2, 1, -2, -3);  // room for the shadow
     const QPainterPath shape = ComponentPainter::capsule(area);
     ComponentPainter::shadow(painter, shape, QColor::fromRgbF(0, 0, 0, 0.2f), 4, QPointF(0, 1.5));
-    ComponentPainter::fillAndStroke(painter, shape, ComponentPainter::color(VisualEffectBlur::tint(SurfaceMaterial::ultraThin)),
-                                    ComponentPainter::color(SystemColors::primary(), 0.12));
+    // Frosted over the page, so the page's text does not read through the bar.
+    VisualEffectBlur::paintFrosted(painter, this, shape, SurfaceMaterial::ultraThin, SurfaceBlending::withinWindow);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(ComponentPainter::color(SystemColors::primary(), 0.12), 0.5));
+    painter.drawPath(shape);
 }

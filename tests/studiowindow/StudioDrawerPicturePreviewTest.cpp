@@ -118,12 +118,16 @@ TEST(StudioDrawerPicturePreview, ShowsPagesBackdropsCloakAndMissingFiles)
 
     PrivacyShieldStore& shield = PrivacyShieldStore::shared();
     struct Reset {
+        bool active = PrivacyShieldStore::shared().isActive();
+        bool hide = PrivacyShieldStore::shared().hideVisualSearchPreviews();
         ~Reset()
         {
-            PrivacyShieldStore::shared().resetToDefaults();
+            PrivacyShieldStore::shared().setIsActive(active);
+            PrivacyShieldStore::shared().setHideVisualSearchPreviews(hide);
             PreviewPicture::setCanvasMode(PreviewCanvasMode::standard);
         }
     } reset;
+    shield.setIsActive(false);
     auto show = [&](const ResultRow& row) -> PreviewPicture* {
         ResultSet set;
         set.ranked = {row};
@@ -185,7 +189,7 @@ TEST(StudioDrawerPicturePreview, ShowsPagesBackdropsCloakAndMissingFiles)
         EXPECT_TRUE(cloaked->isBlurred());
         EXPECT_NE(cloaked->findChild<QWidget*>(QStringLiteral("cloak")), nullptr);
         photograph("image-cloaked");
-        shield.resetToDefaults();
+        shield.setIsActive(false);
 
         // A file that is gone: its icon and the notice.
         PreviewPicture* gone = show(missing);
