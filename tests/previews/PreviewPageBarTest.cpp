@@ -121,7 +121,7 @@ TEST(PreviewCornerControls, CopiesTheRecognizedTextWithoutMarks) {
         EXPECT_EQ(PreviewCornerControls::copiedText(row, c.shield), c.text) << c.name;
         PreviewCornerControls controls(row, c.shield, PreviewCanvasMode::standard);
         ASSERT_NE(controls.copyButton(), nullptr);
-        EXPECT_EQ(controls.copyButton()->toolTip(), QStringLiteral("Copy recognized text to clipboard (⌥C)"));
+        EXPECT_EQ(controls.copyButton()->toolTip(), QStringLiteral("Copy recognized text to clipboard (Alt+C)"));
         controls.copyButton()->click();
         EXPECT_EQ(SystemPasteboard::general().mimeData().text(), c.text) << c.name;
         EXPECT_EQ(SafeClipboard::containsSensitiveMarkers(SystemPasteboard::general()), c.markers) << c.name;
