@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -491,6 +492,18 @@ TEST(PreviewPicture, BackdropOnlyBehindPicturesAndFollowsTheNextPicture) {
     EXPECT_LT(centre(pdf, PreviewCanvasMode::white).alpha(), 64) << "no backdrop on a PDF page";
     EXPECT_TRUE(PreviewPicture::drawsBackdrop(rowOf(FileKind::screenshot, SegmentKind::image)));
     EXPECT_FALSE(PreviewPicture::drawsBackdrop(rowOf(FileKind::video, SegmentKind::frame)));
+
+    // A double click on a transparent part of the picture still opens the file.
+    int opened = 0;
+    PreviewPicture clear(image, {200, 120}, false, [&opened] { ++opened; });
+    clear.resize(200, 120);
+    QImage transparent(40, 30, QImage::Format_ARGB32_Premultiplied);
+    transparent.fill(Qt::transparent);
+    source.loads.back().reply(transparent);
+    source.loads.pop_back();
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(100, 60), QPointF(100, 60), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&clear, &click);
+    EXPECT_EQ(opened, 1);
 
     // The canvas button's choice holds for the next picture built.
     PreviewPicture::setCanvasMode(PreviewCanvasMode::standard);
