@@ -12,6 +12,7 @@
 #include "panel/FileMenuActions.h"
 #include "prefs/CoreNotifications.h"
 #include "previews/MoreActionsMenu.h"
+#include "previews/PDFPreviewState.h"
 #include "previews/PreviewActionSymbols.h"
 #include "previews/PreviewNotifications.h"
 #include "previews/PreviewSheets.h"
@@ -431,6 +432,18 @@ void PreviewActions::setActiveSheet(std::optional<ActiveSheet> sheet)
     PreviewSheets::Request request{m_row, m_currentPage, this, [self] {
                                        if (self) self->setActiveSheet(std::nullopt);
                                    }};
+    // The page tool opens at the page shown: the host's, else the one the
+    // previews remember for the row.
+    if (*sheet == ActiveSheet::pdfCut && !request.currentPage)
+        request.currentPage = PDFPreviewState::shared().currentPage(m_row);
+    if (*sheet == ActiveSheet::fileInfo) {
+        request.frame = QSize(360, 460);
+        request.privacyShieldActive = m_fileActions.shield().isActive();
+    }
+    // A cut-out picture goes to the host, else to the browsing window.
+    request.searchCrop = [self](const QImage& picture) {
+        if (self) self->searchCroppedImage(picture);
+    };
     m_activeSheet = sheet;
     Q_EMIT activeSheetChanged();
     if (!PreviewSheets::open(toText(*sheet), request)) setActiveSheet(std::nullopt);
