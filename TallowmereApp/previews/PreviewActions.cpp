@@ -11,6 +11,7 @@
 #include "organize/SmartRenameHelper.h"
 #include "panel/FileMenuActions.h"
 #include "prefs/CoreNotifications.h"
+#include "prefs/PrivacyShieldStore.h"
 #include "previews/MoreActionsMenu.h"
 #include "previews/PDFPreviewState.h"
 #include "previews/PreviewActionSymbols.h"

@@ -288,6 +288,10 @@ TEST(PreviewActions, SheetsGetThePageTheFrameAndTheShieldOfTheirRow)
 
     // No page from the host: the page the previews remember for the row.
     Bar drawer(pdf, {}, false, Bar::ControlSize::regular, std::nullopt, &host);
+    // The primary tool is named by its title without the ellipsis.
+    const auto buttons = drawer.findChild<QWidget*>("PreviewActionsPill")->findChildren<TactileButton*>();
+    ASSERT_EQ(buttons.size(), 5);
+    EXPECT_EQ(buttons.front()->accessibleName(), QStringLiteral("Extract Pages"));
     drawer.perform(S::primaryTool);
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].currentPage, 4);

@@ -190,7 +190,8 @@ TEST(PreviewFileActions, TrashReportsCancelAndFailureAndUndoNamesWhatCameBack)
     // A failed batch says the manager's own words.
     actions->trashFile(previewRow(rig.temp.file("gone.pdf"), FileKind::pdf), {});
     ASSERT_TRUE(waitUntil([&] { return finished == 1; }));
-    EXPECT_EQ(rig.lastMessage(), "Could not move to Trash: " + BatchFailure{0, 1, false}.description());
+    const BatchFailure failure{0, 1, false};
+    EXPECT_EQ(rig.lastMessage(), "Could not move to Trash: " + failure.description());
 
     // Cancelled before the worker reached the file: every worker of the pool
     // is held until the cancel has been asked for.
