@@ -19,6 +19,7 @@
 #include "previews/PreviewSheets.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -456,10 +457,16 @@ void PreviewActions::setShowingVaultConfirm(bool showing)
     m_showingVaultConfirm = showing;
     Q_EMIT showingVaultConfirmChanged();
     if (!showing) return;
-    auto* box = new QMessageBox(QMessageBox::Warning, say("Move to Private Collection?"),
-                                StringTable::formatted(QStringLiteral("“%@” will be moved out of its original Finder location into Tallow’s local app storage behind Mac authentication. Always restore files before uninstalling Tallow or running cleaning tools. Files are not encrypted on disk."),
-                                                       {m_row.name}),
-                                QMessageBox::NoButton, this);
+    // The title heads the alert (not only its window's caption), the message below it.
+    const QString title = say("Move to Private Collection?");
+    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    box->setInformativeText(StringTable::formatted(
+        QStringLiteral("“%@” will be moved out of its original Finder location into Tallow’s local app storage behind Mac authentication. Always restore files before uninstalling Tallow or running cleaning tools. Files are not encrypted on disk."),
+        {m_row.name}));
+    // A file's name is never read as markup: the box's text format leaves
+    // its informative label on automatic, so every label is set.
+    box->setTextFormat(Qt::PlainText);
+    for (QLabel* label : box->findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     QPushButton* move = box->addButton(say("Move to Collection"), QMessageBox::DestructiveRole);
     box->addButton(say("Cancel"), QMessageBox::RejectRole);
     box->setAttribute(Qt::WA_DeleteOnClose);

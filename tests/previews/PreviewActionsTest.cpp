@@ -20,6 +20,8 @@
 #include <QDialog>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -267,6 +269,29 @@ TEST(PreviewActions, ThePrivateCollectionConfirmationMovesOnlyWhenConfirmed)
             EXPECT_TRUE(QFileInfo::exists(kept));  // never a path that is gone
         }
     }
+}
+
+TEST(PreviewActions, TheConfirmationNamesTheFileAsPlainText)
+{
+    BarRig rig;
+    QWidget host;
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    host.show();
+    auto* bar = new Bar(previewRow("/d/<img src=x.png>plan.pdf", FileKind::pdf), {}, false, Bar::ControlSize::regular,
+                        std::nullopt, &host);
+    bar->setShowingVaultConfirm(true);
+    auto* box = host.findChild<QMessageBox*>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QStringLiteral("Move to Private Collection?"));
+    EXPECT_TRUE(box->informativeText().startsWith(QStringLiteral("“<img src=x.png>plan.pdf” will be moved out of its original folder")));
+    QStringList buttons;
+    for (QAbstractButton* button : box->buttons()) buttons << button->text();
+    EXPECT_TRUE(buttons.contains("Move to Collection") && buttons.contains("Cancel"));
+    for (QLabel* label : box->findChildren<QLabel*>())
+        if (label->text().contains("plan")) EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    for (QAbstractButton* button : box->buttons())
+        if (button->text() == "Cancel") button->click();
+    EXPECT_FALSE(bar->showingVaultConfirm());
 }
 
 TEST(PreviewActions, SheetsGetThePageTheFrameAndTheShieldOfTheirRow)
