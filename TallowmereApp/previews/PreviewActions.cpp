@@ -29,6 +29,9 @@
 #include <QPushButton>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
@@ -62,10 +65,17 @@ protected:
         QColor divider = primary();
         divider.setAlphaF(0.25);
         painter.setPen(QPen(divider, 1));
-        // Before every button but the first, wherever the layout put them.
+        // Before every button but the first, midway between it and the one
+        // before (the stretched pill of the stacked arrangement spaces them).
         const double top = (height() - 14) / 2.0;
+        QList<const QWidget*> buttons;
         for (const QWidget* button : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (button->x() > 0) painter.drawLine(QPointF(button->x() + 0.5, top), QPointF(button->x() + 0.5, top + 14));
+            if (button->isVisibleTo(this)) buttons << button;
+        std::sort(buttons.begin(), buttons.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        for (qsizetype i = 1; i < buttons.size(); ++i) {
+            const double x = std::round((buttons[i - 1]->geometry().right() + 1 + buttons[i]->x()) / 2.0) + 0.5;
+            painter.drawLine(QPointF(x, top), QPointF(x, top + 14));
+        }
     }
 };
 
@@ -468,7 +478,10 @@ void PreviewActions::setShowingVaultConfirm(bool showing)
     box->setTextFormat(Qt::PlainText);
     for (QLabel* label : box->findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     QPushButton* move = box->addButton(say("Move to Collection"), QMessageBox::DestructiveRole);
-    box->addButton(say("Cancel"), QMessageBox::RejectRole);
+    QPushButton* cancel = box->addButton(say("Cancel"), QMessageBox::RejectRole);
+    // Return and Escape both keep the file where it is.
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<PreviewActions> self(this);
     connect(box, &QMessageBox::buttonClicked, this, [self, move](QAbstractButton* clicked) {

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -287,6 +288,9 @@ TEST(PreviewActions, TheConfirmationNamesTheFileAsPlainText)
     QStringList buttons;
     for (QAbstractButton* button : box->buttons()) buttons << button->text();
     EXPECT_TRUE(buttons.contains("Move to Collection") && buttons.contains("Cancel"));
+    // Return does not move the file: Cancel is the default.
+    ASSERT_TRUE(box->defaultButton());
+    EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Cancel"));
     for (QLabel* label : box->findChildren<QLabel*>())
         if (label->text().contains("plan")) EXPECT_EQ(label->textFormat(), Qt::PlainText);
     for (QAbstractButton* button : box->buttons())
