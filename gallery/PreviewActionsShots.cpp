@@ -1,12 +1,15 @@
 // `tallowmere-preview-actions-shots OUTDIR`: photographs the preview's action
 // bar for a text, a PDF, a picture and a video row in the compact form (and
-// stacked when narrow), its "More Actions" menu, and the preview window on a
-// picture and on a text, and the panel's preview column (pane above bar), in
-// light and dark, writing preview-actions-<state>-<light|dark>.png,
+// stacked when narrow), the full form of the browsing window's drawer (side
+// by side and stacked, with the PDF's primary tool), the confirmation before
+// a file moves into the private collection, its "More Actions" menu, the
+// preview window on a picture and on a text, and the panel's preview column
+// (pane above bar), in light and dark, writing preview-actions-<state>-<light|dark>.png,
 // preview-column-<kind>-<light|dark>.png and quicklook-<state>-<light|dark>.png.
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
 #include "components/Thumbnails.h"
+#include "panel/PanelSheetPresenter.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/PreviewActions.h"
 #include "previews/PreviewPane.h"
@@ -18,6 +21,7 @@
 #include <QFileInfo>
 #include <QLinearGradient>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -123,6 +127,20 @@ int snapshot(const QString& out, const QString& scratch)
              photograph(new PreviewActions(rows[1].second, callbacks, true, PreviewActions::ControlSize::small), {200, 90}));
         save(QStringLiteral("preview-actions-pdf-full"),
              photograph(new PreviewActions(rows[1].second, callbacks, false), {450, 54}));
+        save(QStringLiteral("preview-actions-pdf-full-stacked"),
+             photograph(new PreviewActions(rows[1].second, callbacks, false), {220, 90}));
+        {  // The confirmation before the picture moves into the private collection.
+            QWidget host;
+            host.resize(480, 200);
+            auto* bar = new PreviewActions(rows[2].second, callbacks, false, PreviewActions::ControlSize::regular,
+                                           std::nullopt, &host);
+            bar->setGeometry(16, 16, 448, 30);
+            host.show();
+            bar->setShowingVaultConfirm(true);
+            settle(300);
+            if (auto* box = host.findChild<QMessageBox*>()) save(QStringLiteral("preview-actions-vault"), box->grab().toImage());
+            bar->answerVaultConfirm(false);
+        }
         // The panel's preview column: the pane above the bar, as the panel lays them out.
         for (const auto& [name, r] : {rows[0], rows[2]}) {
             auto* column = new QWidget;
@@ -175,6 +193,8 @@ int main(int argc, char** argv)
     const QString out = app.arguments().at(1);
     QDir().mkpath(out);
     QTemporaryDir scratch;
+    // The application's sheets, so the full form offers the tools that open them.
+    registerPanelSheets();
     const int written = snapshot(out, scratch.path());
     QTextStream(stdout) << written << " pictures written to " << out << "\n";
     return written > 0 ? 0 : 1;

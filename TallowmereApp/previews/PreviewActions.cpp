@@ -11,12 +11,15 @@
 #include "organize/SmartRenameHelper.h"
 #include "panel/FileMenuActions.h"
 #include "prefs/CoreNotifications.h"
+#include "prefs/PrivacyShieldStore.h"
 #include "previews/MoreActionsMenu.h"
+#include "previews/PDFPreviewState.h"
 #include "previews/PreviewActionSymbols.h"
 #include "previews/PreviewNotifications.h"
 #include "previews/PreviewSheets.h"
 
 #include <QBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPainter>
@@ -25,6 +28,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -59,10 +65,17 @@ protected:
         QColor divider = primary();
         divider.setAlphaF(0.25);
         painter.setPen(QPen(divider, 1));
-        // Before every button but the first, wherever the layout put them.
+        // Before every button but the first, midway between it and the one
+        // before (the stretched pill of the stacked arrangement spaces them).
         const double top = (height() - 14) / 2.0;
+        QList<const QWidget*> buttons;
         for (const QWidget* button : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (button->x() > 0) painter.drawLine(QPointF(button->x() + 0.5, top), QPointF(button->x() + 0.5, top + 14));
+            if (button->isVisibleTo(this)) buttons << button;
+        std::sort(buttons.begin(), buttons.end(), [](const QWidget* a, const QWidget* b) { return a->x() < b->x(); });
+        for (qsizetype i = 1; i < buttons.size(); ++i) {
+            const double x = std::round((buttons[i - 1]->geometry().right() + 1 + buttons[i]->x()) / 2.0) + 0.5;
+            painter.drawLine(QPointF(x, top), QPointF(x, top + 14));
+        }
     }
 };
 
@@ -431,6 +444,18 @@ void PreviewActions::setActiveSheet(std::optional<ActiveSheet> sheet)
     PreviewSheets::Request request{m_row, m_currentPage, this, [self] {
                                        if (self) self->setActiveSheet(std::nullopt);
                                    }};
+    // The page tool opens at the page shown: the host's, else the one the
+    // previews remember for the row.
+    if (*sheet == ActiveSheet::pdfCut && !request.currentPage)
+        request.currentPage = PDFPreviewState::shared().currentPage(m_row);
+    if (*sheet == ActiveSheet::fileInfo) {
+        request.frame = QSize(360, 460);
+        request.privacyShieldActive = m_fileActions.shield().isActive();
+    }
+    // A cut-out picture goes to the host, else to the browsing window.
+    request.searchCrop = [self](const QImage& picture) {
+        if (self) self->searchCroppedImage(picture);
+    };
     m_activeSheet = sheet;
     Q_EMIT activeSheetChanged();
     if (!PreviewSheets::open(toText(*sheet), request)) setActiveSheet(std::nullopt);
@@ -442,12 +467,21 @@ void PreviewActions::setShowingVaultConfirm(bool showing)
     m_showingVaultConfirm = showing;
     Q_EMIT showingVaultConfirmChanged();
     if (!showing) return;
-    auto* box = new QMessageBox(QMessageBox::Warning, say("Move to Private Collection?"),
-                                StringTable::formatted(QStringLiteral("“%@” will be moved out of its original Finder location into Tallow’s local app storage behind Mac authentication. Always restore files before uninstalling Tallow or running cleaning tools. Files are not encrypted on disk."),
-                                                       {m_row.name}),
-                                QMessageBox::NoButton, this);
+    // The title heads the alert (not only its window's caption), the message below it.
+    const QString title = say("Move to Private Collection?");
+    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
+    box->setInformativeText(StringTable::formatted(
+        QStringLiteral("“%@” will be moved out of its original Finder location into Tallow’s local app storage behind Mac authentication. Always restore files before uninstalling Tallow or running cleaning tools. Files are not encrypted on disk."),
+        {m_row.name}));
+    // A file's name is never read as markup: the box's text format leaves
+    // its informative label on automatic, so every label is set.
+    box->setTextFormat(Qt::PlainText);
+    for (QLabel* label : box->findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
     QPushButton* move = box->addButton(say("Move to Collection"), QMessageBox::DestructiveRole);
-    box->addButton(say("Cancel"), QMessageBox::RejectRole);
+    QPushButton* cancel = box->addButton(say("Cancel"), QMessageBox::RejectRole);
+    // Return and Escape both keep the file where it is.
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
     box->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<PreviewActions> self(this);
     connect(box, &QMessageBox::buttonClicked, this, [self, move](QAbstractButton* clicked) {

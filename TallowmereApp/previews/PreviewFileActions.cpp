@@ -2,6 +2,7 @@
 #include "previews/PreviewFileActions.h"
 
 #include "Platform/Error.h"
+#include "collections/CollectionsStore.h"
 #include "components/OffGuiThread.h"  // menutools
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
@@ -41,6 +42,44 @@ QString failureText(const std::exception& error)
 
 const QString warningIcon = QStringLiteral("exclamationmark.triangle");
 
+using Services = PreviewFileActions::Services;
+
+// The services an action uses, taken from a copy made at the click: what
+// comes back later does not need the bar (which the host may have replaced
+// by then) and still reports on the row of the click.
+ToastManager& toastsOf(const Services& services) { return services.toasts ? *services.toasts : ToastManager::shared(); }
+
+PrivacyShieldStore& shieldOf(const Services& services)
+{
+    return services.shield ? *services.shield : PrivacyShieldStore::shared();
+}
+
+Pasteboard& boardOf(const Services& services)
+{
+    return services.pasteboard ? *services.pasteboard : SystemPasteboard::general();
+}
+
+FileOperationManager& filesOf(const Services& services)
+{
+    return services.files ? *services.files : FileOperationManager::shared();
+}
+
+// Copies a text through SafeClipboard; true when the copy carries the
+// transient markers. Worded from what the clipboard now holds, not from the
+// shield alone: with its transient switch off a copy carries no markers.
+bool copyTextWith(const Services& services, const QString& text, bool shieldActive)
+{
+    SafeClipboard::copy(text, shieldActive, &boardOf(services), &shieldOf(services));
+    return SafeClipboard::containsSensitiveMarkers(boardOf(services));
+}
+
+// Tells the actions' watchers a background action has reported, while the
+// actions are still there.
+void finish(const QPointer<PreviewFileActions>& actions)
+{
+    if (actions) Q_EMIT actions->finished();
+}
+
 } // namespace
 
 PreviewFileActions::PreviewFileActions(QObject* parent) : PreviewFileActions(Services{}, parent) {}
@@ -50,19 +89,15 @@ PreviewFileActions::PreviewFileActions(Services services, QObject* parent)
 {
 }
 
-FileOperationManager& PreviewFileActions::files() const
-{
-    return m_services.files ? *m_services.files : FileOperationManager::shared();
-}
+FileOperationManager& PreviewFileActions::files() const { return filesOf(m_services); }
 
-ToastManager& PreviewFileActions::toasts() const
-{
-    return m_services.toasts ? *m_services.toasts : ToastManager::shared();
-}
+ToastManager& PreviewFileActions::toasts() const { return toastsOf(m_services); }
 
-PrivacyShieldStore& PreviewFileActions::shield() const
+PrivacyShieldStore& PreviewFileActions::shield() const { return shieldOf(m_services); }
+
+bool PreviewFileActions::copyText(const QString& text, bool shieldActive)
 {
-    return m_services.shield ? *m_services.shield : PrivacyShieldStore::shared();
+    return copyTextWith(m_services, text, shieldActive);
 }
 
 QString PreviewFileActions::folderOf(const ResultRow& row)
@@ -86,9 +121,8 @@ void PreviewFileActions::copyFile(const ResultRow& row, const std::function<void
 void PreviewFileActions::copyPath(const ResultRow& row)
 {
     const bool active = shield().isActive();
-    SafeClipboard::copy(FileMenuActions::filePathText(row.url, active, shield().maskPaths()), active,
-                        m_services.pasteboard, &shield());
-    toasts().show(active ? say("Copied path (transient)") : say("Copied path"), QStringLiteral("link"));
+    const bool transient = copyText(FileMenuActions::filePathText(row.url, active, shield().maskPaths()), active);
+    toasts().show(transient ? say("Copied path (transient)") : say("Copied path"), QStringLiteral("link"));
 }
 
 void PreviewFileActions::copyMatchedText(const ResultRow& row)
@@ -99,10 +133,11 @@ void PreviewFileActions::copyMatchedText(const ResultRow& row)
     const bool active = shield().isActive();
     const bool masked = active && shield().redactSensitiveText();
     if (masked) text = PrivacyMasker::mask(text);
-    SafeClipboard::copy(text, active, m_services.pasteboard, &shield());
-    // "masked" only when the masking really ran.
-    toasts().show(masked ? say("Copied masked text (transient)")
-                         : active ? say("Copied text (transient)") : say("Copied text"),
+    const bool transient = copyText(text, active);
+    // "masked" only when the masking really ran, "transient" only when the
+    // markers went with the copy.
+    toasts().show(masked ? (transient ? say("Copied masked text (transient)") : say("Copied masked text"))
+                         : (transient ? say("Copied text (transient)") : say("Copied text")),
                   QStringLiteral("doc.on.clipboard"));
 }
 
@@ -133,24 +168,25 @@ QString PreviewFileActions::citationText(const ResultRow& row, const QString& pa
 void PreviewFileActions::copyQuoteWithCitation(const ResultRow& row)
 {
     // The shield's state at the start governs the whole run.
+    const Services services = m_services;
     const bool active = shield().isActive();
     QPointer<PreviewFileActions> self(this);
-    withPassage(row, [self, row, active](std::optional<QString> passage) {
-        if (!self) return;
+    withPassage(row, [self, services, row, active](std::optional<QString> passage) {
+        ToastManager& toasts = toastsOf(services);
         if (!passage) {
-            SafeClipboard::copy(row.url, active, self->m_services.pasteboard, &self->shield());
-            self->toasts().show(active ? say("Copied path (transient)") : say("Copied path"), QStringLiteral("link"));
-            Q_EMIT self->finished();
+            const bool transient = copyTextWith(services, row.url, active);
+            toasts.show(transient ? say("Copied path (transient)") : say("Copied path"), QStringLiteral("link"));
+            finish(self);
             return;
         }
         QString text = SnippetCitationFormatter::cleanExcerpt(*passage, row.kind == FileKind::code);
-        const bool masked = active && self->shield().redactSensitiveText();
+        const bool masked = active && shieldOf(services).redactSensitiveText();
         if (masked) text = PrivacyMasker::mask(text);
-        SafeClipboard::copy(citationText(row, text), active, self->m_services.pasteboard, &self->shield());
-        self->toasts().show(masked ? say("Copied masked quote (transient)")
-                                   : active ? say("Copied quote (transient)") : say("Copied quote with citation"),
-                            QStringLiteral("quote.opening"));
-        Q_EMIT self->finished();
+        const bool transient = copyTextWith(services, citationText(row, text), active);
+        toasts.show(masked ? (transient ? say("Copied masked quote (transient)") : say("Copied masked quote"))
+                           : (transient ? say("Copied quote (transient)") : say("Copied quote with citation")),
+                    QStringLiteral("quote.opening"));
+        finish(self);
     });
 }
 
@@ -179,7 +215,7 @@ void PreviewFileActions::extractTable(const ResultRow& row, bool asTSV, std::opt
     const QString path = row.url;
     const bool pdf = QFileInfo(path).suffix().compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0;
     OffGuiThread::run<std::optional<TableExtractionResult>>(  // menutools: the shared helper
-        this,
+        QCoreApplication::instance(),
         [read, path, pageIndex]() -> std::optional<TableExtractionResult> {
             try {
                 return read ? read(path, pageIndex) : TableExtractor::extractTable(path, pageIndex);
@@ -187,22 +223,48 @@ void PreviewFileActions::extractTable(const ResultRow& row, bool asTSV, std::opt
                 return std::nullopt;  // an unreadable file has no table either
             }
         },
-        [this, asTSV, pdf, shown](std::optional<TableExtractionResult> table) {
+        [self = QPointer<PreviewFileActions>(this), services = m_services, asTSV, pdf,
+         shown](std::optional<TableExtractionResult> table) {
+            ToastManager& toasts = toastsOf(services);
             if (table) {
-                SafeClipboard::copy(tableText(*table, asTSV), shield().isActive(), m_services.pasteboard, &shield());
-                if (asTSV) toasts().show(say("Copied Table as TSV (Excel / Sheets)"), QStringLiteral("tablecells"));
-                else toasts().show(say("Copied Table as Markdown"), QStringLiteral("doc.plaintext"));
+                copyTextWith(services, tableText(*table, asTSV), shieldOf(services).isActive());
+                if (asTSV) toasts.show(say("Copied Table as TSV (Excel / Sheets)"), QStringLiteral("tablecells"));
+                else toasts.show(say("Copied Table as Markdown"), QStringLiteral("doc.plaintext"));
             } else if (pdf) {
-                toasts().show(says("No table detected on page %lld", {qint64(shown)}), warningIcon);
+                toasts.show(says("No table detected on page %lld", {qint64(shown)}), warningIcon);
             } else {
-                toasts().show(say("No table detected in image"), warningIcon);
+                toasts.show(say("No table detected in image"), warningIcon);
             }
-            Q_EMIT finished();
+            finish(self);
         },
         m_services.tablePool);  // menutools
 }
 
 // MARK: trash
+
+namespace {
+
+// Restores the newest trash batch and says what came back.
+void undoLastTrash(const Services& services, const QPointer<PreviewFileActions>& actions)
+{
+    filesOf(services).undoLastTrashAsync([services, actions](RestoreOutcome outcome) {
+        ToastManager& toasts = toastsOf(services);
+        const qint64 count = qint64(outcome.restored.size());
+        if (outcome.failure && count == 0)
+            toasts.show(says("Could not restore: %@", {outcome.failure->description()}), warningIcon);
+        else if (outcome.cancelled && count == 0)
+            toasts.show(says("Could not restore: %@", {say("Operation Cancelled")}), warningIcon);
+        else if (count > 0)
+            // Names what came back: the newest trash batch, which is another
+            // file's when something was trashed after this one.
+            toasts.show(count == 1 ? says("Restored “%@”", {QFileInfo(outcome.restored.front()).fileName()})
+                                   : says("Restored %lld items", {count}),
+                        QStringLiteral("arrow.uturn.backward.circle.fill"));
+        finish(actions);
+    });
+}
+
+} // namespace
 
 void PreviewFileActions::trashFile(const ResultRow& row, const std::function<void()>& onTrash)
 {
@@ -211,34 +273,19 @@ void PreviewFileActions::trashFile(const ResultRow& row, const std::function<voi
         return;
     }
     const QString name = row.name;
+    const Services services = m_services;
     QPointer<PreviewFileActions> self(this);
-    files().trashItemsAsync({row.url}, [self, name](TrashOutcome outcome) {
-        if (!self) return;
-        if (outcome.cancelled) self->toasts().show(say("Trash cancelled"), QStringLiteral("xmark.circle"));
+    // The toast and its Undo outlive the bar: the trashed row usually leaves
+    // the results, and the host builds a new bar for whatever shows next.
+    files().trashItemsAsync({row.url}, [services, self, name](TrashOutcome outcome) {
+        ToastManager& toasts = toastsOf(services);
+        if (outcome.cancelled) toasts.show(say("Trash cancelled"), QStringLiteral("xmark.circle"));
         else if (outcome.failure && outcome.records.empty())
-            self->toasts().show(says("Could not move to Trash: %@", {outcome.failure->description()}), warningIcon);
+            toasts.show(says("Could not move to Trash: %@", {outcome.failure->description()}), warningIcon);
         else if (!outcome.records.empty())
-            self->toasts().show(says("Moved “%@” to Trash", {name}), QStringLiteral("trash.fill"), std::nullopt,
-                                say("Undo"), [self, name] {
-                                    if (self) self->undoTrash(name);
-                                });
-        Q_EMIT self->finished();
-    });
-}
-
-void PreviewFileActions::undoTrash(const QString& name)
-{
-    QPointer<PreviewFileActions> self(this);
-    files().undoLastTrashAsync([self, name](RestoreOutcome outcome) {
-        if (!self) return;
-        if (outcome.failure && outcome.restored.isEmpty())
-            self->toasts().show(says("Could not restore: %@", {outcome.failure->description()}), warningIcon);
-        else if (outcome.cancelled && outcome.restored.isEmpty())
-            self->toasts().show(says("Could not restore: %@", {say("Operation Cancelled")}), warningIcon);
-        else if (!outcome.restored.isEmpty())
-            // Names the file of the click, even when a newer batch came back.
-            self->toasts().show(says("Restored “%@”", {name}), QStringLiteral("arrow.uturn.backward.circle.fill"));
-        Q_EMIT self->finished();
+            toasts.show(says("Moved “%@” to Trash", {name}), QStringLiteral("trash.fill"), std::nullopt, say("Undo"),
+                        [services, self] { undoLastTrash(services, self); });
+        finish(self);
     });
 }
 
@@ -307,12 +354,41 @@ void PreviewFileActions::toggleCloak(const QString& folder, const std::function<
 
 void PreviewFileActions::moveToVault(const ResultRow& row)
 {
-    try {
-        if (m_services.moveToVault) m_services.moveToVault(row.url);
-        else SecretVaultManager::shared().moveToVault(row.url);
-    } catch (const std::exception& error) {
-        toasts().show(says("Vault error: %@", {failureText(error)}), warningIcon);
-        return;
-    }
-    toasts().show(say("Moved to Private Collection · Not encrypted"), QStringLiteral("checkmark.circle.fill"));
+    struct Outcome {
+        QString stored;  // where the file lies now; empty when not known
+        QString error;
+        bool moved = false;
+    };
+    SecretVaultManager* vault = m_services.vault ? m_services.vault : &SecretVaultManager::shared();
+    const QString path = row.url;
+    // Moving can copy a whole file to another file system: off the GUI thread.
+    OffGuiThread::run<Outcome>(
+        QCoreApplication::instance(),
+        [vault, path] {
+            Outcome outcome;
+            try {
+                const VaultItem item = vault->moveToVault(path);
+                outcome.moved = true;
+                // The returned entry says where the file went, whether or not
+                // the collection is unlocked now.
+                outcome.stored = vault->storedLocation(item);
+            } catch (const std::exception& error) {
+                if (!outcome.moved) outcome.error = failureText(error);
+            }
+            return outcome;
+        },
+        [self = QPointer<PreviewFileActions>(this), services = m_services, path](Outcome outcome) {
+            ToastManager& toasts = toastsOf(services);
+            if (!outcome.moved) {
+                toasts.show(says("Vault error: %@", {outcome.error}), warningIcon);
+            } else {
+                if (!outcome.stored.isEmpty()) {
+                    CollectionsStore& collections =
+                        services.collections ? *services.collections : CollectionsStore::shared();
+                    collections.updatePaths({{path, outcome.stored}});
+                }
+                toasts.show(say("Moved to Private Collection · Not encrypted"), QStringLiteral("checkmark.circle.fill"));
+            }
+            finish(self);
+        });
 }

@@ -18,8 +18,10 @@
 #include <functional>
 #include <optional>
 
+class CollectionsStore;
 class FileOperationManager;
 class FinderTag;
+class SecretVaultManager;
 class QThreadPool;
 class Pasteboard;
 class PrivacyShieldStore;
@@ -46,9 +48,10 @@ public:
         std::function<std::optional<int>(const ResultRow&)> rememberedPage;
         // Where table reading runs; null: the global pool.
         QThreadPool* tablePool = nullptr;
-        // Moves a file into the private collection; throws with the reason.
-        // Null: SecretVaultManager.
-        std::function<void(const QString& path)> moveToVault;
+        // The private collection files move into; null: the shared one.
+        SecretVaultManager* vault = nullptr;
+        // The collections that follow a file moved into it; null: the shared ones.
+        CollectionsStore* collections = nullptr;
     };
 
     explicit PreviewFileActions(QObject* parent = nullptr);
@@ -68,6 +71,8 @@ public:
     void toggleTag(const ResultRow& row, const FinderTag& tag);
     // Cloaks or uncloaks `folder`, then calls `changed` when set.
     void toggleCloak(const QString& folder, const std::function<void()>& changed);
+    // Moves the file into the private collection off the GUI thread; the
+    // collections then name the file where the collection put it.
     void moveToVault(const ResultRow& row);
 
     // The quotation with its attribution for a cleaned passage.
@@ -87,8 +92,10 @@ Q_SIGNALS:
     void finished();
 
 private:
+    // Copies a text through SafeClipboard; true when the copy carries the
+    // transient markers (the shield is on and asks for them).
+    bool copyText(const QString& text, bool shieldActive);
     void withPassage(const ResultRow& row, std::function<void(std::optional<QString>)> use);
-    void undoTrash(const QString& name);
     FileOperationManager& files() const;
     ToastManager& toasts() const;
 

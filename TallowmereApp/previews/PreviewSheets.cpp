@@ -49,6 +49,7 @@ bool open(const QString& sheet, const Request& request)
     if (!dialog) return false;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowModality(Qt::WindowModal);
+    if (request.frame.isValid()) dialog->setFixedSize(request.frame);
     const auto closed = request.closed;
     QObject::connect(dialog, &QDialog::finished, dialog, [closed](int) {
         if (closed) closed();

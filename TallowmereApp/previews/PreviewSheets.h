@@ -10,6 +10,7 @@
 #include "components/ResultRow.h"
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -35,6 +36,12 @@ struct Request {
     std::function<void(const QImage& picture)> searchCrop;
     // Sheets over several files (a timeline export): the rows, in display order.
     std::vector<ResultRow> rows;
+    // The size the sheet is shown at, when the caller fixes one (the file
+    // information drawer's frame).
+    QSize frame;
+    // The privacy shield's state when the sheet was asked for, for sheets
+    // that show file details.
+    std::optional<bool> privacyShieldActive;
 };
 using Opener = std::function<void(const Request&)>;
 // Makes the sheet's dialog, parented to `request.parent`, without showing it.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Photographs the preview's action bar (text, PDF, picture and video rows in
-# the compact form, stacked when narrow, the full form), its "More Actions"
-# menu and the preview window on a picture and a text, light and dark:
+# the compact form, stacked when narrow, the full form side by side and
+# stacked), the private-collection confirmation, its "More Actions" menu and
+# the preview window on a picture and a text, light and dark:
 # scripts/screens.d/preview-actions.sh OUTDIR writes
 # preview-actions-<state>-<light|dark>.png and quicklook-<state>-<light|dark>.png.
 set -euo pipefail

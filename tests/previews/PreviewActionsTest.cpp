@@ -6,12 +6,24 @@
 
 #include "Platform/Error.h"
 
+#include "collections/CollectionsStore.h"
+#include "index/SafeSpecManager.h"
+#include "prefs/SecretVaultManager.h"
+#include "previews/PDFPreviewState.h"
+
 #include "components/TactileButton.h"
 #include "previews/PreviewNotifications.h"
 #include "previews/PreviewSheets.h"
 #include "prefs/CoreNotifications.h"
 
 #include <QAbstractButton>
+#include <QDialog>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPointer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -199,28 +211,166 @@ TEST(PreviewActions, ANarrowBarStacksTheOpenButtonAboveThePill)
 
 TEST(PreviewActions, ThePrivateCollectionConfirmationMovesOnlyWhenConfirmed)
 {
+    // A real collection on a scratch folder, locked or open, and collections
+    // that hold the file: they follow it to where the collection put it, also
+    // while the collection is locked.
+    struct Case {
+        const char* name;
+        bool locked;
+        bool folder;  // a folder may not move in: the move fails
+        const char* message;
+    };
+    const std::vector<Case> cases{
+        {"open collection", false, false, "Moved to Private Collection · Not encrypted"},
+        {"locked collection", true, false, "Moved to Private Collection · Not encrypted"},
+        {"refused move", false, true, "Vault error: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BarRig rig;
+        NotificationCenter center;
+        SafeSpecManager safeSpec{SafeSpecManager::systemClock, center};
+        safeSpec.setCustomScratchDirectory(rig.temp.file("scratch"));
+        SecretVaultManager vault(rig.temp.file("vault"), c.locked, {nullptr, &safeSpec, &center});
+        ASSERT_EQ(vault.isUnlocked(), !c.locked);
+        CollectionsStore collections(rig.temp.file("collections"));
+        Bar::defaultServices().vault = &vault;
+        Bar::defaultServices().collections = &collections;
+
+        const QString path = c.folder ? rig.temp.file("drafts") : rig.temp.write("secret.pdf", "x");
+        if (c.folder) QDir().mkpath(path);
+        const QUuid bin = collections.createCollection("Taxes").id;
+        ResultRow row = previewRow(path, FileKind::pdf);
+        if (c.folder) row.isFolder = true;
+        ASSERT_TRUE(collections.add(path, bin));
+        Bar bar(row, {}, true);
+        int finished = 0;
+        QObject::connect(&bar.fileActions(), &PreviewFileActions::finished, [&] { ++finished; });
+
+        // Cancelling leaves the file, the sheet state and the collections alone.
+        bar.setShowingVaultConfirm(true);
+        EXPECT_TRUE(bar.showingVaultConfirm());
+        bar.answerVaultConfirm(false);
+        EXPECT_FALSE(bar.showingVaultConfirm());
+        EXPECT_FALSE(bar.activeSheet());
+        EXPECT_TRUE(QFileInfo::exists(path));
+        EXPECT_TRUE(rig.announced.isEmpty());
+
+        bar.setShowingVaultConfirm(true);
+        bar.answerVaultConfirm(true);
+        ASSERT_TRUE(waitUntil([&] { return finished == 1; }));
+        EXPECT_TRUE(rig.lastMessage().startsWith(QString::fromUtf8(c.message))) << rig.lastMessage().toStdString();
+        const QString kept = collections.collection(bin)->items.front().filePath;
+        if (c.folder) {
+            EXPECT_TRUE(QFileInfo::exists(path));
+            EXPECT_EQ(kept, path);
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(path));
+            EXPECT_TRUE(kept.startsWith(vault.vaultDirectory() + "/")) << kept.toStdString();
+            EXPECT_TRUE(QFileInfo::exists(kept));  // never a path that is gone
+        }
+    }
+}
+
+TEST(PreviewActions, TheConfirmationNamesTheFileAsPlainText)
+{
     BarRig rig;
-    QStringList moved;
-    Bar::defaultServices().moveToVault = [&](const QString& path) { moved << path; };
-    const ResultRow row = previewRow(rig.temp.write("secret.pdf", "x"), FileKind::pdf);
-    Bar bar(row, {}, true);
-    bar.setShowingVaultConfirm(true);
-    EXPECT_TRUE(bar.showingVaultConfirm());
-    bar.answerVaultConfirm(false);
-    EXPECT_FALSE(bar.showingVaultConfirm());
-    EXPECT_TRUE(moved.isEmpty());
-    EXPECT_FALSE(bar.activeSheet());
-    EXPECT_TRUE(rig.announced.isEmpty());
+    QWidget host;
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    host.show();
+    auto* bar = new Bar(previewRow("/d/<img src=x.png>plan.pdf", FileKind::pdf), {}, false, Bar::ControlSize::regular,
+                        std::nullopt, &host);
+    bar->setShowingVaultConfirm(true);
+    auto* box = host.findChild<QMessageBox*>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text(), QStringLiteral("Move to Private Collection?"));
+    EXPECT_TRUE(box->informativeText().startsWith(QStringLiteral("“<img src=x.png>plan.pdf” will be moved out of its original folder")));
+    QStringList buttons;
+    for (QAbstractButton* button : box->buttons()) buttons << button->text();
+    EXPECT_TRUE(buttons.contains("Move to Collection") && buttons.contains("Cancel"));
+    // Return does not move the file: Cancel is the default.
+    ASSERT_TRUE(box->defaultButton());
+    EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Cancel"));
+    for (QLabel* label : box->findChildren<QLabel*>())
+        if (label->text().contains("plan")) EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    for (QAbstractButton* button : box->buttons())
+        if (button->text() == "Cancel") button->click();
+    EXPECT_FALSE(bar->showingVaultConfirm());
+}
 
-    bar.setShowingVaultConfirm(true);
-    bar.answerVaultConfirm(true);
-    EXPECT_EQ(moved, QStringList{row.url});
-    EXPECT_EQ(rig.lastMessage(), QStringLiteral("Moved to Private Collection · Not encrypted"));
+TEST(PreviewActions, SheetsGetThePageTheFrameAndTheShieldOfTheirRow)
+{
+    BarRig rig;
+    std::vector<PreviewSheets::Request> log;
+    QPointer<QDialog> shown;
+    for (const char* name : {"pdfCut", "fileInfo"})
+        PreviewSheets::registerDialog(name, [&](const PreviewSheets::Request& request) -> QDialog* {
+            log.push_back(request);
+            shown = new QDialog(request.parent);
+            return shown;
+        });
+    QWidget host;
+    host.setAttribute(Qt::WA_DontShowOnScreen);
+    host.show();
+    const ResultRow pdf = previewRow("/d/report.pdf", FileKind::pdf);
+    PDFPreviewState::shared().setPage(4, pdf);
 
-    // A refusal is reported with the reason and changes nothing.
-    Bar::defaultServices().moveToVault = [](const QString&) { throw TallowmereError("The collection is locked."); };
-    Bar refused(row, {}, true);
-    refused.setShowingVaultConfirm(true);
-    refused.answerVaultConfirm(true);
-    EXPECT_EQ(rig.lastMessage(), QStringLiteral("Vault error: The collection is locked."));
+    // No page from the host: the page the previews remember for the row.
+    Bar drawer(pdf, {}, false, Bar::ControlSize::regular, std::nullopt, &host);
+    // The primary tool is named by its title without the ellipsis.
+    const auto buttons = drawer.findChild<QWidget*>("PreviewActionsPill")->findChildren<TactileButton*>();
+    ASSERT_EQ(buttons.size(), 5);
+    EXPECT_EQ(buttons.front()->accessibleName(), QStringLiteral("Extract Pages"));
+    drawer.perform(S::primaryTool);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].currentPage, 4);
+    EXPECT_FALSE(log[0].frame.isValid());
+    ASSERT_TRUE(shown);
+    shown->reject();
+    EXPECT_FALSE(drawer.activeSheet());
+
+    // The host's page wins.
+    Bar hosted(pdf, {}, false, Bar::ControlSize::regular, 2, &host);
+    hosted.perform(S::primaryTool);
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[1].currentPage, 2);
+    shown->reject();
+
+    // File information: a 360 × 460 frame and the shield as it was when asked.
+    rig.shield.setIsActive(true);
+    hosted.setActiveSheet(Bar::ActiveSheet::fileInfo);
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[2].privacyShieldActive, true);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->size(), QSize(360, 460));
+    EXPECT_EQ(hosted.activeSheet(), Bar::ActiveSheet::fileInfo);
+    shown->accept();
+    EXPECT_FALSE(hosted.activeSheet());
+
+    PreviewSheets::unregisterSheet("pdfCut");
+    PreviewSheets::unregisterSheet("fileInfo");
+    PDFPreviewState::shared().setPages({});
+}
+
+TEST(PreviewActions, ReturnIsLeftToTheHost)
+{
+    BarRig rig;
+    int opened = 0;
+    Bar::Callbacks callbacks;
+    callbacks.open = [&] { ++opened; };
+    Bar bar(previewRow("/d/report.pdf", FileKind::pdf), callbacks, false);
+    bar.setAttribute(Qt::WA_DontShowOnScreen);
+    bar.show();
+    auto* open = bar.findChild<TactileButton*>("PreviewOpenButton");
+    ASSERT_TRUE(open);
+    open->setFocus();
+    for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(open, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(open, &release);
+    }
+    EXPECT_EQ(opened, 0);
+    open->click();
+    EXPECT_EQ(opened, 1);
 }

@@ -3,7 +3,11 @@
 // page, and trashing with undo.
 #include "PreviewsFixture.h"
 
+#include "prefs/clipboard/SafeClipboard.h"
 #include "search/SnippetCitationFormatter.h"
+
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +178,91 @@ TEST(PreviewFileActions, TrashOffersUndoThatRestoresTheFile)
     actions.trashFile(previewRow(rig.temp.file("gone.pdf"), FileKind::pdf), {});
     ASSERT_TRUE(waitUntil([&] { return finished == 3; }));
     EXPECT_TRUE(rig.lastMessage().startsWith("Could not move to Trash: ")) << rig.lastMessage().toStdString();
+}
+
+TEST(PreviewFileActions, TrashReportsCancelAndFailureAndUndoNamesWhatCameBack)
+{
+    PreviewServicesRig rig;
+    int finished = 0;
+    auto* actions = new PreviewFileActions(rig.services);
+    QObject::connect(actions, &PreviewFileActions::finished, [&] { ++finished; });
+
+    // A failed batch says the manager's own words.
+    actions->trashFile(previewRow(rig.temp.file("gone.pdf"), FileKind::pdf), {});
+    ASSERT_TRUE(waitUntil([&] { return finished == 1; }));
+    const BatchFailure failure{0, 1, false};
+    EXPECT_EQ(rig.lastMessage(), "Could not move to Trash: " + failure.description());
+
+    // Cancelled before the worker reached the file: every worker of the pool
+    // is held until the cancel has been asked for.
+    const QString kept = rig.temp.write("kept.pdf", "x");
+    QSemaphore gate, started;
+    const int workers = QThreadPool::globalInstance()->maxThreadCount();
+    for (int i = 0; i < workers; ++i)
+        QThreadPool::globalInstance()->start([&] {
+            started.release();
+            gate.acquire();
+        });
+    ASSERT_TRUE(started.tryAcquire(workers, 10000));
+    actions->trashFile(previewRow(kept, FileKind::pdf), {});
+    rig.files->cancelActiveOperation();
+    gate.release(workers);
+    ASSERT_TRUE(waitUntil([&] { return finished == 2; }));
+    EXPECT_EQ(rig.lastMessage(), QStringLiteral("Trash cancelled"));
+    EXPECT_TRUE(QFileInfo::exists(kept));
+
+    // report.pdf is trashed, the bar is replaced before the answer comes, and
+    // another file is trashed after it: the toast still comes, and its Undo
+    // brings back the newest batch and says so.
+    const QString report = rig.temp.write("docs/report.pdf", "x");
+    const QString notes = rig.temp.write("docs/notes.txt", "y");
+    actions->trashFile(previewRow(report, FileKind::pdf), {});
+    delete actions;
+    ASSERT_TRUE(waitUntil([&] { return rig.lastMessage() == QStringLiteral("Moved “report.pdf” to Trash"); }));
+    const auto toast = rig.toasts->currentToast();
+    ASSERT_TRUE(toast);
+    ASSERT_EQ(toast->actionTitle, QStringLiteral("Undo"));
+    const auto undo = toast->action;
+    bool other = false;
+    rig.files->trashItemsAsync({notes}, [&](TrashOutcome) { other = true; });
+    ASSERT_TRUE(waitUntil([&] { return other; }));
+    undo();
+    ASSERT_TRUE(waitUntil([&] { return rig.lastMessage().startsWith(QStringLiteral("Restored")); }));
+    EXPECT_EQ(rig.lastMessage(), QStringLiteral("Restored “notes.txt”"));
+    EXPECT_TRUE(QFileInfo::exists(notes));
+    EXPECT_FALSE(QFileInfo::exists(report));
+}
+
+TEST(PreviewFileActions, CopyToastsSayWhatTheClipboardGot)
+{
+    // "masked" when masking ran, "(transient)" when the markers went along.
+    struct Case {
+        bool shield, redact, transient;
+        const char* quote;
+        const char* path;
+        bool markers;
+    };
+    const std::vector<Case> cases{
+        {false, true, true, "Copied quote with citation", "Copied path", false},
+        {true, false, true, "Copied quote (transient)", "Copied path (transient)", true},
+        {true, true, true, "Copied masked quote (transient)", "Copied path (transient)", true},
+        {true, true, false, "Copied masked quote", "Copied path", false},
+        {true, false, false, "Copied quote with citation", "Copied path", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shield << c.redact << c.transient);
+        PreviewServicesRig rig;
+        rig.shield.setIsActive(c.shield);
+        rig.shield.setRedactSensitiveText(c.redact);
+        rig.shield.setTransientClipboard(c.transient);
+        PreviewFileActions actions(rig.services);
+        actions.copyQuoteWithCitation(previewRow("/d/mail.txt", FileKind::doc, "write to anna@example.com"));
+        EXPECT_EQ(rig.lastMessage(), QString::fromUtf8(c.quote));
+        EXPECT_EQ(SafeClipboard::containsSensitiveMarkers(rig.pasteboard), c.markers);
+        EXPECT_EQ(rig.clipboardText().contains("anna@example.com"), !(c.shield && c.redact));
+        actions.copyQuoteWithCitation(previewRow("/d/none.txt", FileKind::doc));
+        EXPECT_EQ(rig.lastMessage(), QString::fromUtf8(c.path));
+    }
 }
 
 TEST(PreviewFileActions, DuplicateNamesTheCopy)
