@@ -46,6 +46,10 @@ public:
 
     // Number of seeks made so far (for the benchmarks).
     int seeks() const;
+    // >>> render
+    // Number of video frames decoded so far (for the benchmarks).
+    int framesDecoded() const;
+    // <<< render
 
 private:
     struct State;
