@@ -290,6 +290,11 @@ QImage Previews::page(int page, const QString& path, double pixels, const QStrin
     if (document.status() != PdfDocument::Status::ok || document.pageCount() < 1) return QImage();
     int index = std::max(page - 1, 0);
     if (index >= document.pageCount()) index = 0;
+    // Nothing to mark: the whole page, without reading its text.
+    if (markingWords(words, {}).isEmpty()) {
+        QImage whole = document.render(index, int(std::lround(pixels)));
+        return whole.isNull() ? QImage() : whole.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
     const std::optional<PdfDocument::TextLayout> layout = document.textLayout(index);
     if (!layout || layout->size.isEmpty()) return QImage();
     const QList<QRectF> marks = places(words, *layout);
@@ -311,10 +316,9 @@ QImage Previews::page(int page, const QString& path, double pixels, const QStrin
 
 std::optional<MediaReader::Frame> Previews::frame(MediaReader& reader, double seconds, int pixels) {
     if (!reader.isOpen() || !reader.hasVideo()) return std::nullopt;
-    // A nearby key frame is cheap; when it lies more than half a second
-    // from the moment, decode on to the moment itself.
-    auto found = reader.keyFrame(seconds, pixels);
-    if (!found || found->image.isNull() || std::abs(found->time - seconds) > 0.5) found = reader.exactFrame(seconds, pixels);
+    // Any frame within half a second will do: decoding stops at the first
+    // one, short of the moment itself.
+    auto found = reader.frameWithin(seconds, 0.5, pixels);
     if (!found || found->image.isNull()) return std::nullopt;
     return found;
 }

@@ -113,9 +113,10 @@ public:
     // `path`, its shown region `pixels` long on its longer side, with the
     // words marked. Blocking; any thread. A null image on failure.
     static QImage page(int page, const QString& path, double pixels, const QStringList& words);
-    // A frame of the open video within half a second of `seconds` (a nearby
-    // key frame when there is one, else the frame at the moment), at most
-    // `pixels` either way. Blocking; the reader's thread. Nothing on failure.
+    // A frame of the open video within half a second of `seconds` (the
+    // first one decoded from the key frame before it that starts inside the
+    // window), at most `pixels` either way. Blocking; the reader's thread.
+    // Nothing on failure.
     static std::optional<MediaReader::Frame> frame(MediaReader& reader, double seconds, int pixels);
 
     // The previews' own symbols ("sparkle.magnifyingglass", "eye.fill" ...),

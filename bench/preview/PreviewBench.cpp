@@ -87,7 +87,7 @@ bool ffmpeg(const QStringList& arguments) {
 QString clip(const QString& name, const QString& source) {
     const QString path = scratch().filePath(name);
     if (!QFileInfo::exists(path))
-        ffmpeg({"-f", "lavfi", "-i", source + QStringLiteral(":size=640x360:rate=25:duration=8"), "-c:v", "mpeg4", "-g", "50",
+        ffmpeg({"-f", "lavfi", "-i", source + QStringLiteral("=size=640x360:rate=25:duration=8"), "-c:v", "mpeg4", "-g", "50",
                 "-q:v", "4", "-pix_fmt", "yuv420p", path});
     return path;
 }
@@ -133,15 +133,18 @@ void Page(benchmark::State& state) {
     static const QString path = writeDensePdf(QStringLiteral("dense.pdf"), 1);
     const double pixels = double(state.range(0));
     const QStringList words = birds().mid(0, int(state.range(1)));
+    QElapsedTimer timer;
+    timer.start();
     for (auto _ : state) benchmark::DoNotOptimize(Previews::page(1, path, pixels, words));
-    state.counters["ms"] = benchmark::Counter(1e3 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9 / double(state.iterations());
+    state.counters["ms"] = seconds * 1e3;
     // The floor: open the document and draw its whole page as large.
     const double floor = secondsPerCall([&] {
         PdfDocument document(path);
         benchmark::DoNotOptimize(document.render(0, int(pixels)));
     });
     state.counters["floor_ms"] = floor * 1e3;
-    state.counters["x_floor"] = benchmark::Counter(1.0 / floor * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["x_floor"] = seconds / floor;
 }
 BENCHMARK(Page)->ArgsProduct({{512, 1536}, {0, 1, 20}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -152,14 +155,16 @@ void Places(benchmark::State& state) {
     while (words.size() < state.range(0)) words << birds().at(words.size() % birds().size()) + QString::number(words.size());
     words = words.mid(0, int(state.range(0)));
     qsizetype marks = 0;
+    QElapsedTimer timer;
+    timer.start();
     for (auto _ : state) {
         const QList<QRectF> found = Previews::places(words, layout);
         marks = found.size();
         benchmark::DoNotOptimize(found);
     }
-    state.counters["us_per_page"] = benchmark::Counter(1e6 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["us_per_word"] =
-        benchmark::Counter(1e6 * state.iterations() * double(words.size()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9 / double(state.iterations());
+    state.counters["us_per_page"] = seconds * 1e6;
+    state.counters["us_per_word"] = seconds * 1e6 / double(words.size());
     state.counters["marks"] = double(marks);
     state.counters["page_chars"] = double(layout.text.size());
     // The floor: the text search alone, the same words in the same text.
@@ -167,6 +172,7 @@ void Places(benchmark::State& state) {
         for (const QString& word : words) benchmark::DoNotOptimize(SearchText::matches(word, layout.text));
     });
     state.counters["floor_us_per_page"] = floor * 1e6;
+    state.counters["x_floor"] = seconds / floor;
 }
 BENCHMARK(Places)->Arg(1)->Arg(5)->Arg(20)->Arg(80)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
@@ -182,6 +188,8 @@ void Frame(benchmark::State& state) {
     std::size_t next = 0;
     int decoded = 0, calls = 0;
     double offBy = 0;
+    QElapsedTimer timer;
+    timer.start();
     for (auto _ : state) {
         MediaReader reader(path);
         const double moment = moments()[next++ % moments().size()];
@@ -195,7 +203,7 @@ void Frame(benchmark::State& state) {
         ++calls;
     }
     state.SetLabel(exact ? "exact" : "within 0.5 s");
-    state.counters["ms"] = benchmark::Counter(1e3 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ms"] = double(timer.nsecsElapsed()) / 1e6 / double(state.iterations());
     state.counters["frames_decoded"] = double(decoded) / std::max(1, calls);
     state.counters["max_off_s"] = offBy;
 }
@@ -216,10 +224,12 @@ void CacheHit(benchmark::State& state) {
     QFile::rename(path, away);
     const int renders = previews.renders();
     int missing = 0;
+    QElapsedTimer timer;
+    timer.start();
     for (auto _ : state)
         missing += await([&](Previews::ImageReply reply) { previews.load(page, 200, 2, &context, reply); }).isNull();
     QFile::rename(away, path);
-    state.counters["us"] = benchmark::Counter(1e6 * state.iterations(), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us"] = double(timer.nsecsElapsed()) / 1e3 / double(state.iterations());
     state.counters["renders"] = previews.renders() - renders;
     state.counters["misses"] = missing;
     const QString key = Previews::key(page, 200, 2);
@@ -291,6 +301,9 @@ std::vector<ResultRow> mixedRows() {
 
 struct SweepFigures {
     double longestStallMs = 0;
+    // The longest row change itself: the old picture deleted, the new one
+    // built from memory and shown.
+    double longestSwitchMs = 0;
     // What each picture showed as it was replaced: its row and signature.
     std::vector<std::pair<int, QImage>> shown;
     // How many of them belong to another row than their own.
@@ -327,6 +340,8 @@ SweepFigures sweep(const std::vector<ResultRow>& rows, QWidget& host) {
     ticks.setInterval(16);
     QObject::connect(&ticks, &QTimer::timeout, [&] {
         check();
+        QElapsedTimer switching;
+        switching.start();
         delete shown;
         if (next == rows.size()) {
             ticks.stop();
@@ -335,6 +350,7 @@ SweepFigures sweep(const std::vector<ResultRow>& rows, QWidget& host) {
         shownIndex = int(next);
         shown = new PreviewPicture(rows[next++], QSize(320, 240), false, {}, &host);
         shown->show();
+        figures.longestSwitchMs = std::max(figures.longestSwitchMs, switching.nsecsElapsed() / 1e6);
     });
     heartbeat.start();
     ticks.start();
@@ -375,6 +391,8 @@ void Sweep(benchmark::State& state) {
     }
     state.counters["cold_longest_stall_ms"] = cold.longestStallMs;
     state.counters["warm_longest_stall_ms"] = warm.longestStallMs;
+    state.counters["cold_longest_switch_ms"] = cold.longestSwitchMs;
+    state.counters["warm_longest_switch_ms"] = warm.longestSwitchMs;
     state.counters["warm_stall_x_frame"] = warm.longestStallMs / (1000.0 / 60);
     state.counters["cold_pictures_shown"] = double(cold.shown.size());
     state.counters["warm_pictures_shown"] = double(warm.shown.size());

@@ -465,7 +465,11 @@ TEST(Previews, AVideoMomentComesWithinHalfASecondOffTheGuiThreadThenFromTheCache
         EXPECT_LE(std::abs(frame->time - c.moment), 0.5) << c.moment;
         EXPECT_LE(std::max(frame->image.width(), frame->image.height()), 100);
         if (c.keyFrameWillDo) EXPECT_EQ(reader.framesDecoded(), 1) << c.moment;
-        else EXPECT_GT(reader.framesDecoded(), 25) << c.moment;  // decoded on from the start
+        else {
+            // Decoded on from the start, but only into the window: 0 … 2.6 s at 25 fps.
+            EXPECT_GT(reader.framesDecoded(), 25) << c.moment;
+            EXPECT_LE(reader.framesDecoded(), 67) << c.moment;
+        }
     }
 
     Previews previews;

@@ -241,6 +241,31 @@ std::optional<MediaReader::Frame> MediaReader::keyFrame(double seconds, int maxP
     return result;
 }
 
+// >>> render
+std::optional<MediaReader::Frame> MediaReader::frameWithin(double seconds, double tolerance, int maxPixel) {
+    if (!hasVideo() || !std::isfinite(seconds)) return std::nullopt;
+    m->startOperation();
+    std::optional<Frame> result;
+    bool ended = true;
+    if (m->seek(seconds)) {
+        // From the key frame before the moment, the first frame that starts
+        // inside the window; only that one is converted.
+        for (int decoded = 0; decoded < longestDecodeRun && m->nextFrame(); ++decoded) {
+            if (m->frameTime() >= seconds - tolerance) {
+                ended = false;
+                Frame f{m->picture(maxPixel), m->frameTime()};
+                if (!f.image.isNull()) result = std::move(f);
+                break;
+            }
+        }
+    }
+    m->deadline = std::chrono::steady_clock::time_point::max();
+    // A moment past the last frame: the last frame there is.
+    if (!result && ended) return exactFrame(seconds, maxPixel);
+    return result;
+}
+// <<< render
+
 std::optional<MediaReader::Frame> MediaReader::exactFrame(double seconds, int maxPixel) {
     if (!hasVideo() || !std::isfinite(seconds)) return std::nullopt;
     m->startOperation();
