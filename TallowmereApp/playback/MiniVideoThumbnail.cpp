@@ -48,7 +48,9 @@ void MiniVideoThumbnail::setRow(const std::optional<ResultRow>& row, double scal
     if (!row) return;
 
     Previews& previews = Previews::shared();
-    QImage hit = previews.cached(Previews::key(*row, side));
+    // >>> render
+    QImage hit = previews.cached(Previews::key(*row, side, scale));
+    // <<< render
     if (hit.isNull() && !row->loc && !row->page()) hit = Thumbnails::shared().cached(row->url, side, 2);
     if (!hit.isNull()) {
         m_image = hit;

@@ -328,12 +328,16 @@ int PreviewPicture::fixedHeight(const ResultRow& row, QSize size) {
 double PreviewPicture::side() const { return std::max(m_size.width(), m_size.height()); }
 
 void PreviewPicture::quickLookup() {
-    QImage found = Previews::shared().cached(Previews::key(m_row, side()));
+    // >>> render
+    QImage found = Previews::shared().cached(Previews::key(m_row, side(), devicePixelRatioF()));
+    // <<< render
     if (found.isNull() && !m_row.loc && !Previews::matchedPage(m_row))
         found = Thumbnails::shared().cached(m_row.url, side(), devicePixelRatioF());
     if (m_row.kind == FileKind::pdf) {
         // The page on screen; the whole-file picture only stands in for page 1.
-        const QImage page = Previews::shared().cached(Previews::pageKey(m_row, m_activePage, side()));
+        // >>> render
+        const QImage page = Previews::shared().cached(Previews::pageKey(m_row, m_activePage, side(), devicePixelRatioF()));
+        // <<< render
         if (!page.isNull() || m_activePage != 1) found = page;
     }
     if (!found.isNull()) {

@@ -18,10 +18,6 @@ static void registerPreviewSymbols() { Q_INIT_RESOURCE(previewsymbols); }
 
 namespace {
 
-// Every entry counts at least this much, so the cost limit also keeps the
-// cache to its count limit while eviction stays least-recently-used.
-constexpr qint64 minimumCost = Previews::costLimit / Previews::countLimit;
-
 // Seconds since 1970 with every significant digit and at least one digit
 // after the point ("1700000000.0", "1700000000.25").
 QString timeText(double seconds) {
@@ -54,7 +50,7 @@ void Previews::ensureSymbols() {
     (void)done;
 }
 
-Previews::Previews(QObject* parent) : QObject(parent), m_cache(int(costLimit / 1024)), m_passages(64), m_pageCounts(512) {
+Previews::Previews(QObject* parent) : QObject(parent), m_passages(64), m_pageCounts(512) {
     m_pool.setMaxThreadCount(2);
     m_pool.setExpiryTimeout(30'000);
 }
@@ -114,8 +110,9 @@ int Previews::bucket(double side) {
     return 1536;
 }
 
-QString Previews::key(const ResultRow& row, double side) {
-    QString key = QString::number(bucket(side)) + u' ' + row.previewKey() + u' ' + timeText(row.modified) + u' ';
+QString Previews::key(const ResultRow& row, double side, double scale) {
+    QString key = QString::number(bucket(side)) + QStringLiteral(" @") + QString::number(scale) + u' ' + row.previewKey() + u' '
+                  + timeText(row.modified) + u' ';
     if (matchedPage(row)) key += (row.foundWords() + row.terms).join(u' ');
     return key;
 }
@@ -124,25 +121,21 @@ QStringList Previews::pageWords(const ResultRow& row, int page) {
     return page == matchedPage(row).value_or(1) ? row.foundWords() + row.terms : QStringList();
 }
 
-QString Previews::pageKey(const ResultRow& row, int page, double side) {
-    return QString::number(qint64(side)) + u' ' + row.url + QStringLiteral(" page:") + QString::number(page) + u' '
-           + pageWords(row, page).join(u' ');
+QString Previews::pageKey(const ResultRow& row, int page, double side, double scale) {
+    return QString::number(qint64(side)) + QStringLiteral(" @") + QString::number(scale) + u' ' + row.url + u' '
+           + timeText(row.modified) + QStringLiteral(" page:") + QString::number(page) + u' ' + pageWords(row, page).join(u' ');
 }
 
-QImage Previews::cached(const QString& key) const {
-    const QImage* image = m_cache.object(key);
-    return image ? *image : QImage();
-}
+QImage Previews::cached(const QString& key) const { return m_cache.object(key); }
 
-void Previews::store(const QString& key, const QImage& image) {
-    if (image.isNull()) return;
-    const qint64 cost = std::max<qint64>(image.sizeInBytes(), minimumCost);
-    m_cache.insert(key, new QImage(image), int(std::max<qint64>(1, cost / 1024)));
-}
+void Previews::store(const QString& key, const QImage& image) { m_cache.insert(key, image); }
 
 void Previews::renderOffThread(std::function<QImage()> render, std::function<void(const QImage&)> finish) {
     QPointer<Previews> self(this);
-    m_pool.start([self, render = std::move(render), finish = std::move(finish)] {
+    ++m_renders;
+    m_pool.start([self, this, render = std::move(render), finish = std::move(finish)] {
+        // The pool is waited for before this object goes, so `this` holds here.
+        Q_EMIT renderStarted();
         QImage image = render();
         if (!self) return;
         QMetaObject::invokeMethod(self, [finish, image] { finish(image); }, Qt::QueuedConnection);
@@ -163,7 +156,7 @@ void Previews::load(const ResultRow& row, double side, double scale, QObject* co
         thumbnail();
         return;
     }
-    const QString key = Previews::key(row, side);
+    const QString key = Previews::key(row, side, scale);
     if (const QImage hit = cached(key); !hit.isNull()) {
         QTimer::singleShot(0, this, [answer, hit] { answer(hit); });
         return;
@@ -198,7 +191,7 @@ void Previews::loadPage(const ResultRow& row, int page, double side, double scal
     auto answer = [receiver, done](const QImage& image) {
         if (receiver && done) done(image);
     };
-    const QString key = pageKey(row, page, side);
+    const QString key = pageKey(row, page, side, scale);
     if (const QImage hit = cached(key); !hit.isNull()) {
         QTimer::singleShot(0, this, [answer, hit] { answer(hit); });
         return;
@@ -297,6 +290,11 @@ QImage Previews::page(int page, const QString& path, double pixels, const QStrin
     if (document.status() != PdfDocument::Status::ok || document.pageCount() < 1) return QImage();
     int index = std::max(page - 1, 0);
     if (index >= document.pageCount()) index = 0;
+    // Nothing to mark: the whole page, without reading its text.
+    if (markingWords(words, {}).isEmpty()) {
+        QImage whole = document.render(index, int(std::lround(pixels)));
+        return whole.isNull() ? QImage() : whole.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
     const std::optional<PdfDocument::TextLayout> layout = document.textLayout(index);
     if (!layout || layout->size.isEmpty()) return QImage();
     const QList<QRectF> marks = places(words, *layout);
@@ -316,13 +314,18 @@ QImage Previews::page(int page, const QString& path, double pixels, const QStrin
     return image;
 }
 
+std::optional<MediaReader::Frame> Previews::frame(MediaReader& reader, double seconds, int pixels) {
+    if (!reader.isOpen() || !reader.hasVideo()) return std::nullopt;
+    // Any frame within half a second will do: decoding stops at the first
+    // one, short of the moment itself.
+    auto found = reader.frameWithin(seconds, 0.5, pixels);
+    if (!found || found->image.isNull()) return std::nullopt;
+    return found;
+}
+
 QImage Previews::videoFrame(const QString& path, double seconds, int pixels) {
     using namespace std::chrono_literals;
     MediaReader reader(path, 2000ms);
-    if (!reader.isOpen() || !reader.hasVideo()) return QImage();
-    // A nearby key frame is cheap; when it lies more than half a second
-    // from the moment, decode on to the moment itself.
-    auto frame = reader.keyFrame(seconds, pixels);
-    if (!frame || frame->image.isNull() || std::abs(frame->time - seconds) > 0.5) frame = reader.exactFrame(seconds, pixels);
-    return frame ? frame->image : QImage();
+    const auto found = frame(reader, seconds, pixels);
+    return found ? found->image : QImage();
 }

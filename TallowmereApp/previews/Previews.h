@@ -9,10 +9,16 @@
 // One instance, used from the GUI thread; renders run on its own small pool
 // and come back by queued call. A render is never cancelled with its caller:
 // it finishes and is stored, so a later request for the same key finds it.
+//
+// Both keys hold the display scale and the file's modification time: a
+// picture made for one screen is not stretched onto a sharper one, and an
+// edited file (whose rows carry its new time) is rendered again.
 #pragma once
 
 #include "components/ResultRow.h"
+#include "extract/libraries/MediaReader.h"
 #include "extract/libraries/PdfDocument.h"
+#include "previews/PreviewImageCache.h"
 #include "search/SearchText.h"
 
 #include <QCache>
@@ -20,6 +26,7 @@
 #include <QObject>
 #include <QRectF>
 #include <QThreadPool>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -56,10 +63,13 @@ public:
     static std::optional<int> matchedPage(const ResultRow& row);
     // The first size bucket not below twice `side`: 96 ... 1024, else 1536.
     static int bucket(double side);
-    // The key under which `load` stores a row's picture for `side`.
-    static QString key(const ResultRow& row, double side);
-    // The key of `loadPage`: no size bucket and no modification time.
-    static QString pageKey(const ResultRow& row, int page, double side);
+    // The key under which `load` stores a row's picture for `side` points
+    // at `scale` pixels per point: "<bucket> @<scale> <preview key> <time> "
+    // and, for a row with a matched page, the words marked on it.
+    static QString key(const ResultRow& row, double side, double scale);
+    // The key of `loadPage`: the side in whole points (no bucket), the
+    // scale, the file's path and time, the page and its marked words.
+    static QString pageKey(const ResultRow& row, int page, double side, double scale);
     // The words `loadPage` marks on `page`: the marking words on the row's
     // matched page (page 1 for a row without one), none on any other.
     static QStringList pageWords(const ResultRow& row, int page);
@@ -67,6 +77,10 @@ public:
     // Memory only; a null image on a miss (entries may vanish at any time).
     QImage cached(const QString& key) const;
     int cachedCount() const { return m_cache.count(); }
+    // Bytes of bitmap the cache holds.
+    qint64 cachedBytes() const { return m_cache.totalCost(); }
+    // PDF pages and video frames rendered so far (every one a file read).
+    int renders() const { return m_renders.load(); }
 
     // The picture of a row for a box of `side` points; `done` runs once on
     // the GUI thread (with a null image when there is none), unless
@@ -99,6 +113,11 @@ public:
     // `path`, its shown region `pixels` long on its longer side, with the
     // words marked. Blocking; any thread. A null image on failure.
     static QImage page(int page, const QString& path, double pixels, const QStringList& words);
+    // A frame of the open video within half a second of `seconds` (the
+    // first one decoded from the key frame before it that starts inside the
+    // window), at most `pixels` either way. Blocking; the reader's thread.
+    // Nothing on failure.
+    static std::optional<MediaReader::Frame> frame(MediaReader& reader, double seconds, int pixels);
 
     // The previews' own symbols ("sparkle.magnifyingglass", "eye.fill" ...),
     // bundled beside the shared ones; registered once before first use.
@@ -110,13 +129,18 @@ public:
     // more); work under way still delivers. GUI thread.
     void flushMemory() { m_cache.clear(); }
 
+Q_SIGNALS:
+    // A PDF page or video frame render begins, on the thread doing it.
+    void renderStarted();
+
 private:
     void store(const QString& key, const QImage& image);
     // Runs `render` on the pool and hands its image to `finish` on the GUI thread.
     void renderOffThread(std::function<QImage()> render, std::function<void(const QImage&)> finish);
     static QImage videoFrame(const QString& path, double seconds, int pixels);
 
-    QCache<QString, QImage> m_cache;
+    mutable PreviewImageCache m_cache{countLimit, costLimit};
+    std::atomic<int> m_renders{0};
     QCache<QString, QString> m_passages;
     QCache<QString, int> m_pageCounts;
     PassageHook m_passageHook;
