@@ -36,7 +36,7 @@ public:
     bool hasMomentChip() const;
     double topRowOpacity() const { return m_topOpacity; }
     QToolButton* button(const QString& name) const;
-    // Copies the frame at the playhead through the safe clipboard.
+    // Copies the exact frame at the playhead through the safe clipboard.
     void copyStillFrame();
 
 protected:
@@ -52,6 +52,7 @@ private:
     PreviewPlayback& m_playback;
     bool m_shield;
     PlayerView* m_surface;
+    QWidget* m_rim;
     QWidget* m_topRow;
     QToolButton* m_chip = nullptr;
     QToolButton* m_still;

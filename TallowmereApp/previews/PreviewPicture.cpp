@@ -16,6 +16,9 @@
 #include "previews/PDFPreviewState.h"
 #include "previews/Passage.h"
 #include "previews/Previews.h"
+// >>> media
+#include "previews/VideoStillControls.h"
+// <<< media
 #include "shell/AppLog.h"
 
 #include <QApplication>
@@ -145,6 +148,10 @@ PreviewPicture::PreviewPicture(const ResultRow& row, QSize size, bool isPrivacyS
         column->addWidget(title, 0, Qt::AlignHCenter);
         column->addWidget(button, 0, Qt::AlignHCenter);
     }
+    // >>> media
+    if (shown != Content::audioMoment && shown != Content::codeLines && shown != Content::passage)
+        VideoStillControls::attach(this, row, isPrivacyShieldActive, [this] { return isBlurred(); });
+    // <<< media
     arrange();
     if (DebugHooks::logsPreviews()) {
         // The host rebuilds the column often; only a new row is logged.
