@@ -91,7 +91,8 @@ protected:
 
 bool InlineVideoPlayerCard::applies(const ResultRow& row, const PreviewPlayback& playback)
 {
-    const bool video = row.kind == FileKind::video || row.moment().has_value();
+    // A recording keeps its audio card: the player has no picture for it.
+    const bool video = row.kind == FileKind::video || (row.kind != FileKind::audio && row.moment().has_value());
     return video && playback.hasPlayer() && playback.isCurrent(row);
 }
 

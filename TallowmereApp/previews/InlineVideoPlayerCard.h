@@ -26,7 +26,8 @@ public:
                           bool isPrivacyShieldActive, std::function<void()> openAction, QWidget* parent = nullptr);
 
     // Whether the card is the face for `row` now: a video (or a result with
-    // a moment) that the shared player holds with a loaded file.
+    // a moment other than a recording) that the shared player holds with a
+    // loaded file.
     static bool applies(const ResultRow& row, const PreviewPlayback& playback);
     // "Copied Still Frame (1920×1080) at 1:23", with "4K Still Frame" from
     // 3840 wide or 2160 high.

@@ -52,7 +52,7 @@ private:
 
 bool VideoStillControls::appliesTo(const ResultRow& row)
 {
-    return row.kind == FileKind::video || row.moment().has_value();
+    return row.kind == FileKind::video || (row.kind != FileKind::audio && row.moment().has_value());
 }
 
 bool VideoStillControls::hasTopControls(const ResultRow& row)

@@ -12,7 +12,7 @@ if [ ! -x "$tests" ]; then
   "$here/scripts/build.sh" debug previews_tests >/dev/null
 fi
 mkdir -p "$out/media"
-TALLOWMERE_SHOTS="$out/media" TALLOWMERE_REDUCE_MOTION=1 \
+TALLOWMERE_SHOTS="$out/media" TALLOWMERE_REDUCE_MOTION=1 ASAN_OPTIONS=detect_leaks=0 \
   xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb "$tests" \
   --gtest_filter='MediaShots.*' > /dev/null 2>&1
 ls "$out/media" | sed 's|^|  media/|'

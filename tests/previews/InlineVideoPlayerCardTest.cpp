@@ -75,6 +75,17 @@ TEST(InlineVideoPlayerCard, TakesThePicturesPlaceWhileTheSharedPlayerHoldsTheVid
     EXPECT_FALSE(pane.videoCard());
     EXPECT_FALSE(pane.picture()->isHidden());
 
+    // A recording playing keeps its audio card.
+    ResultRow sound = row;
+    sound.url = sound.id = folder.write(QStringLiteral("talk.m4a"), "x");
+    sound.kind = FileKind::audio;
+    sound.segment = SegmentKind::audio;
+    PreviewPane soundPane(sound, QSize(360, 220), false, [] {});
+    playback.play(sound, PlaybackOwner::studio);
+    EXPECT_FALSE(soundPane.videoCard());
+    EXPECT_FALSE(soundPane.picture()->isHidden());
+    playback.stop();
+
     // The stills the panes asked for finish before the folder goes.
     bool idle = false;
     Thumbnails::shared().whenIdle(5, [&idle] { idle = true; });
