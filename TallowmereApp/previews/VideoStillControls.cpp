@@ -142,7 +142,8 @@ bool VideoStillControls::eventFilter(QObject* watched, QEvent* event)
         switch (event->type()) {
         case QEvent::Resize:
         case QEvent::Show:
-        case QEvent::ChildRemoved:  // the cloak goes when the preview is revealed
+        case QEvent::ChildAdded:    // the cloak comes when the shield is switched on
+        case QEvent::ChildRemoved:  // and goes when the preview is revealed
             layOut();
             break;
         case QEvent::Enter: fade(true); break;

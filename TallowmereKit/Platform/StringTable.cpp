@@ -76,6 +76,9 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Parent Folder (⌘↑)"), QStringLiteral("Parent Folder (Ctrl+Up)")},
         {QStringLiteral("Refine visual query (or ↩ to match)"), QStringLiteral("Refine visual query (or Enter to match)")},
         {QStringLiteral("Preview Pane (⇧⌘P)"), QStringLiteral("Preview Pane (Ctrl+Shift+P)")},
+        // >>> picture
+        {QStringLiteral("Copy recognized text to clipboard (⌥C)"), QStringLiteral("Copy recognized text to clipboard (Alt+C)")},
+        // <<< picture
         {QStringLiteral("Show Preview Column (⇧⌘P)"), QStringLiteral("Show Preview Column (Ctrl+Shift+P)")},
         {QStringLiteral("Hide Preview Column (⇧⌘P)"), QStringLiteral("Hide Preview Column (Ctrl+Shift+P)")},
         {QStringLiteral("Privacy Shield Active (⌥⌘H) · Click to Disable"),
