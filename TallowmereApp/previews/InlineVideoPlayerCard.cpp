@@ -11,10 +11,9 @@
 #include "playback/PlaybackBackend.h"
 #include "playback/PlayerView.h"
 #include "playback/PreviewPlayback.h"
-#include "prefs/clipboard/SafeClipboard.h"
 #include "previews/QuickLookCoordinator.h"
+#include "previews/StillFrameCopy.h"
 
-#include <QBuffer>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -60,6 +59,21 @@ private:
     QString m_text;
 };
 
+// The card's rim, drawn over the video: an inner stroke of the rounded shape.
+class CardRim : public QWidget {
+public:
+    explicit CardRim(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_TransparentForMouseEvents); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(ComponentPainter::color(SystemColors::primary(), 0.08), 0.5));
+        painter.drawPath(ComponentPainter::rounded(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), corner - 0.25));
+    }
+};
+
 // The capsule behind the three top controls.
 class GlassCapsule : public QWidget {
 public:
@@ -77,16 +91,14 @@ protected:
 
 bool InlineVideoPlayerCard::applies(const ResultRow& row, const PreviewPlayback& playback)
 {
-    const bool video = row.kind == FileKind::video || row.moment().has_value();
+    // A recording keeps its audio card: the player has no picture for it.
+    const bool video = row.kind == FileKind::video || (row.kind != FileKind::audio && row.moment().has_value());
     return video && playback.hasPlayer() && playback.isCurrent(row);
 }
 
 QString InlineVideoPlayerCard::stillFrameMessage(QSize pixels, double seconds)
 {
-    const QString dimensions = QString::number(pixels.width()) + QChar(0x00D7) + QString::number(pixels.height());
-    const bool large = pixels.width() >= 3840 || pixels.height() >= 2160;
-    const QString label = (large ? QStringLiteral("4K Still Frame (") : QStringLiteral("Still Frame (")) + dimensions + u')';
-    return StringTable::formatted(QStringLiteral("Copied %@ at %@"), {label, ResultRow::clock(seconds)});
+    return StillFrameCopy::message(pixels, seconds);
 }
 
 InlineVideoPlayerCard::InlineVideoPlayerCard(const ResultRow& row, PreviewPlayback& playback, QMediaPlayer* player,
@@ -108,6 +120,7 @@ InlineVideoPlayerCard::InlineVideoPlayerCard(const ResultRow& row, PreviewPlayba
     settings.onDoubleClick = std::move(openAction);
     m_surface->configure(settings);
     m_surface->setPlayer(player);
+    m_rim = new CardRim(this);
 
     m_topRow = new QWidget(this);
     auto* line = new QHBoxLayout(m_topRow);
@@ -168,20 +181,7 @@ QToolButton* InlineVideoPlayerCard::button(const QString& name) const
 
 void InlineVideoPlayerCard::copyStillFrame()
 {
-    const QImage frame = m_surface->currentFrame();
-    const double at = m_playback.isCurrent(m_row) ? m_playback.time() : m_row.moment().value_or(0);
-    if (frame.isNull()) {
-        ToastManager::shared().show(StringTable::formatted(QStringLiteral("Frame grab failed: %@"),
-                                                           {StringTable::localized(QStringLiteral("no frame is shown yet"))}),
-                                    QStringLiteral("exclamationmark.triangle"));
-        return;
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    frame.save(&buffer, "PNG");
-    SafeClipboard::copyPNGData(png, m_shield);
-    ToastManager::shared().show(stillFrameMessage(frame.size(), std::max(0.0, at)), QStringLiteral("camera.viewfinder"));
+    StillFrameCopy::copy(m_row, m_playback, m_shield);
 }
 
 void InlineVideoPlayerCard::fadeTopRow()
@@ -211,6 +211,8 @@ void InlineVideoPlayerCard::resizeEvent(QResizeEvent*)
     m_surface->setMask(QRegion(ComponentPainter::rounded(QRectF(0, 0, inner.width(), inner.height()), corner)
                                    .toFillPolygon()
                                    .toPolygon()));
+    m_rim->setGeometry(inner);
+    m_rim->raise();
     m_topRow->setGeometry(inner.left(), inner.top(), inner.width(), 8 + 26 + 8);
     m_topRow->raise();
 }

@@ -26,7 +26,8 @@ public:
                           bool isPrivacyShieldActive, std::function<void()> openAction, QWidget* parent = nullptr);
 
     // Whether the card is the face for `row` now: a video (or a result with
-    // a moment) that the shared player holds with a loaded file.
+    // a moment other than a recording) that the shared player holds with a
+    // loaded file.
     static bool applies(const ResultRow& row, const PreviewPlayback& playback);
     // "Copied Still Frame (1920×1080) at 1:23", with "4K Still Frame" from
     // 3840 wide or 2160 high.
@@ -36,7 +37,7 @@ public:
     bool hasMomentChip() const;
     double topRowOpacity() const { return m_topOpacity; }
     QToolButton* button(const QString& name) const;
-    // Copies the frame at the playhead through the safe clipboard.
+    // Copies the exact frame at the playhead through the safe clipboard.
     void copyStillFrame();
 
 protected:
@@ -52,6 +53,7 @@ private:
     PreviewPlayback& m_playback;
     bool m_shield;
     PlayerView* m_surface;
+    QWidget* m_rim;
     QWidget* m_topRow;
     QToolButton* m_chip = nullptr;
     QToolButton* m_still;

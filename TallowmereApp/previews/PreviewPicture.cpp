@@ -22,6 +22,9 @@
 #include "previews/PreviewPageBar.h"
 #include "previews/PreviewSheets.h"
 #include "previews/Previews.h"
+// >>> media
+#include "previews/VideoStillControls.h"
+// <<< media
 #include "shell/AppLog.h"
 #include "studio/StudioNotifications.h"
 
@@ -168,6 +171,10 @@ PreviewPicture::PreviewPicture(const ResultRow& row, QSize size, bool isPrivacyS
     PrivacyShieldStore& store = PrivacyShieldStore::shared();
     connect(&store, &PrivacyShieldStore::blurThumbnailsChanged, this, &PreviewPicture::updateCloak);
     connect(&store, &PrivacyShieldStore::hideVisualSearchPreviewsChanged, this, &PreviewPicture::updateCloak);
+    // >>> media
+    if (shown != Content::audioMoment && shown != Content::codeLines && shown != Content::passage)
+        VideoStillControls::attach(this, row, isPrivacyShieldActive, [this] { return isBlurred(); });
+    // <<< media
     arrange();
     if (DebugHooks::logsPreviews()) {
         // The host rebuilds the column often; only a new row is logged.

@@ -3,6 +3,7 @@
 
 #include "Platform/NotificationCenter.h"
 #include "prefs/CoreNotifications.h"
+#include "previews/QuickLookMoment.h"
 #include "previews/QuickLookWindow.h"
 
 QuickLookCoordinator& QuickLookCoordinator::shared()
@@ -68,6 +69,8 @@ void QuickLookCoordinator::showPanel(const std::optional<ResultRow>& row)
     Q_EMIT previewURLChanged(url);
     QuickLookPanel* panel = ensurePanel();
     if (!panel) return;
+    // Shortly after the file opens, the window moves to the row's page or moment.
+    QuickLookMoment::show(row, *panel, this);
     panel->present(url, row);
 }
 

@@ -6,6 +6,9 @@
 #include "components/DesignTokens.h"
 #include "components/StringTable.h"
 #include "components/Thumbnails.h"
+#include "playback/PlayerView.h"
+#include "playback/QtPlaybackBackend.h"
+#include "prefs/CoreNotifications.h"
 #include "previews/PreviewPicture.h"
 #include "prefs/PrivacyShieldStore.h"
 
@@ -13,6 +16,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeDatabase>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -31,6 +35,14 @@ constexpr int pictureSide = 768;  // points; at scale 2 the largest thumbnail bu
 bool readsAsText(const ResultRow& row)
 {
     return row.kind == FileKind::code || row.kind == FileKind::doc;
+}
+
+// A recording or a video: by the row's kind, else by the file's type.
+bool playsAsMedia(const QString& url, const std::optional<ResultRow>& row)
+{
+    if (row) return row->kind == FileKind::audio || row->kind == FileKind::video;
+    const QString type = QMimeDatabase().mimeTypeForFile(url, QMimeDatabase::MatchExtension).name();
+    return type.startsWith(QStringLiteral("audio/")) || type.startsWith(QStringLiteral("video/"));
 }
 
 QString placeText(const std::optional<ResultRow>& row)
@@ -77,6 +89,17 @@ QuickLookWindow::QuickLookWindow(QWidget* parent) : QWidget(parent, Qt::Window |
     m_body->addWidget(m_message);
     m_body->addWidget(m_pictureLabel);
     m_body->addWidget(m_text);
+    m_mediaView = new PlayerView;
+    PlayerView::Settings settings;
+    settings.controlsStyle = PlayerView::ControlsStyle::inline_;
+    m_mediaView->configure(settings);
+    m_body->addWidget(m_mediaView);
+    // Another player starting pauses this one; its own start says so too,
+    // and is not taken for another's.
+    m_stopObserver = NotificationCenter::defaultCenter().addObserver(
+        CoreNotifications::stopAllMediaPlayback, [this](const QString&, const NotificationCenter::Payload&) {
+            if (!m_postingExclusive && m_media) m_media->pause();
+        });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 16);
@@ -89,7 +112,9 @@ QuickLookWindow::QuickLookWindow(QWidget* parent) : QWidget(parent, Qt::Window |
 
 QuickLookWindow::~QuickLookWindow()
 {
+    m_stopObserver.reset();
     if (m_thumbnail) m_thumbnail->cancel();
+    if (m_media) m_media->unload();
 }
 
 void QuickLookWindow::present(const QString& url, const std::optional<ResultRow>& row)
@@ -130,6 +155,15 @@ void QuickLookWindow::load(const QString& url, const std::optional<ResultRow>& g
     m_text->setPalette(textPalette);
     m_message->setText(StringTable::localized(QStringLiteral("Loading…")));
     m_body->setCurrentWidget(m_message);
+
+    if (m_media) {
+        m_mediaView->setPlayer(nullptr);
+        m_media->unload();
+    }
+    if (playsAsMedia(url, given) && QFileInfo(url).isFile()) {
+        showMedia(url);
+        return;
+    }
 
     QPointer<QuickLookWindow> self(this);
     auto picture = [self, url, generation] {
@@ -172,6 +206,45 @@ void QuickLookWindow::showPreviewPicture()
     m_preview = new PreviewPicture(*m_row, m_previewSize, PrivacyShieldStore::shared().isActive(), nullptr);
     m_body->addWidget(m_preview);
     m_body->setCurrentWidget(m_preview);
+}
+
+void QuickLookWindow::showMedia(const QString& url)
+{
+    if (!m_media) {
+        m_media = std::make_unique<QtPlaybackBackend>();
+        connect(m_media.get(), &PlaybackBackend::runningChanged, this, [this](bool running) {
+            if (!running) return;
+            // One player at a time: the others stop as this one starts.
+            m_postingExclusive = true;
+            NotificationCenter::defaultCenter().post(CoreNotifications::pauseFloatingPlayer);
+            NotificationCenter::defaultCenter().post(CoreNotifications::stopAllMediaPlayback);
+            m_postingExclusive = false;
+        });
+        connect(m_media.get(), &PlaybackBackend::failed, this, [this](const QString& message) {
+            m_mediaView->setPlayer(nullptr);
+            m_message->setText(message);
+            m_body->setCurrentWidget(m_message);
+        });
+    }
+    m_media->load(url, false);
+    m_mediaView->setPlayer(m_media->mediaPlayer());
+    m_body->setCurrentWidget(m_mediaView);
+}
+
+void QuickLookWindow::setDisplayState(const QString& key, double value)
+{
+    if (!std::isfinite(value)) return;
+    if (key == QStringLiteral("CurrentPage") && m_preview && m_body->currentWidget() == m_preview) {
+        m_preview->jumpToPage(int(std::lround(value)) + 1);
+    } else if (key == QStringLiteral("CurrentTime") && m_media && m_body->currentWidget() == m_mediaView) {
+        m_media->seek(std::max(0.0, value), {});
+    }
+}
+
+void QuickLookWindow::hideEvent(QHideEvent* event)
+{
+    if (m_media) m_media->pause();
+    QWidget::hideEvent(event);
 }
 
 void QuickLookWindow::showPicture(const QImage& image)
@@ -227,6 +300,7 @@ QString QuickLookWindow::shownContent() const
     }
     if (m_body->currentWidget() == m_pictureLabel) return QStringLiteral("picture");
     if (m_body->currentWidget() == m_text) return QStringLiteral("text");
+    if (m_body->currentWidget() == m_mediaView) return QStringLiteral("media");
     return m_message->text() == StringTable::localized(QStringLiteral("Loading…")) ? QStringLiteral("loading")
                                                                                   : QStringLiteral("nothing");
 }

@@ -1,7 +1,8 @@
 // The preview window's coordinator and the search panel's ways into it:
 // toggling, retargeting only while visible, the order of the playback
 // notices before showing, the single preview item, the panel's Space and
-// its following of the selection, and the live window itself.
+// its following of the selection, the move to a row's page or moment, and
+// the live window itself.
 #include "PreviewsFixture.h"
 
 #include "panel/PanelFakes.h"
@@ -11,8 +12,15 @@
 #include "panel/SearchPanelBridge.h"
 #include "prefs/CoreNotifications.h"
 #include "previews/QuickLookCoordinator.h"
+#include "previews/QuickLookMoment.h"
+#include "previews/PreviewPicture.h"
+#include "extract/MediaFixtures.h"
+#include "playback/PlayerView.h"
+#include "playback/QtPlaybackBackend.h"
+#include "shell/AppLog.h"
 #include "previews/QuickLookWindow.h"
 
+#include <QFile>
 #include <QImage>
 #include <QApplication>
 #include <QKeyEvent>
@@ -34,8 +42,11 @@ public:
         *m_log << "present";
     }
     void close() override { visible = false; }
+    QString currentItemPath() const override { return shown.isEmpty() ? QString() : shown.last(); }
+    void setDisplayState(const QString& key, double value) override { states << QuickLookMoment::State{key, value}; }
 
     bool visible = false;
+    QList<QuickLookMoment::State> states;
     QStringList shown;
     QList<std::optional<ResultRow>> rows;
 
@@ -341,4 +352,121 @@ TEST(QuickLookCoordinator, ThePreviewBelongsToThePanel)
     ASSERT_TRUE(ql.coordinator.isVisible());
     rig.panel->hide();
     EXPECT_FALSE(ql.coordinator.isVisible());
+}
+
+TEST(QuickLookMoment, PlacesOfRows)
+{
+    using State = QuickLookMoment::State;
+    struct Case {
+        FileKind kind;
+        SegmentKind segment;
+        std::optional<double> loc;
+        std::optional<State> state;
+    };
+    const Case cases[] = {
+        {FileKind::pdf, SegmentKind::page, 1, std::nullopt},
+        {FileKind::pdf, SegmentKind::page, 2, State{"CurrentPage", 1}},
+        {FileKind::pdf, SegmentKind::page, 7, State{"CurrentPage", 6}},
+        {FileKind::video, SegmentKind::frame, 0.5, std::nullopt},
+        {FileKind::video, SegmentKind::frame, 1, State{"CurrentTime", 1}},
+        {FileKind::audio, SegmentKind::audio, 75.5, State{"CurrentTime", 75.5}},
+        {FileKind::audio, SegmentKind::chunk, 75.5, std::nullopt},  // a transcript chunk has no moment
+        {FileKind::image, SegmentKind::frame, 9, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        ResultRow row = previewRow("/d/f", c.kind);
+        row.segment = c.segment;
+        row.loc = c.loc;
+        EXPECT_EQ(QuickLookMoment::displayState(row), c.state) << int(c.kind) << " at " << *c.loc;
+    }
+}
+
+TEST(QuickLookMoment, TheWindowMovesTwiceOnlyWhileItStillShowsTheRow)
+{
+    TempFolder logFolder;
+    AppLog::shared().open(logFolder.path());
+    QStringList log;
+    FakeQuickLookPanel panel(&log);
+    QObject context;
+    ResultRow row = previewRow("/d/deck.pdf", FileKind::pdf);
+    row.segment = SegmentKind::page;
+    row.loc = 7;
+    const QuickLookMoment::State page7{"CurrentPage", 6};
+
+    panel.present(row.url, row);
+    QuickLookMoment::show(row, panel, &context, 10, 20);
+    ASSERT_TRUE(waitUntil([&] { return panel.states.size() == 2; }, 3000));
+    EXPECT_EQ(panel.states.first(), page7);
+    QFile file(AppLog::shared().filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()).count(QStringLiteral("quick look: deck.pdf at p. 7")), 1);
+
+    // Closed, or moved on to another file, or a later call came: nothing.
+    panel.states.clear();
+    panel.close();
+    QuickLookMoment::show(row, panel, &context, 10, 20);
+    panel.present("/d/other.pdf", std::nullopt);
+    panel.present(row.url, row);
+    panel.close();
+    panel.visible = true;
+    panel.shown << "/d/other.pdf";
+    QuickLookMoment::show(row, panel, &context, 10, 20);
+    panel.shown << row.url;
+    QuickLookMoment::show(std::nullopt, panel, &context, 10, 20);  // supersedes the call before
+    waitUntil([] { return false; }, 200);
+    EXPECT_TRUE(panel.states.isEmpty());
+}
+
+TEST(QuickLookCoordinator, ShowingARowMovesTheWindowToItsPage)
+{
+    CoordinatorRig rig;
+    ResultRow row = previewRow("/d/deck.pdf", FileKind::pdf);
+    row.segment = SegmentKind::page;
+    row.loc = 7;
+    rig.coordinator.show(row);
+    ASSERT_TRUE(rig.panel);
+    EXPECT_TRUE(rig.panel->states.isEmpty());  // not before the file had time to open
+    ASSERT_TRUE(waitUntil([&] { return rig.panel->states.size() == 2; }, 5000));
+    EXPECT_EQ(rig.panel->states.first(), (QuickLookMoment::State{"CurrentPage", 6}));
+}
+
+TEST(QuickLookWindow, TurnsToAPageAndPlaysRecordingsInItsOwnPlayer)
+{
+    TempFolder temp;
+    const QString path = temp.file("seven.pdf");
+    {
+        QPdfWriter writer(path);
+        QPainter painter(&writer);
+        for (int page = 1; page <= 7; ++page) {
+            if (page > 1) writer.newPage();
+            painter.fillRect(QRect(0, 0, writer.width(), writer.height()), page == 3 ? Qt::blue : Qt::red);
+        }
+    }
+    QuickLookWindow window;
+    ResultRow row = previewRow(path, FileKind::pdf);
+    row.segment = SegmentKind::page;
+    row.loc = 1;
+    window.present(path, row);
+    EXPECT_EQ(window.currentItemPath(), path);
+    auto pages = [&] { return window.previewPicture() ? window.previewPicture()->totalPages() : 0; };
+    ASSERT_TRUE(waitUntil([&] { return pages() == 7; }));
+    window.setDisplayState(QStringLiteral("CurrentPage"), 2);
+    EXPECT_EQ(window.previewPicture()->activePage(), 3);
+    window.close();
+
+    const QString sound = MediaFixtures::tone(temp.file("tone.wav"), 2);
+    ASSERT_FALSE(sound.isEmpty());
+    ResultRow audio = previewRow(sound, FileKind::audio);
+    audio.segment = SegmentKind::audio;
+    audio.loc = 1;
+    window.present(sound, audio);
+    EXPECT_EQ(window.shownContent(), QStringLiteral("media"));
+    ASSERT_TRUE(window.mediaBackend());
+    EXPECT_TRUE(window.mediaBackend()->isLoaded());
+    EXPECT_EQ(window.mediaView()->player(), window.mediaBackend()->mediaPlayer());
+    // Another file replaces it; a picture file shows no player.
+    window.present(path, std::nullopt);
+    EXPECT_NE(window.shownContent(), QStringLiteral("media"));
+    EXPECT_FALSE(window.mediaBackend()->isLoaded());
+    window.close();
 }

@@ -7,6 +7,14 @@
 #include <gtest/gtest.h>
 #include <csignal>
 
+// >>> media
+// The preview window's own player: the sound server's client library, GLib
+// and GStreamer keep allocations for the life of the process; not our leaks.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libpulse.so\nleak:libglib-2.0.so\nleak:libgstreamer-1.0.so\nleak:libgobject-2.0.so\nleak:libopenal.so\nleak:__vasprintf_internal\n";
+}
+// <<< media
+
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
