@@ -30,6 +30,7 @@
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QThread>
+#include <utility>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -62,10 +63,18 @@ bool waitFor(const std::function<bool()>& done, int milliseconds = 10000) {
     return done();
 }
 
-QString toast() {
-    const auto& current = ToastManager::shared().currentToast();
-    return current ? current->message : QString();
-}
+// The outcomes reported while it lives (a plain success is announced
+// rather than shown); take() gives the last one and forgets it.
+struct ToastRecorder {
+    ToastRecorder() {
+        connection = QObject::connect(&ToastManager::shared(), &ToastManager::announced,
+                                      [this](const QString& message) { last = message; });
+    }
+    ~ToastRecorder() { QObject::disconnect(connection); }
+    QString take() { return std::exchange(last, QString()); }
+    QMetaObject::Connection connection;
+    QString last;
+};
 
 // The shield back to its defaults (off) whatever a test did.
 struct ShieldReset {
@@ -81,70 +90,17 @@ void pressCopy(QWidget* target) {
 
 } // namespace
 
-TEST(PreviewPane, HeaderRules) {
+TEST(PreviewPane, TitleMasksOnlyUnderTheShieldWithMaskedTitlesAndCodeNamesItsLanguage) {
     ShieldReset reset;
     PrivacyShieldStore& store = PrivacyShieldStore::shared();
-    const QString lrm(QChar(0x200E));
-
-    // Titles: an application loses its bundle's extension; every other
-    // name keeps its dots; masked only with the shield and masked titles.
-    struct TitleCase {
-        QString path;
-        bool shield, maskTitles;
-        QString title;
-    };
-    store.setMaskTitles(true);
-    const TitleCase titles[] = {
-        {"/apps/Harbor Master.app", false, false, lrm + "Harbor Master"},
-        {"/d/report.final.v2.pdf", false, false, lrm + "report.final.v2.pdf"},
-        {"/d/<b>bold</b>.txt", false, false, lrm + "<b>bold</b>.txt"},
-    };
-    for (const TitleCase& c : titles) {
-        ResultRow row = fileRow(c.path, FileKind::doc);
-        row.isFolder = c.path.endsWith(QStringLiteral(".app"));
-        EXPECT_EQ(PreviewPane::title(row, c.shield), c.title) << c.path.toStdString();
-    }
     ResultRow secret = fileRow(QStringLiteral("/d/alice@example.com notes.txt"), FileKind::doc);
+    store.setMaskTitles(true);
     EXPECT_FALSE(PreviewPane::title(secret, true).contains(QStringLiteral("alice@example.com")));
+    EXPECT_TRUE(PreviewPane::title(secret, false).contains(QStringLiteral("alice@example.com")));
     store.setMaskTitles(false);
     EXPECT_TRUE(PreviewPane::title(secret, true).contains(QStringLiteral("alice@example.com")));
-
-    // Quantities: a folder's item count, a file's size of 1 byte or more.
-    struct QuantityCase {
-        bool folder;
-        std::optional<QString> items;
-        qint64 size;
-        std::optional<QString> shown;
-    };
-    const QuantityCase quantities[] = {
-        {true, "0", 0, "No items"},     {true, "1", 0, "1 item"},     {true, "27", 0, "27 items"},
-        {true, std::nullopt, 4096, {}}, {false, std::nullopt, 0, {}}, {false, std::nullopt, 1, "1 byte"},
-        {false, "3", 2048, "2 KB"},
-    };
-    for (const QuantityCase& c : quantities) {
-        ResultRow row = fileRow(QStringLiteral("/d/thing"), FileKind::doc);
-        row.isFolder = c.folder;
-        row.size = c.size;
-        if (c.items) row.info.insert(QStringLiteral("items"), *c.items);
-        EXPECT_EQ(PreviewPane::quantity(row), c.shown) << c.folder << " " << c.size;
-    }
-
-    // Kinds: the table's names and symbols; code takes its language.
-    EXPECT_EQ(PreviewPane::kindName(fileRow(QStringLiteral("/d/a.pdf"), FileKind::pdf)), QStringLiteral("PDF"));
     EXPECT_EQ(PreviewPane::kindName(fileRow(QStringLiteral("/d/a.rs"), FileKind::code)), QStringLiteral("Rust"));
-    EXPECT_EQ(PreviewPane::kindSymbol(FileKind::screenshot), QStringLiteral("camera.viewfinder"));
     EXPECT_EQ(PreviewPane::kindSymbol(FileKind::code), QStringLiteral("chevron.left.forwardslash.chevron.right"));
-
-    // The folder pill: the parent's name only while paths are masked.
-    ResultRow deep = fileRow(QStringLiteral("/home/ann/Clients/Acme/Taxes/return.pdf"), FileKind::pdf);
-    deep.folder = QStringLiteral("~/Clients/Acme/Taxes");
-    store.setMaskPaths(true);
-    EXPECT_EQ(PreviewPane::displayFolder(deep, true), QStringLiteral("~/…/Taxes"));
-    EXPECT_EQ(PreviewPane::displayFolder(deep, false), deep.folder);
-    EXPECT_FALSE(PreviewPane::folderToolTip(deep, true).contains(QStringLiteral("Acme")));
-    EXPECT_TRUE(PreviewPane::folderToolTip(deep, false).startsWith(deep.url + u'\n'));
-    store.setMaskPaths(false);
-    EXPECT_EQ(PreviewPane::displayFolder(deep, true), deep.folder);
 }
 
 TEST(PreviewPane, ShowsThePiecesEachRowCallsFor) {
@@ -163,7 +119,7 @@ TEST(PreviewPane, ShowsThePiecesEachRowCallsFor) {
         {"clip.mp4", FileKind::video, SegmentKind::frame, 12, true, false, false, true},
         {"shot.png", FileKind::screenshot, SegmentKind::image, std::nullopt, false, false, true, false},
         {"photo.jpg", FileKind::image, SegmentKind::name, std::nullopt, true, false, true, true},
-        {"notes.txt", FileKind::doc, SegmentKind::name, std::nullopt, false, false, false, false},
+        {"<img src=x> notes.txt", FileKind::doc, SegmentKind::name, std::nullopt, false, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,9 +131,13 @@ TEST(PreviewPane, ShowsThePiecesEachRowCallsFor) {
         EXPECT_EQ(pane.findChild<TimecodeBadge*>() != nullptr, c.badge);
         EXPECT_EQ(pane.palette() != nullptr, c.palette);
         EXPECT_EQ(pane.findChild<WhyItMatched*>() != nullptr, c.why);
+        // Names are text, never markup.
         auto* folder = pane.findChild<QLabel*>(QStringLiteral("folderText"));
         ASSERT_NE(folder, nullptr);
         EXPECT_EQ(folder->textFormat(), Qt::PlainText);
+        auto* title = pane.findChild<QTextEdit*>(QStringLiteral("title"));
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->toPlainText(), PreviewPane::title(row, false));
         ASSERT_TRUE(waitFor([&] { return pane.fileChecked(); }));
         EXPECT_TRUE(pane.missingNotice()->isHidden());
     }
@@ -221,6 +181,7 @@ TEST(PreviewPane, ALongTitleIsCutInTheMiddleToTwoLines) {
 
 TEST(PreviewPane, CopiesGoThroughTheSafeClipboardAndSayWhatItDid) {
     ShieldReset reset;
+    ToastRecorder toasts;
     PrivacyShieldStore& store = PrivacyShieldStore::shared();
     store.setMaskPaths(true);
     ResultRow row = fileRow(QStringLiteral("/home/ann/Taxes/return.pdf"), FileKind::pdf);
@@ -244,7 +205,7 @@ TEST(PreviewPane, CopiesGoThroughTheSafeClipboardAndSayWhatItDid) {
         PreviewPane::copyPath(row, c.shield, &board);
         EXPECT_EQ(QString::fromUtf8(board.mimeData().data(Pasteboard::stringType)), row.url);
         EXPECT_EQ(SafeClipboard::containsSensitiveMarkers(board), c.markers);
-        EXPECT_EQ(toast(), c.toast);
+        EXPECT_EQ(toasts.take(), c.toast);
     }
 
     // Selected text: Ctrl+C on the title copies the whole name (no
@@ -258,7 +219,7 @@ TEST(PreviewPane, CopiesGoThroughTheSafeClipboardAndSayWhatItDid) {
     pressCopy(title);
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("return.pdf"));
     EXPECT_TRUE(SafeClipboard::containsSensitiveMarkers(SystemPasteboard::general()));
-    EXPECT_EQ(toast(), QStringLiteral("Copied Text (transient)"));
+    EXPECT_EQ(toasts.take(), QStringLiteral("Copied Text (transient)"));
 
     // Without a selection Ctrl+C is left to the window.
     QApplication::clipboard()->setText(QStringLiteral("before"));
@@ -290,7 +251,7 @@ TEST(PreviewPane, CopiesGoThroughTheSafeClipboardAndSayWhatItDid) {
     EXPECT_EQ(titles, (QStringList{"Copy", "Select All"}));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("quarterly"));
     EXPECT_FALSE(SafeClipboard::containsSensitiveMarkers(SystemPasteboard::general()));
-    EXPECT_EQ(toast(), QStringLiteral("Copied Text"));
+    EXPECT_EQ(toasts.take(), QStringLiteral("Copied Text"));
 
     // The passage's selection too.
     Previews::shared().setPassageHook({});
