@@ -171,6 +171,9 @@ void Passage::render() {
         marked.setPosition(int(range.end), QTextCursor::KeepAnchor);
         marked.mergeCharFormat(mark);
     }
+    // The view's own cursor was carried to the end by the insertion; left
+    // there, every resize would scroll the passage to its last line.
+    m_view->setTextCursor(QTextCursor(document));
     m_view->verticalScrollBar()->setValue(0);
     setAccessibleName(StringTable::localized(QStringLiteral("Matched passage")));
     setAccessibleDescription(markedText());

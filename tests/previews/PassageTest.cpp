@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,11 +128,20 @@ TEST(Passage, TextRowShowsItsExcerptMarkedUntilTheSegmentArrives) {
 
     // With the engine's text: the whole segment, found words and terms marked.
     Previews::shared().setPassageHook([](qint64 segment, bool code, Previews::PassageReply reply) {
-        reply(segment == 41 && !code ? std::optional<QString>(QStringLiteral("Zebrafinch notes. The spring count began."))
+        reply(segment == 41 && !code ? std::optional<QString>(QStringLiteral("Zebrafinch notes. The spring count began.")
+                                                             + QString(" More notes on the flock.").repeated(30))
                                      : std::nullopt);
     });
     Passage loaded(row, false);
-    EXPECT_EQ(loaded.markedText(), QStringLiteral("«Zebrafinch» notes. The «spring» count began."));
+    EXPECT_TRUE(loaded.markedText().startsWith(QStringLiteral("«Zebrafinch» notes. The «spring» count began. More")));
+    // A long passage shows from its first line, whatever the resizes.
+    loaded.resize(300, 140);
+    loaded.show();
+    loaded.resize(280, 120);
+    QApplication::processEvents();
+    auto* view = loaded.findChild<QTextEdit*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
     // A later passage of the same segment starts from the remembered text.
     Previews::shared().setPassageHook({});
     EXPECT_EQ(Passage(row, false).markedText(), loaded.markedText());
