@@ -55,6 +55,8 @@ class FolderPill : public QToolButton {
 public:
     FolderPill(const ResultRow& row, bool shield) : m_row(row), m_shield(shield) {
         setObjectName(QStringLiteral("folderPill"));
+        // A tool button is fixed to its size; the pill may shrink.
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         setCursor(Qt::PointingHandCursor);
         setToolTip(PreviewPane::folderToolTip(row, shield));
         setAccessibleName(PreviewPane::displayFolder(row, shield));
@@ -66,6 +68,9 @@ public:
         m_text->setObjectName(QStringLiteral("folderText"));
         m_text->setTextFormat(Qt::PlainText);  // a folder's name is never markup
         m_text->setFont(AppTypography::system(11));
+        // Cut in the middle to the room there is; a long path never widens the column.
+        // (an explicit minimum overrides the label's own, its whole text).
+        m_text->setMinimumWidth(1);
         m_text->setStyleSheet(QStringLiteral("color:%1").arg(css(ComponentPainter::color(SystemColors::primary(), 0.75))));
         line->addWidget(m_text, 1);
         setContextMenuPolicy(Qt::CustomContextMenu);
@@ -84,6 +89,9 @@ public:
         const QSize inner = layout()->sizeHint();
         return {std::min(inner.width(), 378), inner.height()};
     }
+    // A button's minimum is its whole size; the pill's is the symbol and a
+    // little text, so a narrow column cuts the folder instead of widening.
+    QSize minimumSizeHint() const override { return {std::min(sizeHint().width(), 60), sizeHint().height()}; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {

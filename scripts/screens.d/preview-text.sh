@@ -45,7 +45,7 @@ mkdir -p "$work/docs" "$work/runtime" && chmod 700 "$work/runtime"
   done
   printf '\n'
 } > "$work/docs/harbour-minutes.txt"
-printf 'פרוטוקול ועדת הנמל: המגדלור בקצה המזח יתוקן לפני העונה, והרציף ייסגר בערבים.\n' > "$work/docs/lighthouse-he.txt"
+printf 'פרוטוקול ועדת הנמל: המגדלור (lighthouse) בקצה המזח יתוקן לפני העונה, והרציף ייסגר בערבים.\n' > "$work/docs/vaada.txt"
 printf 'Budget for the lighthouse repairs, second draft.\n' > "$work/docs/lighthouse-budget.txt"
 "$furrow" index "$work/docs" --index "$work/index" > /dev/null 2>&1
 rm "$work/docs/lighthouse-budget.txt"   # gone since indexing
@@ -75,26 +75,26 @@ for look in light dark; do
   xdotool key ctrl+shift+space; sleep 1.5
   xdotool type --delay 60 lighthouse; sleep 3
   xdotool key ctrl+shift+2; sleep 1
-  for state in 1 2 3; do
+  # The rows come best first; name each picture after the selected file.
+  for step in 1 2; do
     sleep 2.5
-    grab "$out/panel-text-$state-$look.png"
+    selected="$(grep -o 'preview passage of [^:]*' "$work/index-$look/app.log" | tail -1 | sed 's/preview passage of //; s/ (excerpt)//; s/[^A-Za-z0-9]/-/g')"
+    grab "$out/panel-text-${selected:-$step}-$look.png"
     xdotool key Down
   done
   xdotool key Escape; sleep 1
 
-  # The browsing window on the same search, the first result selected.
-  xdotool key ctrl+comma > /dev/null 2>&1 || true
-  kill "${pids[-1]}" 2> /dev/null || true; wait "${pids[-1]}" 2> /dev/null || true
-  env HOME="$home" XDG_CONFIG_HOME="$work/config-$look" XDG_DATA_HOME="$work/data-$look" \
-      XDG_CACHE_HOME="$work/cache-$look" XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 \
-    dbus-run-session -- "$app" -defaultsSuite PreviewTextShots -roots "$work/docs" -onboarded YES \
-      -indexDir "$work/index-$look" -appearanceMode "$look" -debugPreviewLog YES -debugWindow window \
-      -debugQuery lighthouse > "$work/window-$look.out" 2>&1 & pids+=($!)
-  sleep 8
-  window="$(xdotool search --onlyvisible --name 'Tallow' | tail -1 || true)"
-  [ -n "$window" ] && xdotool windowactivate --sync "$window" > /dev/null 2>&1 || true
-  xdotool key Right; sleep 2.5
-  grab "$out/window-text-$look.png"
+  # The browsing window on the same search: the minutes' card clicked, the
+  # right drawer opened on its preview.
+  window="$(xdotool search --onlyvisible --name '^Tallow Studio$' | head -1 || true)"
+  if [ -n "$window" ]; then
+    xdotool windowactivate --sync "$window" > /dev/null 2>&1 || true
+    xdotool mousemove --window "$window" 500 27 click 1; xdotool key ctrl+a; xdotool type --delay 40 lighthouse; xdotool key Return
+    sleep 3
+    xdotool mousemove --window "$window" 700 237 click 1; sleep 1
+    xdotool mousemove --window "$window" 1007 27 click 1; sleep 3
+    grab "$out/window-text-$look.png"
+  fi
   for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
   for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
   pids=()

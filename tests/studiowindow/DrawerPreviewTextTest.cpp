@@ -78,7 +78,10 @@ TEST(DrawerPreviewText, TheDrawerShowsPassagesCodeLinesAndTheFilesStateInBothApp
     for (int line = 0; line < 30; ++line)
         codeText += line == 20 ? QStringLiteral("\treturn highTides(day);\n") : QStringLiteral("int step%1 = %1;\n").arg(line);
 
-    ResultRow minutes = fileRow(write(files.filePath(QStringLiteral("harbour minutes.txt")), minutesText), FileKind::doc,
+    // A folder whose path is far wider than the drawer.
+    const QString deep = files.filePath(QStringLiteral("Harbour committee/Minutes and agendas of the spring meetings 2026"));
+    QDir().mkpath(deep);
+    ResultRow minutes = fileRow(write(deep + QStringLiteral("/harbour minutes.txt"), minutesText), FileKind::doc,
                                 SegmentKind::chunk);
     minutes.segmentID = 11;
     minutes.loc = 2;
@@ -162,6 +165,8 @@ TEST(DrawerPreviewText, TheDrawerShowsPassagesCodeLinesAndTheFilesStateInBothApp
             ASSERT_NE(pane, nullptr);
             ASSERT_TRUE(StudioWindowRig::spinUntil([pane] { return pane->fileChecked(); }));
             EXPECT_EQ(pane->missingNotice()->isHidden(), row != &gone);
+            // Nothing in the pane asks for more width than the drawer has.
+            EXPECT_LE(pane->minimumSizeHint().width(), drawer->width());
             EXPECT_EQ(pane->findChild<WhyItMatched*>() != nullptr, true);
             // One palette bar, the pane's, for a picture; none otherwise.
             EXPECT_EQ(int(drawer->findChildren<ColorPaletteBar*>().size()), row == &photo ? 1 : 0);
