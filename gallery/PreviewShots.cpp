@@ -1,8 +1,10 @@
 // `tallowmere-preview-shots OUTDIR`: photographs the panel's list with its
 // preview column for a text passage with its marks, a PDF page with the
-// found words marked, a picture, code lines and a picture cloaked by the
-// privacy shield, in light and dark over
-// scratch files, writing panel-preview-<state>-<light|dark>.png.
+// found words marked (page 2 of 3, with its page bar), a picture, code
+// lines, a picture cloaked by the privacy shield, a screenshot over the
+// checkerboard with the pointer on it (its corner controls showing) and a
+// file that is gone, in light and dark over scratch files, writing
+// panel-preview-<state>-<light|dark>.png.
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
 #include "components/Thumbnails.h"
@@ -11,6 +13,7 @@
 #include "panel/ResultList.h"
 #include "panel/SearchPanelView.h"
 #include "prefs/PrivacyShieldStore.h"
+#include "previews/PreviewPicture.h"
 #include "previews/Previews.h"
 
 #include <QApplication>
@@ -112,12 +115,32 @@ void settle(int milliseconds) {
     while (timer.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
-QImage photograph(QWidget* view, QSize size) {
+// A screenshot with a transparent surround, as a window capture has.
+QString transparentShot(const QString& path) {
+    QImage image(QSize(800, 520), QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor("#2F6FDE"));
+    painter.drawRoundedRect(QRectF(80, 60, 640, 400), 22, 22);
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(130, 140, 540, 34), 6, 6);
+    painter.drawRoundedRect(QRectF(130, 200, 380, 34), 6, 6);
+    painter.end();
+    image.save(path);
+    return path;
+}
+
+QImage photograph(QWidget* view, QSize size, bool hover = false) {
     Backdrop backdrop(view);
     backdrop.resize(size);
     backdrop.setAttribute(Qt::WA_DontShowOnScreen);
     backdrop.show();
     settle(100);
+    // The pointer over the picture: its corner controls fade in.
+    if (hover)
+        for (PreviewPicture* picture : view->findChildren<PreviewPicture*>()) picture->setHovering(true);
     (void)backdrop.grab();
     bool idle = false;
     Thumbnails::shared().whenIdle(5, [&] { idle = true; });
@@ -188,12 +211,24 @@ int snapshot(const QString& folder, const QString& scratch) {
     tides.terms = {QStringLiteral("highTides")};
     tides.matchedWords = true;
 
-    const std::vector<ResultRow> rows{minutes, budget, sunset, tides};
+    ResultRow dialog = fileRow(transparentShot(scratch + QStringLiteral("/Screenshot save dialog.png")), FileKind::screenshot);
+    dialog.segment = SegmentKind::image;
+    dialog.excerpt = QStringLiteral("Save changes to the «harbor» plan?");
+    dialog.matchedWords = true;
+
+    ResultRow gone = sunset;
+    gone.id = gone.url = scratch + QStringLiteral("/Moved/harbor plan.png");
+    gone.name = QStringLiteral("harbor plan.png");
+    gone.folder = ResultRow::tildeFolder(gone.url);
+
+    const std::vector<ResultRow> rows{minutes, budget, sunset, tides, dialog, gone};
     const std::vector<std::pair<QString, ResultRow>> states{{QStringLiteral("passage"), minutes},
                                                             {QStringLiteral("pdf"), budget},
                                                             {QStringLiteral("picture"), sunset},
                                                             {QStringLiteral("code"), tides},
-                                                            {QStringLiteral("picture-cloaked"), sunset}};
+                                                            {QStringLiteral("picture-cloaked"), sunset},
+                                                            {QStringLiteral("screenshot-checkerboard"), dialog},
+                                                            {QStringLiteral("missing"), gone}};
     PrivacyShieldStore::shared().resetToDefaults();
     int written = 0;
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
@@ -219,8 +254,10 @@ int snapshot(const QString& folder, const QString& scratch) {
             PanelContentMakers makers;
             makers.resultList = [&viewState] { return new ResultList(viewState); };
             makers.selectedRow = [row] { return std::optional<ResultRow>(row); };
+            const bool checkerboard = name.endsWith(QStringLiteral("checkerboard"));
+            PreviewPicture::setCanvasMode(checkerboard ? PreviewCanvasMode::checkerboard : PreviewCanvasMode::standard);
             auto* area = new PanelContentArea(chrome, {}, makers);
-            const QImage image = photograph(area, {SearchPanelView::panelWidth, 520});
+            const QImage image = photograph(area, {SearchPanelView::panelWidth, 520}, checkerboard);
             if (image.save(folder + QStringLiteral("/panel-preview-") + name + u'-' + suffix + QStringLiteral(".png"))) ++written;
         }
     }

@@ -1,24 +1,34 @@
 // The entries of the preview's "More Actions" menu and the menu made of them.
 //
-// Not offered, because the application has no service behind them yet: Show
-// Package Contents (no application bundles on this desktop), Open in Code
-// Editor, the staging shelf, Pin to Screen, Pin to Home, and the
-// still-frame, GIF, pixel and PNG copies of the file's group. Sheet entries (tools, Add to Collection, Rename, Move to Folder and,
-// in the compact form, File Info) show once their sheet is registered.
+// Sheet entries (tools, Add to Collection, Rename, Move to Folder and, in the
+// compact form, File Info) show once their sheet is registered.
 #include "previews/MoreActionsMenu.h"
 
+#include "Platform/UserDefaults.h"
+#include "debug/DebugHooks.h"
+#include "shell/AppLog.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
+#include "components/ToastManager.h"
+#include "files/CodeEditor.h"
+#include "files/ContextualFileActionResolver.h"
+#include "playback/FloatingReferenceController.h"
 #include "panel/FileContextMenu.h"
 #include "panel/FileMenuActions.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/PreviewActions.h"
 #include "previews/PreviewFileActions.h"
+#include "previews/PreviewMediaTools.h"
 #include "previews/PreviewSheets.h"
 #include "previews/QuickLookCoordinator.h"
+#include "shelf/PinnedFilesStore.h"
+#include "shelf/StagingShelfStore.h"
 #include "tags/FinderTag.h"
 
 #include <QFileInfo>
+#include <QThreadPool>
+#include <QTimer>
+#include <memory>
 #include <QMenu>
 #include <QPointer>
 
@@ -71,10 +81,34 @@ std::optional<QString> compressTitle(const ResultRow& row)
     return StringTable::formatted(QStringLiteral("Compress “%@”"), {name});
 }
 
-Facts factsFor(const ResultRow& row, bool compact, const PrivacyShieldStore& shield)
+Services& defaultServices()
+{
+    static Services services;
+    return services;
+}
+
+namespace {
+
+StagingShelfStore& staging(const Services& services)
+{
+    return services.staging ? *services.staging : StagingShelfStore::shared();
+}
+
+PinnedFilesStore& pins(const Services& services) { return services.pins ? *services.pins : PinnedFilesStore::shared(); }
+
+ToastManager& toasts(const Services& services) { return services.toasts ? *services.toasts : ToastManager::shared(); }
+
+} // namespace
+
+Facts factsFor(const ResultRow& row, bool compact, const PrivacyShieldStore& shield, const Services& services)
 {
     Facts facts;
     facts.compact = compact;
+    facts.staged = staging(services).isStaged(row);
+    facts.pinned = pins(services).areAllPinned(QList<ResultRow>{row});
+    const ContextualFileActionResolver resolver(row, {});
+    facts.canOpenInEditor = resolver.canOpenInEditor();
+    facts.resolvedFolder = resolver.isFolder();
     facts.folderCloaked = shield.isCloaked(PreviewFileActions::folderOf(row));
     for (const FinderTag& tag : FinderTag::allCases())
         if (FinderTag::hasTag(tag.rawValue(), row.url)) facts.setTags.insert(int(tag.value()));
@@ -122,7 +156,9 @@ std::vector<Item> items(const ResultRow& row, const Facts& facts)
         }
         list.push_back(openWith);
     }
-    if (folder || isCode(row)) list.push_back(entry(A::openInTerminal, "Open in Terminal", "terminal"));
+    if (facts.canOpenInEditor)
+        list.push_back(entry(A::openInEditor, "Open in Code Editor", "chevron.left.forwardslash.chevron.right"));
+    if (facts.resolvedFolder || isCode(row)) list.push_back(entry(A::openInTerminal, "Open in Terminal", "terminal"));
 
     // The file's own group.
     std::vector<Item> group;
@@ -138,9 +174,15 @@ std::vector<Item> items(const ResultRow& row, const Facts& facts)
             item.sheet = sheet;
             group.push_back(item);
         }
-        if (row.kind == FileKind::video) group.push_back(entry(A::findMatchingBRoll, "Find Matching B-Roll…", "film.stack"));
+        if (row.kind == FileKind::video) {
+            group.push_back(entry(A::copyStillFrame, "Copy Still Frame at Playhead (⇧⌘C)", "camera.viewfinder"));
+            group.push_back(entry(A::copyAnimatedGIF, "Copy as Animated GIF", "tv"));
+            group.push_back(entry(A::findMatchingBRoll, "Find Matching B-Roll…", "film.stack"));
+        }
         if (row.kind == FileKind::screenshot || row.kind == FileKind::image) {
             group.push_back(entry(A::copyCutout, "Copy Subject Cutout (⌥⌘B)", "person.crop.rectangle.badge.plus"));
+            group.push_back(entry(A::copyImagePixels, "Copy Image Pixels", "photo.on.rectangle"));
+            group.push_back(entry(A::copyUniversalPNG, "Copy as Universal PNG", "doc.badge.arrow.up"));
             group.push_back(entry(A::setDesktopPicture, "Set as Desktop Picture", "display"));
         }
         if (row.kind == FileKind::screenshot || row.kind == FileKind::image || row.kind == FileKind::pdf) {
@@ -158,7 +200,12 @@ std::vector<Item> items(const ResultRow& row, const Facts& facts)
     list.push_back(separator());
     if (!facts.compact) list.push_back(entry(A::fileInfo, "File Info & Specs (⌘I)", "info.circle"));
     else sheetEntry(A::fileInfo, "File Info & Specs (⌘I)", "info.circle", QStringLiteral("fileInfo"));
+    list.push_back(facts.staged ? entry(A::stage, "Remove from Staging Shelf (⌥D)", "tray.and.arrow.up")
+                                : entry(A::stage, "Stage for Handoff (⌥D)", "tray.and.arrow.down"));
     sheetEntry(A::addToCollection, "Add to Collection…", "rectangle.stack", QStringLiteral("collection"));
+    if (!folder && !application) list.push_back(entry(A::pinToScreen, "Pin to Screen (PiP)", "rectangle.on.rectangle"));
+    list.push_back(facts.pinned ? entry(A::pinToHome, "Unpin from Home", "pin.slash")
+                                : entry(A::pinToHome, "Pin to Home", "pin"));
 
     list.push_back(separator());
     Item tags = entry(A::tags, "Tags", "tag");
@@ -190,6 +237,43 @@ std::vector<Item> items(const ResultRow& row, const Facts& facts)
 
 namespace {
 
+void toggleStaging(const ResultRow& row, const Services& services)
+{
+    StagingShelfStore& shelf = staging(services);
+    const bool wasStaged = shelf.isStaged(row);
+    if (wasStaged) shelf.unstage(row);
+    else shelf.stage(row);
+    if (wasStaged) toasts(services).show(say("Removed from handoff"), QStringLiteral("tray"));
+    else toasts(services).show(say("Staged for handoff (⌥D)"), QStringLiteral("tray.and.arrow.down.fill"));
+}
+
+void togglePin(const ResultRow& row, const Services& services)
+{
+    PinnedFilesStore& store = pins(services);
+    const QList<ResultRow> rows{row};
+    if (store.areAllPinned(rows)) PinnedFilesStore::showPinToast(false, store.unpin(rows), toasts(services));
+    else PinnedFilesStore::showPinToast(true, store.pin(rows), toasts(services));
+}
+
+void openInEditor(const QString& folder, const Services& services)
+{
+    // Finding the editor reads desktop entries and opening starts a process.
+    const auto opener = services.openInEditor;
+    const std::optional<QString> editorID = UserDefaults::standard().text(QStringLiteral("codeEditor"));
+    QThreadPool::globalInstance()->start([opener, editorID, folder] {
+        if (opener) opener(folder);
+        else CodeEditor::chosen(editorID).openFolder(folder);
+    });
+}
+
+// A title as a menu shows it: "&" is the mnemonic marker there ("File Info
+// & Specs", "Crop & Search…", an application's name).
+QString menuText(const QString& title)
+{
+    QString text = title;
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 void fill(QMenu* menu, const std::vector<Item>& list, PreviewActions& bar)
 {
     QPointer<PreviewActions> target(&bar);
@@ -203,14 +287,14 @@ void fill(QMenu* menu, const std::vector<Item>& list, PreviewActions& bar)
         }
         const QIcon icon = item.symbol.isEmpty() ? QIcon() : QIcon(SymbolIcons::pixmap(item.symbol, 16, ink, menu->devicePixelRatioF()));
         if (!item.submenu.empty()) {
-            QMenu* sub = menu->addMenu(icon, item.title);
+            QMenu* sub = menu->addMenu(icon, menuText(item.title));
             fill(sub, item.submenu, bar);
             continue;
         }
-        QAction* action = menu->addAction(icon, item.title);
+        QAction* action = menu->addAction(icon, menuText(item.title));
         action->setIconVisibleInMenu(!item.symbol.isEmpty());
         if (item.destructive) action->setProperty("destructive", true);
-        QObject::connect(action, &QAction::triggered, menu, [target, item, row] {
+        QObject::connect(action, &QAction::triggered, menu, [target, item, row, services = defaultServices()] {
             if (!target) return;
             PreviewActions& bar = *target;
             PreviewFileActions& files = bar.fileActions();
@@ -223,6 +307,7 @@ void fill(QMenu* menu, const std::vector<Item>& list, PreviewActions& bar)
             case A::openWithApplication:
                 if (item.application) bar.menuActions().openWith(*item.application, {row.url});
                 break;
+            case A::openInEditor: openInEditor(PreviewFileActions::folderOf(row), services); break;
             case A::openInTerminal: bar.menuActions().openInTerminal(PreviewFileActions::folderOf(row), true); break;
             case A::tool:
             case A::addToCollection:
@@ -234,9 +319,19 @@ void fill(QMenu* menu, const std::vector<Item>& list, PreviewActions& bar)
                 if (bar.compact()) bar.setActiveSheet(PreviewActions::ActiveSheet::fileInfo);
                 else bar.toggleFileInfo();
                 break;
+            case A::stage: toggleStaging(row, services); break;
+            case A::pinToScreen:
+                if (services.pinToScreen) services.pinToScreen(row);
+                else FloatingReferenceController::shared().show(row);
+                break;
+            case A::pinToHome: togglePin(row, services); break;
+            case A::copyStillFrame: PreviewMediaTools::start()->copyStillFrame(row); break;
+            case A::copyAnimatedGIF: PreviewMediaTools::start()->copyAnimatedGIF(row); break;
             case A::findMatchingBRoll: bar.findMatchingBRoll(); break;
-            case A::copyCutout: bar.menuActions().copyCutout(row.url); break;
-            case A::setDesktopPicture: bar.menuActions().setDesktopPicture(row.url); break;
+            case A::copyCutout: PreviewMediaTools::start()->copySubjectCutout(row); break;
+            case A::copyImagePixels: PreviewMediaTools::start()->copyImagePixels(row); break;
+            case A::copyUniversalPNG: PreviewMediaTools::start()->copyUniversalPNG(row); break;
+            case A::setDesktopPicture: PreviewMediaTools::start()->setDesktopPicture(row); break;
             case A::copyTableTSV: files.extractTable(row, true, bar.currentPage()); break;
             case A::copyTableMarkdown: files.extractTable(row, false, bar.currentPage()); break;
             case A::tag:
@@ -259,7 +354,40 @@ QMenu* build(PreviewActions& bar, QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     fill(menu, items(bar.row(), factsFor(bar.row(), bar.compact(), bar.fileActions().shield())), bar);
+    if (DebugHooks::logsStudioRows()) {
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [menu] {
+            QTimer::singleShot(100, menu, [menu] {
+                QStringList places;
+                for (QAction* action : menu->actions()) {
+                    if (action->isSeparator()) continue;
+                    const QPoint centre = menu->mapToGlobal(menu->actionGeometry(action).center());
+                    const QString title = action->text().replace(QStringLiteral("&&"), QStringLiteral("&"));
+                    places << QStringLiteral("%1@%2,%3").arg(title).arg(centre.x()).arg(centre.y());
+                }
+                AppLog::shared().write(QStringLiteral("debug: more actions: ") + places.join(QStringLiteral("; ")));
+            });
+        });
+    }
     return menu;
+}
+
+void logPlaces(PreviewActions& bar)
+{
+    if (!DebugHooks::logsStudioRows()) return;
+    auto* timer = new QTimer(&bar);
+    auto last = std::make_shared<QString>();
+    QObject::connect(timer, &QTimer::timeout, &bar, [&bar, last] {
+        const QString name = say("More Actions");
+        for (QWidget* child : bar.findChildren<QWidget*>()) {
+            if (child->accessibleName() != name || !child->isVisible()) continue;
+            const QPoint centre = child->mapTo(child->window(), child->rect().center());
+            const QString line = QStringLiteral("debug: studio preview more: %1@%2,%3").arg(bar.row().name).arg(centre.x()).arg(centre.y());
+            if (line != *last) AppLog::shared().write(line);
+            *last = line;
+            return;
+        }
+    });
+    timer->start(200);
 }
 
 } // namespace MoreActionsMenu

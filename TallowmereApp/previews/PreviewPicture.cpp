@@ -13,14 +13,22 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/AudioMoment.h"
 #include "previews/CodeLines.h"
+#include "components/PlatformFlags.h"
+#include "prefs/CoreNotifications.h"
+#include "previews/CheckerboardPattern.h"
 #include "previews/PDFPreviewState.h"
 #include "previews/Passage.h"
+#include "previews/PreviewCornerControls.h"
+#include "previews/PreviewPageBar.h"
+#include "previews/PreviewSheets.h"
 #include "previews/Previews.h"
 #include "shell/AppLog.h"
+#include "studio/StudioNotifications.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QGraphicsBlurEffect>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
@@ -30,8 +38,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QThreadPool>
-#include <QToolButton>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
+#include <algorithm>
+#include <atomic>
+#include <memory>
 
 namespace {
 
@@ -45,6 +56,30 @@ QString& revealedKey() {
 }
 
 bool isPicture(FileKind kind) { return kind == FileKind::screenshot || kind == FileKind::image; }
+
+PreviewCanvasMode& chosenCanvasMode() {
+    static PreviewCanvasMode mode = PreviewCanvasMode::standard;
+    return mode;
+}
+
+PreviewPicture::Source& installedSource() {
+    static PreviewPicture::Source source = PreviewPicture::sharedSource();
+    return source;
+}
+
+// A notification's object as a whole number, none for anything else.
+std::optional<int> integerObject(const NotificationCenter::Payload& payload) {
+    const QVariant object = payload.value(CoreNotifications::objectKey);
+    switch (object.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: return int(std::clamp<qlonglong>(object.toLongLong(), -1'000'000, 1'000'000));
+    default: return std::nullopt;
+    }
+}
 
 QString kindSymbol(FileKind kind) {
     switch (kind) {
@@ -83,12 +118,14 @@ QImage blurred(const QImage& image) {
 
 PreviewPicture::PreviewPicture(const ResultRow& row, QSize size, bool isPrivacyShieldActive, std::function<void()> open,
                                QWidget* parent)
-    : QWidget(parent), m_row(row), m_size(size), m_shield(isPrivacyShieldActive), m_open(std::move(open)) {
+    : QWidget(parent), m_row(row), m_size(size), m_shield(isPrivacyShieldActive), m_open(std::move(open)),
+      m_source(installedSource()) {
     Previews::ensureSymbols();
     setObjectName(QStringLiteral("previewPicture"));
     setFixedHeight(fixedHeight(row, size));
     setMaximumWidth(size.width());
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover);
     m_activePage = PDFPreviewState::shared().currentPage(row);
     m_revealed = isPrivacyShieldActive && revealedKey() == row.previewKey();
     if (!m_revealed) revealedKey().clear();
@@ -108,43 +145,29 @@ PreviewPicture::PreviewPicture(const ResultRow& row, QSize size, bool isPrivacyS
         quickLookup();
         countPages();
         startLoad();
-    }
-    if (m_text && isBlurred()) {
-        auto* blur = new QGraphicsBlurEffect(m_text);
-        blur->setBlurRadius(22);
-        m_text->setGraphicsEffect(blur);
+        observePaging();
+        // Over a picture or the icon: the corner controls, faded in on hover.
+        m_corner = new PreviewCornerControls(row, isPrivacyShieldActive, canvasMode(), this);
+        if (m_corner->isEmpty()) {
+            delete m_corner;
+            m_corner = nullptr;
+        } else {
+            connect(m_corner, &PreviewCornerControls::canvasCycleRequested, this, &PreviewPicture::cycleCanvasMode);
+            m_cornerFade = new QGraphicsOpacityEffect(m_corner);
+            m_cornerFade->setOpacity(0);
+            m_corner->setGraphicsEffect(m_cornerFade);
+            m_hoverAnimation = new QVariantAnimation(this);
+            connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this,
+                    [this](const QVariant& value) { m_cornerFade->setOpacity(value.toDouble()); });
+        }
     }
 
     updateBadges();
-
-    if (isBlurred()) {
-        m_cloak = new QFrame(this);
-        m_cloak->setObjectName(QStringLiteral("cloak"));
-        m_cloak->setStyleSheet(QStringLiteral("#cloak{background:%1;border:0.5px solid %2;border-radius:12px;}")
-                                   .arg(ComponentPainter::color(Tokens::hudSurface()).name(QColor::HexArgb),
-                                        ComponentPainter::color(SystemColors::primary(), 0.12).name(QColor::HexArgb)));
-        auto* column = new QVBoxLayout(m_cloak);
-        column->setContentsMargins(14, 14, 14, 14);
-        column->setSpacing(8);
-        auto* symbol = new QLabel;
-        symbol->setPixmap(SymbolIcons::pixmap(QStringLiteral("eye.slash.fill"), 20, ComponentPainter::color(SystemColors::accent()),
-                                              devicePixelRatioF()));
-        auto* title = new QLabel(StringTable::localized(QStringLiteral("Preview Cloaked")));
-        title->setFont(AppTypography::system(12.5, QFont::DemiBold));
-        title->setStyleSheet(QStringLiteral("color:%1").arg(ComponentPainter::color(SystemColors::primary()).name(QColor::HexArgb)));
-        auto* button = new QPushButton(SymbolIcons::pixmap(QStringLiteral("eye.fill"), 10, Qt::white, devicePixelRatioF()),
-                                       StringTable::localized(QStringLiteral("Reveal Preview")));
-        button->setObjectName(QStringLiteral("revealPreview"));
-        button->setFont(AppTypography::system(11, QFont::Medium));
-        // Bordered prominent, small: white on the accent.
-        button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:5px;padding:3px 9px;}")
-                                  .arg(ComponentPainter::color(SystemColors::accent()).name(QColor::HexArgb)));
-        button->setCursor(Qt::PointingHandCursor);
-        connect(button, &QPushButton::clicked, this, &PreviewPicture::reveal);
-        column->addWidget(symbol, 0, Qt::AlignHCenter);
-        column->addWidget(title, 0, Qt::AlignHCenter);
-        column->addWidget(button, 0, Qt::AlignHCenter);
-    }
+    updateCloak();
+    // The shield's switches are read live: turning one on or off re-cloaks.
+    PrivacyShieldStore& store = PrivacyShieldStore::shared();
+    connect(&store, &PrivacyShieldStore::blurThumbnailsChanged, this, &PreviewPicture::updateCloak);
+    connect(&store, &PrivacyShieldStore::hideVisualSearchPreviewsChanged, this, &PreviewPicture::updateCloak);
     arrange();
     if (DebugHooks::logsPreviews()) {
         // The host rebuilds the column often; only a new row is logged.
@@ -154,6 +177,124 @@ PreviewPicture::PreviewPicture(const ResultRow& row, QSize size, bool isPrivacyS
                                  .arg(row.name, toText(row.segment), QLatin1String(names[int(shown)]), QString::number(row.segmentID));
         if (line != lastLogged) AppLog::shared().write(lastLogged = line);
     }
+}
+
+PreviewPicture::Source PreviewPicture::sharedSource() {
+    Source source;
+    source.load = [](const ResultRow& row, double side, double scale, QObject* context, ImageReply reply) {
+        Previews::shared().load(row, side, scale, context, std::move(reply));
+    };
+    source.loadPage = [](const ResultRow& row, int page, double side, double scale, QObject* context, ImageReply reply) {
+        Previews::shared().loadPage(row, page, side, scale, context, std::move(reply));
+    };
+    source.countPages = [](const QString& path, double modified, QObject* context, CountReply reply) {
+        if (const auto known = Previews::shared().knownPageCount(path, modified)) {
+            reply(known);
+            return;
+        }
+        // Opening a PDF can take long: counted on a worker, answered on the
+        // GUI thread. A view gone before the worker starts saves the opening.
+        auto gone = std::make_shared<std::atomic_bool>(false);
+        QObject::connect(context, &QObject::destroyed, [gone] { *gone = true; });
+        QPointer<QObject> alive(context);
+        QThreadPool::globalInstance()->start([gone, alive, path, modified, reply = std::move(reply)] {
+            if (*gone) return;
+            std::optional<int> count;
+            {
+                PdfDocument document(path);
+                if (document.status() == PdfDocument::Status::ok) count = std::max(1, document.pageCount());
+            }
+            if (*gone) return;
+            QMetaObject::invokeMethod(qApp, [alive, path, modified, count, reply] {
+                if (count) Previews::shared().rememberPageCount(path, modified, *count);
+                if (alive) reply(count);
+            }, Qt::QueuedConnection);
+        });
+    };
+    return source;
+}
+
+void PreviewPicture::setSource(Source source) { installedSource() = source.load ? std::move(source) : sharedSource(); }
+
+PreviewCanvasMode PreviewPicture::canvasMode() { return chosenCanvasMode(); }
+void PreviewPicture::setCanvasMode(PreviewCanvasMode mode) { chosenCanvasMode() = mode; }
+bool PreviewPicture::drawsBackdrop(const ResultRow& row) { return isPicture(row.kind); }
+
+void PreviewPicture::updateCloak() {
+    const bool blur = isBlurred();
+    // A cloaked picture offers nothing to copy from it.
+    if (m_corner) m_corner->setVisible(!blur);
+    if (m_text) {
+        if (blur && !m_text->graphicsEffect()) {
+            auto* effect = new QGraphicsBlurEffect(m_text);
+            effect->setBlurRadius(22);
+            m_text->setGraphicsEffect(effect);
+        } else if (!blur) {
+            m_text->setGraphicsEffect(nullptr);
+        }
+    }
+    if (blur == (m_cloak != nullptr)) {
+        update();
+        return;
+    }
+    if (!blur) {
+        delete m_cloak;
+        m_cloak = nullptr;
+        update();
+        return;
+    }
+    m_cloak = new QFrame(this);
+    m_cloak->setObjectName(QStringLiteral("cloak"));
+    m_cloak->setStyleSheet(QStringLiteral("#cloak{background:%1;border:0.5px solid %2;border-radius:12px;}")
+                               .arg(ComponentPainter::color(Tokens::hudSurface()).name(QColor::HexArgb),
+                                    ComponentPainter::color(SystemColors::primary(), 0.12).name(QColor::HexArgb)));
+    auto* column = new QVBoxLayout(m_cloak);
+    column->setContentsMargins(14, 14, 14, 14);
+    column->setSpacing(8);
+    auto* symbol = new QLabel;
+    symbol->setPixmap(SymbolIcons::pixmap(QStringLiteral("eye.slash.fill"), 20, ComponentPainter::color(SystemColors::accent()),
+                                          devicePixelRatioF()));
+    auto* title = new QLabel(StringTable::localized(QStringLiteral("Preview Cloaked")));
+    title->setFont(AppTypography::system(12.5, QFont::DemiBold));
+    title->setStyleSheet(QStringLiteral("color:%1").arg(ComponentPainter::color(SystemColors::primary()).name(QColor::HexArgb)));
+    auto* button = new QPushButton(SymbolIcons::pixmap(QStringLiteral("eye.fill"), 10, Qt::white, devicePixelRatioF()),
+                                   StringTable::localized(QStringLiteral("Reveal Preview")));
+    button->setObjectName(QStringLiteral("revealPreview"));
+    button->setFont(AppTypography::system(11, QFont::Medium));
+    // Bordered prominent, small: white on the accent.
+    button->setStyleSheet(QStringLiteral("QPushButton{background:%1;color:white;border:none;border-radius:5px;padding:3px 9px;}")
+                              .arg(ComponentPainter::color(SystemColors::accent()).name(QColor::HexArgb)));
+    button->setCursor(Qt::PointingHandCursor);
+    connect(button, &QPushButton::clicked, this, &PreviewPicture::reveal);
+    column->addWidget(symbol, 0, Qt::AlignHCenter);
+    column->addWidget(title, 0, Qt::AlignHCenter);
+    column->addWidget(button, 0, Qt::AlignHCenter);
+    m_cloak->show();
+    arrange();
+    update();
+}
+
+void PreviewPicture::observePaging() {
+    if (m_row.kind != FileKind::pdf) return;
+    // Posted by the browsing window's keys and tools, usually on this thread;
+    // from another thread the call is queued to this view.
+    QPointer<PreviewPicture> self(this);
+    auto onThisThread = [self](std::function<void(PreviewPicture*)> work) {
+        if (!self) return;
+        QMetaObject::invokeMethod(self.data(), [self, work] {
+            if (self) work(self.data());
+        }, Qt::AutoConnection);
+    };
+    NotificationCenter& center = NotificationCenter::defaultCenter();
+    m_stepObserver = center.addObserver(StudioNotifications::stepPDFPage, [onThisThread](const QString&, const NotificationCenter::Payload& payload) {
+        const int step = integerObject(payload).value_or(0);
+        onThisThread([step](PreviewPicture* picture) { picture->stepPage(step); });
+    });
+    m_jumpObserver = center.addObserver(StudioNotifications::jumpToPDFPage, [onThisThread](const QString&, const NotificationCenter::Payload& payload) {
+        const auto page = integerObject(payload);
+        if (!page) return;
+        onThisThread([page](PreviewPicture* picture) { picture->jumpToPage(*page); });
+    });
 }
 
 PreviewPicture::Content PreviewPicture::content(const ResultRow& row, bool hasImage) {
@@ -190,7 +331,11 @@ void PreviewPicture::quickLookup() {
     QImage found = Previews::shared().cached(Previews::key(m_row, side()));
     if (found.isNull() && !m_row.loc && !Previews::matchedPage(m_row))
         found = Thumbnails::shared().cached(m_row.url, side(), devicePixelRatioF());
-    if (m_row.kind == FileKind::pdf) found = Previews::shared().cached(Previews::pageKey(m_row, m_activePage, side()));
+    if (m_row.kind == FileKind::pdf) {
+        // The page on screen; the whole-file picture only stands in for page 1.
+        const QImage page = Previews::shared().cached(Previews::pageKey(m_row, m_activePage, side()));
+        if (!page.isNull() || m_activePage != 1) found = page;
+    }
     if (!found.isNull()) {
         m_image = found;
         m_loaded = true;
@@ -200,47 +345,33 @@ void PreviewPicture::quickLookup() {
 void PreviewPicture::startLoad() {
     const double scale = devicePixelRatioF();
     const int page = m_activePage;
-    const QString key = m_row.previewKey();
-    auto apply = [this, page](const QImage& image) {
-        if (m_row.kind == FileKind::pdf && page != m_activePage) return;  // a page no longer shown
-        // Paging keeps the old picture until the new one is there.
-        if (!image.isNull() || m_row.kind != FileKind::pdf) m_image = image;
+    const quint64 run = ++m_loadRun;
+    auto apply = [this, run, page](const QImage& image) {
+        // Only the newest load counts; a page no longer shown is dropped too.
+        if (run != m_loadRun || (m_row.kind == FileKind::pdf && page != m_activePage)) return;
+        m_image = image;
         m_loaded = true;
         arrange();
         update();
     };
+    // Paging keeps the picture on screen until the new page is there.
     if (m_row.kind == FileKind::pdf)
-        Previews::shared().loadPage(m_row, page, side(), scale, this, apply);
+        m_source.loadPage(m_row, page, side(), scale, this, apply);
     else
-        Previews::shared().load(m_row, side(), scale, this, apply);
+        m_source.load(m_row, side(), scale, this, apply);
 }
 
 void PreviewPicture::countPages() {
     if (m_row.kind != FileKind::pdf) return;
-    if (const auto known = Previews::shared().knownPageCount(m_row.url, m_row.modified)) {
-        m_totalPages = *known;
-        if (m_activePage > *known) setActivePage(*known);
-        return;
-    }
-    QPointer<PreviewPicture> self(this);
     const QString path = m_row.url;
-    const double modified = m_row.modified;
-    QThreadPool::globalInstance()->start([self, path, modified] {
-        if (!self) return;
-        int count = 0;
-        {
-            PdfDocument document(path);
-            if (document.status() != PdfDocument::Status::ok) return;
-            count = std::max(1, document.pageCount());
-        }
-        QMetaObject::invokeMethod(qApp, [self, path, modified, count] {
-            Previews::shared().rememberPageCount(path, modified, count);
-            if (!self || self->m_row.url != path) return;
-            self->m_totalPages = count;
-            if (self->m_activePage > count) self->setActivePage(count);
-            self->updateBadges();
-            self->arrange();
-        }, Qt::QueuedConnection);
+    m_source.countPages(path, m_row.modified, this, [this, path](std::optional<int> count) {
+        // A document that cannot be opened keeps the count as it was.
+        if (!count || m_row.url != path) return;
+        m_totalPages = std::max(1, *count);
+        if (m_activePage > m_totalPages) setActivePage(m_totalPages);
+        updateBadges();
+        arrange();
+        update();
     });
 }
 
@@ -287,10 +418,42 @@ void PreviewPicture::jumpToPage(int page) {
 void PreviewPicture::reveal() {
     m_revealed = true;
     revealedKey() = m_row.previewKey();
-    if (m_text) m_text->setGraphicsEffect(nullptr);
-    delete m_cloak;
-    m_cloak = nullptr;
+    updateCloak();
+}
+
+void PreviewPicture::cycleCanvasMode() {
+    setCanvasMode(PreviewCanvasModes::next(canvasMode()));
+    if (m_corner) m_corner->setCanvasMode(canvasMode());
+    arrange();
     update();
+}
+
+void PreviewPicture::setHovering(bool hovering) {
+    if (hovering == m_hovering) return;
+    m_hovering = hovering;
+    if (!m_hoverAnimation) return;
+    // The hover fade: an ease-out of 0.12 s, 0.05 s when motion is reduced.
+    m_hoverAnimation->stop();
+    m_hoverAnimation->setDuration(PlatformFlags::shared().reduceMotion() ? 50 : 120);
+    m_hoverAnimation->setEasingCurve(QEasingCurve::OutCubic);
+    m_hoverAnimation->setStartValue(m_cornerFade->opacity());
+    m_hoverAnimation->setEndValue(hovering ? 1.0 : 0.0);
+    m_hoverAnimation->start();
+}
+
+double PreviewPicture::cornerOpacity() const { return m_cornerFade ? m_cornerFade->opacity() : 0; }
+
+void PreviewPicture::openCutSheet() {
+    if (m_showingCutSheet) return;
+    PreviewSheets::Request request;
+    request.row = m_row;
+    request.currentPage = m_activePage;
+    request.parent = this;
+    QPointer<PreviewPicture> self(this);
+    request.closed = [self] {
+        if (self) self->m_showingCutSheet = false;
+    };
+    m_showingCutSheet = PreviewSheets::open(QStringLiteral("pdfCut"), request);
 }
 
 QRectF PreviewPicture::pictureRect() const {
@@ -303,44 +466,34 @@ QRectF PreviewPicture::pictureRect() const {
 
 void PreviewPicture::arrange() {
     if (m_text) m_text->setGeometry(rect());
+    // Overlays sit on the picture, or on the whole view while the icon shows.
+    const QRectF area = m_image.isNull() ? QRectF(rect()) : pictureRect();
     // The page bar: only on a PDF of several pages, once they are counted.
     if (m_row.kind == FileKind::pdf && m_totalPages > 1 && !m_pager) {
-        m_pager = new QWidget(this);
-        m_pager->setObjectName(QStringLiteral("pager"));
-        auto* row = new QHBoxLayout(m_pager);
-        row->setContentsMargins(6, 2, 6, 2);
-        row->setSpacing(4);
-        auto* back = new QToolButton;
-        back->setText(QStringLiteral("‹"));
-        back->setAccessibleName(StringTable::localized(QStringLiteral("Previous Page")));
-        auto* label = new QLabel;
-        label->setObjectName(QStringLiteral("pageLabel"));
-        label->setFont(AppTypography::metadata());
-        auto* forward = new QToolButton;
-        forward->setText(QStringLiteral("›"));
-        forward->setAccessibleName(StringTable::localized(QStringLiteral("Next Page")));
-        for (QToolButton* button : {back, forward}) button->setAutoRaise(true);
-        connect(back, &QToolButton::clicked, this, [this] { stepPage(-1); });
-        connect(forward, &QToolButton::clicked, this, [this] { stepPage(1); });
-        row->addWidget(back);
-        row->addWidget(label);
-        row->addWidget(forward);
-        m_pager->setStyleSheet(QStringLiteral("#pager{background:%1;border-radius:11px;} QLabel,QToolButton{color:white;}")
-                                   .arg(QColor::fromRgbF(0, 0, 0, 0.55f).name(QColor::HexArgb)));
+        m_pager = new PreviewPageBar(this);
+        m_pager->setCutAvailable(PreviewSheets::has(QStringLiteral("pdfCut")));
+        connect(m_pager, &PreviewPageBar::stepRequested, this, &PreviewPicture::stepPage);
+        connect(m_pager, &PreviewPageBar::cutRequested, this, &PreviewPicture::openCutSheet);
         m_pager->show();
     }
     if (m_pager) {
-        if (auto* label = m_pager->findChild<QLabel*>(QStringLiteral("pageLabel")))
-            label->setText(StringTable::formatted(QStringLiteral("%lld of %lld"), {qint64(m_activePage), qint64(m_totalPages)}));
+        m_pager->setPages(m_activePage, m_totalPages);
         const QSize hint = m_pager->sizeHint();
-        m_pager->setGeometry((width() - hint.width()) / 2, height() - 10 - hint.height(), hint.width(), hint.height());
+        // The capsule 8 above the bottom edge; its own margin holds 3 of them.
+        m_pager->setGeometry(int(area.center().x() - hint.width() / 2.0), int(area.bottom()) - 5 - hint.height(), hint.width(),
+                             hint.height());
         m_pager->raise();
     }
     if (m_badges) {
-        const QRectF area = m_image.isNull() ? QRectF(rect()) : pictureRect();
         const QSize hint = m_badges->sizeHint();
         m_badges->setGeometry(int(area.left()) + 10, int(area.bottom()) - 10 - hint.height(), hint.width(), hint.height());
         m_badges->raise();
+    }
+    if (m_corner) {
+        m_corner->adjustSize();
+        const QSize hint = m_corner->sizeHint();
+        m_corner->setGeometry(int(area.right()) - hint.width(), int(area.top()), hint.width(), hint.height());
+        m_corner->raise();
     }
     if (m_cloak) {
         const QSize hint = m_cloak->sizeHint();
@@ -363,6 +516,14 @@ void PreviewPicture::paintEvent(QPaintEvent*) {
         ComponentPainter::shadow(painter, shape, QColor::fromRgbF(0, 0, 0, 0.14f), 6, QPointF(0, 2));
         painter.save();
         painter.setClipPath(shape);
+        if (drawsBackdrop(m_row)) {
+            switch (canvasMode()) {
+            case PreviewCanvasMode::standard: break;
+            case PreviewCanvasMode::checkerboard: CheckerboardPattern(8).paint(painter, area); break;
+            case PreviewCanvasMode::black: painter.fillRect(area, QColor::fromRgbF(0.04f, 0.04f, 0.04f)); break;
+            case PreviewCanvasMode::white: painter.fillRect(area, Qt::white); break;
+            }
+        }
         painter.drawImage(area, blur ? blurred(m_image) : m_image);
         painter.restore();
         painter.setPen(QPen(ComponentPainter::color(SystemColors::primary(), 0.08), 0.5));
@@ -399,6 +560,9 @@ void PreviewPicture::mousePressEvent(QMouseEvent* event) {
     m_pressed = event->button() == Qt::LeftButton;
     m_pressAt = event->position().toPoint();
 }
+
+void PreviewPicture::enterEvent(QEnterEvent*) { setHovering(true); }
+void PreviewPicture::leaveEvent(QEvent*) { setHovering(false); }
 
 void PreviewPicture::mouseMoveEvent(QMouseEvent* event) {
     if (!m_pressed || (event->position().toPoint() - m_pressAt).manhattanLength() < QApplication::startDragDistance()) return;

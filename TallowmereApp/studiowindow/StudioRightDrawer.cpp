@@ -10,6 +10,9 @@
 #include "components/SymbolIcons.h"
 #include "panel/FileManagerReveal.h"
 #include "prefs/PrivacyShieldStore.h"
+// >>> menu
+#include "previews/MoreActionsMenu.h"
+// <<< menu
 #include "previews/PreviewActions.h"
 #include "previews/PreviewPane.h"
 #include "results/ColorPaletteBar.h"
@@ -285,6 +288,9 @@ void StudioRightDrawer::buildPreview(const ResultRow& row)
     };
     m_actions = new PreviewActions(row, callbacks, false, PreviewActions::ControlSize::regular, std::nullopt, content);
     column->addWidget(m_actions);
+    // >>> menu
+    MoreActionsMenu::logPlaces(*m_actions);  // where the window checks click
+    // <<< menu
     column->addWidget(new DrawerRule(content));
 
     // The card keeps its place (and its loaded state) across rows.

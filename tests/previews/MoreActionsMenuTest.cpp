@@ -1,14 +1,19 @@
 // The "More Actions" menu: which entries show for folders, applications,
-// code, documents, pictures, PDFs and videos, in the compact and the full
-// form, with the shield's cloak and the file's tags; and what the copy, tag
-// and cloak entries do when chosen from the built menu.
+// code, documents, pictures, PDFs, audio and videos, in the compact and the
+// full form, with the shield's cloak, the file's tags, the staging shelf and
+// the pins; and what the entries do when chosen from the built menu.
 #include "PreviewsFixture.h"
 
+#include "files/ContextualFileActionResolver.h"
 #include "previews/MoreActionsMenu.h"
 #include "previews/PreviewSheets.h"
+#include "shelf/PinnedFilesStore.h"
+#include "shelf/StagingShelfStore.h"
 #include "tags/FinderTag.h"
 
+#include <QKeySequence>
 #include <QMenu>
+#include <mutex>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,19 +31,51 @@ QStringList titles(const std::vector<MoreActionsItem>& items)
     return list;
 }
 
-Facts withApps()
+const QSet<QString> everySheet{"export", "collection", "crop", "smartRename", "pdfCut", "rename", "moveToFolder", "fileInfo"};
+
+// The facts of a row on a desktop with one viewer application, every sheet
+// registered, nothing staged, pinned, cloaked or tagged.
+Facts factsOf(const ResultRow& row, bool compact = true)
 {
     Facts facts;
-    facts.compact = true;
+    facts.compact = compact;
     facts.applications = {MimeApplications::Application{"viewer.desktop", "", "Viewer", "viewer %f", ""}};
+    facts.sheets = everySheet;
+    const ContextualFileActionResolver resolver(row, {});
+    facts.canOpenInEditor = resolver.canOpenInEditor();
+    facts.resolvedFolder = resolver.isFolder();
+    return facts;
+}
+
+Facts withApps()
+{
+    Facts facts = factsOf(ResultRow{});
+    facts.sheets.clear();
+    facts.canOpenInEditor = false;
+    facts.resolvedFolder = false;
     return facts;
 }
 
 const QStringList head{"Quick Look", "Copy", "Copy Path"};
-// The information group, then tags and the file changes.
-const QStringList tail{"-", "-", "Tags>", "Duplicate"};
-const QStringList fullTail{"-", "File Info & Specs (Ctrl+I)", "-", "Tags>", "Duplicate"};
+// The information group, then tags and the file changes (no sheets registered).
+const QStringList tail{"-", "Stage for Handoff (Alt+D)", "Pin to Screen (PiP)", "Pin to Home", "-", "Tags>", "Duplicate"};
+const QStringList fullTail{"-", "File Info & Specs (Ctrl+I)", "Stage for Handoff (Alt+D)", "Pin to Screen (PiP)",
+                           "Pin to Home", "-", "Tags>", "Duplicate"};
 const QStringList end{"Cloak Folder in Privacy Shield", "-"};
+
+// With every sheet registered, compact: the information group for a file
+// (`pip`: not a folder or application), then tags and file changes.
+QStringList info(bool pip, const QString& compress)
+{
+    QStringList list{"-", "File Info & Specs (Ctrl+I)", "Stage for Handoff (Alt+D)", "Add to Collection…"};
+    if (pip) list << "Pin to Screen (PiP)";
+    list << "Pin to Home" << "-" << "Tags>" << "Rename…" << "Duplicate";
+    if (!compress.isEmpty()) list << compress;
+    list << "Move to Folder…" << "Cloak Folder in Privacy Shield" << "-";
+    if (pip) list << "Move to Private Collection…";
+    list << "Move to Trash";
+    return list;
+}
 
 QStringList concat(std::initializer_list<QStringList> parts)
 {
@@ -47,10 +84,11 @@ QStringList concat(std::initializer_list<QStringList> parts)
     return all;
 }
 
+// The entry titled `title` (menus write "&" as "&&"), in submenus too.
 QAction* find(QMenu* menu, const QString& title)
 {
     for (QAction* action : menu->actions()) {
-        if (action->text() == title) return action;
+        if (action->text().replace("&&", "&") == title) return action;
         if (action->menu())
             if (QAction* inner = find(action->menu(), title)) return inner;
     }
@@ -58,6 +96,60 @@ QAction* find(QMenu* menu, const QString& title)
 }
 
 } // namespace
+
+TEST(MoreActionsMenu, GoldenEntriesPerKindOfRow)
+{
+    ResultRow folder = previewRow("/home/me/Projects", FileKind::doc);
+    folder.isFolder = true;
+    ResultRow app = previewRow("/usr/share/applications/viewer.desktop", FileKind::doc);
+    app.info.insert("isApp", "true");
+    const ResultRow code = previewRow("/home/me/src/main.py", FileKind::code);
+    const ResultRow scan = previewRow("/home/me/scan_0001.pdf", FileKind::pdf);
+    const ResultRow screenshot = previewRow("/home/me/Screenshot 2024-05-01 at 10.00.00.png", FileKind::screenshot);
+    ResultRow video = previewRow("/home/me/talk.mp4", FileKind::video);
+    video.loc = 42;
+    const ResultRow audio = previewRow("/home/me/interview.m4a", FileKind::audio);
+    const ResultRow doc = previewRow("/home/me/report.docx", FileKind::doc, QStringLiteral("the «quick» fox"));
+
+    struct Case {
+        const char* name;
+        ResultRow row;
+        QStringList expected;
+    };
+    const std::vector<Case> cases{
+        {"folder: editor and terminal, no open-with, PiP or private collection", folder,
+         concat({head, {"Open in Code Editor", "Open in Terminal"}, info(false, "Compress “Projects”")})},
+        {"application: no open-with, PiP or private collection", app,
+         concat({head, info(false, "Compress “viewer.desktop”")})},
+        {"code: quote without an excerpt, editor, terminal, no group", code,
+         concat({head, {"Copy Quote with Citation", "Open With>", "Open in Code Editor", "Open in Terminal"},
+                 info(true, "Compress “main.py”")})},
+        {"scanned PDF: its tools and the table, no picture or video entries", scan,
+         concat({head, {"Open With>", "-", "Extract Pages…", "Crop & Search…", "Rename from Contents…",
+                        "Extract Structured Table>"},
+                 info(true, "Compress “scan_0001.pdf”")})},
+        {"screenshot: tools, the four picture entries, then the table", screenshot,
+         concat({head, {"Open With>", "-", "Crop & Search…", "Rename from Contents…", "Copy Subject Cutout (Ctrl+Alt+B)",
+                        "Copy Image Pixels", "Copy as Universal PNG", "Set as Desktop Picture", "Extract Structured Table>"},
+                 info(true, "Compress “Screenshot 2024-…at 10.00.00.png”")})},
+        {"video: tools, still, GIF, b-roll", video,
+         concat({head, {"Open With>", "-", "Cut Clip…", "Crop & Search…", "Copy Still Frame at Playhead (Ctrl+Shift+C)",
+                        "Copy as Animated GIF", "Find Matching B-Roll…"},
+                 info(true, "Compress “talk.mp4”")})},
+        {"audio: the group holds its tool only", audio,
+         concat({head, {"Open With>", "-", "Cut Clip…"}, info(true, "Compress “interview.m4a”")})},
+        {"document with an excerpt: no group at all", doc,
+         concat({head, {"Copy Matched Text", "Copy Quote with Citation", "Open With>"}, info(true, "Compress “report.docx”")})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(titles(MoreActionsMenu::items(c.row, factsOf(c.row))), c.expected);
+    }
+    // The full form always offers File Info (it posts to the window, no sheet needed).
+    Facts noSheets = factsOf(doc, false);
+    noSheets.sheets.clear();
+    EXPECT_TRUE(titles(MoreActionsMenu::items(doc, noSheets)).contains("File Info & Specs (Ctrl+I)"));
+}
 
 TEST(MoreActionsMenu, EntriesPerKindOfRow)
 {
@@ -81,11 +173,14 @@ TEST(MoreActionsMenu, EntriesPerKindOfRow)
     };
     Facts full = withApps();
     full.compact = false;
+    Facts folderFacts = withApps();
+    folderFacts.resolvedFolder = true;
+    const QStringList folderTail{"-", "Stage for Handoff (Alt+D)", "Pin to Home", "-", "Tags>", "Duplicate"};
     const std::vector<Case> cases{
-        {"folder: terminal, no open-with, no private collection", folder, withApps(),
-         concat({head, {"Open in Terminal"}, tail, {"Compress “Projects”"}, end, {"Move to Trash"}})},
+        {"folder: terminal, no open-with, no private collection", folder, folderFacts,
+         concat({head, {"Open in Terminal"}, folderTail, {"Compress “Projects”"}, end, {"Move to Trash"}})},
         {"application: no open-with, no private collection", app, withApps(),
-         concat({head, tail, {"Compress “viewer.desktop”"}, end, {"Move to Trash"}})},
+         concat({head, folderTail, {"Compress “viewer.desktop”"}, end, {"Move to Trash"}})},
         {"code: quote without an excerpt, terminal", code, withApps(),
          concat({head, {"Copy Quote with Citation", "Open With>", "Open in Terminal"}, tail, {"Compress “main.py”"}, end,
                  {"Move to Private Collection…", "Move to Trash"}})},
@@ -94,12 +189,13 @@ TEST(MoreActionsMenu, EntriesPerKindOfRow)
                  end, {"Move to Private Collection…", "Move to Trash"}})},
         {"document with a segment only, full form", segmentDoc, full,
          concat({head, {"Copy Quote with Citation", "Open With>"}, fullTail, {"Compress “plain.txt”"}, end, {"Move to Private Collection…", "Move to Trash"}})},
-        {"picture with an empty excerpt: the table group", picture, Facts{},
-         concat({head, {"-", "Copy Subject Cutout (Ctrl+Alt+B)", "Set as Desktop Picture", "Extract Structured Table>"}, fullTail, {"Compress “cat.png”"}, end,
+        {"picture with an empty excerpt: the picture group", picture, Facts{},
+         concat({head, {"-", "Copy Subject Cutout (Ctrl+Alt+B)", "Copy Image Pixels", "Copy as Universal PNG",
+                        "Set as Desktop Picture", "Extract Structured Table>"}, fullTail, {"Compress “cat.png”"}, end,
                  {"Move to Private Collection…", "Move to Trash"}})},
-        {"video: b-roll", video, Facts{},
-         concat({head, {"-", "Find Matching B-Roll…"}, fullTail, {"Compress “talk.mp4”"}, end,
-                 {"Move to Private Collection…", "Move to Trash"}})},
+        {"video: still, GIF, b-roll", video, Facts{},
+         concat({head, {"-", "Copy Still Frame at Playhead (Ctrl+Shift+C)", "Copy as Animated GIF", "Find Matching B-Roll…"},
+                 fullTail, {"Compress “talk.mp4”"}, end, {"Move to Private Collection…", "Move to Trash"}})},
         {"archive: no compress", zip, Facts{},
          concat({head, fullTail, end, {"Move to Private Collection…", "Move to Trash"}})},
     };
@@ -195,6 +291,11 @@ TEST(MoreActionsMenu, TagAndCloakEntriesToggleAndReport)
     green->trigger();
     EXPECT_FALSE(FinderTag::hasTag("Green", path));
     EXPECT_EQ(rig.lastMessage(), QStringLiteral("Removed Green Tag"));
+    // The same menu still shows the check mark, but the tag is gone: the
+    // toast follows what was done, not the mark.
+    green->trigger();
+    EXPECT_TRUE(FinderTag::hasTag("Green", path));
+    EXPECT_EQ(rig.lastMessage(), QStringLiteral("Added Green Tag"));
 
     const QString folder = QFileInfo(path).path();
     find(menu.get(), "Cloak Folder in Privacy Shield")->trigger();
@@ -205,4 +306,112 @@ TEST(MoreActionsMenu, TagAndCloakEntriesToggleAndReport)
     EXPECT_FALSE(rig.shield.isCloaked(folder));
     EXPECT_EQ(rig.lastMessage(), QStringLiteral("Folder uncloaked from Privacy Shield"));
     PreviewActions::defaultServices() = {};
+}
+
+namespace {
+
+// The menu's own services over a private shelf, pin store and recorders.
+struct MenuRig {
+    MenuRig()
+    {
+        PreviewActions::defaultServices() = files.services;
+        RememberedFilesServices pinServices;
+        pinServices.toasts = files.toasts.get();
+        pinServices.defaults = &files.defaults;
+        pinServices.shield = &files.shield;
+        pinServices.log = [](const QString&) {};
+        pins = std::make_unique<PinnedFilesStore>(files.temp.file("pins"), pinServices);
+        StagingShelfStore::Services shelfServices;
+        shelfServices.toasts = files.toasts.get();
+        shelfServices.shield = &files.shield;
+        shelfServices.pasteboard = &files.pasteboard;
+        shelf = std::make_unique<StagingShelfStore>(shelfServices);
+        MoreActionsMenu::Services& services = MoreActionsMenu::defaultServices();
+        services.staging = shelf.get();
+        services.pins = pins.get();
+        services.toasts = files.toasts.get();
+        services.pinToScreen = [this](const ResultRow& row) { pinnedOnScreen << row.url; };
+        services.openInEditor = [this](const QString& folder) {
+            std::lock_guard lock(mutex);
+            editorFolders << folder;
+        };
+    }
+    ~MenuRig()
+    {
+        pins->flushSynchronously();
+        MoreActionsMenu::defaultServices() = {};
+        PreviewActions::defaultServices() = {};
+    }
+    QStringList editorFoldersNow()
+    {
+        std::lock_guard lock(mutex);
+        return editorFolders;
+    }
+    PreviewServicesRig files;
+    std::unique_ptr<PinnedFilesStore> pins;
+    std::unique_ptr<StagingShelfStore> shelf;
+    QStringList pinnedOnScreen;
+    std::mutex mutex;
+    QStringList editorFolders;
+};
+
+std::unique_ptr<QMenu> menuFor(PreviewActions& bar) { return std::unique_ptr<QMenu>(bar.makeMoreMenu(nullptr)); }
+
+} // namespace
+
+TEST(MoreActionsMenu, StagingAndPinEntriesFollowTheStoresBothWays)
+{
+    MenuRig rig;
+    const QString path = rig.files.temp.write("notes/plan.txt", "x");
+    PreviewActions bar(previewRow(path, FileKind::doc), {}, true);
+
+    find(menuFor(bar).get(), "Stage for Handoff (Alt+D)")->trigger();
+    EXPECT_TRUE(rig.shelf->isStaged(path));
+    EXPECT_EQ(rig.files.lastMessage(), QStringLiteral("Staged for handoff (Alt+D)"));
+    // The menu is made again when it opens: the title follows the shelf.
+    auto menu = menuFor(bar);
+    ASSERT_FALSE(find(menu.get(), "Stage for Handoff (Alt+D)"));
+    find(menu.get(), "Remove from Staging Shelf (Alt+D)")->trigger();
+    EXPECT_FALSE(rig.shelf->isStaged(path));
+    EXPECT_EQ(rig.files.lastMessage(), QStringLiteral("Removed from handoff"));
+
+    find(menuFor(bar).get(), "Pin to Home")->trigger();
+    EXPECT_TRUE(rig.pins->areAllPinned(QStringList{path}));
+    EXPECT_EQ(rig.files.lastMessage(), QStringLiteral("Pinned to Home"));
+    // A pin made elsewhere shows too: unpin it from the menu.
+    menu = menuFor(bar);
+    ASSERT_FALSE(find(menu.get(), "Pin to Home"));
+    find(menu.get(), "Unpin from Home")->trigger();
+    EXPECT_FALSE(rig.pins->areAllPinned(QStringList{path}));
+    EXPECT_EQ(rig.files.lastMessage(), QStringLiteral("Unpinned from Home"));
+
+    find(menuFor(bar).get(), "Pin to Screen (PiP)")->trigger();
+    EXPECT_EQ(rig.pinnedOnScreen, QStringList{path});
+}
+
+TEST(MoreActionsMenu, EditorOpensTheRowsFolderAndFileInfoFollowsTheForm)
+{
+    MenuRig rig;
+    const QString code = rig.files.temp.write("src/main.py", "print(1)\n");
+    ResultRow folder = previewRow(QFileInfo(code).path(), FileKind::doc);
+    folder.isFolder = true;
+    for (const ResultRow& row : {previewRow(code, FileKind::code), folder}) {
+        PreviewActions bar(row, {}, true);
+        find(menuFor(bar).get(), "Open in Code Editor")->trigger();
+    }
+    // Both open the folder of the code: a file's parent, a folder itself.
+    ASSERT_TRUE(waitUntil([&] { return rig.editorFoldersNow().size() == 2; }));
+    EXPECT_EQ(rig.editorFoldersNow(), (QStringList{QFileInfo(code).path(), QFileInfo(code).path()}));
+
+    // The full form asks the window to show its information drawer.
+    PostedNotifications posted;
+    PreviewActions full(previewRow(code, FileKind::code), {}, false);
+    auto menu = menuFor(full);
+    // "&" in a title is shown, not taken as a mnemonic ("File Info & Specs").
+    for (QAction* action : menu->actions())
+        EXPECT_TRUE(QKeySequence::mnemonic(action->text()).isEmpty()) << action->text().toStdString();
+    find(menu.get(), "File Info & Specs (Ctrl+I)")->trigger();
+    EXPECT_TRUE(std::any_of(posted.names.begin(), posted.names.end(),
+                            [](const QString& name) { return name.endsWith(QLatin1String("toggleFileInfo")); }))
+        << posted.names.join(", ").toStdString();
 }

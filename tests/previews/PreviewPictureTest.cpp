@@ -1,12 +1,20 @@
 // The preview picture and pane: which view shows for each kind of row, the
-// shield's blur rules, the badge, the page limits, and the pane's header.
+// shield's blur rules, the badge, the page limits, the loader over a fake
+// source that answers in any order, window-wide paging, the backdrop, and
+// the pane's header.
+#include "Platform/NotificationCenter.h"
+#include "components/TactileButton.h"
+#include "prefs/CoreNotifications.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/AudioMoment.h"
 #include "previews/Passage.h"
 #include "previews/PDFPreviewState.h"
+#include "previews/PreviewCornerControls.h"
+#include "previews/PreviewPageBar.h"
 #include "previews/PreviewPane.h"
 #include "previews/PreviewPicture.h"
 #include "previews/Previews.h"
+#include "studio/StudioNotifications.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,6 +23,8 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -30,6 +40,62 @@ ResultRow rowOf(FileKind kind, SegmentKind segment, std::optional<double> loc = 
     row.kind = kind;
     row.segment = segment;
     row.loc = loc;
+    return row;
+}
+
+// A source that answers only when the test says so, in any order.
+struct FakeSource {
+    struct Pending {
+        ResultRow row;
+        int page = 0;  // 0 for a picture load
+        QPointer<QObject> context;
+        PreviewPicture::ImageReply reply;
+    };
+    std::vector<Pending> loads;
+    std::vector<std::pair<QPointer<QObject>, PreviewPicture::CountReply>> counts;
+
+    FakeSource() {
+        PreviewPicture::Source source;
+        source.load = [this](const ResultRow& row, double, double, QObject* context, PreviewPicture::ImageReply reply) {
+            loads.push_back({row, 0, context, std::move(reply)});
+        };
+        source.loadPage = [this](const ResultRow& row, int page, double, double, QObject* context, PreviewPicture::ImageReply reply) {
+            loads.push_back({row, page, context, std::move(reply)});
+        };
+        source.countPages = [this](const QString&, double, QObject* context, PreviewPicture::CountReply reply) {
+            counts.push_back({context, std::move(reply)});
+        };
+        PreviewPicture::setSource(source);
+    }
+    ~FakeSource() { PreviewPicture::setSource({}); }
+
+    // Answers the load for `page` (the last one asked) with a picture of `color`.
+    void release(int page, QColor color) {
+        for (auto it = loads.rbegin(); it != loads.rend(); ++it) {
+            if (it->page != page) continue;
+            Pending pending = std::move(*it);
+            loads.erase(std::next(it).base());
+            QImage image;  // an invalid colour: no picture
+            if (color.isValid()) {
+                image = QImage(40, 30, QImage::Format_ARGB32_Premultiplied);
+                image.fill(color);
+            }
+            if (pending.context) pending.reply(image);
+            return;
+        }
+        ADD_FAILURE() << "no load of page " << page;
+    }
+    void count(std::optional<int> pages) {
+        ASSERT_FALSE(counts.empty());
+        auto [context, reply] = std::move(counts.front());
+        counts.erase(counts.begin());
+        if (context) reply(pages);
+    }
+};
+
+ResultRow pdfRow(const QString& id) {
+    ResultRow row = rowOf(FileKind::pdf, SegmentKind::page, 2);
+    row.id = row.url = id;
     return row;
 }
 
@@ -295,4 +361,230 @@ TEST(PreviewPane, MissingFileNoticeAndExplanationFollowTheRow) {
     // <<< text
     EXPECT_NE(pane.findChild<QWidget*>(QStringLiteral("folderPill")), nullptr);
     EXPECT_EQ(pane.findChild<QWidget*>(QStringLiteral("whyItMatched")), nullptr);
+}
+
+TEST(PreviewPicture, LoaderKeepsOnlyTheNewestPageAndPagingKeepsThePicture) {
+    FakeSource source;
+    const ResultRow row = pdfRow(QStringLiteral("/d/loader.pdf"));
+    PDFPreviewState::shared().setPage(1, row);
+    PreviewPicture picture(row, {410, 214}, false, {});
+    EXPECT_EQ(picture.shownContent(), PreviewPicture::Content::icon);
+    EXPECT_FALSE(picture.isLoaded());
+    EXPECT_EQ(picture.pageBar(), nullptr) << "no page bar before the count";
+    source.count(3);
+    ASSERT_NE(picture.pageBar(), nullptr);
+    source.release(1, Qt::red);
+    EXPECT_EQ(picture.image().pixelColor(0, 0), QColor(Qt::red));
+
+    picture.stepPage(1);
+    picture.stepPage(1);
+    EXPECT_EQ(picture.activePage(), 3);
+    EXPECT_EQ(picture.image().pixelColor(0, 0), QColor(Qt::red)) << "the old page stays until the new one comes";
+    source.release(3, Qt::blue);
+    EXPECT_EQ(picture.image().pixelColor(0, 0), QColor(Qt::blue));
+    source.release(2, Qt::green);  // late: page 2 is no longer shown
+    EXPECT_EQ(picture.image().pixelColor(0, 0), QColor(Qt::blue));
+
+    // Back to a page whose first load is still out: only the newest load counts.
+    picture.stepPage(-1);
+    picture.stepPage(1);
+    picture.stepPage(-1);
+    source.release(2, Qt::yellow);   // the newest load of page 2
+    EXPECT_EQ(picture.image().pixelColor(0, 0), QColor(Qt::yellow));
+    source.release(2, Qt::magenta);  // the older load of page 2
+    source.release(3, Qt::cyan);
+    EXPECT_EQ(picture.image().pixelColor(0, 0), QColor(Qt::yellow));
+
+    // A view gone before its picture arrives takes no answer.
+    auto* gone = new PreviewPicture(rowOf(FileKind::image, SegmentKind::image), {410, 214}, false, {});
+    delete gone;
+    source.release(0, Qt::black);
+}
+
+TEST(PreviewPicture, LatePageCountLowersTheRememberedPage) {
+    FakeSource source;
+    const ResultRow row = pdfRow(QStringLiteral("/d/late-count.pdf"));
+    PDFPreviewState::shared().setPage(7, row);
+    PreviewPicture picture(row, {410, 214}, false, {});
+    EXPECT_EQ(picture.activePage(), 7);
+    const size_t asked = source.loads.size();
+    source.count(3);
+    EXPECT_EQ(picture.totalPages(), 3);
+    EXPECT_EQ(picture.activePage(), 3);
+    EXPECT_EQ(PDFPreviewState::shared().currentPage(row), 3);
+    ASSERT_EQ(source.loads.size(), asked + 1);
+    EXPECT_EQ(source.loads.back().page, 3) << "the lowered page is loaded";
+    source.release(7, Qt::green);  // the remembered page, too late
+    EXPECT_TRUE(picture.image().isNull());
+    ASSERT_NE(picture.pageBar(), nullptr);
+    EXPECT_EQ(picture.pageBar()->shownText(), QStringLiteral("3 of 3"));
+
+    // A document that cannot be opened keeps its count: no page bar.
+    const ResultRow broken = pdfRow(QStringLiteral("/d/broken.pdf"));
+    PreviewPicture unopened(broken, {410, 214}, false, {});
+    source.count(std::nullopt);
+    EXPECT_EQ(unopened.totalPages(), 1);
+    EXPECT_EQ(unopened.pageBar(), nullptr);
+    source.release(2, QColor());  // the matched page, no picture: the icon at full strength
+    EXPECT_TRUE(unopened.isLoaded());
+    EXPECT_EQ(unopened.shownContent(), PreviewPicture::Content::icon);
+}
+
+TEST(PreviewPicture, WindowPagingNotificationsStayWithinTheDocument) {
+    FakeSource source;
+    struct Case {
+        const char* name;
+        const QString& notification;
+        QVariant object;
+        int from;
+        int total;
+        int expected;
+    };
+    const QString& step = StudioNotifications::stepPDFPage;
+    const QString& jump = StudioNotifications::jumpToPDFPage;
+    const std::vector<Case> cases{
+        {"next", step, 1, 2, 3, 3},
+        {"next on the last page", step, 1, 3, 3, 3},
+        {"previous on page 1", step, -1, 1, 3, 1},
+        {"step without a number", step, QStringLiteral("1"), 2, 3, 2},
+        {"step without an object", step, QVariant(), 2, 3, 2},
+        {"jump", jump, 2, 1, 3, 2},
+        {"jump to 0", jump, 0, 2, 3, 1},
+        {"jump below 0", jump, -4, 3, 3, 1},
+        {"jump past the end", jump, 99, 1, 3, 3},
+        {"jump by text", jump, QStringLiteral("2"), 1, 3, 1},
+        {"jump by fraction", jump, 2.0, 1, 3, 1},
+        {"one page ignores steps", step, 1, 1, 1, 1},
+        {"one page ignores jumps", jump, 1, 1, 1, 1},
+    };
+    int serial = 0;
+    for (const Case& c : cases) {
+        const ResultRow row = pdfRow(QStringLiteral("/d/notified-%1.pdf").arg(++serial));
+        PDFPreviewState::shared().setPage(c.from, row);
+        PreviewPicture picture(row, {410, 214}, false, {});
+        source.count(c.total);
+        NotificationCenter::Payload payload;
+        if (c.object.isValid()) payload.insert(CoreNotifications::objectKey, c.object);
+        NotificationCenter::defaultCenter().post(c.notification, payload);
+        EXPECT_EQ(picture.activePage(), c.expected) << c.name;
+        EXPECT_EQ(PDFPreviewState::shared().currentPage(row), c.expected) << c.name;
+    }
+    // Pictures that are not PDFs take no paging.
+    PreviewPicture image(rowOf(FileKind::image, SegmentKind::image), {410, 214}, false, {});
+    NotificationCenter::defaultCenter().post(step, {{CoreNotifications::objectKey, 1}});
+    EXPECT_EQ(image.activePage(), 1);
+}
+
+TEST(PreviewPicture, BackdropOnlyBehindPicturesAndFollowsTheNextPicture) {
+    FakeSource source;
+    struct ModeReset {
+        ~ModeReset() { PreviewPicture::setCanvasMode(PreviewCanvasMode::standard); }
+    } modeReset;
+    // A fully transparent picture shows whatever lies behind it.
+    auto centre = [&](const ResultRow& row, PreviewCanvasMode mode) {
+        PreviewPicture::setCanvasMode(mode);
+        PreviewPicture picture(row, {200, 120}, false, {});
+        picture.resize(200, 120);
+        if (row.kind == FileKind::pdf) source.count(1);
+        auto& pending = source.loads.back();
+        QImage clear(40, 30, QImage::Format_ARGB32_Premultiplied);
+        clear.fill(Qt::transparent);
+        pending.reply(clear);
+        source.loads.pop_back();
+        QImage shot(picture.size(), QImage::Format_ARGB32_Premultiplied);
+        shot.fill(Qt::transparent);
+        picture.render(&shot, QPoint(), QRegion(), QWidget::DrawChildren);
+        return shot.pixelColor(100, 60);
+    };
+    const ResultRow image = rowOf(FileKind::image, SegmentKind::image);
+    const ResultRow pdf = pdfRow(QStringLiteral("/d/backdrop.pdf"));
+    // Without a backdrop only the picture's faint shadow shows through.
+    EXPECT_LT(centre(image, PreviewCanvasMode::standard).alpha(), 64);
+    EXPECT_EQ(centre(image, PreviewCanvasMode::white), QColor(Qt::white));
+    EXPECT_LE(centre(image, PreviewCanvasMode::black).red(), 12);
+    const QColor square = centre(image, PreviewCanvasMode::checkerboard);
+    EXPECT_TRUE(square.red() == 240 || square.red() == 209) << square.red();
+    EXPECT_LT(centre(pdf, PreviewCanvasMode::white).alpha(), 64) << "no backdrop on a PDF page";
+    EXPECT_TRUE(PreviewPicture::drawsBackdrop(rowOf(FileKind::screenshot, SegmentKind::image)));
+    EXPECT_FALSE(PreviewPicture::drawsBackdrop(rowOf(FileKind::video, SegmentKind::frame)));
+
+    // A double click on a transparent part of the picture still opens the file.
+    int opened = 0;
+    PreviewPicture clear(image, {200, 120}, false, [&opened] { ++opened; });
+    clear.resize(200, 120);
+    QImage transparent(40, 30, QImage::Format_ARGB32_Premultiplied);
+    transparent.fill(Qt::transparent);
+    source.loads.back().reply(transparent);
+    source.loads.pop_back();
+    QMouseEvent click(QEvent::MouseButtonDblClick, QPointF(100, 60), QPointF(100, 60), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&clear, &click);
+    EXPECT_EQ(opened, 1);
+
+    // The canvas button's choice holds for the next picture built.
+    PreviewPicture::setCanvasMode(PreviewCanvasMode::standard);
+    PreviewPicture first(image, {200, 120}, false, {});
+    ASSERT_NE(first.cornerControls(), nullptr);
+    ASSERT_NE(first.cornerControls()->canvasButton(), nullptr);
+    first.cornerControls()->canvasButton()->click();
+    EXPECT_EQ(PreviewPicture::canvasMode(), PreviewCanvasMode::checkerboard);
+    PreviewPicture next(rowOf(FileKind::screenshot, SegmentKind::image), {200, 120}, false, {});
+    EXPECT_EQ(next.cornerControls()->canvasButton()->toolTip(),
+              QStringLiteral("Canvas: Checkerboard · Click to toggle transparency backdrop"));
+}
+
+TEST(PreviewPicture, CornerControlsFollowTheRowAndFadeInOnHover) {
+    FakeSource source;
+    ResultRow image = rowOf(FileKind::image, SegmentKind::image);
+    ResultRow pdf = pdfRow(QStringLiteral("/d/corner.pdf"));
+    struct Case {
+        const char* name;
+        ResultRow row;
+        bool excerpt;
+        bool copy;
+        bool canvas;
+    };
+    const std::vector<Case> cases{
+        {"picture", image, false, false, true},
+        {"picture with text", image, true, true, true},
+        {"pdf", pdf, false, false, false},
+        {"pdf with text", pdf, true, true, false},
+        {"name match", rowOf(FileKind::doc, SegmentKind::name), false, false, false},
+    };
+    for (Case c : cases) {
+        if (c.excerpt) c.row.excerpt = QStringLiteral("a «word» here");
+        PreviewPicture picture(c.row, {410, 214}, false, {});
+        PreviewCornerControls* corner = picture.cornerControls();
+        EXPECT_EQ(corner && corner->copyButton(), c.copy) << c.name;
+        EXPECT_EQ(corner && corner->canvasButton(), c.canvas) << c.name;
+    }
+    image.excerpt = QStringLiteral("a «word» here");
+    PreviewPicture picture(image, {410, 214}, false, {});
+    EXPECT_DOUBLE_EQ(picture.cornerOpacity(), 0);
+    auto settle = [&](double wanted) {
+        QElapsedTimer timer;
+        timer.start();
+        while (picture.cornerOpacity() != wanted && timer.elapsed() < 10'000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return picture.cornerOpacity();
+    };
+    picture.setHovering(true);
+    EXPECT_DOUBLE_EQ(settle(1), 1);
+    picture.setHovering(false);
+    EXPECT_DOUBLE_EQ(settle(0), 0);
+}
+
+TEST(PreviewPicture, ShieldSwitchesAreReadLive) {
+    FakeSource source;
+    ShieldReset reset;
+    PrivacyShieldStore& store = PrivacyShieldStore::shared();
+    store.setHideVisualSearchPreviews(true);
+    const ResultRow pdf = pdfRow(QStringLiteral("/d/shielded.pdf"));
+    PreviewPicture page(pdf, {410, 214}, true, {});
+    EXPECT_FALSE(page.isBlurred()) << "visual previews hidden leaves PDF pages sharp";
+    EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("cloak")), nullptr);
+    store.setBlurThumbnails(true);
+    EXPECT_TRUE(page.isBlurred());
+    EXPECT_NE(page.findChild<QWidget*>(QStringLiteral("cloak")), nullptr);
+    store.setBlurThumbnails(false);
+    EXPECT_EQ(page.findChild<QWidget*>(QStringLiteral("cloak")), nullptr);
 }

@@ -1,0 +1,224 @@
+// AnimatedGIF: frame times, the GIF89a writer with its LZW coder, and the
+// video reading in front of it.
+#include "documents/AnimatedGIF.h"
+
+#include "Platform/Error.h"
+#include "extract/libraries/MediaReader.h"
+
+#include <cmath>
+#include <unordered_map>
+
+namespace {
+
+void putShort(QByteArray& out, int value)
+{
+    out.append(char(value & 0xff));
+    out.append(char((value >> 8) & 0xff));
+}
+
+// Writes variable-width codes least significant bit first, in sub-blocks of
+// at most 255 bytes as the format wants.
+class CodeWriter {
+public:
+    explicit CodeWriter(QByteArray& out) : m_out(out) {}
+    void write(int code, int width)
+    {
+        m_bits |= quint32(code) << m_count;
+        m_count += width;
+        while (m_count >= 8) {
+            push(char(m_bits & 0xff));
+            m_bits >>= 8;
+            m_count -= 8;
+        }
+    }
+    void finish()
+    {
+        if (m_count > 0) push(char(m_bits & 0xff));
+        m_bits = 0;
+        m_count = 0;
+        flushBlock();
+        m_out.append(char(0));  // block terminator
+    }
+
+private:
+    void push(char byte)
+    {
+        m_block.append(byte);
+        if (m_block.size() == 255) flushBlock();
+    }
+    void flushBlock()
+    {
+        if (m_block.isEmpty()) return;
+        m_out.append(char(m_block.size()));
+        m_out.append(m_block);
+        m_block.clear();
+    }
+    QByteArray& m_out;
+    QByteArray m_block;
+    quint32 m_bits = 0;
+    int m_count = 0;
+};
+
+// LZW with 8-bit pixels: codes grow from 9 to 12 bits; the table is reset
+// with a clear code when it is full.
+void writePixels(QByteArray& out, const QImage& indexed)
+{
+    constexpr int minimumCodeSize = 8;
+    constexpr int clearCode = 1 << minimumCodeSize;
+    constexpr int endCode = clearCode + 1;
+    out.append(char(minimumCodeSize));
+    CodeWriter writer(out);
+    std::unordered_map<quint32, int> table;
+    table.reserve(8192);
+    int codeSize = minimumCodeSize + 1;
+    int maxCode = endCode;
+    writer.write(clearCode, codeSize);
+    int current = -1;
+    for (int y = 0; y < indexed.height(); ++y) {
+        const uchar* line = indexed.constScanLine(y);
+        for (int x = 0; x < indexed.width(); ++x) {
+            const int pixel = line[x];
+            if (current < 0) {
+                current = pixel;
+                continue;
+            }
+            const quint32 key = (quint32(current) << 8) | quint32(pixel);
+            if (const auto found = table.find(key); found != table.end()) {
+                current = found->second;
+                continue;
+            }
+            writer.write(current, codeSize);
+            ++maxCode;
+            table.emplace(key, maxCode);
+            if (maxCode >= (1 << codeSize) && codeSize < 12) ++codeSize;
+            if (maxCode == 4095) {
+                writer.write(clearCode, codeSize);
+                table.clear();
+                codeSize = minimumCodeSize + 1;
+                maxCode = endCode;
+            }
+            current = pixel;
+        }
+    }
+    if (current >= 0) {
+        writer.write(current, codeSize);
+        // The reader adds one more entry on reading that code and may widen
+        // its codes before the end code.
+        if (maxCode + 1 >= (1 << codeSize) && codeSize < 12) ++codeSize;
+    }
+    writer.write(endCode, codeSize);
+    writer.finish();
+}
+
+} // namespace
+
+namespace AnimatedGIF {
+
+QList<double> frameTimes(double start, double end, int fps)
+{
+    QList<double> times;
+    const int rate = std::max(1, fps);
+    const int count = std::max(1, int(std::ceil((end - start) * rate - 1e-9)));
+    for (int i = 0; i < count; ++i) times << start + double(i) / rate;
+    return times;
+}
+
+namespace {
+
+void writeHeader(QByteArray& out, int width, int height)
+{
+    out.append("GIF89a");
+    putShort(out, width);
+    putShort(out, height);
+    out.append(char(0x00));  // no global colour table
+    out.append(char(0x00));  // background
+    out.append(char(0x00));  // pixel aspect
+    // Loop forever.
+    out.append("\x21\xff\x0b", 3);
+    out.append("NETSCAPE2.0");
+    out.append("\x03\x01\x00\x00\x00", 5);
+}
+
+// Frame `index` of a GIF shown `rate` times a second.
+void writeFrame(QByteArray& out, const QImage& frame, qsizetype index, int rate)
+{
+    const QImage indexed =
+        frame.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither);
+    const int delay = int(std::lround(double(index + 1) * 100 / rate) - std::lround(double(index) * 100 / rate));
+    out.append("\x21\xf9\x04", 3);
+    out.append(char(0x04));  // leave the frame in place; no transparency
+    putShort(out, delay);
+    out.append(char(0));
+    out.append(char(0));
+    out.append(char(0x2c));
+    putShort(out, 0);
+    putShort(out, 0);
+    putShort(out, indexed.width());
+    putShort(out, indexed.height());
+    out.append(char(0x87));  // a local table of 256 colours
+    const QList<QRgb> colours = indexed.colorTable();
+    for (int c = 0; c < 256; ++c) {
+        const QRgb colour = c < colours.size() ? colours[c] : qRgb(0, 0, 0);
+        out.append(char(qRed(colour)));
+        out.append(char(qGreen(colour)));
+        out.append(char(qBlue(colour)));
+    }
+    writePixels(out, indexed);
+}
+
+} // namespace
+
+QByteArray encode(const QList<QImage>& frames, int fps)
+{
+    if (frames.isEmpty()) return {};
+    const int rate = std::max(1, fps);
+    int width = 0;
+    int height = 0;
+    for (const QImage& frame : frames) {
+        width = std::max(width, frame.width());
+        height = std::max(height, frame.height());
+    }
+    QByteArray out;
+    writeHeader(out, width, height);
+    for (qsizetype i = 0; i < frames.size(); ++i) writeFrame(out, frames[i], i, rate);
+    out.append(char(0x3b));
+    return out;
+}
+
+QByteArray fromVideo(const QString& path, double start, double end, int fps, int maxWidth)
+{
+    MediaReader reader(path);
+    if (!reader.isOpen()) throw TallowmereError(reader.error());
+    if (!reader.hasVideo()) throw TallowmereError(QStringLiteral("The file has no video track."));
+    const int rate = std::max(1, fps);
+    // Frames are written as they are decoded, so a long stretch never holds
+    // more than one picture; the first frame fixes the GIF's size.
+    QByteArray out;
+    QSize size;
+    qsizetype written = 0;
+    QString failure;
+    for (const double at : frameTimes(start, end, rate)) {
+        // Twice the width as the square's side keeps tall videos sharp; the
+        // width is brought down to `maxWidth` below.
+        const std::optional<MediaReader::Frame> frame = reader.exactFrame(at, maxWidth * 2);
+        if (!frame) {
+            failure = reader.error();
+            continue;
+        }
+        QImage image = frame->image;
+        if (image.width() > maxWidth) image = image.scaledToWidth(maxWidth, Qt::SmoothTransformation);
+        if (size.isEmpty()) {
+            size = image.size();
+            writeHeader(out, size.width(), size.height());
+        } else if (image.size() != size) {
+            image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+        writeFrame(out, image, written++, rate);
+    }
+    if (written == 0)
+        throw TallowmereError(failure.isEmpty() ? QStringLiteral("No frame could be read in that stretch.") : failure);
+    out.append(char(0x3b));
+    return out;
+}
+
+} // namespace AnimatedGIF

@@ -1,0 +1,30 @@
+// Short animated GIFs of a stretch of a video, for the clipboard: frames
+// taken at a steady rate, scaled to a largest width, each quantised to its
+// own 256-colour table and written as a looping GIF89a. `encode` is the
+// plain writer (used on its own by the tests); `fromVideo` decodes and
+// writes one frame at a time, so a long stretch holds one picture at most.
+// Synchronous and slow on long stretches (about 15 ms a frame from a 720p
+// video): callers run it off the GUI thread. Any thread; no shared state.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+namespace AnimatedGIF {
+
+// The times (seconds) of the frames of [start, end) at `fps`; at least the
+// start itself.
+QList<double> frameTimes(double start, double end, int fps);
+
+// A looping GIF of `frames` shown `fps` times a second (delays rounded to
+// hundredths, spread so the total stays right). Empty for no frames.
+QByteArray encode(const QList<QImage>& frames, int fps);
+
+// The GIF of the video at `path` from `start` to `end` seconds, `fps` frames
+// a second, no wider than `maxWidth` pixels. Throws TallowmereError when the
+// file cannot be read or no frame in the stretch can be decoded.
+QByteArray fromVideo(const QString& path, double start, double end, int fps, int maxWidth);
+
+} // namespace AnimatedGIF

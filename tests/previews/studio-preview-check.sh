@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The preview column of the browsing window end to end, under Xvfb with
+# openbox, driven by xdotool: the real furrow indexes a small folder, a
+# "tallowmere://library?q=…" link searches it in the "Tallow Studio" window,
+# a click on a card shows its preview in the right drawer, and the preview's
+# "More Actions" menu duplicates the file (the copy checked on disk), then
+# moves it to the Trash, and Ctrl+Z puts it back with its contents.
+# The button and entry positions come from the window's own log
+# (-debugStudioLog).
+# Usage: studio-preview-check.sh TALLOWMERE FURROW [SHOTS_DIR]
+# With SHOTS_DIR, the screen is photographed at each step (needs ffmpeg).
+set -euo pipefail
+app="$1"; furrow="$2"; shots="${3:-}"
+work="$(mktemp -d)"
+display=":$((110 + RANDOM % 9))"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
+  ( sleep 10; kill -KILL "${pids[@]}" ) > /dev/null 2>&1 & local guard=$!
+  for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
+  kill "$guard" 2> /dev/null || true
+  rm -rf "$work" 2> /dev/null || { sleep 1; rm -rf "$work"; } || true
+}
+trap cleanup EXIT
+fail() { shot failure; echo "FAIL: $*"; echo "--- app.log"; tail -40 "$work/index/app.log" 2> /dev/null; echo "--- app.out"; tail -20 "$work/app.out"; exit 1; }
+
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
+mkdir -p "$HOME" "$work/docs"
+printf 'Ledger of the allotment budget: seeds, twine and a new water butt.\n' > "$work/docs/ledger-budget.txt"
+printf 'Ledger notes from the allotment committee meeting.\n' > "$work/docs/ledger-notes.txt"
+printf 'Rhubarb crumble recipe.\n' > "$work/docs/crumble.txt"
+"$furrow" index "$work/docs" --index "$work/index" > /dev/null
+
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
+export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+shot() {
+  [ -n "$shots" ] || return 0
+  mkdir -p "$shots"
+  ffmpeg -hide_banner -loglevel error -nostdin -y -f x11grab -video_size 1600x1000 -i "$display" -frames:v 1 \
+    "$shots/$1.png" < /dev/null || true
+}
+for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+openbox > /dev/null 2>&1 & pids+=($!)
+sleep 1
+"$app" -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugViewMode grid \
+  > "$work/app.out" 2>&1 & pids+=($!)
+for _ in $(seq 100); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
+sleep 2
+
+timeout 30 "$app" "tallowmere://library?q=ledger" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
+log() { cat "$work/index/app.log" 2> /dev/null || true; }
+# "name@x,y" out of the newest line that starts with $1, for the item $2.
+place() { log | grep "debug: $1: " | tail -1 | sed "s/.*debug: $1: //" | tr ';' '\n' | sed 's/^ *//' \
+  | grep -F "$2@" | head -1 | sed 's/.*@//' | tr ',' ' '; }
+# The search answers twice (names first, then meaning): wait for its last word.
+for _ in $(seq 80); do log | grep -q 'window: .*results' && break; sleep 0.25; done
+sleep 1
+for _ in $(seq 60); do [ -n "$(place 'studio grid' ledger-budget.txt)" ] && break; sleep 0.25; done
+[ -n "$(place 'studio grid' ledger-budget.txt)" ] || fail "the grid did not lay out a card for ledger-budget.txt"
+
+win="$(xdotool search --onlyvisible --name '^Tallow Studio$' | head -1)"
+[ -n "$win" ] || fail "the window is not shown"
+xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"
+sleep 0.5
+
+# A click on the card selects it; the drawer shows its preview with the bar.
+read -r cx cy <<< "$(place 'studio grid' ledger-budget.txt)"
+xdotool mousemove --window "$win" "$cx" "$cy" click 1
+for _ in $(seq 8); do [ -n "$(place 'studio preview more' ledger-budget.txt)" ] && break; sleep 0.25; done
+# A fresh window keeps its right drawer closed: Ctrl+Shift+P shows the preview.
+[ -n "$(place 'studio preview more' ledger-budget.txt)" ] || xdotool key ctrl+shift+p
+for _ in $(seq 40); do [ -n "$(place 'studio preview more' ledger-budget.txt)" ] && break; sleep 0.25; done
+[ -n "$(place 'studio preview more' ledger-budget.txt)" ] || fail "the drawer shows no preview bar for ledger-budget.txt"
+sleep 1   # the drawer settles
+shot 1-preview
+echo "ok: the drawer previews the selected card"
+
+# Opens the preview's More Actions menu and chooses the entry titled $1.
+choose() {
+  local before mx my ex ey
+  before="$(log | grep -c 'debug: more actions: ' || true)"
+  read -r mx my <<< "$(place 'studio preview more' ledger-budget.txt)"
+  xdotool mousemove --window "$win" "$mx" "$my" click 1
+  for _ in $(seq 40); do [ "$(log | grep -c 'debug: more actions: ' || true)" -gt "$before" ] && break; sleep 0.25; done
+  [ "$(log | grep -c 'debug: more actions: ' || true)" -gt "$before" ] || fail "the More Actions menu did not open"
+  read -r ex ey <<< "$(place 'more actions' "$1")"
+  [ -n "$ex" ] || fail "the menu has no entry \"$1\""
+  xdotool mousemove "$ex" "$ey"
+  sleep 0.3
+  shot "$2"
+  xdotool click 1
+}
+
+choose "Duplicate" 2-menu-duplicate
+for _ in $(seq 40); do [ -e "$work/docs/ledger-budget copy.txt" ] && break; sleep 0.25; done
+[ -e "$work/docs/ledger-budget copy.txt" ] || fail "Duplicate made no copy ($(ls "$work/docs" | tr '\n' ' '))"
+cmp -s "$work/docs/ledger-budget.txt" "$work/docs/ledger-budget copy.txt" || fail "the copy differs from the file"
+sleep 0.5
+shot 3-duplicated
+echo "ok: More Actions duplicates the file"
+
+sleep 1
+choose "Move to Trash" 4-menu-trash
+for _ in $(seq 40); do [ ! -e "$work/docs/ledger-budget.txt" ] && break; sleep 0.25; done
+[ ! -e "$work/docs/ledger-budget.txt" ] || fail "Move to Trash left ledger-budget.txt in place"
+ls "$XDG_DATA_HOME/Trash/files" | grep -q '^ledger-budget' || fail "ledger-budget.txt is not in the Trash"
+[ -e "$work/docs/ledger-budget copy.txt" ] && [ -e "$work/docs/ledger-notes.txt" ] && [ -e "$work/docs/crumble.txt" ] \
+  || fail "Move to Trash touched another file"
+sleep 0.5
+shot 5-trashed
+echo "ok: More Actions moves the file to the Trash"
+
+xdotool windowactivate --sync "$win" 2> /dev/null || true
+xdotool key ctrl+z
+for _ in $(seq 40); do [ -e "$work/docs/ledger-budget.txt" ] && break; sleep 0.25; done
+[ -e "$work/docs/ledger-budget.txt" ] || fail "Ctrl+Z did not put ledger-budget.txt back"
+grep -q 'water butt' "$work/docs/ledger-budget.txt" || fail "the restored file lost its contents"
+sleep 0.5
+shot 6-restored
+echo "ok: Ctrl+Z restores it"
+echo "PASS"
