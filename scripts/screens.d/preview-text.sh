@@ -91,7 +91,7 @@ for look in light dark; do
     xdotool windowactivate --sync "$window" > /dev/null 2>&1 || true
     xdotool mousemove --window "$window" 500 27 click 1; xdotool key ctrl+a; xdotool type --delay 40 lighthouse; xdotool key Return
     sleep 3
-    xdotool mousemove --window "$window" 700 237 click 1; sleep 1
+    xdotool mousemove --window "$window" 424 234 click 1; sleep 1
     xdotool mousemove --window "$window" 1007 27 click 1; sleep 3
     grab "$out/window-text-$look.png"
   fi
