@@ -5,6 +5,7 @@
 #include "components/Badges.h"
 #include "components/ComponentPainter.h"
 #include "prefs/PrivacyMasker.h"
+#include "prefs/PrivacyShieldStore.h"
 #include "previews/Previews.h"
 
 #include <QEvent>
@@ -100,13 +101,20 @@ CodeLines::CodeLines(const ResultRow& row, bool isPrivacyShieldActive, QWidget* 
     if (const auto span = row.span()) m_badge = new PlaceBadge(*span, true, this);
     // A remembered text is shown at once, scrolled as if it had just arrived.
     m_text = Previews::shared().rememberedPassage(row.segmentID, true);
-    m_lines = lines(m_text ? (Previews::masksText(m_shield) ? PrivacyMasker::mask(*m_text) : *m_text) : QString());
+    m_lines = linesToShow(m_text, m_shield);
+    // The shield or its redaction switched: mask or unmask at once.
+    PrivacyShieldStore& store = PrivacyShieldStore::shared();
+    for (auto changed : {&PrivacyShieldStore::isActiveChanged, &PrivacyShieldStore::redactSensitiveTextChanged})
+        connect(&store, changed, this, [this] {
+            m_lines = linesToShow(m_text, m_shield);
+            layoutBody();
+        });
     if (m_text) {
-        m_pendingScroll = scrollTarget(focusOffset(row), firstMarked(m_lines, m_words));
+        m_pendingScroll = scrollTarget(focusOffset(row), firstMarked(m_lines, m_words), int(m_lines.size()));
     } else if (row.segmentID > 0) {
         QPointer<CodeLines> self(this);
-        Previews::shared().passage(row.segmentID, true, [self](std::optional<QString> text) {
-            if (self) self->setText(std::move(text));
+        Previews::shared().passage(row.segmentID, true, [self, key = row.previewKey()](std::optional<QString> text) {
+            if (self) self->setText(key, std::move(text));
         });
     }
 }
@@ -117,6 +125,11 @@ QStringList CodeLines::lines(const QString& text) {
     QStringList result = unified.split(u'\n');
     for (QString& line : result) line.replace(u'\t', QStringLiteral("    "));
     return result;
+}
+
+QStringList CodeLines::linesToShow(const std::optional<QString>& text, bool isPrivacyShieldActive) {
+    if (!text) return lines(QString());
+    return lines(Previews::masksText(isPrivacyShieldActive) ? PrivacyMasker::mask(*text) : *text);
 }
 
 int CodeLines::firstNumber(const ResultRow& row) {
@@ -140,9 +153,10 @@ std::optional<int> CodeLines::firstMarked(const QStringList& lines, const QStrin
     return std::nullopt;
 }
 
-std::optional<int> CodeLines::scrollTarget(std::optional<int> focusOffset, std::optional<int> firstMarked) {
+std::optional<int> CodeLines::scrollTarget(std::optional<int> focusOffset, std::optional<int> firstMarked, int lineCount) {
     const std::optional<int> target = focusOffset ? focusOffset : firstMarked;
-    if (!target || *target < 4) return std::nullopt;
+    // A focus past the stretch's end has no line to bring up.
+    if (!target || *target < 4 || *target >= lineCount) return std::nullopt;
     return *target - 2;
 }
 
@@ -167,10 +181,13 @@ void CodeLines::scrollToPending() {
 
 void CodeLines::showEvent(QShowEvent*) { scrollToPending(); }
 
-void CodeLines::setText(std::optional<QString> text) {
+void CodeLines::setText(const QString& key, std::optional<QString> text) {
+    // The fetch cannot be called back: lines asked for another row are
+    // dropped when they arrive.
+    if (key != m_row.previewKey()) return;
     m_text = std::move(text);
-    m_lines = lines(m_text ? (Previews::masksText(m_shield) ? PrivacyMasker::mask(*m_text) : *m_text) : QString());
-    m_pendingScroll = scrollTarget(focusOffset(m_row), firstMarked(m_lines, m_words));
+    m_lines = linesToShow(m_text, m_shield);
+    m_pendingScroll = scrollTarget(focusOffset(m_row), firstMarked(m_lines, m_words), int(m_lines.size()));
     layoutBody();
 }
 

@@ -8,6 +8,7 @@
 #include "components/ResultRow.h"
 
 #include <QWidget>
+#include <limits>
 #include <optional>
 
 class QScrollArea;
@@ -20,14 +21,19 @@ public:
     // Split at line feeds and carriage-return line feeds (a lone carriage
     // return stays), empty lines kept, tabs made four spaces.
     static QStringList lines(const QString& text);
+    // The lines of the loaded text (one empty line without it), masked
+    // while the shield redacts text.
+    static QStringList linesToShow(const std::optional<QString>& text, bool isPrivacyShieldActive);
     static int firstNumber(const ResultRow& row);
     static std::optional<int> focusOffset(const ResultRow& row);
     // 7 points per digit of firstNumber + max(lines, 1), plus 2.
     static int numberColumnWidth(int firstNumber, int lineCount);
     static std::optional<int> firstMarked(const QStringList& lines, const QStringList& words);
     // The offset to bring to the top after a text arrives: two above the
-    // focus (else the first marked line); nothing below offset 4.
-    static std::optional<int> scrollTarget(std::optional<int> focusOffset, std::optional<int> firstMarked);
+    // focus (else the first marked line); nothing below offset 4 or for a
+    // focus past the last of `lineCount` lines.
+    static std::optional<int> scrollTarget(std::optional<int> focusOffset, std::optional<int> firstMarked,
+                                           int lineCount = std::numeric_limits<int>::max());
 
     const QStringList& shownLines() const { return m_lines; }
     // The first line at the top of the view (tests).
@@ -44,7 +50,8 @@ protected:
 
 private:
     class Body;
-    void setText(std::optional<QString> text);
+    // Drops lines asked for under another preview key.
+    void setText(const QString& key, std::optional<QString> text);
     void layoutBody();
     void scrollToPending();
 

@@ -7,7 +7,9 @@
 #include "components/StringTable.h"
 #include "debug/DebugHooks.h"
 #include "prefs/PrivacyMasker.h"
+#include "prefs/PrivacyShieldStore.h"
 #include "previews/Previews.h"
+#include "previews/SelectionCopy.h"
 #include "shell/AppLog.h"
 
 #include <QEvent>
@@ -19,6 +21,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <cmath>
+#include <unicode/uchar.h>
 
 namespace {
 
@@ -47,14 +50,19 @@ Passage::Passage(const ResultRow& row, bool isPrivacyShieldActive, QWidget* pare
     m_view->setStyleSheet(QStringLiteral("QTextEdit{background:transparent;}"));
     m_view->document()->setDocumentMargin(14);
     m_view->viewport()->installEventFilter(this);
+    SelectionCopy::install(m_view, isPrivacyShieldActive);
     if (const auto label = partLabel(row)) m_badge = new PlaceBadge(*label, true, this);
 
     m_text = Previews::shared().rememberedPassage(row.segmentID, false);
     render();
+    // The shield or its redaction switched: mask or unmask at once.
+    PrivacyShieldStore& store = PrivacyShieldStore::shared();
+    connect(&store, &PrivacyShieldStore::isActiveChanged, this, &Passage::render);
+    connect(&store, &PrivacyShieldStore::redactSensitiveTextChanged, this, &Passage::render);
     if (!m_text && row.segmentID > 0) {
         QPointer<Passage> self(this);
-        Previews::shared().passage(row.segmentID, false, [self](std::optional<QString> text) {
-            if (self) self->setText(std::move(text));
+        Previews::shared().passage(row.segmentID, false, [self, key = row.previewKey()](std::optional<QString> text) {
+            if (self) self->setText(key, std::move(text));
         });
     }
 }
@@ -106,9 +114,7 @@ std::optional<QString> Passage::partLabel(const ResultRow& row) {
 
 bool Passage::isRightToLeft(const QString& text) {
     for (const char32_t scalar : text.toUcs4()) {
-        if (!QChar::isLetter(scalar) && QChar::category(scalar) != QChar::Number_Letter
-            && QChar::category(scalar) != QChar::Mark_SpacingCombining)
-            continue;
+        if (!u_isUAlphabetic(UChar32(scalar))) continue;
         return (scalar >= 0x0590 && scalar <= 0x08FF) || (scalar >= 0xFB1D && scalar <= 0xFDFC);
     }
     return false;
@@ -116,7 +122,10 @@ bool Passage::isRightToLeft(const QString& text) {
 
 QString Passage::markedText() const { return Previews::withMarks(m_shown.text, m_shown.marks); }
 
-void Passage::setText(std::optional<QString> text) {
+void Passage::setText(const QString& key, std::optional<QString> text) {
+    // The fetch cannot be called back: a passage asked for another row is
+    // dropped when it arrives.
+    if (key != m_row.previewKey()) return;
     m_text = std::move(text);
     render();
 }
@@ -162,6 +171,9 @@ void Passage::render() {
         marked.setPosition(int(range.end), QTextCursor::KeepAnchor);
         marked.mergeCharFormat(mark);
     }
+    // The view's own cursor was carried to the end by the insertion; left
+    // there, every resize would scroll the passage to its last line.
+    m_view->setTextCursor(QTextCursor(document));
     m_view->verticalScrollBar()->setValue(0);
     setAccessibleName(StringTable::localized(QStringLiteral("Matched passage")));
     setAccessibleDescription(markedText());

@@ -55,7 +55,8 @@ protected:
     void resizeEvent(QResizeEvent*) override;
 
 private:
-    void setText(std::optional<QString> text);
+    // Drops a text asked for under another preview key.
+    void setText(const QString& key, std::optional<QString> text);
     void render();
 
     ResultRow m_row;

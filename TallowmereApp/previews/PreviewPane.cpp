@@ -19,7 +19,12 @@
 #include "prefs/clipboard/SafeClipboard.h"
 #include "previews/PreviewPicture.h"
 #include "previews/Previews.h"
+#include "previews/SelectionCopy.h"
 #include "previews/WhyItMatched.h"
+#include "results/ColorPaletteBar.h"
+#include "components/OffGuiThread.h"
+#include "debug/DebugHooks.h"
+#include "shell/AppLog.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -27,8 +32,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBoundaryFinder>
+#include <QTextEdit>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 
@@ -45,6 +55,8 @@ class FolderPill : public QToolButton {
 public:
     FolderPill(const ResultRow& row, bool shield) : m_row(row), m_shield(shield) {
         setObjectName(QStringLiteral("folderPill"));
+        // A tool button is fixed to its size; the pill may shrink.
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         setCursor(Qt::PointingHandCursor);
         setToolTip(PreviewPane::folderToolTip(row, shield));
         setAccessibleName(PreviewPane::displayFolder(row, shield));
@@ -53,7 +65,12 @@ public:
         line->setSpacing(5);
         line->addWidget(symbolLabel(QStringLiteral("folder"), 10, ComponentPainter::color(Tokens::tokenTextLabel(), 0.8)));
         m_text = new QLabel;
+        m_text->setObjectName(QStringLiteral("folderText"));
+        m_text->setTextFormat(Qt::PlainText);  // a folder's name is never markup
         m_text->setFont(AppTypography::system(11));
+        // Cut in the middle to the room there is; a long path never widens the column.
+        // (an explicit minimum overrides the label's own, its whole text).
+        m_text->setMinimumWidth(1);
         m_text->setStyleSheet(QStringLiteral("color:%1").arg(css(ComponentPainter::color(SystemColors::primary(), 0.75))));
         line->addWidget(m_text, 1);
         setContextMenuPolicy(Qt::CustomContextMenu);
@@ -72,6 +89,9 @@ public:
         const QSize inner = layout()->sizeHint();
         return {std::min(inner.width(), 378), inner.height()};
     }
+    // A button's minimum is its whole size; the pill's is the symbol and a
+    // little text, so a narrow column cuts the folder instead of widening.
+    QSize minimumSizeHint() const override { return {std::min(sizeHint().width(), 60), sizeHint().height()}; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
@@ -91,6 +111,49 @@ private:
     bool m_shield;
     QString m_folder;
     QLabel* m_text;
+};
+
+// The title: at most two lines, cut in the middle when longer, selectable,
+// and copied through the safe clipboard (the whole name when all of a cut
+// title is selected).
+class TitleLabel : public QTextEdit {
+public:
+    TitleLabel(const QString& title, bool shield) : m_title(title) {
+        setObjectName(QStringLiteral("title"));
+        setReadOnly(true);
+        setFrameShape(QFrame::NoFrame);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        setFont(AppTypography::system(14, QFont::DemiBold));
+        document()->setDocumentMargin(0);
+        viewport()->setAutoFillBackground(false);
+        setStyleSheet(QStringLiteral("QTextEdit{background:transparent;color:%1;}")
+                          .arg(css(ComponentPainter::color(SystemColors::primary()))));
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setProperty(SelectionCopy::fullTextProperty, QString(title).remove(QChar(0x200E)));
+        setAccessibleName(title);
+        SelectionCopy::install(this, shield);
+        showTitle(title);
+    }
+    QSize sizeHint() const override { return {200, height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QTextEdit::resizeEvent(event);
+        showTitle(PreviewPane::titleText(m_title, font(), viewport()->width()));
+    }
+
+private:
+    void showTitle(const QString& text) {
+        if (toPlainText() != text) setPlainText(text);
+        const int lines = std::max(1, std::min(2, int(document()->documentLayout()->documentSize().height()
+                                                      / QFontMetricsF(font()).lineSpacing() + 0.5)));
+        setFixedHeight(int(std::ceil(lines * QFontMetricsF(font()).lineSpacing())) + 1);
+    }
+
+    QString m_title;
 };
 
 // The notice under the folder pill when the file is gone.
@@ -141,13 +204,7 @@ PreviewPane::PreviewPane(const ResultRow& row, QSize imageSize, bool isPrivacySh
     header->setContentsMargins(0, 12, 0, 0);
     auto* titleLine = new QHBoxLayout;
     titleLine->setSpacing(6);
-    auto* titleLabel = new QLabel(title(row, isPrivacyShieldActive));
-    titleLabel->setObjectName(QStringLiteral("title"));
-    titleLabel->setFont(AppTypography::system(14, QFont::DemiBold));
-    titleLabel->setWordWrap(true);
-    titleLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    titleLabel->setMaximumHeight(2 * titleLabel->fontMetrics().lineSpacing() + 2);
-    titleLabel->setStyleSheet(QStringLiteral("color:%1").arg(css(ComponentPainter::color(SystemColors::primary()))));
+    auto* titleLabel = new TitleLabel(title(row, isPrivacyShieldActive), isPrivacyShieldActive);
     titleLine->addWidget(titleLabel, 1, Qt::AlignTop);
     if (const auto place = row.place(); place && row.kind != FileKind::video)
         titleLine->addWidget(new TimecodeBadge(*place, true), 0, Qt::AlignTop);
@@ -159,6 +216,7 @@ PreviewPane::PreviewPane(const ResultRow& row, QSize imageSize, bool isPrivacySh
     const QColor secondary = ComponentPainter::color(SystemColors::secondary());
     auto metadataLabel = [&](const QString& text, const QColor& color) {
         auto* label = new QLabel(text);
+        label->setTextFormat(Qt::PlainText);  // an item count from the index is never markup
         label->setFont(AppTypography::metadata());
         label->setStyleSheet(QStringLiteral("color:%1").arg(css(color)));
         return label;
@@ -178,9 +236,20 @@ PreviewPane::PreviewPane(const ResultRow& row, QSize imageSize, bool isPrivacySh
 
     header->addSpacing(3);
     header->addWidget(new FolderPill(row, isPrivacyShieldActive), 0, Qt::AlignLeft);
-    if (!QFileInfo::exists(row.url)) {
-        header->addSpacing(3);
-        header->addWidget(new MissingNotice, 0, Qt::AlignLeft);
+    // The notice waits for the file system's answer, asked off the GUI
+    // thread: a dead network mount must not hang the window.
+    m_missing = new QWidget;
+    m_missing->setObjectName(QStringLiteral("missingNoticeSlot"));
+    auto* missingSlot = new QVBoxLayout(m_missing);
+    missingSlot->setContentsMargins(0, 3, 0, 0);
+    missingSlot->addWidget(new MissingNotice, 0, Qt::AlignLeft);
+    m_missing->hide();
+    header->addWidget(m_missing);
+    probeFile();
+    if (row.kind == FileKind::screenshot || row.kind == FileKind::image) {
+        header->addSpacing(4);
+        m_palette = new ColorPaletteBar(row.url);
+        header->addWidget(m_palette);
     }
     stack->addLayout(header);
 
@@ -198,6 +267,36 @@ PreviewPane::PreviewPane(const ResultRow& row, QSize imageSize, bool isPrivacySh
         connect(&playback, &PreviewPlayback::isPlayingChanged, this, [this] { updateVideoFace(); });
         updateVideoFace();
     }
+}
+
+QThreadPool& PreviewPane::probePool() {
+    // Never torn down: a probe stuck on a dead mount must not hold up exit.
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(2);
+        return made;
+    }();
+    return *pool;
+}
+
+bool PreviewPane::fileIsThere(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+void PreviewPane::probeFile() {
+    const QString path = m_row.url;
+    const QString name = m_row.name;
+    OffGuiThread::run<bool>(
+        this, [path] { return fileIsThere(path); },
+        [this, name](bool there) {
+            m_fileChecked = true;
+            m_missing->setVisible(!there);
+            if (!there && DebugHooks::logsPreviews())
+                AppLog::shared().write(QStringLiteral("debug: preview of %1: original file is missing").arg(name));
+            Q_EMIT fileCheckedChanged(there);
+        },
+        &probePool());
 }
 
 void PreviewPane::updateVideoFace() {
@@ -266,9 +365,35 @@ QString PreviewPane::folderToolTip(const ResultRow& row, bool isPrivacyShieldAct
     return row.url + u'\n' + StringTable::localized(QStringLiteral("Click to reveal in Finder · Right-click to copy path"));
 }
 
-void PreviewPane::copyPath(const ResultRow& row, bool isPrivacyShieldActive) {
-    SafeClipboard::copy(row.url, isPrivacyShieldActive);
-    ToastManager::shared().show(StringTable::localized(isPrivacyShieldActive ? QStringLiteral("Copied Path (transient)")
-                                                                             : QStringLiteral("Copied Path")),
+void PreviewPane::copyPath(const ResultRow& row, bool isPrivacyShieldActive, Pasteboard* pasteboard) {
+    Pasteboard& board = pasteboard ? *pasteboard : SystemPasteboard::general();
+    SafeClipboard::copy(row.url, isPrivacyShieldActive, &board);
+    // Worded from what the clipboard got: the shield alone marks nothing
+    // when its transient-clipboard switch is off.
+    const bool marked = SafeClipboard::containsSensitiveMarkers(board);
+    ToastManager::shared().show(StringTable::localized(marked ? QStringLiteral("Copied Path (transient)")
+                                                              : QStringLiteral("Copied Path")),
                                 QStringLiteral("checkmark.circle.fill"));
+}
+
+QString PreviewPane::titleText(const QString& title, const QFont& font, double width) {
+    auto fits = [&](const QString& text) { return ComponentPainter::wrappedLines(text, font, width, 3).size() <= 2; };
+    if (title.isEmpty() || width <= 0 || fits(title)) return title;
+    // Cut in the middle: the most characters that still fit in two lines,
+    // counted in whole characters so no pair or accent is split.
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, title);
+    std::vector<qsizetype> bounds{0};
+    while (finder.toNextBoundary() > 0) bounds.push_back(finder.position());
+    const qsizetype characters = qsizetype(bounds.size()) - 1;
+    auto cut = [&](qsizetype kept) {
+        const qsizetype head = (kept + 1) / 2, tail = kept / 2;
+        return title.left(bounds[std::size_t(head)]) + u'…' + title.mid(bounds[std::size_t(characters - tail)]);
+    };
+    qsizetype low = 0, high = characters - 1;
+    while (low < high) {
+        const qsizetype middle = (low + high + 1) / 2;
+        if (fits(cut(middle))) low = middle;
+        else high = middle - 1;
+    }
+    return cut(low);
 }

@@ -6,7 +6,9 @@
 #include "components/MarkedExcerpt.h"
 #include "components/SymbolIcons.h"
 #include "prefs/PrivacyMasker.h"
+#include "prefs/PrivacyShieldStore.h"
 #include "previews/Previews.h"
+#include "previews/SelectionCopy.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +38,7 @@ WhyItMatched::WhyItMatched(const ResultRow& row, bool isPrivacyShieldActive, QWi
     icon->setAccessibleName(iconName(row));
     auto* reason = new QLabel(row.reason());
     reason->setObjectName(QStringLiteral("reason"));
+    reason->setTextFormat(Qt::PlainText);
     reason->setFont(AppTypography::system(12, QFont::Medium));
     reason->setStyleSheet(QStringLiteral("color:%1").arg(cssColor(ComponentPainter::color(SystemColors::secondary()))));
     header->addWidget(icon);
@@ -44,7 +47,30 @@ WhyItMatched::WhyItMatched(const ResultRow& row, bool isPrivacyShieldActive, QWi
     stack->addLayout(header);
     if (!showsExcerpt(row)) return;
 
-    // Bold passages in the primary colour over the secondary text.
+    m_excerpt = new QLabel;
+    m_excerpt->setObjectName(QStringLiteral("excerpt"));
+    m_excerpt->setTextFormat(Qt::RichText);  // built below from escaped text only
+    m_excerpt->setWordWrap(true);
+    m_excerpt->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    SelectionCopy::install(m_excerpt, isPrivacyShieldActive);
+    m_excerpt->setFont(AppTypography::system(11.5));
+    m_excerpt->setStyleSheet(QStringLiteral("color:%1").arg(cssColor(ComponentPainter::color(Studio::textSecondary()))));
+    m_excerpt->setContentsMargins(10, 10, 10, 10);
+    // Five lines at most.
+    const int line = QFontMetrics(m_excerpt->font()).lineSpacing() + 2;
+    m_excerpt->setMaximumHeight(5 * line + 20);
+    m_excerpt->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+    stack->addWidget(m_excerpt);
+    fillExcerpt(row, isPrivacyShieldActive);
+    // The shield or its redaction switched: mask or unmask at once.
+    PrivacyShieldStore& store = PrivacyShieldStore::shared();
+    for (auto changed : {&PrivacyShieldStore::isActiveChanged, &PrivacyShieldStore::redactSensitiveTextChanged})
+        connect(&store, changed, this, [this, row, isPrivacyShieldActive] { fillExcerpt(row, isPrivacyShieldActive); });
+}
+
+void WhyItMatched::fillExcerpt(const ResultRow& row, bool isPrivacyShieldActive) {
+    // Bold passages in the primary colour over the secondary text; every
+    // piece of the file's text is escaped, so none of it is read as markup.
     const QString text = excerptText(row, isPrivacyShieldActive);
     QString html;
     for (const ExcerptRun& run : MarkedExcerpt::highlighted(text)) {
@@ -53,21 +79,8 @@ WhyItMatched::WhyItMatched(const ResultRow& row, bool isPrivacyShieldActive, QWi
                                .arg(cssColor(ComponentPainter::color(SystemColors::primary())), escaped)
                          : escaped;
     }
-    m_excerpt = new QLabel;
-    m_excerpt->setObjectName(QStringLiteral("excerpt"));
-    m_excerpt->setTextFormat(Qt::RichText);
     m_excerpt->setText(QStringLiteral("<div style=\"line-height:120%\">%1</div>").arg(html));
-    m_excerpt->setWordWrap(true);
-    m_excerpt->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_excerpt->setFont(AppTypography::system(11.5));
-    m_excerpt->setStyleSheet(QStringLiteral("color:%1").arg(cssColor(ComponentPainter::color(Studio::textSecondary()))));
-    m_excerpt->setContentsMargins(10, 10, 10, 10);
     m_excerpt->setAccessibleDescription(text);
-    // Five lines at most.
-    const int line = QFontMetrics(m_excerpt->font()).lineSpacing() + 2;
-    m_excerpt->setMaximumHeight(5 * line + 20);
-    m_excerpt->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
-    stack->addWidget(m_excerpt);
 }
 
 QString WhyItMatched::iconName(const ResultRow& row) {

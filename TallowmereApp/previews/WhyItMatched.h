@@ -1,7 +1,8 @@
 // Why a result matched: a reason line with its icon and, for results other
 // than code, the matched excerpt with the found words in bold (masked, and
-// then without bold, while the shield redacts text). Keeps no state.
-// GUI thread.
+// then without bold, while the shield redacts text; redrawn when the shield
+// or its redaction switches). The excerpt can be selected; its copy goes
+// through the safe clipboard. GUI thread.
 #pragma once
 
 #include "components/ResultRow.h"
@@ -30,5 +31,7 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
+    void fillExcerpt(const ResultRow& row, bool isPrivacyShieldActive);
+
     QLabel* m_excerpt = nullptr;
 };

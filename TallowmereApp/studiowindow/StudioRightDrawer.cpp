@@ -266,7 +266,10 @@ void StudioRightDrawer::buildPreview(const ResultRow& row)
     }
     // A picture's main colours, read on a worker; a bar left behind by a
     // quick move to another row drops its late result.
-    if (row.kind == FileKind::image || row.kind == FileKind::screenshot)
+    // >>> text
+    // The pane shows the palette under its header; the gallery has no pane.
+    if (!m_pane && (row.kind == FileKind::image || row.kind == FileKind::screenshot))
+        // <<< text
         column->addWidget(new ColorPaletteBar(row.url, content));
 
     PreviewActions::Callbacks callbacks;

@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,6 +108,9 @@ TEST(Passage, FirstLetterDecidesTheDirection) {
         {QStringLiteral("مرحبا"), true},
         {QStringLiteral("12, (« שלום"), true},
         {QStringLiteral("Hello مرحبا"), false},
+        // Marks with the Alphabetic property decide like letters.
+        {QStringLiteral("\u0651abc"), true},
+        {QStringLiteral("\u0345שלום"), false},
         {QStringLiteral("123 !?"), false},
         {QString(), false},
     };
@@ -123,11 +128,20 @@ TEST(Passage, TextRowShowsItsExcerptMarkedUntilTheSegmentArrives) {
 
     // With the engine's text: the whole segment, found words and terms marked.
     Previews::shared().setPassageHook([](qint64 segment, bool code, Previews::PassageReply reply) {
-        reply(segment == 41 && !code ? std::optional<QString>(QStringLiteral("Zebrafinch notes. The spring count began."))
+        reply(segment == 41 && !code ? std::optional<QString>(QStringLiteral("Zebrafinch notes. The spring count began.")
+                                                             + QString(" More notes on the flock.").repeated(30))
                                      : std::nullopt);
     });
     Passage loaded(row, false);
-    EXPECT_EQ(loaded.markedText(), QStringLiteral("«Zebrafinch» notes. The «spring» count began."));
+    EXPECT_TRUE(loaded.markedText().startsWith(QStringLiteral("«Zebrafinch» notes. The «spring» count began. More")));
+    // A long passage shows from its first line, whatever the resizes.
+    loaded.resize(300, 140);
+    loaded.show();
+    loaded.resize(280, 120);
+    QApplication::processEvents();
+    auto* view = loaded.findChild<QTextEdit*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
     // A later passage of the same segment starts from the remembered text.
     Previews::shared().setPassageHook({});
     EXPECT_EQ(Passage(row, false).markedText(), loaded.markedText());
@@ -200,6 +214,10 @@ TEST(CodeLines, SplitsLinesNumbersThemAndFindsWhereToScroll) {
     EXPECT_EQ(CodeLines::scrollTarget(10, 1), 8);
     EXPECT_EQ(CodeLines::scrollTarget(std::nullopt, 6), 4);
     EXPECT_EQ(CodeLines::scrollTarget(std::nullopt, std::nullopt), std::nullopt);
+    // A focus outside the stretch: nothing to tint, nowhere to scroll.
+    EXPECT_EQ(CodeLines::scrollTarget(-3, std::nullopt, 5), std::nullopt);
+    EXPECT_EQ(CodeLines::scrollTarget(12, std::nullopt, 12), std::nullopt);
+    EXPECT_EQ(CodeLines::scrollTarget(11, std::nullopt, 12), 9);
     const QStringList lines{"int a;", "int b;", "return parseHeader(x);"};
     EXPECT_EQ(CodeLines::firstMarked(lines, {QStringLiteral("parseHeader")}), 2);
     EXPECT_EQ(CodeLines::firstMarked(lines, {QStringLiteral("nothing")}), std::nullopt);
@@ -248,4 +266,38 @@ TEST(WhyItMatched, ReasonIconAndExcerptBox) {
     row.kind = FileKind::doc;
     row.excerpt.reset();
     EXPECT_EQ(WhyItMatched(row, false).excerptLabel(), nullptr);
+}
+
+TEST(Passage, ALatePassageForAnotherRowIsDroppedAndTheShieldRemasksAtOnce) {
+    ShieldReset reset;
+    Previews::shared().clear();
+    std::vector<std::pair<qint64, Previews::PassageReply>> asked;
+    Previews::shared().setPassageHook([&asked](qint64 segment, bool, Previews::PassageReply reply) {
+        asked.emplace_back(segment, std::move(reply));
+    });
+    ResultRow first = chunkRow(QStringLiteral("about «otters»"), {});
+    first.segmentID = 1;
+    ResultRow second = chunkRow(QStringLiteral("about «badgers» and alice@example.com"), {});
+    second.id = second.url = QStringLiteral("/d/badgers.txt");
+    second.segmentID = 2;
+    {
+        auto stale = std::make_unique<Passage>(first, false);
+        stale.reset();  // the host moved on before the text came
+    }
+    Passage shown(second, false);
+    ASSERT_EQ(asked.size(), 2u);
+    asked[0].second(QStringLiteral("Otters all the way down."));
+    EXPECT_EQ(shown.markedText(), QStringLiteral("about «badgers» and alice@example.com"));
+    asked[1].second(QStringLiteral("Badgers dig; write to alice@example.com."));
+    EXPECT_EQ(shown.markedText(), QStringLiteral("«Badgers» dig; write to alice@example.com."));
+
+    // The shield's redaction switched on while the passage shows.
+    PrivacyShieldStore& store = PrivacyShieldStore::shared();
+    store.setIsActive(true);
+    store.setRedactSensitiveText(true);
+    EXPECT_FALSE(shown.markedText().contains(QStringLiteral("alice@example.com")));
+    store.setRedactSensitiveText(false);
+    EXPECT_TRUE(shown.markedText().contains(QStringLiteral("alice@example.com")));
+    Previews::shared().setPassageHook({});
+    Previews::shared().clear();
 }

@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -332,9 +333,20 @@ TEST(PreviewPane, MissingFileNoticeAndExplanationFollowTheRow) {
     row.url = path;
     row.excerpt = QStringLiteral("«kept»");
     row.matchedWords = true;
+    // >>> text
+    // The file system answers off the GUI thread; the notice waits for it.
+    auto checked = [](const PreviewPane& pane) {
+        for (int turn = 0; turn < 500 && !pane.fileChecked(); ++turn) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(2);
+        }
+        return pane.fileChecked();
+    };
     {
         PreviewPane pane(row, {410, 214}, false, {});
-        EXPECT_EQ(pane.findChild<QWidget*>(QStringLiteral("missingNotice")), nullptr);
+        ASSERT_TRUE(checked(pane));
+        EXPECT_TRUE(pane.missingNotice()->isHidden());
+        // <<< text
         EXPECT_NE(pane.findChild<QWidget*>(QStringLiteral("whyItMatched")), nullptr);
         auto* kind = pane.findChild<QLabel*>(QStringLiteral("kind"));
         ASSERT_NE(kind, nullptr);
@@ -343,7 +355,10 @@ TEST(PreviewPane, MissingFileNoticeAndExplanationFollowTheRow) {
     row.url = dir.filePath(QStringLiteral("gone.txt"));
     row.matchedWords = false;
     PreviewPane pane(row, {410, 214}, false, {});
-    EXPECT_NE(pane.findChild<QWidget*>(QStringLiteral("missingNotice")), nullptr);
+    // >>> text
+    ASSERT_TRUE(checked(pane));
+    EXPECT_FALSE(pane.missingNotice()->isHidden());
+    // <<< text
     EXPECT_NE(pane.findChild<QWidget*>(QStringLiteral("folderPill")), nullptr);
     EXPECT_EQ(pane.findChild<QWidget*>(QStringLiteral("whyItMatched")), nullptr);
 }
