@@ -35,9 +35,7 @@ static void ensureResources() {
         Q_INIT_RESOURCE(toolsymbols);
         Q_INIT_RESOURCE(assistsymbols);
         Q_INIT_RESOURCE(batchbarsymbols);
-        // >>> menu
         Q_INIT_RESOURCE(moreactionsymbols);
-        // <<< menu
         return true;
     }();
     (void)done;

@@ -48,9 +48,7 @@ void MiniVideoThumbnail::setRow(const std::optional<ResultRow>& row, double scal
     if (!row) return;
 
     Previews& previews = Previews::shared();
-    // >>> render
     QImage hit = previews.cached(Previews::key(*row, side, scale));
-    // <<< render
     if (hit.isNull() && !row->loc && !row->page()) hit = Thumbnails::shared().cached(row->url, side, 2);
     if (!hit.isNull()) {
         m_image = hit;

@@ -126,13 +126,11 @@ void PreviewPlayback::play(const ResultRow& row, PlaybackOwner owner)
     const quint64 generation = ++m_generation;
     m_backend->load(row.url, m_muted);
     m_hasPlayer = true;
-    // >>> media
     double start = row.moment().value_or(0);
     if (m_startOverride) {
         start = std::max(0.0, *m_startOverride);
         if (const auto length = row.duration(); length && *length > 0) start = std::min(start, *length);
     }
-    // <<< media
 
     const std::optional<double> known = row.duration();
     m_wantsDuration = !(known && *known > 0);
@@ -163,14 +161,12 @@ void PreviewPlayback::play(const ResultRow& row, PlaybackOwner owner)
                            ResultRow::clock(start));
 }
 
-// >>> media
 void PreviewPlayback::playFrom(const ResultRow& row, PlaybackOwner owner, double seconds)
 {
     m_startOverride = std::isfinite(seconds) ? std::optional<double>(seconds) : std::nullopt;
     play(row, owner);
     m_startOverride.reset();
 }
-// <<< media
 
 void PreviewPlayback::fail(const QString& message, bool toast)
 {

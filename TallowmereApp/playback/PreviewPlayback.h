@@ -39,11 +39,9 @@ public:
     ~PreviewPlayback() override;
 
     void play(const ResultRow& row, PlaybackOwner owner);
-    // >>> media
     // Plays the row from `seconds` instead of its moment: one seek, so a
     // click on a scrubber of a row not yet loaded never races the start.
     void playFrom(const ResultRow& row, PlaybackOwner owner, double seconds);
-    // <<< media
     void stop(std::optional<PlaybackOwner> owner = std::nullopt);
     void pause();
     void resume(std::optional<PlaybackOwner> owner = std::nullopt);
@@ -104,7 +102,5 @@ private:
     // The row carried no length, so the engine's is taken.
     bool m_wantsDuration = false;
     ObserverToken m_prefObserver;
-    // >>> media
     std::optional<double> m_startOverride;  // set only during playFrom
-    // <<< media
 };

@@ -63,7 +63,6 @@ void QtPlaybackBackend::load(const QString& path, bool muted)
         if (error == QMediaPlayer::NoError) return;
         fail(text.isEmpty() ? QStringLiteral("Playback failed") : text);
     });
-    // >>> media
     // Some files (WAV through GStreamer) open before they can seek: a start
     // position given then is lost, so it is given again once they can.
     connect(m_player, &QMediaPlayer::seekableChanged, this, [this](bool seekable) {
@@ -71,7 +70,6 @@ void QtPlaybackBackend::load(const QString& path, bool muted)
         if (seekable) m_startPosition.reset();
     });
     m_startPosition.reset();
-    // <<< media
     m_player->setSource(QUrl::fromLocalFile(path));
     m_ticker->start();
     m_loadLimit->start(m_loadLimitMs);
@@ -108,9 +106,7 @@ void QtPlaybackBackend::opened()
     auto [seconds, done] = std::move(*m_pendingSeek);
     m_pendingSeek.reset();
     m_player->setPosition(qint64(std::llround(seconds * 1000.0)));
-    // >>> media
     if (!m_player->isSeekable()) m_startPosition = qint64(std::llround(seconds * 1000.0));
-    // <<< media
     if (done) done();
 }
 

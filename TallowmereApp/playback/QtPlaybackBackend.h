@@ -48,7 +48,5 @@ private:
     int m_loadLimitMs = 15000;
     std::optional<QString> m_error;
     std::optional<std::pair<double, std::function<void()>>> m_pendingSeek;
-    // >>> media
     std::optional<qint64> m_startPosition;  // given before the file could seek
-    // <<< media
 };

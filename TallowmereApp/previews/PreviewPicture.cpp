@@ -22,9 +22,7 @@
 #include "previews/PreviewPageBar.h"
 #include "previews/PreviewSheets.h"
 #include "previews/Previews.h"
-// >>> media
 #include "previews/VideoStillControls.h"
-// <<< media
 #include "shell/AppLog.h"
 #include "studio/StudioNotifications.h"
 
@@ -171,10 +169,8 @@ PreviewPicture::PreviewPicture(const ResultRow& row, QSize size, bool isPrivacyS
     PrivacyShieldStore& store = PrivacyShieldStore::shared();
     connect(&store, &PrivacyShieldStore::blurThumbnailsChanged, this, &PreviewPicture::updateCloak);
     connect(&store, &PrivacyShieldStore::hideVisualSearchPreviewsChanged, this, &PreviewPicture::updateCloak);
-    // >>> media
     if (shown != Content::audioMoment && shown != Content::codeLines && shown != Content::passage)
         VideoStillControls::attach(this, row, isPrivacyShieldActive, [this] { return isBlurred(); });
-    // <<< media
     arrange();
     if (DebugHooks::logsPreviews()) {
         // The host rebuilds the column often; only a new row is logged.
@@ -335,16 +331,12 @@ int PreviewPicture::fixedHeight(const ResultRow& row, QSize size) {
 double PreviewPicture::side() const { return std::max(m_size.width(), m_size.height()); }
 
 void PreviewPicture::quickLookup() {
-    // >>> render
     QImage found = Previews::shared().cached(Previews::key(m_row, side(), devicePixelRatioF()));
-    // <<< render
     if (found.isNull() && !m_row.loc && !Previews::matchedPage(m_row))
         found = Thumbnails::shared().cached(m_row.url, side(), devicePixelRatioF());
     if (m_row.kind == FileKind::pdf) {
         // The page on screen; the whole-file picture only stands in for page 1.
-        // >>> render
         const QImage page = Previews::shared().cached(Previews::pageKey(m_row, m_activePage, side(), devicePixelRatioF()));
-        // <<< render
         if (!page.isNull() || m_activePage != 1) found = page;
     }
     if (!found.isNull()) {

@@ -81,6 +81,13 @@ PrivacyShieldStore& ResultPictureActions::shield() const
     return m_services.shield ? *m_services.shield : PrivacyShieldStore::shared();
 }
 
+// Whether the copy just made carries the transient markers: with the shield's
+// clipboard switch off a copy carries none, so the toast must not say it does.
+bool ResultPictureActions::copiedTransient() const
+{
+    return SafeClipboard::containsSensitiveMarkers(m_services.pasteboard ? *m_services.pasteboard : SystemPasteboard::general());
+}
+
 bool ResultPictureActions::canSetDesktopPicture(const ResultRow& row) { return isImage(row); }
 bool ResultPictureActions::canCopySubject(const ResultRow& row) { return isImage(row); }
 bool ResultPictureActions::canCopyAsPNG(const ResultRow& row) { return isImage(row); }
@@ -119,9 +126,8 @@ void ResultPictureActions::copySubject(const ResultRow& row)
             if (out.image.isNull()) {
                 toasts().show(out.failure, warningIcon);
             } else {
-                const bool active = shield().isActive();
-                SafeClipboard::copy(QList<PasteboardObject>{out.image}, active, m_services.pasteboard, &shield());
-                toasts().show(active ? say("Copied Cutout (transient PNG)") : say("Copied Cutout (transparent PNG)"),
+                SafeClipboard::copy(QList<PasteboardObject>{out.image}, shield().isActive(), m_services.pasteboard, &shield());
+                toasts().show(copiedTransient() ? say("Copied Cutout (transient PNG)") : say("Copied Cutout (transparent PNG)"),
                               QStringLiteral("person.crop.rectangle.badge.plus"));
             }
             Q_EMIT finished();
@@ -150,10 +156,10 @@ void ResultPictureActions::copyAsPNG(const ResultRow& row)
             const QString icon = QStringLiteral("doc.badge.arrow.up");
             if (out.png) {
                 SafeClipboard::copyPNGData(*out.png, active, m_services.pasteboard, &shield());
-                toasts().show(active ? say("Copied Universal PNG (transient)") : say("Copied Universal PNG"), icon);
+                toasts().show(copiedTransient() ? say("Copied Universal PNG (transient)") : say("Copied Universal PNG"), icon);
             } else if (out.image) {
                 SafeClipboard::copy(QList<PasteboardObject>{*out.image}, active, m_services.pasteboard, &shield());
-                toasts().show(active ? say("Copied Universal Image (transient)") : say("Copied Universal Image"), icon);
+                toasts().show(copiedTransient() ? say("Copied Universal Image (transient)") : say("Copied Universal Image"), icon);
             } else {
                 toasts().show(say("Failed to transcode image"), warningIcon);
             }

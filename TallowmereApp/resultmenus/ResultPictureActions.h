@@ -75,6 +75,7 @@ Q_SIGNALS:
 private:
     ToastManager& toasts() const;
     PrivacyShieldStore& shield() const;
+    bool copiedTransient() const;
 
     Services m_services;
     FileMenuActions* m_fileActions;

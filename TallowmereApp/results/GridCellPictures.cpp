@@ -69,9 +69,7 @@ QImage GridCellPictures::artwork(const ResultRow& row, double tileHeight, double
     if (held.key == key) return held.image;
     held.key = key;
     const double side = std::max(tileHeight * 2, 180.0);
-    // >>> render
     held.image = Previews::shared().cached(Previews::key(row, side, ratio));
-    // <<< render
     if (held.image.isNull() && !row.moment() && !row.page())
         held.image = Thumbnails::shared().cached(row.url, side, 2);
     if (!held.image.isNull()) return held.image;

@@ -73,9 +73,7 @@ QString MomentStillLoader::taskKey(const ResultRow& row, double cardHeight, doub
 
 QImage MomentStillLoader::probeMemory(const ResultRow& row, double side, double scale)
 {
-    // >>> render
     const QImage held = Previews::shared().cached(Previews::key(row, side, scale));
-    // <<< render
     if (!held.isNull()) return held;
     if (row.moment() || row.page()) return {};
     return Thumbnails::shared().cached(row.url, side, scale);

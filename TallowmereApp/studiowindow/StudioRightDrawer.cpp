@@ -10,9 +10,7 @@
 #include "components/SymbolIcons.h"
 #include "panel/FileManagerReveal.h"
 #include "prefs/PrivacyShieldStore.h"
-// >>> menu
 #include "previews/MoreActionsMenu.h"
-// <<< menu
 #include "previews/PreviewActions.h"
 #include "previews/PreviewPane.h"
 #include "results/ColorPaletteBar.h"
@@ -266,10 +264,8 @@ void StudioRightDrawer::buildPreview(const ResultRow& row)
     }
     // A picture's main colours, read on a worker; a bar left behind by a
     // quick move to another row drops its late result.
-    // >>> text
     // The pane shows the palette under its header; the gallery has no pane.
     if (!m_pane && (row.kind == FileKind::image || row.kind == FileKind::screenshot))
-        // <<< text
         column->addWidget(new ColorPaletteBar(row.url, content));
 
     PreviewActions::Callbacks callbacks;
@@ -288,9 +284,7 @@ void StudioRightDrawer::buildPreview(const ResultRow& row)
     };
     m_actions = new PreviewActions(row, callbacks, false, PreviewActions::ControlSize::regular, std::nullopt, content);
     column->addWidget(m_actions);
-    // >>> menu
     MoreActionsMenu::logPlaces(*m_actions);  // where the window checks click
-    // <<< menu
     column->addWidget(new DrawerRule(content));
 
     // The card keeps its place (and its loaded state) across rows.

@@ -76,9 +76,7 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Parent Folder (⌘↑)"), QStringLiteral("Parent Folder (Ctrl+Up)")},
         {QStringLiteral("Refine visual query (or ↩ to match)"), QStringLiteral("Refine visual query (or Enter to match)")},
         {QStringLiteral("Preview Pane (⇧⌘P)"), QStringLiteral("Preview Pane (Ctrl+Shift+P)")},
-        // >>> picture
         {QStringLiteral("Copy recognized text to clipboard (⌥C)"), QStringLiteral("Copy recognized text to clipboard (Alt+C)")},
-        // <<< picture
         {QStringLiteral("Show Preview Column (⇧⌘P)"), QStringLiteral("Show Preview Column (Ctrl+Shift+P)")},
         {QStringLiteral("Hide Preview Column (⇧⌘P)"), QStringLiteral("Hide Preview Column (Ctrl+Shift+P)")},
         {QStringLiteral("Privacy Shield Active (⌥⌘H) · Click to Disable"),
@@ -193,10 +191,8 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("File Info & Specs (⌘I)"), QStringLiteral("File Info & Specs (Ctrl+I)")},
         {QStringLiteral("Copy Subject Cutout (⌥⌘B)"), QStringLiteral("Copy Subject Cutout (Ctrl+Alt+B)")},
         {QStringLiteral("Copy as TSV (Excel / Numbers)"), QStringLiteral("Copy as TSV (Excel / LibreOffice Calc)")},
-        // >>> menu
         {QStringLiteral("Stage for Handoff (⌥D)"), QStringLiteral("Stage for Handoff (Alt+D)")},
         {QStringLiteral("Remove from Staging Shelf (⌥D)"), QStringLiteral("Remove from Staging Shelf (Alt+D)")},
-        // <<< menu
         {QStringLiteral("“%@” will be moved out of its original Finder location into Tallow’s local app storage "
                         "behind Mac authentication. Always restore files before uninstalling Tallow or running "
                         "cleaning tools. Files are not encrypted on disk."),

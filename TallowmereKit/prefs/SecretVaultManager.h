@@ -71,11 +71,9 @@ public:
     // The stored file's path, whether or not it exists. Throws the locked
     // error, and VaultError 400 for a stored name that is not one file name.
     QString fileURL(const VaultItem& item);
-    // >>> bar
     // Where an entry's file lies, known from the entry alone: needs no
     // unlock. Throws VaultError 400 like fileURL.
     QString storedLocation(const VaultItem& item) const { return storedPath(item); }
-    // <<< bar
     // The collection folder itself or anything below it, by the path's text
     // or by where its folders' links really lead.
     bool isVaulted(const QString& path) const;

@@ -333,7 +333,6 @@ TEST(PreviewPane, MissingFileNoticeAndExplanationFollowTheRow) {
     row.url = path;
     row.excerpt = QStringLiteral("«kept»");
     row.matchedWords = true;
-    // >>> text
     // The file system answers off the GUI thread; the notice waits for it.
     auto checked = [](const PreviewPane& pane) {
         for (int turn = 0; turn < 500 && !pane.fileChecked(); ++turn) {
@@ -346,7 +345,6 @@ TEST(PreviewPane, MissingFileNoticeAndExplanationFollowTheRow) {
         PreviewPane pane(row, {410, 214}, false, {});
         ASSERT_TRUE(checked(pane));
         EXPECT_TRUE(pane.missingNotice()->isHidden());
-        // <<< text
         EXPECT_NE(pane.findChild<QWidget*>(QStringLiteral("whyItMatched")), nullptr);
         auto* kind = pane.findChild<QLabel*>(QStringLiteral("kind"));
         ASSERT_NE(kind, nullptr);
@@ -355,10 +353,8 @@ TEST(PreviewPane, MissingFileNoticeAndExplanationFollowTheRow) {
     row.url = dir.filePath(QStringLiteral("gone.txt"));
     row.matchedWords = false;
     PreviewPane pane(row, {410, 214}, false, {});
-    // >>> text
     ASSERT_TRUE(checked(pane));
     EXPECT_FALSE(pane.missingNotice()->isHidden());
-    // <<< text
     EXPECT_NE(pane.findChild<QWidget*>(QStringLiteral("folderPill")), nullptr);
     EXPECT_EQ(pane.findChild<QWidget*>(QStringLiteral("whyItMatched")), nullptr);
 }

@@ -7,13 +7,11 @@
 #include <gtest/gtest.h>
 #include <csignal>
 
-// >>> media
 // The preview window's own player: the sound server's client library, GLib
 // and GStreamer keep allocations for the life of the process; not our leaks.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libpulse.so\nleak:libglib-2.0.so\nleak:libgstreamer-1.0.so\nleak:libgobject-2.0.so\nleak:libopenal.so\nleak:__vasprintf_internal\n";
 }
-// <<< media
 
 int main(int argc, char** argv) {
     std::signal(SIGPIPE, SIG_IGN);
@@ -24,10 +22,8 @@ int main(int argc, char** argv) {
     QTemporaryDir scratch;
     qputenv("XDG_CACHE_HOME", scratch.filePath(QStringLiteral("cache")).toUtf8());
     qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toUtf8());
-    // >>> menu
     // The pin and collection stores the menus read live under the data folder.
     qputenv("XDG_DATA_HOME", scratch.filePath(QStringLiteral("data")).toUtf8());
-    // <<< menu
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -50,9 +50,7 @@ struct MediaReader::State {
     bool audio = false;
     int turns = 0;
     int seekCount = 0;
-    // >>> render
     int decodedCount = 0;
-    // <<< render
     std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
     std::chrono::milliseconds operationLimit = defaultOperationLimit;
 
@@ -74,20 +72,16 @@ struct MediaReader::State {
     bool nextFrame() {
         for (;;) {
             const int received = avcodec_receive_frame(codec.get(), frame.get());
-            // >>> render
             if (received == 0) {
                 ++decodedCount;
                 return true;
             }
-            // <<< render
             if (received != AVERROR(EAGAIN)) return false;
             const int read = av_read_frame(format.get(), packet.get());
             if (read < 0) {
                 avcodec_send_packet(codec.get(), nullptr);  // drain what the decoder holds
                 const int last = avcodec_receive_frame(codec.get(), frame.get());
-                // >>> render
                 if (last == 0) ++decodedCount;
-                // <<< render
                 if (last != 0) error = averror(read == AVERROR_EOF ? last : read);
                 return last == 0;
             }
@@ -220,9 +214,7 @@ bool MediaReader::hasAudio() const { return m->audio; }
 bool MediaReader::hasVideo() const { return m->videoStream >= 0; }
 int MediaReader::quarterTurns() const { return m->turns; }
 int MediaReader::seeks() const { return m->seekCount; }
-// >>> render
 int MediaReader::framesDecoded() const { return m->decodedCount; }
-// <<< render
 
 std::optional<double> MediaReader::duration() const {
     if (!m->format) return std::nullopt;
@@ -241,7 +233,6 @@ std::optional<MediaReader::Frame> MediaReader::keyFrame(double seconds, int maxP
     return result;
 }
 
-// >>> render
 std::optional<MediaReader::Frame> MediaReader::frameWithin(double seconds, double tolerance, int maxPixel) {
     if (!hasVideo() || !std::isfinite(seconds)) return std::nullopt;
     m->startOperation();
@@ -264,7 +255,6 @@ std::optional<MediaReader::Frame> MediaReader::frameWithin(double seconds, doubl
     if (!result && ended) return exactFrame(seconds, maxPixel);
     return result;
 }
-// <<< render
 
 std::optional<MediaReader::Frame> MediaReader::exactFrame(double seconds, int maxPixel) {
     if (!hasVideo() || !std::isfinite(seconds)) return std::nullopt;

@@ -43,19 +43,15 @@ public:
     // The frame showing at `seconds`: a seek to the key frame before it, then
     // decoding forward to the exact frame.
     std::optional<Frame> exactFrame(double seconds, int maxPixel);
-    // >>> render
     // A frame starting within `tolerance` seconds of `seconds`: a seek to
     // the key frame before it, then decoding forward only until a frame
     // starts inside that window.
     std::optional<Frame> frameWithin(double seconds, double tolerance, int maxPixel);
-    // <<< render
 
     // Number of seeks made so far (for the benchmarks).
     int seeks() const;
-    // >>> render
     // Number of video frames decoded so far (for the benchmarks).
     int framesDecoded() const;
-    // <<< render
 
 private:
     struct State;
