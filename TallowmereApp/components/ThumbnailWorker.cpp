@@ -21,7 +21,14 @@ struct ThumbnailWorker::Job {
     std::vector<std::shared_ptr<Request>> requesters;  // guarded
 };
 
-static void shutDownSharedWorker() { ThumbnailWorker::shared().shutdown(); }
+// Renders still running are waited for here, while the libraries they call
+// (the MIME database, the picture and PDF readers) still have their statics:
+// the worker's own destructor runs too late for that.
+static void shutDownSharedWorker() {
+    ThumbnailWorker& worker = ThumbnailWorker::shared();
+    worker.shutdown();
+    worker.waitForDone();
+}
 
 ThumbnailWorker& ThumbnailWorker::shared() {
     static ThumbnailWorker worker(&ThumbnailRenderers::render);

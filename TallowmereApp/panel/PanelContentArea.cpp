@@ -7,6 +7,7 @@
 #include "panel/ChromeStateScreen.h"
 #include "panel/CodeHint.h"
 #include "prefs/PrivacyShieldStore.h"
+#include "previews/PreviewHostPlayback.h"
 #include "previews/PreviewPane.h"
 
 #include <QFrame>
@@ -102,6 +103,7 @@ void PanelContentArea::refreshPreview(const PanelChromeState& state, const Panel
     // The same row under the same shield keeps its preview (and what it
     // has loaded); without a row the column is cheap to make again.
     if (m_previewWidget && row && m_previewRow == row && m_previewShield == state.shieldActive) return;
+    PreviewHostPlayback::moved(m_previewRow, row);
     if (m_previewWidget) {
         m_previewHolder->removeWidget(m_previewWidget);
         m_previewWidget->hide();

@@ -89,11 +89,14 @@ protected:
 };
 } // namespace
 
+bool InlineVideoPlayerCard::isVideoRow(const ResultRow& row)
+{
+    return row.kind == FileKind::video || (row.kind != FileKind::audio && row.moment().has_value());
+}
+
 bool InlineVideoPlayerCard::applies(const ResultRow& row, const PreviewPlayback& playback)
 {
-    // A recording keeps its audio card: the player has no picture for it.
-    const bool video = row.kind == FileKind::video || (row.kind != FileKind::audio && row.moment().has_value());
-    return video && playback.hasPlayer() && playback.isCurrent(row);
+    return isVideoRow(row) && playback.hasPlayer() && playback.isCurrent(row);
 }
 
 QString InlineVideoPlayerCard::stillFrameMessage(QSize pixels, double seconds)

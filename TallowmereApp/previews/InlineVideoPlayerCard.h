@@ -29,6 +29,9 @@ public:
     // a moment other than a recording) that the shared player holds with a
     // loaded file.
     static bool applies(const ResultRow& row, const PreviewPlayback& playback);
+    // A video, or a result with a moment that isn't a sound (a recording
+    // keeps its audio card: the player has no picture for it).
+    static bool isVideoRow(const ResultRow& row);
     // "Copied Still Frame (1920×1080) at 1:23", with "4K Still Frame" from
     // 3840 wide or 2160 high.
     static QString stillFrameMessage(QSize pixels, double seconds);

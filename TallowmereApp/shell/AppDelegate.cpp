@@ -71,6 +71,11 @@ int AppDelegate::main(int argc, char** argv) {
 #else
     if (!suite) unsetenv("FURROW_WORKER_DIR");
 #endif
+    // Every window paints with QPainter and the players hand their frames
+    // over as pictures, so an X11 GL context buys nothing; under a software
+    // GL (virtual displays, remote sessions) it broke the video pipeline,
+    // which failed before its first frame. A user may still ask for one.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tallowmere"));
     QApplication::setApplicationVersion(QStringLiteral(TALLOWMERE_VERSION));

@@ -7,14 +7,13 @@
 #include "components/ToastManager.h"
 #include "documents/ImageSubjectCutout.h"
 #include "panel/FileManagerReveal.h"
-#include "panel/PanelVideoStill.h"
 #include "playback/FloatingReferenceController.h"
 #include "playback/PreviewPlayback.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
-#include "previews/InlineVideoPlayerCard.h"
+#include "previews/StillFrameCopy.h"
 #include "previews/Previews.h"
 #include "previews/QuickLookCoordinator.h"
 #include "search/RecentSearchesStore.h"
@@ -154,20 +153,9 @@ void StudioKeyServices::copyCutout(const ResultRow& row)
 
 void StudioKeyServices::copyStillFrame(const ResultRow& row)
 {
-    // A still of the video decoded on a worker (the frame near its first
-    // second); the shield is read when it is written.
-    PanelVideoStill::extract(row.url, 3.0, qApp, [](QImage frame) {
-        if (frame.isNull()) {
-            ToastManager::shared().show(StringTable::formatted(QStringLiteral("Frame grab failed: %@"),
-                                                               {say("no frame could be read")}),
-                                        QStringLiteral("exclamationmark.triangle"));
-            return;
-        }
-        copyImage(frame);
-        ToastManager::shared().show(
-            InlineVideoPlayerCard::stillFrameMessage(frame.size(), PanelVideoStill::representativeTime(std::nullopt)),
-            QStringLiteral("camera.viewfinder"));
-    });
+    // The frame at the inline player's playhead when it holds the video,
+    // else at the match; decoded exactly on a worker.
+    StillFrameCopy::copy(row, PreviewPlayback::shared(), PrivacyShieldStore::shared().isActive());
 }
 
 void StudioKeyServices::captureScreen(const QString& prefix, const QStringList& flags)

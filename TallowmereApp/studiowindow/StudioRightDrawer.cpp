@@ -12,6 +12,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/MoreActionsMenu.h"
 #include "previews/PreviewActions.h"
+#include "previews/PreviewHostPlayback.h"
 #include "previews/PreviewPane.h"
 #include "results/ColorPaletteBar.h"
 #include "previews/QuickLookCoordinator.h"
@@ -226,6 +227,8 @@ QSizeF StudioRightDrawer::pictureSize() const
 
 void StudioRightDrawer::showPreview(const std::optional<ResultRow>& row)
 {
+    PreviewHostPlayback::moved(m_shownRow, row);
+    m_shownRow = row;
     if (!row) {
         showPage(m_placeholderPage);
         return;

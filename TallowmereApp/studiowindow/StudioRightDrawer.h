@@ -108,5 +108,6 @@ private:
         QSize picture;
     };
     std::optional<PreviewKey> m_previewKey;
+    std::optional<ResultRow> m_shownRow;  // what the preview tab shows, for the inline player
     bool m_refreshPending = false;
 };
