@@ -4,6 +4,7 @@
 // when the shield's transient switch asks), refused clipboard writes, subject
 // cut-outs of which the last click wins, and the split, reveal and share actions.
 #include "StudioModelRig.h"
+#include "sidebar/SidebarInput.h"
 
 #include "Platform/NotificationCenter.h"
 #include "components/StringTable.h"
@@ -18,8 +19,6 @@
 #include <QFile>
 #include <QMenu>
 #include <QPainter>
-#include <QSignalSpy>
-#include <QTest>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -27,6 +26,18 @@
 #include <mutex>
 
 namespace {
+
+// Counts the emissions of one signal.
+struct SignalCount {
+    template <typename Object, typename Signal>
+    SignalCount(Object* object, Signal signal)
+    {
+        QObject::connect(object, signal, &guard, [this] { ++n; });
+    }
+    int count() const { return n; }
+    QObject guard;
+    int n = 0;
+};
 
 using Bar = StudioInspectorQuickActions;
 
@@ -96,7 +107,7 @@ protected:
         for (auto* button : buttons) names << button->objectName();
         return names;
     }
-    static bool wait(QSignalSpy& spy, int count = 1)
+    static bool wait(const SignalCount& spy, int count = 1)
     {
         return StudioModelRig::spinUntil([&] { return spy.count() >= count; }, 20'000);
     }
@@ -234,12 +245,12 @@ TEST_F(InspectorQuickActionsTest, CopyMessagesAndClipboardTypes)
         shield.setTransientClipboard(c.transientSwitch);
         const QString path = c.kind == FileKind::doc ? file(c.name) : picture(c.name);
         auto b = bar(rowFor(path, c.kind), c.shieldOn);
-        QSignalSpy finished(b.get(), &Bar::copyFinished);
+        SignalCount finished(b.get(), &Bar::copyFinished);
         switch (c.action) {
         case Action::file: b->copyFileAction(); break;
         case Action::path: b->copyPathAction(); break;
         case Action::image:
-            QTest::mouseClick(b->findChild<InspectorActionButton*>(QStringLiteral("inspectorCopy")), Qt::LeftButton);
+            SidebarInput::mouseClick(b->findChild<InspectorActionButton*>(QStringLiteral("inspectorCopy")));
             ASSERT_TRUE(wait(finished));
             break;
         }
@@ -249,8 +260,12 @@ TEST_F(InspectorQuickActionsTest, CopyMessagesAndClipboardTypes)
         EXPECT_FALSE(toasts.currentToast().has_value());
         for (const QString& type : c.types) EXPECT_TRUE(held().contains(type)) << type.toStdString();
         EXPECT_EQ(SafeClipboard::containsSensitiveMarkers(board), c.markers);
-        if (c.action == Action::path) EXPECT_EQ(board.mimeData().text(), path);  // never masked
-        if (c.action != Action::path) EXPECT_EQ(board.mimeData().urls().value(0).toLocalFile(), path);
+        if (c.action == Action::path) {
+            EXPECT_EQ(board.mimeData().text(), path);  // never masked
+        }
+        if (c.action != Action::path) {
+            EXPECT_EQ(board.mimeData().urls().value(0).toLocalFile(), path);
+        }
     }
 }
 
@@ -294,7 +309,7 @@ TEST_F(InspectorQuickActionsTest, PictureFallsBackToTheRendererThenToTheFile)
             reply(c.renders ? image : QImage());
         };
         auto b = bar(rowFor(path, FileKind::image), false, s);
-        QSignalSpy finished(b.get(), &Bar::copyFinished);
+        SignalCount finished(b.get(), &Bar::copyFinished);
         b->copyImageAction();
         ASSERT_TRUE(wait(finished));
         EXPECT_EQ(renders, 1);
@@ -316,7 +331,7 @@ TEST_F(InspectorQuickActionsTest, RefusedClipboardWriteIsAFailure)
         Bar::Services s = services();
         s.pasteboard = &refusing;
         auto b = bar(rowFor(image, FileKind::image), true, s);
-        QSignalSpy finished(b.get(), &Bar::copyFinished);
+        SignalCount finished(b.get(), &Bar::copyFinished);
         if (action == 0) b->copyFileAction();
         if (action == 1) b->copyPathAction();
         if (action == 2) {
@@ -358,13 +373,15 @@ TEST_F(InspectorQuickActionsTest, SubjectCutoutCopiesThePictureOrSaysWhyNot)
             return image;
         };
         auto b = bar(rowFor(path, FileKind::image), true, s);
-        QSignalSpy finished(b.get(), &Bar::copyFinished);
+        SignalCount finished(b.get(), &Bar::copyFinished);
         b->copySubjectCutout();
         ASSERT_TRUE(wait(finished));
         ASSERT_EQ(announced.size(), 1);
         EXPECT_EQ(announced[0], c.message);
         EXPECT_EQ(toasts.currentToast().has_value(), c.drawn);
-        if (c.drawn) EXPECT_EQ(toasts.currentToast()->style, ToastStyle::error);
+        if (c.drawn) {
+            EXPECT_EQ(toasts.currentToast()->style, ToastStyle::error);
+        }
         // A failure leaves the clipboard as it was; a cut-out is the picture alone.
         EXPECT_EQ(board.mimeData().text(), c.fails ? QStringLiteral("before") : QString());
         EXPECT_EQ(held().contains(Pasteboard::pngType), !c.fails);
@@ -394,7 +411,7 @@ TEST_F(InspectorQuickActionsTest, LastCopyClickOwnsTheClipboard)
         return image;
     };
     auto b = bar(rowFor(path, FileKind::image), false, s);
-    QSignalSpy finished(b.get(), &Bar::copyFinished);
+    SignalCount finished(b.get(), &Bar::copyFinished);
     b->copySubjectCutout();
     ASSERT_TRUE(StudioModelRig::spinUntil([&] { return started.load() == 1; }));
     b->copySubjectCutout();
@@ -439,19 +456,19 @@ TEST_F(InspectorQuickActionsTest, SplitRevealSimilarAndShareActOnTheRow)
     };
     auto b = bar(pdf, false, s);
     b->setActivePage(3);
-    QTest::mouseClick(b->findChild<InspectorActionButton*>(QStringLiteral("inspectorSplit")), Qt::LeftButton);
+    SidebarInput::mouseClick(b->findChild<InspectorActionButton*>(QStringLiteral("inspectorSplit")));
     EXPECT_EQ(pages.currentPage(pdf), 3);
     ASSERT_TRUE(rig.model->pdfCutTargetRow().has_value());
     EXPECT_EQ(rig.model->pdfCutTargetRow()->id, pdf.id);
 
-    QTest::mouseClick(b->findChild<InspectorActionButton*>(QStringLiteral("inspectorReveal")), Qt::LeftButton);
+    SidebarInput::mouseClick(b->findChild<InspectorActionButton*>(QStringLiteral("inspectorReveal")));
     EXPECT_EQ(revealed, QStringList{pdf.url});
 
-    QTest::mouseClick(b->findChild<InspectorActionButton*>(QStringLiteral("inspectorSimilar")), Qt::LeftButton);
+    SidebarInput::mouseClick(b->findChild<InspectorActionButton*>(QStringLiteral("inspectorSimilar")));
     EXPECT_TRUE(rig.model->isSimilaritySearch());
 
     shareWorks = false;
-    QTest::mouseClick(b->findChild<InspectorActionButton*>(QStringLiteral("inspectorShare")), Qt::LeftButton);
+    SidebarInput::mouseClick(b->findChild<InspectorActionButton*>(QStringLiteral("inspectorShare")));
     ASSERT_TRUE(StudioModelRig::spinUntil([&] { return !announced.isEmpty(); }));
     EXPECT_EQ(announced, QStringList{say("Could not start the mail program")});
     std::lock_guard hold(sharedLock);

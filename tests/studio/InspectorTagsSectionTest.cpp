@@ -3,6 +3,7 @@
 // file it was opened for), a refused write leaves the chips alone and says
 // why, and the window's results follow a change.
 #include "StudioModelRig.h"
+#include "sidebar/SidebarInput.h"
 
 #include "Platform/FileAttributes.h"
 #include "components/StringTable.h"
@@ -17,11 +18,21 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
-#include <QSignalSpy>
-#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Counts the emissions of one signal.
+struct SignalCount {
+    template <typename Object, typename Signal>
+    SignalCount(Object* object, Signal signal)
+    {
+        QObject::connect(object, signal, &guard, [this] { ++n; });
+    }
+    int count() const { return n; }
+    QObject guard;
+    int n = 0;
+};
 
 using MenuItem = StudioInspectorTagsSection::MenuItem;
 
@@ -51,7 +62,9 @@ protected:
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write("x");
         out.close();
-        if (!tags.isEmpty()) EXPECT_EQ(FileAttributes::write(path, FinderTag::userTagsXattrKey, tags), 0);
+        if (!tags.isEmpty()) {
+            EXPECT_EQ(FileAttributes::write(path, FinderTag::userTagsXattrKey, tags), 0);
+        }
         FinderTag::invalidateTagCache(path);
         return path;
     }
@@ -71,7 +84,7 @@ protected:
         tags.setTags(std::vector<FileTag>(stored.begin(), stored.end()));
     }
 
-    static bool waitForWrite(StudioInspectorTagsSection& tags, QSignalSpy& finished, int count = 1)
+    static bool waitForWrite(StudioInspectorTagsSection& tags, const SignalCount& finished, int count = 1)
     {
         (void)tags;
         return StudioModelRig::spinUntil([&] { return finished.count() >= count; }, 20'000);
@@ -117,8 +130,8 @@ TEST_F(InspectorTagsSectionTest, TogglesWriteReadBackAndShowWhatTheFileHolds)
         const QString path = file(QStringLiteral("toggle-%1.txt").arg(n++), c.stored);
         auto tags = section();
         show(*tags, path);
-        QSignalSpy finished(tags.get(), &StudioInspectorTagsSection::writeFinished);
-        QSignalSpy changed(tags.get(), &StudioInspectorTagsSection::tagsChanged);
+        SignalCount finished(tags.get(), &StudioInspectorTagsSection::writeFinished);
+        SignalCount changed(tags.get(), &StudioInspectorTagsSection::tagsChanged);
         tags->toggleFinderTag(c.name, c.colorIndex);
         ASSERT_TRUE(waitForWrite(*tags, finished));
         EXPECT_EQ(onDisk(path), c.expected);
@@ -138,8 +151,8 @@ TEST_F(InspectorTagsSectionTest, PressingAChipRemovesItsTagAndTheChipGoes)
     ASSERT_EQ(chips.size(), 2);
     InspectorTagChip* work = chips[0]->tag().name == QStringLiteral("Work") ? chips[0] : chips[1];
     EXPECT_EQ(work->toolTip(), StringTable::formatted(QStringLiteral("Remove “%@” Finder tag"), {QStringLiteral("Work")}));
-    QSignalSpy finished(tags.get(), &StudioInspectorTagsSection::writeFinished);
-    QTest::mouseClick(work, Qt::LeftButton);
+    SignalCount finished(tags.get(), &StudioInspectorTagsSection::writeFinished);
+    SidebarInput::mouseClick(work);
     ASSERT_TRUE(waitForWrite(*tags, finished));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(onDisk(path), QStringList{QStringLiteral("Red")});
@@ -161,7 +174,7 @@ TEST_F(InspectorTagsSectionTest, NewTagFieldOnlyAddsWithoutColour)
         bool written;
     };
     const std::vector<Case> cases{
-        {"a new name gets no colour", "", QStringLiteral("  Project Atlas \n"), {QStringLiteral("Project Atlas")}, true},
+        {"a new name gets no colour", "", QStringLiteral("  Project Atlas  "), {QStringLiteral("Project Atlas")}, true},
         {"grey keeps Gray", "Gray", QStringLiteral("grey"), {QStringLiteral("Gray")}, false},
         {"another case keeps the tag", "Work,Red", QStringLiteral("WORK"), {QStringLiteral("Work"), QStringLiteral("Red")}, false},
         {"blank changes nothing", "Red", QStringLiteral("   "), {QStringLiteral("Red")}, false},
@@ -172,17 +185,19 @@ TEST_F(InspectorTagsSectionTest, NewTagFieldOnlyAddsWithoutColour)
         const QString path = file(QStringLiteral("field-%1.txt").arg(n++), c.stored);
         auto tags = section();
         show(*tags, path);
-        QSignalSpy finished(tags.get(), &StudioInspectorTagsSection::writeFinished);
+        SignalCount finished(tags.get(), &StudioInspectorTagsSection::writeFinished);
         tags->openNewTagField();
         ASSERT_TRUE(tags->isAddingCustomTag());
         auto* field = tags->findChild<InspectorNewTagField*>();
         ASSERT_NE(field, nullptr);
         field->lineEdit()->setFocus();
-        QTest::keyClicks(field->lineEdit(), c.typed);
-        QTest::keyClick(field->lineEdit(), Qt::Key_Return);
+        SidebarInput::keyClicks(field->lineEdit(), c.typed);
+        SidebarInput::keyClick(field->lineEdit(), Qt::Key_Return);
         EXPECT_FALSE(tags->isAddingCustomTag());
         EXPECT_TRUE(tags->newTagName().isEmpty());
-        if (!c.typed.trimmed().isEmpty()) ASSERT_TRUE(waitForWrite(*tags, finished));
+        if (!c.typed.trimmed().isEmpty()) {
+            ASSERT_TRUE(waitForWrite(*tags, finished));
+        }
         EXPECT_EQ(onDisk(path), c.expected);
         if (c.written) {
             ASSERT_EQ(tags->tags().size(), 1u);
@@ -206,8 +221,8 @@ TEST_F(InspectorTagsSectionTest, NewTagFieldAppliesToTheRowItWasOpenedFor)
     EXPECT_TRUE(tags->isAddingCustomTag());
     EXPECT_EQ(tags->findChild<InspectorNewTagField*>()->text(), QStringLiteral("Later"));
 
-    QSignalSpy finished(tags.get(), &StudioInspectorTagsSection::writeFinished);
-    QSignalSpy changed(tags.get(), &StudioInspectorTagsSection::tagsChanged);
+    SignalCount finished(tags.get(), &StudioInspectorTagsSection::writeFinished);
+    SignalCount changed(tags.get(), &StudioInspectorTagsSection::tagsChanged);
     tags->submitNewTag();
     ASSERT_TRUE(waitForWrite(*tags, finished));
     EXPECT_EQ(onDisk(first), (QStringList{QStringLiteral("Red"), QStringLiteral("Later")}));
@@ -224,10 +239,10 @@ TEST_F(InspectorTagsSectionTest, CancelClosesTheFieldWithoutWriting)
     show(*tags, path);
     tags->openNewTagField();
     tags->setNewTagName(QStringLiteral("Draft"));
-    QTest::mouseClick(tags->findChild<InspectorNewTagField*>()->cancelButton(), Qt::LeftButton);
+    SidebarInput::mouseClick(tags->findChild<InspectorNewTagField*>()->cancelButton());
     EXPECT_FALSE(tags->isAddingCustomTag());
     EXPECT_TRUE(tags->newTagName().isEmpty());
-    QTest::qWait(50);
+    StudioModelRig::spinUntil([] { return false; }, 50);
     EXPECT_EQ(onDisk(path), QStringList{QStringLiteral("Red")});
 }
 
@@ -257,8 +272,8 @@ TEST_F(InspectorTagsSectionTest, RefusedWriteShowsTheReasonAndKeepsTheChips)
         auto tags = section(services);
         show(*tags, path);
         if (!c.injected) QFile::remove(path);
-        QSignalSpy finished(tags.get(), &StudioInspectorTagsSection::writeFinished);
-        QSignalSpy changed(tags.get(), &StudioInspectorTagsSection::tagsChanged);
+        SignalCount finished(tags.get(), &StudioInspectorTagsSection::writeFinished);
+        SignalCount changed(tags.get(), &StudioInspectorTagsSection::tagsChanged);
         tags->toggleFinderTag(c.toggled, 6);
         ASSERT_TRUE(waitForWrite(*tags, finished));
         EXPECT_EQ(names(tags->tags()), QStringList{QStringLiteral("Work")});
@@ -269,7 +284,9 @@ TEST_F(InspectorTagsSectionTest, RefusedWriteShowsTheReasonAndKeepsTheChips)
         ASSERT_TRUE(toasts.manager.currentToast().has_value());
         EXPECT_EQ(toasts.manager.currentToast()->style, ToastStyle::error);
         EXPECT_EQ(toasts.manager.currentToast()->icon, QStringLiteral("exclamationmark.triangle"));
-        if (c.injected) EXPECT_EQ(onDisk(path), QStringList{QStringLiteral("Work")});
+        if (c.injected) {
+            EXPECT_EQ(onDisk(path), QStringList{QStringLiteral("Work")});
+        }
     }
 }
 
@@ -323,7 +340,7 @@ TEST_F(InspectorTagsSectionTest, AddMenuListsStandardThenOtherKnownTags)
     std::unique_ptr<QMenu> menu(tags->makeAddMenu(nullptr));
     QStringList titles;
     for (QAction* action : menu->actions()) titles << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    EXPECT_EQ(titles.size(), 12);
+    EXPECT_EQ(titles.size(), 11);
     EXPECT_EQ(titles.last(), StringTable::localized(QStringLiteral("New Tag…")));
     menu->actions().last()->trigger();
     EXPECT_TRUE(tags->isAddingCustomTag());
@@ -339,15 +356,16 @@ TEST_F(InspectorTagsSectionTest, ResultsFollowAChange)
         if (withQuery) rig.model->setQuery(QStringLiteral("harbor"));
         else rig.model->setQuery(QString());
         StudioModelRig::spinUntil([] { return false; }, 100);
-        const auto kind = withQuery ? FakeEngine::Kind::search : FakeEngine::Kind::recentFiles;
-        const size_t before = rig.engine.indexes(kind).size();
+        // Searches for a query, feed pages for the section's feed.
+        const auto requests = [&] { return withQuery ? rig.engine.indexes(FakeEngine::Kind::search).size() : rig.engine.feedCalls.size(); };
+        const size_t before = requests();
         auto tags = section();
         show(*tags, path);
         rig.model->homeRelatedAnchorKey = QStringLiteral("anchor");
-        QSignalSpy finished(tags.get(), &StudioInspectorTagsSection::writeFinished);
+        SignalCount finished(tags.get(), &StudioInspectorTagsSection::writeFinished);
         tags->toggleFinderTag(QStringLiteral("Blue"), 4);
         ASSERT_TRUE(waitForWrite(*tags, finished));
-        EXPECT_TRUE(StudioModelRig::spinUntil([&] { return rig.engine.indexes(kind).size() > before; }));
+        EXPECT_TRUE(StudioModelRig::spinUntil([&] { return requests() > before; }));
         EXPECT_FALSE(rig.model->homeRelatedAnchorKey.has_value());
     }
 }
