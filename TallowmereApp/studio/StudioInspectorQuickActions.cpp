@@ -371,10 +371,8 @@ void StudioInspectorQuickActions::copySubjectCutout()
         if (isLatest(copy.ticket)) {
             try {
                 image = copy.services.cutout ? copy.services.cutout(copy.row.url) : ImageSubjectCutout::extractCutout(copy.row.url);
-            } catch (const TallowmereError& error) {
-                failure = error.message();
             } catch (const std::exception& error) {
-                failure = QString::fromUtf8(error.what());
+                failure = failureText(error);
             }
             if (image.isNull() && failure.isEmpty()) failure = say("No distinct foreground subject found in image.");
         }

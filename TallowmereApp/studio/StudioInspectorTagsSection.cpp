@@ -279,10 +279,8 @@ void StudioInspectorTagsSection::write(Change change, const QString& name, int c
                 out.written = true;
             }
             out.tags = FinderTag::readTags(path);
-        } catch (const TallowmereError& error) {
-            out.failure = error.message();
         } catch (const std::exception& error) {
-            out.failure = QString::fromUtf8(error.what());
+            out.failure = failureText(error);
         }
         QMetaObject::invokeMethod(QCoreApplication::instance(), [self, toastManager, path, out] {
             // A failure is reported even when the inspector has gone.
