@@ -281,7 +281,9 @@ TEST_F(ColumnInspectorTest, CountedPagesClampTheRememberedPage)
         EXPECT_EQ(view->totalPages(), c.total);
         EXPECT_EQ(PDFPreviewState::shared().currentPage(row), c.page);
         EXPECT_EQ(view->showsPager(), c.pager);
-        if (c.pager) EXPECT_EQ(view->hero()->pager()->pageText(), QStringLiteral("%1 of %2").arg(c.page).arg(c.total));
+        if (c.pager) {
+            EXPECT_EQ(view->hero()->pager()->pageText(), QStringLiteral("%1 of %2").arg(c.page).arg(c.total));
+        }
         fakes = {};
         StudioColumnInspectorView::setServices(fakes.services());
     }
@@ -315,7 +317,8 @@ TEST_F(ColumnInspectorTest, StepAndJumpNotificationsStayWithinTheDocument)
         {"not a PDF", FileKind::image, 1, 1, step, 1, 1},
     };
     int writes = 0;
-    QObject::connect(&PDFPreviewState::shared(), &PDFPreviewState::pagesChanged, [&writes] { ++writes; });
+    QObject counter;
+    QObject::connect(&PDFPreviewState::shared(), &PDFPreviewState::pagesChanged, &counter, [&writes] { ++writes; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ResultRow row = fileRow(QStringLiteral("%1.pdf").arg(QString::fromUtf8(c.name)), c.kind);
@@ -570,7 +573,9 @@ TEST(InspectorInfoRowsTest, WhereFromMaskingAndOnlyWebAddressesOpen)
         const auto entry = InspectorInfoRows::whereFrom(QString::fromUtf8(c.address), c.shield, c.maskPaths);
         EXPECT_EQ(entry.shown, QString::fromUtf8(c.shown));
         EXPECT_EQ(entry.link.has_value(), c.link);
-        if (entry.link) EXPECT_EQ(entry.link->toString(), QString::fromUtf8(c.address));
+        if (entry.link) {
+            EXPECT_EQ(entry.link->toString(), QString::fromUtf8(c.address));
+        }
     }
 }
 
