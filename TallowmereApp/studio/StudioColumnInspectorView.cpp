@@ -665,7 +665,11 @@ void StudioColumnInspectorView::rebuildInformation()
         value->setWordWrap(true);
         value->setTextInteractionFlags(Qt::TextSelectableByMouse);
         value->setMaximumHeight(int(std::ceil(2 * QFontMetricsF(valueFont).lineSpacing())) + 1);
-        value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        // Wraps only when the value does not fit beside its label.
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        value->setSizePolicy(policy);
+        value->setMinimumWidth(40);
         row->addWidget(label, 0, Qt::AlignTop);
         row->addWidget(value, 1, Qt::AlignTop);
         m_informationRows->addWidget(line);

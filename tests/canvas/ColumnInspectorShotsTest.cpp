@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <sys/xattr.h>
 
 namespace {
 
@@ -145,6 +146,11 @@ TEST(ColumnInspectorShots, NarrowColumn)
     host.setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(&host);
     layout->setContentsMargins(0, 0, 0, 0);
+    // Where the file came from, when the file system keeps user attributes.
+    const QByteArray origin = "https://photos.example.org/albums/harbour/north-pier-dusk-original.png";
+    const QByteArray referrer = "https://photos.example.org/albums/harbour";
+    ::setxattr(picture.toUtf8().constData(), "user.xdg.origin.url", origin.constData(), origin.size(), 0);
+    ::setxattr(picture.toUtf8().constData(), "user.xdg.referrer.url", referrer.constData(), referrer.size(), 0);
     ResultRow row = ResultRow::fromFile(picture, FileKind::image);
     row.info.insert(QStringLiteral("sourceTitle"), QStringLiteral("Harbour photos"));
     auto* inspector = new StudioColumnInspectorView(row, false, *rig.search, true, &host);
