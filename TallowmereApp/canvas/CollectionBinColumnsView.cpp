@@ -16,6 +16,9 @@
 #include "panel/ThumbnailView.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/SearchModel.h"
+// >>> inspector
+#include "studio/StudioColumnInspectorView.h"
+// <<< inspector
 #include "studiowindow/QuickFileSpecsCard.h"
 #include "studiowindow/StudioWindowContext.h"
 
@@ -466,22 +469,21 @@ void CollectionBinColumnsView::updateInspector()
     if (sameRow || (!wanted && !wasShown)) return;
     m_inspectorRow = wanted;
 
+    // >>> inspector
     if (wanted) {
-        // A new row replaces the content at once; only appearing is animated.
-        delete m_inspectorContent;
-        m_inspectorContent = new QWidget;
-        m_inspectorContent->setFixedWidth(inspectorWidth);
-        auto* column = new QVBoxLayout(m_inspectorContent);
-        column->setContentsMargins(16, 16, 16, 16);
-        column->setSpacing(10);
-        column->addWidget(new ThumbnailView(wanted->url, inspectorWidth - 32, false, wanted->modified), 0,
-                          Qt::AlignHCenter);
-        column->addWidget(new ElidedLabel(wanted->name, AppTypography::sectionTitle(), SystemColors::primary(), 1.0,
-                                          Qt::ElideMiddle));
-        column->addWidget(new QuickFileSpecsCard(*wanted, PrivacyShieldStore::shared().isActive()));
-        column->addStretch(1);
-        m_inspectorHost->layout()->addWidget(m_inspectorContent);
+        // One inspector column for as long as it shows: a new row arrives as
+        // a row change; only appearing is animated.
+        if (auto* shown = qobject_cast<StudioColumnInspectorView*>(m_inspectorContent)) {
+            shown->setRow(*wanted, PrivacyShieldStore::shared().isActive());
+        } else {
+            delete m_inspectorContent;
+            m_inspectorContent = new StudioColumnInspectorView(*wanted, PrivacyShieldStore::shared().isActive(),
+                                                               m_context.search, true);
+            m_inspectorContent->setFixedWidth(inspectorWidth);
+            m_inspectorHost->layout()->addWidget(m_inspectorContent);
+        }
     }
+    // <<< inspector
     if (wanted && wasShown) return;
 
     // Sliding in from the trailing edge with a fade, or only the fade under
