@@ -14,6 +14,7 @@
 #include "studiowindow/StudioWindowContext.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -21,13 +22,16 @@
 #include <QVariantAnimation>
 #include <QWheelEvent>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
-// The strip's 12-point ends and 10-point top and bottom come from the
-// view's spacing (4 around every cell) and these margins.
-constexpr int endMargin = 12 - GalleryFilmstrip::cellSpacing;
-constexpr int edgeMargin = 10 - GalleryFilmstrip::cellSpacing;
+// The list view puts its spacing on both sides of every cell: half the gap
+// between two cells. The strip's 12-point ends and 10-point top and bottom
+// are that half gap and these margins.
+constexpr int halfGap = GalleryFilmstrip::cellSpacing / 2;
+constexpr int endMargin = 12 - halfGap;
+constexpr int edgeMargin = 10 - halfGap;
 
 } // namespace
 
@@ -46,7 +50,7 @@ GalleryFilmstrip::GalleryFilmstrip(StudioWindowContext& context, QWidget* parent
     setFlow(QListView::LeftToRight);
     setWrapping(false);
     setUniformItemSizes(true);
-    setSpacing(cellSpacing);
+    setSpacing(halfGap);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -14,6 +14,8 @@
 #include <QGraphicsOpacityEffect>
 #include <QMenu>
 #include <QPropertyAnimation>
+#include <algorithm>
+#include <functional>
 
 namespace {
 

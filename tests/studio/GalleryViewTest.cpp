@@ -21,10 +21,42 @@
 #include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QApplication>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Mouse input as the window system delivers it to the strip's viewport.
+void mouse(QWidget* target, QEvent::Type type, const QPoint& at, Qt::KeyboardModifiers modifiers = {},
+           Qt::MouseButton button = Qt::LeftButton)
+{
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton
+                                  : type == QEvent::MouseMove        ? Qt::MouseButtons(Qt::LeftButton)
+                                                                     : Qt::MouseButtons(button);
+    QMouseEvent event(type, QPointF(at), target->mapToGlobal(QPointF(at)), type == QEvent::MouseMove ? Qt::NoButton : button,
+                      held, modifiers);
+    QApplication::sendEvent(target, &event);
+}
+void press(QWidget* target, const QPoint& at, Qt::KeyboardModifiers modifiers = {})
+{
+    mouse(target, QEvent::MouseButtonPress, at, modifiers);
+}
+void release(QWidget* target, const QPoint& at, Qt::KeyboardModifiers modifiers = {})
+{
+    mouse(target, QEvent::MouseButtonRelease, at, modifiers);
+}
+void click(QWidget* target, const QPoint& at, Qt::KeyboardModifiers modifiers = {})
+{
+    press(target, at, modifiers);
+    release(target, at, modifiers);
+}
+void doubleClick(QWidget* target, const QPoint& at)
+{
+    click(target, at);
+    mouse(target, QEvent::MouseButtonDblClick, at);
+    release(target, at);
+}
 
 ResultRow makeRow(const QString& name, FileKind kind = FileKind::image, qint64 size = 0, bool folder = false,
                   const QString& dir = QStringLiteral("/gallery"))
@@ -129,7 +161,7 @@ struct GalleryRig {
         view->reload();
         settle();
     }
-    static void settle() { QTest::qWait(30); }
+    static void settle() { StudioWindowRig::spinUntil([] { return false; }, 40); }
     GalleryFilmstrip& strip() const { return *view->filmstrip(); }
     GalleryFilmstripModel& model() const { return *view->filmstrip()->stripModel(); }
     QStringList highlighted() const
@@ -227,7 +259,7 @@ TEST(GalleryRules, HighlightFollowsMembershipFromTwoSelectedElseTheStage)
     };
     for (const Case& c : cases) {
         QStringList got;
-        for (const QString id : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+        for (const QString& id : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
             if (GalleryRules::isHighlighted(id, c.selected, c.currentID)) got.append(id);
         EXPECT_EQ(got, c.highlighted) << c.name;
     }
@@ -262,7 +294,7 @@ TEST(GalleryRules, CaptionAndCellTexts)
 
     // The shield masks the caption only while it masks titles; a cell's
     // tooltip and accessibility name say no more than the caption does.
-    const ResultRow row = makeRow(QStringLiteral("Tax Return 2026.pdf"), FileKind::pdf);
+    const ResultRow row = makeRow(QStringLiteral("Tax Return 123-45-6789.pdf"), FileKind::pdf);
     const QString plain = mark + row.name;
     const QString masked = PrivacyMasker::mask(plain);
     ASSERT_NE(masked, plain);
@@ -290,7 +322,7 @@ TEST(GalleryView, StageAndHighlightFollowTheModel)
     EXPECT_EQ(gallery.view->stage()->caption()->kindText(), QStringLiteral("Image \u00B7 10 bytes"));
 
     // A click on the third cell selects it through the model.
-    QTest::mouseClick(gallery.strip().viewport(), Qt::LeftButton, {}, gallery.cellCentre(2));
+    click(gallery.strip().viewport(), gallery.cellCentre(2));
     GalleryRig::settle();
     EXPECT_EQ(search.selectedRow()->id, rows[2].id);
     EXPECT_EQ(gallery.stageName(), QStringLiteral("p2.png"));
@@ -298,7 +330,7 @@ TEST(GalleryView, StageAndHighlightFollowTheModel)
 
     // Ctrl adds the second: both cells by membership, the stage shows the
     // model's selected row.
-    QTest::mouseClick(gallery.strip().viewport(), Qt::LeftButton, Qt::ControlModifier, gallery.cellCentre(1));
+    click(gallery.strip().viewport(), gallery.cellCentre(1), Qt::ControlModifier);
     GalleryRig::settle();
     EXPECT_EQ(search.selectedIDs(), (QSet<QString>{rows[1].id, rows[2].id}));
     EXPECT_EQ(gallery.highlighted(), (QStringList{"p1.png", "p2.png"}));
@@ -307,7 +339,7 @@ TEST(GalleryView, StageAndHighlightFollowTheModel)
     EXPECT_EQ(gallery.strip().selectionModel()->selectedIndexes().size(), 2);
 
     // Shift extends from the anchor.
-    QTest::mouseClick(gallery.strip().viewport(), Qt::LeftButton, Qt::ShiftModifier, gallery.cellCentre(3));
+    click(gallery.strip().viewport(), gallery.cellCentre(3), Qt::ShiftModifier);
     GalleryRig::settle();
     EXPECT_TRUE(search.selectedIDs().contains(rows[3].id));
     EXPECT_GE(search.selectedIDs().size(), 2);
@@ -361,7 +393,7 @@ TEST(GalleryView, DoubleClickOpensAndADragCarriesTheSelection)
     gallery.show();
     QWidget* viewport = gallery.strip().viewport();
 
-    QTest::mouseDClick(viewport, Qt::LeftButton, {}, gallery.cellCentre(1));
+    doubleClick(viewport, gallery.cellCentre(1));
     ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return !gallery.rig.engine.openedRows.empty(); }));
     EXPECT_EQ(gallery.rig.engine.openedRows.front().url, rows[1].url);
 
@@ -371,25 +403,21 @@ TEST(GalleryView, DoubleClickOpensAndADragCarriesTheSelection)
     search.select(rows[2], Qt::ControlModifier);
     GalleryRig::settle();
     const QPoint start = gallery.cellCentre(2);
-    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    press(viewport, start);
     EXPECT_EQ(search.selectedIDs().size(), 2);  // not yet a click
-    QMouseEvent nudge(QEvent::MouseMove, QPointF(start + QPoint(2, 2)), viewport->mapToGlobal(QPointF(start + QPoint(2, 2))),
-                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &nudge);
+    mouse(viewport, QEvent::MouseMove, start + QPoint(2, 2));
     EXPECT_TRUE(gallery.drags.isEmpty());  // within 3 pixels
-    QMouseEvent away(QEvent::MouseMove, QPointF(start + QPoint(6, 0)), viewport->mapToGlobal(QPointF(start + QPoint(6, 0))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(viewport, &away);
+    mouse(viewport, QEvent::MouseMove, start + QPoint(6, 0));
     ASSERT_EQ(gallery.drags.size(), 1);
-    EXPECT_EQ(QSet<QString>(gallery.drags.front().split(u'|').begin(), gallery.drags.front().split(u'|').end()),
-              (QSet<QString>{rows[0].url, rows[2].url}));
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, start + QPoint(6, 0));
+    const QStringList dragged = gallery.drags.front().split(u'|');
+    EXPECT_EQ(QSet<QString>(dragged.begin(), dragged.end()), (QSet<QString>{rows[0].url, rows[2].url}));
+    release(viewport, start + QPoint(6, 0));
     EXPECT_EQ(search.selectedIDs().size(), 2);  // the drag was no click
 
     // Pressed and released in place: the click arrives on the release.
-    QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+    press(viewport, start);
     EXPECT_EQ(search.selectedIDs().size(), 2);
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, start);
+    release(viewport, start);
     GalleryRig::settle();
     EXPECT_EQ(search.selectedRow()->id, rows[2].id);
     EXPECT_LE(search.selectedIDs().size(), 1);
@@ -408,10 +436,18 @@ TEST(GalleryView, StripAsksPicturesOnlyForCellsInView)
 
     const auto visible = gallery.strip().visibleIndexes();
     ASSERT_FALSE(visible.empty());
+    // 64-point cells 4 apart, 12 in from the strip's end and 10 from its top.
+    const QRect first = gallery.strip().visualRect(gallery.model().index(0));
+    const QRect second = gallery.strip().visualRect(gallery.model().index(1));
+    EXPECT_EQ(first.size(), QSize(64, 64));
+    EXPECT_EQ(second.left() - first.right() - 1, 4);
+    EXPECT_EQ(gallery.strip().viewport()->mapTo(&gallery.strip(), first.topLeft()), QPoint(12, 10));
+    EXPECT_EQ(gallery.strip().height(), 84);
     // The arithmetic of the cells in view matches the view's own layout.
     for (int at : visible) EXPECT_TRUE(gallery.strip().viewport()->rect().intersects(gallery.strip().visualRect(gallery.model().index(at)))) << at;
-    if (visible.back() + 1 < gallery.model().rowCount())
+    if (visible.back() + 1 < gallery.model().rowCount()) {
         EXPECT_FALSE(gallery.strip().viewport()->rect().intersects(gallery.strip().visualRect(gallery.model().index(visible.back() + 1))));
+    }
     // Memory is asked at 52 points and scale 2 (104 pixels) whatever the
     // display; a folder asks nothing; a memory hit loads nothing.
     EXPECT_TRUE(gallery.thumbnails.cachedAsks.contains(rows[0].url + QStringLiteral("@52x2")));
@@ -482,14 +518,18 @@ TEST(GalleryView, ShieldMasksCaptionTooltipAndAccessibleNameAndBlursPicturesOnly
     ShieldGuard guard(true, true, true);
     GalleryRig gallery;
     SearchModel& search = *gallery.rig.search;
-    std::vector<ResultRow> rows = {makeRow(QStringLiteral("Payslip.png")),
+    std::vector<ResultRow> rows = {makeRow(QStringLiteral("Payslip 123-45-6789.png")),
                                    makeRow(QStringLiteral("Private"), FileKind::doc, 0, true)};
-    gallery.thumbnails.memory.insert(rows[0].url, picture(Qt::red, {104, 104}));
+    QImage halves = picture(Qt::red, {104, 104});
+    for (int y = 0; y < 104; ++y)
+        for (int x = 52; x < 104; ++x) halves.setPixelColor(x, y, Qt::blue);
+    gallery.thumbnails.memory.insert(rows[0].url, halves);
     publish(search, rows);
     gallery.show();
 
-    const QString plain = QString(QChar(0x200E)) + QStringLiteral("Payslip.png");
+    const QString plain = QString(QChar(0x200E)) + QStringLiteral("Payslip 123-45-6789.png");
     const QString masked = PrivacyMasker::mask(plain);
+    ASSERT_NE(masked, plain);
     EXPECT_EQ(gallery.view->stage()->caption()->nameText(), masked);
     EXPECT_EQ(gallery.model().data(gallery.model().index(0), Qt::ToolTipRole).toString(), masked);
     EXPECT_EQ(gallery.model().data(gallery.model().index(0), Qt::AccessibleTextRole).toString(), masked);
@@ -516,7 +556,9 @@ TEST(GalleryView, CentreShowsTheGalleryInGalleryMode)
     quiet.loadPage = [](const ResultRow&, int, double, double, QObject*, PreviewPicture::ImageReply) {};
     quiet.countPages = [](const QString&, double, QObject*, PreviewPicture::CountReply) {};
     PreviewPicture::setSource(quiet);
-    StudioWindowRig rig;
+    AppSettings settings;
+    settings.roots = {QStringLiteral("/gallery")};
+    StudioWindowRig rig({}, settings);
     StudioCentreView centre(*rig.context);
     centre.resize(900, 600);
     centre.show();
