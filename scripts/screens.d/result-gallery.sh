@@ -11,7 +11,7 @@ fixture="$demo/Harbour"
 mkdir -p "$fixture"
 # A one-page PDF naming the harbour, written by hand (objects, then the
 # cross-reference table with each object's byte offset).
-python3 - "$fixture/harbour survey.pdf" <<'PY'
+python3 - "$fixture/harbour survey 123-45-6789.pdf" <<'PY'
 import sys
 text = b"BT /F1 28 Tf 60 700 Td (Harbour survey) Tj 0 -40 Td /F1 14 Tf (Soundings along the harbour wall, spring tide.) Tj ET"
 objects = [
@@ -41,9 +41,13 @@ if command -v ffmpeg > /dev/null; then
 fi
 env HOME="$demo" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
   "$furrow" index "$fixture" --index "$work/index" > /dev/null 2>&1
-mkdir -p "$out/result-gallery"
-common=(-roots "[\"$fixture\"]" -onboarded YES -indexDir "$work/index" -debugWindow window -debugWindowAfter 3
+mkdir -p "$out/result-gallery" "$work/result-gallery"
+common=(-roots "[\"$fixture\"]" -onboarded YES -indexDir "$work/index" -debugWindow window -debugWindowAfter 8
         -debugQuery "harbour survey" -debugViewMode gallery)
+# A first run fills the thumbnail cache, so the pictures below are taken with
+# the strip's thumbnails in place.
+shoot result-gallery/warm-up "${common[@]}" -privacyShieldActive NO > /dev/null 2>&1 || true
+rm -f "$out/result-gallery/warm-up-"*.png
 shoot result-gallery/gallery-pdf "${common[@]}" -privacyShieldActive NO
 shoot result-gallery/gallery-shield "${common[@]}" -privacyShieldActive YES -privacyShieldMaskTitles YES \
   -privacyShieldBlurThumbnails YES -privacyShieldHideVisualSearchPreviews NO

@@ -437,11 +437,11 @@ TEST(GalleryView, StripAsksPicturesOnlyForCellsInView)
     const auto visible = gallery.strip().visibleIndexes();
     ASSERT_FALSE(visible.empty());
     // 64-point cells 4 apart, 12 in from the strip's end and 10 from its top.
-    const QRect first = gallery.strip().visualRect(gallery.model().index(0));
-    const QRect second = gallery.strip().visualRect(gallery.model().index(1));
-    EXPECT_EQ(first.size(), QSize(64, 64));
-    EXPECT_EQ(second.left() - first.right() - 1, 4);
-    EXPECT_EQ(gallery.strip().viewport()->mapTo(&gallery.strip(), first.topLeft()), QPoint(12, 10));
+    const QRect firstCell = gallery.strip().visualRect(gallery.model().index(0));
+    const QRect secondCell = gallery.strip().visualRect(gallery.model().index(1));
+    EXPECT_EQ(firstCell.size(), QSize(64, 64));
+    EXPECT_EQ(secondCell.left() - firstCell.right() - 1, 4);
+    EXPECT_EQ(gallery.strip().viewport()->mapTo(&gallery.strip(), firstCell.topLeft()), QPoint(12, 10));
     EXPECT_EQ(gallery.strip().height(), 84);
     // The arithmetic of the cells in view matches the view's own layout.
     for (int at : visible) EXPECT_TRUE(gallery.strip().viewport()->rect().intersects(gallery.strip().visualRect(gallery.model().index(at)))) << at;
