@@ -7,6 +7,11 @@
 set -euo pipefail
 source "$(dirname "$0")/../screens-lib.sh" "$1"
 furrow="${TALLOWMERE_FURROW:-$here/build/debug/helper/furrow}"
+# The window is photographed 0.6 s after it opens: the optimised build, when
+# there is one, has the PDF page and the strip's pictures drawn by then.
+if [ -z "${TALLOWMERE_APP:-}" ] && [ -x "$here/build/release/TallowmereApp/tallowmere" ]; then
+  app="$here/build/release/TallowmereApp/tallowmere"
+fi
 fixture="$demo/Harbour"
 mkdir -p "$fixture"
 # A one-page PDF naming the harbour, written by hand (objects, then the
