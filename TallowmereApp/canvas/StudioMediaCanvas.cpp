@@ -22,6 +22,9 @@
 #include "studio/SearchModel.h"
 #include "studiowindow/StudioFadeIn.h"
 #include "studiowindow/StudioStandInResults.h"
+// >>> gallery
+#include "studio/StudioGalleryView.h"
+// <<< gallery
 #include "studiowindow/StudioWindowContext.h"
 
 #include <QGuiApplication>
@@ -270,6 +273,17 @@ void StudioMediaCanvas::refresh()
             m_stack->setCurrentWidget(m_grid);
             break;
         case Content::otherViewMode:
+            // >>> gallery
+            if (search.viewMode() == StudioViewMode::gallery) {
+                if (!m_gallery) {
+                    m_gallery = new StudioGalleryView(m_context, std::nullopt, m_stack);
+                    m_stack->addWidget(m_gallery);
+                }
+                m_gallery->reload();
+                m_stack->setCurrentWidget(m_gallery);
+                break;
+            }
+            // <<< gallery
             m_otherView->reloadRows();
             m_stack->setCurrentWidget(m_otherView);
             break;

@@ -12,6 +12,9 @@
 #include <QWidget>
 #include <optional>
 
+// >>> gallery
+class StudioGalleryView;
+// <<< gallery
 class CanvasLoadCoordinator;
 class CardGridView;
 class CollectionBinCanvas;
@@ -80,6 +83,9 @@ private:
     QWidget* m_blank;
     CardGridView* m_grid;
     StudioStandInResults* m_otherView;
+    // >>> gallery
+    StudioGalleryView* m_gallery = nullptr;  // made when the gallery mode first shows
+    // <<< gallery
     EmptyFeedView* m_emptyFeed;
     CanvasLoadCoordinator* m_loaders;
     Content m_content = Content::blank;

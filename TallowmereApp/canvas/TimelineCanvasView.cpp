@@ -15,6 +15,9 @@
 #include "shelf/RecentlyOpenedStore.h"
 #include "studio/SearchModel.h"
 #include "studiowindow/StudioStandInResults.h"
+// >>> gallery
+#include "studio/StudioGalleryView.h"
+// <<< gallery
 #include "studiowindow/StudioWindowContext.h"
 #include "tools/SegmentedPicker.h"
 
@@ -263,6 +266,15 @@ void TimelineCanvasView::refresh()
                 m_grid->setRows(rows);
             }
             m_rowsStack->setCurrentWidget(m_grid);
+            // >>> gallery
+        } else if (search.viewMode() == StudioViewMode::gallery) {
+            if (!m_gallery) {
+                m_gallery = new StudioGalleryView(m_context, std::nullopt, m_rows);
+                m_rowsStack->addWidget(m_gallery);
+            }
+            m_gallery->reload();
+            m_rowsStack->setCurrentWidget(m_gallery);
+            // <<< gallery
         } else {
             // The list, columns and gallery views are not built yet; the
             // plain list stands in for all three (made when first needed).

@@ -20,6 +20,9 @@ class QStackedLayout;
 class QToolButton;
 class SegmentedPicker;
 class StudioStandInResults;
+// >>> gallery
+class StudioGalleryView;
+// <<< gallery
 class TimelineHeaderBar;
 struct StudioWindowContext;
 
@@ -65,6 +68,9 @@ private:
     QStackedLayout* m_rowsStack = nullptr;
     CardGridView* m_grid = nullptr;
     StudioStandInResults* m_list = nullptr;
+    // >>> gallery
+    StudioGalleryView* m_gallery = nullptr;  // made when the gallery mode first shows
+    // <<< gallery
     QWidget* m_emptyHost = nullptr;
     CanvasPlaceholderView* m_empty = nullptr;
 

@@ -21,6 +21,9 @@
 #include "results/ResultsGrid.h"
 #include "studiowindow/StudioStandInResults.h"
 #include "studiowindow/StudioWindowContext.h"
+// >>> gallery
+#include "studio/StudioGalleryView.h"
+// <<< gallery
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -140,6 +143,9 @@ StudioCentreView::StudioCentreView(StudioWindowContext& context, QWidget* parent
       m_code(new CodeResultsList(context, m_area)),
       m_batchBar(new FloatingBatchActionBar(context.search, m_area)),
       m_canvas(new StudioMediaCanvas(context, m_area))
+      // >>> gallery
+      , m_gallery(new StudioGalleryView(context, std::nullopt, m_area))
+      // <<< gallery
 {
     setObjectName(QStringLiteral("studioCentre"));
     auto* layout = new QVBoxLayout(this);
@@ -151,6 +157,9 @@ StudioCentreView::StudioCentreView(StudioWindowContext& context, QWidget* parent
     areaLayout->addWidget(m_grid);
     areaLayout->addWidget(m_code);
     areaLayout->addWidget(m_canvas);
+    // >>> gallery
+    areaLayout->addWidget(m_gallery);
+    // <<< gallery
     m_area->installEventFilter(this);
     m_batchBar->hide();
 
@@ -182,7 +191,12 @@ void StudioCentreView::refresh()
     const bool listed = !page && !canvas;
     const bool grid = listed && m_resultView == StudioResultView::grid;
     const bool code = listed && m_resultView == StudioResultView::code;
-    const bool plain = listed && !grid && !code;
+    // >>> gallery
+    const bool gallery = listed && m_resultView == StudioResultView::gallery;
+    m_gallery->setVisible(gallery);
+    if (gallery) m_gallery->reload();
+    // <<< gallery
+    const bool plain = listed && !grid && !code && !gallery;
     m_results->setVisible(plain);
     m_grid->setVisible(grid);
     m_code->setVisible(code);
