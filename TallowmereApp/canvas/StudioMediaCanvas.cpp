@@ -22,6 +22,9 @@
 #include "studio/SearchModel.h"
 #include "studiowindow/StudioFadeIn.h"
 #include "studiowindow/StudioStandInResults.h"
+// >>> columns
+#include "studio/StudioMillerColumnView.h"
+// <<< columns
 #include "studiowindow/StudioWindowContext.h"
 
 #include <QGuiApplication>
@@ -91,6 +94,10 @@ StudioMediaCanvas::StudioMediaCanvas(StudioWindowContext& context, QWidget* pare
                           m_blank, static_cast<QWidget*>(m_grid), static_cast<QWidget*>(m_otherView),
                           static_cast<QWidget*>(m_emptyFeed)})
         m_stack->addWidget(page);
+    // >>> columns
+    m_columns = new StudioMillerColumnView(context, m_stack);
+    m_stack->addWidget(m_columns);
+    // <<< columns
 
     SearchModel& search = context.search;
     AppModel& model = context.model;
@@ -270,6 +277,12 @@ void StudioMediaCanvas::refresh()
             m_stack->setCurrentWidget(m_grid);
             break;
         case Content::otherViewMode:
+            // >>> columns
+            if (search.viewMode() == StudioViewMode::columns) {
+                m_stack->setCurrentWidget(m_columns);
+                break;
+            }
+            // <<< columns
             m_otherView->reloadRows();
             m_stack->setCurrentWidget(m_otherView);
             break;

@@ -22,6 +22,9 @@ class QScrollArea;
 class QStackedWidget;
 class StudioStandInResults;
 class TimelineCanvasView;
+// >>> columns
+class StudioMillerColumnView;
+// <<< columns
 struct StudioWindowContext;
 
 class StudioMediaCanvas : public QWidget {
@@ -81,6 +84,15 @@ private:
     CardGridView* m_grid;
     StudioStandInResults* m_otherView;
     EmptyFeedView* m_emptyFeed;
+    // >>> columns
+    StudioMillerColumnView* m_columns = nullptr;
+
+public:
+    // The column browser of the columns mode.
+    StudioMillerColumnView* columnBrowser() const { return m_columns; }
+
+private:
+    // <<< columns
     CanvasLoadCoordinator* m_loaders;
     Content m_content = Content::blank;
     bool m_refreshPending = false;

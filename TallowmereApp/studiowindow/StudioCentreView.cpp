@@ -21,6 +21,9 @@
 #include "results/ResultsGrid.h"
 #include "studiowindow/StudioStandInResults.h"
 #include "studiowindow/StudioWindowContext.h"
+// >>> columns
+#include "studio/StudioMillerColumnView.h"
+// <<< columns
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -151,6 +154,11 @@ StudioCentreView::StudioCentreView(StudioWindowContext& context, QWidget* parent
     areaLayout->addWidget(m_grid);
     areaLayout->addWidget(m_code);
     areaLayout->addWidget(m_canvas);
+    // >>> columns
+    m_columns = new StudioMillerColumnView(context, m_area);
+    m_columns->hide();
+    areaLayout->addWidget(m_columns);
+    // <<< columns
     m_area->installEventFilter(this);
     m_batchBar->hide();
 
@@ -182,7 +190,12 @@ void StudioCentreView::refresh()
     const bool listed = !page && !canvas;
     const bool grid = listed && m_resultView == StudioResultView::grid;
     const bool code = listed && m_resultView == StudioResultView::code;
-    const bool plain = listed && !grid && !code;
+    bool plain = listed && !grid && !code;
+    // >>> columns
+    const bool columns = plain && m_resultView == StudioResultView::columns;
+    plain = plain && !columns;
+    m_columns->setVisible(columns);
+    // <<< columns
     m_results->setVisible(plain);
     m_grid->setVisible(grid);
     m_code->setVisible(code);

@@ -24,6 +24,9 @@ class StudioMediaCanvas;
 class StudioStandInResults;
 class ResultsGrid;
 class CodeResultsList;
+// >>> columns
+class StudioMillerColumnView;
+// <<< columns
 
 class StudioCentreView : public QWidget {
     Q_OBJECT
@@ -45,6 +48,10 @@ public:
     // The grid mode's view and the code results' view.
     ResultsGrid* resultsGrid() const { return m_grid; }
     CodeResultsList* codeResults() const { return m_code; }
+    // >>> columns
+    // The column browser of the columns mode.
+    StudioMillerColumnView* columnBrowser() const { return m_columns; }
+    // <<< columns
     // The media canvas, shown while no query is active.
     StudioMediaCanvas* canvas() const { return m_canvas; }
 
@@ -92,4 +99,7 @@ private:
     CodeResultsList* m_code;
     FloatingBatchActionBar* m_batchBar;
     StudioMediaCanvas* m_canvas;
+    // >>> columns
+    StudioMillerColumnView* m_columns = nullptr;
+    // <<< columns
 };
