@@ -23,6 +23,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHideEvent>
+#include <QListView>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QMenu>

@@ -6,20 +6,25 @@
 #include "studio/MillerColumnModel.h"
 #include "studio/MillerColumnState.h"
 #include "studio/MillerDirectoryColumn.h"
+#include "studio/StudioColumnInspectorView.h"
 #include "studio/StudioMillerColumnView.h"
 #include "studio/StudioNotifications.h"
 #include "studiowindow/StudioWindowRig.h"
 
 #include "components/ApplicationAppearance.h"
+#include "components/StringTable.h"
 #include "components/PlatformFlags.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "Platform/NotificationCenter.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QListView>
-#include <QTest>
+#include <QApplication>
+#include <QMouseEvent>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <condition_variable>
@@ -67,6 +72,24 @@ void touch(const QString& path, qint64 secondsAgo = 0)
 void makeDir(const QString& path)
 {
     ASSERT_TRUE(QDir().mkpath(path));
+}
+
+// A press and release (and for a double click a second press as a double
+// click and its release) at `at` of `widget`, as the window system sends them.
+void sendClick(QWidget* widget, const QPoint& at, Qt::KeyboardModifiers modifiers, bool twice = false)
+{
+    const QPointF local(at);
+    const QPointF global(widget->mapToGlobal(at));
+    const auto send = [&](QEvent::Type type) {
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, local, global, Qt::LeftButton, held, modifiers);
+        QApplication::sendEvent(widget, &event);
+    };
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonRelease);
+    if (!twice) return;
+    send(QEvent::MouseButtonDblClick);
+    send(QEvent::MouseButtonRelease);
 }
 
 } // namespace
@@ -144,7 +167,9 @@ TEST(MillerColumnRules, RootTitlesAndRows)
     results.weaker = {fileRow("/r/two.txt")};
 
     EXPECT_EQ(StudioMillerColumnView::rootColumnTitle(search, std::nullopt), QStringLiteral("Files"));
-    EXPECT_EQ(StudioMillerColumnView::rootColumnTitle(search, QStringLiteral("/")), QStringLiteral("Macintosh HD"));
+    // The root folder's name, from the string table.
+    EXPECT_EQ(StudioMillerColumnView::rootColumnTitle(search, QStringLiteral("/")),
+              StringTable::localized(QStringLiteral("Macintosh HD")));
     EXPECT_EQ(StudioMillerColumnView::rootColumnTitle(search, QStringLiteral("/home/me/Work")), QStringLiteral("Work"));
     search.setNavSection(StudioNavSection::library(ResultGroupKind::screenshots));
     EXPECT_EQ(StudioMillerColumnView::rootColumnTitle(search, std::nullopt), QStringLiteral("Screenshots"));
@@ -318,6 +343,8 @@ protected:
         : rig({}, settingsWithRoot()), view(*rig.context)
     {
         makeTree();
+        // The window model reads the browser's navigation rows in this mode.
+        rig.search->setViewMode(StudioViewMode::columns);
         view.resize(1200, 600);
     }
     AppSettings settingsWithRoot()
@@ -400,7 +427,7 @@ TEST_F(MillerView, ClicksOpenFoldersAndTrimTheColumns)
     click(0, "D");
     EXPECT_EQ(relativePath(), (QStringList{"D"}));
     EXPECT_EQ(keys(view.state().columnRows), (std::vector<int>{0, 1}));
-    EXPECT_EQ(keys(view.state().columnSelections), (std::vector<int>{0}));
+    EXPECT_EQ(keys(view.state().columnSelections), (std::vector<int>{0, 1}));
     EXPECT_EQ(view.folderColumnCount(), 1);
 }
 
@@ -411,14 +438,14 @@ TEST_F(MillerView, PointerClicksIgnoreModifiersAndDoubleClicksKeepFoldersInTheBr
     const QModelIndex a = view.column(0)->model()->indexOfURL(path("A"));
     const QModelIndex d = view.column(0)->model()->indexOfURL(path("D"));
     ASSERT_TRUE(a.isValid() && d.isValid());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(a).center());
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ShiftModifier, list->visualRect(d).center());
+    sendClick(list->viewport(), list->visualRect(a).center(), Qt::NoModifier);
+    sendClick(list->viewport(), list->visualRect(d).center(), Qt::ShiftModifier);
     ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return settled(); }));
     EXPECT_EQ(rig.search->selectedIDs().size(), 1);
     EXPECT_EQ(rig.search->selectedRow()->url, path("D"));
     EXPECT_EQ(relativePath(), (QStringList{"D"}));
 
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, list->visualRect(a).center());
+    sendClick(list->viewport(), list->visualRect(a).center(), Qt::NoModifier, true);
     ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return settled(); }));
     EXPECT_EQ(relativePath(), (QStringList{"A"}));
     EXPECT_EQ(rig.search->navSection(), StudioNavSection::folder(dir.path()));
@@ -450,7 +477,7 @@ TEST_F(MillerView, GoLeftFallbacks)
     rig.search->select(rowNamed(1, "a.txt"), Qt::NoModifier);
     center.post(StudioNotifications::millerColumnGoLeft);
     EXPECT_EQ(relativePath(), (QStringList{"A"}));
-    EXPECT_EQ(rig.search->selectedRow()->url, path("A/B"));
+    EXPECT_EQ(rig.search->selection(), path("A/B"));
 }
 
 TEST_F(MillerView, GoLeftInAFeedSelectsAmongTheWindowsRows)
@@ -480,6 +507,8 @@ TEST_F(MillerView, EnterFolderGuards)
     enter(QVariant::fromValue(folderRow(path("A"))));  // already on the path
     enter(QVariant(path("A/B")));                      // not a row
     EXPECT_EQ(relativePath(), (QStringList{"A"}));
+    // The window passes its selected row, a row of the last column.
+    click(1, "a.txt");
     const ResultRow b = rowNamed(1, "B");
     enter(QVariant::fromValue(b));
     EXPECT_EQ(relativePath(), (QStringList{"A", "A/B"}));
@@ -505,8 +534,11 @@ TEST_F(MillerView, RenameNotifications)
     EXPECT_EQ(relativePath(), (QStringList{"Z", "Z/B"}));
     EXPECT_EQ(view.state().directoryRevision, revision + 1);
     EXPECT_EQ(view.folderColumnCount(), 2);
-    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return settled() && view.column(2)->rows().size() == 3; }));
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] {
+        return settled() && urls(view.column(2)->rows()) == QStringList{path("Z/B/C"), path("Z/B/b.txt")};
+    }));
     EXPECT_EQ(view.column(1)->title(), QStringLiteral("Z"));
+    EXPECT_EQ(view.column(1)->rows().size(), 3u);
 
     center.post(StudioNotifications::fileWasRenamed,
                 {{CoreNotifications::objectKey, QVariantMap{{StudioNotifications::oldURLKey, QUrl::fromLocalFile(path("Z"))},
@@ -529,8 +561,9 @@ TEST_F(MillerView, ScrollRequestsCollapseAndAimAtWhatMatters)
     EXPECT_EQ(view.lastScrollTarget(), QStringLiteral("miller-column-0 leading"));
 
     click(0, "A");
+    click(1, "B");
     QCoreApplication::processEvents();
-    EXPECT_EQ(view.lastScrollTarget(), QStringLiteral("miller-column-1 trailing"));
+    EXPECT_EQ(view.lastScrollTarget(), QStringLiteral("miller-column-2 trailing"));
 
     // Preview off: moving the selection does not scroll.
     const int before = view.scrollsPerformed();
@@ -544,7 +577,7 @@ TEST_F(MillerView, ScrollRequestsCollapseAndAimAtWhatMatters)
     EXPECT_EQ(view.lastScrollTarget(), QStringLiteral("miller-column-inspector trailing"));
     ASSERT_TRUE(view.inspector());
     EXPECT_EQ(view.inspector()->row().url, path("A/a.txt"));
-    EXPECT_NEAR(view.inspector()->width(), StudioMillerColumnView::inspectorWidth(view.width(), 1), 1);
+    EXPECT_NEAR(view.inspector()->width(), StudioMillerColumnView::inspectorWidth(view.width(), 2), 1);
     // A selected folder never opens the inspector.
     rig.search->select(rowNamed(1, "B"), Qt::NoModifier);
     view.refresh();
