@@ -40,18 +40,11 @@ namespace {
 
 constexpr double columnWidth = 250;
 
-// The left edge of column `index` (0: the root) in the row of columns: each
-// column after the root follows a hairline divider.
-double columnLeft(int index)
-{
-    return index * (columnWidth + StudioMillerColumnView::dividerWidth);
-}
-
 // The row of columns: lays nothing out itself, paints the hairlines.
 class ColumnStrip : public QWidget {
 public:
     using QWidget::QWidget;
-    std::vector<double> dividers;  // left edges
+    std::vector<int> dividers;  // left edges of the one-pixel hairlines
 
 protected:
     void paintEvent(QPaintEvent*) override
@@ -59,7 +52,7 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), Tokens::tokenBg().current());
         const QColor line = SystemColors::separator().current();
-        for (double x : dividers) painter.fillRect(QRectF(x, 0, StudioMillerColumnView::dividerWidth, height()), line);
+        for (int x : dividers) painter.fillRect(QRect(x, 0, 1, height()), line);
     }
 };
 
@@ -103,6 +96,9 @@ StudioMillerColumnView::StudioMillerColumnView(StudioWindowContext& context, QWi
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_root = makeColumn(0);
+    // The columns are as high as the viewport, which the sideways scroll
+    // bar shortens when it comes.
+    m_scroll->viewport()->installEventFilter(this);
     m_searchable = context.model.status().searchable;
     m_searchableApplied.start();
     m_searchableTimer->setSingleShot(true);
@@ -649,24 +645,29 @@ void StudioMillerColumnView::refresh()
 
 void StudioMillerColumnView::layoutStrip()
 {
+    // Whole pixels: a hairline takes one device pixel before each column
+    // after the root, and the inspector fills what the columns leave (at
+    // least its minimum width), which is the width rule above rounded to
+    // the pixels the hairlines really take.
     const int n = int(m_folderColumns.size());
     const int height = m_scroll->viewport()->height();
+    const int step = int(columnWidth) + 1;
     auto* strip = static_cast<ColumnStrip*>(m_strip);
     strip->dividers.clear();
     m_root->setGeometry(0, 0, int(columnWidth), height);
     for (int k = 1; k <= n; ++k) {
-        strip->dividers.push_back(columnLeft(k) - dividerWidth);
-        m_folderColumns[k - 1].column->setGeometry(int(std::lround(columnLeft(k))), 0, int(columnWidth), height);
+        strip->dividers.push_back(k * step - 1);
+        m_folderColumns[k - 1].column->setGeometry(k * step, 0, int(columnWidth), height);
     }
-    double right = columnLeft(n) + columnWidth;
+    int right = n * step + int(columnWidth);
     if (m_inspector && m_inspector->isVisibleTo(this)) {
         strip->dividers.push_back(right);
-        const double left = right + dividerWidth;
-        const double wide = inspectorWidth(width(), n);
-        m_inspector->setGeometry(int(std::lround(left)), 0, int(std::lround(wide)), height);
+        const int left = right + 1;
+        const int wide = std::max(width() - left, int(minimumInspectorWidth));
+        m_inspector->setGeometry(left, 0, wide, height);
         right = left + wide;
     }
-    strip->resize(std::max(width(), int(std::ceil(right))), height);
+    strip->resize(std::max(width(), right), height);
     strip->update();
 }
 
@@ -697,6 +698,13 @@ void StudioMillerColumnView::resizeEvent(QResizeEvent* event)
     m_scroll->setGeometry(rect());
     layoutStrip();
     if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logPositions(); });
+}
+
+bool StudioMillerColumnView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_strip->height() != m_scroll->viewport()->height())
+        layoutStrip();
+    return QWidget::eventFilter(watched, event);
 }
 
 QString StudioMillerColumnView::positionsLine() const

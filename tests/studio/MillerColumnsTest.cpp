@@ -577,7 +577,8 @@ TEST_F(MillerView, ScrollRequestsCollapseAndAimAtWhatMatters)
     EXPECT_EQ(view.lastScrollTarget(), QStringLiteral("miller-column-inspector trailing"));
     ASSERT_TRUE(view.inspector());
     EXPECT_EQ(view.inspector()->row().url, path("A/a.txt"));
-    EXPECT_NEAR(view.inspector()->width(), StudioMillerColumnView::inspectorWidth(view.width(), 2), 1);
+    // On screen each hairline takes a whole pixel instead of half a point.
+    EXPECT_NEAR(view.inspector()->width(), StudioMillerColumnView::inspectorWidth(view.width(), 2), 0.5 * 3);
     // A selected folder never opens the inspector.
     rig.search->select(rowNamed(1, "B"), Qt::NoModifier);
     view.refresh();
