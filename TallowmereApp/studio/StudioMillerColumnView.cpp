@@ -199,14 +199,16 @@ void StudioMillerColumnView::observe()
     // Posts may come from any thread; the view acts on its own.
     NotificationCenter& center = NotificationCenter::defaultCenter();
     QPointer<StudioMillerColumnView> self(this);
+    // Only the browser on screen acts: the window may hold one in its
+    // result area and one on its media canvas.
     const auto onMain = [self](std::function<void(StudioMillerColumnView&)> work) {
         if (!self) return;
         if (QThread::currentThread() == self->thread()) {
-            work(*self);
+            if (self->m_onScreen) work(*self);
             return;
         }
         QMetaObject::invokeMethod(self.data(), [self, work] {
-            if (self) work(*self);
+            if (self && self->m_onScreen) work(*self);
         }, Qt::QueuedConnection);
     };
     const auto objectOf = [](const NotificationCenter::Payload& payload) {
@@ -296,7 +298,7 @@ void StudioMillerColumnView::searchableChanged()
     m_searchableTimer->stop();
     m_searchable = m_context.model.status().searchable;
     m_searchableApplied.restart();
-    refresh();
+    if (m_onScreen) refresh();
 }
 
 // ---- state changes ----

@@ -516,6 +516,20 @@ TEST_F(MillerView, EnterFolderGuards)
     EXPECT_EQ(rig.search->selectedRow()->url, b.url);
 }
 
+TEST_F(MillerView, OnlyTheBrowserOnScreenFollowsTheKeys)
+{
+    // The window holds a browser in its result area and one on its canvas.
+    StudioMillerColumnView hidden(*rig.context);
+    showRoot();
+    click(0, "A");
+    click(1, "a.txt");
+    NotificationCenter::defaultCenter().post(StudioNotifications::millerColumnEnterFolder,
+                                             {{CoreNotifications::objectKey, QVariant::fromValue(rowNamed(1, "B"))}});
+    EXPECT_EQ(relativePath(), (QStringList{"A", "A/B"}));
+    EXPECT_TRUE(hidden.state().columnPath.isEmpty());
+    EXPECT_TRUE(hidden.state().columnSelections.empty());
+}
+
 TEST_F(MillerView, RenameNotifications)
 {
     NotificationCenter& center = NotificationCenter::defaultCenter();
