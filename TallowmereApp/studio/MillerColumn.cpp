@@ -4,6 +4,7 @@
 #include "components/ActivitySpinner.h"
 #include "components/AppTypography.h"
 #include "components/DesignTokens.h"
+#include "components/OffGuiThread.h"
 #include "components/RowFactsCache.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
@@ -164,9 +165,21 @@ void MillerColumn::setRows(std::vector<ResultRow> rows, ItemGroupMode groupMode,
 {
     m_rowsKey = key;
     const int scrolled = m_list->verticalScrollBar()->value();
-    m_model->setRows(std::move(rows), groupMode, now);
+    const std::uint64_t grouping = ++m_grouping;
+    const bool later = groupMode != ItemGroupMode::none && int(rows.size()) > groupedInPlaceLimit;
+    m_model->setRows(std::move(rows), later ? ItemGroupMode::none : groupMode, now);
     m_list->verticalScrollBar()->setValue(scrolled);
     m_count->setText(QString::number(m_model->rows().size()));
+    if (!later) return;
+    std::function<std::vector<MillerColumnModel::Item>()> work =
+        [rows = m_model->rows(), groupMode, now] { return MillerColumnModel::itemsFor(rows, groupMode, now); };
+    OffGuiThread::run<std::vector<MillerColumnModel::Item>>(
+        this, std::move(work), [this, grouping](std::vector<MillerColumnModel::Item> items) {
+            if (grouping != m_grouping) return;  // newer rows meanwhile
+            const int at = m_list->verticalScrollBar()->value();
+            m_model->setItems(std::move(items));
+            m_list->verticalScrollBar()->setValue(at);
+        });
 }
 
 const std::vector<ResultRow>& MillerColumn::rows() const

@@ -23,6 +23,9 @@ class MillerColumn : public QWidget {
     Q_OBJECT
 public:
     static constexpr int width = 250;
+    // Longer lists are grouped on a pool thread (grouping may read file
+    // facts); they show ungrouped until their groups arrive.
+    static constexpr int groupedInPlaceLimit = 1'000;
 
     MillerColumn(int columnIndex, QWidget* parent = nullptr);
 
@@ -66,6 +69,7 @@ private:
     bool m_loading = false;
     bool m_homeShown = false;
     QString m_rowsKey;
+    std::uint64_t m_grouping = 0;  // the newest grouping asked of the pool
     QWidget* m_header;
     QWidget* m_separator;
     QToolButton* m_home;

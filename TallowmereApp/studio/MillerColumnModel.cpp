@@ -9,22 +9,36 @@ void MillerColumnModel::setRows(std::vector<ResultRow> rows, ItemGroupMode group
 {
     beginResetModel();
     m_rows = std::move(rows);
-    m_items.clear();
-    m_items.reserve(m_rows.size());
-    if (groupMode == ItemGroupMode::none) {
-        for (int i = 0; i < int(m_rows.size()); ++i) m_items.push_back({std::nullopt, 0, i});
-    } else {
-        // Grouped by position, so a row shown in two groups keeps one entry.
-        std::vector<int> positions(m_rows.size());
-        for (int i = 0; i < int(m_rows.size()); ++i) positions[i] = i;
-        const auto groups = ItemGrouping::group<int>(
-            positions, [&](const int& i) { return m_rows[i].buckets(groupMode, now); });
-        for (const auto& [bucket, members] : groups) {
-            m_items.push_back({bucket, int(members.size()), -1});
-            for (int i : members) m_items.push_back({std::nullopt, 0, i});
-        }
-    }
+    m_items = itemsFor(m_rows, groupMode, now);
     endResetModel();
+}
+
+void MillerColumnModel::setItems(std::vector<Item> items)
+{
+    beginResetModel();
+    m_items = std::move(items);
+    endResetModel();
+}
+
+std::vector<MillerColumnModel::Item> MillerColumnModel::itemsFor(const std::vector<ResultRow>& rows,
+                                                                 ItemGroupMode groupMode, double now)
+{
+    std::vector<Item> items;
+    items.reserve(rows.size());
+    if (groupMode == ItemGroupMode::none) {
+        for (int i = 0; i < int(rows.size()); ++i) items.push_back({std::nullopt, 0, i});
+        return items;
+    }
+    // Grouped by position, so a row shown in two groups keeps one entry.
+    std::vector<int> positions(rows.size());
+    for (int i = 0; i < int(rows.size()); ++i) positions[i] = i;
+    const auto groups =
+        ItemGrouping::group<int>(positions, [&](const int& i) { return rows[size_t(i)].buckets(groupMode, now); });
+    for (const auto& [bucket, members] : groups) {
+        items.push_back({bucket, int(members.size()), -1});
+        for (int i : members) items.push_back({std::nullopt, 0, i});
+    }
+    return items;
 }
 
 void MillerColumnModel::setSelectedURL(const std::optional<QString>& url)

@@ -26,6 +26,11 @@ public:
     // `groupMode` none (or ungrouped) lists the rows in order; `now` dates
     // the date groups.
     void setRows(std::vector<ResultRow> rows, ItemGroupMode groupMode, double now);
+    // The items of `rows` under `groupMode`; callable on any thread (a
+    // large folder is grouped on a pool thread).
+    static std::vector<Item> itemsFor(const std::vector<ResultRow>& rows, ItemGroupMode groupMode, double now);
+    // Replaces the items, made by itemsFor from the rows held.
+    void setItems(std::vector<Item> items);
     void setSelectedURL(const std::optional<QString>& url);
 
     const std::vector<ResultRow>& rows() const { return m_rows; }
