@@ -25,6 +25,9 @@
 // >>> gallery
 #include "studio/StudioGalleryView.h"
 // <<< gallery
+// >>> columns
+#include "studio/StudioMillerColumnView.h"
+// <<< columns
 #include "studiowindow/StudioWindowContext.h"
 
 #include <QGuiApplication>
@@ -94,6 +97,10 @@ StudioMediaCanvas::StudioMediaCanvas(StudioWindowContext& context, QWidget* pare
                           m_blank, static_cast<QWidget*>(m_grid), static_cast<QWidget*>(m_otherView),
                           static_cast<QWidget*>(m_emptyFeed)})
         m_stack->addWidget(page);
+    // >>> columns
+    m_columns = new StudioMillerColumnView(context, m_stack);
+    m_stack->addWidget(m_columns);
+    // <<< columns
 
     SearchModel& search = context.search;
     AppModel& model = context.model;
@@ -284,6 +291,12 @@ void StudioMediaCanvas::refresh()
                 break;
             }
             // <<< gallery
+            // >>> columns
+            if (search.viewMode() == StudioViewMode::columns) {
+                m_stack->setCurrentWidget(m_columns);
+                break;
+            }
+            // <<< columns
             m_otherView->reloadRows();
             m_stack->setCurrentWidget(m_otherView);
             break;

@@ -25,6 +25,9 @@ class QScrollArea;
 class QStackedWidget;
 class StudioStandInResults;
 class TimelineCanvasView;
+// >>> columns
+class StudioMillerColumnView;
+// <<< columns
 struct StudioWindowContext;
 
 class StudioMediaCanvas : public QWidget {
@@ -87,6 +90,15 @@ private:
     StudioGalleryView* m_gallery = nullptr;  // made when the gallery mode first shows
     // <<< gallery
     EmptyFeedView* m_emptyFeed;
+    // >>> columns
+    StudioMillerColumnView* m_columns = nullptr;
+
+public:
+    // The column browser of the columns mode.
+    StudioMillerColumnView* columnBrowser() const { return m_columns; }
+
+private:
+    // <<< columns
     CanvasLoadCoordinator* m_loaders;
     Content m_content = Content::blank;
     bool m_refreshPending = false;

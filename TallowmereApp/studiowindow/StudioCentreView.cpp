@@ -24,6 +24,9 @@
 // >>> gallery
 #include "studio/StudioGalleryView.h"
 // <<< gallery
+// >>> columns
+#include "studio/StudioMillerColumnView.h"
+// <<< columns
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -160,6 +163,11 @@ StudioCentreView::StudioCentreView(StudioWindowContext& context, QWidget* parent
     // >>> gallery
     areaLayout->addWidget(m_gallery);
     // <<< gallery
+    // >>> columns
+    m_columns = new StudioMillerColumnView(context, m_area);
+    m_columns->hide();
+    areaLayout->addWidget(m_columns);
+    // <<< columns
     m_area->installEventFilter(this);
     m_batchBar->hide();
 
@@ -196,7 +204,12 @@ void StudioCentreView::refresh()
     m_gallery->setVisible(gallery);
     if (gallery) m_gallery->reload();
     // <<< gallery
-    const bool plain = listed && !grid && !code && !gallery;
+    bool plain = listed && !grid && !code && !gallery;
+    // >>> columns
+    const bool columns = plain && m_resultView == StudioResultView::columns;
+    plain = plain && !columns;
+    m_columns->setVisible(columns);
+    // <<< columns
     m_results->setVisible(plain);
     m_grid->setVisible(grid);
     m_code->setVisible(code);

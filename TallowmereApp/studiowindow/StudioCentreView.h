@@ -27,6 +27,9 @@ class CodeResultsList;
 // >>> gallery
 class StudioGalleryView;
 // <<< gallery
+// >>> columns
+class StudioMillerColumnView;
+// <<< columns
 
 class StudioCentreView : public QWidget {
     Q_OBJECT
@@ -52,6 +55,10 @@ public:
     // The gallery mode's view.
     StudioGalleryView* gallery() const { return m_gallery; }
     // <<< gallery
+    // >>> columns
+    // The column browser of the columns mode.
+    StudioMillerColumnView* columnBrowser() const { return m_columns; }
+    // <<< columns
     // The media canvas, shown while no query is active.
     StudioMediaCanvas* canvas() const { return m_canvas; }
 
@@ -102,4 +109,7 @@ private:
     // >>> gallery
     StudioGalleryView* m_gallery;
     // <<< gallery
+    // >>> columns
+    StudioMillerColumnView* m_columns = nullptr;
+    // <<< columns
 };
