@@ -113,6 +113,8 @@ QString RenameItemSheet::folderLine() const
 
 QString RenameItemSheet::subtitle() const { return folderLine(); }
 
+QWidget* RenameItemSheet::extensionBadge() const { return m_badge; }
+
 void RenameItemSheet::build()
 {
     using AppTypography::system;

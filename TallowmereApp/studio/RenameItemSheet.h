@@ -80,7 +80,7 @@ public:
     QString icon() const;
     QString subtitle() const;
     QLineEdit* nameField() const { return m_field; }
-    QWidget* extensionBadge() const { return m_badge; }
+    QWidget* extensionBadge() const;
     QCheckBox* keepExtensionSwitch() const { return m_keep; }
     QWidget* errorLine() const { return m_errorLine; }
     SmoothActionButton* renameButton() const { return m_rename; }

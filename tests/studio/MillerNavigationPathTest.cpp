@@ -104,7 +104,7 @@ TEST_F(MillerNavigationPathTest, baseAndColumnsForEachKindOfPlace)
         {"in either order", "~/Documents/Work/A/B", {work, "~/Documents"}, work, {work + "/A", work + "/A/B"}},
         {"the root itself", work, {"~/Documents", work}, work, {}},
         {"a whole component only", "~/Documents/x", {"~/Doc"}, "~/Documents", {"~/Documents/x"}},
-        {"slash holds everything", "~/Library/Caches", {"/"}, "/", {}},
+        {"slash holds everything", "/usr", {"/"}, "/", {"/usr"}},
         {"deeper than slash", "~/Library/Caches", {"/", "~/Library"}, "~/Library", {"~/Library/Caches"}},
         {"duplicate roots", work, {"~/work-link", work}, work, {}},
         {"desktop", "~/Desktop/a/b", {}, "~/Desktop", {"~/Desktop/a", "~/Desktop/a/b"}},

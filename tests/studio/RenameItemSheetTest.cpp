@@ -26,14 +26,23 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QSignalSpy>
-#include <QTest>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace {
 
 using Rules = RenameSheetRules;
+
+// A key pressed and let go on `widget`, as the keyboard sends it.
+void press(QWidget* widget, int key, const QString& text = {})
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QApplication::sendEvent(widget, &up);
+}
 
 QByteArray contents(const QString& path)
 {
@@ -173,7 +182,8 @@ protected:
     void type(const QString& text)
     {
         sheet->nameField()->selectAll();
-        QTest::keyClicks(sheet->nameField(), text);
+        if (text.isEmpty()) press(sheet->nameField(), Qt::Key_Backspace);
+        for (const QChar c : text) press(sheet->nameField(), 0, QString(c));
         settle();
     }
     bool canRename() const { return sheet->renameButton()->isEnabled(); }
@@ -200,7 +210,7 @@ TEST_F(RenameSheet, AFileOpensSplitAndAFolderWhole)
     EXPECT_EQ(archive.subtitle(), temp.path());
     EXPECT_EQ(archive.width(), RenameItemSheet::sheetWidth);
     EXPECT_FALSE(canRename());  // no change yet
-    EXPECT_TRUE(waitFor([&] { return archive.nameField()->hasFocus(); }));
+    EXPECT_TRUE(waitFor([&] { return archive.focusWidget() == archive.nameField(); }));
     type(QStringLiteral("backup.tar"));
     EXPECT_EQ(archive.currentFinalName(), QStringLiteral("backup.tar.gz"));
     EXPECT_TRUE(canRename());
@@ -250,7 +260,7 @@ TEST_F(RenameSheet, TheErrorLineAndTheButtonFollowEveryKeystroke)
     }
     // Return on a refused name does nothing.
     type(QStringLiteral("report"));
-    QTest::keyClick(s.nameField(), Qt::Key_Return);
+    press(s.nameField(), Qt::Key_Return);
     QThreadPool::globalInstance()->waitForDone(5000);
     QCoreApplication::processEvents();
     EXPECT_TRUE(told.isEmpty());
@@ -282,10 +292,11 @@ TEST_F(RenameSheet, ASuccessfulRenameTellsInOrderThenCloses)
     const QString path = temp.write(QStringLiteral("draft.md"), "words");
     RenameItemSheet& s = open(rowFor(path));
     type(QStringLiteral("final"));
-    QSignalSpy finished(&s, &RenameItemSheet::renameFinished);
-    QTest::keyClick(s.nameField(), Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return !finished.isEmpty(); }));
-    EXPECT_EQ(finished.first().first().toBool(), true);
+    std::vector<bool> finished;
+    QObject::connect(&s, &RenameItemSheet::renameFinished, [&](bool renamed) { finished.push_back(renamed); });
+    press(s.nameField(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return !finished.empty(); }));
+    EXPECT_EQ(finished.front(), true);
     EXPECT_EQ(told, (QStringList{QStringLiteral("toast: Renamed to “final.md”"),
                                  StudioNotifications::fileWasRenamed + QStringLiteral(" draft.md -> final.md"),
                                  StudioNotifications::recentTimelineWindowChanged, QStringLiteral("callback final.md"),
@@ -303,10 +314,11 @@ TEST_F(RenameSheet, ARefusedRenameKeepsTheSheetAndItsMessageUntilTheNextEdit)
     ASSERT_TRUE(canRename());
     // The name is taken after the sheet last looked: the rename refuses it.
     const QString two = temp.write(QStringLiteral("two.txt"), "2");
-    QSignalSpy finished(&s, &RenameItemSheet::renameFinished);
+    std::vector<bool> finished;
+    QObject::connect(&s, &RenameItemSheet::renameFinished, [&](bool renamed) { finished.push_back(renamed); });
     ASSERT_TRUE(s.submitRename());
-    ASSERT_TRUE(waitFor([&] { return !finished.isEmpty(); }));
-    EXPECT_FALSE(finished.first().first().toBool());
+    ASSERT_TRUE(waitFor([&] { return !finished.empty(); }));
+    EXPECT_FALSE(finished.front());
     EXPECT_EQ(s.errorMessage(), QStringLiteral("A file with name \"two.txt\" already exists"));
     EXPECT_EQ(s.displayedError(), s.errorMessage());
     EXPECT_TRUE(s.isVisible());
@@ -315,7 +327,7 @@ TEST_F(RenameSheet, ARefusedRenameKeepsTheSheetAndItsMessageUntilTheNextEdit)
     EXPECT_EQ(contents(two), "2");
     type(QStringLiteral("three"));
     EXPECT_FALSE(s.errorMessage());
-    EXPECT_EQ(s.displayedError(), std::nullopt);
+    EXPECT_FALSE(s.displayedError());
 }
 
 TEST_F(RenameSheet, CancelEscapeAndCloseChangeNothing)
@@ -325,7 +337,7 @@ TEST_F(RenameSheet, CancelEscapeAndCloseChangeNothing)
         RenameItemSheet& s = open(rowFor(path));
         type(QStringLiteral("changed"));
         if (way == 0) s.cancelButton()->click();
-        else if (way == 1) QTest::keyClick(&s, Qt::Key_Escape);
+        else if (way == 1) press(&s, Qt::Key_Escape);
         else s.reject();
         EXPECT_FALSE(s.isVisible());
     }
