@@ -16,6 +16,8 @@
 // partial failure or a cancellation, and they are on the undo stack.
 #pragma once
 
+#include "Platform/Error.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -61,6 +63,25 @@ struct FileOperationError {
     QString description;
     bool operator==(const FileOperationError&) const = default;
 };
+
+// >>> rename
+// A FileOperationError thrown by the operations that run on the calling thread.
+class FileOperationException : public TallowmereError {
+public:
+    explicit FileOperationException(FileOperationError error)
+        : TallowmereError(error.description), m_error(std::move(error)) {}
+    const FileOperationError& error() const noexcept { return m_error; }
+
+private:
+    FileOperationError m_error;
+};
+
+// How a rename ended: the item's path under its new name, or the error.
+struct RenameOutcome {
+    QString renamed;
+    std::optional<FileOperationError> error;
+};
+// <<< rename
 
 struct OperationProgress {
     QString label;
@@ -150,6 +171,23 @@ public:
     // On the calling thread: an empty folder with a free name, suppressed for
     // the watchers like the other writes. Throws TallowmereError.
     static QString createNewFolder(const QString& parent, const QString& preferredName);
+
+    // >>> rename
+    // Any thread: renames the item inside its folder and gives its new path
+    // (the same path when the name is unchanged). The name is trimmed; an
+    // empty one (code 1), one with "/", ":" or NUL or one of "." and ".."
+    // (code 2), a taken one (code 3) and a vanished item (code 4) throw
+    // FileOperationException; a failed move throws SystemError. Another item
+    // under the name is never replaced: a name that differs only in letter
+    // case is free only when it names the item itself (same device and
+    // inode, as on a case-insensitive volume), and the move itself refuses an
+    // existing target. The new path is suppressed for the watchers for 30 s.
+    static QString renameItem(const QString& path, const QString& newName);
+    // GUI thread: renameItem on a worker; after a rename the stores follow
+    // the item and `didMoveOrRenameFile` is posted, then `done` runs (on the
+    // GUI thread, after the call returns). An unchanged name posts nothing.
+    void renameItemAsync(const QString& path, const QString& newName, std::function<void(RenameOutcome)> done);
+    // <<< rename
 
     // Null: the shared collections, pinned files, recently opened files and
     // staging shelf stores.

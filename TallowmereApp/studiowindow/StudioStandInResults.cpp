@@ -5,6 +5,11 @@
 #include "components/ResultRow.h"
 #include "studio/SearchModel.h"
 
+// >>> rename
+#include "debug/DebugHooks.h"
+#include "shell/AppLog.h"
+// <<< rename
+
 #include <QApplication>
 #include <QListWidget>
 #include <QTimer>
@@ -96,6 +101,9 @@ void StudioStandInResults::reloadRows()
     }
     m_syncing = false;
     reloadSelection();
+    // >>> rename
+    if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logRows(); });
+    // <<< rename
 }
 
 void StudioStandInResults::reloadSelection()
@@ -120,3 +128,36 @@ void StudioStandInResults::selectItem(int index, Qt::KeyboardModifiers modifiers
     // The model decides the selection (it may differ from the list's own idea).
     reloadSelection();
 }
+
+// >>> rename
+void StudioStandInResults::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logRows(); });
+}
+
+void StudioStandInResults::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logRows(); });
+}
+
+void StudioStandInResults::logRows()
+{
+    if (!isVisible()) return;
+    QStringList rows;
+    for (int i = 0; i < m_list->count() && rows.size() < 8; ++i) {
+        QListWidgetItem* item = m_list->item(i);
+        const QRect box = m_list->visualItemRect(item);
+        if (!m_list->viewport()->rect().contains(box.center())) continue;
+        const auto row = rowWithID(m_search, item->data(rowIDRole).toString());
+        if (!row) continue;
+        const QPoint inWindow = m_list->viewport()->mapTo(window(), box.center());
+        rows << QStringLiteral("%1@%2,%3").arg(row->name).arg(inWindow.x()).arg(inWindow.y());
+    }
+    const QString line = QStringLiteral("debug: studio list: ") + rows.join(QStringLiteral("; "));
+    if (line == m_lastLog) return;
+    m_lastLog = line;
+    AppLog::shared().write(line);
+}
+// <<< rename

@@ -20,7 +20,19 @@ public:
     // Lists the model's rows now instead of on the next turn.
     void reloadRows();
 
+// >>> rename
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+// <<< rename
+
 private:
+    // >>> rename
+    // Under -debugStudioLog: where the first rows sit in the window
+    // ("debug: studio list: name@x,y; ..."), for the window checks.
+    void logRows();
+    QString m_lastLog;
+    // <<< rename
     void reloadSelection();
     void scheduleReload();
     void selectItem(int index, Qt::KeyboardModifiers modifiers);

@@ -98,7 +98,7 @@ TEST_F(StudioSheets, EachStateOpensItsDialogAndEscapeClearsIt)
         std::function<bool()> isSet;
     };
     const std::vector<Case> cases = {
-        {Sheet::rename, "StudioUnavailableSheet", [&] { search.setRenameTargetRow(picture); },
+        {Sheet::rename, "RenameItemSheet", [&] { search.setRenameTargetRow(picture); },
          [&] { return search.renameTargetRow().has_value(); }},
         {Sheet::smartRename, "SmartRenameSheet", [&] { search.setSmartRenameTarget(paper); },
          [&] { return search.smartRenameTarget().has_value(); }},

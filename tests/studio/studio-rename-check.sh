@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# Renaming in the browsing window end to end, under Xvfb with openbox, driven
+# by xdotool: the real furrow indexes a small folder, the "Tallow Studio"
+# window shows it in its list view, a click selects a file, the preview's
+# More Actions menu opens the rename sheet, a new name is typed and
+# confirmed: the file has the new name with the same bytes and the old name
+# is gone. Then a name another file has, and a name that differs from
+# another file's only in letter case, are refused: the sheet stays open and
+# both files are intact. Positions come from the window's own log
+# (-debugStudioLog): "debug: studio list: name@x,y; ...".
+# Usage: studio-rename-check.sh TALLOWMERE FURROW [SHOTS_DIR]
+# With SHOTS_DIR, the screen is photographed at each step (needs ffmpeg).
+set -euo pipefail
+app="$1"; furrow="$2"; shots="${3:-}"
+work="$(mktemp -d)"
+display=":$((120 + RANDOM % 9))"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
+  ( sleep 10; kill -KILL "${pids[@]}" ) > /dev/null 2>&1 & local guard=$!
+  for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
+  kill "$guard" 2> /dev/null || true
+  rm -rf "$work" 2> /dev/null || { sleep 1; rm -rf "$work"; } || true
+}
+trap cleanup EXIT
+fail() { shot failure; echo "FAIL: $*"; echo "--- app.log"; tail -40 "$work/index/app.log" 2> /dev/null; echo "--- app.out"; tail -20 "$work/app.out"; exit 1; }
+
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
+docs="$work/docs"
+mkdir -p "$HOME" "$docs" "$work/kept"
+printf 'Ledger of the allotment budget: seeds, twine and a new water butt.\n' > "$docs/ledger-budget.txt"
+printf 'Ledger notes from the allotment committee meeting.\n' > "$docs/ledger-notes.txt"
+printf 'Ledger of the crumble stall at the fete.\n' > "$docs/crumble.txt"
+printf 'Ledger report, upper case name.\n' > "$docs/Report.txt"
+printf 'Ledger report, lower case name.\n' > "$docs/report.txt"
+cp -p "$docs"/*.txt "$work/kept/"
+"$furrow" index "$docs" --index "$work/index" > /dev/null
+
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
+export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+shot() {
+  [ -n "$shots" ] || return 0
+  mkdir -p "$shots"
+  ffmpeg -hide_banner -loglevel error -nostdin -y -f x11grab -video_size 1600x1000 -i "$display" -frames:v 1 \
+    "$shots/$1.png" < /dev/null || true
+}
+for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+openbox > /dev/null 2>&1 & pids+=($!)
+sleep 1
+"$app" -roots "$docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugViewMode list \
+  > "$work/app.out" 2>&1 & pids+=($!)
+for _ in $(seq 100); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
+sleep 2
+
+timeout 30 "$app" "tallowmere://library?q=ledger" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
+log() { cat "$work/index/app.log" 2> /dev/null || true; }
+# "x y" out of the newest line that starts with "debug: $1: ", for the item $2.
+place() { log | grep "debug: $1: " | tail -1 | sed "s/.*debug: $1: //" | tr ';' '\n' | sed 's/^ *//' \
+  | grep -F "$2@" | head -1 | sed 's/.*@//' | tr ',' ' '; }
+wait_place() { for _ in $(seq "${3:-60}"); do [ -n "$(place "$1" "$2")" ] && return 0; sleep 0.25; done; return 1; }
+# The search answers twice (names first, then meaning): wait for its last word.
+for _ in $(seq 80); do log | grep -q 'window: .*results' && break; sleep 0.25; done
+sleep 1
+wait_place 'studio list' ledger-budget.txt || fail "the list view shows no row for ledger-budget.txt ($(log | grep 'debug: studio list' | tail -1))"
+
+win="$(xdotool search --onlyvisible --name '^Tallow Studio$' | head -1)"
+[ -n "$win" ] || fail "the window is not shown"
+xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"
+sleep 0.5
+echo "ok: the list view lists the folder"
+
+sheet_window() { xdotool search --onlyvisible --name '^Rename File$' 2> /dev/null | head -1; }
+
+# Selects the row named $1 and opens the rename sheet from the preview's
+# More Actions menu.
+open_sheet() {
+  local name="$1" x y before mx my ex ey
+  wait_place 'studio list' "$name" || fail "the list has no row for $name"
+  read -r x y <<< "$(place 'studio list' "$name")"
+  xdotool mousemove --window "$win" "$x" "$y" click 1
+  for _ in $(seq 8); do [ -n "$(place 'studio preview more' "$name")" ] && break; sleep 0.25; done
+  # A fresh window keeps its right drawer closed: Ctrl+Shift+P shows the preview.
+  if [ -z "$(place 'studio preview more' "$name")" ] && ! log | grep -q 'debug: studio preview more: '; then
+    xdotool key ctrl+shift+p
+  fi
+  wait_place 'studio preview more' "$name" 40 || fail "the drawer shows no preview bar for $name"
+  sleep 1   # the drawer settles
+  before="$(log | grep -c 'debug: more actions: ' || true)"
+  read -r mx my <<< "$(place 'studio preview more' "$name")"
+  xdotool mousemove --window "$win" "$mx" "$my" click 1
+  for _ in $(seq 40); do [ "$(log | grep -c 'debug: more actions: ' || true)" -gt "$before" ] && break; sleep 0.25; done
+  [ "$(log | grep -c 'debug: more actions: ' || true)" -gt "$before" ] || fail "the More Actions menu did not open"
+  read -r ex ey <<< "$(place 'more actions' 'Rename…')"
+  [ -n "$ex" ] || fail "the menu has no entry \"Rename…\""
+  xdotool mousemove "$ex" "$ey"
+  sleep 0.3
+  xdotool click 1
+  for _ in $(seq 40); do [ -n "$(sheet_window)" ] && break; sleep 0.25; done
+  [ -n "$(sheet_window)" ] || fail "the rename sheet did not open for $name"
+  sleep 0.5   # the name field takes the keyboard
+}
+# Replaces the text of the sheet's name field with $1 and presses Return.
+type_name() {
+  local sheet
+  sheet="$(sheet_window)"
+  xdotool windowactivate --sync "$sheet" 2> /dev/null || true
+  xdotool key ctrl+a
+  xdotool type --delay 30 "$1"
+  sleep 0.5
+  shot "$2"
+  xdotool key Return
+}
+
+# 1. A new name.
+open_sheet ledger-budget.txt
+type_name allotment-budget 1-typed
+for _ in $(seq 40); do [ -e "$docs/allotment-budget.txt" ] && break; sleep 0.25; done
+[ -e "$docs/allotment-budget.txt" ] || fail "the file was not renamed ($(ls "$docs" | tr '\n' ' '))"
+[ ! -e "$docs/ledger-budget.txt" ] || fail "the old name is still there"
+cmp -s "$work/kept/ledger-budget.txt" "$docs/allotment-budget.txt" || fail "the renamed file lost its bytes"
+for _ in $(seq 20); do [ -z "$(sheet_window)" ] && break; sleep 0.25; done
+[ -z "$(sheet_window)" ] || fail "the sheet stayed open after the rename"
+wait_place 'studio list' allotment-budget.txt || fail "the list does not show the new name"
+shot 2-renamed
+echo "ok: the rename sheet renames the file, bytes and all"
+
+# 2. A name another file has, and 3. one that differs from another file's
+# only in letter case: refused, the sheet stays, both files are intact.
+check_refused() {
+  local item="$1" typed="$2" other="$3"
+  open_sheet "$item"
+  type_name "$typed" "$4"
+  sleep 1.5
+  [ -n "$(sheet_window)" ] || fail "the sheet closed on the taken name $typed"
+  for f in "$item" "$other"; do
+    [ -e "$docs/$f" ] || fail "$f is gone after a refused rename"
+    cmp -s "$work/kept/$f" "$docs/$f" || fail "$f changed after a refused rename"
+  done
+  [ "$(ls "$docs" | wc -l)" -eq 5 ] || fail "the folder changed: $(ls -a "$docs" | tr '\n' ' ')"
+  xdotool key Escape
+  for _ in $(seq 20); do [ -z "$(sheet_window)" ] && break; sleep 0.25; done
+  [ -z "$(sheet_window)" ] || fail "Escape did not close the sheet"
+}
+check_refused crumble.txt ledger-notes ledger-notes.txt 3-taken
+echo "ok: a name another file has is refused and both files stay"
+check_refused Report.txt report report.txt 4-case
+echo "ok: a name that differs from another file's only in letter case is refused and both files stay"
+echo "PASS"
