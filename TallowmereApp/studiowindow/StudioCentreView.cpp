@@ -20,6 +20,9 @@
 #include "results/FloatingBatchActionBar.h"
 #include "results/ResultsGrid.h"
 #include "studiowindow/StudioStandInResults.h"
+// >>> list
+#include "studio/StudioMultiColumnListView.h"
+// <<< list
 #include "studiowindow/StudioWindowContext.h"
 
 #include <QAbstractButton>
@@ -151,6 +154,10 @@ StudioCentreView::StudioCentreView(StudioWindowContext& context, QWidget* parent
     areaLayout->addWidget(m_grid);
     areaLayout->addWidget(m_code);
     areaLayout->addWidget(m_canvas);
+    // >>> list
+    m_list = new StudioMultiColumnListView(context, std::nullopt, nullptr, m_area);
+    areaLayout->addWidget(m_list);
+    // <<< list
     m_area->installEventFilter(this);
     m_batchBar->hide();
 
@@ -182,7 +189,12 @@ void StudioCentreView::refresh()
     const bool listed = !page && !canvas;
     const bool grid = listed && m_resultView == StudioResultView::grid;
     const bool code = listed && m_resultView == StudioResultView::code;
-    const bool plain = listed && !grid && !code;
+    // >>> list
+    const bool list = listed && m_resultView == StudioResultView::list;
+    m_list->setVisible(list);
+    if (list) m_list->reload();
+    // <<< list
+    const bool plain = listed && !grid && !code && !list;
     m_results->setVisible(plain);
     m_grid->setVisible(grid);
     m_code->setVisible(code);

@@ -24,6 +24,9 @@ class StudioMediaCanvas;
 class StudioStandInResults;
 class ResultsGrid;
 class CodeResultsList;
+// >>> list
+class StudioMultiColumnListView;
+// <<< list
 
 class StudioCentreView : public QWidget {
     Q_OBJECT
@@ -45,6 +48,10 @@ public:
     // The grid mode's view and the code results' view.
     ResultsGrid* resultsGrid() const { return m_grid; }
     CodeResultsList* codeResults() const { return m_code; }
+    // >>> list
+    // The list mode's view.
+    StudioMultiColumnListView* resultsList() const { return m_list; }
+    // <<< list
     // The media canvas, shown while no query is active.
     StudioMediaCanvas* canvas() const { return m_canvas; }
 
@@ -90,6 +97,9 @@ private:
     StudioStandInResults* m_results;
     ResultsGrid* m_grid;
     CodeResultsList* m_code;
+    // >>> list
+    StudioMultiColumnListView* m_list = nullptr;
+    // <<< list
     FloatingBatchActionBar* m_batchBar;
     StudioMediaCanvas* m_canvas;
 };
