@@ -7,6 +7,7 @@
 #include "components/RowFactsCache.h"
 #include "debug/DebugHooks.h"
 #include "panel/FileDragSource.h"
+#include "panel/PanelPainting.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "resultmenus/StudioResultContextMenu.h"
 #include "results/ResultsGrid.h"
@@ -119,6 +120,8 @@ StudioMultiColumnListView::StudioMultiColumnListView(StudioWindowContext& contex
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_list->setContextMenuPolicy(Qt::DefaultContextMenu);
     m_list->viewport()->installEventFilter(this);
+    PanelPainting::followAppearance(m_list->verticalScrollBar());
+    PanelPainting::followAppearance(m_sideways->horizontalScrollBar());
     connect(m_list->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { scheduleLog(); });
 
     m_sideways->setObjectName(QStringLiteral("listSideways"));
