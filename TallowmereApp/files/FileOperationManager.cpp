@@ -66,11 +66,6 @@ template <typename Stack, typename Batch> void pushBatch(Stack& stack, Batch bat
     while (stack.size() > std::size_t(FileOperationManager::maxUndoHistory)) stack.erase(stack.begin());
 }
 
-QString failureText(const std::exception& error) {
-    if (const auto* own = dynamic_cast<const TallowmereError*>(&error)) return own->message();
-    return QString::fromUtf8(error.what());
-}
-
 } // namespace
 
 QString BatchFailure::description() const {

@@ -34,12 +34,6 @@ QString says(const char* key, std::initializer_list<StringTable::Argument> argum
     return StringTable::formatted(QString::fromUtf8(key), arguments);
 }
 
-QString failureText(const std::exception& error)
-{
-    if (const auto* own = dynamic_cast<const TallowmereError*>(&error)) return own->message();
-    return QString::fromUtf8(error.what());
-}
-
 const QString warningIcon = QStringLiteral("exclamationmark.triangle");
 
 using Services = PreviewFileActions::Services;

@@ -39,12 +39,6 @@ QString says(const char* key, std::initializer_list<StringTable::Argument> argum
 
 const QString warningIcon = QStringLiteral("exclamationmark.triangle");
 
-QString failureText(const std::exception& error)
-{
-    if (const auto* own = dynamic_cast<const TallowmereError*>(&error)) return own->message();
-    return QString::fromUtf8(error.what());
-}
-
 QuickActionItem item(const char* id, const char* icon, const QString& title, const char* shortcut,
                      std::function<void()> action, bool destructive = false)
 {

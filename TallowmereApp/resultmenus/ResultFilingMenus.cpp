@@ -22,12 +22,6 @@ QString says(const char* key, std::initializer_list<StringTable::Argument> argum
     return StringTable::formatted(QString::fromUtf8(key), arguments);
 }
 
-QString failureText(const std::exception& error)
-{
-    if (const auto* own = dynamic_cast<const TallowmereError*>(&error)) return own->message();
-    return QString::fromUtf8(error.what());
-}
-
 } // namespace
 
 TagOutcome applyTag(const QString& name, int colorIndex, const QStringList& urls, const QString& clicked)

@@ -95,12 +95,6 @@ QStringList uniquePaths(const std::vector<ResultRow>& rows)
     return paths;
 }
 
-QString errorText(const std::exception& error)
-{
-    if (const auto* own = dynamic_cast<const TallowmereError*>(&error)) return own->message();
-    return QString::fromUtf8(error.what());
-}
-
 // The clipboard copy really carried the transient markers.
 bool copyIsTransient()
 {
@@ -592,7 +586,7 @@ void SearchModel::duplicateItem(const QString& url)
             try {
                 return Copied{FileOperationManager::duplicateItem(url), {}};
             } catch (const std::exception& error) {
-                return Copied{{}, errorText(error)};
+                return Copied{{}, failureText(error)};
             }
         },
         [this, url](Copied copied) {

@@ -2,6 +2,7 @@
 // derived texts), its views and the run of a cut.
 #include "tools/PDFCutSheet.h"
 
+#include "Platform/Error.h"
 #include "components/ActivitySpinner.h"
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
@@ -62,11 +63,6 @@ QString withHomeAbbreviated(const QString& path) {
 bool endsUnfinished(const QString& trimmed) {
     static const QString marks = QStringLiteral(",-\u2013\u2014\u2212");
     return !trimmed.isEmpty() && marks.contains(trimmed.back());
-}
-
-QString describe(const std::exception& error) {
-    if (const auto* ours = dynamic_cast<const TallowmereError*>(&error)) return ours->message();
-    return QString::fromUtf8(error.what());
 }
 
 TokenLabel* label(const QString& text, const QFont& font, const TokenColor& color,
@@ -387,7 +383,7 @@ PDFCutSheet::RangeFeedback PDFCutSheet::rangeFeedback(bool isRemoval) const {
     try {
         pages = PDFManipulator::validateAndParsePageRange(trimmed, m_totalPages);
     } catch (const std::exception& error) {
-        return {describe(error), true};
+        return {failureText(error), true};
     }
     const int chosen = int(pages.size());
     if (!isRemoval)
@@ -684,7 +680,7 @@ void PDFCutSheet::executeCut() {
         } catch (const CancellationError&) {
             report(ProcessState::idle());
         } catch (const std::exception& error) {
-            report(ProcessState::failure(describe(error)));
+            report(ProcessState::failure(failureText(error)));
         }
     });
 }

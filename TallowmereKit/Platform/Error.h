@@ -19,3 +19,11 @@ private:
     QString m_message;
     std::string m_utf8;
 };
+
+// The text to show for a failure: the message of one of our own errors,
+// else whatever the library put in what().
+inline QString failureText(const std::exception& error)
+{
+    if (const auto* own = dynamic_cast<const TallowmereError*>(&error)) return own->message();
+    return QString::fromUtf8(error.what());
+}
