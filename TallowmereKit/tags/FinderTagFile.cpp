@@ -13,6 +13,7 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <mutex>
 
 namespace {
@@ -165,7 +166,13 @@ void FinderTag::writeTags(const QList<FileTag>& tags, const QString& path, const
     } finish{path, resolved};
 
     if (tags.isEmpty()) {
-        FileAttributes::remove(path, userTagsXattrKey);
+        // >>> quick
+        // Removing the last tag fails like any write (the file is gone, the
+        // file system is read-only); only an attribute already absent is fine.
+        const int removed = FileAttributes::remove(path, userTagsXattrKey);
+        if (removed != 0 && removed != ENODATA)
+            throw TagWriteError(QStringLiteral("Failed to write user tags xattr: ") + QString::number(removed), removed);
+        // <<< quick
         return;
     }
     QStringList names;
