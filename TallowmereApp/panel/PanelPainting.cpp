@@ -1,6 +1,9 @@
 // Blur, cached layers and boxes, file icons, tag dots and cached widget
 // pictures for painted cells; the result views' shield repaints and scroll bar.
 #include "panel/PanelPainting.h"
+// >>> list
+#include "studio/TagDotsView.h"
+// <<< list
 
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
@@ -325,24 +328,16 @@ QColor tagColor(int index) {
     return Tokens::hex(colours[FinderTag::clampColorIndex(index)]);
 }
 
+// >>> list
+// One painter for every tag-dot row: the list rows, the panel rows and the cards.
 double tagDotsWidth(int count, double dotSize, int maxDots) {
-    const int shown = std::min(count, maxDots);
-    return shown <= 0 ? 0 : dotSize + (shown - 1) * dotSize * 0.7;
+    return TagDotsView::width(count, dotSize, maxDots);
 }
 
 double tagDots(QPainter& painter, QPointF leftCentre, const QList<FileTag>& tags, double dotSize, int maxDots) {
-    const int shown = std::min(int(tags.size()), maxDots);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (int i = shown - 1; i >= 0; --i) {
-        const QRectF dot(leftCentre.x() + i * dotSize * 0.7, leftCentre.y() - dotSize / 2, dotSize, dotSize);
-        painter.setPen(QPen(color(Tokens::hudSurface()), 1));
-        painter.setBrush(tagColor(tags[i].colorIndex));
-        painter.drawEllipse(dot);
-    }
-    painter.restore();
-    return tagDotsWidth(int(tags.size()), dotSize, maxDots);
+    return TagDotsView(tags, dotSize, maxDots).paint(painter, leftCentre);
 }
+// <<< list
 
 QPixmap widgetPicture(const QString& key, double ratio, const std::function<QWidget*()>& make) {
     static QCache<QString, QPixmap> cache(256);

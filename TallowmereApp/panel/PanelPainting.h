@@ -106,8 +106,8 @@ QIcon fileIcon(const QString& path, bool isFolder);
 QColor tagColor(int colorIndex);
 // The icon fitted into `rect`, else a plain sheet with the kind's symbol.
 void drawFileIcon(QPainter& painter, const QRectF& rect, const QString& path, bool isFolder, double opacity = 1.0);
-// Dots of the tags' colours, `dotSize` wide, at most `maxDots`, overlapping
-// slightly; answers the width drawn.
+// Dots of the tags' colours, `dotSize` wide, at most `maxDots`, 2.5 apart
+// (drawn by TagDotsView); answers the width drawn.
 double tagDots(QPainter& painter, QPointF leftCentre, const QList<FileTag>& tags, double dotSize, int maxDots);
 double tagDotsWidth(int count, double dotSize, int maxDots);
 // A widget drawn into a transparent picture at `ratio`, cached by `key`

@@ -20,6 +20,9 @@
 #include "results/FloatingBatchActionBar.h"
 #include "results/ResultsGrid.h"
 #include "studiowindow/StudioStandInResults.h"
+// >>> list
+#include "studio/StudioMultiColumnListView.h"
+// <<< list
 #include "studiowindow/StudioWindowContext.h"
 // >>> gallery
 #include "studio/StudioGalleryView.h"
@@ -168,6 +171,10 @@ StudioCentreView::StudioCentreView(StudioWindowContext& context, QWidget* parent
     m_columns->hide();
     areaLayout->addWidget(m_columns);
     // <<< columns
+    // >>> list
+    m_list = new StudioMultiColumnListView(context, std::nullopt, nullptr, m_area);
+    areaLayout->addWidget(m_list);
+    // <<< list
     m_area->installEventFilter(this);
     m_batchBar->hide();
 
@@ -199,17 +206,15 @@ void StudioCentreView::refresh()
     const bool listed = !page && !canvas;
     const bool grid = listed && m_resultView == StudioResultView::grid;
     const bool code = listed && m_resultView == StudioResultView::code;
-    // >>> gallery
     const bool gallery = listed && m_resultView == StudioResultView::gallery;
+    const bool columns = listed && m_resultView == StudioResultView::columns;
+    const bool list = listed && m_resultView == StudioResultView::list;
+    const bool plain = listed && !grid && !code && !gallery && !columns && !list;
     m_gallery->setVisible(gallery);
-    if (gallery) m_gallery->reload();
-    // <<< gallery
-    bool plain = listed && !grid && !code && !gallery;
-    // >>> columns
-    const bool columns = plain && m_resultView == StudioResultView::columns;
-    plain = plain && !columns;
     m_columns->setVisible(columns);
-    // <<< columns
+    m_list->setVisible(list);
+    if (gallery) m_gallery->reload();
+    if (list) m_list->reload();
     m_results->setVisible(plain);
     m_grid->setVisible(grid);
     m_code->setVisible(code);

@@ -30,6 +30,9 @@ class StudioGalleryView;
 // >>> columns
 class StudioMillerColumnView;
 // <<< columns
+// >>> list
+class StudioMultiColumnListView;
+// <<< list
 
 class StudioCentreView : public QWidget {
     Q_OBJECT
@@ -59,6 +62,10 @@ public:
     // The column browser of the columns mode.
     StudioMillerColumnView* columnBrowser() const { return m_columns; }
     // <<< columns
+    // >>> list
+    // The list mode's view.
+    StudioMultiColumnListView* resultsList() const { return m_list; }
+    // <<< list
     // The media canvas, shown while no query is active.
     StudioMediaCanvas* canvas() const { return m_canvas; }
 
@@ -104,6 +111,9 @@ private:
     StudioStandInResults* m_results;
     ResultsGrid* m_grid;
     CodeResultsList* m_code;
+    // >>> list
+    StudioMultiColumnListView* m_list = nullptr;
+    // <<< list
     FloatingBatchActionBar* m_batchBar;
     StudioMediaCanvas* m_canvas;
     // >>> gallery

@@ -261,7 +261,10 @@ TEST_F(StudioCentreViewTest, BatchBarAtTwoSelectedNotOne)
 TEST_F(StudioCentreViewTest, RowsSelectAndOpenThroughTheModel)
 {
     StudioCentreView view(*rig.context);
-    rig.search->setViewMode(StudioViewMode::list);
+    // >>> list
+    // The list mode has a view of its own; the gallery still shows the plain list.
+    rig.search->setViewMode(StudioViewMode::gallery);
+    // <<< list
     publish(QStringLiteral("notes"), {row(QStringLiteral("a.txt")), row(QStringLiteral("b.txt"))});
     view.refresh();
     QListWidget* list = view.results()->list();
