@@ -9,7 +9,7 @@
 #include "components/StringTable.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/SearchModel.h"
-#include "studiowindow/StudioStandInResults.h"
+#include "studio/StudioMultiColumnListView.h"
 #include "studiowindow/StudioWindowContext.h"
 
 #include <QMenu>
@@ -121,13 +121,11 @@ void CollectionBinCanvas::refresh()
         break;
     }
     case Page::list:
-        // The multi-column list is not built yet; the plain list stands in
-        // (made when first needed).
         if (!m_list) {
-            m_list = new StudioStandInResults(m_context.search);
+            m_list = new StudioMultiColumnListView(m_context);
             m_stack->addWidget(m_list);
         }
-        m_list->reloadRows();
+        m_list->reload();
         m_stack->setCurrentWidget(m_list);
         break;
     }

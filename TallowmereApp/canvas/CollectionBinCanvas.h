@@ -15,7 +15,7 @@ class CardGridView;
 class CollectionBinColumnsView;
 class QMenu;
 class QStackedLayout;
-class StudioStandInResults;
+class StudioMultiColumnListView;
 struct StudioWindowContext;
 
 class CollectionBinCanvas : public QWidget {
@@ -55,7 +55,7 @@ private:
     QString m_placeholderKey;  // what the shown placeholder says
     CollectionBinColumnsView* m_columns = nullptr;
     CardGridView* m_grid = nullptr;
-    StudioStandInResults* m_list = nullptr;
+    StudioMultiColumnListView* m_list = nullptr;
     QStringList m_gridIDs;
     bool m_refreshPending = false;
     bool m_stale = false;  // a change came while hidden

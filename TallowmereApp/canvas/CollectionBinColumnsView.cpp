@@ -16,9 +16,7 @@
 #include "panel/ThumbnailView.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/SearchModel.h"
-// >>> inspector
 #include "studio/StudioColumnInspectorView.h"
-// <<< inspector
 #include "studiowindow/QuickFileSpecsCard.h"
 #include "studiowindow/StudioWindowContext.h"
 
@@ -469,7 +467,6 @@ void CollectionBinColumnsView::updateInspector()
     if (sameRow || (!wanted && !wasShown)) return;
     m_inspectorRow = wanted;
 
-    // >>> inspector
     if (wanted) {
         // One inspector column for as long as it shows: a new row arrives as
         // a row change; only appearing is animated.
@@ -483,7 +480,6 @@ void CollectionBinColumnsView::updateInspector()
             m_inspectorHost->layout()->addWidget(m_inspectorContent);
         }
     }
-    // <<< inspector
     if (wanted && wasShown) return;
 
     // Sliding in from the trailing edge with a fade, or only the fade under

@@ -21,13 +21,9 @@
 #include "shell/AppModel.h"
 #include "studio/SearchModel.h"
 #include "studiowindow/StudioFadeIn.h"
-#include "studiowindow/StudioStandInResults.h"
-// >>> gallery
+#include "studio/StudioMultiColumnListView.h"
 #include "studio/StudioGalleryView.h"
-// <<< gallery
-// >>> columns
 #include "studio/StudioMillerColumnView.h"
-// <<< columns
 #include "studiowindow/StudioWindowContext.h"
 
 #include <QGuiApplication>
@@ -90,17 +86,15 @@ StudioMediaCanvas::StudioMediaCanvas(StudioWindowContext& context, QWidget* pare
     m_blank = new CanvasFill(m_stack);
     m_blank->setObjectName(QStringLiteral("canvasBlank"));
     m_grid = new CardGridView(context, m_stack);
-    m_otherView = new StudioStandInResults(context.search, m_stack);
+    m_otherView = new StudioMultiColumnListView(context, std::nullopt, nullptr, m_stack);
     m_emptyFeed = new EmptyFeedView(context, m_stack);
     for (QWidget* page : {static_cast<QWidget*>(m_collection), static_cast<QWidget*>(m_timeline),
                           static_cast<QWidget*>(m_homeScroll), static_cast<QWidget*>(m_preparation), m_loading,
                           m_blank, static_cast<QWidget*>(m_grid), static_cast<QWidget*>(m_otherView),
                           static_cast<QWidget*>(m_emptyFeed)})
         m_stack->addWidget(page);
-    // >>> columns
     m_columns = new StudioMillerColumnView(context, m_stack);
     m_stack->addWidget(m_columns);
-    // <<< columns
 
     SearchModel& search = context.search;
     AppModel& model = context.model;
@@ -280,7 +274,6 @@ void StudioMediaCanvas::refresh()
             m_stack->setCurrentWidget(m_grid);
             break;
         case Content::otherViewMode:
-            // >>> gallery
             if (search.viewMode() == StudioViewMode::gallery) {
                 if (!m_gallery) {
                     m_gallery = new StudioGalleryView(m_context, std::nullopt, m_stack);
@@ -290,14 +283,11 @@ void StudioMediaCanvas::refresh()
                 m_stack->setCurrentWidget(m_gallery);
                 break;
             }
-            // <<< gallery
-            // >>> columns
             if (search.viewMode() == StudioViewMode::columns) {
                 m_stack->setCurrentWidget(m_columns);
                 break;
             }
-            // <<< columns
-            m_otherView->reloadRows();
+            m_otherView->reload();
             m_stack->setCurrentWidget(m_otherView);
             break;
         case Content::emptyFeed:

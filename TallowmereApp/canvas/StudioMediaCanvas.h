@@ -12,9 +12,7 @@
 #include <QWidget>
 #include <optional>
 
-// >>> gallery
 class StudioGalleryView;
-// <<< gallery
 class CanvasLoadCoordinator;
 class CardGridView;
 class CollectionBinCanvas;
@@ -23,11 +21,9 @@ class HomeLaunchpadView;
 class LibraryPreparationView;
 class QScrollArea;
 class QStackedWidget;
-class StudioStandInResults;
+class StudioMultiColumnListView;
 class TimelineCanvasView;
-// >>> columns
 class StudioMillerColumnView;
-// <<< columns
 struct StudioWindowContext;
 
 class StudioMediaCanvas : public QWidget {
@@ -85,12 +81,9 @@ private:
     QWidget* m_loading;
     QWidget* m_blank;
     CardGridView* m_grid;
-    StudioStandInResults* m_otherView;
-    // >>> gallery
+    StudioMultiColumnListView* m_otherView;  // the list mode
     StudioGalleryView* m_gallery = nullptr;  // made when the gallery mode first shows
-    // <<< gallery
     EmptyFeedView* m_emptyFeed;
-    // >>> columns
     StudioMillerColumnView* m_columns = nullptr;
 
 public:
@@ -98,7 +91,6 @@ public:
     StudioMillerColumnView* columnBrowser() const { return m_columns; }
 
 private:
-    // <<< columns
     CanvasLoadCoordinator* m_loaders;
     Content m_content = Content::blank;
     bool m_refreshPending = false;

@@ -14,10 +14,9 @@
 #include "results/StudioTimeRangeMenu.h"
 #include "shelf/RecentlyOpenedStore.h"
 #include "studio/SearchModel.h"
-#include "studiowindow/StudioStandInResults.h"
-// >>> gallery
+#include "studio/StudioMillerColumnView.h"
+#include "studio/StudioMultiColumnListView.h"
 #include "studio/StudioGalleryView.h"
-// <<< gallery
 #include "studiowindow/StudioWindowContext.h"
 #include "tools/SegmentedPicker.h"
 
@@ -266,7 +265,6 @@ void TimelineCanvasView::refresh()
                 m_grid->setRows(rows);
             }
             m_rowsStack->setCurrentWidget(m_grid);
-            // >>> gallery
         } else if (search.viewMode() == StudioViewMode::gallery) {
             if (!m_gallery) {
                 m_gallery = new StudioGalleryView(m_context, std::nullopt, m_rows);
@@ -274,15 +272,18 @@ void TimelineCanvasView::refresh()
             }
             m_gallery->reload();
             m_rowsStack->setCurrentWidget(m_gallery);
-            // <<< gallery
+        } else if (search.viewMode() == StudioViewMode::columns) {
+            if (!m_columns) {
+                m_columns = new StudioMillerColumnView(m_context, m_rows);
+                m_rowsStack->addWidget(m_columns);
+            }
+            m_rowsStack->setCurrentWidget(m_columns);
         } else {
-            // The list, columns and gallery views are not built yet; the
-            // plain list stands in for all three (made when first needed).
             if (!m_list) {
-                m_list = new StudioStandInResults(m_context.search, m_rows);
+                m_list = new StudioMultiColumnListView(m_context, std::nullopt, nullptr, m_rows);
                 m_rowsStack->addWidget(m_list);
             }
-            m_list->reloadRows();
+            m_list->reload();
             m_rowsStack->setCurrentWidget(m_list);
         }
         m_stack->setCurrentWidget(m_rows);

@@ -19,10 +19,9 @@ class QMenu;
 class QStackedLayout;
 class QToolButton;
 class SegmentedPicker;
-class StudioStandInResults;
-// >>> gallery
+class StudioMillerColumnView;
+class StudioMultiColumnListView;
 class StudioGalleryView;
-// <<< gallery
 class TimelineHeaderBar;
 struct StudioWindowContext;
 
@@ -67,10 +66,9 @@ private:
     QWidget* m_rows = nullptr;
     QStackedLayout* m_rowsStack = nullptr;
     CardGridView* m_grid = nullptr;
-    StudioStandInResults* m_list = nullptr;
-    // >>> gallery
+    StudioMultiColumnListView* m_list = nullptr;
+    StudioMillerColumnView* m_columns = nullptr;
     StudioGalleryView* m_gallery = nullptr;  // made when the gallery mode first shows
-    // <<< gallery
     QWidget* m_emptyHost = nullptr;
     CanvasPlaceholderView* m_empty = nullptr;
 

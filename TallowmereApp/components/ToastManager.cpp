@@ -100,7 +100,6 @@ void ToastManager::show(const QString& message, const QString& icon, std::option
     });
 }
 
-// >>> quick
 void ToastManager::showQuoting(const QString& message, const QString& ruleText, const QString& icon) {
     const ToastStyle resolved = settledStyle(ruleText, icon);
     if (!isWorthShowing(ruleText, icon, std::nullopt, resolved, false)) {
@@ -109,7 +108,6 @@ void ToastManager::showQuoting(const QString& message, const QString& ruleText, 
     }
     show(message, icon, resolved);
 }
-// <<< quick
 
 void ToastManager::dismiss(std::optional<QUuid> id) {
     if (id && (!m_current || m_current->id != *id))

@@ -50,12 +50,10 @@ public:
 
     void show(const QString& message, const QString& icon, std::optional<ToastStyle> style = std::nullopt,
               std::optional<QString> actionTitle = std::nullopt, std::function<void()> action = {});
-    // >>> quick
     // A message that quotes outside text (a file name): its style and whether
     // it is drawn follow `ruleText`, the message with that text left out, so
     // a file called "error_log.txt" never turns a confirmation into an error.
     void showQuoting(const QString& message, const QString& ruleText, const QString& icon);
-    // <<< quick
     // Hides the current toast when `id` is its id or when no id is given.
     void dismiss(std::optional<QUuid> id = std::nullopt);
 

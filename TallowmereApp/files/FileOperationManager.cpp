@@ -542,7 +542,6 @@ void FileOperationManager::compressItems(const QStringList& paths, std::function
     });
 }
 
-// >>> rename
 // MARK: rename
 
 namespace {
@@ -641,4 +640,3 @@ void FileOperationManager::renameItemAsync(const QString& path, const QString& n
             Qt::QueuedConnection);
     });
 }
-// <<< rename

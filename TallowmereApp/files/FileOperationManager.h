@@ -64,7 +64,6 @@ struct FileOperationError {
     bool operator==(const FileOperationError&) const = default;
 };
 
-// >>> rename
 // A FileOperationError thrown by the operations that run on the calling thread.
 class FileOperationException : public TallowmereError {
 public:
@@ -81,7 +80,6 @@ struct RenameOutcome {
     QString renamed;
     std::optional<FileOperationError> error;
 };
-// <<< rename
 
 struct OperationProgress {
     QString label;
@@ -172,7 +170,6 @@ public:
     // the watchers like the other writes. Throws TallowmereError.
     static QString createNewFolder(const QString& parent, const QString& preferredName);
 
-    // >>> rename
     // Any thread: renames the item inside its folder and gives its new path
     // (the same path when the name is unchanged). The name is trimmed; an
     // empty one (code 1), one with "/", ":" or NUL or one of "." and ".."
@@ -187,7 +184,6 @@ public:
     // the item and `didMoveOrRenameFile` is posted, then `done` runs (on the
     // GUI thread, after the call returns). An unchanged name posts nothing.
     void renameItemAsync(const QString& path, const QString& newName, std::function<void(RenameOutcome)> done);
-    // <<< rename
 
     // Null: the shared collections, pinned files, recently opened files and
     // staging shelf stores.

@@ -1,9 +1,7 @@
 // Blur, cached layers and boxes, file icons, tag dots and cached widget
 // pictures for painted cells; the result views' shield repaints and scroll bar.
 #include "panel/PanelPainting.h"
-// >>> list
 #include "studio/TagDotsView.h"
-// <<< list
 
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
@@ -328,7 +326,6 @@ QColor tagColor(int index) {
     return Tokens::hex(colours[FinderTag::clampColorIndex(index)]);
 }
 
-// >>> list
 // One painter for every tag-dot row: the list rows, the panel rows and the cards.
 double tagDotsWidth(int count, double dotSize, int maxDots) {
     return TagDotsView::width(count, dotSize, maxDots);
@@ -337,7 +334,6 @@ double tagDotsWidth(int count, double dotSize, int maxDots) {
 double tagDots(QPainter& painter, QPointF leftCentre, const QList<FileTag>& tags, double dotSize, int maxDots) {
     return TagDotsView(tags, dotSize, maxDots).paint(painter, leftCentre);
 }
-// <<< list
 
 QPixmap widgetPicture(const QString& key, double ratio, const std::function<QWidget*()>& make) {
     static QCache<QString, QPixmap> cache(256);

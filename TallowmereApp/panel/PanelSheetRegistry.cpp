@@ -12,9 +12,7 @@
 #include "previews/PDFPreviewState.h"
 #include "previews/PreviewSheets.h"
 #include "quickactions/QuickActionMenuView.h"
-// >>> rename
 #include "studio/RenameItemSheet.h"
-// <<< rename
 #include "tools/PDFCutSheet.h"
 
 #include <QPointer>
@@ -61,13 +59,11 @@ void registerPanelSheets() {
         return new SmartRenameSheet(request.row, request.renamed, request.parent);
     });
 
-    // >>> rename
     // Rename one file or folder; the browsing window passes its callback,
     // the preview's bar none.
     PreviewSheets::registerDialog(QStringLiteral("rename"), [](const PreviewSheets::Request& request) -> QDialog* {
         return new RenameItemSheet(request.row, request.renamed, {}, request.parent);
     });
-    // <<< rename
 
     // PDF page tool: on the page the caller shows.
     PreviewSheets::registerDialog(QStringLiteral("pdfCut"), [](const PreviewSheets::Request& request) -> QDialog* {

@@ -19,17 +19,10 @@
 #include "results/EmptyState.h"
 #include "results/FloatingBatchActionBar.h"
 #include "results/ResultsGrid.h"
-#include "studiowindow/StudioStandInResults.h"
-// >>> list
 #include "studio/StudioMultiColumnListView.h"
-// <<< list
 #include "studiowindow/StudioWindowContext.h"
-// >>> gallery
 #include "studio/StudioGalleryView.h"
-// <<< gallery
-// >>> columns
 #include "studio/StudioMillerColumnView.h"
-// <<< columns
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -145,13 +138,11 @@ QString lastComponent(const QString& path)
 
 StudioCentreView::StudioCentreView(StudioWindowContext& context, QWidget* parent)
     : QWidget(parent), m_context(context), m_area(new QWidget(this)),
-      m_results(new StudioStandInResults(context.search, m_area)), m_grid(new ResultsGrid(context, m_area)),
+      m_grid(new ResultsGrid(context, m_area)),
       m_code(new CodeResultsList(context, m_area)),
       m_batchBar(new FloatingBatchActionBar(context.search, m_area)),
       m_canvas(new StudioMediaCanvas(context, m_area))
-      // >>> gallery
       , m_gallery(new StudioGalleryView(context, std::nullopt, m_area))
-      // <<< gallery
 {
     setObjectName(QStringLiteral("studioCentre"));
     auto* layout = new QVBoxLayout(this);
@@ -159,22 +150,15 @@ StudioCentreView::StudioCentreView(StudioWindowContext& context, QWidget* parent
     layout->addWidget(m_area);
     auto* areaLayout = new QVBoxLayout(m_area);
     areaLayout->setContentsMargins(0, 0, 0, 0);
-    areaLayout->addWidget(m_results);
     areaLayout->addWidget(m_grid);
     areaLayout->addWidget(m_code);
     areaLayout->addWidget(m_canvas);
-    // >>> gallery
     areaLayout->addWidget(m_gallery);
-    // <<< gallery
-    // >>> columns
     m_columns = new StudioMillerColumnView(context, m_area);
     m_columns->hide();
     areaLayout->addWidget(m_columns);
-    // <<< columns
-    // >>> list
     m_list = new StudioMultiColumnListView(context, std::nullopt, nullptr, m_area);
     areaLayout->addWidget(m_list);
-    // <<< list
     m_area->installEventFilter(this);
     m_batchBar->hide();
 
@@ -209,17 +193,14 @@ void StudioCentreView::refresh()
     const bool gallery = listed && m_resultView == StudioResultView::gallery;
     const bool columns = listed && m_resultView == StudioResultView::columns;
     const bool list = listed && m_resultView == StudioResultView::list;
-    const bool plain = listed && !grid && !code && !gallery && !columns && !list;
     m_gallery->setVisible(gallery);
     m_columns->setVisible(columns);
     m_list->setVisible(list);
     if (gallery) m_gallery->reload();
     if (list) m_list->reload();
-    m_results->setVisible(plain);
     m_grid->setVisible(grid);
     m_code->setVisible(code);
     m_canvas->setVisible(canvas);
-    if (plain) m_results->reloadRows();
     if (grid) m_grid->reload();
     if (code) m_code->reload();
     if (canvas) m_canvas->refresh();

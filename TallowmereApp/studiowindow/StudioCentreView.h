@@ -21,18 +21,11 @@ struct StudioWindowContext;
 class SearchModel;
 class FloatingBatchActionBar;
 class StudioMediaCanvas;
-class StudioStandInResults;
 class ResultsGrid;
 class CodeResultsList;
-// >>> gallery
 class StudioGalleryView;
-// <<< gallery
-// >>> columns
 class StudioMillerColumnView;
-// <<< columns
-// >>> list
 class StudioMultiColumnListView;
-// <<< list
 
 class StudioCentreView : public QWidget {
     Q_OBJECT
@@ -49,23 +42,15 @@ public:
     QStringList shownTexts() const { return m_texts; }
     // Presses the shown screen's button titled `title`; false when none.
     bool pressButton(const QString& title);
-    // The plain list of the list, columns and gallery modes.
-    StudioStandInResults* results() const { return m_results; }
     // The grid mode's view and the code results' view.
     ResultsGrid* resultsGrid() const { return m_grid; }
     CodeResultsList* codeResults() const { return m_code; }
-    // >>> gallery
     // The gallery mode's view.
     StudioGalleryView* gallery() const { return m_gallery; }
-    // <<< gallery
-    // >>> columns
     // The column browser of the columns mode.
     StudioMillerColumnView* columnBrowser() const { return m_columns; }
-    // <<< columns
-    // >>> list
     // The list mode's view.
     StudioMultiColumnListView* resultsList() const { return m_list; }
-    // <<< list
     // The media canvas, shown while no query is active.
     StudioMediaCanvas* canvas() const { return m_canvas; }
 
@@ -108,18 +93,11 @@ private:
     QPointer<QAbstractAnimation> m_batchMotion;
     QWidget* m_area;
     QWidget* m_page = nullptr;
-    StudioStandInResults* m_results;
     ResultsGrid* m_grid;
     CodeResultsList* m_code;
-    // >>> list
     StudioMultiColumnListView* m_list = nullptr;
-    // <<< list
     FloatingBatchActionBar* m_batchBar;
     StudioMediaCanvas* m_canvas;
-    // >>> gallery
     StudioGalleryView* m_gallery;
-    // <<< gallery
-    // >>> columns
     StudioMillerColumnView* m_columns = nullptr;
-    // <<< columns
 };

@@ -7,9 +7,7 @@
 #include "previews/PreviewSheets.h"
 #include "shell/AppController.h"
 #include "studio/SearchModel.h"
-// >>> rename
 #include "studio/RenameItemSheet.h"
-// <<< rename
 #include "studiowindow/SaveSmartBinSheet.h"
 #include "studiowindow/StudioUnavailableSheet.h"
 #include "studiowindow/StudioWindowContext.h"
@@ -221,11 +219,9 @@ QDialog* StudioWindowSheets::makeDialog(Sheet sheet)
     // Not built yet: say so, and name what the tool would have worked on.
     QStringList details;
     switch (sheet) {
-    // >>> rename
     case Sheet::rename:
         // The sheet the preview's bar shows too, when the registry has none.
         return new RenameItemSheet(request.row, request.renamed, {}, parent);
-    // <<< rename
     case Sheet::smartRename:
         return new StudioUnavailableSheet(QStringLiteral("pencil"), QStringLiteral("Rename from Contents"),
                                           {fileName(request.row.url)}, parent);

@@ -199,7 +199,6 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("“%@” will be moved out of its original folder into Tallow’s local app storage behind "
                         "your login password. Always restore files before uninstalling Tallow or running cleaning "
                         "tools. Files are not encrypted on disk.")},
-        // >>> quick
         // The inspector's tags section and quick actions bar.
         {QStringLiteral("Open with default application (↩)"), QStringLiteral("Open with default application (Enter)")},
         {QStringLiteral("Find visually and semantically similar items (⌘S)"),
@@ -212,7 +211,6 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Remove “%@” Finder tag"), QStringLiteral("Remove tag “%@”")},
         {QStringLiteral("Could not update Finder tag: %@"), QStringLiteral("Could not update tag: %@")},
         {QStringLiteral("Assign or remove macOS Finder tags"), QStringLiteral("Assign or remove file tags")},
-        // <<< quick
     };
     return table;
 }

@@ -166,13 +166,11 @@ void FinderTag::writeTags(const QList<FileTag>& tags, const QString& path, const
     } finish{path, resolved};
 
     if (tags.isEmpty()) {
-        // >>> quick
         // Removing the last tag fails like any write (the file is gone, the
         // file system is read-only); only an attribute already absent is fine.
         const int removed = FileAttributes::remove(path, userTagsXattrKey);
         if (removed != 0 && removed != ENODATA)
             throw TagWriteError(QStringLiteral("Failed to write user tags xattr: ") + QString::number(removed), removed);
-        // <<< quick
         return;
     }
     QStringList names;

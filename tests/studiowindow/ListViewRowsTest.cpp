@@ -12,7 +12,6 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/ListEntryModel.h"
 #include "studio/ListHeaderView.h"
-#include "studiowindow/StudioStandInResults.h"
 #include "studio/ListRowDelegate.h"
 #include "studio/StudioMultiColumnListView.h"
 #include "studiowindow/StudioCentreView.h"
@@ -337,7 +336,6 @@ TEST_F(ListViewRowsTest, TheWindowShowsTheListInListMode)
     centre.refresh();
     ASSERT_NE(centre.resultsList(), nullptr);
     EXPECT_TRUE(centre.resultsList()->isVisibleTo(&centre));
-    EXPECT_FALSE(centre.results()->isVisibleTo(&centre));
     EXPECT_EQ(shown(*centre.resultsList()).size(), size_t(2));  // the date section and the row
 }
 

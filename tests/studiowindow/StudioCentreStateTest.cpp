@@ -9,7 +9,6 @@
 #include "canvas/CardGridView.h"
 #include "results/FloatingBatchActionBar.h"
 #include "results/ResultsGrid.h"
-#include "studiowindow/StudioStandInResults.h"
 
 #include <QFile>
 #include <QListWidget>
@@ -256,22 +255,6 @@ TEST_F(StudioCentreViewTest, BatchBarAtTwoSelectedNotOne)
     EXPECT_FALSE(view.isBatchBarShown());
     EXPECT_TRUE(StudioWindowRig::spinUntil([&] { return !view.batchBar()->isVisible(); }));
     StagingShelfStore::shared().clear();
-}
-
-TEST_F(StudioCentreViewTest, RowsSelectAndOpenThroughTheModel)
-{
-    StudioCentreView view(*rig.context);
-    // >>> list
-    // The list mode has a view of its own; the gallery still shows the plain list.
-    rig.search->setViewMode(StudioViewMode::gallery);
-    // <<< list
-    publish(QStringLiteral("notes"), {row(QStringLiteral("a.txt")), row(QStringLiteral("b.txt"))});
-    view.refresh();
-    QListWidget* list = view.results()->list();
-    ASSERT_EQ(list->count(), 2);
-    EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("a.txt")));
-    Q_EMIT list->itemPressed(list->item(1));
-    EXPECT_EQ(rig.search->selection(), std::optional<QString>(folder.filePath(QStringLiteral("b.txt"))));
 }
 
 TEST_F(StudioCentreViewTest, PageBackOnAFreshWindowGoesHome)
