@@ -262,8 +262,10 @@ void showWindow(const QString& value, AppController& controller) {
             if (shown->sheet && shown->sheet->choices()) actOnChoices(*shown->sheet->choices());
             else if (shown->choices) actOnChoices(*shown->choices);
             waitUntil(shown->ready, QDateTime::currentDateTime().addSecs(30), [&controller, value, shown] {
-                // Let layouts and repaints settle before the picture.
-                after(0.6, [&controller, value, shown] {
+                // Let layouts and repaints settle before the picture; pages
+                // whose pictures load in the background ask for longer.
+                const double settle = 0.6 + secondsArgument(QStringLiteral("debugSnapshotSettle"));
+                after(settle, [&controller, value, shown] {
                     if (const auto file = snapshotPath(std::nullopt); file && shown->writer) {
                         const QString failure = boolArgument(QStringLiteral("debugSnapshotScreen")) ? Snapshot::writeScreen(*file)
                                                                                                     : shown->writer(*file);

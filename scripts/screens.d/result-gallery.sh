@@ -7,8 +7,8 @@
 set -euo pipefail
 source "$(dirname "$0")/../screens-lib.sh" "$1"
 furrow="${TALLOWMERE_FURROW:-$here/build/debug/helper/furrow}"
-# The window is photographed 0.6 s after it opens: the optimised build, when
-# there is one, has the PDF page and the strip's pictures drawn by then.
+# The window is photographed 3 s after it opens, when the PDF page and the
+# strip's pictures are drawn (the optimised build is used when there is one).
 if [ -z "${TALLOWMERE_APP:-}" ] && [ -x "$here/build/release/TallowmereApp/tallowmere" ]; then
   app="$here/build/release/TallowmereApp/tallowmere"
 fi
@@ -48,7 +48,7 @@ env HOME="$demo" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
   "$furrow" index "$fixture" --index "$work/index" > /dev/null 2>&1
 mkdir -p "$out/result-gallery" "$work/result-gallery"
 common=(-roots "[\"$fixture\"]" -onboarded YES -indexDir "$work/index" -debugWindow window -debugWindowAfter 8
-        -debugQuery "harbour survey" -debugViewMode gallery)
+        -debugQuery "harbour survey" -debugViewMode gallery -debugSnapshotSettle 2.4)
 # A first run fills the thumbnail cache, so the pictures below are taken with
 # the strip's thumbnails in place.
 shoot result-gallery/warm-up "${common[@]}" -privacyShieldActive NO > /dev/null 2>&1 || true
