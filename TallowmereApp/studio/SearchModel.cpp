@@ -275,7 +275,12 @@ void SearchModel::refreshActiveResults()
         return;
     }
     if (hasActiveQuery()) {
+        // The same query again (tags or files changed under it): a row the
+        // user chose stays selected when it is still among the results,
+        // instead of the selection jumping to the first row.
+        const bool navigated = m_navigated;
         run();
+        setNavigated(navigated);
         return;
     }
     loadRecent(false, true);

@@ -220,6 +220,14 @@ TEST(SearchModelState, TagChangeRerunsTheSearchOnScreen)
     NotificationCenter::defaultCenter().post(QString::fromLatin1(FinderTag::tagsDidChangeNotification));
     EXPECT_EQ(model.generation, 2);
 
+    // The rerun keeps a row the user chose (tagging it in the inspector must
+    // not move the selection to the first row); a new query starts afresh.
+    model.setNavigated(true);
+    NotificationCenter::defaultCenter().post(QString::fromLatin1(FinderTag::tagsDidChangeNotification));
+    EXPECT_TRUE(model.navigated());
+    model.setQuery(QStringLiteral("holiday sea"));
+    EXPECT_FALSE(model.navigated());
+
     // Posts from a worker, one per tagged file, rerun the search once.
     const auto before = model.generation;
     std::thread worker([] {
