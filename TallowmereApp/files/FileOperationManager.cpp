@@ -640,3 +640,16 @@ void FileOperationManager::renameItemAsync(const QString& path, const QString& n
             Qt::QueuedConnection);
     });
 }
+
+// Until batches carry ids on the stacks, the newest batch stands in.
+void FileOperationManager::undoTrashBatchAsync(const QUuid& batch, std::function<void(RestoreOutcome)> done)
+{
+    (void)batch;
+    undoLastTrashAsync(std::move(done));
+}
+
+void FileOperationManager::undoMoveBatchAsync(const QUuid& batch, std::function<void(RestoreOutcome)> done)
+{
+    (void)batch;
+    undoLastMoveAsync(std::move(done));
+}

@@ -92,6 +92,7 @@ struct OperationProgress {
 // How a batch ended. `cancelled` wins over `failure`, which wins over
 // `error`; with none of them the batch did everything.
 struct TrashOutcome {
+    QUuid batch;  // names this batch on the undo stack; null when nothing moved
     std::vector<TrashRecord> records;  // the items that moved, in input order
     std::optional<BatchFailure> failure;
     bool cancelled = false;
@@ -109,6 +110,7 @@ struct UndoOutcome {
 };
 
 struct MoveOutcome {
+    QUuid batch;  // names this batch on the undo stack; null when nothing moved
     std::vector<MoveRecord> records;
     qint64 failed = 0;
     bool cancelled = false;
@@ -147,6 +149,12 @@ public:
     void undoLastTrashAsync(std::function<void(RestoreOutcome)> done);
     void moveItemsAsync(const QStringList& paths, const QString& destination, std::function<void(MoveOutcome)> done);
     void undoLastMoveAsync(std::function<void(RestoreOutcome)> done);
+    // Undo of one batch by its id (an outcome's `batch`), wherever it is on
+    // its stack: a toast's Undo undoes that toast's own batch, never simply
+    // the newest. A batch that is no longer on the stack restores nothing
+    // and gives an empty outcome.
+    void undoTrashBatchAsync(const QUuid& batch, std::function<void(RestoreOutcome)> done);
+    void undoMoveBatchAsync(const QUuid& batch, std::function<void(RestoreOutcome)> done);
     // Undoes the newer of the last trash and the last move batch.
     void undoLastActionAsync(std::function<void(UndoOutcome)> done);
     // Makes "<preferredName>" (or "<preferredName> k") beside the first item

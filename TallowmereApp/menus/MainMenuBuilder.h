@@ -1,0 +1,119 @@
+// The application's menu bar, built once in code: the eight menus in bar
+// order, one closure per command item, and the handful of items whose look
+// follows the selection. As each menu is about to open the builder works out
+// the selection facts, updates that menu's identified items and refills its
+// dynamic submenus; the other menus are left alone until they open.
+//
+// The builder never holds the windows: every command finds the application
+// controller, the browsing window and the search panel through `Surfaces`
+// when it runs, and does nothing when what it needs is gone. The menu makers
+// themselves live beside it (AppMenu, FileMenu, EditMenu, ViewMenu,
+// ItemMenu, ToolsMenu, WindowMenu, HelpMenu). GUI thread.
+#pragma once
+
+#include "components/ResultRow.h"
+
+#include <QKeySequence>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class AppController;
+class QAction;
+class QMenu;
+class QMenuBar;
+class QWidget;
+class SearchModel;
+class SearchPanelController;
+class SearchWindowController;
+
+// What many items of the opening menu share.
+struct MenuSelectionFacts {
+    bool hasSelection = false;
+    bool isPicture = false;  // a screenshot or an image
+    bool isPdf = false;
+    bool isVideo = false;
+    bool canCompare = false;  // the browsing model can compare its two selected rows
+    bool operator==(const MenuSelectionFacts&) const = default;
+};
+
+class MainMenuBuilder : public QObject {
+    Q_OBJECT
+public:
+    // How the commands reach what they act on. Any function may be empty or
+    // give null; tests hand in fakes.
+    struct Surfaces {
+        std::function<AppController*()> app;
+        // The browsing window's controller, once made.
+        std::function<SearchWindowController*()> searchWindow;
+        // Its model; there whenever the controller is, shown or hidden.
+        std::function<SearchModel*()> searchModel;
+        // The search panel's controller, once the panel is made.
+        std::function<SearchPanelController*()> panel;
+        // Whether the panel is the active surface (visible, key, no sheet);
+        // empty: asks the panel controller.
+        std::function<bool()> panelIsActive;
+    };
+
+    static MainMenuBuilder& shared();
+    explicit MainMenuBuilder(QObject* parent = nullptr);
+    ~MainMenuBuilder() override;
+
+    void setSurfaces(Surfaces surfaces);
+    const Surfaces& surfaces() const { return m_surfaces; }
+
+    // Builds the eight menus into a new bar (owned by `parent`) in bar order:
+    // "Tallow", "File", "Edit", "View", "Item", "Tools", "Window", "Help".
+    QMenuBar* constructMainMenu(QWidget* parent = nullptr);
+    // Runs as `menu` is about to open (connected to aboutToShow of the File,
+    // Edit, View, Item, Tools and Window menus and of Open Recent).
+    void menuNeedsUpdate(QMenu* menu);
+
+    // --- what the commands act on, looked up anew on every call
+    AppController* app() const;
+    SearchWindowController* searchWindow() const;
+    // The browsing window's model whenever its controller exists.
+    SearchModel* activeSearchModel() const;
+    // The panel's controller while the panel is the active surface.
+    SearchPanelController* activePanelController() const;
+    // The panel's selected row while it is active and has one, else the
+    // browsing model's selectedRow (its first visible row when nothing is
+    // chosen).
+    std::optional<ResultRow> selectedRow() const;
+    std::vector<ResultRow> selectedRows() const;
+    std::vector<ResultRow> resolvedSelectedRows() const;
+    MenuSelectionFacts selectionFacts() const;
+
+    // --- item makers shared by the menu makers
+    // A command item: the title through the string table, the key (empty:
+    // none), the closure, and the identifier as its objectName when given.
+    // The action carries Qt::ApplicationShortcut so its key works from every
+    // window the bar's actions are added to.
+    QAction* addCommand(QMenu* menu, const QString& title, const QKeySequence& key,
+                        std::function<void()> handler, const QString& identifier = {});
+    // A submenu item whose menu has the same title.
+    QMenu* addSubmenu(QMenu* menu, const QString& title);
+    // The first of the menu's own items (not its submenus') whose identifier
+    // is exactly `identifier`; null when there is none.
+    static QAction* findItem(QMenu* menu, const QString& identifier);
+    // Every action of the bar with a key, for adding to other windows (Qt
+    // ignores the shortcuts of actions whose widgets are hidden).
+    QList<QAction*> shortcutActions() const;
+
+    // The menus and submenus that are updated or refilled again; null before
+    // they are made and after the bar is gone.
+    QPointer<QMenu> fileMenu, editMenu, viewMenu, itemMenu, toolsMenu, windowMenu;
+    QPointer<QMenu> openWithSubmenu, openRecentSubmenu, exportSubmenu;
+    QPointer<QMenu> copySpecialSubmenu;
+    QPointer<QMenu> sortSubmenu, groupSubmenu, gridPresSubmenu, subtitleSubmenu;
+    QPointer<QMenu> projectBinsSubmenu, tagsSubmenu;
+    QPointer<QMenu> libraryScopeSubmenu, timelineSubmenu, privacyShieldSubmenu, indexMaintenanceSubmenu;
+
+private:
+    Surfaces m_surfaces;
+    QPointer<QMenuBar> m_bar;
+};
