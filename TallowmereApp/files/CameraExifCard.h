@@ -1,13 +1,22 @@
-// The file information drawer's "Camera & EXIF": camera, lens, focal length, aperture, ISO, exposure and the date taken.
-// Made anew for each snapshot the drawer shows. GUI thread.
+// The file information drawer's "Camera & EXIF": the device, lens, focal
+// length, aperture, shutter speed, ISO and the date taken, as the snapshot
+// states them. The camera maker is never shown and alone does not bring the
+// card. A pure function of the snapshot: made anew for each snapshot the
+// drawer shows. GUI thread (the static row builders on any thread).
 #pragma once
 
-#include "components/ResultRow.h"
 #include "extract/FileMetadataSnapshot.h"
 #include "files/DrawerCard.h"
+
+#include <QList>
+#include <QPair>
 
 class CameraExifCard : public DrawerCard {
     Q_OBJECT
 public:
-    CameraExifCard(const FileMetadataSnapshot& snapshot, QWidget* parent = nullptr);
+    explicit CameraExifCard(const FileMetadataSnapshot& snapshot, QWidget* parent = nullptr);
+
+    // A model, a focal length, a lens or an ISO speed brings the card.
+    static bool isPresent(const FileMetadataSnapshot& snapshot);
+    static QList<QPair<QString, QString>> rows(const FileMetadataSnapshot& snapshot);
 };

@@ -1,5 +1,8 @@
 #include "files/DrawerCard.h"
 
+// >>> drawer-a
+#include "components/AppTypography.h"
+// <<< drawer-a
 #include "components/DesignTokens.h"
 #include "components/SymbolIcons.h"
 
@@ -25,10 +28,10 @@ DrawerCard::DrawerCard(const QString& title, const QString& icon, QWidget* paren
     symbol->setPixmap(SymbolIcons::pixmap(icon, 10.5, Tokens::tokenIconMono().current(), devicePixelRatioF()));
     titleRow->addWidget(symbol, 0, Qt::AlignVCenter);
     auto* titleLabel = new QLabel(QCoreApplication::translate("FileInfoDrawer", title.toUtf8().constData()), this);
-    QFont titleFont = titleLabel->font();
-    titleFont.setPointSizeF(11);
-    titleFont.setWeight(QFont::DemiBold);
-    titleLabel->setFont(titleFont);
+    // >>> drawer-a
+    // Sizes are the look's points, which the shared typography makes pixels.
+    titleLabel->setFont(AppTypography::system(11, QFont::DemiBold));
+    // <<< drawer-a
     titleRow->addWidget(titleLabel, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
     column->addLayout(titleRow);
@@ -46,17 +49,23 @@ QLabel* DrawerCard::addSpecRow(const QString& label, const QString& value)
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
     auto* name = new QLabel(label, row);  // labels are shown as given
-    QFont labelFont = name->font();
-    labelFont.setPointSizeF(11);
-    name->setFont(labelFont);
+    // >>> drawer-a
+    name->setFont(AppTypography::system(11));
+    // <<< drawer-a
     name->setFixedWidth(labelWidth);
     name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     name->setForegroundRole(QPalette::PlaceholderText);
     auto* shown = new QLabel(value, row);
-    QFont valueFont = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    valueFont.setPointSizeF(11);
-    valueFont.setWeight(QFont::Medium);
+    // >>> drawer-a
+    const QFont valueFont = AppTypography::system(11, QFont::Medium, AppTypography::Design::monospaced, true);
+    // <<< drawer-a
     shown->setFont(valueFont);
+    // >>> drawer-a
+    // Values come from the file (a PDF's title, a camera's name): never markup.
+    name->setTextFormat(Qt::PlainText);
+    name->setWordWrap(true);  // a long label takes a second line in its fixed column
+    shown->setTextFormat(Qt::PlainText);
+    // <<< drawer-a
     shown->setWordWrap(true);
     shown->setMaximumHeight(QFontMetrics(valueFont).lineSpacing() * 2 + 2);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -6,10 +6,12 @@
 // a sheet; both hand it the selected row, the privacy shield's state and a
 // close action.
 //
-// Each row change starts one metadata load on the global pool; only the
-// newest load writes (the row's id and a generation travel with it), and
-// while it runs the spec cards give way to a loading row while the identity
-// card's size and the footer keep the previous snapshot. GUI thread.
+// Each change of the row's id starts one metadata load on the global pool;
+// only the newest load writes (a generation travels with it), and while it
+// runs the spec cards give way to a loading row. The identity card's size
+// and the footer keep the previous snapshot only while it describes the same
+// file; for another file the size is hidden and the footer's actions are
+// off until the new snapshot lands. GUI thread.
 #pragma once
 
 #include "components/ResultRow.h"
@@ -21,6 +23,7 @@
 
 class DrawerFooterBar;
 class DrawerTagsCard;
+class FileIdentityCard;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -36,7 +39,8 @@ public:
                    bool embedded, Extractor extractor, QWidget* parent = nullptr);
     ~FileInfoDrawer() override;
 
-    // The host shows another row (none: nothing selected) or a new shield state.
+    // The host shows another row (none: nothing selected) or a new shield
+    // state. A row with the id already shown only refreshes its identity.
     void setRow(const std::optional<ResultRow>& row);
     void setPrivacyShieldActive(bool active);
 
@@ -44,11 +48,18 @@ public:
     const std::optional<FileMetadataSnapshot>& snapshot() const { return m_snapshot; }
     bool isLoading() const { return m_isLoading; }
     bool isPrivacyShieldActive() const { return m_shield; }
+    bool isEmbedded() const { return m_embedded; }
     // The titles of the cards on show, top to bottom ("Finder Tags", "Media &
     // Visual Specs", ...; the identity card is "Identity").
     QStringList cardTitles() const;
+    // What the content shows besides the cards.
+    bool showsEmptyState() const;
+    bool showsLoadingRow() const;
+    bool showsFooter() const;
+    FileIdentityCard* identityCard() const { return m_identity; }
     DrawerTagsCard* tagsCard() const { return m_tags; }
     DrawerFooterBar* footer() const { return m_footer; }
+    QWidget* header() const { return m_header; }
 
     static constexpr int minimumWidth = 260;
 
@@ -56,9 +67,17 @@ Q_SIGNALS:
     // A load finished and its cards are on show.
     void snapshotShown();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
+    void buildFrame();
     void startLoad();
-    void rebuild();
+    // Shows the content for the current row, load state and snapshot; the
+    // spec cards and the footer are made again only when `cards` is true.
+    void rebuild(bool cards);
+    void rebuildCards();
+    bool snapshotDescribesRow() const;
 
     std::optional<ResultRow> m_row;
     bool m_shield = false;
@@ -66,10 +85,18 @@ private:
     std::function<void()> m_onClose;
     Extractor m_extract;
     std::optional<FileMetadataSnapshot> m_snapshot;
+    std::optional<ResultRow> m_snapshotRow;  // the row the snapshot was read for
     bool m_isLoading = false;
     quint64 m_generation = 0;
+    QWidget* m_header = nullptr;
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_content = nullptr;
+    QWidget* m_emptyState = nullptr;
+    FileIdentityCard* m_identity = nullptr;
     DrawerTagsCard* m_tags = nullptr;
+    QWidget* m_loadingRow = nullptr;
+    QWidget* m_cards = nullptr;  // the spec cards of the shown snapshot, in one column
+    QWidget* m_footerRule = nullptr;
+    QWidget* m_footerBox = nullptr;
     DrawerFooterBar* m_footer = nullptr;
 };

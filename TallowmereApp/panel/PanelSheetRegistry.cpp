@@ -7,6 +7,12 @@
 #include "collections/CollectionsStore.h"
 #include "collections/SaveToCollectionSheet.h"
 #include "files/MoveToFolderSheet.h"
+// >>> drawer-a
+#include "files/FileInfoDrawer.h"
+#include "prefs/PrivacyShieldStore.h"
+#include <QDialog>
+#include <QVBoxLayout>
+// <<< drawer-a
 #include "organizer/SmartRenameSheet.h"
 #include "panel/SearchPanelController.h"
 #include "previews/PDFPreviewState.h"
@@ -69,6 +75,23 @@ void registerPanelSheets() {
     PreviewSheets::registerDialog(QStringLiteral("pdfCut"), [](const PreviewSheets::Request& request) -> QDialog* {
         return new PDFCutSheet(request.row.url, request.currentPage.value_or(1), request.parent);
     });
+
+    // >>> drawer-a
+    // File information: the drawer filling the sheet; its close button
+    // closes the sheet. The shield is the one the caller saw when it asked.
+    PreviewSheets::registerDialog(QStringLiteral("fileInfo"), [](const PreviewSheets::Request& request) -> QDialog* {
+        auto* dialog = new QDialog(request.parent);
+        dialog->setObjectName(QStringLiteral("fileInfoSheet"));
+        auto* column = new QVBoxLayout(dialog);
+        column->setContentsMargins(0, 0, 0, 0);
+        const bool shield = request.privacyShieldActive.value_or(PrivacyShieldStore::shared().isActive());
+        QPointer<QDialog> sheet(dialog);
+        column->addWidget(new FileInfoDrawer(request.row, shield, [sheet] {
+            if (sheet) sheet->reject();
+        }, false, dialog));
+        return dialog;
+    });
+    // <<< drawer-a
 
     panelSheetFromRegistry(PanelSheetKind::moveToFolder, QStringLiteral("moveToFolder"));
     panelSheetFromRegistry(PanelSheetKind::saveToBin, QStringLiteral("collection"));

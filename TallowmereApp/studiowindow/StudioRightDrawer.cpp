@@ -8,6 +8,9 @@
 #include "components/PlatformFlags.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
+// >>> drawer-a
+#include "files/FileInfoDrawer.h"
+// <<< drawer-a
 #include "panel/FileManagerReveal.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/MoreActionsMenu.h"
@@ -76,31 +79,6 @@ private:
     double m_pixels;
 };
 
-QWidget* makeTitleBar(const QString& title, const std::function<void()>& onClose, QWidget* parent)
-{
-    auto* bar = new QWidget(parent);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(title, bar);
-    label->setFont(AppTypography::sectionTitle());
-    row->addWidget(label);
-    row->addStretch(1);
-    auto* close = new QToolButton(bar);
-    close->setObjectName(QStringLiteral("drawerClose"));
-    close->setAutoRaise(true);
-    auto paintClose = [close] {
-        close->setIcon(QIcon(SymbolIcons::pixmap(QStringLiteral("xmark"), 12,
-                                                 ComponentPainter::color(SystemColors::secondary()), 2)));
-    };
-    paintClose();
-    QObject::connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, close, paintClose);
-    close->setToolTip(localized(QStringLiteral("Close")));
-    close->setAccessibleName(localized(QStringLiteral("Close")));
-    QObject::connect(close, &QToolButton::clicked, bar, onClose);
-    row->addWidget(close);
-    return bar;
-}
-
 } // namespace
 
 StudioRightDrawer::StudioRightDrawer(StudioWindowContext& context, QWidget* parent)
@@ -132,19 +110,13 @@ StudioRightDrawer::StudioRightDrawer(StudioWindowContext& context, Services serv
     m_previewPage->viewport()->setAutoFillBackground(false);
     m_stack->addWidget(m_previewPage);
 
-    // The information tab: until the full file information view exists, the
-    // information card of the focused row under a title with a close button.
-    m_infoPage = new QWidget(m_stack);
-    m_infoPage->setObjectName(QStringLiteral("drawerInfo"));
-    m_infoLayout = new QVBoxLayout(m_infoPage);
-    m_infoLayout->setContentsMargins(14, 12, 14, 14);
-    m_infoLayout->setSpacing(14);
-    m_infoLayout->addWidget(makeTitleBar(localized(QStringLiteral("File Info")), [this] { close(); }, m_infoPage));
-    m_infoPlaceholder = new QLabel(localized(QStringLiteral("Select a file to preview")), m_infoPage);
-    m_infoPlaceholder->setFont(AppTypography::body());
-    m_infoLayout->addWidget(m_infoPlaceholder);
-    m_infoLayout->addStretch(1);
-    m_stack->addWidget(m_infoPage);
+    // >>> drawer-a
+    // The information tab: the file information drawer of the focused row;
+    // its close button leaves the tab.
+    m_info = new FileInfoDrawer(std::nullopt, PrivacyShieldStore::shared().isActive(), [this] { close(); }, false,
+                                m_services.specsLoader.metadata, m_stack);
+    m_stack->addWidget(m_info);
+    // <<< drawer-a
 
     connect(&m_context.state, &StudioWindowState::openRightDrawerTabChanged, this, [this] { scheduleRefresh(); });
     connect(&m_context.search, &SearchModel::changed, this, [this](SearchModel::Field) { scheduleRefresh(); });
@@ -156,7 +128,6 @@ StudioRightDrawer::StudioRightDrawer(StudioWindowContext& context, Services serv
     });
     connect(&PrivacyShieldStore::shared(), &PrivacyShieldStore::maskPathsChanged, this, [this] {
         if (m_previewSpecs) m_previewSpecs->setRow(m_previewSpecs->row());
-        if (m_infoSpecs) m_infoSpecs->setRow(m_infoSpecs->row());
     });
     refresh();
 }
@@ -306,18 +277,11 @@ void StudioRightDrawer::buildPreview(const ResultRow& row)
 
 void StudioRightDrawer::showInfo(const std::optional<ResultRow>& row)
 {
-    if (row) {
-        if (!m_infoSpecs) {
-            m_infoSpecs = makeSpecs(*row);
-            m_infoLayout->insertWidget(1, m_infoSpecs);
-        } else {
-            m_infoSpecs->setRow(*row);
-        }
-        m_infoSpecs->setPrivacyShieldActive(PrivacyShieldStore::shared().isActive());
-    }
-    if (m_infoSpecs) m_infoSpecs->setVisible(bool(row));
-    m_infoPlaceholder->setVisible(!row);
-    showPage(m_infoPage);
+    // >>> drawer-a
+    m_info->setPrivacyShieldActive(PrivacyShieldStore::shared().isActive());
+    m_info->setRow(row);
+    showPage(m_info);
+    // <<< drawer-a
 }
 
 void StudioRightDrawer::ensureBins()

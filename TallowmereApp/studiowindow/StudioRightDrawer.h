@@ -1,5 +1,5 @@
 // The browsing window's right drawer: the content of the open tab
-// (preview, collections or file information) and the actions it hands to the
+// (preview, collections or the file information drawer) and the actions it hands to the
 // views inside it (open, reveal, find similar, show an origin's files, pick
 // a collection entry, close). The root view decides whether the drawer is
 // open and how wide; the drawer follows the window state's open tab and the
@@ -20,6 +20,9 @@
 struct CollectionItem;
 struct StudioWindowContext;
 class CollectionsStore;
+// >>> drawer-a
+class FileInfoDrawer;
+// <<< drawer-a
 class PreviewActions;
 class PreviewPane;
 class QStackedWidget;
@@ -53,7 +56,10 @@ public:
     PreviewPane* previewPane() const { return m_pane; }
     PreviewActions* previewActions() const { return m_actions; }
     QuickFileSpecsCard* previewSpecs() const { return m_previewSpecs; }
-    QuickFileSpecsCard* infoSpecs() const { return m_infoSpecs; }
+    // >>> drawer-a
+    // The information tab's file information drawer.
+    FileInfoDrawer* infoDrawer() const { return m_info; }
+    // <<< drawer-a
     StudioBinsDrawer* binsDrawer() const { return m_bins; }
     // The picture size handed to the preview pane.
     QSizeF pictureSize() const;
@@ -89,14 +95,13 @@ private:
     QWidget* m_placeholderPage;
     QScrollArea* m_previewPage;
     QWidget* m_previewContent = nullptr;
-    QWidget* m_infoPage;
-    QVBoxLayout* m_infoLayout;
-    QWidget* m_infoPlaceholder;
+    // >>> drawer-a
+    FileInfoDrawer* m_info;
+    // <<< drawer-a
     StudioBinsDrawer* m_bins = nullptr;
     PreviewPane* m_pane = nullptr;
     PreviewActions* m_actions = nullptr;
     QuickFileSpecsCard* m_previewSpecs = nullptr;
-    QuickFileSpecsCard* m_infoSpecs = nullptr;
 
     std::optional<StudioRightDrawerTab> m_shownTab;
     std::optional<StudioRightDrawerTab> m_fadedTab;  // the tab the last fade ran for

@@ -189,6 +189,9 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Suggest a clear name from the text inside (⌥R)"),
          QStringLiteral("Suggest a clear name from the text inside (Alt+R)")},
         {QStringLiteral("File Info & Specs (⌘I)"), QStringLiteral("File Info & Specs (Ctrl+I)")},
+        // >>> drawer-a
+        {QStringLiteral("Close Info Drawer (⌘I)"), QStringLiteral("Close Info Drawer (Ctrl+I)")},
+        // <<< drawer-a
         {QStringLiteral("Copy Subject Cutout (⌥⌘B)"), QStringLiteral("Copy Subject Cutout (Ctrl+Alt+B)")},
         {QStringLiteral("Copy as TSV (Excel / Numbers)"), QStringLiteral("Copy as TSV (Excel / LibreOffice Calc)")},
         {QStringLiteral("Stage for Handoff (⌥D)"), QStringLiteral("Stage for Handoff (Alt+D)")},

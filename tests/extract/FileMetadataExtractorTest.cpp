@@ -25,23 +25,9 @@ namespace {
 
 bool isRoot() { return ::geteuid() == 0; }
 
-void writeCameraExif(const QString& path) {
-    Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(path.toStdString());
-    image->readMetadata();
-    Exiv2::ExifData exif = image->exifData();
-    exif["Exif.Image.Make"] = "Acme";
-    exif["Exif.Image.Model"] = "Shooter 9";
-    exif["Exif.Image.XResolution"] = Exiv2::Rational(300, 1);
-    exif["Exif.Image.ResolutionUnit"] = std::uint16_t(2);
-    exif["Exif.Photo.FNumber"] = Exiv2::Rational(18, 10);
-    exif["Exif.Photo.ExposureTime"] = Exiv2::Rational(1, 250);
-    exif["Exif.Photo.FocalLength"] = Exiv2::Rational(425, 100);
-    exif["Exif.Photo.ISOSpeedRatings"] = std::uint16_t(400);
-    exif["Exif.Photo.DateTimeOriginal"] = "2023:07:14 18:02:55";
-    exif["Exif.Photo.LensModel"] = "Wide 4mm";
-    image->setExifData(exif);
-    image->writeMetadata();
-}
+// >>> drawer-a
+// writeCameraExif: the shared test support's.
+// <<< drawer-a
 
 QString makePdf(const QString& path, int pages, const QString& title) {
     QPdfWriter writer(path);

@@ -10,6 +10,7 @@
 #include "components/ApplicationAppearance.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
+#include "files/FileInfoDrawer.h"
 #include "studiowindow/QuickFileSpecsCard.h"
 #include "tags/FinderTag.h"
 
@@ -90,12 +91,15 @@ TEST(StudioDrawerShots, EveryTabDrawsInBothAppearances)
             rig.state->setOpenRightDrawerTab(tab);
             drawer->refresh();
             // The card fills in from the file; wait for its metadata and tags.
-            if (tab != StudioRightDrawerTab::bins) {
-                QuickFileSpecsCard* card =
-                    tab == StudioRightDrawerTab::preview ? drawer->previewSpecs() : drawer->infoSpecs();
+            if (tab == StudioRightDrawerTab::preview) {
+                QuickFileSpecsCard* card = drawer->previewSpecs();
                 ASSERT_NE(card, nullptr);
                 ASSERT_TRUE(StudioWindowRig::spinUntil(
                     [&] { return card->snapshot().has_value() && (!tagged || !card->currentTags().isEmpty()); }));
+            } else if (tab == StudioRightDrawerTab::info) {
+                FileInfoDrawer* info = drawer->infoDrawer();
+                ASSERT_NE(info, nullptr);
+                ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return info->snapshot().has_value() && !info->isLoading(); }));
             }
             StudioWindowRig::spinUntil([] { return false; }, 300);  // thumbnails and layout settle
             ASSERT_TRUE(StudioWindowRig::spinUntil(settled));

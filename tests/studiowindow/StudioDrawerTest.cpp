@@ -7,6 +7,10 @@
 
 #include "collections/CollectionRecords.h"
 #include "collections/CollectionsStore.h"
+// >>> drawer-a
+#include "components/StudioInspectorButtons.h"
+#include "files/FileInfoDrawer.h"
+// <<< drawer-a
 #include "previews/PreviewActions.h"
 #include "previews/PreviewPane.h"
 #include "previews/QuickLookCoordinator.h"
@@ -210,6 +214,40 @@ TEST_F(StudioDrawerTabs, TheCardKeepsItsPlaceAcrossRowsAndFollowsTheNewRow)
     EXPECT_EQ(card->row(), rows[2]);
     EXPECT_EQ(drawer->previewActions()->row(), rows[2]);
 }
+
+// >>> drawer-a
+TEST_F(StudioDrawerTabs, TheInfoTabShowsTheFileInformationDrawerOfTheFocusedRow)
+{
+    rig.search->setViewMode(StudioViewMode::grid);
+    rig.search->setShowsPreview(true);
+    rig.search->select(rows[3]);
+    openTab(Tab::info);
+    FileInfoDrawer* info = drawer->infoDrawer();
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(info->row().has_value());
+    EXPECT_EQ(info->row()->id, rows[3].id);
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return info->snapshot().has_value() && !info->isLoading(); }));
+    EXPECT_EQ(info->snapshot()->url, rows[3].url);
+
+    // The drawer stays and follows the focus; no focus shows its empty state.
+    rig.search->select(rows[2]);
+    StudioWindowRig::spinUntil([&] { return info->row() && info->row()->id == rows[2].id; });
+    EXPECT_EQ(drawer->infoDrawer(), info);
+    EXPECT_EQ(info->row()->id, rows[2].id);
+    rig.search->setResults(ResultSet{});
+    rig.search->setHasResults(false);
+    rig.search->setSelection(std::nullopt);
+    drawer->refresh();
+    ASSERT_EQ(rig.search->selectedRow(), std::nullopt);
+    EXPECT_TRUE(info->showsEmptyState());
+
+    // Its close button leaves the tab as the drawer's close does.
+    auto* close = info->header()->findChild<StudioInspectorCloseButton*>();
+    ASSERT_NE(close, nullptr);
+    close->click();
+    EXPECT_EQ(rig.state->openRightDrawerTab(), Tab::preview);
+}
+// <<< drawer-a
 
 // MARK: closing
 

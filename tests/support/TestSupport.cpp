@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QSet>
 #include <cmath>
+// >>> drawer-a
+#include <exiv2/exiv2.hpp>
+// <<< drawer-a
 #include <stdexcept>
 
 TempFolder::TempFolder() : m_dir(QDir::tempPath() + QStringLiteral("/tallowmere-test-XXXXXX")) {
@@ -61,3 +64,23 @@ bool writeToneWav(const QString& path, double hertz, double seconds) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
+
+// >>> drawer-a
+void writeCameraExif(const QString& path) {
+    auto image = Exiv2::ImageFactory::open(path.toStdString());
+    image->readMetadata();
+    Exiv2::ExifData exif = image->exifData();
+    exif["Exif.Image.Make"] = "Acme";
+    exif["Exif.Image.Model"] = "Shooter 9";
+    exif["Exif.Image.XResolution"] = Exiv2::Rational(300, 1);
+    exif["Exif.Image.ResolutionUnit"] = std::uint16_t(2);
+    exif["Exif.Photo.FNumber"] = Exiv2::Rational(18, 10);
+    exif["Exif.Photo.ExposureTime"] = Exiv2::Rational(1, 250);
+    exif["Exif.Photo.FocalLength"] = Exiv2::Rational(425, 100);
+    exif["Exif.Photo.ISOSpeedRatings"] = std::uint16_t(400);
+    exif["Exif.Photo.DateTimeOriginal"] = "2023:07:14 18:02:55";
+    exif["Exif.Photo.LensModel"] = "Wide 4mm";
+    image->setExifData(exif);
+    image->writeMetadata();
+}
+// <<< drawer-a
