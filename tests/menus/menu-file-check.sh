@@ -12,7 +12,7 @@
 set -euo pipefail
 app="$1"; furrow="$2"; shots="${3:-}"
 work="$(mktemp -d)"
-display=":$((130 + RANDOM % 9))"
+display="${TALLOWMERE_TEST_DISPLAY:-:$((130 + RANDOM % 9))}"
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
