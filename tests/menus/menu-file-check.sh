@@ -4,8 +4,9 @@
 # "Tallow Studio" window lists it, a click selects a file, the menu bar's
 # File menu moves it to the Trash (gone from the folder, in the Trash of the
 # temporary data folder), the Edit menu's Undo brings it back with the same
-# bytes, and File > Duplicate makes its " copy"; then Ctrl+Backspace typed
-# in the search field deletes a word and trashes nothing. Positions come
+# bytes, File > Duplicate makes its " copy" and File > Rename… renames a
+# file through the rename sheet; then Ctrl+Backspace typed in the search
+# field deletes a word and trashes nothing. Positions come
 # from the window's log (-debugStudioLog): "debug: studio list: name@x,y",
 # "debug: menu bar: File@x,y", "debug: menu File: Duplicate@x,y".
 # Usage: menu-file-check.sh TALLOWMERE FURROW [SHOTS_DIR]
@@ -116,8 +117,25 @@ for _ in $(seq 40); do [ -e "$docs/ledger-notes copy.txt" ] && break; sleep 0.25
 cmp -s "$docs/ledger-notes.txt" "$docs/ledger-notes copy.txt" || fail "the copy differs from the file"
 echo "ok: File > Duplicate made \"ledger-notes copy.txt\""
 
-# 4. In the search field, Ctrl+Backspace deletes a word and trashes nothing.
+# 4. File > Rename…: the rename sheet, a new name, Return.
 select_row crumble.txt
+choose File 'Rename…' 4-rename
+sheet_window() { xdotool search --onlyvisible --name '^Rename File$' 2> /dev/null | head -1; }
+for _ in $(seq 40); do [ -n "$(sheet_window)" ] && break; sleep 0.25; done
+[ -n "$(sheet_window)" ] || fail "File > Rename… opened no rename sheet"
+sleep 0.5
+xdotool windowactivate --sync "$(sheet_window)" 2> /dev/null || true
+xdotool key ctrl+a
+xdotool type --delay 30 crumble-stall
+xdotool key Return
+for _ in $(seq 40); do [ -e "$docs/crumble-stall.txt" ] && break; sleep 0.25; done
+[ -e "$docs/crumble-stall.txt" ] || fail "the file was not renamed ($(ls "$docs" | tr '\n' ' '))"
+[ ! -e "$docs/crumble.txt" ] || fail "the old name is still there"
+cmp -s "$work/kept/crumble.txt" "$docs/crumble-stall.txt" || fail "the renamed file lost its bytes"
+echo "ok: File > Rename… renamed the file, bytes and all"
+
+# 5. In the search field, Ctrl+Backspace deletes a word and trashes nothing.
+select_row ledger-budget.txt
 xdotool key ctrl+f
 sleep 0.5
 xdotool key End
@@ -125,8 +143,8 @@ xdotool type --delay 30 " stall"
 sleep 0.5
 xdotool key ctrl+BackSpace
 sleep 1.5
-[ -e "$docs/crumble.txt" ] || fail "Ctrl+Backspace in the search field trashed the selected file"
+[ -e "$docs/ledger-budget.txt" ] || fail "Ctrl+Backspace in the search field trashed the selected file"
 [ "$(ls "$docs" | wc -l)" -eq 4 ] || fail "the folder changed: $(ls "$docs" | tr '\n' ' ')"
-shot 4-field
+shot 5-field
 echo "ok: Ctrl+Backspace in the search field edits the text and trashes nothing"
 echo "PASS"
