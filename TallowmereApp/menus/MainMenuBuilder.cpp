@@ -9,13 +9,22 @@
 #include "menus/ViewMenu.h"
 #include "menus/WindowMenu.h"
 
+#include "debug/DebugHooks.h"
 #include "panel/SearchPanelController.h"
+#include "shell/AppLog.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "shelf/RecentlyOpenedStore.h"
 #include "studio/SearchModel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaObject>
+#include <QSet>
+#include <QTimer>
 
 MainMenuBuilder& MainMenuBuilder::shared()
 {
@@ -25,6 +34,8 @@ MainMenuBuilder& MainMenuBuilder::shared()
 
 MainMenuBuilder::MainMenuBuilder(QObject* parent) : QObject(parent) {}
 MainMenuBuilder::~MainMenuBuilder() = default;
+
+QMenuBar* MainMenuBuilder::bar() const { return m_bar.data(); }
 
 void MainMenuBuilder::setSurfaces(Surfaces surfaces) { m_surfaces = std::move(surfaces); }
 
@@ -50,6 +61,8 @@ QMenuBar* MainMenuBuilder::constructMainMenu(QWidget* parent)
         if (!menu) continue;
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { menuNeedsUpdate(menu); });
     }
+    dropDoubledKeys(bar);
+    if (DebugHooks::logsStudioRows()) logPlaces(bar);
     return bar;
 }
 
@@ -68,6 +81,9 @@ void MainMenuBuilder::menuNeedsUpdate(QMenu* menu)
         ItemMenu::update(*this, facts);
     } else if (menu == toolsMenu) {
         ToolsMenu::update(*this, facts);
+    } else if (menu == windowMenu) {
+        // Only our own window list; no item of the menu changes.
+        WindowMenu::update(*this);
     }
 }
 
@@ -91,11 +107,32 @@ SearchPanelController* MainMenuBuilder::activePanelController() const
     return active ? panel : nullptr;
 }
 
+std::optional<ResultRow> MainMenuBuilder::activePanelRow() const
+{
+    if (m_surfaces.panelSelectedRow) {
+        // A panel given by its row alone (tests) is active when it says so.
+        const bool active = m_surfaces.panelIsActive ? m_surfaces.panelIsActive() : activePanelController() != nullptr;
+        return active ? m_surfaces.panelSelectedRow() : std::nullopt;
+    }
+    if (SearchPanelController* panel = activePanelController()) return panel->selectedRow();
+    return std::nullopt;
+}
+
+StudioAppLink* MainMenuBuilder::studioLink() const { return m_surfaces.studioLink ? m_surfaces.studioLink() : nullptr; }
+
+RecentlyOpenedStore& MainMenuBuilder::recents() const
+{
+    return m_surfaces.recents ? *m_surfaces.recents : RecentlyOpenedStore::shared();
+}
+
+PrivacyShieldStore& MainMenuBuilder::shield() const
+{
+    return m_surfaces.shield ? *m_surfaces.shield : PrivacyShieldStore::shared();
+}
+
 std::optional<ResultRow> MainMenuBuilder::selectedRow() const
 {
-    if (SearchPanelController* panel = activePanelController()) {
-        if (auto row = panel->selectedRow()) return row;
-    }
+    if (auto row = activePanelRow()) return row;
     if (SearchModel* model = activeSearchModel()) return model->selectedRow();
     return std::nullopt;
 }
@@ -108,9 +145,7 @@ std::vector<ResultRow> MainMenuBuilder::selectedRows() const
 
 std::vector<ResultRow> MainMenuBuilder::resolvedSelectedRows() const
 {
-    if (SearchPanelController* panel = activePanelController()) {
-        if (auto row = panel->selectedRow()) return {*row};
-    }
+    if (auto row = activePanelRow()) return {*row};
     std::vector<ResultRow> rows = selectedRows();
     if (!rows.empty()) return rows;
     if (auto row = selectedRow()) return {*row};
@@ -162,18 +197,114 @@ QAction* MainMenuBuilder::findItem(QMenu* menu, const QString& identifier)
     return nullptr;
 }
 
-QList<QAction*> MainMenuBuilder::shortcutActions() const
+QList<QAction*> MainMenuBuilder::shortcutActions() const { return shortcutActionsOf(m_bar); }
+
+QList<QAction*> MainMenuBuilder::shortcutActionsOf(QMenuBar* bar)
 {
     QList<QAction*> found;
-    if (!m_bar) return found;
+    if (!bar) return found;
     std::function<void(QMenu*)> walk = [&](QMenu* menu) {
         for (QAction* action : menu->actions()) {
             if (action->menu()) walk(action->menu());
             else if (!action->shortcut().isEmpty()) found.push_back(action);
         }
     };
-    for (QAction* top : m_bar->actions()) {
+    for (QAction* top : bar->actions()) {
         if (top->menu()) walk(top->menu());
     }
     return found;
+}
+
+void MainMenuBuilder::dropDoubledKeys(QMenuBar* bar)
+{
+    QSet<QString> seen;
+    for (QAction* action : shortcutActionsOf(bar)) {
+        const QString key = action->shortcut().toString(QKeySequence::PortableText);
+        if (seen.contains(key)) action->setShortcut(QKeySequence());
+        else seen.insert(key);
+    }
+}
+
+bool MainMenuBuilder::keyMatches(const QKeyEvent& event, const QKeySequence& key)
+{
+    if (key.count() != 1) return false;
+    int code = event.key();
+    if (code == 0 || code == Qt::Key_unknown) return false;
+    Qt::KeyboardModifiers modifiers =
+        event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (code == Qt::Key_Backtab) {
+        code = Qt::Key_Tab;
+        modifiers |= Qt::ShiftModifier;
+    }
+    const QKeyCombination wanted = key[0];
+    if (wanted == QKeyCombination(modifiers, Qt::Key(code))) return true;
+    // A symbol typed with Shift names the shifted character already ("+"
+    // is Shift+=); a letter, a digit or a named key keeps its Shift.
+    const bool symbol = code < Qt::Key_Escape && !(code >= Qt::Key_A && code <= Qt::Key_Z) &&
+                        !(code >= Qt::Key_0 && code <= Qt::Key_9) && code != Qt::Key_Space;
+    return symbol && (modifiers & Qt::ShiftModifier) &&
+           wanted == QKeyCombination(modifiers & ~Qt::ShiftModifier, Qt::Key(code));
+}
+
+QAction* MainMenuBuilder::actionForKey(const QKeyEvent& event) const
+{
+    for (QAction* action : shortcutActions()) {
+        if (keyMatches(event, action->shortcut())) return action;
+    }
+    return nullptr;
+}
+
+void MainMenuBuilder::refreshIdentifiedItems()
+{
+    const MenuSelectionFacts facts = selectionFacts();
+    if (fileMenu) FileMenu::update(*this, facts);
+    if (itemMenu) ItemMenu::update(*this, facts);
+}
+
+void MainMenuBuilder::sendToFocus(const char* slot)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus) return;
+    const QByteArray signature = QByteArray(slot) + "()";
+    if (focus->metaObject()->indexOfMethod(signature.constData()) < 0) return;
+    QMetaObject::invokeMethod(focus, slot);
+}
+
+void MainMenuBuilder::logPlaces(QMenuBar* bar)
+{
+    // Where the bar's titles and an opened menu's items are on screen, for
+    // the end-to-end checks that click them: "debug: menu bar: File@x,y; ..."
+    // and "debug: menu File: Open@x,y; ...".
+    const auto placesOf = [](QWidget* widget, const QList<QAction*>& actions, auto geometry) {
+        QStringList places;
+        for (QAction* action : actions) {
+            if (action->isSeparator()) continue;
+            const QPoint centre = widget->mapToGlobal(geometry(action).center());
+            places << QStringLiteral("%1@%2,%3").arg(action->text()).arg(centre.x()).arg(centre.y());
+        }
+        return places.join(QStringLiteral("; "));
+    };
+    auto* timer = new QTimer(bar);
+    auto last = std::make_shared<QString>();
+    connect(timer, &QTimer::timeout, bar, [bar, last, placesOf] {
+        if (!bar->isVisible()) return;
+        const QString places = placesOf(bar, bar->actions(), [bar](QAction* a) { return bar->actionGeometry(a); });
+        if (places == *last) return;
+        *last = places;
+        AppLog::shared().write(QStringLiteral("debug: menu bar: ") + places);
+    });
+    timer->start(500);
+    std::function<void(QMenu*)> follow = [&](QMenu* menu) {
+        connect(menu, &QMenu::aboutToShow, menu, [menu, placesOf] {
+            QTimer::singleShot(150, menu, [menu, placesOf] {
+                const QString places =
+                    placesOf(menu, menu->actions(), [menu](QAction* a) { return menu->actionGeometry(a); });
+                AppLog::shared().write(QStringLiteral("debug: menu %1: %2").arg(menu->title(), places));
+            });
+        });
+        for (QAction* action : menu->actions())
+            if (action->menu()) follow(action->menu());
+    };
+    for (QAction* top : bar->actions())
+        if (top->menu()) follow(top->menu());
 }

@@ -23,13 +23,17 @@
 #include <vector>
 
 class AppController;
+class PrivacyShieldStore;
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QWidget;
 class SearchModel;
 class SearchPanelController;
 class SearchWindowController;
+class RecentlyOpenedStore;
+class StudioAppLink;
 
 // What many items of the opening menu share.
 struct MenuSelectionFacts {
@@ -57,6 +61,15 @@ public:
         // Whether the panel is the active surface (visible, key, no sheet);
         // empty: asks the panel controller.
         std::function<bool()> panelIsActive;
+        // The panel's selected row; empty: asks the panel controller.
+        std::function<std::optional<ResultRow>()> panelSelectedRow;
+        // What the browsing window asks of the application (folder
+        // chooser, settings, updates, the contact sheet export).
+        std::function<StudioAppLink*()> studioLink;
+        // The recently opened files and the privacy shield; null: the
+        // shared ones.
+        RecentlyOpenedStore* recents = nullptr;
+        PrivacyShieldStore* shield = nullptr;
     };
 
     static MainMenuBuilder& shared();
@@ -80,6 +93,11 @@ public:
     SearchModel* activeSearchModel() const;
     // The panel's controller while the panel is the active surface.
     SearchPanelController* activePanelController() const;
+    // The panel's selected row while the panel is the active surface.
+    std::optional<ResultRow> activePanelRow() const;
+    StudioAppLink* studioLink() const;
+    RecentlyOpenedStore& recents() const;
+    PrivacyShieldStore& shield() const;
     // The panel's selected row while it is active and has one, else the
     // browsing model's selectedRow (its first visible row when nothing is
     // chosen).
@@ -103,6 +121,28 @@ public:
     // Every action of the bar with a key, for adding to other windows (Qt
     // ignores the shortcuts of actions whose widgets are hidden).
     QList<QAction*> shortcutActions() const;
+    static QList<QAction*> shortcutActionsOf(QMenuBar* bar);
+    // A key found twice in the bar stays with the first item in bar order;
+    // the later item keeps its title and is reached by clicking. Run by
+    // constructMainMenu.
+    static void dropDoubledKeys(QMenuBar* bar);
+    // The bar itself; null before constructMainMenu and after it is gone.
+    QMenuBar* bar() const;
+
+    // --- keys
+    // The bar's action whose key the press stands for, enabled or not;
+    // null when none. Matched as the shortcut map does: the key with its modifiers,
+    // and for a shifted symbol also without Shift ("+" is Shift+=).
+    QAction* actionForKey(const QKeyEvent& event) const;
+    static bool keyMatches(const QKeyEvent& event, const QKeySequence& key);
+    // Sets the enabled states of the identified items of the File and Item
+    // menus, as those menus do when they open; runs before a key press is
+    // matched against the bar, so a key never runs a command its item
+    // would show disabled.
+    void refreshIdentifiedItems();
+    // Hands an edit command to the focused widget when it has the slot
+    // ("undo", "copy", "selectAll", ...), as text fields take them.
+    static void sendToFocus(const char* slot);
 
     // The menus and submenus that are updated or refilled again; null before
     // they are made and after the bar is gone.
@@ -114,6 +154,9 @@ public:
     QPointer<QMenu> libraryScopeSubmenu, timelineSubmenu, privacyShieldSubmenu, indexMaintenanceSubmenu;
 
 private:
+    // With -debugStudioLog: where the titles and items are on screen.
+    static void logPlaces(QMenuBar* bar);
+
     Surfaces m_surfaces;
     QPointer<QMenuBar> m_bar;
 };

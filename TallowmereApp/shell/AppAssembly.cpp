@@ -21,6 +21,15 @@
 #include "studio/SearchModel.h"
 #include "studiowindow/AppControllerStudioLink.h"
 #include "studiowindow/SearchWindowController.h"
+// >>> menu-a
+#include "menus/MainMenuBuilder.h"
+#include "menus/MenuKeyGuard.h"
+#include "studiowindow/SearchWindow.h"
+
+#include <QApplication>
+#include <QLayout>
+#include <QMenuBar>
+// <<< menu-a
 
 #include "Platform/UserDefaults.h"
 
@@ -87,8 +96,44 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
             m_studio->handleIndexUpdated(change.mainChanged, change.codeChanged, change.finished);
     });
     registerPanelSheets();
-    m_panel->setRootViewFactory([app = m_app.get()](SearchPanelController& controller) -> QWidget* {
-        return SearchPanelRoot::make(controller, app);
+    // >>> menu-a
+    // The menu bar, built once: it sits at the top of the browsing window
+    // while that window is open (the window is made anew after each close),
+    // and its keys work in the search panel too.
+    m_menus = std::make_unique<MainMenuBuilder>();
+    MainMenuBuilder::Surfaces surfaces;
+    surfaces.app = [this] { return m_app.get(); };
+    surfaces.searchWindow = [this] { return m_window.get(); };
+    surfaces.searchModel = [this] { return m_studio.get(); };
+    surfaces.panel = [this] { return m_panel ? m_panel->controller() : nullptr; };
+    surfaces.studioLink = [this]() -> StudioAppLink* { return m_studioLink.get(); };
+    m_menus->setSurfaces(std::move(surfaces));
+    m_menuBar = m_menus->constructMainMenu(nullptr);
+    m_menuGuard = std::make_unique<MenuKeyGuard>(*m_menus);
+    qApp->installEventFilter(m_menuGuard.get());
+    m_window->setMenuKeyOwner([guard = m_menuGuard.get()](const QKeyEvent& event, QWidget* focus) {
+        return guard->barTakes(event, focus);
+    });
+    QObject::connect(m_window.get(), &SearchWindowController::windowCreated, m_window.get(), [this](SearchWindow* window) {
+        if (!m_menuBar || !window->layout()) return;
+        window->layout()->setMenuBar(m_menuBar);
+        m_menuBar->show();
+        QObject::connect(window, &SearchWindow::closing, m_menuBar, [this, window] {
+            // The window is deleted after closing; the bar outlives it.
+            if (!m_menuBar) return;
+            if (window->layout() && window->layout()->menuBar() == m_menuBar) window->layout()->setMenuBar(nullptr);
+            m_menuBar->setParent(nullptr);
+        });
+    });
+    // <<< menu-a
+    m_panel->setRootViewFactory([app = m_app.get(), menus = m_menus.get()](SearchPanelController& controller) -> QWidget* {
+        QWidget* root = SearchPanelRoot::make(controller, app);
+        // >>> menu-a
+        // Qt ignores the keys of a hidden window's actions: the panel
+        // carries the bar's keys for when the browsing window is closed.
+        if (root) root->addActions(menus->shortcutActions());
+        // <<< menu-a
+        return root;
     });
     m_panel->attach(*m_app);
     m_mounts = std::make_unique<MountWatcher>();
@@ -101,6 +146,10 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
 AppAssembly::~AppAssembly() {
     // The engine goes last; nothing may reach it after.
     Previews::shared().setPassageHook({});
+    // >>> menu-a
+    if (m_menuGuard) qApp->removeEventFilter(m_menuGuard.get());
+    delete m_menuBar.data();
+    // <<< menu-a
     m_mounts.reset();
     m_updates.reset();
     m_window.reset();

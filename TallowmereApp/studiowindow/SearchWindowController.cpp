@@ -247,6 +247,9 @@ bool SearchWindowController::handleKey(QObject* watched, QEvent* event)
     QWidget* focus = QApplication::focusWidget();
     const bool first = receiver == focus || ((!focus || focus->window() != receiver->window()) && receiver->isWindow());
     if (!first) return false;
+    // >>> menu-a
+    if (m_menuKeyOwner && m_menuKeyOwner(*static_cast<QKeyEvent*>(event), focus)) return false;
+    // <<< menu-a
     const StudioKeyPress press = StudioKeyPress::from(*static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::ShortcutOverride) {
         // Taking the override keeps a menu shortcut from firing; the press

@@ -16,10 +16,12 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class AppModel;
+class QKeyEvent;
 class SearchModel;
 class SearchWindow;
 class StudioAppLink;
@@ -69,6 +71,12 @@ public:
     StudioKeyCommands& keyCommands() { return *m_keys; }
     void setKeyEnvironment(StudioKeyEnvironment* environment);
     bool hasEventFilter() const { return m_filterInstalled; }
+    // >>> menu-a
+    // Answers whether the menu bar takes a press (given the focused
+    // widget); such a press is left to the bar, so it has one handler.
+    using MenuKeyOwner = std::function<bool(const QKeyEvent& event, QWidget* focus)>;
+    void setMenuKeyOwner(MenuKeyOwner owner) { m_menuKeyOwner = std::move(owner); }
+    // <<< menu-a
 
 Q_SIGNALS:
     void windowCreated(SearchWindow* window);
@@ -101,4 +109,7 @@ private:
     bool m_savesFrame = true;
     bool m_filterInstalled = false;
     bool m_composing = false;
+    // >>> menu-a
+    MenuKeyOwner m_menuKeyOwner;
+    // <<< menu-a
 };

@@ -25,6 +25,11 @@
 #include "studiowindow/SearchWindowController.h"
 #include "shell/Updates.h"
 #include "ShellTestSupport.h"
+// >>> menu-a
+#include "menus/MainMenuBuilder.h"
+
+#include <QMenuBar>
+// <<< menu-a
 
 #include <QApplication>
 #include <QCheckBox>
@@ -440,3 +445,29 @@ TEST(AppAssembly, TheApplicationHasItsIcon) {
 }
 
 } // namespace
+
+// >>> menu-a
+namespace {
+
+// The one menu bar sits at the top of each browsing window and outlives the
+// window that closes; its keys go to the search panel as well.
+TEST(AppAssembly, TheMenuBarMovesIntoEachBrowsingWindow) {
+    AppRun run(true);
+    SearchWindowController& controller = run.assembly->window();
+    QPointer<QMenuBar> bar = run.assembly->menus().bar();
+    ASSERT_TRUE(bar);
+    controller.show();
+    ASSERT_NE(controller.window(), nullptr);
+    EXPECT_EQ(controller.window()->findChild<QMenuBar*>(), bar.data());
+    controller.close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(bar) << "the bar went with the closed window";
+    EXPECT_EQ(bar->parentWidget(), nullptr);
+    controller.show();
+    ASSERT_NE(controller.window(), nullptr);
+    EXPECT_EQ(controller.window()->findChild<QMenuBar*>(), bar.data());
+    EXPECT_FALSE(run.assembly->menus().shortcutActions().isEmpty());
+}
+
+} // namespace
+// <<< menu-a
