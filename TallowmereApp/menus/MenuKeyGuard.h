@@ -7,8 +7,9 @@
 // or a dialog. While an editable text widget has the focus, the keys that
 // edit text stay with it; a plain key (no Ctrl, Alt or Super) reaches the
 // bar only in the bar's own window and only when no text widget has the
-// focus. The browsing window's key monitor asks `barTakes` and leaves every
-// press the bar takes to the bar, so each press has one handler.
+// focus. The browsing window's own key monitor decides before the bar (it
+// takes the override for the presses it handles), so each press has one
+// handler.
 //
 // Installed once on the application (AppAssembly); runs on every shortcut
 // override, so it only compares the press with the bar's keys. GUI thread.

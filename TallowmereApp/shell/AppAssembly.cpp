@@ -111,9 +111,6 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     m_menuBar = m_menus->constructMainMenu(nullptr);
     m_menuGuard = std::make_unique<MenuKeyGuard>(*m_menus);
     qApp->installEventFilter(m_menuGuard.get());
-    m_window->setMenuKeyOwner([guard = m_menuGuard.get()](const QKeyEvent& event, QWidget* focus) {
-        return guard->barTakes(event, focus);
-    });
     QObject::connect(m_window.get(), &SearchWindowController::windowCreated, m_window.get(), [this](SearchWindow* window) {
         if (!m_menuBar || !window->layout()) return;
         window->layout()->setMenuBar(m_menuBar);

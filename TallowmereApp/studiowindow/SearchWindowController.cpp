@@ -247,13 +247,12 @@ bool SearchWindowController::handleKey(QObject* watched, QEvent* event)
     QWidget* focus = QApplication::focusWidget();
     const bool first = receiver == focus || ((!focus || focus->window() != receiver->window()) && receiver->isWindow());
     if (!first) return false;
-    // >>> menu-a
-    if (m_menuKeyOwner && m_menuKeyOwner(*static_cast<QKeyEvent*>(event), focus)) return false;
-    // <<< menu-a
     const StudioKeyPress press = StudioKeyPress::from(*static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::ShortcutOverride) {
-        // Taking the override keeps a menu shortcut from firing; the press
-        // then arrives as a key press and is handled there.
+        // The window's own keys come before the menu bar's: taking the
+        // override keeps a menu shortcut from firing, and the press then
+        // arrives as a key press and is handled here. A press the window
+        // does not take is left to the bar.
         if (!m_keys->decide(press).consumes()) return false;
         event->accept();
         return true;

@@ -71,12 +71,6 @@ public:
     StudioKeyCommands& keyCommands() { return *m_keys; }
     void setKeyEnvironment(StudioKeyEnvironment* environment);
     bool hasEventFilter() const { return m_filterInstalled; }
-    // >>> menu-a
-    // Answers whether the menu bar takes a press (given the focused
-    // widget); such a press is left to the bar, so it has one handler.
-    using MenuKeyOwner = std::function<bool(const QKeyEvent& event, QWidget* focus)>;
-    void setMenuKeyOwner(MenuKeyOwner owner) { m_menuKeyOwner = std::move(owner); }
-    // <<< menu-a
 
 Q_SIGNALS:
     void windowCreated(SearchWindow* window);
@@ -109,7 +103,4 @@ private:
     bool m_savesFrame = true;
     bool m_filterInstalled = false;
     bool m_composing = false;
-    // >>> menu-a
-    MenuKeyOwner m_menuKeyOwner;
-    // <<< menu-a
 };
