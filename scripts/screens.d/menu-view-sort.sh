@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The View menu opened from the bar with its "Sort By" submenu (list view,
+# sorted by size), drawn in light and dark; written to the folder menus/
+# of the pictures. The pictures are made by the menus tests (MenuShots), which
+# draw both this fragment's menu and its sibling's: each fragment keeps its own.
+set -euo pipefail
+source "$(dirname "$0")/../screens-lib.sh" "$1"
+tests="${TALLOWMERE_BUILD:-$here/build/debug}/tests/menus/menus_tests"
+if [ ! -x "$tests" ]; then
+  "$here/scripts/build.sh" debug menus_tests >/dev/null
+fi
+mkdir -p "$out/menus"
+shots="$work/shots"
+TALLOWMERE_SHOTS="$shots" QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter='MenuShots.*' > /dev/null 2>&1
+cp "$shots"/menu-view-sort-*.png "$out/menus/"
+ls "$out/menus" | grep '^menu-view-sort-' | sed 's|^|  menus/|'
