@@ -11,6 +11,7 @@
 #include "tags/FinderTag.h"
 #include "tags/FinderTagRegistry.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>

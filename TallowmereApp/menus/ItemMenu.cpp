@@ -56,12 +56,25 @@ bool isPicture(const ResultRow& row) { return row.kind == FileKind::screenshot |
 
 QList<ResultRow> asList(const std::vector<ResultRow>& rows) { return QList<ResultRow>(rows.begin(), rows.end()); }
 
-bool carries(const QList<FileTag>& tags, const QString& name)
-{
-    for (const FileTag& tag : tags)
-        if (FinderTag::areTagsEqual(tag.name, name)) return true;
-    return false;
-}
+// Which of the menu's tags a file carries, under FinderTag::areTagsEqual.
+// Among the menu's names only "Gray" falls under its gray/grey rule (the
+// registry's other spellings of it are left out of the menu), so that rule is
+// asked once per file tag, not once per menu item.
+struct CarriedTags {
+    explicit CarriedTags(QList<FileTag> tags) : tags(std::move(tags))
+    {
+        for (const FileTag& tag : this->tags) gray = gray || FinderTag::areTagsEqual(tag.name, QStringLiteral("Gray"));
+    }
+    bool has(const QString& name) const
+    {
+        if (gray && name == QLatin1String("Gray")) return true;
+        for (const FileTag& tag : tags)
+            if (QString::compare(tag.name, name, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    }
+    QList<FileTag> tags;
+    bool gray = false;
+};
 
 // A tag's colour dot, or for a tag the file carries a larger dot with a
 // check in it; one picture per colour and state (a menu of hundreds of tags
@@ -95,16 +108,21 @@ QIcon tagDot(const QColor& color, bool carried)
 // A tag item's check mark and the dot that shows it.
 void markTag(QAction* item, bool carried)
 {
+    // Choosing an item flips its check by itself; the dot follows what the
+    // file carries, so it is compared with the dot last drawn.
     item->setChecked(carried);
+    const QVariant drawn = item->property("tagDrawnCarried");
+    if (drawn.isValid() && drawn.toBool() == carried) return;
+    item->setProperty("tagDrawnCarried", carried);
     item->setIcon(tagDot(item->property("tagColor").value<QColor>(), carried));
 }
 
 // Sets the tag items' check marks from what the row facts cache knows of `path`.
 void markCarriedTags(QMenu* menu, const QString& path)
 {
-    const QList<FileTag> tags = path.isEmpty() ? QList<FileTag>{} : RowFactsCache::shared().tags(path);
+    const CarriedTags carried(path.isEmpty() ? QList<FileTag>{} : RowFactsCache::shared().tags(path));
     for (QAction* action : menu->actions())
-        if (action->isCheckable()) markTag(action, carries(tags, action->data().toString()));
+        if (action->isCheckable()) markTag(action, carried.has(action->data().toString()));
 }
 
 // Puts the tag on the selected file or takes it off, on a worker; a write
@@ -215,6 +233,34 @@ void addToCollection(const QList<ResultRow>& rows, const QUuid& id, const QStrin
     else
         ToastManager::shared().show(StringTable::formatted(QStringLiteral("Added %lld items to "), {qint64(added)}) + name,
                                     QStringLiteral("film.stack"));
+}
+
+// What the two submenus were last filled with. The entries are rebuilt
+// only when the tags or collections changed: an opening with hundreds of
+// them must stay within a frame, and an entry reads everything else
+// (selection, captured rows) when it runs.
+struct TagEntry {
+    QString name;
+    QString title;
+    int colorIndex = 0;
+    bool operator==(const TagEntry&) const = default;
+};
+
+class FillState : public QObject {
+public:
+    explicit FillState(QObject* parent) : QObject(parent) { setObjectName(QStringLiteral("itemMenuFillState")); }
+    std::vector<TagEntry> tags;
+    QList<FinderTagItem> registry;  // the registry's tags the entries were made from
+    std::vector<std::pair<QUuid, QString>> collections;
+    // The rows captured at the latest opening, shared by the collection entries.
+    std::shared_ptr<QList<ResultRow>> rows = std::make_shared<QList<ResultRow>>();
+};
+
+FillState& fillState(QMenu* menu)
+{
+    if (auto* found = menu->findChild<QObject*>(QStringLiteral("itemMenuFillState"), Qt::FindDirectChildrenOnly))
+        return *static_cast<FillState*>(found);
+    return *new FillState(menu);
 }
 
 } // namespace
@@ -329,7 +375,7 @@ void ItemMenu::updateItems(MainMenuBuilder& builder, const MenuSelectionFacts& f
 void ItemMenu::populateBins(MainMenuBuilder& builder, QMenu* menu)
 {
     if (!menu) return;
-    menu->clear();
+    FillState& state = fillState(menu);
     // The rows as the menu opened; the entries act on these.
     QList<ResultRow> rows;
     const SearchModel* model = builder.activeSearchModel();
@@ -337,49 +383,68 @@ void ItemMenu::populateBins(MainMenuBuilder& builder, QMenu* menu)
     if (rows.isEmpty()) {
         if (const std::optional<ResultRow> row = builder.selectedRow()) rows = {*row};
     }
-    builder.addCommand(menu, title("New Collection…"), {}, [rows] { addToNewCollection(rows); });
-    const std::vector<ProjectCollection>& collections = CollectionsStore::shared().collections();
+    *state.rows = rows;
+    std::vector<std::pair<QUuid, QString>> collections;
+    for (const ProjectCollection& collection : CollectionsStore::shared().collections())
+        collections.emplace_back(collection.id, collection.name);
+    if (!menu->isEmpty() && collections == state.collections) return;
+    state.collections = collections;
+    menu->clear();
+    const std::shared_ptr<QList<ResultRow>> captured = state.rows;
+    builder.addCommand(menu, title("New Collection…"), {}, [captured] { addToNewCollection(*captured); });
     if (collections.empty()) return;
     menu->addSeparator();
-    for (const ProjectCollection& collection : collections) {
+    for (const auto& [id, name] : collections) {
         // A collection's name is the user's text: never looked up, never a mnemonic.
-        QAction* entry = builder.addCommand(menu, QString(), {}, [rows, id = collection.id, name = collection.name] {
-            addToCollection(rows, id, name);
+        QAction* entry = builder.addCommand(menu, QString(), {}, [captured, id = id, name = name] {
+            addToCollection(*captured, id, name);
         });
-        entry->setText(shown(collection.name));
+        entry->setText(shown(name));
     }
 }
 
 void ItemMenu::populateTags(MainMenuBuilder& builder, QMenu* menu)
 {
     if (!menu) return;
-    menu->clear();
+    FillState& state = fillState(menu);
     const std::optional<ResultRow> row = builder.selectedRow();
     const QString path = row ? row->url : QString();
     menu->setProperty(tagsPathProperty, path);
-    // The cache never touches the file here; a file not read yet shows no
-    // marks until its read arrives (markCarriedTags).
-    const QList<FileTag> carried = path.isEmpty() ? QList<FileTag>{} : RowFactsCache::shared().tags(path);
-    MainMenuBuilder* b = &builder;
-    const auto addTag = [&](const QString& name, const QString& text, int colorIndex) {
-        QAction* item = builder.addCommand(menu, QString(), {}, [b, name, colorIndex] {
-            toggleTagOnSelection(b, name, colorIndex);
-        });
-        item->setText(shown(text));
-        item->setData(name);
-        item->setProperty("tagColor", finderTagColor(name, colorIndex));
-        item->setCheckable(true);
-        markTag(item, carries(carried, name));
-    };
-    for (const FinderTag& tag : FinderTag::allCases())
-        addTag(tag.rawValue(), StringTable::localized(tag.rawValue()), tag.colorIndex());
-    bool separated = false;
-    for (const FinderTagItem& tag : FinderTagRegistry::shared().allTags()) {
-        bool standard = false;
-        for (const QString& colour : FinderTag::standardNames()) standard = standard || FinderTag::areTagsEqual(tag.name, colour);
-        if (standard) continue;
-        if (!separated) menu->addSeparator();
-        separated = true;
-        addTag(tag.name, tag.name, tag.colorIndex);
+    // The seven colours, then the registry's other tags in its order.
+    const QList<FinderTagItem> registry = FinderTagRegistry::shared().allTags();
+    std::vector<TagEntry> tags;
+    if (!menu->isEmpty() && registry == state.registry) {
+        tags = state.tags;
+    } else {
+        for (const FinderTag& tag : FinderTag::allCases())
+            tags.push_back({tag.rawValue(), StringTable::localized(tag.rawValue()), tag.colorIndex()});
+        for (const FinderTagItem& tag : registry) {
+            // FinderTag::areTagsEqual against each colour name, with its
+            // blank-trimming "grey" rule asked once (it holds for no other colour).
+            bool standard = FinderTag::areTagsEqual(tag.name, QStringLiteral("Gray"));
+            for (const QString& colour : FinderTag::standardNames())
+                standard = standard || QString::compare(tag.name, colour, Qt::CaseInsensitive) == 0;
+            if (!standard) tags.push_back({tag.name, tag.name, tag.colorIndex});
+        }
     }
+    state.registry = registry;
+    if (menu->isEmpty() || tags != state.tags) {
+        state.tags = tags;
+        menu->clear();
+        MainMenuBuilder* b = &builder;
+        for (std::size_t i = 0; i < tags.size(); ++i) {
+            if (i == FinderTag::allCases().size()) menu->addSeparator();
+            const TagEntry& tag = tags[i];
+            QAction* item = builder.addCommand(menu, QString(), {}, [b, name = tag.name, colorIndex = tag.colorIndex] {
+                toggleTagOnSelection(b, name, colorIndex);
+            });
+            item->setText(shown(tag.title));
+            item->setData(tag.name);
+            item->setProperty("tagColor", finderTagColor(tag.name, tag.colorIndex));
+            item->setCheckable(true);
+        }
+    }
+    // The cache never touches the file here; a file not read yet shows no
+    // marks until its read arrives.
+    markCarriedTags(menu, path);
 }
