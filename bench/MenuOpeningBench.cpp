@@ -4,6 +4,7 @@
 // 200 collections, a selected picture carrying two tags, on the browsing
 // window's test pieces. The budget is 10 ms per opening; `per_open_ms`
 // reports the mean and `worst_open_ms` the slowest opening of the run.
+#include "WidgetBenchMain.h"
 #include "menus/MenuBarRig.h"
 
 #include "collections/CollectionsStore.h"
@@ -11,11 +12,9 @@
 #include "tags/FinderTag.h"
 #include "tags/FinderTagRegistry.h"
 
-#include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QThreadPool>
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -87,17 +86,4 @@ BENCHMARK(BM_OpenMenu)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_CACHE_HOME", (home.path() + QStringLiteral("/cache")).toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
-    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toUtf8());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    QThreadPool::globalInstance()->waitForDone(10'000);
-    return 0;
-}
+int main(int argc, char** argv) { return runWidgetBenchmarks(argc, argv); }
