@@ -258,7 +258,7 @@ void MainMenuBuilder::refreshIdentifiedItems()
 {
     const MenuSelectionFacts facts = selectionFacts();
     if (fileMenu) FileMenu::update(*this, facts);
-    if (itemMenu) ItemMenu::update(*this, facts);
+    if (itemMenu) ItemMenu::updateItems(*this, facts);
 }
 
 void MainMenuBuilder::sendToFocus(const char* slot)

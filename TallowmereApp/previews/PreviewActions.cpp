@@ -17,6 +17,9 @@
 #include "previews/PreviewActionSymbols.h"
 #include "previews/PreviewNotifications.h"
 #include "previews/PreviewSheets.h"
+// >>> menu-b
+#include "previews/VaultMoveQuestion.h"
+// <<< menu-b
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -467,27 +470,13 @@ void PreviewActions::setShowingVaultConfirm(bool showing)
     m_showingVaultConfirm = showing;
     Q_EMIT showingVaultConfirmChanged();
     if (!showing) return;
-    // The title heads the alert (not only its window's caption), the message below it.
-    const QString title = say("Move to Private Collection?");
-    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
-    box->setInformativeText(StringTable::formatted(
-        QStringLiteral("“%@” will be moved out of its original Finder location into Tallow’s local app storage behind Mac authentication. Always restore files before uninstalling Tallow or running cleaning tools. Files are not encrypted on disk."),
-        {m_row.name}));
-    // A file's name is never read as markup: the box's text format leaves
-    // its informative label on automatic, so every label is set.
-    box->setTextFormat(Qt::PlainText);
-    for (QLabel* label : box->findChildren<QLabel*>()) label->setTextFormat(Qt::PlainText);
-    QPushButton* move = box->addButton(say("Move to Collection"), QMessageBox::DestructiveRole);
-    QPushButton* cancel = box->addButton(say("Cancel"), QMessageBox::RejectRole);
-    // Return and Escape both keep the file where it is.
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    box->setAttribute(Qt::WA_DeleteOnClose);
+    // >>> menu-b
+    // The same question the Item menu asks before the same move.
     QPointer<PreviewActions> self(this);
-    connect(box, &QMessageBox::buttonClicked, this, [self, move](QAbstractButton* clicked) {
-        if (self) self->answerVaultConfirm(clicked == move);
+    VaultMoveQuestion::ask(m_row.name, this, this, [self](bool move) {
+        if (self) self->answerVaultConfirm(move);
     });
-    box->open();
+    // <<< menu-b
 }
 
 void PreviewActions::answerVaultConfirm(bool move)

@@ -141,6 +141,9 @@ void EngineAdapter::volumesChanged() { m_engine->volumesChanged(); }
 void EngineAdapter::setBackfillBlocker(const std::optional<QString>& blocker) { m_engine->setBackfillBlocker(blocker); }
 void EngineAdapter::setHeldUntil(const std::optional<double>& date) { m_engine->setHeldUntil(date); }
 void EngineAdapter::modelArrived() { m_engine->modelArrived(); }
+// >>> menu-b
+void EngineAdapter::rescan() { m_engine->rescan(); }
+// <<< menu-b
 void EngineAdapter::moveFileInIndex(const QString& from, const QString& to) { m_engine->moveFileInIndex(from, to); }
 void EngineAdapter::deleteFileFromIndex(const QString& path) { m_engine->deleteFileFromIndex(path); }
 

@@ -214,6 +214,11 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Remove “%@” Finder tag"), QStringLiteral("Remove tag “%@”")},
         {QStringLiteral("Could not update Finder tag: %@"), QStringLiteral("Could not update tag: %@")},
         {QStringLiteral("Assign or remove macOS Finder tags"), QStringLiteral("Assign or remove file tags")},
+        // >>> menu-b
+        // The main menu's View and Item menus.
+        {QStringLiteral("Style: Finder Icons"), QStringLiteral("Style: File Manager Icons")},
+        {QStringLiteral("Added %lld items to |one"), QStringLiteral("Added %lld item to ")},
+        // <<< menu-b
     };
     return table;
 }
