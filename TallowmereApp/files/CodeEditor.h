@@ -1,32 +1,56 @@
-// The code editor the user picked in the settings (saved under "codeEditor"
-// as a desktop-file ID), resolved against the editors installed here: the
-// saved one when installed; an empty ID means "The file's default app"; an
-// absent or uninstalled ID falls back to the first installed editor of a
-// fixed list, else to the default app. Resolving reads desktop entries and
-// opening starts a process: both off the GUI thread.
+// The code editors a file can be opened in at a line, named by bundle
+// identifier (the value kept under the setting "codeEditor": absent means
+// the application chooses, empty means the file's default application).
+// `known` is the fixed list, in order of preference; `chosen` picks the one
+// to use; `open` opens a file at a line the way that editor understands
+// (its URL scheme, its command-line launcher with "path:line", or an IDE's
+// "--line"), falling back to opening the file plainly. Nothing goes
+// through a shell.
+//
+// Lookups and opens go through an AppWorkspace, which reads desktop entries
+// and the process table and starts processes: call them off the GUI thread.
+// `current` belongs to the GUI thread.
 #pragma once
-
-#include "Platform/MimeApplications.h"
 
 #include <QList>
 #include <QString>
 #include <optional>
 
+class AppWorkspace;
+
 class CodeEditor {
 public:
-    QString id;    // desktop-file ID; empty for the default app
-    QString name;  // shown in toasts and menus
-    std::optional<MimeApplications::Application> application;
+    // How a file is opened at a line.
+    struct Method {
+        enum class Kind { fileURL, command, openURL, xed, jetBrains, plain };
+        Kind kind = Kind::plain;
+        QString value;  // the URL scheme, or the launcher's name for `command`
+        bool operator==(const Method&) const = default;
+    };
 
-    // The desktop-file IDs of the editors looked for, in order of preference.
-    static const QStringList& knownEditorIDs();
-    // The known editors that are installed, in that order.
-    static QList<MimeApplications::Application> installedEditors();
+    QString id;    // bundle identifier; empty for the default application
+    QString name;  // shown in toasts, menus and the log
+    Method method;
+    bool operator==(const CodeEditor&) const = default;
 
-    static CodeEditor chosen(const std::optional<QString>& savedID);
-    static CodeEditor chosen(const std::optional<QString>& savedID, const QList<MimeApplications::Application>& installed);
+    static const QList<CodeEditor>& known();
+    // The known editors installed here, in the order of `known`.
+    static QList<CodeEditor> installed(AppWorkspace& workspace);
+    static QList<CodeEditor> installed();
+    static CodeEditor chosen(const std::optional<QString>& saved, AppWorkspace& workspace);
+    static CodeEditor chosen(const std::optional<QString>& saved);
+    // "The file's default app".
     static CodeEditor defaultApp();
 
-    // Opens `folder` with the editor, or with the desktop's handler for folders.
+    // The editor code results open in: the default application until the
+    // application sets it from the saved choice. GUI thread.
+    static const CodeEditor& current();
+    static void setCurrent(const CodeEditor& editor);
+
+    // Opens `file` at `line` (1-based), writing one "open: …" log line.
+    void open(const QString& file, int line, AppWorkspace& workspace) const;
+    void open(const QString& file, int line) const;
+    // Opens `folder` in this editor, or with the desktop's handler for folders.
+    void openFolder(const QString& folder, AppWorkspace& workspace) const;
     void openFolder(const QString& folder) const;
 };

@@ -10,6 +10,7 @@
 #include "components/SymbolIcons.h"
 #include "components/ToastManager.h"
 #include "files/FileOperationManager.h"
+#include "files/PathFormatter.h"
 #include "files/SheetFitting.h"
 #include "files/SymbolPillButton.h"
 #include "panel/PanelSymbols.h"
@@ -220,10 +221,11 @@ bool MoveToFolderSheet::isCurrentTarget(const QString& itemPath, const QString& 
 }
 
 QString MoveToFolderSheet::displayPath(const QString& folder) {
-    QString path = folder;
+    // Only a leading home folder, and only as whole folder names: a folder
+    // that merely contains the home path's text elsewhere stays as it is.
     const QString home = AppPaths::home();
-    if (!home.isEmpty() && home != QLatin1String("/")) path.replace(home, QStringLiteral("~"));
-    return path;
+    if (home.isEmpty() || home == QLatin1String("/")) return folder;
+    return PathFormatter::format(folder, PathFormatStyle::tilde, home);
 }
 
 void MoveToFolderSheet::rebuildTargets() {
@@ -276,8 +278,11 @@ void MoveToFolderSheet::executeMove(const QString& folder) {
             return;
         }
         if (outcome.records.empty()) return;  // already there: nothing moved
-        const auto undo = [files, toasts, name] {
-            files->undoLastMoveAsync([toasts, name](RestoreOutcome result) {
+        // Undo puts back this move, named by its batch, even when other
+        // moves happened since; the toast names this row.
+        const QUuid batch = outcome.batch;
+        const auto undo = [files, toasts, name, batch] {
+            files->undoMoveBatchAsync(batch, [toasts, name](RestoreOutcome result) {
                 if (result.cancelled || result.failure) {
                     const QString reason = result.failure ? result.failure->description()
                                                           : StringTable::localized(QStringLiteral("The undo was cancelled."));

@@ -47,7 +47,7 @@ public:
 
     // The folder that holds `path`, the rule by which a target is current.
     static bool isCurrentTarget(const QString& itemPath, const QString& folder);
-    // The path line of a target: every home folder path written "~".
+    // The path line of a target: a leading home folder written "~".
     static QString displayPath(const QString& folder);
 
 private:

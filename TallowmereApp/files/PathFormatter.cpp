@@ -21,7 +21,7 @@ bool isShellSafe(const QString& path) {
 // Every byte outside the unreserved set and the path's own separators is
 // percent-encoded (brackets and blanks included), so the URL is valid as is.
 QString fileURL(const QString& path) {
-    const QByteArray encoded = QUrl::toPercentEncoding(QDir::cleanPath(path), QByteArrayLiteral("/!$&'()*+,;=:@"));
+    const QByteArray encoded = QUrl::toPercentEncoding(path, QByteArrayLiteral("/!$&'()*+,;=:@"));
     return QStringLiteral("file://") + QString::fromLatin1(encoded);
 }
 
@@ -33,18 +33,19 @@ QString format(const QString& path, PathFormatStyle style, const QString& home) 
     switch (style) {
     case PathFormatStyle::posix: return path;
     case PathFormatStyle::tilde: {
+        // Whole folder names only: /home/alice is not under /home/al.
         const QString folder = home.isEmpty() ? QDir::homePath() : home;
         if (path == folder) return QStringLiteral("~");
         if (path.startsWith(folder + u'/')) return u'~' + path.mid(folder.size());
         return path;
     }
     case PathFormatStyle::shellEscaped:
-        if (!path.isEmpty() && isShellSafe(path)) return path;
+        if (isShellSafe(path)) return path;
         return u'\'' + QString(path).replace(u'\'', QStringLiteral("'\\''")) + u'\'';
     case PathFormatStyle::markdown: {
         QString name = QDir::cleanPath(path).section(u'/', -1);
         name.replace(u'[', QStringLiteral("\\[")).replace(u']', QStringLiteral("\\]"));
-        return u'[' + name + QStringLiteral("](<") + fileURL(path) + QStringLiteral(">)");
+        return u'[' + name + QStringLiteral("](<") + fileURL(QDir::cleanPath(path)) + QStringLiteral(">)");
     }
     case PathFormatStyle::fileURL: return fileURL(path);
     }
@@ -60,6 +61,19 @@ QString label(PathFormatStyle style) {
     case PathFormatStyle::fileURL: return StringTable::localized(QStringLiteral("File URL"));
     }
     return {};
+}
+
+const QList<PathFormatStyle>& allCases() {
+    static const QList<PathFormatStyle> styles{PathFormatStyle::posix, PathFormatStyle::tilde, PathFormatStyle::shellEscaped,
+                                               PathFormatStyle::markdown, PathFormatStyle::fileURL};
+    return styles;
+}
+
+std::optional<PathFormatStyle> fromText(const QString& title) {
+    static const char* const titles[] = {"POSIX Path", "Tilde Path (~)", "Terminal Escaped", "Markdown Link", "File URL"};
+    for (int i = 0; i < 5; ++i)
+        if (title == QLatin1String(titles[i])) return allCases().at(i);
+    return std::nullopt;
 }
 
 } // namespace PathFormatter

@@ -3,7 +3,9 @@
 // file URL; and the label each style has in menus and toasts. Pure; any thread.
 #pragma once
 
+#include <QList>
 #include <QString>
+#include <optional>
 
 enum class PathFormatStyle { posix, tilde, shellEscaped, markdown, fileURL };
 
@@ -13,5 +15,9 @@ namespace PathFormatter {
 QString format(const QString& path, PathFormatStyle style, const QString& home = {});
 // "POSIX Path", "Tilde Path (~)", … (localised).
 QString label(PathFormatStyle style);
+// The five styles in menu order.
+const QList<PathFormatStyle>& allCases();
+// The style named by its English title ("Markdown Link"); none for any other text.
+std::optional<PathFormatStyle> fromText(const QString& title);
 
 } // namespace PathFormatter

@@ -1,29 +1,60 @@
-// A terminal in a folder.
+// The known terminals and opening a folder in one.
 #include "files/TerminalLauncher.h"
 
-#include "Platform/DesktopOpen.h"
 #include "components/StringTable.h"
-#include "panel/FileMenuActions.h"
-
-#include <QFileInfo>
-#include <QProcess>
+#include "files/AppWorkspace.h"
 
 namespace TerminalLauncher {
 
-QString displayName(const QString& program) {
-    const QFileInfo info(program);
-    const QString real = info.canonicalFilePath();
-    QString name = QFileInfo(real.isEmpty() ? program : real).fileName();
-    for (const QString& suffix : {QStringLiteral(".wrapper"), QStringLiteral(".real")})
-        if (name.endsWith(suffix)) name.chop(suffix.size());
-    return name;
+namespace {
+
+KnownTerminal desktopTerminal() { return {QStringLiteral("com.apple.Terminal"), QStringLiteral("Terminal")}; }
+
+} // namespace
+
+const QList<KnownTerminal>& known() {
+    static const QList<KnownTerminal> list{
+        {QStringLiteral("com.mitchellh.ghostty"), QStringLiteral("Ghostty")},
+        {QStringLiteral("com.googlecode.iterm2"), QStringLiteral("iTerm2")},
+        {QStringLiteral("dev.warp.Warp-Stable"), QStringLiteral("Warp")},
+        {QStringLiteral("net.kovidgoyal.kitty"), QStringLiteral("kitty")},
+        {QStringLiteral("io.alacritty"), QStringLiteral("Alacritty")},
+        desktopTerminal(),
+    };
+    return list;
 }
 
-QString open(const QString& folder) {
-    const QString program = FileMenuActions::sessionTerminal();
-    if (!program.isEmpty() && QProcess::startDetached(program, {}, folder)) return displayName(program);
-    DesktopOpen::open(folder);
+QList<KnownTerminal> installed(AppWorkspace& workspace) {
+    QList<KnownTerminal> found;
+    for (const KnownTerminal& terminal : known())
+        if (workspace.applicationFor(terminal.id)) found << terminal;
+    return found;
+}
+
+KnownTerminal preferred(AppWorkspace& workspace) {
+    const QList<KnownTerminal> present = installed(workspace);
+    if (present.isEmpty()) return desktopTerminal();
+    const QSet<QString> running = workspace.runningBundleIDs();
+    for (const KnownTerminal& terminal : present)
+        if (running.contains(terminal.id)) return terminal;
+    return present.front();
+}
+
+QString open(const QString& folder, AppWorkspace& workspace) {
+    const KnownTerminal terminal = preferred(workspace);
+    if (const auto app = workspace.applicationFor(terminal.id)) {
+        const QString program = app->launcher.isEmpty() ? app->mainProgram : app->launcher;
+        QStringList arguments;
+        for (const QString& argument : app->folderArguments)
+            arguments << QString(argument).replace(QStringLiteral("%f"), folder);
+        // Every terminal starts its shell in its own working folder; the
+        // arguments only say so again to those that would restore a session.
+        if (!program.isEmpty() && !workspace.start(program, arguments, folder)) return terminal.name;
+    }
+    workspace.openPlainly(folder);
     return StringTable::localized(QStringLiteral("Terminal"));
 }
+
+QString open(const QString& folder) { return open(folder, AppWorkspace::system()); }
 
 } // namespace TerminalLauncher

@@ -2,6 +2,7 @@
 #include "panel/FileContextMenu.h"
 
 #include "components/StringTable.h"
+#include "files/ContextualFileActionResolver.h"
 #include "index/Rules.h"
 #include "panel/FileMenuActions.h"
 #include "Platform/NotificationCenter.h"
@@ -25,34 +26,11 @@ QString say(const char* key) {
     return StringTable::localized(QString::fromUtf8(key));
 }
 
-QString says(const char* key, std::initializer_list<StringTable::Argument> arguments) {
-    return StringTable::formatted(QString::fromUtf8(key), arguments);
-}
-
 const QStringList& codeExtensions() {
     static const QStringList list{"swift", "ts",   "js",  "jsx", "tsx",  "py",   "rs",   "go",
                                   "c",     "cpp",  "h",   "hpp", "java", "kt",   "rb",   "php",
                                   "html",  "css",  "json", "yaml", "yml", "sh",  "zsh",  "sql"};
     return list;
-}
-
-const QStringList& archiveExtensions() {
-    static const QStringList list{"zip", "tar", "gz", "tgz", "bz2", "tbz2", "xz", "txz", "7z", "rar", "dmg", "pkg", "iso"};
-    return list;
-}
-
-bool isImageKind(FileKind kind) {
-    return kind == FileKind::image || kind == FileKind::screenshot;
-}
-
-// One file: "Compress “name”" with a name of more than 32 characters cut to
-// its first 16, "…" and its last 15; none for an archive.
-std::optional<QString> compressTitle(const QStringList& targets) {
-    if (targets.size() > 1) return says("Compress %lld Items", {qint64(targets.size())});
-    const QString name = QFileInfo(targets.first()).fileName();
-    if (archiveExtensions().contains(PathText::extensionOf(name).toLower())) return std::nullopt;
-    const QString shown = name.size() > 32 ? name.left(16) + u'…' + name.right(15) : name;
-    return says("Compress “%@”", {shown});
 }
 
 FileMenuEntry item(FileMenuEntry::Action action, const QString& title, const QString& shortcut = {}) {
@@ -101,9 +79,15 @@ std::vector<FileMenuEntry> entries(const QString& clicked, const QString& openTi
                                    const FileMenuFacts& facts) {
     using Action = FileMenuEntry::Action;
     const QStringList files = targets(clicked, selected);
-    const qint64 n = files.size();
-    const bool one = n == 1;
-    const bool image = isImageKind(facts.kind) && !facts.isFolder;
+    // The titles and single-file tests every result menu shares.
+    ResultRow row;
+    row.url = clicked;
+    row.name = PathText::lastComponent(clicked);
+    row.kind = facts.kind;
+    row.isFolder = facts.isFolder;
+    const auto resolver = ContextualFileActionResolver::forPaths(row, selected);
+    const bool one = resolver.isSingle();
+    const bool image = resolver.isImage() && !resolver.isFolder();
     const QString extension = PathText::extensionOf(files.first()).toLower();
 
     std::vector<FileMenuEntry> out;
@@ -125,15 +109,15 @@ std::vector<FileMenuEntry> entries(const QString& clicked, const QString& openTi
     out.push_back(item(Action::reveal, say("Reveal in Finder")));
     out.push_back(item(Action::quickLook, say("Quick Look")));
     out.push_back(separator());
-    if (const auto title = compressTitle(files)) out.push_back(item(Action::compress, *title));
-    out.push_back(item(Action::duplicate, one ? say("Duplicate") : says("Duplicate %lld Items", {n}), QStringLiteral("Ctrl+D")));
-    const bool similar = one && (image || facts.kind == FileKind::video || facts.kind == FileKind::pdf) && !facts.isFolder;
+    if (const auto title = resolver.compressTitle()) out.push_back(item(Action::compress, *title));
+    out.push_back(item(Action::duplicate, resolver.duplicateTitle(), QStringLiteral("Ctrl+D")));
+    const bool similar = resolver.canFindVisuallySimilar();
     const bool desktopPicture = one && image;
     if (similar || desktopPicture) out.push_back(separator());
     if (similar) out.push_back(item(Action::searchSimilar, say("Search Similar in Tallow")));
     if (desktopPicture) out.push_back(item(Action::setDesktopPicture, say("Set Desktop Picture")));
     out.push_back(separator());
-    out.push_back(item(Action::copy, one ? say("Copy") : says("Copy %lld Items", {n})));
+    out.push_back(item(Action::copy, resolver.copyTitle()));
     FileMenuEntry copyAs = item(Action::copyAs, say("Copy As"));
     copyAs.submenu.push_back(item(Action::copyFilePath, say("File Path")));
     if (one && image) copyAs.submenu.push_back(item(Action::copyCutout, say("Transparent Subject Cutout")));
@@ -141,7 +125,7 @@ std::vector<FileMenuEntry> entries(const QString& clicked, const QString& openTi
     out.push_back(separator());
     out.push_back(item(Action::togglePin, facts.allPinned ? say("Unpin from Home") : say("Pin to Home")));
     out.push_back(separator());
-    out.push_back(item(Action::trash, one ? say("Move to Trash") : says("Move %lld Items to Trash", {n}),
+    out.push_back(item(Action::trash, resolver.trashTitle(),
                        QStringLiteral("Ctrl+Backspace")));
     return out;
 }

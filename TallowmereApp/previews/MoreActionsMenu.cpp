@@ -51,8 +51,6 @@ Item entry(A action, const char* title, const char* symbol, bool destructive = f
 
 Item separator() { return Item{}; }
 
-bool isCode(const ResultRow& row) { return row.kind == FileKind::code; }
-
 const QStringList& sheetNames()
 {
     static const QStringList names{QStringLiteral("export"),    QStringLiteral("collection"),
@@ -65,21 +63,6 @@ const QStringList& sheetNames()
 } // namespace
 
 namespace MoreActionsMenu {
-
-bool hasTextExcerptOrCitation(const ResultRow& row)
-{
-    return (row.excerpt && !row.excerpt->isEmpty()) || row.segmentID >= 1 || row.kind == FileKind::code;
-}
-
-std::optional<QString> compressTitle(const ResultRow& row)
-{
-    static const QSet<QString> archives{"zip", "tar", "gz", "tgz", "bz2", "tbz2", "xz", "txz",
-                                        "7z",  "rar", "dmg", "pkg", "iso"};
-    if (archives.contains(QFileInfo(row.url).suffix().toLower())) return std::nullopt;
-    QString name = QFileInfo(row.url).fileName();
-    if (name.size() > 32) name = name.left(16) + QChar(0x2026) + name.right(15);
-    return StringTable::formatted(QStringLiteral("Compress “%@”"), {name});
-}
 
 Services& defaultServices()
 {
@@ -138,7 +121,8 @@ std::vector<Item> items(const ResultRow& row, const Facts& facts)
     list.push_back(entry(A::copy, "Copy", "doc.on.doc"));
     list.push_back(entry(A::copyPath, "Copy Path", "link"));
     if (row.excerpt && !row.excerpt->isEmpty()) list.push_back(entry(A::copyMatchedText, "Copy Matched Text", "doc.on.clipboard"));
-    if (hasTextExcerptOrCitation(row)) list.push_back(entry(A::copyQuote, "Copy Quote with Citation", "quote.opening"));
+    const ContextualFileActionResolver resolver(row, {});
+    if (resolver.hasTextExcerptOrCitation()) list.push_back(entry(A::copyQuote, "Copy Quote with Citation", "quote.opening"));
     if (!folder && !application && !facts.applications.isEmpty()) {
         Item openWith = entry(A::openWith, "Open With", "");
         // The desktop's default application first, then the others by name.
@@ -158,7 +142,7 @@ std::vector<Item> items(const ResultRow& row, const Facts& facts)
     }
     if (facts.canOpenInEditor)
         list.push_back(entry(A::openInEditor, "Open in Code Editor", "chevron.left.forwardslash.chevron.right"));
-    if (facts.resolvedFolder || isCode(row)) list.push_back(entry(A::openInTerminal, "Open in Terminal", "terminal"));
+    if (facts.resolvedFolder || resolver.isCode()) list.push_back(entry(A::openInTerminal, "Open in Terminal", "terminal"));
 
     // The file's own group.
     std::vector<Item> group;
@@ -220,7 +204,7 @@ std::vector<Item> items(const ResultRow& row, const Facts& facts)
     list.push_back(tags);
     sheetEntry(A::rename, "Rename…", "pencil", QStringLiteral("rename"));
     list.push_back(entry(A::duplicate, "Duplicate", "plus.square.on.square"));
-    if (const auto title = compressTitle(row)) {
+    if (const auto title = resolver.compressTitle()) {
         Item compress = entry(A::compress, "", "archivebox");
         compress.title = *title;
         list.push_back(compress);

@@ -115,12 +115,6 @@ Facts factsFor(const ResultRow& row, bool compact, const PrivacyShieldStore& shi
 
 std::vector<MoreActionsItem> items(const ResultRow& row, const Facts& facts);
 
-// Tests the entries ask of a row.
-bool hasTextExcerptOrCitation(const ResultRow& row);
-// "Compress “name”", the name shortened past 32 characters; none for
-// archives and disk images.
-std::optional<QString> compressTitle(const ResultRow& row);
-
 // The menu for the bar's row; its entries call `bar`.
 QMenu* build(PreviewActions& bar, QWidget* parent);
 

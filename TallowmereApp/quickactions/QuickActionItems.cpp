@@ -4,6 +4,7 @@
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "documents/ImageSubjectCutout.h"
+#include "files/ContextualFileActionResolver.h"
 #include "files/FileOperationManager.h"
 #include "panel/FileManagerReveal.h"
 #include "panel/FileMenuActions.h"
@@ -13,7 +14,6 @@
 #include "prefs/clipboard/SafeClipboard.h"
 #include "previews/PreviewFileActions.h"
 #include "previews/Previews.h"
-#include "quickactions/QuickActionFacts.h"
 #include "search/SnippetCitationFormatter.h"
 #include "shelf/PinnedFilesStore.h"
 #include "shelf/StagingShelfStore.h"
@@ -53,7 +53,7 @@ void dismiss(const Context& context)
 }
 
 // The folder the editor and terminal open: the row itself for a folder.
-QString folderOf(const ResultRow& row, const QuickActionFacts& facts)
+QString folderOf(const ResultRow& row, const ContextualFileActionResolver& facts)
 {
     return facts.isFolder() ? row.url : QFileInfo(row.url).path();
 }
@@ -271,7 +271,7 @@ void QuickActionMenu::moveToTrash(const Context& context, const ResultRow& row)
 std::vector<QuickActionItem> QuickActionMenu::openAndRevealItems() const
 {
     const Shared c = m_context;
-    const QuickActionFacts facts(c->row);
+    const ContextualFileActionResolver facts(c->row, {});
     std::vector<QuickActionItem> items;
     items.push_back(item("open", "arrow.up.forward.app", facts.openTitle(), "↩", [c] {
         dismiss(*c);
@@ -315,7 +315,7 @@ std::vector<QuickActionItem> QuickActionMenu::copyItems() const
     std::vector<QuickActionItem> items;
     items.push_back(item("copyFile", "doc.on.doc", say("Copy File"), "⌘C", [c] { copyFile(*c); }));
     items.push_back(item("copyPath", "link", say("Copy Path"), "⌥P", [c] { copyPath(*c); }));
-    if (QuickActionFacts(c->row).hasTextExcerptOrCitation())
+    if (ContextualFileActionResolver(c->row, {}).hasTextExcerptOrCitation())
         items.push_back(item("copyCitation", "quote.opening", say("Copy Quote with Citation"), "⇧⌘C",
                              [c] { copyCitation(c); }));
     return items;
@@ -334,7 +334,7 @@ std::optional<QuickActionItem> QuickActionMenu::shareItem() const
 std::vector<QuickActionItem> QuickActionMenu::intelligenceItems() const
 {
     const Shared c = m_context;
-    const QuickActionFacts facts(c->row);
+    const ContextualFileActionResolver facts(c->row, {});
     const bool onePicture = facts.isImage() && !facts.isFolder();
     std::vector<QuickActionItem> items;
     if (c->services.findSimilar && facts.canFindVisuallySimilar())
@@ -408,7 +408,7 @@ std::vector<QuickActionItem> QuickActionMenu::organizeItems() const
         dismiss(*c);
         newFolderWithItem(c);
     }));
-    if (const auto title = QuickActionFacts(c->row).compressTitle())
+    if (const auto title = ContextualFileActionResolver(c->row, {}).compressTitle())
         items.push_back(item("compress", "archivebox", *title, "", [c] {
             dismiss(*c);
             fileMenuActions(c)->compress({c->row.url});

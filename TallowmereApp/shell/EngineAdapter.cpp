@@ -4,6 +4,12 @@
 #include "engine/IndexSchedule.h"
 #include "shell/AppLog.h"
 #include "shell/LogText.h"
+// >>> actions
+#include "Platform/UserDefaults.h"
+#include "files/CodeEditor.h"
+
+#include <QThreadPool>
+// <<< actions
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -157,6 +163,17 @@ void EngineAdapter::setDryRun(bool on) { openingDryRun = on; }
 void EngineAdapter::open(const QString& path, const QString& kind, std::optional<double> location,
                          const std::optional<QString>& excerpt) {
     Q_UNUSED(excerpt);
+    // >>> actions
+    // A code result with a line opens in the chosen code editor at that line.
+    // Finding the editor reads desktop entries and the process table, and
+    // opening starts a process: both on the pool.
+    if (kind == QLatin1String("code") && location && *location >= 1 && *location < 1e9) {
+        const std::optional<QString> saved = UserDefaults::standard().text(QStringLiteral("codeEditor"));
+        const int line = int(*location);
+        QThreadPool::globalInstance()->start([saved, path, line] { CodeEditor::chosen(saved).open(path, line); });
+        return;
+    }
+    // <<< actions
     // The file opens in its own application; a place inside it (seconds,
     // page or line) is logged only, as the desktop's opener takes none.
     AppLog::shared().write(QStringLiteral("open %1%2 (%3)%4")

@@ -54,6 +54,7 @@ TEST(ContextualFileActionResolver, TitlesFollowTheKindAndTheSizeOfTheSet)
     folder.isFolder = true;
     ResultRow app = row(QStringLiteral("/usr/share/applications/editor.desktop"), FileKind::doc);
     app.info.insert(QStringLiteral("isApp"), QStringLiteral("true"));
+    app.loc = 12;
     struct Case {
         ResultRow clicked;
         QString open, compress;
@@ -61,6 +62,21 @@ TEST(ContextualFileActionResolver, TitlesFollowTheKindAndTheSizeOfTheSet)
         {row(QStringLiteral("/r/song.mp3"), FileKind::audio, SegmentKind::audio, 75), u"Open at 1:15"_qs,
          u"Compress “song.mp3”"_qs},
         {row(QStringLiteral("/r/song.mp3"), FileKind::audio), u"Open"_qs, u"Compress “song.mp3”"_qs},
+        {row(QStringLiteral("/r/talk.mp4"), FileKind::video, SegmentKind::frame, 3725), u"Open at 1:02:05"_qs,
+         u"Compress “talk.mp4”"_qs},
+        {row(QStringLiteral("/r/talk.mp4"), FileKind::video, SegmentKind::frame, 0), u"Open"_qs, u"Compress “talk.mp4”"_qs},
+        {row(QStringLiteral("/r/deck.pdf"), FileKind::pdf, SegmentKind::page, 12), u"Open at Page 12"_qs,
+         u"Compress “deck.pdf”"_qs},
+        {row(QStringLiteral("/r/main.cpp"), FileKind::code, SegmentKind::name, 40.0), u"Open at Line 40"_qs,
+         u"Compress “main.cpp”"_qs},
+        {row(QStringLiteral("/r/main.cpp"), FileKind::code, SegmentKind::name, -3), u"Open"_qs, u"Compress “main.cpp”"_qs},
+        {row(QStringLiteral("/r/notes.docx"), FileKind::doc, SegmentKind::name, 7), u"Open"_qs, u"Compress “notes.docx”"_qs},
+        {row(QStringLiteral("/r/abcdefghijklmnopqrstuvwxyz0123456789.txt"), FileKind::doc), u"Open"_qs,
+         u"Compress “abcdefghijklmnop…z0123456789.txt”"_qs},
+        {row(QStringLiteral("/r/abcdefghijklmnopqrstuvwxyz01.txt"), FileKind::doc), u"Open"_qs,
+         u"Compress “abcdefghijklmnopqrstuvwxyz01.txt”"_qs},
+        {row(QStringLiteral("/r/Bundle.ZIP"), FileKind::doc), u"Open"_qs, QString()},
+        {row(QStringLiteral("/r/archive.tar.gz"), FileKind::doc), u"Open"_qs, QString()},
         {row(QStringLiteral("/r/deck.pdf"), FileKind::pdf, SegmentKind::page, 4), u"Open at Page 4"_qs,
          u"Compress “deck.pdf”"_qs},
         {row(QStringLiteral("/r/main.cpp"), FileKind::code, SegmentKind::name, 12), u"Open at Line 12"_qs,
@@ -79,6 +95,15 @@ TEST(ContextualFileActionResolver, TitlesFollowTheKindAndTheSizeOfTheSet)
         EXPECT_EQ(one.newFolderTitle(), u"New Folder with Item"_qs);
     }
 
+    // One of five selected rows: every title counts the five.
+    std::vector<ResultRow> five;
+    for (int i = 1; i <= 5; ++i) five.push_back(row(QStringLiteral("/r/f%1.png").arg(i), FileKind::image));
+    const ContextualFileActionResolver fifth(five[3], five);
+    EXPECT_EQ(fifth.openTitle(), u"Open 5 Items"_qs);
+    EXPECT_EQ(fifth.trashTitle(), u"Move 5 Items to Trash"_qs);
+    EXPECT_EQ(fifth.newFolderTitle(), u"New Folder with Selection (5 Items)"_qs);
+    EXPECT_EQ(fifth.primaryURL(), five[3].url);
+
     // Two archives together are compressed into one.
     const ResultRow zipA = row(QStringLiteral("/r/a.zip"), FileKind::doc);
     const ResultRow zipB = row(QStringLiteral("/r/b.zip"), FileKind::doc);
@@ -96,6 +121,10 @@ TEST(ContextualFileActionResolver, PictureAndTextToolsNeedOneFileOfTheirKind)
 {
     ResultRow quoted = row(QStringLiteral("/r/notes.txt"), FileKind::doc);
     quoted.excerpt = QStringLiteral("a matched line");
+    ResultRow cited = row(QStringLiteral("/r/paper.docx"), FileKind::doc);
+    cited.segmentID = 4;
+    ResultRow emptyExcerpt = row(QStringLiteral("/r/empty.docx"), FileKind::doc);
+    emptyExcerpt.excerpt = QString();
     ResultRow folder = row(QStringLiteral("/r/Shots"), FileKind::image);
     folder.isFolder = true;
     struct Case {
@@ -109,6 +138,13 @@ TEST(ContextualFileActionResolver, PictureAndTextToolsNeedOneFileOfTheirKind)
         {row(QStringLiteral("/r/song.mp3"), FileKind::audio), false, false, false, false, false, false},
         {row(QStringLiteral("/r/main.cpp"), FileKind::code), false, false, false, false, true, true},
         {quoted, false, false, false, false, true, true},
+        {cited, false, false, false, false, false, true},
+        {emptyExcerpt, false, false, false, false, false, false},
+        {row(QStringLiteral("/r/Screenshot 2024.pdf"), FileKind::pdf), false, true, true, true, false, false},
+        {row(QStringLiteral("/r/IMG_0042.pdf"), FileKind::pdf), false, true, true, true, false, false},
+        {row(QStringLiteral("/r/table.CSV"), FileKind::doc), false, false, false, false, true, false},
+        {row(QStringLiteral("/r/config.yml"), FileKind::doc), false, false, false, false, true, false},
+        {row(QStringLiteral("/r/README"), FileKind::doc), false, false, false, false, false, false},
         {folder, true, false, false, false, true, false},
     };
     for (const Case& test : cases) {

@@ -84,8 +84,19 @@ TEST_F(MoveToFolderSheetTest, TargetsMarkTheCurrentFolderAndShowHomeAsTilde) {
     QDir(destination).removeRecursively();
     EXPECT_EQ(target(*sheet(), destination), nullptr);
 
-    EXPECT_EQ(MoveToFolderSheet::displayPath(AppPaths::home() + QStringLiteral("/Documents/Work")),
-              QStringLiteral("~/Documents/Work"));
+    // The home folder is written "~" only at the start and only as whole folder names.
+    const QString home = AppPaths::home();
+    const struct {
+        QString folder, shown;
+    } paths[] = {
+        {home + u"/Documents/Work"_qs, u"~/Documents/Work"_qs},
+        {home, u"~"_qs},
+        {home + u"x/Work"_qs, home + u"x/Work"_qs},
+        {u"/backup"_qs + home + u"/Work"_qs, u"/backup"_qs + home + u"/Work"_qs},
+        {u"/srv/data"_qs, u"/srv/data"_qs},
+    };
+    for (const auto& path : paths)
+        EXPECT_EQ(MoveToFolderSheet::displayPath(path.folder), path.shown) << path.folder.toStdString();
     EXPECT_TRUE(MoveToFolderSheet::isCurrentTarget(QStringLiteral("/a/b/c.txt"), QStringLiteral("/a/b/")));
     EXPECT_FALSE(MoveToFolderSheet::isCurrentTarget(QStringLiteral("/a/b/c.txt"), QStringLiteral("/a")));
 }

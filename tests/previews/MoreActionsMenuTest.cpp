@@ -232,14 +232,14 @@ TEST(MoreActionsMenu, RegisteredSheetsCloakAndTagsChangeTheEntries)
 
 TEST(MoreActionsMenu, CompressTitlesAndQuoteTests)
 {
-    EXPECT_EQ(MoreActionsMenu::compressTitle(previewRow("/p/a.txt", FileKind::doc)), QStringLiteral("Compress “a.txt”"));
+    EXPECT_EQ(ContextualFileActionResolver(previewRow("/p/a.txt", FileKind::doc), {}).compressTitle(), QStringLiteral("Compress “a.txt”"));
     const QString longName = "abcdefghijklmnopqrstuvwxyz0123456789.txt";  // 40 characters
-    EXPECT_EQ(MoreActionsMenu::compressTitle(previewRow("/p/" + longName, FileKind::doc)),
+    EXPECT_EQ(ContextualFileActionResolver(previewRow("/p/" + longName, FileKind::doc), {}).compressTitle(),
               QStringLiteral("Compress “abcdefghijklmnop…z0123456789.txt”"));
     for (const char* archive : {"/p/a.ZIP", "/p/b.dmg", "/p/c.tar", "/p/d.7z"})
-        EXPECT_FALSE(MoreActionsMenu::compressTitle(previewRow(archive, FileKind::doc))) << archive;
-    EXPECT_TRUE(MoreActionsMenu::hasTextExcerptOrCitation(previewRow("/p/a.py", FileKind::code)));
-    EXPECT_FALSE(MoreActionsMenu::hasTextExcerptOrCitation(previewRow("/p/a.txt", FileKind::doc, QString())));
+        EXPECT_FALSE(ContextualFileActionResolver(previewRow(archive, FileKind::doc), {}).compressTitle()) << archive;
+    EXPECT_TRUE(ContextualFileActionResolver(previewRow("/p/a.py", FileKind::code), {}).hasTextExcerptOrCitation());
+    EXPECT_FALSE(ContextualFileActionResolver(previewRow("/p/a.txt", FileKind::doc, QString()), {}).hasTextExcerptOrCitation());
 }
 
 TEST(MoreActionsMenu, CopyEntriesFollowTheShield)
