@@ -14,6 +14,9 @@
 #include "studio/InspectorNewTagField.h"
 #include "studio/InspectorTagChip.h"
 #include "studio/SearchModel.h"
+// >>> drawer-b
+#include "studio/TagWriteQueue.h"
+// <<< drawer-b
 #include "tags/FinderTag.h"
 #include "tags/FinderTagRegistry.h"
 
@@ -31,24 +34,9 @@ namespace {
 
 QString say(const QString& key) { return StringTable::localized(key); }
 
-// One thread for every tag write of every inspector, so that writes to one
-// file land in the order they were clicked.
-QThreadPool& writePool()
-{
-    static QThreadPool* pool = [] {
-        auto* made = new QThreadPool(QCoreApplication::instance());
-        made->setMaxThreadCount(1);
-        made->setExpiryTimeout(-1);
-        return made;
-    }();
-    return *pool;
-}
-
-struct WriteOutcome {
-    bool written = false;
-    QString failure;
-    QList<FileTag> tags;
-};
+// >>> drawer-b
+// Writes run on the application's one tag queue (studio/TagWriteQueue).
+// <<< drawer-b
 
 bool carries(const std::vector<FileTag>& tags, const QString& name)
 {
@@ -266,22 +254,12 @@ void StudioInspectorTagsSection::write(Change change, const QString& name, int c
     const auto writer = m_services.write;
     QPointer<StudioInspectorTagsSection> self(this);
     ToastManager* toastManager = &toasts();
-    writePool().start([=] {
-        WriteOutcome out;
-        try {
-            // The file's tags as they are now, not as cached a moment ago.
-            FinderTag::invalidateTagCache(path);
-            const bool has = FinderTag::hasTag(name, path);
-            if (change == Change::toggle || !has) {
-                if (writer) writer(!has, name, colorIndex, path);
-                else if (has) FinderTag::removeTag(name, path);
-                else FinderTag::addTag(name, colorIndex, path);
-                out.written = true;
-            }
-            out.tags = FinderTag::readTags(path);
-        } catch (const std::exception& error) {
-            out.failure = failureText(error);
-        }
+    // >>> drawer-b
+    TagWriteQueue::pool().start([=] {
+        const TagWriteQueue::Outcome out = TagWriteQueue::apply(
+            change == Change::toggle ? TagWriteQueue::Change::toggle : TagWriteQueue::Change::addOnly, name, colorIndex,
+            path, writer);
+        // <<< drawer-b
         QMetaObject::invokeMethod(QCoreApplication::instance(), [self, toastManager, path, out] {
             // A failure is reported even when the inspector has gone.
             if (!out.failure.isEmpty())
