@@ -1,0 +1,74 @@
+// The drawer's on-request checksum (see the header).
+#include "files/ChecksumTask.h"
+
+#include "Platform/Error.h"
+#include "Platform/ReadableFile.h"
+#include "extract/ReadCancellation.h"
+
+#include "components/OffGuiThread.h"
+
+#include <QCryptographicHash>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+// What one read came to: the hash, or why there is none.
+struct Outcome {
+    QString hash;
+    QString failure;
+    bool cancelled = false;
+};
+
+} // namespace
+
+ChecksumTask::ChecksumTask(const QString& path, QObject* parent)
+    : QObject(parent), m_path(path), m_cancelled(std::make_shared<std::atomic<bool>>(false))
+{
+    const auto cancelled = m_cancelled;
+    OffGuiThread::run<Outcome>(
+        this,
+        [cancelled, path] {
+            Outcome out;
+            try {
+                out.hash = sha256(path, *cancelled);
+            } catch (const ReadCancelled&) {
+                out.cancelled = true;
+            } catch (const std::exception& error) {
+                out.failure = failureText(error);
+            }
+            return out;
+        },
+        [this](Outcome out) {
+            if (out.cancelled || isCancelled()) return;
+            if (out.failure.isEmpty()) Q_EMIT finished(out.hash);
+            else Q_EMIT failed(out.failure);
+        });
+}
+
+ChecksumTask::~ChecksumTask() { cancel(); }
+
+void ChecksumTask::cancel() { m_cancelled->store(true); }
+
+QString ChecksumTask::sha256(const QString& path, const std::atomic<bool>& cancelled)
+{
+    // Opened without waiting and checked to be a regular file: hashing a
+    // FIFO or a device would wait or run forever.
+    const ReadableFile file(path);
+    if (!file.isOpen()) throw TallowmereError(QStringLiteral("cannot open %1: %2").arg(path, file.error()));
+    if (file.size() > pieceSize) file.adviseSequential();
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray piece(int(pieceSize), Qt::Uninitialized);
+    for (;;) {
+        if (cancelled.load(std::memory_order_relaxed)) throw ReadCancelled();
+        const ssize_t got = ::read(file.descriptor(), piece.data(), std::size_t(pieceSize));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw TallowmereError(QStringLiteral("cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        }
+        if (got == 0) break;
+        hash.addData(QByteArrayView(piece.constData(), got));
+    }
+    return QString::fromLatin1(hash.result().toHex());
+}
