@@ -211,6 +211,12 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Remove “%@” Finder tag"), QStringLiteral("Remove tag “%@”")},
         {QStringLiteral("Could not update Finder tag: %@"), QStringLiteral("Could not update tag: %@")},
         {QStringLiteral("Assign or remove macOS Finder tags"), QStringLiteral("Assign or remove file tags")},
+        // >>> drawer-b
+        // The file information drawer's provenance and tags cards.
+        {QStringLiteral("No download provenance recorded by macOS"),
+         QStringLiteral("No download provenance recorded for this file")},
+        {QStringLiteral("No Finder tags applied to this file."), QStringLiteral("No tags applied to this file.")},
+        // <<< drawer-b
     };
     return table;
 }
