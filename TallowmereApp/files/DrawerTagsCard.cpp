@@ -1,10 +1,8 @@
 // The drawer's tags card (see the header).
 #include "files/DrawerTagsCard.h"
 
-#include "components/ComponentPainter.h"
 #include "components/OffGuiThread.h"
 #include "components/StringTable.h"
-#include "components/SymbolIcons.h"
 #include "components/ToastManager.h"
 #include "files/DrawerCapsuleButton.h"
 #include "prefs/CoreNotifications.h"
@@ -199,24 +197,14 @@ std::vector<StudioInspectorTagsSection::MenuItem> DrawerTagsCard::menuItems() co
 QMenu* DrawerTagsCard::makeTagMenu(QWidget* parent)
 {
     using Item = StudioInspectorTagsSection::MenuItem;
-    auto* menu = new QMenu(parent);
+    QPointer<DrawerTagsCard> self(this);
+    QMenu* menu = StudioInspectorTagsSection::makeMenu(menuItems(), this, [self](const Item& item) {
+        if (!self) return;
+        if (item.kind == Item::Kind::newTag) self->openNewTagField();
+        else self->toggleTag(item.name, item.colorIndex);
+    });
+    menu->setParent(parent, menu->windowFlags());
     menu->setObjectName(QStringLiteral("drawerTagMenu"));
-    const QColor ink = ComponentPainter::color(SystemColors::primary());
-    for (const Item& item : menuItems()) {
-        if (item.kind == Item::Kind::divider) {
-            menu->addSeparator();
-            continue;
-        }
-        QAction* action = menu->addAction(QIcon(SymbolIcons::pixmap(item.symbol, 14, ink, devicePixelRatioF())), item.title);
-        action->setData(item.symbol);
-        if (item.kind == Item::Kind::newTag) {
-            connect(action, &QAction::triggered, this, &DrawerTagsCard::openNewTagField);
-        } else {
-            const QString name = item.name;
-            const int colour = item.colorIndex;
-            connect(action, &QAction::triggered, this, [this, name, colour] { toggleTag(name, colour); });
-        }
-    }
     return menu;
 }
 

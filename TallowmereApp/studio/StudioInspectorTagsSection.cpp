@@ -160,29 +160,39 @@ std::vector<StudioInspectorTagsSection::MenuItem> StudioInspectorTagsSection::me
     return items;
 }
 
+// >>> drawer-b
 QMenu* StudioInspectorTagsSection::makeAddMenu(QWidget* parent)
 {
-    auto* menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("inspectorAddTagMenu"));
     const QList<FinderTagItem> known = m_services.knownTags ? m_services.knownTags() : FinderTagRegistry::shared().allTags();
+    QPointer<StudioInspectorTagsSection> self(this);
+    QMenu* menu = makeMenu(menuItems(m_tags, known), this, [self](const MenuItem& item) {
+        if (!self) return;
+        if (item.kind == MenuItem::Kind::newTag) self->openNewTagField();
+        else self->toggleFinderTag(item.name, item.colorIndex);
+    });
+    menu->setParent(parent, menu->windowFlags());
+    menu->setObjectName(QStringLiteral("inspectorAddTagMenu"));
+    return menu;
+}
+
+QMenu* StudioInspectorTagsSection::makeMenu(const std::vector<MenuItem>& items, QWidget* parent,
+                                            const std::function<void(const MenuItem&)>& chosen)
+{
+    auto* menu = new QMenu(parent);
     const QColor ink = ComponentPainter::color(SystemColors::primary());
-    for (const MenuItem& item : menuItems(m_tags, known)) {
+    const double ratio = parent ? parent->devicePixelRatioF() : 1.0;
+    for (const MenuItem& item : items) {
         if (item.kind == MenuItem::Kind::divider) {
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(QIcon(SymbolIcons::pixmap(item.symbol, 14, ink, devicePixelRatioF())), item.title);
+        QAction* action = menu->addAction(QIcon(SymbolIcons::pixmap(item.symbol, 14, ink, ratio)), item.title);
         action->setData(item.symbol);
-        if (item.kind == MenuItem::Kind::newTag) {
-            connect(action, &QAction::triggered, this, &StudioInspectorTagsSection::openNewTagField);
-        } else {
-            const QString name = item.name;
-            const int colour = item.colorIndex;
-            connect(action, &QAction::triggered, this, [this, name, colour] { toggleFinderTag(name, colour); });
-        }
+        QObject::connect(action, &QAction::triggered, menu, [chosen, item] { chosen(item); });
     }
     return menu;
 }
+// <<< drawer-b
 
 void StudioInspectorTagsSection::showAddMenu()
 {
