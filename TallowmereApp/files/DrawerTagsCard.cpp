@@ -1,6 +1,7 @@
 // The drawer's tags card (see the header).
 #include "files/DrawerTagsCard.h"
 
+#include "components/AppTypography.h"
 #include "components/OffGuiThread.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
@@ -26,7 +27,7 @@ QString say(const char* key) { return StringTable::localized(QString::fromUtf8(k
 } // namespace
 
 DrawerTagsCard::DrawerTagsCard(const ResultRow& row, QWidget* parent)
-    : DrawerCard(QStringLiteral("Tags"), QStringLiteral("tag"), parent), m_row(row)
+    : DrawerCard(QStringLiteral("Finder Tags"), QStringLiteral("tag"), parent), m_row(row)
 {
     setObjectName(QStringLiteral("drawerTagsCard"));
 
@@ -43,9 +44,14 @@ DrawerTagsCard::DrawerTagsCard(const ResultRow& row, QWidget* parent)
     m_addButton = new DrawerCapsuleButton(QStringLiteral("plus"), say("Add Tag"), look, this);
     m_addButton->setObjectName(QStringLiteral("drawerAddTag"));
     connect(m_addButton, &QAbstractButton::clicked, this, &DrawerTagsCard::showTagMenu);
+    // "Finder Tags" names the card to the drawer; here it reads in this
+    // desktop's words.
     if (auto* column = qobject_cast<QVBoxLayout*>(layout()))
-        if (auto* titleRow = qobject_cast<QHBoxLayout*>(column->itemAt(0)->layout()))
+        if (auto* titleRow = qobject_cast<QHBoxLayout*>(column->itemAt(0)->layout())) {
+            if (auto* shownTitle = qobject_cast<QLabel*>(titleRow->itemAt(1)->widget()))
+                shownTitle->setText(StringTable::localized(title()));
             titleRow->addWidget(m_addButton, 0, Qt::AlignVCenter);
+        }
 
     m_field = new InspectorNewTagField(this);
     m_field->setObjectName(QStringLiteral("drawerNewTagField"));
@@ -65,9 +71,7 @@ DrawerTagsCard::DrawerTagsCard(const ResultRow& row, QWidget* parent)
 
     m_emptyText = new QLabel(say("No Finder tags applied to this file."));
     m_emptyText->setObjectName(QStringLiteral("noTags"));
-    QFont font = m_emptyText->font();
-    font.setPointSizeF(11);
-    m_emptyText->setFont(font);
+    m_emptyText->setFont(AppTypography::system(11));
     m_emptyText->setForegroundRole(QPalette::PlaceholderText);
     m_emptyText->setContentsMargins(0, 2, 0, 2);
     addRow(m_emptyText);
@@ -168,19 +172,19 @@ void DrawerTagsCard::toggleTag(const QString& name, int colorIndex)
 {
     const QString path = m_row.url;
     if (path.isEmpty()) return;
-    const quint64 generation = ++m_readGeneration;
     OffGuiThread::run<TagWriteQueue::Outcome>(
         QCoreApplication::instance(),
         [name, colorIndex, path] { return TagWriteQueue::apply(TagWriteQueue::Change::toggle, name, colorIndex, path); },
-        [self = QPointer<DrawerTagsCard>(this), generation, path](TagWriteQueue::Outcome out) {
+        [self = QPointer<DrawerTagsCard>(this), path](TagWriteQueue::Outcome out) {
             // A failure is reported even when the card has gone.
             if (!out.failure.isEmpty())
                 ToastManager::shared().show(StringTable::formatted(QStringLiteral("Failed to update tag: %@"), {out.failure}),
                                             QStringLiteral("exclamationmark.triangle"));
             if (!self) return;
-            // The read-back is drawn unless a newer read or another row came
-            // since; after a failure the tag store's change notice rereads.
-            if (out.failure.isEmpty() && generation == self->m_readGeneration && path == self->m_row.url)
+            // The queue is one thread in order, so any read asked for after
+            // this write lands after it. After a failure the tag store's
+            // change notice rereads.
+            if (out.failure.isEmpty() && path == self->m_row.url)
                 self->showTags(std::vector<FileTag>(out.tags.begin(), out.tags.end()));
             Q_EMIT self->writeFinished();
         },

@@ -14,7 +14,6 @@
 #include "previews/PreviewPane.h"
 
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -27,13 +26,7 @@ QString say(const char* key) { return StringTable::localized(QString::fromUtf8(k
 // The location and checksum rows' labels sit in a narrower column than a spec row's.
 constexpr int rowLabelWidth = 90;
 
-QFont monospaced(QFont::Weight weight)
-{
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(11);
-    font.setWeight(weight);
-    return font;
-}
+QFont monospaced() { return AppTypography::system(11, QFont::Normal, AppTypography::Design::monospaced, true); }
 
 QString dateText(double instant) { return DateTimeText::mediumDateShortTime(instant, Calendar::current()); }
 
@@ -80,9 +73,7 @@ QWidget* FileSystemCard::makeLabelledRow(const QString& label, QWidget* value, Q
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
     auto* name = new QLabel(StringTable::localized(label), row);
-    QFont font = name->font();
-    font.setPointSizeF(11);
-    name->setFont(font);
+    name->setFont(AppTypography::system(11));
     name->setFixedWidth(rowLabelWidth);
     name->setForegroundRole(QPalette::PlaceholderText);
     name->setAlignment(Qt::AlignLeft | alignment);
@@ -96,7 +87,8 @@ QWidget* FileSystemCard::makeLocationRow()
 {
     auto* value = new QLabel(locationText(m_row.url, m_shield, PrivacyShieldStore::shared().maskPaths()));
     value->setObjectName(QStringLiteral("locationValue"));
-    value->setFont(monospaced(QFont::Normal));
+    value->setTextFormat(Qt::PlainText);  // a folder name is never markup
+    value->setFont(monospaced());
     value->setWordWrap(true);
     value->setMaximumHeight(QFontMetrics(value->font()).lineSpacing() * 2 + 2);
     value->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -118,7 +110,7 @@ QWidget* FileSystemCard::makeHashRow()
 
     m_hashText = new QLabel(states);
     m_hashText->setObjectName(QStringLiteral("hashValue"));
-    m_hashText->setFont(monospaced(QFont::Normal));
+    m_hashText->setFont(monospaced());
     line->addWidget(m_hashText, 0, Qt::AlignVCenter);
     DrawerCapsuleButton::Look plain;
     plain.symbolPixels = 10.5;
@@ -140,8 +132,7 @@ QWidget* FileSystemCard::makeHashRow()
     auto* spinner = new ActivitySpinner(ActivitySpinner::Size::small, m_hashing);
     hashingLine->addWidget(spinner, 0, Qt::AlignVCenter);
     auto* hashingText = new QLabel(say("Hashing…"), m_hashing);
-    QFont font = hashingText->font();
-    font.setPointSizeF(11);
+    const QFont font = AppTypography::system(11);
     hashingText->setFont(font);
     hashingText->setForegroundRole(QPalette::PlaceholderText);
     hashingLine->addWidget(hashingText, 0, Qt::AlignVCenter);

@@ -7,7 +7,6 @@
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
 
-#include <QFontDatabase>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -52,8 +51,7 @@ ProvenanceCard::ProvenanceCard(const FileMetadataSnapshot& snapshot, bool isPriv
       m_lines(lines(snapshot, isPrivacyShieldActive && PrivacyShieldStore::shared().redactSensitiveText()))
 {
     setObjectName(QStringLiteral("provenanceCard"));
-    QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSizeF(11);
+    const QFont mono = AppTypography::system(11, QFont::Normal, AppTypography::Design::monospaced);
     QVBoxLayout* block = nullptr;
     for (const Line& line : m_lines) {
         switch (line.kind) {
@@ -66,9 +64,7 @@ ProvenanceCard::ProvenanceCard(const FileMetadataSnapshot& snapshot, bool isPriv
             block->setContentsMargins(0, 2, 0, 0);
             block->setSpacing(2);
             auto* caption = new QLabel(line.text, column);
-            QFont font = caption->font();
-            font.setPointSizeF(11);
-            caption->setFont(font);
+            caption->setFont(AppTypography::system(11));
             caption->setForegroundRole(QPalette::PlaceholderText);
             block->addWidget(caption);
             addRow(column);
@@ -84,9 +80,7 @@ ProvenanceCard::ProvenanceCard(const FileMetadataSnapshot& snapshot, bool isPriv
         case Line::Kind::nothingRecorded: {
             auto* empty = new QLabel(line.text);
             empty->setObjectName(QStringLiteral("nothingRecorded"));
-            QFont font = empty->font();
-            font.setPointSizeF(11);
-            empty->setFont(font);
+            empty->setFont(AppTypography::system(11));
             empty->setForegroundRole(QPalette::PlaceholderText);
             empty->setWordWrap(true);
             empty->setContentsMargins(0, 2, 0, 2);

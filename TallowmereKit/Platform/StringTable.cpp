@@ -216,6 +216,7 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("No download provenance recorded by macOS"),
          QStringLiteral("No download provenance recorded for this file")},
         {QStringLiteral("No Finder tags applied to this file."), QStringLiteral("No tags applied to this file.")},
+        {QStringLiteral("Finder Tags"), QStringLiteral("Tags")},
         // <<< drawer-b
     };
     return table;

@@ -81,8 +81,11 @@ TEST(DrawerHashingShots, CardsAndFooter)
         PlatformFlags::shared().setAppearance(appearance);
         ApplicationAppearance::apply(appearance);
 
+        // `width` as the drawer gives it; a narrow drawer here holds the
+        // file-system card alone (the long address words need more room).
         const auto shoot = [&](const QString& path, int width, const std::function<void(FileSystemCard&)>& act,
                                const QString& state) {
+            const bool narrow = width < 300;
             const ResultRow row = ResultRow::fromFile(path, FileKind::pdf);
             FileMetadataSnapshot shown = snapshot;
             shown.url = path;
@@ -93,8 +96,10 @@ TEST(DrawerHashingShots, CardsAndFooter)
             auto* content = new QVBoxLayout;
             content->setContentsMargins(14, 14, 14, 14);
             content->setSpacing(14);
-            content->addWidget(new DrawerTagsCard(row));
-            content->addWidget(new ProvenanceCard(shown, false));
+            if (!narrow) {
+                content->addWidget(new DrawerTagsCard(row));
+                content->addWidget(new ProvenanceCard(shown, false));
+            }
             auto* files = new FileSystemCard(shown, row, false);
             content->addWidget(files);
             stack->addLayout(content);
@@ -104,7 +109,7 @@ TEST(DrawerHashingShots, CardsAndFooter)
             footerBox->setContentsMargins(14, 10, 14, 10);
             footerBox->addWidget(footer);
             stack->addLayout(footerBox);
-            column.resize(width, 720);
+            column.setFixedSize(width, narrow ? 360 : 720);
             column.show();
             act(*files);
             spin(400);
@@ -112,6 +117,7 @@ TEST(DrawerHashingShots, CardsAndFooter)
             const QImage shot = column.grab().toImage();
             EXPECT_GE(distinctColours(shot, 8), 8) << look;
             save(shot, state, look);
+            if (narrow) EXPECT_TRUE(footer->isCompact());
         };
 
         shoot(report, 340, [](FileSystemCard&) {}, QStringLiteral("calculate"));
@@ -122,7 +128,7 @@ TEST(DrawerHashingShots, CardsAndFooter)
                   EXPECT_TRUE(waitUntil([&] { return card.computedHash().has_value(); }));
               },
               QStringLiteral("computed"));
-        shoot(report, 262,
+        shoot(report, 260,
               [](FileSystemCard& card) {
                   card.calculate();
                   EXPECT_TRUE(waitUntil([&] { return card.computedHash().has_value(); }));

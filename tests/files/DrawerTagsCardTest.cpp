@@ -60,13 +60,15 @@ protected:
 TEST_F(DrawerTagsCardTest, ChipsAndTheMenuFollowTheFilesTags)
 {
     auto card = cardFor(QStringLiteral("plain.txt"));
-    EXPECT_EQ(card->title(), QStringLiteral("Tags"));
+    EXPECT_EQ(card->title(), QStringLiteral("Finder Tags"));
+    EXPECT_TRUE(labelTexts(*card).contains(QStringLiteral("Tags")));
+    EXPECT_FALSE(labelTexts(*card).contains(QStringLiteral("Finder Tags")));
     EXPECT_EQ(card->addButtonTitle(), QStringLiteral("Add Tag"));
     EXPECT_FALSE(card->findChild<QLabel*>(QStringLiteral("noTags"))->isHidden());
     EXPECT_EQ(symbolOf(card->menuItems(), QStringLiteral("Red")), QStringLiteral("tag"));
 
     ASSERT_TRUE(writes(*card, [&] { card->toggleTag(QStringLiteral("Red"), 6); }));
-    EXPECT_EQ(card->shownTags(), QStringList{QStringLiteral("Red")});
+    ASSERT_EQ(card->shownTags(), QStringList{QStringLiteral("Red")});
     EXPECT_EQ(card->fileTags().front().colorIndex, 6);
     EXPECT_EQ(card->addButtonTitle(), QStringLiteral("Add"));
     EXPECT_TRUE(card->findChild<QLabel*>(QStringLiteral("noTags"))->isHidden());
@@ -125,7 +127,7 @@ TEST_F(DrawerTagsCardTest, TheNewTagField)
         }
         EXPECT_FALSE(card->isAddingCustomTag());
         EXPECT_TRUE(card->newTagName().isEmpty());
-        EXPECT_EQ(card->shownTags(), c.after);
+        ASSERT_EQ(card->shownTags(), c.after);
         EXPECT_EQ(FinderTag::tags(card->row().url), c.after);
         if (c.colour >= 0) {
             EXPECT_EQ(card->fileTags().back().colorIndex, c.colour);
