@@ -9,10 +9,35 @@
 
 #include <QCryptographicHash>
 #include <cerrno>
+#include <pthread.h>
+#include <sched.h>
 #include <cstring>
 #include <unistd.h>
 
 namespace {
+
+// The worker thread hashes as a batch job while it reads: the scheduler then
+// lets the GUI thread's wake-ups (input, timers, painting) run first when the
+// processors are busy. The thread goes back to the ordinary policy after,
+// which any process may do, as it belongs to the shared pool.
+class BatchScheduling {
+public:
+    BatchScheduling()
+    {
+        sched_param none{};
+        m_switched = pthread_setschedparam(pthread_self(), SCHED_BATCH, &none) == 0;
+    }
+    ~BatchScheduling()
+    {
+        sched_param none{};
+        if (m_switched) pthread_setschedparam(pthread_self(), SCHED_OTHER, &none);
+    }
+    BatchScheduling(const BatchScheduling&) = delete;
+    BatchScheduling& operator=(const BatchScheduling&) = delete;
+
+private:
+    bool m_switched = false;
+};
 
 // What one read came to: the hash, or why there is none.
 struct Outcome {
@@ -31,6 +56,7 @@ ChecksumTask::ChecksumTask(const QString& path, QObject* parent)
         this,
         [cancelled, path] {
             Outcome out;
+            const BatchScheduling batch;
             try {
                 out.hash = sha256(path, *cancelled);
             } catch (const ReadCancelled&) {
