@@ -46,8 +46,10 @@ void DrawerCapsuleButton::repaintLabel()
     const QString symbol = m_symbol;
     const QString title = m_title;
     const Look look = m_look;
-    setPainter([symbol, title, look](QPainter& painter, const QRectF& rect, bool hovered) {
+    setPainter([this, symbol, title, look](QPainter& painter, const QRectF& rect, bool hovered) {
         using namespace ComponentPainter;
+        // A button that cannot act (no mail composer to share with) is drawn faded.
+        if (!isEnabled()) painter.setOpacity(painter.opacity() * 0.4);
         if (look.capsule)
             fillAndStroke(painter, capsule(rect), color(Tokens::tokenCapsule(), hovered ? 0.8 : 1.0),
                           look.borderOpacity > 0 ? color(SystemColors::primary(), look.borderOpacity) : QColor(Qt::transparent),
