@@ -7,7 +7,7 @@
 // the growth of the resident set over the run (budget < 8 MiB; sampled on
 // every beat) and, as
 // the floor, the throughput of one plain loop that reads the same bytes in
-// 1 MiB pieces into QCryptographicHash on one thread.
+// 1 MiB chunks into QCryptographicHash on one thread.
 #include "WidgetBenchMain.h"
 
 #include "files/FileSystemCard.h"
@@ -28,7 +28,7 @@
 namespace {
 
 constexpr qint64 fileBytes = qint64(4) << 30;
-constexpr qint64 piece = qint64(1) << 20;
+constexpr qint64 chunk = qint64(1) << 20;
 
 // Resident set in bytes, from /proc/self/statm; read without allocating, so
 // the sampling itself does not grow the heap it measures.
@@ -96,12 +96,12 @@ double floorThroughput(const QString& path)
 {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 0;
-    QByteArray buffer(int(piece), Qt::Uninitialized);
+    QByteArray buffer(int(chunk), Qt::Uninitialized);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     QElapsedTimer clock;
     clock.start();
     qint64 total = 0;
-    for (ssize_t got; (got = ::read(fd, buffer.data(), std::size_t(piece))) > 0; total += got)
+    for (ssize_t got; (got = ::read(fd, buffer.data(), std::size_t(chunk))) > 0; total += got)
         hash.addData(QByteArrayView(buffer.constData(), got));
     benchmark::DoNotOptimize(hash.result());
     const qint64 elapsed = clock.nsecsElapsed();

@@ -83,18 +83,18 @@ QString ChecksumTask::sha256(const QString& path, const std::atomic<bool>& cance
     // FIFO or a device would wait or run forever.
     const ReadableFile file(path);
     if (!file.isOpen()) throw TallowmereError(QStringLiteral("cannot open %1: %2").arg(path, file.error()));
-    if (file.size() > pieceSize) file.adviseSequential();
+    if (file.size() > chunkSize) file.adviseSequential();
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    QByteArray piece(int(pieceSize), Qt::Uninitialized);
+    QByteArray chunk(int(chunkSize), Qt::Uninitialized);
     for (;;) {
         if (cancelled.load(std::memory_order_relaxed)) throw ReadCancelled();
-        const ssize_t got = ::read(file.descriptor(), piece.data(), std::size_t(pieceSize));
+        const ssize_t got = ::read(file.descriptor(), chunk.data(), std::size_t(chunkSize));
         if (got < 0) {
             if (errno == EINTR) continue;
             throw TallowmereError(QStringLiteral("cannot read %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
         }
         if (got == 0) break;
-        hash.addData(QByteArrayView(piece.constData(), got));
+        hash.addData(QByteArrayView(chunk.constData(), got));
     }
     return QString::fromLatin1(hash.result().toHex());
 }

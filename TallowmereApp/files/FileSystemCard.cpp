@@ -23,7 +23,7 @@ namespace {
 
 QString say(const char* key) { return StringTable::localized(QString::fromUtf8(key)); }
 
-// The location and checksum rows' labels sit in a narrower column than a spec row's.
+// The location and checksum rows' labels sit in a narrower column than the other rows'.
 constexpr int rowLabelWidth = 90;
 
 QFont monospaced() { return AppTypography::system(11, QFont::Normal, AppTypography::Design::monospaced, true); }

@@ -30,9 +30,9 @@ QList<ProvenanceCard::Line> ProvenanceCard::lines(const FileMetadataSnapshot& sn
     using Kind = Line::Kind;
     QList<Line> out;
     if (snapshot.downloadApp && !snapshot.downloadApp->trimmed().isEmpty())
-        out << Line{Kind::spec, QStringLiteral("Downloaded Via"), *snapshot.downloadApp, {}};
+        out << Line{Kind::row, QStringLiteral("Downloaded Via"), *snapshot.downloadApp, {}};
     const QStringList domains = present(snapshot.provenanceDomains);
-    if (!domains.isEmpty()) out << Line{Kind::spec, QStringLiteral("Origin Domains"), domains.join(QStringLiteral(", ")), {}};
+    if (!domains.isEmpty()) out << Line{Kind::row, QStringLiteral("Origin Domains"), domains.join(QStringLiteral(", ")), {}};
     const QStringList addresses = present(snapshot.whereFroms);
     if (!addresses.isEmpty()) {
         out << Line{Kind::caption, {}, say("Where From"), {}};
@@ -55,7 +55,7 @@ ProvenanceCard::ProvenanceCard(const FileMetadataSnapshot& snapshot, bool isPriv
     QVBoxLayout* block = nullptr;
     for (const Line& line : m_lines) {
         switch (line.kind) {
-        case Line::Kind::spec:
+        case Line::Kind::row:
             addSpecRow(line.label, line.text);
             break;
         case Line::Kind::caption: {

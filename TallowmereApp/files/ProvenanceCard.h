@@ -21,9 +21,9 @@ public:
     ProvenanceCard(const FileMetadataSnapshot& snapshot, bool isPrivacyShieldActive, QWidget* parent = nullptr);
 
     struct Line {
-        enum class Kind { spec, caption, address, nothingRecorded };
-        Kind kind = Kind::spec;
-        QString label;  // spec rows only
+        enum class Kind { row, caption, address, nothingRecorded };
+        Kind kind = Kind::row;
+        QString label;  // labelled rows only
         QString text;   // the value, caption, address or empty-state text
         QString toolTip;
         bool operator==(const Line&) const = default;

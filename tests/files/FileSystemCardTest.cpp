@@ -225,10 +225,10 @@ TEST(FileSystemCard, AFileGoneBeforeTheReadBringsCalculateBackWithTheReason)
 TEST(ChecksumTask, ReadsInPiecesAndStopsWhenAsked)
 {
     TempFolder temp;
-    // Three pieces and a bit: the digest matches one pass over the same bytes.
-    QByteArray bytes(int(ChecksumTask::pieceSize * 3 + 17), Qt::Uninitialized);
+    // Three chunks and a bit: the digest matches one pass over the same bytes.
+    QByteArray bytes(int(ChecksumTask::chunkSize * 3 + 17), Qt::Uninitialized);
     for (int i = 0; i < bytes.size(); ++i) bytes[i] = char(i * 31 + 7);
-    const QString path = temp.write(QStringLiteral("pieces.bin"), bytes);
+    const QString path = temp.write(QStringLiteral("chunks.bin"), bytes);
     const std::atomic<bool> running{false};
     EXPECT_EQ(ChecksumTask::sha256(path, running),
               QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));

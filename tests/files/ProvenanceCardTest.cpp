@@ -19,7 +19,7 @@ namespace {
 using Line = ProvenanceCard::Line;
 using Kind = ProvenanceCard::Line::Kind;
 
-Line spec(const char* label, const char* value) { return {Kind::spec, QString::fromUtf8(label), QString::fromUtf8(value), {}}; }
+Line labelled(const char* label, const char* value) { return {Kind::row, QString::fromUtf8(label), QString::fromUtf8(value), {}}; }
 Line caption() { return {Kind::caption, {}, QStringLiteral("Where From"), {}}; }
 Line address(const char* text) { return {Kind::address, {}, QString::fromUtf8(text), QString::fromUtf8(text)}; }
 Line nothing() { return {Kind::nothingRecorded, {}, QStringLiteral("No download provenance recorded for this file"), {}}; }
@@ -44,10 +44,10 @@ TEST(ProvenanceCard, LinesFollowWhatWasRecorded)
          {caption(), address("https://files.example.com/a.zip"), address("https://example.com/downloads")}},
         {"everything, in order", QStringLiteral("Chromium"), QStringList{QStringLiteral("example.com"), QStringLiteral("cdn.example.net")},
          QStringList{QStringLiteral("https://example.com/x")},
-         {spec("Downloaded Via", "Chromium"), spec("Origin Domains", "example.com, cdn.example.net"), caption(),
+         {labelled("Downloaded Via", "Chromium"), labelled("Origin Domains", "example.com, cdn.example.net"), caption(),
           address("https://example.com/x")}},
         {"domains alone", std::nullopt, QStringList{QStringLiteral("example.com")}, std::nullopt,
-         {spec("Origin Domains", "example.com")}},
+         {labelled("Origin Domains", "example.com")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
