@@ -14,6 +14,9 @@
 #include "studio/InspectorNewTagField.h"
 #include "studio/InspectorTagChip.h"
 #include "studio/SearchModel.h"
+// >>> drawer-b
+#include "studio/TagWriteQueue.h"
+// <<< drawer-b
 #include "tags/FinderTag.h"
 #include "tags/FinderTagRegistry.h"
 
@@ -31,24 +34,9 @@ namespace {
 
 QString say(const QString& key) { return StringTable::localized(key); }
 
-// One thread for every tag write of every inspector, so that writes to one
-// file land in the order they were clicked.
-QThreadPool& writePool()
-{
-    static QThreadPool* pool = [] {
-        auto* made = new QThreadPool(QCoreApplication::instance());
-        made->setMaxThreadCount(1);
-        made->setExpiryTimeout(-1);
-        return made;
-    }();
-    return *pool;
-}
-
-struct WriteOutcome {
-    bool written = false;
-    QString failure;
-    QList<FileTag> tags;
-};
+// >>> drawer-b
+// Writes run on the application's one tag queue (studio/TagWriteQueue).
+// <<< drawer-b
 
 bool carries(const std::vector<FileTag>& tags, const QString& name)
 {
@@ -172,29 +160,39 @@ std::vector<StudioInspectorTagsSection::MenuItem> StudioInspectorTagsSection::me
     return items;
 }
 
+// >>> drawer-b
 QMenu* StudioInspectorTagsSection::makeAddMenu(QWidget* parent)
 {
-    auto* menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("inspectorAddTagMenu"));
     const QList<FinderTagItem> known = m_services.knownTags ? m_services.knownTags() : FinderTagRegistry::shared().allTags();
+    QPointer<StudioInspectorTagsSection> self(this);
+    QMenu* menu = makeMenu(menuItems(m_tags, known), this, [self](const MenuItem& item) {
+        if (!self) return;
+        if (item.kind == MenuItem::Kind::newTag) self->openNewTagField();
+        else self->toggleFinderTag(item.name, item.colorIndex);
+    });
+    menu->setParent(parent, menu->windowFlags());
+    menu->setObjectName(QStringLiteral("inspectorAddTagMenu"));
+    return menu;
+}
+
+QMenu* StudioInspectorTagsSection::makeMenu(const std::vector<MenuItem>& items, QWidget* parent,
+                                            const std::function<void(const MenuItem&)>& chosen)
+{
+    auto* menu = new QMenu(parent);
     const QColor ink = ComponentPainter::color(SystemColors::primary());
-    for (const MenuItem& item : menuItems(m_tags, known)) {
+    const double ratio = parent ? parent->devicePixelRatioF() : 1.0;
+    for (const MenuItem& item : items) {
         if (item.kind == MenuItem::Kind::divider) {
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(QIcon(SymbolIcons::pixmap(item.symbol, 14, ink, devicePixelRatioF())), item.title);
+        QAction* action = menu->addAction(QIcon(SymbolIcons::pixmap(item.symbol, 14, ink, ratio)), item.title);
         action->setData(item.symbol);
-        if (item.kind == MenuItem::Kind::newTag) {
-            connect(action, &QAction::triggered, this, &StudioInspectorTagsSection::openNewTagField);
-        } else {
-            const QString name = item.name;
-            const int colour = item.colorIndex;
-            connect(action, &QAction::triggered, this, [this, name, colour] { toggleFinderTag(name, colour); });
-        }
+        QObject::connect(action, &QAction::triggered, menu, [chosen, item] { chosen(item); });
     }
     return menu;
 }
+// <<< drawer-b
 
 void StudioInspectorTagsSection::showAddMenu()
 {
@@ -266,22 +264,12 @@ void StudioInspectorTagsSection::write(Change change, const QString& name, int c
     const auto writer = m_services.write;
     QPointer<StudioInspectorTagsSection> self(this);
     ToastManager* toastManager = &toasts();
-    writePool().start([=] {
-        WriteOutcome out;
-        try {
-            // The file's tags as they are now, not as cached a moment ago.
-            FinderTag::invalidateTagCache(path);
-            const bool has = FinderTag::hasTag(name, path);
-            if (change == Change::toggle || !has) {
-                if (writer) writer(!has, name, colorIndex, path);
-                else if (has) FinderTag::removeTag(name, path);
-                else FinderTag::addTag(name, colorIndex, path);
-                out.written = true;
-            }
-            out.tags = FinderTag::readTags(path);
-        } catch (const std::exception& error) {
-            out.failure = failureText(error);
-        }
+    // >>> drawer-b
+    TagWriteQueue::pool().start([=] {
+        const TagWriteQueue::Outcome out = TagWriteQueue::apply(
+            change == Change::toggle ? TagWriteQueue::Change::toggle : TagWriteQueue::Change::addOnly, name, colorIndex,
+            path, writer);
+        // <<< drawer-b
         QMetaObject::invokeMethod(QCoreApplication::instance(), [self, toastManager, path, out] {
             // A failure is reported even when the inspector has gone.
             if (!out.failure.isEmpty())

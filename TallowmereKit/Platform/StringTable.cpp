@@ -219,6 +219,13 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Style: Finder Icons"), QStringLiteral("Style: File Manager Icons")},
         {QStringLiteral("Added %lld items to |one"), QStringLiteral("Added %lld item to ")},
         // <<< menu-b
+        // >>> drawer-b
+        // The file information drawer's provenance and tags cards.
+        {QStringLiteral("No download provenance recorded by macOS"),
+         QStringLiteral("No download provenance recorded for this file")},
+        {QStringLiteral("No Finder tags applied to this file."), QStringLiteral("No tags applied to this file.")},
+        {QStringLiteral("Finder Tags"), QStringLiteral("Tags")},
+        // <<< drawer-b
     };
     return table;
 }
