@@ -128,10 +128,11 @@ QString restoreOne(bool moves, const QString& from, const QString& original) {
     FileSystem::makeFolder(QFileInfo(destination).absolutePath());
     // A name taken between the check and the move takes the next clash name.
     for (int attempt = 0;; ++attempt) {
-        SafeSpecManager::shared().suppress(destination, writeSuppression);
+        // Where it goes, then (a move) where it is, in one call: each call
+        // rewrites the suppression ledger.
+        SafeSpecManager::shared().suppress(moves ? QStringList{destination, from} : QStringList{destination}, writeSuppression);
         try {
             if (moves) {
-                SafeSpecManager::shared().suppress(from, writeSuppression);
                 moveItem(from, destination);
             } else {
                 Trash::restore(from, destination);
@@ -169,8 +170,9 @@ MoveStep moveOne(const QString& item, const QString& folder, QString& target) {
     if (!exists(path))
         throw TallowmereError(StringTable::formatted(QStringLiteral("“%@” is no longer there."), {lastComponentOf(path)}));
     for (int attempt = 0;; ++attempt) {
-        SafeSpecManager::shared().suppress(target, writeSuppression);
-        SafeSpecManager::shared().suppress(path, writeSuppression);
+        // The target, then the item itself, in one call (each call rewrites
+        // the suppression ledger).
+        SafeSpecManager::shared().suppress(QStringList{target, path}, writeSuppression);
         try {
             moveItem(path, target);
             return MoveStep::moved;
