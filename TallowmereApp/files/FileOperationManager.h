@@ -4,19 +4,27 @@
 // batches for the run (at most 20 of each), publishes the progress of the
 // running batch, suppresses the paths it writes for the watchers and the
 // index crawl, and posts `didMoveOrRenameFile` for every item it moved.
-// After a move batch or the undo of one it has the stores that keep paths
-// (collections, pinned files, recently opened files, the staging shelf)
-// follow the items, in that order.
+// After a move batch or the undo of one it posts one notification per item
+// and then has the stores that keep paths (collections, pinned files,
+// recently opened files, the staging shelf) follow the items, in that order;
+// a rename updates the stores first and then posts; a restore from the Trash
+// only posts; a trash only takes the items out of the recently opened files.
+// Nothing is ever written over: moves refuse an existing target
+// (RENAME_NOREPLACE), copies create their files exclusively (O_EXCL), and
+// "the same item" means the same device and inode, never a name compared
+// without regard to letter case.
 //
 // Every public member is called on the GUI thread; the file work of a batch
-// runs on a worker thread and its outcome comes back to the GUI thread through
-// the callback, which always runs (on the GUI thread, after the call returns).
+// runs on a worker thread, which waits after each item until its progress is
+// shown, and its outcome comes back to the GUI thread through the callback,
+// which always runs (on the GUI thread, after the call returns).
 // A batch that did part of its work says exactly which items moved: the
 // records in its outcome are the items that moved, also when it ends in a
 // partial failure or a cancellation, and they are on the undo stack.
 #pragma once
 
 #include "Platform/Error.h"
+#include "files/PathKeepingStores.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -127,12 +135,14 @@ struct ArchiveOutcome {
     std::optional<FileOperationError> error;
 };
 
+struct APFSSnapshotRecord;
+
 class FileOperationManager : public QObject {
     Q_OBJECT
 public:
     static constexpr int maxUndoHistory = 20;
     // The (from, to) pairs of one move batch or undo of a move, in batch order.
-    using MovedPaths = std::vector<std::pair<QString, QString>>;
+    using MovedPaths = PathKeepingStores::MovedPaths;
     // Rewrites the paths the stores keep; told once per batch that moved
     // something, after the notifications. GUI thread.
     using PathFollower = std::function<void(const MovedPaths&)>;
@@ -161,9 +171,28 @@ public:
     // and moves every item into it as one move batch.
     void newFolderWithSelectionAsync(const QStringList& paths, const QString& preferredName,
                                      std::function<void(NewFolderOutcome)> done);
+    // The same batches on the calling thread, without progress, generation,
+    // cancel action or cancellation; each item's notification is posted
+    // right after it moved. Nothing in the application calls them (they
+    // would block the GUI thread); they are kept for tools and tests.
+    TrashOutcome trashItems(const QStringList& paths);
+    RestoreOutcome undoLastTrash();
+    MoveOutcome moveItems(const QStringList& paths, const QString& destination);
+    RestoreOutcome undoLastMove();
+    UndoOutcome undoLastAction();
+    NewFolderOutcome newFolderWithSelection(const QStringList& paths, const QString& preferredName);
+
     // Writes "<name>.zip" (one item) or "Archive.zip" beside the first item,
     // with " k" before ".zip" when taken; the item itself is in the archive.
+    // A failure of the zip tool carries its exit status as the code.
     void compressItems(const QStringList& paths, std::function<void(ArchiveOutcome)> done);
+    // The zip tool ("/usr/bin/zip"); tests put a stand-in here.
+    void setZipTool(const QString& path) { m_zipTool = path; }
+
+    // Any thread: a copy-on-write snapshot of a file (cleanup/SafetySnapshot)
+    // and putting it back; errors pass through unchanged.
+    static APFSSnapshotRecord createSafetySnapshot(const QString& path);
+    static void restoreSafetySnapshot(const APFSSnapshotRecord& record);
 
     // Any thread: copies the item beside itself as "<stem> copy.<ext>",
     // "<stem> copy 2.<ext>", ... (a clone where the file system can), and
@@ -195,6 +224,9 @@ public:
 
     // Null: the shared collections, pinned files, recently opened files and
     // staging shelf stores.
+    void setStores(std::shared_ptr<PathKeepingStores> stores);
+    // Moves and renames tell only `follower`; the recently opened files keep
+    // the trashed items (tests that keep the shared stores out).
     void setPathFollower(PathFollower follower);
 
     void cancelActiveOperation();
@@ -208,6 +240,8 @@ public:
 
     // " (Restored)", " (Restored 2)", ... before the extension, until free.
     static QString resolveCollisionPath(const QString& wanted);
+    // " 2", " 3", ... before the extension, until free.
+    static QString resolveMoveCollisionPath(const QString& wanted);
 
 Q_SIGNALS:
     void activeOperationChanged();
@@ -220,15 +254,22 @@ private:
     static void postProgress(const QPointer<FileOperationManager>& self, const std::shared_ptr<Batch>& batch,
                              qint64 completed);
     void setActiveOperation(std::optional<OperationProgress> value);
-    void restoreBatch(bool moves, std::function<void(RestoreOutcome)> done);
+    // `batch` null: the newest batch of its stack.
+    void restoreBatch(bool moves, const QUuid& batch, std::function<void(RestoreOutcome)> done);
+    RestoreOutcome restoreNow(bool moves);
+    static std::optional<FileOperationError> moveFailure(qint64 moved, qint64 failed, const QString& reason);
 
-    void followMoves(const MovedPaths& moves);
-
+    std::shared_ptr<PathKeepingStores> m_stores;
     TrashFunction m_trashFile;
-    PathFollower m_pathFollower;
+    QString m_zipTool = QStringLiteral("/usr/bin/zip");
     std::optional<OperationProgress> m_activeOperation;
     quint64 m_generation = 0;
     std::shared_ptr<std::atomic<bool>> m_activeCancel;
+    // Set when the service goes: workers stop waiting for it.
+    std::shared_ptr<std::atomic<bool>> m_gone = std::make_shared<std::atomic<bool>>(false);
+    // Each batch with its id (the outcome's `batch`), oldest first.
     std::vector<std::vector<TrashRecord>> m_undoStack;
+    std::vector<QUuid> m_undoIds;
     std::vector<std::vector<MoveRecord>> m_moveUndoStack;
+    std::vector<QUuid> m_moveUndoIds;
 };

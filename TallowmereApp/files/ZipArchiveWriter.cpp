@@ -1,78 +1,33 @@
-// Zip archives through libarchive.
+// Zip archives through the zip tool, with a staging folder for items from
+// several folders.
 #include "files/ZipArchiveWriter.h"
 
-#include "Platform/Error.h"
+#include "Platform/ChildProcess.h"
 #include "Platform/FileMove.h"
+#include "Platform/SystemError.h"
+#include "components/StringTable.h"
+#include "files/FileOperationManager.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringDecoder>
 #include <QUuid>
 
-#include <archive.h>
-#include <archive_entry.h>
-
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <cerrno>
 #include <unistd.h>
 
 namespace ZipArchiveWriter {
 namespace {
 
-struct ArchiveHandle {
-    struct archive* handle = archive_write_new();
-    ~ArchiveHandle() { archive_write_free(handle); }
-};
-
-struct EntryHandle {
-    struct archive_entry* handle = archive_entry_new();
-    ~EntryHandle() { archive_entry_free(handle); }
-};
-
-QString reason(struct archive* handle) {
-    const char* text = archive_error_string(handle);
-    return text ? QString::fromUtf8(text) : QStringLiteral("the archive could not be written");
-}
-
-void addEntry(struct archive* handle, const QString& path, const QString& name) {
-    struct stat facts {};
-    const QByteArray local = QFile::encodeName(path);
-    if (::lstat(local.constData(), &facts) != 0)
-        throw TallowmereError(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
-    EntryHandle entry;
-    archive_entry_copy_stat(entry.handle, &facts);
-    archive_entry_set_pathname_utf8(entry.handle, (S_ISDIR(facts.st_mode) ? name + u'/' : name).toUtf8().constData());
-    if (S_ISLNK(facts.st_mode)) {
-        QByteArray target(4096, '\0');
-        const ssize_t length = ::readlink(local.constData(), target.data(), std::size_t(target.size()));
-        if (length < 0) throw TallowmereError(QStringLiteral("%1: cannot read the link").arg(path));
-        target.resize(length);
-        archive_entry_set_symlink(entry.handle, target.constData());
-        archive_entry_set_size(entry.handle, 0);
-    } else if (!S_ISREG(facts.st_mode)) {
-        archive_entry_set_size(entry.handle, 0);
+// Removes the staging folder on every way out; a failure to remove is ignored.
+struct StagingFolder {
+    QString path;
+    ~StagingFolder() {
+        if (!path.isEmpty()) QDir(path).removeRecursively();
     }
-    if (archive_write_header(handle, entry.handle) < ARCHIVE_WARN) throw TallowmereError(reason(handle));
-    if (!S_ISREG(facts.st_mode)) return;
-    const int fd = ::open(local.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) throw TallowmereError(QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(strerror(errno))));
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            ::close(fd);
-            if (got < 0) throw TallowmereError(QStringLiteral("%1: cannot be read").arg(path));
-            break;
-        }
-        if (archive_write_data(handle, buffer, std::size_t(got)) < 0) {
-            ::close(fd);
-            throw TallowmereError(reason(handle));
-        }
-    }
-}
+};
 
 } // namespace
 
@@ -80,8 +35,7 @@ QList<Item> namedItems(const QStringList& paths) {
     QList<Item> items;
     QSet<QString> taken;
     for (const QString& path : paths) {
-        const QFileInfo info(path);
-        const QString name = info.fileName();
+        const QString name = QFileInfo(path).fileName();
         QString chosen = name;
         const qsizetype dot = name.lastIndexOf(u'.');
         const QString stem = dot > 0 ? name.left(dot) : name;
@@ -95,34 +49,67 @@ QList<Item> namedItems(const QStringList& paths) {
     return items;
 }
 
-void write(const QList<Item>& items, const QString& archive, const std::atomic<bool>* cancelled) {
-    const QFileInfo target(archive);
-    const QString temporary = target.absolutePath() + QStringLiteral("/.") + target.fileName() + u'-' +
-                              QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".part");
-    ArchiveHandle writer;
-    archive_write_set_format_zip(writer.handle);
-    if (archive_write_open_filename(writer.handle, QFile::encodeName(temporary).constData()) != ARCHIVE_OK)
-        throw TallowmereError(reason(writer.handle));
-    try {
-        for (const Item& item : items) {
-            if (cancelled && cancelled->load()) throw TallowmereError(QStringLiteral("cancelled"));
-            addEntry(writer.handle, item.first, item.second);
-            if (!QFileInfo(item.first).isDir() || QFileInfo(item.first).isSymLink()) continue;
-            QDirIterator it(item.first, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
-                            QDirIterator::Subdirectories);
-            QStringList inside;
-            while (it.hasNext()) inside << it.next();
-            inside.sort();
-            const QDir base(item.first);
-            for (const QString& path : inside) {
-                if (cancelled && cancelled->load()) throw TallowmereError(QStringLiteral("cancelled"));
-                addEntry(writer.handle, path, item.second + u'/' + base.relativeFilePath(path));
-            }
+QString failureDescription(int status, const QByteArray& errors) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(errors);
+    if (decoder.hasError())
+        return StringTable::formatted(QStringLiteral("Compression failed: %@"),
+                                      {StringTable::formatted(QStringLiteral("Process returned code %lld"), {qint64(status)})});
+    return StringTable::formatted(QStringLiteral("Compression failed: %@"), {text.trimmed()});
+}
+
+void write(const QStringList& paths, const QString& archive, const QString& zipTool, const std::atomic<bool>* cancelled) {
+    if (paths.isEmpty()) throw TallowmereError(QStringLiteral("nothing to archive"));
+    // One folder holds every item: the tool runs there on their own names,
+    // and nothing is gathered (a folder is never copied to be archived).
+    const QString firstFolder = QFileInfo(paths.first()).absolutePath();
+    bool oneFolder = true;
+    QStringList names;
+    for (const QString& path : paths) {
+        oneFolder = oneFolder && QFileInfo(path).absolutePath() == firstFolder;
+        if (!names.contains(QFileInfo(path).fileName())) names << QFileInfo(path).fileName();
+    }
+    StagingFolder staging;
+    QString workingFolder = firstFolder;
+    if (!oneFolder) {
+        staging.path = QDir::tempPath() + QStringLiteral("/compress_staging_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        if (!QDir().mkpath(staging.path)) throw SystemError(errno ? errno : EACCES, QStringLiteral("create %1").arg(staging.path));
+        workingFolder = staging.path;
+        names.clear();
+        for (const auto& [path, name] : namedItems(paths)) {
+            const QString staged = staging.path + u'/' + name;
+            // A hard link costs nothing; folders and other volumes are copied.
+            if (::link(QFile::encodeName(path).constData(), QFile::encodeName(staged).constData()) != 0)
+                FileOperationManager::copyItem(path, staged);
+            names << name;
         }
-        if (archive_write_close(writer.handle) != ARCHIVE_OK) throw TallowmereError(reason(writer.handle));
-        FileMove::moveNoReplace(temporary, archive);
+    }
+
+    const QFileInfo target(archive);
+    const QString partial = target.absolutePath() + QStringLiteral("/.") + target.fileName() + u'-' +
+                            QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".part");
+    ChildProcess::Options options;
+    options.executable = zipTool;
+    options.arguments = QStringList{QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-y"), partial,
+                                    QStringLiteral("--")} +
+                        names;
+    options.workingDirectory = workingFolder;
+    options.cancelled = cancelled;
+    // A day: an archive is as large as the user's files; cancelling ends it sooner.
+    const ChildProcess::Outcome outcome = ChildProcess::run(options, 24 * 3600, 1 << 20);
+    const auto fail = [&partial](auto error) {
+        QFile::remove(partial);
+        throw error;
+    };
+    using Failure = ChildProcess::Outcome::Failure;
+    if (outcome.failure == Failure::launch) fail(SystemError(ENOENT, QStringLiteral("start %1").arg(zipTool)));
+    if (outcome.failure == Failure::cancelled) fail(SystemError(ECANCELED, QStringLiteral("compress")));
+    if (!outcome.finished()) fail(TallowmereError(failureDescription(outcome.exitCode, outcome.errors)));
+    if (outcome.exitCode != 0) fail(ToolFailure(outcome.exitCode, failureDescription(outcome.exitCode, outcome.errors)));
+    try {
+        FileMove::moveNoReplace(partial, archive);
     } catch (...) {
-        QFile::remove(temporary);
+        QFile::remove(partial);
         throw;
     }
 }

@@ -4,6 +4,7 @@
 #include "Platform/Error.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
+#include "files/UndoableTrash.h"
 #include "documents/DesktopPictureManager.h"
 #include "documents/ImageSubjectCutout.h"
 #include "files/FileOperationManager.h"
@@ -226,36 +227,13 @@ void FileMenuActions::copyCutout(const QString& clicked) {
 
 void FileMenuActions::trash(const QStringList& targets, const QString& clicked) {
     QPointer<FileMenuActions> self(this);
-    const QString name = nameOf(clicked);
-    files().trashItemsAsync(targets, [self, name](TrashOutcome outcome) {
-        if (!self) return;
-        const QString trashIcon = QStringLiteral("trash.fill");
-        if (outcome.cancelled) {
-            self->toasts().show(say("Trash cancelled"), QStringLiteral("xmark.circle"));
-        } else if (outcome.failure) {
-            if (outcome.failure->completed >= 1)
-                self->toasts().show(outcome.failure->description(), trashIcon, std::nullopt, say("Undo"),
-                                    [self] { if (self) self->undoTrash(false, {}); });
-            else
-                self->toasts().show(outcome.failure->description(), warningIcon);
-        } else if (!outcome.records.empty()) {
-            const qint64 n = qint64(outcome.records.size());
-            self->toasts().show(n < 2 ? says("Moved “%@” to Trash", {name}) : says("Moved %lld items to Trash", {n}),
-                                trashIcon, std::nullopt, say("Undo"), [self, name] { if (self) self->undoTrash(true, name); });
-        }
-        Q_EMIT self->finished();
-    });
-}
-
-void FileMenuActions::undoTrash(bool named, const QString& name) {
-    QPointer<FileMenuActions> self(this);
-    files().undoLastTrashAsync([self, named, name](RestoreOutcome outcome) {
-        if (!self) return;
-        if (outcome.failure) self->toasts().show(outcome.failure->description(), warningIcon);
-        else if (outcome.restored.size() >= 2)
-            self->toasts().show(says("Restored %lld items", {qint64(outcome.restored.size())}), QStringLiteral("arrow.uturn.backward"));
-        else if (outcome.restored.size() == 1)
-            self->toasts().show(named ? says("Restored “%@”", {name}) : say("Restored item"), QStringLiteral("arrow.uturn.backward"));
-        Q_EMIT self->finished();
-    });
+    UndoableTrash::Hooks hooks;
+    hooks.name = nameOf(clicked);
+    hooks.trashed = [self](const TrashOutcome&) {
+        if (self) Q_EMIT self->finished();
+    };
+    hooks.restored = [self](const RestoreOutcome&) {
+        if (self) Q_EMIT self->finished();
+    };
+    UndoableTrash::trash(files(), toasts(), targets, std::move(hooks));
 }

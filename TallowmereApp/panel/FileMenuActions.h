@@ -73,7 +73,6 @@ Q_SIGNALS:
     void finished();
 
 private:
-    void undoTrash(bool named, const QString& name);
     FileOperationManager& files() const;
     ToastManager& toasts() const;
     PrivacyShieldStore& shield() const;

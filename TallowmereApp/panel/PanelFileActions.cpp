@@ -4,6 +4,7 @@
 #include "components/ResultPassage.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
+#include "files/UndoableTrash.h"
 #include "files/FileOperationManager.h"
 #include "panel/FileManagerReveal.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -95,7 +96,9 @@ void PanelFileActions::trashSelected(const std::vector<ResultRow>& rows) {
     }
     const QString firstName = rows.front().name;
     QPointer<PanelFileActions> self(this);
-    files().trashItemsAsync(urls, [self, idOfPath, firstName, urls](TrashOutcome outcome) {
+    UndoableTrash::Hooks hooks;
+    hooks.name = firstName;
+    hooks.trashed = [self, idOfPath, total = qint64(urls.size())](const TrashOutcome& outcome) {
         if (!self) return;
         // Only the rows whose files really moved leave the panel's lists.
         QSet<QString> moved;
@@ -109,39 +112,11 @@ void PanelFileActions::trashSelected(const std::vector<ResultRow>& rows) {
             if (outcome.failure) Q_EMIT self->note(say("Could not move to Trash"));
             return;
         }
-        const qint64 n = qint64(outcome.records.size());
-        // The name of the first item that moved, which the undo names.
-        const QString undoName = outcome.failure ? QFileInfo(outcome.records.front().originalURL).fileName() : firstName;
-        const auto undo = [self, undoName] {
-            if (self) self->undoTrash(undoName);
-        };
-        if (outcome.failure) {
-            self->toasts().show(outcome.failure->description(), QStringLiteral("trash.fill"), std::nullopt,
-                                say("Undo"), undo);
-            Q_EMIT self->note(says("Moved %lld of %lld items to Trash", {n, qint64(urls.size())}));
-        } else {
-            self->toasts().show(n == 1 ? says("Moved “%@” to Trash", {firstName}) : says("Moved %lld items to Trash", {n}),
-                                QStringLiteral("trash.fill"), std::nullopt, say("Undo"), undo);
-            Q_EMIT self->note(say("Moved to Trash"));
-        }
+        if (outcome.failure) Q_EMIT self->note(says("Moved %lld of %lld items to Trash", {qint64(outcome.records.size()), total}));
+        else Q_EMIT self->note(say("Moved to Trash"));
         Q_EMIT self->rowsTrashed(moved);
-    });
-}
-
-void PanelFileActions::undoTrash(const QString& firstName) {
-    QPointer<PanelFileActions> self(this);
-    files().undoLastTrashAsync([self, firstName](RestoreOutcome outcome) {
-        if (!self) return;
-        if (outcome.failure) {
-            self->toasts().show(says("Could not restore “%@”: %@", {firstName, outcome.failure->description()}), warningIcon);
-            return;
-        }
-        if (outcome.restored.isEmpty()) return;
-        const qint64 n = outcome.restored.size();
-        self->toasts().show(n == 1 ? says("Restored “%@”", {QFileInfo(outcome.restored.front()).fileName()})
-                                   : says("Restored %lld items", {n}),
-                            QStringLiteral("arrow.uturn.backward.circle.fill"));
-    });
+    };
+    UndoableTrash::trash(files(), toasts(), urls, std::move(hooks));
 }
 
 void PanelFileActions::newFolderWithSelected(const std::optional<ResultRow>& row) {
@@ -161,13 +136,11 @@ void PanelFileActions::newFolderWithSelected(const std::optional<ResultRow>& row
                                 QStringLiteral("exclamationmark.triangle.fill"));
             return;
         }
+        // Undo puts back this move, whatever moved after it.
         self->toasts().show(says("Created “%@” with “%@”", {QFileInfo(outcome.folder).fileName(), name}),
-                            QStringLiteral("folder.badge.plus"), std::nullopt, say("Undo (⌘Z)"), [self, name] {
-                                if (!self) return;
-                                self->files().undoLastMoveAsync([self, name](RestoreOutcome restored) {
-                                    if (!self || restored.restored.isEmpty()) return;
-                                    self->toasts().show(says("Restored “%@”", {name}), QStringLiteral("arrow.uturn.backward"));
-                                });
+                            QStringLiteral("folder.badge.plus"), std::nullopt, say("Undo (⌘Z)"),
+                            [self, name, batch = outcome.move.batch] {
+                                if (self) UndoableTrash::undoMove(self->files(), self->toasts(), batch, name);
                             });
     });
 }

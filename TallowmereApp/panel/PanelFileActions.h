@@ -91,7 +91,6 @@ public:
     bool canUndoFileAction() const;
 
 private:
-    void undoTrash(const QString& firstName);
     void withPassage(const ResultRow& row, std::function<void(std::optional<QString>)> use);
     QString preparedPassage(const QString& passage, const ResultRow& row, bool* masked) const;
     FileOperationManager& files() const;

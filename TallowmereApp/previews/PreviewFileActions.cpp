@@ -6,6 +6,7 @@
 #include "components/OffGuiThread.h"  // menutools
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
+#include "files/UndoableTrash.h"
 #include "files/FileOperationManager.h"
 #include "panel/FileMenuActions.h"
 #include "prefs/PrivacyMasker.h"
@@ -236,51 +237,20 @@ void PreviewFileActions::extractTable(const ResultRow& row, bool asTSV, std::opt
 
 // MARK: trash
 
-namespace {
-
-// Restores the newest trash batch and says what came back.
-void undoLastTrash(const Services& services, const QPointer<PreviewFileActions>& actions)
-{
-    filesOf(services).undoLastTrashAsync([services, actions](RestoreOutcome outcome) {
-        ToastManager& toasts = toastsOf(services);
-        const qint64 count = qint64(outcome.restored.size());
-        if (outcome.failure && count == 0)
-            toasts.show(says("Could not restore: %@", {outcome.failure->description()}), warningIcon);
-        else if (outcome.cancelled && count == 0)
-            toasts.show(says("Could not restore: %@", {say("Operation Cancelled")}), warningIcon);
-        else if (count > 0)
-            // Names what came back: the newest trash batch, which is another
-            // file's when something was trashed after this one.
-            toasts.show(count == 1 ? says("Restored “%@”", {QFileInfo(outcome.restored.front()).fileName()})
-                                   : says("Restored %lld items", {count}),
-                        QStringLiteral("arrow.uturn.backward.circle.fill"));
-        finish(actions);
-    });
-}
-
-} // namespace
-
 void PreviewFileActions::trashFile(const ResultRow& row, const std::function<void()>& onTrash)
 {
     if (onTrash) {
         onTrash();
         return;
     }
-    const QString name = row.name;
-    const Services services = m_services;
     QPointer<PreviewFileActions> self(this);
     // The toast and its Undo outlive the bar: the trashed row usually leaves
     // the results, and the host builds a new bar for whatever shows next.
-    files().trashItemsAsync({row.url}, [services, self, name](TrashOutcome outcome) {
-        ToastManager& toasts = toastsOf(services);
-        if (outcome.cancelled) toasts.show(say("Trash cancelled"), QStringLiteral("xmark.circle"));
-        else if (outcome.failure && outcome.records.empty())
-            toasts.show(says("Could not move to Trash: %@", {outcome.failure->description()}), warningIcon);
-        else if (!outcome.records.empty())
-            toasts.show(says("Moved “%@” to Trash", {name}), QStringLiteral("trash.fill"), std::nullopt, say("Undo"),
-                        [services, self] { undoLastTrash(services, self); });
-        finish(self);
-    });
+    UndoableTrash::Hooks hooks;
+    hooks.name = row.name;
+    hooks.trashed = [self](const TrashOutcome&) { finish(self); };
+    hooks.restored = [self](const RestoreOutcome&) { finish(self); };
+    UndoableTrash::trash(files(), toasts(), {row.url}, std::move(hooks));
 }
 
 // MARK: duplicate, compress, tags, cloak, private collection

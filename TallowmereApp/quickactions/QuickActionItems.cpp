@@ -3,6 +3,7 @@
 
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
+#include "files/UndoableTrash.h"
 #include "documents/ImageSubjectCutout.h"
 #include "files/ContextualFileActionResolver.h"
 #include "files/FileOperationManager.h"
@@ -190,21 +191,11 @@ void copySubjectCutout(const Shared& context)
 
 // MARK: new folder and its undo
 
-void undoNewFolder(const Shared& context)
+// Puts back this new folder's move, whatever moved after it.
+void undoNewFolder(const Shared& context, const QUuid& batch)
 {
-    const QString name = context->row.name;
-    context->services.fileOperations().undoLastMoveAsync([context, name](RestoreOutcome outcome) {
-        ToastManager& toasts = context->services.toastManager();
-        if (outcome.failure && outcome.restored.isEmpty())
-            toasts.show(says("Could not undo: %@", {outcome.failure->description()}),
-                        QStringLiteral("exclamationmark.triangle.fill"));
-        else if (outcome.cancelled && outcome.restored.isEmpty())
-            toasts.show(says("Could not undo: %@", {say("Operation cancelled")}),
-                        QStringLiteral("exclamationmark.triangle.fill"));
-        else if (!outcome.restored.isEmpty())
-            toasts.show(says("Restored “%@”", {name}), QStringLiteral("arrow.uturn.backward"));
-        context->services.report();
-    });
+    UndoableTrash::undoMove(context->services.fileOperations(), context->services.toastManager(), batch,
+                            context->row.name, [context](const RestoreOutcome&) { context->services.report(); });
 }
 
 void newFolderWithItem(const Shared& context)
@@ -222,7 +213,7 @@ void newFolderWithItem(const Shared& context)
             } else {
                 toasts.show(says("Created “%@” with “%@”", {QFileInfo(outcome.folder).fileName(), name}),
                             QStringLiteral("folder.badge.plus"), std::nullopt, say("Undo (⌘Z)"),
-                            [context] { undoNewFolder(context); });
+                            [context, batch = outcome.move.batch] { undoNewFolder(context, batch); });
             }
             context->services.report();
         });
@@ -237,33 +228,15 @@ void QuickActionMenu::moveToTrash(const Context& context, const ResultRow& row)
     Context captured = context;
     captured.row = row;
     const Shared shared = std::make_shared<const Context>(std::move(captured));
-    const QString name = row.name;
-    shared->services.fileOperations().trashItemsAsync({row.url}, [shared, name](TrashOutcome outcome) {
-        ToastManager& toasts = shared->services.toastManager();
-        if (outcome.cancelled) {
-            toasts.show(say("Trash cancelled"), QStringLiteral("xmark.circle"));
-        } else if (outcome.failure) {
-            toasts.show(says("Could not move to Trash: %@", {outcome.failure->description()}), warningIcon);
-        } else {
-            if (shared->services.trashed) shared->services.trashed(shared->row);
-            auto undo = [shared, name] {
-                shared->services.fileOperations().undoLastTrashAsync([shared, name](RestoreOutcome restored) {
-                    ToastManager& toasts = shared->services.toastManager();
-                    if (restored.failure && restored.restored.isEmpty())
-                        toasts.show(restored.failure->description(), warningIcon);
-                    else if (restored.cancelled && restored.restored.isEmpty())
-                        toasts.show(say("Operation cancelled"), warningIcon);
-                    else if (!restored.restored.isEmpty())
-                        toasts.show(says("Restored “%@”", {name}), QStringLiteral("arrow.uturn.backward.circle.fill"));
-                    else
-                        toasts.show(says("Could not restore “%@” from Trash", {name}), warningIcon);
-                    shared->services.report();
-                });
-            };
-            toasts.show(says("Moved “%@” to Trash", {name}), QStringLiteral("trash.fill"), std::nullopt, say("Undo"), undo);
-        }
+    UndoableTrash::Hooks hooks;
+    hooks.name = row.name;
+    hooks.trashed = [shared](const TrashOutcome& outcome) {
+        if (!outcome.cancelled && !outcome.failure && !outcome.records.empty() && shared->services.trashed)
+            shared->services.trashed(shared->row);
         shared->services.report();
-    });
+    };
+    hooks.restored = [shared](const RestoreOutcome&) { shared->services.report(); };
+    UndoableTrash::trash(shared->services.fileOperations(), shared->services.toastManager(), {row.url}, std::move(hooks));
 }
 
 // MARK: items

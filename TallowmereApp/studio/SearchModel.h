@@ -62,6 +62,9 @@ class PanelClock;
 class PanelEngine;
 class UserDefaults;
 class QLineEdit;
+// >>> ops
+struct UndoOutcome;
+// <<< ops
 
 class SearchModel final : public QObject {
     Q_OBJECT
@@ -416,6 +419,10 @@ Q_SIGNALS:
     void changed(SearchModel::Field field);
 
 private:
+    // >>> ops
+    // Says what an undo of a trash or move batch brought back, and refreshes.
+    void reportUndo(const UndoOutcome& outcome);
+    // <<< ops
     // Stores `value`; announces the field only when it differs. True when it did.
     template <typename T>
     bool store(T& slot, const T& value, Field field)

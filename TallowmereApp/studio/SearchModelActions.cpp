@@ -509,31 +509,34 @@ void SearchModel::undoLastTrash()
 {
     QPointer<SearchModel> self(this);
     FileOperationManager::shared().undoLastActionAsync([self](UndoOutcome outcome) {
-        if (!self) return;
-        const RestoreOutcome& result = outcome.result;
-        if (result.cancelled) {
-            toast(say("Undo cancelled"), cancelIcon);
-            return;
-        }
-        if (result.failure) {
-            toast(result.failure->description(), warningIcon);
-            return;
-        }
-        const qint64 n = result.restored.size();
-        if (n == 0) {
-            toast(say("Nothing to undo"), undoIcon);
-            return;
-        }
-        self->resetFeedsAfterFileChange();
-        self->loadRecent(false, false);
-        if (!self->m_query.isEmpty()) self->run();
-        if (outcome.type == QLatin1String("move"))
-            toast(n == 1 ? say("Restored file to previous location")
-                         : says("Restored %lld files to previous locations", {n}),
-                  undoIcon);
-        else
-            toast(n == 1 ? say("Restored file from Trash") : says("Restored %lld files from Trash", {n}), undoIcon);
+        if (self) self->reportUndo(outcome);
     });
+}
+
+void SearchModel::reportUndo(const UndoOutcome& outcome)
+{
+    const RestoreOutcome& result = outcome.result;
+    if (result.cancelled) {
+        toast(say("Undo cancelled"), cancelIcon);
+        return;
+    }
+    if (result.failure) {
+        toast(result.failure->description(), warningIcon);
+        return;
+    }
+    const qint64 n = result.restored.size();
+    if (n == 0) {
+        toast(say("Nothing to undo"), undoIcon);
+        return;
+    }
+    resetFeedsAfterFileChange();
+    loadRecent(false, false);
+    if (!m_query.isEmpty()) run();
+    if (outcome.type == QLatin1String("move"))
+        toast(n == 1 ? say("Restored file to previous location") : says("Restored %lld files to previous locations", {n}),
+              undoIcon);
+    else
+        toast(n == 1 ? say("Restored file from Trash") : says("Restored %lld files from Trash", {n}), undoIcon);
 }
 
 void SearchModel::newFolderWithSelected()
@@ -560,9 +563,13 @@ void SearchModel::newFolderWithSelected()
             self->focusPath(outcome.folder);
             const QString message = say("Created “") + QFileInfo(outcome.folder).fileName() + say("” with “") + name +
                                     QStringLiteral("”");
+            // Undo puts back this move, whatever moved after it.
             ToastManager::shared().show(message, QStringLiteral("folder.badge.plus"), std::nullopt, say("Undo (⌘Z)"),
-                                        [self] {
-                                            if (self) self->undoLastTrash();
+                                        [self, batch = outcome.move.batch] {
+                                            FileOperationManager::shared().undoMoveBatchAsync(
+                                                batch, [self](RestoreOutcome result) {
+                                                    if (self) self->reportUndo(UndoOutcome{QStringLiteral("move"), std::move(result)});
+                                                });
                                         });
         });
 }

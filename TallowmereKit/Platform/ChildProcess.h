@@ -17,6 +17,9 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+// >>> ops
+#include <atomic>
+// <<< ops
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,6 +36,10 @@ public:
         bool appendErrorLog = false;      // `launch`: add to the log's end instead of emptying it first
         int input = -1;                   // `run`: standard input (the caller's descriptor); -1: the null device
         int niceness = 0;                 // added to the child's scheduling priority
+        // >>> ops
+        QString workingDirectory;         // empty: ours
+        const std::atomic<bool>* cancelled = nullptr;  // `run`: set ends the child (Failure::cancelled)
+        // <<< ops
     };
 
     // Throws SystemError when the log cannot be opened or the launch fails.
@@ -43,7 +50,7 @@ public:
 
     // What a program run to its end left behind.
     struct Outcome {
-        enum class Failure { none, launch, timedOut, tooLarge, readError };
+        enum class Failure { none, launch, timedOut, tooLarge, readError, cancelled /* ops */ };
         Failure failure = Failure::none;  // none: it ran to its end and `exitCode` is its own
         int exitCode = -1;                // -1 when a signal ended it or it never finished
         QByteArray output;                // standard output, at most `maxOutput` bytes

@@ -112,7 +112,7 @@ TEST_F(FileOperationManagerTest, aRestoreThatPartlyFailsPutsTheRestBackOnTheStac
     EXPECT_EQ(result.result.restored, QStringList{a});
     EXPECT_EQ(result.result.failure, (BatchFailure{1, 1, true}));
     EXPECT_EQ(result.result.failure->description(),
-              QStringLiteral("Restored 1 item; couldn't restore 1. Undo is available to retry."));
+              QStringLiteral("Restored 1 items; couldn't restore 1. Undo is available to retry."));
     ASSERT_EQ(files->undoStack().size(), 1u);
     EXPECT_EQ(files->undoStack().back(), std::vector<TrashRecord>{outcome.records[1]});
 

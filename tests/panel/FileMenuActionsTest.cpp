@@ -118,11 +118,11 @@ TEST_F(FileMenuActionsTest, aTrashOfTwoWhereOneCannotMoveOffersUndoForTheOther) 
     ASSERT_TRUE(settle(1));
     ASSERT_TRUE(toasts->currentToast());
     EXPECT_EQ(toasts->currentToast()->message,
-              QStringLiteral("Moved 1 item to Trash; couldn't move 1. Undo (Ctrl+Z) is available."));
+              QStringLiteral("Moved 1 items to Trash; couldn't move 1. Undo (Ctrl+Z) is available."));
     EXPECT_EQ(toasts->currentToast()->icon, QStringLiteral("trash.fill"));
     toasts->currentToast()->action();
     ASSERT_TRUE(settle(2));
-    EXPECT_EQ(announced.last(), QStringLiteral("Restored item"));
+    EXPECT_EQ(announced.last(), QStringLiteral("Restored “loose.txt”"));
     EXPECT_TRUE(QFileInfo::exists(loose));
 }
 

@@ -213,7 +213,7 @@ TEST(PreviewFileActions, TrashReportsCancelAndFailureAndUndoNamesWhatCameBack)
 
     // report.pdf is trashed, the bar is replaced before the answer comes, and
     // another file is trashed after it: the toast still comes, and its Undo
-    // brings back the newest batch and says so.
+    // brings back report.pdf itself, not the newer batch.
     const QString report = rig.temp.write("docs/report.pdf", "x");
     const QString notes = rig.temp.write("docs/notes.txt", "y");
     actions->trashFile(previewRow(report, FileKind::pdf), {});
@@ -228,9 +228,9 @@ TEST(PreviewFileActions, TrashReportsCancelAndFailureAndUndoNamesWhatCameBack)
     ASSERT_TRUE(waitUntil([&] { return other; }));
     undo();
     ASSERT_TRUE(waitUntil([&] { return rig.lastMessage().startsWith(QStringLiteral("Restored")); }));
-    EXPECT_EQ(rig.lastMessage(), QStringLiteral("Restored “notes.txt”"));
-    EXPECT_TRUE(QFileInfo::exists(notes));
-    EXPECT_FALSE(QFileInfo::exists(report));
+    EXPECT_EQ(rig.lastMessage(), QStringLiteral("Restored “report.pdf”"));
+    EXPECT_TRUE(QFileInfo::exists(report));
+    EXPECT_FALSE(QFileInfo::exists(notes));
 }
 
 TEST(PreviewFileActions, CopyToastsSayWhatTheClipboardGot)

@@ -510,7 +510,7 @@ TEST_F(SearchModelNav, NewFoldersTakeFreeNames)
 
 // The file service names new folders itself and keeps its own write out of
 // the watchers' sight, as for its other writes.
-TEST(SearchModelNavFolders, ServiceNamesAndSuppressesNewFolders)
+TEST(SearchModelNavFolders, ServiceNamesNewFoldersAndLeavesThemToTheWatchers)
 {
     QTemporaryDir parent;
     const QString first = FileOperationManager::createNewFolder(parent.path(), QStringLiteral("Untitled Folder"));
@@ -518,8 +518,9 @@ TEST(SearchModelNavFolders, ServiceNamesAndSuppressesNewFolders)
     EXPECT_EQ(first, parent.filePath(QStringLiteral("Untitled Folder")));
     EXPECT_EQ(second, parent.filePath(QStringLiteral("Untitled Folder 2")));
     EXPECT_TRUE(QFileInfo(second).isDir());
-    EXPECT_TRUE(SafeSpecManager::shared().isSuppressed(first));
-    EXPECT_TRUE(SafeSpecManager::shared().isSuppressed(second));
+    // A new folder is news the watchers and the crawl should see.
+    EXPECT_FALSE(SafeSpecManager::shared().isSuppressed(first));
+    EXPECT_FALSE(SafeSpecManager::shared().isSuppressed(second));
     EXPECT_THROW(FileOperationManager::createNewFolder(parent.filePath(QStringLiteral("missing/inner")),
                                                        QStringLiteral("Untitled Folder")),
                  std::exception);

@@ -144,10 +144,11 @@ TEST_F(SearchModelTrash, NewFolderNeedsAChosenRowAndUndoesThroughItsToast)
     model->newFolderWithSelected();
     EXPECT_EQ(nextToast(), QStringLiteral("Created “New Folder with Items 2” with “a.txt”"));
 
-    // The first toast's undo undoes the newest batch: the second folder's move.
+    // The first toast's undo puts back its own move (b.txt), not the newer one.
     toast->action();
     EXPECT_EQ(nextToast(), QStringLiteral("Restored file to previous location"));
-    EXPECT_TRUE(QFileInfo::exists(a));
+    EXPECT_TRUE(QFileInfo::exists(b));
+    EXPECT_FALSE(QFileInfo::exists(a));
     EXPECT_TRUE(QFileInfo(dir.filePath(QStringLiteral("box/New Folder with Items 2"))).isDir());
 }
 

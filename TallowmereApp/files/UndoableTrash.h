@@ -1,0 +1,45 @@
+// The one way a screen moves items to the Trash with an undo toast: the
+// items go through FileOperationManager, the outcome is a toast, and the
+// toast's Undo restores exactly this batch by its id (never simply the
+// newest batch, which may be another screen's). The undo of a move batch
+// (a new folder with items) reports the same way. Used by the search
+// panel's file actions and menu, the previews' file actions and the quick-
+// action menu. GUI thread; the callbacks run on it after the toasts.
+#pragma once
+
+#include "files/FileOperationManager.h"
+
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+
+#include <functional>
+
+class ToastManager;
+
+namespace UndoableTrash {
+
+struct Hooks {
+    // The item a one-item toast names; empty: the trashed file's own name.
+    QString name;
+    // After the trash's toast, with the outcome.
+    std::function<void(const TrashOutcome&)> trashed;
+    // After the undo's toast, with what came back.
+    std::function<void(const RestoreOutcome&)> restored;
+};
+
+// Trashes `paths` as one batch and shows "Moved “name” to Trash" or "Moved
+// n items to Trash" (a partial failure: the batch's own text) with Undo; a
+// trash that moved nothing says why, a cancelled one says so.
+void trash(FileOperationManager& files, ToastManager& toasts, const QStringList& paths, Hooks hooks);
+
+// Restores the trash batch `batch` and says what came back ("Restored
+// “name”", "Restored n items"), or that nothing could be restored.
+void undoTrash(FileOperationManager& files, ToastManager& toasts, const QUuid& batch, const QString& name,
+               std::function<void(const RestoreOutcome&)> restored = {});
+
+// Puts the move batch `batch` back and says so the same way.
+void undoMove(FileOperationManager& files, ToastManager& toasts, const QUuid& batch, const QString& name,
+              std::function<void(const RestoreOutcome&)> restored = {});
+
+} // namespace UndoableTrash
