@@ -1,5 +1,7 @@
 #include "files/DrawerCard.h"
 
+#include "Platform/StringTable.h"
+
 // >>> drawer-a
 #include "components/AppTypography.h"
 // <<< drawer-a
@@ -27,7 +29,7 @@ DrawerCard::DrawerCard(const QString& title, const QString& icon, QWidget* paren
     auto* symbol = new QLabel(this);
     symbol->setPixmap(SymbolIcons::pixmap(icon, 10.5, Tokens::tokenIconMono().current(), devicePixelRatioF()));
     titleRow->addWidget(symbol, 0, Qt::AlignVCenter);
-    auto* titleLabel = new QLabel(QCoreApplication::translate("FileInfoDrawer", title.toUtf8().constData()), this);
+    auto* titleLabel = new QLabel(StringTable::localized(title), this);
     // >>> drawer-a
     // Sizes are the look's points, which the shared typography makes pixels.
     titleLabel->setFont(AppTypography::system(11, QFont::DemiBold));

@@ -3,6 +3,8 @@
 
 #include "menus/MainMenuBuilder.h"
 
+#include "Platform/StringTable.h"
+
 #include "shell/AppController.h"
 #include "shell/AppDelegate.h"
 #include "studiowindow/StudioAppLink.h"
@@ -15,7 +17,7 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("MainMenu", text); }
+QString tr(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
 
 } // namespace
 

@@ -3,6 +3,8 @@
 
 #include "menus/MainMenuBuilder.h"
 
+#include "Platform/StringTable.h"
+
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "files/FileOperationManager.h"
@@ -23,7 +25,7 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("MainMenu", text); }
+QString tr(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
 
 using Weak = QPointer<MainMenuBuilder>;
 

@@ -4,6 +4,8 @@
 
 #include "menus/MainMenuBuilder.h"
 
+#include "Platform/StringTable.h"
+
 #include "components/Badges.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
@@ -30,7 +32,7 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("MainMenu", text); }
+QString tr(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
 
 // The builder is long-lived, but a closure made for a menu must never reach
 // one that is gone.

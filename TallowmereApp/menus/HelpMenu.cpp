@@ -4,6 +4,8 @@
 #include "menus/AppMenu.h"
 #include "menus/MainMenuBuilder.h"
 
+#include "Platform/StringTable.h"
+
 #include "Platform/UserDefaults.h"
 #include "onboarding/PermissionAssistantController.h"
 #include "shell/AppController.h"
@@ -23,7 +25,7 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("MainMenu", text); }
+QString tr(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
 
 } // namespace
 
@@ -40,11 +42,11 @@ QMenu* HelpMenu::make(MainMenuBuilder& builder)
 {
     auto* menu = new QMenu(tr("Help"));
     const QPointer<MainMenuBuilder> weak(&builder);
-    builder.addCommand(menu, QStringLiteral("Welcome & Setup Guide…"), QKeySequence(), [weak] {
+    builder.addCommand(menu, QStringLiteral("Welcome && Setup Guide…"), QKeySequence(), [weak] {
         if (!weak) return;
         if (AppController* app = weak->app()) app->showOnboarding();
     });
-    builder.addCommand(menu, QStringLiteral("Tallow Help & Quick Tour"), QKeySequence(), [weak] {
+    builder.addCommand(menu, QStringLiteral("Tallow Help && Quick Tour"), QKeySequence(), [weak] {
         if (!weak) return;
         if (AppController* app = weak->app()) app->showFeatureGuide();
     });

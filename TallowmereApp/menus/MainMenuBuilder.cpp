@@ -10,6 +10,7 @@
 #include "menus/WindowMenu.h"
 
 #include "debug/DebugHooks.h"
+#include "Platform/StringTable.h"
 #include "panel/SearchPanelController.h"
 #include "shell/AppLog.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -168,7 +169,7 @@ MenuSelectionFacts MainMenuBuilder::selectionFacts() const
 QAction* MainMenuBuilder::addCommand(QMenu* menu, const QString& title, const QKeySequence& key,
                                      std::function<void()> handler, const QString& identifier)
 {
-    auto* action = new QAction(QCoreApplication::translate("MainMenu", title.toUtf8().constData()), menu);
+    auto* action = new QAction(StringTable::localized(title), menu);
     if (!key.isEmpty()) {
         action->setShortcut(key);
         action->setShortcutContext(Qt::ApplicationShortcut);
@@ -183,7 +184,7 @@ QAction* MainMenuBuilder::addCommand(QMenu* menu, const QString& title, const QK
 
 QMenu* MainMenuBuilder::addSubmenu(QMenu* menu, const QString& title)
 {
-    auto* submenu = new QMenu(QCoreApplication::translate("MainMenu", title.toUtf8().constData()), menu);
+    auto* submenu = new QMenu(StringTable::localized(title), menu);
     menu->addMenu(submenu);
     return submenu;
 }

@@ -3,6 +3,8 @@
 
 #include "menus/MainMenuBuilder.h"
 
+#include "Platform/StringTable.h"
+
 #include "Platform/NotificationCenter.h"
 #include "panel/SearchPanelController.h"
 #include "studio/StudioNotifications.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("MainMenu", text); }
+QString tr(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
 
 // The window list's items carry this name, so a refill finds its own.
 const QString windowListName = QStringLiteral("window.list");

@@ -12,5 +12,9 @@
 // or renamed; the temporary file is removed on every failure. With
 // `hiddenTemporary` the temporary name starts with "." (for folders whose
 // visible entries mean something, where a leftover after a crash must not
-// look like one of them).
-void writeReplacing(const QByteArray& bytes, const QString& path, int mode = 0644, bool hiddenTemporary = false);
+// look like one of them). Without `durable` nothing is flushed: readers
+// still see the old or the new file whole, but a crash may lose the write,
+// which suits files that only matter for seconds (the suppression ledger,
+// rewritten before every move of a batch).
+void writeReplacing(const QByteArray& bytes, const QString& path, int mode = 0644, bool hiddenTemporary = false,
+                    bool durable = true);

@@ -138,7 +138,9 @@ void SafeSpecManager::saveLedger(double now) {
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
-            writeReplacing(text, ledgerPath(), 0600);
+            // The ledger matters for the next 30 seconds only, and a batch of
+            // moves rewrites it before every item: no flush to disk.
+            writeReplacing(text, ledgerPath(), 0600, false, /*durable=*/false);
             return;
         } catch (const std::exception&) {
             // Perhaps the folder went away: make it again once. After that the

@@ -52,7 +52,7 @@ protected:
 TEST_F(ItemMenuTest, ItemsAndKeys)
 {
     EXPECT_EQ(MenuBarRig::titles(menu()),
-              (QStringList{"Stage for Handoff", "Add to Collection", "Finder Tags", "-", "Pin to Screen (PiP)",
+              (QStringList{"Stage for Handoff", "Add to Collection", "Tags", "-", "Pin to Screen (PiP)",
                            "Pin to Home", "Compare 2 Selected Files…", "Crop && Search…", "Extract Pages…",
                            "Find Matching B-Roll Scenes", "Set as Desktop Picture", "-", "Move to Private Collection…",
                            "Cloak Folder in Privacy Shield"}));

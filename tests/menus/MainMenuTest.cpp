@@ -40,10 +40,11 @@ QStringList rowsOf(QMenu* menu, const QString& path)
             rows << path + QStringLiteral("\t---\t\t");
             continue;
         }
-        rows << QStringList{path, action->text(), action->shortcut().toString(QKeySequence::PortableText),
-                            action->objectName()}
+        // As the menu draws it: "&&" is a literal ampersand.
+        const QString title = QString(action->text()).replace(QStringLiteral("&&"), QStringLiteral("&"));
+        rows << QStringList{path, title, action->shortcut().toString(QKeySequence::PortableText), action->objectName()}
                     .join(QLatin1Char('\t'));
-        if (action->menu()) rows << rowsOf(action->menu(), path + QLatin1Char('/') + action->text());
+        if (action->menu()) rows << rowsOf(action->menu(), path + QLatin1Char('/') + title);
     }
     return rows;
 }

@@ -1,6 +1,6 @@
 // Draws two opened menus of the bar in light and dark, each under the bar it
 // drops from: the View menu with its "Sort By" submenu (list view, sorted
-// by size), and the Item menu with its "Finder Tags" submenu for a tagged
+// by size), and the Item menu with its tags submenu for a tagged
 // picture. Checks each picture holds its menus and, when TALLOWMERE_SHOTS
 // names a folder, writes menu-view-sort-<look>.png and
 // menu-item-tags-<look>.png there.

@@ -1,5 +1,6 @@
 // writeReplacing on Linux: mkstemp beside the target, write, fsync, rename,
-// then fsync the folder so the rename itself survives a crash.
+// then fsync the folder so the rename itself survives a crash (the two
+// flushes only for a durable write).
 #include "Platform/WriteReplacing.h"
 
 #include "Platform/SystemError.h"
@@ -10,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-void writeReplacing(const QByteArray& bytes, const QString& path, int mode, bool hiddenTemporary) {
+void writeReplacing(const QByteArray& bytes, const QString& path, int mode, bool hiddenTemporary, bool durable) {
     const QByteArray target = QFile::encodeName(path);
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray folder = slash > 0 ? target.left(slash) : QByteArray(slash == 0 ? "/" : ".");
@@ -37,7 +38,7 @@ void writeReplacing(const QByteArray& bytes, const QString& path, int mode, bool
         data += n;
         left -= n;
     }
-    if (fsync(fd) != 0) fail("flush");
+    if (durable && fsync(fd) != 0) fail("flush");
     if (close(fd) != 0) {
         const int code = errno;
         unlink(temporary.constData());
@@ -48,6 +49,7 @@ void writeReplacing(const QByteArray& bytes, const QString& path, int mode, bool
         unlink(temporary.constData());
         throw SystemError(code, QStringLiteral("replace ") + path);
     }
+    if (!durable) return;
     const int folderFd = open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
         fsync(folderFd);
