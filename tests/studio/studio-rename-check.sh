@@ -12,61 +12,18 @@
 # With SHOTS_DIR, the screen is photographed at each step (needs ffmpeg).
 set -euo pipefail
 app="$1"; furrow="$2"; shots="${3:-}"
-work="$(mktemp -d)"
-display=":$((120 + RANDOM % 9))"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
-  ( sleep 10; kill -KILL "${pids[@]}" ) > /dev/null 2>&1 & local guard=$!
-  for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
-  kill "$guard" 2> /dev/null || true
-  rm -rf "$work" 2> /dev/null || { sleep 1; rm -rf "$work"; } || true
-}
-trap cleanup EXIT
-fail() { shot failure; echo "FAIL: $*"; echo "--- app.log"; tail -40 "$work/index/app.log" 2> /dev/null; echo "--- app.out"; tail -20 "$work/app.out"; exit 1; }
-
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
-docs="$work/docs"
-mkdir -p "$HOME" "$docs" "$work/kept"
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/../support/studio-session.sh"
+studio_session_begin
+mkdir -p "$work/kept"
 printf 'Ledger of the allotment budget: seeds, twine and a new water butt.\n' > "$docs/ledger-budget.txt"
 printf 'Ledger notes from the allotment committee meeting.\n' > "$docs/ledger-notes.txt"
 printf 'Ledger of the crumble stall at the fete.\n' > "$docs/crumble.txt"
 printf 'Ledger report, upper case name.\n' > "$docs/Report.txt"
 printf 'Ledger report, lower case name.\n' > "$docs/report.txt"
 cp -p "$docs"/*.txt "$work/kept/"
-"$furrow" index "$docs" --index "$work/index" > /dev/null
-
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb
-shot() {
-  [ -n "$shots" ] || return 0
-  mkdir -p "$shots"
-  ffmpeg -hide_banner -loglevel error -nostdin -y -f x11grab -video_size 1600x1000 -i "$display" -frames:v 1 \
-    "$shots/$1.png" < /dev/null || true
-}
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-openbox > /dev/null 2>&1 & pids+=($!)
-sleep 1
-"$app" -roots "$docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugViewMode list \
-  > "$work/app.out" 2>&1 & pids+=($!)
-for _ in $(seq 100); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
-sleep 2
-
-timeout 30 "$app" "tallowmere://library?q=ledger" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
-log() { cat "$work/index/app.log" 2> /dev/null || true; }
-# "x y" out of the newest line that starts with "debug: $1: ", for the item $2.
-place() { log | grep "debug: $1: " | tail -1 | sed "s/.*debug: $1: //" | tr ';' '\n' | sed 's/^ *//' \
-  | grep -F "$2@" | head -1 | sed 's/.*@//' | tr ',' ' '; }
-wait_place() { for _ in $(seq "${3:-60}"); do [ -n "$(place "$1" "$2")" ] && return 0; sleep 0.25; done; return 1; }
-# The search answers twice (names first, then meaning): wait for its last word.
-for _ in $(seq 80); do log | grep -q 'window: .*results' && break; sleep 0.25; done
-sleep 1
-wait_place 'studio list' ledger-budget.txt || fail "the list view shows no row for ledger-budget.txt ($(log | grep 'debug: studio list' | tail -1))"
-
-win="$(xdotool search --onlyvisible --name '^Tallow Studio$' | head -1)"
-[ -n "$win" ] || fail "the window is not shown"
-xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"
-sleep 0.5
+studio_session_start ledger
+studio_session_window ledger-budget.txt
 echo "ok: the list view lists the folder"
 
 sheet_window() { xdotool search --onlyvisible --name '^Rename File$' 2> /dev/null | head -1; }

@@ -1,0 +1,77 @@
+# Sourced by the end-to-end checks that drive the browsing window under Xvfb
+# with openbox and xdotool. The caller sets `app`, `furrow` and `shots` (may
+# be empty), calls studio_session_begin, writes its fixture files into
+# "$docs", then studio_session_start QUERY; afterwards `log`, `place`,
+# `wait_place`, `shot` and `fail` help it find and check what it drives.
+# Positions come from the window's own log (-debugStudioLog): lines
+# "debug: <what>: name@x,y; ...".
+
+# A private work folder, display and data folders; cleaned up on exit.
+studio_session_begin() {
+  work="$(mktemp -d)"
+  display="${TALLOWMERE_TEST_DISPLAY:-:$((120 + RANDOM % 19))}"
+  pids=()
+  trap studio_session_end EXIT
+  export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
+  docs="$work/docs"
+  mkdir -p "$HOME" "$docs"
+}
+
+studio_session_end() {
+  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
+  ( sleep 10; kill -KILL "${pids[@]}" ) > /dev/null 2>&1 & local guard=$!
+  for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
+  kill "$guard" 2> /dev/null || true
+  rm -rf "$work" 2> /dev/null || { sleep 1; rm -rf "$work"; } || true
+}
+
+fail() {
+  shot failure
+  echo "FAIL: $*"
+  echo "--- app.log"; tail -40 "$work/index/app.log" 2> /dev/null
+  echo "--- app.out"; tail -20 "$work/app.out"
+  exit 1
+}
+
+# Photographs the screen as "$shots/$1.png" when a shots folder was given.
+shot() {
+  [ -n "$shots" ] || return 0
+  mkdir -p "$shots"
+  ffmpeg -hide_banner -loglevel error -nostdin -y -f x11grab -video_size 1600x1000 -i "$display" -frames:v 1 \
+    "$shots/$1.png" < /dev/null || true
+}
+
+log() { cat "$work/index/app.log" 2> /dev/null || true; }
+# "x y" out of the newest line that starts with "debug: $1: ", for the item $2.
+place() { log | grep "debug: $1: " | tail -1 | sed "s/.*debug: $1: //" | tr ';' '\n' | sed 's/^ *//' \
+  | grep -F "$2@" | head -1 | sed 's/.*@//' | tr ',' ' '; }
+wait_place() { for _ in $(seq "${3:-60}"); do [ -n "$(place "$1" "$2")" ] && return 0; sleep 0.25; done; return 1; }
+
+# Indexes "$docs" with furrow, starts the display, openbox and the
+# application in the list view, searches for $1 through the application's
+# link, waits for the last answer and activates the window (`win`).
+studio_session_start() {
+  "$furrow" index "$docs" --index "$work/index" > /dev/null
+  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
+  export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+  for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+  openbox > /dev/null 2>&1 & pids+=($!)
+  sleep 1
+  "$app" -roots "$docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugViewMode list \
+    > "$work/app.out" 2>&1 & pids+=($!)
+  for _ in $(seq 100); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
+  sleep 2
+  timeout 30 "$app" "tallowmere://library?q=$1" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
+  # The search answers twice (names first, then meaning): wait for its last word.
+  for _ in $(seq 80); do log | grep -q 'window: .*results' && break; sleep 0.25; done
+  sleep 1
+}
+
+# The browsing window, activated, once its list shows the row named $1.
+studio_session_window() {
+  wait_place 'studio list' "$1" || fail "the list view shows no row for $1 ($(log | grep 'debug: studio list' | tail -1))"
+  win="$(xdotool search --onlyvisible --name '^Tallow Studio$' | head -1)"
+  [ -n "$win" ] || fail "the window is not shown"
+  xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"
+  sleep 0.5
+}
