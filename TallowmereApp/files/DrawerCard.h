@@ -2,7 +2,7 @@
 // identity card: a rounded surface (radius 10, control surface, a 0.5 pt
 // inner edge in the text colour at 8 %), inset 10 pt, with a title row (a
 // 10.5 pt semibold symbol in the mono icon colour and an 11 pt semibold
-// title, 5 pt apart, 2 pt extra below) over rows 5 pt apart. A spec row is
+// title, 5 pt apart, 2 pt extra below) over rows 5 pt apart. A detail row is
 // an 11 pt secondary label in a fixed 105 pt column beside an 11 pt medium
 // monospaced value of at most two lines. GUI thread.
 #pragma once

@@ -8,7 +8,7 @@
 //
 // Each change of the row's id starts one metadata load on the global pool;
 // only the newest load writes (a generation travels with it), and while it
-// runs the spec cards give way to a loading row. The identity card's size
+// runs the metadata cards give way to a loading row. The identity card's size
 // and the footer keep the previous snapshot only while it describes the same
 // file; for another file the size is hidden and the footer's actions are
 // off until the new snapshot lands. GUI thread.
@@ -74,7 +74,7 @@ private:
     void buildFrame();
     void startLoad();
     // Shows the content for the current row, load state and snapshot; the
-    // spec cards and the footer are made again only when `cards` is true.
+    // metadata cards and the footer are made again only when `cards` is true.
     void rebuild(bool cards);
     void rebuildCards();
     bool snapshotDescribesRow() const;
@@ -95,7 +95,7 @@ private:
     FileIdentityCard* m_identity = nullptr;
     DrawerTagsCard* m_tags = nullptr;
     QWidget* m_loadingRow = nullptr;
-    QWidget* m_cards = nullptr;  // the spec cards of the shown snapshot, in one column
+    QWidget* m_cards = nullptr;  // the metadata cards of the shown snapshot, in one column
     QWidget* m_footerRule = nullptr;
     QWidget* m_footerBox = nullptr;
     DrawerFooterBar* m_footer = nullptr;
