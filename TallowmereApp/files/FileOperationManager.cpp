@@ -105,6 +105,32 @@ bool sameItem(const QString& a, const QString& b) {
     return first && second && first->device == second->device && first->inode == second->inode;
 }
 
+// Each suppression call rewrites the whole suppression ledger, so a batch
+// that suppressed item by item cost n ledgers of up to 2n entries. Batches
+// suppress the paths of the next `suppressionChunk` items in one call; an
+// item suppresses its own paths again only when they are not all held for
+// most of the 30 s any more (a slow chunk) or it ends up under another name.
+constexpr std::size_t suppressionChunk = 64;
+
+void suppressBeforeWriting(const QStringList& paths) {
+    SafeSpecManager& suppression = SafeSpecManager::shared();
+    const double wanted = SafeSpecManager::systemClock() + writeSuppression - 5;
+    const bool held = std::all_of(paths.begin(), paths.end(), [&](const QString& path) {
+        const std::optional<double> deadline = suppression.suppressionDeadline(path);
+        return deadline && *deadline >= wanted;
+    });
+    if (!held) suppression.suppress(paths, writeSuppression);
+}
+
+// Before item `i` of a batch: at the start of each chunk, the paths the
+// chunk's items will write under their own names, target before source.
+void suppressChunk(std::size_t i, std::size_t count, const std::function<QStringList(std::size_t)>& pathsOf) {
+    if (i % suppressionChunk != 0) return;
+    QStringList paths;
+    for (std::size_t j = i; j < std::min(count, i + suppressionChunk); ++j) paths << pathsOf(j);
+    SafeSpecManager::shared().suppress(paths, writeSuppression);
+}
+
 // Moves without replacing; a folder that cannot be renamed across file
 // systems is copied and then removed.
 void moveItem(const QString& from, const QString& to) {
@@ -128,9 +154,8 @@ QString restoreOne(bool moves, const QString& from, const QString& original) {
     FileSystem::makeFolder(QFileInfo(destination).absolutePath());
     // A name taken between the check and the move takes the next clash name.
     for (int attempt = 0;; ++attempt) {
-        // Where it goes, then (a move) where it is, in one call: each call
-        // rewrites the suppression ledger.
-        SafeSpecManager::shared().suppress(moves ? QStringList{destination, from} : QStringList{destination}, writeSuppression);
+        // Where it goes, then (a move) where it is.
+        suppressBeforeWriting(moves ? QStringList{destination, from} : QStringList{destination});
         try {
             if (moves) {
                 moveItem(from, destination);
@@ -170,9 +195,8 @@ MoveStep moveOne(const QString& item, const QString& folder, QString& target) {
     if (!exists(path))
         throw TallowmereError(StringTable::formatted(QStringLiteral("“%@” is no longer there."), {lastComponentOf(path)}));
     for (int attempt = 0;; ++attempt) {
-        // The target, then the item itself, in one call (each call rewrites
-        // the suppression ledger).
-        SafeSpecManager::shared().suppress(QStringList{target, path}, writeSuppression);
+        // The target, then the item itself.
+        suppressBeforeWriting(QStringList{target, path});
         try {
             moveItem(path, target);
             return MoveStep::moved;
@@ -488,6 +512,9 @@ void FileOperationManager::restoreBatch(bool moves, const QUuid& id, std::functi
                 for (std::size_t j = i; j < items.size(); ++j) result->failed.push_back(items[j].index);
                 break;
             }
+            suppressChunk(i, items.size(), [&](std::size_t j) {
+                return moves ? QStringList{items[j].original, items[j].from} : QStringList{items[j].original};
+            });
             const Item& item = items[i];
             try {
                 result->restored.emplace_back(item.from, restoreOne(moves, item.from, item.original));
@@ -569,6 +596,10 @@ void FileOperationManager::moveItemsAsync(const QStringList& paths, const QStrin
                     outcome->cancelled = true;
                     break;
                 }
+                suppressChunk(std::size_t(i), std::size_t(paths.size()), [&](std::size_t j) {
+                    const QString path = QDir::cleanPath(paths[qsizetype(j)]);
+                    return QStringList{joined(folder, lastComponentOf(path)), path};
+                });
                 try {
                     QString target;
                     const MoveStep step = moveOne(paths[i], folder, target);
