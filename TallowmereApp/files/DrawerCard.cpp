@@ -2,9 +2,7 @@
 
 #include "Platform/StringTable.h"
 
-// >>> drawer-a
 #include "components/AppTypography.h"
-// <<< drawer-a
 #include "components/DesignTokens.h"
 #include "components/SymbolIcons.h"
 
@@ -30,10 +28,8 @@ DrawerCard::DrawerCard(const QString& title, const QString& icon, QWidget* paren
     symbol->setPixmap(SymbolIcons::pixmap(icon, 10.5, Tokens::tokenIconMono().current(), devicePixelRatioF()));
     titleRow->addWidget(symbol, 0, Qt::AlignVCenter);
     auto* titleLabel = new QLabel(StringTable::localized(title), this);
-    // >>> drawer-a
     // Sizes are the look's points, which the shared typography makes pixels.
     titleLabel->setFont(AppTypography::system(11, QFont::DemiBold));
-    // <<< drawer-a
     titleRow->addWidget(titleLabel, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
     column->addLayout(titleRow);
@@ -51,23 +47,17 @@ QLabel* DrawerCard::addSpecRow(const QString& label, const QString& value)
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
     auto* name = new QLabel(label, row);  // labels are shown as given
-    // >>> drawer-a
     name->setFont(AppTypography::system(11));
-    // <<< drawer-a
     name->setFixedWidth(labelWidth);
     name->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     name->setForegroundRole(QPalette::PlaceholderText);
     auto* shown = new QLabel(value, row);
-    // >>> drawer-a
     const QFont valueFont = AppTypography::system(11, QFont::Medium, AppTypography::Design::monospaced, true);
-    // <<< drawer-a
     shown->setFont(valueFont);
-    // >>> drawer-a
     // Values come from the file (a PDF's title, a camera's name): never markup.
     name->setTextFormat(Qt::PlainText);
     name->setWordWrap(true);  // a long label takes a second line in its fixed column
     shown->setTextFormat(Qt::PlainText);
-    // <<< drawer-a
     shown->setWordWrap(true);
     shown->setMaximumHeight(QFontMetrics(valueFont).lineSpacing() * 2 + 2);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);

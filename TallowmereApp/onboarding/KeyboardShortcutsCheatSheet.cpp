@@ -180,10 +180,8 @@ KeyboardShortcutsCheatSheet::groups(const std::optional<QString>& hotkey)
     std::vector<ShortcutGroup> table = {
         {QStringLiteral("Navigation & View"), QStringLiteral("location.fill"),
          {{summon, QStringLiteral("Open Tallow Bar")},
-          // >>> menu-a
           // Ctrl+O opens the selected file (File menu); Ctrl+N brings up the window.
           {QStringLiteral("\u2318N"), QStringLiteral("Open Studio Window")},
-          // <<< menu-a
           {QStringLiteral("\u2193 \u2191 \u2190 \u2192"), QStringLiteral("Navigate search results")},
           {QStringLiteral("\u2318[ / \u2318]"), QStringLiteral("Back / Forward in history")},
           {QStringLiteral("\u2318\u2191"), QStringLiteral("Go to Parent Folder")},

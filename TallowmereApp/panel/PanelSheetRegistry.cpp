@@ -7,12 +7,10 @@
 #include "collections/CollectionsStore.h"
 #include "collections/SaveToCollectionSheet.h"
 #include "files/MoveToFolderSheet.h"
-// >>> drawer-a
 #include "files/FileInfoDrawer.h"
 #include "prefs/PrivacyShieldStore.h"
 #include <QDialog>
 #include <QVBoxLayout>
-// <<< drawer-a
 #include "organizer/SmartRenameSheet.h"
 #include "panel/SearchPanelController.h"
 #include "previews/PDFPreviewState.h"
@@ -76,7 +74,6 @@ void registerPanelSheets() {
         return new PDFCutSheet(request.row.url, request.currentPage.value_or(1), request.parent);
     });
 
-    // >>> drawer-a
     // File information: the drawer filling the sheet; its close button
     // closes the sheet. The shield is the one the caller saw when it asked.
     PreviewSheets::registerDialog(QStringLiteral("fileInfo"), [](const PreviewSheets::Request& request) -> QDialog* {
@@ -91,7 +88,6 @@ void registerPanelSheets() {
         }, false, dialog));
         return dialog;
     });
-    // <<< drawer-a
 
     panelSheetFromRegistry(PanelSheetKind::moveToFolder, QStringLiteral("moveToFolder"));
     panelSheetFromRegistry(PanelSheetKind::saveToBin, QStringLiteral("collection"));

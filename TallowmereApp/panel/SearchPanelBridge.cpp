@@ -319,7 +319,6 @@ bool SearchPanelBridge::perform(const PanelKeyOutcome& outcome)
 
 bool SearchPanelBridge::eventFilter(QObject* watched, QEvent* event)
 {
-    // >>> menu-a
     // The menu bar's shortcuts work in the panel too; a key the panel uses
     // itself is taken before they see it, and then arrives as a press.
     if (event->type() == QEvent::ShortcutOverride && m_panel.window() && m_panel.window()->isVisible() &&
@@ -330,7 +329,6 @@ bool SearchPanelBridge::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    // <<< menu-a
     if (event->type() == QEvent::KeyPress && m_panel.window() && m_panel.window()->isVisible() &&
         !m_panel.isFading()) {
         const auto* key = static_cast<QKeyEvent*>(event);

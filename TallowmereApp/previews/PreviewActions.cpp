@@ -17,9 +17,7 @@
 #include "previews/PreviewActionSymbols.h"
 #include "previews/PreviewNotifications.h"
 #include "previews/PreviewSheets.h"
-// >>> menu-b
 #include "previews/VaultMoveQuestion.h"
-// <<< menu-b
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -470,13 +468,11 @@ void PreviewActions::setShowingVaultConfirm(bool showing)
     m_showingVaultConfirm = showing;
     Q_EMIT showingVaultConfirmChanged();
     if (!showing) return;
-    // >>> menu-b
     // The same question the Item menu asks before the same move.
     QPointer<PreviewActions> self(this);
     VaultMoveQuestion::ask(m_row.name, this, this, [self](bool move) {
         if (self) self->answerVaultConfirm(move);
     });
-    // <<< menu-b
 }
 
 void PreviewActions::answerVaultConfirm(bool move)

@@ -21,7 +21,6 @@
 #include "studio/SearchModel.h"
 #include "studiowindow/AppControllerStudioLink.h"
 #include "studiowindow/SearchWindowController.h"
-// >>> menu-a
 #include "menus/MainMenuBuilder.h"
 #include "menus/MenuKeyGuard.h"
 #include "studiowindow/SearchWindow.h"
@@ -29,7 +28,6 @@
 #include <QApplication>
 #include <QLayout>
 #include <QMenuBar>
-// <<< menu-a
 
 #include "Platform/UserDefaults.h"
 
@@ -96,7 +94,6 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
             m_studio->handleIndexUpdated(change.mainChanged, change.codeChanged, change.finished);
     });
     registerPanelSheets();
-    // >>> menu-a
     // The menu bar, built once: it sits at the top of the browsing window
     // while that window is open (the window is made anew after each close),
     // and its keys work in the search panel too.
@@ -122,14 +119,11 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
             m_menuBar->setParent(nullptr);
         });
     });
-    // <<< menu-a
     m_panel->setRootViewFactory([app = m_app.get(), menus = m_menus.get()](SearchPanelController& controller) -> QWidget* {
         QWidget* root = SearchPanelRoot::make(controller, app);
-        // >>> menu-a
         // Qt ignores the keys of a hidden window's actions: the panel
         // carries the bar's keys for when the browsing window is closed.
         if (root) root->addActions(menus->shortcutActions());
-        // <<< menu-a
         return root;
     });
     m_panel->attach(*m_app);
@@ -143,10 +137,8 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
 AppAssembly::~AppAssembly() {
     // The engine goes last; nothing may reach it after.
     Previews::shared().setPassageHook({});
-    // >>> menu-a
     if (m_menuGuard) qApp->removeEventFilter(m_menuGuard.get());
     delete m_menuBar.data();
-    // <<< menu-a
     m_mounts.reset();
     m_updates.reset();
     m_window.reset();

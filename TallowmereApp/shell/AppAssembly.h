@@ -18,11 +18,9 @@ class EngineAdapter;
 class EnginePanelAdapter;
 class SearchModel;
 class LoggingStandIns;
-// >>> menu-a
 class MainMenuBuilder;
 class MenuKeyGuard;
 class QMenuBar;
-// <<< menu-a
 class MountWatcher;
 class SearchPanel;
 class AppControllerStudioLink;
@@ -59,11 +57,9 @@ public:
     SearchModel& studio() { return *m_studio; }
     LoggingStandIns& standIns() { return *m_standIns; }
     Updates& updates() { return *m_updates; }
-    // >>> menu-a
     // The menu bar's builder; the bar sits in the browsing window while it
     // is open.
     MainMenuBuilder& menus() { return *m_menus; }
-    // <<< menu-a
 
 private:
     std::unique_ptr<EngineAdapter> m_engine;
@@ -80,9 +76,7 @@ private:
     IndexStatus m_lastStatus;
     std::unique_ptr<Updates> m_updates;
     std::unique_ptr<MountWatcher> m_mounts;
-    // >>> menu-a
     std::unique_ptr<MainMenuBuilder> m_menus;
     std::unique_ptr<MenuKeyGuard> m_menuGuard;
     QPointer<QMenuBar> m_menuBar;
-    // <<< menu-a
 };

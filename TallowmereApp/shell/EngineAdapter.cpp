@@ -4,12 +4,10 @@
 #include "engine/IndexSchedule.h"
 #include "shell/AppLog.h"
 #include "shell/LogText.h"
-// >>> actions
 #include "Platform/UserDefaults.h"
 #include "files/CodeEditor.h"
 
 #include <QThreadPool>
-// <<< actions
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -147,9 +145,7 @@ void EngineAdapter::volumesChanged() { m_engine->volumesChanged(); }
 void EngineAdapter::setBackfillBlocker(const std::optional<QString>& blocker) { m_engine->setBackfillBlocker(blocker); }
 void EngineAdapter::setHeldUntil(const std::optional<double>& date) { m_engine->setHeldUntil(date); }
 void EngineAdapter::modelArrived() { m_engine->modelArrived(); }
-// >>> menu-b
 void EngineAdapter::rescan() { m_engine->rescan(); }
-// <<< menu-b
 void EngineAdapter::moveFileInIndex(const QString& from, const QString& to) { m_engine->moveFileInIndex(from, to); }
 void EngineAdapter::deleteFileFromIndex(const QString& path) { m_engine->deleteFileFromIndex(path); }
 
@@ -163,7 +159,6 @@ void EngineAdapter::setDryRun(bool on) { openingDryRun = on; }
 void EngineAdapter::open(const QString& path, const QString& kind, std::optional<double> location,
                          const std::optional<QString>& excerpt) {
     Q_UNUSED(excerpt);
-    // >>> actions
     // A code result with a line opens in the chosen code editor at that line.
     // Finding the editor reads desktop entries and the process table, and
     // opening starts a process: both on the pool.
@@ -173,7 +168,6 @@ void EngineAdapter::open(const QString& path, const QString& kind, std::optional
         QThreadPool::globalInstance()->start([saved, path, line] { CodeEditor::chosen(saved).open(path, line); });
         return;
     }
-    // <<< actions
     // The file opens in its own application; a place inside it (seconds,
     // page or line) is logged only, as the desktop's opener takes none.
     AppLog::shared().write(QStringLiteral("open %1%2 (%3)%4")

@@ -47,9 +47,7 @@ public:
     void setBackfillBlocker(const std::optional<QString>& blocker) override;
     void setHeldUntil(const std::optional<double>& date) override;
     void modelArrived() override;
-    // >>> menu-b
     void rescan() override;
-    // <<< menu-b
     void moveFileInIndex(const QString& from, const QString& to) override;
     void deleteFileFromIndex(const QString& path) override;
     void open(const QString& path, const QString& kind, std::optional<double> location,

@@ -38,9 +38,7 @@ void LoggingStandIns::setHeldUntil(const std::optional<double>& date) {
     record(QStringLiteral("engine setHeldUntil ") + (date ? QString::number(*date, 'f', 0) : QStringLiteral("nil")));
 }
 void LoggingStandIns::modelArrived() { record(QStringLiteral("engine modelArrived")); }
-// >>> menu-b
 void LoggingStandIns::rescan() { record(QStringLiteral("engine rescan")); }
-// <<< menu-b
 void LoggingStandIns::moveFileInIndex(const QString& from, const QString& to) {
     record(QStringLiteral("engine moveFileInIndex %1 %2").arg(from, to));
 }

@@ -26,12 +26,10 @@ public:
     virtual void setBackfillBlocker(const std::optional<QString>& blocker) = 0;
     virtual void setHeldUntil(const std::optional<double>& date) = 0;
     virtual void modelArrived() = 0;
-    // >>> menu-b
     // Every chosen folder is walked again and synced (the menu's "Force
     // Re-index All Folders…"); while indexing is paused or held, the sync
     // waits for it.
     virtual void rescan() = 0;
-    // <<< menu-b
     // The application moved or renamed a file, or put it in the private
     // collection: its rows follow at once, without waiting for a crawl.
     virtual void moveFileInIndex(const QString& from, const QString& to) = 0;

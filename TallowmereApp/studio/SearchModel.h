@@ -62,9 +62,7 @@ class PanelClock;
 class PanelEngine;
 class UserDefaults;
 class QLineEdit;
-// >>> ops
 struct UndoOutcome;
-// <<< ops
 
 class SearchModel final : public QObject {
     Q_OBJECT
@@ -419,10 +417,8 @@ Q_SIGNALS:
     void changed(SearchModel::Field field);
 
 private:
-    // >>> ops
     // Says what an undo of a trash or move batch brought back, and refreshes.
     void reportUndo(const UndoOutcome& outcome);
-    // <<< ops
     // Stores `value`; announces the field only when it differs. True when it did.
     template <typename T>
     bool store(T& slot, const T& value, Field field)

@@ -14,9 +14,7 @@
 #include "studio/InspectorNewTagField.h"
 #include "studio/InspectorTagChip.h"
 #include "studio/SearchModel.h"
-// >>> drawer-b
 #include "studio/TagWriteQueue.h"
-// <<< drawer-b
 #include "tags/FinderTag.h"
 #include "tags/FinderTagRegistry.h"
 
@@ -34,9 +32,7 @@ namespace {
 
 QString say(const QString& key) { return StringTable::localized(key); }
 
-// >>> drawer-b
 // Writes run on the application's one tag queue (studio/TagWriteQueue).
-// <<< drawer-b
 
 bool carries(const std::vector<FileTag>& tags, const QString& name)
 {
@@ -160,7 +156,6 @@ std::vector<StudioInspectorTagsSection::MenuItem> StudioInspectorTagsSection::me
     return items;
 }
 
-// >>> drawer-b
 QMenu* StudioInspectorTagsSection::makeAddMenu(QWidget* parent)
 {
     const QList<FinderTagItem> known = m_services.knownTags ? m_services.knownTags() : FinderTagRegistry::shared().allTags();
@@ -192,7 +187,6 @@ QMenu* StudioInspectorTagsSection::makeMenu(const std::vector<MenuItem>& items, 
     }
     return menu;
 }
-// <<< drawer-b
 
 void StudioInspectorTagsSection::showAddMenu()
 {
@@ -264,12 +258,10 @@ void StudioInspectorTagsSection::write(Change change, const QString& name, int c
     const auto writer = m_services.write;
     QPointer<StudioInspectorTagsSection> self(this);
     ToastManager* toastManager = &toasts();
-    // >>> drawer-b
     TagWriteQueue::pool().start([=] {
         const TagWriteQueue::Outcome out = TagWriteQueue::apply(
             change == Change::toggle ? TagWriteQueue::Change::toggle : TagWriteQueue::Change::addOnly, name, colorIndex,
             path, writer);
-        // <<< drawer-b
         QMetaObject::invokeMethod(QCoreApplication::instance(), [self, toastManager, path, out] {
             // A failure is reported even when the inspector has gone.
             if (!out.failure.isEmpty())

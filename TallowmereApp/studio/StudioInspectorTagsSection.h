@@ -84,12 +84,10 @@ public:
     static std::vector<MenuItem> menuItems(const std::vector<FileTag>& tags, const QList<FinderTagItem>& known);
     // A fresh add menu for the current tags.
     QMenu* makeAddMenu(QWidget* parent);
-    // >>> drawer-b
     // A menu of `items` (symbols drawn for `parent`'s screen); `chosen` gets
     // the item picked. The file information drawer's tags card uses it too.
     static QMenu* makeMenu(const std::vector<MenuItem>& items, QWidget* parent,
                            const std::function<void(const MenuItem&)>& chosen);
-    // <<< drawer-b
     QString addMenuTitle() const;
 
 Q_SIGNALS:

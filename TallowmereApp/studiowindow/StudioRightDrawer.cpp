@@ -8,9 +8,7 @@
 #include "components/PlatformFlags.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
-// >>> drawer-a
 #include "files/FileInfoDrawer.h"
-// <<< drawer-a
 #include "panel/FileManagerReveal.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/MoreActionsMenu.h"
@@ -110,13 +108,11 @@ StudioRightDrawer::StudioRightDrawer(StudioWindowContext& context, Services serv
     m_previewPage->viewport()->setAutoFillBackground(false);
     m_stack->addWidget(m_previewPage);
 
-    // >>> drawer-a
     // The information tab: the file information drawer of the focused row;
     // its close button leaves the tab.
     m_info = new FileInfoDrawer(std::nullopt, PrivacyShieldStore::shared().isActive(), [this] { close(); }, false,
                                 m_services.specsLoader.metadata, m_stack);
     m_stack->addWidget(m_info);
-    // <<< drawer-a
 
     connect(&m_context.state, &StudioWindowState::openRightDrawerTabChanged, this, [this] { scheduleRefresh(); });
     connect(&m_context.search, &SearchModel::changed, this, [this](SearchModel::Field) { scheduleRefresh(); });
@@ -277,11 +273,9 @@ void StudioRightDrawer::buildPreview(const ResultRow& row)
 
 void StudioRightDrawer::showInfo(const std::optional<ResultRow>& row)
 {
-    // >>> drawer-a
     m_info->setPrivacyShieldActive(PrivacyShieldStore::shared().isActive());
     m_info->setRow(row);
     showPage(m_info);
-    // <<< drawer-a
 }
 
 void StudioRightDrawer::ensureBins()

@@ -20,9 +20,7 @@
 struct CollectionItem;
 struct StudioWindowContext;
 class CollectionsStore;
-// >>> drawer-a
 class FileInfoDrawer;
-// <<< drawer-a
 class PreviewActions;
 class PreviewPane;
 class QStackedWidget;
@@ -56,10 +54,8 @@ public:
     PreviewPane* previewPane() const { return m_pane; }
     PreviewActions* previewActions() const { return m_actions; }
     QuickFileSpecsCard* previewSpecs() const { return m_previewSpecs; }
-    // >>> drawer-a
     // The information tab's file information drawer.
     FileInfoDrawer* infoDrawer() const { return m_info; }
-    // <<< drawer-a
     StudioBinsDrawer* binsDrawer() const { return m_bins; }
     // The picture size handed to the preview pane.
     QSizeF pictureSize() const;
@@ -95,9 +91,7 @@ private:
     QWidget* m_placeholderPage;
     QScrollArea* m_previewPage;
     QWidget* m_previewContent = nullptr;
-    // >>> drawer-a
     FileInfoDrawer* m_info;
-    // <<< drawer-a
     StudioBinsDrawer* m_bins = nullptr;
     PreviewPane* m_pane = nullptr;
     PreviewActions* m_actions = nullptr;

@@ -17,9 +17,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
-// >>> ops
 #include <atomic>
-// <<< ops
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -36,10 +34,8 @@ public:
         bool appendErrorLog = false;      // `launch`: add to the log's end instead of emptying it first
         int input = -1;                   // `run`: standard input (the caller's descriptor); -1: the null device
         int niceness = 0;                 // added to the child's scheduling priority
-        // >>> ops
         QString workingDirectory;         // empty: ours
         const std::atomic<bool>* cancelled = nullptr;  // `run`: set ends the child (Failure::cancelled)
-        // <<< ops
     };
 
     // Throws SystemError when the log cannot be opened or the launch fails.

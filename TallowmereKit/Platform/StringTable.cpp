@@ -189,9 +189,7 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Suggest a clear name from the text inside (⌥R)"),
          QStringLiteral("Suggest a clear name from the text inside (Alt+R)")},
         {QStringLiteral("File Info & Specs (⌘I)"), QStringLiteral("File Info & Specs (Ctrl+I)")},
-        // >>> drawer-a
         {QStringLiteral("Close Info Drawer (⌘I)"), QStringLiteral("Close Info Drawer (Ctrl+I)")},
-        // <<< drawer-a
         {QStringLiteral("Copy Subject Cutout (⌥⌘B)"), QStringLiteral("Copy Subject Cutout (Ctrl+Alt+B)")},
         {QStringLiteral("Copy as TSV (Excel / Numbers)"), QStringLiteral("Copy as TSV (Excel / LibreOffice Calc)")},
         {QStringLiteral("Stage for Handoff (⌥D)"), QStringLiteral("Stage for Handoff (Alt+D)")},
@@ -214,18 +212,14 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Remove “%@” Finder tag"), QStringLiteral("Remove tag “%@”")},
         {QStringLiteral("Could not update Finder tag: %@"), QStringLiteral("Could not update tag: %@")},
         {QStringLiteral("Assign or remove macOS Finder tags"), QStringLiteral("Assign or remove file tags")},
-        // >>> menu-b
         // The main menu's View and Item menus.
         {QStringLiteral("Style: Finder Icons"), QStringLiteral("Style: File Manager Icons")},
         {QStringLiteral("Added %lld items to |one"), QStringLiteral("Added %lld item to ")},
-        // <<< menu-b
-        // >>> drawer-b
         // The file information drawer's provenance and tags cards.
         {QStringLiteral("No download provenance recorded by macOS"),
          QStringLiteral("No download provenance recorded for this file")},
         {QStringLiteral("No Finder tags applied to this file."), QStringLiteral("No tags applied to this file.")},
         {QStringLiteral("Finder Tags"), QStringLiteral("Tags")},
-        // <<< drawer-b
     };
     return table;
 }

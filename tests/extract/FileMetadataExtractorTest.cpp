@@ -25,9 +25,7 @@ namespace {
 
 bool isRoot() { return ::geteuid() == 0; }
 
-// >>> drawer-a
 // writeCameraExif: the shared test support's.
-// <<< drawer-a
 
 QString makePdf(const QString& path, int pages, const QString& title) {
     QPdfWriter writer(path);

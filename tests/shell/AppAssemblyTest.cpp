@@ -25,11 +25,9 @@
 #include "studiowindow/SearchWindowController.h"
 #include "shell/Updates.h"
 #include "ShellTestSupport.h"
-// >>> menu-a
 #include "menus/MainMenuBuilder.h"
 
 #include <QMenuBar>
-// <<< menu-a
 
 #include <QApplication>
 #include <QCheckBox>
@@ -446,7 +444,6 @@ TEST(AppAssembly, TheApplicationHasItsIcon) {
 
 } // namespace
 
-// >>> menu-a
 namespace {
 
 // The one menu bar sits at the top of each browsing window and outlives the
@@ -470,4 +467,3 @@ TEST(AppAssembly, TheMenuBarMovesIntoEachBrowsingWindow) {
 }
 
 } // namespace
-// <<< menu-a

@@ -7,10 +7,8 @@
 
 #include "collections/CollectionRecords.h"
 #include "collections/CollectionsStore.h"
-// >>> drawer-a
 #include "components/StudioInspectorButtons.h"
 #include "files/FileInfoDrawer.h"
-// <<< drawer-a
 #include "previews/PreviewActions.h"
 #include "previews/PreviewPane.h"
 #include "previews/QuickLookCoordinator.h"
@@ -215,7 +213,6 @@ TEST_F(StudioDrawerTabs, TheCardKeepsItsPlaceAcrossRowsAndFollowsTheNewRow)
     EXPECT_EQ(drawer->previewActions()->row(), rows[2]);
 }
 
-// >>> drawer-a
 TEST_F(StudioDrawerTabs, TheInfoTabShowsTheFileInformationDrawerOfTheFocusedRow)
 {
     rig.search->setViewMode(StudioViewMode::grid);
@@ -247,7 +244,6 @@ TEST_F(StudioDrawerTabs, TheInfoTabShowsTheFileInformationDrawerOfTheFocusedRow)
     close->click();
     EXPECT_EQ(rig.state->openRightDrawerTab(), Tab::preview);
 }
-// <<< drawer-a
 
 // MARK: closing
 

@@ -7,9 +7,7 @@
 #include <QImage>
 #include <QSet>
 #include <cmath>
-// >>> drawer-a
 #include <exiv2/exiv2.hpp>
-// <<< drawer-a
 #include <stdexcept>
 
 TempFolder::TempFolder() : m_dir(QDir::tempPath() + QStringLiteral("/tallowmere-test-XXXXXX")) {
@@ -65,7 +63,6 @@ bool writeToneWav(const QString& path, double hertz, double seconds) {
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
 
-// >>> drawer-a
 void writeCameraExif(const QString& path) {
     auto image = Exiv2::ImageFactory::open(path.toStdString());
     image->readMetadata();
@@ -83,4 +80,3 @@ void writeCameraExif(const QString& path) {
     image->setExifData(exif);
     image->writeMetadata();
 }
-// <<< drawer-a

@@ -29,12 +29,10 @@ class QImage;
 // a blank one.
 int distinctColours(const QImage& image, int enough);
 
-// >>> drawer-a
 // Writes the Exif of a photograph to the picture at `path` (a JPEG): maker
 // "Acme", model "Shooter 9", lens "Wide 4mm", 4.25 mm, f/1.8, 1/250 s,
 // ISO 400, 300 dpi, taken "2023:07:14 18:02:55". Throws what exiv2 throws.
 void writeCameraExif(const QString& path);
-// <<< drawer-a
 
 // A mono 16-bit PCM WAV file of a sine tone at `hertz`, `seconds` long;
 // false when it cannot be written.

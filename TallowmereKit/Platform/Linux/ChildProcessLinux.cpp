@@ -67,10 +67,8 @@ int spawn(const ChildProcess::Options& options, int input, int output, int error
     posix_spawn_file_actions_adddup2(&actions, input, 0);
     posix_spawn_file_actions_adddup2(&actions, output, 1);
     posix_spawn_file_actions_adddup2(&actions, errors, 2);
-    // >>> ops
     const QByteArray folder = QFile::encodeName(options.workingDirectory);
     if (!folder.isEmpty()) posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
-    // <<< ops
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     // An ignored SIGPIPE would survive exec; the child gets the default back,
@@ -162,13 +160,11 @@ ChildProcess::Outcome ChildProcess::run(const Options& options, double timeoutSe
             outcome.failure = Failure::timedOut;
             break;
         }
-        // >>> ops
         if (options.cancelled && options.cancelled->load()) {
             outcome.failure = Failure::cancelled;
             break;
         }
         const long long slice = options.cancelled ? 50 : 1000;
-        // <<< ops
         pollfd entries[2] = {{child->m_output, POLLIN, 0}, {child->m_errors, POLLIN, 0}};
         const int ready = poll(entries, 2, int(std::min<long long>(left, slice)));
         if (ready < 0 && errno == EINTR) continue;
