@@ -137,7 +137,8 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
 AppAssembly::~AppAssembly() {
     // The engine goes last; nothing may reach it after.
     Previews::shared().setPassageHook({});
-    if (m_menuGuard) qApp->removeEventFilter(m_menuGuard.get());
+    // The application object may be gone already at the end of the run.
+    if (m_menuGuard && qApp) qApp->removeEventFilter(m_menuGuard.get());
     delete m_menuBar.data();
     m_mounts.reset();
     m_updates.reset();

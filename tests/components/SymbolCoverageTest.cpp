@@ -9,7 +9,8 @@
 //   - any string literal shaped like one ("doc.on.doc", "arrow.uturn.backward.circle.fill"):
 //     lower-case words joined by dots, except web domains ("github.com"),
 //     reverse-DNS names ("org.freedesktop.portal"), extended attribute names
-//     ("user.xdg.tags") and file names ("index.sqlite", "package.json");
+//     ("user.xdg.tags"), file names ("index.sqlite", "package.json") and the
+//     menu bar's item identifiers ("file.trash");
 //   - a single word ("xmark", "globe") handed straight to a drawing call
 //     (SymbolIcons::pixmap, ComponentPainter::symbol, ...) or assigned to a
 //     variable or field named after an icon or symbol.
@@ -65,11 +66,14 @@ bool isOtherDottedText(const QString& literal) {
     static const QSet<QString> fileTypes{"json", "txt", "py", "toml", "xml", "log", "sqlite", "mod", "gradle", "kts",
                                          "png", "jpg", "tar", "gz", "ini", "env", "eps", "svg", "svgz", "md", "plist",
                                          "yaml", "yml", "cfg", "conf", "db", "zip", "pdf", "html", "js", "ts", "cpp",
-                                         "h", "desktop", "service", "mp4", "lock", "noindex", "save"};
+                                         "h", "desktop", "service", "mp4", "lock", "noindex", "save", "sh"};
+    // The menu bar's item identifiers ("file.trash", "view.grid").
+    static const QSet<QString> menuIdentifiers{"file", "edit", "view", "item", "tools", "window"};
     // SQL column references that happen to look the same.
     static const QSet<QString> sql{"excluded.value"};
     const QStringList parts = literal.split(u'.');
-    if (sql.contains(literal) || reverseDns.contains(parts.first()) || domains.contains(parts.last()))
+    if (sql.contains(literal) || reverseDns.contains(parts.first()) || domains.contains(parts.last()) ||
+        (parts.size() == 2 && menuIdentifiers.contains(parts.first())))
         return true;
     for (qsizetype i = 1; i < parts.size(); ++i)
         if (fileTypes.contains(parts[i]))

@@ -11,57 +11,14 @@
 # With SHOTS_DIR, the screen is photographed at each step (needs ffmpeg).
 set -euo pipefail
 app="$1"; furrow="$2"; shots="${3:-}"
-work="$(mktemp -d)"
-display=":$((110 + RANDOM % 9))"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
-  ( sleep 10; kill -KILL "${pids[@]}" ) > /dev/null 2>&1 & local guard=$!
-  for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
-  kill "$guard" 2> /dev/null || true
-  rm -rf "$work" 2> /dev/null || { sleep 1; rm -rf "$work"; } || true
-}
-trap cleanup EXIT
-fail() { shot failure; echo "FAIL: $*"; echo "--- app.log"; tail -40 "$work/index/app.log" 2> /dev/null; echo "--- app.out"; tail -20 "$work/app.out"; exit 1; }
-
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
-mkdir -p "$HOME" "$work/docs"
-printf 'Ledger of the allotment budget: seeds, twine and a new water butt.\n' > "$work/docs/ledger-budget.txt"
-printf 'Ledger notes from the allotment committee meeting.\n' > "$work/docs/ledger-notes.txt"
-printf 'Rhubarb crumble recipe.\n' > "$work/docs/crumble.txt"
-"$furrow" index "$work/docs" --index "$work/index" > /dev/null
-
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb
-shot() {
-  [ -n "$shots" ] || return 0
-  mkdir -p "$shots"
-  ffmpeg -hide_banner -loglevel error -nostdin -y -f x11grab -video_size 1600x1000 -i "$display" -frames:v 1 \
-    "$shots/$1.png" < /dev/null || true
-}
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-openbox > /dev/null 2>&1 & pids+=($!)
-sleep 1
-"$app" -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugViewMode grid \
-  > "$work/app.out" 2>&1 & pids+=($!)
-for _ in $(seq 100); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
-sleep 2
-
-timeout 30 "$app" "tallowmere://library?q=ledger" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
-log() { cat "$work/index/app.log" 2> /dev/null || true; }
-# "name@x,y" out of the newest line that starts with $1, for the item $2.
-place() { log | grep "debug: $1: " | tail -1 | sed "s/.*debug: $1: //" | tr ';' '\n' | sed 's/^ *//' \
-  | grep -F "$2@" | head -1 | sed 's/.*@//' | tr ',' ' '; }
-# The search answers twice (names first, then meaning): wait for its last word.
-for _ in $(seq 80); do log | grep -q 'window: .*results' && break; sleep 0.25; done
-sleep 1
-for _ in $(seq 60); do [ -n "$(place 'studio grid' ledger-budget.txt)" ] && break; sleep 0.25; done
-[ -n "$(place 'studio grid' ledger-budget.txt)" ] || fail "the grid did not lay out a card for ledger-budget.txt"
-
-win="$(xdotool search --onlyvisible --name '^Tallow Studio$' | head -1)"
-[ -n "$win" ] || fail "the window is not shown"
-xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"
-sleep 0.5
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/../support/studio-session.sh"
+studio_session_begin
+printf 'Ledger of the allotment budget: seeds, twine and a new water butt.\n' > "$docs/ledger-budget.txt"
+printf 'Ledger notes from the allotment committee meeting.\n' > "$docs/ledger-notes.txt"
+printf 'Rhubarb crumble recipe.\n' > "$docs/crumble.txt"
+studio_session_start ledger grid
+studio_session_window ledger-budget.txt
 
 # A click on the card selects it; the drawer shows its preview with the bar.
 read -r cx cy <<< "$(place 'studio grid' ledger-budget.txt)"

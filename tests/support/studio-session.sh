@@ -1,7 +1,8 @@
 # Sourced by the end-to-end checks that drive the browsing window under Xvfb
 # with openbox and xdotool. The caller sets `app`, `furrow` and `shots` (may
 # be empty), calls studio_session_begin, writes its fixture files into
-# "$docs", then studio_session_start QUERY; afterwards `log`, `place`,
+# "$docs", then studio_session_start QUERY [LAYOUT] and
+# studio_session_window NAME; afterwards `log`, `place`,
 # `wait_place`, `shot` and `fail` help it find and check what it drives.
 # Positions come from the window's own log (-debugStudioLog): lines
 # "debug: <what>: name@x,y; ...".
@@ -48,16 +49,17 @@ place() { log | grep "debug: $1: " | tail -1 | sed "s/.*debug: $1: //" | tr ';' 
 wait_place() { for _ in $(seq "${3:-60}"); do [ -n "$(place "$1" "$2")" ] && return 0; sleep 0.25; done; return 1; }
 
 # Indexes "$docs" with furrow, starts the display, openbox and the
-# application in the list view, searches for $1 through the application's
-# link, waits for the last answer and activates the window (`win`).
+# application in the result layout $2 (list unless given), searches for $1
+# through the application's link and waits for the last answer.
 studio_session_start() {
+  session_view="${2:-list}"
   "$furrow" index "$docs" --index "$work/index" > /dev/null
   Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
   export DISPLAY="$display" QT_QPA_PLATFORM=xcb
   for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
   openbox > /dev/null 2>&1 & pids+=($!)
   sleep 1
-  "$app" -roots "$docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugViewMode list \
+  "$app" -roots "$docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugViewMode "$session_view" \
     > "$work/app.out" 2>&1 & pids+=($!)
   for _ in $(seq 100); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
   sleep 2
@@ -67,9 +69,11 @@ studio_session_start() {
   sleep 1
 }
 
-# The browsing window, activated, once its list shows the row named $1.
+# The browsing window (`win`), activated, once its results show the item
+# named $1.
 studio_session_window() {
-  wait_place 'studio list' "$1" || fail "the list view shows no row for $1 ($(log | grep 'debug: studio list' | tail -1))"
+  wait_place "studio $session_view" "$1" ||
+    fail "the $session_view view shows no item $1 ($(log | grep "debug: studio $session_view" | tail -1))"
   win="$(xdotool search --onlyvisible --name '^Tallow Studio$' | head -1)"
   [ -n "$win" ] || fail "the window is not shown"
   xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"
