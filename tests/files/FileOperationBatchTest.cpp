@@ -342,8 +342,14 @@ TEST_F(FileOperationBatchTest, aFailingZipToolGivesItsStatusAndWordsAndLeavesNot
     files->setZipTool(tool);
     const QString first = temp.write(QStringLiteral("x/a.txt"), "1");
     const QString second = temp.write(QStringLiteral("y/a.txt"), "2");
-    const auto staging = [] {
-        return QDir(QDir::tempPath()).entryList({QStringLiteral("compress_staging_*")}, QDir::Dirs | QDir::Hidden);
+    // A temporary folder of this test's own: other tests compress at the
+    // same time and leave their staging folders in the shared one meanwhile.
+    const QString ownTemp = temp.file(QStringLiteral("tmp"));
+    QDir().mkpath(ownTemp);
+    const QByteArray previousTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(ownTemp));
+    const auto staging = [&] {
+        return QDir(ownTemp).entryList({QStringLiteral("compress_staging_*")}, QDir::Dirs | QDir::Hidden);
     };
     const QStringList before = staging();
     const ArchiveOutcome outcome =
@@ -353,6 +359,8 @@ TEST_F(FileOperationBatchTest, aFailingZipToolGivesItsStatusAndWordsAndLeavesNot
     EXPECT_EQ(outcome.error->description, QStringLiteral("Compression failed: zip I/O error: disk on fire"));
     EXPECT_TRUE(outcome.archive.isEmpty());
     EXPECT_EQ(staging(), before);
+    if (previousTemp.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", previousTemp);
     EXPECT_EQ(QDir(temp.file(QStringLiteral("x"))).entryList(QDir::Files | QDir::Hidden), QStringList{"a.txt"});
 }
 
