@@ -1,0 +1,125 @@
+// The one model behind the settings page: the live readings no store keeps
+// (per-folder summaries, index sizes, the login item, update checks, screen
+// capture access), the hot-key recorder flag, the highlighted catalogue row
+// and a revision that moves after every preference write so panes draw again.
+// Engine status changes are coalesced into at most one refresh every 2 s;
+// only the newest refresh stores its summaries. Owned by AppController for the
+// application's life. GUI thread.
+#pragma once
+
+#include "engine/Engine.h"
+#include "settings/PrefBinding.h"
+#include "settings/SettingsCatalog.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QTimer;
+class SearchModel;
+class SettingsBackend;
+
+class SettingsState : public QObject {
+    Q_OBJECT
+public:
+    // Milliseconds on a monotonic clock; tests pass their own.
+    using Clock = std::function<qint64()>;
+
+    explicit SettingsState(SettingsBackend& backend, QObject* parent = nullptr, Clock clock = {});
+    ~SettingsState() override;
+
+    // ---- readings ----
+    // None until the first refresh has stored its results.
+    const std::optional<std::vector<Engine::RootSummary>>& summaries() const { return m_summaries; }
+    const std::vector<Engine::RootSummary>& codeSummaries() const { return m_codeSummaries; }
+    std::int64_t indexSize() const { return m_indexSize; }
+    std::int64_t codeIndexSize() const { return m_codeIndexSize; }
+    bool launchAtLogin() const { return m_launchAtLogin; }
+    const std::optional<QString>& loginProblem() const { return m_loginProblem; }
+    bool checksForUpdates() const { return m_checksForUpdates; }
+    bool hasScreenRecordingAccess() const { return m_hasScreenRecordingAccess; }
+    bool isRecordingShortcut() const { return m_isRecordingShortcut; }
+    const std::optional<QString>& highlightedEntry() const { return m_highlightedEntry; }
+    int prefsRevision() const { return m_prefsRevision; }
+
+    // ---- writes ----
+    // The General pane's switches: act through the backend, then read back
+    // the real state, so a refused change springs back.
+    void setLaunchAtLogin(bool on);
+    void setChecksForUpdates(bool on);
+    void setRecordingShortcut(bool recording);
+    // Moves the revision by one (also done by the menu command that pins the
+    // privacy shield, which writes its preference directly).
+    void bumpPrefsRevision();
+
+    // A binding whose write runs `set` and then moves the revision by one,
+    // also when the value written equals the old one.
+    template <typename T>
+    PrefBinding<T> preference(std::function<T()> get, std::function<void(T)> set)
+    {
+        QPointer<SettingsState> self = this;
+        return {std::move(get), [self, set = std::move(set)](T value) {
+                    set(std::move(value));
+                    if (self) self->bumpPrefsRevision();
+                }};
+    }
+
+    // Reads the cheap values at once and asks the backend for the summaries
+    // (code folders first); only the newest refresh stores its results.
+    void refresh();
+    // Called on every engine status change: one refresh, no sooner than 2 s
+    // after the previous one began.
+    void statusChanged();
+    // Shows the entry's tab in `model`'s window (none: the highlight only) and
+    // highlights its row for 1.6 s, then fades it out over 0.4 s.
+    void reveal(const SettingsEntry& entry, SearchModel* model);
+
+    // The two add-folders sheets; set by the controller when it makes the state.
+    std::function<void()> addFolders = [] {};
+    std::function<void()> addCodeFolders = [] {};
+
+    SettingsBackend& backend() { return m_backend; }
+    // Refreshes begun so far (tests and benchmarks).
+    int refreshGeneration() const { return m_refreshGeneration; }
+    bool isRefreshPending() const { return m_refreshPending; }
+
+    // Coalescing and highlight delays, in milliseconds.
+    static constexpr int refreshSpacingMs = 2000;
+    static constexpr int highlightMs = 1600;
+    static constexpr int highlightFadeMs = 400;
+
+Q_SIGNALS:
+    // Any reading above changed (the two summary lists on every assignment).
+    void changed();
+    void summariesChanged();
+    void highlightChanged(const std::optional<QString>& entryId);
+    void prefsRevisionChanged(int revision);
+    void recordingShortcutChanged(bool recording);
+    // A refresh began (counted by the coalescing benchmark).
+    void refreshStarted(int generation);
+
+private:
+    SettingsBackend& m_backend;
+    Clock m_clock;
+    std::optional<std::vector<Engine::RootSummary>> m_summaries;
+    std::vector<Engine::RootSummary> m_codeSummaries;
+    std::int64_t m_indexSize = 0;
+    std::int64_t m_codeIndexSize = 0;
+    bool m_launchAtLogin = false;
+    std::optional<QString> m_loginProblem;
+    bool m_checksForUpdates = false;
+    bool m_hasScreenRecordingAccess = false;
+    bool m_isRecordingShortcut = false;
+    std::optional<QString> m_highlightedEntry;
+    int m_prefsRevision = 0;
+    std::optional<qint64> m_lastRefresh;
+    bool m_refreshPending = false;
+    int m_refreshGeneration = 0;
+    QTimer* m_pendingTimer = nullptr;
+    QTimer* m_highlightTimer = nullptr;
+};
