@@ -5,6 +5,16 @@
 #include "shell/LaunchAtLogin.h"
 
 #include <QCoreApplication>
+// >>> prefs
+#include "Platform/StringTable.h"
+#include "Platform/UserDefaults.h"
+#include "components/OffGuiThread.h"
+#include "menus/KeyCombo.h"
+#include "shell/AppLog.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+// <<< prefs
 
 AppSettingsBackend::AppSettingsBackend(AppController& app) : m_app(app) {}
 
@@ -35,3 +45,96 @@ void AppSettingsBackend::rootSummaries(bool code, std::function<void(std::vector
 void AppSettingsBackend::addFolders() { m_app.chooseFolders(); }
 void AppSettingsBackend::addCodeFolders() { m_app.chooseCodeFolders(); }
 // ---- end folders ----
+
+// >>> prefs
+// ---- hot key ----
+std::optional<QString> AppSettingsBackend::hotkeySpec()
+{
+    const std::optional<KeyCombo>& combo = m_app.hotkeys().combo();
+    if (!combo) return std::nullopt;
+    return combo->spec();
+}
+
+std::optional<QString> AppSettingsBackend::setHotkey(const QString& spec)
+{
+    const std::optional<KeyCombo> combo = KeyCombo::parse(spec);
+    if (!combo) return StringTable::localized(QStringLiteral("Use ⌘, ⌥ or ⌃ with a key (or F-keys)"));
+    const HotkeyCenter::Outcome outcome = m_app.hotkeys().registerPicked(*combo);
+    if (!outcome.registered) return outcome.pickerError;
+    AppLog::shared().write(outcome.logLine);
+    AppSettings::defaults().setText(QStringLiteral("hotkey"), combo->spec());
+    m_app.model().editSettings([&](AppSettings& settings) { settings.hotkey = combo->spec(); });
+    // The model shows the combination as the user reads it, not its stored text.
+    m_app.model().setHotkey(combo->display());
+    return std::nullopt;
+}
+
+void AppSettingsBackend::hotkeyRecording(bool recording)
+{
+    if (recording)
+        m_app.hotkeys().suspend();
+    else
+        m_app.hotkeys().resume();
+}
+// ---- end hot key ----
+
+// ---- code ----
+void AppSettingsBackend::removeCodeFolder(const QString& path) { m_app.removeCodeFolder(path); }
+
+void AppSettingsBackend::codeEditors(std::function<void(CodeEditors)> reply)
+{
+    const std::optional<QString> saved = m_app.model().settings().codeEditor;
+    OffGuiThread::run<CodeEditors>(
+        m_lifetime.get(), [saved] { return CodeEditors{CodeEditor::installed(), CodeEditor::chosen(saved).id}; },
+        std::move(reply));
+}
+
+void AppSettingsBackend::setCodeEditor(const QString& id)
+{
+    AppSettings::defaults().setText(QStringLiteral("codeEditor"), id);
+    m_app.model().editSettings([&](AppSettings& settings) { settings.codeEditor = id; });
+    // Which editor an id stands for is known only after a look at the
+    // installed desktop entries.
+    OffGuiThread::run<CodeEditor>(
+        m_lifetime.get(), [id] { return CodeEditor::chosen(id); },
+        [](CodeEditor editor) {
+            CodeEditor::setCurrent(editor);
+            AppLog::shared().write(QStringLiteral("code results open in ") + editor.name);
+        });
+}
+// ---- end code ----
+
+// ---- screenshots ----
+void AppSettingsBackend::startScreenshotWatcher(std::function<void(bool monitoring)> reply)
+{
+    if (m_screenshotsMonitored) {
+        reply(true);
+        return;
+    }
+    const int start = ++m_screenshotStarts;
+    OffGuiThread::run<std::optional<QString>>(
+        m_lifetime.get(),
+        []() -> std::optional<QString> {
+            const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) +
+                                   QStringLiteral("/Screenshots");
+            const QFileInfo info(folder);
+            if (!info.isDir() || !info.isReadable()) return std::nullopt;
+            return folder;
+        },
+        [this, start, reply = std::move(reply)](std::optional<QString> folder) {
+            if (start != m_screenshotStarts) return;
+            m_screenshotsMonitored = folder.has_value();
+            AppLog::shared().write(folder ? QStringLiteral("screenshots: watching ") + *folder
+                                          : QStringLiteral("screenshots: no screenshot folder to watch"));
+            reply(m_screenshotsMonitored);
+        });
+}
+
+void AppSettingsBackend::stopScreenshotWatcher()
+{
+    ++m_screenshotStarts;
+    if (m_screenshotsMonitored) AppLog::shared().write(QStringLiteral("screenshots: stopped watching"));
+    m_screenshotsMonitored = false;
+}
+// ---- end screenshots ----
+// <<< prefs

@@ -5,6 +5,11 @@
 
 #include "settings/SettingsBackend.h"
 
+// >>> prefs
+#include <QObject>
+#include <memory>
+// <<< prefs
+
 class AppController;
 
 class AppSettingsBackend : public SettingsBackend {
@@ -31,7 +36,36 @@ public:
     void addCodeFolders() override;
     // ---- end folders ----
 
+    // >>> prefs
+    // ---- hot key ----
+    std::optional<QString> hotkeySpec() override;
+    std::optional<QString> setHotkey(const QString& spec) override;
+    void hotkeyRecording(bool recording) override;
+    // ---- end hot key ----
+
+    // ---- code ----
+    void removeCodeFolder(const QString& path) override;
+    void codeEditors(std::function<void(CodeEditors)> reply) override;
+    void setCodeEditor(const QString& id) override;
+    // ---- end code ----
+
+    // ---- screenshots ----
+    // Until the screenshot service exists, watching means that the desktop's
+    // screenshot folder (Pictures/Screenshots) exists and can be read; the
+    // folder is checked off the GUI thread.
+    void startScreenshotWatcher(std::function<void(bool monitoring)> reply) override;
+    void stopScreenshotWatcher() override;
+    bool isMonitoringScreenshots() override { return m_screenshotsMonitored; }
+    // ---- end screenshots ----
+    // <<< prefs
+
 private:
     AppController& m_app;
     RootSummaries m_rootSummaries;
+    // >>> prefs
+    // Guards replies of work that finishes after the backend is gone.
+    std::unique_ptr<QObject> m_lifetime = std::make_unique<QObject>();
+    bool m_screenshotsMonitored = false;
+    int m_screenshotStarts = 0;  // a stop moves it, so a pending start is dropped
+    // <<< prefs
 };

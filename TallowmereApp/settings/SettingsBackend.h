@@ -6,6 +6,9 @@
 #pragma once
 
 #include "engine/Engine.h"
+// >>> prefs
+#include "files/CodeEditor.h"
+// <<< prefs
 
 #include <QString>
 #include <QStringList>
@@ -40,4 +43,47 @@ public:
     virtual void addFolders() = 0;
     virtual void addCodeFolders() = 0;
     // ---- end folders ----
+    // >>> prefs
+    // ---- hot key ----
+    // The summon combination in force, as its stored text ("shift+cmd+space");
+    // none when no combination is registered.
+    virtual std::optional<QString> hotkeySpec() = 0;
+    // Registers `spec` as the summon combination, stores it under "hotkey" and
+    // shows it; none when adopted, else the reason shown to the user (the
+    // desktop's own shortcut on it, another application's grab), with nothing
+    // changed.
+    virtual std::optional<QString> setHotkey(const QString& spec) = 0;
+    // The picker started (true) or ended (false) a recording: the registered
+    // combination is let go meanwhile, so pressing it is recorded instead of
+    // summoning the panel, and put back afterwards unless setHotkey()
+    // registered another one in between.
+    virtual void hotkeyRecording(bool recording) = 0;
+    // ---- end hot key ----
+
+    // ---- code ----
+    // The folder leaves the code folders with the exclusions inside it; the
+    // new lists are stored and handed to the engine.
+    virtual void removeCodeFolder(const QString& path) = 0;
+    struct CodeEditors {
+        QList<CodeEditor> installed;  // in the known editors' order
+        QString current;              // id of the editor code results open in; empty: the default app
+    };
+    // Looks the editors up off the GUI thread (desktop entries, the process
+    // table); `reply` on the main thread.
+    virtual void codeEditors(std::function<void(CodeEditors)> reply) = 0;
+    // Stores `id` under "codeEditor" (empty: the file's default app) and makes
+    // that editor the one code results open in.
+    virtual void setCodeEditor(const QString& id) = 0;
+    // ---- end code ----
+
+    // ---- screenshots ----
+    // Starts watching the screenshot folder; `reply` (main thread) says whether
+    // it is watched now: false when the folder is missing or cannot be
+    // watched. A stop before the answer cancels the start: `reply` is then
+    // never called.
+    virtual void startScreenshotWatcher(std::function<void(bool monitoring)> reply) = 0;
+    virtual void stopScreenshotWatcher() = 0;
+    virtual bool isMonitoringScreenshots() = 0;
+    // ---- end screenshots ----
+    // <<< prefs
 };

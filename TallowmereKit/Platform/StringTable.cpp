@@ -220,6 +220,15 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("No download provenance recorded for this file")},
         {QStringLiteral("No Finder tags applied to this file."), QStringLiteral("No tags applied to this file.")},
         {QStringLiteral("Finder Tags"), QStringLiteral("Tags")},
+        // >>> prefs
+        {QStringLiteral("Used by ⌘E on a result."), QStringLiteral("Used by Ctrl+E on a result.")},
+        {QStringLiteral("Stays clear of the macOS screenshot thumbnail."),
+         QStringLiteral("Stays clear of the desktop's screenshot notification.")},
+        {QStringLiteral("Cleanup waits while on battery, in Low Power Mode, or when your Mac is warm. It needs Index "
+                        "new screenshots on."),
+         QStringLiteral("Cleanup waits while on battery, in power saver mode, or when your computer is warm. It needs "
+                        "Index new screenshots on.")},
+        // <<< prefs
     };
     return table;
 }

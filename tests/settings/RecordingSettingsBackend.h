@@ -8,6 +8,9 @@
 #include "settings/SettingsBackend.h"
 
 #include <QStringList>
+// >>> prefs
+#include <QHash>
+// <<< prefs
 
 class RecordingSettingsBackend : public SettingsBackend {
 public:
@@ -56,4 +59,67 @@ public:
     void addFolders() override { calls << QStringLiteral("addFolders"); }
     void addCodeFolders() override { calls << QStringLiteral("addCodeFolders"); }
     // ---- end folders ----
+
+    // >>> prefs
+    // ---- hot key ----
+    std::optional<QString> hotkey = QStringLiteral("shift+cmd+space");
+    // Combinations refused with their reason ("cmd+space" -> "Spotlight uses ...").
+    QHash<QString, QString> refusedHotkeys;
+    bool hotkeySuspended = false;
+
+    std::optional<QString> hotkeySpec() override { return hotkey; }
+    std::optional<QString> setHotkey(const QString& spec) override
+    {
+        calls << QStringLiteral("setHotkey %1").arg(spec);
+        if (refusedHotkeys.contains(spec)) return refusedHotkeys.value(spec);
+        hotkey = spec;
+        return std::nullopt;
+    }
+    void hotkeyRecording(bool recording) override
+    {
+        calls << QStringLiteral("hotkeyRecording %1").arg(recording ? u"true" : u"false");
+        hotkeySuspended = recording;
+    }
+    // ---- end hot key ----
+
+    // ---- code ----
+    CodeEditors editors;
+    void removeCodeFolder(const QString& path) override { calls << QStringLiteral("removeCodeFolder %1").arg(path); }
+    void codeEditors(std::function<void(CodeEditors)> reply) override { reply(editors); }
+    void setCodeEditor(const QString& id) override
+    {
+        calls << QStringLiteral("setCodeEditor %1").arg(id);
+        editors.current = id;
+    }
+    // ---- end code ----
+
+    // ---- screenshots ----
+    // Whether a start finds a folder to watch; with `holdWatcher` the answer
+    // waits in `pendingWatcher` (a stop drops it).
+    bool screenshotFolderExists = true;
+    bool monitoring = false;
+    bool holdWatcher = false;
+    std::function<void()> pendingWatcher;
+
+    void startScreenshotWatcher(std::function<void(bool monitoring)> reply) override
+    {
+        calls << QStringLiteral("startScreenshotWatcher");
+        auto answer = [this, reply = std::move(reply)] {
+            monitoring = monitoring || screenshotFolderExists;
+            reply(monitoring);
+        };
+        if (holdWatcher)
+            pendingWatcher = std::move(answer);
+        else
+            answer();
+    }
+    void stopScreenshotWatcher() override
+    {
+        calls << QStringLiteral("stopScreenshotWatcher");
+        monitoring = false;
+        pendingWatcher = nullptr;
+    }
+    bool isMonitoringScreenshots() override { return monitoring; }
+    // ---- end screenshots ----
+    // <<< prefs
 };
