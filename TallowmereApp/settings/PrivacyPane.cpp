@@ -116,7 +116,8 @@ PrivacyPane::PrivacyPane(SettingsContext& context, QWidget* parent, PrivacyShiel
     link->setFlat(true);
     link->setCursor(Qt::PointingHandCursor);
     link->setFont(AppTypography::caption());
-    link->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; color: palette(link); }"));
+    link->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; color: %1; }")
+                            .arg(ComponentPainter::color(SystemColors::accent()).name()));
     connect(link, &QAbstractButton::clicked, this, [this] {
         this->context().state.reveal(SettingsCatalog::entry(QStringLiteral("filesAccess")), this->context().search);
     });

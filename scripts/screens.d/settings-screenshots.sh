@@ -1,14 +1,6 @@
 #!/usr/bin/env bash
-# The Screenshots pane of the settings page: watching on with the card and
-# cleanup rows shown (settings-screenshots), and watching off with every
-# other row dimmed (settings-screenshots-off), drawn offscreen in light and dark by the
-# settings tests; written to the folder settings/ of the pictures.
+# The settings page's Screenshots pane, light and dark: watching on with the
+# card and cleanup rows shown (settings-screenshots), and watching off with
+# every other row dimmed and the cleanup folded (settings-screenshots-off).
 set -euo pipefail
-source "$(dirname "$0")/../screens-lib.sh" "$1"
-tests="${TALLOWMERE_BUILD:-$here/build/debug}/tests/settings/settings_tests"
-if [ ! -x "$tests" ]; then
-  "$here/scripts/build.sh" debug settings_tests >/dev/null
-fi
-mkdir -p "$out/settings"
-TALLOWMERE_SHOTS="$out/settings" QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter='PreferencePaneShots.Screenshots' > /dev/null 2>&1
-ls "$out/settings" | grep '^settings-screenshots' | sed 's|^|  settings/|'
+exec bash "$(dirname "$0")/settings-shortcuts.sh" "$1" screenshots

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# The Shortcuts pane of the settings page: the hot-key picker with a custom
-# combination in force and the reference list of keys, drawn offscreen in light and dark by the
-# settings tests; written to the folder settings/ of the pictures.
+# The settings page's Shortcuts pane (the hot-key picker with a custom
+# combination in force, and the reference list of keys), drawn offscreen in
+# light and dark by the settings tests; written to the folder settings/ of
+# the pictures. The Code, Screenshots and Privacy fragments run this one with
+# their pane's name as the second argument.
 set -euo pipefail
+pane="${2:-shortcuts}"
 source "$(dirname "$0")/../screens-lib.sh" "$1"
 tests="${TALLOWMERE_BUILD:-$here/build/debug}/tests/settings/settings_tests"
 if [ ! -x "$tests" ]; then
   "$here/scripts/build.sh" debug settings_tests >/dev/null
 fi
 mkdir -p "$out/settings"
-TALLOWMERE_SHOTS="$out/settings" QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter='PreferencePaneShots.Shortcuts' > /dev/null 2>&1
-ls "$out/settings" | grep '^settings-shortcuts' | sed 's|^|  settings/|'
+TALLOWMERE_SHOTS="$out/settings" QT_QPA_PLATFORM=offscreen "$tests" --gtest_filter="PreferencePaneShots.${pane^}" > /dev/null 2>&1
+ls "$out/settings" | grep "^settings-$pane-\(light\|dark\|off-\)" | sed 's|^|  settings/|'

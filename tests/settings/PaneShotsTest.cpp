@@ -30,6 +30,8 @@ void shoot(const QString& name, PaneTestRig<Pane>& rig, const std::function<void
         rig.build();  // colours are taken when the pane is made
         rig.pane->resize(760, 1180);
         if (prepare) prepare();
+        // Rows shown after a rebuild and their layouts settle over two turns.
+        QApplication::processEvents();
         QApplication::processEvents();
         const QImage picture = rig.pane->grab().toImage();
         EXPECT_GT(distinctColours(picture, 12), 8) << look;
