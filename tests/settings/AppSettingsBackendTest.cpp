@@ -12,8 +12,11 @@
 #include "shell/LoggingStandIns.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+#include <QStandardPaths>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,4 +130,28 @@ TEST_F(AppSettingsBackendTest, CodeEditorAndCodeFoldersReachTheSettingsRecord)
     backend->removeCodeFolder(QStringLiteral("/code/a"));
     EXPECT_EQ(app->model().settings().codeRoots, QStringList{QStringLiteral("/code/b")});
     EXPECT_EQ(app->model().settings().codeExcluded, QStringList{QStringLiteral("/code/b/build")});
+}
+
+TEST_F(AppSettingsBackendTest, WatchingAnswersWhetherTheScreenshotFolderCanBeReadAndAStopCancelsTheAnswer)
+{
+    const QFileInfo folder(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) +
+                           QStringLiteral("/Screenshots"));
+    const bool readable = folder.isDir() && folder.isReadable();
+    std::optional<bool> answer;
+    backend->startScreenshotWatcher([&](bool monitoring) { answer = monitoring; });
+    QElapsedTimer wait;
+    wait.start();
+    while (!answer && wait.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(answer, readable);
+    EXPECT_EQ(backend->isMonitoringScreenshots(), readable);
+
+    backend->stopScreenshotWatcher();
+    EXPECT_FALSE(backend->isMonitoringScreenshots());
+    bool answered = false;
+    backend->startScreenshotWatcher([&](bool) { answered = true; });
+    backend->stopScreenshotWatcher();
+    QThreadPool::globalInstance()->waitForDone(5000);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(answered);
+    EXPECT_FALSE(backend->isMonitoringScreenshots());
 }

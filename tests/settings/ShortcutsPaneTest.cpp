@@ -75,6 +75,19 @@ TEST(ShortcutsPaneTest, RecordingSetsAndClearsTheFlagAndHandsEveryChoiceToTheBac
     }
 }
 
+TEST(ShortcutsPaneTest, ClosingThePaneMidRecordingPutsTheKeyBack)
+{
+    PaneTestRig<ShortcutsPane> rig;
+    rig.build();
+    rig.pane->picker()->toggleRecording();
+    ASSERT_TRUE(rig.backend.hotkeySuspended);
+    rig.pane.reset();
+    EXPECT_FALSE(rig.state.isRecordingShortcut());
+    EXPECT_FALSE(rig.backend.hotkeySuspended);
+    EXPECT_EQ(rig.backend.calls,
+              (QStringList{QStringLiteral("hotkeyRecording true"), QStringLiteral("hotkeyRecording false")}));
+}
+
 TEST(ShortcutsPaneTest, ThePickerShowsTheCombinationInForce)
 {
     PaneTestRig<ShortcutsPane> rig;
