@@ -63,7 +63,7 @@ public:
     // >>> prefs
     // ---- hot key ----
     std::optional<QString> hotkey = QStringLiteral("shift+cmd+space");
-    // Combinations refused with their reason ("cmd+space" -> "Spotlight uses ...").
+    // Combinations refused with their reason ("cmd+space" -> "The desktop's search uses ...").
     QHash<QString, QString> refusedHotkeys;
     bool hotkeySuspended = false;
 

@@ -24,7 +24,7 @@ struct RecordingCase {
     std::optional<QString> problem;
 };
 
-const QString spotlight = QStringLiteral("The desktop's search uses Ctrl+Space");
+const QString desktopSearch = QStringLiteral("The desktop's search uses Ctrl+Space");
 
 } // namespace
 
@@ -36,7 +36,7 @@ TEST(ShortcutsPaneTest, RecordingSetsAndClearsTheFlagAndHandsEveryChoiceToTheBac
          {QStringLiteral("hotkeyRecording false")}, false, before, std::nullopt},
         {"a refused combination keeps recording",
          [](ShortcutsPane& pane) { pane.picker()->handleCustomKey(Qt::Key_Space, Qt::ControlModifier); },
-         {QStringLiteral("setHotkey cmd+space")}, true, before, spotlight},
+         {QStringLiteral("setHotkey cmd+space")}, true, before, desktopSearch},
         {"a free combination is adopted",
          [](ShortcutsPane& pane) { pane.picker()->handleCustomKey(Qt::Key_K, Qt::ControlModifier | Qt::AltModifier); },
          {QStringLiteral("setHotkey opt+cmd+k"), QStringLiteral("hotkeyRecording false")}, false,
@@ -52,7 +52,7 @@ TEST(ShortcutsPaneTest, RecordingSetsAndClearsTheFlagAndHandsEveryChoiceToTheBac
         QStringList recordingChanges;  // outlives the pane, which ends a recording when it goes
         PaneTestRig<ShortcutsPane> rig;
         rig.backend.hotkey = before;
-        rig.backend.refusedHotkeys.insert(QStringLiteral("cmd+space"), spotlight);
+        rig.backend.refusedHotkeys.insert(QStringLiteral("cmd+space"), desktopSearch);
         rig.build();
         QObject::connect(&rig.state, &SettingsState::recordingShortcutChanged, [&](bool on) {
             recordingChanges << (on ? QStringLiteral("on") : QStringLiteral("off"));
