@@ -220,6 +220,19 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("No download provenance recorded for this file")},
         {QStringLiteral("No Finder tags applied to this file."), QStringLiteral("No tags applied to this file.")},
         {QStringLiteral("Finder Tags"), QStringLiteral("Tags")},
+        // >>> folders
+        // The settings page's Indexed Folders pane.
+        {QStringLiteral("Tallow can't read %lld folders|one"), QStringLiteral("Tallow can't read %lld folder")},
+        {QStringLiteral("%lld folders need attention|one"), QStringLiteral("%lld folder needs attention")},
+        {QStringLiteral("%lld long files to finish|one"), QStringLiteral("%lld long file to finish")},
+        {QStringLiteral("macOS is blocking %@. Grant access to search it."),
+         QStringLiteral("Tallow has no permission to read %@. Grant access to search it.")},
+        {QStringLiteral("Paused while Low Power Mode is on."), QStringLiteral("Paused while power saving is on.")},
+        {QStringLiteral("Paused until your Mac cools down."), QStringLiteral("Paused until your computer cools down.")},
+        {QStringLiteral("Open System Settings"), QStringLiteral("How to Allow…")},
+        {QStringLiteral("Optional. Only for folders outside your home folder."),
+         QStringLiteral("Optional. Folders outside your home folder need read permission for your user.")},
+        // <<< folders
     };
     return table;
 }
