@@ -122,6 +122,20 @@ FolderStatusRow::Presentation FolderStatusRow::present(const Engine::RootSummary
     return shown;
 }
 
+QAbstractButton* FolderStatusRow::makeRemoveButton(double pixels, QWidget* parent)
+{
+    auto* button = new TactileButton(QSize(24, 24), TactileButtonStyle{0.96, 0.88},
+                                     [pixels](QPainter& painter, const QRectF& rect, bool hovered) {
+                                         ComponentPainter::symbol(painter, QStringLiteral("minus.circle.fill"), rect, pixels,
+                                                                  ComponentPainter::color(hovered ? SystemColors::red()
+                                                                                                  : SystemColors::secondary()));
+                                     },
+                                     parent);
+    button->setShape(TactileButton::Shape::rectangle);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
 FolderStatusRow::FolderStatusRow(const Engine::RootSummary& summary, SettingsBackend& backend,
                                  std::function<void()> remove, QWidget* parent)
     : QWidget(parent), m_summary(summary), m_backend(backend), m_removeAction(std::move(remove)),
@@ -147,16 +161,8 @@ FolderStatusRow::FolderStatusRow(const Engine::RootSummary& summary, SettingsBac
     m_trailing->setSpacing(2);
     row->addWidget(trailing, 0, Qt::AlignTop);
 
-    auto* removeButton = new TactileButton(QSize(24, 24), TactileButtonStyle{0.96, 0.88},
-                                           [](QPainter& painter, const QRectF& rect, bool hovered) {
-                                               ComponentPainter::symbol(painter, QStringLiteral("minus.circle.fill"), rect, 14,
-                                                                        ComponentPainter::color(hovered ? SystemColors::red()
-                                                                                                        : SystemColors::secondary()));
-                                           },
-                                           this);
-    removeButton->setShape(TactileButton::Shape::rectangle);
+    QAbstractButton* removeButton = makeRemoveButton(14, this);
     removeButton->setToolTip(say("Stop searching this folder"));
-    removeButton->setCursor(Qt::PointingHandCursor);
     connect(removeButton, &QAbstractButton::clicked, this, [this] {
         if (m_removeAction) m_removeAction();
     });

@@ -42,6 +42,10 @@ public:
     FolderStatusRow(const Engine::RootSummary& summary, SettingsBackend& backend, std::function<void()> remove,
                     QWidget* parent = nullptr);
 
+    // The red-on-hover "minus.circle.fill" button in a 24 by 24 frame that
+    // ends the row (and each skipped folder of the Indexed Folders pane).
+    static QAbstractButton* makeRemoveButton(double pixels, QWidget* parent);
+
     void setSummary(const Engine::RootSummary& summary);
     const Engine::RootSummary& summary() const { return m_summary; }
     const Presentation& presentation() const { return m_shown; }

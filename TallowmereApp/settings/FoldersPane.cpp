@@ -10,7 +10,6 @@
 #include "components/OffGuiThread.h"
 #include "components/SmoothActionButton.h"
 #include "components/SymbolIcons.h"
-#include "components/TactileButton.h"
 #include "index/FolderSelection.h"
 #include "settings/FolderStatusRow.h"
 #include "settings/InlineConfirmButton.h"
@@ -74,49 +73,35 @@ const TokenColor& toneColor(IndexingRowState::Tone tone)
     return SystemColors::accent();
 }
 
-// The orange banner over the pane while some chosen folder cannot be read.
-class Banner : public QWidget {
+// A rounded plate behind a group of controls: the orange banner over the
+// pane while some chosen folder cannot be read (with a hairline border), and
+// the faint plate of each skipped folder.
+class Plate : public QWidget {
 public:
-    using QWidget::QWidget;
+    Plate(double radius, const TokenColor& tint, double fill, double border, QWidget* parent)
+        : QWidget(parent), m_radius(radius), m_tint(tint), m_fill(fill), m_border(border)
+    {
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        ComponentPainter::fillAndStroke(painter, ComponentPainter::rounded(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), 12),
-                                        ComponentPainter::color(SystemColors::orange(), 0.08),
-                                        ComponentPainter::color(SystemColors::orange(), 0.25), 0.5);
+        const QPainterPath shape = ComponentPainter::rounded(QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25), m_radius);
+        if (m_border > 0)
+            ComponentPainter::fillAndStroke(painter, shape, ComponentPainter::color(m_tint, m_fill),
+                                            ComponentPainter::color(m_tint, m_border), 0.5);
+        else
+            painter.fillPath(shape, ComponentPainter::color(m_tint, m_fill));
     }
+
+private:
+    double m_radius;
+    TokenColor m_tint;
+    double m_fill;
+    double m_border;
 };
-
-// One skipped folder: a faint rounded plate behind the icon, path and remove button.
-class SkipPlate : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.fillPath(ComponentPainter::rounded(QRectF(rect()), 6), ComponentPainter::color(SystemColors::primary(), 0.04));
-    }
-};
-
-QAbstractButton* removeButton(double pixels, QWidget* parent)
-{
-    auto* button = new TactileButton(QSize(24, 24), TactileButtonStyle{0.96, 0.88},
-                                     [pixels](QPainter& painter, const QRectF& rect, bool hovered) {
-                                         ComponentPainter::symbol(painter, QStringLiteral("minus.circle.fill"), rect, pixels,
-                                                                  ComponentPainter::color(hovered ? SystemColors::red()
-                                                                                                  : SystemColors::secondary()));
-                                     },
-                                     parent);
-    button->setShape(TactileButton::Shape::rectangle);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 
 QWidget* listHolder(const SettingsEntry& entry, QVBoxLayout*& list, QWidget* parent)
 {
@@ -200,7 +185,7 @@ void FoldersPane::refreshLater()
 
 void FoldersPane::buildBanner()
 {
-    m_banner = new Banner(this);
+    m_banner = new Plate(12, SystemColors::orange(), 0.08, 0.25, this);
     m_banner->setObjectName(QStringLiteral("foldersBanner"));
     auto* row = new QHBoxLayout(m_banner);
     row->setContentsMargins(16, 16, 16, 16);
@@ -545,7 +530,7 @@ void FoldersPane::updateSkipFolders()
     clear(m_skipList);
     QWidget* holder = m_skipList->parentWidget();
     for (const QString& path : skips) {
-        auto* plate = new SkipPlate(holder);
+        auto* plate = new Plate(6, SystemColors::primary(), 0.04, 0, holder);
         plate->setObjectName(QStringLiteral("skipFolderRow"));
         auto* row = new QHBoxLayout(plate);
         row->setContentsMargins(10, 4, 10, 4);
@@ -559,7 +544,7 @@ void FoldersPane::updateSkipFolders()
         text->setToolTip(path);
         row->addWidget(text, 1);
         row->addSpacing(8);
-        QAbstractButton* remove = removeButton(13, plate);
+        QAbstractButton* remove = FolderStatusRow::makeRemoveButton(13, plate);
         const QString tip = StringTable::formatted(QStringLiteral("Stop skipping %@"), {PathText::lastComponent(path)});
         remove->setToolTip(tip);
         remove->setAccessibleName(tip);

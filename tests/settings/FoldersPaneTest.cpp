@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -146,11 +147,17 @@ TEST(FoldersPaneTest, DrivesComeFromTheMountRootsAndKnowWhetherTheyAreSearched)
 {
     AppSettings settings = oneFolder();
     FoldersPaneRig rig(settings);
+    // The mount root is reached through a link, so a drive's listed path and
+    // the canonical path the chosen folders are stored under differ.
     for (const char* name : {"USBSTICK", "Backup", ".hidden", "Dropbox", "Timeshift-2024"})
-        QDir().mkpath(rig.mounts.file(QString::fromLatin1(name)));
-    const QString backup = rig.mounts.file(QStringLiteral("Backup"));
+        QDir().mkpath(rig.mounts.file(QStringLiteral("real/") + QString::fromLatin1(name)));
+    const QString root = rig.mounts.file(QStringLiteral("linked"));
+    ASSERT_TRUE(QFile::link(rig.mounts.file(QStringLiteral("real")), root));
+    const QString backup = root + QStringLiteral("/Backup");
     rig.model->editSettings([&](AppSettings& s) { s.roots << QDir(backup).canonicalPath(); });
     rig.make();
+    rig.pane->setMountRoots({root});
+    rig.waitForDrives();
 
     QMap<QString, QString> details;
     QMap<QString, QAbstractButton*> buttons;
@@ -173,6 +180,7 @@ TEST(FoldersPaneTest, DrivesComeFromTheMountRootsAndKnowWhetherTheyAreSearched)
     int refreshes = rig.state->refreshGeneration();
     buttons.value(QStringLiteral("Backup"))->click();
     rig.settle();
+    ASSERT_NE(QDir(backup).canonicalPath(), backup);
     EXPECT_EQ(actions(rig.backend.calls), QStringList{QStringLiteral("removeFolder ") + QDir(backup).canonicalPath()});
     EXPECT_GT(rig.state->refreshGeneration(), refreshes);
 
@@ -180,12 +188,11 @@ TEST(FoldersPaneTest, DrivesComeFromTheMountRootsAndKnowWhetherTheyAreSearched)
     refreshes = rig.state->refreshGeneration();
     buttons.value(QStringLiteral("USBSTICK"))->click();
     rig.settle();
-    EXPECT_EQ(actions(rig.backend.calls), QStringList{QStringLiteral("addFolder ") + rig.mounts.file(QStringLiteral("USBSTICK"))});
+    EXPECT_EQ(actions(rig.backend.calls), QStringList{QStringLiteral("addFolder ") + root + QStringLiteral("/USBSTICK")});
     EXPECT_GT(rig.state->refreshGeneration(), refreshes);
 
     // Ejected: the listing that lands replaces the list, and an empty one hides the section.
-    QDir(rig.mounts.file(QStringLiteral("USBSTICK"))).removeRecursively();
-    QDir(backup).removeRecursively();
+    QDir(rig.mounts.file(QStringLiteral("real"))).removeRecursively();
     rig.pane->detectDrives();
     rig.waitForDrives();
     EXPECT_TRUE(rig.pane->drives().isEmpty());
