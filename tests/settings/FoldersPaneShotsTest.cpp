@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,4 +94,26 @@ TEST(FoldersPaneShots, NormalMissingUnreadableInLightAndDark)
     }
     PlatformFlags::shared().setAppearance(Appearance::light);
     ApplicationAppearance::apply(Appearance::light);
+}
+
+// For a look by hand under a real X server: TALLOWMERE_HOLD_MS keeps the
+// unreadable scene open that long and prints every call the pane made.
+TEST(FoldersPaneShots, HeldOpenForALook)
+{
+    const int hold = qEnvironmentVariableIntValue("TALLOWMERE_HOLD_MS");
+    if (hold <= 0) GTEST_SKIP() << "TALLOWMERE_HOLD_MS not set";
+    const Scene scene = scenes().back();
+    FoldersPaneRig rig(scene.settings, scene.status);
+    QDir().mkpath(rig.mounts.file(QStringLiteral("USB Stick")));
+    rig.backend.mainSummaries = scene.summaries;
+    rig.state->refresh();
+    rig.make();
+    rig.pane->setWindowTitle(QStringLiteral("Indexed Folders"));
+    rig.pane->resize(760, 980);
+    rig.pane->move(0, 0);
+    rig.pane->show();
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < hold && rig.pane->isVisible()) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    for (const QString& call : rig.backend.calls) std::printf("call: %s\n", qPrintable(call));
 }
