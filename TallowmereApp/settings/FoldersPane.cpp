@@ -144,7 +144,14 @@ FoldersPane::FoldersPane(SettingsContext& context, QWidget* parent)
     detectDrives();
 }
 
-FoldersPane::~FoldersPane() = default;
+// The skipped-types field hands its text over as it is hidden while the
+// pane is torn down; the settings change that follows must not reach this
+// pane's slots once its own members are gone.
+FoldersPane::~FoldersPane()
+{
+    disconnect(&context().model, nullptr, this, nullptr);
+    disconnect(&context().state, nullptr, this, nullptr);
+}
 
 void FoldersPane::reload()
 {
