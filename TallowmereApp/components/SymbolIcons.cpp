@@ -36,6 +36,9 @@ static void ensureResources() {
         Q_INIT_RESOURCE(assistsymbols);
         Q_INIT_RESOURCE(batchbarsymbols);
         Q_INIT_RESOURCE(moreactionsymbols);
+        // >>> folders
+        Q_INIT_RESOURCE(settingssymbols);
+        // <<< folders
         return true;
     }();
     (void)done;

@@ -58,6 +58,27 @@ public:
     bool isMonitoringScreenshots() override { return m_screenshotsMonitored; }
     // ---- end screenshots ----
     // <<< prefs
+    // >>> folders
+    // ---- indexed folders ----
+    bool addFolder(const QString& path) override;
+    void removeFolder(const QString& path) override;
+    void applyFolders(const QStringList& roots, const QStringList& excluded) override;
+    void setExcluded(const QStringList& folders) override;
+    void setExcludedTypes(const QString& text) override;
+    void pickFolders(const QString& prompt, std::function<void(const QStringList&)> then) override;
+    void unlockFolder(const QString& path) override;
+    void unlockAllUnreadableFolders(std::function<void(int granted)> completion) override;
+    bool recheckUnreadableRoots() override;
+    void setIndexingPaused(bool paused) override;
+    void indexNowOnBattery() override;
+    void rescan() override;
+    void showPermissionAssistant(PermissionTarget target) override;
+    void requestScreenRecordingAccess() override;
+    void playSuccessSound() override;
+    void toastWithAction(const QString& message, const QString& icon, const QString& actionTitle,
+                         std::function<void()> action) override;
+    // ---- end indexed folders ----
+    // <<< folders
 
 private:
     AppController& m_app;

@@ -9,6 +9,9 @@
 // >>> prefs
 #include "files/CodeEditor.h"
 // <<< prefs
+// >>> folders
+#include "onboarding/PermissionTarget.h"
+// <<< folders
 
 #include <QString>
 #include <QStringList>
@@ -86,4 +89,38 @@ public:
     virtual bool isMonitoringScreenshots() = 0;
     // ---- end screenshots ----
     // <<< prefs
+
+    // >>> folders
+    // ---- indexed folders ----
+    // The controller's folder edits (it saves, tells the engine and shows its
+    // own toasts). addFolder: false when the folder was already covered.
+    virtual bool addFolder(const QString& path) = 0;
+    virtual void removeFolder(const QString& path) = 0;
+    // Puts back chosen folders and skipped folders as they were (undo).
+    virtual void applyFolders(const QStringList& roots, const QStringList& excluded) = 0;
+    virtual void setExcluded(const QStringList& folders) = 0;
+    // The typed text, parsed by the controller; an equal list changes nothing.
+    virtual void setExcludedTypes(const QString& text) = 0;
+    // The folder chooser with `prompt` on its button; `then` gets canonical paths
+    // (none when cancelled).
+    virtual void pickFolders(const QString& prompt, std::function<void(const QStringList&)> then) = 0;
+    // Asks for read access to one folder, or to every unreadable one in turn
+    // (stopping at the first refusal); `completion` gets the count granted.
+    virtual void unlockFolder(const QString& path) = 0;
+    virtual void unlockAllUnreadableFolders(std::function<void(int granted)> completion) = 0;
+    // True when a blocked or missing folder can be read again.
+    virtual bool recheckUnreadableRoots() = 0;
+    virtual void setIndexingPaused(bool paused) = 0;
+    virtual void indexNowOnBattery() = 0;
+    virtual void rescan() = 0;
+    virtual void showPermissionAssistant(PermissionTarget target) = 0;
+    // Asks the system for screen capture (X11 has nothing to ask).
+    virtual void requestScreenRecordingAccess() = 0;
+    // The short sound of access restored.
+    virtual void playSuccessSound() = 0;
+    // A toast with one action button (the undo of a removal).
+    virtual void toastWithAction(const QString& message, const QString& icon, const QString& actionTitle,
+                                 std::function<void()> action) = 0;
+    // ---- end indexed folders ----
+    // <<< folders
 };

@@ -229,6 +229,19 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("Cleanup waits while on battery, in power saver mode, or when your computer is warm. It needs "
                         "Index new screenshots on.")},
         // <<< prefs
+        // >>> folders
+        // The settings page's Indexed Folders pane.
+        {QStringLiteral("Tallow can't read %lld folders|one"), QStringLiteral("Tallow can't read %lld folder")},
+        {QStringLiteral("%lld folders need attention|one"), QStringLiteral("%lld folder needs attention")},
+        {QStringLiteral("%lld long files to finish|one"), QStringLiteral("%lld long file to finish")},
+        {QStringLiteral("macOS is blocking %@. Grant access to search it."),
+         QStringLiteral("Tallow has no permission to read %@. Grant access to search it.")},
+        {QStringLiteral("Paused while Low Power Mode is on."), QStringLiteral("Paused while power saving is on.")},
+        {QStringLiteral("Paused until your Mac cools down."), QStringLiteral("Paused until your computer cools down.")},
+        {QStringLiteral("Open System Settings"), QStringLiteral("How to Allow…")},
+        {QStringLiteral("Optional. Only for folders outside your home folder."),
+         QStringLiteral("Optional. Folders outside your home folder need read permission for your user.")},
+        // <<< folders
     };
     return table;
 }

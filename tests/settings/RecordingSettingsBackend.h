@@ -122,4 +122,72 @@ public:
     bool isMonitoringScreenshots() override { return monitoring; }
     // ---- end screenshots ----
     // <<< prefs
+    // >>> folders
+    // ---- indexed folders ----
+    bool addAnswer = true;
+    bool recheckAnswer = false;
+    // What the folder chooser hands back (empty: cancelled).
+    QStringList picked;
+    // The unlock walk's count; held back while `holdUnlock` so a test can run it.
+    int unlockGranted = 0;
+    bool holdUnlock = false;
+    std::function<void(int)> pendingUnlock;
+    // The last toast's action (the undo of a removal).
+    std::function<void()> toastAction;
+
+    bool addFolder(const QString& path) override
+    {
+        calls << QStringLiteral("addFolder ") + path;
+        return addAnswer;
+    }
+    void removeFolder(const QString& path) override { calls << QStringLiteral("removeFolder ") + path; }
+    void applyFolders(const QStringList& roots, const QStringList& excluded) override
+    {
+        calls << QStringLiteral("applyFolders [%1] [%2]").arg(roots.join(u','), excluded.join(u','));
+    }
+    void setExcluded(const QStringList& folders) override
+    {
+        calls << QStringLiteral("setExcluded [%1]").arg(folders.join(u','));
+    }
+    void setExcludedTypes(const QString& text) override { calls << QStringLiteral("setExcludedTypes ") + text; }
+    void pickFolders(const QString& prompt, std::function<void(const QStringList&)> then) override
+    {
+        calls << QStringLiteral("pickFolders ") + prompt;
+        then(picked);
+    }
+    void unlockFolder(const QString& path) override { calls << QStringLiteral("unlockFolder ") + path; }
+    void unlockAllUnreadableFolders(std::function<void(int granted)> completion) override
+    {
+        calls << QStringLiteral("unlockAllUnreadableFolders");
+        if (holdUnlock)
+            pendingUnlock = std::move(completion);
+        else
+            completion(unlockGranted);
+    }
+    bool recheckUnreadableRoots() override
+    {
+        calls << QStringLiteral("recheckUnreadableRoots");
+        return recheckAnswer;
+    }
+    void setIndexingPaused(bool paused) override
+    {
+        calls << QStringLiteral("setIndexingPaused %1").arg(paused ? u"true" : u"false");
+    }
+    void indexNowOnBattery() override { calls << QStringLiteral("indexNowOnBattery"); }
+    void rescan() override { calls << QStringLiteral("rescan"); }
+    void showPermissionAssistant(PermissionTarget target) override
+    {
+        static const char* names[] = {"folders", "fullDisk", "screenRecording"};
+        calls << QStringLiteral("showPermissionAssistant ") + QLatin1String(names[int(target)]);
+    }
+    void requestScreenRecordingAccess() override { calls << QStringLiteral("requestScreenRecordingAccess"); }
+    void playSuccessSound() override { calls << QStringLiteral("playSuccessSound"); }
+    void toastWithAction(const QString& message, const QString&, const QString& actionTitle,
+                         std::function<void()> action) override
+    {
+        calls << QStringLiteral("toast %1 [%2]").arg(message, actionTitle);
+        toastAction = std::move(action);
+    }
+    // ---- end indexed folders ----
+    // <<< folders
 };

@@ -1,0 +1,103 @@
+// The folder status row: what it shows for a summary (badges, access
+// buttons, the counts line and its phrases, grouping) and where its buttons go.
+#include "settings/FolderStatusRow.h"
+
+#include "RecordingSettingsBackend.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+Engine::RootSummary summary(const QString& path, bool missing, bool unreadable, IndexStore::RootCounts counts = {})
+{
+    return {path, missing, unreadable, counts};
+}
+
+IndexStore::RootCounts counts(std::int64_t files, std::int64_t indexed, std::int64_t pending, std::int64_t unfinished,
+                              std::int64_t skipped, std::int64_t failed)
+{
+    IndexStore::RootCounts c;
+    c.files = files;
+    c.indexed = indexed;
+    c.pending = pending;
+    c.unfinished = unfinished;
+    c.skipped = skipped;
+    c.failed = failed;
+    return c;
+}
+
+} // namespace
+
+TEST(FolderStatusRowTest, PresentationFollowsTheSummary)
+{
+    struct Case {
+        const char* name;
+        Engine::RootSummary summary;
+        std::optional<QString> badge;
+        bool buttons;
+        bool dimmed;
+        QString progress;
+        QString states;
+    };
+    const QString kept = QStringLiteral("Kept for when it's back");
+    const Case cases[] = {
+        {"healthy", summary(QStringLiteral("/data/Photos"), false, false, counts(12346, 12345, 0, 0, 0, 0)), std::nullopt,
+         false, false, QStringLiteral("12,345 of 12,346 indexed"), QString()},
+        {"missing", summary(QStringLiteral("/media/ann/Backup/Work"), true, false, counts(10, 10, 0, 0, 0, 0)),
+         QStringLiteral("Not connected"), false, true, kept, QString()},
+        {"unreadable", summary(QStringLiteral("/srv/locked"), false, true), QStringLiteral("No access"), true, false, kept,
+         QString()},
+        {"both: badge of the missing, buttons of the unreadable", summary(QStringLiteral("/media/ann/Old"), true, true),
+         QStringLiteral("Not connected"), true, true, kept, QString()},
+        {"phrases in order, zero left out", summary(QStringLiteral("/data/a"), false, false, counts(9, 3, 1, 0, 3, 2)),
+         std::nullopt, false, false, QStringLiteral("3 of 9 indexed"),
+         QStringLiteral("1 waiting \u00B7 3 skipped \u00B7 2 couldn't be read")},
+        {"every phrase, grouping", summary(QStringLiteral("/data/b"), false, false, counts(30000, 1000, 2500, 1, 4000, 1200)),
+         std::nullopt, false, false, QStringLiteral("1,000 of 30,000 indexed"),
+         QStringLiteral("2,500 waiting \u00B7 1 long file to finish \u00B7 4,000 skipped \u00B7 1,200 couldn't be read")},
+    };
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FolderStatusRow::Presentation shown = FolderStatusRow::present(c.summary, english);
+        EXPECT_EQ(shown.badge, c.badge);
+        EXPECT_EQ(shown.showsAccessButtons, c.buttons);
+        EXPECT_EQ(shown.dimmedIcon, c.dimmed);
+        EXPECT_EQ(shown.progress, c.progress);
+        EXPECT_EQ(shown.states, c.states);
+        EXPECT_FALSE(shown.showsKinds);
+    }
+}
+
+TEST(FolderStatusRowTest, NameShortPathAndKinds)
+{
+    Engine::RootSummary folder = summary(QDir::homePath() + QStringLiteral("/Documents/Letters"), false, false);
+    folder.counts.kinds = {{FileKind::pdf, 3}, {FileKind::image, 1}};
+    const FolderStatusRow::Presentation shown = FolderStatusRow::present(folder);
+    EXPECT_EQ(shown.name, QStringLiteral("Letters"));
+    EXPECT_EQ(shown.shortPath, QStringLiteral("~/Documents/Letters"));
+    EXPECT_TRUE(shown.showsKinds);
+}
+
+TEST(FolderStatusRowTest, ButtonsReachTheBackendAndTheRemoveAction)
+{
+    RecordingSettingsBackend backend;
+    int removed = 0;
+    FolderStatusRow row(summary(QStringLiteral("/srv/locked"), false, true), backend, [&] { ++removed; });
+    ASSERT_NE(row.grantAccessButton(), nullptr);
+    ASSERT_NE(row.settingsButton(), nullptr);
+    row.grantAccessButton()->click();
+    row.settingsButton()->click();
+    row.removeButton()->click();
+    EXPECT_EQ(backend.calls,
+              (QStringList{QStringLiteral("unlockFolder /srv/locked"), QStringLiteral("showPermissionAssistant folders")}));
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(row.removeButton()->accessibleName(), QStringLiteral("Remove locked"));
+
+    // Access restored: the buttons go with the badge.
+    row.setSummary(summary(QStringLiteral("/srv/locked"), false, false, counts(2, 2, 0, 0, 0, 0)));
+    EXPECT_EQ(row.grantAccessButton(), nullptr);
+    EXPECT_EQ(row.presentation().progress, QStringLiteral("2 of 2 indexed"));
+}
