@@ -69,20 +69,45 @@ void SettingsState::refresh()
     assign(m_codeIndexSize, IndexStore::size(directory.filePath(IndexStore::codeFile)));
     if (moved) Q_EMIT changed();
 
-    // The summaries, code folders first, off the GUI thread; a reply that
-    // arrives after a newer refresh began is dropped whole.
+    // The summaries, code folders first, off the GUI thread. One pair of
+    // queries at a time: a refresh that begins while one is out asks for one
+    // more pair once it is back, so the engine's queue never holds more than
+    // a pair however often refreshes come.
+    if (m_summariesInFlight) {
+        m_summariesWanted = true;
+        return;
+    }
+    querySummaries();
+}
+
+void SettingsState::querySummaries()
+{
+    m_summariesInFlight = true;
+    m_summariesWanted = false;
     QPointer<SettingsState> self = this;
-    m_backend.rootSummaries(true, [self, generation](std::vector<Engine::RootSummary> code) {
+    m_backend.rootSummaries(true, [self](std::vector<Engine::RootSummary> code) {
         if (!self) return;
-        self->m_backend.rootSummaries(false, [self, generation, code = std::move(code)](
+        self->m_backend.rootSummaries(false, [self, code = std::move(code)](
                                                  std::vector<Engine::RootSummary> main) mutable {
-            if (!self || self->m_refreshGeneration != generation) return;
-            self->m_codeSummaries = std::move(code);
-            self->m_summaries = std::move(main);
-            Q_EMIT self->summariesChanged();
-            Q_EMIT self->changed();
+            if (!self) return;
+            self->storeSummaries(std::move(code), std::move(main));
         });
     });
+}
+
+void SettingsState::storeSummaries(std::vector<Engine::RootSummary> code, std::vector<Engine::RootSummary> main)
+{
+    m_summariesInFlight = false;
+    // Only one pair is ever out, so these answers are the newest there are:
+    // they are stored even when a newer refresh began meanwhile (when the
+    // queries take longer than the 2 s spacing, dropping them would leave the
+    // page without summaries for as long as indexing runs). That refresh's
+    // own pair follows at once and replaces them.
+    m_codeSummaries = std::move(code);
+    m_summaries = std::move(main);
+    Q_EMIT summariesChanged();
+    Q_EMIT changed();
+    if (m_summariesWanted) querySummaries();
 }
 
 void SettingsState::statusChanged()

@@ -3,7 +3,8 @@
 // capture access), the hot-key recorder flag, the highlighted catalogue row
 // and a revision that moves after every preference write so panes draw again.
 // Engine status changes are coalesced into at most one refresh every 2 s;
-// only the newest refresh stores its summaries. Time and delayed work come
+// one pair of summary queries is out at a time, and a refresh that begins
+// meanwhile gets its own pair once that one is back. Time and delayed work come
 // from a PanelClock (the live one over QTimer; tests advance a fake one), so
 // the 2 s spacing and the 1.6 s highlight are tested without sleeping.
 // Owned by AppController for the application's life. GUI thread.
@@ -72,7 +73,10 @@ public:
     }
 
     // Reads the cheap values at once and asks the backend for the summaries
-    // (code folders first); only the newest refresh stores its results.
+    // (code folders first). One pair of summary queries is out at a time; a
+    // refresh that begins meanwhile gets a pair of its own as soon as that one
+    // is back, so the last stored summaries always come from queries begun
+    // after the newest refresh, and older answers never replace newer ones.
     void refresh();
     // Called on every engine status change: one refresh, no sooner than 2 s
     // after the previous one began.
@@ -107,6 +111,8 @@ Q_SIGNALS:
     void refreshStarted(int generation);
 
 private:
+    void querySummaries();
+    void storeSummaries(std::vector<Engine::RootSummary> code, std::vector<Engine::RootSummary> main);
     void clearHighlight();
 
     SettingsBackend& m_backend;
@@ -126,6 +132,9 @@ private:
     std::optional<double> m_lastRefresh;
     bool m_refreshPending = false;
     int m_refreshGeneration = 0;
+    bool m_summariesInFlight = false;
+    // A refresh began while the pair out was already asked.
+    bool m_summariesWanted = false;
     // Cancelled when the state goes, so no delayed work outlives it.
     std::shared_ptr<PanelTask> m_pendingRefresh;
     std::shared_ptr<PanelTask> m_highlightClear;

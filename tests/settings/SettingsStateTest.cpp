@@ -135,36 +135,54 @@ TEST(SettingsStateTest, DirectRefreshesAreNeitherThrottledNorTakeThePendingOne)
     EXPECT_EQ(rig.state->refreshGeneration(), 4);
 }
 
-TEST(SettingsStateTest, AnOlderRefreshNeverStoresItsSummariesEvenWhenItFinishesLast)
+// Runs the oldest summary reply the backend holds.
+void answerNext(RecordingSettingsBackend& backend)
+{
+    ASSERT_FALSE(backend.pendingSummaries.empty());
+    auto reply = std::move(backend.pendingSummaries.front());
+    backend.pendingSummaries.erase(backend.pendingSummaries.begin());
+    reply();
+}
+
+TEST(SettingsStateTest, OverlappingRefreshesKeepOneQueryOutAndEndWithTheNewestAnswers)
 {
     StateRig rig;
     rig.backend.holdSummaries = true;
-    rig.state->refresh(); // older
-    rig.state->refresh(); // newer
-    ASSERT_EQ(rig.backend.pendingSummaries.size(), 2u);
+    for (int i = 0; i < 10; ++i) rig.state->refresh();
+    EXPECT_EQ(rig.refreshTimes.size(), 10u) << "every refresh reads the cheap values";
+    ASSERT_EQ(rig.backend.pendingSummaries.size(), 1u) << "one query is out, however many refreshes began";
 
-    // The newer one answers first.
-    rig.backend.codeSummaries = {summary(QStringLiteral("/new/code"))};
-    rig.backend.mainSummaries = {summary(QStringLiteral("/new/a")), summary(QStringLiteral("/new/b"))};
-    auto newerCode = std::move(rig.backend.pendingSummaries[1]);
-    newerCode();
-    ASSERT_EQ(rig.backend.pendingSummaries.size(), 3u) << "the main folders are asked after the code folders";
-    auto newerMain = std::move(rig.backend.pendingSummaries[2]);
-    newerMain();
-    ASSERT_EQ(rig.summariesStored, 1);
-
-    // The older one finishes last, with other results: they are dropped.
+    // The pair asked first answers with what was true then.
     rig.backend.codeSummaries = {summary(QStringLiteral("/old/code"))};
     rig.backend.mainSummaries = {summary(QStringLiteral("/old/a"))};
-    auto olderCode = std::move(rig.backend.pendingSummaries[0]);
-    olderCode();
-    auto olderMain = std::move(rig.backend.pendingSummaries[3]);
-    olderMain();
-
+    answerNext(rig.backend); // code folders
+    ASSERT_EQ(rig.backend.pendingSummaries.size(), 1u) << "the main folders are asked after the code folders";
+    answerNext(rig.backend);
     EXPECT_EQ(rig.summariesStored, 1);
     ASSERT_TRUE(rig.state->summaries().has_value());
+    EXPECT_EQ(paths(*rig.state->summaries()), QStringList{QStringLiteral("/old/a")});
+
+    // The refreshes that began meanwhile get one more pair, asked after them.
+    ASSERT_EQ(rig.backend.pendingSummaries.size(), 1u);
+    rig.backend.codeSummaries = {summary(QStringLiteral("/new/code"))};
+    rig.backend.mainSummaries = {summary(QStringLiteral("/new/a")), summary(QStringLiteral("/new/b"))};
+    answerNext(rig.backend);
+    answerNext(rig.backend);
+    EXPECT_EQ(rig.summariesStored, 2);
     EXPECT_EQ(paths(*rig.state->summaries()), (QStringList{QStringLiteral("/new/a"), QStringLiteral("/new/b")}));
     EXPECT_EQ(paths(rig.state->codeSummaries()), QStringList{QStringLiteral("/new/code")});
+    EXPECT_TRUE(rig.backend.pendingSummaries.empty()) << "nothing more is asked once the newest refresh is answered";
+    EXPECT_EQ(rig.backend.calls.count(QStringLiteral("rootSummaries main")), 2);
+}
+
+TEST(SettingsStateTest, AnswersArrivingAfterTheStateIsGoneAreIgnored)
+{
+    StateRig rig;
+    rig.backend.holdSummaries = true;
+    rig.state->refresh();
+    rig.state.reset();
+    answerNext(rig.backend);
+    EXPECT_TRUE(rig.backend.pendingSummaries.empty()) << "no second query for a state that is gone";
 }
 
 TEST(SettingsStateTest, SummariesAreNoneUntilTheFirstRefreshThenEmptyWithoutFolders)
