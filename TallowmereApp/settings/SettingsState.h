@@ -3,34 +3,35 @@
 // capture access), the hot-key recorder flag, the highlighted catalogue row
 // and a revision that moves after every preference write so panes draw again.
 // Engine status changes are coalesced into at most one refresh every 2 s;
-// only the newest refresh stores its summaries. Owned by AppController for the
-// application's life. GUI thread.
+// one pair of summary queries is out at a time, and a refresh that begins
+// meanwhile gets its own pair once that one is back. Time and delayed work come
+// from a PanelClock (the live one over QTimer; tests advance a fake one), so
+// the 2 s spacing and the 1.6 s highlight are tested without sleeping.
+// Owned by AppController for the application's life. GUI thread.
 #pragma once
 
 #include "engine/Engine.h"
+#include "panel/PanelClock.h"
 #include "settings/PrefBinding.h"
 #include "settings/SettingsCatalog.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
-class QTimer;
 class SearchModel;
 class SettingsBackend;
 
 class SettingsState : public QObject {
     Q_OBJECT
 public:
-    // Milliseconds on a monotonic clock; tests pass their own.
-    using Clock = std::function<qint64()>;
-
-    explicit SettingsState(SettingsBackend& backend, QObject* parent = nullptr, Clock clock = {});
+    // `clock` outlives the state; none: PanelClock::live().
+    explicit SettingsState(SettingsBackend& backend, QObject* parent = nullptr, PanelClock* clock = nullptr);
     ~SettingsState() override;
 
     // ---- readings ----
@@ -49,7 +50,9 @@ public:
 
     // ---- writes ----
     // The General pane's switches: act through the backend, then read back
-    // the real state, so a refused change springs back.
+    // the real state, so a refused change springs back. These two always
+    // notify, even when the reading stays as it was, so that a switch the
+    // user moved is drawn again from the reading.
     void setLaunchAtLogin(bool on);
     void setChecksForUpdates(bool on);
     void setRecordingShortcut(bool recording);
@@ -70,7 +73,10 @@ public:
     }
 
     // Reads the cheap values at once and asks the backend for the summaries
-    // (code folders first); only the newest refresh stores its results.
+    // (code folders first). One pair of summary queries is out at a time; a
+    // refresh that begins meanwhile gets a pair of its own as soon as that one
+    // is back, so the last stored summaries always come from queries begun
+    // after the newest refresh, and older answers never replace newer ones.
     void refresh();
     // Called on every engine status change: one refresh, no sooner than 2 s
     // after the previous one began.
@@ -88,7 +94,8 @@ public:
     int refreshGeneration() const { return m_refreshGeneration; }
     bool isRefreshPending() const { return m_refreshPending; }
 
-    // Coalescing and highlight delays, in milliseconds.
+    // Coalescing and highlight delays, in milliseconds. The fade is drawn
+    // by the rows once highlightChanged() reports no entry.
     static constexpr int refreshSpacingMs = 2000;
     static constexpr int highlightMs = 1600;
     static constexpr int highlightFadeMs = 400;
@@ -104,8 +111,12 @@ Q_SIGNALS:
     void refreshStarted(int generation);
 
 private:
+    void querySummaries();
+    void storeSummaries(std::vector<Engine::RootSummary> code, std::vector<Engine::RootSummary> main);
+    void clearHighlight();
+
     SettingsBackend& m_backend;
-    Clock m_clock;
+    PanelClock& m_clock;
     std::optional<std::vector<Engine::RootSummary>> m_summaries;
     std::vector<Engine::RootSummary> m_codeSummaries;
     std::int64_t m_indexSize = 0;
@@ -117,9 +128,14 @@ private:
     bool m_isRecordingShortcut = false;
     std::optional<QString> m_highlightedEntry;
     int m_prefsRevision = 0;
-    std::optional<qint64> m_lastRefresh;
+    // Seconds on m_clock's monotonic time; none: never (the distant past).
+    std::optional<double> m_lastRefresh;
     bool m_refreshPending = false;
     int m_refreshGeneration = 0;
-    QTimer* m_pendingTimer = nullptr;
-    QTimer* m_highlightTimer = nullptr;
+    bool m_summariesInFlight = false;
+    // A refresh began while the pair out was already asked.
+    bool m_summariesWanted = false;
+    // Cancelled when the state goes, so no delayed work outlives it.
+    std::shared_ptr<PanelTask> m_pendingRefresh;
+    std::shared_ptr<PanelTask> m_highlightClear;
 };

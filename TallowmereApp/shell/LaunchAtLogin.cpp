@@ -17,8 +17,19 @@ QString entryPath() {
 bool isEnabled(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.trimmed().startsWith("Hidden=") && line.trimmed().mid(7).trimmed() == "true") return false;
+    // >>> state
+    // An entry switched off in the desktop's list of startup programs (GNOME
+    // keeps the file and writes X-GNOME-Autostart-enabled=false) starts
+    // nothing at login, so it reads as off like a hidden one. Blanks around
+    // "=" are allowed in desktop entries.
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const qsizetype equals = line.indexOf('=');
+        if (equals < 0) continue;
+        const QByteArray key = line.left(equals).trimmed(), value = line.mid(equals + 1).trimmed();
+        if ((key == "Hidden" && value == "true") || (key == "X-GNOME-Autostart-enabled" && value == "false"))
+            return false;
+    }
+    // <<< state
     return true;
 }
 

@@ -65,6 +65,33 @@ TEST(LaunchAtLogin, AutostartEntry) {
     EXPECT_FALSE(LaunchAtLogin::isEnabled(entry));
 }
 
+// >>> state
+TEST(LaunchAtLogin, EntriesTheDesktopSwitchedOffReadAsOff) {
+    QTemporaryDir dir;
+    const QString entry = dir.filePath("tallowmere.desktop");
+    const std::pair<const char*, bool> cases[] = {
+        {"[Desktop Entry]\nType=Application\nExec=tallowmere\n", true},
+        {"[Desktop Entry]\nHidden=true\n", false},
+        {"[Desktop Entry]\n  Hidden = true\n", false}, // blanks around "=" are allowed
+        {"[Desktop Entry]\nHiddenFoo=true\n", true},
+        {"[Desktop Entry]\nX-GNOME-Autostart-enabled=false\n", false},
+        {"[Desktop Entry]\nX-GNOME-Autostart-enabled= false \n", false},
+        {"[Desktop Entry]\nX-GNOME-Autostart-enabled=true\n", true},
+    };
+    for (const auto& [text, enabled] : cases) {
+        SCOPED_TRACE(text);
+        QFile file(entry);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        EXPECT_EQ(LaunchAtLogin::isEnabled(entry), enabled);
+    }
+    // Turning it on again writes an entry that reads as on.
+    EXPECT_EQ(LaunchAtLogin::setEnabled(true, QStringLiteral("/usr/bin/tallowmere"), entry), std::nullopt);
+    EXPECT_TRUE(LaunchAtLogin::isEnabled(entry));
+}
+// <<< state
+
 TEST(Launch, AtLoginTable) {
     EXPECT_EQ(Launch::atLogin(true, std::nullopt, 1000), std::make_pair(true, QStringLiteral("the login item")));
     EXPECT_EQ(Launch::atLogin(false, std::nullopt, 1000), std::make_pair(false, QStringLiteral("no login time")));
