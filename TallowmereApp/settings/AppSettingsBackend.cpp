@@ -5,6 +5,9 @@
 #include "shell/LaunchAtLogin.h"
 
 #include <QCoreApplication>
+// >>> general
+#include <QSystemTrayIcon>
+// <<< general
 
 AppSettingsBackend::AppSettingsBackend(AppController& app) : m_app(app) {}
 
@@ -35,3 +38,9 @@ void AppSettingsBackend::rootSummaries(bool code, std::function<void(std::vector
 void AppSettingsBackend::addFolders() { m_app.chooseFolders(); }
 void AppSettingsBackend::addCodeFolders() { m_app.chooseCodeFolders(); }
 // ---- end folders ----
+
+// >>> general
+// ---- desktop ----
+bool AppSettingsBackend::systemTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+// ---- end desktop ----
+// <<< general

@@ -31,6 +31,12 @@ public:
     void addCodeFolders() override;
     // ---- end folders ----
 
+    // >>> general
+    // ---- desktop ----
+    bool systemTrayAvailable() override;
+    // ---- end desktop ----
+    // <<< general
+
 private:
     AppController& m_app;
     RootSummaries m_rootSummaries;

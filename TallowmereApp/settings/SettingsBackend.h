@@ -40,4 +40,12 @@ public:
     virtual void addFolders() = 0;
     virtual void addCodeFolders() = 0;
     // ---- end folders ----
+
+    // >>> general
+    // ---- desktop ----
+    // Whether the desktop shows tray icons; without one, hiding the window's
+    // task bar icon would leave the application unreachable.
+    virtual bool systemTrayAvailable() = 0;
+    // ---- end desktop ----
+    // <<< general
 };

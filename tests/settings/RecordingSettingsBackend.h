@@ -56,4 +56,11 @@ public:
     void addFolders() override { calls << QStringLiteral("addFolders"); }
     void addCodeFolders() override { calls << QStringLiteral("addCodeFolders"); }
     // ---- end folders ----
+
+    // >>> general
+    // ---- desktop ----
+    bool trayAvailable = true;
+    bool systemTrayAvailable() override { return trayAvailable; }
+    // ---- end desktop ----
+    // <<< general
 };
