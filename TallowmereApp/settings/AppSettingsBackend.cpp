@@ -21,6 +21,9 @@
 #include "onboarding/PopSound.h"
 #include "studiowindow/AppControllerStudioLink.h"
 // <<< folders
+// >>> general
+#include <QSystemTrayIcon>
+// <<< general
 
 AppSettingsBackend::AppSettingsBackend(AppController& app) : m_app(app) {}
 
@@ -188,3 +191,8 @@ void AppSettingsBackend::toastWithAction(const QString& message, const QString& 
 }
 // ---- end indexed folders ----
 // <<< folders
+// >>> general
+// ---- desktop ----
+bool AppSettingsBackend::systemTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
+// ---- end desktop ----
+// <<< general

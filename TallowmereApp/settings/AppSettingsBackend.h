@@ -79,6 +79,11 @@ public:
                          std::function<void()> action) override;
     // ---- end indexed folders ----
     // <<< folders
+    // >>> general
+    // ---- desktop ----
+    bool systemTrayAvailable() override;
+    // ---- end desktop ----
+    // <<< general
 
 private:
     AppController& m_app;

@@ -123,4 +123,12 @@ public:
                                  std::function<void()> action) = 0;
     // ---- end indexed folders ----
     // <<< folders
+
+    // >>> general
+    // ---- desktop ----
+    // Whether the desktop shows tray icons; without one, hiding the window's
+    // task bar icon would leave the application unreachable.
+    virtual bool systemTrayAvailable() = 0;
+    // ---- end desktop ----
+    // <<< general
 };

@@ -262,6 +262,23 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("When off, indexing waits for power. It always pauses in power-saver mode or when your "
                         "computer is warm.")},
         // <<< state
+        // >>> general
+        // The settings page's General, Search & Results and Menu Bar panes.
+        {QStringLiteral("Show in Dock"), QStringLiteral("Show in task bar")},
+        {QStringLiteral("Show in menu bar"), QStringLiteral("Show in system tray")},
+        {QStringLiteral("Tallow always keeps one of the Dock or menu bar icons."),
+         QStringLiteral("Tallow always keeps one of the task bar or system tray icons.")},
+        {QStringLiteral("Dock and Menu Bar"), QStringLiteral("Task Bar and System Tray")},
+        {QStringLiteral("Show Finder tags"), QStringLiteral("Show tags")},
+        {QStringLiteral("Match macOS System Appearance"), QStringLiteral("Match the System Appearance")},
+        {QStringLiteral("What happens when you press ↩ on a result."),
+         QStringLiteral("What happens when you press Enter on a result.")},
+        {QStringLiteral("Includes AirDrop arrivals."), QStringLiteral("The newest files in Downloads.")},
+        {QStringLiteral("Show the latest copy at the top of the menu bar popover."),
+         QStringLiteral("Show the latest copy at the top of the tray menu.")},
+        {QStringLiteral("The menu bar icon is hidden"), QStringLiteral("The system tray icon is hidden")},
+        {QStringLiteral("Show Menu Bar Icon"), QStringLiteral("Show System Tray Icon")},
+        // <<< general
     };
     return table;
 }

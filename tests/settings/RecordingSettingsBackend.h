@@ -190,4 +190,10 @@ public:
     }
     // ---- end indexed folders ----
     // <<< folders
+    // >>> general
+    // ---- desktop ----
+    bool trayAvailable = true;
+    bool systemTrayAvailable() override { return trayAvailable; }
+    // ---- end desktop ----
+    // <<< general
 };
