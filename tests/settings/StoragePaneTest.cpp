@@ -15,6 +15,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLabel>
+#include <QGraphicsEffect>
 #include <gtest/gtest.h>
 
 namespace {
@@ -212,9 +213,18 @@ TEST(StoragePaneTest, Photographs)
         ASSERT_TRUE(waitFor([&] { return f.pane->outcome().has_value(); }));
         EXPECT_TRUE(f.pane->outcome()->isError);
         EXPECT_EQ(f.pane->indexSizeLabel()->text(), QStringLiteral("Zero KB"));
+        // Indexing again afterwards, and files put away meanwhile.
+        f.temp.write(QStringLiteral("index/index.sqlite"), QByteArray(48'213, 'x'));
+        f.state->refresh();
+        f.backend.vaultCount = 3;
+        f.backend.vaultChanged();
+        EXPECT_EQ(f.pane->indexSizeLabel()->text(), QStringLiteral("48 KB"));
         f.pane->resize(760, 980);
         f.pane->show();
-        QCoreApplication::processEvents();
+        // The result line fades in.
+        QDeadlineTimer settle(400);
+        while (!settle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(f.pane->outcomeRow()->graphicsEffect(), nullptr);
         if (outDir.isEmpty()) continue;
         QDir().mkpath(outDir);
         f.pane->grab().save(outDir + QStringLiteral("/settings-storage-%1.png").arg(QLatin1String(look)));
