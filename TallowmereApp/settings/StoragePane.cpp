@@ -18,13 +18,12 @@
 #include "settings/SettingsSection.h"
 #include "settings/SettingsState.h"
 #include "shell/AppModel.h"
+#include "studiowindow/StudioFadeIn.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
-#include <QPropertyAnimation>
 #include <QPushButton>
 
 namespace {
@@ -301,16 +300,5 @@ void StoragePane::showOutcome(const StorageDataReset::Outcome& outcome)
     m_outcomeDivider->show();
     m_outcomeRow->show();
     if (!appearing) return;
-    const MotionSpec motion = StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion());
-    auto* effect = new QGraphicsOpacityEffect(m_outcomeRow);
-    effect->setOpacity(0);
-    m_outcomeRow->setGraphicsEffect(effect);
-    auto* fade = new QPropertyAnimation(effect, "opacity", effect);
-    fade->setDuration(motion.milliseconds());
-    fade->setEasingCurve(motion.curve);
-    fade->setStartValue(0.0);
-    fade->setEndValue(1.0);
-    // The effect goes when the fade ends, so later paints cost nothing.
-    connect(fade, &QPropertyAnimation::finished, m_outcomeRow, [row = m_outcomeRow] { row->setGraphicsEffect(nullptr); });
-    fade->start();
+    StudioFadeIn::run(m_outcomeRow, StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion()));
 }
