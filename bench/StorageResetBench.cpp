@@ -78,8 +78,7 @@ void BM_DataResetRemoval(benchmark::State& state)
 }
 BENCHMARK(BM_DataResetRemoval)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-// A collection of `count` entries in a folder of its own (the registry only:
-// the count reads nothing else).
+// A collection of `count` entries (empty stored files) in a folder of its own.
 QString writeRegistry(const QTemporaryDir& folder, int count)
 {
     QList<VaultItem> items;
@@ -94,6 +93,8 @@ QString writeRegistry(const QTemporaryDir& folder, int count)
         item.fileSize = 120'000 + i;
         item.addedAt = 1.7e9 + i;
         items << item;
+        // The stored file itself: entries without one are dropped on open.
+        QFile(folder.filePath(item.vaultRelativePath)).open(QIODevice::WriteOnly);
     }
     QFile file(folder.filePath(SecretVaultManager::registryName));
     file.open(QIODevice::WriteOnly);
@@ -105,9 +106,8 @@ void BM_VaultCountRead(benchmark::State& state)
 {
     QTemporaryDir folder;
     SecretVaultManager vault(writeRegistry(folder, 10'000), false);
-    int count = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(count = vault.itemCount());
-    state.counters["items"] = count;
+    for (auto _ : state) benchmark::DoNotOptimize(vault.itemCount());
+    state.counters["items"] = vault.itemCount();
 }
 BENCHMARK(BM_VaultCountRead)->Unit(benchmark::kMillisecond);
 
