@@ -219,8 +219,10 @@ void StoragePane::countVault(std::function<void()> then)
 
 void StoragePane::showVaultCount()
 {
+    // Nothing until the first count arrives, rather than a "0" that may be wrong.
     const int count = m_vaultCount.value_or(0);
-    m_vaultCountLabel->setText(StringTable::formatted(QStringLiteral("%lld files"), {qint64(count)}));
+    m_vaultCountLabel->setText(m_vaultCount ? StringTable::formatted(QStringLiteral("%lld files"), {qint64(count)})
+                                            : QString());
     tint(m_vaultCountLabel, count < 1 ? SystemColors::secondary().current() : SystemColors::primary().current());
     m_restore->setVisible(count >= 1);
 }
