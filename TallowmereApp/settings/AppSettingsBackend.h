@@ -84,6 +84,21 @@ public:
     bool systemTrayAvailable() override;
     // ---- end desktop ----
     // <<< general
+    // >>> storage
+    // ---- AI engine and storage ----
+    void startModelDownload() override;
+    void setIndexOnBattery(bool on) override;
+    void clearPreviewCaches() override;
+    void stopDuplicateScans() override;
+    void cancelModelDownloadForReset() override;
+    void prepareEngineForDataReset(std::function<void()> done) override;
+    void reopenLog() override;
+    void refreshModelAfterDeletion() override;
+    void vaultItemCount(std::function<void(int)> reply) override;
+    void restoreVault(std::function<void(VaultRestore)> reply) override;
+    std::shared_ptr<void> observeVault(std::function<void()> changed) override;
+    // ---- end AI engine and storage ----
+    // <<< storage
 
 private:
     AppController& m_app;

@@ -279,6 +279,22 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("The menu bar icon is hidden"), QStringLiteral("The system tray icon is hidden")},
         {QStringLiteral("Show Menu Bar Icon"), QStringLiteral("Show System Tray Icon")},
         // <<< general
+        // >>> storage
+        // The AI Engine and Storage panes of the settings page.
+        {QStringLiteral("EmbeddingGemma and Apple Vision, on this Mac."),
+         QStringLiteral("EmbeddingGemma and local text recognition, on this computer.")},
+        {QStringLiteral("Search, text recognition and image matching all run on this Mac. Nothing is sent anywhere."),
+         QStringLiteral("Search, text recognition and image matching all run on this computer. Nothing is sent anywhere.")},
+        {QStringLiteral("When off, indexing waits for power. It always pauses in Low Power Mode or when your Mac is warm."),
+         QStringLiteral("When off, indexing waits for power. It always pauses in power saver mode or when your computer is warm.")},
+        {QStringLiteral("Restore all files to Finder?"), QStringLiteral("Restore all files to their folders?")},
+        {QStringLiteral("%lld files are in Private Collection. Restore them to Finder so they aren't lost."),
+         QStringLiteral("%lld files are in Private Collection. Restore them to their folders so they aren't lost.")},
+        {QStringLiteral("%lld files are in Private Collection. Restore them to Finder so they aren't lost.|one"),
+         QStringLiteral("%lld file is in Private Collection. Restore it to its folder so it isn't lost.")},
+        {QStringLiteral("%lld files|one"), QStringLiteral("%lld file")},
+        {QStringLiteral("Restored %lld files.|one"), QStringLiteral("Restored %lld file.")},
+        // <<< storage
     };
     return table;
 }

@@ -11,6 +11,8 @@
 // >>> prefs
 #include <QHash>
 // <<< prefs
+#include <algorithm>
+#include <memory>
 
 class RecordingSettingsBackend : public SettingsBackend {
 public:
@@ -196,4 +198,50 @@ public:
     bool systemTrayAvailable() override { return trayAvailable; }
     // ---- end desktop ----
     // <<< general
+    // >>> storage
+    // ---- AI engine and storage ----
+    // The engine's preparation waits in `pendingPrepare` while `holdPrepare`
+    // is set; the vault answers from `vaultCount` and `vaultRestore`.
+    bool holdPrepare = false;
+    std::function<void()> pendingPrepare;
+    int vaultCount = 0;
+    VaultRestore vaultRestore;
+    std::function<void()> vaultChanged;
+
+    void startModelDownload() override { calls << QStringLiteral("startModelDownload"); }
+    void setIndexOnBattery(bool on) override
+    {
+        calls << QStringLiteral("setIndexOnBattery %1").arg(on ? u"true" : u"false");
+    }
+    void clearPreviewCaches() override { calls << QStringLiteral("clearPreviewCaches"); }
+    void stopDuplicateScans() override { calls << QStringLiteral("stopDuplicateScans"); }
+    void cancelModelDownloadForReset() override { calls << QStringLiteral("cancelModelDownloadForReset"); }
+    void prepareEngineForDataReset(std::function<void()> done) override
+    {
+        calls << QStringLiteral("prepareEngineForDataReset");
+        if (holdPrepare)
+            pendingPrepare = std::move(done);
+        else
+            done();
+    }
+    void reopenLog() override { calls << QStringLiteral("reopenLog"); }
+    void refreshModelAfterDeletion() override { calls << QStringLiteral("refreshModelAfterDeletion"); }
+    void vaultItemCount(std::function<void(int)> reply) override
+    {
+        calls << QStringLiteral("vaultItemCount");
+        reply(vaultCount);
+    }
+    void restoreVault(std::function<void(VaultRestore)> reply) override
+    {
+        calls << QStringLiteral("restoreVault");
+        if (vaultRestore.restored > 0) vaultCount = std::max(0, vaultCount - vaultRestore.restored);
+        reply(vaultRestore);
+    }
+    std::shared_ptr<void> observeVault(std::function<void()> changed) override
+    {
+        vaultChanged = std::move(changed);
+        return std::make_shared<int>(0);
+    }
+    // ---- end AI engine and storage ----
+    // <<< storage
 };
