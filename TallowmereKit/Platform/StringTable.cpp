@@ -246,16 +246,6 @@ const QHash<QString, QString>& linuxWording() {
         // The settings tabs and the rows of the settings catalogue.
         {QStringLiteral("How much space Tallow uses on this Mac."),
          QStringLiteral("How much space Tallow uses on this computer.")},
-        {QStringLiteral("Show Finder tags"), QStringLiteral("Show tags")},
-        {QStringLiteral("Show in Dock"), QStringLiteral("Show in taskbar")},
-        {QStringLiteral("Tallow always keeps one of the Dock or menu bar icons."),
-         QStringLiteral("Tallow always keeps one of the taskbar or menu bar icons.")},
-        {QStringLiteral("What happens when you press ↩ on a result."),
-         QStringLiteral("What happens when you press Enter on a result.")},
-        {QStringLiteral("Includes AirDrop arrivals."), QStringLiteral("Includes files received from other devices.")},
-        {QStringLiteral("Used by ⌘E on a result."), QStringLiteral("Used by Ctrl+E on a result.")},
-        {QStringLiteral("Stays clear of the macOS screenshot thumbnail."),
-         QStringLiteral("Stays clear of the desktop's screenshot notification.")},
         {QStringLiteral("Runs on this Mac."), QStringLiteral("Runs on this computer.")},
         {QStringLiteral("When off, indexing waits for power. It always pauses in Low Power Mode or when your Mac is "
                         "warm."),
