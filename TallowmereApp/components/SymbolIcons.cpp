@@ -36,6 +36,9 @@ static void ensureResources() {
         Q_INIT_RESOURCE(assistsymbols);
         Q_INIT_RESOURCE(batchbarsymbols);
         Q_INIT_RESOURCE(moreactionsymbols);
+        // >>> page
+        Q_INIT_RESOURCE(settingssymbols);
+        // <<< page
         return true;
     }();
     (void)done;

@@ -220,6 +220,9 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("No download provenance recorded for this file")},
         {QStringLiteral("No Finder tags applied to this file."), QStringLiteral("No tags applied to this file.")},
         {QStringLiteral("Finder Tags"), QStringLiteral("Tags")},
+        // >>> page
+        {QStringLiteral("Search settings (⌘F)"), QStringLiteral("Search settings (Ctrl+F)")},
+        // <<< page
     };
     return table;
 }
