@@ -44,8 +44,6 @@ void BM_SettingsSearchKeystroke(benchmark::State& state)
         page.sidebar()->setQuery(queries[i++ % queries.size()]);
         page.sidebar()->repaint();
     }
-    state.counters["us_per_key"] = benchmark::Counter(double(state.iterations()) / 1e6,
-                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SettingsSearchKeystroke)->Unit(benchmark::kMicrosecond)->UseRealTime();
 

@@ -264,9 +264,14 @@ void SettingsPageView::focusSearch() { m_sidebar->focusSearch(); }
 void SettingsPageView::showCheatSheet()
 {
     if (m_cheatSheet) return;
-    m_cheatSheet = new KeyboardShortcutsCheatSheet(&m_model, this);
-    m_cheatSheet->setAttribute(Qt::WA_DeleteOnClose);
-    m_cheatSheet->open();
+    auto* sheet = new KeyboardShortcutsCheatSheet(&m_model, this);
+    m_cheatSheet = sheet;
+    // Done, Esc and the cross all finish it; the page then forgets it.
+    connect(sheet, &QDialog::finished, this, [this, sheet] {
+        if (m_cheatSheet == sheet) m_cheatSheet = nullptr;
+        sheet->deleteLater();
+    });
+    sheet->open();
 }
 
 void SettingsPageView::scheduleReload()

@@ -254,3 +254,27 @@ TEST(SettingsPageTest, FolderChangesRefreshAtOnceAndStatusChangesAreCoalesced)
     EXPECT_LE(rig.state->refreshGeneration() - before, 1);
     EXPECT_EQ(page.badge(SettingsTab::folders), SettingsListBadge::attention);
 }
+
+TEST(SettingsPageTest, TheShortcutsPanesButtonOpensOneCheatSheetThatGoesWithThePage)
+{
+    SettingsPageRig rig;
+    SettingsPageView& page = rig.makePage(SettingsTab::shortcuts);
+    page.show();
+    settleFor(50);
+    ASSERT_TRUE(bool(page.context().showCheatSheet));
+    page.context().showCheatSheet();
+    QPointer<KeyboardShortcutsCheatSheet> sheet = page.cheatSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_TRUE(sheet->isVisible());
+    // A second ask while it is open brings no second sheet.
+    page.context().showCheatSheet();
+    EXPECT_EQ(page.cheatSheet(), sheet.data());
+    sheet->reject();
+    settleFor(20);
+    EXPECT_EQ(page.cheatSheet(), nullptr);
+    // Leaving the page takes an open sheet with it.
+    page.context().showCheatSheet();
+    sheet = page.cheatSheet();
+    rig.page.reset();
+    EXPECT_TRUE(sheet.isNull());
+}
