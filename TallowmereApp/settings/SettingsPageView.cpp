@@ -93,8 +93,14 @@ SettingsPageView::SettingsPageView(SettingsState& state, SettingsBackend& backen
 
     // The window's section carries the tab.
     connect(&m_search, &SearchModel::changed, this, [this](SearchModel::Field field) {
-        if (field != SearchModel::Field::navSection) return;
-        if (const auto tab = m_search.navSection().settingsTab()) setTab(*tab);
+        if (field == SearchModel::Field::navSection) {
+            if (const auto tab = m_search.navSection().settingsTab()) setTab(*tab);
+        } else if (field == SearchModel::Field::showsSidebar || field == SearchModel::Field::isFullScreen) {
+            // The top bar's sidebar toggle and leading room follow the window.
+            m_showsSidebar = m_search.showsSidebar();
+            m_isFullScreen = m_search.isFullScreen();
+            buildTopBar();
+        }
     });
     connect(&m_state, &SettingsState::highlightChanged, this, [this](const std::optional<QString>& entryId) {
         if (m_pane) m_pane->setHighlight(entryId);

@@ -6,6 +6,8 @@
 #include "components/SmoothActionButton.h"
 #include "components/ToastAnnouncer.h"
 #include "components/ToastManager.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "prefs/clipboard/SafeClipboard.h"
 #include "settings/InlineConfirmButton.h"
 #include "settings/SettingsAnchor.h"
 #include "settings/SettingsKeyCaps.h"
@@ -299,4 +301,25 @@ TEST(SettingsBlocksTest, APaneTintsAndScrollsToTheHighlightedRowOnlyWhenTheValue
     pane.setHighlight(QStringLiteral("dockIcon"));
     settle(400);
     EXPECT_EQ(pane.verticalScrollBar()->value(), 10);
+}
+
+// "Copy Path" goes through the privacy-aware clipboard: while the shield
+// keeps copies out of clipboard history, the path carries the markers that
+// clipboard managers honour (a plain clipboard write would be recorded).
+TEST(SettingsBlocksTest, CopyPathKeepsThePathOutOfClipboardHistoryWhileTheShieldSaysSo)
+{
+    PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+    const bool wasActive = shield.isActive();
+    const bool wasTransient = shield.transientClipboard();
+    shield.setTransientClipboard(true);
+    SettingsPathRow row(SettingsCatalog::entry(QStringLiteral("dockIcon")), QStringLiteral("/srv/index"));
+    for (const bool active : {true, false}) {
+        SCOPED_TRACE(active ? "shield on" : "shield off");
+        shield.setIsActive(active);
+        row.copyPath();
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("/srv/index"));
+        EXPECT_EQ(SafeClipboard::containsSensitiveMarkers(SystemPasteboard::general()), active);
+    }
+    shield.setIsActive(wasActive);
+    shield.setTransientClipboard(wasTransient);
 }
