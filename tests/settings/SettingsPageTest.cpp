@@ -37,6 +37,20 @@ Engine::RootSummary summary(const QString& path, bool missing, bool unreadable)
     return s;
 }
 
+// Stands in for the Shortcuts pane's recorder: counts the keys it is given.
+class Recorder : public QWidget {
+public:
+    explicit Recorder(QWidget* parent) : QWidget(parent) { setFocusPolicy(Qt::StrongFocus); }
+    QList<int> keys;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        keys << event->key();
+        event->accept();
+    }
+};
+
 void pressOnFocus(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget* focus = QApplication::focusWidget();
@@ -156,10 +170,15 @@ TEST(SettingsPageTest, EscClearsTheQueryThenLeavesButNotWhileAShortcutIsRecorded
     pressOnFocus(Qt::Key_Escape);
     EXPECT_EQ(page.sidebar()->query(), QString());
     EXPECT_EQ(rig.closes, 0);
-    // While the Shortcuts pane records, Esc is the recorder's.
+    // While the Shortcuts pane records, Esc is the recorder's and only its.
+    auto* recorder = new Recorder(page.pane()->column());
+    recorder->show();
+    recorder->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), recorder);
     rig.state->setRecordingShortcut(true);
     pressOnFocus(Qt::Key_Escape);
     EXPECT_EQ(rig.closes, 0);
+    EXPECT_EQ(recorder->keys, QList<int>{Qt::Key_Escape});
     rig.state->setRecordingShortcut(false);
     pressOnFocus(Qt::Key_Escape);
     EXPECT_EQ(rig.closes, 1);
