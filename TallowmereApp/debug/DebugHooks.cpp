@@ -1,5 +1,8 @@
 // DebugHooks: the dispatcher, the window scenario and the timed actions.
 #include "debug/DebugHooks.h"
+// >>> page
+#include "studio/StudioEnums.h"
+// <<< page
 
 #include "Platform/AppPaths.h"
 #include "Platform/UserDefaults.h"
@@ -49,7 +52,11 @@ void logLine(const QString& line) {
 }
 
 const QStringList drivingKeys{"debugOnboarding", "debugWindow", "debugQuery", "debugLoginItem", "debugWaitForIndex",
-                              "debugMenu",       "debugMenuView", "debugIcon", "debugKeys", "debugType"};
+                              "debugMenu",       "debugMenuView", "debugIcon", "debugKeys", "debugType",
+                              // >>> page
+                              "debugSettingsTab",
+                              // <<< page
+};
 
 // A report as the crash handler writes it, for photographing the prompt.
 CrashReporter::CrashReportSummary sampleCrash() {
@@ -470,6 +477,15 @@ void run(AppController& controller) {
         showWindow(*window, controller);
         return;
     }
+    // >>> page
+    // "-debugSettingsTab privacy": the settings page at that tab (an unknown
+    // name gives the General tab).
+    if (const auto tab = textArgument(QStringLiteral("debugSettingsTab"))) {
+        controller.showSettings(SettingsTabs::fromRaw(*tab) ? *tab : QStringLiteral("general"));
+        scheduleQuitAfter();
+        return;
+    }
+    // <<< page
     if (boolArgument(QStringLiteral("debugWaitForIndex"))) {
         waitForFirstIndex(controller);
         scheduleQuitAfter();

@@ -2,18 +2,20 @@
 #include "settings/SettingsEmptyRow.h"
 
 #include "Platform/StringTable.h"
+#include "components/AppTypography.h"
+#include "settings/SettingsText.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
-SettingsEmptyRow::SettingsEmptyRow(const QString& text, QWidget* parent) : QWidget(parent), m_label(new QLabel(this))
+SettingsEmptyRow::SettingsEmptyRow(const QString& text, QWidget* parent)
+    : QWidget(parent), m_label(new SettingsText(QString(), AppTypography::system(12), SystemColors::secondary(), 1.0,
+                                                SettingsText::Lines::wrap, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->addWidget(m_label);
-    m_label->setWordWrap(true);
     setText(text);
 }
 
-void SettingsEmptyRow::setText(const QString& text) { m_label->setText(StringTable::localized(text)); }
-QString SettingsEmptyRow::text() const { return m_label->text(); }
+void SettingsEmptyRow::setText(const QString& text) { m_label->setFullText(StringTable::localized(text)); }
+QString SettingsEmptyRow::text() const { return m_label->fullText(); }

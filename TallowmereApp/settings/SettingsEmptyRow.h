@@ -1,10 +1,10 @@
-// A placeholder line in a settings card that has no rows ("No folders yet").
-// GUI thread.
+// A placeholder line in a settings card that has no rows ("No folders yet"):
+// 12, secondary, inset 16 on every side. GUI thread.
 #pragma once
 
 #include <QWidget>
 
-class QLabel;
+class SettingsText;
 
 class SettingsEmptyRow : public QWidget {
     Q_OBJECT
@@ -14,5 +14,5 @@ public:
     QString text() const;
 
 private:
-    QLabel* m_label;
+    SettingsText* m_label;
 };

@@ -1,9 +1,20 @@
 // SettingsKeyCaps: key caps in a row.
 #include "settings/SettingsKeyCaps.h"
 
-#include <QPainter>
+#include "components/AppTypography.h"
+#include "components/ComponentPainter.h"
 
-SettingsKeyCaps::SettingsKeyCaps(const QStringList& keys, QWidget* parent) : QWidget(parent) { setKeys(keys); }
+#include <QPainter>
+#include <cmath>
+
+using namespace ComponentPainter;
+
+SettingsKeyCaps::SettingsKeyCaps(const QStringList& keys, QWidget* parent) : QWidget(parent)
+{
+    setFont(AppTypography::system(11, QFont::Medium));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setKeys(keys);
+}
 
 void SettingsKeyCaps::setKeys(const QStringList& keys)
 {
@@ -13,30 +24,34 @@ void SettingsKeyCaps::setKeys(const QStringList& keys)
     update();
 }
 
+QList<QRectF> SettingsKeyCaps::capRects() const
+{
+    QList<QRectF> rects;
+    double x = 0;
+    const double y = std::max(0.0, (height() - capHeight) / 2.0);
+    for (const QString& key : m_keys) {
+        const double width = std::max(capMinWidth, std::ceil(textWidth(key, font())) + 2 * capInset);
+        rects << QRectF(x, y, width, capHeight);
+        x += width + spacing;
+    }
+    return rects;
+}
+
 QSize SettingsKeyCaps::sizeHint() const
 {
-    const QFontMetrics metrics(font());
-    int width = 0;
-    for (const QString& key : m_keys) width += std::max(22, metrics.horizontalAdvance(key) + 12) + 4;
-    return {std::max(0, width - 4), m_keys.isEmpty() ? 0 : 20};
+    const QList<QRectF> rects = capRects();
+    if (rects.isEmpty()) return {0, 0};
+    return QSize(int(std::ceil(rects.last().right())), int(capHeight));
 }
 
 void SettingsKeyCaps::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QFontMetrics metrics(font());
-    int x = 0;
-    const int y = (height() - 20) / 2;
-    for (const QString& key : m_keys) {
-        const int w = std::max(22, metrics.horizontalAdvance(key) + 12);
-        QColor fill = palette().color(QPalette::WindowText);
-        fill.setAlphaF(0.06);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(x, y, w, 20), 6, 6);
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(QRect(x, y, w, 20), Qt::AlignCenter, key);
-        x += w + 4;
+    const QList<QRectF> rects = capRects();
+    for (int i = 0; i < rects.size(); ++i) {
+        fillAndStroke(painter, rounded(rects[i], 6), color(SystemColors::primary(), 0.06),
+                      color(SystemColors::primary(), 0.1), 0.5);
+        text(painter, rects[i], m_keys[i], font(), color(SystemColors::primary(), 0.85), Qt::AlignCenter);
     }
 }

@@ -1,35 +1,74 @@
 // SettingsPane: heading, scrolling column, highlight and reveal scrolling.
 #include "settings/SettingsPane.h"
 
+#include "Platform/StringTable.h"
+#include "components/AppTypography.h"
+#include "components/PlatformFlags.h"
 #include "settings/SettingsAnchor.h"
+#include "settings/SettingsText.h"
 #include "settings/SettingsToggleRow.h"
 
-#include <QLabel>
+#include <QPointer>
+#include <algorithm>
 #include <QScrollBar>
 #include <QTimer>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 SettingsPane::SettingsPane(SettingsTab tab, SettingsContext& context, QWidget* parent)
-    : QScrollArea(parent), m_tab(tab), m_context(context), m_column(new QWidget(this))
+    : QScrollArea(parent), m_tab(tab), m_context(context), m_column(new QWidget(this)),
+      m_inner(new QWidget(m_column)), m_scroll(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("settingsPane.") + SettingsTabs::rawValue(tab));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
-    m_layout = new QVBoxLayout(m_column);
-    m_layout->setContentsMargins(32, 24, 32, 40);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The page paints the canvas behind the pane.
+    viewport()->setAutoFillBackground(false);
+    m_column->setAutoFillBackground(false);
+    // The column takes the width up to 640 and stands centred; the room left
+    // over goes to the two sides.
+    auto* outer = new QVBoxLayout(m_column);
+    outer->setContentsMargins(32, 24, 32, 40);
+    outer->setSpacing(0);
+    auto* centred = new QHBoxLayout;
+    centred->setSpacing(0);
+    centred->addStretch(1);
+    centred->addWidget(m_inner, 1000);
+    centred->addStretch(1);
+    outer->addLayout(centred);
+    outer->addStretch(1);
+    m_inner->setMaximumWidth(maxColumnWidth);
+    m_inner->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    m_layout = new QVBoxLayout(m_inner);
+    m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(24);
-    auto* heading = new QWidget(m_column);
+
+    auto* heading = new QWidget(m_inner);
+    heading->setObjectName(QStringLiteral("settingsPaneHeading"));
     auto* headingLayout = new QVBoxLayout(heading);
     headingLayout->setContentsMargins(2, 0, 0, 0);
     headingLayout->setSpacing(4);
-    headingLayout->addWidget(new QLabel(SettingsTabs::title(tab), heading));
-    headingLayout->addWidget(new QLabel(SettingsTabs::subtitle(tab), heading));
+    const QString title = StringTable::localized(SettingsTabs::title(tab));
+    const QString subtitle = StringTable::localized(SettingsTabs::subtitle(tab));
+    headingLayout->addWidget(new SettingsText(title, AppTypography::system(17, QFont::DemiBold),
+                                              SystemColors::primary(), 1.0, SettingsText::Lines::wrap, heading));
+    headingLayout->addWidget(new SettingsText(subtitle, AppTypography::system(12), SystemColors::secondary(), 1.0,
+                                              SettingsText::Lines::wrap, heading));
+    heading->setAccessibleName(title + QStringLiteral(", ") + subtitle);
     m_layout->addWidget(heading);
-    m_layout->addStretch(1);
     setWidget(m_column);
+
+    connect(m_scroll, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& value) { verticalScrollBar()->setValue(value.toInt()); });
 }
 
-void SettingsPane::addSection(QWidget* section) { m_layout->insertWidget(m_layout->count() - 1, section); }
+void SettingsPane::addSection(QWidget* section)
+{
+    section->setParent(m_inner);
+    m_layout->addWidget(section);
+}
 
 void SettingsPane::reload()
 {
@@ -39,30 +78,50 @@ void SettingsPane::reload()
 SettingsAnchor* SettingsPane::anchor(const QString& entryId) const
 {
     for (SettingsAnchor* anchor : m_column->findChildren<SettingsAnchor*>())
-        if (anchor->entryId() == entryId) return anchor;
+        if (anchor->entryId() == entryId && !anchor->isHidden()) return anchor;
     return nullptr;
 }
 
 void SettingsPane::setHighlight(const std::optional<QString>& entryId)
 {
+    const bool changed = entryId != m_highlight;
     m_highlight = entryId;
     for (SettingsAnchor* anchor : m_column->findChildren<SettingsAnchor*>())
         anchor->setHighlighted(entryId && anchor->entryId() == *entryId);
-    if (entryId && isVisible()) scrollToEntry(*entryId);
+    // Clearing the highlight never scrolls; a value that did not change
+    // does not scroll again.
+    if (changed && entryId && isVisible()) scrollToEntry(*entryId);
 }
 
 void SettingsPane::showEvent(QShowEvent* event)
 {
     QScrollArea::showEvent(event);
-    if (m_highlight) scrollToEntry(*m_highlight);
+    // A pane made for a reveal scrolls its row into view as it comes on screen.
+    if (!m_scrolledOnShow && m_highlight) scrollToEntry(*m_highlight);
+    m_scrolledOnShow = true;
 }
 
 void SettingsPane::scrollToEntry(const QString& entryId)
 {
-    QTimer::singleShot(0, this, [this, entryId] {
-        SettingsAnchor* row = anchor(entryId);
+    QPointer<SettingsPane> self = this;
+    // After the pane has laid out its rows.
+    QTimer::singleShot(0, this, [self, entryId] {
+        if (!self) return;
+        SettingsAnchor* row = self->anchor(entryId);
         if (!row) return;
-        const QPoint centre = row->mapTo(m_column, row->rect().center());
-        verticalScrollBar()->setValue(centre.y() - viewport()->height() / 2);
+        self->m_column->layout()->activate();
+        const QPoint centre = row->mapTo(self->m_column, row->rect().center());
+        QScrollBar* bar = self->verticalScrollBar();
+        const int target = std::clamp(centre.y() - self->viewport()->height() / 2, bar->minimum(), bar->maximum());
+        const bool reduce = PlatformFlags::shared().reduceMotion();
+        self->m_scrollMotion = reduce ? StudioAnimation::easeOutFor(0.05, 0.05, true)
+                                      : StudioAnimation::spring(0.28, 0.86);
+        self->m_scrollTarget = target;
+        self->m_scroll->stop();
+        self->m_scroll->setStartValue(bar->value());
+        self->m_scroll->setEndValue(target);
+        self->m_scroll->setDuration(std::max(1, self->m_scrollMotion.milliseconds()));
+        self->m_scroll->setEasingCurve(self->m_scrollMotion.curve);
+        self->m_scroll->start();
     });
 }

@@ -1,6 +1,7 @@
 // SettingsRow: label plus control.
 #include "settings/SettingsRow.h"
 
+#include "Platform/StringTable.h"
 #include "settings/SettingsRowLabel.h"
 
 #include <QHBoxLayout>
@@ -14,7 +15,12 @@ SettingsRow::SettingsRow(const SettingsEntry& entry, QWidget* control, const std
     layout->setContentsMargins(16, 12, 16, 12);
     layout->setSpacing(16);
     layout->addWidget(m_label, 1);
-    if (m_control) layout->addWidget(m_control, 0, Qt::AlignVCenter);
+    if (m_control) {
+        m_control->setParent(this);
+        layout->addWidget(m_control, 0, Qt::AlignVCenter);
+        // Read out under the row's title.
+        if (m_control->accessibleName().isEmpty()) m_control->setAccessibleName(StringTable::localized(entry.title));
+    }
 }
 
 void SettingsRow::setSubtitle(const std::optional<QString>& subtitle)

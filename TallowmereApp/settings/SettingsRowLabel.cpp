@@ -2,17 +2,21 @@
 #include "settings/SettingsRowLabel.h"
 
 #include "Platform/StringTable.h"
+#include "components/AppTypography.h"
+#include "settings/SettingsText.h"
 
-#include <QLabel>
 #include <QVBoxLayout>
 
 SettingsRowLabel::SettingsRowLabel(const QString& title, const std::optional<QString>& subtitle, QWidget* parent)
-    : QWidget(parent), m_title(new QLabel(StringTable::localized(title), this)), m_subtitle(new QLabel(this))
+    : QWidget(parent),
+      m_title(new SettingsText(StringTable::localized(title), AppTypography::system(13), SystemColors::primary(), 1.0,
+                               SettingsText::Lines::wrap, this)),
+      m_subtitle(new SettingsText(QString(), AppTypography::system(11), SystemColors::secondary(), 1.0,
+                                  SettingsText::Lines::wrap, this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    m_subtitle->setWordWrap(true);
     layout->addWidget(m_title);
     layout->addWidget(m_subtitle);
     setSubtitle(subtitle);
@@ -20,9 +24,17 @@ SettingsRowLabel::SettingsRowLabel(const QString& title, const std::optional<QSt
 
 void SettingsRowLabel::setSubtitle(const std::optional<QString>& subtitle)
 {
-    m_subtitle->setText(subtitle ? StringTable::localized(*subtitle) : QString());
-    m_subtitle->setVisible(subtitle && !subtitle->isEmpty());
+    const bool shown = subtitle && !subtitle->isEmpty();
+    m_subtitle->setFullText(shown ? StringTable::localized(*subtitle) : QString());
+    m_subtitle->setHidden(!shown);
+    updateAccessibleName();
 }
 
-QString SettingsRowLabel::titleText() const { return m_title->text(); }
-QString SettingsRowLabel::subtitleText() const { return m_subtitle->isVisible() ? m_subtitle->text() : QString(); }
+QString SettingsRowLabel::titleText() const { return m_title->fullText(); }
+QString SettingsRowLabel::subtitleText() const { return m_subtitle->isHidden() ? QString() : m_subtitle->fullText(); }
+
+void SettingsRowLabel::updateAccessibleName()
+{
+    const QString subtitle = subtitleText();
+    setAccessibleName(subtitle.isEmpty() ? titleText() : titleText() + QStringLiteral(", ") + subtitle);
+}

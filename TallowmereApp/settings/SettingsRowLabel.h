@@ -1,12 +1,13 @@
-// The two-line label of a settings row: the title, and under it an optional
-// wrapping subtitle in the secondary colour. Texts go through the string
-// table. GUI thread.
+// The two-line label of a settings row: the title (13, primary), and under
+// it an optional subtitle (11, secondary) wrapping over as many lines as it
+// needs. Texts go through the string table. One accessible element. GUI
+// thread.
 #pragma once
 
 #include <QWidget>
 #include <optional>
 
-class QLabel;
+class SettingsText;
 
 class SettingsRowLabel : public QWidget {
     Q_OBJECT
@@ -14,9 +15,12 @@ public:
     SettingsRowLabel(const QString& title, const std::optional<QString>& subtitle, QWidget* parent = nullptr);
     void setSubtitle(const std::optional<QString>& subtitle);
     QString titleText() const;
+    // Empty when the label has no subtitle line.
     QString subtitleText() const;
 
 private:
-    QLabel* m_title;
-    QLabel* m_subtitle;
+    void updateAccessibleName();
+
+    SettingsText* m_title;
+    SettingsText* m_subtitle;
 };

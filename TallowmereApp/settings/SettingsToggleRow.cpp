@@ -20,6 +20,7 @@ SettingsToggleRow::SettingsToggleRow(const SettingsEntry& entry, PrefBinding<boo
     layout->addWidget(m_label, 1);
     layout->addWidget(m_switch, 0, Qt::AlignVCenter);
     m_switch->setAccessibleName(StringTable::localized(entry.title));
+    setSubtitle(subtitle);
     refresh();
     connect(m_switch, &QAbstractButton::clicked, this, [this](bool on) {
         m_binding.write(on);
@@ -30,7 +31,10 @@ SettingsToggleRow::SettingsToggleRow(const SettingsEntry& entry, PrefBinding<boo
 
 void SettingsToggleRow::setSubtitle(const std::optional<QString>& subtitle)
 {
-    m_label->setSubtitle(subtitle ? subtitle : entry().subtitle);
+    const std::optional<QString> shown = subtitle ? subtitle : entry().subtitle;
+    m_label->setSubtitle(shown);
+    // The switch carries the row's subtitle as its hint; none gives an empty hint.
+    m_switch->setAccessibleDescription(shown ? StringTable::localized(*shown) : QString());
 }
 
 void SettingsToggleRow::refresh()
@@ -43,7 +47,13 @@ bool SettingsToggleRow::isOn() const { return m_switch->isChecked(); }
 
 void SettingsToggleRow::flip() { m_switch->click(); }
 
+// A click on the label area flips the switch without the slide, as the
+// label is not the control.
 void SettingsToggleRow::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) flip();
+    if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
+    if (!m_switch->isEnabled()) return;
+    m_binding.write(!m_binding.value());
+    refresh();
+    Q_EMIT toggled(isOn());
 }

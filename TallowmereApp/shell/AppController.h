@@ -26,6 +26,10 @@ class OnboardingController;
 class QFileDialog;
 class QWidget;
 class UserDefaults;
+// >>> page
+class SettingsBackend;
+class SettingsState;
+// <<< page
 
 class AppController : public QObject {
     Q_OBJECT
@@ -120,6 +124,18 @@ public:
     AddFoldersController& addFoldersSheet();
     AddFoldersController& addCodeFoldersSheet();
 
+    // >>> page
+    // The settings page's one model and its backend, made by the assembly
+    // at start-up and kept for the run; null in runs without them.
+    SettingsState* settingsState() const { return m_settingsState; }
+    SettingsBackend* settingsBackend() const { return m_settingsBackend; }
+    void setSettingsState(SettingsState* state, SettingsBackend* backend)
+    {
+        m_settingsState = state;
+        m_settingsBackend = backend;
+    }
+    // <<< page
+
     // The URL router: carries out one URL of the "tallowmere:" scheme.
     void handleURL(const QString& url);
     void perform(const UrlRoute& route);
@@ -156,4 +172,8 @@ private:
     bool m_isStarted = false;
     bool m_engineStarted = false;
     std::vector<ObserverToken> m_observers;
+    // >>> page
+    SettingsState* m_settingsState = nullptr;
+    SettingsBackend* m_settingsBackend = nullptr;
+    // <<< page
 };

@@ -89,4 +89,10 @@ bool LoggingStandIns::confirm(const QString& message, const QString& detail) {
     record(QStringLiteral("confirm \"%1\" \"%2\" -> %3").arg(message, detail, confirmAnswer ? "yes" : "no"));
     return confirmAnswer;
 }
-void LoggingStandIns::refreshSettings() { record(QStringLiteral("settings refresh")); }
+void LoggingStandIns::refreshSettings()
+{
+    record(QStringLiteral("settings refresh"));
+    // >>> page
+    if (onRefreshSettings) onRefreshSettings();
+    // <<< page
+}

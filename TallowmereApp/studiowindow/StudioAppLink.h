@@ -13,6 +13,10 @@
 
 class QWidget;
 struct ResultRow;
+// >>> page
+class SettingsBackend;
+class SettingsState;
+// <<< page
 
 class StudioAppLink {
 public:
@@ -107,4 +111,11 @@ public:
     // when the user refused the first or none was merely unreadable).
     virtual void unlockAllUnreadableFolders(QWidget* window, std::function<void(int granted)> completion) = 0;
     // ---- end home ----
+
+    // >>> page
+    // The settings page's shared model and backend; null keeps the plain
+    // placeholder page for the settings section (window tests).
+    virtual SettingsState* settingsState() { return nullptr; }
+    virtual SettingsBackend* settingsBackend() { return nullptr; }
+    // <<< page
 };

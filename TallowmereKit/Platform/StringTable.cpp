@@ -285,6 +285,9 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("%lld files|one"), QStringLiteral("%lld file")},
         {QStringLiteral("Restored %lld files.|one"), QStringLiteral("Restored %lld file.")},
         // <<< storage
+        // >>> page
+        {QStringLiteral("Search settings (⌘F)"), QStringLiteral("Search settings (Ctrl+F)")},
+        // <<< page
     };
     return table;
 }

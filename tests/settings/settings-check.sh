@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The settings page end to end, under Xvfb with openbox, driven by xdotool
+# as a user would: the real furrow indexes a small folder, the "Tallow
+# Studio" window lists it, the application menu's "Settings…" opens the
+# settings page, Ctrl+F and typing search the settings, Return reveals the
+# first result on its tab (the row is highlighted), Esc clears the search
+# and a second Esc leaves the page; then a "tallowmere://settings?tab=storage"
+# link opens it on that tab. What the page shows comes from its log
+# (-debugStudioLog): "debug: settings page: <tab>", "debug: settings search:
+# "<query>" <n> results", "debug: settings highlight: <id>".
+# Usage: settings-check.sh TALLOWMERE FURROW [SHOTS_DIR]
+set -euo pipefail
+app="$1"; furrow="$2"; shots="${3:-}"
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/../support/studio-session.sh"
+studio_session_begin
+printf 'Minutes of the harbour committee: the bridge repairs start in spring.\n' > "$docs/harbour-minutes.txt"
+printf 'Harbour dues for the summer moorings.\n' > "$docs/harbour-dues.txt"
+studio_session_start harbour
+wait_place 'menu bar' Tallow || fail "the window shows no menu bar ($(log | grep 'debug: menu bar' | tail -1))"
+studio_session_window harbour-minutes.txt
+echo "ok: the window lists the folder under its menu bar"
+
+# Waits for a log line matching $1 (grep -E) newer than line number $2.
+wait_log() {
+  for _ in $(seq 60); do log | tail -n +"$(( $2 + 1 ))" | grep -qE "$1" && return 0; sleep 0.25; done
+  return 1
+}
+mark() { log | wc -l; }
+
+# 1. Tallow > Settings… opens the page on the General tab.
+at="$(mark)"
+read -r x y <<< "$(place 'menu bar' Tallow)"
+xdotool mousemove "$x" "$y" click 1
+for _ in $(seq 40); do log | tail -n +"$at" | grep -q 'debug: menu Tallow: ' && break; sleep 0.25; done
+read -r x y <<< "$(log | grep 'debug: menu Tallow: ' | tail -1 | sed 's/.*debug: menu Tallow: //' | tr ';' '\n' \
+  | sed 's/^ *//' | grep -F 'Settings…@' | head -1 | sed 's/.*@//' | tr ',' ' ')"
+[ -n "${x:-}" ] || fail "the Tallow menu has no Settings… item"
+shot 1-app-menu
+xdotool mousemove "$x" "$y"; sleep 0.3; xdotool click 1
+wait_log 'debug: settings page: general' "$at" || fail "Settings… did not open the settings page on General"
+sleep 1
+shot 2-settings
+echo "ok: Tallow > Settings… opened the settings page"
+
+# 2. Ctrl+F and a query: the results list.
+at="$(mark)"
+xdotool key --clearmodifiers ctrl+f
+sleep 0.3
+xdotool type --delay 60 ocr
+wait_log 'debug: settings search: "ocr" [1-9][0-9]* results' "$at" \
+  || fail "typing after Ctrl+F found no settings ($(log | grep 'debug: settings search' | tail -1))"
+sleep 0.5
+shot 3-search
+echo "ok: Ctrl+F and \"ocr\" list matching settings"
+
+# 3. Return reveals the first result: its tab shows and its row is highlighted.
+at="$(mark)"
+xdotool key Return
+wait_log 'debug: settings highlight: [A-Za-z]+' "$at" || fail "Return highlighted no row"
+entry="$(log | tail -n +"$(( at + 1 ))" | grep 'debug: settings highlight: ' | head -1 | sed 's/.*highlight: //')"
+sleep 0.3
+shot 4-revealed
+echo "ok: Return revealed \"$entry\" ($(log | grep 'debug: settings page: ' | tail -1 | sed 's/.*page: //'))"
+# The highlight goes again after 1.6 s.
+wait_log 'debug: settings highlight: none' "$at" || fail "the highlight of $entry never cleared"
+
+# 4. Esc clears the query, a second Esc leaves the page.
+at="$(mark)"
+xdotool key Escape
+wait_log 'debug: settings search: "" 0 results' "$at" || fail "Esc did not clear the search"
+log | tail -n +"$(( at + 1 ))" | grep -q 'debug: settings page: closed' && fail "the first Esc left the page"
+echo "ok: the first Esc cleared the search"
+xdotool key Escape
+wait_log 'debug: settings page: closed' "$at" || fail "the second Esc did not leave the page"
+sleep 0.5
+shot 5-left
+echo "ok: the second Esc left the settings page"
+
+# 5. A link opens the page on a tab.
+at="$(mark)"
+timeout 30 "$app" "tallowmere://settings?tab=storage" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy"
+wait_log 'debug: settings page: storage' "$at" || fail "the link did not open the Storage tab"
+sleep 0.5
+shot 6-link
+echo "ok: tallowmere://settings?tab=storage opened the Storage tab"
+echo "PASS"
