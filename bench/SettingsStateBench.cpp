@@ -11,7 +11,7 @@
 // SETTINGS_BENCH_STORM_SECONDS the storm's length (60 by default).
 #include "engine/Engine.h"
 #include "index/IndexStore.h"
-#include "settings/SettingsBackend.h"
+#include "../tests/settings/RecordingSettingsBackend.h"
 #include "settings/SettingsState.h"
 
 #include <QCoreApplication>
@@ -80,21 +80,14 @@ Engine& engine()
 }
 
 // The page's backend with the engine's real summaries; the rest answers at once.
-class EngineBackend : public SettingsBackend {
+// The recording backend, with summaries from the benchmark's engine.
+class EngineBackend : public RecordingSettingsBackend {
 public:
-    bool launchAtLoginEnabled() override { return false; }
-    std::optional<QString> setLaunchAtLogin(bool) override { return std::nullopt; }
-    bool hasUpdateFeed() override { return false; }
-    bool automaticUpdateChecks() override { return false; }
-    void setAutomaticUpdateChecks(bool) override {}
-    bool screenRecordingAccess() override { return true; }
     QString indexDirectory() override { return library().dir.path(); }
     void rootSummaries(bool code, std::function<void(std::vector<Engine::RootSummary>)> reply) override
     {
         engine().rootSummaries(code, std::move(reply));
     }
-    void addFolders() override {}
-    void addCodeFolders() override {}
 };
 
 template <typename Predicate>

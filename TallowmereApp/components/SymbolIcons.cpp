@@ -36,9 +36,7 @@ static void ensureResources() {
         Q_INIT_RESOURCE(assistsymbols);
         Q_INIT_RESOURCE(batchbarsymbols);
         Q_INIT_RESOURCE(moreactionsymbols);
-        // >>> folders
         Q_INIT_RESOURCE(settingssymbols);
-        // <<< folders
         return true;
     }();
     (void)done;

@@ -1,8 +1,6 @@
 // DebugHooks: the dispatcher, the window scenario and the timed actions.
 #include "debug/DebugHooks.h"
-// >>> page
 #include "studio/StudioEnums.h"
-// <<< page
 
 #include "Platform/AppPaths.h"
 #include "Platform/UserDefaults.h"
@@ -53,9 +51,7 @@ void logLine(const QString& line) {
 
 const QStringList drivingKeys{"debugOnboarding", "debugWindow", "debugQuery", "debugLoginItem", "debugWaitForIndex",
                               "debugMenu",       "debugMenuView", "debugIcon", "debugKeys", "debugType",
-                              // >>> page
                               "debugSettingsTab",
-                              // <<< page
 };
 
 // A report as the crash handler writes it, for photographing the prompt.
@@ -477,7 +473,6 @@ void run(AppController& controller) {
         showWindow(*window, controller);
         return;
     }
-    // >>> page
     // "-debugSettingsTab privacy": the settings page at that tab (an unknown
     // name gives the General tab).
     if (const auto tab = textArgument(QStringLiteral("debugSettingsTab"))) {
@@ -485,7 +480,6 @@ void run(AppController& controller) {
         scheduleQuitAfter();
         return;
     }
-    // <<< page
     if (boolArgument(QStringLiteral("debugWaitForIndex"))) {
         waitForFirstIndex(controller);
         scheduleQuitAfter();

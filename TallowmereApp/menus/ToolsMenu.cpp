@@ -13,9 +13,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "shell/AppController.h"
 #include "shell/AppSettings.h"
-// >>> page
 #include "settings/SettingsState.h"
-// <<< page
 #include "studio/SearchModel.h"
 #include "studio/StudioNavSection.h"
 #include "studiowindow/SearchWindowController.h"
@@ -70,10 +68,8 @@ void togglePinPrivacyShield(MainMenuBuilder* builder)
     AppSettings::defaults().setBool(GeneralPreferences::pinPrivacyShieldToToolbarKey, value);
     GeneralPreferences::setPinPrivacyShieldToToolbar(value);
     if (AppController* app = builder->app(); app && app->services().ui) app->services().ui->refreshSettings();
-    // >>> page
     // The preference was written past the settings page's bindings: its panes read again.
     if (AppController* app = builder->app(); app && app->settingsState()) app->settingsState()->bumpPrefsRevision();
-    // <<< page
 }
 
 // A one-time pass on battery is offered only while indexing waits for

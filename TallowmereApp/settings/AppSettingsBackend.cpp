@@ -5,7 +5,6 @@
 #include "shell/LaunchAtLogin.h"
 
 #include <QCoreApplication>
-// >>> prefs
 #include "Platform/StringTable.h"
 #include "Platform/UserDefaults.h"
 #include "components/OffGuiThread.h"
@@ -14,17 +13,11 @@
 
 #include <QFileInfo>
 #include <QStandardPaths>
-// <<< prefs
-// >>> folders
 #include "components/ToastManager.h"
 #include "onboarding/PermissionAssistantController.h"
 #include "onboarding/PopSound.h"
 #include "studiowindow/AppControllerStudioLink.h"
-// <<< folders
-// >>> general
 #include <QSystemTrayIcon>
-// <<< general
-// >>> storage
 #include "Platform/Error.h"
 #include "Platform/NotificationCenter.h"
 #include "components/ThumbnailDiskCache.h"
@@ -40,7 +33,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QThreadPool>
-// <<< storage
 
 AppSettingsBackend::AppSettingsBackend(AppController& app) : m_app(app) {}
 
@@ -72,7 +64,6 @@ void AppSettingsBackend::addFolders() { m_app.chooseFolders(); }
 void AppSettingsBackend::addCodeFolders() { m_app.chooseCodeFolders(); }
 // ---- end folders ----
 
-// >>> prefs
 // ---- hot key ----
 std::optional<QString> AppSettingsBackend::hotkeySpec()
 {
@@ -163,8 +154,6 @@ void AppSettingsBackend::stopScreenshotWatcher()
     m_screenshotsMonitored = false;
 }
 // ---- end screenshots ----
-// <<< prefs
-// >>> folders
 // ---- indexed folders ----
 bool AppSettingsBackend::addFolder(const QString& path) { return m_app.addFolder(path, m_app.sheetWindow()); }
 void AppSettingsBackend::removeFolder(const QString& path) { m_app.removeFolder(path); }
@@ -207,13 +196,9 @@ void AppSettingsBackend::toastWithAction(const QString& message, const QString& 
     ToastManager::shared().show(message, icon, std::nullopt, actionTitle, std::move(action));
 }
 // ---- end indexed folders ----
-// <<< folders
-// >>> general
 // ---- desktop ----
 bool AppSettingsBackend::systemTrayAvailable() { return QSystemTrayIcon::isSystemTrayAvailable(); }
 // ---- end desktop ----
-// <<< general
-// >>> storage
 // ---- AI engine and storage ----
 namespace {
 
@@ -327,4 +312,3 @@ std::shared_ptr<void> AppSettingsBackend::observeVault(std::function<void()> cha
     return token;
 }
 // ---- end AI engine and storage ----
-// <<< storage

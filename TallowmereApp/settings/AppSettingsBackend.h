@@ -5,10 +5,8 @@
 
 #include "settings/SettingsBackend.h"
 
-// >>> prefs
 #include <QObject>
 #include <memory>
-// <<< prefs
 
 class AppController;
 
@@ -36,7 +34,6 @@ public:
     void addCodeFolders() override;
     // ---- end folders ----
 
-    // >>> prefs
     // ---- hot key ----
     std::optional<QString> hotkeySpec() override;
     std::optional<QString> setHotkey(const QString& spec) override;
@@ -57,8 +54,6 @@ public:
     void stopScreenshotWatcher() override;
     bool isMonitoringScreenshots() override { return m_screenshotsMonitored; }
     // ---- end screenshots ----
-    // <<< prefs
-    // >>> folders
     // ---- indexed folders ----
     bool addFolder(const QString& path) override;
     void removeFolder(const QString& path) override;
@@ -78,13 +73,9 @@ public:
     void toastWithAction(const QString& message, const QString& icon, const QString& actionTitle,
                          std::function<void()> action) override;
     // ---- end indexed folders ----
-    // <<< folders
-    // >>> general
     // ---- desktop ----
     bool systemTrayAvailable() override;
     // ---- end desktop ----
-    // <<< general
-    // >>> storage
     // ---- AI engine and storage ----
     void startModelDownload() override;
     void setIndexOnBattery(bool on) override;
@@ -98,15 +89,12 @@ public:
     void restoreVault(std::function<void(VaultRestore)> reply) override;
     std::shared_ptr<void> observeVault(std::function<void()> changed) override;
     // ---- end AI engine and storage ----
-    // <<< storage
 
 private:
     AppController& m_app;
     RootSummaries m_rootSummaries;
-    // >>> prefs
     // Guards replies of work that finishes after the backend is gone.
     std::unique_ptr<QObject> m_lifetime = std::make_unique<QObject>();
     bool m_screenshotsMonitored = false;
     int m_screenshotStarts = 0;  // a stop moves it, so a pending start is dropped
-    // <<< prefs
 };

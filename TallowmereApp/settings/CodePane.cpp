@@ -2,11 +2,10 @@
 #include "settings/CodePane.h"
 
 #include "Platform/StringTable.h"
-#include "components/AppTypography.h"
-#include "components/ElidedLabel.h"
 #include "components/SmoothActionButton.h"
 #include "settings/SettingsAnchor.h"
 #include "settings/SettingsBackend.h"
+#include "settings/FolderStatusRow.h"
 #include "settings/SettingsEmptyRow.h"
 #include "settings/SettingsRow.h"
 #include "settings/SettingsRowDivider.h"
@@ -14,46 +13,10 @@
 #include "settings/SettingsState.h"
 
 #include <QComboBox>
-#include <QFileInfo>
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
 
 using StringTable::localized;
-
-namespace {
-
-// One code folder: its name and path, what is wrong with it, and the remove
-// button. The folder is never touched here: the summary says it all.
-QWidget* folderLine(const Engine::RootSummary& summary, std::function<void()> remove, QWidget* parent)
-{
-    auto* line = new QWidget(parent);
-    line->setObjectName(QStringLiteral("codeFolder"));
-    line->setAccessibleName(summary.path);
-    auto* layout = new QHBoxLayout(line);
-    layout->setContentsMargins(16, 10, 16, 10);
-    layout->setSpacing(12);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    const QString name = QFileInfo(summary.path).fileName();
-    texts->addWidget(new ElidedLabel(name.isEmpty() ? summary.path : name, AppTypography::fileName(),
-                                     SystemColors::primary(), 1.0, Qt::ElideRight, line));
-    QString detail = summary.path;
-    if (summary.missing)
-        detail = localized(QStringLiteral("Not connected")) + QStringLiteral(" · ") + detail;
-    else if (summary.unreadable)
-        detail = localized(QStringLiteral("No access")) + QStringLiteral(" · ") + detail;
-    texts->addWidget(new ElidedLabel(detail, AppTypography::caption(), SystemColors::secondary(), 1.0,
-                                     Qt::ElideMiddle, line));
-    layout->addLayout(texts, 1);
-    auto* button = new SmoothActionButton(localized(QStringLiteral("Remove")), false, line);
-    button->setObjectName(QStringLiteral("removeCodeFolder"));
-    QObject::connect(button, &QAbstractButton::clicked, line, std::move(remove));
-    layout->addWidget(button, 0, Qt::AlignVCenter);
-    return line;
-}
-
-} // namespace
 
 CodePane::CodePane(SettingsContext& context, QWidget* parent) : SettingsPane(SettingsTab::code, context, parent)
 {
@@ -113,12 +76,15 @@ void CodePane::rebuildFolders()
     for (size_t index = 0; index < summaries.size(); ++index) {
         if (index > 0) list->addWidget(new SettingsRowDivider(m_folders));
         const QString path = summaries[index].path;
-        list->addWidget(folderLine(summaries[index], [this, path] {
+        auto* row = new FolderStatusRow(summaries[index], context().backend, [this, path] {
             context().backend.removeCodeFolder(path);
             // The list follows once the summaries are counted again; nobody waits.
             QPointer<SettingsState> state = &context().state;
             QMetaObject::invokeMethod(&context().state, [state] { if (state) state->refresh(); }, Qt::QueuedConnection);
-        }, m_folders));
+        }, m_folders);
+        row->setObjectName(QStringLiteral("codeFolder"));
+        row->removeButton()->setObjectName(QStringLiteral("removeCodeFolder"));
+        list->addWidget(row);
     }
 }
 

@@ -6,12 +6,8 @@
 #pragma once
 
 #include "engine/Engine.h"
-// >>> prefs
 #include "files/CodeEditor.h"
-// <<< prefs
-// >>> folders
 #include "onboarding/PermissionTarget.h"
-// <<< folders
 
 #include <QString>
 #include <QStringList>
@@ -47,7 +43,6 @@ public:
     virtual void addFolders() = 0;
     virtual void addCodeFolders() = 0;
     // ---- end folders ----
-    // >>> prefs
     // ---- hot key ----
     // The summon combination in force, as its stored text ("shift+cmd+space");
     // none when no combination is registered.
@@ -89,9 +84,7 @@ public:
     virtual void stopScreenshotWatcher() = 0;
     virtual bool isMonitoringScreenshots() = 0;
     // ---- end screenshots ----
-    // <<< prefs
 
-    // >>> folders
     // ---- indexed folders ----
     // The controller's folder edits (it saves, tells the engine and shows its
     // own toasts). addFolder: false when the folder was already covered.
@@ -123,17 +116,13 @@ public:
     virtual void toastWithAction(const QString& message, const QString& icon, const QString& actionTitle,
                                  std::function<void()> action) = 0;
     // ---- end indexed folders ----
-    // <<< folders
 
-    // >>> general
     // ---- desktop ----
     // Whether the desktop shows tray icons; without one, hiding the window's
     // task bar icon would leave the application unreachable.
     virtual bool systemTrayAvailable() = 0;
     // ---- end desktop ----
-    // <<< general
 
-    // >>> storage
     // ---- AI engine and storage ----
     // Starts fetching the model files (the download ignores it while it runs
     // or when the model is ready). Its phase and text are AppModel::download().
@@ -167,5 +156,4 @@ public:
     // the observation ends when the returned handle goes.
     virtual std::shared_ptr<void> observeVault(std::function<void()> changed) = 0;
     // ---- end AI engine and storage ----
-    // <<< storage
 };

@@ -12,23 +12,28 @@
 #include "prefs/GeneralPreferences.h"
 #include "prefs/MenuBarPreferences.h"
 #include "prefs/PrivacyShieldStore.h"
+#include "settings/SettingsAnchor.h"
 #include "settings/SettingsBackend.h"
 #include "settings/SettingsPane.h"
 #include "settings/SettingsPanes.h"
+#include "settings/SettingsRow.h"
 #include "settings/SettingsSidebarList.h"
+#include "settings/SettingsSwitch.h"
 #include "settings/SettingsState.h"
+#include "settings/SettingsToggleRow.h"
 #include "shell/AppLog.h"
 #include "shell/AppModel.h"
 #include "studio/SearchModel.h"
 #include "studiowindow/StudioFadeIn.h"
 
 #include <QApplication>
-#include <algorithm>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using StringTable::localized;
 
@@ -105,6 +110,7 @@ SettingsPageView::SettingsPageView(SettingsState& state, SettingsBackend& backen
     connect(&m_state, &SettingsState::highlightChanged, this, [this](const std::optional<QString>& entryId) {
         if (m_pane) m_pane->setHighlight(entryId);
         debugLog(QStringLiteral("highlight: ") + entryId.value_or(QStringLiteral("none")));
+        if (entryId && DebugHooks::logsStudioRows()) logRowPlace(*entryId);
     });
     connect(m_sidebar, &SettingsSidebarList::queryChanged, this, [this](const QString& query) {
         debugLog(QStringLiteral("search: \"%1\" %2 results").arg(query).arg(m_sidebar->matches().size()));
@@ -139,6 +145,24 @@ SettingsPageView::~SettingsPageView()
     // No notification reaches a page being torn down.
     m_observers.clear();
     debugLog(QStringLiteral("page: closed"));
+}
+
+// Where the revealed row's control stands in the window once the pane has
+// scrolled it into view ("row: launchAtLogin@812,240"): the end-to-end check
+// clicks there.
+void SettingsPageView::logRowPlace(const QString& entryId)
+{
+    QPointer<SettingsPageView> self = this;
+    QTimer::singleShot(800, this, [self, entryId] {
+        if (!self || !self->m_pane) return;
+        SettingsAnchor* row = self->m_pane->anchor(entryId);
+        if (!row) return;
+        QWidget* target = row;
+        if (auto* toggle = qobject_cast<SettingsToggleRow*>(row)) target = toggle->toggle();
+        else if (auto* plain = qobject_cast<SettingsRow*>(row); plain && plain->control()) target = plain->control();
+        const QPoint centre = target->mapTo(target->window(), target->rect().center());
+        self->debugLog(QStringLiteral("row: %1@%2,%3").arg(entryId).arg(centre.x()).arg(centre.y()));
+    });
 }
 
 // "-debugStudioLog YES": what the page shows, for the end-to-end checks.

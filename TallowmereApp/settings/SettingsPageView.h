@@ -92,6 +92,7 @@ protected:
     void hideEvent(QHideEvent*) override;
 
 private:
+    void logRowPlace(const QString& entryId);
     static void debugLog(const QString& line);
     void buildTopBar();
     void scheduleReload();

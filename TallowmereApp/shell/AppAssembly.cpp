@@ -17,11 +17,9 @@
 #include "shell/LoggingStandIns.h"
 #include "shell/MountWatcher.h"
 #include "shell/StudioBrowsingLink.h"
-// >>> page
 #include "settings/AppSettingsBackend.h"
 #include "settings/SettingsState.h"
 #include "shell/AddFoldersController.h"
-// <<< page
 #include "shell/Updates.h"
 #include "studio/SearchModel.h"
 #include "studiowindow/AppControllerStudioLink.h"
@@ -81,7 +79,6 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     m_studioLink->setRootSummaries([engine = &m_engine->engine()](bool code, auto reply) {
         engine->rootSummaries(code, std::move(reply));
     });
-    // >>> page
     // The settings page's one model over the running controller and engine.
     m_settingsBackend = std::make_unique<AppSettingsBackend>(*m_app);
     m_settingsBackend->setRootSummaries([engine = &m_engine->engine()](bool code, auto reply) {
@@ -99,7 +96,6 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     }
     m_app->setSettingsState(m_settingsState.get(), m_settingsBackend.get());
     m_standIns->onRefreshSettings = [state = m_settingsState.get()] { state->refresh(); };
-    // <<< page
     QObject::connect(m_app.get(), &AppController::onboardingWindowClosed, m_app.get(),
                      [link = m_studioLink.get()] { link->windowClosed(); });
     m_window = std::make_unique<SearchWindowController>(*m_studio, m_app->model(), *m_studioLink, store);
@@ -167,12 +163,10 @@ AppAssembly::~AppAssembly() {
     m_mounts.reset();
     m_updates.reset();
     m_window.reset();
-    // >>> page
     m_standIns->onRefreshSettings = nullptr;
     m_app->setSettingsState(nullptr, nullptr);
     m_settingsState.reset();
     m_settingsBackend.reset();
-    // <<< page
     m_studioLink.reset();
     m_app.reset();
     m_windowLink.reset();

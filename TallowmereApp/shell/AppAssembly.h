@@ -28,10 +28,8 @@ class SearchWindowController;
 class StudioBrowsingLink;
 class Updates;
 class UserDefaults;
-// >>> page
 class AppSettingsBackend;
 class SettingsState;
-// <<< page
 
 class AppAssembly {
 public:
@@ -64,10 +62,8 @@ public:
     // The menu bar's builder; the bar sits in the browsing window while it
     // is open.
     MainMenuBuilder& menus() { return *m_menus; }
-    // >>> page
     // The settings page's one model (also AppController::settingsState()).
     SettingsState& settingsState() { return *m_settingsState; }
-    // <<< page
 
 private:
     std::unique_ptr<EngineAdapter> m_engine;
@@ -80,10 +76,8 @@ private:
     std::unique_ptr<StudioBrowsingLink> m_windowLink;
     std::unique_ptr<AppController> m_app;
     std::unique_ptr<AppControllerStudioLink> m_studioLink;
-    // >>> page
     std::unique_ptr<AppSettingsBackend> m_settingsBackend;
     std::unique_ptr<SettingsState> m_settingsState;
-    // <<< page
     std::unique_ptr<SearchWindowController> m_window;
     IndexStatus m_lastStatus;
     std::unique_ptr<Updates> m_updates;

@@ -26,10 +26,8 @@ class OnboardingController;
 class QFileDialog;
 class QWidget;
 class UserDefaults;
-// >>> page
 class SettingsBackend;
 class SettingsState;
-// <<< page
 
 class AppController : public QObject {
     Q_OBJECT
@@ -124,7 +122,6 @@ public:
     AddFoldersController& addFoldersSheet();
     AddFoldersController& addCodeFoldersSheet();
 
-    // >>> page
     // The settings page's one model and its backend, made by the assembly
     // at start-up and kept for the run; null in runs without them.
     SettingsState* settingsState() const { return m_settingsState; }
@@ -134,7 +131,6 @@ public:
         m_settingsState = state;
         m_settingsBackend = backend;
     }
-    // <<< page
 
     // The URL router: carries out one URL of the "tallowmere:" scheme.
     void handleURL(const QString& url);
@@ -172,8 +168,6 @@ private:
     bool m_isStarted = false;
     bool m_engineStarted = false;
     std::vector<ObserverToken> m_observers;
-    // >>> page
     SettingsState* m_settingsState = nullptr;
     SettingsBackend* m_settingsBackend = nullptr;
-    // <<< page
 };

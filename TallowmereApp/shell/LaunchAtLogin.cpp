@@ -17,7 +17,6 @@ QString entryPath() {
 bool isEnabled(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
-    // >>> state
     // An entry switched off in the desktop's list of startup programs (GNOME
     // keeps the file and writes X-GNOME-Autostart-enabled=false) starts
     // nothing at login, so it reads as off like a hidden one. Blanks around
@@ -29,7 +28,6 @@ bool isEnabled(const QString& path) {
         if ((key == "Hidden" && value == "true") || (key == "X-GNOME-Autostart-enabled" && value == "false"))
             return false;
     }
-    // <<< state
     return true;
 }
 

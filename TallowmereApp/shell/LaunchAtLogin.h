@@ -9,10 +9,8 @@
 namespace LaunchAtLogin {
 
 QString entryPath();
-// >>> state
 // Enabled: the entry exists and is not marked Hidden (nor switched off with
 // X-GNOME-Autostart-enabled=false).
-// <<< state
 bool isEnabled(const QString& path = entryPath());
 // Writes or removes the entry; the error text on failure.
 std::optional<QString> setEnabled(bool on, const QString& executable, const QString& path = entryPath());

@@ -92,7 +92,5 @@ bool LoggingStandIns::confirm(const QString& message, const QString& detail) {
 void LoggingStandIns::refreshSettings()
 {
     record(QStringLiteral("settings refresh"));
-    // >>> page
     if (onRefreshSettings) onRefreshSettings();
-    // <<< page
 }

@@ -57,10 +57,8 @@ public:
     void captureScreenshot(const QString& prefix, const QStringList& flags) override;
     bool confirm(const QString& message, const QString& detail) override;
     void refreshSettings() override;
-    // >>> page
     // Runs after the record (the assembly hands the settings model's refresh).
     std::function<void()> onRefreshSettings;
-    // <<< page
 
 private:
     void record(const QString& call);

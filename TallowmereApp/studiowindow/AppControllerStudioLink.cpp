@@ -96,10 +96,8 @@ void AppControllerStudioLink::rootSummaries(bool code, std::function<void(std::v
 }
 // ---- end sb-frame ----
 
-// >>> page
 SettingsState* AppControllerStudioLink::settingsState() { return m_app.settingsState(); }
 SettingsBackend* AppControllerStudioLink::settingsBackend() { return m_app.settingsBackend(); }
-// <<< page
 
 // ---- home ----
 namespace {

@@ -52,10 +52,8 @@ public:
     void rootSummaries(bool code, std::function<void(std::vector<Engine::RootSummary>)> reply) override;
     // ---- end sb-frame ----
 
-    // >>> page
     SettingsState* settingsState() override;
     SettingsBackend* settingsBackend() override;
-    // <<< page
 
     // Whether the picture memory is let go after the window closed
     // (counted, for the tests).

@@ -13,10 +13,8 @@
 
 class QWidget;
 struct ResultRow;
-// >>> page
 class SettingsBackend;
 class SettingsState;
-// <<< page
 
 class StudioAppLink {
 public:
@@ -112,10 +110,8 @@ public:
     virtual void unlockAllUnreadableFolders(QWidget* window, std::function<void(int granted)> completion) = 0;
     // ---- end home ----
 
-    // >>> page
     // The settings page's shared model and backend; null keeps the plain
     // placeholder page for the settings section (window tests).
     virtual SettingsState* settingsState() { return nullptr; }
     virtual SettingsBackend* settingsBackend() { return nullptr; }
-    // <<< page
 };

@@ -11,9 +11,7 @@
 #include "studiowindow/StudioWorkflowPlaceholder.h"
 
 #include "studiowindow/StudioFadeIn.h"
-// >>> page
 #include "settings/SettingsPageView.h"
-// <<< page
 
 #include <cmath>
 #include <utility>
@@ -90,14 +88,12 @@ QWidget* StudioContentArea::makePage(const StudioNavSection& section)
     if (section.kind() == StudioNavSection::Kind::featureGuide)
         return new FeatureGuideView(m_context.search, m_callbacks, m_context.search.showsSidebar(),
                                     m_context.search.isFullScreen(), this);
-    // >>> page
     // The settings page, over the application's one settings model.
     if (section.kind() == StudioNavSection::Kind::settings && m_context.app.settingsState()
         && m_context.app.settingsBackend())
         return new SettingsPageView(*m_context.app.settingsState(), *m_context.app.settingsBackend(), m_context.model,
                                     m_context.search, m_callbacks, section.settingsTab().value_or(SettingsTab::general),
                                     m_context.search.showsSidebar(), m_context.search.isFullScreen(), this);
-    // <<< page
     // The full pages of the other tools come with their own subsystems; until
     // then each section shows the plain page that says so.
     return new StudioWorkflowPlaceholder(section, m_callbacks, m_context.search.showsSidebar(),
@@ -106,12 +102,10 @@ QWidget* StudioContentArea::makePage(const StudioNavSection& section)
 
 void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& section)
 {
-    // >>> page
     if (auto* settings = qobject_cast<SettingsPageView*>(page)) {
         if (const auto tab = section.settingsTab()) settings->setTab(*tab);
         return;
     }
-    // <<< page
     auto* placeholder = qobject_cast<StudioWorkflowPlaceholder*>(page);
     if (!placeholder) return;
     placeholder->setSection(section);

@@ -220,7 +220,6 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("No download provenance recorded for this file")},
         {QStringLiteral("No Finder tags applied to this file."), QStringLiteral("No tags applied to this file.")},
         {QStringLiteral("Finder Tags"), QStringLiteral("Tags")},
-        // >>> prefs
         {QStringLiteral("Used by ⌘E on a result."), QStringLiteral("Used by Ctrl+E on a result.")},
         {QStringLiteral("Stays clear of the macOS screenshot thumbnail."),
          QStringLiteral("Stays clear of the desktop's screenshot notification.")},
@@ -228,8 +227,6 @@ const QHash<QString, QString>& linuxWording() {
                         "new screenshots on."),
          QStringLiteral("Cleanup waits while on battery, in power saver mode, or when your computer is warm. It needs "
                         "Index new screenshots on.")},
-        // <<< prefs
-        // >>> folders
         // The settings page's Indexed Folders pane.
         {QStringLiteral("Tallow can't read %lld folders|one"), QStringLiteral("Tallow can't read %lld folder")},
         {QStringLiteral("%lld folders need attention|one"), QStringLiteral("%lld folder needs attention")},
@@ -241,8 +238,6 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Open System Settings"), QStringLiteral("How to Allow…")},
         {QStringLiteral("Optional. Only for folders outside your home folder."),
          QStringLiteral("Optional. Folders outside your home folder need read permission for your user.")},
-        // <<< folders
-        // >>> state
         // The settings tabs and the rows of the settings catalogue.
         {QStringLiteral("How much space Tallow uses on this Mac."),
          QStringLiteral("How much space Tallow uses on this computer.")},
@@ -251,8 +246,6 @@ const QHash<QString, QString>& linuxWording() {
                         "warm."),
          QStringLiteral("When off, indexing waits for power. It always pauses in power-saver mode or when your "
                         "computer is warm.")},
-        // <<< state
-        // >>> general
         // The settings page's General, Search & Results and Menu Bar panes.
         {QStringLiteral("Show in Dock"), QStringLiteral("Show in task bar")},
         {QStringLiteral("Show in menu bar"), QStringLiteral("Show in system tray")},
@@ -268,8 +261,6 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("Show the latest copy at the top of the tray menu.")},
         {QStringLiteral("The menu bar icon is hidden"), QStringLiteral("The system tray icon is hidden")},
         {QStringLiteral("Show Menu Bar Icon"), QStringLiteral("Show System Tray Icon")},
-        // <<< general
-        // >>> storage
         // The AI Engine and Storage panes of the settings page.
         {QStringLiteral("EmbeddingGemma and Apple Vision, on this Mac."),
          QStringLiteral("EmbeddingGemma and local text recognition, on this computer.")},
@@ -284,10 +275,7 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("%lld file is in Private Collection. Restore it to its folder so it isn't lost.")},
         {QStringLiteral("%lld files|one"), QStringLiteral("%lld file")},
         {QStringLiteral("Restored %lld files.|one"), QStringLiteral("Restored %lld file.")},
-        // <<< storage
-        // >>> page
         {QStringLiteral("Search settings (⌘F)"), QStringLiteral("Search settings (Ctrl+F)")},
-        // <<< page
     };
     return table;
 }

@@ -4,6 +4,7 @@
 #include "PaneTestRig.h"
 #include "support/TestSupport.h"
 #include "settings/CodePane.h"
+#include "settings/FolderStatusRow.h"
 #include "settings/SettingsAnchor.h"
 #include "settings/SettingsEmptyRow.h"
 #include "settings/SettingsRowDivider.h"
@@ -25,8 +26,9 @@ Engine::RootSummary summary(const QString& path)
 QStringList shownFolders(CodePane& pane)
 {
     QStringList paths;
-    for (QWidget* row : pane.folderList()->findChildren<QWidget*>(QStringLiteral("codeFolder"), Qt::FindDirectChildrenOnly))
-        if (!row->isHidden()) paths << row->accessibleName();
+    for (FolderStatusRow* row :
+         pane.folderList()->findChildren<FolderStatusRow*>(QStringLiteral("codeFolder"), Qt::FindDirectChildrenOnly))
+        if (!row->isHidden()) paths << row->summary().path;
     return paths;
 }
 

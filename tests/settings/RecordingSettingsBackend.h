@@ -8,9 +8,7 @@
 #include "settings/SettingsBackend.h"
 
 #include <QStringList>
-// >>> prefs
 #include <QHash>
-// <<< prefs
 #include <algorithm>
 #include <memory>
 
@@ -62,7 +60,6 @@ public:
     void addCodeFolders() override { calls << QStringLiteral("addCodeFolders"); }
     // ---- end folders ----
 
-    // >>> prefs
     // ---- hot key ----
     std::optional<QString> hotkey = QStringLiteral("shift+cmd+space");
     // Combinations refused with their reason ("cmd+space" -> "The desktop's search uses ...").
@@ -123,8 +120,6 @@ public:
     }
     bool isMonitoringScreenshots() override { return monitoring; }
     // ---- end screenshots ----
-    // <<< prefs
-    // >>> folders
     // ---- indexed folders ----
     bool addAnswer = true;
     bool recheckAnswer = false;
@@ -191,14 +186,10 @@ public:
         toastAction = std::move(action);
     }
     // ---- end indexed folders ----
-    // <<< folders
-    // >>> general
     // ---- desktop ----
     bool trayAvailable = true;
     bool systemTrayAvailable() override { return trayAvailable; }
     // ---- end desktop ----
-    // <<< general
-    // >>> storage
     // ---- AI engine and storage ----
     // The engine's preparation waits in `pendingPrepare` while `holdPrepare`
     // is set; the vault answers from `vaultCount` and `vaultRestore`.
@@ -243,5 +234,4 @@ public:
         return std::make_shared<int>(0);
     }
     // ---- end AI engine and storage ----
-    // <<< storage
 };

@@ -107,10 +107,13 @@ TEST_F(ScreenshotsPaneTest, EachControlWritesExactlyItsKeys)
         rig.backend.calls.clear();
         rig.build();
         const int revision = rig.state.prefsRevision();
+        // The staging switch writes the settings record, which may be a
+        // suite of its own; the rest write the standard defaults.
         const StoreSnapshot snapshot(UserDefaults::standard());
+        const StoreSnapshot record(AppSettings::defaults());
         const PostedNotifications posted(notificationNames);
         c.act(*this);
-        EXPECT_EQ(snapshot.changedKeys(), c.keys);
+        EXPECT_EQ(snapshot.changedKeys() | record.changedKeys(), c.keys);
         EXPECT_EQ(posted.names(), c.posted);
         EXPECT_EQ(rig.state.prefsRevision() > revision, c.revisionMoves);
         EXPECT_EQ(rig.backend.calls, c.calls);

@@ -5,9 +5,13 @@
 # settings page, Ctrl+F and typing search the settings, Return reveals the
 # first result on its tab (the row is highlighted), Esc clears the search
 # and a second Esc leaves the page; then a "tallowmere://settings?tab=storage"
-# link opens it on that tab. What the page shows comes from its log
+# link opens it on that tab. Then the panes, checked on disk: "Open at login"
+# found by search writes and removes the autostart entry, and the skipped
+# types typed into Indexed Folders reach the stored settings. What the page
+# shows comes from its log
 # (-debugStudioLog): "debug: settings page: <tab>", "debug: settings search:
-# "<query>" <n> results", "debug: settings highlight: <id>".
+# "<query>" <n> results", "debug: settings highlight: <id>", "debug: settings
+# row: <id>@x,y" (the revealed row's control, window coordinates).
 # Usage: settings-check.sh TALLOWMERE FURROW [SHOTS_DIR]
 set -euo pipefail
 app="$1"; furrow="$2"; shots="${3:-}"
@@ -84,4 +88,53 @@ wait_log 'debug: settings page: storage' "$at" || fail "the link did not open th
 sleep 0.5
 shot 6-link
 echo "ok: tallowmere://settings?tab=storage opened the Storage tab"
+
+# Searches for $1 and reveals the first result ($2, its entry id); prints the
+# place of the row's control in the window.
+reveal() {
+  local at
+  at="$(mark)"
+  xdotool key --clearmodifiers ctrl+f
+  sleep 0.3
+  xdotool key --clearmodifiers ctrl+a BackSpace
+  xdotool type --delay 60 "$1"
+  sleep 0.5
+  xdotool key Return
+  wait_log "debug: settings highlight: $2" "$at" || fail "\"$1\" did not reveal $2"
+  wait_log "debug: settings row: $2@" "$at" || fail "the row of $2 gave no place"
+  log | tail -n +"$(( at + 1 ))" | grep "debug: settings row: $2@" | tail -1 | sed 's/.*@//' | tr ',' ' '
+}
+
+# 6. "Open at login" writes the autostart entry, and takes it away again.
+autostart="$XDG_CONFIG_HOME/autostart/tallowmere.desktop"
+[ ! -e "$autostart" ] || fail "an autostart entry exists before the switch"
+read -r x y <<< "$(reveal login launchAtLogin)"
+xdotool mousemove --window "$win" "$x" "$y" click 1
+for _ in $(seq 20); do [ -e "$autostart" ] && break; sleep 0.25; done
+[ -e "$autostart" ] || fail "switching Open at login on wrote no $autostart"
+grep -q '^Exec=' "$autostart" || fail "the autostart entry names no program"
+shot 7-login-on
+echo "ok: Open at login wrote the autostart entry"
+sleep 2
+xdotool mousemove --window "$win" "$x" "$y" click 1
+for _ in $(seq 20); do { [ ! -e "$autostart" ] || grep -q '^Hidden=true' "$autostart"; } && break; sleep 0.25; done
+{ [ ! -e "$autostart" ] || grep -q '^Hidden=true' "$autostart"; } || fail "switching Open at login off left the entry on"
+echo "ok: switching it off took the entry away"
+
+# 7. Skipped file types typed into Indexed Folders are stored.
+read -r x y <<< "$(reveal 'skip file types' skipTypes)"
+xdotool mousemove --window "$win" "$x" "$y" click 1
+sleep 0.3
+xdotool key --clearmodifiers ctrl+a
+xdotool type --delay 40 "bak, tmp"
+xdotool key Return
+stored=""
+for _ in $(seq 20); do
+  stored="$(grep -rl '"excludedTypes"' "$XDG_CONFIG_HOME" 2> /dev/null | xargs -r grep -l '"bak"' | head -1)"
+  [ -n "$stored" ] && break; sleep 0.25
+done
+[ -n "$stored" ] || fail "the typed types never reached the stored settings"
+grep -q '"tmp"' "$stored" || fail "only part of the typed types was stored ($stored)"
+shot 8-skip-types
+echo "ok: skipped types stored in $(basename "$stored")"
 echo "PASS"

@@ -65,7 +65,6 @@ TEST(LaunchAtLogin, AutostartEntry) {
     EXPECT_FALSE(LaunchAtLogin::isEnabled(entry));
 }
 
-// >>> state
 TEST(LaunchAtLogin, EntriesTheDesktopSwitchedOffReadAsOff) {
     QTemporaryDir dir;
     const QString entry = dir.filePath("tallowmere.desktop");
@@ -90,7 +89,6 @@ TEST(LaunchAtLogin, EntriesTheDesktopSwitchedOffReadAsOff) {
     EXPECT_EQ(LaunchAtLogin::setEnabled(true, QStringLiteral("/usr/bin/tallowmere"), entry), std::nullopt);
     EXPECT_TRUE(LaunchAtLogin::isEnabled(entry));
 }
-// <<< state
 
 TEST(Launch, AtLoginTable) {
     EXPECT_EQ(Launch::atLogin(true, std::nullopt, 1000), std::make_pair(true, QStringLiteral("the login item")));
