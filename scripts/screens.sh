@@ -11,8 +11,9 @@ if [ $# -ne 1 ]; then echo "usage: scripts/screens.sh OUTDIR" >&2; exit 2; fi
 out="$(realpath -m "$1")"
 mkdir -p "$out"
 if [ -z "${TALLOWMERE_SCREENS_NO_BUILD:-}" ]; then
-  # The last two programs draw the result area and its menus.
-  "$here/scripts/build.sh" debug tallowmere furrow studiowindow_tests onboarding_tests canvas_tests sidebar_tests results_tests resultmenus_tests
+  # The result programs draw the result area and its menus; settings_tests
+  # draws the settings panes.
+  "$here/scripts/build.sh" debug tallowmere furrow studiowindow_tests onboarding_tests canvas_tests sidebar_tests results_tests resultmenus_tests settings_tests
 fi
 status=0
 for fragment in "$here"/scripts/screens.d/*.sh; do

@@ -83,6 +83,8 @@ void CodePane::rebuildFolders()
             QMetaObject::invokeMethod(&context().state, [state] { if (state) state->refresh(); }, Qt::QueuedConnection);
         }, m_folders);
         row->setObjectName(QStringLiteral("codeFolder"));
+        // Inset as the Indexed Folders pane insets its rows.
+        row->setContentsMargins(16, 10, 16, 10);
         row->removeButton()->setObjectName(QStringLiteral("removeCodeFolder"));
         list->addWidget(row);
     }
