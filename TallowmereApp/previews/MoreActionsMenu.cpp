@@ -4,9 +4,9 @@
 // compact form, File Info) show once their sheet is registered.
 #include "previews/MoreActionsMenu.h"
 
-#include "Platform/UserDefaults.h"
 #include "debug/DebugHooks.h"
 #include "shell/AppLog.h"
+#include "shell/AppSettings.h"
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "components/ToastManager.h"
@@ -243,7 +243,7 @@ void openInEditor(const QString& folder, const Services& services)
 {
     // Finding the editor reads desktop entries and opening starts a process.
     const auto opener = services.openInEditor;
-    const std::optional<QString> editorID = UserDefaults::standard().text(QStringLiteral("codeEditor"));
+    const std::optional<QString> editorID = AppSettings::defaults().text(QStringLiteral("codeEditor"));
     QThreadPool::globalInstance()->start([opener, editorID, folder] {
         if (opener) opener(folder);
         else CodeEditor::chosen(editorID).openFolder(folder);

@@ -163,7 +163,8 @@ void EngineAdapter::open(const QString& path, const QString& kind, std::optional
     // Finding the editor reads desktop entries and the process table, and
     // opening starts a process: both on the pool.
     if (kind == QLatin1String("code") && location && *location >= 1 && *location < 1e9) {
-        const std::optional<QString> saved = UserDefaults::standard().text(QStringLiteral("codeEditor"));
+        // The choice lives in the settings record, as the Code settings write it.
+        const std::optional<QString> saved = AppSettings::defaults().text(QStringLiteral("codeEditor"));
         const int line = int(*location);
         QThreadPool::globalInstance()->start([saved, path, line] { CodeEditor::chosen(saved).open(path, line); });
         return;
