@@ -166,19 +166,19 @@ QString AppModel::statusLine() const {
         return tr("Indexing code %1% \u00B7 %2 of %3")
             .arg(percentOf(code.progressDone.value_or(0), *code.progressTotal))
             .arg(m_locale.toString(code.progressDone.value_or(0)), m_locale.toString(*code.progressTotal));
-    if (n >= 1 && m_status.paused) return tr("Paused \u00B7 %1 files waiting").arg(n);
+    if (n >= 1 && m_status.paused) return tr("Paused \u00B7 %1 files waiting").arg(m_locale.toString(n));
     if (m_status.heldUntil && !m_status.paused) {
         const QString held = tr("indexing from %1").arg(shortTime(*m_status.heldUntil));
-        if (n >= 1) return tr("%1 files waiting").arg(n) + dot + held;
-        return tr("%1 files indexed").arg(m_status.searchable) + dot + held;
+        if (n >= 1) return tr("%1 files waiting").arg(m_locale.toString(n)) + dot + held;
+        return tr("%1 files indexed").arg(m_locale.toString(m_status.searchable)) + dot + held;
     }
-    if (n >= 1 && waiting) return tr("%1 files waiting").arg(n) + dot + *waiting;
-    if (n >= 1) return tr("%1 files waiting to be indexed").arg(n);
+    if (n >= 1 && waiting) return tr("%1 files waiting").arg(m_locale.toString(n)) + dot + *waiting;
+    if (n >= 1) return tr("%1 files waiting to be indexed").arg(m_locale.toString(n));
     if (m_status.unfinished >= 1 && m_status.paused)
-        return tr("Paused \u00B7 %1 long files to finish").arg(m_status.unfinished);
-    if (m_status.unfinished >= 1 && waiting) return tr("%1 long files to finish").arg(m_status.unfinished) + dot + *waiting;
-    if (m_status.paused) return tr("%1 files indexed").arg(m_status.searchable) + tr(" \u00B7 paused");
-    return tr("%1 files indexed").arg(m_status.searchable);
+        return tr("Paused \u00B7 %1 long files to finish").arg(m_locale.toString(m_status.unfinished));
+    if (m_status.unfinished >= 1 && waiting) return tr("%1 long files to finish").arg(m_locale.toString(m_status.unfinished)) + dot + *waiting;
+    if (m_status.paused) return tr("%1 files indexed").arg(m_locale.toString(m_status.searchable)) + tr(" \u00B7 paused");
+    return tr("%1 files indexed").arg(m_locale.toString(m_status.searchable));
 }
 
 std::optional<QString> AppModel::activityBadge() const {

@@ -71,6 +71,9 @@ TEST(AppModel, StatusLineTable) {
          "2 long files to finish \u00B7 Mac is warm"},
         {"paused idle", [](Model& m) { IndexStatus s = idle(9); s.paused = true; m.model->setStatus(s); }, "9 files indexed \u00B7 paused"},
         {"idle", [](Model& m) { m.model->setStatus(idle(9)); }, "9 files indexed"},
+        {"counts grouped by the locale", [](Model& m) { m.model->setStatus(idle(14620)); }, "14,620 files indexed"},
+        {"waiting grouped by the locale", [](Model& m) { m.model->setStatus(idle(3, 12345)); },
+         "12,345 files waiting to be indexed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
