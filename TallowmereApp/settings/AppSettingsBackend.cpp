@@ -1,37 +1,34 @@
 // AppSettingsBackend: the settings page's calls into the running application.
 #include "settings/AppSettingsBackend.h"
 
-#include "shell/AppController.h"
-#include "shell/LaunchAtLogin.h"
-
-#include <QCoreApplication>
-#include "Platform/StringTable.h"
-#include "Platform/UserDefaults.h"
 #include "components/OffGuiThread.h"
-#include "menus/KeyCombo.h"
-#include "shell/AppLog.h"
-
-#include <QFileInfo>
-#include <QStandardPaths>
-#include "components/ToastManager.h"
-#include "onboarding/PermissionAssistantController.h"
-#include "onboarding/PopSound.h"
-#include "studiowindow/AppControllerStudioLink.h"
-#include <QSystemTrayIcon>
-#include "Platform/Error.h"
-#include "Platform/NotificationCenter.h"
 #include "components/ThumbnailDiskCache.h"
 #include "components/Thumbnails.h"
+#include "components/ToastManager.h"
+#include "menus/KeyCombo.h"
+#include "onboarding/PermissionAssistantController.h"
+#include "onboarding/PopSound.h"
+#include "Platform/Error.h"
+#include "Platform/NotificationCenter.h"
+#include "Platform/StringTable.h"
+#include "Platform/UserDefaults.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/SecretVaultManager.h"
 #include "prefs/VaultError.h"
 #include "previews/Previews.h"
+#include "shell/AppController.h"
 #include "shell/AppLog.h"
 #include "shell/EngineAdapter.h"
+#include "shell/LaunchAtLogin.h"
+#include "studiowindow/AppControllerStudioLink.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QPointer>
+#include <QStandardPaths>
+#include <QSystemTrayIcon>
 #include <QThreadPool>
 
 AppSettingsBackend::AppSettingsBackend(AppController& app) : m_app(app) {}

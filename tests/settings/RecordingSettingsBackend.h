@@ -7,8 +7,8 @@
 
 #include "settings/SettingsBackend.h"
 
-#include <QStringList>
 #include <QHash>
+#include <QStringList>
 #include <algorithm>
 #include <memory>
 
