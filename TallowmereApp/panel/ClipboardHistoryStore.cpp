@@ -172,6 +172,11 @@ bool ClipboardHistoryStore::restore(const ClipboardHistoryItem& item) {
     return written;
 }
 
+void ClipboardHistoryStore::clearHistory() {
+    m_lastChangeCount = m_pasteboard.changeCount();
+    setItems({});
+}
+
 void ClipboardHistoryStore::setItems(QList<ClipboardHistoryItem> items) {
     if (items == m_items) return;
     m_items = std::move(items);

@@ -61,6 +61,9 @@ public:
     // The write is taken as seen, so it does not move the entry. False when
     // the entry has no payload or the clipboard refused it.
     bool restore(const ClipboardHistoryItem& item);
+    // Empties the history and takes the clipboard as it is now as seen, so
+    // the entry on it is not recorded again (the companion's Clear).
+    void clearHistory();
 
     // Whether MIME data carries a marker that keeps it out of the history
     // and the panel's clipboard hints.
