@@ -37,6 +37,9 @@ static void ensureResources() {
         Q_INIT_RESOURCE(batchbarsymbols);
         Q_INIT_RESOURCE(moreactionsymbols);
         Q_INIT_RESOURCE(settingssymbols);
+        // >>> rows
+        Q_INIT_RESOURCE(rowsymbols);
+        // <<< rows
         return true;
     }();
     (void)done;

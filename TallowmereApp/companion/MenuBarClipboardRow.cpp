@@ -1,0 +1,95 @@
+// MenuBarClipboardRow: one painted, clickable row.
+#include "companion/MenuBarClipboardRow.h"
+
+#include "components/ComponentPainter.h"
+#include "components/StringTable.h"
+
+#include <QFontMetricsF>
+#include <cmath>
+
+namespace {
+
+constexpr double horizontalPadding = 8;
+constexpr double verticalPadding = 5;
+constexpr double spacing = 7;
+constexpr double iconFrame = 14;
+constexpr double copyGlyph = 9;
+
+QFont titleFont() { return AppTypography::system(11); }
+QFont badgeFont() { return AppTypography::system(9, QFont::DemiBold); }
+
+double lineHeight() { return QFontMetricsF(titleFont()).height(); }
+
+} // namespace
+
+MenuBarClipboardRow::MenuBarClipboardRow(ClipboardHistoryItem item, std::function<void()> onRestore, QWidget* parent)
+    : QAbstractButton(parent), m_item(std::move(item)), m_onRestore(std::move(onRestore)), m_title(m_item.previewTitle()) {
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setFixedHeight(int(std::ceil(2 * verticalPadding + lineHeight())));
+    setToolTip(StringTable::localized(QStringLiteral("Click to restore to clipboard")));
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_onRestore) m_onRestore();
+    });
+}
+
+void MenuBarClipboardRow::setShownTitle(const QString& title) {
+    if (title == m_title) return;
+    m_title = title;
+    setAccessibleName(title);
+    update();
+}
+
+QSize MenuBarClipboardRow::sizeHint() const {
+    return {300, int(std::ceil(2 * verticalPadding + lineHeight()))};
+}
+
+QSize MenuBarClipboardRow::minimumSizeHint() const {
+    return {80, sizeHint().height()};
+}
+
+void MenuBarClipboardRow::enterEvent(QEnterEvent* event) {
+    m_hovered = true;
+    update();
+    QAbstractButton::enterEvent(event);
+}
+
+void MenuBarClipboardRow::leaveEvent(QEvent* event) {
+    m_hovered = false;
+    update();
+    QAbstractButton::leaveEvent(event);
+}
+
+void MenuBarClipboardRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
+    ComponentPainter::fillAndStroke(painter, ComponentPainter::rounded(bounds, 6),
+                                    ComponentPainter::color(SystemColors::controlBackground(), m_hovered ? 0.7 : 0.2),
+                                    m_hovered ? ComponentPainter::color(SystemColors::accent(), 0.3)
+                                              : ComponentPainter::color(SystemColors::primary(), 0.06));
+
+    const QRectF line = QRectF(rect()).adjusted(horizontalPadding, verticalPadding, -horizontalPadding, -verticalPadding);
+    ComponentPainter::symbol(painter, m_item.iconName(), QRectF(line.left(), line.top(), iconFrame, line.height()), 11,
+                             ComponentPainter::color(SystemColors::accent()));
+
+    // From the right: the copy glyph keeps its place while hidden, so the
+    // row's parts never move when the pointer comes and goes.
+    double right = line.right() - copyGlyph;
+    if (m_hovered)
+        ComponentPainter::symbol(painter, QStringLiteral("doc.on.doc"), QRectF(right, line.top(), copyGlyph, line.height()),
+                                 copyGlyph, ComponentPainter::color(SystemColors::secondary()));
+    const QString badge = m_item.kindBadge();
+    const double badgeWidth = ComponentPainter::textWidth(badge, badgeFont()) + 2 * 4;
+    const double badgeHeight = QFontMetricsF(badgeFont()).height() + 2 * 1;
+    right -= spacing + badgeWidth;
+    const QRectF badgeRect(right, line.center().y() - badgeHeight / 2, badgeWidth, badgeHeight);
+    painter.fillPath(ComponentPainter::capsule(badgeRect), ComponentPainter::color(SystemColors::primary(), 0.06));
+    ComponentPainter::text(painter, badgeRect, badge, badgeFont(), ComponentPainter::color(SystemColors::primary()),
+                           Qt::AlignCenter);
+
+    const double titleLeft = line.left() + iconFrame + spacing;
+    const QRectF titleRect(titleLeft, line.top(), std::max(0.0, right - spacing - titleLeft), line.height());
+    ComponentPainter::text(painter, titleRect, m_title, titleFont(), ComponentPainter::color(SystemColors::primary()));
+}
