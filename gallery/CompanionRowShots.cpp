@@ -36,11 +36,12 @@ namespace {
 // The panel's surface around one row, with the panel's side margins.
 class Surface : public QWidget {
 public:
-    explicit Surface(QWidget* content, int width) {
+    // `margin`: the panel's side padding (0 for a block that pads itself).
+    Surface(QWidget* content, int width, int margin) {
         auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(14, 10, 14, 10);
+        layout->setContentsMargins(margin, 10, margin, 10);
         layout->addWidget(content);
-        setFixedWidth(width + 28);
+        setFixedWidth(width + 2 * margin);
     }
 
 protected:
@@ -78,12 +79,12 @@ ClipboardHistoryItem picture() {
 }
 
 QList<ClipboardHistoryItem> history() {
-    return {text(QStringLiteral("Meet at the harbour office, 10:30, ask for ann.lee@example.com")),
+    return {text(QStringLiteral("Card 4111 1111 1111 1111, expires 09/29")),
+            text(QStringLiteral("Mail ann.lee@example.com about the bridge")),
             files({QStringLiteral("/home/ann/Documents/Receipts/1042.pdf"), QStringLiteral("/home/ann/b.txt"),
                    QStringLiteral("/home/ann/c.txt")}),
             picture(), files({QStringLiteral("/home/ann/Pictures/Holiday/pattern.png")}),
-            text(QStringLiteral("Walnut bread: flour, rye, walnuts, honey, salt and water, mixed and left to rise overnight")),
-            text(QStringLiteral("4111 1111 1111 1111"))};
+            text(QStringLiteral("Walnut bread: flour, rye, walnuts, honey, salt and water, mixed and left to rise overnight"))};
 }
 
 // An application model over two folders, one of them on a disconnected drive.
@@ -177,7 +178,7 @@ int main(int argc, char** argv) {
              section->setFeedback(QStringLiteral("Copied to clipboard"));
              return section;
          },
-         [](QWidget* section) { hover(static_cast<MenuBarClipboardSection*>(section)->rows()[1]); }},
+         [](QWidget* section) { hover(static_cast<MenuBarClipboardSection*>(section)->rows()[2]); }},
         {QStringLiteral("clipboard-shielded"), 322, [&] {
              shield(true);
              auto* section = new MenuBarClipboardSection({}, {});
@@ -197,18 +198,18 @@ int main(int argc, char** argv) {
         {QStringLiteral("engine-failed"), 322, [&] {
              return engineRow([](IndexStatus& s) { s.activity = IndexActivity::failed(QStringLiteral("Can't open the index")); }, true);
          }},
-        {QStringLiteral("status-folders"), MenuStatusView::fixedWidth - 28, [&] {
+        {QStringLiteral("status-folders"), MenuStatusView::fixedWidth, [&] {
              return statusView([](IndexStatus& s) { s.missingRoots = {QStringLiteral("/media/ann/Archive")}; },
                                DownloadState::Phase::ready, twoRoots);
          }},
-        {QStringLiteral("status-indexing"), MenuStatusView::fixedWidth - 28, [&] {
+        {QStringLiteral("status-indexing"), MenuStatusView::fixedWidth, [&] {
              return statusView([](IndexStatus& s) { s.activity = IndexActivity::indexing(1234, 5000); },
                                DownloadState::Phase::ready, twoRoots);
          }},
-        {QStringLiteral("status-no-folders"), MenuStatusView::fixedWidth - 28, [&] {
+        {QStringLiteral("status-no-folders"), MenuStatusView::fixedWidth, [&] {
              return statusView([](IndexStatus&) {}, DownloadState::Phase::ready, {});
          }},
-        {QStringLiteral("status-download-failed"), MenuStatusView::fixedWidth - 28, [&] {
+        {QStringLiteral("status-download-failed"), MenuStatusView::fixedWidth, [&] {
              return statusView([](IndexStatus&) {}, DownloadState::Phase::failed, twoRoots);
          }},
     };
@@ -219,7 +220,7 @@ int main(int argc, char** argv) {
         const QString suffix = appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
         for (const Shot& shot : shots) {
             QWidget* row = shot.make();
-            Surface surface(row, shot.width);
+            Surface surface(row, shot.width, shot.width == MenuStatusView::fixedWidth ? 0 : 14);
             surface.show();
             QApplication::processEvents();
             if (shot.after) shot.after(row);

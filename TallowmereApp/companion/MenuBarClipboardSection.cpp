@@ -6,6 +6,7 @@
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
 #include "components/TactileButton.h"
+#include "panel/PanelPainting.h"
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
 
@@ -56,12 +57,15 @@ MenuBarClipboardSection::MenuBarClipboardSection(std::function<void(const Clipbo
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_listContent = new QWidget;
-    m_listContent->setAutoFillBackground(false);
     m_listLayout = new QVBoxLayout(m_listContent);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(4);
     m_listLayout->addStretch(1);
     m_scroll->setWidget(m_listContent);
+    // Set after setWidget, which turns the fill on: the rows lie on the panel.
+    m_listContent->setAutoFillBackground(false);
+    // The panel's thin scroll bar, in the current palette.
+    PanelPainting::followAppearance(m_scroll->verticalScrollBar());
 
     PrivacyShieldStore& shield = PrivacyShieldStore::shared();
     connect(&shield, &PrivacyShieldStore::isActiveChanged, this, &MenuBarClipboardSection::applyShield);
