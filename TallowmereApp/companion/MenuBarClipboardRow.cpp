@@ -29,6 +29,7 @@ MenuBarClipboardRow::MenuBarClipboardRow(ClipboardHistoryItem item, std::functio
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(int(std::ceil(2 * verticalPadding + lineHeight())));
     setToolTip(StringTable::localized(QStringLiteral("Click to restore to clipboard")));
+    setAccessibleName(m_title);
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_onRestore) m_onRestore();
     });

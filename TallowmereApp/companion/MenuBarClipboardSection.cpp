@@ -73,6 +73,7 @@ MenuBarClipboardSection::MenuBarClipboardSection(std::function<void(const Clipbo
     connect(&shield, &PrivacyShieldStore::redactSensitiveTextChanged, this, &MenuBarClipboardSection::applyShield);
 
     setItems({});
+    setAccessibleName(title());
 }
 
 QString MenuBarClipboardSection::shownTitle(const ClipboardHistoryItem& item, const Shield& shield) {
