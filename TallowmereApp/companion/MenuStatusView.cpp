@@ -85,7 +85,7 @@ void MenuStatusView::refresh() {
     m_progress->setVisible(progress.has_value());
     if (progress) m_progress->setFraction(*progress);
     setFixedHeight(sizeHint().height());
-    resizeEvent(nullptr);
+    placeProgress();
     update();
 }
 
@@ -104,6 +104,10 @@ QSize MenuStatusView::sizeHint() const {
 }
 
 void MenuStatusView::resizeEvent(QResizeEvent*) {
+    placeProgress();
+}
+
+void MenuStatusView::placeProgress() {
     const double bottom = height() - verticalPadding - CompanionProgressBar::barHeight;
     m_progress->setGeometry(int(horizontalPadding), int(std::round(bottom)), int(fixedWidth - 2 * horizontalPadding),
                             CompanionProgressBar::barHeight);

@@ -38,6 +38,7 @@ protected:
 
 private:
     void refresh();
+    void placeProgress();
     QStringList detailLines() const;
 
     AppModel& m_model;
