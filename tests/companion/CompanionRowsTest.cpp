@@ -86,7 +86,7 @@ TEST(MenuBarQuickIntakeRowTest, WithoutTheShieldTheCaptionTakesTheFreedWidth) {
 
 TEST(MenuBarStagingShelfRowTest, CountTextTable) {
     const std::vector<std::pair<qint64, QString>> cases{
-        {1, QStringLiteral("1 files staged")},
+        {1, QStringLiteral("1 file staged")},
         {2, QStringLiteral("2 files staged")},
         {1234, QStringLiteral("1234 files staged")},
     };
@@ -108,7 +108,7 @@ TEST(MenuBarStagingShelfRowTest, CountFollowsTheShelfAndButtonsCallTheirActions)
     int shown = 0;
     int cleared = 0;
     MenuBarStagingShelfRow row([&] { ++shown; }, [&] { ++cleared; });
-    EXPECT_EQ(row.shownCountText(), QStringLiteral("1 files staged"));
+    EXPECT_EQ(row.shownCountText(), QStringLiteral("1 file staged"));
     shelf.stage(make(QStringLiteral("b.txt")));
     EXPECT_EQ(row.shownCountText(), QStringLiteral("2 files staged"));
     row.viewButton()->click();
