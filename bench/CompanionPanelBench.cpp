@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QThreadPool>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -102,7 +103,7 @@ void BM_OpenPanel(benchmark::State& state)
     StagingShelfStore shelf;
     AppModel model{AppSettings{}};
     QThreadPool pool;
-    double worst = 0, total = 0;
+    std::vector<double> times;
     bool filled = true;
     for (auto _ : state) {
         MenuBarCompanionView::Environment environment;
@@ -121,8 +122,7 @@ void BM_OpenPanel(benchmark::State& state)
         QCoreApplication::processEvents();
         const double ms = timer.nsecsElapsed() / 1e6;
         state.SetIterationTime(ms / 1000);
-        worst = std::max(worst, ms);
-        total += ms;
+        times.push_back(ms);
         state.PauseTiming();
         // Let the scan finish and the panel fill, outside the measured part.
         QElapsedTimer wait;
@@ -133,8 +133,10 @@ void BM_OpenPanel(benchmark::State& state)
         pool.waitForDone();
         state.ResumeTiming();
     }
-    state.counters["per_open_ms"] = total / double(state.iterations());
-    state.counters["worst_open_ms"] = worst;
+    // The first opening also loads fonts and renders symbols once.
+    std::sort(times.begin(), times.end());
+    state.counters["median_open_ms"] = times[times.size() / 2];
+    state.counters["first_or_worst_open_ms"] = times.back();
     state.counters["filled"] = filled ? 1 : 0;
 }
 BENCHMARK(BM_OpenPanel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

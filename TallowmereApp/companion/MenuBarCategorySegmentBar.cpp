@@ -75,14 +75,12 @@ void MenuBarCategorySegmentBar::paintEvent(QPaintEvent*)
         // The title shrinks to 80 % before it is truncated.
         const QString text = StringTable::localized(title(category));
         const double room = button.width() - 10 - iconSize - iconGap;
+        // Stepped, as hinted faces do not scale in proportion.
         QFont font = titleFont(selected);
-        double textWidth = QFontMetricsF(font).horizontalAdvance(text);
-        if (textWidth > room) {
-            font = titleFont(selected, std::max(0.8, room / textWidth));
-            textWidth = QFontMetricsF(font).horizontalAdvance(text);
-        }
+        for (double scale = 0.98; QFontMetricsF(font).horizontalAdvance(text) > room && scale >= 0.8; scale -= 0.02)
+            font = titleFont(selected, scale);
         const QString shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, room);
-        textWidth = std::min(textWidth, room);
+        const double textWidth = std::min(QFontMetricsF(font).horizontalAdvance(shown), room);
         const QColor colour = selected ? SystemColors::primary().current() : SystemColors::secondary().current();
         const double left = button.center().x() - (iconSize + iconGap + textWidth) / 2;
         painter.drawPixmap(QPointF(left, button.center().y() - iconSize / 2),

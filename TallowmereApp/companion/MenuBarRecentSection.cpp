@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,6 +67,14 @@ MenuBarRecentSection::MenuBarRecentSection(const QString& icon, const QString& t
     m_strip->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_strip->setFocusPolicy(Qt::NoFocus);
     m_strip->viewport()->setAutoFillBackground(false);
+    // A thin indicator without arrows, as the strip has room for little more.
+    const QString handle = SystemColors::primary().withAlpha(0.25).current().name(QColor::HexArgb);
+    m_strip->horizontalScrollBar()->setStyleSheet(
+        QStringLiteral("QScrollBar:horizontal { background: transparent; height: 7px; margin: 1px 0; border: none; }"
+                       "QScrollBar::handle:horizontal { background: %1; border-radius: 2px; min-width: 24px; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { width: 0; border: none; }"
+                       "QScrollBar::add-page, QScrollBar::sub-page { background: none; }")
+            .arg(handle));
     auto* row = new QWidget(m_strip);
     row->setAutoFillBackground(false);
     m_cardRow = new QHBoxLayout(row);

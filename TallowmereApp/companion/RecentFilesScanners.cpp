@@ -21,6 +21,26 @@ QString joined(const QString& folder, const QString& name)
     return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
 }
 
+// Hands `visit` the path and name of every visible entry of the folders
+// whose lower-case extension `wanted` accepts, asking `isCancelled` before
+// each folder and each entry. False when cancelled; a folder that cannot be
+// listed is passed over.
+bool visitCandidates(const QStringList& folders, const std::function<bool(const QString& extension)>& wanted,
+                     const RecentFileProvider& files, const RecentScanCancelled& isCancelled,
+                     const std::function<void(const QString& path, const QString& name)>& visit)
+{
+    for (const QString& folder : folders) {
+        if (isCancelled && isCancelled()) return false;
+        const auto names = files.list(folder);
+        if (!names) continue;
+        for (const QString& name : *names) {
+            if (isCancelled && isCancelled()) return false;
+            if (!isHidden(name) && wanted(lowerExtension(name))) visit(joined(folder, name), name);
+        }
+    }
+    return true;
+}
+
 // The attributes of an accepted entry: a regular file with a date and a size.
 std::optional<std::pair<QDateTime, qint64>> acceptedAttributes(const RecentFileProvider& files, const QString& path)
 {
@@ -98,19 +118,21 @@ const QStringList& skippedExtensions()
 QList<RecentDownloadItem> fetch(int limit, const RecentFolders& folders, const RecentFileProvider& files,
                                 const RecentScanCancelled& isCancelled)
 {
-    const auto names = files.list(folders.downloads);
-    if (!names) return {};
     QList<RecentDownloadItem> items;
-    for (const QString& name : *names) {
-        if (isCancelled && isCancelled()) return {};
-        if (isHidden(name) || skippedExtensions().contains(lowerExtension(name))) continue;
-        const QString path = joined(folders.downloads, name);
-        const auto attributes = acceptedAttributes(files, path);
-        if (!attributes) continue;
-        items.append({path, name, attributes->first, attributes->second, files.kind(path).value_or(FileKind::doc)});
-    }
+    const auto wanted = [](const QString& extension) { return !skippedExtensions().contains(extension); };
+    const bool finished = visitCandidates({folders.downloads}, wanted, files, isCancelled,
+                                          [&](const QString& path, const QString& name) {
+                                              const auto attributes = acceptedAttributes(files, path);
+                                              if (!attributes) return;
+                                              items.append({path, name, attributes->first, attributes->second});
+                                          });
+    if (!finished) return {};
     sortNewestFirst(items);
-    return firstItems(items, limit);
+    items = firstItems(items, limit);
+    // Asked of the kept few only: the folder rules' verdict costs far more
+    // than a stat, and a crowded folder keeps three items of thousands.
+    for (RecentDownloadItem& item : items) item.kind = files.kind(item.path).value_or(FileKind::doc);
+    return items;
 }
 
 } // namespace RecentDownloadsScanner
@@ -134,24 +156,19 @@ QList<RecentMediaItem> fetch(int limit, const QString& directory, const RecentFo
         if (!clean.isEmpty() && !scanned.contains(clean)) scanned.append(clean);
     }
     QList<RecentMediaItem> items;
-    for (const QString& folder : scanned) {
-        if (isCancelled && isCancelled()) return {};
-        const auto names = files.list(folder);
-        if (!names) continue;
-        for (const QString& name : *names) {
-            if (isCancelled && isCancelled()) return {};
-            if (isHidden(name) || !acceptedExtensions().contains(lowerExtension(name))) continue;
-            const QString path = joined(folder, name);
-            const QString lower = name.toLower();
-            if (!lower.contains(QLatin1String("screenshot")) && !lower.contains(QLatin1String("cleanshot"))
-                && !files.isScreenshot(path))
-                continue;
-            const auto attributes = acceptedAttributes(files, path);
-            // A file dated in the future has a negative age and is kept.
-            if (!attributes || attributes->first.secsTo(now) > maximumAgeSeconds) continue;
-            items.append({path, name, attributes->first, attributes->second, FileKind::screenshot, true});
-        }
-    }
+    const auto accepted = [](const QString& extension) { return acceptedExtensions().contains(extension); };
+    const bool finished = visitCandidates(scanned, accepted, files, isCancelled, [&](const QString& path,
+                                                                                   const QString& name) {
+        const QString lower = name.toLower();
+        if (!lower.contains(QLatin1String("screenshot")) && !lower.contains(QLatin1String("cleanshot"))
+            && !files.isScreenshot(path))
+            return;
+        const auto attributes = acceptedAttributes(files, path);
+        // A file dated in the future has a negative age and is kept.
+        if (!attributes || attributes->first.secsTo(now) > maximumAgeSeconds) return;
+        items.append({path, name, attributes->first, attributes->second, FileKind::screenshot, true});
+    });
+    if (!finished) return {};
     sortNewestFirst(items);
     QSet<QString> seen;
     QList<RecentMediaItem> unique;
@@ -206,20 +223,16 @@ QList<RecentMediaItem> fetch(int limit, const RecentFolders& folders, const Rece
                              const RecentScanCancelled& isCancelled)
 {
     QList<RecentMediaItem> items;
-    for (const QString& folder : {folders.pictures, folders.downloads}) {
-        if (isCancelled && isCancelled()) return {};
-        const auto names = files.list(folder);
-        if (!names) continue;
-        for (const QString& name : *names) {
-            if (isCancelled && isCancelled()) return {};
-            if (isHidden(name) || !acceptedExtensions().contains(lowerExtension(name))) continue;
-            const QString path = joined(folder, name);
-            if (files.isScreenshot(path)) continue;
-            const auto attributes = acceptedAttributes(files, path);
-            if (!attributes) continue;
-            items.append({path, name, attributes->first, attributes->second, FileKind::image, false});
-        }
-    }
+    const auto accepted = [](const QString& extension) { return acceptedExtensions().contains(extension); };
+    const bool finished = visitCandidates({folders.pictures, folders.downloads}, accepted, files, isCancelled,
+                                          [&](const QString& path, const QString& name) {
+                                              if (files.isScreenshot(path)) return;
+                                              const auto attributes = acceptedAttributes(files, path);
+                                              if (!attributes) return;
+                                              items.append({path, name, attributes->first, attributes->second,
+                                                            FileKind::image, false});
+                                          });
+    if (!finished) return {};
     sortNewestFirst(items);
     return firstItems(items, limit);
 }

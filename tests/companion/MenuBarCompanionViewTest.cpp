@@ -402,6 +402,9 @@ TEST_F(MenuBarCompanionViewTest, Photographs)
             layout->addWidget(&view);
             frame.show();
             spinUntil([] { return false; }, 150);
+            // Hover the first card (after the show, whose pointer leave would clear it).
+            if (auto* section = qobject_cast<MenuBarRecentSection*>(view.findChild<MenuBarRecentSection*>()))
+                section->cards().first()->setHovered(true);
             const QImage image = frame.grab().toImage();
             EXPECT_FALSE(image.isNull());
             if (!outDir.isEmpty()) {
@@ -424,10 +427,8 @@ TEST_F(MenuBarCompanionViewTest, Photographs)
             auto view = make(category);
             view->show();
             spinUntil([&] { return !view->isLoading(); });
-            // Let the thumbnails arrive; hover the first card.
+            // Let the thumbnails arrive.
             spinUntil([] { return false; }, 600);
-            if (auto* section = qobject_cast<MenuBarRecentSection*>(view->contentWidget()))
-                section->cards().first()->setHovered(true);
             photograph(*view, toText(category));
         }
 
