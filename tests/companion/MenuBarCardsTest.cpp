@@ -228,3 +228,31 @@ TEST(MenuBarCardsTest, RecognisedTextIsTrimmedCopiedAndCounted)
 }
 
 } // namespace
+
+namespace {
+
+// A picture already in the thumbnail memory cache is on the card as it is
+// made, before any paint or load; otherwise the load fills it in later.
+TEST(MenuBarCardsTest, ThumbnailFromTheMemoryCacheFirst)
+{
+    CardRig rig;
+    rig.services.loadsThumbnails = true;
+    QImage image(200, 120, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QString path = rig.folder.file(QStringLiteral("Screenshot cached.png"));
+    ASSERT_TRUE(image.save(path));
+    RecentMediaItem item = rig.item(QStringLiteral("Screenshot cached.png"));
+
+    MenuBarMediaCard first(item, 100, true, nullptr, nullptr, rig.services);
+    EXPECT_TRUE(first.thumbnail().isNull());
+    first.show();
+    QElapsedTimer timer;
+    timer.start();
+    while (first.thumbnail().isNull() && timer.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_FALSE(first.thumbnail().isNull());
+
+    MenuBarMediaCard second(item, 100, true, nullptr, nullptr, rig.services);
+    EXPECT_FALSE(second.thumbnail().isNull());
+}
+
+} // namespace
