@@ -1,6 +1,7 @@
 #include "companion/MenuBarCard.h"
 
 #include "Platform/PathText.h"
+#include "companion/MenuBarCardAccessible.h"
 #include "components/AppTypography.h"
 #include "components/OffGuiThread.h"
 #include "components/StringTable.h"
@@ -54,6 +55,7 @@ MenuBarCard::MenuBarCard(const QString& path, const QString& name, const QDateTi
     for (auto signal : {&PrivacyShieldStore::isActiveChanged, &PrivacyShieldStore::blurThumbnailsChanged,
                         &PrivacyShieldStore::hideVisualSearchPreviewsChanged, &PrivacyShieldStore::maskTitlesChanged})
         connect(store, signal, this, &MenuBarCard::shieldChanged);
+    MenuBarCardAccessible::install();
     setAccessibleName(shownName());
     // A picture already in memory is drawn in the first frame.
     if (m_services.loadsThumbnails)
@@ -303,6 +305,11 @@ void MenuBarCard::mouseReleaseEvent(QMouseEvent* event)
         if (buttonAt(event->position()) == pressed) trigger(visibleButtons().at(*pressed));
         return;
     }
+    open();
+}
+
+void MenuBarCard::open()
+{
     if (m_onOpen) m_onOpen();
 }
 

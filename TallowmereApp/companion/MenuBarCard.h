@@ -85,6 +85,8 @@ public:
     // Whether the thumbnail is drawn blurred (the shield asks for it).
     bool blursThumbnail() const;
 
+    // What a click on the card does (also the accessible press).
+    void open();
     // The button actions, as a click on them runs them.
     void copyFile();
     void copyRecognisedText();

@@ -13,6 +13,7 @@
 #include "prefs/clipboard/SafeClipboard.h"
 #include "support/TestSupport.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QMouseEvent>
@@ -161,6 +162,15 @@ TEST(MenuBarCardsTest, ButtonsShowOnHoverAndRunAloneWhileAClickElsewhereOpens)
     rig.click(card, card.buttonRect(2).center());
     EXPECT_EQ(opened.size(), 2);
     EXPECT_EQ(revealed.size(), 1);
+
+    // For assistive technology: one button named by the file, pressed to open.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(&card);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Button);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Screenshot 1.png");
+    ASSERT_NE(accessible->actionInterface(), nullptr);
+    accessible->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(opened.size(), 3);
 }
 
 TEST(MenuBarCardsTest, ShieldMasksNamesBlursThumbnailsAndMarksCopies)
