@@ -96,6 +96,10 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Open in Finder"), QStringLiteral("Open in File Manager")},
         {QStringLiteral("Reveal in Finder"), QStringLiteral("Show in File Manager")},
         {QStringLiteral("Show in Finder"), QStringLiteral("Show in File Manager")},
+        // >>> companion
+        {QStringLiteral("Click to open, use the folder button to reveal in Finder, or drag to export"),
+         QStringLiteral("Click to open, use the folder button to show it in the file manager, or drag to export")},
+        // <<< companion
         // The browsing window's path bar: the root of the disk and the segment menu.
         {QStringLiteral("Macintosh HD"), QStringLiteral("Computer")},
         {QStringLiteral("Open in Terminal (⌘T)"), QStringLiteral("Open in Terminal (Ctrl+T)")},
