@@ -69,10 +69,10 @@ QToolButton* flatButton(QWidget* parent, const QString& name, const QString& tip
 QFont titleFont() { return AppTypography::system(11, QFont::Medium); }
 QFont chipFont() { return AppTypography::system(10.5, QFont::DemiBold, AppTypography::Design::standard, true); }
 
-bool isTextInput(QWidget* widget)
+bool isTextInput(const QWidget* widget)
 {
-    return qobject_cast<QLineEdit*>(widget) || qobject_cast<QTextEdit*>(widget) ||
-           qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget);
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
 }
 } // namespace
 
@@ -178,6 +178,9 @@ FloatingVideoPlayerView::FloatingVideoPlayerView(const ResultRow& row, FloatingR
 FloatingVideoPlayerView::~FloatingVideoPlayerView()
 {
     if (m_monitoring) qApp->removeEventFilter(this);
+    // The root view around it is already gone: the model's last changes
+    // must not come back to redraw this view.
+    m_model->disconnect(this);
     m_model->teardown();
     delete m_actionMenu.data();
 }
@@ -332,13 +335,18 @@ void FloatingVideoPlayerView::leaveEvent(QEvent*)
     setChromeShown(isChromeVisible());
 }
 
-bool FloatingVideoPlayerView::handleKey(int key, Qt::KeyboardModifiers modifiers)
+bool FloatingVideoPlayerView::takesKeysFrom(const QWidget* focus) const
 {
-    const Qt::KeyboardModifiers significant = modifiers & ~Qt::KeypadModifier;
+    if (window()->isActiveWindow() || !focus) return true;
+    return focus->window() == window() || !isTextInput(focus);
+}
+
+bool FloatingVideoPlayerView::handleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+{
     const bool command = modifiers & Qt::ControlModifier;
     switch (key) {
     case Qt::Key_Z:
-        if (significant != Qt::NoModifier) return false;
+        if (modifiers != Qt::NoModifier || text == u"Z") return false;
         m_controller.toggleZoom();
         return true;
     case Qt::Key_Equal:
@@ -372,8 +380,8 @@ bool FloatingVideoPlayerView::eventFilter(QObject* watched, QEvent* event)
     auto* widget = static_cast<QWidget*>(watched);
     QWidget* focus = QApplication::focusWidget();
     if (focus ? widget != focus : !widget->isWindow()) return QWidget::eventFilter(watched, event);
-    if (focus && isTextInput(focus) && focus->window() != window()) return QWidget::eventFilter(watched, event);
+    if (!takesKeysFrom(focus)) return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (handleKey(key->key(), key->modifiers())) return true;
+    if (handleKey(key->key(), key->modifiers(), key->text())) return true;
     return QWidget::eventFilter(watched, event);
 }

@@ -10,8 +10,10 @@
 // While it is on screen it answers keys in every window of the application:
 // Z (no modifier) zooms, Ctrl+= and Ctrl+- step the size, Ctrl+Return
 // reveals the file, M mutes, Space plays or pauses, Escape closes, the
-// arrows skip 5 s. A text field that has the keyboard keeps its keys.
-// GUI thread.
+// arrows skip 5 s. They act while the panel is the active window, or
+// while no text field has the keyboard: a text field in another window
+// keeps its keys, so typing Z or a space in the search field types it.
+// Z with Shift or Caps Lock is an ordinary letter. GUI thread.
 #pragma once
 
 #include "components/ResultRow.h"
@@ -50,7 +52,12 @@ public:
     bool hasMomentChip() const;
     bool isCloakCardShown() const;
     // Handles one key as the view's key monitor does; true when consumed.
-    bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+    // `text` is what the key types (an upper-case "Z" without Shift tells
+    // Caps Lock, which Qt reports in no modifier).
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text = {});
+    // Whether a key pressed while `focus` has the keyboard (null: none) is
+    // the view's to handle: the panel is active, or no text field has focus.
+    bool takesKeysFrom(const QWidget* focus) const;
 
 protected:
     void resizeEvent(QResizeEvent*) override;
