@@ -3,8 +3,10 @@
 // picture, a PDF page, code lines, a paused video with its top bar, the
 // same video and picture cloaked by the privacy shield, a playing sound in
 // its capsule and a panel minimised to its pill. Writes
-// floating-<state>-<light|dark>.png. The players run over a still engine
-// that plays nothing, so the pictures need no sound device.
+// floating-<state>-<light|dark>.png. The sound runs over a still engine
+// that plays nothing, so the pictures need no sound device; the video is
+// the real player over the clip named by FLOATING_SHOTS_VIDEO (made by
+// scripts/screens.d/floating.sh), or the still engine without one.
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
 #include "components/PlatformFlags.h"
@@ -16,6 +18,7 @@
 #include "playback/FloatingVideoPlayerView.h"
 #include "playback/PlaybackBackend.h"
 #include "playback/PreviewPlayback.h"
+#include "playback/QtPlaybackBackend.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/Previews.h"
 
@@ -24,6 +27,7 @@
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPdfWriter>
@@ -171,7 +175,10 @@ int main(int argc, char** argv)
     };
     file(QStringLiteral("Harbour lease notes.odt"), "x");
     writePicture(media.filePath(QStringLiteral("Harbour at dusk.png")));
-    file(QStringLiteral("Launch rehearsal.mp4"), "x");
+    const QString clip = qEnvironmentVariable("FLOATING_SHOTS_VIDEO");
+    if (clip.isEmpty() || !QFile::copy(clip, media.filePath(QStringLiteral("Launch rehearsal.mp4"))))
+        file(QStringLiteral("Launch rehearsal.mp4"), "x");
+    const bool realVideo = !clip.isEmpty() && QFileInfo(media.filePath(QStringLiteral("Launch rehearsal.mp4"))).size() > 1;
     file(QStringLiteral("Interview with the harbour master.m4a"), "x");
     file(QStringLiteral("tides.cpp"), code.toUtf8());
     writePdf(media.filePath(QStringLiteral("Committee minutes.pdf")));
@@ -203,6 +210,18 @@ int main(int argc, char** argv)
                           {QStringLiteral("pin-picture-cloaked"), picture, State::cloaked},
                           {QStringLiteral("audio-playing"), sound},
                           {QStringLiteral("audio-pill"), sound, State::pill}};
+    if (realVideo) {
+        // Under a bare X server the first video player of the run shows its
+        // first frame and stays there; one pin that nobody photographs first.
+        FloatingReferenceController::Services warm = services;
+        warm.makeBackend = [] { return std::make_unique<QtPlaybackBackend>(); };
+        FloatingReferenceController controller(warm);
+        controller.show(video);
+        settle(2500);
+        controller.close();
+        controller.panel()->finishAnimations();
+        settle(50);
+    }
     int written = 0;
     for (Appearance appearance : {Appearance::light, Appearance::dark}) {
         qputenv("TALLOWMERE_APPEARANCE", appearance == Appearance::dark ? "dark" : "light");
@@ -210,12 +229,24 @@ int main(int argc, char** argv)
         const QString suffix = appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
         for (const Shot& shot : shots) {
             shield.setIsActive(shot.state == State::cloaked);
-            FloatingReferenceController controller(services);
+            FloatingReferenceController::Services shotServices = services;
+            if (realVideo && shot.row.kind == FileKind::video)
+                shotServices.makeBackend = [] { return std::make_unique<QtPlaybackBackend>(); };
+            FloatingReferenceController controller(shotServices);
             controller.show(shot.row);
             FloatingReferencePanel* panel = controller.panel();
             panel->finishAnimations();
             auto* root = qobject_cast<FloatingReferenceView*>(panel->content());
             if (auto* player = qobject_cast<FloatingVideoPlayerView*>(root->body())) {
+                // Playing from its match long enough for a frame (the first
+                // start of the media framework is slow), then paused with the bar showing.
+                if (realVideo) {
+                    QElapsedTimer clock;
+                    clock.start();
+                    while (player->model().time() < 83.5 && clock.elapsed() < 8000)
+                        QApplication::processEvents(QEventLoop::AllEvents, 20);
+                    settle(300);
+                }
                 player->model().togglePlayPause();
             } else if (auto* capsule = qobject_cast<FloatingAudioCapsuleView*>(root->body())) {
                 capsule->model().seek(81);

@@ -36,6 +36,12 @@ View* shown(FloatingRig& r, const ResultRow& row)
     auto* root = qobject_cast<FloatingReferenceView*>(r.controller->panel()->content());
     return root ? qobject_cast<View*>(root->body()) : nullptr;
 }
+
+// "talk.mp4" pinned, matched at `moment`.
+FloatingVideoPlayerView* pinnedVideo(FloatingRig& r, std::optional<double> moment = std::nullopt)
+{
+    return shown<FloatingVideoPlayerView>(r, r.row(QStringLiteral("talk.mp4"), FileKind::video, moment, SegmentKind::frame));
+}
 } // namespace
 
 TEST(FloatingChrome, WindowButtonsRunOnlyTheirOwnActions)
@@ -179,7 +185,7 @@ TEST(FloatingPinView, OpensOnDoubleClickAndZoomsFromItsLights)
 TEST(FloatingVideoPlayer, KeysTopBarAndMenu)
 {
     FloatingRig r;
-    auto* video = shown<FloatingVideoPlayerView>(r, r.row(QStringLiteral("talk.mp4"), FileKind::video, 83, SegmentKind::frame));
+    auto* video = pinnedVideo(r, 83);
     ASSERT_TRUE(video);
     FloatingPlayerModel& model = video->model();
     EXPECT_TRUE(model.isPlaying());
@@ -271,7 +277,7 @@ TEST(FloatingAudioCapsule, TextsScrubberAndShield)
 TEST(FloatingVideoPlayer, KeyTable)
 {
     FloatingRig r;
-    auto* video = shown<FloatingVideoPlayerView>(r, r.row(QStringLiteral("talk.mp4"), FileKind::video, 60, SegmentKind::frame));
+    auto* video = pinnedVideo(r, 60);
     ASSERT_TRUE(video);
     FloatingPlayerModel& model = video->model();
     const Qt::KeyboardModifiers none = Qt::NoModifier;
@@ -316,7 +322,7 @@ TEST(FloatingVideoPlayer, KeyTable)
 TEST(FloatingVideoPlayer, KeysLeaveTextFieldsOfOtherWindowsAlone)
 {
     FloatingRig r;
-    auto* video = shown<FloatingVideoPlayerView>(r, r.row(QStringLiteral("talk.mp4"), FileKind::video, 60, SegmentKind::frame));
+    auto* video = pinnedVideo(r, 60);
     ASSERT_TRUE(video);
     FloatingPlayerModel& model = video->model();
     QWidget other;
@@ -365,7 +371,7 @@ TEST(FloatingVideoPlayer, ShieldBlursOnlyWithBlurThumbnailsButAlwaysPauses)
     for (const Case c : {Case{true, true}, Case{false, false}}) {
         FloatingRig r;
         r.shield.setBlurThumbnails(c.blurThumbnails);
-        auto* video = shown<FloatingVideoPlayerView>(r, r.row(QStringLiteral("talk.mp4"), FileKind::video));
+        auto* video = pinnedVideo(r);
         ASSERT_TRUE(video);
         EXPECT_TRUE(video->model().isPlaying());
         r.shield.setIsActive(true);
