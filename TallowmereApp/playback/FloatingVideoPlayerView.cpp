@@ -6,6 +6,7 @@
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
 #include "components/StudioAnimation.h"
+#include "menus/KeyPosition.h"
 #include "playback/FloatingPlayerModel.h"
 #include "playback/FloatingReferenceController.h"
 #include "playback/FloatingReferenceView.h"
@@ -341,33 +342,47 @@ bool FloatingVideoPlayerView::takesKeysFrom(const QWidget* focus) const
     return focus->window() == window() || !isTextInput(focus);
 }
 
-bool FloatingVideoPlayerView::handleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text)
+std::optional<int> FloatingVideoPlayerView::keyPosition(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode)
 {
+    if (const auto position = KeyPosition::of(key, modifiers, nativeScanCode)) return position;
+    // The keypad's plus and minus, which the shared key tables leave unnamed.
+    if (modifiers.testFlag(Qt::KeypadModifier) && key == Qt::Key_Plus) return keypadPlus;
+    if (modifiers.testFlag(Qt::KeypadModifier) && key == Qt::Key_Minus) return keypadMinus;
+    return std::nullopt;
+}
+
+bool FloatingVideoPlayerView::handleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text,
+                                        quint32 nativeScanCode)
+{
+    const auto position = keyPosition(key, modifiers, nativeScanCode);
+    if (!position) return false;
     const bool command = modifiers & Qt::ControlModifier;
-    switch (key) {
-    case Qt::Key_Z:
-        if (modifiers != Qt::NoModifier || text == u"Z") return false;
+    switch (*position) {
+    case KeyPosition::Z:
+        // Caps Lock shows only in the typed letter being a capital.
+        if (modifiers != Qt::NoModifier || (text.size() == 1 && text.at(0).isUpper())) return false;
         m_controller.toggleZoom();
         return true;
-    case Qt::Key_Equal:
-    case Qt::Key_Plus:
+    case KeyPosition::Equal:
+    case keypadPlus:
         if (!command) return false;
         m_controller.stepSize(true);
         return true;
-    case Qt::Key_Minus:
+    case KeyPosition::Minus:
+    case keypadMinus:
         if (!command) return false;
         m_controller.stepSize(false);
         return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case KeyPosition::Return:
+    case KeyPosition::KeypadEnter:
         if (!command) return false;
         m_controller.revealFile(m_row.url);
         return true;
-    case Qt::Key_M: m_model->toggleMute(); return true;
-    case Qt::Key_Space: m_model->togglePlayPause(); return true;
-    case Qt::Key_Escape: m_root.close(); return true;
-    case Qt::Key_Left: m_model->seek(m_model->time() - 5); return true;
-    case Qt::Key_Right: m_model->seek(m_model->time() + 5); return true;
+    case KeyPosition::M: m_model->toggleMute(); return true;
+    case KeyPosition::Space: m_model->togglePlayPause(); return true;
+    case KeyPosition::Escape: m_root.close(); return true;
+    case KeyPosition::Left: m_model->seek(m_model->time() - 5); return true;
+    case KeyPosition::Right: m_model->seek(m_model->time() + 5); return true;
     default: return false;
     }
 }
@@ -382,6 +397,6 @@ bool FloatingVideoPlayerView::eventFilter(QObject* watched, QEvent* event)
     if (focus ? widget != focus : !widget->isWindow()) return QWidget::eventFilter(watched, event);
     if (!takesKeysFrom(focus)) return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (handleKey(key->key(), key->modifiers(), key->text())) return true;
+    if (handleKey(key->key(), key->modifiers(), key->text(), key->nativeScanCode())) return true;
     return QWidget::eventFilter(watched, event);
 }

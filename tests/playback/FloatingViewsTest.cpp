@@ -288,6 +288,7 @@ TEST(FloatingVideoPlayer, KeyTable)
         Qt::KeyboardModifiers modifiers;
         QString text;
         bool consumed;
+        quint32 keycode = 0;  // the X keycode, 0 when the event has none
     };
     const Case cases[] = {
         {"Z zooms", Qt::Key_Z, none, QStringLiteral("z"), true},
@@ -301,6 +302,10 @@ TEST(FloatingVideoPlayer, KeyTable)
         {"keypad Ctrl++ enlarges", Qt::Key_Plus, ctrl | Qt::KeypadModifier, QString(), true},
         {"- alone is typed", Qt::Key_Minus, none, QStringLiteral("-"), false},
         {"Ctrl+- shrinks", Qt::Key_Minus, ctrl, QString(), true},
+        {"Ctrl+keypad - shrinks", Qt::Key_Minus, ctrl | Qt::KeypadModifier, QString(), true},
+        {"the key left of X zooms whatever the layout calls it", Qt::Key_W, none, QStringLiteral("w"), true, 52},
+        {"...but not with Caps Lock on", Qt::Key_W, none, QStringLiteral("W"), false, 52},
+        {"a Z typed on another key is no zoom", Qt::Key_Z, none, QStringLiteral("z"), false, 25},
         {"Return alone is passed on", Qt::Key_Return, none, QString(), false},
         {"Ctrl+Return reveals", Qt::Key_Return, ctrl, QString(), true},
         {"Ctrl+keypad Enter reveals", Qt::Key_Enter, ctrl | Qt::KeypadModifier, QString(), true},
@@ -311,12 +316,13 @@ TEST(FloatingVideoPlayer, KeyTable)
         {"Right skips on", Qt::Key_Right, Qt::ShiftModifier, QString(), true},
         {"other keys pass", Qt::Key_A, none, QStringLiteral("a"), false},
     };
-    for (const Case& c : cases) EXPECT_EQ(video->handleKey(c.key, c.modifiers, c.text), c.consumed) << c.what;
+    for (const Case& c : cases)
+        EXPECT_EQ(video->handleKey(c.key, c.modifiers, c.text, c.keycode), c.consumed) << c.what;
     EXPECT_EQ(r.revealed.size(), 2);
     EXPECT_FALSE(model.isMuted()) << "M and Shift+M: muted and back";
     EXPECT_FALSE(model.isPlaying()) << "Space paused";
     EXPECT_DOUBLE_EQ(model.time(), 60) << "back 5 s and on 5 s";
-    EXPECT_EQ(r.controller->activeSizePreset(), VideoPlayerSizePreset::large);
+    EXPECT_EQ(r.controller->activeSizePreset(), VideoPlayerSizePreset::standard) << "zoomed twice";
 }
 
 TEST(FloatingVideoPlayer, KeysLeaveTextFieldsOfOtherWindowsAlone)
