@@ -4,7 +4,8 @@
 // fades run as animations whose end the controller can read at once
 // (`targetFrame`); under reduce motion a frame change is applied at once and
 // a fade lasts 0.05 s. It stays in view while the user works in other
-// applications: that is what a reference panel is for.
+// applications (that is what a reference panel is for), and on X11 the
+// window manager is asked to show it on every workspace.
 //
 // Minimising collapses it to a small pill (`FloatingPanelPill`) where it
 // stands, because a frameless tool window has no taskbar entry to bring it
@@ -68,6 +69,7 @@ public:
     static QEasingCurve curve(double x1, double y1, double x2, double y2);
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
