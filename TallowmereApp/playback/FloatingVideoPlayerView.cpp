@@ -81,7 +81,7 @@ FloatingVideoPlayerView::FloatingVideoPlayerView(const ResultRow& row, FloatingR
                                                  FloatingReferenceView& root, QWidget* parent)
     : QWidget(parent), m_row(row), m_controller(controller), m_root(root),
       m_model(new FloatingPlayerModel(controller, this)), m_coordinator(new FloatingVideoCoordinator(controller, this)),
-      m_chromeFade(new QVariantAnimation(this))
+      m_chromeFade(new QVariantAnimation(this)), m_revealFade(new QVariantAnimation(this))
 {
     Previews::ensureSymbols();
     setObjectName(QStringLiteral("floatingVideoView"));
@@ -91,7 +91,9 @@ FloatingVideoPlayerView::FloatingVideoPlayerView(const ResultRow& row, FloatingR
     m_surface = new PlayerView(this);
     m_surface->hide();
     m_spinner = new ActivitySpinner(ActivitySpinner::Size::small, this);
-    m_card = new PreviewCloakCard(PreviewCloakCard::Look::glass, [this] { m_root.setRevealed(true); }, this);
+    m_card = new PreviewCloakCard(PreviewCloakCard::Look::glass, [this] { reveal(); }, this);
+    connect(m_revealFade, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& radius) { m_surface->setBlurRadius(radius.toDouble()); });
 
     m_chrome = new PaintLayer(
         [this](QPainter& painter, QWidget* layer) {
@@ -216,6 +218,19 @@ void FloatingVideoPlayerView::rebuildActionMenu()
     if (old) old->deleteLater();
 }
 
+void FloatingVideoPlayerView::reveal()
+{
+    // The blur falls away over 0.15 s (0.05 s under reduce motion); the card goes at once.
+    const MotionSpec motion = StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion());
+    m_revealFade->stop();
+    m_revealFade->setDuration(motion.milliseconds());
+    m_revealFade->setEasingCurve(motion.curve);
+    m_revealFade->setStartValue(22.0);
+    m_revealFade->setEndValue(0.0);
+    m_revealFade->start();
+    m_root.setRevealed(true);
+}
+
 bool FloatingVideoPlayerView::shouldBlur() const
 {
     PrivacyShieldStore& shield = m_controller.shield();
@@ -257,7 +272,8 @@ void FloatingVideoPlayerView::refresh()
         settings.onDoubleClick = [this] { m_controller.toggleZoom(); };
         m_surface->configure(settings);
     }
-    m_surface->setBlurRadius(shouldBlur() ? 22 : 0);
+    // A reveal under way brings the blur down by itself.
+    if (m_revealFade->state() != QAbstractAnimation::Running) m_surface->setBlurRadius(shouldBlur() ? 22 : 0);
     m_card->setVisible(shouldBlur());
     layoutChrome();
     m_chrome->update();

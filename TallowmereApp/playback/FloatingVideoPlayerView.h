@@ -53,6 +53,8 @@ public:
     QString displayTitle() const;
     bool hasMomentChip() const;
     bool isCloakCardShown() const;
+    // The cloak card's Reveal: uncovers the video (the blur eases away).
+    void reveal();
     // Handles one key as the view's key monitor does; true when consumed.
     // Keys are matched by where they sit on the keyboard (the X keycode when
     // there is one, else the US layout's key), so Z is the key left of X on
@@ -97,6 +99,7 @@ private:
     QPointer<QMenu> m_actionMenu;
     QMenu* m_optionsMenu = nullptr;
     QVariantAnimation* m_chromeFade;
+    QVariantAnimation* m_revealFade;
     double m_chromeOpacity = 1;
     bool m_hovering = false;
     bool m_monitoring = false;

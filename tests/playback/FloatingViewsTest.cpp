@@ -385,7 +385,8 @@ TEST(FloatingVideoPlayer, ShieldBlursOnlyWithBlurThumbnailsButAlwaysPauses)
         EXPECT_EQ(video->shouldBlur(), c.blurred);
         EXPECT_EQ(video->isCloakCardShown(), c.blurred);
         auto* root = qobject_cast<FloatingReferenceView*>(r.controller->panel()->content());
-        root->setRevealed(true);
+        video->reveal();
+        EXPECT_TRUE(root->isRevealed()) << "the reveal belongs to the panel's root view";
         EXPECT_FALSE(video->shouldBlur());
         EXPECT_FALSE(video->isCloakCardShown());
     }
