@@ -1,8 +1,14 @@
 // `tallowmere-floating-shots OUTDIR`: photographs the floating reference
 // panel, light and dark: a pinned document with its excerpt, a pinned
-// picture, a paused video with its top bar and a playing sound in its
-// capsule. Writes floating-<state>-<light|dark>.png. The players run over a
-// still engine that plays nothing, so the pictures need no sound device.
+// picture, a PDF page, code lines, a paused video with its top bar, the
+// same video and picture cloaked by the privacy shield, a playing sound in
+// its capsule and a panel minimised to its pill. Writes
+// floating-<state>-<light|dark>.png. The sound runs over a still engine
+// that plays nothing, so the pictures need no sound device; the video is
+// the real player over the clip named by FLOATING_SHOTS_VIDEO (made by
+// scripts/screens.d/floating.sh), or the still engine without one.
+#include "Platform/NotificationCenter.h"
+#include "Platform/UserDefaults.h"
 #include "components/PlatformFlags.h"
 #include "playback/FloatingAudioCapsuleView.h"
 #include "playback/FloatingPlayerModel.h"
@@ -12,14 +18,19 @@
 #include "playback/FloatingVideoPlayerView.h"
 #include "playback/PlaybackBackend.h"
 #include "playback/PreviewPlayback.h"
+#include "playback/QtPlaybackBackend.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "previews/Previews.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -77,6 +88,26 @@ void writePicture(const QString& path)
     image.save(path);
 }
 
+// A one-page letter about the harbour, for the PDF pin.
+void writePdf(const QString& path)
+{
+    QPdfWriter pdf(path);
+    pdf.setPageSize(QPageSize(QPageSize::A5));
+    pdf.setResolution(144);
+    QPainter painter(&pdf);
+    QFont heading(QStringLiteral("DejaVu Sans"), 16, QFont::Bold);
+    QFont body(QStringLiteral("DejaVu Sans"), 10);
+    painter.setFont(heading);
+    painter.drawText(QRectF(60, 60, 700, 60), QStringLiteral("Harbour committee, minutes"));
+    painter.setFont(body);
+    painter.drawText(QRectF(60, 140, 700, 900), Qt::TextWordWrap,
+                     QStringLiteral("The bridge repairs start in spring. The north pier stays open for the ferries; "
+                                    "the lamp at its end is replaced before the summer season.\n\n"
+                                    "The harbour master asks every lease holder to return the keys of the old sheds "
+                                    "to the office by the end of March."));
+    painter.end();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -108,6 +139,29 @@ int main(int argc, char** argv)
     services.probe = [](const QString&) { return std::optional<MediaStreamFacts>(); };
     services.openFile = [](const QString&) {};
     services.revealFile = [](const QString&) {};
+    // The cloaked shots switch this shield on; it keeps its settings in the
+    // scratch folder.
+    QTemporaryDir settings;
+    UserDefaults defaults(QStringLiteral("FloatingShots"), settings.path());
+    NotificationCenter center;
+    PrivacyShieldStore shield(defaults, center);
+    shield.setBlurThumbnails(true);
+    services.shield = &shield;
+    const QString code = QStringLiteral(
+        "// Tide table for the harbour lamp.\n"
+        "struct Tide {\n"
+        "    int hour;\n"
+        "    double metres;\n"
+        "};\n"
+        "\n"
+        "double highWater(const std::vector<Tide>& day)\n"
+        "{\n"
+        "    double best = 0;\n"
+        "    for (const Tide& tide : day)\n"
+        "        best = std::max(best, tide.metres);\n"
+        "    return best;\n"
+        "}\n");
+    Previews::shared().setPassageHook([code](qint64, bool, Previews::PassageReply reply) { reply(code); });
 
     auto row = [&](const QString& name, FileKind kind, std::optional<double> loc, SegmentKind segment) {
         ResultRow r;
@@ -121,8 +175,13 @@ int main(int argc, char** argv)
     };
     file(QStringLiteral("Harbour lease notes.odt"), "x");
     writePicture(media.filePath(QStringLiteral("Harbour at dusk.png")));
-    file(QStringLiteral("Launch rehearsal.mp4"), "x");
+    const QString clip = qEnvironmentVariable("FLOATING_SHOTS_VIDEO");
+    if (clip.isEmpty() || !QFile::copy(clip, media.filePath(QStringLiteral("Launch rehearsal.mp4"))))
+        file(QStringLiteral("Launch rehearsal.mp4"), "x");
+    const bool realVideo = !clip.isEmpty() && QFileInfo(media.filePath(QStringLiteral("Launch rehearsal.mp4"))).size() > 1;
     file(QStringLiteral("Interview with the harbour master.m4a"), "x");
+    file(QStringLiteral("tides.cpp"), code.toUtf8());
+    writePdf(media.filePath(QStringLiteral("Committee minutes.pdf")));
 
     ResultRow document = row(QStringLiteral("Harbour lease notes.odt"), FileKind::doc, std::nullopt, SegmentKind::chunk);
     document.excerpt = QStringLiteral("The lease of the north pier runs until the end of March; the harbour master "
@@ -131,34 +190,72 @@ int main(int argc, char** argv)
     ResultRow video = row(QStringLiteral("Launch rehearsal.mp4"), FileKind::video, 83, SegmentKind::frame);
     ResultRow sound = row(QStringLiteral("Interview with the harbour master.m4a"), FileKind::audio, 75, SegmentKind::audio);
     sound.info.insert(QStringLiteral("duration"), QStringLiteral("200"));
+    ResultRow pdf = row(QStringLiteral("Committee minutes.pdf"), FileKind::pdf, 1, SegmentKind::page);
+    ResultRow source = row(QStringLiteral("tides.cpp"), FileKind::code, 7, SegmentKind::lines);
+    source.locEnd = 12;
+    source.segmentID = 1;
 
+    enum class State { plain, cloaked, pill };
     struct Shot {
         QString name;
         ResultRow row;
+        State state = State::plain;
     };
     const Shot shots[] = {{QStringLiteral("pin-document"), document},
                           {QStringLiteral("pin-picture"), picture},
+                          {QStringLiteral("pin-pdf"), pdf},
+                          {QStringLiteral("pin-code"), source},
                           {QStringLiteral("video-paused"), video},
-                          {QStringLiteral("audio-playing"), sound}};
+                          {QStringLiteral("video-cloaked"), video, State::cloaked},
+                          {QStringLiteral("pin-picture-cloaked"), picture, State::cloaked},
+                          {QStringLiteral("audio-playing"), sound},
+                          {QStringLiteral("audio-pill"), sound, State::pill}};
+    if (realVideo) {
+        // Under a bare X server the first video player of the run shows its
+        // first frame and stays there; one pin that nobody photographs first.
+        FloatingReferenceController::Services warm = services;
+        warm.makeBackend = [] { return std::make_unique<QtPlaybackBackend>(); };
+        FloatingReferenceController controller(warm);
+        controller.show(video);
+        settle(2500);
+        controller.close();
+        controller.panel()->finishAnimations();
+        settle(50);
+    }
     int written = 0;
     for (Appearance appearance : {Appearance::light, Appearance::dark}) {
         qputenv("TALLOWMERE_APPEARANCE", appearance == Appearance::dark ? "dark" : "light");
         PlatformFlags::shared().setAppearance(appearance);
         const QString suffix = appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
         for (const Shot& shot : shots) {
-            FloatingReferenceController controller(services);
+            shield.setIsActive(shot.state == State::cloaked);
+            FloatingReferenceController::Services shotServices = services;
+            if (realVideo && shot.row.kind == FileKind::video)
+                shotServices.makeBackend = [] { return std::make_unique<QtPlaybackBackend>(); };
+            FloatingReferenceController controller(shotServices);
             controller.show(shot.row);
             FloatingReferencePanel* panel = controller.panel();
             panel->finishAnimations();
             auto* root = qobject_cast<FloatingReferenceView*>(panel->content());
             if (auto* player = qobject_cast<FloatingVideoPlayerView*>(root->body())) {
+                // Playing from its match long enough for a frame (the first
+                // start of the media framework is slow), then paused with the bar showing.
+                if (realVideo) {
+                    QElapsedTimer clock;
+                    clock.start();
+                    while (player->model().time() < 83.5 && clock.elapsed() < 8000)
+                        QApplication::processEvents(QEventLoop::AllEvents, 20);
+                    settle(300);
+                }
                 player->model().togglePlayPause();
             } else if (auto* capsule = qobject_cast<FloatingAudioCapsuleView*>(root->body())) {
                 capsule->model().seek(81);
                 QEnterEvent enter(QPointF(200, 60), QPointF(200, 60), QPointF(200, 60));
                 QApplication::sendEvent(capsule, &enter);
             }
-            settle(shot.row.kind == FileKind::doc || shot.row.kind == FileKind::image ? 1500 : 300);
+            const bool pinned = shot.row.kind != FileKind::audio && shot.row.kind != FileKind::video;
+            settle(pinned ? 1500 : 300);
+            if (shot.state == State::pill) controller.miniaturize();
             panel->finishAnimations();
             written += panel->grab().toImage().save(QStringLiteral("%1/floating-%2-%3.png").arg(folder, shot.name, suffix));
             controller.close();
@@ -167,5 +264,6 @@ int main(int argc, char** argv)
         }
     }
     QTextStream(stdout) << "tallowmere-floating-shots: " << written << " pictures in " << folder << "\n";
-    return written == 8 ? 0 : 1;
+    const int wanted = 2 * int(std::size(shots));
+    return written == wanted ? 0 : 1;
 }

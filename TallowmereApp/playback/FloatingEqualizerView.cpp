@@ -3,6 +3,7 @@
 
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
+#include "components/StudioAnimation.h"
 
 #include <QEasingCurve>
 #include <QPainter>
@@ -40,7 +41,7 @@ QList<double> FloatingEqualizerView::barHeights() const
     if (!isLive() || !m_clock.isValid()) return still;
     const QList<double> raised = raisedHeights();
     const double elapsed = m_clock.elapsed() / 1000.0;
-    static const QEasingCurve ease(QEasingCurve::InOutQuad);
+    static const QEasingCurve ease = StudioAnimation::easeInOut();
     QList<double> heights;
     for (int i = 0; i < 4; ++i) {
         const double t = elapsed - 0.12 * i;

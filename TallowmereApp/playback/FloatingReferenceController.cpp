@@ -4,10 +4,12 @@
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "panel/FileManagerReveal.h"
+#include "playback/FloatingPanelPill.h"
 #include "playback/FloatingReferencePanel.h"
 #include "playback/FloatingReferenceView.h"
 #include "playback/PreviewPlayback.h"
 #include "playback/QtPlaybackBackend.h"
+#include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/Previews.h"
 
@@ -52,6 +54,12 @@ FloatingReferenceController::FloatingReferenceController(Services services, QObj
     : QObject(parent), m_services(std::move(services))
 {
     ensureSymbols();
+    // A collapsed panel's pill names the file: it follows the shield's masking too.
+    PrivacyShieldStore& privacy = shield();
+    for (auto signal : {&PrivacyShieldStore::isActiveChanged, &PrivacyShieldStore::maskTitlesChanged})
+        connect(&privacy, signal, this, [this] {
+            if (m_panel && m_panel->isMiniaturized()) m_panel->pill()->setTitle(pinnedTitle());
+        });
 }
 
 FloatingReferenceController::~FloatingReferenceController()
@@ -109,6 +117,13 @@ void FloatingReferenceController::revealFile(const QString& path) const
 void FloatingReferenceController::miniaturize()
 {
     if (m_panel) m_panel->miniaturize();
+}
+
+QString FloatingReferenceController::pinnedTitle() const
+{
+    if (!m_activeRow) return {};
+    PrivacyShieldStore& privacy = shield();
+    return privacy.isActive() && privacy.maskTitles() ? PrivacyMasker::mask(m_activeRow->name) : m_activeRow->name;
 }
 
 std::optional<QRect> FloatingReferenceController::visibleFrame() const
@@ -199,8 +214,7 @@ void FloatingReferenceController::show(const ResultRow& row)
             m_closing = false;
             m_panel->fade(1.0, 0.18, showCurve());
         }
-        m_panel->setMinimumSize(minimum);
-        m_panel->setMaximumSize(int(maximumWidth), int(maximumHeight));
+        m_panel->setSizeLimits(minimum, QSize(int(maximumWidth), int(maximumHeight)));
         const QRect old = m_panel->targetFrame();
         m_panel->animateFrame(QRect(old.topLeft(), size), 0.18, showCurve());
         m_panel->setContent(makeContent(row));
@@ -210,8 +224,9 @@ void FloatingReferenceController::show(const ResultRow& row)
 
     auto* panel = new FloatingReferencePanel;
     m_panel = panel;
-    panel->setMinimumSize(minimum);
-    panel->setMaximumSize(int(maximumWidth), int(maximumHeight));
+    panel->setSizeLimits(minimum, QSize(int(maximumWidth), int(maximumHeight)));
+    QPointer<FloatingReferenceController> self(this);
+    panel->pillTitle = [self] { return self ? self->pinnedTitle() : QString(); };
     panel->resize(size);
     panel->setContent(makeContent(row));
     panel->setWindowOpacity(0);
@@ -291,8 +306,8 @@ void FloatingReferenceController::adjustAspectRatio(double ratio, const ResultRo
     if (ratio >= 1) width = std::max(std::min(width, 920.0), 360.0);
     const QSizeF size = videoTargetSize(width, ratio, std::min(visibleHeight(), 800.0));
     const QSizeF minimum = ratio >= 1 ? QSizeF(320, 320 / ratio) : QSizeF(std::max(ratio * 260, 220.0), 260);
-    m_panel->setMinimumSize(rounded(minimum));
-    m_panel->setMaximumSize(rounded(QSizeF(maximumWidth, maximumWidth / ratio)).boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
+    m_panel->setSizeLimits(rounded(minimum),
+                           rounded(QSizeF(maximumWidth, maximumWidth / ratio)).boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)));
     m_panel->setResizeAspectRatio(size.width() / size.height());
     m_panel->animateFrame(QRectF(old.topLeft(), size).toRect(), 0.22, showCurve());
 }

@@ -105,7 +105,12 @@ public:
     std::function<std::optional<MediaStreamFacts>(const QString& path)> prober() const;
     void openFile(const QString& path) const;
     void revealFile(const QString& path) const;
+    // Collapses the panel to its pill (a frameless panel has no taskbar
+    // entry to come back from); a click on the pill or the next pin restores it.
     void miniaturize();
+    // The pinned file's name as the panel shows it (masked while the shield
+    // masks titles); empty without a pin.
+    QString pinnedTitle() const;
 
 Q_SIGNALS:
     void activeRowChanged();

@@ -2,34 +2,74 @@
 #include "playback/FloatingReferencePanel.h"
 
 #include "components/PlatformFlags.h"
+#include "playback/FloatingPanelPill.h"
 
 #include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
 #include <QKeyEvent>
+#include <QShowEvent>
+#include <QTimer>
+#include <cstdlib>
+#include <cstring>
 #include <QPropertyAnimation>
 #include <QWindow>
+
+namespace {
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name)
+{
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, uint16_t(strlen(name)), name), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    free(reply);
+    return atom;
+}
+
+// Asks the X window manager to show `window` on every workspace: the
+// desktop number 0xFFFFFFFF, set on the window before it is mapped (read by
+// the window manager when it takes the window on) and, once `mapped`, asked
+// of the root window as a pager would.
+void showOnAllWorkspaces(QWidget* window, bool mapped)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection) return;
+    const xcb_atom_t desktop = internAtom(connection, "_NET_WM_DESKTOP");
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    if (desktop == XCB_ATOM_NONE || screens.rem <= 0) return;
+    const uint32_t all = 0xFFFFFFFF;
+    if (!mapped) {
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, xcb_window_t(window->winId()), desktop, XCB_ATOM_CARDINAL,
+                            32, 1, &all);
+        xcb_flush(connection);
+        return;
+    }
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window->winId());
+    message.type = desktop;
+    message.data.data32[0] = all;
+    message.data.data32[1] = 2;
+    xcb_send_event(connection, 0, screens.data->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+}
+} // namespace
 
 FloatingReferencePanel::FloatingReferencePanel()
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_frameAnimation(new QPropertyAnimation(this, "geometry", this)),
-      m_fadeAnimation(new QPropertyAnimation(this, "windowOpacity", this))
+      m_fadeAnimation(new QPropertyAnimation(this, "windowOpacity", this)), m_pill(new FloatingPanelPill(this))
 {
     setObjectName(QStringLiteral("FloatingReferencePanel"));
     setWindowTitle(QStringLiteral("Floating Reference"));
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_DeleteOnClose, false);
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
-        if (state == Qt::ApplicationActive) {
-            if (m_hiddenWhileInactive) {
-                m_hiddenWhileInactive = false;
-                setAttribute(Qt::WA_ShowWithoutActivating, true);
-                show();
-                setAttribute(Qt::WA_ShowWithoutActivating, false);
-            }
-        } else if (state == Qt::ApplicationInactive && isVisible() && !isMinimized()) {
-            m_hiddenWhileInactive = true;
-            hide();
-        }
-    });
+    m_pill->hide();
+    m_pill->onSingleClick = [this] { makeKeyAndOrderFront(); };
+    m_pill->onDoubleClick = [this] { makeKeyAndOrderFront(); };
 }
 
 FloatingReferencePanel::~FloatingReferencePanel() = default;
@@ -47,12 +87,17 @@ void FloatingReferencePanel::setContent(QWidget* content)
     m_content = content;
     if (!content) return;
     content->setParent(this);
-    content->setGeometry(rect());
-    content->show();
+    content->setGeometry(m_collapsed ? QRect(QPoint(), m_expandedFrame.size()) : rect());
+    // Shown (and so started) only once the panel is restored.
+    content->setVisible(!m_collapsed);
 }
 
 void FloatingReferencePanel::animateFrame(const QRect& frame, double seconds, const QEasingCurve& easing)
 {
+    if (m_collapsed) {
+        m_expandedFrame = frame.translated(m_collapsedAt - pos());
+        return;
+    }
     m_frameAnimation->stop();
     if (PlatformFlags::shared().reduceMotion() || !isVisible() || seconds <= 0) {
         setGeometry(frame);
@@ -67,6 +112,7 @@ void FloatingReferencePanel::animateFrame(const QRect& frame, double seconds, co
 
 QRect FloatingReferencePanel::targetFrame() const
 {
+    if (m_collapsed) return m_expandedFrame.translated(pos() - m_collapsedAt);
     if (m_frameAnimation->state() == QAbstractAnimation::Running) return m_frameAnimation->endValue().toRect();
     return geometry();
 }
@@ -90,9 +136,23 @@ void FloatingReferencePanel::finishAnimations()
         if (animation->state() == QAbstractAnimation::Running) animation->setCurrentTime(animation->totalDuration());
 }
 
+void FloatingReferencePanel::setSizeLimits(const QSize& minimum, const QSize& maximum)
+{
+    if (m_collapsed) {
+        m_expandedMinimum = minimum;
+        m_expandedMaximum = maximum;
+        return;
+    }
+    setMinimumSize(minimum);
+    setMaximumSize(maximum);
+}
+
+QSize FloatingReferencePanel::minimumFrame() const { return m_collapsed ? m_expandedMinimum : minimumSize(); }
+QSize FloatingReferencePanel::maximumFrame() const { return m_collapsed ? m_expandedMaximum : maximumSize(); }
+
 void FloatingReferencePanel::makeKeyAndOrderFront()
 {
-    m_hiddenWhileInactive = false;
+    restore();
     if (isMinimized()) showNormal();
     show();
     raise();
@@ -100,18 +160,66 @@ void FloatingReferencePanel::makeKeyAndOrderFront()
     if (QWindow* handle = windowHandle()) handle->requestActivate();
 }
 
-void FloatingReferencePanel::orderOut()
+void FloatingReferencePanel::orderOut() { hide(); }
+
+void FloatingReferencePanel::miniaturize()
 {
-    m_hiddenWhileInactive = false;
-    hide();
+    if (m_collapsed) return;
+    // A resize under way ends where it was going; the restore returns there.
+    finishAnimations();
+    m_expandedFrame = geometry();
+    m_expandedMinimum = minimumSize();
+    m_expandedMaximum = maximumSize();
+    m_collapsed = true;
+    m_collapsedAt = pos();
+    // Hiding the content also hands the video's keys back to the other windows.
+    if (m_content) m_content->hide();
+    m_pill->setTitle(pillTitle ? pillTitle() : QString());
+    const QSize size = m_pill->sizeHint();
+    setMinimumSize(size);
+    setMaximumSize(size);
+    setGeometry(QRect(m_collapsedAt, size));
+    m_pill->setGeometry(rect());
+    m_pill->show();
+    m_pill->raise();
 }
 
-void FloatingReferencePanel::miniaturize() { showMinimized(); }
+void FloatingReferencePanel::restore()
+{
+    if (!m_collapsed) return;
+    const QRect frame = targetFrame();
+    m_collapsed = false;
+    m_pill->hide();
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    setGeometry(frame);
+    setMinimumSize(m_expandedMinimum);
+    setMaximumSize(m_expandedMaximum);
+    if (m_content) {
+        m_content->setGeometry(rect());
+        m_content->show();
+    }
+}
+
+void FloatingReferencePanel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Every time it is mapped: the window manager sets the workspace anew.
+    if (event->spontaneous()) return;
+    showOnAllWorkspaces(this, false);
+    QPointer<FloatingReferencePanel> self(this);
+    QTimer::singleShot(100, this, [self] {
+        if (self && self->isVisible()) showOnAllWorkspaces(self, true);
+    });
+}
 
 void FloatingReferencePanel::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    if (m_content) m_content->setGeometry(rect());
+    if (m_collapsed)
+        m_pill->setGeometry(rect());
+    else if (m_content)
+        m_content->setGeometry(rect());
 }
 
 void FloatingReferencePanel::keyPressEvent(QKeyEvent* event)

@@ -6,6 +6,7 @@
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
 #include "components/StudioAnimation.h"
+#include "menus/KeyPosition.h"
 #include "playback/FloatingPlayerModel.h"
 #include "playback/FloatingReferenceController.h"
 #include "playback/FloatingReferenceView.h"
@@ -69,10 +70,10 @@ QToolButton* flatButton(QWidget* parent, const QString& name, const QString& tip
 QFont titleFont() { return AppTypography::system(11, QFont::Medium); }
 QFont chipFont() { return AppTypography::system(10.5, QFont::DemiBold, AppTypography::Design::standard, true); }
 
-bool isTextInput(QWidget* widget)
+bool isTextInput(const QWidget* widget)
 {
-    return qobject_cast<QLineEdit*>(widget) || qobject_cast<QTextEdit*>(widget) ||
-           qobject_cast<QPlainTextEdit*>(widget) || qobject_cast<QAbstractSpinBox*>(widget);
+    return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+           qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QAbstractSpinBox*>(widget);
 }
 } // namespace
 
@@ -80,7 +81,7 @@ FloatingVideoPlayerView::FloatingVideoPlayerView(const ResultRow& row, FloatingR
                                                  FloatingReferenceView& root, QWidget* parent)
     : QWidget(parent), m_row(row), m_controller(controller), m_root(root),
       m_model(new FloatingPlayerModel(controller, this)), m_coordinator(new FloatingVideoCoordinator(controller, this)),
-      m_chromeFade(new QVariantAnimation(this))
+      m_chromeFade(new QVariantAnimation(this)), m_revealFade(new QVariantAnimation(this))
 {
     Previews::ensureSymbols();
     setObjectName(QStringLiteral("floatingVideoView"));
@@ -90,7 +91,9 @@ FloatingVideoPlayerView::FloatingVideoPlayerView(const ResultRow& row, FloatingR
     m_surface = new PlayerView(this);
     m_surface->hide();
     m_spinner = new ActivitySpinner(ActivitySpinner::Size::small, this);
-    m_card = new PreviewCloakCard(PreviewCloakCard::Look::glass, [this] { m_root.setRevealed(true); }, this);
+    m_card = new PreviewCloakCard(PreviewCloakCard::Look::glass, [this] { reveal(); }, this);
+    connect(m_revealFade, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& radius) { m_surface->setBlurRadius(radius.toDouble()); });
 
     m_chrome = new PaintLayer(
         [this](QPainter& painter, QWidget* layer) {
@@ -178,6 +181,9 @@ FloatingVideoPlayerView::FloatingVideoPlayerView(const ResultRow& row, FloatingR
 FloatingVideoPlayerView::~FloatingVideoPlayerView()
 {
     if (m_monitoring) qApp->removeEventFilter(this);
+    // The root view around it is already gone: the model's last changes
+    // must not come back to redraw this view.
+    m_model->disconnect(this);
     m_model->teardown();
     delete m_actionMenu.data();
 }
@@ -210,6 +216,19 @@ void FloatingVideoPlayerView::rebuildActionMenu()
     m_actionMenu = m_coordinator->buildActionMenu(nullptr);
     refresh();
     if (old) old->deleteLater();
+}
+
+void FloatingVideoPlayerView::reveal()
+{
+    // The blur falls away over 0.15 s (0.05 s under reduce motion); the card goes at once.
+    const MotionSpec motion = StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion());
+    m_revealFade->stop();
+    m_revealFade->setDuration(motion.milliseconds());
+    m_revealFade->setEasingCurve(motion.curve);
+    m_revealFade->setStartValue(22.0);
+    m_revealFade->setEndValue(0.0);
+    m_revealFade->start();
+    m_root.setRevealed(true);
 }
 
 bool FloatingVideoPlayerView::shouldBlur() const
@@ -253,7 +272,8 @@ void FloatingVideoPlayerView::refresh()
         settings.onDoubleClick = [this] { m_controller.toggleZoom(); };
         m_surface->configure(settings);
     }
-    m_surface->setBlurRadius(shouldBlur() ? 22 : 0);
+    // A reveal under way brings the blur down by itself.
+    if (m_revealFade->state() != QAbstractAnimation::Running) m_surface->setBlurRadius(shouldBlur() ? 22 : 0);
     m_card->setVisible(shouldBlur());
     layoutChrome();
     m_chrome->update();
@@ -332,34 +352,53 @@ void FloatingVideoPlayerView::leaveEvent(QEvent*)
     setChromeShown(isChromeVisible());
 }
 
-bool FloatingVideoPlayerView::handleKey(int key, Qt::KeyboardModifiers modifiers)
+bool FloatingVideoPlayerView::takesKeysFrom(const QWidget* focus) const
 {
-    const Qt::KeyboardModifiers significant = modifiers & ~Qt::KeypadModifier;
+    if (window()->isActiveWindow() || !focus) return true;
+    return focus->window() == window() || !isTextInput(focus);
+}
+
+std::optional<int> FloatingVideoPlayerView::keyPosition(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode)
+{
+    if (const auto position = KeyPosition::of(key, modifiers, nativeScanCode)) return position;
+    // The keypad's plus and minus, which the shared key tables leave unnamed.
+    if (modifiers.testFlag(Qt::KeypadModifier) && key == Qt::Key_Plus) return keypadPlus;
+    if (modifiers.testFlag(Qt::KeypadModifier) && key == Qt::Key_Minus) return keypadMinus;
+    return std::nullopt;
+}
+
+bool FloatingVideoPlayerView::handleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text,
+                                        quint32 nativeScanCode)
+{
+    const auto position = keyPosition(key, modifiers, nativeScanCode);
+    if (!position) return false;
     const bool command = modifiers & Qt::ControlModifier;
-    switch (key) {
-    case Qt::Key_Z:
-        if (significant != Qt::NoModifier) return false;
+    switch (*position) {
+    case KeyPosition::Z:
+        // Caps Lock shows only in the typed letter being a capital.
+        if (modifiers != Qt::NoModifier || (text.size() == 1 && text.at(0).isUpper())) return false;
         m_controller.toggleZoom();
         return true;
-    case Qt::Key_Equal:
-    case Qt::Key_Plus:
+    case KeyPosition::Equal:
+    case keypadPlus:
         if (!command) return false;
         m_controller.stepSize(true);
         return true;
-    case Qt::Key_Minus:
+    case KeyPosition::Minus:
+    case keypadMinus:
         if (!command) return false;
         m_controller.stepSize(false);
         return true;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case KeyPosition::Return:
+    case KeyPosition::KeypadEnter:
         if (!command) return false;
         m_controller.revealFile(m_row.url);
         return true;
-    case Qt::Key_M: m_model->toggleMute(); return true;
-    case Qt::Key_Space: m_model->togglePlayPause(); return true;
-    case Qt::Key_Escape: m_root.close(); return true;
-    case Qt::Key_Left: m_model->seek(m_model->time() - 5); return true;
-    case Qt::Key_Right: m_model->seek(m_model->time() + 5); return true;
+    case KeyPosition::M: m_model->toggleMute(); return true;
+    case KeyPosition::Space: m_model->togglePlayPause(); return true;
+    case KeyPosition::Escape: m_root.close(); return true;
+    case KeyPosition::Left: m_model->seek(m_model->time() - 5); return true;
+    case KeyPosition::Right: m_model->seek(m_model->time() + 5); return true;
     default: return false;
     }
 }
@@ -372,8 +411,8 @@ bool FloatingVideoPlayerView::eventFilter(QObject* watched, QEvent* event)
     auto* widget = static_cast<QWidget*>(watched);
     QWidget* focus = QApplication::focusWidget();
     if (focus ? widget != focus : !widget->isWindow()) return QWidget::eventFilter(watched, event);
-    if (focus && isTextInput(focus) && focus->window() != window()) return QWidget::eventFilter(watched, event);
+    if (!takesKeysFrom(focus)) return QWidget::eventFilter(watched, event);
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (handleKey(key->key(), key->modifiers())) return true;
+    if (handleKey(key->key(), key->modifiers(), key->text(), key->nativeScanCode())) return true;
     return QWidget::eventFilter(watched, event);
 }

@@ -7,11 +7,14 @@
 // thumbnails the video is blurred under a "Preview Cloaked" card until
 // revealed; switching the shield on pauses it.
 //
-// While it is on screen it answers keys in every window of the application:
+// While it is on screen it answers keys (by their place on the keyboard) in
+// every window of the application:
 // Z (no modifier) zooms, Ctrl+= and Ctrl+- step the size, Ctrl+Return
 // reveals the file, M mutes, Space plays or pauses, Escape closes, the
-// arrows skip 5 s. A text field that has the keyboard keeps its keys.
-// GUI thread.
+// arrows skip 5 s. They act while the panel is the active window, or
+// while no text field has the keyboard: a text field in another window
+// keeps its keys, so typing Z or a space in the search field types it.
+// Z with Shift or Caps Lock is an ordinary letter. GUI thread.
 #pragma once
 
 #include "components/ResultRow.h"
@@ -19,6 +22,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class FloatingPlayerModel;
 class FloatingReferenceController;
@@ -49,8 +53,22 @@ public:
     QString displayTitle() const;
     bool hasMomentChip() const;
     bool isCloakCardShown() const;
+    // The cloak card's Reveal: uncovers the video (the blur eases away).
+    void reveal();
     // Handles one key as the view's key monitor does; true when consumed.
-    bool handleKey(int key, Qt::KeyboardModifiers modifiers);
+    // Keys are matched by where they sit on the keyboard (the X keycode when
+    // there is one, else the US layout's key), so Z is the key left of X on
+    // any layout. `text` is what the key types (a capital without Shift
+    // tells Caps Lock, which Qt reports in no modifier).
+    bool handleKey(int key, Qt::KeyboardModifiers modifiers, const QString& text = {}, quint32 nativeScanCode = 0);
+    // The key position of a key event (the shared key tables' codes, with
+    // the keypad's plus 69 and minus 78); none for keys no table names.
+    static std::optional<int> keyPosition(int key, Qt::KeyboardModifiers modifiers, quint32 nativeScanCode);
+    static constexpr int keypadPlus = 69;
+    static constexpr int keypadMinus = 78;
+    // Whether a key pressed while `focus` has the keyboard (null: none) is
+    // the view's to handle: the panel is active, or no text field has focus.
+    bool takesKeysFrom(const QWidget* focus) const;
 
 protected:
     void resizeEvent(QResizeEvent*) override;
@@ -81,6 +99,7 @@ private:
     QPointer<QMenu> m_actionMenu;
     QMenu* m_optionsMenu = nullptr;
     QVariantAnimation* m_chromeFade;
+    QVariantAnimation* m_revealFade;
     double m_chromeOpacity = 1;
     bool m_hovering = false;
     bool m_monitoring = false;

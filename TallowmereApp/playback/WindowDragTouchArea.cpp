@@ -20,6 +20,10 @@ Qt::Edges WindowDragTouchArea::edgesAt(const QPoint& point) const
 {
     QWidget* top = window();
     if (!top) return {};
+    // >>> floating
+    // A window of fixed size (the floating panel's pill) has no edge to pull.
+    if (top->minimumSize() == top->maximumSize()) return {};
+    // <<< floating
     const QPoint p = mapTo(top, point);
     Qt::Edges edges;
     if (p.x() < edgeBand) edges |= Qt::LeftEdge;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Photographs the floating reference panel (a pinned document, a pinned
-# picture, a paused video, a playing sound), light and dark:
+# Photographs the floating reference panel (a pinned document, picture,
+# PDF page and code, a paused video, the cloaked video and picture, a
+# playing sound and a panel minimised to its pill), light and dark:
 # scripts/screens.d/floating.sh OUTDIR writes floating-<state>-<light|dark>.png.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -10,4 +11,11 @@ shots="$here/build/debug/gallery/tallowmere-floating-shots"
 if [ ! -x "$shots" ]; then
   "$here/scripts/build.sh" debug tallowmere-floating-shots >/dev/null
 fi
-xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb "$shots" "$out"
+clip="$(mktemp -d "${TMPDIR:-/tmp}/floating-shots.XXXXXX")"
+trap 'rm -rf "$clip"' EXIT
+# A two-minute test clip, so the video can start at its 1:23 match.
+if command -v ffmpeg > /dev/null && ffmpeg -loglevel error -f lavfi -i "testsrc2=size=640x360:rate=5:duration=120" \
+     -c:v libx264 -preset ultrafast -pix_fmt yuv420p "$clip/clip.mp4"; then
+  export FLOATING_SHOTS_VIDEO="$clip/clip.mp4"
+fi
+xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb QT_MEDIA_BACKEND=gstreamer ASAN_OPTIONS=detect_leaks=0 "$shots" "$out"

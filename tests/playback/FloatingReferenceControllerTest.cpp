@@ -2,7 +2,12 @@
 // and reshaping the panel per kind, the presets, zoom and steps, fitting a
 // video's shape, closing, and refusing results in cloaked folders.
 #include "FloatingRig.h"
+#include "playback/FloatingPanelPill.h"
+#include "prefs/PrivacyMasker.h"
 #include "playback/FloatingReferenceView.h"
+
+#include <QApplication>
+#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -209,4 +214,69 @@ TEST(FloatingReferenceController, RefusesCloakedFoldersAndClosesWhenTheShieldClo
     r.shield.setIsActive(true);
     r.finish();
     EXPECT_FALSE(r.controller->activeRow());
+}
+
+TEST(FloatingReferenceController, StaysInViewWhileTheApplicationIsInactive)
+{
+    FloatingRig r;
+    r.controller->show(r.row(QStringLiteral("notes.txt"), FileKind::doc));
+    r.finish();
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationInactive);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(r.controller->panel()->isVisible()) << "a reference panel is for working elsewhere";
+    Q_EMIT qApp->applicationStateChanged(Qt::ApplicationActive);
+}
+
+TEST(FloatingReferenceController, MinimisingCollapsesToAPillThatGivesThePanelBack)
+{
+    FloatingRig r;
+    const QString name = QStringLiteral("call ann@example.com.mp4");
+    r.controller->show(r.row(name, FileKind::video));
+    r.finish();
+    FloatingReferencePanel* panel = r.controller->panel();
+    const QRect full = panel->geometry();
+
+    r.controller->miniaturize();
+    EXPECT_TRUE(panel->isMiniaturized());
+    EXPECT_TRUE(panel->isVisible()) << "still on screen, never a window without a way back";
+    EXPECT_FALSE(panel->isMinimized());
+    EXPECT_TRUE(panel->pill()->isVisible());
+    EXPECT_FALSE(panel->content()->isVisible());
+    EXPECT_EQ(panel->pill()->title(), name);
+    EXPECT_EQ(panel->pos(), full.topLeft());
+    EXPECT_LT(panel->height(), 40);
+    EXPECT_EQ(r.frame(), full) << "the frame it comes back to";
+
+    // Resizes asked for while collapsed wait for the restore.
+    r.controller->setPresetSize(VideoPlayerSizePreset::large);
+    EXPECT_LT(panel->height(), 40);
+    EXPECT_EQ(r.frame().size(), QSize(720, 405));
+
+    // Dragged elsewhere, then clicked: the panel comes back where the pill is.
+    panel->move(panel->pos() + QPoint(30, 40));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(20, 10), QPointF(20, 10), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(20, 10), QPointF(20, 10), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    QApplication::sendEvent(panel->pill(), &press);
+    QApplication::sendEvent(panel->pill(), &release);
+    EXPECT_FALSE(panel->isMiniaturized());
+    EXPECT_FALSE(panel->pill()->isVisible());
+    EXPECT_TRUE(panel->content()->isVisible());
+    EXPECT_EQ(panel->size(), QSize(720, 405));
+    EXPECT_EQ(panel->pos(), full.topLeft() + QPoint(30 - 90, 40)) << "the preset's move, then the pill's";
+    EXPECT_EQ(panel->minimumSize(), QSize(320, 180));
+
+    // The next pin restores a collapsed panel; the pill's title follows the shield.
+    r.shield.setMaskTitles(true);
+    r.controller->miniaturize();
+    r.shield.setIsActive(true);
+    EXPECT_EQ(panel->pill()->title(), PrivacyMasker::mask(name));
+    EXPECT_NE(panel->pill()->title(), name);
+    r.shield.setIsActive(false);
+    r.controller->show(r.row(QStringLiteral("notes.txt"), FileKind::doc));
+    r.finish();
+    EXPECT_FALSE(panel->isMiniaturized());
+    EXPECT_EQ(panel->size(), QSize(440, 320));
+    EXPECT_EQ(panel->minimumSize(), QSize(280, 200));
+    EXPECT_TRUE(panel->content()->isVisible());
 }

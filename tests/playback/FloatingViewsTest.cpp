@@ -2,7 +2,9 @@
 // area, the pin view per kind with its privacy rules, the video player's
 // keys and top bar, and the sound capsule's texts and scrubber.
 #include "FloatingRig.h"
+#include "components/PlatformFlags.h"
 #include "playback/FloatingAudioCapsuleView.h"
+#include "playback/FloatingEqualizerView.h"
 #include "playback/FloatingPlayerModel.h"
 #include "playback/FloatingReferencePinView.h"
 #include "playback/FloatingReferenceView.h"
@@ -33,6 +35,12 @@ View* shown(FloatingRig& r, const ResultRow& row)
     r.finish();
     auto* root = qobject_cast<FloatingReferenceView*>(r.controller->panel()->content());
     return root ? qobject_cast<View*>(root->body()) : nullptr;
+}
+
+// "talk.mp4" pinned, matched at `moment`.
+FloatingVideoPlayerView* pinnedVideo(FloatingRig& r, std::optional<double> moment = std::nullopt)
+{
+    return shown<FloatingVideoPlayerView>(r, r.row(QStringLiteral("talk.mp4"), FileKind::video, moment, SegmentKind::frame));
 }
 } // namespace
 
@@ -177,7 +185,7 @@ TEST(FloatingPinView, OpensOnDoubleClickAndZoomsFromItsLights)
 TEST(FloatingVideoPlayer, KeysTopBarAndMenu)
 {
     FloatingRig r;
-    auto* video = shown<FloatingVideoPlayerView>(r, r.row(QStringLiteral("talk.mp4"), FileKind::video, 83, SegmentKind::frame));
+    auto* video = pinnedVideo(r, 83);
     ASSERT_TRUE(video);
     FloatingPlayerModel& model = video->model();
     EXPECT_TRUE(model.isPlaying());
@@ -264,4 +272,153 @@ TEST(FloatingAudioCapsule, TextsScrubberAndShield)
     EXPECT_TRUE(capsule->model().isPlaying());
     r.shield.setIsActive(true);
     EXPECT_FALSE(capsule->model().isPlaying()) << "the shield coming on pauses the sound";
+}
+
+TEST(FloatingVideoPlayer, KeyTable)
+{
+    FloatingRig r;
+    auto* video = pinnedVideo(r, 60);
+    ASSERT_TRUE(video);
+    FloatingPlayerModel& model = video->model();
+    const Qt::KeyboardModifiers none = Qt::NoModifier;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    struct Case {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        QString text;
+        bool consumed;
+        quint32 keycode = 0;  // the X keycode, 0 when the event has none
+    };
+    const Case cases[] = {
+        {"Z zooms", Qt::Key_Z, none, QStringLiteral("z"), true},
+        {"Shift+Z is a letter", Qt::Key_Z, Qt::ShiftModifier, QStringLiteral("Z"), false},
+        {"Caps Lock Z is a letter", Qt::Key_Z, none, QStringLiteral("Z"), false},
+        {"Ctrl+Z is passed on", Qt::Key_Z, ctrl, QString(), false},
+        {"Z with the keypad flag is passed on", Qt::Key_Z, Qt::KeypadModifier, QStringLiteral("z"), false},
+        {"= alone is typed", Qt::Key_Equal, none, QStringLiteral("="), false},
+        {"Ctrl+= enlarges", Qt::Key_Equal, ctrl, QString(), true},
+        {"Ctrl+Shift+= enlarges too", Qt::Key_Plus, ctrl | Qt::ShiftModifier, QString(), true},
+        {"keypad Ctrl++ enlarges", Qt::Key_Plus, ctrl | Qt::KeypadModifier, QString(), true},
+        {"- alone is typed", Qt::Key_Minus, none, QStringLiteral("-"), false},
+        {"Ctrl+- shrinks", Qt::Key_Minus, ctrl, QString(), true},
+        {"Ctrl+keypad - shrinks", Qt::Key_Minus, ctrl | Qt::KeypadModifier, QString(), true},
+        {"the key left of X zooms whatever the layout calls it", Qt::Key_W, none, QStringLiteral("w"), true, 52},
+        {"...but not with Caps Lock on", Qt::Key_W, none, QStringLiteral("W"), false, 52},
+        {"a Z typed on another key is no zoom", Qt::Key_Z, none, QStringLiteral("z"), false, 25},
+        {"Return alone is passed on", Qt::Key_Return, none, QString(), false},
+        {"Ctrl+Return reveals", Qt::Key_Return, ctrl, QString(), true},
+        {"Ctrl+keypad Enter reveals", Qt::Key_Enter, ctrl | Qt::KeypadModifier, QString(), true},
+        {"M mutes", Qt::Key_M, none, QStringLiteral("m"), true},
+        {"Shift+M mutes", Qt::Key_M, Qt::ShiftModifier, QStringLiteral("M"), true},
+        {"Space plays or pauses", Qt::Key_Space, none, QStringLiteral(" "), true},
+        {"Left skips back", Qt::Key_Left, none, QString(), true},
+        {"Right skips on", Qt::Key_Right, Qt::ShiftModifier, QString(), true},
+        {"other keys pass", Qt::Key_A, none, QStringLiteral("a"), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(video->handleKey(c.key, c.modifiers, c.text, c.keycode), c.consumed) << c.what;
+    EXPECT_EQ(r.revealed.size(), 2);
+    EXPECT_FALSE(model.isMuted()) << "M and Shift+M: muted and back";
+    EXPECT_FALSE(model.isPlaying()) << "Space paused";
+    EXPECT_DOUBLE_EQ(model.time(), 60) << "back 5 s and on 5 s";
+    EXPECT_EQ(r.controller->activeSizePreset(), VideoPlayerSizePreset::standard) << "zoomed twice";
+}
+
+TEST(FloatingVideoPlayer, KeysLeaveTextFieldsOfOtherWindowsAlone)
+{
+    FloatingRig r;
+    auto* video = pinnedVideo(r, 60);
+    ASSERT_TRUE(video);
+    FloatingPlayerModel& model = video->model();
+    QWidget other;
+    auto* field = new QLineEdit(&other);
+    auto* button = new QToolButton(&other);
+    other.show();
+    QApplication::setActiveWindow(&other);
+
+    // Which keyboard owner hands its keys to the floating video.
+    EXPECT_TRUE(video->takesKeysFrom(nullptr)) << "nothing has the keyboard";
+    EXPECT_FALSE(video->takesKeysFrom(field)) << "a text field in another window";
+    EXPECT_TRUE(video->takesKeysFrom(button)) << "a button in another window";
+
+    // Typed into the field: Z, a space and the arrows stay the field's.
+    field->setFocus();
+    for (const auto& [key, text] : {std::pair{Qt::Key_Z, QStringLiteral("z")}, std::pair{Qt::Key_Space, QStringLiteral(" ")}}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(field, &press);
+    }
+    QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QApplication::sendEvent(field, &left);
+    EXPECT_EQ(field->text(), QStringLiteral("z "));
+    EXPECT_TRUE(model.isPlaying());
+    EXPECT_DOUBLE_EQ(model.time(), 60);
+    EXPECT_EQ(r.controller->activeSizePreset(), VideoPlayerSizePreset::standard);
+
+    // With the floating panel active, even that field's window is no bar.
+    QApplication::setActiveWindow(r.controller->panel());
+    EXPECT_TRUE(video->takesKeysFrom(field));
+
+    // Collapsed to its pill, the video hands every key back.
+    QApplication::setActiveWindow(&other);
+    button->setFocus();
+    r.controller->miniaturize();
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(button, &space);
+    EXPECT_TRUE(model.isPlaying()) << "no key monitor while collapsed";
+}
+
+TEST(FloatingVideoPlayer, ShieldBlursOnlyWithBlurThumbnailsButAlwaysPauses)
+{
+    struct Case {
+        bool blurThumbnails;
+        bool blurred;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        FloatingRig r;
+        r.shield.setBlurThumbnails(c.blurThumbnails);
+        auto* video = pinnedVideo(r);
+        ASSERT_TRUE(video);
+        EXPECT_TRUE(video->model().isPlaying());
+        r.shield.setIsActive(true);
+        EXPECT_FALSE(video->model().isPlaying()) << "switching the shield on pauses";
+        EXPECT_EQ(video->shouldBlur(), c.blurred);
+        EXPECT_EQ(video->isCloakCardShown(), c.blurred);
+        auto* root = qobject_cast<FloatingReferenceView*>(r.controller->panel()->content());
+        video->reveal();
+        EXPECT_TRUE(root->isRevealed()) << "the reveal belongs to the panel's root view";
+        EXPECT_FALSE(video->shouldBlur());
+        EXPECT_FALSE(video->isCloakCardShown());
+    }
+}
+
+TEST(FloatingAudioCapsule, SpeedChipCyclesBackToOneAndEqualiserRules)
+{
+    FloatingRig r;
+    auto* capsule = shown<FloatingAudioCapsuleView>(r, r.row(QStringLiteral("song.mp3"), FileKind::audio));
+    ASSERT_TRUE(capsule);
+    const QPointF speed = capsule->rectOf(FloatingAudioCapsuleView::Control::speed).center();
+    QStringList labels;
+    for (int i = 0; i < 4; ++i) {
+        mouse(capsule, QEvent::MouseButtonPress, speed, capsule->mapToGlobal(speed));
+        mouse(capsule, QEvent::MouseButtonRelease, speed, capsule->mapToGlobal(speed));
+        labels << FloatingAudioCapsuleView::speedLabel(capsule->model().playbackRate());
+    }
+    EXPECT_EQ(labels, (QStringList{QStringLiteral("1.2x"), QStringLiteral("1.5x"), QStringLiteral("2x"), QStringLiteral("1x")}));
+    EXPECT_DOUBLE_EQ(r.engine->rate, 1) << "each click changes a playing sound's speed at once";
+
+    // Playing shows the bars, paused the note; under reduce motion they stand still.
+    FloatingEqualizerView* bars = capsule->equalizer();
+    EXPECT_TRUE(bars->isVisible());
+    EXPECT_TRUE(bars->isLive());
+    capsule->model().togglePlayPause();
+    EXPECT_FALSE(bars->isVisible());
+    PlatformFlags::shared().setReduceMotion(true);
+    capsule->model().togglePlayPause();
+    EXPECT_TRUE(bars->isVisible());
+    EXPECT_FALSE(bars->isLive());
+    EXPECT_EQ(bars->barHeights(), FloatingEqualizerView::stillHeights());
+    EXPECT_EQ(FloatingEqualizerView::stillHeights(), (QList<double>{7, 14, 9, 12}));
+    PlatformFlags::shared().setReduceMotion(false);
+    EXPECT_TRUE(bars->isLive());
 }
