@@ -136,22 +136,29 @@ QString Opener::openTitle(const ResultRow& row, const CodeEditor& editor,
     return say("Open");
 }
 
+QString Opener::typeByName(const QString& path) {
+    return QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
+}
+
+void Opener::remember(const QString& path, const std::optional<MimeApplications::Application>& application) {
+    const bool jumps = application && jumpsToMoments(playerOf(*application));
+    const QString type = typeByName(path);
+    const std::lock_guard guard(m_momentTypesLock);
+    m_momentTypes.insert(type, jumps);
+}
+
 QString Opener::openTitle(const ResultRow& row) {
     const auto known = [this](const QString& path) {
-        // By the name only: the title is asked for while painting.
-        const QString type = QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
+        // The title is asked for while painting: what is known now, and a
+        // look in the background for a type not asked about before.
+        const QString type = typeByName(path);
         {
             const std::lock_guard guard(m_momentTypesLock);
             const auto found = m_momentTypes.constFind(type);
             if (found != m_momentTypes.constEnd()) return *found;
             m_momentTypes.insert(type, false);
         }
-        m_services.background([this, path, type] {
-            const auto application = m_services.defaultApplication(path);
-            const bool jumps = application && jumpsToMoments(playerOf(*application));
-            const std::lock_guard guard(m_momentTypesLock);
-            m_momentTypes.insert(type, jumps);
-        });
+        m_services.background([this, path] { remember(path, m_services.defaultApplication(path)); });
         return false;
     };
     return openTitle(row, CodeEditor::current(), known);
@@ -374,6 +381,7 @@ void Opener::openFile(const ResultRow& row, const std::optional<QString>& search
             return;
         }
         const std::optional<MimeApplications::Application> application = m_services.defaultApplication(row.url);
+        remember(row.url, application);
         const Plan planned = plan(row, searching, application, dry);
         if (!planned.logLine.isEmpty()) m_services.log(planned.logLine);
         if (planned.commands.isEmpty()) return;

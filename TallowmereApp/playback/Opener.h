@@ -100,6 +100,9 @@ public:
     // yet counts as "no" and is looked up in the background for the next
     // time. GUI thread.
     QString openTitle(const ResultRow& row);
+    // Notes which application opens files of `path`'s type, for the titles
+    // (every open notes the application it found). Any thread.
+    void remember(const QString& path, const std::optional<MimeApplications::Application>& application);
 
     // The media player's link that opens a file at a time (kept for links
     // handed to another computer's player): "iina://open?url=…&mpv_start=…",
@@ -151,6 +154,8 @@ public:
                            const std::optional<QString>& excerpt);
 
 private:
+    // The file type a title is known by: from the name alone, without reading the file.
+    static QString typeByName(const QString& path);
     void openUnrecorded(const ResultRow& row);
     void start(const QString& name, const QList<QStringList>& commands, const QList<QStringList>& fallback);
     void failed(const QString& name);

@@ -164,6 +164,37 @@ TEST(OpenerTest, OpenTitleFollowsTheRulesInOrder) {
     for (const Case& c : cases) EXPECT_EQ(Opener::openTitle(c.row, c.editor, c.jumps), c.expected) << c.name;
 }
 
+TEST(OpenerTest, TheShownTitleLearnsTheFileTypesPlayerWithoutWaitingForIt) {
+    FakeDesktop desktop;
+    desktop.application = mpv;
+    int lookups = 0;
+    Opener::Services services = desktop.services();
+    std::function<void()> pending;
+    services.background = [&pending](std::function<void()> work) { pending = std::move(work); };
+    const auto lookup = services.defaultApplication;
+    services.defaultApplication = [&lookups, lookup](const QString& path) {
+        ++lookups;
+        return lookup(path);
+    };
+    Opener opener(services);
+    const QString open = StringTable::localized(QStringLiteral("Open"));
+    const QString at = StringTable::formatted(QStringLiteral("Open at %@"), {QStringLiteral("1:15")});
+
+    // Not known yet: "Open" at once, the look-up left for the pool.
+    EXPECT_EQ(opener.openTitle(video(75.26)), open);
+    EXPECT_EQ(lookups, 0);
+    ASSERT_TRUE(pending);
+    pending();
+    EXPECT_EQ(lookups, 1);
+    // Known for every file of the type from then on, without asking again.
+    pending = nullptr;
+    EXPECT_EQ(opener.openTitle(video(75.26, QStringLiteral("/elsewhere/other.mp4"))), at);
+    EXPECT_FALSE(pending);
+    // An open that finds another application corrects it.
+    opener.remember(moviePath, totem);
+    EXPECT_EQ(opener.openTitle(video(75.26)), open);
+}
+
 TEST(OpenerTest, CodeLineIsTheWholeFocusLineAtLeastOne) {
     struct Case {
         const char* name;
