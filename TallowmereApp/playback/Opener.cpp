@@ -321,22 +321,22 @@ ResultRow Opener::rowAt(const QString& path, const QString& kind, std::optional<
 
 // MARK: opening
 
+bool Opener::refused(const ResultRow& row) {
+    const std::optional<QString> why = refusal(row.url);
+    if (!why) return false;
+    m_services.log(QStringLiteral("open: refused ") + quoted(row.url));
+    m_services.toast(*why, warningIcon);
+    return true;
+}
+
 void Opener::open(const ResultRow& row) {
-    if (const std::optional<QString> refused = refusal(row.url)) {
-        m_services.log(QStringLiteral("open: refused ") + quoted(row.url));
-        m_services.toast(*refused, warningIcon);
-        return;
-    }
+    if (refused(row)) return;
     m_services.recordOpen(row);
     openUnrecorded(row);
 }
 
 void Opener::openRecorded(const ResultRow& row) {
-    if (const std::optional<QString> refused = refusal(row.url)) {
-        m_services.log(QStringLiteral("open: refused ") + quoted(row.url));
-        m_services.toast(*refused, warningIcon);
-        return;
-    }
+    if (refused(row)) return;
     openUnrecorded(row);
 }
 
@@ -365,11 +365,7 @@ void Opener::openUnrecorded(const ResultRow& row) {
 }
 
 void Opener::openFile(const ResultRow& row, const std::optional<QString>& searching) {
-    if (const std::optional<QString> refused = refusal(row.url)) {
-        m_services.log(QStringLiteral("open: refused ") + quoted(row.url));
-        m_services.toast(*refused, warningIcon);
-        return;
-    }
+    if (refused(row)) return;
     if (isMedia(row)) m_services.pausePlayers();
     const bool dry = dryRun();
     m_services.background([this, row, searching, dry] {

@@ -156,6 +156,8 @@ public:
 private:
     // The file type a title is known by: from the name alone, without reading the file.
     static QString typeByName(const QString& path);
+    // Logs and toasts why the row's path cannot be opened; false when it can.
+    bool refused(const ResultRow& row);
     void openUnrecorded(const ResultRow& row);
     void start(const QString& name, const QList<QStringList>& commands, const QList<QStringList>& fallback);
     void failed(const QString& name);
