@@ -39,38 +39,30 @@ const App totem{QStringLiteral("org.gnome.Totem.desktop"), QStringLiteral("/usr/
 const QString moviePath = QStringLiteral("/home/u/Movies/talk.mp4");
 const QString reportPath = QStringLiteral("/home/u/Docs/report.pdf");
 
-ResultRow row(const QString& path, FileKind kind, SegmentKind segment, std::optional<double> loc) {
-    ResultRow made;
-    made.id = path;
-    made.url = path;
-    made.name = QFileInfo(path).fileName();
-    made.kind = kind;
-    made.segment = segment;
-    made.loc = loc;
-    return made;
-}
-
+// Rows as the URL router makes them: a kind and its place.
 ResultRow video(double seconds, const QString& path = moviePath) {
-    return row(path, FileKind::video, SegmentKind::frame, seconds);
+    return Opener::rowAt(path, QStringLiteral("video"), seconds, std::nullopt);
 }
 ResultRow audio(double seconds) {
-    return row(QStringLiteral("/home/u/Music/talk.m4a"), FileKind::audio, SegmentKind::audio, seconds);
+    return Opener::rowAt(QStringLiteral("/home/u/Music/talk.m4a"), QStringLiteral("audio"), seconds, std::nullopt);
 }
 ResultRow pdfPage(int page) {
-    ResultRow made = row(reportPath, FileKind::pdf, SegmentKind::page, page);
+    ResultRow made = Opener::rowAt(reportPath, QStringLiteral("pdf"), page, std::nullopt);
     made.excerpt = QStringLiteral("the «budget» for next year");
     made.terms = {QStringLiteral("plan")};
     return made;
 }
 ResultRow code(std::optional<double> focus, std::optional<double> loc = std::nullopt,
                SegmentKind segment = SegmentKind::lines) {
-    ResultRow made = row(QStringLiteral("/home/u/src/main.cpp"), FileKind::code, segment, loc);
+    ResultRow made = Opener::rowAt(QStringLiteral("/home/u/src/main.cpp"), QStringLiteral("code"), 0, std::nullopt);
+    made.loc = loc;
     made.focus = focus;
+    made.segment = segment;
     return made;
 }
 ResultRow application() {
-    ResultRow made = row(QStringLiteral("/usr/share/applications/org.gnome.Calculator.desktop"), FileKind::doc,
-                         SegmentKind::name, std::nullopt);
+    ResultRow made = Opener::rowAt(QStringLiteral("/usr/share/applications/org.gnome.Calculator.desktop"),
+                                   QStringLiteral("doc"), std::nullopt, std::nullopt);
     made.name = QStringLiteral("Calculator");
     made.info.insert(QStringLiteral("isApp"), QStringLiteral("true"));
     return made;
