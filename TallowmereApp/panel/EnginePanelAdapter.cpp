@@ -2,6 +2,9 @@
 #include "panel/EnginePanelAdapter.h"
 
 #include "Platform/DesktopOpen.h"
+// >>> opener
+#include "playback/Opener.h"
+// <<< opener
 
 #include <QThreadPool>
 
@@ -81,9 +84,11 @@ void EnginePanelAdapter::segmentPassage(qint64 segmentID, bool code, std::functi
 
 void EnginePanelAdapter::openResult(const ResultRow& row)
 {
-    // Starting the opener is a process start: off the GUI thread.
-    const QString path = row.url;
-    QThreadPool::globalInstance()->start([path] { DesktopOpen::open(path); });
+    // >>> opener
+    // The browsing window has recorded the open; the opener picks the
+    // application and the place, off the GUI thread.
+    Opener::shared().openRecorded(row);
+    // <<< opener
 }
 // ---- end browsing actions ----
 

@@ -13,6 +13,9 @@
 #include "panel/SearchPanelView.h"
 #include "panel/SearchPanelWindow.h"
 #include "panel/VisualCompareWindow.h"
+// >>> opener
+#include "playback/Opener.h"
+// <<< opener
 #include "prefs/CoreNotifications.h"
 #include "search/ApplicationCatalog.h"
 #include "shell/AppController.h"
@@ -50,19 +53,11 @@ void SearchPanel::setRootViewFactory(std::function<QWidget*(SearchPanelControlle
 PanelHost SearchPanel::liveHost(AppController& app)
 {
     AppController* owner = &app;
-    PanelHost host = PanelHost::live(app.model(), [owner](const ResultRow& row) {
-        if (ApplicationCatalog::isApplication(row.url)) {
-            if (EngineAdapter::dryRun()) {
-                AppLog::shared().write(QStringLiteral("open (dry run) application ") + row.name);
-                return;
-            }
-            if (!ApplicationCatalog::shared().launch(QFileInfo(row.url).completeBaseName()))
-                QDesktopServices::openUrl(QUrl::fromLocalFile(row.url));
-            return;
-        }
-        if (EngineLink* engine = owner->services().engine)
-            engine->open(row.url, toText(row.kind), row.loc, row.excerpt);
-    });
+    // >>> opener
+    // The panel has recorded the open (it shows the recents at once); the
+    // opener picks the application and the place.
+    PanelHost host = PanelHost::live(app.model(), [](const ResultRow& row) { Opener::shared().openRecorded(row); });
+    // <<< opener
     // "Compare" and Ctrl+Alt+D: the two marked files side by side.
     host.compare = [open = host.open](const ResultRow& first, const ResultRow& second) {
         VisualCompareWindow::present(first, second, open);

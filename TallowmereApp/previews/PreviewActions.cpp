@@ -10,6 +10,9 @@
 #include "components/TactileButton.h"
 #include "organize/SmartRenameHelper.h"
 #include "panel/FileMenuActions.h"
+// >>> opener
+#include "playback/Opener.h"
+// <<< opener
 #include "prefs/CoreNotifications.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/MoreActionsMenu.h"
@@ -86,7 +89,9 @@ void postRow(const QString& name, const ResultRow& row)
         name, {{CoreNotifications::objectKey, QVariant::fromValue(row)}, {PreviewNotifications::pathKey, row.url}});
 }
 
-QString openTitle(const ResultRow& row) { return row.isApplication() ? say("Launch") : say("Open"); }
+// >>> opener
+QString openTitle(const ResultRow& row) { return Opener::shared().openTitle(row); }
+// <<< opener
 
 } // namespace
 

@@ -33,7 +33,12 @@ QuickActionServices QuickActionServices::live(SearchPanelController& panel)
     QPointer<SearchPanelController> p(&panel);
     services.shelf = &panel.host().stagingShelf();
     services.open = [p](const ResultRow& row) {
-        if (p) p->host().open(row);
+        // >>> opener
+        // Every open of a result is recorded among the recently opened files.
+        if (!p) return;
+        p->host().recordOpen(row);
+        p->host().open(row);
+        // <<< opener
     };
     services.quickLook = [p](const ResultRow& row) {
         if (!p) return;

@@ -5,12 +5,7 @@
 #include "shell/AppLog.h"
 #include "shell/LogText.h"
 #include "Platform/UserDefaults.h"
-#include "files/CodeEditor.h"
-
-#include <QThreadPool>
-
-#include <QDesktopServices>
-#include <QUrl>
+#include "playback/Opener.h"
 
 namespace {
 
@@ -149,32 +144,11 @@ void EngineAdapter::rescan() { m_engine->rescan(); }
 void EngineAdapter::moveFileInIndex(const QString& from, const QString& to) { m_engine->moveFileInIndex(from, to); }
 void EngineAdapter::deleteFileFromIndex(const QString& path) { m_engine->deleteFileFromIndex(path); }
 
-namespace {
-bool openingDryRun = false;
-} // namespace
-
-bool EngineAdapter::dryRun() { return openingDryRun; }
-void EngineAdapter::setDryRun(bool on) { openingDryRun = on; }
+// The one dry-run switch is the opener's; this is its older name.
+bool EngineAdapter::dryRun() { return Opener::dryRun(); }
+void EngineAdapter::setDryRun(bool on) { Opener::setDryRun(on); }
 
 void EngineAdapter::open(const QString& path, const QString& kind, std::optional<double> location,
                          const std::optional<QString>& excerpt) {
-    Q_UNUSED(excerpt);
-    // A code result with a line opens in the chosen code editor at that line.
-    // Finding the editor reads desktop entries and the process table, and
-    // opening starts a process: both on the pool.
-    if (kind == QLatin1String("code") && location && *location >= 1 && *location < 1e9) {
-        // The choice lives in the settings record, as the Code settings write it.
-        const std::optional<QString> saved = AppSettings::defaults().text(QStringLiteral("codeEditor"));
-        const int line = int(*location);
-        QThreadPool::globalInstance()->start([saved, path, line] { CodeEditor::chosen(saved).open(path, line); });
-        return;
-    }
-    // The file opens in its own application; a place inside it (seconds,
-    // page or line) is logged only, as the desktop's opener takes none.
-    AppLog::shared().write(QStringLiteral("open %1%2 (%3)%4")
-                               .arg(openingDryRun ? QStringLiteral("(dry run) ") : QString(), LogText::abbreviated(path),
-                                    kind, location ? QStringLiteral(" at %1").arg(*location) : QString()));
-    if (openingDryRun) return;
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
-        AppLog::shared().write(QStringLiteral("open: no application opened ") + LogText::abbreviated(path));
+    Opener::shared().open(Opener::rowAt(path, kind, location, excerpt));
 }

@@ -32,9 +32,8 @@ public:
 
     Engine& engine() { return *m_engine; }
 
-    // While on, opening a file (here and the panel's application launches)
-    // only logs what would open, marked as a dry run; nothing is launched or
-    // recorded. Development runs switch it on; off at start.
+    // Opener::dryRun under its older name: while on, opening a file only
+    // logs what would open, marked as a dry run, and launches nothing.
     static bool dryRun();
     static void setDryRun(bool on);
 
@@ -50,6 +49,8 @@ public:
     void rescan() override;
     void moveFileInIndex(const QString& from, const QString& to) override;
     void deleteFileFromIndex(const QString& path) override;
+    // Records and opens the file through the Opener, at the place the kind
+    // gives the location (a second, a page or a line).
     void open(const QString& path, const QString& kind, std::optional<double> location,
               const std::optional<QString>& excerpt) override;
 

@@ -6,6 +6,9 @@
 #include "components/ToastManager.h"
 #include "documents/ImageSubjectCutout.h"
 #include "panel/FileManagerReveal.h"
+// >>> opener
+#include "playback/Opener.h"
+// <<< opener
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "previews/PDFPreviewState.h"
@@ -211,10 +214,10 @@ bool StudioInspectorQuickActions::isPDFRow(const ResultRow& row) { return row.ki
 
 QString StudioInspectorQuickActions::openTitle(const ResultRow& row)
 {
-    if (row.isApplication()) return say("Launch");
-    if (const std::optional<double> moment = row.moment(); moment && *moment >= 1)
-        return says("Open at %@", {ResultRow::clock(*moment)});
-    return say("Open");
+    // >>> opener
+    // The opener's rule: the title says what opening will do.
+    return Opener::shared().openTitle(row);
+    // <<< opener
 }
 
 void StudioInspectorQuickActions::setRow(const ResultRow& row, bool isPrivacyShieldActive)

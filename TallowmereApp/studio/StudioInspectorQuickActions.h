@@ -76,8 +76,8 @@ public:
     // Picture rows (screenshot, image) copy pictures; PDF rows get Split.
     static bool isPictureRow(const ResultRow& row);
     static bool isPDFRow(const ResultRow& row);
-    // "Launch" for an application, "Open at m:ss" for a matched moment of
-    // audio or video, else "Open".
+    // The open button's title: Opener::openTitle ("Launch", "Open in
+    // <editor>", "Open at m:ss" where the player takes the moment, "Open").
     static QString openTitle(const ResultRow& row);
     // The Copy button's menu for the current row.
     QMenu* makeCopyMenu(QWidget* parent);

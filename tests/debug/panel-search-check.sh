@@ -56,8 +56,10 @@ echo "ok: $(grep -m1 -o 'keys: down → .*' "$log")"
 grep -qE "keys: cmd\+c → row 2 of .* · pasteboard: red-(barn|kite)\.txt · keyboard: " "$log" \
   || fail "Ctrl+C did not copy the selected row to the run's pasteboard"
 echo "ok: $(grep -m1 -o 'keys: cmd+c → .*' "$log")"
-grep -qE "open \(dry run\) .*red-(barn|kite)\.txt" "$log" || fail "the dry-run open was not logged"
-echo "ok: $(grep -m1 -o 'open (dry run) .*' "$log")"
+# >>> opener
+grep -qE "open \(dry run\): red-(barn|kite)\.txt in " "$log" || fail "the dry-run open was not logged"
+echo "ok: $(grep -m1 -o 'open (dry run): .*' "$log")"
+# <<< opener
 grep -q 'debug: composed 사업자: the field says "사업자" (still marked: true); the composition was cut short before 0 of 6 keys' "$log" \
   || fail "the composition did not leave 사업 committed and 자 marked"
 echo "ok: the field says 사업자 with 자 still marked"

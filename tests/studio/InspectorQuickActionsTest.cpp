@@ -4,6 +4,9 @@
 // when the shield's transient switch asks), refused clipboard writes, subject
 // cut-outs of which the last click wins, and the split, reveal and share actions.
 #include "StudioModelRig.h"
+// >>> opener
+#include "playback/Opener.h"
+// <<< opener
 #include "sidebar/SidebarInput.h"
 
 #include "Platform/NotificationCenter.h"
@@ -178,7 +181,17 @@ TEST_F(InspectorQuickActionsTest, OpenLabelAndNarrowLabels)
     ResultRow talk = rowFor(file(QStringLiteral("talk.mp3")), FileKind::audio);
     talk.segment = SegmentKind::audio;
     talk.loc = 83;
+    // >>> opener
+    // "Open at" only where the file's player is told the moment.
+    MimeApplications::Application player;
+    player.desktopPath = QStringLiteral("/usr/share/applications/mpv.desktop");
+    player.name = QStringLiteral("mpv Media Player");
+    player.exec = QStringLiteral("mpv -- %U");
+    Opener::shared().remember(talk.url, player);
     EXPECT_EQ(Bar::openTitle(talk), StringTable::formatted(QStringLiteral("Open at %@"), {QStringLiteral("1:23")}));
+    Opener::shared().remember(talk.url, std::nullopt);
+    EXPECT_EQ(Bar::openTitle(talk), say("Open"));
+    // <<< opener
     EXPECT_EQ(Bar::openTitle(rowFor(file(QStringLiteral("n.txt")), FileKind::doc)), say("Open"));
 
     // A wide column shows every text; a narrow one icons only in the second
