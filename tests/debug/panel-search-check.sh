@@ -30,6 +30,12 @@ fail() { echo "FAIL: $*"; echo "--- app.log"; tail -40 "$log" 2> /dev/null || tr
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
        XDG_STATE_HOME="$work/state" XDG_RUNTIME_DIR="$work/runtime"
 mkdir -p "$HOME" "$work/docs" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+# The dry-run open names the application that claims plain text: the run
+# brings its own, so the check does not depend on what the machine has.
+mkdir -p "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME"
+printf '[Desktop Entry]\nType=Application\nName=Test Editor\nExec=true %%f\nMimeType=text/plain;\n' \
+  > "$XDG_DATA_HOME/applications/test-editor.desktop"
+printf '[Default Applications]\ntext/plain=test-editor.desktop\n' > "$XDG_CONFIG_HOME/mimeapps.list"
 printf 'The red barn stands by the river.\n' > "$work/docs/red-barn.txt"
 printf 'A red kite circled over the field.\n' > "$work/docs/red-kite.txt"
 printf 'Walnut bread recipe.\n' > "$work/docs/bread.txt"
@@ -57,7 +63,7 @@ grep -qE "keys: cmd\+c → row 2 of .* · pasteboard: red-(barn|kite)\.txt · ke
   || fail "Ctrl+C did not copy the selected row to the run's pasteboard"
 echo "ok: $(grep -m1 -o 'keys: cmd+c → .*' "$log")"
 # >>> opener
-grep -qE "open \(dry run\): red-(barn|kite)\.txt in " "$log" || fail "the dry-run open was not logged"
+grep -qE "open \(dry run\): red-(barn|kite)\.txt in Test Editor" "$log" || fail "the dry-run open was not logged"
 echo "ok: $(grep -m1 -o 'open (dry run): .*' "$log")"
 # <<< opener
 grep -q 'debug: composed 사업자: the field says "사업자" (still marked: true); the composition was cut short before 0 of 6 keys' "$log" \
