@@ -26,6 +26,9 @@ class QVariantAnimation;
 class SmoothFastScrubber;
 class WeakerToggle;
 class GridCellPictures;
+// >>> scrub
+class HoverScrubPreview;
+// <<< scrub
 struct StudioWindowContext;
 
 struct CardGridSection {
@@ -151,4 +154,16 @@ private:
     SmoothFastScrubber* m_scrubber;
     QVariantAnimation* m_scrollAnimation;
     std::unique_ptr<GridCellPictures> m_thumbnails;
+    // >>> scrub
+    // Video cards scrub their frames under the pointer.
+    // The picture of cell `index` as it shows now (content coordinates).
+    QRectF scrubPicture(int index) const;
+    void scrubMoved(std::optional<QPoint> point);
+    void paintScrub(QPainter& painter, int index, bool selected);
+    // A press on the scrubbed card's play button, which it then plays.
+    bool pressScrubPlay(const QPoint& point);
+    void updateScrubbedCell();
+    HoverScrubPreview* m_hoverScrub = nullptr;
+    QRectF m_scrubCellRect;  // content coordinates
+    // <<< scrub
 };
