@@ -9,6 +9,9 @@
 #include "playback/NowPlayingBar.h"
 #include "playback/PlaybackBackend.h"
 #include "playback/PreviewPlayback.h"
+// >>> scrub
+#include "PlaybackShotParts.h"
+// <<< scrub
 
 #include <QApplication>
 #include <QDir>
@@ -18,39 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Reports what the picture asks for and plays nothing.
-class StillBackend : public PlaybackBackend {
-public:
-    void load(const QString&, bool) override { loaded = true; }
-    void unload() override { loaded = false; }
-    bool isLoaded() const override { return loaded; }
-    void play() override {}
-    void pause() override {}
-    void seek(double, std::function<void()> done) override {
-        if (done) done();
-    }
-    void setMuted(bool) override {}
-    double position() const override { return 0; }
-    std::optional<QString> error() const override { return std::nullopt; }
-    bool loaded = false;
-};
-
-// The panel's surface behind the bar, as the panel shows it.
-class Surface : public QWidget {
-public:
-    explicit Surface(QWidget* content) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(content);
-        setFixedSize(780, 48);
-    }
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), ComponentPainter::color(Tokens::hudSurface()));
-    }
-};
 
 struct Shot {
     QString name;
@@ -113,7 +83,7 @@ int main(int argc, char** argv) {
             if (!shot.playing) playback.pause();
             playback.setMuted(shot.muted);
             auto* bar = new NowPlayingBar(playback);
-            Surface surface(bar);
+            BarSurface surface(bar);
             surface.show();
             if (shot.hovered) {
                 QEnterEvent enter(QPointF(400, 24), QPointF(400, 24), QPointF(400, 24));

@@ -15,6 +15,7 @@
 #include "playback/NowPlayingBar.h"
 #include "playback/PlaybackBackend.h"
 #include "playback/PreviewPlayback.h"
+#include "PlaybackShotParts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -27,22 +28,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-class StillBackend : public PlaybackBackend {
-public:
-    void load(const QString&, bool) override { loaded = true; }
-    void unload() override { loaded = false; }
-    bool isLoaded() const override { return loaded; }
-    void play() override {}
-    void pause() override {}
-    void seek(double, std::function<void()> done) override {
-        if (done) done();
-    }
-    void setMuted(bool) override {}
-    double position() const override { return 0; }
-    std::optional<QString> error() const override { return std::nullopt; }
-    bool loaded = false;
-};
 
 // Two cards on the panel's surface: the scrubbed one and one at rest.
 class Cards : public QWidget {
@@ -76,21 +61,6 @@ private:
     ResultRow m_scrubbed, m_resting;
     HoverScrubPreview& m_scrub;
     QImage m_still;
-};
-
-class Surface : public QWidget {
-public:
-    explicit Surface(QWidget* content) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(content);
-        setFixedSize(780, 48);
-    }
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), ComponentPainter::color(Tokens::hudSurface()));
-    }
 };
 
 void settle(const std::function<bool()>& done) {
@@ -162,7 +132,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         playback.seek(13);
         auto* bar = new NowPlayingBar(playback);
-        Surface surface(bar);
+        BarSurface surface(bar);
         surface.show();
         const QPointF over = bar->rectOf(NowPlayingBar::Part::card).center();
         QEnterEvent enter(over, over, bar->mapToGlobal(over));

@@ -90,6 +90,10 @@ public:
     static QString headerCountText(int count);
     // How many cards the last paint drew.
     int paintedCells() const { return m_paintedCells; }
+    // >>> scrub
+    // The scrub of the video card under the pointer (tests).
+    const HoverScrubPreview& hoverScrub() const { return *m_hoverScrub; }
+    // <<< scrub
     // The cards one by one, for assistive technology: the row and viewport
     // rect of a placed cell, the cell under a viewport point (-1: none), and
     // its two actions, a plain click's selection or opening it.

@@ -236,7 +236,7 @@ void HoverScrubPreview::paintOverlay(QPainter& painter, const QRectF& picture, c
         badge->setAttribute(Qt::WA_DontShowOnScreen);
         const QSize size = badge->sizeHint();
         badge->resize(size);
-        const QPointF at(picture.left() + 6, picture.bottom() - 6 - size.height() - (scrubbing ? 3 : 0));
+        const QPointF at(picture.left() + 6, picture.bottom() - 6 - size.height());
         badge->render(&painter, at.toPoint(), QRegion(), QWidget::DrawChildren);
     }
     painter.restore();
