@@ -52,6 +52,10 @@ public:
     void setHoveredID(const QString& id);
     const QString& hoveredID() const { return m_hoveredID; }
     ThumbnailSlots& thumbnails() { return *m_thumbnails; }
+    // >>> scrub
+    // The scrub of the video card under the pointer (tests).
+    const HoverScrubPreview& hoverScrub() const { return *m_scrub; }
+    // <<< scrub
 
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;

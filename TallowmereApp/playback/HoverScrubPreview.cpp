@@ -57,15 +57,6 @@ double HoverScrubPreview::fraction(double x, double width)
     return std::isfinite(f) ? std::clamp(f, 0.0, 1.0) : 0.0;
 }
 
-QSizeF HoverScrubPreview::fittedSize(const QSizeF& offered, const QSizeF& still)
-{
-    const double w = std::max(offered.width() - 8, 1.0);
-    const double h = std::max(offered.height() - 8, 1.0);
-    const double aspect = still.width() > 0 && still.height() > 0 ? still.width() / still.height() : 16.0 / 9.0;
-    const QSizeF size = aspect < w / h ? QSizeF(h * aspect, h) : QSizeF(w, w / aspect);
-    return {std::max(size.width(), 1.0), std::max(size.height(), 1.0)};
-}
-
 void HoverScrubPreview::hover(const ResultRow& row, double fraction)
 {
     const QString rowKey = row.previewKey();

@@ -58,9 +58,6 @@ public:
     static double bucket(double seconds);
     // The pointer's share of a picture `width` wide, limited to 0 … 1.
     static double fraction(double x, double width);
-    // A picture of `still`'s shape (16:9 without one) fitted inside the
-    // `offered` cell less 4 on every side; never below 1 × 1.
-    static QSizeF fittedSize(const QSizeF& offered, const QSizeF& still);
 
     // The pointer over `row`'s picture at `fraction` of its width.
     void hover(const ResultRow& row, double fraction);

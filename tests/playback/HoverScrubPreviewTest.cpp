@@ -1,5 +1,5 @@
 // The hover scrub of video cards: the pointer-to-time table, the half-second
-// buckets and their cache keys, the fitted picture size, and the grabs with
+// buckets and their cache keys, and the grabs with
 // a scripted grabber on a pool of its own (one at a time, none inside a
 // bucket or for a cached one, late and stale answers, a file changed on
 // disk), the media reader's grab on a generated clip, and the play button.
@@ -134,26 +134,6 @@ TEST(HoverScrubPreview, PointerTimeBucketKeyAndLabel)
     EXPECT_DOUBLE_EQ(HoverScrubPreview::fraction(400, 300), 1.0);
     EXPECT_DOUBLE_EQ(HoverScrubPreview::fraction(-5, 300), 0.0);
     EXPECT_DOUBLE_EQ(HoverScrubPreview::fraction(0.4, 0.5), 0.4);
-}
-
-TEST(HoverScrubPreview, FittedSize)
-{
-    struct Case {
-        QSizeF cell, still, fitted;
-    };
-    const Case cases[] = {
-        {{200, 100}, {}, {92 * 16.0 / 9, 92}},
-        {{300, 300}, {1920, 1080}, {292, 164.25}},
-        {{300, 300}, {1080, 1920}, {164.25, 292}},
-        {{100, 300}, {}, {92, 92 * 9.0 / 16}},
-        {{5, 5}, {}, {1, 1}},
-        {{5, 5}, {1920, 1080}, {1, 1}},
-    };
-    for (const Case& c : cases) {
-        const QSizeF size = HoverScrubPreview::fittedSize(c.cell, c.still);
-        EXPECT_NEAR(size.width(), c.fitted.width(), 1e-9) << c.cell.width() << "x" << c.cell.height();
-        EXPECT_NEAR(size.height(), c.fitted.height(), 1e-9) << c.cell.width() << "x" << c.cell.height();
-    }
 }
 
 TEST(HoverScrubPreview, GrabsOncePerBucketAndServesCachedBucketsWithoutDecoding)
