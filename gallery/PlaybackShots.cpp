@@ -38,19 +38,13 @@ struct Shot {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("TALLOWMERE_REDUCE_MOTION", "1");
-    qputenv("TALLOWMERE_LOW_POWER", "1");
+    // >>> scrub
+    stillShots();
     QApplication app(argc, argv);
-    if (app.arguments().size() < 2) {
-        QTextStream(stderr) << "usage: tallowmere-playback-shots OUTDIR\n";
-        return 2;
-    }
-    const QString folder = app.arguments()[1];
+    const QString folder = shotsFolder(QStringLiteral("tallowmere-playback-shots"));
     QTemporaryDir media;
-    if (!QDir().mkpath(folder) || !media.isValid()) {
-        QTextStream(stderr) << "tallowmere-playback-shots: cannot create " << folder << "\n";
-        return 1;
-    }
+    if (folder.isEmpty() || !media.isValid()) return 1;
+    // <<< scrub
     const Shot shots[] = {
         {QStringLiteral("audio-playing"), QStringLiteral("Interview with the harbour master.m4a"), FileKind::audio,
          SegmentKind::audio, 75, QStringLiteral("200"), 81, true, false, true},

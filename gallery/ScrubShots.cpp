@@ -73,19 +73,11 @@ void settle(const std::function<bool()>& done) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("TALLOWMERE_REDUCE_MOTION", "1");
-    qputenv("TALLOWMERE_LOW_POWER", "1");
+    stillShots();
     QApplication app(argc, argv);
-    if (app.arguments().size() < 2) {
-        QTextStream(stderr) << "usage: tallowmere-scrub-shots OUTDIR\n";
-        return 2;
-    }
-    const QString folder = app.arguments()[1];
+    const QString folder = shotsFolder(QStringLiteral("tallowmere-scrub-shots"));
     QTemporaryDir media;
-    if (!QDir().mkpath(folder) || !media.isValid()) {
-        QTextStream(stderr) << "tallowmere-scrub-shots: cannot create " << folder << "\n";
-        return 1;
-    }
+    if (folder.isEmpty() || !media.isValid()) return 1;
     const QString clip = media.filePath(QStringLiteral("Harbour timelapse.mp4"));
     if (QProcess::execute(QStringLiteral("ffmpeg"),
                           {"-hide_banner", "-loglevel", "error", "-nostdin", "-y", "-f", "lavfi", "-i",

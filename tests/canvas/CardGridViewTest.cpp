@@ -4,6 +4,7 @@
 #include "Platform/NotificationCenter.h"
 #include "playback/HoverScrubPreview.h"
 #include "playback/PreviewPlayback.h"
+#include "playback/ScrubFixtures.h"
 #include "prefs/CoreNotifications.h"
 #include "results/GridCell.h"
 #include "extract/MediaFixtures.h"
@@ -273,14 +274,7 @@ TEST(CardGridView, VideoCardsScrubUnderThePointerAndPlayFromTheButton)
     PreviewPlayback::shared().setBackend(std::move(fake));
 
     GridRig g;
-    ResultRow row;
-    row.url = row.id = clip;
-    row.name = QStringLiteral("walk.mp4");
-    row.kind = FileKind::video;
-    row.segment = SegmentKind::frame;
-    row.loc = 2;
-    row.locEnd = 3;
-    row.modified = double(QFileInfo(clip).lastModified().toSecsSinceEpoch());
+    const ResultRow row = scrubVideoRow(clip, 2, 3, double(QFileInfo(clip).lastModified().toSecsSinceEpoch()));
     g.grid.setRows({row});
     QCoreApplication::processEvents();
     const QRectF box = GridCell::thumbnailBox(g.grid.cardRect(row.id), row,

@@ -16,6 +16,7 @@
 #include "playback/FakePlaybackBackend.h"
 #include "playback/HoverScrubPreview.h"
 #include "playback/PreviewPlayback.h"
+#include "playback/ScrubFixtures.h"
 #include "prefs/CoreNotifications.h"
 
 #include <QApplication>
@@ -407,13 +408,7 @@ TEST(HUDResultGridView, VideoCardsScrubAndPlayFromTheButton) {
     PreviewPlayback::shared().setBackend(std::make_unique<FakePlaybackBackend>());
     Panel panel;
     ResultSet set;
-    ResultRow row;
-    row.url = row.id = clip;
-    row.name = QStringLiteral("walk.mp4");
-    row.kind = FileKind::video;
-    row.segment = SegmentKind::frame;
-    row.loc = 2;
-    row.modified = double(QFileInfo(clip).lastModified().toSecsSinceEpoch());
+    const ResultRow row = scrubVideoRow(clip, 2, std::nullopt, double(QFileInfo(clip).lastModified().toSecsSinceEpoch()));
     set.ranked = {row};
     panel.state.setResults(set);
     HUDResultGridView grid(panel.state);

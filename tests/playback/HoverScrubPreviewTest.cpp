@@ -4,6 +4,7 @@
 // bucket or for a cached one, late and stale answers, a file changed on
 // disk), the media reader's grab on a generated clip, and the play button.
 #include "FakePlaybackBackend.h"
+#include "ScrubFixtures.h"
 #include "playback/HoverScrubPreview.h"
 #include "playback/PreviewPlayback.h"
 #include "playback/VideoScrubCache.h"
@@ -21,19 +22,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-ResultRow videoRow(const QString& path, std::optional<double> moment, std::optional<double> end = std::nullopt)
-{
-    ResultRow row;
-    row.id = row.url = path;
-    row.name = path.section(u'/', -1);
-    row.kind = FileKind::video;
-    row.segment = moment ? SegmentKind::frame : SegmentKind::name;
-    row.loc = moment;
-    row.locEnd = end;
-    row.modified = 1'700'000'000;
-    return row;
-}
 
 template <typename F>
 bool waitFor(F done)
@@ -110,7 +98,7 @@ TEST(HoverScrubPreview, PointerTimeBucketKeyAndLabel)
         {100, 104, 1.7, 106, 106, "1:46"},   {100, 104, -0.4, 98, 98, "1:38"},
     };
     for (const Case& c : cases) {
-        const ResultRow row = videoRow(QStringLiteral("/videos/talk.mov"), c.moment, c.end);
+        const ResultRow row = scrubVideoRow(QStringLiteral("/videos/talk.mov"), c.moment, c.end);
         const double t = HoverScrubPreview::scrubTime(row, c.fraction);
         EXPECT_NEAR(t, c.time, 1e-9) << c.fraction;
         EXPECT_DOUBLE_EQ(HoverScrubPreview::bucket(t), c.bucket) << c.fraction;
@@ -140,7 +128,7 @@ TEST(HoverScrubPreview, GrabsOncePerBucketAndServesCachedBucketsWithoutDecoding)
 {
     ScriptedGrabber script;
     HoverScrubPreview scrub(script.grabber(), script.cache, &script.pool);
-    const ResultRow row = videoRow(QStringLiteral("/videos/talk.mov"), 100, 104);
+    const ResultRow row = scrubVideoRow(QStringLiteral("/videos/talk.mov"), 100, 104);
 
     scrub.hover(row, 0.3);  // 100.4 s → 100.5
     EXPECT_EQ(scrub.grabsStarted(), 1);
@@ -183,7 +171,7 @@ TEST(HoverScrubPreview, OneGrabAtATimeLateFramesCachedButNotShown)
     ScriptedGrabber script;
     script.hold = true;
     HoverScrubPreview scrub(script.grabber(), script.cache, &script.pool);
-    const ResultRow row = videoRow(QStringLiteral("/videos/talk.mov"), 100, 104);
+    const ResultRow row = scrubVideoRow(QStringLiteral("/videos/talk.mov"), 100, 104);
 
     scrub.hover(row, 0.0);  // 98, grabbing
     scrub.hover(row, 0.5);  // 102, waits
@@ -210,8 +198,8 @@ TEST(HoverScrubPreview, LeavingDropsTheGrabUnderWay)
     ScriptedGrabber script;
     script.hold = true;
     HoverScrubPreview scrub(script.grabber(), script.cache, &script.pool);
-    const ResultRow talk = videoRow(QStringLiteral("/videos/talk.mov"), 100, 104);
-    const ResultRow walk = videoRow(QStringLiteral("/videos/walk.mov"), 10);
+    const ResultRow talk = scrubVideoRow(QStringLiteral("/videos/talk.mov"), 100, 104);
+    const ResultRow walk = scrubVideoRow(QStringLiteral("/videos/walk.mov"), 10);
 
     scrub.hover(talk, 0.5);
     scrub.endHover();
@@ -235,7 +223,7 @@ TEST(HoverScrubPreview, FailedGrabsKeepWhatIsShownAndChangedFilesMiss)
 {
     ScriptedGrabber script;
     HoverScrubPreview scrub(script.grabber(), script.cache, &script.pool);
-    ResultRow row = videoRow(QStringLiteral("/videos/talk.mov"), 100, 104);
+    ResultRow row = scrubVideoRow(QStringLiteral("/videos/talk.mov"), 100, 104);
 
     scrub.hover(row, 0.5);
     ASSERT_TRUE(waitFor([&] { return !scrub.scrubbedImage().isNull(); }));
@@ -285,7 +273,7 @@ TEST(HoverScrubPreview, PlayButtonPlaysFromTheMomentOrTogglesTheLoadedResult)
     FakePlaybackBackend* engine = fake.get();
     PreviewPlayback playback(std::move(fake));
     TempFolder folder;
-    const ResultRow row = videoRow(folder.write(QStringLiteral("talk.mp4"), "x"), 40, 44);
+    const ResultRow row = scrubVideoRow(folder.write(QStringLiteral("talk.mp4"), "x"), 40, 44);
     QStringList revealed;
     ObserverToken token = NotificationCenter::defaultCenter().addObserver(
         CoreNotifications::revealMediaPreview, [&](const QString&, const NotificationCenter::Payload& payload) {
