@@ -42,7 +42,7 @@ public:
     // folders are hidden, else the name after a left-to-right mark (an
     // application without its extension), masked with the titles, and the
     // folder masked with the paths.
-    // Where the scrubber's pieces sit along a track `width` wide: the fill's
+    // Where the scrubber's marks sit along a track `width` wide: the fill's
     // width (at least 4), the moment marker's offset (none without a moment
     // or a length) and the knob's offset.
     struct TrackMarks {

@@ -168,7 +168,7 @@ TEST(NowPlayingBar, TrackMarks)
         {300, 100, 200, 500, 150, 297, 144.5},      // a moment past the end: width − 3
         {300, 100, 200, -4, 150, 0, 144.5},         // a negative moment: 0
         {300, 400, 200, 10, 300, 15, 289},          // time past the length is capped
-        {2, 1, 2, 1, 4, 0, 0},                      // a track too narrow for its pieces
+        {2, 1, 2, 1, 4, 0, 0},                      // a track too narrow for its marks
     };
     for (const Case& c : cases) {
         const auto marks = NowPlayingBar::trackMarks(c.width, c.shown, c.duration, c.loc);
