@@ -9,6 +9,9 @@
 #include "playback/NowPlayingBar.h"
 #include "playback/PlaybackBackend.h"
 #include "playback/PreviewPlayback.h"
+// >>> scrub
+#include "PlaybackShotParts.h"
+// <<< scrub
 
 #include <QApplication>
 #include <QDir>
@@ -18,39 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Reports what the picture asks for and plays nothing.
-class StillBackend : public PlaybackBackend {
-public:
-    void load(const QString&, bool) override { loaded = true; }
-    void unload() override { loaded = false; }
-    bool isLoaded() const override { return loaded; }
-    void play() override {}
-    void pause() override {}
-    void seek(double, std::function<void()> done) override {
-        if (done) done();
-    }
-    void setMuted(bool) override {}
-    double position() const override { return 0; }
-    std::optional<QString> error() const override { return std::nullopt; }
-    bool loaded = false;
-};
-
-// The panel's surface behind the bar, as the panel shows it.
-class Surface : public QWidget {
-public:
-    explicit Surface(QWidget* content) {
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(content);
-        setFixedSize(780, 48);
-    }
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), ComponentPainter::color(Tokens::hudSurface()));
-    }
-};
 
 struct Shot {
     QString name;
@@ -68,19 +38,13 @@ struct Shot {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("TALLOWMERE_REDUCE_MOTION", "1");
-    qputenv("TALLOWMERE_LOW_POWER", "1");
+    // >>> scrub
+    stillShots();
     QApplication app(argc, argv);
-    if (app.arguments().size() < 2) {
-        QTextStream(stderr) << "usage: tallowmere-playback-shots OUTDIR\n";
-        return 2;
-    }
-    const QString folder = app.arguments()[1];
+    const QString folder = shotsFolder(QStringLiteral("tallowmere-playback-shots"));
     QTemporaryDir media;
-    if (!QDir().mkpath(folder) || !media.isValid()) {
-        QTextStream(stderr) << "tallowmere-playback-shots: cannot create " << folder << "\n";
-        return 1;
-    }
+    if (folder.isEmpty() || !media.isValid()) return 1;
+    // <<< scrub
     const Shot shots[] = {
         {QStringLiteral("audio-playing"), QStringLiteral("Interview with the harbour master.m4a"), FileKind::audio,
          SegmentKind::audio, 75, QStringLiteral("200"), 81, true, false, true},
@@ -113,7 +77,7 @@ int main(int argc, char** argv) {
             if (!shot.playing) playback.pause();
             playback.setMuted(shot.muted);
             auto* bar = new NowPlayingBar(playback);
-            Surface surface(bar);
+            BarSurface surface(bar);
             surface.show();
             if (shot.hovered) {
                 QEnterEvent enter(QPointF(400, 24), QPointF(400, 24), QPointF(400, 24));

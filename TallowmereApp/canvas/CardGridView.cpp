@@ -12,6 +12,11 @@
 #include "components/StudioAnimation.h"
 #include "panel/FileDragSource.h"
 #include "panel/PanelPainting.h"
+// >>> scrub
+#include "panel/VideoScrubView.h"
+#include "playback/HoverScrubPreview.h"
+#include "playback/PreviewPlayback.h"
+// <<< scrub
 #include "resultmenus/StudioCanvasContextMenu.h"
 #include "resultmenus/StudioResultContextMenu.h"
 #include "results/GridCell.h"
@@ -60,6 +65,11 @@ CardGridView::CardGridView(StudioWindowContext& context, QWidget* parent)
     PanelPainting::followAppearance(verticalScrollBar());
 
     m_thumbnails = std::make_unique<GridCellPictures>([this](const QString&) { viewport()->update(); });
+    // >>> scrub
+    m_hoverScrub = new HoverScrubPreview(this);
+    connect(m_hoverScrub, &HoverScrubPreview::changed, this, &CardGridView::updateScrubbedCell);
+    connect(&PreviewPlayback::shared(), &PreviewPlayback::isPlayingChanged, this, &CardGridView::updateScrubbedCell);
+    // <<< scrub
     m_scrubber = new SmoothFastScrubber({}, [this](const QString& id) { scrollToRow(id, true); }, this);
     m_scrubber->hide();
     connect(m_scrollAnimation, &QVariantAnimation::valueChanged, this,
@@ -411,6 +421,10 @@ void CardGridView::paintEvent(QPaintEvent* event)
         if (weaker) painter.setOpacity(weakerOpacity);
         GridCell::paint(painter, cell.rect, row, state, settings, CardGridLayout::cardHeight(row, search.gridCardSize()),
                         *m_thumbnails);
+        // >>> scrub
+        if (row.kind == FileKind::video && m_hoverScrub->isHovering() && m_hoverScrub->hoveredKey() == row.previewKey())
+            paintScrub(painter, int(i), state.selected);
+        // <<< scrub
         if (weaker) painter.setOpacity(1);
         ++m_paintedCells;
     }
@@ -461,6 +475,9 @@ bool CardGridView::viewportEvent(QEvent* event)
             return true;
         case QEvent::Leave:
             setHoveredID({});
+            // >>> scrub
+            scrubMoved(std::nullopt);
+            // <<< scrub
             break;
         case QEvent::ContextMenu: {
             auto* menu = static_cast<QContextMenuEvent*>(event);
@@ -512,6 +529,13 @@ void CardGridView::mousePressed(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton) return;
     const QPoint point = event->position().toPoint();
+    // >>> scrub
+    if (pressScrubPlay(point)) {
+        m_pressedCell = -1;
+        m_pressPoint.reset();
+        return;
+    }
+    // <<< scrub
     m_pressedCell = cellIndexAt(point);
     m_pressPoint = point;
     if (m_pressedCell < 0) return;
@@ -540,6 +564,9 @@ void CardGridView::mouseMoved(QMouseEvent* event)
     if (!(event->buttons() & Qt::LeftButton)) {
         const int at = cellIndexAt(point);
         setHoveredID(at >= 0 ? rowOf(m_placement.cells[size_t(at)]).id : QString());
+        // >>> scrub
+        scrubMoved(point);
+        // <<< scrub
         return;
     }
     if (m_pressedCell < 0 || !m_pressPoint) return;
@@ -605,3 +632,77 @@ void CardGridView::showContextMenu(const QPoint& point, const QPoint& global)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(global);
 }
+
+// >>> scrub
+QRectF CardGridView::scrubPicture(int index) const
+{
+    const CardGridCell& cell = m_placement.cells[size_t(index)];
+    const ResultRow& row = rowOf(cell);
+    const GridCellSettings settings = GridCellSettings::read(m_context.defaults);
+    const double cardHeight = CardGridLayout::cardHeight(row, m_context.search.gridCardSize());
+    const QRectF box = GridCell::thumbnailBox(cell.rect, row, cardHeight, settings);
+    // The studio card fills its box; the other fits the frame inside it.
+    if (settings.studio) return box;
+    QImage frame = m_hoverScrub->isHovering() && m_hoverScrub->hoveredKey() == row.previewKey()
+                       ? m_hoverScrub->scrubbedImage()
+                       : QImage();
+    if (frame.isNull()) frame = m_thumbnails->still(row, cardHeight, devicePixelRatioF()).image;
+    return frame.isNull() ? box : VideoScrubView::fittedRect(box, frame.deviceIndependentSize());
+}
+
+void CardGridView::scrubMoved(std::optional<QPoint> point)
+{
+    const int at = point ? cellIndexAt(*point) : -1;
+    const ResultRow* row = at >= 0 ? &rowOf(m_placement.cells[size_t(at)]) : nullptr;
+    const QPointF content = point ? QPointF(point->x(), point->y() + verticalScrollBar()->value()) : QPointF();
+    const QRectF picture = row && row->kind == FileKind::video ? scrubPicture(at) : QRectF();
+    if (!picture.contains(content)) {
+        if (m_hoverScrub->isHovering()) m_hoverScrub->endHover();
+        return;
+    }
+    if (m_hoverScrub->hoveredKey() != row->previewKey()) updateScrubbedCell();
+    m_scrubCellRect = m_placement.cells[size_t(at)].rect;
+    m_hoverScrub->hover(*row, HoverScrubPreview::fraction(content.x() - picture.left(), picture.width()));
+}
+
+void CardGridView::updateScrubbedCell()
+{
+    if (m_scrubCellRect.isEmpty()) return;
+    viewport()->update(m_scrubCellRect.translated(0, -verticalScrollBar()->value()).toAlignedRect().adjusted(-4, -4, 4, 4));
+}
+
+void CardGridView::paintScrub(QPainter& painter, int index, bool selected)
+{
+    const CardGridCell& cell = m_placement.cells[size_t(index)];
+    const ResultRow& row = rowOf(cell);
+    const GridCellSettings settings = GridCellSettings::read(m_context.defaults);
+    const QRectF box =
+        GridCell::thumbnailBox(cell.rect, row, CardGridLayout::cardHeight(row, m_context.search.gridCardSize()), settings);
+    const QImage& frame = m_hoverScrub->scrubbedImage();
+    const PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+    const bool blurred = shield.isActive() && (shield.blurThumbnails() || shield.hideVisualSearchPreviews());
+    const bool playing = HoverScrubPreview::playsHere(row, PreviewPlayback::shared());
+    // A card that blurs its picture keeps its blurred still under the pointer.
+    if (!frame.isNull() && !blurred && !playing) {
+        if (settings.studio)
+            PanelPainting::drawRounded(painter, box, frame, 8, true);
+        else
+            VideoScrubView::paint(painter, box, row.url, frame, selected);
+    }
+    m_hoverScrub->paintOverlay(painter, scrubPicture(index), row, playing, false);
+}
+
+bool CardGridView::pressScrubPlay(const QPoint& point)
+{
+    if (!m_hoverScrub->isHovering()) return false;
+    const int at = cellIndexAt(point);
+    if (at < 0) return false;
+    const ResultRow row = rowOf(m_placement.cells[size_t(at)]);
+    if (row.previewKey() != m_hoverScrub->hoveredKey() || HoverScrubPreview::playsHere(row, PreviewPlayback::shared()))
+        return false;
+    const QPointF content(point.x(), point.y() + verticalScrollBar()->value());
+    if (!HoverScrubPreview::playButtonRect(scrubPicture(at)).contains(content)) return false;
+    HoverScrubPreview::activate(row, PreviewPlayback::shared());
+    return true;
+}
+// <<< scrub

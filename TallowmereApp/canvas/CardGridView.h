@@ -26,6 +26,9 @@ class QVariantAnimation;
 class SmoothFastScrubber;
 class WeakerToggle;
 class GridCellPictures;
+// >>> scrub
+class HoverScrubPreview;
+// <<< scrub
 struct StudioWindowContext;
 
 struct CardGridSection {
@@ -87,6 +90,10 @@ public:
     static QString headerCountText(int count);
     // How many cards the last paint drew.
     int paintedCells() const { return m_paintedCells; }
+    // >>> scrub
+    // The scrub of the video card under the pointer (tests).
+    const HoverScrubPreview& hoverScrub() const { return *m_hoverScrub; }
+    // <<< scrub
     // The cards one by one, for assistive technology: the row and viewport
     // rect of a placed cell, the cell under a viewport point (-1: none), and
     // its two actions, a plain click's selection or opening it.
@@ -151,4 +158,16 @@ private:
     SmoothFastScrubber* m_scrubber;
     QVariantAnimation* m_scrollAnimation;
     std::unique_ptr<GridCellPictures> m_thumbnails;
+    // >>> scrub
+    // Video cards scrub their frames under the pointer.
+    // The picture of cell `index` as it shows now (content coordinates).
+    QRectF scrubPicture(int index) const;
+    void scrubMoved(std::optional<QPoint> point);
+    void paintScrub(QPainter& painter, int index, bool selected);
+    // A press on the scrubbed card's play button, which it then plays.
+    bool pressScrubPlay(const QPoint& point);
+    void updateScrubbedCell();
+    HoverScrubPreview* m_hoverScrub = nullptr;
+    QRectF m_scrubCellRect;  // content coordinates
+    // <<< scrub
 };

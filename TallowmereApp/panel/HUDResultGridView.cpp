@@ -7,6 +7,10 @@
 #include "panel/HUDImageThumbnail.h"
 #include "panel/PanelPainting.h"
 #include "panel/VideoScrubView.h"
+// >>> scrub
+#include "playback/HoverScrubPreview.h"
+#include "playback/PreviewPlayback.h"
+// <<< scrub
 #include "panel/WeakerRow.h"
 
 #include <QPaintEvent>
@@ -24,15 +28,18 @@ HUDResultGridView::HUDResultGridView(PanelViewState& state, QWidget* parent)
         if (at >= 0)
             viewport()->update(visualRect(m_model->index(at)));
     });
-    m_scrub = new VideoScrubView(
-        [this](const QString& url) {
-            if (url == m_scrubbedURL) {
-                const int at = m_model->indexOf(m_scrubbedID);
-                if (at >= 0)
-                    viewport()->update(visualRect(m_model->index(at)));
-            }
-        },
-        {}, this);
+    // >>> scrub
+    m_scrub = new HoverScrubPreview(this);
+    connect(m_scrub, &HoverScrubPreview::changed, this, [this] {
+        const int at = m_model->indexOf(m_scrubbedID);
+        if (at >= 0)
+            viewport()->update(visualRect(m_model->index(at)));
+    });
+    // A card playing inline hides its scrub controls.
+    PreviewPlayback& playback = PreviewPlayback::shared();
+    connect(&playback, &PreviewPlayback::isPlayingChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(&playback, &PreviewPlayback::currentRowChanged, viewport(), qOverload<>(&QWidget::update));
+    // <<< scrub
     m_gestures = std::make_unique<PanelGestures>(*m_model, this, [this](const QPoint& point) { return entryAt(point); });
     setModel(m_model);
     PanelPainting::setUpResultView(this, 24);
@@ -266,35 +273,64 @@ void HUDResultGridView::paintEntries(QPainter& painter, const QRectF& reach) {
         QImage picture;
         if (!HUDCardCell::usesTile(item.row))
             picture = m_thumbnails->picture(item.id, ThumbnailRequest{item.row.url, side, ratio, false, std::nullopt});
-        if (item.row.kind == FileKind::video) {
-            // The frame under the pointer while it scrubs, else the still.
-            const QImage scrubbed = m_scrub->frame(item.row.url);
-            if (!scrubbed.isNull())
-                picture = scrubbed;
-        }
+        // >>> scrub
+        const bool scrubbed = item.row.kind == FileKind::video && m_scrub->isHovering() && item.id == m_scrubbedID;
+        if (scrubbed && !m_scrub->scrubbedImage().isNull())
+            picture = m_scrub->scrubbedImage();  // the frame under the pointer, else the still
         HUDCardCell::paint(painter, rect, item.row, look, cardSize, picture);
+        if (scrubbed) {
+            const QRectF area = HUDCardCell::pictureArea(rect, cardSize, m_state.isCardlessGrid());
+            const QRectF shown = picture.isNull() ? area : VideoScrubView::fittedRect(area, picture.deviceIndependentSize());
+            m_scrubShownID = item.id;
+            m_scrubShown = shown;
+            m_scrub->paintOverlay(painter, shown, item.row,
+                                  HoverScrubPreview::playsHere(item.row, PreviewPlayback::shared()), false);
+        }
+        // <<< scrub
     }
+}
+
+// >>> scrub
+QRectF HUDResultGridView::scrubPicture(int entry) const {
+    const QRectF area = HUDCardCell::pictureArea(entryRect(entry).translated(0, -verticalOffset()),
+                                                 m_state.gridCardSize(), m_state.isCardlessGrid());
+    if (m_model->entry(entry).id == m_scrubShownID)
+        return m_scrubShown.translated(0, -verticalOffset());
+    return area;
+}
+
+bool HUDResultGridView::pressesPlayButton(const QPoint& point) const {
+    if (!m_scrub->isHovering() || m_scrubbedID.isEmpty())
+        return false;
+    const int entry = m_model->indexOf(m_scrubbedID);
+    if (entry < 0 || HoverScrubPreview::playsHere(m_model->entry(entry).row, PreviewPlayback::shared()))
+        return false;
+    return HoverScrubPreview::playButtonRect(scrubPicture(entry)).contains(point);
 }
 
 void HUDResultGridView::scrubAt(int entry, std::optional<QPoint> point) {
     const ResultRow* row = entry >= 0 ? &m_model->entry(entry).row : nullptr;
-    const QString url = row && row->kind == FileKind::video ? row->url : QString();
-    if (url != m_scrubbedURL && !m_scrubbedURL.isEmpty()) {
-        m_scrub->setPointer(m_scrubbedURL, std::nullopt);
+    const bool video = row && row->kind == FileKind::video;
+    const QString id = video && point ? m_model->entry(entry).id : QString();
+    if (id != m_scrubbedID && !m_scrubbedID.isEmpty()) {
+        m_scrub->endHover();
         const int before = m_model->indexOf(m_scrubbedID);
         if (before >= 0)
             viewport()->update(visualRect(m_model->index(before)));
     }
-    m_scrubbedURL = url;
-    m_scrubbedID = url.isEmpty() ? QString() : m_model->entry(entry).id;
-    if (url.isEmpty() || !point)
+    m_scrubbedID = id;
+    m_scrubbedURL = id.isEmpty() ? QString() : row->url;
+    if (id.isEmpty())
         return;
-    const QRectF area = HUDCardCell::pictureArea(entryRect(entry).translated(0, -verticalOffset()),
-                                                 m_state.gridCardSize(), m_state.isCardlessGrid());
-    const double fraction = area.width() > 0 ? (point->x() - area.left()) / area.width() : 0;
-    m_scrub->setPointer(url, std::clamp(fraction, 0.0, 1.0));
-    viewport()->update(visualRect(m_model->index(entry)));
+    const QRectF picture = scrubPicture(entry);
+    // Only the picture itself scrubs; the card's texts below it do not.
+    if (!picture.contains(*point)) {
+        m_scrub->endHover();
+        return;
+    }
+    m_scrub->hover(*row, HoverScrubPreview::fraction(point->x() - picture.left(), picture.width()));
 }
+// <<< scrub
 
 void HUDResultGridView::setHoveredID(const QString& id) {
     if (m_hoveredID == id)
@@ -306,6 +342,26 @@ void HUDResultGridView::setHoveredID(const QString& id) {
 bool HUDResultGridView::viewportEvent(QEvent* event) {
     if (!m_gestures)  // events of the view's own construction
         return QAbstractItemView::viewportEvent(event);
+    // >>> scrub
+    // The play button of a scrubbed video plays it; the press and its
+    // release go no further.
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton &&
+            pressesPlayButton(mouse->position().toPoint())) {
+            m_playPressed = true;
+            const int entry = m_model->indexOf(m_scrubbedID);
+            HoverScrubPreview::activate(m_model->entry(entry).row, PreviewPlayback::shared());
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && m_playPressed) {
+            m_playPressed = false;
+            event->accept();
+            return true;
+        }
+    }
+    // <<< scrub
     const bool taken = PanelPainting::routePointer(event, *m_gestures, [this](std::optional<QPoint> point) {
         const QModelIndex under = point ? indexAt(*point) : QModelIndex();
         const bool onCard = under.isValid() && m_model->entry(under.row()).kind == PanelEntryKind::file;

@@ -21,7 +21,9 @@
 #include <memory>
 #include <optional>
 
-class VideoScrubView;
+// >>> scrub
+class HoverScrubPreview;
+// <<< scrub
 
 class HUDResultGridView : public QAbstractItemView {
     Q_OBJECT
@@ -50,6 +52,10 @@ public:
     void setHoveredID(const QString& id);
     const QString& hoveredID() const { return m_hoveredID; }
     ThumbnailSlots& thumbnails() { return *m_thumbnails; }
+    // >>> scrub
+    // The scrub of the video card under the pointer (tests).
+    const HoverScrubPreview& hoverScrub() const { return *m_scrub; }
+    // <<< scrub
 
     QRect visualRect(const QModelIndex& index) const override;
     void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
@@ -80,6 +86,17 @@ private:
     size_t firstEntryEndingBelow(double y) const;
     // Moves the video scrubbing to the pointer over `entry` (-1: none).
     void scrubAt(int entry, std::optional<QPoint> point);
+    // >>> scrub
+    // Where the picture of video `entry` sits in the viewport: its frame
+    // (the scrubbed one, else the still) fitted inside the card's picture area.
+    QRectF scrubPicture(int entry) const;
+    // A press on the play button of the video card being scrubbed.
+    bool pressesPlayButton(const QPoint& point) const;
+    bool m_playPressed = false;
+    // The scrubbed card's picture as last painted (content coordinates).
+    QString m_scrubShownID;
+    QRectF m_scrubShown;
+    // <<< scrub
     // Paints the entries meeting `reach` (content coordinates; the painter
     // is already moved by the scroll offset).
     void paintEntries(QPainter& painter, const QRectF& reach);
@@ -97,7 +114,9 @@ private:
     double m_contentHeight = 0;
     QString m_hoveredID;
     CellFades* m_fades;
-    VideoScrubView* m_scrub;
+    // >>> scrub
+    HoverScrubPreview* m_scrub;
+    // <<< scrub
     QString m_scrubbedURL;  // the video card the pointer scrubs
     QString m_scrubbedID;
     bool m_shownOnce = false;

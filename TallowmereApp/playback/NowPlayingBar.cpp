@@ -6,6 +6,7 @@
 #include "components/DesignTokens.h"
 #include "components/StringTable.h"
 #include "components/PlatformFlags.h"
+#include "components/Surfaces.h"
 #include "playback/FloatingReferenceController.h"
 #include "playback/PreviewPlayback.h"
 #include "prefs/CoreNotifications.h"
@@ -118,7 +119,7 @@ QRectF NowPlayingBar::rectOf(Part part) const
     const double mid = h / 2;
     auto square = [mid](double x, double side) { return QRectF(x, mid - side / 2, side, side); };
     double x = inset;
-    const QRectF card(x, mid - 20, std::clamp(width() * 0.28, 140.0, 220.0), 40);
+    const QRectF card(x, mid - 20, cardWidth(), 40);
     if (part == Part::card) return card;
     x = card.right() + gap;
     if (part == Part::skipBack) return square(x, 26);
@@ -130,15 +131,18 @@ QRectF NowPlayingBar::rectOf(Part part) const
     const QRectF quickLook = square(stop.left() - 4 - 26, 26);
     const QRectF popOut = square(quickLook.left() - 4 - 26, 26);
     const QRectF mute = square(popOut.left() - 4 - 26, 26);
+    const bool video = m_playback.currentRow() && m_playback.currentRow()->kind == FileKind::video;
+    const QRectF previewPane = video ? square(mute.left() - 4 - 26, 26) : QRectF();
     if (part == Part::stop) return stop;
     if (part == Part::quickLook) return quickLook;
     if (part == Part::popOut) return popOut;
     if (part == Part::mute) return mute;
+    if (part == Part::previewPane) return previewPane;
     // The track sits between the two time labels (at least 32 wide, 8 apart).
     const double labels = std::max(32.0, ComponentPainter::textWidth(QStringLiteral("0:00:00"),
                                                                      AppTypography::system(11, QFont::Medium, AppTypography::Design::monospaced, true)));
     const double left = transportEnd + gap + labels + 8;
-    const double end = mute.left() - gap - labels - 8;
+    const double end = (video ? previewPane : mute).left() - gap - labels - 8;
     return QRectF(left, mid - 10, std::max(0.0, end - left), 20);
 }
 
@@ -163,10 +167,67 @@ QString NowPlayingBar::totalText() const
     return m_playback.duration() > 0 ? ResultRow::clock(m_playback.duration()) : QStringLiteral("--:--");
 }
 
+NowPlayingBar::TrackMarks NowPlayingBar::trackMarks(double width, double shownTime, double duration,
+                                                    std::optional<double> loc)
+{
+    TrackMarks marks;
+    const double progress = duration > 0 ? std::clamp(shownTime / duration, 0.0, 1.0) : 0;
+    marks.fill = std::max(width * progress, 4.0);
+    if (loc && duration > 0)
+        marks.marker = std::max(0.0, std::min(width * std::clamp(*loc / duration, 0.0, 1.0), width - 3));
+    marks.knob = std::max(0.0, std::min(width * progress - 5.5, width - 11));
+    return marks;
+}
+
+QString NowPlayingBar::cardTitle(const ResultRow& row, const PrivacyShieldStore& shield)
+{
+    const bool active = shield.isActive();
+    if (active && shield.hideGhostFolders() && shield.isPathCloaked(row.url))
+        return StringTable::localized(QStringLiteral("[Protected Media]"));
+    QString name = row.name;
+    // An application shows without its extension; a name without one stays whole.
+    if (row.isApplication()) {
+        const qsizetype dot = name.lastIndexOf(u'.');
+        if (dot > 0) name.truncate(dot);
+    }
+    // The mark keeps a name that begins with right-to-left letters or
+    // digits reading from the left, as the rest of the bar does.
+    const QString title = QChar(0x200E) + name;
+    return active && shield.maskTitles() ? PrivacyMasker::mask(title) : title;
+}
+
+QString NowPlayingBar::cardFolder(const ResultRow& row, const PrivacyShieldStore& shield)
+{
+    const bool active = shield.isActive();
+    if (active && shield.hideGhostFolders() && shield.isPathCloaked(row.url)) return {};
+    return active && shield.maskPaths() ? PrivacyMasker::mask(row.folder) : row.folder;
+}
+
+double NowPlayingBar::cardWidth() const
+{
+    const auto& row = m_playback.currentRow();
+    if (!row) return 140;
+    const PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+    const double tile = row->kind == FileKind::video ? 44 : 32;
+    const QFont badgeFont = AppTypography::system(10, QFont::Medium, AppTypography::Design::monospaced, true);
+    const std::optional<QString> place = row->place();
+    const double titleLine = ComponentPainter::textWidth(cardTitle(*row, shield), AppTypography::system(12, QFont::DemiBold)) +
+                             (place ? 6 + ComponentPainter::textWidth(*place, badgeFont) + 10 : 0);
+    const double folderLine = ComponentPainter::textWidth(cardFolder(*row, shield), AppTypography::system(10.5));
+    return std::clamp(6 + tile + 10 + std::max(titleLine, folderLine) + 6, 140.0, 220.0);
+}
+
+void NowPlayingBar::revealRow() const
+{
+    NotificationCenter::Payload payload;
+    payload.insert(CoreNotifications::objectKey, QVariant::fromValue(*m_playback.currentRow()));
+    NotificationCenter::defaultCenter().post(CoreNotifications::revealMediaPreview, payload);
+}
+
 std::optional<NowPlayingBar::Part> NowPlayingBar::partAt(const QPointF& point) const
 {
-    for (Part part : {Part::card, Part::skipBack, Part::playPause, Part::skipForward, Part::track, Part::mute, Part::popOut,
-                      Part::quickLook, Part::stop})
+    for (Part part : {Part::card, Part::skipBack, Part::playPause, Part::skipForward, Part::track, Part::previewPane,
+                      Part::mute, Part::popOut, Part::quickLook, Part::stop})
         if (rectOf(part).contains(point)) return part;
     return std::nullopt;
 }
@@ -177,6 +238,9 @@ void NowPlayingBar::paintEvent(QPaintEvent*)
     if (!row) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath whole;
+    whole.addRect(rect());
+    VisualEffectBlur::paintFrosted(painter, this, whole, SurfaceMaterial::ultraThin, SurfaceBlending::behindWindow);
     painter.fillRect(rect(), ComponentPainter::color(Tokens::finderCanvas(), 0.4));
     painter.fillRect(QRectF(0, 0, width(), 0.5), ComponentPainter::color(SystemColors::separator(), 0.35));
 
@@ -197,14 +261,9 @@ void NowPlayingBar::paintEvent(QPaintEvent*)
         }
     }
 
-    PrivacyShieldStore& shield = PrivacyShieldStore::shared();
-    const bool active = shield.isActive();
-    const bool hidden = active && shield.hideGhostFolders() && shield.isPathCloaked(row->url);
-    QString name = row->name;
-    if (row->isApplication()) name = name.section(QLatin1Char('.'), 0, -2);
-    QString title = hidden ? QStringLiteral("[Protected Media]") : QString(QChar(0x200E)) + name;
-    if (!hidden && active && shield.maskTitles()) title = PrivacyMasker::mask(title);
-    QString folder = hidden ? QString() : (active && shield.maskPaths() ? PrivacyMasker::mask(row->folder) : row->folder);
+    const PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+    const QString title = cardTitle(*row, shield);
+    const QString folder = cardFolder(*row, shield);
 
     const double textLeft = tile.right() + 10;
     const QRectF textBox(textLeft, card.top() + 4, card.right() - 6 - textLeft, card.height() - 8);
@@ -256,22 +315,19 @@ void NowPlayingBar::paintEvent(QPaintEvent*)
     ComponentPainter::text(painter, QRectF(track.right() + 8, track.top(), 60, 20), totalText(), timeFont, secondary(),
                            Qt::AlignVCenter | Qt::AlignLeft);
     const bool highlighted = m_hovering || isDraggingScrubber();
-    const double duration = m_playback.duration();
-    const double progress = duration > 0 ? std::clamp(shownTime() / duration, 0.0, 1.0) : 0;
+    const TrackMarks marks = trackMarks(track.width(), shownTime(), m_playback.duration(), row->loc);
     const double thickness = highlighted ? 5.5 : 4;
     const QRectF line(track.left(), track.center().y() - thickness / 2, track.width(), thickness);
     painter.fillPath(ComponentPainter::capsule(line), primary(0.12));
-    if (row->loc && duration > 0) {
+    if (marks.marker) {
         const double markH = highlighted ? 7 : 5;
-        const double offset = std::max(0.0, std::min(track.width() * std::clamp(*row->loc / duration, 0.0, 1.0), track.width() - 3));
-        painter.fillPath(ComponentPainter::capsule(QRectF(track.left() + offset, track.center().y() - markH / 2, 3, markH)), primary(0.45));
+        painter.fillPath(ComponentPainter::capsule(QRectF(track.left() + *marks.marker, track.center().y() - markH / 2, 3, markH)),
+                         primary(0.45));
     }
-    painter.fillPath(ComponentPainter::capsule(QRectF(line.left(), line.top(), std::max(track.width() * progress, 4.0), thickness)),
-                     primary(0.85));
+    painter.fillPath(ComponentPainter::capsule(QRectF(line.left(), line.top(), marks.fill, thickness)), primary(0.85));
     if (highlighted) {
-        const double knob = std::max(0.0, std::min(track.width() * progress - 5.5, track.width() - 11));
         QPainterPath dot;
-        dot.addEllipse(QRectF(track.left() + knob, track.center().y() - 5.5, 11, 11));
+        dot.addEllipse(QRectF(track.left() + marks.knob, track.center().y() - 5.5, 11, 11));
         ComponentPainter::shadow(painter, dot, QColor(0, 0, 0, 77), 2.5, QPointF(0, 1));
         painter.fillPath(dot, Qt::white);
     }
@@ -279,6 +335,11 @@ void NowPlayingBar::paintEvent(QPaintEvent*)
     // Actions.
     const QRectF mute = rectOf(Part::mute);
     speakerGlyph(painter, mute, m_playback.muted(), m_playback.muted() ? secondary() : primary(1));
+    if (video) {
+        const QRectF pane = rectOf(Part::previewPane);
+        painter.fillPath(ComponentPainter::rounded(pane, 6), primary(0.04));
+        ComponentPainter::symbol(painter, QStringLiteral("sidebar.right"), pane, 12, secondary());
+    }
     ComponentPainter::symbol(painter, QStringLiteral("pip.enter"), rectOf(Part::popOut), 13, secondary());
     ComponentPainter::symbol(painter, QStringLiteral("arrow.up.left.and.arrow.down.right"), rectOf(Part::quickLook), 11.5, secondary());
     ComponentPainter::symbol(painter, QStringLiteral("xmark"), rectOf(Part::stop), 10.5, secondary());
@@ -302,12 +363,8 @@ void NowPlayingBar::mousePressEvent(QMouseEvent* event)
     const auto part = partAt(event->position());
     if (!part) return;
     switch (*part) {
-    case Part::card: {
-        NotificationCenter::Payload payload;
-        payload.insert(CoreNotifications::objectKey, QVariant::fromValue(*m_playback.currentRow()));
-        NotificationCenter::defaultCenter().post(CoreNotifications::revealMediaPreview, payload);
-        break;
-    }
+    case Part::card:
+    case Part::previewPane: revealRow(); break;
     case Part::skipBack: m_playback.seek(m_playback.time() - 5); break;
     case Part::skipForward: m_playback.seek(m_playback.time() + 5); break;
     case Part::playPause:
@@ -390,6 +447,7 @@ bool NowPlayingBar::event(QEvent* event)
             case Part::skipBack: tip = tr("Skip back 5 seconds (←)"); break;
             case Part::playPause: tip = m_playback.isPlaying() ? tr("Pause (Space)") : tr("Play (Space)"); break;
             case Part::skipForward: tip = tr("Skip forward 5 seconds (→)"); break;
+            case Part::previewPane: tip = StringTable::localized(QStringLiteral("Show Video in Preview Pane (⇧⌘P)")); break;
             case Part::mute: tip = m_playback.muted() ? tr("Unmute Sound") : tr("Mute Sound"); break;
             case Part::popOut: tip = StringTable::localized(QStringLiteral("Pop Out to Floating PiP (⌘P)")); break;
             case Part::quickLook: tip = tr("Quick Look (Space)"); break;

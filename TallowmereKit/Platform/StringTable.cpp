@@ -146,6 +146,9 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Click to show video in preview pane (⇧⌘P)"),
          QStringLiteral("Click to show video in preview pane (Ctrl+Shift+P)")},
         {QStringLiteral("Pop Out to Floating PiP (⌘P)"), QStringLiteral("Pop Out to Floating PiP (Ctrl+P)")},
+        // >>> scrub
+        {QStringLiteral("Show Video in Preview Pane (⇧⌘P)"), QStringLiteral("Show Video in Preview Pane (Ctrl+Shift+P)")},
+        // <<< scrub
         {QStringLiteral("Copy Still Frame at Playhead (⇧⌘C)"), QStringLiteral("Copy Still Frame at Playhead (Ctrl+Shift+C)")},
         {QStringLiteral("⌥M"), QStringLiteral("Alt+M")},
         {QStringLiteral("⌃⌘N"), QStringLiteral("Meta+Ctrl+N")},

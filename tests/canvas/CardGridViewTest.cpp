@@ -1,8 +1,19 @@
 #include "canvas/CardGridView.h"
 #include "components/SmoothFastScrubber.h"
+#include "playback/FakePlaybackBackend.h"
+#include "Platform/NotificationCenter.h"
+#include "playback/HoverScrubPreview.h"
+#include "playback/PreviewPlayback.h"
+#include "playback/ScrubFixtures.h"
+#include "prefs/CoreNotifications.h"
+#include "results/GridCell.h"
+#include "extract/MediaFixtures.h"
 #include "studiowindow/StudioWindowRig.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QMenu>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
@@ -250,4 +261,53 @@ TEST(CardGridView, WritesTheColumnCountOnlyWhenItChanges)
     EXPECT_EQ(search.columns(), 4);
     g.grid.setRows(pictures(24));
     EXPECT_EQ(search.columns(), 3);
+}
+
+// The pointer across a video card's picture scrubs its frames; the play
+// button in the middle plays it inline; leaving ends the scrub.
+TEST(CardGridView, VideoCardsScrubUnderThePointerAndPlayFromTheButton)
+{
+    QTemporaryDir media;
+    const QString clip = MediaFixtures::video(media.filePath(QStringLiteral("walk.mp4")), 6, false);
+    if (clip.isEmpty()) GTEST_SKIP() << "ffmpeg cannot write the clip";
+    auto fake = std::make_unique<FakePlaybackBackend>();
+    PreviewPlayback::shared().setBackend(std::move(fake));
+
+    GridRig g;
+    const ResultRow row = scrubVideoRow(clip, 2, 3, double(QFileInfo(clip).lastModified().toSecsSinceEpoch()));
+    g.grid.setRows({row});
+    QCoreApplication::processEvents();
+    const QRectF box = GridCell::thumbnailBox(g.grid.cardRect(row.id), row,
+                                              CardGridLayout::cardHeight(row, g.rig.search->gridCardSize()),
+                                              GridCellSettings::read(g.rig.context->defaults));
+    QWidget* viewport = g.grid.viewport();
+    const QPointF centre = box.center();
+    QMouseEvent move(QEvent::MouseMove, centre, viewport->mapToGlobal(centre), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport, &move);
+
+    const HoverScrubPreview& scrub = g.grid.hoverScrub();
+    ASSERT_TRUE(scrub.isHovering());
+    EXPECT_EQ(scrub.hoveredKey(), row.previewKey());
+    EXPECT_NEAR(*scrub.scrubbedTime(), 4, 0.2) << "the middle of 0 … 8 s around the moment";
+    QElapsedTimer clock;
+    clock.start();
+    while (scrub.scrubbedImage().isNull() && clock.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(scrub.scrubbedImage().isNull());
+    EXPECT_LE(scrub.scrubbedImage().width(), HoverScrubPreview::maxWidth);
+
+    QStringList revealed;
+    ObserverToken token = NotificationCenter::defaultCenter().addObserver(
+        CoreNotifications::revealMediaPreview, [&](const QString&, const NotificationCenter::Payload& payload) {
+            revealed << payload.value(CoreNotifications::objectKey).value<ResultRow>().url;
+        });
+    click(viewport, centre.toPoint());
+    EXPECT_TRUE(PreviewPlayback::shared().isCurrent(row));
+    EXPECT_EQ(PreviewPlayback::shared().owner(), PlaybackOwner::studio);
+    EXPECT_EQ(revealed, QStringList{row.url});
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(viewport, &leave);
+    EXPECT_FALSE(scrub.isHovering());
+    EXPECT_TRUE(scrub.scrubbedImage().isNull());
+    PreviewPlayback::shared().stop();
 }

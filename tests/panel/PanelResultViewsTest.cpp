@@ -11,8 +11,18 @@
 #include "panel/WeakerRow.h"
 
 #include "PanelFixtures.h"
+#include "Platform/NotificationCenter.h"
+#include "extract/MediaFixtures.h"
+#include "playback/FakePlaybackBackend.h"
+#include "playback/HoverScrubPreview.h"
+#include "playback/PreviewPlayback.h"
+#include "playback/ScrubFixtures.h"
+#include "prefs/CoreNotifications.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QMouseEvent>
 #include <QPixmapCache>
 #include <QScrollBar>
@@ -386,4 +396,58 @@ TEST(HUDResultGridView, CardsPaintedAheadLookTheSameWhenTheyScrollIn) {
     const QImage fresh = shot(false);
     ASSERT_FALSE(warmed.isNull());
     EXPECT_TRUE(warmed == fresh);
+}
+
+// A video card scrubs its frames under the pointer over its picture (not
+// over its texts), its play button plays it inline, and leaving ends it.
+TEST(HUDResultGridView, VideoCardsScrubAndPlayFromTheButton) {
+    QTemporaryDir media;
+    const QString clip = MediaFixtures::video(media.filePath(QStringLiteral("walk.mp4")), 6, false);
+    if (clip.isEmpty())
+        GTEST_SKIP() << "ffmpeg cannot write the clip";
+    PreviewPlayback::shared().setBackend(std::make_unique<FakePlaybackBackend>());
+    Panel panel;
+    ResultSet set;
+    const ResultRow row = scrubVideoRow(clip, 2, std::nullopt, double(QFileInfo(clip).lastModified().toSecsSinceEpoch()));
+    set.ranked = {row};
+    panel.state.setResults(set);
+    HUDResultGridView grid(panel.state);
+    grid.resize(780, 500);
+    grid.show();
+    QApplication::processEvents();
+
+    QWidget* viewport = grid.viewport();
+    auto move = [&](QPointF at) {
+        QMouseEvent event(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &event);
+    };
+    const QRectF card = grid.entryRect(0).translated(0, -grid.verticalScrollBar()->value());
+    const QRectF area = HUDCardCell::pictureArea(card, panel.state.gridCardSize(), panel.state.isCardlessGrid());
+    move(QPointF(area.center().x(), card.bottom() - 4));  // the card's texts
+    const HoverScrubPreview& scrub = grid.hoverScrub();
+    EXPECT_FALSE(scrub.isHovering());
+    move(area.center());
+    ASSERT_TRUE(scrub.isHovering());
+    EXPECT_NEAR(*scrub.scrubbedTime(), 6, 0.2);  // the middle of 0 … 12 s
+    QElapsedTimer clock;
+    clock.start();
+    while (scrub.scrubbedImage().isNull() && clock.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(scrub.scrubbedImage().isNull());
+
+    QStringList revealed;
+    ObserverToken token = NotificationCenter::defaultCenter().addObserver(
+        CoreNotifications::revealMediaPreview, [&](const QString&, const NotificationCenter::Payload& payload) {
+            revealed << payload.value(CoreNotifications::objectKey).value<ResultRow>().url;
+        });
+    QApplication::processEvents();  // the frame painted: the button sits on the picture shown
+    move(area.center());
+    click(viewport, area.center());
+    EXPECT_TRUE(PreviewPlayback::shared().isCurrent(row));
+    EXPECT_EQ(revealed, QStringList{row.url});
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(viewport, &leave);
+    EXPECT_FALSE(scrub.isHovering());
+    PreviewPlayback::shared().stop();
 }
