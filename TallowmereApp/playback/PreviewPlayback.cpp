@@ -89,6 +89,10 @@ void PreviewPlayback::connectBackend()
     connect(engine, &PlaybackBackend::durationFound, this, [this](double seconds) {
         if (m_hasPlayer && m_wantsDuration && std::isfinite(seconds) && seconds > 0) setDuration(seconds);
     });
+    // A seek made on the engine itself lands at once, however small.
+    connect(engine, &PlaybackBackend::jumped, this, [this](double seconds) {
+        if (m_hasPlayer && std::isfinite(seconds)) setTime(seconds);
+    });
     connect(engine, &PlaybackBackend::reachedEnd, this, [this] {
         if (m_hasPlayer) setIsPlaying(false);
     });
@@ -275,7 +279,9 @@ void PreviewPlayback::setCurrentRow(std::optional<ResultRow> row)
 
 void PreviewPlayback::setPlayingKey(std::optional<QString> key)
 {
+    if (key == m_playingKey) return;
     m_playingKey = std::move(key);
+    Q_EMIT playingKeyChanged();
 }
 
 void PreviewPlayback::setIsPlaying(bool playing)

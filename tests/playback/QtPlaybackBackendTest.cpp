@@ -1,5 +1,6 @@
 // The inline player over the real Qt Multimedia engine, headless: a short
-// generated tone plays from its moment and its length is found; a file that
+// generated tone plays from its moment and its length is found, a seek on
+// the player itself reaches the service's time; a file that
 // is not media ends in a stopped state with the engine's message. Skipped,
 // with the reason, where the GStreamer plug-ins are not installed.
 #include "playback/FloatingPlayerModel.h"
@@ -94,6 +95,14 @@ TEST(QtPlaybackBackend, PlaysAGeneratedToneHeadless)
 
     playback.pause();
     EXPECT_TRUE(waitFor([&] { return engine->player()->playbackState() != QMediaPlayer::PlayingState; }, 3000));
+    // A small seek made on the player itself (the video surface's track)
+    // while paused: too small for the paused tick, taken as a jump.
+    waitFor([] { return false; }, 300);
+    const double target = std::round((playback.time() + 0.03) * 1000) / 1000;
+    engine->player()->setPosition(qint64(std::llround(target * 1000)));
+    EXPECT_TRUE(waitFor([&] { return std::abs(playback.time() - target) < 0.005; }, 3000))
+        << playback.time() << " instead of " << target;
+    EXPECT_FALSE(playback.isPlaying());
     playback.stop();
     EXPECT_FALSE(engine->player());
     EXPECT_FALSE(playback.currentRow());
