@@ -12,6 +12,7 @@
 
 #include "components/ResultRow.h"
 #include "playback/PreviewPlayback.h"
+#include "shell/AppLog.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -49,6 +50,7 @@ struct SignalCounter {
 
 void BM_TenSecondsPlayingTenPaused(benchmark::State& state)
 {
+    AppLog::shared().setEchoToStandardError(false);  // one "preview: playing" line per run
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("talk.m4a"));
     QFile file(path);
