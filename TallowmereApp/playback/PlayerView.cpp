@@ -71,8 +71,10 @@ void PlayerView::setMagnification(double zoom, const QPointF& about)
 {
     zoom = m_settings.allowsMagnification && std::isfinite(zoom) ? std::clamp(zoom, 1.0, 4.0) : 1.0;
     if (zoom == m_zoom) return;
-    // The point under `about` keeps its place in the picture as it grows.
-    if (width() > 0 && height() > 0)
+    // The point under `about` when zooming starts keeps its place while the
+    // picture grows and shrinks (a centre that moved with the pointer would
+    // make the picture jump).
+    if (m_zoom == 1 && width() > 0 && height() > 0)
         m_zoomAnchor = QPointF(std::clamp(about.x() / width(), 0.0, 1.0), std::clamp(about.y() / height(), 0.0, 1.0));
     m_zoom = zoom;
     update();
