@@ -1,6 +1,7 @@
 // The inline player over the real Qt Multimedia engine, headless: a short
 // generated tone plays from its moment and its length is found, a seek on
-// the player itself reaches the service's time; a file that
+// the player itself reaches the service's time, the end keeps the item and
+// its last position; a file that
 // is not media ends in a stopped state with the engine's message. Skipped,
 // with the reason, where the GStreamer plug-ins are not installed.
 #include "playback/FloatingPlayerModel.h"
@@ -106,6 +107,25 @@ TEST(QtPlaybackBackend, PlaysAGeneratedToneHeadless)
     playback.stop();
     EXPECT_FALSE(engine->player());
     EXPECT_FALSE(playback.currentRow());
+}
+
+TEST(QtPlaybackBackend, TheEndKeepsTheItemAndItsLastPosition)
+{
+    TempFolder folder;
+    const QString tone = writeTone(folder.file(QStringLiteral("short.wav")), 1.0);
+    ASSERT_FALSE(tone.isEmpty());
+    PreviewPlayback playback(std::make_unique<QtPlaybackBackend>());
+    auto* engine = static_cast<QtPlaybackBackend*>(playback.backend());
+    playback.play(audioRow(tone, 0.6), PlaybackOwner::studio);
+    if (!engine->player()->isAvailable()) GTEST_SKIP() << "Qt Multimedia has no media backend on this machine";
+    ASSERT_TRUE(waitFor([&] { return playback.time() > 0.65 || playback.playbackError(); }, 15000));
+    if (missingPlugin(playback.playbackError())) GTEST_SKIP() << playback.playbackError()->toStdString();
+    ASSERT_TRUE(waitFor([&] { return !playback.isPlaying(); }, 10000)) << "the item never ended";
+    waitFor([] { return false; }, 400);  // a few more ticks after the end
+    EXPECT_FALSE(playback.isPlaying()) << "no loop, no restart";
+    EXPECT_GT(playback.time(), 0.85) << "the position stays near the end";
+    EXPECT_TRUE(playback.currentRow());
+    EXPECT_FALSE(playback.playbackError());
 }
 
 TEST(QtPlaybackBackend, AFileThatIsNotMediaEndsStoppedWithAMessage)
