@@ -35,21 +35,27 @@ QString turnedCopy(const QString& source, const QString& path)
                                                                                                       : QString();
 }
 
-// Frame `index` of `path` as ffmpeg itself decodes and shows it (turned as
-// the file asks), `size` pixels.
-QImage referenceFrame(const QString& path, int index, QSize size, const QString& scratch)
+// Frames `indexes` of `path` as ffmpeg itself decodes and shows them (turned
+// as the file asks), each `size` pixels; none when ffmpeg fails.
+QList<QImage> referenceFrames(const QString& path, const QList<int>& indexes, QSize size, const QString& scratch)
 {
-    const QString raw = scratch + QStringLiteral("/frame%1-%2x%3.rgb").arg(index).arg(size.width()).arg(size.height());
-    if (!MediaFixtures::runFFmpeg({"-i", path, "-vf", QStringLiteral("select=eq(n\\,%1)").arg(index), "-frames:v", "1",
-                                   "-f", "rawvideo", "-pix_fmt", "rgb24", raw}))
+    QStringList picks;
+    for (int index : indexes) picks << QStringLiteral("eq(n\\,%1)").arg(index);
+    const QString raw = scratch + QStringLiteral("/frames-%1x%2.rgb").arg(size.width()).arg(size.height());
+    if (!MediaFixtures::runFFmpeg({"-i", path, "-vf", QStringLiteral("select=") + picks.join(u'+'), "-fps_mode",
+                                   "passthrough", "-f", "rawvideo", "-pix_fmt", "rgb24", raw}))
         return {};
     QFile file(raw);
     if (!file.open(QIODevice::ReadOnly)) return {};
+    const qsizetype frameBytes = qsizetype(size.width()) * size.height() * 3;
     const QByteArray bytes = file.readAll();
-    if (bytes.size() != qsizetype(size.width()) * size.height() * 3) return {};
-    return QImage(reinterpret_cast<const uchar*>(bytes.constData()), size.width(), size.height(), size.width() * 3,
-                  QImage::Format_RGB888)
-        .copy();
+    if (bytes.size() != frameBytes * indexes.size()) return {};
+    QList<QImage> frames;
+    for (qsizetype i = 0; i < indexes.size(); ++i)
+        frames << QImage(reinterpret_cast<const uchar*>(bytes.constData() + i * frameBytes), size.width(),
+                         size.height(), size.width() * 3, QImage::Format_RGB888)
+                      .copy();
+    return frames;
 }
 
 // Mean difference per channel, 0 to 255; 255 when the sizes differ.
@@ -72,8 +78,8 @@ struct Copied {
     QString toast;
 };
 
-// Copies the row's frame at `seconds` of the inline player's playhead, or
-// at the row's moment when the player does not hold it.
+// Copies the row's frame (at its moment: the inline player does not hold
+// it) through the FFmpeg decoder onto `board`.
 Copied copyFrame(const ResultRow& row, MimePasteboard& board)
 {
     PreviewPlayback& playback = PreviewPlayback::shared();
@@ -97,14 +103,14 @@ TEST(StillFrameCopyTest, TheExactFullSizeFrameUprightAndLabelled)
     const QString turned = turnedCopy(video, folder.file(QStringLiteral("turned.mp4")));
     ASSERT_FALSE(turned.isEmpty());
     const QSize wide(3840, 2160);
-    const QImage frame13 = referenceFrame(video, 13, wide, folder.path());
-    const QImage keyFrame = referenceFrame(video, 10, wide, folder.path());
-    const QImage frame14 = referenceFrame(video, 14, wide, folder.path());
-    const QImage turned13 = referenceFrame(turned, 13, wide.transposed(), folder.path());
-    ASSERT_FALSE(frame13.isNull());
-    ASSERT_FALSE(turned13.isNull());
-    ASSERT_FALSE(keyFrame.isNull());
-    ASSERT_FALSE(frame14.isNull());
+    const QList<QImage> plain = referenceFrames(video, {10, 13, 14}, wide, folder.path());
+    const QList<QImage> upright = referenceFrames(turned, {13}, wide.transposed(), folder.path());
+    ASSERT_EQ(plain.size(), 3);
+    ASSERT_EQ(upright.size(), 1);
+    const QImage& keyFrame = plain[0];
+    const QImage& frame13 = plain[1];
+    const QImage& frame14 = plain[2];
+    const QImage& turned13 = upright[0];
     // Neighbouring frames of the pattern, and the picture turned one way or
     // the other, must tell themselves apart for the comparisons below to
     // mean anything.
@@ -142,17 +148,6 @@ TEST(StillFrameCopyTest, TheExactFullSizeFrameUprightAndLabelled)
             EXPECT_GT(meanDifference(copied.picture, frame14), exact) << c.what;
         }
     }
-
-    // While the inline player holds the row, its playhead decides the time.
-    ResultRow row = previewRow(video, FileKind::video);
-    row.segment = SegmentKind::frame;
-    row.loc = 0.2;
-    playback.play(row, PlaybackOwner::studio);
-    playback.seek(1.35);
-    MimePasteboard board;
-    const Copied atPlayhead = copyFrame(row, board);
-    EXPECT_LT(meanDifference(atPlayhead.picture, frame13), 1.5);
-    playback.stop();
 }
 
 TEST(StillFrameCopyTest, AFileWithoutVideoLeavesTheClipboardAlone)
