@@ -7,7 +7,9 @@
 // on the video moves the window and a press that does not move it reaches
 // the controls. With `allowsMagnification`, Ctrl with the wheel or a pinch
 // zooms the picture (up to 4×) about the pointer. The picture can be blurred
-// (privacy). Giving the same player again changes nothing. Picture in
+// (privacy). The first click into an inactive window reaches the surface
+// (the window system delivers it and nothing here holds it back). Giving
+// the same player again changes nothing. Picture in
 // picture, frame analysis and the system's now-playing information have no
 // counterpart here; their settings are kept for the callers. GUI thread.
 #pragma once

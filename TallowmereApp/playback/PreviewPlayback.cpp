@@ -1,6 +1,7 @@
 // PreviewPlayback: see PreviewPlayback.h.
 #include "playback/PreviewPlayback.h"
 
+#include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "playback/PlaybackBackend.h"
 #include "playback/QtPlaybackBackend.h"
@@ -97,7 +98,7 @@ void PreviewPlayback::connectBackend()
         if (m_hasPlayer) setIsPlaying(false);
     });
     connect(engine, &PlaybackBackend::failed, this, [this](const QString& message) {
-        if (m_hasPlayer) fail(message.isEmpty() ? QStringLiteral("Playback failed") : message, true);
+        if (m_hasPlayer) fail(message.isEmpty() ? StringTable::localized(QStringLiteral("Playback failed")) : message, true);
     });
 }
 
@@ -117,11 +118,11 @@ void PreviewPlayback::play(const ResultRow& row, PlaybackOwner owner)
     m_failureShown = false;
 
     if (!QFileInfo(row.url).isFile()) {
-        setPlaybackError(QStringLiteral("File not found"));
+        setPlaybackError(StringTable::localized(QStringLiteral("File not found")));
         setIsPlaying(false);
         setPlayingKey(row.previewKey());
         m_failureShown = true;
-        ToastManager::shared().show(QStringLiteral("Cannot play recording: File not found"), failureIcon);
+        ToastManager::shared().show(StringTable::localized(QStringLiteral("Cannot play recording: File not found")), failureIcon);
         AppLog::shared().write(QStringLiteral("preview: cannot play ") + row.name + QStringLiteral(": file not found"));
         return;
     }
@@ -179,7 +180,7 @@ void PreviewPlayback::fail(const QString& message, bool toast)
     if (m_backend && m_hasPlayer) m_backend->pause();
     if (!toast || m_failureShown) return;
     m_failureShown = true;
-    ToastManager::shared().show(QStringLiteral("Playback failed: ") + message, failureIcon);
+    ToastManager::shared().show(StringTable::formatted(QStringLiteral("Playback failed: %@"), {message}), failureIcon);
     AppLog::shared().write(QStringLiteral("preview: playback failed: ") + message);
 }
 
