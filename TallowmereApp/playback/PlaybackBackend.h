@@ -1,9 +1,11 @@
 // What the inline player needs of a media engine: load one file, play,
 // pause, seek with a completion, mute, and report position, running state,
-// mute, duration, the end of the item and failures. The application uses
-// QtPlaybackBackend (Qt Multimedia); tests drive a fake. One file is loaded
-// at a time; unload() forgets it and no signal of the old file follows.
-// GUI thread only.
+// mute, duration, time jumps, the end of the item and failures. The
+// application uses QtPlaybackBackend (Qt Multimedia); tests drive a fake.
+// One file is loaded at a time; unload() forgets it and no signal of the old
+// file follows. Engines report their rate through reportRate(), which turns
+// it into the running state and drops changes that do not cross it. GUI
+// thread only.
 #pragma once
 
 #include <QObject>
@@ -37,14 +39,39 @@ public:
     // The engine's player, for video surfaces; null for engines without one.
     virtual QMediaPlayer* mediaPlayer() const { return nullptr; }
 
+    // Whether an engine at `rate` counts as running: above 0.01, compared in
+    // single precision, so a rate that only wobbles near zero is not playing.
+    static bool runsAt(double rate) { return float(rate) > 0.01f; }
+    // The running state last reported.
+    bool isRunning() const { return m_running; }
+
 Q_SIGNALS:
     // Every 0.1 s while a file is loaded.
     void tick(double seconds);
-    // Whether the engine is actually running (rate above zero).
+    // Whether the engine is actually running (see runsAt); only on a change.
     void runningChanged(bool running);
     void mutedChanged(bool muted);
     // The length once the engine found it.
     void durationFound(double seconds);
+    // The position moved other than by playing (a seek made on the engine's
+    // own controls, or while paused).
+    void jumped(double seconds);
     void reachedEnd();
     void failed(const QString& message);
+
+protected:
+    // The engine's current rate (0 when it is not running); emits
+    // runningChanged only when that crosses runsAt.
+    void reportRate(double rate)
+    {
+        const bool running = runsAt(rate);
+        if (running == m_running) return;
+        m_running = running;
+        Q_EMIT runningChanged(running);
+    }
+    // A new or no file: not running, and nothing is reported.
+    void forgetRate() { m_running = false; }
+
+private:
+    bool m_running = false;
 };

@@ -11,11 +11,14 @@
 #include <QMediaPlayer>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QNativeGestureEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QWindow>
 #include <algorithm>
+#include <cmath>
 
 PlayerView::PlayerView(QWidget* parent) : QWidget(parent)
 {
@@ -60,7 +63,41 @@ void PlayerView::setPlayer(QMediaPlayer* player)
 void PlayerView::configure(const Settings& settings)
 {
     m_settings = settings;
+    if (!m_settings.allowsMagnification) m_zoom = 1;
     update();
+}
+
+void PlayerView::setMagnification(double zoom, const QPointF& about)
+{
+    zoom = m_settings.allowsMagnification && std::isfinite(zoom) ? std::clamp(zoom, 1.0, 4.0) : 1.0;
+    if (zoom == m_zoom) return;
+    // The point under `about` when zooming starts keeps its place while the
+    // picture grows and shrinks (a centre that moved with the pointer would
+    // make the picture jump).
+    if (m_zoom == 1 && width() > 0 && height() > 0)
+        m_zoomAnchor = QPointF(std::clamp(about.x() / width(), 0.0, 1.0), std::clamp(about.y() / height(), 0.0, 1.0));
+    m_zoom = zoom;
+    update();
+}
+
+void PlayerView::wheelEvent(QWheelEvent* event)
+{
+    if (!m_settings.allowsMagnification || !(event->modifiers() & Qt::ControlModifier)) return QWidget::wheelEvent(event);
+    const double steps = event->angleDelta().y() / 120.0;
+    setMagnification(m_zoom * std::pow(1.15, steps), event->position());
+    event->accept();
+}
+
+bool PlayerView::event(QEvent* event)
+{
+    if (event->type() == QEvent::NativeGesture && m_settings.allowsMagnification) {
+        auto* gesture = static_cast<QNativeGestureEvent*>(event);
+        if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+            setMagnification(m_zoom * (1.0 + gesture->value()), gesture->position());
+            return true;
+        }
+    }
+    return QWidget::event(event);
 }
 
 void PlayerView::setBlurRadius(double radius)
@@ -112,7 +149,11 @@ void PlayerView::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), Qt::black);
     if (!m_frame.isNull()) {
         const QSizeF fitted = QSizeF(m_frame.size()).scaled(QSizeF(size()), Qt::KeepAspectRatio);
-        const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+        QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+        if (m_zoom > 1) {
+            const QPointF anchor(width() * m_zoomAnchor.x(), height() * m_zoomAnchor.y());
+            target = QRectF(anchor + (target.topLeft() - anchor) * m_zoom, target.size() * m_zoom);
+        }
         const QImage shown =
             m_blur > 0.5 ? VisualEffectBlur::blurred(m_frame, m_blur * m_frame.width() / std::max(1.0, target.width())) : m_frame;
         painter.drawImage(target, shown);

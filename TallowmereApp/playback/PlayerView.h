@@ -5,8 +5,13 @@
 // the pointer is over it or the video is paused. A double click runs
 // `onDoubleClick` instead of anything else; with `allowsWindowDrag`, a drag
 // on the video moves the window and a press that does not move it reaches
-// the controls. The picture can be blurred (privacy). Giving the same
-// player again changes nothing. GUI thread.
+// the controls. With `allowsMagnification`, Ctrl with the wheel or a pinch
+// zooms the picture (up to 4×) about the pointer. The picture can be blurred
+// (privacy). The first click into an inactive window reaches the surface
+// (the window system delivers it and nothing here holds it back). Giving
+// the same player again changes nothing. Picture in
+// picture, frame analysis and the system's now-playing information have no
+// counterpart here; their settings are kept for the callers. GUI thread.
 #pragma once
 
 #include <QImage>
@@ -55,6 +60,9 @@ public:
 
     enum class Control { playPause, track, mute, menu };
     QRectF rectOf(Control control) const;
+    // The zoom of the picture, 1 to 4 (1 without `allowsMagnification`).
+    double magnification() const { return m_zoom; }
+    void setMagnification(double zoom, const QPointF& about);
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -64,6 +72,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent*) override;
     void leaveEvent(QEvent*) override;
+    void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void click(const QPointF& point);
@@ -79,4 +89,6 @@ private:
     std::optional<QPointF> m_pressGlobal;
     QPoint m_windowStart;
     bool m_dragging = false;
+    double m_zoom = 1;
+    QPointF m_zoomAnchor;  // the point of the fitted picture that stays put, 0 to 1
 };

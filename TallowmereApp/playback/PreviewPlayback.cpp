@@ -1,6 +1,7 @@
 // PreviewPlayback: see PreviewPlayback.h.
 #include "playback/PreviewPlayback.h"
 
+#include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "playback/PlaybackBackend.h"
 #include "playback/QtPlaybackBackend.h"
@@ -89,11 +90,15 @@ void PreviewPlayback::connectBackend()
     connect(engine, &PlaybackBackend::durationFound, this, [this](double seconds) {
         if (m_hasPlayer && m_wantsDuration && std::isfinite(seconds) && seconds > 0) setDuration(seconds);
     });
+    // A seek made on the engine itself lands at once, however small.
+    connect(engine, &PlaybackBackend::jumped, this, [this](double seconds) {
+        if (m_hasPlayer && std::isfinite(seconds)) setTime(seconds);
+    });
     connect(engine, &PlaybackBackend::reachedEnd, this, [this] {
         if (m_hasPlayer) setIsPlaying(false);
     });
     connect(engine, &PlaybackBackend::failed, this, [this](const QString& message) {
-        if (m_hasPlayer) fail(message.isEmpty() ? QStringLiteral("Playback failed") : message, true);
+        if (m_hasPlayer) fail(message.isEmpty() ? StringTable::localized(QStringLiteral("Playback failed")) : message, true);
     });
 }
 
@@ -113,11 +118,11 @@ void PreviewPlayback::play(const ResultRow& row, PlaybackOwner owner)
     m_failureShown = false;
 
     if (!QFileInfo(row.url).isFile()) {
-        setPlaybackError(QStringLiteral("File not found"));
+        setPlaybackError(StringTable::localized(QStringLiteral("File not found")));
         setIsPlaying(false);
         setPlayingKey(row.previewKey());
         m_failureShown = true;
-        ToastManager::shared().show(QStringLiteral("Cannot play recording: File not found"), failureIcon);
+        ToastManager::shared().show(StringTable::localized(QStringLiteral("Cannot play recording: File not found")), failureIcon);
         AppLog::shared().write(QStringLiteral("preview: cannot play ") + row.name + QStringLiteral(": file not found"));
         return;
     }
@@ -175,7 +180,7 @@ void PreviewPlayback::fail(const QString& message, bool toast)
     if (m_backend && m_hasPlayer) m_backend->pause();
     if (!toast || m_failureShown) return;
     m_failureShown = true;
-    ToastManager::shared().show(QStringLiteral("Playback failed: ") + message, failureIcon);
+    ToastManager::shared().show(StringTable::formatted(QStringLiteral("Playback failed: %@"), {message}), failureIcon);
     AppLog::shared().write(QStringLiteral("preview: playback failed: ") + message);
 }
 
@@ -275,7 +280,9 @@ void PreviewPlayback::setCurrentRow(std::optional<ResultRow> row)
 
 void PreviewPlayback::setPlayingKey(std::optional<QString> key)
 {
+    if (key == m_playingKey) return;
     m_playingKey = std::move(key);
+    Q_EMIT playingKeyChanged();
 }
 
 void PreviewPlayback::setIsPlaying(bool playing)

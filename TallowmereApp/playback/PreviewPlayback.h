@@ -68,6 +68,8 @@ Q_SIGNALS:
     void ownerChanged();
     // The loaded row changed (another result, another moment, or none).
     void currentRowChanged();
+    // The loaded moment's key changed (also set for a missing file).
+    void playingKeyChanged();
     void isPlayingChanged(bool playing);
     void timeChanged(double seconds);
     void durationChanged(double seconds);

@@ -33,12 +33,26 @@ void QtPlaybackBackend::load(const QString& path, bool muted)
 {
     unload();
     m_error.reset();
+    forgetRate();
     m_player = new QMediaPlayer(this);
     m_output = new QAudioOutput(m_player);
     m_output->setMuted(muted);
     m_player->setAudioOutput(m_output);
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState state) {
-        Q_EMIT runningChanged(state == QMediaPlayer::PlayingState);
+    // Running is the playing state at a rate that counts (see runsAt).
+    auto rate = [this] {
+        reportRate(m_player->playbackState() == QMediaPlayer::PlayingState ? m_player->playbackRate() : 0.0);
+    };
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this, rate);
+    connect(m_player, &QMediaPlayer::playbackRateChanged, this, rate);
+    // While playing the 0.1 s tick carries the position; any other move is a
+    // jump (the surface's own track, a seek while paused).
+    // Not while the file opens or waits for its start position (the start
+    // is the player's to set), nor at the end, where the position stays.
+    connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 ms) {
+        if (m_player->playbackState() == QMediaPlayer::PlayingState || !isOpen() || m_pendingSeek ||
+            m_player->mediaStatus() == QMediaPlayer::EndOfMedia)
+            return;
+        Q_EMIT jumped(double(ms) / 1000.0);
     });
     connect(m_output, &QAudioOutput::mutedChanged, this, [this](bool value) { Q_EMIT mutedChanged(value); });
     connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
@@ -81,6 +95,7 @@ void QtPlaybackBackend::unload()
     m_ticker->stop();
     m_loadLimit->stop();
     m_pendingSeek.reset();
+    forgetRate();
     if (!m_player) return;
     QMediaPlayer* player = m_player;
     m_player = nullptr;

@@ -1,6 +1,7 @@
 // A media engine for the playback tests: records what it was told, and lets
-// a test finish a pending seek, move the position, report the running state,
-// the length, the end of the item and failures the way the real engine does.
+// a test finish a pending seek, move the position, report the rate, the
+// length, a time jump, the end of the item and failures the way the real
+// engine does.
 #pragma once
 
 #include "playback/PlaybackBackend.h"
@@ -14,25 +15,26 @@ public:
         isMuted = muted;
         running = false;
         failure.reset();
+        forgetRate();
         calls << QStringLiteral("load");
     }
     void unload() override {
         loaded.clear();
         running = false;
         pendingSeek = {};
+        forgetRate();
         calls << QStringLiteral("unload");
     }
     bool isLoaded() const override { return !loaded.isEmpty(); }
     void play() override {
         running = true;
         calls << QStringLiteral("play");
-        Q_EMIT runningChanged(true);
+        reportRate(rate);
     }
     void pause() override {
-        const bool was = running;
         running = false;
         calls << QStringLiteral("pause");
-        if (was) Q_EMIT runningChanged(false);
+        reportRate(0);
     }
     void seek(double seconds, std::function<void()> done) override {
         seeks << seconds;
@@ -61,9 +63,20 @@ public:
         current = seconds;
         Q_EMIT tick(seconds);
     }
+    // The engine's rate moved on its own (0 pauses it).
+    void changeRate(double value) {
+        running = runsAt(value);
+        reportRate(value);
+    }
+    // A seek made on the engine itself.
+    void jump(double seconds) {
+        current = seconds;
+        Q_EMIT jumped(seconds);
+    }
     void fail(const QString& message) {
         failure = message;
         running = false;
+        forgetRate();
         Q_EMIT failed(message);
     }
 

@@ -1,17 +1,21 @@
 // The inline player's rules over a fake engine: where a row starts, who may
 // stop it, toggling, pausing before the start, the end of an item, failures
-// and the mute preference; and the moment and page of a result row.
+// and the mute preference, the running threshold of the engine's rate, time
+// jumps and the log; and the moment and page of a result row.
 #include "FakePlaybackBackend.h"
 #include "components/ToastManager.h"
+#include "playback/PlaybackBackend.h"
 #include "playback/PreviewPlayback.h"
 #include "Platform/NotificationCenter.h"
 #include "Platform/UserDefaults.h"
 #include "prefs/CoreNotifications.h"
 #include "prefs/GeneralPreferences.h"
 #include "prefs/PreferenceStorage.h"
+#include "shell/AppLog.h"
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
@@ -326,4 +330,131 @@ TEST_F(PreviewPlaybackTest, AStartFromTheEnginesOwnControlsCounts)
     engine->play();
     EXPECT_TRUE(playback->isPlaying());
     EXPECT_EQ(posts, QStringList{CoreNotifications::pauseFloatingPlayer});
+}
+
+TEST(PreviewPlaybackRate, RunningMeansARateAboveOneHundredth)
+{
+    struct Case {
+        double rate;
+        bool running;
+    };
+    const Case cases[] = {{1, true}, {0.5, true}, {0.0101, true}, {0.01, false}, {0.0100000001, false},
+                          {0.004, false}, {0, false}, {-1, false}};
+    for (const Case& c : cases) EXPECT_EQ(PlaybackBackend::runsAt(c.rate), c.running) << c.rate;
+}
+
+TEST_F(PreviewPlaybackTest, RateChangesThatDoNotCrossTheThresholdAreIgnored)
+{
+    playback->play(row(song, FileKind::audio, SegmentKind::audio, 0), PlaybackOwner::panel);
+    settle();
+    ASSERT_TRUE(playback->isPlaying());
+    int changes = 0;
+    QObject::connect(playback.get(), &PreviewPlayback::isPlayingChanged, [&] { ++changes; });
+    posts.clear();
+
+    // Each step: the engine's new rate, then whether the service plays, how
+    // many play-state changes it made so far and whether a start was posted.
+    struct Step {
+        double rate;
+        bool playing;
+        int changes;
+        bool postsPause;
+    };
+    const Step steps[] = {
+        {0.999, true, 0, false}, {2, true, 0, false},  {0.005, false, 1, false},
+        {0.008, false, 1, false}, {0, false, 1, false}, {0.5, true, 2, true},
+    };
+    for (const Step& s : steps) {
+        engine->changeRate(s.rate);
+        EXPECT_EQ(playback->isPlaying(), s.playing) << s.rate;
+        EXPECT_EQ(changes, s.changes) << s.rate;
+        EXPECT_EQ(posts.contains(CoreNotifications::pauseFloatingPlayer), s.postsPause) << s.rate;
+        EXPECT_FALSE(posts.contains(CoreNotifications::stopAllMediaPlayback)) << s.rate;
+        posts.clear();
+    }
+
+    // Reports of an engine that no longer holds a file change nothing.
+    playback->stop();
+    engine->changeRate(1);
+    EXPECT_FALSE(playback->isPlaying());
+}
+
+TEST_F(PreviewPlaybackTest, AJumpOnTheEnginesOwnControlsLandsAtOnce)
+{
+    playback->play(row(film, FileKind::video, SegmentKind::frame, 10), PlaybackOwner::studio);
+    settle();
+    playback->pause();
+    engine->advance(10.02);
+    EXPECT_EQ(playback->time(), 10) << "a paused tick within 0.05 s is dropped";
+    engine->jump(10.04);
+    EXPECT_DOUBLE_EQ(playback->time(), 10.04) << "a jump is taken however small";
+    engine->jump(std::nan(""));
+    EXPECT_DOUBLE_EQ(playback->time(), 10.04);
+
+    playback->stop();
+    engine->jump(33);
+    EXPECT_EQ(playback->time(), 0) << "the unloaded file's jumps are not the next item's";
+    engine->durationFound(90);
+    EXPECT_EQ(playback->duration(), 0);
+}
+
+TEST_F(PreviewPlaybackTest, TheKeyTellsMomentsApartAndIsAnnounced)
+{
+    QStringList keys;
+    QObject::connect(playback.get(), &PreviewPlayback::playingKeyChanged,
+                     [&] { keys << playback->playingKey().value_or(QStringLiteral("none")); });
+    const ResultRow at10 = row(song, FileKind::audio, SegmentKind::audio, 10);
+    playback->play(at10, PlaybackOwner::panel);
+    playback->pause();
+    playback->resume();
+    playback->play(row(song, FileKind::audio, SegmentKind::audio, 12.5), PlaybackOwner::panel);
+    playback->stop();
+    EXPECT_EQ(keys, (QStringList{song + "|10.0", "none", song + "|12.5", "none"}));
+}
+
+TEST_F(PreviewPlaybackTest, TickFailuresAndEndFailuresReportDifferently)
+{
+    // A failure found by the periodic tick: message, no toast.
+    playback->play(row(film, FileKind::video, SegmentKind::frame, 0), PlaybackOwner::panel);
+    settle();
+    ToastManager::shared().dismiss();
+    engine->failure = QStringLiteral("Internal data stream error");
+    engine->advance(1);
+    EXPECT_FALSE(playback->isPlaying());
+    EXPECT_EQ(playback->playbackError(), QStringLiteral("Internal data stream error"));
+    EXPECT_FALSE(ToastManager::shared().currentToast());
+    EXPECT_EQ(playback->time(), 0) << "the failed tick's position is not taken";
+
+    // A failure to play to the end without a message of its own.
+    playback->play(row(film, FileKind::video, SegmentKind::frame, 0), PlaybackOwner::panel);
+    settle();
+    engine->fail(QString());
+    EXPECT_EQ(playback->playbackError(), QStringLiteral("Playback failed"));
+    ASSERT_TRUE(ToastManager::shared().currentToast());
+    EXPECT_EQ(ToastManager::shared().currentToast()->message, QStringLiteral("Playback failed: Playback failed"));
+    EXPECT_TRUE(playback->currentRow());
+    EXPECT_EQ(playback->owner(), PlaybackOwner::panel);
+}
+
+TEST_F(PreviewPlaybackTest, PlayingIsLoggedWithItsStartClock)
+{
+    AppLog::shared().open(folder.file(QStringLiteral("logs")));
+    AppLog::shared().setEchoToStandardError(false);
+    struct Case {
+        ResultRow row;
+        QString line;
+    };
+    const Case cases[] = {
+        {row(song, FileKind::audio, SegmentKind::audio, 12.5), QStringLiteral("preview: playing talk.m4a from 0:12")},
+        {row(film, FileKind::video, SegmentKind::frame, 3725), QStringLiteral("preview: playing clip.mp4 from 1:02:05")},
+        {row(film, FileKind::video, SegmentKind::name, std::nullopt), QStringLiteral("preview: playing clip.mp4 from 0:00")},
+        {row(folder.file(QStringLiteral("gone.mp3")), FileKind::audio, SegmentKind::audio, 4),
+         QStringLiteral("preview: cannot play gone.mp3: file not found")},
+    };
+    for (const Case& c : cases) playback->play(c.row, PlaybackOwner::studio);
+    QFile file(AppLog::shared().filePath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(file.readAll());
+    for (const Case& c : cases) EXPECT_EQ(log.count(c.line), 1) << c.line.toStdString();
+    AppLog::shared().setEchoToStandardError(true);
 }

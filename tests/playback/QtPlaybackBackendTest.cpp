@@ -1,5 +1,7 @@
 // The inline player over the real Qt Multimedia engine, headless: a short
-// generated tone plays from its moment and its length is found; a file that
+// generated tone plays from its moment and its length is found, a seek on
+// the player itself reaches the service's time, the end keeps the item and
+// its last position; a file that
 // is not media ends in a stopped state with the engine's message. Skipped,
 // with the reason, where the GStreamer plug-ins are not installed.
 #include "playback/FloatingPlayerModel.h"
@@ -94,9 +96,36 @@ TEST(QtPlaybackBackend, PlaysAGeneratedToneHeadless)
 
     playback.pause();
     EXPECT_TRUE(waitFor([&] { return engine->player()->playbackState() != QMediaPlayer::PlayingState; }, 3000));
+    // A small seek made on the player itself (the video surface's track)
+    // while paused: too small for the paused tick, taken as a jump.
+    waitFor([] { return false; }, 300);
+    const double target = std::round((playback.time() + 0.03) * 1000) / 1000;
+    engine->player()->setPosition(qint64(std::llround(target * 1000)));
+    EXPECT_TRUE(waitFor([&] { return std::abs(playback.time() - target) < 0.005; }, 3000))
+        << playback.time() << " instead of " << target;
+    EXPECT_FALSE(playback.isPlaying());
     playback.stop();
     EXPECT_FALSE(engine->player());
     EXPECT_FALSE(playback.currentRow());
+}
+
+TEST(QtPlaybackBackend, TheEndKeepsTheItemAndItsLastPosition)
+{
+    TempFolder folder;
+    const QString tone = writeTone(folder.file(QStringLiteral("short.wav")), 1.0);
+    ASSERT_FALSE(tone.isEmpty());
+    PreviewPlayback playback(std::make_unique<QtPlaybackBackend>());
+    auto* engine = static_cast<QtPlaybackBackend*>(playback.backend());
+    playback.play(audioRow(tone, 0.6), PlaybackOwner::studio);
+    if (!engine->player()->isAvailable()) GTEST_SKIP() << "Qt Multimedia has no media backend on this machine";
+    ASSERT_TRUE(waitFor([&] { return playback.time() > 0.65 || playback.playbackError(); }, 15000));
+    if (missingPlugin(playback.playbackError())) GTEST_SKIP() << playback.playbackError()->toStdString();
+    ASSERT_TRUE(waitFor([&] { return !playback.isPlaying(); }, 10000)) << "the item never ended";
+    waitFor([] { return false; }, 400);  // a few more ticks after the end
+    EXPECT_FALSE(playback.isPlaying()) << "no loop, no restart";
+    EXPECT_GT(playback.time(), 0.85) << "the position stays near the end";
+    EXPECT_TRUE(playback.currentRow());
+    EXPECT_FALSE(playback.playbackError());
 }
 
 TEST(QtPlaybackBackend, AFileThatIsNotMediaEndsStoppedWithAMessage)

@@ -100,6 +100,7 @@ TEST(InlineVideoPlayerCard, StillFrameMessages)
     };
     for (const Case& c : {Case{QSize(3840, 1600), QStringLiteral("4K Still Frame (3840×1600)")},
                           Case{QSize(1920, 2160), QStringLiteral("4K Still Frame (1920×2160)")},
+                          Case{QSize(3839, 2160), QStringLiteral("4K Still Frame (3839×2160)")},
                           Case{QSize(3839, 2159), QStringLiteral("Still Frame (3839×2159)")}})
         EXPECT_EQ(InlineVideoPlayerCard::stillFrameMessage(c.pixels, 83), QStringLiteral("Copied ") + c.label + QStringLiteral(" at 1:23"));
 }

@@ -368,7 +368,10 @@ TEST(QuickLookMoment, PlacesOfRows)
         {FileKind::pdf, SegmentKind::page, 2, State{"CurrentPage", 1}},
         {FileKind::pdf, SegmentKind::page, 7, State{"CurrentPage", 6}},
         {FileKind::video, SegmentKind::frame, 0.5, std::nullopt},
+        {FileKind::video, SegmentKind::frame, 0.8, std::nullopt},
         {FileKind::video, SegmentKind::frame, 1, State{"CurrentTime", 1}},
+        {FileKind::video, SegmentKind::frame, 95.5, State{"CurrentTime", 95.5}},
+        {FileKind::pdf, SegmentKind::pageImage, 7.6, State{"CurrentPage", 6}},
         {FileKind::audio, SegmentKind::audio, 75.5, State{"CurrentTime", 75.5}},
         {FileKind::audio, SegmentKind::chunk, 75.5, std::nullopt},  // a transcript chunk has no moment
         {FileKind::image, SegmentKind::frame, 9, std::nullopt},
@@ -415,6 +418,25 @@ TEST(QuickLookMoment, TheWindowMovesTwiceOnlyWhileItStillShowsTheRow)
     QuickLookMoment::show(std::nullopt, panel, &context, 10, 20);  // supersedes the call before
     waitUntil([] { return false; }, 200);
     EXPECT_TRUE(panel.states.isEmpty());
+}
+
+TEST(QuickLookMoment, OnlyTheLaterOfTwoCallsActs)
+{
+    QStringList log;
+    FakeQuickLookPanel panel(&log);
+    QObject context;
+    ResultRow first = previewRow("/d/deck.pdf", FileKind::pdf);
+    first.segment = SegmentKind::page;
+    first.loc = 7;
+    ResultRow second = first;
+    second.loc = 3;
+    panel.present(first.url, first);
+    QuickLookMoment::show(first, panel, &context, 300, 600);
+    waitUntil([] { return false; }, 30);
+    QuickLookMoment::show(second, panel, &context, 300, 600);
+    ASSERT_TRUE(waitUntil([&] { return panel.states.size() == 2; }, 3000));
+    waitUntil([] { return false; }, 150);
+    EXPECT_EQ(panel.states, (QList<QuickLookMoment::State>{{"CurrentPage", 2}, {"CurrentPage", 2}}));
 }
 
 TEST(QuickLookCoordinator, ShowingARowMovesTheWindowToItsPage)

@@ -1,0 +1,130 @@
+// The video surface's presses: a double click runs only its action, a drag
+// with window dragging moves the window and reaches no control, a press that
+// does not move reaches the controls; the same player is not handed over
+// again; zooming only where it is allowed.
+#include "playback/PlayerView.h"
+
+#include <QApplication>
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <gtest/gtest.h>
+
+namespace {
+
+void mouse(QWidget* widget, QEvent::Type type, const QPointF& at, const QPointF& global)
+{
+    QMouseEvent event(type, at, global, Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// A window holding one surface over a player without a file, whose mute
+// button tells whether a press reached the controls.
+struct SurfaceRig {
+    SurfaceRig()
+    {
+        window.setGeometry(200, 200, 480, 270);
+        view = new PlayerView(&window);
+        view->setGeometry(window.rect());
+        player.setAudioOutput(&output);
+        view->setPlayer(&player);
+        window.show();
+    }
+    bool muted() const { return output.isMuted(); }
+    QPointF muteButton() const { return view->rectOf(PlayerView::Control::mute).center(); }
+
+    QWidget window;
+    QMediaPlayer player;
+    QAudioOutput output;
+    PlayerView* view = nullptr;
+};
+
+} // namespace
+
+TEST(PlayerViewTest, PressesDragsAndDoubleClicks)
+{
+    struct Case {
+        const char* what;
+        bool windowDrag;
+        bool withDoubleClickAction;
+        QEvent::Type last;    // the press that ends the gesture
+        QPointF moveBy;       // pointer movement between press and release
+        bool reachesControls;  // the mute button flips
+        int doubleClicks;
+        bool windowMoves;
+    };
+    const Case cases[] = {
+        {"click", false, false, QEvent::MouseButtonRelease, {0, 0}, true, 0, false},
+        {"click, window drag on", true, false, QEvent::MouseButtonRelease, {0, 0}, true, 0, false},
+        {"drag, window drag on", true, false, QEvent::MouseButtonRelease, {40, 25}, false, 0, true},
+        {"double click with its action", true, true, QEvent::MouseButtonDblClick, {0, 0}, false, 1, false},
+        {"double click without an action", false, false, QEvent::MouseButtonDblClick, {0, 0}, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SurfaceRig rig;
+        int doubles = 0;
+        PlayerView::Settings settings;
+        settings.allowsWindowDrag = c.windowDrag;
+        if (c.withDoubleClickAction) settings.onDoubleClick = [&doubles] { ++doubles; };
+        rig.view->configure(settings);
+        const QPoint start = rig.window.pos();
+        const QPointF at = rig.muteButton();
+        const QPointF global = rig.view->mapToGlobal(at);
+        if (c.last == QEvent::MouseButtonDblClick) {
+            mouse(rig.view, QEvent::MouseButtonDblClick, at, global);
+        } else {
+            mouse(rig.view, QEvent::MouseButtonPress, at, global);
+            if (!c.moveBy.isNull()) mouse(rig.view, QEvent::MouseMove, at + c.moveBy, global + c.moveBy);
+            mouse(rig.view, QEvent::MouseButtonRelease, at + c.moveBy, global + c.moveBy);
+        }
+        EXPECT_EQ(rig.muted(), c.reachesControls) << c.what;
+        EXPECT_EQ(doubles, c.doubleClicks) << c.what;
+        EXPECT_EQ(rig.window.pos() != start, c.windowMoves) << c.what;
+    }
+}
+
+TEST(PlayerViewTest, TheSamePlayerIsNotHandedOverAgain)
+{
+    PlayerView view;
+    QMediaPlayer first, second;
+    view.setPlayer(&first);
+    view.setPlayer(&first);
+    EXPECT_EQ(view.playerAssignments(), 1);
+    view.setPlayer(&second);
+    EXPECT_EQ(view.playerAssignments(), 2);
+    EXPECT_EQ(view.player(), &second);
+    EXPECT_EQ(second.videoSink() != nullptr, true);
+    EXPECT_EQ(first.videoSink(), nullptr) << "the earlier player lets go of the surface";
+}
+
+TEST(PlayerViewTest, ZoomsOnlyWhereAllowed)
+{
+    PlayerView view;
+    view.resize(400, 300);
+    auto wheel = [&](Qt::KeyboardModifiers modifiers, int notches) {
+        QWheelEvent event(QPointF(100, 100), QPointF(100, 100), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&view, &event);
+    };
+    wheel(Qt::ControlModifier, 3);
+    EXPECT_EQ(view.magnification(), 1) << "not allowed";
+
+    PlayerView::Settings settings;
+    settings.allowsMagnification = true;
+    view.configure(settings);
+    wheel(Qt::NoModifier, 3);
+    EXPECT_EQ(view.magnification(), 1) << "a plain wheel does not zoom";
+    wheel(Qt::ControlModifier, 3);
+    EXPECT_GT(view.magnification(), 1.4);
+    wheel(Qt::ControlModifier, 40);
+    EXPECT_EQ(view.magnification(), 4);
+    wheel(Qt::ControlModifier, -80);
+    EXPECT_EQ(view.magnification(), 1);
+
+    wheel(Qt::ControlModifier, 3);
+    settings.allowsMagnification = false;
+    view.configure(settings);
+    EXPECT_EQ(view.magnification(), 1) << "turning it off puts the picture back";
+}
