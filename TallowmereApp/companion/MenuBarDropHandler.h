@@ -1,0 +1,46 @@
+// What a drop of files on the tray item does (the companion popup's drop
+// zone and `tallowmere --drop PATH...` come here too): one picture starts a
+// search by that picture, one video, document or code file is shown in the
+// browsing window's file information, one folder is viewed in the index when
+// it is a chosen folder and added otherwise, and two or more are put on the
+// staging shelf. Only local files that exist count; the rest is dropped
+// silently. The handler reaches the application through its links, so tests
+// run it without windows. Main thread.
+#pragma once
+
+#include "components/ResultRow.h"
+
+#include <QList>
+#include <QStringList>
+#include <QUrl>
+#include <functional>
+
+class MenuBarDropHandler {
+public:
+    struct Links {
+        // The chosen folders, as stored.
+        std::function<QStringList()> indexedFolders;
+        // Opens the browsing window (no query) and brings the application forward.
+        std::function<void()> openBrowsingWindow;
+        // Starts a search by this picture in the browsing window.
+        std::function<void(const QString& path)> searchByPicture;
+        // Shows the row in the browsing window's file information.
+        std::function<void(const ResultRow& row)> showFileInfo;
+        // Sets (and runs) the browsing window's query.
+        std::function<void(const QString& query)> setBrowsingQuery;
+        // Adds a folder to the chosen folders; the owner reports the outcome.
+        std::function<void(const QString& path)> addFolder;
+        // Puts one file or folder on the staging shelf.
+        std::function<void(const QString& path)> stage;
+        // Shows the staging shelf briefly (for `seconds`).
+        std::function<void(double seconds)> showStagingShelf;
+        std::function<void(const QString& message, const QString& icon)> toast;
+    };
+
+    explicit MenuBarDropHandler(Links links);
+
+    void handleDroppedUrls(const QList<QUrl>& urls);
+
+private:
+    Links m_links;
+};

@@ -1,0 +1,7 @@
+#include "companion/ScreenTextSnip.h"
+
+ScreenTextSnip::ScreenTextSnip(QObject* parent) : QObject(parent) {}
+
+void ScreenTextSnip::start() {
+    Q_EMIT finished();
+}
