@@ -47,6 +47,8 @@ packages=(
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi python3-dbus
   # the global hot key's key grab on the X server
   libxcb1-dev
+  # screen shots of a chosen area on X11 where the desktop offers no screenshot portal
+  maim
   # playing results inline: Qt Multimedia over GStreamer, with the plug-ins common audio and video need
   qt6-multimedia-dev gstreamer1.0-libav gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   gstreamer1.0-plugins-bad gstreamer1.0-alsa gstreamer1.0-pulseaudio

@@ -35,12 +35,28 @@ public:
         // Shows the staging shelf briefly (for `seconds`).
         std::function<void(double seconds)> showStagingShelf;
         std::function<void(const QString& message, const QString& icon)> toast;
+        // A toast whose message quotes a file or folder name: its style is
+        // judged on `ruleText`, the message without the name, so a file
+        // called "error.txt" does not turn it into an error. Absent: `toast`.
+        std::function<void(const QString& message, const QString& ruleText, const QString& icon)> quotingToast;
     };
+
+    // Sorting a single dropped file by its extension (compared in lower case).
+    static const QStringList& pictureExtensions();
+    static const QStringList& videoExtensions();
+    static const QStringList& codeExtensions();
 
     explicit MenuBarDropHandler(Links links);
 
     void handleDroppedUrls(const QList<QUrl>& urls);
 
 private:
+    void handleDroppedFolder(const QString& folder);
+    void handleDroppedFile(const QString& path);
+    void stageAll(const QStringList& paths);
+    void toast(const QString& message, const QString& icon) const;
+    // `key` has one "%@" slot, filled with `name`.
+    void toastQuoting(const QString& key, const QString& name, const QString& icon) const;
+
     Links m_links;
 };
