@@ -46,6 +46,8 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("Tallow lives in your system tray. Try your shortcut now.")},
         {QStringLiteral("%lld folders|one"), QStringLiteral("%lld folder")},
         {QStringLiteral("%lld files staged|one"), QStringLiteral("%lld file staged")},
+        {QStringLiteral("Extracted %lld characters to clipboard|one"),
+         QStringLiteral("Extracted %lld character to clipboard")},
         {QStringLiteral("%@ · %lld need permission|one"), QStringLiteral("%@ · %lld needs permission")},
         // Singular forms, chosen when the text's first integer is 1.
         {QStringLiteral("%lld folders need permission: %@.|one"), QStringLiteral("%lld folder needs permission: %@.")},

@@ -97,6 +97,7 @@ TEST(ScreenTextSnipTest, Outcomes) {
          "Extracted 9 characters to clipboard | doc.on.clipboard", "two\nlines"},
         {"combining accent counts once", Capture::picture, "cafe\u0301", false,
          "Extracted 4 characters to clipboard | doc.on.clipboard", "cafe\u0301"},
+        {"one character", Capture::picture, " 7 ", false, "Extracted 1 character to clipboard | doc.on.clipboard", "7"},
         {"flag counts once", Capture::picture, "\U0001F1EB\U0001F1F7!", false,
          "Extracted 2 characters to clipboard | doc.on.clipboard", "\U0001F1EB\U0001F1F7!"},
     };
