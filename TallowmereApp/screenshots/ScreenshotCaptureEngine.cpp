@@ -122,7 +122,7 @@ void ScreenshotCaptureEngine::startPortal() {
     // Any sender: the request path is ours alone, and the portal may still be
     // starting, with no owner of its name yet.
     bus.connect(QString(), m_requestPath, requestInterface, QStringLiteral("Response"), this,
-                SLOT(portalResponded(uint, QVariantMap)));
+                SLOT(portalResponded(uint,QVariantMap)));
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, screenshotInterface,
                                                        QStringLiteral("Screenshot"));
     call << QString()
@@ -149,7 +149,7 @@ void ScreenshotCaptureEngine::startPortal() {
             stopListening();
             m_requestPath = path;
             QDBusConnection::sessionBus().connect(QString(), path, requestInterface, QStringLiteral("Response"), this,
-                                                  SLOT(portalResponded(uint, QVariantMap)));
+                                                  SLOT(portalResponded(uint,QVariantMap)));
         }
         m_portalTimeout->start();
     });
@@ -158,7 +158,7 @@ void ScreenshotCaptureEngine::startPortal() {
 void ScreenshotCaptureEngine::stopListening() {
     if (m_requestPath.isEmpty()) return;
     QDBusConnection::sessionBus().disconnect(QString(), m_requestPath, requestInterface, QStringLiteral("Response"),
-                                             this, SLOT(portalResponded(uint, QVariantMap)));
+                                             this, SLOT(portalResponded(uint,QVariantMap)));
     m_requestPath.clear();
     m_portalTimeout->stop();
 }
