@@ -55,6 +55,7 @@ ScreenshotCaptureEngine::ScreenshotCaptureEngine(QObject* parent)
       }),
       scratchDirectory([] { return SafeSpecManager::shared().scratchDirectory(); }),
       findProgram([](const QString& name) { return ChildProcess::findExecutable(name); }),
+      bus([] { return QDBusConnection::sessionBus(); }),
       m_portalTimeout(new QTimer(this)) {
     m_portalTimeout->setSingleShot(true);
     m_portalTimeout->setInterval(int(interactiveLimitSeconds * 1000));
@@ -108,20 +109,20 @@ void ScreenshotCaptureEngine::capture(const QString& prefix, bool interactive, Q
 }
 
 void ScreenshotCaptureEngine::begin() {
-    if (usesPortal && QDBusConnection::sessionBus().isConnected())
+    if (usesPortal && bus && bus().isConnected())
         startPortal();
     else
         startMaim();
 }
 
 void ScreenshotCaptureEngine::startPortal() {
-    QDBusConnection bus = QDBusConnection::sessionBus();
+    QDBusConnection connection = bus();
     const QString token = QStringLiteral("tallowmere_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
-    const QString sender = bus.baseService().mid(1).replace(u'.', u'_');
+    const QString sender = connection.baseService().mid(1).replace(u'.', u'_');
     m_requestPath = QStringLiteral("/org/freedesktop/portal/desktop/request/") + sender + u'/' + token;
     // Any sender: the request path is ours alone, and the portal may still be
     // starting, with no owner of its name yet.
-    bus.connect(QString(), m_requestPath, requestInterface, QStringLiteral("Response"), this,
+    connection.connect(QString(), m_requestPath, requestInterface, QStringLiteral("Response"), this,
                 SLOT(portalResponded(uint,QVariantMap)));
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, screenshotInterface,
                                                        QStringLiteral("Screenshot"));
@@ -129,7 +130,7 @@ void ScreenshotCaptureEngine::startPortal() {
          << QVariantMap{{QStringLiteral("handle_token"), token},
                         {QStringLiteral("interactive"), m_interactive},
                         {QStringLiteral("modal"), true}};
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
+    auto* watcher = new QDBusPendingCallWatcher(connection.asyncCall(call), this);
     const QString expected = m_requestPath;
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this, watcher, expected] {
         watcher->deleteLater();
@@ -148,7 +149,7 @@ void ScreenshotCaptureEngine::startPortal() {
             // Portals older than the handle token choose their own path.
             stopListening();
             m_requestPath = path;
-            QDBusConnection::sessionBus().connect(QString(), path, requestInterface, QStringLiteral("Response"), this,
+            bus().connect(QString(), path, requestInterface, QStringLiteral("Response"), this,
                                                   SLOT(portalResponded(uint,QVariantMap)));
         }
         m_portalTimeout->start();
@@ -157,7 +158,7 @@ void ScreenshotCaptureEngine::startPortal() {
 
 void ScreenshotCaptureEngine::stopListening() {
     if (m_requestPath.isEmpty()) return;
-    QDBusConnection::sessionBus().disconnect(QString(), m_requestPath, requestInterface, QStringLiteral("Response"),
+    bus().disconnect(QString(), m_requestPath, requestInterface, QStringLiteral("Response"),
                                              this, SLOT(portalResponded(uint,QVariantMap)));
     m_requestPath.clear();
     m_portalTimeout->stop();

@@ -9,6 +9,7 @@
 
 #include "Platform/ChildProcess.h"
 
+#include <QDBusConnection>
 #include <QDateTime>
 #include <QImage>
 #include <QObject>
@@ -40,6 +41,7 @@ public:
     Runner runner;                                       // default: ChildProcess::run
     std::function<QString()> scratchDirectory;           // default: SafeSpecManager's scratch folder
     std::function<QString(const QString&)> findProgram;  // default: ChildProcess::findExecutable
+    std::function<QDBusConnection()> bus;                // default: the session bus
     bool usesPortal = true;
     bool hidesWindows = true;
 

@@ -1,11 +1,20 @@
-// The capture engine's fallback to maim, with a stand-in runner: the
-// program gets an argument list, the picture lands in the scratch folder
-// under its capture name, and a cancelled or missing tool gives nothing.
+// The capture engine over a stand-in screenshot portal on a private bus and
+// its fallback to maim with a stand-in runner: the program gets an argument
+// list, the picture lands in the scratch folder under its capture name, and
+// a cancelled or missing tool gives nothing.
 #include "screenshots/ScreenshotCaptureEngine.h"
 
 #include "support/TestSupport.h"
 
 #include <QCoreApplication>
+#include <QDBusAbstractAdaptor>
+#include <QDBusConnection>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QProcess>
+#include <QTimer>
+#include <QUrl>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -121,4 +130,128 @@ TEST(ScreenshotCaptureEngineTest, OwnWindowsHiddenWhileCapturing) {
     EXPECT_TRUE(window.isVisible());
 }
 
+// A private message bus for one test; disconnected and ended at the end.
+class PrivateBus {
+public:
+    PrivateBus() {
+        daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
+        if (!daemon.waitForStarted(5000) || !daemon.waitForReadyRead(5000)) return;
+        address = QString::fromUtf8(daemon.readLine()).trimmed();
+    }
+    ~PrivateBus() {
+        for (const QString& name : names) QDBusConnection::disconnectFromBus(name);
+        daemon.kill();
+        daemon.waitForFinished(5000);
+    }
+    QDBusConnection connect(const QString& name) {
+        names << name;
+        return QDBusConnection::connectToBus(address, name);
+    }
+    QProcess daemon;
+    QString address;
+    QStringList names;
+};
+
+// The portal's Screenshot call: answers with the request path made from the
+// caller's name and token, then sends the Response signal there, with a
+// picture it wrote into its own folder (the stand-in of the user's pictures).
+class FakeScreenshotPortal : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Screenshot")
+public:
+    FakeScreenshotPortal(QDBusConnection connection, QString folder)
+        : m_connection(std::move(connection)), m_folder(std::move(folder)) {}
+
+    uint response = 0;
+    int calls = 0;
+    QVariantMap lastOptions;
+    QString written;
+
+public Q_SLOTS:
+    QDBusObjectPath Screenshot(const QString&, const QVariantMap& options) {
+        ++calls;
+        lastOptions = options;
+        const QString sender = message().service().mid(1).replace('.', '_');
+        const QString path = "/org/freedesktop/portal/desktop/request/" + sender + "/"
+                             + options.value("handle_token").toString();
+        QVariantMap results;
+        if (response == 0) {
+            written = m_folder + "/Screenshot from the portal.png";
+            QImage picture(12, 8, QImage::Format_RGB32);
+            picture.fill(Qt::blue);
+            picture.save(written, "PNG");
+            results.insert("uri", QUrl::fromLocalFile(written).toString());
+        }
+        const uint code = response;
+        QTimer::singleShot(0, this, [this, path, code, results] {
+            QDBusMessage signal = QDBusMessage::createSignal(path, "org.freedesktop.portal.Request", "Response");
+            signal << code << results;
+            m_connection.send(signal);
+        });
+        return QDBusObjectPath(path);
+    }
+
+private:
+    QDBusConnection m_connection;
+    QString m_folder;
+};
+
+TEST(ScreenshotCaptureEngineTest, ThroughThePortal) {
+    PrivateBus bus;
+    if (bus.address.isEmpty()) GTEST_SKIP() << "no dbus-daemon";
+    struct Case {
+        const char* name;
+        bool portalPresent;
+        uint response;
+        bool pictureFromPortal;
+        int maimRuns;
+    };
+    const Case cases[]{
+        {"the portal takes the shot", true, 0, true, 0},
+        {"the user cancels in the portal", true, 1, false, 0},
+        {"the portal cannot take it: maim", true, 2, false, 1},
+        {"no portal on the bus: maim", false, 0, false, 1},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++round;
+        TempFolder pictures;
+        QDBusConnection service = bus.connect(QStringLiteral("portal %1").arg(round));
+        ASSERT_TRUE(service.isConnected());
+        FakeScreenshotPortal portal(service, pictures.path());
+        portal.response = c.response;
+        if (c.portalPresent) {
+            ASSERT_TRUE(service.registerService("org.freedesktop.portal.Desktop"));
+            ASSERT_TRUE(service.registerObject("/org/freedesktop/portal/desktop", &portal,
+                                               QDBusConnection::ExportAllSlots));
+        }
+        EngineRig rig;
+        rig.engine.usesPortal = true;
+        const QString client = QStringLiteral("client %1").arg(round);
+        QDBusConnection clientBus = bus.connect(client);
+        rig.engine.bus = [clientBus] { return clientBus; };
+
+        const auto capture = rig.capture(true);
+        EXPECT_EQ(portal.calls, c.portalPresent ? 1 : 0);
+        EXPECT_EQ(rig.runs, c.maimRuns);
+        if (c.portalPresent) {
+            EXPECT_EQ(portal.lastOptions.value("interactive").toBool(), true);
+        }
+        ASSERT_EQ(bool(capture), c.pictureFromPortal || c.maimRuns > 0);
+        if (c.pictureFromPortal) {
+            EXPECT_EQ(capture->picture.size(), QSize(12, 8));
+            // Moved out of the user's pictures into the scratch folder.
+            EXPECT_EQ(QFileInfo(capture->file).path(), rig.scratch.path());
+            EXPECT_FALSE(QFileInfo::exists(portal.written));
+        }
+        if (c.portalPresent) {
+            service.unregisterObject("/org/freedesktop/portal/desktop");
+            service.unregisterService("org.freedesktop.portal.Desktop");
+        }
+    }
+}
+
 } // namespace
+
+#include "ScreenshotCaptureEngineTest.moc"
