@@ -237,7 +237,10 @@ void ScreenshotCaptureEngine::finish(std::optional<Capture> capture) {
 void ScreenshotCaptureEngine::hideOwnWindows() {
     if (!hidesWindows || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (!widget->isVisible() || widget->windowType() == Qt::Desktop) continue;
+        // Popups and tool tips close themselves when the capture takes the
+        // pointer; shown again afterwards they would float out of place.
+        const Qt::WindowType type = widget->windowType();
+        if (!widget->isVisible() || type == Qt::Desktop || type == Qt::Popup || type == Qt::ToolTip) continue;
         m_hidden << widget;
         widget->hide();
     }

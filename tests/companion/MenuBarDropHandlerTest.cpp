@@ -19,6 +19,7 @@ struct DropRig {
             folder.write(QString::fromUtf8(name), "0123456789");
         for (const char* name : {"Indexed", "indexed", "Other", "Second"}) QDir(base).mkpath(QString::fromUtf8(name));
         QFile::link(base + "/Indexed", base + "/Link to Indexed");
+        QFile::link("/", base + "/Link to root");
         QDir(base).mkpath(QString::fromUtf8("Caf\u00e9"));
         // Stored decomposed, found composed on disk: the same folder.
         roots = {base + "/Indexed", base + QString::fromUtf8("/Cafe\u0301")};
@@ -104,6 +105,8 @@ TEST(MenuBarDropHandlerTest, DropTable) {
         {"indexed folder in other letter case", {"indexed"}, {"add %F/indexed"}, {}, std::nullopt},
         {"folder not indexed", {"Other"}, {"add %F/Other"}, {}, std::nullopt},
         {"the root is never added", {"/"}, {},
+         {"The whole disk is too broad to index — choose a folder inside it | info.circle"}, std::nullopt},
+        {"nor through a link", {"Link to root"}, {},
          {"The whole disk is too broad to index — choose a folder inside it | info.circle"}, std::nullopt},
         {"nothing exists", {"missing.png", "gone"}, {}, {}, std::nullopt},
         {"nothing dropped", {}, {}, {}, std::nullopt},
