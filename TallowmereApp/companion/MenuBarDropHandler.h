@@ -2,7 +2,8 @@
 // zone and `tallowmere --drop PATH...` come here too): one picture starts a
 // search by that picture, one video, document or code file is shown in the
 // browsing window's file information, one folder is viewed in the index when
-// it is a chosen folder and added otherwise, and two or more are put on the
+// it is a chosen folder and added otherwise (never the root or the home
+// folder, which are refused with a toast), and two or more are put on the
 // staging shelf. Only local files that exist count; the rest is dropped
 // silently. The handler reaches the application through its links, so tests
 // run it without windows. Main thread.
