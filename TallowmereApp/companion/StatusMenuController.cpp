@@ -94,6 +94,11 @@ StatusMenuController::StatusMenuController(AppModel& model, Services services, Q
     connect(&m_model, &AppModel::settingsChanged, this, &StatusMenuController::refreshButton);
     clipboard().updateMonitoring();
     observeNotifications();
+    // Some tray hosts show the exported menu without announcing the opening:
+    // it is filled now, and again when its items change.
+    rebuildContextMenu();
+    connect(&m_model, &AppModel::updateAvailableChanged, this, &StatusMenuController::rebuildContextMenu);
+    connect(&m_model, &AppModel::hotkeyChanged, this, &StatusMenuController::rebuildContextMenu);
 }
 
 StatusMenuController::~StatusMenuController() {

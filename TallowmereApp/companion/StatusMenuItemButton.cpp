@@ -1,6 +1,7 @@
 // StatusMenuItemButton: the painted menu-style row.
 #include "companion/StatusMenuItemButton.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -39,6 +40,16 @@ void StatusMenuItemButton::leaveEvent(QEvent* event) {
     m_hovered = false;
     update();
     QAbstractButton::leaveEvent(event);
+}
+
+void StatusMenuItemButton::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: click(); return;
+    case Qt::Key_Down: focusNextChild(); return;
+    case Qt::Key_Up: focusPreviousChild(); return;
+    default: QAbstractButton::keyPressEvent(event);
+    }
 }
 
 void StatusMenuItemButton::paintEvent(QPaintEvent*) {

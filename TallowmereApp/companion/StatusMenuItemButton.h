@@ -19,6 +19,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    // Return and Enter choose the item; the arrow keys move between items.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QKeySequence m_shortcut;
