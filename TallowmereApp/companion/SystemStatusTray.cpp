@@ -23,6 +23,8 @@ bool SystemStatusTray::hasIcon() const {
 void SystemStatusTray::setIcon(const QIcon& icon) {
     StatusTray::setIcon(icon);
     m_item->setIcon(icon);
+    // Shown only once it has a picture (the desktop would draw a blank).
+    if (isVisible() && !icon.isNull() && !m_item->isVisible()) m_item->show();
 }
 
 void SystemStatusTray::setToolTip(const QString& text) {
@@ -32,7 +34,7 @@ void SystemStatusTray::setToolTip(const QString& text) {
 
 void SystemStatusTray::setVisible(bool visible) {
     StatusTray::setVisible(visible);
-    m_item->setVisible(visible);
+    m_item->setVisible(visible && !m_item->icon().isNull());
 }
 
 void SystemStatusTray::setContextMenu(QMenu* menu) {

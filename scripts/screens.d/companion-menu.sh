@@ -45,12 +45,22 @@ else
         ffmpeg -hide_banner -loglevel error -nostdin -y -f x11grab -video_size 1280x800 -i "$display" -frames:v 1 \
           "$dir/companion-menu-tray-$1-$mode.png" < /dev/null || true
       }
-      # The tray's own window holds the one icon: click its middle.
+      # The tray's panel (its widest window) holds the one icon once the
+      # application is up: click the icon's middle.
+      panel() {
+        for w in $(xdotool search --class trayer 2> /dev/null); do
+          xdotool getwindowgeometry --shell "$w" | tr '\n' ' '; echo
+        done | sort -t= -k5 -n | tail -1
+      }
       tray=""
-      for _ in $(seq 50); do tray="$(xdotool search --class trayer 2> /dev/null | head -1)"; [ -n "$tray" ] && break; sleep 0.2; done
-      sleep 4
+      for _ in $(seq 60); do
+        tray="$(panel)"
+        case "$tray" in *WIDTH=2[0-9]*|*WIDTH=[3-9][0-9]*) break ;; esac
+        sleep 0.25
+      done
+      sleep 3
       if [ -n "$tray" ]; then
-        eval "$(xdotool getwindowgeometry --shell "$tray")"
+        eval "$tray"
         cx=$((X + WIDTH / 2)); cy=$((Y + HEIGHT / 2))
         xdotool mousemove "$cx" "$cy" click 1
         sleep 2
