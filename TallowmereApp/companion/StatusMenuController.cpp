@@ -151,12 +151,12 @@ std::optional<QKeySequence> StatusMenuController::hotkeyShortcut(const std::opti
     // The display names the modifiers in their Linux form; the stored words
     // keep the other platform's meaning (KeyCombo).
     QStringList words;
-    for (const QString& piece : display->split(QLatin1Char('+'))) {
-        if (piece == u"Ctrl") words << QStringLiteral("cmd");
-        else if (piece == u"Alt") words << QStringLiteral("opt");
-        else if (piece == u"Meta") words << QStringLiteral("ctrl");
-        else if (piece == u"Shift") words << QStringLiteral("shift");
-        else words << piece.toLower();
+    for (const QString& cap : display->split(QLatin1Char('+'))) {
+        if (cap == u"Ctrl") words << QStringLiteral("cmd");
+        else if (cap == u"Alt") words << QStringLiteral("opt");
+        else if (cap == u"Meta") words << QStringLiteral("ctrl");
+        else if (cap == u"Shift") words << QStringLiteral("shift");
+        else words << cap.toLower();
     }
     const std::optional<KeyCombo> combo = KeyCombo::parse(words.join(QLatin1Char('+')));
     if (!combo || combo->display() != *display) return std::nullopt;
