@@ -42,6 +42,8 @@ packages=(
   libjpeg-dev
   # the application's windows on X11, and the display-less runs that drive and photograph them
   qt6-qpa-plugins libxcb-cursor0 xvfb xauth dbus dbus-x11 openbox xdotool x11-utils
+  # an XEmbed system tray for the display-less runs that photograph the tray item
+  trayer
   # the accessibility bus and a screen reader's client library (the toast announcement test),
   # and the stand-in settings portal of the screens script
   at-spi2-core python3-pyatspi gir1.2-atspi-2.0 python3-gi python3-dbus

@@ -4,6 +4,7 @@
 
 #include "Platform/AppPaths.h"
 #include "Platform/UserDefaults.h"
+#include "companion/StatusMenuController.h"
 #include "debug/DebugArguments.h"
 #include "debug/DiagnosticChecks.h"
 #include "debug/FolderChoicesCommands.h"
@@ -298,6 +299,8 @@ void showWindow(const QString& value, AppController& controller) {
 void scheduleQuitAfter() {
     if (!argument(QStringLiteral("debugQuitAfter"))) return;
     after(secondsArgument(QStringLiteral("debugQuitAfter")), [] {
+        if (AppController* app = AppController::shared(); app && app->statusMenu())
+            AppLog::shared().write(QStringLiteral("debug: menu ") + app->statusMenu()->describeMenu());
         AppLog::shared().write(QStringLiteral("debug: quitting"));
         AppDelegate::quit();
     });
@@ -521,8 +524,18 @@ void run(AppController& controller) {
     }
     if (const auto file = textArgument(QStringLiteral("debugMenuView")))
         after(secondsArgument(QStringLiteral("debugMenuViewAfter")),
-              [file = expandTilde(*file)] { logLine(StatusPictures::drawMenuHeader(file)); });
-    if (boolArgument(QStringLiteral("debugMenu"))) after(1.5, [] { DiagnosticChecks::statusMenuCheck(logLine); });
+              [&controller, file = expandTilde(*file)] { logLine(StatusPictures::drawMenuHeader(controller.model(), file)); });
+    if (boolArgument(QStringLiteral("debugMenu")))
+        after(1.5, [&controller] { DiagnosticChecks::statusMenuCheck(controller.statusMenu(), logLine); });
+    // "-debugTrayPopup YES": the tray item's popup open by the pointer, as a
+    // left click on the item opens it (for photographs of the desktop).
+    if (boolArgument(QStringLiteral("debugTrayPopup")))
+        after(secondsArgument(QStringLiteral("debugTrayPopupAfter")), [&controller] {
+            if (StatusMenuController* menu = controller.statusMenu()) {
+                menu->openPopup(menu->tray().geometry());
+                logLine(QStringLiteral("tray: popup open"));
+            }
+        });
     // "-debugQuery TEXT": the panel search and the steps its arguments
     // switch on; an offscreen run hides the panel at the end.
     if (const auto query = textArgument(QStringLiteral("debugQuery")))

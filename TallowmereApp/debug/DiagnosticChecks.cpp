@@ -1,10 +1,12 @@
 // DiagnosticChecks: hot keys, the login item, the update check, the status menu.
 #include "debug/DiagnosticChecks.h"
 
+#include "companion/StatusMenuController.h"
 #include "debug/DebugArguments.h"
 #include "menus/GlobalHotkey.h"
 #include "shell/LaunchAtLogin.h"
 
+#include <QPointer>
 #include <memory>
 
 namespace DiagnosticChecks {
@@ -68,8 +70,22 @@ void updateCheck(const Log& log) {
     log(QStringLiteral("debug: update check unavailable: no update feed, the package manager updates the application"));
 }
 
-void statusMenuCheck(const Log& log) {
-    log(QStringLiteral("menu: unavailable: the status menu is not built"));
+void statusMenuCheck(StatusMenuController* menu, const Log& log, double pause) {
+    if (!menu) {
+        log(QStringLiteral("menu: unavailable: the status menu is not built"));
+        return;
+    }
+    QPointer<StatusMenuController> held(menu);
+    log(QStringLiteral("menu: ") + menu->describeMenu());
+    menu->performItem(QStringLiteral("Pause Indexing"));
+    DebugArguments::after(pause, [held, log, pause] {
+        if (!held) return;
+        log(QStringLiteral("menu after Pause: ") + held->describeMenu());
+        held->performItem(QStringLiteral("Resume Indexing"));
+        DebugArguments::after(pause, [held, log] {
+            if (held) log(QStringLiteral("menu after Resume: ") + held->describeMenu());
+        });
+    });
 }
 
 } // namespace DiagnosticChecks

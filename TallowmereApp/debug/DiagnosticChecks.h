@@ -14,6 +14,8 @@
 #include <functional>
 #include <optional>
 
+class StatusMenuController;
+
 namespace DiagnosticChecks {
 
 using Log = std::function<void(const QString&)>;
@@ -56,7 +58,11 @@ void loginItem(const LoginItem& item, const Log& log, std::function<void()> then
 // application): the check logs that it starts and that it is unavailable.
 void updateCheck(const Log& log);
 
-// The status menu is not built: the check says so in one "menu: " line.
-void statusMenuCheck(const Log& log);
+// The status menu's pause and resume items: logs "menu: " and the menu's
+// description, pauses through the menu, after `pause` seconds logs
+// "menu after Pause: " and the description and resumes, and after `pause`
+// more logs "menu after Resume: " and the description. Without a status
+// menu one line says it is not built.
+void statusMenuCheck(StatusMenuController* menu, const Log& log, double pause = 0.5);
 
 } // namespace DiagnosticChecks

@@ -1,12 +1,16 @@
 // StatusPictures: the status-icon sheet and the menu header.
 #include "debug/StatusPictures.h"
 
+#include "companion/MenuStatusView.h"
+#include "debug/Snapshot.h"
 #include "menus/StatusIcon.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QVBoxLayout>
+#include <QWidget>
 
 namespace StatusPictures {
 
@@ -36,9 +40,18 @@ QString drawIcons(const QString& file) {
     return QStringLiteral("icon: ") + file;
 }
 
-QString drawMenuHeader(const QString& file) {
-    Q_UNUSED(file);
-    return QStringLiteral("snapshot of menu header failed: noWindow (the status menu is not built)");
+QString drawMenuHeader(AppModel& model, const QString& file) {
+    // A window of its own that is never shown: the header at its fitting size.
+    QWidget window(nullptr, Qt::FramelessWindowHint);
+    window.setAutoFillBackground(true);
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new MenuStatusView(model, &window));
+    window.adjustSize();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    const QString failure = Snapshot::write(&window, file, 6);
+    if (!failure.isEmpty()) return QStringLiteral("snapshot of menu header failed: ") + failure;
+    return QStringLiteral("snapshot: menu header \u2192 ") + file;
 }
 
 } // namespace StatusPictures

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+class AppModel;
+
 namespace StatusPictures {
 
 struct IconState {
@@ -22,7 +24,10 @@ const std::vector<IconState>& iconStates();
 // "icon: <file>"; "icon: <file> not written" when the file could not be written.
 QString drawIcons(const QString& file);
 
-// The status menu is not built, so there is no header to draw: the failure line.
-QString drawMenuHeader(const QString& file);
+// The status menu's header (the status line, its detail and the progress
+// bar over `model`) in a window never shown, with rounded corners of 6:
+// "snapshot: menu header → <file>", or "snapshot of menu header failed: "
+// and the failure.
+QString drawMenuHeader(AppModel& model, const QString& file);
 
 } // namespace StatusPictures

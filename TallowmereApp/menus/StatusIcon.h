@@ -2,9 +2,9 @@
 // a dimmed logo filled clockwise from twelve o'clock like a pie chart while
 // the model downloads or the index is built, a greyed logo while indexing is
 // paused, and a red dot in the top right corner when an update is available.
-// Drawn, not loaded, so it is sharp at any scale; 18 x 18 points. The system
-// tray item that will show it is not built yet; the debug hooks draw its
-// states into a sheet. Main thread (QPainter on images).
+// Drawn, not loaded, so it is sharp at any scale; 18 x 18 points. The tray
+// item (StatusMenuController) shows it at 1x and 2x; the debug hooks draw
+// its states into a sheet. Main thread (QPainter on images).
 #pragma once
 
 #include <QImage>

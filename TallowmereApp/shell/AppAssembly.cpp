@@ -152,11 +152,19 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
                      [app = m_app.get()](const QString& point) { app->volumeChanged(point); });
     m_updates = std::make_unique<Updates>(m_app->model());
     m_studioLink->setUpdateChecker([updates = m_updates.get()](QWidget* window) { updates->checkNow(window); });
+    // The tray item (made by start()) reaches the browsing window's model and
+    // the update check through these.
+    AppController::CompanionLinks companion;
+    companion.searchByPicture = [this](const QString& path) { m_studio->setQueryImage(path); };
+    companion.setBrowsingQuery = [this](const QString& query) { m_studio->setQuery(query); };
+    companion.checkForUpdates = [this] { m_updates->checkNow(); };
+    m_app->setCompanionLinks(std::move(companion));
 }
 
 AppAssembly::~AppAssembly() {
     // The engine goes last; nothing may reach it after.
     Previews::shared().setPassageHook({});
+    m_app->setCompanionLinks({});
     // The application object may be gone already at the end of the run.
     if (m_menuGuard && qApp) qApp->removeEventFilter(m_menuGuard.get());
     delete m_menuBar.data();

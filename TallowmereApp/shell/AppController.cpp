@@ -2,6 +2,11 @@
 #include "shell/AppController.h"
 
 #include "components/StringTable.h"
+#include "components/ToastManager.h"
+#include "companion/MenuBarDropHandler.h"
+#include "companion/StatusMenuController.h"
+#include "shelf/StagingShelfStore.h"
+#include "studio/StudioNotifications.h"
 
 #include "Platform/AppPaths.h"
 #include "Platform/UserDefaults.h"
@@ -113,6 +118,7 @@ AppController::AppController(const AppSettings& settings, ShellServices services
 }
 
 AppController::~AppController() {
+    m_statusMenu.reset();
     if (m_services.engine) m_services.engine->onStatus = nullptr;
     m_onboarding.reset();
 }
@@ -147,7 +153,66 @@ void AppController::start(bool showWindow) {
     m_download->onReady = [self] {
         if (self && self->m_services.engine) self->m_services.engine->modelArrived();
     };
+    makeStatusMenu();
     completeStartup(showWindow);
+}
+
+// The one tray item, after the search panel and the browsing window; its
+// actions hold this controller weakly.
+void AppController::makeStatusMenu() {
+    if (m_statusMenu) return;
+    m_statusMenu = std::make_unique<StatusMenuController>(*m_model);
+    QPointer<AppController> self(this);
+    m_statusMenu->onSearch = [self] {
+        if (self && self->m_services.panel) self->m_services.panel->show(false);
+    };
+    m_statusMenu->onOpenWindow = [self] {
+        if (self) self->showBrowsingWindow();
+    };
+    m_statusMenu->onSettings = [self] {
+        if (self) self->showSettings(QStringLiteral("general"));
+    };
+    m_statusMenu->onPauseChanged = [self](bool paused) {
+        if (self && self->m_services.engine) self->m_services.engine->setPaused(paused);
+    };
+    m_statusMenu->onIndexNow = [self] {
+        if (self) self->indexNowOnBattery();
+    };
+    m_statusMenu->onCheckForUpdates = [self] {
+        if (self && self->m_companionLinks.checkForUpdates) self->m_companionLinks.checkForUpdates();
+    };
+    MenuBarDropHandler::Links links;
+    links.indexedFolders = [self] { return self ? self->m_model->settings().roots : QStringList(); };
+    links.openBrowsingWindow = [self] {
+        if (self) self->showBrowsingWindow();
+    };
+    links.searchByPicture = [self](const QString& path) {
+        if (self && self->m_companionLinks.searchByPicture) self->m_companionLinks.searchByPicture(path);
+    };
+    links.showFileInfo = [](const ResultRow& row) {
+        NotificationCenter::defaultCenter().post(StudioNotifications::toggleFileInfo,
+                                                 {{CoreNotifications::objectKey, QVariant::fromValue(row)}});
+    };
+    links.setBrowsingQuery = [self](const QString& query) {
+        if (self && self->m_companionLinks.setBrowsingQuery) self->m_companionLinks.setBrowsingQuery(query);
+    };
+    links.addFolder = [self](const QString& path) {
+        if (self) self->addFolder(path, nullptr);
+    };
+    links.stage = [](const QString& path) { StagingShelfStore::shared().stage(path); };
+    // There is no floating staging panel to show yet; the shelf's row in the
+    // companion panel shows the count.
+    links.showStagingShelf = [](double) {};
+    links.toast = [](const QString& message, const QString& icon) { ToastManager::shared().show(message, icon); };
+    m_statusMenu->setDropHandler(std::make_unique<MenuBarDropHandler>(std::move(links)));
+}
+
+void AppController::handleDroppedPaths(const QStringList& paths) {
+    if (!m_statusMenu) return;
+    QList<QUrl> urls;
+    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+    AppLog::shared().write(QStringLiteral("drop: %1 items").arg(urls.size()));
+    m_statusMenu->handleDroppedUrls(urls);
 }
 
 void AppController::completeStartup(bool showWindow) {

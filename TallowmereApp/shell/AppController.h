@@ -28,6 +28,7 @@ class QWidget;
 class UserDefaults;
 class SettingsBackend;
 class SettingsState;
+class StatusMenuController;
 
 class AppController : public QObject {
     Q_OBJECT
@@ -77,6 +78,19 @@ public:
     bool isStarted() const { return m_isStarted; }
 
     void start(bool showWindow);
+
+    // What the tray item reaches beyond this controller: the browsing
+    // window's model and the update check. Set by the assembly before start().
+    struct CompanionLinks {
+        std::function<void(const QString& path)> searchByPicture;
+        std::function<void(const QString& query)> setBrowsingQuery;
+        std::function<void()> checkForUpdates;
+    };
+    void setCompanionLinks(CompanionLinks links) { m_companionLinks = std::move(links); }
+    // The tray item and its menu, made by start(); null before.
+    StatusMenuController* statusMenu() const { return m_statusMenu.get(); }
+    // Files dropped on the tray item, or given with `--drop`: absolute paths.
+    void handleDroppedPaths(const QStringList& paths);
 
     // Folder application.
     void applyFolders(const QStringList& folders, const std::optional<QStringList>& excluded,
@@ -150,6 +164,7 @@ private:
     void toast(const QString& message, const QString& icon);
     void completeStartup(bool showWindow);
     void startBackgroundServicesIfNeeded();
+    void makeStatusMenu();
     void setupObservers();
     void fileMoved(const NotificationCenter::Payload& payload);
     void fileVaulted(const NotificationCenter::Payload& payload);
@@ -170,4 +185,6 @@ private:
     std::vector<ObserverToken> m_observers;
     SettingsState* m_settingsState = nullptr;
     SettingsBackend* m_settingsBackend = nullptr;
+    CompanionLinks m_companionLinks;
+    std::unique_ptr<StatusMenuController> m_statusMenu;
 };

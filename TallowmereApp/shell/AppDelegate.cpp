@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QDialog>
+#include <QFileInfo>
 #include <QDateTime>
 #include <QMessageBox>
 #include <QTextStream>
@@ -57,7 +58,9 @@ int AppDelegate::main(int argc, char** argv) {
         using Kind = PrimaryInstanceLock::Acquisition::Kind;
         if (acquisition.kind == Kind::heldByOther) {
             QCoreApplication core(argc, argv);
-            InstanceBus::sendHandOff(acquisition.holderPid ? QString::number(*acquisition.holderPid) : QString(), urlsIn(arguments));
+            const QStringList drops = dropPathsIn(arguments);
+            if (!drops.isEmpty()) InstanceBus::sendDrop(drops);
+            else InstanceBus::sendHandOff(acquisition.holderPid ? QString::number(*acquisition.holderPid) : QString(), urlsIn(arguments));
             return 0;
         }
         if (acquisition.kind == Kind::unavailable)
@@ -102,8 +105,20 @@ QStringList AppDelegate::urlsIn(const QStringList& arguments) {
     return urls;
 }
 
+QStringList AppDelegate::dropPathsIn(const QStringList& arguments) {
+    QStringList paths;
+    const qsizetype start = arguments.indexOf(QStringLiteral("--drop"));
+    if (start < 1) return paths;
+    for (qsizetype i = start + 1; i < arguments.size(); ++i) {
+        if (arguments[i].startsWith(QLatin1Char('-'))) break;
+        if (!arguments[i].isEmpty()) paths << QFileInfo(arguments[i]).absoluteFilePath();
+    }
+    return paths;
+}
+
 bool AppDelegate::finishLaunching(const QStringList& arguments) {
     const QStringList urls = urlsIn(arguments);
+    const QStringList drops = dropPathsIn(arguments);
     // 1-2: the lock was taken (or the step skipped) in main(); without a
     // suite this copy now listens for the other copies.
     if (!m_suite) {
@@ -151,6 +166,9 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
             if (m_assembly) m_assembly->app().showPanel();
         });
         connect(m_bus.get(), &InstanceBus::openURL, this, &AppDelegate::openURLs);
+        connect(m_bus.get(), &InstanceBus::dropFiles, this, [this](const QStringList& paths) {
+            if (m_assembly) m_assembly->app().handleDroppedPaths(paths);
+        });
     }
     // 15: start.
     m_assembly->updates().start();
@@ -163,6 +181,7 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
     });
     app->start(showWindow);
     openURLs(urls);
+    if (!drops.isEmpty()) app->handleDroppedPaths(drops);
     // 16-17: the crash check, then the debug hooks.
     if (!m_suite && !m_drivesUI)
         CrashReporter::recordLaunchAndCheckForCrash(UserDefaults::standard(), CrashHandler::reportsDirectory(),

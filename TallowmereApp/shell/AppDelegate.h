@@ -4,7 +4,9 @@
 // sequence, the event loop, and the shut-down sequence. SIGTERM, SIGINT and
 // SIGHUP end the event loop through SignalPipe, so the shut-down sequence
 // runs for them too. A second copy hands its request (and its URLs) to the
-// first over the session bus and exits before it loads anything.
+// first over the session bus and exits before it loads anything; so do
+// the files of `tallowmere --drop PATH...`, which the first copy handles as
+// a drop on its tray item.
 #pragma once
 
 #include <QObject>
@@ -31,6 +33,9 @@ public:
     void willTerminate();
     // The URLs among the arguments ("tallowmere:..."), in order.
     static QStringList urlsIn(const QStringList& arguments);
+    // The paths after "--drop" (up to the next argument that begins with
+    // "-"), made absolute against the working folder, in order.
+    static QStringList dropPathsIn(const QStringList& arguments);
     // Ends the run: every open modal dialog is turned down first (each runs
     // an event loop of its own that would hold the quit), then the
     // application quits. A signal, the debug hooks and the menus quit so.

@@ -15,6 +15,7 @@ bool InstanceBus::listen() {
     bool ok = bus.connect(QString(), p, i, QStringLiteral("openSearchWindow"), this, SLOT(windowMessage(QDBusMessage)));
     ok = bus.connect(QString(), p, i, QStringLiteral("openPanel"), this, SLOT(panelMessage(QDBusMessage))) && ok;
     ok = bus.connect(QString(), p, i, QStringLiteral("openURL"), this, SLOT(urlMessage(QDBusMessage))) && ok;
+    ok = bus.connect(QString(), p, i, QStringLiteral("dropFiles"), this, SLOT(dropMessage(QDBusMessage))) && ok;
     return ok;
 }
 
@@ -45,6 +46,16 @@ bool InstanceBus::sendOpenPanel() {
     return true;
 }
 
+bool InstanceBus::sendDrop(const QStringList& paths) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return false;
+    QDBusMessage drop = QDBusMessage::createSignal(QLatin1String(path), QLatin1String(interface), QStringLiteral("dropFiles"));
+    drop << paths;
+    bus.send(drop);
+    bus.interface()->serviceOwner(QStringLiteral("org.freedesktop.DBus"));
+    return true;
+}
+
 void InstanceBus::windowMessage(const QDBusMessage&) {
     Q_EMIT openSearchWindow();
 }
@@ -57,4 +68,10 @@ void InstanceBus::urlMessage(const QDBusMessage& message) {
     QStringList urls;
     for (const QVariant& argument : message.arguments()) urls << argument.toStringList();
     if (!urls.isEmpty()) Q_EMIT openURL(urls);
+}
+
+void InstanceBus::dropMessage(const QDBusMessage& message) {
+    QStringList paths;
+    for (const QVariant& argument : message.arguments()) paths << argument.toStringList();
+    if (!paths.isEmpty()) Q_EMIT dropFiles(paths);
 }

@@ -1,16 +1,50 @@
 // The diagnostic checks with fake services: the hot-key verdicts, the login
 // item turned on and off (and back on when it was on), and the real
-// autostart entry in the test's scratch config folder.
+// autostart entry in the test's scratch config folder, and the status menu
+// described before, during and after a pause made through it.
 #include "debug/DiagnosticChecks.h"
 
+#include "companion/StatusMenuController.h"
+#include "shell/AppModel.h"
 #include "shell/LaunchAtLogin.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QSet>
 #include <gtest/gtest.h>
 
 namespace {
+
+TEST(DiagnosticChecks, StatusMenuIsDescribedAroundAPause) {
+    QStringList lines;
+    auto log = [&](const QString& line) { lines << line; };
+    DiagnosticChecks::statusMenuCheck(nullptr, log);
+    EXPECT_EQ(lines, QStringList{"menu: unavailable: the status menu is not built"});
+
+    lines.clear();
+    AppModel model{AppSettings{}};
+    StatusMenuController::Services services;
+    services.tray = std::make_unique<StatusTray>();
+    StatusMenuController menu(model, std::move(services));
+    QStringList asked;
+    menu.onPauseChanged = [&](bool paused) {
+        asked << (paused ? QStringLiteral("pause") : QStringLiteral("resume"));
+        model.editStatus([&](IndexStatus& status) { status.paused = paused; });
+    };
+    DiagnosticChecks::statusMenuCheck(&menu, log, 0.02);
+    QElapsedTimer timer;
+    timer.start();
+    while (lines.size() < 3 && timer.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("menu: [")));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("| Pause Indexing")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("menu after Pause: [")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("| Resume Indexing")));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("menu after Resume: [")));
+    EXPECT_TRUE(lines[2].endsWith(QStringLiteral("| Pause Indexing")));
+    EXPECT_EQ(asked, (QStringList{"pause", "resume"}));
+}
 
 struct FakeRegistration : HotkeyRegistration {
     explicit FakeRegistration(int& alive) : alive(alive) { ++alive; }

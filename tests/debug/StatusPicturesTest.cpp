@@ -1,7 +1,10 @@
 // The status-icon sheet drawn into a scratch file: its size, the update dot,
-// the progress wedge and the greyed paused logo.
+// the progress wedge and the greyed paused logo; and the status menu's header.
 #include "debug/StatusPictures.h"
 
+#include "shell/AppModel.h"
+
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <cmath>
@@ -22,6 +25,23 @@ CellLook look(const QImage& image, int cell) {
             result.ink += 255 * 3 - (c.red() + c.green() + c.blue());
         }
     return result;
+}
+
+TEST(StatusPictures, MenuHeaderIsWrittenAtItsWidth) {
+    QTemporaryDir dir;
+    AppModel model{AppSettings{}};
+    const QString file = dir.filePath("shots/menu.png");
+    EXPECT_EQ(StatusPictures::drawMenuHeader(model, file), QStringLiteral("snapshot: menu header \u2192 ") + file);
+    const QImage image(file);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), 280);
+    EXPECT_GT(image.height(), 20);
+    // The rounded corners leave the corner pixel clear.
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+    // A folder that cannot be made: the failure line, no file.
+    const QString blocked = dir.filePath("plain");
+    QFile(blocked).open(QIODevice::WriteOnly);
+    EXPECT_TRUE(StatusPictures::drawMenuHeader(model, blocked + "/menu.png").startsWith("snapshot of menu header failed: "));
 }
 
 TEST(StatusPictures, IconSheetShowsEveryState) {

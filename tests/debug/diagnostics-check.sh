@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The diagnostic launch arguments on the program itself, run by ctest under
 # xvfb-run and dbus-run-session with a scratch home: the status-icon sheet is
-# a 504 x 72 PNG, hot keys are tried on the X server, the update and status
-# menu checks say what they can't do, the login item is turned on and off and
-# left as it was, and folder-chooser commands act on the add-folders sheet.
+# a 504 x 72 PNG and the status menu's header a PNG of its own, hot keys are
+# tried on the X server, the update check says what it can't do, the status
+# menu is described before, during and after a pause made through it, the
+# login item is turned on and off and left as it was, and folder-chooser
+# commands act on the add-folders sheet.
 set -euo pipefail
 app="$1"
 work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-diagnostics.XXXXXX")"
@@ -26,8 +28,14 @@ expect "$work/checks.log" "hotkey check: Ctrl+Alt+K: free"
 expect "$work/checks.log" "hotkey check: banana: not a usable combination"
 expect "$work/checks.log" "debug: checking for updates in the background"
 expect "$work/checks.log" "debug: update check unavailable: "
-expect "$work/checks.log" "menu: unavailable: the status menu is not built"
-expect "$work/checks.log" "snapshot of menu header failed: noWindow"
+expect "$work/checks.log" "snapshot: menu header → $work/shots/menu.png"
+[ -s "$work/shots/menu.png" ] || fail "no menu header was written" "$work/checks.log"
+expect "$work/checks.log" "menu: ["
+expect "$work/checks.log" "] | — | Open Tallow Bar… | Open Tallow | — | Settings… | Quit Tallow | Pause Indexing"
+expect "$work/checks.log" "menu after Pause: ["
+expect "$work/checks.log" "| Settings… | Quit Tallow | Resume Indexing"
+expect "$work/checks.log" "menu after Resume: ["
+expect "$work/checks.log" "debug: menu ["
 
 # The login item: on, then off after 2 s, and no entry left behind.
 timeout 60 "$app" -defaultsSuite ci -onboarded YES -debugLoginItem YES -debugQuit YES > "$work/login.log" 2>&1 || true

@@ -5,6 +5,7 @@
 // add-folders sheet and its buttons,
 // the recovery hub, files moved by the application, the hot key.
 #include "shell/AppAssembly.h"
+#include "companion/StatusMenuController.h"
 
 #include "Platform/UserDefaults.h"
 #include "index/IndexStore.h"
@@ -409,6 +410,30 @@ TEST(AppAssembly, LinksOpenTheBrowsingWindowAndItsSections) {
     ASSERT_NE(add, nullptr);
     add->click();
     EXPECT_TRUE(waitFor([&] { return list->count() == 2; }));
+}
+
+// start() makes the one tray item; its items reach the browsing window,
+// its settings page and the engine. An offscreen run shows no tray.
+TEST(AppAssembly, StartMakesOneTrayItemWiredToTheApplication) {
+    AppRun run(true);
+    const QString documents = run.folder(QStringLiteral("Documents"));
+    run.app().applyFolders({documents}, std::nullopt, std::nullopt);
+    EXPECT_EQ(run.app().statusMenu(), nullptr);
+    run.app().start(false);
+    StatusMenuController* menu = run.app().statusMenu();
+    ASSERT_NE(menu, nullptr);
+    run.app().start(false);
+    EXPECT_EQ(run.app().statusMenu(), menu) << "one for the run";
+    EXPECT_FALSE(menu->tray().isSystemTray());
+
+    menu->performItem(QStringLiteral("Settings\u2026"));
+    ASSERT_NE(run.assembly->window().window(), nullptr);
+    EXPECT_EQ(run.assembly->studio().navSection(), StudioNavSection::settings(SettingsTab::general));
+    menu->performItem(QStringLiteral("Pause Indexing"));
+    EXPECT_TRUE(waitFor([&] { return run.app().model().status().paused; }, 5000));
+    EXPECT_TRUE(menu->describeMenu().endsWith(QStringLiteral("| Resume Indexing")));
+    menu->performItem(QStringLiteral("Resume Indexing"));
+    EXPECT_TRUE(waitFor([&] { return !run.app().model().status().paused; }, 5000));
 }
 
 // A release build's updates alert speaks of the package manager, not of a

@@ -1,0 +1,53 @@
+// The window a left click on the tray item opens: frameless, closing when
+// the user clicks elsewhere or presses Escape, 350 wide, with the companion
+// panel on top and the menu's plain items below it as menu-style rows. It
+// is made anew for every opening and deletes itself when closed. Files
+// dropped on it (local files only) go to onDropUrls, with a highlight while
+// a drag of URLs hovers over it. Main thread.
+#pragma once
+
+#include "companion/StatusMenuItem.h"
+
+#include <QList>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+
+class StatusMenuItemButton;
+
+class StatusMenuPopup : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int popupWidth = 350;
+
+    // `panel` (may be null) is taken over; the panel entry of `items` marks
+    // its place, separators become hairlines and the rest rows.
+    StatusMenuPopup(QWidget* panel, const QList<StatusMenuItem>& items, QWidget* parent = nullptr);
+
+    // Where the popup's top-left corner goes: centred under `anchor` (the
+    // tray item's place, or a point), above it when there is no room below,
+    // and kept inside `available`.
+    static QPoint placement(const QRect& anchor, const QSize& size, const QRect& available);
+    // Places the popup by `anchor` on the screen that holds it and shows it.
+    void popUp(const QRect& anchor);
+
+    QWidget* panel() const { return m_panel; }
+    const QList<StatusMenuItemButton*>& rows() const { return m_rows; }
+    bool isDragOver() const { return m_dragOver; }
+
+    std::function<void(const QList<QUrl>& urls)> onDropUrls;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void setDragOver(bool value);
+
+    QWidget* m_panel = nullptr;
+    QList<StatusMenuItemButton*> m_rows;
+    bool m_dragOver = false;
+};
