@@ -52,7 +52,7 @@ void logLine(const QString& line) {
 
 const QStringList drivingKeys{"debugOnboarding", "debugWindow", "debugQuery", "debugLoginItem", "debugWaitForIndex",
                               "debugMenu",       "debugMenuView", "debugIcon", "debugKeys", "debugType",
-                              "debugSettingsTab",
+                              "debugSettingsTab", "debugTrayPopup",
 };
 
 // A report as the crash handler writes it, for photographing the prompt.

@@ -22,6 +22,7 @@
 #include "shell/FolderHealth.h"
 #include "shell/LaunchAtLogin.h"
 #include "shell/LogText.h"
+#include "shell/TooBroadFolders.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>
@@ -204,6 +205,9 @@ void AppController::makeStatusMenu() {
     // companion panel shows the count.
     links.showStagingShelf = [](double) {};
     links.toast = [](const QString& message, const QString& icon) { ToastManager::shared().show(message, icon); };
+    links.quotingToast = [](const QString& message, const QString& ruleText, const QString& icon) {
+        ToastManager::shared().showQuoting(message, ruleText, icon);
+    };
     m_statusMenu->setDropHandler(std::make_unique<MenuBarDropHandler>(std::move(links)));
 }
 
@@ -348,6 +352,11 @@ void AppController::applyCodeFolders(const QStringList& given, const QStringList
 }
 
 bool AppController::addFolder(const QString& path, QWidget* window) {
+    // The whole disk or the home folder would index everything the user owns.
+    if (const auto refusal = TooBroadFolders::refusal(path)) {
+        toast(*refusal, TooBroadFolders::refusalIcon);
+        return false;
+    }
     const QString candidate = FolderSelection::canonicalURL(path);
     const QStringList existing = canonical(m_model->settings().roots);
     if (existing.contains(candidate)) {

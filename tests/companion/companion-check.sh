@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The tray item in the real application, under Xvfb with openbox and an
+# XEmbed tray (trayer), driven by xdotool, on an index the helper builds from
+# a fixture folder: a left click opens the popup with the companion panel
+# and Escape closes it; the right-click menu's "Open Tallow" opens the
+# browsing window; files handed over with `--drop` from a second copy are
+# staged, a dropped folder is added and indexed, the home folder is refused;
+# afterwards every fixture file is still there, unchanged.
+# Usage: companion-check.sh TALLOWMERE FURROW
+set -euo pipefail
+app="$1"; furrow="$2"
+work="$(mktemp -d)"
+display=":$((60 + RANDOM % 9))"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
+  ( sleep 10; kill -KILL "${pids[@]}" ) > /dev/null 2>&1 & local guard=$!
+  for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
+  kill "$guard" 2> /dev/null || true
+  rm -rf "$work" 2> /dev/null || { sleep 1; rm -rf "$work"; } || true
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*"; echo "--- app.log"; tail -40 "$work/index/app.log" 2> /dev/null; exit 1; }
+
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
+export XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8
+mkdir -p "$HOME/Downloads" "$work/docs" "$work/drops" "$work/orchard" "$work/index" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+printf 'Harbour ledger for the spring crossing.\n' > "$work/docs/harbour-ledger.txt"
+printf 'Walnut bread, two loaves.\n' > "$work/docs/walnut-bread.txt"
+printf 'Invoice for the boat repairs.\n' > "$HOME/Downloads/boat-invoice.txt"
+printf 'First draft of the letter.\n' > "$work/drops/draft-a.txt"
+printf 'Second draft of the letter.\n' > "$work/drops/draft-b.txt"
+printf 'Quincemarrow jam keeps through the winter.\n' > "$work/orchard/preserves.txt"
+before="$(cd "$work" && find docs drops orchard home/Downloads -type f -print0 | sort -z | xargs -0 sha256sum)"
+
+Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
+export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+openbox > /dev/null 2>&1 & pids+=($!)
+trayer --edge top --align right --widthtype request --heighttype pixel --height 28 --SetDockType true > /dev/null 2>&1 & pids+=($!)
+sleep 1
+# The standard settings (in the private XDG folders above): only a copy on
+# them holds the single-instance lock that a second copy hands its drop to.
+"$app" -roots "$work/docs" -onboarded YES -indexDir "$work/index" --at-login > "$work/app.out" 2>&1 & pids+=($!)
+
+found() { "$furrow" search --index "$work/index" --limit 5 "$1" 2> /dev/null | grep -q "$2"; }
+for _ in $(seq 150); do found harbour harbour-ledger.txt && break; sleep 0.4; done
+found harbour harbour-ledger.txt || fail "the index never held the fixture folder"
+echo "ok: the helper indexed the fixture folder"
+
+# The tray's panel is its widest window once the icon is docked.
+tray=""
+for _ in $(seq 60); do
+  tray="$(for w in $(xdotool search --class trayer 2> /dev/null); do
+            xdotool getwindowgeometry --shell "$w" | tr '\n' ' '; echo
+          done | sort -t= -k5 -n | tail -1)"
+  case "$tray" in *WIDTH=2[0-9]*|*WIDTH=[3-9][0-9]*) break ;; esac
+  sleep 0.25
+done
+case "$tray" in *WIDTH=2[0-9]*|*WIDTH=[3-9][0-9]*) ;; *) fail "no icon docked in the tray ($tray)" ;; esac
+eval "$tray"
+cx=$((X + WIDTH / 2)); cy=$((Y + HEIGHT / 2))
+sleep 1
+
+# The popup is an override-redirect window 350 pixels wide.
+popup_shown() { xwininfo -root -tree | grep -E '"?[^"]*"?.* 350x[0-9]+\+' | grep -qv ' 350x1+'; }
+xdotool mousemove "$cx" "$cy" click 1
+for _ in $(seq 20); do popup_shown && break; sleep 0.25; done
+popup_shown || fail "a left click on the icon did not open the popup"
+echo "ok: a left click opens the popup"
+xdotool key Escape
+for _ in $(seq 20); do popup_shown || break; sleep 0.25; done
+popup_shown && fail "Escape left the popup open"
+echo "ok: Escape closes it"
+
+window_shown() { xdotool search --onlyvisible --name '^Tallow Studio$' > /dev/null 2>&1; }
+window_shown && fail "the browsing window was open before the menu asked for it"
+xdotool mousemove "$cx" "$cy" click 3
+sleep 1
+# The status line heads the menu (not selectable): the first Down lands on
+# "Open Tallow Bar…", the second on "Open Tallow".
+xdotool key Down Down Return
+for _ in $(seq 40); do window_shown && break; sleep 0.25; done
+window_shown || fail "\"Open Tallow\" in the right-click menu did not open the browsing window"
+echo "ok: the right-click menu opens the browsing window"
+
+timeout 30 "$app" --drop "$work/drops/draft-a.txt" "$work/drops/draft-b.txt" > "$work/second.out" 2>&1 \
+  || fail "the second copy failed: $(cat "$work/second.out")"
+for _ in $(seq 40); do grep -q 'drop: 2 items' "$work/index/app.log" && break; sleep 0.25; done
+grep -q 'drop: 2 items' "$work/index/app.log" || fail "the running copy never took the two dropped files"
+echo "ok: two files dropped from a second copy reach the running one"
+
+timeout 30 "$app" --drop "$work/orchard" > "$work/second.out" 2>&1 || fail "the second copy failed: $(cat "$work/second.out")"
+for _ in $(seq 150); do found quincemarrow preserves.txt && break; sleep 0.4; done
+found quincemarrow preserves.txt || fail "the dropped folder was not indexed"
+grep -rqs "$work/orchard" "$XDG_CONFIG_HOME" || fail "the dropped folder is not among the saved folders"
+echo "ok: a dropped folder is added, saved and indexed"
+
+timeout 30 "$app" --drop "$HOME" > "$work/second.out" 2>&1 || fail "the second copy failed: $(cat "$work/second.out")"
+for _ in $(seq 40); do [ "$(grep -c 'drop: 1 items' "$work/index/app.log")" -ge 2 ] && break; sleep 0.25; done
+[ "$(grep -c 'drop: 1 items' "$work/index/app.log")" -ge 2 ] || fail "the running copy never took the home folder's drop"
+sleep 2
+grep -q "Added 'home'" "$work/index/app.log" && fail "the home folder was added"
+grep 'folders: \[' "$work/index/app.log" | tail -1 | grep -q "\"$HOME\"" && fail "the home folder was added"
+echo "ok: the home folder is refused"
+
+after="$(cd "$work" && find docs drops orchard home/Downloads -type f -print0 | sort -z | xargs -0 sha256sum)"
+[ "$before" = "$after" ] || fail "fixture files changed: $(diff <(echo "$before") <(echo "$after"))"
+echo "ok: every fixture file is still there, unchanged"
+echo "PASS"
