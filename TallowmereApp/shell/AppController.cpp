@@ -5,6 +5,7 @@
 #include "components/ToastManager.h"
 #include "companion/MenuBarDropHandler.h"
 #include "companion/StatusMenuController.h"
+#include "shelf/FloatingStagingHUDController.h"
 #include "shelf/StagingShelfStore.h"
 #include "studio/StudioNotifications.h"
 
@@ -201,9 +202,11 @@ void AppController::makeStatusMenu() {
         if (self) self->addFolder(path, nullptr);
     };
     links.stage = [](const QString& path) { StagingShelfStore::shared().stage(path); };
-    // There is no floating staging panel to show yet; the shelf's row in the
-    // companion panel shows the count.
-    links.showStagingShelf = [](double) {};
+    links.showStagingShelf = [](double seconds) {
+        FloatingStagingHUDController& hud = FloatingStagingHUDController::shared();
+        hud.show();
+        hud.scheduleDismiss(seconds);
+    };
     links.toast = [](const QString& message, const QString& icon) { ToastManager::shared().show(message, icon); };
     links.quotingToast = [](const QString& message, const QString& ruleText, const QString& icon) {
         ToastManager::shared().showQuoting(message, ruleText, icon);
@@ -256,6 +259,13 @@ void AppController::setupObservers() {
     m_observers.push_back(center.addObserver(CoreNotifications::didVaultFile,
                                              [self](const QString&, const NotificationCenter::Payload& payload) {
                                                  if (self) self->fileVaulted(payload);
+                                             }));
+    // The floating staging panel: made here so that it hears the shelf's
+    // requests from the start; the menus and the tray's shelf row toggle it.
+    FloatingStagingHUDController::shared();
+    m_observers.push_back(center.addObserver(StudioNotifications::toggleStagingHUD,
+                                             [](const QString&, const NotificationCenter::Payload&) {
+                                                 FloatingStagingHUDController::shared().toggle();
                                              }));
 }
 
