@@ -4,6 +4,7 @@
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "playback/FloatingReferencePanel.h"
+#include "prefs/PrivacyShieldStore.h"
 #include "shelf/FloatingStagingHUDPanel.h"
 #include "shelf/FloatingStagingHUDView.h"
 #include "shelf/StagingShelfStore.h"
@@ -57,6 +58,10 @@ FloatingStagingHUDController::~FloatingStagingHUDController() {
 
 StagingShelfStore& FloatingStagingHUDController::shelf() const {
     return m_services.shelf ? *m_services.shelf : StagingShelfStore::shared();
+}
+
+PrivacyShieldStore& FloatingStagingHUDController::shield() const {
+    return m_services.shield ? *m_services.shield : PrivacyShieldStore::shared();
 }
 
 QRect FloatingStagingHUDController::frameOn(const QRect& visible) {

@@ -23,6 +23,7 @@
 #include <functional>
 #include <optional>
 
+class PrivacyShieldStore;
 class QTimer;
 class StagingShelfStore;
 class ToastManager;
@@ -33,6 +34,7 @@ public:
     struct Services {
         StagingShelfStore* shelf = nullptr;  // null: the shared one
         ToastManager* toasts = nullptr;      // null: the shared one
+        PrivacyShieldStore* shield = nullptr;  // null: the shared one
         // The usable area of the main screen; null: the primary screen's
         // available geometry (none without a screen).
         std::function<std::optional<QRect>()> visibleFrame;
@@ -82,6 +84,7 @@ public:
     // What the dismissal does when its time comes (its timer calls it).
     void dismissalDue();
     StagingShelfStore& shelf() const;
+    PrivacyShieldStore& shield() const;
 
 private:
     void forceShow();

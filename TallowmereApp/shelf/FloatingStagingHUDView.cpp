@@ -4,6 +4,8 @@
 #include "components/Badges.h"
 #include "components/DesignTokens.h"
 #include "components/SymbolIcons.h"
+#include "prefs/PrivacyMasker.h"
+#include "prefs/PrivacyShieldStore.h"
 #include "shelf/FloatingStagingHUDController.h"
 #include "shelf/StagingShelfStore.h"
 
@@ -36,11 +38,15 @@ FloatingStagingHUDView::FloatingStagingHUDView(FloatingStagingHUDController& con
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::NoFocus);
     connect(&controller.shelf(), &StagingShelfStore::stagedRowsChanged, this, qOverload<>(&QWidget::update));
+    connect(&controller.shield(), &PrivacyShieldStore::isActiveChanged, this, qOverload<>(&QWidget::update));
 }
 
 QStringList FloatingStagingHUDView::chipNames() const {
     QStringList names;
-    for (const ResultRow& row : m_controller.shelf().stagedRows()) names << row.name;
+    const PrivacyShieldStore& shield = m_controller.shield();
+    const bool masked = shield.isActive() && shield.maskTitles();
+    for (const ResultRow& row : m_controller.shelf().stagedRows())
+        names << (masked ? PrivacyMasker::mask(row.name) : row.name);
     return names;
 }
 
@@ -53,6 +59,7 @@ void FloatingStagingHUDView::setTargeted(bool targeted) {
 void FloatingStagingHUDView::paintEvent(QPaintEvent*) {
     const QList<ResultRow>& rows = m_controller.shelf().stagedRows();
     if (rows.isEmpty()) return;
+    const QStringList names = chipNames();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF surface = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
@@ -74,7 +81,7 @@ void FloatingStagingHUDView::paintEvent(QPaintEvent*) {
     double x = surface.left() + 12;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const ResultRow& row = rows[i];
-        const QString name = metrics.elidedText(row.name, Qt::ElideMiddle, nameWidest);
+        const QString name = metrics.elidedText(names[i], Qt::ElideMiddle, nameWidest);
         const double width = chipPadding * 2 + iconSize + 6 + metrics.horizontalAdvance(name);
         const QString more = QStringLiteral("+%1").arg(rows.size() - i);
         const double moreWidth = metrics.horizontalAdvance(more) + chipPadding * 2;

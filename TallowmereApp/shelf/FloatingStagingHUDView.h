@@ -1,6 +1,7 @@
 // What the floating staging panel shows: inside an 8-point margin, a rounded
 // surface with one chip per staged file (its kind's symbol and its name,
-// oldest first; chips that do not fit end in "+n"). While a drag of local
+// oldest first; chips that do not fit end in "+n"; names masked while the
+// privacy shield is up and masks titles). While a drag of local
 // files is over it a 2-point accent border surrounds the surface. Files
 // dropped on it are staged through the controller; hovering holds the
 // panel's dismissal. Nothing is drawn while the shelf is empty. GUI thread.
@@ -16,7 +17,7 @@ public:
     explicit FloatingStagingHUDView(FloatingStagingHUDController& controller, QWidget* parent = nullptr);
 
     bool isTargeted() const { return m_targeted; }
-    // The staged names the chips show, in order (tests, screenshots).
+    // The names the chips show, in order.
     QStringList chipNames() const;
 
     static constexpr int margin = 8;

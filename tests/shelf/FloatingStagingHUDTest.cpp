@@ -3,6 +3,9 @@
 // fades out, and what drops on it stage.
 #include "ShelfTestSupport.h"
 
+#include "Platform/UserDefaults.h"
+#include "prefs/PrivacyMasker.h"
+#include "prefs/PrivacyShieldStore.h"
 #include "shelf/FloatingStagingHUDController.h"
 #include "shelf/FloatingStagingHUDPanel.h"
 #include "shelf/FloatingStagingHUDView.h"
@@ -21,8 +24,19 @@ struct HUD {
     StagingShelfStore shelf{StagingShelfStore::Services{&log.toasts, nullptr, nullptr}};
     bool allowed = true;
     std::optional<QRect> screen = QRect(0, 25, 1440, 875);
-    FloatingStagingHUDController controller{FloatingStagingHUDController::Services{
-        &shelf, &log.toasts, [this] { return screen; }, [this] { return allowed; }}};
+    UserDefaults defaults{QStringLiteral("StagingHUD"), files.path("defaults")};
+    PrivacyShieldStore shield{defaults};
+    FloatingStagingHUDController controller{services()};
+
+    FloatingStagingHUDController::Services services() {
+        FloatingStagingHUDController::Services made;
+        made.shelf = &shelf;
+        made.toasts = &log.toasts;
+        made.shield = &shield;
+        made.visibleFrame = [this] { return screen; };
+        made.showAllowed = [this] { return allowed; };
+        return made;
+    }
 
     QString stage(const QString& name) {
         const QString path = files.make(name);
@@ -248,4 +262,21 @@ TEST(FloatingStagingHUD, TheViewTakesDragsOfLocalFilesOnly) {
     QApplication::sendEvent(view, &drop);
     EXPECT_FALSE(view->isTargeted());
     EXPECT_EQ(view->chipNames(), (QStringList{"a.txt", "b.txt"}));
+}
+
+TEST(FloatingStagingHUD, ChipNamesAreMaskedUnderTheShield) {
+    HUD h;
+    h.stage("a.txt");
+    h.stage("mail ann@example.com.txt");
+    h.controller.toggle();
+    ASSERT_TRUE(h.view());
+    const QStringList plain{"a.txt", "mail ann@example.com.txt"};
+    EXPECT_EQ(h.view()->chipNames(), plain);
+    h.shield.setMaskTitles(true);
+    EXPECT_EQ(h.view()->chipNames(), plain);  // the shield is down
+    h.shield.setIsActive(true);
+    const QStringList masked = h.view()->chipNames();
+    EXPECT_EQ(masked.first(), "a.txt");
+    EXPECT_EQ(masked.last(), PrivacyMasker::mask("mail ann@example.com.txt"));
+    EXPECT_NE(masked.last(), plain.last());
 }
