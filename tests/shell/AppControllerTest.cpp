@@ -3,7 +3,10 @@
 #include "shell/AppController.h"
 
 #include "Platform/UserDefaults.h"
+#include "shelf/FloatingStagingHUDController.h"
+#include "shelf/StagingShelfStore.h"
 #include "shell/FolderHealth.h"
+#include "studio/StudioNotifications.h"
 #include "shell/LoggingStandIns.h"
 #include "ShellTestSupport.h"
 
@@ -207,3 +210,21 @@ TEST(AppController, LaunchingRoutesAskFirst) {
 }
 
 } // namespace
+
+TEST(AppController, TheShelfToggleReachesTheStagingPanel) {
+    Fixture f;
+    FloatingStagingHUDController& hud = FloatingStagingHUDController::shared();
+    StagingShelfStore& shelf = StagingShelfStore::shared();
+    const QString file = f.dir.filePath(QStringLiteral("staged.txt"));
+    QFile made(file);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    shelf.stage(file);
+    NotificationCenter::defaultCenter().post(StudioNotifications::toggleStagingHUD, {});
+    EXPECT_TRUE(hud.isPresented());
+    NotificationCenter::defaultCenter().post(StudioNotifications::toggleStagingHUD, {});
+    EXPECT_TRUE(hud.isFadingOut());
+    hud.panel()->finishAnimations();
+    shelf.clear();
+    EXPECT_FALSE(hud.panel()->isVisible());
+}
