@@ -2,6 +2,7 @@
 #include "playback/FloatingReferencePanel.h"
 
 #include "components/AllWorkspaces.h"
+#include "components/OpacityFade.h"
 #include "components/PlatformFlags.h"
 #include "playback/FloatingPanelPill.h"
 
@@ -71,15 +72,7 @@ QRect FloatingReferencePanel::targetFrame() const
 
 void FloatingReferencePanel::fade(double to, double seconds, const QEasingCurve& easing, std::function<void()> done)
 {
-    m_fadeAnimation->stop();
-    disconnect(m_fadeAnimation, &QPropertyAnimation::finished, nullptr, nullptr);
-    const bool reduced = PlatformFlags::shared().reduceMotion();
-    m_fadeAnimation->setDuration(int((reduced ? 0.05 : seconds) * 1000));
-    m_fadeAnimation->setEasingCurve(reduced ? QEasingCurve(QEasingCurve::Linear) : easing);
-    m_fadeAnimation->setStartValue(windowOpacity());
-    m_fadeAnimation->setEndValue(to);
-    if (done) connect(m_fadeAnimation, &QPropertyAnimation::finished, this, [done] { done(); });
-    m_fadeAnimation->start();
+    OpacityFade::run(m_fadeAnimation, this, to, seconds, easing, std::move(done));
 }
 
 void FloatingReferencePanel::finishAnimations()
