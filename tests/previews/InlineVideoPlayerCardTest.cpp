@@ -214,12 +214,11 @@ TEST(InlineVideoPlayerCard, TheStillCarriesThePlayButtonAndHoverControls)
     EXPECT_DOUBLE_EQ(controls->topOpacity(), 0);
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(&picture, &enter);
-    wait(250);
-    EXPECT_DOUBLE_EQ(controls->topOpacity(), 1);
+    // The fades are timed animations: on a loaded machine a frame can arrive late.
+    EXPECT_TRUE(waitUntil([&] { return controls->topOpacity() == 1; }, 3000));
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&picture, &leave);
-    wait(250);
-    EXPECT_DOUBLE_EQ(controls->topOpacity(), 0);
+    EXPECT_TRUE(waitUntil([&] { return controls->topOpacity() == 0; }, 3000));
 
     // A video without a moment still plays; a picture has none of it.
     ResultRow plain = video;
