@@ -2,6 +2,7 @@
 #include "integration/BusArguments.h"
 
 #include "Platform/PathText.h"
+#include "Platform/StringTable.h"
 
 #include <QUrl>
 
@@ -30,14 +31,15 @@ std::optional<QString> localPath(const QString& item) {
 Paths paths(const QStringList& items) {
     Paths result;
     if (items.size() > maxItems) {
-        result.error = QStringLiteral("At most %1 files per call").arg(maxItems);
+        result.error = StringTable::formatted(QStringLiteral("At most %lld files per call"), {qint64(maxItems)});
         return result;
     }
     for (qsizetype i = 0; i < items.size(); ++i) {
         const std::optional<QString> path = localPath(items[i]);
         if (!path) {
             result.paths.clear();
-            result.error = QStringLiteral("Item %1 is not an absolute path or a local file URI").arg(i + 1);
+            result.error = StringTable::formatted(QStringLiteral("Item %lld is not an absolute path or a local file URI"),
+                                                 {qint64(i + 1)});
             return result;
         }
         result.paths << *path;
@@ -46,8 +48,8 @@ Paths paths(const QStringList& items) {
 }
 
 QString textError(const QString& text) {
-    if (text.size() > maxText) return QStringLiteral("Text longer than %1 characters").arg(maxText);
-    if (text.contains(QChar(0))) return QStringLiteral("Text holds a NUL character");
+    if (text.size() > maxText) return StringTable::formatted(QStringLiteral("Text longer than %lld characters"), {qint64(maxText)});
+    if (text.contains(QChar(0))) return StringTable::localized(QStringLiteral("Text holds a NUL character"));
     return {};
 }
 

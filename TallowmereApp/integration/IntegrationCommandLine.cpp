@@ -61,14 +61,14 @@ std::optional<IntegrationCommandLine::Request> IntegrationCommandLine::parse(con
                 if (item == u"--limit" || item.startsWith(QStringLiteral("--limit="))) {
                     QString value;
                     if (item == u"--limit") {
-                        if (i + 1 >= rest.size()) return malformed(QStringLiteral("--limit needs a number"));
+                        if (i + 1 >= rest.size()) return malformed(StringTable::localized(QStringLiteral("--limit needs a number")));
                         value = rest[++i];
                     } else {
                         value = item.mid(8);
                     }
                     bool ok = false;
                     limit = value.toLongLong(&ok);
-                    if (!ok) return malformed(QStringLiteral("--limit needs a whole number, not \"%1\"").arg(value));
+                    if (!ok) return malformed(StringTable::formatted(QStringLiteral("--limit needs a whole number, not \"%@\""), {value}));
                     continue;
                 }
             }
@@ -81,7 +81,7 @@ std::optional<IntegrationCommandLine::Request> IntegrationCommandLine::parse(con
             request.method = QStringLiteral("FindFiles");
             request.arguments << words.join(QLatin1Char(' ')) << QVariant::fromValue(limit.value_or(5));
         } else {
-            if (words.size() != 1) return malformed(QStringLiteral("inspect takes one file"));
+            if (words.size() != 1) return malformed(StringTable::localized(QStringLiteral("inspect takes one file")));
             const QString file = fileArgument(words.front(), workingDirectory);
             request.method = QStringLiteral("InspectFile");
             const QString name = BusArguments::localPath(file).value_or(file).section(QLatin1Char('/'), -1);
@@ -106,14 +106,15 @@ std::optional<IntegrationCommandLine::Request> IntegrationCommandLine::parse(con
         return request;
     }
     if (verb == u"--search-text") {
-        if (rest.size() != 1) return malformed(QStringLiteral("--search-text takes one text, or - for standard input"));
+        if (rest.size() != 1) return malformed(
+                StringTable::localized(QStringLiteral("--search-text takes one text, or - for standard input")));
         request.method = ServiceRequests::searchSelectedTextName;
         request.textFromInput = rest.front() == u"-";
         request.arguments << (request.textFromInput ? QString() : rest.front());
         return request;
     }
     if (verb == u"--search-selection") {
-        if (!rest.isEmpty()) return malformed(QStringLiteral("--search-selection takes no arguments"));
+        if (!rest.isEmpty()) return malformed(StringTable::localized(QStringLiteral("--search-selection takes no arguments")));
         request.method = ServiceRequests::searchSelectedTextName;
         request.textFromSelection = true;
         request.arguments << QString();

@@ -1,6 +1,7 @@
 // IntentsAdaptor: argument checks, then the intents; FindFiles replies late.
 #include "integration/IntentsAdaptor.h"
 
+#include "components/StringTable.h"
 #include "integration/BusArguments.h"
 #include "integration/IntegrationBus.h"
 
@@ -21,7 +22,8 @@ QString IntentsAdaptor::InspectFile(const QString& path, const QString& fileName
     // An empty path is a reference without a location: the intent's own answer.
     std::optional<QString> file = path.isEmpty() ? std::optional<QString>(QString()) : BusArguments::localPath(path);
     if (!file) {
-        m_bus.sendErrorReply(QDBusError::InvalidArgs, QStringLiteral("Not an absolute path or a local file URI"));
+        m_bus.sendErrorReply(QDBusError::InvalidArgs,
+                             StringTable::localized(QStringLiteral("Not an absolute path or a local file URI")));
         return {};
     }
     if (const QString error = BusArguments::textError(fileName); !error.isEmpty()) {
