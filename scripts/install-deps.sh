@@ -42,6 +42,8 @@ packages=(
   libjpeg-dev
   # the application's windows on X11, and the display-less runs that drive and photograph them
   qt6-qpa-plugins libxcb-cursor0 xvfb xauth dbus dbus-x11 openbox xdotool x11-utils
+  # the desktop entry's check (desktop-file-validate) and gdbus for calling the session-bus service by hand
+  desktop-file-utils libglib2.0-bin
   # an XEmbed system tray for the display-less runs that photograph the tray item
   trayer
   # the accessibility bus and a screen reader's client library (the toast announcement test),

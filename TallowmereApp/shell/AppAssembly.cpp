@@ -74,6 +74,7 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     // it lives as long as the application, the window shows it.
     UserDefaults& store = options.store ? *options.store : AppSettings::defaults();
     m_studioEngine = std::make_unique<EnginePanelAdapter>(m_engine->engine());
+    m_app->setSearchEngine(m_studioEngine.get());
     m_studio = std::make_unique<SearchModel>(*m_studioEngine, PanelClock::live(), store);
     m_studioLink = std::make_unique<AppControllerStudioLink>(*m_app);
     m_studioLink->setRootSummaries([engine = &m_engine->engine()](bool code, auto reply) {
@@ -176,6 +177,7 @@ AppAssembly::~AppAssembly() {
     m_settingsState.reset();
     m_settingsBackend.reset();
     m_studioLink.reset();
+    m_app->setSearchEngine(nullptr);
     m_app.reset();
     m_windowLink.reset();
     m_studio.reset();

@@ -23,6 +23,7 @@
 
 class AddFoldersController;
 class OnboardingController;
+class PanelEngine;
 class QFileDialog;
 class QWidget;
 class UserDefaults;
@@ -75,6 +76,10 @@ public:
     // While set, a press of the hot key calls it instead of toggling the panel.
     std::function<void()> hotkeyTester;
     const ShellServices& services() const { return m_services; }
+    // The searches that outside requests run (the find intent): the browsing
+    // window's engine link, set by the assembly; null before.
+    PanelEngine* searchEngine() const { return m_searchEngine; }
+    void setSearchEngine(PanelEngine* engine) { m_searchEngine = engine; }
     bool isStarted() const { return m_isStarted; }
 
     void start(bool showWindow);
@@ -187,4 +192,5 @@ private:
     SettingsBackend* m_settingsBackend = nullptr;
     CompanionLinks m_companionLinks;
     std::unique_ptr<StatusMenuController> m_statusMenu;
+    PanelEngine* m_searchEngine = nullptr;
 };

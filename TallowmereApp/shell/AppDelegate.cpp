@@ -5,6 +5,8 @@
 #include "cleanup/InterruptedWork.h"
 #include "debug/DebugHooks.h"
 #include "index/SafeSpecManager.h"
+#include "integration/IntegrationBus.h"
+#include "integration/IntegrationCommandLine.h"
 #include "shell/AppAssembly.h"
 #include "shell/AppController.h"
 #include "shell/Updates.h"
@@ -22,6 +24,8 @@
 #include <QApplication>
 #include <QTimer>
 #include <QDialog>
+#include <QDBusConnection>
+#include <QDir>
 #include <QFileInfo>
 #include <QDateTime>
 #include <QMessageBox>
@@ -44,6 +48,9 @@ int AppDelegate::main(int argc, char** argv) {
         QTextStream(stdout) << "tallowmere " << TALLOWMERE_VERSION << "\n";
         return 0;
     }
+    // Requests for the running copy: this process only carries them over.
+    if (const auto request = IntegrationCommandLine::parse(arguments, QDir::currentPath()))
+        return IntegrationCommandLine::main(argc, argv, *request);
     // The single-instance step comes before any window-system work, so a
     // second copy hands over and exits at the cost of a bus message only.
     // The standard store is read here through a copy of its own: the shared
@@ -170,6 +177,16 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
             if (m_assembly) m_assembly->app().handleDroppedPaths(paths);
         });
     }
+    // The intents and the Services entries on the session bus: the primary
+    // copy only (a development run with its own settings stays off the bus).
+    if (m_bus) {
+        m_integration = std::make_unique<IntegrationBus>(IntegrationHost::live());
+        QString error;
+        if (!m_integration->publish(QDBusConnection::sessionBus(), &error)) {
+            AppLog::shared().write(QStringLiteral("launch: no intents on the session bus (") + error + QLatin1Char(')'));
+            m_integration.reset();
+        }
+    }
     // 15: start.
     m_assembly->updates().start();
     // What a crashed run left half done (moves across volumes, clone swaps)
@@ -231,6 +248,7 @@ void AppDelegate::bringToFront() {
 }
 
 void AppDelegate::willTerminate() {
+    m_integration.reset();
     if (!m_suite && !m_drivesUI) CrashReporter::recordCleanExit(UserDefaults::standard());
     SafeSpecManager::shared().autoFlushScratchDirectory();
     if (m_lock) m_lock->close();

@@ -6,7 +6,10 @@
 // runs for them too. A second copy hands its request (and its URLs) to the
 // first over the session bus and exits before it loads anything; so do
 // the files of `tallowmere --drop PATH...`, which the first copy handles as
-// a drop on its tray item.
+// a drop on its tray item. The `search`, `inspect` and `find` verbs and the
+// Services options (`--stage FILE...` and the like) are answered by the
+// running copy over the session bus (IntegrationCommandLine); the primary
+// copy serves them (IntegrationBus).
 #pragma once
 
 #include <QObject>
@@ -17,6 +20,7 @@
 class AppAssembly;
 class AppController;
 class InstanceBus;
+class IntegrationBus;
 class PrimaryInstanceLock;
 class SignalPipe;
 
@@ -55,4 +59,7 @@ private:
     std::unique_ptr<InstanceBus> m_bus;
     std::unique_ptr<SignalPipe> m_signals;
     std::unique_ptr<AppAssembly> m_assembly;
+    // The intents and Services on the session bus (primary copy only);
+    // withdrawn before the assembly goes.
+    std::unique_ptr<IntegrationBus> m_integration;
 };

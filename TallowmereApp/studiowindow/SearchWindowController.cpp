@@ -203,7 +203,8 @@ void SearchWindowController::installKeyMonitor()
 void SearchWindowController::removeKeyMonitor()
 {
     if (!m_filterInstalled) return;
-    qApp->removeEventFilter(this);
+    // The controller may outlive the application object at the end of a run.
+    if (qApp) qApp->removeEventFilter(this);
     m_filterInstalled = false;
     m_composing = false;
 }
