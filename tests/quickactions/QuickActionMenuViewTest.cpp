@@ -163,10 +163,19 @@ TEST(QuickActionMenuView, ThePanelsFactoryOffersOnlyItsSheets)
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->geometry(), host.rect());
         const QStringList offered = ids(view->menu().flatItems());
-        EXPECT_TRUE(offered.contains("move"));
-        EXPECT_TRUE(offered.contains("pip"));
-        for (const char* missing : {"bin", "pdfCut", "smartRename", "editor", "share"})
+        for (const char* present : {"move", "pip", "bin", "share"}) EXPECT_TRUE(offered.contains(present)) << present;
+        // The PDF cut is offered only with the panel's sheet.
+        for (const char* missing : {"pdfCut", "smartRename", "editor"})
             EXPECT_FALSE(offered.contains(missing)) << missing;
+
+        // Without its sheet the collection item only closes the menu.
+        view->menu().pointerEntered("bin");
+        view->menu().confirm();
+        EXPECT_FALSE(rig.panel->quickActionTarget().has_value());
+        EXPECT_FALSE(rig.panel->saveToBinTarget().has_value());
+        rig.panel->setQuickActionTarget(row);
+        view = qobject_cast<QuickActionMenuView*>(presenter.menu());
+        ASSERT_NE(view, nullptr);
 
         // The move item closes the menu and opens the panel's sheet for the row.
         view->menu().pointerEntered("move");
