@@ -448,11 +448,14 @@ std::vector<QuickActionItem> QuickActionMenu::organizeItems() const
         dismiss(*c);
         newFolderWithItem(c);
     }));
-    if (const auto title = ContextualFileActionResolver(c->row, {}).compressTitle())
+    if (auto title = ContextualFileActionResolver(c->row, {}).compressTitle()) {
+        // The title names the file: masked as the header's name is.
+        if (c->isPrivacyShieldActive && c->services.privacyShield().maskTitles()) title = PrivacyMasker::mask(*title);
         items.push_back(item("compress", "archivebox", *title, "", [c] {
             dismiss(*c);
             fileMenuActions(c)->compress({c->row.url});
         }));
+    }
     items.push_back(item("duplicate", "plus.square.on.square", say("Duplicate"), "⌘D", [c] {
         dismiss(*c);
         duplicateItem(c);

@@ -149,6 +149,19 @@ TEST(QuickActionMenu, HeaderUnderTheShield)
     const QuickActionMenu open = rig.menu(row, false);
     EXPECT_EQ(open.nameLine(), "plan.pdf");
     EXPECT_EQ(open.pathLine(), path);
+    // A name with a shape the masker hides: hidden in both lines and in the
+    // compress title that names the file, never in the folder.
+    const QString sensitive = rig.temp.write("Reports/return 123-45-6789.pdf", "x");
+    const QuickActionMenu masked = rig.menu(quickRow(sensitive, FileKind::pdf), true);
+    const QString hidden = PrivacyMasker::mask("return 123-45-6789.pdf");
+    EXPECT_NE(hidden, "return 123-45-6789.pdf");
+    EXPECT_EQ(masked.nameLine(), hidden);
+    EXPECT_EQ(masked.pathLine(), "~/…/Reports/" + hidden);
+    const auto organize = masked.organizeItems();
+    const auto compress = std::find_if(organize.begin(), organize.end(), [](const QuickActionItem& item) { return item.id == "compress"; });
+    ASSERT_NE(compress, organize.end());
+    EXPECT_EQ(compress->title, "Compress “" + hidden + "”");
+    EXPECT_EQ(rig.menu(quickRow(sensitive, FileKind::pdf), false).pathLine(), sensitive);
     // Switched-off options leave the lines as they are.
     rig.shield.setMaskTitles(false);
     rig.shield.setMaskPaths(false);
