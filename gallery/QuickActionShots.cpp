@@ -1,7 +1,7 @@
 // `tallowmere-quick-action-shots OUTDIR`: photographs the keyboard
 // quick-action menu over the search panel's result list, for a PDF row, a
-// picture row, the picture row with the privacy shield on, and the PDF row
-// with the highlight moved down to the Trash, in light and
+// picture row, each with the privacy shield on (names and paths masked),
+// and the PDF row with the highlight moved down to the Trash, in light and
 // dark over scratch files, writing panel-quickactions-<state>-<light|dark>.png.
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
@@ -97,6 +97,9 @@ QuickActionServices shotServices() {
     services.open = nothing;
     services.quickLook = nothing;
     services.findSimilar = nothing;
+    services.pinToFloating = nothing;
+    services.share = nothing;
+    services.openInEditor = [](const QString&) {};
     services.openInTerminal = [](const QString&) {};
     services.setDesktopPicture = [](const QString&) {};
     return services;
@@ -115,10 +118,16 @@ int snapshot(const QString& folder, const QString& scratch) {
     bay.segment = SegmentKind::image;
     bay.matchedMeaning = true;
 
-    const std::vector<ResultRow> rows{budget, bay};
+    // A name with an identity number, so the shield has something to mask.
+    ResultRow taxReturn = fileRow(report(scratch + QStringLiteral("/Taxes/return 123-45-6789.pdf")), FileKind::pdf);
+    taxReturn.segment = SegmentKind::page;
+    taxReturn.loc = 1;
+
+    const std::vector<ResultRow> rows{budget, bay, taxReturn};
     const std::vector<std::tuple<QString, ResultRow, bool>> states{
         {QStringLiteral("pdf"), budget, false}, {QStringLiteral("picture"), bay, false},
-        {QStringLiteral("picture-shield"), bay, true}, {QStringLiteral("pdf-last"), budget, false}};
+        {QStringLiteral("picture-shield"), bay, true}, {QStringLiteral("pdf-shield"), taxReturn, true},
+        {QStringLiteral("pdf-last"), budget, false}};
     PrivacyShieldStore::shared().resetToDefaults();
     int written = 0;
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
@@ -127,6 +136,8 @@ int snapshot(const QString& folder, const QString& scratch) {
         const QString suffix = appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
         for (const auto& [name, row, shield] : states) {
             PrivacyShieldStore::shared().setIsActive(shield);
+            PrivacyShieldStore::shared().setMaskTitles(shield);
+            PrivacyShieldStore::shared().setMaskPaths(shield);
             PanelViewState viewState;
             ResultSet set;
             set.ranked = rows;

@@ -1,6 +1,7 @@
 // The quick-action menu's items, section by section, and what each does.
 #include "quickactions/QuickActionMenu.h"
 
+#include "components/OffGuiThread.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "files/UndoableTrash.h"
@@ -14,8 +15,10 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "previews/PreviewFileActions.h"
+#include "previews/PDFPreviewState.h"
 #include "previews/Previews.h"
 #include "search/SnippetCitationFormatter.h"
+#include "documents/TableExtractor.h"
 #include "shelf/PinnedFilesStore.h"
 #include "shelf/StagingShelfStore.h"
 
@@ -71,24 +74,6 @@ FileMenuActions* fileMenuActions(const Shared& context)
     services.pins = &context->services.pinnedFiles();
     auto* actions = new FileMenuActions(services);
     QObject::connect(actions, &FileMenuActions::finished, actions, [actions, context] {
-        actions->deleteLater();
-        context->services.report();
-    });
-    return actions;
-}
-
-PreviewFileActions* previewFileActions(const Shared& context)
-{
-    PreviewFileActions::Services services;
-    services.files = &context->services.fileOperations();
-    services.toasts = &context->services.toastManager();
-    services.shield = &context->services.privacyShield();
-    services.pasteboard = context->services.pasteboard;
-    services.readTable = context->services.readTable;
-    services.rememberedPage = context->services.rememberedPage;
-    services.passage = context->services.passage;
-    auto* actions = new PreviewFileActions(services);
-    QObject::connect(actions, &PreviewFileActions::finished, actions, [actions, context] {
         actions->deleteLater();
         context->services.report();
     });
@@ -189,13 +174,98 @@ void copySubjectCutout(const Shared& context)
     });
 }
 
+// MARK: table
+
+// The page the previews last showed (else the match's, else 1) names the
+// page read and the page a miss reports; the index is one less.
+void extractAndCopyTable(const Shared& context)
+{
+    const ResultRow& row = context->row;
+    const int shown = PreviewFileActions::tablePage(
+        row, std::nullopt,
+        context->services.rememberedPage ? context->services.rememberedPage(row)
+                                         : std::optional<int>(PDFPreviewState::shared().currentPage(row)));
+    const int pageIndex = std::max(0, shown - 1);
+    auto read = context->services.readTable;
+    const QString path = row.url;
+    OffGuiThread::run<std::optional<TableExtractionResult>>(
+        QCoreApplication::instance(),
+        [read, path, pageIndex]() -> std::optional<TableExtractionResult> {
+            try {
+                return read ? read(path, pageIndex) : TableExtractor::extractTable(path, pageIndex);
+            } catch (const std::exception&) {
+                return std::nullopt;  // an unreadable file has no table either
+            }
+        },
+        [context, shown](std::optional<TableExtractionResult> table) {
+            const Context& c = *context;
+            ToastManager& toasts = c.services.toastManager();
+            if (table) {
+                SafeClipboard::copy(table->tsv, c.isPrivacyShieldActive, c.services.pasteboard,
+                                    &c.services.privacyShield());
+                toasts.show(say("Copied Table as TSV (Excel / Sheets)"), QStringLiteral("tablecells"));
+            } else if (c.row.kind == FileKind::pdf) {
+                toasts.show(says("No table detected on page %lld", {qint64(shown)}), warningIcon);
+            } else {
+                toasts.show(say("No table detected in image"), warningIcon);
+            }
+            c.services.report();
+        });
+}
+
+// MARK: duplicate
+
+// A copy of a large file takes a while where the file system cannot clone:
+// off the GUI thread. The toast names the copy.
+void duplicateItem(const Shared& context)
+{
+    struct Outcome {
+        QString copy;
+        QString failure;
+    };
+    const QString path = context->row.url;
+    OffGuiThread::run<Outcome>(
+        QCoreApplication::instance(),
+        [path] {
+            Outcome outcome;
+            try {
+                outcome.copy = FileOperationManager::duplicateItem(path);
+            } catch (const std::exception& error) {
+                outcome.failure = failureText(error);
+            }
+            return outcome;
+        },
+        [context](Outcome outcome) {
+            ToastManager& toasts = context->services.toastManager();
+            if (outcome.copy.isEmpty())
+                toasts.show(says("Failed to duplicate: %@", {outcome.failure}), warningIcon);
+            else
+                toasts.show(says("Duplicated “%@”", {QFileInfo(outcome.copy).fileName()}),
+                            QStringLiteral("plus.square.on.square"));
+            context->services.report();
+        });
+}
+
 // MARK: new folder and its undo
 
-// Puts back this new folder's move, whatever moved after it.
+// Puts back this new folder's move, whatever moved after it; a batch that
+// is gone already restores nothing and says nothing.
 void undoNewFolder(const Shared& context, const QUuid& batch)
 {
-    UndoableTrash::undoMove(context->services.fileOperations(), context->services.toastManager(), batch,
-                            context->row.name, [context](const RestoreOutcome&) { context->services.report(); });
+    QPointer<ToastManager> toasts(&context->services.toastManager());
+    context->services.fileOperations().undoMoveBatchAsync(batch, [context, toasts](RestoreOutcome outcome) {
+        if (toasts) {
+            if (outcome.failure)
+                toasts->show(says("Could not undo: %@", {outcome.failure->description()}),
+                             QStringLiteral("exclamationmark.triangle.fill"));
+            else if (outcome.cancelled && outcome.restored.isEmpty())
+                toasts->show(says("Could not undo: %@", {say("Operation cancelled")}),
+                             QStringLiteral("exclamationmark.triangle.fill"));
+            else if (!outcome.restored.isEmpty())
+                toasts->show(says("Restored “%@”", {context->row.name}), QStringLiteral("arrow.uturn.backward"));
+        }
+        context->services.report();
+    });
 }
 
 void newFolderWithItem(const Shared& context)
@@ -257,27 +327,26 @@ std::vector<QuickActionItem> QuickActionMenu::openAndRevealItems() const
         if (c->services.reveal) c->services.reveal(c->row.url);
         else FileManagerReveal::show({c->row.url});
     }));
-    if (c->services.quickLook)
-        items.push_back(item("quicklook", "eye", say("Quick Look"), "Space", [c] {
-            dismiss(*c);
-            c->services.quickLook(c->row);
-        }));
-    if (c->services.pinToFloating)
-        items.push_back(item("pip", "pip.enter", say("Pin to Floating PiP"), "⌘P", [c] {
-            dismiss(*c);
-            c->services.pinToFloating(c->row);
-        }));
+    items.push_back(item("quicklook", "eye", say("Quick Look"), "Space", [c] {
+        dismiss(*c);
+        if (c->services.quickLook) c->services.quickLook(c->row);
+    }));
+    items.push_back(item("pip", "pip.enter", say("Pin to Floating PiP"), "⌘P", [c] {
+        dismiss(*c);
+        if (c->services.pinToFloating) c->services.pinToFloating(c->row);
+    }));
+    // Both open the folder: the row itself, else the one that holds it.
     const QString folder = folderOf(c->row, facts);
-    if (c->services.openInEditor && facts.canOpenInEditor())
+    if (facts.canOpenInEditor())
         items.push_back(item("editor", "chevron.left.forwardslash.chevron.right", say("Open in Code Editor"), "⌘E",
                              [c, folder] {
                                  dismiss(*c);
-                                 c->services.openInEditor(folder);
+                                 if (c->services.openInEditor) c->services.openInEditor(folder);
                              }));
-    if (c->services.openInTerminal && (facts.isFolder() || facts.isCode()))
+    if (facts.isFolder() || facts.isCode())
         items.push_back(item("terminal", "terminal", say("Open in Terminal"), "⌘T", [c, folder] {
             dismiss(*c);
-            c->services.openInTerminal(folder);
+            if (c->services.openInTerminal) c->services.openInTerminal(folder);
         }));
     return items;
 }
@@ -294,12 +363,11 @@ std::vector<QuickActionItem> QuickActionMenu::copyItems() const
     return items;
 }
 
-std::optional<QuickActionItem> QuickActionMenu::shareItem() const
+QuickActionItem QuickActionMenu::shareItem() const
 {
     const Shared c = m_context;
-    if (!c->services.share) return std::nullopt;
     return item("share", "square.and.arrow.up", say("Share / AirDrop…"), "", [c] {
-        c->services.share(c->row);
+        if (c->services.share) c->services.share(c->row);
         dismiss(*c);
     });
 }
@@ -310,20 +378,20 @@ std::vector<QuickActionItem> QuickActionMenu::intelligenceItems() const
     const ContextualFileActionResolver facts(c->row, {});
     const bool onePicture = facts.isImage() && !facts.isFolder();
     std::vector<QuickActionItem> items;
-    if (c->services.findSimilar && facts.canFindVisuallySimilar())
+    if (facts.canFindVisuallySimilar())
         items.push_back(item("visualSimilar", "camera.metering.spot", say("Find Similar"), "⌘S", [c] {
             dismiss(*c);
-            c->services.findSimilar(c->row);
+            if (c->services.findSimilar) c->services.findSimilar(c->row);
         }));
     if (c->services.setDesktopPicture && onePicture)
         items.push_back(item("desktopPic", "display", say("Set Desktop Picture"), "", [c] {
             dismiss(*c);
             fileMenuActions(c)->setDesktopPicture(c->row.url);
         }));
-    if (c->onTriggerRename && facts.canSmartRename())
+    if (facts.canSmartRename())
         items.push_back(item("smartRename", "character.cursor.ibeam", say("Smart OCR Rename…"), "⌥R", [c] {
             dismiss(*c);
-            c->onTriggerRename();
+            if (c->onTriggerRename) c->onTriggerRename();
         }));
     if (onePicture)
         items.push_back(item("cutout", "person.crop.rectangle.badge.plus", say("Copy Subject Cutout"), "⌥⌘B", [c] {
@@ -333,7 +401,7 @@ std::vector<QuickActionItem> QuickActionMenu::intelligenceItems() const
     if (facts.canExtractTable())
         items.push_back(item("tableExtract", "tablecells", say("Extract Table as TSV"), "", [c] {
             dismiss(*c);
-            previewFileActions(c)->extractTable(c->row, true, std::nullopt);
+            extractAndCopyTable(c);
         }));
     if (c->onTriggerPDFCut && facts.isPDF() && !facts.isFolder())
         items.push_back(item("pdfCut", "scissors", say("Extract or Split PDF…"), "⇧⌘X", [c] {
@@ -367,28 +435,30 @@ std::vector<QuickActionItem> QuickActionMenu::organizeItems() const
                              const int count = unpinning ? pins.unpin(rows) : pins.pin(rows);
                              PinnedFilesStore::showPinToast(!unpinning, count, c->services.toastManager());
                          }));
-    if (c->onTriggerAddToBin)
-        items.push_back(item("bin", "rectangle.stack", say("Add to Collection…"), "⌘B", [c] {
-            dismiss(*c);
-            c->onTriggerAddToBin();
-        }));
-    if (c->onTriggerMove)
-        items.push_back(item("move", "arrow.right.circle", say("Move to Folder…"), "⌥M", [c] {
-            dismiss(*c);
-            c->onTriggerMove();
-        }));
+    // Without the panel's sheet these only close the menu.
+    items.push_back(item("bin", "rectangle.stack", say("Add to Collection…"), "⌘B", [c] {
+        dismiss(*c);
+        if (c->onTriggerAddToBin) c->onTriggerAddToBin();
+    }));
+    items.push_back(item("move", "arrow.right.circle", say("Move to Folder…"), "⌥M", [c] {
+        dismiss(*c);
+        if (c->onTriggerMove) c->onTriggerMove();
+    }));
     items.push_back(item("newFolder", "folder.badge.plus", say("New Folder with Item"), "⌃⌘N", [c] {
         dismiss(*c);
         newFolderWithItem(c);
     }));
-    if (const auto title = ContextualFileActionResolver(c->row, {}).compressTitle())
+    if (auto title = ContextualFileActionResolver(c->row, {}).compressTitle()) {
+        // The title names the file: masked as the header's name is.
+        if (c->isPrivacyShieldActive && c->services.privacyShield().maskTitles()) title = PrivacyMasker::mask(*title);
         items.push_back(item("compress", "archivebox", *title, "", [c] {
             dismiss(*c);
             fileMenuActions(c)->compress({c->row.url});
         }));
+    }
     items.push_back(item("duplicate", "plus.square.on.square", say("Duplicate"), "⌘D", [c] {
         dismiss(*c);
-        fileMenuActions(c)->duplicate({c->row.url}, c->row.url);
+        duplicateItem(c);
     }));
     return items;
 }

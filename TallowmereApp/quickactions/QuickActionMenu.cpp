@@ -36,9 +36,7 @@ std::vector<QuickActionSection> QuickActionMenu::sections() const
         list.push_back({QStringLiteral("intel"), title("Intelligence"), false, std::move(intel)});
     list.push_back({QStringLiteral("organize"), title("Organize"), false, organizeItems()});
     list.push_back({QStringLiteral("copy"), title("Copy"), false, copyItems()});
-    QuickActionSection tags{QStringLiteral("tags"), title("Tags & Sharing"), false, {}};
-    if (auto share = shareItem()) tags.items.push_back(std::move(*share));
-    list.push_back(std::move(tags));
+    list.push_back({QStringLiteral("tags"), title("Tags & Sharing"), false, {shareItem()}});
     list.push_back({QStringLiteral("trash"), std::nullopt, true, {trashItem()}});
     return list;
 }
@@ -78,6 +76,7 @@ std::optional<QString> QuickActionMenu::highlightedActionID() const { return m_h
 
 void QuickActionMenu::appear()
 {
+    carriesTag(FinderTag::allCases().front());
     if (m_selected) return;
     const auto items = flatItems();
     if (!items.empty()) m_selected = items.front().id;
@@ -140,9 +139,29 @@ int QuickActionMenu::stepCount(const QVariant& object)
 
 // MARK: tags
 
+namespace {
+
+std::size_t tagIndex(const FinderTag& tag)
+{
+    const auto& tags = FinderTag::allCases();
+    const auto at = std::find_if(tags.begin(), tags.end(),
+                                 [&](const FinderTag& each) { return each.rawValue() == tag.rawValue(); });
+    return std::size_t(at - tags.begin());
+}
+
+} // namespace
+
 bool QuickActionMenu::carriesTag(const FinderTag& tag) const
 {
-    return FinderTag::hasTag(tag.rawValue(), m_context->row.url);
+    if (!m_carried) {
+        std::array<bool, 7> carried{};
+        const auto& tags = FinderTag::allCases();
+        for (std::size_t i = 0; i < tags.size() && i < carried.size(); ++i)
+            carried[i] = FinderTag::hasTag(tags[i].rawValue(), m_context->row.url);
+        m_carried = carried;
+    }
+    const std::size_t index = tagIndex(tag);
+    return index < m_carried->size() && (*m_carried)[index];
 }
 
 void QuickActionMenu::toggleTag(const FinderTag& tag) const
@@ -152,5 +171,9 @@ void QuickActionMenu::toggleTag(const FinderTag& tag) const
     services.toasts = &context.services.toastManager();
     services.shield = &context.services.privacyShield();
     PreviewFileActions(services).toggleTag(context.row, tag);
+    if (m_carried) {
+        const std::size_t index = tagIndex(tag);
+        if (index < m_carried->size()) (*m_carried)[index] = FinderTag::hasTag(tag.rawValue(), context.row.url);
+    }
     if (context.onDismiss) context.onDismiss();
 }

@@ -17,6 +17,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -64,8 +65,7 @@ public:
     std::vector<QuickActionItem> intelligenceItems() const;
     std::vector<QuickActionItem> organizeItems() const;
     std::vector<QuickActionItem> copyItems() const;
-    // None where the desktop offers no sharing.
-    std::optional<QuickActionItem> shareItem() const;
+    QuickActionItem shareItem() const;
     QuickActionItem trashItem() const;
 
     // --- header
@@ -89,7 +89,9 @@ public:
 
     // --- the tag picker: toggles `tag` on the file, reports, closes the menu.
     void toggleTag(const FinderTag& tag) const;
-    // Whether the file carries the standard tag (grey counts as gray).
+    // Whether the file carries the standard tag (grey counts as gray). The
+    // file's tags are read once, when the menu first asks, not at every
+    // paint; a toggle reads its tag afresh.
     bool carriesTag(const FinderTag& tag) const;
 
     // --- the trash flow of the trash item; returns at once.
@@ -100,4 +102,6 @@ private:
     double m_maxContentHeight;
     std::optional<QString> m_hovered;
     std::optional<QString> m_selected;
+    // Per standard tag, in the dots' order: whether the file carries it.
+    mutable std::optional<std::array<bool, 7>> m_carried;
 };

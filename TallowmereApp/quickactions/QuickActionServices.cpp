@@ -3,18 +3,25 @@
 #include "quickactions/QuickActionServices.h"
 
 #include "Platform/DesktopBackground.h"
+#include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "documents/DesktopPictureManager.h"
+#include "files/CodeEditor.h"
+#include "files/TerminalLauncher.h"
 #include "files/FileOperationManager.h"
-#include "panel/FileMenuActions.h"
 #include "panel/SearchPanelController.h"
 #include "playback/FloatingReferenceController.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/QuickLookCoordinator.h"
+#include "shell/AppController.h"
+#include "shell/AppSettings.h"
 #include "shelf/PinnedFilesStore.h"
 #include "shelf/StagingShelfStore.h"
 
+#include <QCoreApplication>
 #include <QPointer>
+#include <QProcess>
+#include <QThreadPool>
 
 FileOperationManager& QuickActionServices::fileOperations() const { return files ? *files : FileOperationManager::shared(); }
 ToastManager& QuickActionServices::toastManager() const { return toasts ? *toasts : ToastManager::shared(); }
@@ -45,23 +52,44 @@ QuickActionServices QuickActionServices::live(SearchPanelController& panel)
         p->quickLook().setCurrent(row.url, row);
         p->quickLook().showPanel(row);
     };
-    // The panel's own search for files like the row.
-    services.findSimilar = [p](const ResultRow& row) {
-        if (!p) return;
-        p->select(row);
-        p->findSimilarSelected(std::nullopt);
+    // The browsing window searches by the row's picture.
+    services.findSimilar = [](const ResultRow& row) {
+        if (AppController* app = AppController::shared()) app->searchByPicture(row.url);
     };
     services.trashed = [p](const ResultRow& row) {
         if (p) p->pruneTrashed({row.id});
     };
-    if (!FileMenuActions::sessionTerminal().isEmpty())
-        services.openInTerminal = [](const QString& folder) { FileMenuActions().openInTerminal(folder, true); };
+    // Finding the editor or terminal reads desktop entries and opening
+    // starts a process: off the GUI thread.
+    services.openInEditor = [](const QString& folder) {
+        const std::optional<QString> editorID = AppSettings::defaults().text(QStringLiteral("codeEditor"));
+        QThreadPool::globalInstance()->start([editorID, folder] { CodeEditor::chosen(editorID).openFolder(folder); });
+    };
+    services.openInTerminal = [](const QString& folder) {
+        QThreadPool::globalInstance()->start([folder] { TerminalLauncher::open(folder); });
+    };
+    // The desktop's mail composer with the file attached.
+    services.share = [](const ResultRow& row) {
+        const QStringList arguments{QStringLiteral("--attach"), row.url};
+        QThreadPool::globalInstance()->start([arguments] {
+            if (QProcess::startDetached(QStringLiteral("xdg-email"), arguments)) return;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [] {
+                    ToastManager::shared().show(StringTable::localized(QStringLiteral("Could not start the mail program")),
+                                                QStringLiteral("exclamationmark.triangle"));
+                },
+                Qt::QueuedConnection);
+        });
+    };
     // Only desktops whose wallpaper setting we can reach.
     if (DesktopBackground::current() != DesktopBackground::Desktop::other)
         services.setDesktopPicture = [](const QString& path) { DesktopPictureManager::setDesktopPicture(path); };
-    // Pinned (or refused with the reference panel's own toast).
-    services.pinToFloating = [](const ResultRow& row) { FloatingReferenceController::shared().show(row); };
-    // No code-editor launcher or sharing service exists here yet: their
-    // items stay out of the menu.
+    // Pinned (or refused with the reference panel's own toast); the panel
+    // goes either way.
+    services.pinToFloating = [p](const ResultRow& row) {
+        FloatingReferenceController::shared().show(row);
+        if (p) p->hide();
+    };
     return services;
 }

@@ -1,8 +1,9 @@
 // What the quick actions reach beyond their row: the file operations, the
 // toasts, the privacy shield, the clipboard, the staging shelf and the pins
 // (null: the shared ones), and the panel's and the desktop's services as
-// callables. An action whose callable is unset is left out of the menu
-// rather than shown doing nothing; `live` fills every one this machine has.
+// callables. An action whose callable is unset only closes the menu, except
+// the desktop picture, which is left out where no desktop setting can be
+// reached; `live` fills every one this machine has.
 #pragma once
 
 #include "components/ResultRow.h"
@@ -46,7 +47,7 @@ struct QuickActionServices {
     // Offers the file to the desktop's sharing services.
     std::function<void(const ResultRow&)> share;
     // Makes the picture the desktop picture; throws with the reason. Runs
-    // off the GUI thread.
+    // off the GUI thread. Null: the desktop picture item is not offered.
     std::function<void(const QString& path)> setDesktopPicture;
     // The picture's subject on a transparent ground; throws with the reason.
     // Runs off the GUI thread. Null: ImageSubjectCutout.

@@ -631,6 +631,12 @@ void AppController::showBrowsingWindow() {
     Q_EMIT activationRequested();
 }
 
+void AppController::searchByPicture(const QString& path) {
+    if (!m_services.window) return;
+    showBrowsingWindow();
+    if (m_companionLinks.searchByPicture) m_companionLinks.searchByPicture(path);
+}
+
 void AppController::showFeatureGuide() {
     if (!m_services.window) return;
     showBrowsingWindow();

@@ -124,6 +124,9 @@ public:
     void showOnboarding();
     void showSettings(const QString& tab);
     void showBrowsingWindow();
+    // The browsing window, presented, searching for files that look like
+    // the file at `path`; nothing without a browsing window.
+    void searchByPicture(const QString& path);
     // The browsing window on the feature guide, recorded in its history.
     void showFeatureGuide();
     void showPanel();

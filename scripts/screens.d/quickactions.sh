@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Photographs the search panel's keyboard quick-action menu over the result
-# list (a PDF row, a picture row, the picture row with the privacy shield
-# on), light and dark:
+# list (a PDF row, a picture row, each with the privacy shield on, the PDF
+# row scrolled to the Trash), light and dark:
 # scripts/screens.d/quickactions.sh OUTDIR writes panel-quickactions-<state>-<light|dark>.png.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"

@@ -13,78 +13,72 @@
 TEST(QuickActionMenu, SectionsAndItemsPerKind)
 {
     QuickRig rig;
+    QDir().mkpath(rig.temp.file("project"));
+    const ResultRow staged = quickRow(rig.temp.write("staged.txt", "x"), FileKind::doc);
+    rig.shelf->stage(staged);
+    const ResultRow pinned = quickRow(rig.temp.write("pinned.mp3", "x"), FileKind::audio);
+    rig.pins->pin(QList<ResultRow>{pinned});
     struct Case {
         const char* name;
         ResultRow row;
-        QStringList sections;
-        QStringList open, intel, organize, copy;
+        bool sheets;  // the panel offers its four sheets
+        QStringList flat;  // every item id, in menu order
     };
     const QStringList organize{"stage", "pinHome", "bin", "move", "newFolder", "compress", "duplicate"};
-    const QStringList openFile{"open", "finder", "quicklook"};
-    QDir().mkpath(rig.temp.file("project"));
+    const QStringList openFile{"open", "finder", "quicklook", "pip"};
+    const QStringList tail{"copyFile", "copyPath"};
+    const auto join = [](std::initializer_list<QStringList> parts) {
+        QStringList all;
+        for (const QStringList& part : parts) all += part;
+        return all;
+    };
+    const QStringList end{"share", "trash"};
     const std::vector<Case> cases{
-        {"picture", quickRow(rig.temp.write("IMG_0042.jpg", "x"), FileKind::image),
-         {"open", "intel", "organize", "copy", "tags", "trash"},
-         openFile,
-         {"visualSimilar", "desktopPic", "smartRename", "cutout", "tableExtract"},
-         organize,
-         {"copyFile", "copyPath"}},
-        {"pdf", quickRow(rig.temp.write("report.pdf", "x"), FileKind::pdf),
-         {"open", "intel", "organize", "copy", "tags", "trash"},
-         openFile,
-         {"visualSimilar", "tableExtract", "pdfCut"},
-         organize,
-         {"copyFile", "copyPath"}},
+        {"picture", quickRow(rig.temp.write("IMG_0042.jpg", "x"), FileKind::image), true,
+         join({openFile, {"visualSimilar", "desktopPic", "smartRename", "cutout", "tableExtract"}, organize, tail, end})},
+        {"pdf with the cut sheet", quickRow(rig.temp.write("report.pdf", "x"), FileKind::pdf), true,
+         join({openFile, {"visualSimilar", "tableExtract", "pdfCut"}, organize, tail, end})},
+        {"pdf without the cut sheet", quickRow(rig.temp.write("report2.pdf", "x"), FileKind::pdf), false,
+         join({openFile, {"visualSimilar", "tableExtract"}, organize, tail, end})},
         {"video with a generic name", quickRow(rig.temp.write("Screenshot 2024-05-01 at 10.mov", "x"), FileKind::video),
-         {"open", "intel", "organize", "copy", "tags", "trash"},
-         openFile,
-         {"visualSimilar", "smartRename"},
-         organize,
-         {"copyFile", "copyPath"}},
-        {"plain document: no intelligence section",
-         quickRow(rig.temp.write("minutes.txt", "x"), FileKind::doc, QStringLiteral("budget was approved")),
-         {"open", "organize", "copy", "tags", "trash"},
-         openFile,
-         {},
-         organize,
-         {"copyFile", "copyPath", "copyCitation"}},
-        {"code file: terminal, citation", quickRow(rig.temp.write("tool.py", "x"), FileKind::code),
-         {"open", "organize", "copy", "tags", "trash"},
-         {"open", "finder", "quicklook", "terminal"},
-         {},
-         organize,
-         {"copyFile", "copyPath", "copyCitation"}},
-        {"folder", quickRow(rig.temp.file("project"), FileKind::doc),
-         {"open", "organize", "copy", "tags", "trash"},
-         {"open", "finder", "quicklook", "terminal"},
-         {},
-         organize,
-         {"copyFile", "copyPath"}},
-        {"archive: nothing to compress", quickRow(rig.temp.write("bundle.zip", "x"), FileKind::doc),
-         {"open", "organize", "copy", "tags", "trash"},
-         openFile,
-         {},
-         {"stage", "pinHome", "bin", "move", "newFolder", "duplicate"},
-         {"copyFile", "copyPath"}},
+         true, join({openFile, {"visualSimilar", "smartRename"}, organize, tail, end})},
+        {"plain text: editor, citation, no intelligence section",
+         quickRow(rig.temp.write("minutes.txt", "x"), FileKind::doc, QStringLiteral("budget was approved")), true,
+         join({openFile, {"editor"}, organize, tail, {"copyCitation"}, end})},
+        {"code file: editor, terminal, citation", quickRow(rig.temp.write("tool.py", "x"), FileKind::code), true,
+         join({openFile, {"editor", "terminal"}, organize, tail, {"copyCitation"}, end})},
+        {"folder: editor and terminal", quickRow(rig.temp.file("project"), FileKind::doc), true,
+         join({openFile, {"editor", "terminal"}, organize, tail, end})},
+        {"archive: nothing to compress", quickRow(rig.temp.write("bundle.zip", "x"), FileKind::doc), true,
+         join({openFile, {"stage", "pinHome", "bin", "move", "newFolder", "duplicate"}, tail, end})},
+        {"40-character name", quickRow(rig.temp.write("the-annual-budget-review-final-v2-ok.doc", "x"), FileKind::doc),
+         true, join({openFile, organize, tail, end})},
+        {"staged row", staged, true, join({openFile, {"editor"}, organize, tail, end})},
+        {"pinned row", pinned, true, join({openFile, organize, tail, end})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QuickActionMenu menu = rig.menu(c.row);
-        EXPECT_EQ(sectionIDs(menu.sections()), c.sections);
-        EXPECT_EQ(ids(menu.openAndRevealItems()), c.open);
-        EXPECT_EQ(ids(menu.intelligenceItems()), c.intel);
-        EXPECT_EQ(ids(menu.organizeItems()), c.organize);
-        EXPECT_EQ(ids(menu.copyItems()), c.copy);
-        // The first item is always the open item; the last the trash.
-        const auto flat = menu.flatItems();
-        ASSERT_FALSE(flat.empty());
-        EXPECT_EQ(flat.front().id, "open");
-        EXPECT_EQ(flat.back().id, "trash");
-        EXPECT_TRUE(flat.back().isDestructive);
-        // Ids are unique across the menu.
-        const QStringList all = ids(flat);
-        EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), all.size());
+        const QuickActionMenu menu = rig.menu(c.row, false, c.sheets);
+        const auto sections = menu.sections();
+        const QStringList flat = ids(QuickActionMenu::flatten(sections));
+        EXPECT_EQ(flat, c.flat);
+        // The intelligence section only when it has items; the rest always.
+        const bool intel = !menu.intelligenceItems().empty();
+        EXPECT_EQ(sectionIDs(sections), intel ? QStringList({"open", "intel", "organize", "copy", "tags", "trash"})
+                                              : QStringList({"open", "organize", "copy", "tags", "trash"}));
+        EXPECT_EQ(ids(menu.flatItems()), flat);
+        EXPECT_TRUE(sections.back().hasTopDivider);
+        EXPECT_FALSE(sections.back().title.has_value());
+        for (std::size_t i = 0; i + 1 < sections.size(); ++i) EXPECT_FALSE(sections[i].hasTopDivider);
+        // Only the trash is destructive; ids are unique across the menu.
+        for (const QuickActionItem& item : menu.flatItems()) EXPECT_EQ(item.isDestructive, item.id == "trash") << item.id.toStdString();
+        EXPECT_EQ(QSet<QString>(flat.begin(), flat.end()).size(), flat.size());
     }
+    const auto organizeOf = [&](const ResultRow& row) { return rig.menu(row).organizeItems(); };
+    EXPECT_EQ(organizeOf(staged)[0].title, "Remove from Staging Shelf");
+    EXPECT_EQ(organizeOf(pinned)[1].icon, "pin.slash");
+    EXPECT_EQ(organizeOf(pinned)[0].title, "Add to Staging Shelf");
+    EXPECT_EQ(organizeOf(pinned)[0].icon, "tray.and.arrow.down.fill");
 }
 
 TEST(QuickActionMenu, TitlesHintsAndLeftOutServices)
@@ -120,17 +114,26 @@ TEST(QuickActionMenu, TitlesHintsAndLeftOutServices)
     EXPECT_EQ(organize[0].icon, "tray.and.arrow.up.fill");
     EXPECT_EQ(organize[1].title, "Unpin from Home");
 
-    // Without the panel's sheets and services their items are not offered.
+    // Without the panel's sheets and services the items stay and only close
+    // the menu; the PDF cut needs its sheet, the desktop picture a desktop
+    // whose setting can be reached.
     QuickActionServices bare = rig.services();
     bare.quickLook = nullptr;
     bare.findSimilar = nullptr;
     bare.setDesktopPicture = nullptr;
     const ResultRow picture = quickRow(rig.temp.write("IMG_1.png", "x"), FileKind::image);
-    const QuickActionMenu plain(picture, false, 400, [] {}, nullptr, nullptr, nullptr, nullptr, bare);
-    EXPECT_EQ(ids(plain.openAndRevealItems()), QStringList({"open", "finder"}));
-    EXPECT_EQ(ids(plain.intelligenceItems()), QStringList({"cutout", "tableExtract"}));
-    EXPECT_EQ(ids(plain.organizeItems()), QStringList({"stage", "pinHome", "newFolder", "compress", "duplicate"}));
-    EXPECT_FALSE(plain.shareItem().has_value());
+    rig.calls.clear();
+    const QuickActionMenu plain(picture, false, 400, [&] { rig.calls << "dismiss"; }, nullptr, nullptr, nullptr,
+                                nullptr, bare);
+    EXPECT_EQ(ids(plain.openAndRevealItems()), QStringList({"open", "finder", "quicklook", "pip"}));
+    EXPECT_EQ(ids(plain.intelligenceItems()), QStringList({"visualSimilar", "smartRename", "cutout", "tableExtract"}));
+    EXPECT_EQ(ids(plain.organizeItems()),
+              QStringList({"stage", "pinHome", "bin", "move", "newFolder", "compress", "duplicate"}));
+    EXPECT_EQ(plain.shareItem().title, "Share…");
+    for (const QuickActionItem& item : plain.flatItems())
+        if (QStringList{"quicklook", "pip", "visualSimilar", "smartRename", "bin", "move", "share"}.contains(item.id))
+            item.action();
+    EXPECT_EQ(rig.calls, QStringList(7, "dismiss"));
 }
 
 TEST(QuickActionMenu, HeaderUnderTheShield)
@@ -146,6 +149,19 @@ TEST(QuickActionMenu, HeaderUnderTheShield)
     const QuickActionMenu open = rig.menu(row, false);
     EXPECT_EQ(open.nameLine(), "plan.pdf");
     EXPECT_EQ(open.pathLine(), path);
+    // A name with a shape the masker hides: hidden in both lines and in the
+    // compress title that names the file, never in the folder.
+    const QString sensitive = rig.temp.write("Reports/return 123-45-6789.pdf", "x");
+    const QuickActionMenu masked = rig.menu(quickRow(sensitive, FileKind::pdf), true);
+    const QString hidden = PrivacyMasker::mask("return 123-45-6789.pdf");
+    EXPECT_NE(hidden, "return 123-45-6789.pdf");
+    EXPECT_EQ(masked.nameLine(), hidden);
+    EXPECT_EQ(masked.pathLine(), "~/…/Reports/" + hidden);
+    const auto organize = masked.organizeItems();
+    const auto compress = std::find_if(organize.begin(), organize.end(), [](const QuickActionItem& item) { return item.id == "compress"; });
+    ASSERT_NE(compress, organize.end());
+    EXPECT_EQ(compress->title, "Compress “" + hidden + "”");
+    EXPECT_EQ(rig.menu(quickRow(sensitive, FileKind::pdf), false).pathLine(), sensitive);
     // Switched-off options leave the lines as they are.
     rig.shield.setMaskTitles(false);
     rig.shield.setMaskPaths(false);

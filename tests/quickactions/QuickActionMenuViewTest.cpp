@@ -140,6 +140,34 @@ TEST(QuickActionMenuView, PanelKeysPostTheMenuNotifications)
     EXPECT_TRUE(bridge.perform(PanelKeyMap::handle(press(KeyPosition::Return), open)));
     EXPECT_EQ(posted, QStringList({"Tallowmere.quickActionMenuMove", "Tallowmere.quickActionMenuConfirm"}));
     EXPECT_EQ(QuickActionMenu::stepCount(objects.value(0)), -1);
+
+    // The key table while the menu is open: modifiers swallow the arrows and
+    // Return, Esc with any and Ctrl+K close, Ctrl+Q goes on to quit, every
+    // other key is swallowed (typing never reaches the search field).
+    struct Key {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        PanelCommand command;
+        bool consumed;
+        int argument;
+    };
+    const Qt::KeyboardModifiers none{};
+    for (const Key& k : {Key{KeyPosition::Down, none, PanelCommand::quickActionMenuMove, true, 1},
+                         Key{KeyPosition::Up, Qt::ShiftModifier, PanelCommand::none, true, 0},
+                         Key{KeyPosition::Down, Qt::ControlModifier, PanelCommand::none, true, 0},
+                         Key{KeyPosition::KeypadEnter, Qt::KeypadModifier, PanelCommand::quickActionMenuConfirm, true, 0},
+                         Key{KeyPosition::Return, Qt::AltModifier, PanelCommand::none, true, 0},
+                         Key{KeyPosition::Escape, Qt::ShiftModifier | Qt::ControlModifier, PanelCommand::closeQuickActionMenu, true, 0},
+                         Key{KeyPosition::K, Qt::ControlModifier, PanelCommand::closeQuickActionMenu, true, 0},
+                         Key{KeyPosition::K, Qt::ControlModifier | Qt::ShiftModifier, PanelCommand::none, true, 0},
+                         Key{KeyPosition::Q, Qt::ControlModifier, PanelCommand::none, false, 0},
+                         Key{KeyPosition::A, none, PanelCommand::none, true, 0}}) {
+        const PanelKeyOutcome outcome = PanelKeyMap::handle(PanelKeyPress::make(k.key, k.modifiers), open);
+        SCOPED_TRACE(k.key);
+        EXPECT_EQ(outcome.command, k.command);
+        EXPECT_EQ(outcome.consumed, k.consumed);
+        if (k.command == PanelCommand::quickActionMenuMove) EXPECT_EQ(outcome.argument, k.argument);
+    }
     rig.panel->setQuickActionTarget(std::nullopt);
     EXPECT_FALSE(bridge.keyState().quickActionMenuOpen);
 }
@@ -163,10 +191,19 @@ TEST(QuickActionMenuView, ThePanelsFactoryOffersOnlyItsSheets)
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->geometry(), host.rect());
         const QStringList offered = ids(view->menu().flatItems());
-        EXPECT_TRUE(offered.contains("move"));
-        EXPECT_TRUE(offered.contains("pip"));
-        for (const char* missing : {"bin", "pdfCut", "smartRename", "editor", "share"})
+        for (const char* present : {"move", "pip", "bin", "share"}) EXPECT_TRUE(offered.contains(present)) << present;
+        // The PDF cut is offered only with the panel's sheet.
+        for (const char* missing : {"pdfCut", "smartRename", "editor"})
             EXPECT_FALSE(offered.contains(missing)) << missing;
+
+        // Without its sheet the collection item only closes the menu.
+        view->menu().pointerEntered("bin");
+        view->menu().confirm();
+        EXPECT_FALSE(rig.panel->quickActionTarget().has_value());
+        EXPECT_FALSE(rig.panel->saveToBinTarget().has_value());
+        rig.panel->setQuickActionTarget(row);
+        view = qobject_cast<QuickActionMenuView*>(presenter.menu());
+        ASSERT_NE(view, nullptr);
 
         // The move item closes the menu and opens the panel's sheet for the row.
         view->menu().pointerEntered("move");
