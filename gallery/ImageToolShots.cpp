@@ -6,6 +6,7 @@
 // bar, then on with the boxes), recognised by the real recogniser. Writes
 // crop-sheet-<state>-<light|dark>.png and ocr-overlay-<state>-<light|dark>.png
 // and prints the recognised lines.
+#include "components/ApplicationAppearance.h"
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
 #include "components/TactileButton.h"
@@ -126,6 +127,7 @@ int main(int argc, char** argv) {
     for (Appearance appearance : {Appearance::light, Appearance::dark}) {
         qputenv("TALLOWMERE_APPEARANCE", appearance == Appearance::dark ? "dark" : "light");
         PlatformFlags::shared().setAppearance(appearance);
+        ApplicationAppearance::apply(appearance);  // the dialogs take the application's palette
         const QString suffix = appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
         const auto save = [&](const QImage& image, const QString& name) {
             ++wanted;

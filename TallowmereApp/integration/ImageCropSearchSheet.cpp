@@ -12,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -79,7 +80,7 @@ void ImageCropSearchSheet::build() {
     m_errorText->setWordWrap(true);
     m_errorText->setFont(AppTypography::system(13, QFont::Medium));
     m_errorText->setStyleSheet(colorStyle(SystemColors::primary()));
-    column->addWidget(m_errorText, 0, Qt::AlignHCenter);
+    column->addWidget(m_errorText);
     auto* tryAgain = new SmoothActionButton(localized("Try Again"), false);
     tryAgain->setObjectName(QStringLiteral("cropTryAgain"));
     tryAgain->setFont(AppTypography::system(11));
@@ -120,6 +121,9 @@ void ImageCropSearchSheet::build() {
     connect(m_cancel, &QAbstractButton::clicked, this, &QDialog::reject);
     m_find = new SmoothActionButton(localized("Find Similar"), true);
     m_find->setObjectName(QStringLiteral("cropFindSimilar"));
+    // The button paints no disabled look of its own: it fades instead.
+    m_findFade = new QGraphicsOpacityEffect(m_find);
+    m_find->setGraphicsEffect(m_findFade);
     connect(m_find, &QAbstractButton::clicked, this, &ImageCropSearchSheet::executeCropSearch);
     buttons->addWidget(m_clear);
     buttons->addStretch(1);
@@ -214,6 +218,7 @@ void ImageCropSearchSheet::refresh() {
     } else m_pages->setCurrentWidget(m_loadingPage);
     m_clear->setVisible(m_selection.isUsable());
     m_find->setEnabled(m_selection.isUsable());
+    m_findFade->setOpacity(m_find->isEnabled() ? 1.0 : 0.45);
 }
 
 void ImageCropSearchSheet::executeCropSearch() {

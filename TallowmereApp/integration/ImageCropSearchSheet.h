@@ -20,6 +20,7 @@
 #include <optional>
 
 class CropPictureArea;
+class QGraphicsOpacityEffect;
 class QLabel;
 class QStackedLayout;
 class SmoothActionButton;
@@ -95,4 +96,5 @@ private:
     QPushButton* m_clear = nullptr;
     SmoothActionButton* m_cancel = nullptr;
     SmoothActionButton* m_find = nullptr;
+    QGraphicsOpacityEffect* m_findFade = nullptr;
 };

@@ -63,13 +63,16 @@ OCRHighlightOverlay::OCRHighlightOverlay(OCRHighlightModel::Services services,
     m_pillBar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pillBar->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_pillBar->setWidgetResizable(false);
-    m_pillBar->setStyleSheet(QStringLiteral("QScrollArea{background:transparent;}"));
+    // Transparent all the way down: the area, its viewport and the row.
+    m_pillBar->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget{background:transparent;}"));
     m_pillBar->viewport()->setAutoFillBackground(false);
     m_pillRow = new QWidget;
     m_pillRow->setAutoFillBackground(false);
     m_pillLayout = new QHBoxLayout(m_pillRow);
     m_pillLayout->setSpacing(6 - shadowRoom.left() - shadowRoom.right());
     m_pillBar->setWidget(m_pillRow);
+    // The scroll area gives its widget a filled background; the bar has none.
+    m_pillRow->setAutoFillBackground(false);
 
     connect(m_model, &OCRHighlightModel::resultChanged, this, [this] {
         rebuildPills();
@@ -136,6 +139,7 @@ void OCRHighlightOverlay::restyleSwitch() {
 void OCRHighlightOverlay::rebuildPills() {
     qDeleteAll(m_pillButtons);
     m_pillButtons.clear();
+    while (QLayoutItem* item = m_pillLayout->takeAt(0)) delete item;
     for (const ActionableDataPill& pill : m_model->pills()) {
         const QString title = pill.title;
         const QString icon = pill.icon;
@@ -175,6 +179,7 @@ void OCRHighlightOverlay::rebuildPills() {
         m_pillLayout->addWidget(button);
         m_pillButtons << button;
     }
+    m_pillLayout->addStretch(1);
 }
 
 void OCRHighlightOverlay::arrange() {
@@ -201,8 +206,11 @@ void OCRHighlightOverlay::arrange() {
     QRegion taken;
     if (hasBlocks) taken += m_switch->geometry();
     if (hasPills) {
-        for (TactileButton* button : std::as_const(m_pillButtons))
-            taken += QRect(button->mapTo(this, QPoint(0, 0)), button->size()).intersected(m_pillBar->geometry());
+        // The pills packed from the left: the row's own width, above the
+        // clearance.
+        const QSize row = m_pillRow->sizeHint();
+        const int bottom = m_pillLayout->contentsMargins().bottom();
+        taken += QRect(0, height() - row.height(), row.width(), row.height() - bottom).intersected(rect());
     }
     if (m_model->isHighlightsEnabled())
         for (const RecognizedTextBlock& block : m_model->blocks()) taken += m_model->hitRect(block).toAlignedRect();
