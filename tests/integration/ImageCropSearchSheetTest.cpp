@@ -6,6 +6,8 @@
 
 #include "components/SmoothActionButton.h"
 #include "integration/CropPictureArea.h"
+#include "panel/PanelSheetPresenter.h"
+#include "previews/PreviewSheets.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -197,4 +199,28 @@ TEST(ImageCropSearchSheetTest, ClosingDuringALoadSetsNothingAfterwards) {
     while (clock.elapsed() < 200) QApplication::processEvents();
     EXPECT_EQ(sheet.state(), ImageCropSearchSheet::State::loading);
     EXPECT_TRUE(sheet.bitmap().isNull());
+}
+
+TEST(ImageCropSearchSheetTest, PreviewCropActionOpensTheSheetForItsRow) {
+    registerPanelSheets();
+    ASSERT_TRUE(PreviewSheets::has(QStringLiteral("crop")));
+    QWidget host;
+    host.show();
+    int closed = 0;
+    std::vector<QImage> handed;
+    PreviewSheets::Request request{pictureRow(), std::nullopt, &host, [&] { ++closed; }};
+    request.searchCrop = [&](const QImage& picture) { handed.push_back(picture); };
+    ASSERT_TRUE(PreviewSheets::open(QStringLiteral("crop"), request));
+    ImageCropSearchSheet* sheet = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<ImageCropSearchSheet*>(widget); found && found->isVisible()) sheet = found;
+    ASSERT_TRUE(sheet);
+    EXPECT_TRUE(sheet->isModal() || sheet->windowModality() == Qt::WindowModal);
+    // The row's file does not exist: the failure shows, and closing reports.
+    waitUntil([&] { return sheet->state() == ImageCropSearchSheet::State::failed; });
+    EXPECT_EQ(sheet->state(), ImageCropSearchSheet::State::failed);
+    sheet->reject();
+    EXPECT_EQ(closed, 1);
+    EXPECT_TRUE(handed.empty());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
