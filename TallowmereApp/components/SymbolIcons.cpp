@@ -37,6 +37,7 @@ static void ensureResources() {
         Q_INIT_RESOURCE(batchbarsymbols);
         Q_INIT_RESOURCE(moreactionsymbols);
         Q_INIT_RESOURCE(settingssymbols);
+        Q_INIT_RESOURCE(imagetoolsymbols);
         // >>> rows
         Q_INIT_RESOURCE(rowsymbols);
         // <<< rows

@@ -8,6 +8,7 @@
 #include "collections/SaveToCollectionSheet.h"
 #include "files/MoveToFolderSheet.h"
 #include "files/FileInfoDrawer.h"
+#include "integration/ImageCropSearchSheet.h"
 #include "prefs/PrivacyShieldStore.h"
 #include <QDialog>
 #include <QVBoxLayout>
@@ -46,6 +47,12 @@ void registerPanelSheets() {
     // Move to folder: the sheet closes as the move starts; a toast reports it.
     PreviewSheets::registerDialog(QStringLiteral("moveToFolder"), [](const PreviewSheets::Request& request) -> QDialog* {
         return new MoveToFolderSheet(request.row, {}, request.parent);
+    });
+
+    // Crop & Search: the row's file, cut out in memory and handed to the
+    // caller's search by picture.
+    PreviewSheets::registerDialog(QStringLiteral("crop"), [](const PreviewSheets::Request& request) -> QDialog* {
+        return new ImageCropSearchSheet(request.row.url, request.row, std::nullopt, request.searchCrop, request.parent);
     });
 
     // Save to a collection.

@@ -8,7 +8,9 @@
 #include "components/SymbolIcons.h"
 #include "components/Thumbnails.h"
 #include "debug/DebugHooks.h"
+#include "extract/OCR.h"
 #include "extract/libraries/PdfDocument.h"
+#include "integration/OCRHighlightOverlay.h"
 #include "panel/FileDragSource.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/AudioMoment.h"
@@ -171,6 +173,7 @@ PreviewPicture::PreviewPicture(const ResultRow& row, QSize size, bool isPrivacyS
     connect(&store, &PrivacyShieldStore::hideVisualSearchPreviewsChanged, this, &PreviewPicture::updateCloak);
     if (shown != Content::audioMoment && shown != Content::codeLines && shown != Content::passage)
         VideoStillControls::attach(this, row, isPrivacyShieldActive, [this] { return isBlurred(); });
+    updateTextOverlay();
     arrange();
     if (DebugHooks::logsPreviews()) {
         // The host rebuilds the column often; only a new row is logged.
@@ -214,6 +217,7 @@ PreviewPicture::Source PreviewPicture::sharedSource() {
             }, Qt::QueuedConnection);
         });
     };
+    source.recognize = [](const QImage& picture, double timeout) { return OCR::blocks(picture, timeout); };
     return source;
 }
 
@@ -225,6 +229,7 @@ bool PreviewPicture::drawsBackdrop(const ResultRow& row) { return isPicture(row.
 
 void PreviewPicture::updateCloak() {
     const bool blur = isBlurred();
+    updateTextOverlay();
     // A cloaked picture offers nothing to copy from it.
     if (m_corner) m_corner->setVisible(!blur);
     if (m_text) {
@@ -341,6 +346,7 @@ void PreviewPicture::quickLookup() {
     }
     if (!found.isNull()) {
         m_image = found;
+        m_loadedPage = m_activePage;
         m_loaded = true;
     }
 }
@@ -353,7 +359,9 @@ void PreviewPicture::startLoad() {
         // Only the newest load counts; a page no longer shown is dropped too.
         if (run != m_loadRun || (m_row.kind == FileKind::pdf && page != m_activePage)) return;
         m_image = image;
+        m_loadedPage = page;
         m_loaded = true;
+        updateTextOverlay();
         arrange();
         update();
     };
@@ -405,6 +413,7 @@ void PreviewPicture::setActivePage(int page) {
     PDFPreviewState::shared().setPage(page, m_row);
     Q_EMIT activePageChanged(page);
     if (m_row.kind == FileKind::pdf) startLoad();
+    updateTextOverlay();
     arrange();
 }
 
@@ -467,8 +476,49 @@ QRectF PreviewPicture::pictureRect() const {
     return QRectF(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
 }
 
+QRectF PreviewPicture::frameRect() const {
+    const QSizeF box(std::min<double>(width(), m_size.width()), std::min<double>(height(), m_size.height()));
+    return QRectF(QPointF((width() - box.width()) / 2, (height() - box.height()) / 2), box);
+}
+
+double PreviewPicture::overlayBottomClearance() const {
+    const bool ownControls = m_row.kind == FileKind::pdf ? m_totalPages > 1 : badgeText(m_row, m_totalPages).has_value();
+    return ownControls ? 40 : 8;
+}
+
+void PreviewPicture::updateTextOverlay() {
+    // Over screenshots, pictures and PDF pages, once there is a picture,
+    // and never over a cloaked preview.
+    const bool wanted = (isPicture(m_row.kind) || m_row.kind == FileKind::pdf) && m_source.recognize && !m_image.isNull() &&
+                        !m_text && !isBlurred();
+    if (!wanted) {
+        delete m_ocr;
+        m_ocr = nullptr;
+        return;
+    }
+    if (!m_ocr) {
+        OCRHighlightModel::Services services;
+        services.recognize = m_source.recognize;
+        m_ocr = new OCRHighlightOverlay(std::move(services), [](const QString& text) {
+            NotificationCenter::defaultCenter().post(StudioNotifications::searchSpecificText,
+                                                     {{CoreNotifications::objectKey, text}});
+        }, this);
+        m_ocr->setGeometry(frameRect().toAlignedRect());
+    }
+    // While a new page is on its way the page's own picture is not there yet:
+    // the overlay is told the page alone, which empties it at once.
+    const bool pageShown = m_row.kind != FileKind::pdf || m_loadedPage == m_activePage;
+    const int pageIndex = m_row.kind == FileKind::pdf ? m_activePage - 1 : 0;
+    m_ocr->setSource(m_row.url, pageShown ? m_image : QImage(), pageIndex);
+}
+
 void PreviewPicture::arrange() {
     if (m_text) m_text->setGeometry(rect());
+    if (m_ocr) {
+        m_ocr->setGeometry(frameRect().toAlignedRect());
+        m_ocr->setBottomClearance(overlayBottomClearance());
+        m_ocr->raise();
+    }
     // Overlays sit on the picture, or on the whole view while the icon shows.
     const QRectF area = m_image.isNull() ? QRectF(rect()) : pictureRect();
     // The page bar: only on a PDF of several pages, once they are counted.

@@ -21,6 +21,7 @@
 
 #include "Platform/NotificationCenter.h"
 #include "components/ResultRow.h"
+#include "extract/RecognizedTextBlock.h"
 #include "previews/PreviewCanvasMode.h"
 
 #include <QImage>
@@ -29,6 +30,7 @@
 #include <functional>
 #include <optional>
 
+class OCRHighlightOverlay;
 class PreviewCornerControls;
 class PreviewPageBar;
 class QGraphicsOpacityEffect;
@@ -50,6 +52,9 @@ public:
         std::function<void(const ResultRow&, int page, double side, double scale, QObject* context, ImageReply)> loadPage;
         // The page count of a PDF (at least 1), none when it cannot be opened.
         std::function<void(const QString& path, double modified, QObject* context, CountReply)> countPages;
+        // Recognises the text of the picture shown for the recognised-text
+        // overlay (any thread, slow); without it no overlay is laid over.
+        std::function<QList<RecognizedTextBlock>(const QImage& picture, double timeoutSeconds)> recognize;
     };
     static Source sharedSource();
     // Replaces the source of every picture built afterwards (tests); an empty
@@ -91,6 +96,14 @@ public:
     // The page bar and the corner controls, null while not shown.
     PreviewPageBar* pageBar() const { return m_pager; }
     PreviewCornerControls* cornerControls() const { return m_corner; }
+    // The recognised-text overlay over a picture or PDF page; null while the
+    // preview shows something else or is cloaked.
+    OCRHighlightOverlay* textOverlay() const { return m_ocr; }
+    // The overlay's frame: the box the picture is fitted into, centred.
+    QRectF frameRect() const;
+    // Points the overlay's pill bar leaves free for the preview's own bottom
+    // controls: 40 under a page bar or a place caption, else 8.
+    double overlayBottomClearance() const;
     bool isHovering() const { return m_hovering; }
     // The corner controls' opacity now (they fade in while hovered).
     double cornerOpacity() const;
@@ -129,6 +142,8 @@ private:
     void arrange();
     // The place badge (and a video's moment bar) over the picture.
     void updateBadges();
+    // Lays the recognised-text overlay over the picture, or removes it.
+    void updateTextOverlay();
     QRectF pictureRect() const;
 
     ResultRow m_row;
@@ -140,6 +155,7 @@ private:
     bool m_loaded = false;
     bool m_revealed = false;
     int m_activePage = 1;
+    int m_loadedPage = 0;  // the page m_image shows (PDF)
     int m_totalPages = 1;
     QWidget* m_text = nullptr;
     QWidget* m_badges = nullptr;
@@ -148,6 +164,7 @@ private:
     QGraphicsOpacityEffect* m_cornerFade = nullptr;
     QVariantAnimation* m_hoverAnimation = nullptr;
     QWidget* m_cloak = nullptr;
+    OCRHighlightOverlay* m_ocr = nullptr;
     Source m_source;
     quint64 m_loadRun = 0;  // the load whose result is wanted
     bool m_hovering = false;

@@ -102,7 +102,7 @@ TEST_F(StudioSheets, EachStateOpensItsDialogAndEscapeClearsIt)
          [&] { return search.renameTargetRow().has_value(); }},
         {Sheet::smartRename, "SmartRenameSheet", [&] { search.setSmartRenameTarget(paper); },
          [&] { return search.smartRenameTarget().has_value(); }},
-        {Sheet::crop, "StudioUnavailableSheet", [&] { search.setCropTargetRow(picture); },
+        {Sheet::crop, "ImageCropSearchSheet", [&] { search.setCropTargetRow(picture); },
          [&] { return search.cropTargetRow().has_value(); }},
         {Sheet::pdfCut, "PDFCutSheet", [&] { search.setPdfCutTargetRow(paper); },
          [&] { return search.pdfCutTargetRow().has_value(); }},
