@@ -65,12 +65,12 @@ QList<MenuEntry> menuEntries(bool hasRecognizedText, bool canShare)
     if (hasRecognizedText) add(MenuAction::copyRecognizedText, "Copy Recognized Text", "text.viewfinder");
     add(MenuAction::searchSimilar, "Search Similar Items", "magnifyingglass");
     add(MenuAction::pin, "Pin Picture-in-Picture", "pin.fill");
-    entries.append({});
+    entries.append(MenuEntry{});
     add(MenuAction::open, "Open in Preview / Default App", "arrow.up.forward.square");
     add(MenuAction::reveal, "Show in Finder", "folder");
     add(MenuAction::share, "Share / AirDrop…", "square.and.arrow.up");
     entries.last().enabled = canShare;
-    entries.append({});
+    entries.append(MenuEntry{});
     add(MenuAction::remove, "Remove from Shelf", "xmark.circle");
     entries.last().destructive = true;
     return entries;

@@ -11,7 +11,9 @@
 #include "panel/FileDragSource.h"
 #include "shelf/StagedFileChipModel.h"
 
+#include <QAction>
 #include <QContextMenuEvent>
+#include <QIcon>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>

@@ -151,7 +151,7 @@ void StagedFileChipModel::open() { m_services.open(m_row.url); }
 
 void StagedFileChipModel::copy()
 {
-    SafeClipboard::copy({QUrl::fromLocalFile(m_row.url)}, m_shieldActive, m_services.pasteboard, m_services.shield);
+    SafeClipboard::copy(QList<PasteboardObject>{QUrl::fromLocalFile(m_row.url)}, m_shieldActive, m_services.pasteboard, m_services.shield);
     setHasCopied(true);
     // The file's name takes no part in the toast's style.
     const QString key = QStringLiteral("Copied %@ to clipboard");
@@ -168,7 +168,7 @@ void StagedFileChipModel::run(MenuAction action)
     ToastManager& toasts = m_services.toastManager();
     switch (action) {
     case MenuAction::copyFile:
-        SafeClipboard::copy({QUrl::fromLocalFile(m_row.url)}, m_shieldActive, m_services.pasteboard, m_services.shield);
+        SafeClipboard::copy(QList<PasteboardObject>{QUrl::fromLocalFile(m_row.url)}, m_shieldActive, m_services.pasteboard, m_services.shield);
         toasts.show(localized(QStringLiteral("Copied file to clipboard")), QStringLiteral("doc.on.clipboard"));
         break;
     case MenuAction::copyRecognizedText: {

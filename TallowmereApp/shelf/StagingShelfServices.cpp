@@ -19,6 +19,7 @@
 #include "studio/StudioNotifications.h"
 
 #include <QThreadPool>
+#include <algorithm>
 #include <QTimer>
 
 namespace {

@@ -97,7 +97,6 @@ StagingShelfView::StagingShelfView(const StagingShelfServices& services, bool is
     m_scroll->setWidgetResizable(false);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setAutoFillBackground(false);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scroll->viewport()->installEventFilter(this);
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -213,17 +212,29 @@ void StagingShelfView::relayoutStrip()
 QSize StagingShelfView::sizeHint() const
 {
     if (m_model->isEmpty()) return QSize(0, 0);
-    QSize hint = QWidget::sizeHint();
-    // The strip asks for its content's width, up to the widest it may be.
+    // Worked out from the parts: the strip asks for its content's width, up
+    // to the widest it may be.
+    const QSize header = m_header->size();
     const int strip = std::min(stripWidest, m_stripContent->sizeHint().width());
-    hint.setWidth(hint.width() - m_scroll->sizeHint().width() + strip);
-    return hint;
+    int actions = 0;
+    int tallest = std::max({header.height(), dividerHeight, m_scroll->height()});
+    for (QWidget* action : {static_cast<QWidget*>(m_copyAll), static_cast<QWidget*>(m_shareAll),
+                            static_cast<QWidget*>(m_dragAll), static_cast<QWidget*>(m_clear)}) {
+        actions += action->sizeHint().width();
+        tallest = std::max(tallest, action->sizeHint().height());
+    }
+    actions += 3 * 8;
+    const int width = header.width() + 1 + strip + 1 + actions + 4 * barSpacing + 2 * barHorizontalPadding;
+    const int height = tallest + 2 * barVerticalPadding;
+    return QSize(width, height).grownBy(shadowMargins);
 }
 
 QSize StagingShelfView::minimumSizeHint() const
 {
     if (m_model->isEmpty()) return QSize(0, 0);
-    return QWidget::minimumSizeHint();
+    const QSize preferred = sizeHint();
+    const int strip = std::min(stripWidest, m_stripContent->sizeHint().width());
+    return QSize(preferred.width() - strip + std::min(strip, 60), preferred.height());
 }
 
 QRect StagingShelfView::barGeometry() const { return rect().marginsRemoved(shadowMargins); }

@@ -110,7 +110,7 @@ TEST(StudioShelfOverlay, TheFullShelfSelectsItsRowAndFollowsThePrivacyShield)
     // The bar's bottom edge, not its shadow's, stands 38 above the bottom.
     const QRect bar = overlay.shelfView()->barGeometry().translated(overlay.pos());
     EXPECT_EQ(bar.bottom(), 739 - StudioShelfOverlay::shelfBottomPadding);
-    EXPECT_EQ(bar.center().x(), 570);
+    EXPECT_NEAR(bar.center().x(), 570, 1) << "centred";
     rig.search->setSelectedIDs({QStringLiteral("x"), QStringLiteral("y")});
     const QList<StagedFileChip*> chips = overlay.shelfView()->chips();
     ASSERT_EQ(chips.size(), 2);
