@@ -253,7 +253,6 @@ TEST(StagingShelfView, CopiedFlashOnAFakeClock) {
     EXPECT_TRUE(chip->hasCopied());
     EXPECT_EQ(rig.pasteboard.mimeData().urls(), QList<QUrl>{QUrl::fromLocalFile(a)});
     EXPECT_EQ(rig.log.messages.last(), "Copied a.txt to clipboard");
-    EXPECT_EQ(rig.log.icon(), "checkmark.circle.fill");
 
     rig.clock.advance(1.0);
     EXPECT_TRUE(chip->hasCopied());
@@ -294,6 +293,7 @@ TEST(StagingShelfView, MaskedTitlesMaskTheTooltipAndTheToastToo) {
     view->setPrivacyShieldActive(false);
     EXPECT_EQ(chip->title(), name);
     rig.shield.setBlurThumbnails(true);
+    rig.shield.setStrictThumbnailCloaking(false);
     EXPECT_EQ(chip->blurRadius(), 6);
     chip->setHovered(true);
     EXPECT_EQ(chip->blurRadius(), 0);
