@@ -133,7 +133,7 @@ int main(int argc, char** argv)
             services.later = [](double, std::function<void()>) {};
 
             Backdrop backdrop(dark);
-            backdrop.resize(1040, 110);
+            backdrop.resize(1200, 110);
             auto* view = new StagingShelfView(services, false, {}, &backdrop);
             backdrop.show();
             settle(100);
@@ -144,7 +144,11 @@ int main(int argc, char** argv)
                 view->model().chips()[0]->copy();
             }
             settle(100);
-            const QSize hint = view->sizeHint();
+            // As the browsing window places it: at most 20 in from either side.
+            const QSize preferred = view->sizeHint();
+            const QSize hint(std::min(preferred.width(), backdrop.width() - 40 + StagingShelfView::shadowMargins.left()
+                                                             + StagingShelfView::shadowMargins.right()),
+                             preferred.height());
             view->setGeometry(QRect(QPoint((backdrop.width() - hint.width()) / 2, (backdrop.height() - hint.height()) / 2),
                                     hint));
             settle(150);

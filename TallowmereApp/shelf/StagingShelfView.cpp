@@ -101,13 +101,13 @@ StagingShelfView::StagingShelfView(const StagingShelfServices& services, bool is
     m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_stripContent = new QWidget;
-    m_stripContent->setAutoFillBackground(false);
-    m_stripContent->setAttribute(Qt::WA_TranslucentBackground);
     m_stripLayout = new QHBoxLayout(m_stripContent);
     m_stripLayout->setContentsMargins(stripPadding, stripPadding, stripPadding, stripPadding);
     m_stripLayout->setSpacing(chipSpacing);
     m_stripLayout->setSizeConstraint(QLayout::SetFixedSize);
     m_scroll->setWidget(m_stripContent);
+    // Set after setWidget, which turns it on: the bar's surface shows through.
+    m_stripContent->setAutoFillBackground(false);
     m_scroll->setFixedHeight(StagedFileChip::thumbnailHeight + 2 * StagedFileChip::verticalPadding + 2 * stripPadding);
 
     m_copyAll = pill(QStringLiteral("doc.on.clipboard"), localized(QStringLiteral("Copy All")),
