@@ -64,6 +64,8 @@ StagedFileChip::StagedFileChip(StagedFileChipModel* model, QWidget* parent) : QW
     refresh();
 }
 
+StagedFileChipModel* StagedFileChip::model() const { return m_model; }
+
 int StagedFileChip::titleWidth() const
 {
     if (!m_model) return 0;

@@ -22,7 +22,8 @@ class StagedFileChip : public QWidget {
 public:
     explicit StagedFileChip(StagedFileChipModel* model, QWidget* parent = nullptr);
 
-    StagedFileChipModel* model() const { return m_model; }
+    // Null once the chip's row has left the shelf.
+    StagedFileChipModel* model() const;
     TactileButton* copyButton() const { return m_copy; }
     TactileButton* removeButton() const { return m_remove; }
     // The context menu for the chip's current state (the caller owns it).
