@@ -30,11 +30,19 @@ QFont titleFont() { return AppTypography::system(11, QFont::Medium); }
 
 } // namespace
 
-StagedFileChip::StagedFileChip(StagedFileChipModel* model, QWidget* parent) : QWidget(parent), m_model(model)
+StagedFileChip::StagedFileChip(StagedFileChipModel* model, QWidget* parent)
+    : QWidget(parent), m_model(model), m_copy(nullptr), m_remove(nullptr)
 {
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::NoFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(model, &StagedFileChipModel::changed, this, &StagedFileChip::refresh);
+    refresh();
+}
+
+void StagedFileChip::makeButtons()
+{
+    // Made on the first hover: a long shelf builds one widget per chip.
     m_copy = new TactileButton(QSize(copySide, copySide), std::nullopt,
                                [this](QPainter& painter, const QRectF& rect, bool) {
                                    const bool copied = m_model && m_model->hasCopied();
@@ -60,8 +68,6 @@ StagedFileChip::StagedFileChip(StagedFileChipModel* model, QWidget* parent) : QW
     connect(m_remove, &QAbstractButton::clicked, this, [this] {
         if (m_model) m_model->run(StagedChipRules::MenuAction::remove);
     });
-    connect(model, &StagedFileChipModel::changed, this, &StagedFileChip::refresh);
-    refresh();
 }
 
 StagedFileChipModel* StagedFileChip::model() const { return m_model; }
@@ -85,13 +91,16 @@ void StagedFileChip::refresh()
 {
     if (!m_model) return;
     const bool hovered = m_model->isHovered();
-    const int right = sizeHint().width() - hoveredTrailingPadding;
-    const int middle = height() > 0 ? height() / 2 : (thumbnailHeight + 2 * verticalPadding) / 2;
-    m_remove->setGeometry(right - removeSide, middle - removeSide / 2, removeSide, removeSide);
-    m_copy->setGeometry(right - removeSide - buttonSpacing - copySide, middle - copySide / 2, copySide, copySide);
-    m_copy->setVisible(hovered);
-    m_remove->setVisible(hovered);
-    m_copy->update();
+    if (hovered && !m_copy) makeButtons();
+    if (m_copy) {
+        const int right = sizeHint().width() - hoveredTrailingPadding;
+        const int middle = (thumbnailHeight + 2 * verticalPadding) / 2;
+        m_remove->setGeometry(right - removeSide, middle - removeSide / 2, removeSide, removeSide);
+        m_copy->setGeometry(right - removeSide - buttonSpacing - copySide, middle - copySide / 2, copySide, copySide);
+        m_copy->setVisible(hovered);
+        m_remove->setVisible(hovered);
+        m_copy->update();
+    }
     setToolTip(m_model->toolTip());
     setAccessibleName(m_model->title());
     if (size() != sizeHint()) {

@@ -24,6 +24,7 @@ public:
 
     // Null once the chip's row has left the shelf.
     StagedFileChipModel* model() const;
+    // The hover buttons; null until the chip is first hovered.
     TactileButton* copyButton() const { return m_copy; }
     TactileButton* removeButton() const { return m_remove; }
     // The context menu for the chip's current state (the caller owns it).
@@ -55,6 +56,7 @@ protected:
 
 private:
     void refresh();
+    void makeButtons();
     int titleWidth() const;
     QImage shownThumbnail() const;
 

@@ -192,18 +192,21 @@ void StagingShelfView::rebuild()
                           static_cast<QWidget*>(m_copyAll), static_cast<QWidget*>(m_shareAll),
                           static_cast<QWidget*>(m_dragAll), static_cast<QWidget*>(m_clear)})
         part->setVisible(!empty);
+    m_stripWidth = -1;
     relayoutStrip();
 }
 
 void StagingShelfView::relayoutStrip()
 {
+    // Most chip changes (a thumbnail, recognised text, the copied flash)
+    // keep the chips' sizes: only a change of the strip's width is passed on.
+    const int content = m_stripContent->sizeHint().width();
+    if (content == m_stripWidth) return;
+    m_stripWidth = content;
     m_stripLayout->activate();
-    m_stripContent->adjustSize();
-    const int width = std::min(stripWidest, m_stripContent->sizeHint().width());
-    if (m_scroll->maximumWidth() != width) {
-        m_scroll->setMaximumWidth(width);
-        m_scroll->setMinimumWidth(std::min(width, 60));
-    }
+    const int width = std::min(stripWidest, content);
+    m_scroll->setMaximumWidth(width);
+    m_scroll->setMinimumWidth(std::min(width, 60));
     updateGeometry();
     update();
     Q_EMIT preferredSizeChanged();

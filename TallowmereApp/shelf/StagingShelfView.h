@@ -80,4 +80,5 @@ private:
     TactileButton* m_clear;
     QList<StagedFileChip*> m_chips;
     bool m_dropOutline = false;
+    int m_stripWidth = -1;  // the strip content's width last passed on
 };
