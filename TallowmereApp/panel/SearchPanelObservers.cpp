@@ -146,7 +146,14 @@ void SearchPanelController::registerObservers()
             QMetaObject::invokeMethod(this, run, Qt::QueuedConnection);
     };
     m_observers.push_back(center.addObserver(searchStagedImageName, [this, onMain](const QString&, const NotificationCenter::Payload& payload) {
-        const QString path = payload.value(CoreNotifications::objectKey).toString();
+        // The staged row itself (the shelf's chips post it), or its path.
+        const QVariant object = payload.value(CoreNotifications::objectKey);
+        if (object.metaType() == QMetaType::fromType<ResultRow>()) {
+            const ResultRow row = object.value<ResultRow>();
+            onMain([this, row] { searchStagedImage(row); });
+            return;
+        }
+        const QString path = object.toString();
         if (path.isEmpty()) return;
         onMain([this, path] { searchStagedImage(ResultRow::fromFile(path, FileKind::image)); });
     }));

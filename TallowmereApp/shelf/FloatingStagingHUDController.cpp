@@ -64,6 +64,10 @@ PrivacyShieldStore& FloatingStagingHUDController::shield() const {
     return m_services.shield ? *m_services.shield : PrivacyShieldStore::shared();
 }
 
+ToastManager& FloatingStagingHUDController::toasts() const {
+    return m_services.toasts ? *m_services.toasts : ToastManager::shared();
+}
+
 QRect FloatingStagingHUDController::frameOn(const QRect& visible) {
     const int width = std::min(visible.width() - sideGap, widest);
     const int left = visible.x() + (visible.width() - width) / 2;
@@ -161,7 +165,7 @@ void FloatingStagingHUDController::setHovered(bool hovered) {
 
 bool FloatingStagingHUDController::stageDropped(const QList<QUrl>& urls) {
     if (urls.isEmpty()) return false;
-    ToastManager& toasts = m_services.toasts ? *m_services.toasts : ToastManager::shared();
+    ToastManager& presenter = toasts();
     for (const QUrl& url : urls) {
         if (!url.isLocalFile()) continue;
         const QString path = QDir::cleanPath(url.toLocalFile());
@@ -169,7 +173,7 @@ bool FloatingStagingHUDController::stageDropped(const QList<QUrl>& urls) {
         shelf().stage(path);
         // The file's name takes no part in the toast's style.
         const QString key = QStringLiteral("Staged %@");
-        toasts.showQuoting(StringTable::formatted(key, {QFileInfo(path).fileName()}),
+        presenter.showQuoting(StringTable::formatted(key, {QFileInfo(path).fileName()}),
                            StringTable::formatted(key, {QString()}), QStringLiteral("tray.and.arrow.down.fill"));
     }
     return true;

@@ -85,6 +85,7 @@ public:
     void dismissalDue();
     StagingShelfStore& shelf() const;
     PrivacyShieldStore& shield() const;
+    ToastManager& toasts() const;
 
 private:
     void forceShow();

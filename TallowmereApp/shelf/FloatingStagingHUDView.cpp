@@ -1,28 +1,19 @@
 // FloatingStagingHUDView: see FloatingStagingHUDView.h.
 #include "shelf/FloatingStagingHUDView.h"
 
-#include "components/Badges.h"
-#include "components/DesignTokens.h"
-#include "components/SymbolIcons.h"
-#include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "shelf/FloatingStagingHUDController.h"
+#include "shelf/StagedFileChip.h"
+#include "shelf/StagedFileChipModel.h"
 #include "shelf/StagingShelfStore.h"
+#include "shelf/StagingShelfView.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEnterEvent>
 #include <QMimeData>
-#include <QPainter>
-#include <QPainterPath>
 
 namespace {
-constexpr int chipHeight = 32;
-constexpr int chipGap = 8;
-constexpr int chipPadding = 10;
-constexpr int iconSize = 16;
-constexpr int nameWidest = 150;
-
 bool carriesLocalFiles(const QMimeData* mime) {
     if (!mime || !mime->hasUrls()) return false;
     for (const QUrl& url : mime->urls())
@@ -37,84 +28,49 @@ FloatingStagingHUDView::FloatingStagingHUDView(FloatingStagingHUDController& con
     setAcceptDrops(true);
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::NoFocus);
-    connect(&controller.shelf(), &StagingShelfStore::stagedRowsChanged, this, qOverload<>(&QWidget::update));
-    connect(&controller.shield(), &PrivacyShieldStore::isActiveChanged, this, qOverload<>(&QWidget::update));
+    StagingShelfServices services;
+    services.shelf = &controller.shelf();
+    services.shield = &controller.shield();
+    services.toasts = &controller.toasts();
+    // The panel offers no row selection: a click on a chip does nothing.
+    m_shelf = new StagingShelfView(services, controller.shield().isActive(), {}, this);
+    connect(&controller.shield(), &PrivacyShieldStore::isActiveChanged, this,
+            [this] { m_shelf->setPrivacyShieldActive(m_controller.shield().isActive()); });
+    connect(m_shelf, &StagingShelfView::preferredSizeChanged, this, &FloatingStagingHUDView::placeShelf);
+    placeShelf();
 }
 
 QStringList FloatingStagingHUDView::chipNames() const {
     QStringList names;
-    const PrivacyShieldStore& shield = m_controller.shield();
-    const bool masked = shield.isActive() && shield.maskTitles();
-    for (const ResultRow& row : m_controller.shelf().stagedRows())
-        names << (masked ? PrivacyMasker::mask(row.name) : row.name);
+    for (StagedFileChip* chip : m_shelf->chips())
+        if (chip->model()) names << chip->model()->title();
     return names;
+}
+
+QRect FloatingStagingHUDView::barGeometry() const {
+    return m_shelf->barGeometry().translated(m_shelf->pos());
+}
+
+void FloatingStagingHUDView::placeShelf() {
+    // The bar at its preferred size, no wider than the margin allows,
+    // centred; the shelf view's own margins hold the bar's shadow.
+    const QMargins shadow = StagingShelfView::shadowMargins;
+    const QSize hint = m_shelf->sizeHint().shrunkBy(shadow);
+    const QSize bar(std::max(0, std::min(hint.width(), width() - 2 * margin)),
+                    std::max(0, std::min(hint.height(), height() - 2 * margin)));
+    const QRect barRect(QPoint((width() - bar.width()) / 2, (height() - bar.height()) / 2), bar);
+    m_shelf->setGeometry(barRect.marginsAdded(shadow));
+}
+
+void FloatingStagingHUDView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    placeShelf();
 }
 
 void FloatingStagingHUDView::setTargeted(bool targeted) {
     if (m_targeted == targeted) return;
     m_targeted = targeted;
-    update();
-}
-
-void FloatingStagingHUDView::paintEvent(QPaintEvent*) {
-    const QList<ResultRow>& rows = m_controller.shelf().stagedRows();
-    if (rows.isEmpty()) return;
-    const QStringList names = chipNames();
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF surface = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
-    QPainterPath outline;
-    outline.addRoundedRect(surface, cornerRadius, cornerRadius);
-    painter.fillPath(outline, Tokens::hudSurface().current());
-    painter.setPen(QPen(Tokens::hudBorder().current(), 1));
-    painter.drawPath(outline);
-
-    QFont font = painter.font();
-    font.setPointSizeF(12);
-    painter.setFont(font);
-    const QFontMetrics metrics(font);
-    const double ratio = devicePixelRatioF();
-    const QColor text = Tokens::tokenText().current();
-    const QColor symbol = Tokens::tokenIconAccent().current();
-    const double top = surface.center().y() - chipHeight / 2.0;
-    const double right = surface.right() - 12;
-    double x = surface.left() + 12;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        const ResultRow& row = rows[i];
-        const QString name = metrics.elidedText(names[i], Qt::ElideMiddle, nameWidest);
-        const double width = chipPadding * 2 + iconSize + 6 + metrics.horizontalAdvance(name);
-        const QString more = QStringLiteral("+%1").arg(rows.size() - i);
-        const double moreWidth = metrics.horizontalAdvance(more) + chipPadding * 2;
-        const bool last = i == rows.size() - 1;
-        if (x + width > right || (!last && x + width + chipGap + moreWidth > right)) {
-            // The rest as a count.
-            const QRectF chip(x, top, moreWidth, chipHeight);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Tokens::hudTileSurface().current());
-            painter.drawRoundedRect(chip, chipHeight / 2.0, chipHeight / 2.0);
-            painter.setPen(text);
-            painter.drawText(chip, Qt::AlignCenter, more);
-            break;
-        }
-        const QRectF chip(x, top, width, chipHeight);
-        painter.setPen(QPen(Tokens::hudTileBorder().current(), 1));
-        painter.setBrush(Tokens::hudTileSurface().current());
-        painter.drawRoundedRect(chip, chipHeight / 2.0, chipHeight / 2.0);
-        const QPixmap icon = SymbolIcons::pixmap(KindCounts::symbol(row.kind), iconSize, symbol, ratio);
-        painter.drawPixmap(QPointF(x + chipPadding, top + (chipHeight - iconSize) / 2.0), icon);
-        painter.setPen(text);
-        painter.drawText(QRectF(x + chipPadding + iconSize + 6, top, width - chipPadding * 2 - iconSize - 6, chipHeight),
-                         Qt::AlignVCenter | Qt::AlignLeft, name);
-        x += width + chipGap;
-    }
-
-    if (m_targeted) {
-        QPainterPath border;
-        border.addRoundedRect(surface.adjusted(1, 1, -1, -1), cornerRadius - 1, cornerRadius - 1);
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(SystemColors::accent().current(), 2));
-        painter.drawPath(border);
-    }
+    m_shelf->setDropOutline(targeted);
 }
 
 void FloatingStagingHUDView::enterEvent(QEnterEvent* event) {

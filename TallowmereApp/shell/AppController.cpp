@@ -779,12 +779,16 @@ void AppController::perform(const UrlRoute& route) {
         if (m_services.window) m_services.window->browse(route.section);
         break;
     case A::settings: showSettings(route.tab); break;
-    case A::stage:
-        if (m_services.ui) {
-            m_services.ui->stage(route.path);
-            toast(tr("Staged %1").arg(name(route.path)), QStringLiteral("tray.and.arrow.down.fill"));
-        }
+    case A::stage: {
+        // Onto the shelf, then the floating staging panel for 4 seconds
+        // (when the setting allows it).
+        StagingShelfStore::shared().stage(route.path);
+        FloatingStagingHUDController& hud = FloatingStagingHUDController::shared();
+        hud.show();
+        hud.scheduleDismiss(4);
+        toast(tr("Staged %1").arg(name(route.path)), QStringLiteral("tray.and.arrow.down.fill"));
         break;
+    }
     case A::inspect:
         showBrowsingWindow();
         if (m_services.window) m_services.window->inspect(route.path, route.kind.value_or(QString()));

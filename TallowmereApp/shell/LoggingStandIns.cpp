@@ -76,7 +76,6 @@ void LoggingStandIns::findRelated(const QString& path) { record(QStringLiteral("
 void LoggingStandIns::toast(const QString& message, const QString& icon) {
     record(QStringLiteral("toast \"%1\" %2").arg(message, icon));
 }
-void LoggingStandIns::stage(const QString& path) { record(QStringLiteral("stage ") + path); }
 void LoggingStandIns::captureScreenshot(const QString& prefix, const QStringList& flags) {
     record(QStringLiteral("screenshot %1 %2").arg(prefix, flags.join(QLatin1Char(' '))));
 }

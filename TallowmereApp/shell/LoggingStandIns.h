@@ -53,7 +53,6 @@ public:
     QWidget* window() const override { return nullptr; }
     // ShellUI
     void toast(const QString& message, const QString& icon) override;
-    void stage(const QString& path) override;
     void captureScreenshot(const QString& prefix, const QStringList& flags) override;
     bool confirm(const QString& message, const QString& detail) override;
     void refreshSettings() override;

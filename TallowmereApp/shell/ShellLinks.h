@@ -1,7 +1,7 @@
 // The small interfaces through which the shell reaches the subsystems it
 // creates and wires: the index engine, the search panel, the browsing window,
 // the hot key, the settings page, toasts, opening
-// files, staging and screen captures. Each subsystem implements its own; the
+// files and screen captures. Each subsystem implements its own; the
 // shell owns them through ShellServices. Until a subsystem exists,
 // LoggingStandIns answers for it and logs what it was asked. Main thread.
 #pragma once
@@ -70,7 +70,6 @@ class ShellUI {
 public:
     virtual ~ShellUI() = default;
     virtual void toast(const QString& message, const QString& icon) = 0;
-    virtual void stage(const QString& path) = 0;
     virtual void captureScreenshot(const QString& prefix, const QStringList& flags) = 0;
     // Asks the user to confirm an action that an outside link asked for;
     // false when refused.

@@ -9,7 +9,7 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "shelf/StagingShelfStore.h"
 #include "studio/SearchModel.h"
-#include "studiowindow/StudioShelfStandIn.h"
+#include "shelf/StagingShelfView.h"
 #include "studiowindow/StudioWindowContext.h"
 
 #include <QPainter>
@@ -26,8 +26,10 @@ StudioShelfOverlay::StudioShelfOverlay(StudioWindowContext& context, QWidget* pa
 {
     setAttribute(Qt::WA_TranslucentBackground);
     SearchModel& search = m_context.search;
-    m_shelf = new StudioShelfStandIn(
-        StagingShelfStore::shared(), [&search](const ResultRow& row) { search.select(row, Qt::NoModifier); }, this);
+    m_shelf = new StagingShelfView(StagingShelfServices{}, PrivacyShieldStore::shared().isActive(),
+                                   [&search](const ResultRow& row) { search.select(row, Qt::NoModifier); }, this);
+    // A hovered chip grows, and so does the bar.
+    connect(m_shelf, &StagingShelfView::preferredSizeChanged, this, [this] { refresh(); });
     m_capsule = new TactileButton(QSize(80, 24), std::nullopt, [this](QPainter& painter, const QRectF& rect, bool) {
         using namespace ComponentPainter;
         const QPainterPath path = ComponentPainter::capsule(rect.adjusted(0.25, 0.25, -0.25, -0.25));
@@ -97,11 +99,17 @@ void StudioShelfOverlay::refresh()
                     m_area.bottom() + 1 - capsuleBottomPadding - size.height(), size.width(), size.height());
         m_capsule->update();
     } else if (shelfShown) {
-        const QSize hint = m_shelf->sizeHint();
-        const QSize size(std::min(hint.width(), std::max(0, m_area.width() - 40)), hint.height());
-        m_shelf->setGeometry(0, 0, size.width(), size.height());
-        setGeometry(m_area.left() + (m_area.width() - size.width()) / 2,
-                    m_area.bottom() + 1 - shelfBottomPadding - size.height(), size.width(), size.height());
+        // The bar at its preferred width (20 in from either side at most),
+        // its bottom 38 above the area's; the view's margins around the
+        // bar hold its shadow.
+        const QMargins shadow = StagingShelfView::shadowMargins;
+        const QSize hint = m_shelf->sizeHint().shrunkBy(shadow);
+        const QSize bar(std::min(hint.width(), std::max(0, m_area.width() - 40)), hint.height());
+        const QRect barRect(m_area.left() + (m_area.width() - bar.width()) / 2,
+                            m_area.bottom() + 1 - shelfBottomPadding - bar.height(), bar.width(), bar.height());
+        const QRect frame = barRect.marginsAdded(shadow);
+        m_shelf->setGeometry(0, 0, frame.width(), frame.height());
+        setGeometry(frame);
     }
     setVisible(capsuleShown || shelfShown);
 }

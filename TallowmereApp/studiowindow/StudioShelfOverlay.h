@@ -1,6 +1,6 @@
 // The staging shelf floating over the browsing window, above the panes and
 // below the toasts. In the browsing sections it is the full shelf (shown
-// while files are staged), 38 above the bottom; on a full page it is only a
+// while files are staged), its bar 38 above the bottom; on a full page it is only a
 // small capsule in the bottom trailing corner counting the staged files
 // ("2 staged"), which leads back to the library where the full shelf shows.
 // The overlay sizes itself to what it shows inside the area the root view
@@ -10,7 +10,7 @@
 #include <QRect>
 #include <QWidget>
 
-class StudioShelfStandIn;
+class StagingShelfView;
 class TactileButton;
 struct StudioWindowContext;
 
@@ -27,7 +27,7 @@ public:
     // The capsule's text ("1 staged").
     QString capsuleText() const;
     TactileButton* capsule() const { return m_capsule; }
-    StudioShelfStandIn* shelfView() const { return m_shelf; }
+    StagingShelfView* shelfView() const { return m_shelf; }
 
     static constexpr int shelfBottomPadding = 38;
     static constexpr int capsuleTrailingPadding = 20;
@@ -38,7 +38,7 @@ private:
     QSize capsuleSize() const;
 
     StudioWindowContext& m_context;
-    StudioShelfStandIn* m_shelf;
+    StagingShelfView* m_shelf;
     TactileButton* m_capsule;
     QRect m_area;
 };

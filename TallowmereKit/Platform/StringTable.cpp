@@ -286,6 +286,14 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("%lld files|one"), QStringLiteral("%lld file")},
         {QStringLiteral("Restored %lld files.|one"), QStringLiteral("Restored %lld file.")},
         {QStringLiteral("Search settings (⌘F)"), QStringLiteral("Search settings (Ctrl+F)")},
+        // The staging shelf's bar and chips.
+        {QStringLiteral("Drag out or ⌥D"), QStringLiteral("Drag out or Alt+D")},
+        {QStringLiteral("Copy all shelf files to clipboard (ready to paste into Finder, Mail, Slack)"),
+         QStringLiteral("Copy all shelf files to clipboard (ready to paste into a file manager, mail or chat)")},
+        {QStringLiteral("Share or AirDrop all shelf files"), QStringLiteral("Share all shelf files by mail")},
+        {QStringLiteral("Drag all shelf files into Finder, Mail, Slack, or any application"),
+         QStringLiteral("Drag all shelf files into a file manager, mail, chat, or any application")},
+        {QStringLiteral("Open in Preview / Default App"), QStringLiteral("Open in Default App")},
     };
     return table;
 }

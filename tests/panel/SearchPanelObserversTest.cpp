@@ -7,6 +7,7 @@
 #include "panel/PanelVideoStill.h"
 #include "Platform/UserDefaults.h"
 #include "prefs/CoreNotifications.h"
+#include "studio/StudioNotifications.h"
 #include "tags/FinderTag.h"
 
 #include <QCoreApplication>
@@ -75,6 +76,29 @@ TEST(SearchPanelObservers, RenamesReachRowsSelectionAndQueryPicture)
     EXPECT_EQ(rows[1].url, QStringLiteral("/home/user/Photos2/b.png"));  // a sibling that only begins alike
     EXPECT_EQ(rig.panel->selection(), QStringLiteral("/home/user/Pictures/a.png"));
     EXPECT_EQ(rig.panel->queryImageURL(), QStringLiteral("/home/user/Pictures/a.png"));
+}
+
+TEST(SearchPanelObservers, AStagedPictureBecomesTheQueryPicture)
+{
+    // The shelf's chips post the row itself; other senders its path.
+    struct Case {
+        const char* what;
+        QVariant object;
+        std::optional<QString> picture;
+    };
+    const QString path = QStringLiteral("/home/user/Photos/staged.png");
+    const Case cases[] = {
+        {"a row", QVariant::fromValue(ResultRow::fromFile(path, FileKind::image)), path},
+        {"a path", QVariant(path), path},
+        {"no object", QVariant(), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        PanelRig rig;
+        NotificationCenter::defaultCenter().post(StudioNotifications::searchStagedImage,
+                                                 {{CoreNotifications::objectKey, c.object}});
+        QCoreApplication::processEvents();
+        EXPECT_EQ(rig.panel->queryImageURL(), c.picture) << c.what;
+    }
 }
 
 TEST(SearchPanelObservers, TagChangesRefreshWhatIsShown)

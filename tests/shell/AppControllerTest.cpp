@@ -228,3 +228,19 @@ TEST(AppController, TheShelfToggleReachesTheStagingPanel) {
     shelf.clear();
     EXPECT_FALSE(hud.panel()->isVisible());
 }
+
+TEST(AppController, AStageLinkStagesOntoTheShelf) {
+    Fixture f;
+    StagingShelfStore& shelf = StagingShelfStore::shared();
+    shelf.clear();
+    const QString file = f.dir.filePath(QStringLiteral("linked.txt"));
+    QFile made(file);
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    f.app->handleURL(QStringLiteral("tallowmere://stage?path=") + QString::fromUtf8(QUrl::toPercentEncoding(file)));
+    EXPECT_TRUE(shelf.isStaged(file));
+    // The panel is asked for with its 4-second dismissal (the setting decides
+    // whether it shows).
+    EXPECT_EQ(FloatingStagingHUDController::shared().pendingDismissal(), 4.0);
+    shelf.clear();
+}

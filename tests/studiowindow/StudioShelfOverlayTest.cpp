@@ -6,10 +6,12 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "shelf/StagingShelfStore.h"
 #include "studiowindow/StudioShelfOverlay.h"
-#include "studiowindow/StudioShelfStandIn.h"
+#include "shelf/StagedFileChip.h"
+#include "shelf/StagingShelfView.h"
 
+#include <QApplication>
 #include <QFile>
-#include <QPushButton>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -105,11 +107,16 @@ TEST(StudioShelfOverlay, TheFullShelfSelectsItsRowAndFollowsThePrivacyShield)
     StagingShelfStore::shared().stage(files.paths[0]);
     StagingShelfStore::shared().stage(files.paths[1]);
     ASSERT_TRUE(overlay.isShowingShelf());
-    EXPECT_EQ(overlay.geometry().bottom(), 739 - StudioShelfOverlay::shelfBottomPadding);
+    // The bar's bottom edge, not its shadow's, stands 38 above the bottom.
+    const QRect bar = overlay.shelfView()->barGeometry().translated(overlay.pos());
+    EXPECT_EQ(bar.bottom(), 739 - StudioShelfOverlay::shelfBottomPadding);
+    EXPECT_NEAR(bar.center().x(), 570, 1) << "centred";
     rig.search->setSelectedIDs({QStringLiteral("x"), QStringLiteral("y")});
-    const QList<QPushButton*> buttons = overlay.shelfView()->rowButtons();
-    ASSERT_EQ(buttons.size(), 2);
-    buttons[1]->click();
+    const QList<StagedFileChip*> chips = overlay.shelfView()->chips();
+    ASSERT_EQ(chips.size(), 2);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(10, 10), chips[1]->mapToGlobal(QPointF(10, 10)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(chips[1], &press);
     EXPECT_EQ(rig.search->selection(), StagingShelfStore::shared().stagedRows()[1].id);
     EXPECT_EQ(rig.search->selectedIDs(), QSet<QString>{StagingShelfStore::shared().stagedRows()[1].id});
 

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Photographs the staging shelf's bar (empty, three staged files, more files
+# than the strip shows, a hovered chip beside a copied one), light and dark:
+# scripts/screens.d/staging-shelf.sh OUTDIR writes staging-shelf-<state>-<light|dark>.png.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/../.." && pwd)"
+out="${1:?usage: staging-shelf.sh OUTDIR}"
+mkdir -p "$out"
+shots="$here/build/debug/gallery/tallowmere-staging-shelf-shots"
+if [ ! -x "$shots" ]; then
+  "$here/scripts/build.sh" debug tallowmere-staging-shelf-shots >/dev/null
+fi
+# A private X server and a scratch settings folder keep the desktop's
+# settings out of the pictures.
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/staging-shelf.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
+  XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" "$shots" "$out"
