@@ -173,11 +173,9 @@ void StagedFileChipModel::run(MenuAction action)
         break;
     case MenuAction::copyRecognizedText: {
         if (!m_ocrText || m_ocrText->isEmpty()) return;
-        // Plain text straight onto the clipboard, without the shield's markers.
-        Pasteboard& pasteboard = m_services.pasteboard ? *m_services.pasteboard : SystemPasteboard::general();
-        pasteboard.clearContents();
-        pasteboard.declareTypes({Pasteboard::stringType});
-        pasteboard.setData(m_ocrText->toUtf8(), Pasteboard::stringType);
+        // Text read off a picture can hold anything the picture showed: it goes
+        // through the safe clipboard like every other copy, markers included.
+        SafeClipboard::copy(*m_ocrText, m_shieldActive, m_services.pasteboard, m_services.shield);
         toasts.show(localized(QStringLiteral("Copied OCR text to clipboard")), QStringLiteral("text.viewfinder"));
         break;
     }

@@ -13,6 +13,7 @@
 #include "prefs/PrivacyMasker.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/Pasteboard.h"
+#include "prefs/clipboard/SafeClipboard.h"
 #include "shelf/ChipTextRecognition.h"
 #include "shelf/StagedFileChip.h"
 #include "shelf/StagedFileChipModel.h"
@@ -346,6 +347,13 @@ TEST(StagingShelfView, ContextMenuActions) {
             EXPECT_FALSE(rig.pasteboard.mimeData().hasUrls());
         }
     }
+    // Text read off a picture is copied like anything else: with the shield up
+    // and transient copies on, it carries the marker.
+    rig.shield.setTransientClipboard(true);
+    view->model().setPrivacyShieldActive(true);
+    chip->run(MenuAction::copyRecognizedText);
+    EXPECT_EQ(rig.pasteboard.mimeData().text(), "INVOICE 42");
+    EXPECT_TRUE(rig.pasteboard.types().contains(SafeClipboard::transientType));
     EXPECT_EQ(rig.similar, QStringList{a});
     EXPECT_EQ(rig.pinned, QStringList{a});
     EXPECT_EQ(rig.opened, QStringList{a});
