@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QShowEvent>
+#include <cmath>
 
 namespace {
 

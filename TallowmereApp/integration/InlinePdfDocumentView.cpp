@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QScrollBar>
 #include <cmath>
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 struct PageRender {

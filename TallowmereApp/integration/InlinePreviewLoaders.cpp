@@ -11,6 +11,7 @@
 #include <QStringDecoder>
 #include <cmath>
 #include <exception>
+#include <algorithm>
 
 namespace InlinePreviewLoaders {
 

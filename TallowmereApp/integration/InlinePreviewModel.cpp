@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <cmath>
+#include <algorithm>
 
 InlinePreviewModel::Services InlinePreviewModel::Services::standard()
 {

@@ -40,7 +40,7 @@ InlinePreviewPlayback::InlinePreviewPlayback(Services services, QObject* parent)
     // but a stop asked from elsewhere is carried over to it.
     QPointer<InlinePreviewPlayback> self(this);
     auto observer = [self, token = m_token](const QString&, const NotificationCenter::Payload& payload) {
-        if (payload.value(senderKey).toString() == token) return;
+        if (payload.value(senderKey).toString() == token || !self) return;
         QMetaObject::invokeMethod(
             self.data(),
             [self] {

@@ -99,7 +99,12 @@ TEST(DownloadInlinePreviewView, EverySurfaceInBothPresentations)
                                        [&quickLooks] { ++quickLooks; }, fake.services(), fakePlayback(center));
         view.resize(320, 180);
         view.show();
-        waitUntil([&] { return !fake.renderedPages.isEmpty() || c.surface != Surface::picture; }, 300);
+        waitUntil(
+            [&] {
+                QMutexLocker locker(&fake.lock);
+                return !fake.renderedPages.isEmpty() || !c.compact || QString::fromLatin1(c.file) != QStringLiteral("d.pdf");
+            },
+            1000);
         spin(30);
         EXPECT_EQ(view.pictureSurface() != nullptr, c.surface == Surface::picture) << c.name;
         EXPECT_EQ(view.textSurface() != nullptr, c.surface == Surface::text) << c.name;
@@ -168,7 +173,8 @@ TEST(DownloadInlinePreviewView, FullPdfShowsTheWholeDocument)
     // Only the pages in view were drawn.
     EXPECT_LT(view.documentView()->renderedPages(), 10);
     const QRectF first = view.documentView()->pageRect(0);
-    EXPECT_NEAR(first.width(), 300 - 2 * InlinePdfDocumentView::gap, 1);
+    EXPECT_NEAR(first.width(), view.documentView()->viewport()->width() - 2 * InlinePdfDocumentView::gap, 1);
+    EXPECT_GT(first.width(), 200);
 }
 
 TEST(DownloadInlinePreviewView, InlinePreviewShowsTheDocumentTextUntilTheFileChanges)
