@@ -81,9 +81,15 @@ DownloadInlinePreviewView::DownloadInlinePreviewView(const QString& path, bool i
     connect(&m_model, &InlinePreviewModel::changed, this, [this] { refresh(); });
     connect(&m_model, &InlinePreviewModel::playbackDurationChanged, this,
             [this](double seconds) { m_playback.setDuration(seconds); });
-    connect(&m_playback, &InlinePreviewPlayback::changed, this, [this] {
-        if (m_builtKind == InlinePreviewKind::video && m_playback.hasPlayer() != m_builtPlayer) build();
-    });
+    // The movie's poster and player swap on the next turn: a stop can come
+    // from inside a click on the poster's button or while the host tears
+    // the card down.
+    connect(
+        &m_playback, &InlinePreviewPlayback::changed, this,
+        [this] {
+            if (m_builtKind == InlinePreviewKind::video && m_playback.hasPlayer() != m_builtPlayer) build();
+        },
+        Qt::QueuedConnection);
     connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] { update(); });
     setPath(path);
 }

@@ -157,11 +157,16 @@ void InlinePdfDocumentView::paintEvent(QPaintEvent*)
         const QRectF page = pageRect(index);
         if (page.top() > shown.bottom()) break;
         if (!page.intersects(shown)) continue;
-        // The page break: a faint shadow under each page.
-        painter.fillRect(page.translated(0, 1), QColor(0, 0, 0, 40));
+        // The page break: a soft shadow under each page and a hairline
+        // around it, so a white page shows on a white card.
+        for (int ring = 3; ring >= 1; --ring)
+            painter.fillRect(page.translated(0, 1).adjusted(-ring, -ring + 1, ring, ring), QColor(0, 0, 0, 10));
         const auto found = m_rendered.constFind(index);
         if (found != m_rendered.constEnd()) painter.drawImage(page, *found);
         else painter.fillRect(page, Qt::white);
+        painter.setPen(QPen(QColor(0, 0, 0, 46), 0));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(page.adjusted(-0.5, -0.5, 0.5, 0.5));
     }
 }
 

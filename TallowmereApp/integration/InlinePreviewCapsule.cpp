@@ -10,7 +10,6 @@
 
 InlinePreviewCapsule::InlinePreviewCapsule(QWidget* parent) : QWidget(parent)
 {
-    setContentsMargins(10, 4, 10, 4);
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
