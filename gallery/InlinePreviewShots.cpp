@@ -9,11 +9,14 @@
 // and the sound's length come from the real readers over files made here;
 // thumbnails and the office document's text are drawn here, so the pictures
 // need neither the thumbnail worker nor a document converter; the movie
-// runs over a still engine that plays nothing.
+// runs over a still engine that plays nothing. Last, the downloads page
+// that hosts the preview, over the same files:
+// inline-preview-page-<pdf|picture>-<light|dark>.png.
 #include "Platform/NotificationCenter.h"
 #include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
 #include "integration/DownloadInlinePreviewView.h"
+#include "integration/DownloadPreviewPage.h"
 #include "integration/InlinePreviewCapsule.h"
 #include "integration/InlinePreviewLoaders.h"
 #include "playback/PlaybackBackend.h"
@@ -24,7 +27,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLinearGradient>
+#include <QListWidget>
 #include <QPageSize>
 #include <QPainter>
 #include <QPainterPath>
@@ -279,6 +284,27 @@ int main(int argc, char** argv)
                 written += face.save(QStringLiteral("%1/inline-preview-%2-%3-%4.png")
                                          .arg(folder, shot.name, compact ? QStringLiteral("compact") : QStringLiteral("full"), suffix));
             }
+        }
+    }
+    // The page that hosts the preview: the sample folder with the PDF and
+    // with the picture chosen (its thumbnail from the application's
+    // thumbnail service).
+    for (Appearance appearance : {Appearance::light, Appearance::dark}) {
+        PlatformFlags::shared().setAppearance(appearance);
+        ApplicationAppearance::apply(appearance);
+        const QString suffix = appearance == Appearance::dark ? QStringLiteral("dark") : QStringLiteral("light");
+        for (const QString& chosen : {pdf, picture}) {
+            ++expected;
+            DownloadPreviewPage page(files.path(), [](const QString&) {});
+            page.resize(760, 420);
+            page.show();
+            settle(400);
+            for (int row = 0; row < page.fileList()->count(); ++row)
+                if (page.fileList()->item(row)->text() == QFileInfo(chosen).fileName()) page.fileList()->setCurrentRow(row);
+            settle(1500);
+            written += page.grab().toImage().save(
+                QStringLiteral("%1/inline-preview-page-%2-%3.png")
+                    .arg(folder, chosen == pdf ? QStringLiteral("pdf") : QStringLiteral("picture"), suffix));
         }
     }
     QTextStream(stdout) << "tallowmere-inline-preview-shots: " << written << " pictures in " << folder << "\n";

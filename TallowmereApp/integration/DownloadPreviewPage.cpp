@@ -43,6 +43,7 @@ DownloadPreviewPage::DownloadPreviewPage(const QString& folder, std::function<vo
     m_list->setObjectName(QStringLiteral("downloadPreviewList"));
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setUniformItemSizes(true);
+    m_list->setSpacing(3);
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row >= 0 && row < int(m_entries.size())) select(m_entries[size_t(row)].path);
     });
