@@ -143,14 +143,13 @@ TactileButton* DownloadInlinePreviewView::pageButton(const QString& symbol, std:
     auto* button = new TactileButton(QSize(14, 16), std::nullopt, {}, m_pageCapsule);
     button->setShape(TactileButton::Shape::rectangle);
     button->setFixedSize(14, 16);
-    button->setPainter([button, symbol, enabled = std::move(enabled)](QPainter& painter, const QRectF& rect, bool) {
+    button->setPainter([symbol, enabled = std::move(enabled)](QPainter& painter, const QRectF& rect, bool) {
         const double glyph = 9.5 * 1.2;
         const double opacity = enabled() ? 1.0 : 0.3;
         const QPixmap pixmap = SymbolIcons::pixmap(symbol, glyph, SystemColors::primary().withAlpha(opacity).current(),
                                                    painter.device()->devicePixelRatioF());
         painter.drawPixmap(QRectF(rect.center() - QPointF(glyph / 2, glyph / 2), QSizeF(glyph, glyph)), pixmap,
                            QRectF(pixmap.rect()));
-        (void)button;
     });
     return button;
 }

@@ -63,7 +63,6 @@ void InlinePreviewModel::setPath(const QString& path)
     m_pdfTotalPages = 1;
     m_showEmbedded = false;
     // The checkerboard choice and the last sound's length carry over.
-    Q_EMIT pathChanged(path);
     Q_EMIT changed();
     loadAssets();
 }

@@ -89,8 +89,6 @@ public:
     bool showsDocumentText() const { return !m_compact || m_showEmbedded; }
 
 Q_SIGNALS:
-    // The file changed (playback stops on it).
-    void pathChanged(const QString& path);
     // Anything shown changed.
     void changed();
     // How long the current sound is, once known.
