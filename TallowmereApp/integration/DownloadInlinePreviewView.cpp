@@ -198,6 +198,8 @@ void DownloadInlinePreviewView::build()
         m_picture = new InlinePictureSurface(m_surface);
         m_picture->setPadding(compact ? 4 : 12);
         m_picture->setOnDoubleClick(doubleClick);
+        // The choice carried over from the last picture shows at once.
+        m_picture->setCheckerboard(m_model.showCheckerboard());
         m_checkerboard = InlinePreviewButtons::checkerboard([this] { return m_model.showCheckerboard(); }, m_surface);
         connect(m_checkerboard, &QAbstractButton::clicked, this, [this] { m_model.toggleCheckerboard(); });
         break;
@@ -302,7 +304,7 @@ void DownloadInlinePreviewView::refresh()
     }
     if (m_picture) {
         m_picture->setImage(m_model.image());
-        m_picture->setCheckerboard(m_builtKind == InlinePreviewKind::image && m_model.showCheckerboard());
+        m_picture->setCheckerboard(m_builtKind == InlinePreviewKind::image && m_model.showCheckerboard(), true);
     }
     if (m_text) {
         m_text->setText(m_builtKind == InlinePreviewKind::richDocument ? m_model.documentText() : m_model.textExcerpt());

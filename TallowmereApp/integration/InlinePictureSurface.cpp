@@ -2,11 +2,14 @@
 #include "integration/InlinePictureSurface.h"
 
 #include "components/ActivitySpinner.h"
+#include "components/PlatformFlags.h"
+#include "components/StudioAnimation.h"
 #include "panel/PanelPainting.h"
 #include "previews/CheckerboardPattern.h"
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QVariantAnimation>
 
 InlinePictureSurface::InlinePictureSurface(QWidget* parent)
     : QWidget(parent), m_spinner(new ActivitySpinner(ActivitySpinner::Size::small, this))
@@ -35,11 +38,30 @@ void InlinePictureSurface::setFallbackIcon(const QString& path, double side)
     update();
 }
 
-void InlinePictureSurface::setCheckerboard(bool on)
+void InlinePictureSurface::setCheckerboard(bool on, bool animated)
 {
     if (on == m_checkerboard) return;
     m_checkerboard = on;
-    update();
+    const double target = on ? 1.0 : 0.0;
+    if (m_fade) m_fade->stop();
+    if (!animated) {
+        m_checkerboardOpacity = target;
+        update();
+        return;
+    }
+    if (!m_fade) {
+        m_fade = new QVariantAnimation(this);
+        connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_checkerboardOpacity = value.toDouble();
+            update();
+        });
+    }
+    const MotionSpec motion = StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion());
+    m_fade->setDuration(motion.milliseconds());
+    m_fade->setEasingCurve(motion.curve);
+    m_fade->setStartValue(m_checkerboardOpacity);
+    m_fade->setEndValue(target);
+    m_fade->start();
 }
 
 bool InlinePictureSurface::showsSpinner() const { return m_image.isNull() && m_iconSide <= 0; }
@@ -57,7 +79,11 @@ void InlinePictureSurface::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (m_checkerboard) CheckerboardPattern(8).paint(painter, rect());
+    if (m_checkerboardOpacity > 0) {
+        painter.setOpacity(m_checkerboardOpacity);
+        CheckerboardPattern(8).paint(painter, rect());
+        painter.setOpacity(1);
+    }
     if (!m_image.isNull()) {
         painter.drawImage(pictureRect(), m_image);
         return;

@@ -11,6 +11,7 @@
 #include <functional>
 
 class ActivitySpinner;
+class QVariantAnimation;
 
 class InlinePictureSurface : public QWidget {
     Q_OBJECT
@@ -24,7 +25,9 @@ public:
     // Without a picture: the file icon of `path` `side` points square, or
     // (side 0) the spinner.
     void setFallbackIcon(const QString& path, double side);
-    void setCheckerboard(bool on);
+    // Fades the checkerboard in or out (0.15 s ease-in-out, a 0.05 s ease-out
+    // under reduce motion) when `animated`, else switches it at once.
+    void setCheckerboard(bool on, bool animated = false);
     bool showsCheckerboard() const { return m_checkerboard; }
     void setOnDoubleClick(std::function<void()> action) { m_onDoubleClick = std::move(action); }
     // Whether the spinner shows (no picture, no icon).
@@ -45,6 +48,8 @@ private:
     QString m_iconPath;
     double m_iconSide = 0;
     bool m_checkerboard = false;
+    double m_checkerboardOpacity = 0;
+    QVariantAnimation* m_fade = nullptr;
     std::function<void()> m_onDoubleClick;
     ActivitySpinner* m_spinner;
 };

@@ -258,3 +258,25 @@ TEST(DownloadInlinePreviewView, SoundShowsTheHintThenTheSliderAndTimes)
     EXPECT_EQ(view.playback().time(), 0.0);
     EXPECT_NE(view.pictureSurface(), nullptr);
 }
+
+TEST(DownloadInlinePreviewView, CheckerboardSwitchStaysOnForTheNextPicture)
+{
+    FakePreviewServices fake;
+    NotificationCenter center;
+    DownloadInlinePreviewView view(QStringLiteral("/d/one.png"), false, [] {}, fake.services(), fakePlayback(center));
+    view.resize(300, 200);
+    view.show();
+    ASSERT_NE(view.checkerboardButton(), nullptr);
+    EXPECT_FALSE(view.pictureSurface()->showsCheckerboard());
+    view.checkerboardButton()->click();
+    EXPECT_TRUE(view.model().showCheckerboard());
+    EXPECT_TRUE(view.pictureSurface()->showsCheckerboard());
+    view.setPath(QStringLiteral("/d/two.webp"));
+    EXPECT_TRUE(view.pictureSurface()->showsCheckerboard());
+    // Other kinds draw none, and the choice outlives them.
+    view.setPath(QStringLiteral("/d/song.wav"));
+    view.setPath(QStringLiteral("/d/three.gif"));
+    EXPECT_TRUE(view.pictureSurface()->showsCheckerboard());
+    view.checkerboardButton()->click();
+    EXPECT_FALSE(view.pictureSurface()->showsCheckerboard());
+}
