@@ -2,15 +2,18 @@
 #include "studiowindow/AppControllerStudioLink.h"
 
 #include "components/Thumbnails.h"
+#include "integration/DownloadPreviewPage.h"
 #include "onboarding/OnboardingController.h"
 #include "onboarding/PermissionAssistantController.h"
 #include "previews/Previews.h"
+#include "previews/QuickLookCoordinator.h"
 #include "shell/AppController.h"
 #include "shell/AppModel.h"
 #include "shell/FoldersPageView.h"
 
 #include <QApplication>
 #include <QPointer>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QWidget>
 
@@ -44,6 +47,19 @@ bool AppControllerStudioLink::addFolder(const QString& path, QWidget* window) { 
 void AppControllerStudioLink::showSettings(const QString& tab) { m_app.showSettings(tab); }
 
 QWidget* AppControllerStudioLink::makeFoldersPage(QWidget* parent) { return new FoldersPageView(m_app, parent); }
+
+QWidget* AppControllerStudioLink::makeDownloadPreviewPage(QWidget* parent)
+{
+    // The preview's Quick Look action opens the application's preview window
+    // on the file.
+    return new DownloadPreviewPage(QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
+                                   [](const QString& path) {
+                                       QuickLookCoordinator& quickLook = QuickLookCoordinator::shared();
+                                       quickLook.setCurrent(path, std::nullopt);
+                                       quickLook.showPanel(std::nullopt);
+                                   },
+                                   parent);
+}
 
 void AppControllerStudioLink::pickFolders(QWidget* window, const QString& prompt,
                                           std::function<void(const QStringList&)> then)

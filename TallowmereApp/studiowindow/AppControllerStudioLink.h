@@ -21,6 +21,7 @@ public:
     bool addFolder(const QString& path, QWidget* window) override;
     void showSettings(const QString& tab) override;
     QWidget* makeFoldersPage(QWidget* parent) override;
+    QWidget* makeDownloadPreviewPage(QWidget* parent) override;
     void pickFolders(QWidget* window, const QString& prompt, std::function<void(const QStringList&)> then) override;
     void checkForUpdates() override;
     void chooseCodeFolders() override;

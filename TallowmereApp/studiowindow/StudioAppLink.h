@@ -37,6 +37,14 @@ public:
     // more (the recovery hub when none can be reached), for the folders
     // settings; owned by `parent`.
     virtual QWidget* makeFoldersPage(QWidget* parent) = 0;
+    // A new page with the files of the downloads folder and the inline
+    // preview of the chosen one, for the Forgotten Downloads section until
+    // its cleaner exists; owned by `parent`. Null keeps the plain page.
+    virtual QWidget* makeDownloadPreviewPage(QWidget* parent)
+    {
+        Q_UNUSED(parent);
+        return nullptr;
+    }
     // ---- end controller and keys ----
 
     // ---- layout and content ----

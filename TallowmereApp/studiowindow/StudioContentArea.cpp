@@ -112,8 +112,17 @@ void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& secti
     // The folders settings show the chosen folders and Add Folders (or the
     // recovery hub) until the settings page exists.
     const bool folders = section.settingsTab() == SettingsTab::folders;
-    if (folders && !placeholder->body()) placeholder->setBody(m_context.app.makeFoldersPage(placeholder));
-    else if (!folders && placeholder->body()) placeholder->setBody(nullptr);
+    // The Forgotten Downloads tab shows the downloads folder with the inline
+    // preview of the chosen file until the cleaner exists.
+    const bool downloads = section.kind() == StudioNavSection::Kind::staleAssets &&
+                           section.staleTab() == StaleCleanerTab::downloads;
+    const QString bodyKind = folders ? QStringLiteral("folders") : downloads ? QStringLiteral("downloads") : QString();
+    if (placeholder->body() && placeholder->body()->property("tallowmereBody").toString() == bodyKind) return;
+    QWidget* body = nullptr;
+    if (folders) body = m_context.app.makeFoldersPage(placeholder);
+    else if (downloads) body = m_context.app.makeDownloadPreviewPage(placeholder);
+    if (body) body->setProperty("tallowmereBody", bodyKind);
+    placeholder->setBody(body);
 }
 
 void StudioContentArea::animateEntrance(QWidget* page)

@@ -545,6 +545,8 @@ QString richText(const QString& path, const QString& type) {
     return rtfText(readBytes(path));
 }
 
+QString rtfPlainText(const QByteArray& rtf) { return rtfText(rtf); }
+
 QString plainText(const QString& html) {
     using TextUnits::replaceAll;
     QString text = html;

@@ -28,6 +28,11 @@ QString text(const QString& path);
 // ExtractError::unreadable.
 QString richText(const QString& path, const QString& type);
 
+// Plain text of rich text (RTF) already read, possibly cut short: a missing
+// end of the document is tolerated. Throws ExtractError::unreadable when the
+// bytes do not begin as rich text.
+QString rtfPlainText(const QByteArray& rtf);
+
 // Plain text of HTML source; never fails.
 QString plainText(const QString& html);
 

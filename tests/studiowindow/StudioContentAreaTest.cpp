@@ -165,3 +165,31 @@ TEST(StudioContentArea, PageCallbacksToggleTheSidebarStoreTheInnerBackAndChooseF
     area.callbacks().onChooseFolder();
     EXPECT_EQ(rig.app.addedFolders, (QStringList{QStringLiteral("/data/b"), QStringLiteral("/data/a")}));
 }
+
+// The Forgotten Downloads tab shows the application's downloads page (the
+// inline preview's host) under the page's top bar; the screenshots tab and
+// other sections take it away, and coming back makes a new one.
+TEST(StudioContentArea, ForgottenDownloadsShowTheDownloadPreviewPage)
+{
+    StudioWindowRig rig;
+    StudioContentArea area(*rig.context);
+    rig.search->browse(StudioNavSection::staleAssets(StaleCleanerTab::downloads));
+    settle();
+    auto* page = qobject_cast<StudioWorkflowPlaceholder*>(area.currentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->body(), nullptr);
+    EXPECT_EQ(page->body()->objectName(), QStringLiteral("downloadPreviewPage"));
+    EXPECT_EQ(rig.app.downloadPagesMade, 1);
+    // The same tab again keeps the page.
+    rig.search->browse(StudioNavSection::staleAssets(StaleCleanerTab::downloads));
+    settle();
+    EXPECT_EQ(rig.app.downloadPagesMade, 1);
+    rig.search->browse(StudioNavSection::staleAssets(StaleCleanerTab::screenshots));
+    settle();
+    page = qobject_cast<StudioWorkflowPlaceholder*>(area.currentPage());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->body(), nullptr);
+    rig.search->browse(StudioNavSection::staleAssets(StaleCleanerTab::downloads));
+    settle();
+    EXPECT_EQ(rig.app.downloadPagesMade, 2);
+}

@@ -52,6 +52,14 @@ public:
         return page;
     }
     int foldersPagesMade = 0;
+    QWidget* makeDownloadPreviewPage(QWidget* parent) override
+    {
+        ++downloadPagesMade;
+        auto* page = new QWidget(parent);
+        page->setObjectName(QStringLiteral("downloadPreviewPage"));
+        return page;
+    }
+    int downloadPagesMade = 0;
     // ---- end controller and keys ----
 
     // ---- layout and content ----

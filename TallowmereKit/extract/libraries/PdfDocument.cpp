@@ -70,6 +70,13 @@ std::optional<QString> PdfDocument::pageText(int index) const {
     return page->text(QRectF());
 }
 
+std::optional<QSizeF> PdfDocument::pageSize(int index) const {
+    if (index < 0 || index >= pageCount()) return std::nullopt;
+    std::unique_ptr<Poppler::Page> page = m_document->page(index);
+    if (!page) return std::nullopt;
+    return page->pageSizeF();
+}
+
 QImage PdfDocument::render(int index, int side) const {
     if (index < 0 || index >= pageCount() || side <= 0) return QImage();
     std::unique_ptr<Poppler::Page> page = m_document->page(index);

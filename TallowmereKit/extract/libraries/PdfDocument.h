@@ -42,6 +42,9 @@ public:
     // The page's text layer (empty when it has none); nothing when there is no
     // page at `index`.
     std::optional<QString> pageText(int index) const;
+    // The page's size in points as displayed; nothing when there is no page
+    // at `index`.
+    std::optional<QSizeF> pageSize(int index) const;
     // The page drawn to fit `side` × `side` pixels (media box, its rotation
     // applied, white paper); a null image when there is no page or picture.
     QImage render(int index, int side) const;

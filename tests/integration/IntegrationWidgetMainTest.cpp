@@ -1,0 +1,30 @@
+// Entry point of the integration tests: a widget application on the
+// offscreen platform with the shared flags pinned (motion on, no power
+// saving, light) and scratch cache, settings and data folders, so no desktop
+// setting, stored preference or cache leaks in. Weak, so that another entry
+// point of the same folder may take its place.
+#include <QApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <csignal>
+
+// The sound server's client library, GLib and GStreamer keep allocations for
+// the life of the process; they are not the players' leaks.
+extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
+    return "leak:libpulse.so\nleak:libglib-2.0.so\nleak:libgstreamer-1.0.so\nleak:libgobject-2.0.so\nleak:libopenal.so\nleak:__vasprintf_internal\n";
+}
+
+__attribute__((weak)) int main(int argc, char** argv) {
+    std::signal(SIGPIPE, SIG_IGN);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("TALLOWMERE_REDUCE_MOTION", "0");
+    qputenv("TALLOWMERE_LOW_POWER", "0");
+    qputenv("TALLOWMERE_APPEARANCE", "light");
+    QTemporaryDir scratch;
+    qputenv("XDG_CACHE_HOME", scratch.filePath(QStringLiteral("cache")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", scratch.filePath(QStringLiteral("data")).toUtf8());
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
