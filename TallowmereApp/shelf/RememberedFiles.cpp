@@ -53,7 +53,11 @@ QString isoDate(double secondsSince1970) {
 }
 
 std::string dateMember(const char* key, double secondsSince1970) {
+    // Only what reads back: four-digit years, from 0001-01-01 to 9999-12-31.
+    // A date past them would make the whole file unreadable at the next start.
     if (!std::isfinite(secondsSince1970)) wrong(key, "is not a finite date");
+    if (secondsSince1970 < -62'135'596'800.0 || secondsSince1970 >= 253'402'300'800.0)
+        wrong(key, "is a date outside the years 1 to 9999");
     return isoDate(secondsSince1970).toStdString();
 }
 

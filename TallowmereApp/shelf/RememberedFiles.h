@@ -49,7 +49,8 @@ QString storeFolder(const std::optional<QString>& directory);
 
 QString isoDate(double secondsSince1970);
 // The stored text of the date member `key`; throws std::runtime_error naming
-// the member when the date is not a finite number.
+// the member when the date is not a finite number or lies outside the years
+// 1 to 9999 (its text would not read back).
 std::string dateMember(const char* key, double secondsSince1970);
 // Exactly "YYYY-MM-DDTHH:MM:SSZ"; none for any other form.
 std::optional<double> parseIsoDate(const QString& text);

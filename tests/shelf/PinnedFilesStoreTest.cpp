@@ -43,6 +43,7 @@ struct Pins {
         return file.readAll();
     }
     void writeStored(const QByteArray& bytes) {
+        if (store) store->flushSynchronously();  // no save of the store's lands after these bytes
         QDir().mkpath(files.path("store"));
         QFile file(files.path("store/pinned_files.json"));
         file.open(QIODevice::WriteOnly);
@@ -228,6 +229,7 @@ TEST(PinnedFilesStore, AValueThatIsNotANumberFailsToSaveAndLeavesTheFile) {
         {"an end", [&](ResultRow& row) { row.locEnd = infinity; }},
         {"a focus", [&](ResultRow& row) { row.focus = -infinity; }},
         {"a modification date", [&](ResultRow& row) { row.modified = nan; }},
+        {"a date past the year 9999", [&](ResultRow& row) { row.modified = 1e12; }},
     };
     for (const auto& c : cases) {
         Pins p;

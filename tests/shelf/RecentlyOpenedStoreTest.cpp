@@ -31,6 +31,7 @@ struct Recents {
         return out;
     }
     void writeStored(const QByteArray& bytes) {
+        store->flushSynchronously();  // no save of the store's lands after these bytes
         QDir().mkpath(files.path("store"));
         QFile file(files.path("store/recently_opened.json"));
         file.open(QIODevice::WriteOnly);
