@@ -8,7 +8,7 @@
 #include "files/MoveToFolderSheet.h"
 #include "Platform/AppPaths.h"
 #include "Platform/UserDefaults.h"
-#include "prefs/PinnedFoldersStore.h"
+#include "shelf/PinnedFoldersStore.h"
 #include "prefs/PrivacyShieldStore.h"
 
 #include <QAbstractButton>

@@ -16,7 +16,7 @@
 #include "panel/PanelSymbols.h"
 #include "Platform/AppPaths.h"
 #include "Platform/PathText.h"
-#include "prefs/PinnedFoldersStore.h"
+#include "shelf/PinnedFoldersStore.h"
 
 #include <QAbstractButton>
 #include <QDir>

@@ -12,6 +12,7 @@
 #include "prefs/SecretVaultManager.h"
 #include "shell/AppLog.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -68,7 +69,7 @@ void PinnedFilesStore::log(const QString& line) const {
 // MARK: the file
 
 nlohmann::json PinnedFilesStore::toJson(const PinnedFileItem& item) {
-    nlohmann::json object{{"pinnedAt", RememberedFiles::isoDate(item.pinnedAt).toStdString()}};
+    nlohmann::json object{{"pinnedAt", RememberedFiles::dateMember("pinnedAt", item.pinnedAt)}};
     RememberedFiles::writeRowMembers(object, item);
     return object;
 }
@@ -113,22 +114,10 @@ void PinnedFilesStore::persist() {
     }
     QPointer<PinnedFilesStore> self(this);
     m_saveQueue.async([self, bytes, target = m_storeURL] {
-        QString failure;
-        const QString folder = QFileInfo(target).absolutePath();
-        try {
-            FileSystem::createPrivateFolder(folder);
-        } catch (const std::exception&) {
-            failure = QStringLiteral("cannot create the folder ") + folder;
-        }
-        if (failure.isEmpty()) {
-            try {
-                writeReplacing(bytes, target, 0600);
-            } catch (const std::exception& error) {
-                failure = QString::fromUtf8(error.what());
-            }
-        }
-        if (failure.isEmpty() || !self) return;
-        QMetaObject::invokeMethod(self.data(), [self, failure] {
+        const QString failure = RememberedFiles::writeFile(bytes, target);
+        if (failure.isEmpty()) return;
+        // The toast is shown on the GUI thread, and only while the store lives.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, failure] {
             if (self)
                 self->reportSaveFailure(StringTable::localized(QStringLiteral("Failed to save pinned files: ")) +
                                         failure);
@@ -283,7 +272,7 @@ bool PinnedFilesStore::areAllPinned(const QStringList& urls) const {
 
 void PinnedFilesStore::removePath(const QString& url) {
     const QString path = PathText::standardized(url);
-    const QString prefix = path == QLatin1String("/") ? path : path + QLatin1Char('/');
+    const QString prefix = path + QLatin1Char('/');
     std::vector<PinnedFileItem> kept;
     for (const PinnedFileItem& item : m_items)
         if (item.filePath != path && !item.filePath.startsWith(prefix)) kept.push_back(item);
@@ -331,9 +320,11 @@ std::vector<ResultRow> PinnedFilesStore::visibleRows(bool isPrivacyShieldActive)
     PrivacyShieldStore& shield = m_services.shield ? *m_services.shield : PrivacyShieldStore::shared();
     SecretVaultManager& vault = m_services.vault ? *m_services.vault : SecretVaultManager::shared();
     const bool unlocked = vault.isUnlocked();
+    const QStringList volumes = m_services.volumeRoots.value_or(RememberedFiles::defaultVolumeRoots());
     std::vector<ResultRow> rows;
     for (const PinnedFileItem& item : m_items) {
         // A file on a drive that is not mounted, a deleted file: hidden, still pinned.
+        if (RememberedFiles::isOnUnmountedVolume(item.filePath, volumes)) continue;
         if (!QFileInfo::exists(item.filePath)) continue;
         if (!shield.isItemVisible(item.filePath, isPrivacyShieldActive)) continue;
         if (!unlocked && vault.isVaulted(item.filePath)) continue;

@@ -4,7 +4,10 @@
 // whole list on the store's serial queue; a damaged file is reported in the
 // log, kept beside as "pinned_files.json.damaged", and the store starts
 // empty. Pins follow their files through moves and renames (`updatePaths`);
-// files that are gone stay pinned and are only left out of `visibleRows`.
+// files that are gone, on a drive that is not mounted (below /media/$USER
+// or /run/media/$USER) or hidden by the privacy shield or the locked private
+// collection stay pinned and are only left out of `visibleRows`. At quit the
+// application waits for the last save (`flushSynchronously`).
 //
 // GUI thread; only the file write runs on the save queue.
 #pragma once

@@ -10,8 +10,14 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/SecretVaultManager.h"
 #include "shell/AppLog.h"
+#include "shelf/SystemRecentFiles.h"
+#include "Platform/RecentlyUsedList.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QPointer>
+#include <QThread>
+#include <QThreadPool>
 #include <QDir>
 #include <QFileInfo>
 
@@ -66,7 +72,8 @@ void RecentlyOpenedStore::log(const QString& line) const {
 // MARK: the file
 
 nlohmann::json RecentlyOpenedStore::toJson(const RecentlyOpenedItem& item) {
-    nlohmann::json object{{"openedAt", RememberedFiles::isoDate(item.openedAt).toStdString()}, {"openCount", item.openCount}};
+    nlohmann::json object{{"openedAt", RememberedFiles::dateMember("openedAt", item.openedAt)},
+                          {"openCount", item.openCount}};
     RememberedFiles::writeRowMembers(object, item);
     return object;
 }
@@ -114,20 +121,7 @@ void RecentlyOpenedStore::persist() {
     }
     const auto report = m_services.log;
     m_saveQueue.async([bytes, target = m_storeURL, report] {
-        QString failure;
-        const QString folder = QFileInfo(target).absolutePath();
-        try {
-            FileSystem::createPrivateFolder(folder);
-        } catch (const std::exception&) {
-            failure = QStringLiteral("cannot create the folder ") + folder;
-        }
-        if (failure.isEmpty()) {
-            try {
-                writeReplacing(bytes, target, 0600);
-            } catch (const std::exception& error) {
-                failure = QString::fromUtf8(error.what());
-            }
-        }
+        const QString failure = RememberedFiles::writeFile(bytes, target);
         if (failure.isEmpty()) return;
         // The list in memory stays; the next change writes it whole again.
         const QString line = QStringLiteral("Recently opened files: not saved to %1: %2").arg(target, failure);
@@ -238,7 +232,7 @@ void RecentlyOpenedStore::recordOpen(const QString& url) {
 
 void RecentlyOpenedStore::removePath(const QString& url) {
     const QString path = PathText::standardized(url);
-    const QString prefix = path == QLatin1String("/") ? path : path + QLatin1Char('/');
+    const QString prefix = path + QLatin1Char('/');
     std::vector<RecentlyOpenedItem> kept;
     for (const RecentlyOpenedItem& item : m_items)
         if (item.filePath != path && !item.filePath.startsWith(prefix)) kept.push_back(item);
@@ -282,22 +276,70 @@ void RecentlyOpenedStore::updatePaths(const std::vector<std::pair<QString, QStri
 
 // MARK: rows
 
-std::vector<ResultRow> RecentlyOpenedStore::visibleRows(bool isPrivacyShieldActive) const {
+std::vector<ResultRow> RecentlyOpenedStore::visibleRows(bool isPrivacyShieldActive) {
     PrivacyShieldStore& shield = m_services.shield ? *m_services.shield : PrivacyShieldStore::shared();
     SecretVaultManager& vault = m_services.vault ? *m_services.vault : SecretVaultManager::shared();
     const bool unlocked = vault.isUnlocked();
+    const QStringList volumes = m_services.volumeRoots.value_or(RememberedFiles::defaultVolumeRoots());
     std::vector<ResultRow> rows;
     for (const RecentlyOpenedItem& item : m_items) {
         if (item.isFolder && !RememberedFiles::isPackageOrApp(item.filePath)) continue;
         // A file on a drive that is not mounted, a deleted file: hidden, still stored.
+        if (RememberedFiles::isOnUnmountedVolume(item.filePath, volumes)) continue;
         if (!QFileInfo::exists(item.filePath)) continue;
         if (!shield.isItemVisible(item.filePath, isPrivacyShieldActive)) continue;
         if (!unlocked && vault.isVaulted(item.filePath)) continue;
         rows.push_back(ResultRow::fromRecentlyOpened(item.rowRecord()));
     }
-    // An empty list is filled from the desktop's recently used files only
-    // once that import exists; until then it stays empty.
+    if (rows.empty() && !defaults().boolValue(userClearedKey).value_or(false)) syncSystemRecentFiles(importLimit);
     return rows;
+}
+
+// MARK: the desktop's recently used files
+
+void RecentlyOpenedStore::setSyncingSystemRecent(bool syncing) {
+    if (m_syncingSystemRecent == syncing) return;
+    m_syncingSystemRecent = syncing;
+    Q_EMIT syncingSystemRecentChanged(syncing);
+}
+
+void RecentlyOpenedStore::syncSystemRecentFiles(int limit) {
+    if (m_syncingSystemRecent) return;
+    setSyncingSystemRecent(true);
+    PrivacyShieldStore* shield = m_services.shield ? m_services.shield : &PrivacyShieldStore::shared();
+    SystemRecentFiles::Request request;
+    request.listFile = m_services.recentlyUsedFile.value_or(RecentlyUsedList::defaultFile());
+    request.now = now();
+    request.limit = limit;
+    request.known = m_openedPathSet;
+    request.volumeRoots = m_services.volumeRoots.value_or(RememberedFiles::defaultVolumeRoots());
+    // The shield's state at the start decides; its folder test may run on any thread.
+    request.isVisible = [shield, active = shield->isActive()](const QString& path) {
+        return shield->isItemVisible(path, active);
+    };
+    QPointer<RecentlyOpenedStore> self(this);
+    QThreadPool::globalInstance()->start([self, request = std::move(request)] {
+        // Background work: the pool's thread runs lower for the while.
+        QThread* thread = QThread::currentThread();
+        const QThread::Priority before = thread->priority();
+        thread->setPriority(QThread::LowPriority);
+        const auto found = SystemRecentFiles::collect(request);
+        thread->setPriority(before == QThread::InheritPriority ? QThread::NormalPriority : before);
+        // Back on the GUI thread: merge what was found, then end the import
+        // whatever happened; nothing when the store is gone.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, found] {
+            if (!self) return;
+            if (found && !found->empty()) self->mergeSystemRecent(*found);
+            self->setSyncingSystemRecent(false);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void RecentlyOpenedStore::mergeSystemRecent(const std::vector<RecentlyOpenedItem>& found) {
+    auto list = SystemRecentFiles::merged(m_items, found, limit);
+    if (!list) return;
+    setItems(std::move(*list));
+    persist();
 }
 
 void RecentlyOpenedStore::clearAll() {

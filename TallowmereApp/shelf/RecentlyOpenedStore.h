@@ -6,9 +6,12 @@
 // "recently_opened.json.damaged", and the store starts empty. Entries follow
 // their files through moves and renames; files that are gone stay stored and
 // are only left out of `visibleRows`. The user-defaults flag
-// "recentlyOpenedUserCleared" notes that the user emptied the list.
+// "recentlyOpenedUserCleared" notes that the user emptied the list. When
+// nothing can be shown (and the user did not clear the list), the list is
+// filled from the desktop's recently used files (SystemRecentFiles).
 //
-// GUI thread; only the file write runs on the save queue.
+// GUI thread; only the file write runs on the save queue, and the import
+// reads the desktop's list on a worker of the global pool.
 #pragma once
 
 #include "components/ResultRow.h"
@@ -50,6 +53,8 @@ public:
     static inline const QString fileName = QStringLiteral("recently_opened.json");
     static inline const QString userClearedKey = QStringLiteral("recentlyOpenedUserCleared");
     static constexpr int limit = 100;
+    // How many files one import of the desktop's recently used files adds at most.
+    static constexpr int importLimit = 40;
 
     static RecentlyOpenedStore& shared();
     // The store over `directory` (none: the application's folder, see
@@ -68,9 +73,18 @@ public:
     void recordOpen(const QString& url);
     void removePath(const QString& url);
     void updatePaths(const std::vector<std::pair<QString, QString>>& moves);
-    std::vector<ResultRow> visibleRows(bool isPrivacyShieldActive) const;
+    // The entries that may be shown now, newest first. When none may, and
+    // the user did not clear the list, an import of the desktop's recently
+    // used files starts (it fills the list later).
+    std::vector<ResultRow> visibleRows(bool isPrivacyShieldActive);
     void clearAll();
     void flushSynchronously();
+
+    // Imports up to `limit` files of the desktop's recently used files of
+    // the last 30 days on a worker and merges them in on the GUI thread;
+    // returns at once. Nothing happens while an import runs.
+    void syncSystemRecentFiles(int limit);
+    bool isSyncingSystemRecent() const { return m_syncingSystemRecent; }
 
     static nlohmann::json toJson(const RecentlyOpenedItem& item);
     // Throws std::exception naming the bad member.
@@ -78,6 +92,8 @@ public:
 
 Q_SIGNALS:
     void itemsChanged();
+    // An import of the desktop's recently used files started or ended.
+    void syncingSystemRecentChanged(bool syncing);
 
 private:
     void load();
@@ -86,6 +102,8 @@ private:
     // Takes the item of `path` out of the list, if there is one.
     std::optional<RecentlyOpenedItem> takeItem(const QString& path);
     void insertFront(RecentlyOpenedItem item, bool trim);
+    void mergeSystemRecent(const std::vector<RecentlyOpenedItem>& found);
+    void setSyncingSystemRecent(bool syncing);
     UserDefaults& defaults() const;
     void log(const QString& line) const;
 
@@ -93,5 +111,6 @@ private:
     QString m_storeURL;
     std::vector<RecentlyOpenedItem> m_items;
     QSet<QString> m_openedPathSet;
+    bool m_syncingSystemRecent = false;
     SerialQueue m_saveQueue{QStringLiteral("com.tallowmere.recentlyopened.save")};
 };

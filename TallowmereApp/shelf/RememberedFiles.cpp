@@ -2,7 +2,10 @@
 #include "shelf/RememberedFiles.h"
 
 #include "Platform/AppPaths.h"
+#include "Platform/FileSystem.h"
+#include "Platform/PathText.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/WriteReplacing.h"
 #include "shell/AppSettings.h"
 
 #include <QDateTime>
@@ -49,6 +52,15 @@ QString isoDate(double secondsSince1970) {
         .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
 }
 
+std::string dateMember(const char* key, double secondsSince1970) {
+    // Only what reads back: four-digit years, from 0001-01-01 to 9999-12-31.
+    // A date past them would make the whole file unreadable at the next start.
+    if (!std::isfinite(secondsSince1970)) wrong(key, "is not a finite date");
+    if (secondsSince1970 < -62'135'596'800.0 || secondsSince1970 >= 253'402'300'800.0)
+        wrong(key, "is a date outside the years 1 to 9999");
+    return isoDate(secondsSince1970).toStdString();
+}
+
 std::optional<double> parseIsoDate(const QString& text) {
     static const QRegularExpression form(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}Z$"));
     if (!form.match(text).hasMatch()) return std::nullopt;
@@ -77,6 +89,38 @@ ReadResult readArray(const QString& path) {
     } catch (const std::exception& error) {
         return Damaged{QStringLiteral("is not valid JSON: ") + QString::fromUtf8(error.what())};
     }
+}
+
+QString writeFile(const QByteArray& bytes, const QString& path) {
+    const QString folder = QFileInfo(path).absolutePath();
+    try {
+        // Only a folder that is missing is made (and made private); one the
+        // user set up keeps its permissions, so a write-protected folder
+        // makes the save fail instead of being opened up.
+        if (!FileSystem::isDirectory(folder)) FileSystem::createPrivateFolder(folder);
+        writeReplacing(bytes, path, 0600);
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    }
+    return {};
+}
+
+QStringList defaultVolumeRoots() {
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty()) user = QFileInfo(QDir::homePath()).fileName();
+    if (user.isEmpty()) return {};
+    return {QStringLiteral("/media/") + user, QStringLiteral("/run/media/") + user};
+}
+
+bool isOnUnmountedVolume(const QString& path, const QStringList& roots) {
+    for (const QString& root : roots) {
+        const QString base = PathText::standardized(root);
+        if (base.isEmpty() || base == QLatin1String("/") || !path.startsWith(base + QLatin1Char('/'))) continue;
+        const QString volume = path.mid(base.size() + 1).section(QLatin1Char('/'), 0, 0, QString::SectionSkipEmpty);
+        if (volume.isEmpty()) return false;
+        return !FileSystem::exists(base + QLatin1Char('/') + volume);
+    }
+    return false;
 }
 
 QString keepDamagedCopy(const QString& path) {

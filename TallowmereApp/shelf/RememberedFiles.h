@@ -2,8 +2,9 @@
 // form every stored path takes, the folder their files live in, the JSON
 // form of their files (an array of objects, members sorted, pretty-printed,
 // "/" written as "\/", dates as "YYYY-MM-DDTHH:MM:SSZ" in UTC), reading such
-// a file with a clear message when it is damaged, and the services the stores
-// ask for (tests pass their own).
+// a file with a clear message when it is damaged, writing it whole, the
+// test for files on removable drives that are not mounted, and the services
+// the stores ask for (tests pass their own).
 #pragma once
 
 #include <nlohmann/json.hpp>
@@ -11,6 +12,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -30,6 +32,12 @@ struct RememberedFilesServices {
     PrivacyShieldStore* shield = nullptr;   // null: the shared one
     SecretVaultManager* vault = nullptr;    // null: the shared one
     std::function<void(const QString&)> log;  // null: the application log
+    // The folders removable drives are mounted in; none: /media/$USER and
+    // /run/media/$USER.
+    std::optional<QStringList> volumeRoots;
+    // The desktop's list of recently used files that an empty list of
+    // recently opened files is filled from; none: the user's own.
+    std::optional<QString> recentlyUsedFile;
 };
 
 namespace RememberedFiles {
@@ -40,6 +48,10 @@ namespace RememberedFiles {
 QString storeFolder(const std::optional<QString>& directory);
 
 QString isoDate(double secondsSince1970);
+// The stored text of the date member `key`; throws std::runtime_error naming
+// the member when the date is not a finite number or lies outside the years
+// 1 to 9999 (its text would not read back).
+std::string dateMember(const char* key, double secondsSince1970);
 // Exactly "YYYY-MM-DDTHH:MM:SSZ"; none for any other form.
 std::optional<double> parseIsoDate(const QString& text);
 
@@ -54,6 +66,20 @@ struct Damaged {
 };
 using ReadResult = std::variant<Missing, nlohmann::json, Damaged>;
 ReadResult readArray(const QString& path);
+// Writes a store's bytes whole over `path` (temporary file, flush, rename),
+// creating its folder with the missing parents first (owner-only; folders
+// already there keep their permissions). Returns why it failed, empty when
+// the file was written. Any thread; the stores call it on their save queue.
+QString writeFile(const QByteArray& bytes, const QString& path);
+
+// The folders removable drives are mounted in: /media/$USER and
+// /run/media/$USER.
+QStringList defaultVolumeRoots();
+// True when `path` lies on a drive below one of `roots` whose mount folder
+// (the root's child on the way to `path`) is not there: the drive is not
+// mounted. A path that is a root itself, or lies elsewhere, gives false.
+bool isOnUnmountedVolume(const QString& path, const QStringList& roots);
+
 // Keeps a copy of a damaged file beside it ("<name>.damaged", or with the
 // time added when that exists) so that the next save loses nothing of it;
 // returns the copy's path, empty on failure.
@@ -95,7 +121,7 @@ void writeRowMembers(nlohmann::json& object, const Item& item) {
     if (item.focus) object["focus"] = finite("focus", *item.focus);
     if (item.excerpt) object["excerpt"] = item.excerpt->toStdString();
     if (item.cachedSize) object["cachedSize"] = *item.cachedSize;
-    if (item.cachedModified) object["cachedModified"] = isoDate(*item.cachedModified).toStdString();
+    if (item.cachedModified) object["cachedModified"] = dateMember("cachedModified", *item.cachedModified);
 }
 
 template <typename Item>

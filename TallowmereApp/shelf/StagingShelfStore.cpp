@@ -3,7 +3,6 @@
 
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
-#include "Platform/FileSystem.h"
 #include "Platform/PathText.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
@@ -16,7 +15,11 @@
 
 namespace {
 
-using FileSystem::exists;
+// Something is there, links followed (a dangling link is a vanished file);
+// folders count.
+bool exists(const QString& path) {
+    return QFileInfo::exists(path);
+}
 
 bool rowsMatch(const ResultRow& a, const ResultRow& b) {
     return a.id == b.id || a.url == b.url;
@@ -143,9 +146,9 @@ void StagingShelfStore::updatePath(const QString& from, const QString& to) {
     for (qsizetype i = 0; i < count && i < m_rows.size(); ++i) {
         const auto moved = IndexStore::remappedPath(m_rows[i].url, from, to);
         if (!moved) continue;
-        QList<ResultRow> rows = m_rows;
-        rows[i] = m_rows[i].renaming(*moved);
-        setRows(std::move(rows), false);
+        // One change per replaced row, each seen by the observers.
+        m_rows[i] = m_rows[i].renaming(*moved);
+        Q_EMIT stagedRowsChanged();
     }
 }
 

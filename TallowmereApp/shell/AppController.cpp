@@ -6,6 +6,8 @@
 #include "companion/MenuBarDropHandler.h"
 #include "companion/StatusMenuController.h"
 #include "shelf/FloatingStagingHUDController.h"
+#include "shelf/PinnedFilesStore.h"
+#include "shelf/RecentlyOpenedStore.h"
 #include "shelf/StagingShelfStore.h"
 #include "studio/StudioNotifications.h"
 
@@ -308,6 +310,12 @@ void AppController::fileVaulted(const NotificationCenter::Payload& payload) {
     const auto path = pathOf(payload.value(CoreNotifications::objectKey));
     if (!path) return;
     if (m_services.engine) m_services.engine->deleteFileFromIndex(*path);
+    // The file now lives in the private collection: it leaves the pins and
+    // the recently opened files too, on the GUI thread where they live.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [gone = *path] {
+        PinnedFilesStore::shared().removePath(gone);
+        RecentlyOpenedStore::shared().removePath(gone);
+    }, Qt::AutoConnection);
 }
 
 void AppController::statusArrived(const IndexStatus& status) {

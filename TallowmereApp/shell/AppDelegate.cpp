@@ -3,6 +3,7 @@
 
 #include "Platform/UserDefaults.h"
 #include "cleanup/InterruptedWork.h"
+#include "collections/CollectionsStore.h"
 #include "debug/DebugHooks.h"
 #include "index/SafeSpecManager.h"
 #include "integration/IntegrationBus.h"
@@ -20,6 +21,7 @@
 #include "shell/LogText.h"
 #include "shell/PrimaryInstanceLock.h"
 #include "shell/SignalPipe.h"
+#include "shelf/PinnedFilesStore.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -250,6 +252,11 @@ void AppDelegate::bringToFront() {
 void AppDelegate::willTerminate() {
     m_integration.reset();
     if (!m_suite && !m_drivesUI) CrashReporter::recordCleanExit(UserDefaults::standard());
+    // The last saves reach the disk before the process ends: the collections,
+    // then the pinned files. The origins store keeps nothing on disk yet, and
+    // the recently opened files are not waited for (a lost last open is cheap).
+    CollectionsStore::shared().flushSynchronously();
+    PinnedFilesStore::shared().flushSynchronously();
     SafeSpecManager::shared().autoFlushScratchDirectory();
     if (m_lock) m_lock->close();
     m_lock.reset();

@@ -37,8 +37,15 @@ QString stemOf(const QString& path) {
 
 QString standardized(const QString& path) {
     if (path.isEmpty()) return path;
-    if (path.startsWith(u'/')) return QDir::cleanPath(path);
-    return QDir::cleanPath(QDir::currentPath() + u'/' + path);
+    QString clean = QDir::cleanPath(path.startsWith(u'/') ? path : QDir::currentPath() + u'/' + path);
+    // cleanPath keeps ".." that climbs above the root ("/../a"); the parent
+    // of the root is the root itself.
+    while (clean.startsWith(QLatin1String("/.."))) {
+        if (clean.size() == 3) return QStringLiteral("/");
+        if (clean[3] != u'/') break;  // "/..name" is a name
+        clean.remove(0, 3);
+    }
+    return clean;
 }
 
 } // namespace PathText

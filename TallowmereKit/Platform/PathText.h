@@ -24,7 +24,8 @@ QString extensionOf(const QString& path);
 QString stemOf(const QString& path);
 
 // An absolute path: a relative one is taken from the working directory, "."
-// and ".." are removed by name and trailing "/" dropped ("/" stays).
+// and ".." are removed by name (".." above the root stays at the root:
+// "/../a" gives "/a"), repeated and trailing "/" dropped ("/" stays).
 // Symbolic links are not resolved. An empty path stays empty.
 QString standardized(const QString& path);
 

@@ -3,7 +3,9 @@
 // open files): the date each listed file was last opened. AppMetadataResolver
 // asks it for "date last opened" while grouping result lists, on any thread.
 // The list is read again only when the file's modification time or size
-// changes; between changes every lookup is a hash lookup.
+// changes; between changes every lookup is a hash lookup. The recently
+// opened store's import asks it, on a worker, which files were used lately
+// (`usedSince`), in the list's own order.
 #pragma once
 
 #include <QByteArray>
@@ -11,9 +13,20 @@
 #include <QString>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 class RecentlyUsedList {
 public:
+    // One file bookmark of the list: its path as listed (absolute) and its
+    // dates in seconds since 1970, each none when missing or a placeholder.
+    struct Entry {
+        QString path;
+        std::optional<double> visited;
+        std::optional<double> modified;
+        std::optional<double> added;
+        bool operator==(const Entry&) const = default;
+    };
+
     // Over `file`; the default is $XDG_DATA_HOME/recently-used.xbel, looked
     // up anew on every call so that a changed environment is followed.
     explicit RecentlyUsedList(std::optional<QString> file = std::nullopt);
@@ -28,6 +41,16 @@ public:
     // with a file:// address, the later of its "visited" and "modified"
     // dates. Malformed text keeps what was read before the fault.
     static QHash<QString, double> parse(const QByteArray& xbel);
+
+    // The file bookmarks of XBEL text in the order the text lists them; none
+    // when the text is not well-formed.
+    static std::optional<std::vector<Entry>> entries(const QByteArray& xbel);
+
+    // The files of the list at `file` that were used at or after `since`
+    // (seconds since 1970; any of a bookmark's three dates counts), in the
+    // list's order; none when the file is missing, unreadable, too large or
+    // not well-formed.
+    static std::optional<std::vector<Entry>> usedSince(double since, const QString& file);
 
     // The list's default location.
     static QString defaultFile();

@@ -50,6 +50,11 @@ TEST(PathText, StandardizedTakesRelativePathsFromTheWorkingDirectory) {
         {"a/../b/./c", here + "/b/c"},
         {"/abs//x/../y/", "/abs/y"},
         {"/", "/"},
+        {"/../a", "/a"},
+        {"/..", "/"},
+        {"/../../x/..", "/"},
+        {"//a//b/", "/a/b"},
+        {"/..name/x", "/..name/x"},
         {"", ""},
     };
     for (const auto& [input, expected] : cases) EXPECT_EQ(PathText::standardized(QString::fromUtf8(input)), expected) << input;

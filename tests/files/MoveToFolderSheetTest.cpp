@@ -10,7 +10,7 @@
 #include "panel/PanelTestSupport.h"
 #include "Platform/AppPaths.h"
 #include "Platform/UserDefaults.h"
-#include "prefs/PinnedFoldersStore.h"
+#include "shelf/PinnedFoldersStore.h"
 #include "previews/PreviewSheets.h"
 #include "support/TestSupport.h"
 

@@ -10,6 +10,9 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 struct Pins {
@@ -40,6 +43,7 @@ struct Pins {
         return file.readAll();
     }
     void writeStored(const QByteArray& bytes) {
+        if (store) store->flushSynchronously();  // no save of the store's lands after these bytes
         QDir().mkpath(files.path("store"));
         QFile file(files.path("store/pinned_files.json"));
         file.open(QIODevice::WriteOnly);
@@ -215,16 +219,31 @@ TEST(PinnedFilesStore, ADamagedFileIsReportedKeptAsideAndStartsEmpty) {
     }
 }
 
-TEST(PinnedFilesStore, AMomentThatIsNotANumberFailsToSaveAndLeavesTheFile) {
-    Pins p;
-    p.store->pin(QStringList{p.files.make("a.txt")});
-    const QByteArray before = p.stored();
-    ResultRow row = rowFor(p.files.make("b.mp4"), FileKind::video);
-    row.loc = std::nan("");
-    p.store->pin(QList<ResultRow>{row});
-    EXPECT_EQ(p.store->items().size(), 2u);
-    EXPECT_TRUE(p.log.messages.back().startsWith(QStringLiteral("Failed to encode pinned files: ")));
-    EXPECT_EQ(p.stored(), before);
+TEST(PinnedFilesStore, AValueThatIsNotANumberFailsToSaveAndLeavesTheFile) {
+    const double nan = std::nan(""), infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* name;
+        std::function<void(ResultRow&)> spoil;
+    } cases[] = {
+        {"a moment", [&](ResultRow& row) { row.loc = nan; }},
+        {"an end", [&](ResultRow& row) { row.locEnd = infinity; }},
+        {"a focus", [&](ResultRow& row) { row.focus = -infinity; }},
+        {"a modification date", [&](ResultRow& row) { row.modified = nan; }},
+        {"a date past the year 9999", [&](ResultRow& row) { row.modified = 1e12; }},
+    };
+    for (const auto& c : cases) {
+        Pins p;
+        p.store->pin(QStringList{p.files.make("a.txt")});
+        const QByteArray before = p.stored();
+        ResultRow row = rowFor(p.files.make("b.mp4"), FileKind::video);
+        c.spoil(row);
+        p.store->pin(QList<ResultRow>{row});
+        EXPECT_EQ(p.store->items().size(), 2u) << c.name;  // the list keeps the change
+        ASSERT_FALSE(p.log.messages.isEmpty()) << c.name;
+        EXPECT_TRUE(p.log.messages.back().startsWith(QStringLiteral("Failed to encode pinned files: "))) << c.name;
+        EXPECT_EQ(p.log.icon(), QStringLiteral("exclamationmark.triangle")) << c.name;
+        EXPECT_EQ(p.stored(), before) << c.name;  // byte for byte
+    }
 }
 
 TEST(PinnedFilesStore, AFolderThatCannotBeMadeReportsTheFailedSave) {
@@ -241,4 +260,141 @@ TEST(PinnedFilesStore, AFolderThatCannotBeMadeReportsTheFailedSave) {
     ASSERT_FALSE(log.messages.isEmpty());
     EXPECT_TRUE(log.messages.back().startsWith(QStringLiteral("Failed to save pinned files: ")));
     EXPECT_EQ(store.items().size(), 1u);
+}
+
+TEST(PinnedFilesStore, AWriteProtectedFolderReportsTheFailedSaveAndStaysProtected) {
+    if (geteuid() == 0) GTEST_SKIP() << "running as root, which ignores folder permissions";
+    Pins p;
+    p.store->pin(QStringList{p.files.make("a.txt")});
+    const QByteArray before = p.stored();
+    const QString folder = p.files.path("store");
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0500), 0);
+    p.store->pin(QStringList{p.files.make("b.txt")});
+    p.store->flushSynchronously();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(p.log.messages.isEmpty());
+    EXPECT_TRUE(p.log.messages.back().startsWith(QStringLiteral("Failed to save pinned files: ")));
+    EXPECT_EQ(p.log.icon(), QStringLiteral("exclamationmark.triangle"));
+    EXPECT_EQ(p.store->items().size(), 2u);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0500u);  // the save does not open the folder up
+    EXPECT_EQ(p.stored(), before);
+    // Writable again: the next change saves the whole list.
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+    p.store->pin(QStringList{p.files.make("c.txt")});
+    p.reopen();
+    EXPECT_EQ(p.store->items().size(), 3u);
+}
+
+TEST(PinnedFilesStore, APinOnADriveThatIsNotMountedIsHiddenUntilItIsBack) {
+    Pins p;
+    RememberedFilesServices services;
+    services.toasts = &p.log.toasts;
+    services.volumeRoots = QStringList{p.files.path("media/me")};
+    PinnedFilesStore store(p.files.path("store"), services);
+    const QString onDrive = p.files.make("media/me/Stick/photos/a.jpg");
+    const QString drive = p.files.path("media/me/Stick");
+    const QString local = p.files.make("local.txt");
+    store.pin(QStringList{onDrive, drive, local});
+    const auto names = [&] {
+        QStringList out;
+        for (const ResultRow& row : store.visibleRows(false)) out << row.name;
+        return out;
+    };
+    EXPECT_EQ(names(), (QStringList{"a.jpg", "Stick", "local.txt"}));
+    store.flushSynchronously();
+    QFile file(store.storeURL());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    // Unmounted: the drive's folder is gone.
+    ASSERT_TRUE(QDir().rename(drive, p.files.path("media/me/elsewhere")));
+    EXPECT_EQ(names(), QStringList{"local.txt"});
+    EXPECT_EQ(store.items().size(), 3u);
+    ASSERT_TRUE(QDir().rename(p.files.path("media/me/elsewhere"), drive));
+    EXPECT_EQ(names(), (QStringList{"a.jpg", "Stick", "local.txt"}));
+    store.flushSynchronously();
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);  // never rewritten for that
+
+    // The test itself: only the drive's own folder below a mount root counts.
+    const QStringList roots{QStringLiteral("/media/me"), QStringLiteral("/run/media/me")};
+    EXPECT_TRUE(RememberedFiles::isOnUnmountedVolume(QStringLiteral("/media/me/NoSuchDrive/a.txt"), roots));
+    EXPECT_TRUE(RememberedFiles::isOnUnmountedVolume(QStringLiteral("/run/media/me/NoSuchDrive"), roots));
+    EXPECT_FALSE(RememberedFiles::isOnUnmountedVolume(QStringLiteral("/media/me"), roots));
+    EXPECT_FALSE(RememberedFiles::isOnUnmountedVolume(QStringLiteral("/media/meadow/x/a.txt"), roots));
+    EXPECT_FALSE(RememberedFiles::isOnUnmountedVolume(QStringLiteral("/home/me/a.txt"), roots));
+}
+
+TEST(PinnedFilesStore, TheFileHasOneExactForm) {
+    // Members sorted (those of "info" too), two-space indents, "\/" for every
+    // slash, whole-second UTC dates, absent members left out.
+    const char* golden = R"([
+  {
+    "cachedModified": "2023-11-14T22:13:20Z",
+    "cachedSize": 2048,
+    "excerpt": "a café sign",
+    "fileName": "clip.mp4",
+    "filePath": "\/home\/me\/clip.mp4",
+    "focus": 4.25,
+    "info": {
+      "a": "2",
+      "z": "1"
+    },
+    "isFolder": false,
+    "kindRaw": "video",
+    "loc": 3.5,
+    "locEnd": 9.0,
+    "pinnedAt": "2024-01-02T03:04:05Z",
+    "segmentID": 42,
+    "segmentRaw": "frame"
+  },
+  {
+    "fileName": "dir",
+    "filePath": "\/home\/me\/dir",
+    "info": {},
+    "isFolder": true,
+    "kindRaw": "doc",
+    "pinnedAt": "1999-12-31T23:59:59Z"
+  }
+])";
+    // Text beyond ASCII is written as UTF-8, not escaped.
+    const QByteArray expected = QByteArray(golden).replace("\\u00e9", "\xc3\xa9");
+
+    PinnedFileItem clip;
+    clip.filePath = QStringLiteral("/home/me/clip.mp4");
+    clip.fileName = QStringLiteral("clip.mp4");
+    clip.kindRaw = QStringLiteral("video");
+    clip.pinnedAt = 1'704'164'645.9;  // written cut to the second
+    clip.segmentRaw = QStringLiteral("frame");
+    clip.segmentID = 42;
+    clip.loc = 3.5;
+    clip.locEnd = 9;
+    clip.focus = 4.25;
+    clip.excerpt = QStringLiteral("a caf\u00e9 sign");
+    clip.cachedSize = 2048;
+    clip.cachedModified = 1'700'000'000;
+    clip.info = {{"z", "1"}, {"a", "2"}};
+    PinnedFileItem dir;
+    dir.filePath = QStringLiteral("/home/me/dir");
+    dir.fileName = QStringLiteral("dir");
+    dir.kindRaw = QStringLiteral("doc");
+    dir.pinnedAt = 946'684'799;
+    dir.isFolder = true;
+    nlohmann::json array = nlohmann::json::array();
+    array.push_back(PinnedFilesStore::toJson(clip));
+    array.push_back(PinnedFilesStore::toJson(dir));
+    EXPECT_EQ(RememberedFiles::encode(array), expected);
+
+    // The store writes the same bytes: loaded, changed and changed back.
+    Pins p;
+    p.writeStored(expected);
+    p.reopen();
+    ASSERT_EQ(p.store->items().size(), 2u);
+    const QString extra = p.files.make("extra.txt");
+    p.store->pin(QStringList{extra});
+    p.store->unpin(QStringList{extra});
+    EXPECT_EQ(p.stored(), expected);
 }

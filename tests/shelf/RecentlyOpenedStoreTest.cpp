@@ -31,6 +31,7 @@ struct Recents {
         return out;
     }
     void writeStored(const QByteArray& bytes) {
+        store->flushSynchronously();  // no save of the store's lands after these bytes
         QDir().mkpath(files.path("store"));
         QFile file(files.path("store/recently_opened.json"));
         file.open(QIODevice::WriteOnly);
@@ -97,6 +98,13 @@ TEST(RecentlyOpenedStore, ReopeningMovesToTheFrontWithACount) {
 
 TEST(RecentlyOpenedStore, AtMostAHundredAfterANewEntry) {
     Recents r;
+    // The 101st distinct open drops the oldest.
+    for (int i = 0; i < 101; ++i) r.store->recordOpen(rowFor(QStringLiteral("/t/open%1.txt").arg(i)));
+    EXPECT_EQ(r.store->items().size(), 100u);
+    EXPECT_EQ(r.store->items().front().fileName, QStringLiteral("open100.txt"));
+    EXPECT_EQ(r.store->items().back().fileName, QStringLiteral("open1.txt"));
+    r.store->clearAll();
+
     // A file of 150 entries loads whole; the next new entry trims to 100.
     QByteArray bytes = "[";
     for (int i = 0; i < 150; ++i) {
@@ -131,6 +139,10 @@ TEST(RecentlyOpenedStore, EntriesFollowMovesAndLeaveWithTheirFolder) {
     EXPECT_EQ(r.store->items()[0].filePath, r.files.path("oldish.txt"));
     r.store->removePath(r.files.path("new"));
     EXPECT_EQ(r.names(), QStringList{"oldish.txt"});
+    // A new extension is a new kind.
+    r.store->updatePaths({{r.files.path("./oldish.txt/"), r.files.path("oldish.pdf")}});
+    EXPECT_EQ(r.store->items().front().kindRaw, QStringLiteral("pdf"));
+    EXPECT_EQ(r.store->items().front().fileName, QStringLiteral("oldish.pdf"));
 }
 
 TEST(RecentlyOpenedStore, ClearingSetsTheFlagAndTheNextOpenRemovesIt) {

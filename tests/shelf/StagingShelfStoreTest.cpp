@@ -4,6 +4,9 @@
 // the copy-all toast.
 #include "ShelfTestSupport.h"
 
+#include "Platform/UserDefaults.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "prefs/clipboard/Pasteboard.h"
 #include "prefs/clipboard/SafeClipboard.h"
 #include "shelf/StagingShelfStore.h"
 
@@ -125,4 +128,64 @@ TEST(StagingShelfStore, CopyAllFilesTellsHowManyOrDoesNothing) {
     s.store.copyAllFiles(false);
     EXPECT_EQ(s.log.messages, (QStringList{"Copied 1 file to clipboard (ready to paste)",
                                            "Copied 3 files to clipboard (ready to paste)"}));
+}
+
+TEST(StagingShelfStore, EachOperationNotifiesOnce) {
+    Shelf s;
+    const QString a = s.files.make("a.pdf"), b = s.files.make("b.pdf");
+    const struct {
+        const char* name;
+        std::function<void()> operation;
+        int changes;
+    } cases[] = {
+        {"stage: the check, then the append", [&] { s.store.stage(rowFor(a)); }, 2},
+        {"stage again: the check only", [&] { s.store.stage(rowFor(a)); }, 1},
+        {"stage a missing file: the check only", [&] { s.store.stage(s.files.path("none.pdf")); }, 1},
+        {"stage by URL: two checks, then the append", [&] { s.store.stage(b); }, 3},
+        {"unstage what is not staged", [&] { s.store.unstage(s.files.path("none.pdf")); }, 1},
+        {"validate", [&] { s.store.validateExistingFiles(); }, 1},
+        {"a move that touches no row", [&] { s.store.updatePath(s.files.path("x"), s.files.path("y")); }, 0},
+        {"a move of the folder of both rows", [&] { s.store.updatePath(s.files.dir.path(), s.files.path("z")); }, 2},
+        {"clear", [&] { s.store.clear(); }, 1},
+        {"a move on an empty shelf", [&] { s.store.updatePath(a, b); }, 0},
+    };
+    for (const auto& c : cases) {
+        s.changes.clear();
+        c.operation();
+        EXPECT_EQ(s.changes.size(), c.changes) << c.name;
+    }
+}
+
+TEST(StagingShelfStore, CopyAllCarriesTheMarkersOnlyWithTheShieldFlagAndTheOption) {
+    ScratchFiles files;
+    UserDefaults defaults(QStringLiteral("ShelfCopy"), files.path("defaults"));
+    PrivacyShieldStore shield(defaults);
+    const QString one = files.make("one.txt"), two = files.make("two.txt");
+    const struct {
+        bool flag;
+        bool option;
+        bool markers;
+    } cases[] = {{false, false, false}, {false, true, false}, {true, false, false}, {true, true, true}};
+    for (const auto& c : cases) {
+        ToastLog log;
+        MimePasteboard pasteboard;
+        StagingShelfStore store{StagingShelfStore::Services{&log.toasts, &pasteboard, &shield}};
+        shield.setTransientClipboard(c.option);
+        store.stage(one);
+        store.stage(two);
+        store.copyAllFiles(c.flag);
+        const QStringList types = pasteboard.types();
+        EXPECT_EQ(types.contains(SafeClipboard::transientType), c.markers) << c.flag << c.option;
+        EXPECT_EQ(types.contains(SafeClipboard::concealedType), c.markers) << c.flag << c.option;
+        const QList<QUrl> urls = pasteboard.mimeData().urls();
+        EXPECT_EQ(urls, (QList<QUrl>{QUrl::fromLocalFile(one), QUrl::fromLocalFile(two)}));
+    }
+
+    // An empty shelf leaves the pasteboard as it was.
+    MimePasteboard pasteboard;
+    pasteboard.declareTypes({Pasteboard::stringType});
+    pasteboard.setData("kept", Pasteboard::stringType);
+    StagingShelfStore empty{StagingShelfStore::Services{nullptr, &pasteboard, &shield}};
+    empty.copyAllFiles(true);
+    EXPECT_EQ(pasteboard.mimeData().text(), QStringLiteral("kept"));
 }

@@ -3,19 +3,24 @@
 #include "shell/AppController.h"
 
 #include "Platform/UserDefaults.h"
+#include "prefs/CoreNotifications.h"
 #include "shelf/FloatingStagingHUDController.h"
+#include "shelf/PinnedFilesStore.h"
+#include "shelf/RecentlyOpenedStore.h"
 #include "shelf/StagingShelfStore.h"
 #include "shell/FolderHealth.h"
 #include "studio/StudioNotifications.h"
 #include "shell/LoggingStandIns.h"
 #include "ShellTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -243,4 +248,35 @@ TEST(AppController, AStageLinkStagesOntoTheShelf) {
     // whether it shows).
     EXPECT_EQ(FloatingStagingHUDController::shared().pendingDismissal(), 4.0);
     shelf.clear();
+}
+
+TEST(AppController, AVaultedFileLeavesThePinsAndTheRecentlyOpenedFiles) {
+    Fixture f;
+    const QString folder = f.dir.filePath(QStringLiteral("private"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QStringList files;
+    for (const char* name : {"private/a.txt", "private/b.txt", "privateer.txt"}) {
+        files << f.dir.filePath(QLatin1String(name));
+        QFile made(files.back());
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    }
+    PinnedFilesStore& pins = PinnedFilesStore::shared();
+    RecentlyOpenedStore& recents = RecentlyOpenedStore::shared();
+    pins.pin(files);
+    for (const QString& file : files) recents.recordOpen(file);
+    NotificationCenter::defaultCenter().post(CoreNotifications::didVaultFile,
+                                             {{CoreNotifications::objectKey, files[0]}});
+    // From another thread too: the stores change on the GUI thread.
+    std::thread([&] {
+        NotificationCenter::defaultCenter().post(CoreNotifications::didVaultFile,
+                                                 {{CoreNotifications::objectKey, QUrl::fromLocalFile(folder)}});
+    }).join();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(pins.areAllPinned(QStringList{files[0]}));
+    EXPECT_FALSE(pins.areAllPinned(QStringList{files[1]}));
+    EXPECT_TRUE(pins.areAllPinned(QStringList{files[2]}));
+    ASSERT_EQ(recents.items().size(), 1u);
+    EXPECT_EQ(recents.items().front().filePath, files[2]);
+    pins.unpin(files);
+    recents.clearAll();
 }

@@ -64,6 +64,40 @@ QHash<QString, double> RecentlyUsedList::parse(const QByteArray& xbel) {
     return dates;
 }
 
+std::optional<std::vector<RecentlyUsedList::Entry>> RecentlyUsedList::entries(const QByteArray& xbel) {
+    std::vector<Entry> found;
+    QXmlStreamReader reader(xbel);
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement || reader.name() != QLatin1String("bookmark"))
+            continue;
+        if (found.size() >= size_t(maximumEntries)) break;
+        const QXmlStreamAttributes attributes = reader.attributes();
+        const QUrl address(attributes.value(QLatin1String("href")).toString(), QUrl::StrictMode);
+        if (!address.isValid() || !address.isLocalFile()) continue;
+        const QString path = address.toLocalFile();
+        if (!path.startsWith(QLatin1Char('/'))) continue;
+        found.push_back({path, date(attributes.value(QLatin1String("visited"))),
+                         date(attributes.value(QLatin1String("modified"))),
+                         date(attributes.value(QLatin1String("added")))});
+    }
+    if (reader.hasError()) return std::nullopt;
+    return found;
+}
+
+std::optional<std::vector<RecentlyUsedList::Entry>> RecentlyUsedList::usedSince(double since, const QString& file) {
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly) || source.size() > maximumFileBytes) return std::nullopt;
+    auto listed = entries(source.readAll());
+    if (!listed) return std::nullopt;
+    std::vector<Entry> used;
+    for (Entry& entry : *listed) {
+        const bool recent = (entry.visited && *entry.visited >= since) || (entry.modified && *entry.modified >= since) ||
+                            (entry.added && *entry.added >= since);
+        if (recent) used.push_back(std::move(entry));
+    }
+    return used;
+}
+
 std::optional<double> RecentlyUsedList::lastOpened(const QString& path) {
     const QString file = m_file.value_or(defaultFile());
     struct stat status {};

@@ -3,7 +3,8 @@
 // an array of standardized paths, and the full list of destinations: the
 // pinned folders, then the user's Downloads, Desktop and Documents folders,
 // each once and only while it exists. Folders that vanished are dropped at
-// the next start. GUI thread; the defaults are written in the calling thread.
+// the next start. The move-to-folder sheet is its one client. GUI thread;
+// the defaults are written in the calling thread.
 #pragma once
 
 #include <QObject>

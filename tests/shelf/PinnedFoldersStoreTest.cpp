@@ -1,7 +1,7 @@
 // The pinned move-target folders: pinning rules, the stored array, what a
 // restart drops, and the destinations offered with the default folders.
 #include "Platform/UserDefaults.h"
-#include "prefs/PinnedFoldersStore.h"
+#include "shelf/PinnedFoldersStore.h"
 
 #include <QDir>
 #include <QFile>

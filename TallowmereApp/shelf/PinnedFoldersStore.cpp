@@ -1,5 +1,5 @@
 // The pinned move-target folders and the destinations offered with them.
-#include "prefs/PinnedFoldersStore.h"
+#include "shelf/PinnedFoldersStore.h"
 
 #include "Platform/PathText.h"
 #include "Platform/UserDefaults.h"
