@@ -93,13 +93,6 @@ QImage PdfDocument::render(int index, int side) const {
     return image;
 }
 
-std::optional<QSizeF> PdfDocument::pageSize(int index) const {
-    if (index < 0 || index >= pageCount()) return std::nullopt;
-    std::unique_ptr<Poppler::Page> page = m_document->page(index);
-    if (!page) return std::nullopt;
-    return page->pageSizeF();
-}
-
 std::optional<PdfDocument::TextLayout> PdfDocument::textLayout(int index) const {
     if (index < 0 || index >= pageCount()) return std::nullopt;
     std::unique_ptr<Poppler::Page> page = m_document->page(index);

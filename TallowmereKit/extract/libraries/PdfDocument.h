@@ -48,8 +48,6 @@ public:
     // The page drawn to fit `side` × `side` pixels (media box, its rotation
     // applied, white paper); a null image when there is no page or picture.
     QImage render(int index, int side) const;
-    // The page's size in points; nothing when there is no page at `index`.
-    std::optional<QSizeF> pageSize(int index) const;
 
     // A page's words as laid out: the words joined by one blank (or a line
     // break where a line ends), and for every UTF-16 unit of that text the
