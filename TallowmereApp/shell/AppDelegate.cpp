@@ -3,6 +3,7 @@
 
 #include "Platform/UserDefaults.h"
 #include "cleanup/InterruptedWork.h"
+#include "collections/CollectionsStore.h"
 #include "debug/DebugHooks.h"
 #include "index/SafeSpecManager.h"
 #include "shell/AppAssembly.h"
@@ -231,6 +232,8 @@ void AppDelegate::bringToFront() {
 }
 
 void AppDelegate::willTerminate() {
+    // No queued write of the collections is lost at quit.
+    CollectionsStore::shared().flushSynchronously();
     if (!m_suite && !m_drivesUI) CrashReporter::recordCleanExit(UserDefaults::standard());
     SafeSpecManager::shared().autoFlushScratchDirectory();
     if (m_lock) m_lock->close();
