@@ -188,6 +188,8 @@ CollectionsSidebar::CollectionsSidebar(CollectionsDrawerModel& model, QWidget* p
     m_column->setContentsMargins(8, 8, 8, 8);
     m_column->setSpacing(2);
     setWidget(m_content);
+    // The drawer's canvas shows through (setWidget turns the fill on).
+    m_content->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     connect(&m_model, &CollectionsDrawerModel::changed, this, &CollectionsSidebar::rebuild);
     rebuild();

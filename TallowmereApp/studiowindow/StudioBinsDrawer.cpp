@@ -151,6 +151,9 @@ StudioBinsDrawer::StudioBinsDrawer(CollectionsStore& store, std::function<void()
     : QWidget(parent), m_store(store), m_onClose(std::move(onClose)), m_onSelectItem(std::move(onSelectItem)),
       m_services(std::move(services)) {
     setObjectName(QStringLiteral("binsDrawer"));
+    // The host decides the width: narrow drawers cut their contents rather
+    // than push the window's other panes aside.
+    setMinimumSize(1, 1);
     if (!m_services.drawer.store) m_services.drawer.store = &m_store;
     m_model = std::make_unique<CollectionsDrawerModel>(m_services.drawer);
     if (m_services.makeExports) {
@@ -202,8 +205,10 @@ StudioBinsDrawer::StudioBinsDrawer(CollectionsStore& store, std::function<void()
     m_content->addWidget(m_twoPage);
     column->addWidget(m_content, 1);
 
+    // Starts in the single pane; placeDetailPane moves it between the layouts.
     m_detail = new CollectionDetailPane(*m_model, *m_exports, m_onSelectItem, CollectionItemActions(m_services.rows),
-                                        m_services.availability, this);
+                                        m_services.availability, m_singlePage);
+    m_singleColumn->addWidget(m_detail, 1);
 
     m_bannerArea = new QWidget(this);
     auto* bannerColumn = new QVBoxLayout(m_bannerArea);
