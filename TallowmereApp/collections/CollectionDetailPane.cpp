@@ -185,14 +185,14 @@ void CollectionDetailPane::rebuild() {
     palette.setColor(QPalette::Window, color(SystemColors::primary(), 0.02));
     m_header->setPalette(palette);
     m_title->setText(active->name);
-    m_summary->setText(m_model.summaryText(*active));
-    const std::vector<CollectionItem> clips = m_model.exportableClips(*active);
+    std::vector<CollectionItem> visible = m_model.visibleItems(*active);
+    m_summary->setText(CollectionsDrawerModel::summaryOfVisible(visible));
+    std::vector<CollectionItem> clips = CollectionsDrawerModel::clipsOfVisible(visible);
     if (!clips.empty()) {
-        auto* menu = new CollectionExportMenu(m_exports, *active, clips, m_header);
+        auto* menu = new CollectionExportMenu(m_exports, *active, std::move(clips), m_header);
         static_cast<QHBoxLayout*>(m_header->layout())->addWidget(menu, 0, Qt::AlignVCenter);
         m_exportMenu = menu;
     }
-    std::vector<CollectionItem> visible = m_model.visibleItems(*active);
     const bool empty = visible.empty();
     m_list->setItems(std::move(visible));
     m_body->setCurrentWidget(empty ? m_empty : static_cast<QWidget*>(m_list));

@@ -75,21 +75,24 @@ std::vector<CollectionItem> CollectionsDrawerModel::visibleItems(const ProjectCo
     return store().visibleItems(collection.items, shield().isActive());
 }
 
-std::vector<CollectionItem> CollectionsDrawerModel::exportableClips(const ProjectCollection& collection) const {
+std::vector<CollectionItem> CollectionsDrawerModel::clipsOfVisible(const std::vector<CollectionItem>& visible) {
     std::vector<CollectionItem> clips;
-    for (const CollectionItem& item : visibleItems(collection)) {
+    for (const CollectionItem& item : visible) {
         const auto kind = FileKinds::fromTitleOrRaw(item.kind);
         if (kind == FileKind::audio || kind == FileKind::video) clips.push_back(item);
     }
     return clips;
 }
 
+std::vector<CollectionItem> CollectionsDrawerModel::exportableClips(const ProjectCollection& collection) const {
+    return clipsOfVisible(visibleItems(collection));
+}
+
 QString CollectionsDrawerModel::countText(const ProjectCollection& collection) const {
     return SaveToCollectionSheet::countText(qint64(visibleItems(collection).size()));
 }
 
-QString CollectionsDrawerModel::summaryText(const ProjectCollection& collection) const {
-    const std::vector<CollectionItem> visible = visibleItems(collection);
+QString CollectionsDrawerModel::summaryOfVisible(const std::vector<CollectionItem>& visible) {
     const qint64 videos = std::count_if(visible.begin(), visible.end(), [](const CollectionItem& item) {
         return FileKinds::fromTitleOrRaw(item.kind) == FileKind::video;
     });
@@ -98,6 +101,10 @@ QString CollectionsDrawerModel::summaryText(const ProjectCollection& collection)
     const QString clips = videos == 1 ? localized(QStringLiteral("1 video clip"))
                                       : formatted(QStringLiteral("%lld video clips"), {videos});
     return count + QStringLiteral(" · ") + clips;
+}
+
+QString CollectionsDrawerModel::summaryText(const ProjectCollection& collection) const {
+    return summaryOfVisible(visibleItems(collection));
 }
 
 std::vector<CollectionsDrawerModel::MenuSection> CollectionsDrawerModel::menuSections() const {

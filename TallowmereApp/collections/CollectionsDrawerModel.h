@@ -67,6 +67,9 @@ public:
     std::vector<CollectionItem> exportableClips(const ProjectCollection& collection) const;
     // "3 items · 1 video clip".
     QString summaryText(const ProjectCollection& collection) const;
+    // The same from entries already filtered (one pass of the filter per redraw).
+    static QString summaryOfVisible(const std::vector<CollectionItem>& visible);
+    static std::vector<CollectionItem> clipsOfVisible(const std::vector<CollectionItem>& visible);
     // "1 item" / "%lld items" of the visible entries.
     QString countText(const ProjectCollection& collection) const;
     std::vector<MenuSection> menuSections() const;
