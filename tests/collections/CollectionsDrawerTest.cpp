@@ -10,6 +10,10 @@
 #include "studiowindow/StudioBinsDrawer.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QThread>
+#include <atomic>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QToolButton>
@@ -286,4 +290,56 @@ TEST(CollectionsDrawer, RelinkAsksForTheFileAndDoesNothingWhenCancelled) {
     model.relinkItem(gone, id);
     EXPECT_EQ(f.store->collection(id)->items[0].filePath, found);
     EXPECT_EQ(f.told.last(), QStringLiteral("Relinked to found.mov"));
+}
+
+TEST(CollectionsDrawer, ComingOnScreenChoosesTheFirstAndTheSidebarRenamesInPlace) {
+    DrawerFixture f;
+    const QUuid first = f.store->createCollection(QStringLiteral("First")).id;
+    const QUuid second = f.store->createCollection(QStringLiteral("Second")).id;
+    StudioBinsDrawer drawer(*f.store, {}, {}, StudioBinsDrawer::Services{f.drawerServices(), {}, {}, nullptr, false});
+    EXPECT_EQ(drawer.model().selectedCollectionID(), std::nullopt);
+    drawer.resize(720, 500);
+    drawer.show();
+    QApplication::processEvents();
+    EXPECT_EQ(drawer.model().selectedCollectionID(), first);
+
+    drawer.model().beginRename(second);
+    QApplication::processEvents();
+    auto* field = drawer.sidebar()->rowFor(second)->findChild<QLineEdit*>(QStringLiteral("sidebarRenameField"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("Second"));
+    field->setText(QStringLiteral("Second cut"));
+    Q_EMIT field->textEdited(field->text());
+    Q_EMIT field->returnPressed();
+    QApplication::processEvents();
+    EXPECT_EQ(f.store->collection(second)->name, QStringLiteral("Second cut"));
+    EXPECT_EQ(drawer.model().renamingCollectionID(), std::nullopt);
+
+    // A click on a sidebar row shows its collection.
+    QWidget* row = drawer.sidebar()->rowFor(second);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(20, 10), row->mapToGlobal(QPointF(20, 10)), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(row, &release);
+    QApplication::processEvents();
+    EXPECT_EQ(drawer.model().activeCollection()->id, second);
+    EXPECT_EQ(drawer.detailPane()->titleText(), QStringLiteral("Second cut"));
+}
+
+TEST(CollectionsDrawer, ReachabilityIsAnsweredOffTheGuiThread) {
+    std::atomic<bool> onGuiThread{false};
+    QThread* gui = QThread::currentThread();
+    ItemAvailability availability({[] { return QStringList{}; },
+                                   [&](const QString&) {
+                                       if (QThread::currentThread() == gui) onGuiThread = true;
+                                       return false;
+                                   },
+                                   false});
+    int changes = 0;
+    QObject::connect(&availability, &ItemAvailability::changed, [&changes] { ++changes; });
+    EXPECT_TRUE(availability.isAvailable(QStringLiteral("/home/me/gone.mov")));  // not known yet
+    EXPECT_FALSE(availability.isKnown(QStringLiteral("/home/me/gone.mov")));
+    ASSERT_TRUE(waitFor([&] { return availability.isKnown(QStringLiteral("/home/me/gone.mov")); }));
+    EXPECT_FALSE(availability.isAvailable(QStringLiteral("/home/me/gone.mov")));
+    EXPECT_EQ(changes, 1);
+    EXPECT_FALSE(onGuiThread.load());
 }

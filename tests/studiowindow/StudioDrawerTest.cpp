@@ -19,6 +19,7 @@
 #include "studiowindow/StudioShellRules.h"
 
 #include <QListWidget>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -350,6 +351,13 @@ TEST_F(StudioDrawerTabs, TheCollectionsListHandsItsEntriesToTheDrawer)
     all.front().items.push_back(makeItem(QStringLiteral("photo.jpg"), {}, {}, QStringLiteral("image")));
     store.setCollections(all);
     openTab(Tab::bins);
+    // Each opening of the tab makes the drawer anew.
+    QPointer<StudioBinsDrawer> earlier = drawer->binsDrawer();
+    openTab(Tab::info);
+    openTab(Tab::bins);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(earlier.isNull());
+    ASSERT_NE(drawer->binsDrawer(), nullptr);
     ASSERT_EQ(drawer->binsDrawer()->detailPane()->list()->items().size(), 1u);
     drawer->binsDrawer()->pick(1);  // past the list: nothing
     EXPECT_EQ(rig.state->openRightDrawerTab(), Tab::bins);
