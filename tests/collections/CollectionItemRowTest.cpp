@@ -8,7 +8,9 @@
 #include "collections/ItemAvailability.h"
 #include "prefs/clipboard/Pasteboard.h"
 
+#include <QApplication>
 #include <QMenu>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -161,4 +163,54 @@ TEST(CollectionItemRow, AvailabilityOfVolumesWithInjectedMounts) {
     cache.invalidate();
     cache.isAvailable(QStringLiteral("/home/me/d.mov"));
     EXPECT_EQ(asked, 2);
+}
+
+TEST(CollectionItemRow, ThePointerReachesTheControlsThroughTheRow) {
+    DrawerFixture f;
+    const CollectionItem gone = f.item(f.files.path("gone.mov"), "video");
+    const CollectionItem here = f.item(f.files.make("here.mov"), "video");
+    ItemAvailability availability({{}, {}, true});
+    QStringList ran;
+    CollectionItemListHost host;
+    const auto record = [&ran](const char* what) {
+        return [&ran, what](const CollectionItem& item) { ran << QString::fromLatin1(what) + u' ' + item.fileName; };
+    };
+    host.select = record("select");
+    host.open = record("open");
+    host.reveal = record("reveal");
+    host.remove = record("remove");
+    host.relink = record("relink");
+    CollectionItemList list(host, &availability);
+    list.resize(420, 300);
+    list.show();
+    list.setItems({gone, here});
+    QApplication::processEvents();
+    QWidget* surface = list.viewport();
+    const auto click = [&](const QPointF& at, bool twice = false) {
+        const QPointF global = surface->mapToGlobal(at);
+        QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(surface, &press);
+        QApplication::sendEvent(surface, &release);
+        if (twice) {
+            QMouseEvent again(QEvent::MouseButtonDblClick, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(surface, &again);
+        }
+    };
+    const auto rowOf = [&](int row, bool hovered) {
+        return CollectionItemRowView::geometry(list.rowRect(row), list.isMissing(list.items()[std::size_t(row)]), hovered);
+    };
+    click(rowOf(0, false).relink.center());
+    EXPECT_EQ(ran, QStringList{"relink gone.mov"});  // the button, not a selection
+    ran.clear();
+    click(rowOf(0, false).text.center());
+    EXPECT_EQ(ran, QStringList{"select gone.mov"});
+    ran.clear();
+    list.setHoveredRow(1);
+    click(rowOf(1, true).remove.center());
+    click(rowOf(1, true).reveal.center());
+    EXPECT_EQ(ran, (QStringList{"remove here.mov", "reveal here.mov"}));
+    ran.clear();
+    click(rowOf(1, true).thumbnail.center(), true);
+    EXPECT_EQ(ran, (QStringList{"select here.mov", "open here.mov"}));
 }

@@ -9,6 +9,7 @@
 #include "panel/PanelTestSupport.h"
 #include "studiowindow/StudioBinsDrawer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -342,4 +343,29 @@ TEST(CollectionsDrawer, ReachabilityIsAnsweredOffTheGuiThread) {
     EXPECT_FALSE(availability.isAvailable(QStringLiteral("/home/me/gone.mov")));
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(onGuiThread.load());
+}
+
+TEST(CollectionsDrawer, TheHeaderClosesUnlessEmbedded) {
+    DrawerFixture f;
+    int closed = 0;
+    for (bool embedded : {false, true}) {
+        SCOPED_TRACE(embedded);
+        StudioBinsDrawer drawer(*f.store, [&closed] { ++closed; }, {},
+                                StudioBinsDrawer::Services{f.drawerServices(), {}, {}, nullptr, embedded});
+        QList<QAbstractButton*> closers;
+        for (QAbstractButton* button : drawer.findChildren<QAbstractButton*>())
+            if (button->toolTip() == QStringLiteral("Close Collections Drawer (Ctrl+B)")) closers << button;
+        EXPECT_EQ(closers.size(), embedded ? 0 : 1);
+        for (QAbstractButton* button : closers) button->click();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(closed, 1);
+    // "New" and "Create First Collection" open the creation row in the empty state.
+    StudioBinsDrawer drawer(*f.store, {}, {}, StudioBinsDrawer::Services{f.drawerServices(), {}, {}, nullptr, false});
+    auto* create = drawer.findChild<QAbstractButton*>(QStringLiteral("createFirstCollection"));
+    ASSERT_NE(create, nullptr);
+    create->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(drawer.model().isCreatingCollection());
+    EXPECT_NE(drawer.findChild<QWidget*>(QStringLiteral("collectionCreateRow")), nullptr);
 }
