@@ -3,6 +3,7 @@
 
 #include "collections/CollectionItemActions.h"
 #include "collections/ItemAvailability.h"
+#include "components/PlatformFlags.h"
 #include "components/StringTable.h"
 
 #include <QDrag>
@@ -14,6 +15,7 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <QUrl>
+#include <QVariantAnimation>
 #include <cmath>
 
 using StringTable::localized;
@@ -31,6 +33,16 @@ CollectionItemList::CollectionItemList(CollectionItemListHost host, ItemAvailabi
     m_thumbnails = std::make_unique<ThumbnailSlots>(ThumbnailSlots::Style::list,
                                                     [this](const QString&) { viewport()->update(); });
     connect(m_availability, &ItemAvailability::changed, viewport(), qOverload<>(&QWidget::update));
+    // Entering or leaving a row eases its fill over 0.12 s (0.05 s when
+    // motion is reduced); the hover buttons come and go at once.
+    m_hoverFade = new QVariantAnimation(this);
+    m_hoverFade->setStartValue(0.0);
+    m_hoverFade->setEndValue(1.0);
+    m_hoverFade->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_hoverFade, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        m_hoverAmount = value.toDouble();
+        viewport()->update();
+    });
 }
 
 CollectionItemList::~CollectionItemList() = default;
@@ -38,6 +50,7 @@ CollectionItemList::~CollectionItemList() = default;
 void CollectionItemList::setItems(std::vector<CollectionItem> items) {
     m_items = std::move(items);
     if (m_hovered >= int(m_items.size())) m_hovered = -1;
+    if (m_leaving >= int(m_items.size())) m_leaving = -1;
     m_pressedRow = -1;
     updateScrollRange();
     viewport()->update();
@@ -58,7 +71,12 @@ int CollectionItemList::rowAt(const QPoint& point) const {
 
 void CollectionItemList::setHoveredRow(int row) {
     if (m_hovered == row) return;
+    m_leaving = m_hovered;
     m_hovered = row;
+    m_hoverFade->stop();
+    m_hoverFade->setDuration(PlatformFlags::shared().reduceMotion() ? 50 : 120);
+    m_hoverAmount = 0;
+    m_hoverFade->start();
     viewport()->update();
 }
 
@@ -87,6 +105,8 @@ CollectionItemRowView::State CollectionItemList::stateOf(int row) const {
     state.sizeText = CollectionItemActions::sizeText(item.cachedSize);
     state.missing = isMissing(item);
     state.hovered = row == m_hovered;
+    if (state.hovered) state.hoverAmount = m_hoverAmount;
+    else if (row == m_leaving) state.hoverAmount = 1 - m_hoverAmount;
     state.pressed = row == m_pressedRow ? m_pressedControl : Control::none;
     return state;
 }

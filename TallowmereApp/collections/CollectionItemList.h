@@ -19,6 +19,7 @@
 
 class ItemAvailability;
 class QMenu;
+class QVariantAnimation;
 
 struct CollectionItemListHost {
     std::function<QString(const CollectionItem&)> shownName;
@@ -68,6 +69,9 @@ private:
     ItemAvailability* m_availability;
     std::vector<CollectionItem> m_items;
     int m_hovered = -1;
+    int m_leaving = -1;          // the row whose hover fill fades out
+    double m_hoverAmount = 1;    // how far the last hover change has eased
+    QVariantAnimation* m_hoverFade = nullptr;
     int m_pressedRow = -1;
     CollectionItemRowView::Control m_pressedControl = CollectionItemRowView::Control::none;
     QPoint m_pressPoint;

@@ -7,6 +7,7 @@
 #include "panel/ThumbnailView.h"
 
 #include <QPainter>
+#include <algorithm>
 
 using namespace ComponentPainter;
 using StringTable::localized;
@@ -73,8 +74,9 @@ void CollectionItemRowView::paint(QPainter& painter, const QRectF& bounds, const
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = bounds.adjusted(0.25, 0.25, -0.25, -0.25);
-    fillAndStroke(painter, rounded(card, 8), color(SystemColors::controlBackground(), state.hovered ? 0.8 : 0.45),
-                  color(SystemColors::primary(), state.hovered ? 0.12 : 0.06));
+    const double hover = state.hoverAmount >= 0 ? std::clamp(state.hoverAmount, 0.0, 1.0) : (state.hovered ? 1.0 : 0.0);
+    fillAndStroke(painter, rounded(card, 8), color(SystemColors::controlBackground(), 0.45 + 0.35 * hover),
+                  color(SystemColors::primary(), 0.06 + 0.06 * hover));
     const Geometry g = geometry(bounds, state.missing, state.hovered);
 
     // Thumbnail slot.

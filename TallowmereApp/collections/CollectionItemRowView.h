@@ -27,6 +27,7 @@ public:
         std::optional<QString> sizeText;   // none below 1 byte
         bool missing = false;
         bool hovered = false;
+        double hoverAmount = -1;  // 0 to 1 while the hover fill eases; below 0: follows `hovered`
         Control pressed = Control::none;
     };
 

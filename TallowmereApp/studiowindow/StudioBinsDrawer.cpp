@@ -10,6 +10,7 @@
 #include "collections/CollectionsSidebar.h"
 #include "collections/CollectionsStore.h"
 #include "collections/DrawerHairline.h"
+#include "collections/ItemAvailability.h"
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
@@ -221,6 +222,11 @@ StudioBinsDrawer::StudioBinsDrawer(CollectionsStore& store, std::function<void()
     column->addWidget(new DrawerHairline(Qt::Horizontal, this));
     column->addWidget(makeFooter());
 
+    // Each opening, and each change of the collections, asks the files anew
+    // (on the cache's worker, only for the rows on screen).
+    ItemAvailability* availability = m_services.availability ? m_services.availability : &ItemAvailability::shared();
+    availability->invalidate();
+    connect(m_services.drawer.store, &CollectionsStore::collectionsChanged, this, [availability] { availability->invalidate(); });
     connect(m_model.get(), &CollectionsDrawerModel::changed, this, &StudioBinsDrawer::rebuild);
     connect(m_exports.get(), &CollectionExports::batchChanged, this,
             [this] { m_bannerArea->setVisible(m_exports->isExportingBatch()); });
