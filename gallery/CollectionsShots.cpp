@@ -11,6 +11,7 @@
 #include "collections/FilePicker.h"
 #include "collections/ItemAvailability.h"
 #include "collections/SaveToCollectionSheet.h"
+#include "components/ComponentPainter.h"
 #include "components/PlatformFlags.h"
 #include "components/ToastManager.h"
 #include "Platform/UserDefaults.h"
@@ -27,6 +28,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -73,7 +75,16 @@ struct HalfwayExporter : ClipExporter {
     void cancel() override {}
 };
 
-// The widget over a plain backdrop in the window colour.
+// The drawer's canvas colour behind rows shown on their own.
+class Canvas : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), ComponentPainter::color(Tokens::finderCanvas()));
+    }
+};
+
+// The widget as it draws itself.
 QImage photograph(QWidget* widget, const QSize& size) {
     QCursor::setPos(0, 0);
     widget->resize(size);
@@ -169,11 +180,15 @@ int main(int argc, char** argv) {
         }
         {
             // The rows on their own: normal, missing (deleted and unplugged), hovered.
+            Canvas canvas;
+            auto* column = new QVBoxLayout(&canvas);
+            column->setContentsMargins(0, 0, 0, 0);
             CollectionItemListHost host;
-            CollectionItemList list(host, &availability);
-            list.setItems(store.collections()[0].items);
-            list.setHoveredRow(1);
-            save(photograph(&list, QSize(460, 300)), QStringLiteral("rows"));
+            auto* list = new CollectionItemList(host, &availability, &canvas);
+            column->addWidget(list);
+            list->setItems(store.collections()[0].items);
+            list->setHoveredRow(1);
+            save(photograph(&canvas, QSize(460, 300)), QStringLiteral("rows"));
         }
         {
             QTemporaryDir emptyFolder;
