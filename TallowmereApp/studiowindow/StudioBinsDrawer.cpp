@@ -253,9 +253,10 @@ QWidget* StudioBinsDrawer::makeFooter() {
     auto* footer = new TintedBar(0.03, this);
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(14, 8, 14, 8);
-    row->addWidget(plainLabel(localized(QStringLiteral("All project data is stored locally on this Mac.")),
-                              AppTypography::system(11, QFont::Normal), color(SystemColors::secondary()), footer));
-    row->addStretch(1);
+    QLabel* note = plainLabel(localized(QStringLiteral("All project data is stored locally on this Mac.")),
+                              AppTypography::system(11, QFont::Normal), color(SystemColors::secondary()), footer);
+    note->setWordWrap(true);  // a narrow drawer wraps the line instead of cutting it
+    row->addWidget(note, 1);
     return footer;
 }
 
