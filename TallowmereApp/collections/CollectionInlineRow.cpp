@@ -50,6 +50,10 @@ CollectionInlineRow::CollectionInlineRow(CollectionsDrawerModel& model, Mode mod
     // Queued: committing rebuilds the drawer, which deletes this row.
     connect(m_field, &QLineEdit::returnPressed, this, &CollectionInlineRow::commit, Qt::QueuedConnection);
     connect(m_commit, &QAbstractButton::clicked, this, &CollectionInlineRow::commit, Qt::QueuedConnection);
+    if (creating ? model.takeCreateFocus() : model.takeRenameFocus()) {
+        QPointer<QLineEdit> field = m_field;
+        QTimer::singleShot(0, this, [field] { if (field) field->setFocus(Qt::OtherFocusReason); });
+    }
     connect(m_cancel, &QAbstractButton::clicked, this, [this] {
         if (m_mode == Mode::create) m_model.cancelCreating();
         else m_model.cancelRename();

@@ -152,6 +152,7 @@ QString CollectionsDrawerModel::collectionName(const QUuid& id) const {
 // MARK: creating and renaming
 
 void CollectionsDrawerModel::beginCreating() {
+    m_focusCreate = true;
     if (m_isCreating) return;
     m_isCreating = true;
     Q_EMIT changed();
@@ -189,6 +190,7 @@ void CollectionsDrawerModel::beginRename(const QUuid& id) {
     if (!found) return;
     m_renameText = found->name;
     m_renaming = id;
+    m_focusRename = true;
     Q_EMIT changed();
 }
 

@@ -13,6 +13,7 @@
 #include <QStringList>
 #include <QUuid>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class CollectionsStore;
@@ -92,6 +93,11 @@ public:
     void cancelRename();
     void finalizeRename(const QUuid& id);
 
+    // The field that should take the keyboard focus once it is on screen:
+    // true once after the row was opened (the view that shows it asks).
+    bool takeCreateFocus() { return std::exchange(m_focusCreate, false); }
+    bool takeRenameFocus() { return std::exchange(m_focusRename, false); }
+
     void togglePin(const QUuid& id);
     // Deletes and selects the first collection left; the toast offers Undo.
     void deleteActiveCollection();
@@ -124,4 +130,6 @@ private:
     QString m_newName;
     std::optional<QUuid> m_renaming;
     QString m_renameText;
+    bool m_focusCreate = false;
+    bool m_focusRename = false;
 };

@@ -16,6 +16,8 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -52,6 +54,10 @@ public:
             m_field->setFont(AppTypography::system(12, QFont::Medium));
             m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; color: %1; }")
                                        .arg(color(SystemColors::primary()).name(QColor::HexArgb)));
+            if (model.takeRenameFocus()) {
+                QPointer<QLineEdit> field = m_field;
+                QTimer::singleShot(0, this, [field] { if (field) field->setFocus(Qt::OtherFocusReason); });
+            }
             connect(m_field, &QLineEdit::textEdited, this, [this](const QString& text) { m_model.setRenameText(text); });
             const QUuid id = collection.id;
             connect(m_field, &QLineEdit::returnPressed, this, [this, id] { m_model.finalizeRename(id); },
