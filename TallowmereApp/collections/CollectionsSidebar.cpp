@@ -74,8 +74,8 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
-        if (m_dropTarget) painter.fillPath(rounded(box, 10), color(SystemColors::accent(), 0.18));
-        else if (m_selected)
+        // Rows show their selection only: no hover and no drop-target fill.
+        if (m_selected)
             fillAndStroke(painter, rounded(box, 10), color(SystemColors::primary(), 0.13), color(SystemColors::primary(), 0.06));
         const bool pinned = m_collection.isPinned;
         symbol(painter, pinned ? QStringLiteral("pin.circle.fill") : QStringLiteral("folder.fill"),
@@ -124,16 +124,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override {
         if (droppedPaths(event->mimeData()).isEmpty()) return event->ignore();
         event->acceptProposedAction();
-        m_dropTarget = true;
-        update();
-    }
-    void dragLeaveEvent(QDragLeaveEvent*) override {
-        m_dropTarget = false;
-        update();
     }
     void dropEvent(QDropEvent* event) override {
-        m_dropTarget = false;
-        update();
         const QStringList paths = droppedPaths(event->mimeData());
         event->acceptProposedAction();
         CollectionsDrawerModel* model = &m_model;
@@ -147,7 +139,6 @@ private:
     CollectionsDrawerModel& m_model;
     ProjectCollection m_collection;
     bool m_selected;
-    bool m_dropTarget = false;
     QString m_count;
     QLineEdit* m_field = nullptr;
 };

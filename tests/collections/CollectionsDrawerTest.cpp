@@ -369,3 +369,25 @@ TEST(CollectionsDrawer, TheHeaderClosesUnlessEmbedded) {
     EXPECT_TRUE(drawer.model().isCreatingCollection());
     EXPECT_NE(drawer.findChild<QWidget*>(QStringLiteral("collectionCreateRow")), nullptr);
 }
+
+TEST(CollectionsDrawer, FilesDroppedOnASidebarRowGoToItsCollection) {
+    DrawerFixture f;
+    CollectionsDrawerModel model(f.drawerServices());
+    const QUuid shown = f.store->createCollection(QStringLiteral("Shown")).id;
+    const QUuid other = f.store->createCollection(QStringLiteral("Other")).id;
+    model.select(shown);
+    CollectionsSidebar sidebar(model);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(f.files.make("a.mov")), QUrl::fromLocalFile(f.files.make("b.mov"))});
+    QWidget* row = sidebar.rowFor(other);
+    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(row)->event(&enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    static_cast<QObject*>(row)->event(&drop);
+    QApplication::processEvents();
+    EXPECT_EQ(f.store->collection(other)->items.size(), 2u);
+    EXPECT_TRUE(f.store->collection(shown)->items.empty());
+    EXPECT_EQ(model.selectedCollectionID(), shown);
+    EXPECT_EQ(f.told.last(), QStringLiteral("Added 2 files to Other"));
+}
