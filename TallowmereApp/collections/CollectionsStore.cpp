@@ -7,6 +7,7 @@
 #include "index/IndexStore.h"
 #include "index/Model.h"
 #include "Platform/FileSystem.h"
+#include "Platform/PathText.h"
 #include "Platform/WriteReplacing.h"
 #include "extract/libraries/MediaStreamProbe.h"
 #include "extract/libraries/PdfFacts.h"
@@ -232,11 +233,17 @@ std::vector<CollectionItem> CollectionsStore::visibleItems(const std::vector<Col
     PrivacyShieldStore& shield = m_services.shield ? *m_services.shield : PrivacyShieldStore::shared();
     SecretVaultManager& vault = m_services.vault ? *m_services.vault : SecretVaultManager::shared();
     const bool hideCloaked = active && shield.hideGhostFolders();
+    // By the paths' text, touching no file: this runs on the GUI thread for
+    // every entry at every redraw, where resolving links would cost a few
+    // system calls per entry (and hang on a dead network mount).
+    const QString vaultFolder = PathText::standardized(vault.vaultDirectory());
+    const QString vaultPrefix = vaultFolder + u'/';
     std::optional<bool> unlocked;  // asked once, and only when an item lies in the vault
     std::vector<CollectionItem> visible;
     for (const CollectionItem& item : items) {
         if (hideCloaked && shield.isPathCloaked(item.filePath)) continue;
-        if (vault.isVaulted(item.filePath)) {
+        const QString path = PathText::standardized(item.filePath);
+        if (path == vaultFolder || path.startsWith(vaultPrefix)) {
             if (!unlocked) unlocked = vault.isUnlocked();
             if (!*unlocked) continue;
         }

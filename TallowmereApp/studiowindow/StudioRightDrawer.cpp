@@ -147,7 +147,15 @@ void StudioRightDrawer::scheduleRefresh()
 
 void StudioRightDrawer::refresh()
 {
+    const std::optional<StudioRightDrawerTab> before = m_shownTab;
     m_shownTab = m_context.state.openRightDrawerTab();
+    // The collections drawer starts afresh each time its tab opens.
+    if (m_bins && m_shownTab == StudioRightDrawerTab::bins && before != StudioRightDrawerTab::bins) {
+        if (m_fadedTab == StudioRightDrawerTab::bins) m_fadedTab.reset();
+        m_stack->removeWidget(m_bins);
+        m_bins->deleteLater();
+        m_bins = nullptr;
+    }
     if (!m_shownTab) {
         m_stack->setCurrentWidget(m_emptyPage);
         m_fadedTab.reset();

@@ -294,6 +294,16 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Drag all shelf files into Finder, Mail, Slack, or any application"),
          QStringLiteral("Drag all shelf files into a file manager, mail, chat, or any application")},
         {QStringLiteral("Open in Preview / Default App"), QStringLiteral("Open in Default App")},
+        // The collections drawer, its item rows and exports.
+        {QStringLiteral("Close Collections Drawer (⌘B)"), QStringLiteral("Close Collections Drawer (Ctrl+B)")},
+        {QStringLiteral("All project data is stored locally on this Mac."),
+         QStringLiteral("All project data is stored locally on this computer.")},
+        {QStringLiteral("Add search results with ⇧⌘B, drop files here, or right-click to Add to Collection."),
+         QStringLiteral("Add search results with Ctrl+Shift+B, drop files here, or right-click to Add to Collection.")},
+        {QStringLiteral("Saves file references only · Original files stay in Finder"),
+         QStringLiteral("Saves file references only · Original files stay in their folders")},
+        {QStringLiteral("Open original file (↩)"), QStringLiteral("Open original file (Enter)")},
+        {QStringLiteral("Open File (↩)"), QStringLiteral("Open File (Enter)")},
     };
     return table;
 }

@@ -419,3 +419,101 @@ TEST(CollectionsStore, RelinkingFollowsTheNewFilesKindPagesAndLength) {
     EXPECT_NEAR(item(shortEnd).momentEnd.value_or(0), 6.0, 0.05);
     EXPECT_TRUE(f.collectionsFile().contains("six.wav"));
 }
+
+namespace {
+
+QByteArray golden(const char* name) {
+    QFile file(QStringLiteral(TALLOWMERE_TEST_DATA "/collections/golden/") + QString::fromLatin1(name));
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+} // namespace
+
+TEST(CollectionsStore, GoldenFilesReadAndWriteByteForByte) {
+    const QByteArray collections = golden("collections.json");
+    ASSERT_FALSE(collections.isEmpty());
+    const std::vector<ProjectCollection> read = CollectionFiles::decodeCollections(collections);
+    ASSERT_EQ(read.size(), 2u);
+    const CollectionItem& talk = read[0].items[0];
+    EXPECT_EQ(talk.filePath, QStringLiteral("/home/me/clips/Talk.mov"));
+    EXPECT_EQ(talk.moment, 75.5);
+    EXPECT_EQ(talk.page, std::nullopt);
+    EXPECT_DOUBLE_EQ(talk.addedAt, 700000100.25 + CollectionFiles::referenceDateOffset);
+    EXPECT_EQ(read[0].items[1].page, 12);
+    EXPECT_TRUE(read[0].isPinned);
+    EXPECT_TRUE(read[1].items.empty());
+    EXPECT_EQ(CollectionFiles::encodeCollections(read), collections);
+
+    const QByteArray bins = golden("smart_bins.json");
+    const std::vector<SmartBin> readBins = CollectionFiles::decodeSmartBins(bins);
+    ASSERT_EQ(readBins.size(), 1u);
+    EXPECT_EQ(readBins[0].fullQueryString(),
+              QStringLiteral("harbour dusk kind:video in:\"/home/me/My Clips\" from:web date:\"last week\" size:>10mb"));
+    EXPECT_EQ(CollectionFiles::encodeSmartBins(readBins), bins);
+}
+
+TEST(CollectionsStore, TimelineRangesOfMediaEntries) {
+    StoreFixture f;
+    struct Case {
+        const char* name;
+        std::optional<double> moment, end;
+        double start, stop;
+    };
+    const Case cases[] = {
+        {"no moment", {}, {}, 0, 5},
+        {"moment 10", 10, {}, 10, 15},
+        {"moment -3", -3, {}, 0, 2},
+        {"moment -10", -10, {}, 0, 0.1},
+        {"moment 30, end 20", 30, 20, 30, 30.1},
+        {"moment 2, end 9", 2, 9, 2, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ProjectCollection collection;
+        collection.name = QStringLiteral("T");
+        CollectionItem item;
+        item.id = QUuid::createUuid();
+        item.filePath = f.files.path("a.m4a");
+        item.fileName = QStringLiteral("a.m4a");
+        item.kind = QStringLiteral("audio");
+        item.moment = c.moment;
+        item.momentEnd = c.end;
+        collection.items = {item};
+        const TimelineSequence timeline = f.store->timelineSequence(collection, 24, true);
+        ASSERT_EQ(timeline.clips.size(), 1);
+        EXPECT_DOUBLE_EQ(timeline.clips[0].startTime, c.start);
+        EXPECT_DOUBLE_EQ(timeline.clips[0].endTime, c.stop);
+        EXPECT_EQ(timeline.width, 1920);
+        EXPECT_EQ(timeline.height, 1080);
+        EXPECT_EQ(timeline.frameRate, 24);
+    }
+}
+
+TEST(CollectionsStore, NonFiniteValuesFailTheSaveAndTheLastChangeWins) {
+    StoreFixture f;
+    const QUuid id = f.store->createCollection(QStringLiteral("Numbers")).id;
+    f.store->flushSynchronously();
+    const QByteArray before = f.files.read("store/collections.json");
+    std::vector<ProjectCollection> all = f.store->collections();
+    CollectionItem broken;
+    broken.id = QUuid::createUuid();
+    broken.filePath = QStringLiteral("/x.mov");
+    broken.kind = QStringLiteral("video");
+    broken.moment = std::nan("");
+    all[0].items.push_back(broken);
+    f.store->setCollections(all);
+    f.store->renameCollection(id, QStringLiteral("Still numbers"));
+    f.store->flushSynchronously();
+    ASSERT_TRUE(waitFor([&] { return f.logLines.size() == 1; }));
+    EXPECT_TRUE(f.logLines[0].startsWith(QStringLiteral("collections: couldn't save: "))) << f.logLines[0].toStdString();
+    EXPECT_EQ(f.files.read("store/collections.json"), before);  // the old file stays whole
+    EXPECT_THROW(CollectionFiles::encodeCollections(f.store->collections()), std::exception);
+
+    // A hundred changes in a row: the file holds the last state.
+    f.store->removeItem(broken.id, id);
+    for (int i = 0; i < 100; ++i) f.store->renameCollection(id, QStringLiteral("Take %1").arg(i));
+    const std::vector<ProjectCollection> read = CollectionFiles::decodeCollections(f.collectionsFile());
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_EQ(read[0].name, QStringLiteral("Take 99"));
+}

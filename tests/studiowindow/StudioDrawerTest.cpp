@@ -13,10 +13,13 @@
 #include "previews/PreviewPane.h"
 #include "previews/QuickLookCoordinator.h"
 #include "studiowindow/StudioBinsDrawer.h"
+#include "collections/CollectionDetailPane.h"
+#include "collections/CollectionItemList.h"
 #include "studiowindow/StudioDrawerRules.h"
 #include "studiowindow/StudioShellRules.h"
 
 #include <QListWidget>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cmath>
@@ -348,11 +351,17 @@ TEST_F(StudioDrawerTabs, TheCollectionsListHandsItsEntriesToTheDrawer)
     all.front().items.push_back(makeItem(QStringLiteral("photo.jpg"), {}, {}, QStringLiteral("image")));
     store.setCollections(all);
     openTab(Tab::bins);
-    QListWidget* list = drawer->binsDrawer()->list();
-    ASSERT_EQ(list->count(), 2);  // the collection's title, then its entry
-    drawer->binsDrawer()->pick(0);
+    // Each opening of the tab makes the drawer anew.
+    QPointer<StudioBinsDrawer> earlier = drawer->binsDrawer();
+    openTab(Tab::info);
+    openTab(Tab::bins);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(earlier.isNull());
+    ASSERT_NE(drawer->binsDrawer(), nullptr);
+    ASSERT_EQ(drawer->binsDrawer()->detailPane()->list()->items().size(), 1u);
+    drawer->binsDrawer()->pick(1);  // past the list: nothing
     EXPECT_EQ(rig.state->openRightDrawerTab(), Tab::bins);
-    drawer->binsDrawer()->pick(1);
+    drawer->binsDrawer()->pick(0);
     EXPECT_EQ(rig.search->selection(), rows[3].id);
     EXPECT_EQ(rig.state->openRightDrawerTab(), Tab::preview);
 }
