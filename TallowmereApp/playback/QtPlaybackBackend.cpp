@@ -6,17 +6,36 @@
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
+#include <cstdlib>
 
-QtPlaybackBackend::QtPlaybackBackend(QObject* parent)
-    : PlaybackBackend(parent), m_ticker(new QTimer(this)), m_loadLimit(new QTimer(this))
+namespace {
+
+void setUnlessChosen(const char* name, const char* value)
 {
+    const char* chosen = std::getenv(name);
+    if (!chosen || !*chosen) setenv(name, value, 1);
+}
+
+// Set while the library loads, when the process has one thread: changing the
+// environment later races with any thread that reads it (a child process
+// being started copies it), and setenv may free the array under that reader.
+const bool environmentPrepared = [] {
     // The GStreamer engine, unless the user chose another one.
-    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND")) qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    setUnlessChosen("QT_MEDIA_BACKEND", "gstreamer");
     // With no sound server GStreamer falls back to OpenAL's audio sink, which
     // can hang a pipeline for good where there is no sound device at all; the
     // plain sinks fail or discard cleanly instead. Read when GStreamer starts,
     // which is at the first player.
-    if (qEnvironmentVariableIsEmpty("GST_PLUGIN_FEATURE_RANK")) qputenv("GST_PLUGIN_FEATURE_RANK", "openalsink:NONE");
+    setUnlessChosen("GST_PLUGIN_FEATURE_RANK", "openalsink:NONE");
+    return true;
+}();
+
+} // namespace
+
+QtPlaybackBackend::QtPlaybackBackend(QObject* parent)
+    : PlaybackBackend(parent), m_ticker(new QTimer(this)), m_loadLimit(new QTimer(this))
+{
+    Q_UNUSED(environmentPrepared);
     m_ticker->setInterval(100);
     connect(m_ticker, &QTimer::timeout, this, [this] {
         if (m_player) Q_EMIT tick(position());
