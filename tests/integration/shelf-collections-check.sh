@@ -52,10 +52,12 @@ echo "ok: the helper indexed the fixture folder"
 status=0
 timeout 60 "$app" find invoice --limit 3 > "$work/find.out" 2> "$work/find.err" || status=$?
 [ "$status" = 0 ] || fail "find exited $status: $(cat "$work/find.err")"
-grep -qx "$work/docs/crane-invoice.txt" "$work/find.out" || fail "find did not list crane-invoice.txt: $(cat "$work/find.out")"
-grep -qx "$work/docs/sail-loft-invoice.txt" "$work/find.out" || fail "find did not list sail-loft-invoice.txt: $(cat "$work/find.out")"
-grep -q walnut "$work/find.out" && fail "find listed a file without the word: $(cat "$work/find.out")"
-echo "ok: find from a second copy prints both invoices"
+# Only two fixture files hold the word; the running copy reports the count.
+listed="$(sort "$work/find.out")"
+expected="$(printf '%s\n%s' "$work/docs/crane-invoice.txt" "$work/docs/sail-loft-invoice.txt")"
+[ "$listed" = "$expected" ] || fail "find did not print exactly the two invoices: [$(cat "$work/find.out")]"
+grep -q 'Found 2 files matching "invoice"' "$work/find.err" || fail "find reported: $(cat "$work/find.err")"
+echo "ok: find from a second copy prints both invoices and nothing else"
 
 status=0
 timeout 30 "$app" --search-text " " > "$work/text.out" 2> "$work/text.err" || status=$?
@@ -67,7 +69,9 @@ echo "ok: an empty text is refused with \"No text selected\""
 status=0
 timeout 30 "$app" --stage "$work/docs/crane-invoice.txt" "$work/docs/tide-notes.txt" > "$work/stage.out" 2> "$work/stage.err" || status=$?
 [ "$status" = 0 ] || fail "--stage exited $status: $(cat "$work/stage.err")"
-shot staged
+# The Services entry answers with nothing on success; the shelf is checked
+# in the window below.
+[ ! -s "$work/stage.out" ] && [ ! -s "$work/stage.err" ] || fail "--stage printed: $(cat "$work/stage.out" "$work/stage.err")"
 echo "ok: two files staged from a second copy"
 
 # 4. A plain second copy hands over: the browsing window opens.
@@ -179,6 +183,7 @@ kill -0 "$apppid" 2> /dev/null && fail "Ctrl+Q did not end the application"
 status=0; wait "$apppid" || status=$?
 [ "$status" = 0 ] || fail "the application exited $status after Ctrl+Q"
 grep -q 'launch: quit in order' "$work/index/app.log" || fail "the application did not log its orderly quit"
+grep -q 'collections: ' "$work/index/app.log" && fail "the collections store logged a problem: $(grep 'collections: ' "$work/index/app.log")"
 echo "ok: Ctrl+Q quits the application in order"
 [ -f "$saved" ] || fail "the collections file is gone after quitting"
 python3 -m json.tool "$saved" > /dev/null || fail "the collections file is not valid JSON after quitting: $(cat "$saved")"
