@@ -3,10 +3,12 @@
 # application, under Xvfb with openbox, driven by xdotool, on an index the
 # helper builds from a fixture folder: `find` from a second copy lists the
 # matching files, an empty text is refused, two files handed over with
-# `--stage` reach the shelf, a collection made with the keyboard in the
-# drawer is saved, and after Ctrl+Q the saved file is still whole and every
-# fixture file is unchanged.
+# `--stage` reach the shelf, a collection made in the drawer (its button
+# clicked, the name typed) is saved, and after Ctrl+Q the saved file is still
+# whole and every fixture file is unchanged.
 # Usage: shelf-collections-check.sh TALLOWMERE FURROW
+# With SHOTS=DIR set, photographs of the screen at the drawer's steps (and at
+# a failure) are left in DIR.
 set -euo pipefail
 app="$1"; furrow="$2"
 work="$(mktemp -d)"
@@ -49,8 +51,12 @@ found walnut walnut-bread.txt || fail "the index never held the fixture folder"
 echo "ok: the helper indexed the fixture folder"
 
 # 2. A second copy asks the running one over the session bus.
-status=0
-timeout 60 "$app" find invoice --limit 3 > "$work/find.out" 2> "$work/find.err" || status=$?
+# Exit 69 is "not ready yet" (the search engine still loading): asked again.
+for _ in $(seq 10); do
+  status=0
+  timeout 60 "$app" find invoice --limit 3 > "$work/find.out" 2> "$work/find.err" || status=$?
+  [ "$status" = 69 ] || break; sleep 1
+done
 [ "$status" = 0 ] || fail "find exited $status: $(cat "$work/find.err")"
 # Only two fixture files hold the word; the running copy reports the count.
 listed="$(sort "$work/find.out")"
