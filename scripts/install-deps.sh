@@ -44,6 +44,8 @@ packages=(
   qt6-qpa-plugins libxcb-cursor0 xvfb xauth dbus dbus-x11 openbox xdotool x11-utils
   # the desktop entry's check (desktop-file-validate) and gdbus for calling the session-bus service by hand
   desktop-file-utils libglib2.0-bin
+  # the end-to-end checks read and hold the X clipboard and selection with Tk
+  python3-tk
   # an XEmbed system tray for the display-less runs that photograph the tray item
   trayer
   # the accessibility bus and a screen reader's client library (the toast announcement test),
