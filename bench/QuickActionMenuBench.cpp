@@ -2,7 +2,8 @@
 // whose file tags are read afresh for each menu): made and shown over a
 // panel-sized host until its first frame is painted (open_ms), and one Down
 // key taken as the panel takes it (the key map's move, posted as the menu's
-// move notification) and the view painted again (step_us). Then the GUI
+// move notification) and the updates it posted painted (step_us; step_key_us
+// is its part before any paint). Then the GUI
 // thread's worst stall, seen by a 5 ms heartbeat timer, while "Duplicate"
 // copies a large file and while "Set Desktop Picture" hands over a large
 // JPEG, beside the same heartbeat idle for as long (the machine's own noise).
