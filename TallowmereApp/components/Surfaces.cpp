@@ -104,6 +104,8 @@ QImage VisualEffectBlur::blurred(const QImage& image, double radius) {
     return work.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
+bool VisualEffectBlur::isGrabbingBackdrop() { return grabbingBackdrop; }
+
 void VisualEffectBlur::paintFrosted(QPainter& painter, QWidget* widget, const QPainterPath& shape,
                                     SurfaceMaterial material, SurfaceBlending blending) {
     if (grabbingBackdrop)

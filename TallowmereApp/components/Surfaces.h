@@ -36,6 +36,9 @@ public:
     // tint. Any widget can draw its background this way.
     static void paintFrosted(QPainter& painter, QWidget* widget, const QPainterPath& shape, SurfaceMaterial material,
                              SurfaceBlending blending);
+    // True while a surface renders the window behind it: a surface painted
+    // then draws nothing, so nothing painted then may be kept for later.
+    static bool isGrabbingBackdrop();
     // A blur of `image` of about `radius` pixels (three box passes on a
     // quarter-size copy: cheap enough to run on every paint of a small
     // surface).

@@ -136,10 +136,23 @@ void QuickActionMenuView::layoutCard()
     update();
 }
 
-void QuickActionMenuView::resizeEvent(QResizeEvent*) { layoutCard(); }
+void QuickActionMenuView::resizeEvent(QResizeEvent*)
+{
+    m_frosted = QImage();
+    layoutCard();
+}
+
+void QuickActionMenuView::changeEvent(QEvent* event)
+{
+    // A new palette (light or dark) tints the card differently.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) m_frosted = QImage();
+    QWidget::changeEvent(event);
+}
 
 void QuickActionMenuView::showEvent(QShowEvent*)
 {
+    // What is behind may have changed while the menu was hidden.
+    m_frosted = QImage();
     if (m_appeared) return;
     m_appeared = true;
     // The first item is selected; nothing scrolls for it.
@@ -164,11 +177,28 @@ void QuickActionMenuView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(0, 0, 0, 51));
     const QRectF card = cardRect();
     const QPainterPath shape = rounded(card, cornerRadius);
-    shadow(painter, shape, QColor(0, 0, 0, 51), 16, QPointF(0, 8));
-    VisualEffectBlur::paintFrosted(painter, this, shape, SurfaceMaterial::regular, SurfaceBlending::withinWindow);
+    const qreal ratio = devicePixelRatioF();
+    if (m_frosted.isNull() || m_frosted.size() != size() * ratio || m_frostedCard != card) {
+        // The dimmed backdrop, the card's shadow and its frosted surface.
+        QImage frosted(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        frosted.setDevicePixelRatio(ratio);
+        frosted.fill(Qt::transparent);
+        QPainter frostedPainter(&frosted);
+        frostedPainter.setRenderHint(QPainter::Antialiasing);
+        frostedPainter.fillRect(rect(), QColor(0, 0, 0, 51));
+        shadow(frostedPainter, shape, QColor(0, 0, 0, 51), 16, QPointF(0, 8));
+        VisualEffectBlur::paintFrosted(frostedPainter, this, shape, SurfaceMaterial::regular, SurfaceBlending::withinWindow);
+        frostedPainter.end();
+        if (!VisualEffectBlur::isGrabbingBackdrop()) {
+            m_frosted = frosted;
+            m_frostedCard = card;
+        }
+        painter.drawImage(QPointF(0, 0), frosted);
+    } else {
+        painter.drawImage(QPointF(0, 0), m_frosted);
+    }
 
     // Header: icon, the two lines, the close button, on a faint tint.
     painter.save();

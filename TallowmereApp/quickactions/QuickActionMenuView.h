@@ -12,6 +12,7 @@
 #include "Platform/NotificationCenter.h"
 #include "quickactions/QuickActionMenu.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -46,6 +47,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void layoutCard();
@@ -57,6 +59,11 @@ private:
     QuickActionList* m_list = nullptr;
     QPointer<QWidget> m_keyboardHolder;
     bool m_appeared = false;
+    // The frosted card as last drawn: what lies behind a menu does not change
+    // while it is open, and blurring the window again for every selection
+    // step costs far more than the step itself.
+    QImage m_frosted;
+    QRectF m_frostedCard;
     ObserverToken m_moveObserver;
     ObserverToken m_confirmObserver;
 };

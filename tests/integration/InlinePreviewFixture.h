@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QMap>
 #include <QMutex>
+#include <QThreadPool>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -62,6 +63,10 @@ struct FakePreviewServices {
     QList<double> loadSides;
     QList<double> loadScales;
     int cachedAsks = 0;
+
+    // The loads run on the shared pool and call back into these tables: a
+    // load still running when a test ends must finish before they go.
+    ~FakePreviewServices() { QThreadPool::globalInstance()->waitForDone(); }
 
     InlinePreviewModel::Services services()
     {
