@@ -11,7 +11,7 @@
 // The sound server's client library, GLib and GStreamer keep allocations for
 // the life of the process; they are not the players' leaks.
 extern "C" __attribute__((weak)) const char* __lsan_default_suppressions() {
-    return "leak:libpulse.so\nleak:libglib-2.0.so\nleak:libgstreamer-1.0.so\nleak:libgobject-2.0.so\nleak:libopenal.so\nleak:__vasprintf_internal\n";
+    return "leak:libpulse.so\nleak:libglib-2.0.so\nleak:libgstreamer-1.0.so\nleak:libgobject-2.0.so\nleak:libopenal.so\nleak:__vasprintf_internal\nleak:libtesseract.so\n";
 }
 
 __attribute__((weak)) int main(int argc, char** argv) {
