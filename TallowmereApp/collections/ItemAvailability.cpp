@@ -3,8 +3,8 @@
 #include "collections/ItemAvailability.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
+#include <QStorageInfo>
 #include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
@@ -34,16 +34,7 @@ QString ItemAvailability::volumeFolder(const QString& path) {
 
 QStringList ItemAvailability::systemMountPoints() {
     QStringList points;
-    QFile table(QStringLiteral("/proc/self/mountinfo"));
-    if (!table.open(QIODevice::ReadOnly)) return points;
-    for (const QByteArray& line : table.readAll().split('\n')) {
-        const QList<QByteArray> fields = line.split(' ');
-        if (fields.size() < 5) continue;
-        // Octal escapes (\040 for a space) as the kernel writes them.
-        QString point = QString::fromUtf8(fields[4]);
-        point.replace(QStringLiteral("\\040"), QStringLiteral(" ")).replace(QStringLiteral("\\011"), QStringLiteral("\t"));
-        points << point;
-    }
+    for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) points << volume.rootPath();
     return points;
 }
 

@@ -10,6 +10,7 @@
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "components/Thumbnails.h"
+#include "components/MailComposer.h"
 #include "components/ToastManager.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "shelf/RecentlyOpenedStore.h"
@@ -26,7 +27,6 @@
 #include <QMenu>
 #include <QPalette>
 #include <QPointer>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QThreadPool>
 
@@ -227,13 +227,7 @@ void FileMenu::populateOpenRecent(MainMenuBuilder& builder, QMenu* menu)
     });
 }
 
-bool FileMenu::canShare()
-{
-    // Looked up once: the menu opens often, the mail program rarely comes
-    // or goes while the application runs.
-    static const bool found = !QStandardPaths::findExecutable(QStringLiteral("xdg-email")).isEmpty();
-    return found;
-}
+bool FileMenu::canShare() { return MailComposer::isAvailable(); }
 
 void FileMenu::share(MainMenuBuilder& builder)
 {
@@ -244,16 +238,9 @@ void FileMenu::share(MainMenuBuilder& builder)
     const auto row = model->selectedRow();
     if (!row) return;
     const std::vector<ResultRow> selected = model->selectedRows();
-    QStringList arguments;
-    if (selected.size() < 2) arguments << QStringLiteral("--attach") << row->url;
+    QStringList paths;
+    if (selected.size() < 2) paths << row->url;
     else
-        for (const ResultRow& each : selected) arguments << QStringLiteral("--attach") << each.url;
-    // Starting a program waits on the system; not on the GUI thread.
-    QThreadPool::globalInstance()->start([arguments] {
-        if (QProcess::startDetached(QStringLiteral("xdg-email"), arguments)) return;
-        QMetaObject::invokeMethod(qApp, [] {
-            ToastManager::shared().show(StringTable::localized(QStringLiteral("Could not start the mail program")),
-                                        QStringLiteral("exclamationmark.triangle"));
-        }, Qt::QueuedConnection);
-    });
+        for (const ResultRow& each : selected) paths << each.url;
+    MailComposer::send(paths);
 }

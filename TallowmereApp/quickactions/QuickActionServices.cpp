@@ -3,6 +3,7 @@
 #include "quickactions/QuickActionServices.h"
 
 #include "Platform/DesktopBackground.h"
+#include "components/MailComposer.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "documents/DesktopPictureManager.h"
@@ -20,7 +21,6 @@
 
 #include <QCoreApplication>
 #include <QPointer>
-#include <QProcess>
 #include <QThreadPool>
 
 FileOperationManager& QuickActionServices::fileOperations() const { return files ? *files : FileOperationManager::shared(); }
@@ -69,19 +69,7 @@ QuickActionServices QuickActionServices::live(SearchPanelController& panel)
         QThreadPool::globalInstance()->start([folder] { TerminalLauncher::open(folder); });
     };
     // The desktop's mail composer with the file attached.
-    services.share = [](const ResultRow& row) {
-        const QStringList arguments{QStringLiteral("--attach"), row.url};
-        QThreadPool::globalInstance()->start([arguments] {
-            if (QProcess::startDetached(QStringLiteral("xdg-email"), arguments)) return;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [] {
-                    ToastManager::shared().show(StringTable::localized(QStringLiteral("Could not start the mail program")),
-                                                QStringLiteral("exclamationmark.triangle"));
-                },
-                Qt::QueuedConnection);
-        });
-    };
+    services.share = [](const ResultRow& row) { MailComposer::send({row.url}); };
     // Only desktops whose wallpaper setting we can reach.
     if (DesktopBackground::current() != DesktopBackground::Desktop::other)
         services.setDesktopPicture = [](const QString& path) { DesktopPictureManager::setDesktopPicture(path); };

@@ -2,7 +2,7 @@
 // member.
 #include "shelf/StagingShelfServices.h"
 
-#include "Platform/ChildProcess.h"
+#include "components/MailComposer.h"
 #include "Platform/DesktopOpen.h"
 #include "Platform/NotificationCenter.h"
 #include "components/OffGuiThread.h"
@@ -26,7 +26,6 @@ namespace {
 
 constexpr double chipSide = 68;
 constexpr double chipScale = 2;
-const QString mailComposer = QStringLiteral("xdg-email");
 
 } // namespace
 
@@ -46,13 +45,9 @@ StagingShelfServices StagingShelfServices::resolved() const
     if (!out.recognise) out.recognise = [](const QString& path) { return OCR::textOfImageAt(path); };
     if (!out.isScreenshot) out.isScreenshot = [](const QString& path) { return Rules::isScreenshot(path); };
     if (!out.findMailComposer)
-        out.findMailComposer = [] { return !ChildProcess::findExecutable(mailComposer).isEmpty(); };
+        out.findMailComposer = [] { return MailComposer::isAvailable(); };
     if (!out.mailFiles)
-        out.mailFiles = [](const QStringList& paths) {
-            QStringList arguments{mailComposer};
-            for (const QString& path : paths) arguments << QStringLiteral("--attach") << path;
-            return ChildProcess::startDetached(arguments);
-        };
+        out.mailFiles = [](const QStringList& paths) { return MailComposer::start(paths); };
     if (!out.open)
         out.open = [](const QString& path) {
             // Opening reads the disk and starts a program: off the GUI thread.
