@@ -87,7 +87,10 @@ Opener::Services Opener::Services::live() {
     };
     services.openCode = [](const QString& path, int line) {
         // The choice lives in the settings record, as the Code settings write it.
-        CodeEditor::chosen(AppSettings::defaults().text(QStringLiteral("codeEditor"))).open(path, line);
+        const CodeEditor editor = CodeEditor::chosen(AppSettings::defaults().text(QStringLiteral("codeEditor")));
+        if (editor.id.isEmpty()) return false;
+        editor.open(path, line);
+        return true;
     };
     services.recordOpen = [](const ResultRow& row) { RecentlyOpenedStore::shared().recordOpen(row); };
     services.pausePlayers = [] {
@@ -186,6 +189,10 @@ Opener::Player Opener::playerOf(const MimeApplications::Application& application
     if (program == QLatin1String("vlc")) return Player::vlc;
     if (program == QLatin1String("evince")) return Player::evince;
     if (program == QLatin1String("okular")) return Player::okular;
+    if (program == QLatin1String("gedit") || program == QLatin1String("pluma") || program == QLatin1String("xed"))
+        return Player::gedit;
+    if (program == QLatin1String("kate") || program == QLatin1String("kwrite")) return Player::kate;
+    if (program == QLatin1String("geany")) return Player::geany;
     return Player::none;
 }
 
@@ -207,6 +214,15 @@ QStringList Opener::playerArguments(Player player, const QString& program, const
     case Player::okular:
         if (place.page && *place.page > 1) arguments << QStringLiteral("-p") << QString::number(*place.page);
         if (place.searching) arguments << QStringLiteral("--find") << *place.searching;
+        break;
+    case Player::gedit:
+        if (place.line) arguments << u'+' + QString::number(*place.line);
+        break;
+    case Player::kate:
+        if (place.line) arguments << QStringLiteral("--line") << QString::number(*place.line);
+        break;
+    case Player::geany:
+        if (place.line) arguments << QStringLiteral("--line=") + QString::number(*place.line);
         break;
     case Player::none: break;
     }
@@ -238,12 +254,16 @@ Opener::Plan Opener::plan(const ResultRow& row, const std::optional<QString>& se
     const std::optional<double> moment = momentOf(row);
     const std::optional<int> page = row.page() && *row.page() > 1 && takesPages(player) ? row.page() : std::nullopt;
     const std::optional<QString> search = searching && takesPages(player) ? searching : std::nullopt;
+    // Line 1 is where every editor opens anyway.
+    const std::optional<int> line =
+        row.kind == FileKind::code && takesLines(player) && codeLine(row) > 1 ? std::optional(codeLine(row)) : std::nullopt;
 
     if (dryRun) {
         QString how;
         if (searching) how = QStringLiteral("searching ") + quoted(*searching);
         else if (moment && jumpsToMoments(player)) how = QStringLiteral("at ") + ResultRow::clock(*moment);
         else if (page) how = QStringLiteral("at page ") + QString::number(*page);
+        else if (line) how = QStringLiteral("at line ") + QString::number(*line);
         else how = QStringLiteral("at the start");
         plan.logLine = QStringLiteral("open (dry run): ") + name + QStringLiteral(" in ") + appName + u' ' + how;
         return plan;
@@ -269,6 +289,10 @@ Opener::Plan Opener::plan(const ResultRow& row, const std::optional<QString>& se
         plan.logLine = QStringLiteral("open: ") + name + QStringLiteral(" at page ") + QString::number(*page) +
                        QStringLiteral(" in ") + appName;
         told({std::nullopt, page, std::nullopt});
+    } else if (line) {
+        plan.logLine = QStringLiteral("open: ") + name + QStringLiteral(" at line ") + QString::number(*line) +
+                       QStringLiteral(" in ") + appName;
+        told({std::nullopt, std::nullopt, std::nullopt, line});
     } else if (moment && jumpsToMoments(player)) {
         plan.logLine = QStringLiteral("open: ") + name + QStringLiteral(" at ") + ResultRow::clock(*moment) +
                        QStringLiteral(" in ") + appName;
@@ -342,9 +366,13 @@ void Opener::openRecorded(const ResultRow& row) {
 
 void Opener::openUnrecorded(const ResultRow& row) {
     if (row.kind == FileKind::code && !looksLikeApplication(row)) {
-        const QString path = row.url;
-        const int line = codeLine(row);
-        m_services.background([open = m_services.openCode, path, line] { open(path, line); });
+        const bool dry = dryRun();
+        m_services.background([this, row, dry] {
+            // Without a chosen code editor the file's own editor opens it,
+            // at the line where its command line takes one.
+            if (m_services.openCode(row.url, codeLine(row))) return;
+            openInBackground(row, std::nullopt, dry);
+        });
         return;
     }
     const std::optional<int> page = row.page();
@@ -368,22 +396,24 @@ void Opener::openFile(const ResultRow& row, const std::optional<QString>& search
     if (refused(row)) return;
     if (isMedia(row)) m_services.pausePlayers();
     const bool dry = dryRun();
-    m_services.background([this, row, searching, dry] {
-        const QString name = row.name.isEmpty() ? QFileInfo(row.url).fileName() : row.name;
-        if (looksLikeApplication(row) && m_services.isInstalledApplication(row.url)) {
-            m_services.log(QStringLiteral("open: launch application ") + name);
-            if (dry) return;
-            start(name, {launchCommand(row.url, {})}, {});
-            return;
-        }
-        const std::optional<MimeApplications::Application> application = m_services.defaultApplication(row.url);
-        remember(row.url, application);
-        const Plan planned = plan(row, searching, application, dry);
-        if (!planned.logLine.isEmpty()) m_services.log(planned.logLine);
-        if (planned.commands.isEmpty()) return;
-        // A player that does not start still gets the file the ordinary way.
-        start(name, planned.commands, planned.plainOpen ? QList<QStringList>{} : plainCommands(row.url, application));
-    });
+    m_services.background([this, row, searching, dry] { openInBackground(row, searching, dry); });
+}
+
+void Opener::openInBackground(const ResultRow& row, const std::optional<QString>& searching, bool dry) {
+    const QString name = row.name.isEmpty() ? QFileInfo(row.url).fileName() : row.name;
+    if (looksLikeApplication(row) && m_services.isInstalledApplication(row.url)) {
+        m_services.log(QStringLiteral("open: launch application ") + name);
+        if (dry) return;
+        start(name, {launchCommand(row.url, {})}, {});
+        return;
+    }
+    const std::optional<MimeApplications::Application> application = m_services.defaultApplication(row.url);
+    remember(row.url, application);
+    const Plan planned = plan(row, searching, application, dry);
+    if (!planned.logLine.isEmpty()) m_services.log(planned.logLine);
+    if (planned.commands.isEmpty()) return;
+    // A player that does not start still gets the file the ordinary way.
+    start(name, planned.commands, planned.plainOpen ? QList<QStringList>{} : plainCommands(row.url, application));
 }
 
 void Opener::start(const QString& name, const QList<QStringList>& commands, const QList<QStringList>& fallback) {

@@ -1,8 +1,9 @@
 // Opening a search result in the right application at its place: a sound or
 // video at its matched second in a player that can be told one (mpv, VLC), a
 // PDF at its matched page with a passage of that page to search for (Evince,
-// Okular), code at its matched line in the chosen code editor, an installed
-// application launched. Every open command on a result comes here (the search
+// Okular), code at its matched line in the chosen code editor, or in the
+// file's own text editor where its command line takes a line (gedit and its
+// forks, Kate, Geany), an installed application launched. Every open command on a result comes here (the search
 // panel, the browsing window, the quick actions, the URL router); `open`
 // records the open among the recently opened files first.
 //
@@ -34,7 +35,8 @@ class CodeEditor;
 class Opener {
 public:
     // The outside applications whose command line takes a place in the file.
-    enum class Player { none, mpv, vlc, evince, okular };
+    // `gedit` stands for its forks too (pluma, xed), `kate` for KWrite.
+    enum class Player { none, mpv, vlc, evince, okular, gedit, kate, geany };
 
     // What opening needs from the desktop. `live()` is the real one; tests
     // put in fakes.
@@ -51,8 +53,10 @@ public:
         // is empty); none when the file is no readable PDF or is shorter.
         // Off the GUI thread.
         std::function<std::optional<QStringList>(const QString& path, int page)> pageTexts;
-        // Opens code at a line in the chosen editor. Off the GUI thread.
-        std::function<void(const QString& path, int line)> openCode;
+        // Opens code at a line in the code editor chosen in the settings;
+        // false when none is chosen (the file's default application opens
+        // it). Off the GUI thread.
+        std::function<bool(const QString& path, int line)> openCode;
         // GUI thread.
         std::function<void(const ResultRow& row)> recordOpen;
         // Pauses the inline player and silences the floating one. GUI thread.
@@ -113,14 +117,18 @@ public:
     static Player playerOf(const MimeApplications::Application& application);
     static bool jumpsToMoments(Player player) { return player == Player::mpv || player == Player::vlc; }
     static bool takesPages(Player player) { return player == Player::evince || player == Player::okular; }
+    static bool takesLines(Player player) {
+        return player == Player::gedit || player == Player::kate || player == Player::geany;
+    }
 
     // The argument list that opens `path` in a known player at a moment, a
-    // page or with a search text (each only where the player takes it).
+    // page, a line or with a search text (each only where the player takes it).
     // `program` is the player's program as its Exec line names it.
     struct Place {
         std::optional<double> moment;
         std::optional<int> page;
         std::optional<QString> searching;
+        std::optional<int> line;
     };
     static QStringList playerArguments(Player player, const QString& program, const QString& path,
                                        const Place& place);
@@ -159,6 +167,8 @@ private:
     // Logs and toasts why the row's path cannot be opened; false when it can.
     bool refused(const ResultRow& row);
     void openUnrecorded(const ResultRow& row);
+    // Finds the file's application and starts it. Off the GUI thread.
+    void openInBackground(const ResultRow& row, const std::optional<QString>& searching, bool dry);
     void start(const QString& name, const QList<QStringList>& commands, const QList<QStringList>& fallback);
     void failed(const QString& name);
 

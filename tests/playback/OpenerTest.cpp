@@ -36,6 +36,19 @@ const App okular{QStringLiteral("org.kde.okular.desktop"), QStringLiteral("/usr/
 const App totem{QStringLiteral("org.gnome.Totem.desktop"), QStringLiteral("/usr/share/applications/org.gnome.Totem.desktop"),
                 QStringLiteral("Videos"), QStringLiteral("totem %U"), QStringLiteral("org.gnome.Totem")};
 
+const App gedit{QStringLiteral("org.gnome.gedit.desktop"), QStringLiteral("/usr/share/applications/org.gnome.gedit.desktop"),
+                QStringLiteral("Text Editor"), QStringLiteral("gedit %U"), QStringLiteral("org.gnome.gedit")};
+const App xed{QStringLiteral("org.x.editor.desktop"), QStringLiteral("/usr/share/applications/org.x.editor.desktop"),
+              QStringLiteral("Xed"), QStringLiteral("/usr/bin/xed %U"), QStringLiteral("accessories-text-editor")};
+const App kate{QStringLiteral("org.kde.kate.desktop"), QStringLiteral("/usr/share/applications/org.kde.kate.desktop"),
+               QStringLiteral("Kate"), QStringLiteral("kate -b %U"), QStringLiteral("kate")};
+const App geany{QStringLiteral("geany.desktop"), QStringLiteral("/usr/share/applications/geany.desktop"),
+                QStringLiteral("Geany"), QStringLiteral("geany %F"), QStringLiteral("geany")};
+const App textEditor{QStringLiteral("org.gnome.TextEditor.desktop"),
+                     QStringLiteral("/usr/share/applications/org.gnome.TextEditor.desktop"), QStringLiteral("Text Editor"),
+                     QStringLiteral("gnome-text-editor %U"), QStringLiteral("org.gnome.TextEditor")};
+
+const QString codePath = QStringLiteral("/home/u/src/main.cpp");
 const QString moviePath = QStringLiteral("/home/u/Movies/talk.mp4");
 const QString reportPath = QStringLiteral("/home/u/Docs/report.pdf");
 
@@ -77,6 +90,7 @@ struct FakeDesktop {
     std::optional<App> application;
     bool installedApplication = false;
     std::optional<QStringList> texts;
+    bool editorChosen = true;  // a code editor is chosen in the settings
     QStringList failingPrograms;  // first arguments whose start fails
 
     QStringList events;
@@ -100,8 +114,10 @@ struct FakeDesktop {
             return texts->mid(0, page);
         };
         s.openCode = [this](const QString& path, int line) {
+            if (!editorChosen) return false;
             events << QStringLiteral("code");
             codeOpens << std::pair{path, line};
+            return true;
         };
         s.recordOpen = [this](const ResultRow& r) {
             events << QStringLiteral("record");
@@ -321,6 +337,58 @@ TEST(OpenerTest, CodeOpensAtItsLineInTheChosenEditor) {
     opener.open(code(37.9));
     EXPECT_EQ(desktop.codeOpens, (QList<std::pair<QString, int>>{{QStringLiteral("/home/u/src/main.cpp"), 37}}));
     EXPECT_EQ(desktop.events, (QStringList{QStringLiteral("record"), QStringLiteral("code")}));
+}
+
+// Without a chosen code editor the file's own editor gets the line where its
+// command line takes one; any other opens the file plainly.
+TEST(OpenerTest, WithoutAChosenEditorTheFilesEditorIsToldTheLine) {
+    struct Case {
+        const char* name;
+        ResultRow row;
+        std::optional<App> app;
+        QString logLine;  // empty: none
+        QStringList command;
+    } cases[] = {
+        {"gedit", code(37.9), gedit, QStringLiteral("open: main.cpp at line 37 in Text Editor"),
+         {QStringLiteral("gedit"), QStringLiteral("+37"), QStringLiteral("--"), codePath}},
+        {"a fork of gedit by its full path", code(12), xed, QStringLiteral("open: main.cpp at line 12 in Xed"),
+         {QStringLiteral("/usr/bin/xed"), QStringLiteral("+12"), QStringLiteral("--"), codePath}},
+        {"Kate", code(std::nullopt, 400), kate, QStringLiteral("open: main.cpp at line 400 in Kate"),
+         {QStringLiteral("kate"), QStringLiteral("--line"), QStringLiteral("400"), QStringLiteral("--"), codePath}},
+        {"Geany", code(8), geany, QStringLiteral("open: main.cpp at line 8 in Geany"),
+         {QStringLiteral("geany"), QStringLiteral("--line=8"), QStringLiteral("--"), codePath}},
+        {"line 1 opens plainly", code(1), gedit, QStringLiteral("open: main.cpp"),
+         {QStringLiteral("gio"), QStringLiteral("launch"), gedit.desktopPath, codePath}},
+        {"an editor without a line option opens plainly", code(37), textEditor, QStringLiteral("open: main.cpp"),
+         {QStringLiteral("gio"), QStringLiteral("launch"), textEditor.desktopPath, codePath}},
+        {"nothing claims the file", code(37), std::nullopt, QString(), {QStringLiteral("xdg-open"), codePath}},
+    };
+    for (const Case& c : cases) {
+        FakeDesktop desktop;
+        desktop.editorChosen = false;
+        desktop.application = c.app;
+        Opener opener(desktop.services());
+        opener.open(c.row);
+        EXPECT_TRUE(desktop.codeOpens.isEmpty()) << c.name;
+        ASSERT_EQ(desktop.started.size(), 1) << c.name;
+        EXPECT_EQ(desktop.started.front(), c.command) << c.name;
+        EXPECT_EQ(desktop.log, c.logLine.isEmpty() ? QStringList() : QStringList{c.logLine}) << c.name;
+        EXPECT_EQ(desktop.recorded.size(), 1) << c.name;
+    }
+
+    // A dry run says so and starts nothing; a text file that is no code
+    // opens at its start even in an editor that takes lines.
+    const DryRun dry(true);
+    FakeDesktop desktop;
+    desktop.editorChosen = false;
+    desktop.application = gedit;
+    Opener opener(desktop.services());
+    opener.open(code(37));
+    ResultRow notes = Opener::rowAt(QStringLiteral("/home/u/notes.txt"), QStringLiteral("doc"), 37, std::nullopt);
+    opener.open(notes);
+    EXPECT_EQ(desktop.log, (QStringList{QStringLiteral("open (dry run): main.cpp in Text Editor at line 37"),
+                                        QStringLiteral("open (dry run): notes.txt in Text Editor at the start")}));
+    EXPECT_TRUE(desktop.started.isEmpty());
 }
 
 TEST(OpenerTest, OnlyInstalledDesktopEntriesAreLaunched) {
