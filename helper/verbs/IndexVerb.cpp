@@ -66,6 +66,10 @@ int run(const QStringList& args) {
         for (const QString& unreadable : roots.unreadable) err << "furrow: no access: " << printable(unreadable) << '\n';
         auto store = std::make_shared<IndexStore>(QDir(index).absolutePath(),
                                                   code ? IndexStore::codeFile : IndexStore::mainFile);
+        // Files an older reader read poorly are read again by this run, as
+        // the background helper does; it then finds nothing left to redo
+        // in an index made here.
+        if (!code) store->readAgainOnce();
         // A person runs this in the foreground and waits for it: the worker
         // runs at the caller's priority.
         Indexer indexer(store, options(code, excluded, excludedTypes),

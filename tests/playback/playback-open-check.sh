@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# Opening results at their place in the real application, under Xvfb with
+# openbox, driven by xdotool, on an index the real furrow built from a
+# fixture folder. The outside applications are stand-in programs on PATH,
+# declared by desktop entries and made the defaults in mimeapps.list as a
+# user would; each writes the arguments it was started with to a file.
+# - Typing a word found only on page 3 of a PDF and pressing Return starts
+#   the document viewer at page 3 with a passage of that page to find.
+# - Typing "code: " and a word found on line 37 of a C file and pressing Return starts the
+#   text editor at line 37 (no code editor is chosen in the settings).
+# - A "tallowmere://open?path=…&time=75.5" link starts the media player at
+#   75.5 s; a moment under a second opens the file at its start.
+# Every command ends its options with "--" before the file. Afterwards the
+# fixture files are unchanged and the opens are among the recently opened.
+# Usage: playback-open-check.sh TALLOWMERE FURROW
+set -euo pipefail
+app="$1"; furrow="$2"
+work="$(mktemp -d)"
+display=":$((70 + RANDOM % 9))"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
+  ( sleep 10; kill -KILL "${pids[@]}" ) > /dev/null 2>&1 & local guard=$!
+  for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
+  kill "$guard" 2> /dev/null || true
+  rm -rf "$work" 2> /dev/null || { sleep 1; rm -rf "$work"; } || true
+}
+trap cleanup EXIT
+# KEEP_LOG=FILE keeps a copy of the application log.
+[ -n "${KEEP_LOG:-}" ] && trap 'cp "$work/index/app.log" "$KEEP_LOG" 2> /dev/null; cleanup' EXIT
+fail() {
+  echo "FAIL: $*"
+  echo "--- launched"; for f in "$work"/launched/*; do [ -f "$f" ] && { echo "$f:"; cat "$f"; }; done
+  echo "--- app.log"; grep -E 'open|search \(' "$work/index/app.log" 2> /dev/null | tail -30
+  exit 1
+}
+
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
+export XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8
+mkdir -p "$HOME" "$work/docs" "$work/code" "$work/media" "$work/index" "$work/bin" "$work/launched" "$XDG_RUNTIME_DIR" \
+  "$XDG_DATA_HOME/applications" "$XDG_CONFIG_HOME"
+chmod 700 "$XDG_RUNTIME_DIR"
+
+# A PDF of three pages; "quillwort" is on page 3 only.
+make_pdf() {
+  local out="$1"; shift
+  local offsets=() n=3 kids="" i=0
+  for _ in "$@"; do kids="$kids $((4 + 2 * i)) 0 R"; i=$((i + 1)); done
+  printf '%%PDF-1.4\n' > "$out"
+  add() { offsets+=("$(stat -c %s "$out")"); printf '%s\n' "$1" >> "$out"; }
+  add "1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj"
+  add "2 0 obj << /Type /Pages /Kids [$kids ] /Count $# >> endobj"
+  add "3 0 obj << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> endobj"
+  for text in "$@"; do
+    local stream="BT /F1 18 Tf 72 700 Td ($text) Tj ET"
+    add "$((n + 1)) 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << /Font << /F1 3 0 R >> >> /Contents $((n + 2)) 0 R >> endobj"
+    add "$((n + 2)) 0 obj << /Length ${#stream} >> stream
+$stream
+endstream endobj"
+    n=$((n + 2))
+  done
+  local xref; xref="$(stat -c %s "$out")"
+  { printf 'xref\n0 %d\n0000000000 65535 f \n' $((n + 1))
+    for o in "${offsets[@]}"; do printf '%010d 00000 n \n' "$o"; done
+    printf 'trailer << /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n' $((n + 1)) "$xref"; } >> "$out"
+}
+make_pdf "$work/docs/field-survey.pdf" "Field survey of the northern marsh" "Counts of sedges and rushes by plot" \
+  "The quillwort beds lie below the old weir"
+{ for i in $(seq 36); do printf '/* line %d of the tally */\n' "$i"; done
+  printf 'int bittersweet_tally(int n) { return n * 2; }\n'
+  for i in $(seq 38 50); do printf '/* line %d */\n' "$i"; done; } > "$work/code/tally.c"
+ffmpeg -loglevel error -f lavfi -i testsrc=size=160x120:rate=10 -t 2 -pix_fmt yuv420p "$work/media/heron-dawn.mp4" \
+  || fail "ffmpeg could not write the fixture video"
+before="$(cd "$work" && find docs code media -type f -print0 | sort -z | xargs -0 sha256sum)"
+
+# Stand-in players: each records its arguments (without its own name), one
+# per line, and ends.
+for program in mpv evince gedit; do
+  printf '#!/bin/sh\nfor a in "$@"; do printf "%%s\\n" "$a"; done > "%s/launched/%s.args"\n' "$work" "$program" \
+    > "$work/bin/$program"
+  chmod +x "$work/bin/$program"
+done
+entry() {
+  printf '[Desktop Entry]\nType=Application\nName=%s\nExec=%s\nMimeType=%s\n' "$2" "$3" "$4" \
+    > "$XDG_DATA_HOME/applications/$1"
+}
+entry check-mpv.desktop 'Check Player' 'mpv --player-operation-mode=pseudo-gui -- %U' 'video/mp4;'
+entry check-evince.desktop 'Check Viewer' 'evince %U' 'application/pdf;'
+entry check-gedit.desktop 'Check Editor' 'gedit %U' 'text/x-csrc;text/plain;'
+printf '[Default Applications]\nvideo/mp4=check-mpv.desktop\napplication/pdf=check-evince.desktop\ntext/x-csrc=check-gedit.desktop\ntext/plain=check-gedit.desktop\n' \
+  > "$XDG_CONFIG_HOME/mimeapps.list"
+export PATH="$work/bin:$PATH"
+
+"$furrow" index "$work/docs" --index "$work/index" > /dev/null
+"$furrow" index "$work/code" --index "$work/index" --code > /dev/null
+"$furrow" search --index "$work/index" --limit 5 quillwort 2> /dev/null | grep -q field-survey.pdf \
+  || fail "furrow did not index the PDF's pages"
+
+Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
+export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+openbox > /dev/null 2>&1 & pids+=($!)
+sleep 1
+# The standard settings (in the private XDG folders above): a second copy
+# hands its link to this one.
+"$app" -roots "$work/docs" -codeRoots "$work/code" -onboarded YES -indexDir "$work/index" > "$work/app.out" 2>&1 & pids+=($!)
+for _ in $(seq 150); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
+sleep 2
+
+panel_visible() { xdotool search --onlyvisible --name '^Tallowmere Search$' > /dev/null 2>&1; }
+launched() { [ -s "$work/launched/$1.args" ]; }
+wait_launched() { for _ in $(seq 60); do launched "$1" && return 0; sleep 0.25; done; return 1; }
+# The arguments a stand-in got, on one line.
+args_of() { tr '\n' ' ' < "$work/launched/$1.args" | sed 's/ $//'; }
+# Types a query into the panel and opens the top row with Return once a
+# search for it has found something. The application reads the fixture
+# again as it starts (a newer extractor), so a word may be missing for a few
+# seconds: the query is typed again until it finds its file.
+open_top() {
+  local word="$1" lines found=""
+  for _ in $(seq 8); do
+    panel_visible || xdotool key ctrl+shift+space
+    for _ in $(seq 20); do panel_visible && break; sleep 0.25; done
+    panel_visible || fail "the hot key did not show the panel"
+    xdotool key ctrl+a BackSpace
+    sleep 0.5
+    lines="$(wc -l < "$work/index/app.log")"
+    xdotool type --delay 40 "$word"
+    for _ in $(seq 24); do
+      tail -n +"$((lines + 1))" "$work/index/app.log" | grep -qE "search \([0-9]+\): .* [1-9][0-9]* hits" && { found=1; break; }
+      sleep 0.25
+    done
+    [ -n "$found" ] && break
+  done
+  [ -n "$found" ] || fail "typing \"$word\" never found its file"
+  sleep 1
+  xdotool key Return
+}
+
+open_top quillwort
+wait_launched evince || fail "Return on the PDF's page started no document viewer"
+pdf_args="$(args_of evince)"
+case "$pdf_args" in
+  "--page-index=3 --find="*" -- $work/docs/field-survey.pdf") ;;
+  *) fail "the document viewer was not told page 3 and a passage to find: $pdf_args" ;;
+esac
+grep -qi 'quillwort' "$work/launched/evince.args" || fail "the passage to find is not from page 3: $pdf_args"
+echo "ok: the PDF opens at page 3, finding a passage of it ($pdf_args)"
+
+open_top "code: bittersweet_tally"
+wait_launched gedit || fail "Return on the code line started no text editor"
+code_args="$(args_of gedit)"
+[ "$code_args" = "+37 -- $work/code/tally.c" ] || fail "the text editor was not told line 37: $code_args"
+echo "ok: the code opens at its line ($code_args)"
+
+video="$work/media/heron-dawn.mp4"
+timeout 30 "$app" "tallowmere://open?path=$video&time=75.5" >> "$work/app.out" 2>&1 \
+  || fail "the link did not reach the running copy ($?)"
+wait_launched mpv || fail "the link started no media player"
+video_args="$(args_of mpv)"
+[ "$video_args" = "--player-operation-mode=pseudo-gui --start=75.5 -- $video" ] \
+  || fail "the media player was not told the moment: $video_args"
+echo "ok: a link opens the video at its moment ($video_args)"
+
+# A moment under a second is the start: the desktop's launcher opens the
+# file the ordinary way, without a start option.
+rm -f "$work/launched/mpv.args"
+timeout 30 "$app" "tallowmere://open?path=$video&time=0.4" >> "$work/app.out" 2>&1 \
+  || fail "the second link did not reach the running copy ($?)"
+wait_launched mpv || fail "the link at 0.4 s started no media player"
+start_args="$(args_of mpv)"
+case "$start_args" in *--start*) fail "a moment under a second was handed over: $start_args" ;; esac
+case "$start_args" in *"$video"*) ;; *) fail "the player did not get the file: $start_args" ;; esac
+echo "ok: a moment under a second opens at the start ($start_args)"
+
+after="$(cd "$work" && find docs code media -type f -print0 | sort -z | xargs -0 sha256sum)"
+[ "$before" = "$after" ] || fail "a fixture file changed"
+# The recently opened list is saved in the background after each open.
+recorded() {
+  local store; store="$(find "$work" -name recently_opened.json 2> /dev/null | head -1)"
+  [ -n "$store" ] && grep -q field-survey.pdf "$store" && grep -q tally.c "$store" && grep -q heron-dawn.mp4 "$store"
+}
+for _ in $(seq 40); do recorded && break; sleep 0.25; done
+recorded || fail "the three opens are not among the recently opened files on disk"
+echo "ok: the fixture files are unchanged and the three opens are recorded on disk"
+echo "PASS"
