@@ -8,6 +8,8 @@
 #   the document viewer at page 3 with a passage of that page to find.
 # - Typing "code: " and a word found on line 37 of a C file and pressing Return starts the
 #   text editor at line 37 (no code editor is chosen in the settings).
+# - Ctrl+P pins a result to the floating reference panel, which stays above
+#   the other windows while another program is in front.
 # - A "tallowmere://open?path=…&time=75.5" link starts the media player at
 #   75.5 s; a moment under a second opens the file at its start.
 # Every command ends its options with "--" before the file. Afterwards the
@@ -107,13 +109,16 @@ sleep 1
 for _ in $(seq 150); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
 sleep 2
 
+# With SHOTS=DIR the screen is photographed at the main steps.
+shot() { [ -n "${SHOTS:-}" ] && ffmpeg -loglevel error -y -f x11grab -video_size 1600x1000 -i "$DISPLAY" -frames:v 1 "$SHOTS/$1.png" || true; }
 panel_visible() { xdotool search --onlyvisible --name '^Tallowmere Search$' > /dev/null 2>&1; }
 launched() { [ -s "$work/launched/$1.args" ]; }
 wait_launched() { for _ in $(seq 60); do launched "$1" && return 0; sleep 0.25; done; return 1; }
 # The arguments a stand-in got, on one line.
 args_of() { tr '\n' ' ' < "$work/launched/$1.args" | sed 's/ $//'; }
-# Types a query into the panel and opens the top row with Return once a
-# search for it has found something. The application reads the fixture
+# Types a query into the panel and opens the top row with Return (unless
+# the second argument is "Return-less") once a search for it has found
+# something. The application reads the fixture
 # again as it starts (a newer extractor), so a word may be missing for a few
 # seconds: the query is typed again until it finds its file.
 open_top() {
@@ -134,7 +139,7 @@ open_top() {
   done
   [ -n "$found" ] || fail "typing \"$word\" never found its file"
   sleep 1
-  xdotool key Return
+  [ "${2:-}" = Return-less ] || xdotool key Return
 }
 
 open_top quillwort
@@ -146,6 +151,27 @@ case "$pdf_args" in
 esac
 grep -qi 'quillwort' "$work/launched/evince.args" || fail "the passage to find is not from page 3: $pdf_args"
 echo "ok: the PDF opens at page 3, finding a passage of it ($pdf_args)"
+
+# Ctrl+P pins the PDF's row to the floating reference panel: it shows on top
+# of the other windows, the search panel steps aside, and the reference panel
+# stays up while the user works in another program.
+floating_visible() { xdotool search --onlyvisible --name '^Floating Reference$' 2> /dev/null | head -1; }
+open_top quillwort Return-less
+shot pdf-row-selected
+xdotool key ctrl+p
+floating=""
+for _ in $(seq 40); do floating="$(floating_visible)" && [ -n "$floating" ] && break; sleep 0.25; done
+[ -n "$floating" ] || fail "Ctrl+P showed no floating reference panel"
+xprop -id "$floating" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the floating reference panel is not kept above"
+for _ in $(seq 20); do panel_visible || break; sleep 0.25; done
+panel_visible && fail "the search panel stayed up after pinning"
+xmessage -name other -title other 'another window' & pids+=($!)
+for _ in $(seq 40); do xdotool search --onlyvisible --name '^other$' > /dev/null 2>&1 && break; sleep 0.25; done
+xdotool search --name '^other$' windowactivate --sync 2> /dev/null || xdotool search --name '^other$' windowfocus
+sleep 1.5
+[ -n "$(floating_visible)" ] || fail "the floating reference panel hid while another program was in front"
+shot floating-over-other
+echo "ok: Ctrl+P pins the PDF to the floating reference panel, which stays above another program's window"
 
 open_top "code: bittersweet_tally"
 wait_launched gedit || fail "Return on the code line started no text editor"
