@@ -12,6 +12,8 @@
 #   the other windows while another program is in front.
 # - A "tallowmere://open?path=…&time=75.5" link starts the media player at
 #   75.5 s; a moment under a second opens the file at its start.
+# - A double click on the PDF's card in the browsing window opens it at page
+#   3 as well.
 # Every command ends its options with "--" before the file. Afterwards the
 # fixture files are unchanged and the opens are among the recently opened.
 # Usage: playback-open-check.sh TALLOWMERE FURROW
@@ -105,7 +107,8 @@ openbox > /dev/null 2>&1 & pids+=($!)
 sleep 1
 # The standard settings (in the private XDG folders above): a second copy
 # hands its link to this one.
-"$app" -roots "$work/docs" -codeRoots "$work/code" -onboarded YES -indexDir "$work/index" > "$work/app.out" 2>&1 & pids+=($!)
+"$app" -roots "$work/docs" -codeRoots "$work/code" -onboarded YES -indexDir "$work/index" \
+  -debugStudioLog YES -debugViewMode grid > "$work/app.out" 2>&1 & pids+=($!)
 for _ in $(seq 150); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
 sleep 2
 
@@ -198,6 +201,34 @@ start_args="$(args_of mpv)"
 case "$start_args" in *--start*) fail "a moment under a second was handed over: $start_args" ;; esac
 case "$start_args" in *"$video"*) ;; *) fail "the player did not get the file: $start_args" ;; esac
 echo "ok: a moment under a second opens at the start ($start_args)"
+
+# The browsing window opens through the same rules: a "tallowmere://library"
+# link searches it, and a double click on the PDF's card starts the viewer at
+# page 3 again.
+rm -f "$work/launched/evince.args"
+timeout 30 "$app" "tallowmere://library?q=quillwort" >> "$work/app.out" 2>&1 \
+  || fail "the library link did not reach the running copy ($?)"
+card_at() { grep 'debug: studio grid: ' "$work/index/app.log" | tail -1 | sed 's/.*studio grid: //' | tr ';' '\n' \
+  | sed 's/^ *//' | grep "^$1@" | head -1 | sed 's/.*@//' | tr ',' ' '; }
+for _ in $(seq 80); do [ -n "$(card_at field-survey.pdf)" ] && break; sleep 0.25; done
+[ -n "$(card_at field-survey.pdf)" ] || fail "the browsing window laid out no card for the PDF"
+studio="$(xdotool search --onlyvisible --name '^Tallow Studio$' | head -1)"
+[ -n "$studio" ] || fail "the browsing window is not shown"
+xdotool windowactivate --sync "$studio" 2> /dev/null || xdotool windowfocus "$studio"
+sleep 0.5
+# The pinned reference panel stays on top: move it off the card first.
+xdotool windowmove "$floating" 1150 660
+sleep 0.5
+shot studio-before-double-click
+read -r cx cy <<< "$(card_at field-survey.pdf)"
+xdotool mousemove --window "$studio" "$cx" "$cy" click --repeat 2 --delay 120 1
+wait_launched evince || fail "a double click on the PDF's card started no document viewer"
+studio_args="$(args_of evince)"
+case "$studio_args" in
+  "--page-index=3 --find="*" -- $work/docs/field-survey.pdf") ;;
+  *) fail "the browsing window did not open the PDF at page 3: $studio_args" ;;
+esac
+echo "ok: the browsing window opens the PDF at page 3 too ($studio_args)"
 
 after="$(cd "$work" && find docs code media -type f -print0 | sort -z | xargs -0 sha256sum)"
 [ "$before" = "$after" ] || fail "a fixture file changed"
