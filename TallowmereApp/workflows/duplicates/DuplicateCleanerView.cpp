@@ -77,6 +77,7 @@ DuplicateCleanerView::DuplicateCleanerView(DuplicateScanStore& store, DuplicateC
     m_actionBar->addTrailing(m_undo);
     m_actionBar->addTrailing(m_keepAll);
     m_actionBar->addTrailing(m_trash);
+    m_column->addWidget(m_actionBar);
     connect(m_model.get(), &DuplicateCleanerModel::changed, this, [this] {
         // Many store signals arrive per action; draw once after them.
         if (m_refreshQueued) return;
@@ -173,7 +174,7 @@ void DuplicateCleanerView::rebuildTopBar() {
     }
     auto* bar = new StudioWorkflowTopBar(content, center, trailing);
     if (m_topBar) {
-        m_column->replaceWidget(m_topBar, bar);
+        delete m_column->replaceWidget(m_topBar, bar);
         m_topBar->deleteLater();
     } else {
         m_column->insertWidget(0, bar);
@@ -206,7 +207,7 @@ void DuplicateCleanerView::rebuildContent() {
         m_workspace = next;
     }
     if (m_content) {
-        m_column->replaceWidget(m_content, next);
+        delete m_column->replaceWidget(m_content, next);
         m_content->hide();
         m_content->deleteLater();
     } else {

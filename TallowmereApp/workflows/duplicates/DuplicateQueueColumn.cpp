@@ -19,6 +19,7 @@ using ComponentPainter::color;
 class DuplicateQueueColumn::Rows : public QWidget {
 public:
     Rows(DuplicateCleanerModel& model, DuplicateQueueColumn& column) : m_model(model), m_column(column) {
+        setAutoFillBackground(false);
         setAttribute(Qt::WA_Hover);
         setMouseTracking(true);
     }
@@ -114,10 +115,18 @@ DuplicateQueueColumn::DuplicateQueueColumn(DuplicateCleanerModel& model, QWidget
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
+    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_rows = new Rows(model, *this);
     m_scroll->setWidget(m_rows);
     column->addWidget(m_scroll);
     reload();
+}
+
+void DuplicateQueueColumn::paintEvent(QPaintEvent*) {
+    // The column's own surface, full height, with a hairline to the stage.
+    QPainter painter(this);
+    painter.fillRect(rect(), color(Tokens::finderSidebar()));
+    painter.fillRect(QRectF(width() - 0.5, 0, 0.5, height()), color(SystemColors::separator()));
 }
 
 int DuplicateQueueColumn::rowCount() const {

@@ -23,6 +23,9 @@ public:
     int rowCount() const;
     QScrollArea* scrollArea() const { return m_scroll; }
 
+protected:
+    void paintEvent(QPaintEvent*) override;
+
 private:
     class Rows;
     DuplicateCleanerModel& m_model;
