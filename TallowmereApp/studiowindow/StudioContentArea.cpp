@@ -111,8 +111,14 @@ QWidget* StudioContentArea::makePage(const StudioNavSection& section)
         };
         AppModel* model = &m_context.model;
         environment.roots = [model] { return model->settings().roots; };
-        return new DuplicateCleanerView(DuplicateScanStore::shared(), std::move(environment), m_callbacks,
-                                        m_context.search.showsSidebar(), m_context.search.isFullScreen(), this);
+        auto* cleaner = new DuplicateCleanerView(DuplicateScanStore::shared(), std::move(environment), m_callbacks,
+                                                 m_context.search.showsSidebar(), m_context.search.isFullScreen(), this);
+        // What the shield cloaks is part of the queue.
+        PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+        for (auto signal : {&PrivacyShieldStore::isActiveChanged, &PrivacyShieldStore::hideGhostFoldersChanged,
+                            &PrivacyShieldStore::cloakedFolderPathsChanged, &PrivacyShieldStore::maskTitlesChanged})
+            connect(&shield, signal, cleaner, [cleaner] { cleaner->model().privacyChanged(); });
+        return cleaner;
     }
     // The full pages of the other tools come with their own subsystems; until
     // then each section shows the plain page that says so.

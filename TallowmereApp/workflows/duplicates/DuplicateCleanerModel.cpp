@@ -163,39 +163,46 @@ const DuplicateCleanerModel::Derived& DuplicateCleanerModel::derived() const {
         }
         out.filteredGroups.push_back(group);
     }
-    // 7. Sort, stably.
+    // 7. Sort, stably. Each group's sort key is worked out once, not per
+    // comparison.
     auto& queue = out.filteredGroups;
-    switch (m_sortOrder) {
+    auto sortBy = [&queue](const auto& keyOf, const auto& before) {
+        using Key = decltype(keyOf(queue.front()));
+        std::vector<std::pair<Key, std::size_t>> keyed;
+        keyed.reserve(queue.size());
+        for (std::size_t i = 0; i < queue.size(); ++i) keyed.emplace_back(keyOf(queue[i]), i);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [&](const auto& a, const auto& b) { return before(a.first, b.first); });
+        std::vector<DuplicateGroup> sorted;
+        sorted.reserve(queue.size());
+        for (const auto& entry : keyed) sorted.push_back(std::move(queue[entry.second]));
+        queue = std::move(sorted);
+    };
+    if (!queue.empty()) switch (m_sortOrder) {
     case DuplicateSortOrder::largestSavings: break;
     case DuplicateSortOrder::mostCopies:
-        std::stable_sort(queue.begin(), queue.end(), [this](const DuplicateGroup& a, const DuplicateGroup& b) {
-            if (a.files.size() != b.files.size()) return a.files.size() > b.files.size();
-            return m_store.reclaimable(a) > m_store.reclaimable(b);
-        });
+        sortBy([this](const DuplicateGroup& group) { return std::pair{group.files.size(), m_store.reclaimable(group)}; },
+               [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second > b.second; });
         break;
     case DuplicateSortOrder::name: {
         QCollator collator;
         collator.setNumericMode(true);
         collator.setCaseSensitivity(Qt::CaseInsensitive);
-        auto keeperName = [this](const DuplicateGroup& group) {
-            if (const auto keeper = m_store.activeKeeper(group)) return keeper->name();
-            return group.files.empty() ? QString() : group.files.front().name();
-        };
-        std::stable_sort(queue.begin(), queue.end(), [&](const DuplicateGroup& a, const DuplicateGroup& b) {
-            return collator.compare(keeperName(a), keeperName(b)) < 0;
-        });
+        sortBy([this](const DuplicateGroup& group) {
+                   if (const auto keeper = m_store.activeKeeper(group)) return keeper->name();
+                   return group.files.empty() ? QString() : group.files.front().name();
+               },
+               [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
         break;
     }
-    case DuplicateSortOrder::newest: {
-        auto latest = [](const DuplicateGroup& group) {
-            double value = -1e300;
-            for (const DuplicateItem& file : group.files) value = std::max(value, file.modified);
-            return value;
-        };
-        std::stable_sort(queue.begin(), queue.end(),
-                         [&](const DuplicateGroup& a, const DuplicateGroup& b) { return latest(a) > latest(b); });
+    case DuplicateSortOrder::newest:
+        sortBy([](const DuplicateGroup& group) {
+                   double value = -1e300;
+                   for (const DuplicateItem& file : group.files) value = std::max(value, file.modified);
+                   return value;
+               },
+               [](double a, double b) { return a > b; });
         break;
-    }
     }
     // 8. Freeable bytes of the queue.
     for (const DuplicateGroup& group : queue)
