@@ -27,6 +27,7 @@
 #include "menus/MainMenuBuilder.h"
 #include "menus/MenuKeyGuard.h"
 #include "studiowindow/SearchWindow.h"
+#include "workflows/duplicates/DuplicateScanScheduler.h"
 
 #include <QApplication>
 #include <QLayout>
@@ -80,6 +81,11 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     m_studioLink->setRootSummaries([engine = &m_engine->engine()](bool code, auto reply) {
         engine->rootSummaries(code, std::move(reply));
     });
+    // The duplicate cleaner and the background duplicate scans read the
+    // engine's candidates; the scheduler is armed once per launch.
+    m_studioLink->setDuplicateItems(DuplicateScanStore::engineSource(m_engine->engine()));
+    DuplicateScanScheduler::shared().setEngine(DuplicateScanStore::engineSource(m_engine->engine()), [] { return true; });
+    DuplicateScanScheduler::shared().configureScheduler();
     // The settings page's one model over the running controller and engine.
     m_settingsBackend = std::make_unique<AppSettingsBackend>(*m_app);
     m_settingsBackend->setRootSummaries([engine = &m_engine->engine()](bool code, auto reply) {
@@ -184,5 +190,6 @@ AppAssembly::~AppAssembly() {
     m_studioEngine.reset();
     m_standIns.reset();
     m_panel.reset();
+    DuplicateScanScheduler::shared().clearEngine();
     m_engine.reset();
 }

@@ -56,6 +56,10 @@ public:
     SettingsState* settingsState() override;
     SettingsBackend* settingsBackend() override;
 
+    // The engine's duplicate candidates (the assembly hands them in).
+    void setDuplicateItems(DuplicateScanStore::ItemSource source) { m_duplicateItems = std::move(source); }
+    DuplicateScanStore::ItemSource duplicateItems() override { return m_duplicateItems; }
+
     // Whether the picture memory is let go after the window closed
     // (counted, for the tests).
     int releasedMemoryCount() const { return m_released; }
@@ -65,4 +69,5 @@ private:
     std::function<void(QWidget*)> m_checkUpdates;
     int m_released = 0;
     RootSummaries m_rootSummaries;
+    DuplicateScanStore::ItemSource m_duplicateItems;
 };

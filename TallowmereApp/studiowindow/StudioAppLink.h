@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/Engine.h"
+#include "workflows/duplicates/DuplicateScanStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -122,4 +123,8 @@ public:
     // placeholder page for the settings section (window tests).
     virtual SettingsState* settingsState() { return nullptr; }
     virtual SettingsBackend* settingsBackend() { return nullptr; }
+
+    // Where the duplicate cleaner's scans read the index's files; none until
+    // the application wires the engine in (the cleaner then cannot scan).
+    virtual DuplicateScanStore::ItemSource duplicateItems() { return {}; }
 };

@@ -9,6 +9,9 @@
 #include "studiowindow/StudioCentreView.h"
 #include "studiowindow/StudioWindowContext.h"
 #include "studiowindow/StudioWorkflowPlaceholder.h"
+#include "workflows/duplicates/DuplicateCleanerView.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "shell/AppModel.h"
 
 #include "studiowindow/StudioFadeIn.h"
 #include "settings/SettingsPageView.h"
@@ -94,6 +97,29 @@ QWidget* StudioContentArea::makePage(const StudioNavSection& section)
         return new SettingsPageView(*m_context.app.settingsState(), *m_context.app.settingsBackend(), m_context.model,
                                     m_context.search, m_callbacks, section.settingsTab().value_or(SettingsTab::general),
                                     m_context.search.showsSidebar(), m_context.search.isFullScreen(), this);
+    // The duplicate cleaner, over the one duplicate store.
+    if (section.kind() == StudioNavSection::Kind::findDuplicates) {
+        DuplicateCleanerModel::Environment environment;
+        environment.engine = m_context.app.duplicateItems();
+        environment.isCloaked = [](const QString& path) {
+            PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+            return shield.isActive() && shield.hideGhostFolders() && shield.isPathCloaked(path);
+        };
+        environment.masksTitles = [] {
+            PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+            return shield.isActive() && shield.maskTitles();
+        };
+        AppModel* model = &m_context.model;
+        environment.roots = [model] { return model->settings().roots; };
+        auto* cleaner = new DuplicateCleanerView(DuplicateScanStore::shared(), std::move(environment), m_callbacks,
+                                                 m_context.search.showsSidebar(), m_context.search.isFullScreen(), this);
+        // What the shield cloaks is part of the queue.
+        PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+        for (auto signal : {&PrivacyShieldStore::isActiveChanged, &PrivacyShieldStore::hideGhostFoldersChanged,
+                            &PrivacyShieldStore::cloakedFolderPathsChanged, &PrivacyShieldStore::maskTitlesChanged})
+            connect(&shield, signal, cleaner, [cleaner] { cleaner->model().privacyChanged(); });
+        return cleaner;
+    }
     // The full pages of the other tools come with their own subsystems; until
     // then each section shows the plain page that says so.
     return new StudioWorkflowPlaceholder(section, m_callbacks, m_context.search.showsSidebar(),

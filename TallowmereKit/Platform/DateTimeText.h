@@ -13,5 +13,7 @@ namespace DateTimeText {
 
 // `instant` in seconds since 1970; empty when ICU cannot make the format.
 QString mediumDateShortTime(double instant, const Calendar& calendar);
+// The locale's short time alone ("3:45 PM").
+QString shortTime(double instant, const Calendar& calendar);
 
 } // namespace DateTimeText

@@ -37,7 +37,10 @@ std::vector<DuplicateItem> Searcher::duplicateItems()
                                        "           json_extract(f.info, '$.width'),\n"
                                        "           json_extract(f.info, '$.height')\n"
                                        "    FROM files f\n"
-                                       "    WHERE f.size > 0"),
+                                       "    WHERE f.size > 0\n"
+                                       // A stable order, so the look-alike scan's
+                                       // first 200 pictures are the same each time.
+                                       "    ORDER BY f.id"),
                         {}, [&](Statement& row) {
                             const auto path = row.text(1);
                             if (!path)

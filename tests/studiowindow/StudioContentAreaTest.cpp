@@ -7,6 +7,7 @@
 #include "onboarding/FeatureGuideView.h"
 #include "studiowindow/StudioCentreView.h"
 #include "studiowindow/StudioContentArea.h"
+#include "workflows/duplicates/DuplicateCleanerView.h"
 #include "studiowindow/StudioWorkflowPlaceholder.h"
 
 #include <QPointer>
@@ -62,8 +63,11 @@ TEST(StudioContentArea, EachSectionGetsItsPage)
         // The feature guide has its own page; the other tools show the placeholder.
         const bool guide = c.section == S::featureGuide();
         EXPECT_EQ(qobject_cast<FeatureGuideView*>(page) != nullptr, guide) << c.section.pageID().toStdString();
+        // The duplicate cleaner has its own page too.
+        const bool duplicates = c.section == S::findDuplicates();
+        EXPECT_EQ(qobject_cast<DuplicateCleanerView*>(page) != nullptr, duplicates) << c.section.pageID().toStdString();
         auto* placeholder = qobject_cast<StudioWorkflowPlaceholder*>(page);
-        EXPECT_EQ(placeholder != nullptr, c.workflow && !guide) << c.section.pageID().toStdString();
+        EXPECT_EQ(placeholder != nullptr, c.workflow && !guide && !duplicates) << c.section.pageID().toStdString();
         if (placeholder) {
             EXPECT_EQ(StudioWorkflowPlaceholder::title(c.section), c.title);
             EXPECT_EQ(placeholder->section(), c.section);

@@ -1,0 +1,92 @@
+// The duplicate cache's JSON form.
+#include "workflows/duplicates/DuplicateCacheFile.h"
+
+#include <nlohmann/json.hpp>
+
+namespace DuplicateCacheFile {
+
+namespace {
+std::string utf8(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+} // namespace
+
+QByteArray encode(const Payload& payload) {
+    nlohmann::json groups = nlohmann::json::array();
+    for (const DuplicateGroup& group : payload.groups) groups.push_back(group.toJson());
+    nlohmann::json custom = nlohmann::json::object();
+    for (const auto& [groupID, itemID] : payload.customKeepers) custom[utf8(groupID)] = itemID;
+    nlohmann::json multi = nlohmann::json::object();
+    for (const auto& [groupID, ids] : payload.multiKeepers) {
+        nlohmann::json list = nlohmann::json::array();
+        for (std::int64_t id : ids) list.push_back(id);
+        multi[utf8(groupID)] = list;
+    }
+    nlohmann::json ignored = nlohmann::json::array();
+    for (const QString& key : payload.ignoredGroupKeys) ignored.push_back(utf8(key));
+    const nlohmann::json object = {
+        {"lastScanDate", payload.lastScanDate - referenceDateOffset},
+        {"scannedFilesCount", payload.scannedFilesCount},
+        {"visualImageCount", payload.visualImageCount},
+        {"groups", groups},
+        {"customKeepers", custom},
+        {"multiKeepers", multi},
+        {"ignoredGroupKeys", ignored},
+    };
+    const std::string text = object.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
+std::optional<Payload> decode(const QByteArray& text) {
+    try {
+        const nlohmann::json object = nlohmann::json::parse(text.constData(), text.constData() + text.size());
+        if (!object.is_object()) return std::nullopt;
+        Payload payload;
+        const nlohmann::json& date = object.at("lastScanDate");
+        if (!date.is_number()) return std::nullopt;
+        payload.lastScanDate = date.get<double>() + referenceDateOffset;
+        const nlohmann::json& scanned = object.at("scannedFilesCount");
+        const nlohmann::json& images = object.at("visualImageCount");
+        if (!scanned.is_number_integer() || !images.is_number_integer()) return std::nullopt;
+        payload.scannedFilesCount = scanned.get<std::int64_t>();
+        payload.visualImageCount = images.get<std::int64_t>();
+        const nlohmann::json& groups = object.at("groups");
+        if (!groups.is_array()) return std::nullopt;
+        for (const nlohmann::json& group : groups) payload.groups.push_back(DuplicateGroup::fromJson(group));
+        const nlohmann::json& custom = object.at("customKeepers");
+        if (!custom.is_object()) return std::nullopt;
+        for (const auto& [groupID, itemID] : custom.items()) {
+            if (!itemID.is_number_integer()) return std::nullopt;
+            payload.customKeepers[fromUtf8(groupID)] = itemID.get<std::int64_t>();
+        }
+        if (const auto multi = object.find("multiKeepers"); multi != object.end()) {
+            if (!multi->is_object()) return std::nullopt;
+            for (const auto& [groupID, ids] : multi->items()) {
+                if (!ids.is_array()) return std::nullopt;
+                std::set<std::int64_t>& set = payload.multiKeepers[fromUtf8(groupID)];
+                for (const nlohmann::json& id : ids) {
+                    if (!id.is_number_integer()) return std::nullopt;
+                    set.insert(id.get<std::int64_t>());
+                }
+            }
+        }
+        if (const auto ignored = object.find("ignoredGroupKeys"); ignored != object.end()) {
+            if (!ignored->is_array()) return std::nullopt;
+            for (const nlohmann::json& key : *ignored) {
+                if (!key.is_string()) return std::nullopt;
+                payload.ignoredGroupKeys.insert(fromUtf8(key.get<std::string>()));
+            }
+        }
+        return payload;
+    } catch (const std::exception&) {
+        // Malformed JSON, a missing key, a wrong type or an unknown kind: the
+        // whole file is unreadable.
+        return std::nullopt;
+    }
+}
+
+} // namespace DuplicateCacheFile

@@ -1,0 +1,356 @@
+// DuplicateCleanerModel: view state, the derived queue, selection and texts.
+// The file actions are in DuplicateCleanerActions.cpp.
+#include "workflows/duplicates/DuplicateCleanerModel.h"
+
+#include "components/Formatters.h"
+#include "components/StringTable.h"
+#include "components/ToastManager.h"
+#include "workflows/duplicates/DuplicateMediaKind.h"
+
+#include "prefs/PrivacyMasker.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+using StringTable::formatted;
+using StringTable::localized;
+
+DuplicateCleanerModel::DuplicateCleanerModel(DuplicateScanStore& store, Environment environment, QObject* parent)
+    : QObject(parent), m_store(store), m_environment(std::move(environment)),
+      m_files(m_environment.files ? m_environment.files : DuplicateFileOps::system()) {
+    connect(&m_store, &DuplicateScanStore::changed, this, &DuplicateCleanerModel::changed);
+}
+
+void DuplicateCleanerModel::touch() {
+    ++m_inputs;
+    Q_EMIT changed();
+}
+
+void DuplicateCleanerModel::setFilter(DuplicateFilter filter) {
+    if (filter == m_filter) return;
+    m_filter = filter;
+    touch();
+}
+
+void DuplicateCleanerModel::setMediaFilter(DuplicateMediaFilter filter) {
+    if (filter == m_mediaFilter) return;
+    m_mediaFilter = filter;
+    touch();
+}
+
+void DuplicateCleanerModel::setSortOrder(DuplicateSortOrder order) {
+    if (order == m_sortOrder) return;
+    m_sortOrder = order;
+    touch();
+}
+
+void DuplicateCleanerModel::setSearchQuery(const QString& query) {
+    if (query == m_searchQuery) return;
+    m_searchQuery = query;
+    touch();
+}
+
+void DuplicateCleanerModel::setShowSmallFiles(bool show) {
+    if (show == m_showSmallFiles) return;
+    m_showSmallFiles = show;
+    touch();
+}
+
+void DuplicateCleanerModel::resetFilters() {
+    m_mediaFilter = DuplicateMediaFilter::all;
+    m_sortOrder = DuplicateSortOrder::largestSavings;
+    m_searchQuery.clear();
+    m_showSmallFiles = false;
+    touch();
+}
+
+int DuplicateCleanerModel::activeFilterCount() const {
+    return int(!m_searchQuery.trimmed().isEmpty()) + int(m_mediaFilter != DuplicateMediaFilter::all) +
+           int(m_sortOrder != DuplicateSortOrder::largestSavings) + int(m_showSmallFiles);
+}
+
+QString DuplicateCleanerModel::title(DuplicateMediaFilter filter) {
+    switch (filter) {
+    case DuplicateMediaFilter::all: return localized(QStringLiteral("All Types"));
+    case DuplicateMediaFilter::images: return localized(QStringLiteral("Images"));
+    case DuplicateMediaFilter::videos: return localized(QStringLiteral("Videos"));
+    case DuplicateMediaFilter::pdfs: return localized(QStringLiteral("PDFs"));
+    case DuplicateMediaFilter::other: return localized(QStringLiteral("Other"));
+    }
+    return {};
+}
+
+QString DuplicateCleanerModel::title(DuplicateSortOrder order) {
+    switch (order) {
+    case DuplicateSortOrder::largestSavings: return localized(QStringLiteral("Largest Savings"));
+    case DuplicateSortOrder::mostCopies: return localized(QStringLiteral("Most Copies"));
+    case DuplicateSortOrder::name: return localized(QStringLiteral("Name"));
+    case DuplicateSortOrder::newest: return localized(QStringLiteral("Newest"));
+    }
+    return {};
+}
+
+namespace {
+
+bool passesMedia(const DuplicateGroup& group, DuplicateMediaFilter filter) {
+    if (filter == DuplicateMediaFilter::all) return true;
+    const DuplicateMediaKind wanted = filter == DuplicateMediaFilter::images   ? DuplicateMediaKind::image
+                                      : filter == DuplicateMediaFilter::videos ? DuplicateMediaKind::video
+                                      : filter == DuplicateMediaFilter::pdfs   ? DuplicateMediaKind::pdf
+                                                                               : DuplicateMediaKind::other;
+    return std::any_of(group.files.begin(), group.files.end(),
+                       [&](const DuplicateItem& file) { return DuplicateMediaKinds::classify(file.path) == wanted; });
+}
+
+bool passesSearch(const DuplicateGroup& group, const QString& needle) {
+    if (needle.isEmpty()) return true;
+    return std::any_of(group.files.begin(), group.files.end(), [&](const DuplicateItem& file) {
+        return file.name().toLower().contains(needle) || QFileInfo(file.path).path().toLower().contains(needle);
+    });
+}
+
+std::int64_t defaultReclaimable(DuplicateGroup group) {
+    group.chosenKeeperID.reset();
+    return group.reclaimableBytes();
+}
+
+} // namespace
+
+const DuplicateCleanerModel::Derived& DuplicateCleanerModel::derived() const {
+    const std::pair<std::uint64_t, std::uint64_t> key{m_store.revision(), m_inputs};
+    if (m_cacheKey == key) return m_cache;
+    Derived out;
+    // 1. Privacy cloaking.
+    for (const DuplicateGroup& group : m_store.duplicateGroups()) {
+        if (!m_environment.isCloaked) {
+            out.visibleGroups.push_back(group);
+            continue;
+        }
+        std::vector<DuplicateItem> files;
+        for (const DuplicateItem& file : group.files)
+            if (!m_environment.isCloaked(file.path)) files.push_back(file);
+        if (files.size() < 2) continue;
+        DuplicateGroup shown{group.id, group.kind, group.similarity, std::move(files), std::nullopt};
+        if (group.chosenKeeperID &&
+            std::any_of(shown.files.begin(), shown.files.end(), [&](const DuplicateItem& f) { return f.id == *group.chosenKeeperID; }))
+            shown.chosenKeeperID = group.chosenKeeperID;
+        out.visibleGroups.push_back(std::move(shown));
+    }
+    // 2.–4. Counts, exact totals and the kind filter.
+    for (const DuplicateGroup& group : out.visibleGroups) {
+        const bool exact = group.kind == DuplicateGroup::MatchKind::exact;
+        if (exact) {
+            ++out.exactGroupsCount;
+            const std::vector<DuplicateItem> extra = m_store.filesToTrash(group);
+            out.visibleExactFilesToCleanCount += int(extra.size());
+            if (group.files.size() >= 2)
+                for (const DuplicateItem& file : extra) out.visibleExactReclaimable += file.size;
+        } else {
+            ++out.perceptualGroupsCount;
+        }
+        if (m_filter == DuplicateFilter::all || (m_filter == DuplicateFilter::exact) == exact)
+            out.kindFilteredGroups.push_back(group);
+    }
+    // 5.–6. Media, search and the tiny rule.
+    const QString needle = m_searchQuery.trimmed().toLower();
+    for (const DuplicateGroup& group : out.kindFilteredGroups) {
+        if (!passesMedia(group, m_mediaFilter) || !passesSearch(group, needle)) continue;
+        if (defaultReclaimable(group) < tinyBytes) {
+            ++out.smallFilesCount;
+            if (!m_showSmallFiles) continue;
+        }
+        out.filteredGroups.push_back(group);
+    }
+    // 7. Sort, stably. Each group's sort key is worked out once, not per
+    // comparison.
+    auto& queue = out.filteredGroups;
+    auto sortBy = [&queue](const auto& keyOf, const auto& before) {
+        using Key = decltype(keyOf(queue.front()));
+        std::vector<std::pair<Key, std::size_t>> keyed;
+        keyed.reserve(queue.size());
+        for (std::size_t i = 0; i < queue.size(); ++i) keyed.emplace_back(keyOf(queue[i]), i);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [&](const auto& a, const auto& b) { return before(a.first, b.first); });
+        std::vector<DuplicateGroup> sorted;
+        sorted.reserve(queue.size());
+        for (const auto& entry : keyed) sorted.push_back(std::move(queue[entry.second]));
+        queue = std::move(sorted);
+    };
+    if (!queue.empty()) switch (m_sortOrder) {
+    case DuplicateSortOrder::largestSavings: break;
+    case DuplicateSortOrder::mostCopies:
+        sortBy([this](const DuplicateGroup& group) { return std::pair{group.files.size(), m_store.reclaimable(group)}; },
+               [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second > b.second; });
+        break;
+    case DuplicateSortOrder::name: {
+        QCollator collator;
+        collator.setNumericMode(true);
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        sortBy([this](const DuplicateGroup& group) {
+                   if (const auto keeper = m_store.activeKeeper(group)) return keeper->name();
+                   return group.files.empty() ? QString() : group.files.front().name();
+               },
+               [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+        break;
+    }
+    case DuplicateSortOrder::newest:
+        sortBy([](const DuplicateGroup& group) {
+                   double value = -1e300;
+                   for (const DuplicateItem& file : group.files) value = std::max(value, file.modified);
+                   return value;
+               },
+               [](double a, double b) { return a > b; });
+        break;
+    }
+    // 8. Freeable bytes of the queue.
+    for (const DuplicateGroup& group : queue)
+        if (group.files.size() >= 2)
+            for (const DuplicateItem& file : m_store.filesToTrash(group)) out.filteredReclaimableBytes += file.size;
+    m_cache = std::move(out);
+    m_cacheKey = key;
+    return m_cache;
+}
+
+DuplicateCleanerModel::Phase DuplicateCleanerModel::phase() const {
+    if (m_store.isScanning()) return Phase::scanning;
+    if (m_store.scanFailed()) return Phase::failed;
+    if (m_store.duplicateGroups().empty()) return Phase::emptyOrClean;
+    const Derived& snapshot = derived();
+    if (snapshot.visibleGroups.empty()) return Phase::privacyHidden;
+    if (snapshot.filteredGroups.empty() && m_filter == DuplicateFilter::all && !m_showSmallFiles &&
+        snapshot.smallFilesCount > 0)
+        return Phase::onlyTiny;
+    return Phase::workspace;
+}
+
+std::optional<DuplicateGroup> DuplicateCleanerModel::selectedGroup() const {
+    const auto& queue = derived().filteredGroups;
+    if (m_focusedGroupID)
+        for (const DuplicateGroup& group : queue)
+            if (group.id == *m_focusedGroupID) return group;
+    if (queue.empty()) return std::nullopt;
+    return queue.front();
+}
+
+std::vector<DuplicateItem> DuplicateCleanerModel::orderedFiles(const DuplicateGroup& group) const {
+    if (group.files.size() == 2) {
+        const DuplicateItem keeper = m_store.activeKeeper(group).value_or(group.files.front());
+        const DuplicateItem& other = group.files[0].id == keeper.id ? group.files[1] : group.files[0];
+        return {keeper, other};
+    }
+    return DuplicateTriageHelper::orderedFilesForDisplay(group);
+}
+
+DuplicateItem DuplicateCleanerModel::focusedFile(const DuplicateGroup& group) const {
+    if (m_focusedFileID)
+        for (const DuplicateItem& file : orderedFiles(group))
+            if (file.id == *m_focusedFileID) return file;
+    if (const auto keeper = m_store.activeKeeper(group)) return *keeper;
+    return group.files.empty() ? DuplicateItem{} : group.files.front();
+}
+
+std::optional<DuplicateItem> DuplicateCleanerModel::comparisonCandidate(const std::vector<DuplicateItem>& ordered,
+                                                                        const std::set<std::int64_t>& keepIDs) const {
+    if (m_focusedFileID && !keepIDs.count(*m_focusedFileID))
+        for (const DuplicateItem& file : ordered)
+            if (file.id == *m_focusedFileID) return file;
+    for (const DuplicateItem& file : ordered)
+        if (!keepIDs.count(file.id)) return file;
+    return std::nullopt;
+}
+
+std::optional<QString> DuplicateCleanerModel::duplicatesSummary() const {
+    if (m_store.isScanning()) return std::nullopt;
+    const auto& queue = derived().filteredGroups;
+    if (queue.empty()) return std::nullopt;
+    const QString base = queue.size() == 1 ? localized(QStringLiteral("1 group"))
+                                           : formatted(QStringLiteral("%lld groups"), {qint64(queue.size())});
+    std::int64_t bytes = 0;
+    for (const DuplicateGroup& group : queue)
+        if (group.files.size() >= 2)
+            for (const DuplicateItem& file : m_store.filesToTrash(group)) bytes += file.size;
+    if (bytes < 1) return base;
+    return formatted(QStringLiteral("%@ · %@ can be freed"), {base, Formatters::byteCount(bytes)});
+}
+
+QString DuplicateCleanerModel::folderScopeText() const {
+    QStringList names;
+    for (const QString& root : m_environment.roots ? m_environment.roots() : QStringList())
+        names << QFileInfo(QDir::cleanPath(root)).fileName();
+    if (names.isEmpty()) return localized(QStringLiteral("your folders"));
+    if (names.size() == 1) return names.front();
+    if (names.size() <= 3) {
+        // The list formatter's English form.
+        const QString last = names.takeLast();
+        return names.join(QStringLiteral(", ")) + (names.size() > 1 ? QStringLiteral(", and ") : QStringLiteral(" and ")) + last;
+    }
+    return formatted(QStringLiteral("%@ and %lld more"),
+                     {names[0] + QStringLiteral(", ") + names[1], qint64(names.size() - 2)});
+}
+
+void DuplicateCleanerModel::selectGroup(const QString& groupID) {
+    m_focusedGroupID = groupID;
+    m_focusedFileID.reset();
+    ensureValidSelection();
+    Q_EMIT changed();
+}
+
+void DuplicateCleanerModel::focusFile(std::int64_t itemID) {
+    m_focusedFileID = itemID;
+    Q_EMIT changed();
+}
+
+void DuplicateCleanerModel::moveSelection(int step) {
+    const auto& queue = derived().filteredGroups;
+    if (queue.empty()) return;
+    const std::optional<DuplicateGroup> current = selectedGroup();
+    int index = 0;
+    for (int i = 0; i < int(queue.size()); ++i)
+        if (current && queue[std::size_t(i)].id == current->id) index = i;
+    const int next = std::clamp(index + step, 0, int(queue.size()) - 1);
+    selectGroup(queue[std::size_t(next)].id);
+}
+
+void DuplicateCleanerModel::ensureValidSelection() {
+    const auto& queue = derived().filteredGroups;
+    if (queue.empty()) {
+        m_focusedGroupID.reset();
+        m_focusedFileID.reset();
+        return;
+    }
+    auto keeperOf = [this](const DuplicateGroup& group) {
+        if (const auto keeper = m_store.activeKeeper(group)) return keeper->id;
+        return group.files.empty() ? std::int64_t(0) : group.files.front().id;
+    };
+    if (m_focusedGroupID)
+        for (const DuplicateGroup& group : queue)
+            if (group.id == *m_focusedGroupID) {
+                const bool member = m_focusedFileID && std::any_of(group.files.begin(), group.files.end(),
+                                                                   [&](const DuplicateItem& f) { return f.id == *m_focusedFileID; });
+                if (!member) m_focusedFileID = keeperOf(group);
+                return;
+            }
+    m_focusedGroupID = queue.front().id;
+    m_focusedFileID = keeperOf(queue.front());
+}
+
+void DuplicateCleanerModel::show(const Toast& toast) {
+    if (m_environment.toast) return m_environment.toast(toast);
+    ToastManager::shared().show(toast.message, toast.icon, std::nullopt, toast.actionTitle, toast.action);
+}
+
+QString DuplicateCleanerModel::shownName(const QString& name) const {
+    return m_environment.masksTitles && m_environment.masksTitles() ? PrivacyMasker::mask(name) : name;
+}
+
+void DuplicateCleanerModel::setOperating(bool operating) {
+    if (operating == m_isOperating) return;
+    m_isOperating = operating;
+    Q_EMIT changed();
+}
+
+void DuplicateCleanerModel::startScan() {
+    if (m_environment.engine) m_store.startScan(m_environment.engine, false);
+}

@@ -1,0 +1,168 @@
+// Everything the duplicate cleaner screen knows and does, apart from the
+// drawing: its filters and sort order, the derived queue (the store's groups
+// after privacy cloaking, the kind and media filters, the search and the
+// tiny rule, in sort order, with counts and byte totals; memoised on the
+// store's revision and the screen's inputs), the selection and focus rules,
+// the summary texts, and the actions (trash, clean-all, undo, dismiss,
+// keepers) with their toasts.
+//
+// Nothing is trashed unless it still is what the scan saw at the moment of
+// trashing: a copy of an exact group must have the keeper's size and bytes
+// and must not be the keeper's own file reached by another path (same device
+// and inode); a look-alike copy must keep the size and time the scan saw.
+// One file operation runs at a time (`isOperating`); dismissals and keeper
+// edits wait for it too, so undo entries stay in order. A toast's "Undo"
+// undoes its own entry only while that entry is still the newest. File work
+// runs on worker threads through DuplicateFileOps; GUI thread otherwise.
+#pragma once
+
+#include "workflows/duplicates/DuplicateFileOps.h"
+#include "workflows/duplicates/DuplicateScanStore.h"
+#include "workflows/duplicates/DuplicateTriageHelper.h"
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+
+enum class DuplicateFilter { all, exact, perceptual };
+enum class DuplicateMediaFilter { all, images, videos, pdfs, other };
+enum class DuplicateSortOrder { largestSavings, mostCopies, name, newest };
+
+class DuplicateCleanerModel : public QObject {
+    Q_OBJECT
+public:
+    static constexpr std::int64_t tinyBytes = 10000;
+
+    struct Derived {
+        std::vector<DuplicateGroup> visibleGroups;
+        int exactGroupsCount = 0;
+        int perceptualGroupsCount = 0;
+        std::int64_t visibleExactReclaimable = 0;
+        int visibleExactFilesToCleanCount = 0;
+        std::vector<DuplicateGroup> kindFilteredGroups;
+        std::vector<DuplicateGroup> filteredGroups;
+        int smallFilesCount = 0;
+        std::int64_t filteredReclaimableBytes = 0;
+    };
+
+    // What the screen shows in place of the queue (phases of the screen).
+    enum class Phase { scanning, failed, emptyOrClean, privacyHidden, onlyTiny, workspace };
+
+    struct Toast {
+        QString message;
+        QString icon;
+        std::optional<QString> actionTitle;
+        std::function<void()> action;
+    };
+
+    struct Environment {
+        std::shared_ptr<DuplicateFileOps> files;  // none: the real file system
+        DuplicateScanStore::ItemSource engine;    // scans read the index here
+        // Whether a path lies in a cloaked folder while the shield hides them;
+        // none: nothing is cloaked.
+        std::function<bool(const QString&)> isCloaked;
+        std::function<bool()> masksTitles;
+        std::function<void(const Toast&)> toast;  // none: the shared toasts
+        std::function<QStringList()> roots;        // the indexed folders
+    };
+
+    DuplicateCleanerModel(DuplicateScanStore& store, Environment environment, QObject* parent = nullptr);
+
+    DuplicateScanStore& store() const { return m_store; }
+
+    // --- view state
+    DuplicateFilter filter() const { return m_filter; }
+    DuplicateMediaFilter mediaFilter() const { return m_mediaFilter; }
+    DuplicateSortOrder sortOrder() const { return m_sortOrder; }
+    const QString& searchQuery() const { return m_searchQuery; }
+    bool showSmallFiles() const { return m_showSmallFiles; }
+    void setFilter(DuplicateFilter filter);
+    void setMediaFilter(DuplicateMediaFilter filter);
+    void setSortOrder(DuplicateSortOrder order);
+    void setSearchQuery(const QString& query);
+    void setShowSmallFiles(bool show);
+    // Sort and filters back to their defaults; the kind filter stays.
+    void resetFilters();
+    bool hasActiveFilters() const { return activeFilterCount() > 0; }
+    int activeFilterCount() const;
+
+    static QString title(DuplicateMediaFilter filter);
+    static QString title(DuplicateSortOrder order);
+
+    // --- derived
+    const Derived& derived() const;
+    Phase phase() const;
+    std::optional<DuplicateGroup> selectedGroup() const;
+    std::vector<DuplicateItem> orderedFiles(const DuplicateGroup& group) const;
+    DuplicateItem focusedFile(const DuplicateGroup& group) const;
+    std::optional<DuplicateItem> comparisonCandidate(const std::vector<DuplicateItem>& ordered,
+                                                     const std::set<std::int64_t>& keepIDs) const;
+    std::optional<QString> duplicatesSummary() const;
+    QString folderScopeText() const;
+    bool hasIndexedFolders() const { return m_environment.roots && !m_environment.roots().isEmpty(); }
+
+    // --- selection
+    const std::optional<QString>& focusedGroupID() const { return m_focusedGroupID; }
+    const std::optional<std::int64_t>& focusedFileID() const { return m_focusedFileID; }
+    void selectGroup(const QString& groupID);
+    void focusFile(std::int64_t itemID);
+    // Moves the selection by `step` groups in the queue (stops at the ends).
+    void moveSelection(int step);
+    void ensureValidSelection();
+    // The privacy shield changed what is cloaked.
+    void privacyChanged() { touch(); }
+
+    // --- actions
+    bool isOperating() const { return m_isOperating; }
+    void startScan();
+    void trashFiles(const std::vector<DuplicateItem>& items, const DuplicateItem& referenceKeeper,
+                    const DuplicateGroup& group);
+    // The selected group's copies that are not kept.
+    void trashSelected();
+    void trashSingleFile(const DuplicateItem& item, const DuplicateGroup& group);
+    void cleanAllExactDuplicates();
+    void undoLastAction();
+    // Undoes the entry `id` only while it is the newest one.
+    void undoAction(const QUuid& id);
+    void dismissGroup(const DuplicateGroup& group);
+    void keepOnlyFile(std::int64_t itemID, const QString& groupID);
+    void toggleTileKeeper(const DuplicateItem& item, const DuplicateGroup& group);
+
+    // Where a restored file goes when its old place is taken: "a (Restored).jpg",
+    // then "a (Restored 2).jpg", ...; `exists` tells whether a name is taken.
+    static QString restoreDestination(const QString& original, const std::function<bool(const QString&)>& exists);
+
+Q_SIGNALS:
+    void changed();
+    // An action or an undo finished its file work (tests, the screen).
+    void operationFinished();
+
+private:
+    struct TrashOutcome;
+    struct CleanOutcome;
+    struct RestoreOutcome;
+
+    void touch();
+    void show(const Toast& toast);
+    QString shownName(const QString& name) const;
+    void setOperating(bool operating);
+    std::function<void()> undoFor(const QUuid& id);
+    void undoEntry(DuplicateUndoAction entry);
+
+    DuplicateScanStore& m_store;
+    Environment m_environment;
+    std::shared_ptr<DuplicateFileOps> m_files;
+    DuplicateFilter m_filter = DuplicateFilter::all;
+    DuplicateMediaFilter m_mediaFilter = DuplicateMediaFilter::all;
+    DuplicateSortOrder m_sortOrder = DuplicateSortOrder::largestSavings;
+    QString m_searchQuery;
+    bool m_showSmallFiles = false;
+    std::optional<QString> m_focusedGroupID;
+    std::optional<std::int64_t> m_focusedFileID;
+    bool m_isOperating = false;
+    std::uint64_t m_inputs = 0;
+    mutable std::optional<std::pair<std::uint64_t, std::uint64_t>> m_cacheKey;
+    mutable Derived m_cache;
+};

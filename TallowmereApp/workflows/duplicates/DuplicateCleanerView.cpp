@@ -1,0 +1,384 @@
+// The duplicate cleaner page.
+#include "workflows/duplicates/DuplicateCleanerView.h"
+
+#include "components/AppTypography.h"
+#include "components/ComponentPainter.h"
+#include "components/Formatters.h"
+#include "components/StringTable.h"
+#include "components/StudioInspectorButtons.h"
+#include "components/StudioWorkflowTopBar.h"
+#include "tools/SegmentedPicker.h"
+#include "tools/TokenLabel.h"
+#include "workflows/duplicates/DuplicateCleanerStates.h"
+#include "workflows/duplicates/DuplicateComparisonCard.h"
+#include "workflows/duplicates/DuplicateQueueColumn.h"
+#include "workflows/duplicates/DuplicateTriageHelper.h"
+#include "workflows/kit/WorkflowActionBar.h"
+#include "workflows/kit/WorkflowMoreMenu.h"
+#include "workflows/kit/WorkflowPrimaryButton.h"
+#include "workflows/kit/WorkflowStateView.h"
+#include "workflows/kit/WorkflowToolbarButton.h"
+#include "workflows/kit/WorkflowUndoButton.h"
+
+#include "Platform/AppPaths.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+using StringTable::formatted;
+using StringTable::localized;
+
+namespace {
+
+// The canvas behind the page.
+class Canvas : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), ComponentPainter::color(Tokens::finderCanvas()));
+    }
+};
+
+} // namespace
+
+DuplicateCleanerView::DuplicateCleanerView(DuplicateScanStore& store, DuplicateCleanerModel::Environment environment,
+                                           StudioPageCallbacks callbacks, bool showsSidebar, bool isFullScreen,
+                                           QWidget* parent)
+    : QWidget(parent), m_model(std::make_unique<DuplicateCleanerModel>(store, std::move(environment))),
+      m_callbacks(std::move(callbacks)), m_showsSidebar(showsSidebar), m_isFullScreen(isFullScreen) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_StyledBackground, false);
+    auto* canvas = new Canvas(this);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(canvas);
+    m_column = new QVBoxLayout(canvas);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_actionBar = new WorkflowActionBar(canvas);
+    m_undo = new WorkflowUndoButton(0, false, [this] { m_model->undoLastAction(); });
+    m_keepAll = new WorkflowToolbarButton({localized(QStringLiteral("Keep All")), QStringLiteral("checkmark.circle"),
+                                           false, localized(QStringLiteral("Keep every copy and skip this group")),
+                                           std::nullopt, [this] {
+                                               if (const auto group = m_model->selectedGroup()) m_model->dismissGroup(*group);
+                                           }});
+    m_trash = new WorkflowPrimaryButton({localized(QStringLiteral("Move to Trash")), QStringLiteral("trash"), true, true,
+                                         QKeySequence(Qt::CTRL | Qt::Key_Backspace), [this] { m_model->trashSelected(); }});
+    m_actionBar->addTrailing(m_undo);
+    m_actionBar->addTrailing(m_keepAll);
+    m_actionBar->addTrailing(m_trash);
+    m_column->addWidget(m_actionBar);
+    connect(m_model.get(), &DuplicateCleanerModel::changed, this, [this] {
+        // Many store signals arrive per action; draw once after them.
+        if (m_refreshQueued) return;
+        m_refreshQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_refreshQueued = false;
+            refresh();
+        });
+    });
+    refresh();
+}
+
+double DuplicateCleanerView::queueWidth(double width) {
+    return std::clamp(width * 0.27, 220.0, 260.0);
+}
+
+void DuplicateCleanerView::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Opening starts no scan; it drops files that left the disk and repairs
+    // the selection.
+    if (!m_pruned) {
+        m_pruned = true;
+        m_model->store().pruneMissingFilesOnDisk();
+        m_model->ensureValidSelection();
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+void DuplicateCleanerView::refresh() {
+    rebuildTopBar();
+    rebuildContent();
+    rebuildActionBar();
+}
+
+void DuplicateCleanerView::rebuildTopBar() {
+    DuplicateScanStore& store = m_model->store();
+    WorkflowTopBarContent content;
+    content.showsSidebar = m_showsSidebar;
+    content.isFullScreen = m_isFullScreen;
+    content.onToggleSidebar = m_callbacks.onToggleSidebar;
+    content.onClose = m_callbacks.onClose;
+    content.icon = QStringLiteral("square.2.layers.3d.top.filled");
+    content.title = localized(QStringLiteral("Duplicate Cleaner"));
+    content.subtitle = m_model->duplicatesSummary();
+    content.isScanning = store.isScanning();
+    content.scanMessage = store.scanProgressText().isEmpty() ? localized(QStringLiteral("Checking files…"))
+                                                             : store.scanProgressText();
+    const auto& derived = m_model->derived();
+    QWidget* center = nullptr;
+    if ((derived.exactGroupsCount >= 1 && derived.perceptualGroupsCount >= 1) || m_model->filter() != DuplicateFilter::all) {
+        auto* picker = new SegmentedPicker({localized(QStringLiteral("All")), localized(QStringLiteral("Identical")),
+                                            localized(QStringLiteral("Similar"))});
+        picker->setCurrentIndex(int(m_model->filter()));
+        picker->setFixedWidth(210);
+        connect(picker, &SegmentedPicker::chosen, this, [this](int index) { m_model->setFilter(DuplicateFilter(index)); });
+        center = picker;
+    }
+    QWidget* trailing = nullptr;
+    if (!store.isScanning()) {
+        trailing = new QWidget;
+        auto* row = new QHBoxLayout(trailing);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        if (store.lastScanDate())
+            row->addWidget(new StudioRefreshButton(localized(QStringLiteral("Scan for duplicates (⌘R)")),
+                                                   [this] { m_model->startScan(); }));
+        if (!derived.visibleGroups.empty() || derived.smallFilesCount > 0 || !store.ignoredGroupKeys().empty()) {
+            auto* more = new WorkflowMoreMenu(QStringLiteral("More duplicate options"), [this](QMenu& menu) {
+                DuplicateScanStore& menuStore = m_model->store();
+                const auto& snapshot = m_model->derived();
+                if (snapshot.smallFilesCount > 0 || m_model->showSmallFiles()) {
+                    const qint64 tiny = snapshot.smallFilesCount;
+                    const QString text = m_model->showSmallFiles()
+                                             ? localized(QStringLiteral("Hide Tiny Files (< 10 KB)"))
+                                         : tiny == 1 ? localized(QStringLiteral("Show 1 Tiny File (< 10 KB)"))
+                                                     : formatted(QStringLiteral("Show %lld Tiny Files (< 10 KB)"), {tiny});
+                    menu.addAction(text, this, [this] { m_model->setShowSmallFiles(!m_model->showSmallFiles()); });
+                }
+                if (const qint64 kept = qint64(menuStore.ignoredGroupKeys().size()); kept > 0)
+                    menu.addAction(kept == 1 ? localized(QStringLiteral("Show 1 Kept-All Group Again"))
+                                             : formatted(QStringLiteral("Show %lld Kept-All Groups Again"), {kept}),
+                                   this, [this] {
+                                       m_model->store().resetIgnoredGroups();
+                                       m_model->startScan();
+                                   });
+                if (snapshot.visibleExactFilesToCleanCount > 0) {
+                    menu.addSeparator();
+                    menu.addAction(localized(QStringLiteral("Move All Identical Copies to Trash…")), this,
+                                   [this] { confirmCleanAll(); });
+                }
+            });
+            row->addWidget(more);
+        }
+    }
+    auto* bar = new StudioWorkflowTopBar(content, center, trailing);
+    if (m_topBar) {
+        delete m_column->replaceWidget(m_topBar, bar);
+        m_topBar->deleteLater();
+    } else {
+        m_column->insertWidget(0, bar);
+    }
+    m_topBar = bar;
+}
+
+void DuplicateCleanerView::rebuildContent() {
+    QWidget* next = nullptr;
+    DuplicateCleanerStates::Hooks hooks;
+    hooks.onChooseFolder = m_callbacks.onChooseFolder;
+    const std::optional<DuplicateStateScreen> screen = DuplicateCleanerStates::screen(*m_model, hooks);
+    if (screen) {
+        QWidget* accessory = screen->accessoryTitle
+                                 ? WorkflowStateView::secondaryButton(*screen->accessoryTitle, screen->accessoryAction)
+                                 : nullptr;
+        if (m_stateView) {
+            if (!(m_stateView->content().state == screen->content.state) ||
+                m_stateView->content().footnote != screen->content.footnote ||
+                m_stateView->content().actionTitle != screen->content.actionTitle || accessory)
+                m_stateView->setContent(screen->content, accessory);
+            return;
+        }
+        m_stateView = new WorkflowStateView(screen->content, accessory);
+        next = m_stateView;
+        m_workspace = nullptr;
+    } else {
+        next = makeWorkspace();
+        m_stateView = nullptr;
+        m_workspace = next;
+    }
+    if (m_content) {
+        delete m_column->replaceWidget(m_content, next);
+        m_content->hide();
+        m_content->deleteLater();
+    } else {
+        m_column->insertWidget(1, next, 1);
+    }
+    m_content = next;
+}
+
+QWidget* DuplicateCleanerView::makeWorkspace() {
+    auto* workspace = new QWidget;
+    auto* row = new QHBoxLayout(workspace);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto* queue = new DuplicateQueueColumn(*m_model);
+    queue->setFixedWidth(int(queueWidth(width() > 0 ? width() : 900)));
+    row->addWidget(queue);
+    auto* stage = new QWidget;
+    auto* column = new QVBoxLayout(stage);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(8);
+    const std::optional<DuplicateGroup> group = m_model->selectedGroup();
+    if (group) {
+        DuplicateScanStore& store = m_model->store();
+        const std::set<std::int64_t> keepIDs = store.keepers(*group);
+        column->addWidget(new TokenLabel(DuplicateTriageHelper::groupVerdictHeadline(*group),
+                                         AppTypography::system(17, QFont::DemiBold), SystemColors::primary()));
+        column->addWidget(new TokenLabel(DuplicateTriageHelper::groupVerdictSubtitle(*group, keepIDs, store.reclaimable(*group), {}),
+                                         AppTypography::system(12), SystemColors::secondary()));
+        auto* cards = new QHBoxLayout;
+        cards->setSpacing(16);
+        const std::vector<DuplicateItem> ordered = m_model->orderedFiles(*group);
+        const DuplicateItem keeper = store.activeKeeper(*group).value_or(group->files.front());
+        std::vector<DuplicateItem> shown{keeper};
+        if (const auto candidate = m_model->comparisonCandidate(ordered, keepIDs)) shown.push_back(*candidate);
+        else
+            for (const DuplicateItem& file : ordered)
+                if (file.id != keeper.id) {
+                    shown.push_back(file);
+                    break;
+                }
+        const QString home = AppPaths::home();
+        const QString groupID = group->id;
+        const std::optional<std::int64_t> focused = m_model->focusedFileID();
+        for (const DuplicateItem& file : shown) {
+            DuplicateComparisonCard::Content card;
+            card.item = file;
+            card.isKept = keepIDs.count(file.id) > 0;
+            card.isFocused = focused == file.id;
+            card.folderLabel = DuplicateTriageHelper::friendlyFolderLocation(file.path, home);
+            card.dimensions = DuplicateTriageHelper::dimensionsText(file, {});
+            card.tag = card.isKept ? DuplicateTriageHelper::recommendationTag(file, *group, {}) : std::nullopt;
+            const std::int64_t id = file.id;
+            card.onKeep = [this, id, groupID] { m_model->keepOnlyFile(id, groupID); };
+            card.onFocus = [this, id] { m_model->focusFile(id); };
+            cards->addWidget(new DuplicateComparisonCard(card), 1);
+        }
+        column->addSpacing(8);
+        column->addLayout(cards, 1);
+        if (group->files.size() > 2) {
+            const qint64 more = qint64(group->files.size()) - qint64(shown.size());
+            column->addWidget(new TokenLabel(more == 1 ? localized(QStringLiteral("1 more copy in this group"))
+                                                       : formatted(QStringLiteral("%lld more copies in this group"), {more}),
+                                             AppTypography::system(11), SystemColors::tertiary()));
+        }
+    } else {
+        column->addStretch(1);
+        auto* none = new TokenLabel(localized(QStringLiteral("No groups match the filters")), AppTypography::system(13),
+                                    SystemColors::secondary());
+        none->setAlignment(Qt::AlignCenter);
+        column->addWidget(none);
+        column->addStretch(1);
+    }
+    row->addWidget(stage, 1);
+    return workspace;
+}
+
+void DuplicateCleanerView::rebuildActionBar() {
+    DuplicateScanStore& store = m_model->store();
+    const std::optional<DuplicateGroup> group = m_model->phase() == DuplicateCleanerModel::Phase::workspace
+                                                    ? m_model->selectedGroup()
+                                                    : std::nullopt;
+    m_actionBar->setLeadingText(m_model->duplicatesSummary().value_or(QString()));
+    m_undo->setCount(qint64(store.undoStack().size()));
+    m_undo->setDisabled(m_model->isOperating());
+    m_keepAll->setVisible(group.has_value());
+    m_keepAll->setEnabled(!m_model->isOperating());
+    const std::vector<DuplicateItem> extra = group ? store.filesToTrash(*group) : std::vector<DuplicateItem>{};
+    m_trash->setVisible(group.has_value());
+    const qint64 count = qint64(extra.size());
+    WorkflowPrimaryButton::Content trash = m_trash->content();
+    trash.title = count == 1 ? localized(QStringLiteral("Move 1 Copy to Trash"))
+                             : formatted(QStringLiteral("Move %lld Copies to Trash"), {count});
+    trash.isDisabled = count == 0 || m_model->isOperating();
+    m_trash->setContent(trash);
+}
+
+void DuplicateCleanerView::confirmCleanAll() {
+    const auto& snapshot = m_model->derived();
+    const qint64 count = snapshot.visibleExactFilesToCleanCount;
+    if (count == 0 || m_model->isOperating()) return;
+    auto* box = new QMessageBox(QMessageBox::Warning,
+                                count == 1 ? localized(QStringLiteral("Move 1 Identical Copy to Trash?"))
+                                           : formatted(QStringLiteral("Move %lld Identical Copies to Trash?"), {count}),
+                                formatted(QStringLiteral("Frees %@ when you empty Trash. Only 100% identical extra copies are "
+                                                         "moved. Look-alike photos stay untouched so you can review them "
+                                                         "yourself. You can undo this anytime."),
+                                          {Formatters::byteCount(snapshot.visibleExactReclaimable)}),
+                                QMessageBox::NoButton, this);
+    QPushButton* move = box->addButton(count == 1 ? localized(QStringLiteral("Move 1 File to Trash"))
+                                                  : formatted(QStringLiteral("Move %lld Files to Trash"), {count}),
+                                       QMessageBox::DestructiveRole);
+    box->addButton(localized(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    m_confirm = box;
+    connect(box, &QMessageBox::finished, this, [this, box, move] {
+        if (box->clickedButton() == move) m_model->cleanAllExactDuplicates();
+        setFocus(Qt::OtherFocusReason);
+    });
+    box->open();
+}
+
+bool DuplicateCleanerView::event(QEvent* event) {
+    // The page's keys win over the window's shortcuts while it has focus.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::NoModifier &&
+            (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Up || key->key() == Qt::Key_Down ||
+             key->key() == Qt::Key_Delete || key->key() == Qt::Key_Backspace)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+void DuplicateCleanerView::keyPressEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_R) {
+        m_model->startScan();
+        return;
+    }
+    if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_Z) {
+        m_model->undoLastAction();
+        return;
+    }
+    if (modifiers != Qt::NoModifier) return QWidget::keyPressEvent(event);
+    const std::optional<DuplicateGroup> group = m_model->selectedGroup();
+    switch (event->key()) {
+    case Qt::Key_Up: m_model->moveSelection(-1); return;
+    case Qt::Key_Down: m_model->moveSelection(1); return;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+        if (!group) return;
+        const std::vector<DuplicateItem> ordered = m_model->orderedFiles(*group);
+        const DuplicateItem focused = m_model->focusedFile(*group);
+        int index = 0;
+        for (int i = 0; i < int(ordered.size()); ++i)
+            if (ordered[std::size_t(i)].id == focused.id) index = i;
+        index = std::clamp(index + (event->key() == Qt::Key_Left ? -1 : 1), 0, int(ordered.size()) - 1);
+        m_model->focusFile(ordered[std::size_t(index)].id);
+        return;
+    }
+    case Qt::Key_Delete:
+    case Qt::Key_Backspace:
+        if (m_model->phase() == DuplicateCleanerModel::Phase::workspace) m_model->trashSelected();
+        return;
+    case Qt::Key_Escape:
+        if (m_callbacks.onClose) m_callbacks.onClose();
+        return;
+    default: break;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,78 @@
+// The duplicate cleaner page of the browsing window: the workflow top bar
+// (title, summary, kind picker, scan button, more menu), then either a state
+// screen or the workspace (the queue of groups on the left, 27 % of the width
+// within 220…260, and the two-up comparison of the keeper and one copy on
+// the right), then the action bar (summary, Undo, Keep All, Move to Trash).
+// It only draws its DuplicateCleanerModel and calls its actions; opening it
+// starts no scan but drops files that left the disk. Keys: Up/Down move
+// through the queue, Left/Right through the copies, Delete trashes the
+// copies, Ctrl+Z undoes, Ctrl+R scans, Escape leaves. GUI thread.
+#pragma once
+
+#include "studiowindow/StudioPageCallbacks.h"
+#include "workflows/duplicates/DuplicateCleanerModel.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QHBoxLayout;
+class QVBoxLayout;
+class StudioWorkflowTopBar;
+class WorkflowActionBar;
+class WorkflowPrimaryButton;
+class WorkflowStateView;
+class WorkflowToolbarButton;
+class WorkflowUndoButton;
+
+class DuplicateCleanerView : public QWidget {
+    Q_OBJECT
+public:
+    DuplicateCleanerView(DuplicateScanStore& store, DuplicateCleanerModel::Environment environment,
+                         StudioPageCallbacks callbacks, bool showsSidebar, bool isFullScreen,
+                         QWidget* parent = nullptr);
+
+    DuplicateCleanerModel& model() const { return *m_model; }
+    // The queue column's width for a page width.
+    static double queueWidth(double width);
+
+    WorkflowStateView* stateView() const { return m_stateView; }
+    QWidget* workspace() const { return m_workspace; }
+    WorkflowPrimaryButton* trashButton() const { return m_trash; }
+    WorkflowUndoButton* undoButton() const { return m_undo; }
+    WorkflowActionBar* actionBar() const { return m_actionBar; }
+    StudioWorkflowTopBar* topBar() const { return m_topBar; }
+    // The clean-all question while it is open.
+    QWidget* confirmation() const { return m_confirm; }
+    void requestCleanAll() { confirmCleanAll(); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    void refresh();
+    void rebuildTopBar();
+    void rebuildContent();
+    void rebuildActionBar();
+    QWidget* makeWorkspace();
+    // The window-modal question before every identical copy goes.
+    void confirmCleanAll();
+
+    std::unique_ptr<DuplicateCleanerModel> m_model;
+    StudioPageCallbacks m_callbacks;
+    bool m_showsSidebar;
+    bool m_isFullScreen;
+    QVBoxLayout* m_column;
+    StudioWorkflowTopBar* m_topBar = nullptr;
+    QWidget* m_content = nullptr;
+    WorkflowStateView* m_stateView = nullptr;
+    QWidget* m_workspace = nullptr;
+    WorkflowActionBar* m_actionBar = nullptr;
+    WorkflowPrimaryButton* m_trash = nullptr;
+    WorkflowToolbarButton* m_keepAll = nullptr;
+    WorkflowUndoButton* m_undo = nullptr;
+    QPointer<QWidget> m_confirm;
+    bool m_refreshQueued = false;
+    bool m_pruned = false;
+};

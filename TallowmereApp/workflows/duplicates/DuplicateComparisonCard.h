@@ -1,0 +1,42 @@
+// One copy of a duplicate group on the comparison stage: its role badge
+// ("Keeping" or "Moving to Trash"), a file symbol, the name, the folder that
+// tells it apart, size, date and picture size, the recommendation tag, and a
+// "Keep This Copy" button on a copy that is going. Kept copies get a green
+// edge, copies to trash a red one. Draws values; GUI thread.
+#pragma once
+
+#include "cleanup/DuplicateItem.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class WorkflowRowActionButton;
+
+class DuplicateComparisonCard : public QWidget {
+    Q_OBJECT
+public:
+    struct Content {
+        DuplicateItem item;
+        bool isKept = false;
+        bool isFocused = false;
+        QString folderLabel;
+        std::optional<QString> dimensions;
+        std::optional<QString> tag;
+        std::function<void()> onKeep;
+        std::function<void()> onFocus;
+    };
+    explicit DuplicateComparisonCard(Content content, QWidget* parent = nullptr);
+    const Content& content() const { return m_content; }
+    WorkflowRowActionButton* keepButton() const { return m_keep; }
+    QSize sizeHint() const override { return {260, 300}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent*) override;
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    Content m_content;
+    WorkflowRowActionButton* m_keep = nullptr;
+};

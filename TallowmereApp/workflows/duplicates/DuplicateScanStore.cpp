@@ -1,0 +1,266 @@
+// DuplicateScanStore: its state, the keeper rules, signatures, the freshness
+// label and the cache file. Scanning is in DuplicateScanStoreScan.cpp, the
+// dismiss, removal and restore operations in DuplicateScanStoreRecords.cpp.
+#include "workflows/duplicates/DuplicateScanStore.h"
+
+#include "components/StringTable.h"
+#include "shelf/RememberedFiles.h"
+#include "workflows/duplicates/DuplicateCacheFile.h"
+
+#include "Platform/Calendar.h"
+#include "Platform/DateTimeText.h"
+#include "Platform/SerialQueue.h"
+#include "Platform/WriteReplacing.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+DuplicateScanStore& DuplicateScanStore::shared() {
+    // Made on first use and never released: the undo history lives as long
+    // as the application.
+    static DuplicateScanStore* store = new DuplicateScanStore();
+    return *store;
+}
+
+DuplicateScanStore::DuplicateScanStore() : DuplicateScanStore(Options{}) {}
+
+DuplicateScanStore::DuplicateScanStore(Options options, QObject* parent)
+    : QObject(parent), m_options(std::move(options)),
+      m_saveQueue(std::make_unique<SerialQueue>(QStringLiteral("com.tallowmere.duplicates.save"))) {
+    m_cachePath = RememberedFiles::storeFolder(m_options.directory) + QLatin1Char('/') +
+                  QLatin1String(cacheFileName);
+    load();
+}
+
+DuplicateScanStore::~DuplicateScanStore() {
+    cancelScan();
+    // The queue's destructor runs the saves already asked for.
+}
+
+bool DuplicateScanStore::isImage(const DuplicateItem& item) {
+    return imageExtensions.contains(QFileInfo(item.path).suffix().toLower());
+}
+
+double DuplicateScanStore::now() const {
+    if (m_options.now) return m_options.now();
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+
+bool DuplicateScanStore::exists(const QString& path) const {
+    if (m_options.exists) return m_options.exists(path);
+    return QFileInfo::exists(path);
+}
+
+void DuplicateScanStore::notify(void (DuplicateScanStore::*signal)()) {
+    ++m_revision;
+    Q_EMIT(this->*signal)();
+    Q_EMIT changed();
+}
+
+void DuplicateScanStore::setDuplicateGroups(std::vector<DuplicateGroup> groups) {
+    assign(m_duplicateGroups, std::move(groups), &DuplicateScanStore::duplicateGroupsChanged);
+}
+
+void DuplicateScanStore::pushUndoAction(DuplicateUndoAction action) {
+    m_undoStack.push_back(std::move(action));
+    notify(&DuplicateScanStore::undoStackChanged);
+}
+
+bool DuplicateScanStore::removeUndoAction(const QUuid& id) {
+    const auto found = std::find_if(m_undoStack.begin(), m_undoStack.end(),
+                                    [&](const DuplicateUndoAction& action) { return action.id == id; });
+    if (found == m_undoStack.end()) return false;
+    m_undoStack.erase(found);
+    notify(&DuplicateScanStore::undoStackChanged);
+    return true;
+}
+
+void DuplicateScanStore::eraseKeeperEntries(const QString& groupID) {
+    m_customKeepers.erase(groupID);
+    notify(&DuplicateScanStore::customKeepersChanged);
+    m_multiKeepers.erase(groupID);
+    notify(&DuplicateScanStore::multiKeepersChanged);
+}
+
+void DuplicateScanStore::setScanning(bool scanning) {
+    assign(m_isScanning, scanning, &DuplicateScanStore::isScanningChanged);
+}
+
+void DuplicateScanStore::setProgressText(const QString& text) {
+    assign(m_scanProgressText, text, &DuplicateScanStore::scanProgressTextChanged);
+}
+
+void DuplicateScanStore::setScanFailed(bool failed) {
+    assign(m_scanFailed, failed, &DuplicateScanStore::scanFailedChanged);
+}
+
+// --- keepers
+
+std::optional<DuplicateItem> DuplicateScanStore::activeKeeper(const DuplicateGroup& group) const {
+    if (const auto custom = m_customKeepers.find(group.id); custom != m_customKeepers.end())
+        for (const DuplicateItem& file : group.files)
+            if (file.id == custom->second) return file;
+    if (const auto multi = m_multiKeepers.find(group.id); multi != m_multiKeepers.end())
+        for (const DuplicateItem& file : group.files)
+            if (multi->second.count(file.id)) return file;
+    return group.keeper();
+}
+
+std::set<std::int64_t> DuplicateScanStore::keepers(const DuplicateGroup& group) const {
+    if (const auto multi = m_multiKeepers.find(group.id); multi != m_multiKeepers.end()) {
+        std::set<std::int64_t> kept;
+        for (const DuplicateItem& file : group.files)
+            if (multi->second.count(file.id)) kept.insert(file.id);
+        if (!kept.empty()) return kept;
+    }
+    if (const auto keeper = activeKeeper(group)) return {keeper->id};
+    return {};
+}
+
+std::vector<DuplicateItem> DuplicateScanStore::filesToTrash(const DuplicateGroup& group) const {
+    const std::set<std::int64_t> kept = keepers(group);
+    std::vector<DuplicateItem> files;
+    for (const DuplicateItem& file : group.files)
+        if (!kept.count(file.id)) files.push_back(file);
+    return files;
+}
+
+std::int64_t DuplicateScanStore::reclaimable(const DuplicateGroup& group) const {
+    if (group.files.size() < 2) return 0;
+    std::int64_t bytes = 0;
+    for (const DuplicateItem& file : filesToTrash(group)) bytes += file.size;
+    return bytes;
+}
+
+void DuplicateScanStore::setCustomKeeper(const QString& groupID, std::int64_t keeperID) {
+    m_multiKeepers.erase(groupID);
+    notify(&DuplicateScanStore::multiKeepersChanged);
+    m_customKeepers[groupID] = keeperID;
+    notify(&DuplicateScanStore::customKeepersChanged);
+    save();
+}
+
+bool DuplicateScanStore::toggleKeeper(std::int64_t itemID, const DuplicateGroup& group) {
+    const bool member = std::any_of(group.files.begin(), group.files.end(),
+                                    [&](const DuplicateItem& file) { return file.id == itemID; });
+    if (!member) return false;
+    std::set<std::int64_t> kept = keepers(group);
+    if (kept.count(itemID)) {
+        if (kept.size() < 2) return false;
+        kept.erase(itemID);
+    } else {
+        kept.insert(itemID);
+    }
+    if (kept.size() == 1) {
+        m_multiKeepers.erase(group.id);
+        notify(&DuplicateScanStore::multiKeepersChanged);
+        m_customKeepers[group.id] = *kept.begin();
+        notify(&DuplicateScanStore::customKeepersChanged);
+        save();
+        return true;
+    }
+    m_multiKeepers[group.id] = kept;
+    notify(&DuplicateScanStore::multiKeepersChanged);
+    const auto custom = m_customKeepers.find(group.id);
+    if (custom == m_customKeepers.end() || !kept.count(custom->second)) {
+        for (const DuplicateItem& file : group.files)
+            if (kept.count(file.id)) {
+                m_customKeepers[group.id] = file.id;
+                break;
+            }
+        notify(&DuplicateScanStore::customKeepersChanged);
+    }
+    save();
+    return true;
+}
+
+void DuplicateScanStore::resetToBestSingleKeeper(const DuplicateGroup& group) {
+    eraseKeeperEntries(group.id);
+    save();
+}
+
+void DuplicateScanStore::setSingleKeepers(
+    const std::vector<std::pair<QString, std::optional<std::int64_t>>>& choices) {
+    if (choices.empty()) return;
+    for (const auto& [groupID, keeperID] : choices) {
+        m_multiKeepers.erase(groupID);
+        if (keeperID) m_customKeepers[groupID] = *keeperID;
+        else m_customKeepers.erase(groupID);
+    }
+    notify(&DuplicateScanStore::multiKeepersChanged);
+    notify(&DuplicateScanStore::customKeepersChanged);
+    save();
+}
+
+// --- dismissals
+
+QString DuplicateScanStore::signature(const DuplicateGroup& group) {
+    QStringList paths;
+    paths.reserve(qsizetype(group.files.size()));
+    for (const DuplicateItem& file : group.files) {
+        // Standardised as a file URL's path: "." and ".." components go.
+        QString path = QDir::cleanPath(file.path);
+        paths.push_back(path);
+    }
+    std::sort(paths.begin(), paths.end(), [](const QString& a, const QString& b) { return a < b; });
+    return DuplicateGroup::kindText(group.kind) + QLatin1Char('|') + paths.join(QChar(u'\0'));
+}
+
+void DuplicateScanStore::resetIgnoredGroups() {
+    if (m_ignoredGroupKeys.empty()) return;
+    m_ignoredGroupKeys.clear();
+    notify(&DuplicateScanStore::ignoredGroupKeysChanged);
+    save();
+}
+
+std::optional<QString> DuplicateScanStore::scanFreshnessLabel(double nowSeconds) const {
+    if (!m_lastScanDate) return std::nullopt;
+    if (nowSeconds - *m_lastScanDate < 120) return StringTable::localized(QStringLiteral("Checked just now"));
+    const Calendar calendar = m_options.calendar ? *m_options.calendar : Calendar::current();
+    if (calendar.isSameDay(nowSeconds, *m_lastScanDate))
+        return StringTable::formatted(QStringLiteral("Checked today, %@"),
+                                      {DateTimeText::shortTime(*m_lastScanDate, calendar)});
+    return StringTable::formatted(QStringLiteral("Checked %@"),
+                                  {calendar.mediumDate(*m_lastScanDate, calendar.localeName())});
+}
+
+// --- the cache file
+
+void DuplicateScanStore::load() {
+    QFile file(m_cachePath);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return;
+    const std::optional<DuplicateCacheFile::Payload> payload = DuplicateCacheFile::decode(file.readAll());
+    // An unreadable file leaves the store as on a first launch; it stays on
+    // disk until the next save replaces it.
+    if (!payload) return;
+    assign(m_lastScanDate, std::optional<double>(payload->lastScanDate), &DuplicateScanStore::lastScanDateChanged);
+    assign(m_scannedFilesCount, payload->scannedFilesCount, &DuplicateScanStore::scannedFilesCountChanged);
+    assign(m_visualImageCount, payload->visualImageCount, &DuplicateScanStore::visualImageCountChanged);
+    assign(m_duplicateGroups, payload->groups, &DuplicateScanStore::duplicateGroupsChanged);
+    assign(m_customKeepers, payload->customKeepers, &DuplicateScanStore::customKeepersChanged);
+    assign(m_multiKeepers, payload->multiKeepers, &DuplicateScanStore::multiKeepersChanged);
+    assign(m_ignoredGroupKeys, payload->ignoredGroupKeys, &DuplicateScanStore::ignoredGroupKeysChanged);
+}
+
+void DuplicateScanStore::save() {
+    if (!m_lastScanDate) return;
+    DuplicateCacheFile::Payload payload{*m_lastScanDate, m_scannedFilesCount, m_visualImageCount, m_duplicateGroups,
+                                        m_customKeepers, m_multiKeepers, m_ignoredGroupKeys};
+    m_saveQueue->async([payload = std::move(payload), path = m_cachePath] {
+        // Failures are silent: the store in memory is what counts, and the
+        // next save writes it again.
+        try {
+            const QByteArray text = DuplicateCacheFile::encode(payload);
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            writeReplacing(text, path);
+        } catch (const std::exception&) {
+        }
+    });
+}
+
+void DuplicateScanStore::flushSaves() {
+    m_saveQueue->sync([] {});
+}

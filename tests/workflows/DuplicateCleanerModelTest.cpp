@@ -1,0 +1,373 @@
+// The duplicate cleaner's model: the derived queue, selection repair, the
+// summary texts, and trash, clean-all, undo and dismiss over fake files and
+// over real ones in a scratch Trash (the same file reached by two paths is
+// never trashed).
+#include "support/TestSupport.h"
+
+#include "workflows/duplicates/DuplicateCacheFile.h"
+#include "workflows/duplicates/DuplicateCleanerModel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <mutex>
+
+namespace {
+
+DuplicateItem item(std::int64_t id, const QString& path, std::int64_t size = 20000, double modified = 0) {
+    return {id, path, size, modified, std::nullopt, std::nullopt};
+}
+
+DuplicateGroup group(const QString& id, std::vector<DuplicateItem> files,
+                     DuplicateGroup::MatchKind kind = DuplicateGroup::MatchKind::exact) {
+    return {id, kind, 1.0, std::move(files), std::nullopt};
+}
+
+// Files that exist in memory: a path's facts, its bytes' token, and the Trash.
+class FakeFiles : public DuplicateFileOps {
+public:
+    struct File {
+        std::int64_t size;
+        double modified;
+        int content;
+        std::uint64_t inode;
+    };
+    std::mutex lock;
+    std::map<QString, File> files;
+    std::map<QString, File> trashed;
+    std::set<QString> refuseTrash;
+    std::set<QString> refuseRestore;
+    std::uint64_t nextInode = 1;
+
+    void add(const QString& path, std::int64_t size, int content, double modified = 0) {
+        std::lock_guard guard(lock);
+        files[path] = {size, modified, content, nextInode++};
+    }
+    std::optional<Facts> facts(const QString& path) override {
+        std::lock_guard guard(lock);
+        const auto found = files.find(path);
+        if (found == files.end()) return std::nullopt;
+        return Facts{found->second.size, found->second.modified, {1, found->second.inode}, true};
+    }
+    bool identical(const QString& a, const QString& b, std::int64_t) override {
+        std::lock_guard guard(lock);
+        return files.count(a) && files.count(b) && files[a].content == files[b].content;
+    }
+    std::optional<QString> trash(const QString& path) override {
+        std::lock_guard guard(lock);
+        if (refuseTrash.count(path) || !files.count(path)) return std::nullopt;
+        const QString where = "/Trash/files/" + QString::number(trashed.size()) + QFileInfo(path).fileName();
+        trashed[where] = files[path];
+        files.erase(path);
+        return where;
+    }
+    bool exists(const QString& path) override {
+        std::lock_guard guard(lock);
+        return files.count(path) > 0;
+    }
+    bool makeFolder(const QString&) override { return true; }
+    bool restore(const QString& trashedPath, const QString& destination) override {
+        std::lock_guard guard(lock);
+        if (refuseRestore.count(trashedPath) || !trashed.count(trashedPath) || files.count(destination)) return false;
+        files[destination] = trashed[trashedPath];
+        trashed.erase(trashedPath);
+        return true;
+    }
+    CloneResult clone(const QString&, const QString&) override { return {0, QString("unsupported")}; }
+};
+
+struct Rig {
+    TempFolder folder;
+    std::shared_ptr<FakeFiles> files = std::make_shared<FakeFiles>();
+    std::unique_ptr<DuplicateScanStore> store;
+    std::unique_ptr<DuplicateCleanerModel> model;
+    std::vector<DuplicateCleanerModel::Toast> toasts;
+    std::set<QString> cloaked;
+
+    explicit Rig(std::vector<DuplicateGroup> groups, std::shared_ptr<DuplicateFileOps> ops = nullptr) {
+        DuplicateCacheFile::Payload payload;
+        payload.lastScanDate = 1'800'000'000;
+        payload.groups = std::move(groups);
+        QFile cache(folder.file("duplicate_cache.json"));
+        EXPECT_TRUE(cache.open(QIODevice::WriteOnly));
+        cache.write(DuplicateCacheFile::encode(payload));
+        cache.close();
+        DuplicateScanStore::Options options;
+        options.directory = folder.path();
+        store = std::make_unique<DuplicateScanStore>(options);
+        DuplicateCleanerModel::Environment environment;
+        environment.files = ops ? ops : std::static_pointer_cast<DuplicateFileOps>(files);
+        environment.toast = [this](const DuplicateCleanerModel::Toast& toast) { toasts.push_back(toast); };
+        environment.isCloaked = [this](const QString& path) {
+            for (const QString& folderPath : cloaked)
+                if (path.startsWith(folderPath + "/")) return true;
+            return false;
+        };
+        environment.roots = [] { return QStringList{"/home/u/A", "/home/u/B", "/home/u/C", "/home/u/D"}; };
+        model = std::make_unique<DuplicateCleanerModel>(*store, environment);
+    }
+    void waitForOperation() {
+        QSignalSpy finished(model.get(), &DuplicateCleanerModel::operationFinished);
+        if (!model->isOperating()) return;
+        ASSERT_TRUE(finished.wait(20000));
+    }
+    QString lastToast() const { return toasts.empty() ? QString() : toasts.back().message; }
+};
+
+std::vector<QString> ids(const std::vector<DuplicateGroup>& groups) {
+    std::vector<QString> out;
+    for (const DuplicateGroup& g : groups) out.push_back(g.id);
+    return out;
+}
+
+} // namespace
+
+TEST(DuplicateCleanerModel, DerivedQueueFiltersSortsAndCounts) {
+    Rig rig({
+        group("tiny", {item(1, "/x/a.txt", 9999), item(2, "/x/b.txt", 9999)}),
+        group("edge", {item(3, "/x/c.txt", 10000, 5), item(4, "/x/d.txt", 10000, 9)}),
+        group("photos", {item(5, "/home/u/Photos/one.jpg", 30000, 1), item(6, "/home/u/Other/two.jpg", 30000, 2),
+                         item(7, "/home/u/Other/three.jpg", 30000, 3)}),
+        group("alike", {item(8, "/p/a.png", 50000), item(9, "/p/b.png", 40000)}, DuplicateGroup::MatchKind::perceptual),
+        group("video", {item(10, "/v/Zeta.mp4", 40000, 20), item(11, "/v/zeta copy.mp4", 40000, 30)}),
+    });
+    DuplicateCleanerModel& model = *rig.model;
+    const auto& snapshot = model.derived();
+    EXPECT_EQ(ids(snapshot.filteredGroups), (std::vector<QString>{"edge", "photos", "alike", "video"}));
+    EXPECT_EQ(snapshot.smallFilesCount, 1) << "9,999 is tiny, 10,000 is not";
+    EXPECT_EQ(snapshot.exactGroupsCount, 4);
+    EXPECT_EQ(snapshot.perceptualGroupsCount, 1);
+    EXPECT_EQ(snapshot.visibleExactFilesToCleanCount, 5);
+
+    struct Case {
+        const char* name;
+        std::function<void(DuplicateCleanerModel&)> set;
+        std::vector<QString> expected;
+        int activeFilters;
+    };
+    const std::vector<Case> cases = {
+        {"search of spaces is none", [](auto& m) { m.setSearchQuery("   "); }, {"edge", "photos", "alike", "video"}, 0},
+        {"search matches a folder, any case", [](auto& m) { m.setSearchQuery("PHOTOS"); }, {"photos"}, 1},
+        {"exact only", [](auto& m) { m.setFilter(DuplicateFilter::exact); }, {"edge", "photos", "video"}, 0},
+        {"videos", [](auto& m) { m.setMediaFilter(DuplicateMediaFilter::videos); }, {"video"}, 1},
+        {"most copies", [](auto& m) { m.setSortOrder(DuplicateSortOrder::mostCopies); },
+         {"photos", "alike", "video", "edge"}, 1},
+        {"newest", [](auto& m) { m.setSortOrder(DuplicateSortOrder::newest); }, {"video", "edge", "photos", "alike"}, 1},
+        {"name", [](auto& m) { m.setSortOrder(DuplicateSortOrder::name); }, {"alike", "edge", "photos", "video"}, 1},
+        {"small files shown", [](auto& m) { m.setShowSmallFiles(true); }, {"tiny", "edge", "photos", "alike", "video"}, 1},
+    };
+    for (const Case& c : cases) {
+        model.setFilter(DuplicateFilter::all);
+        model.resetFilters();
+        c.set(model);
+        EXPECT_EQ(ids(model.derived().filteredGroups), c.expected) << c.name;
+        EXPECT_EQ(model.activeFilterCount(), c.activeFilters) << c.name;
+    }
+    // A tiny group hidden by the search is not counted.
+    model.resetFilters();
+    model.setSearchQuery("zeta");
+    EXPECT_EQ(model.derived().smallFilesCount, 0);
+    model.resetFilters();
+
+    // Summary and folder scope.
+    EXPECT_EQ(model.duplicatesSummary().value_or(""), "4 groups · 150 KB can be freed");
+    EXPECT_EQ(model.folderScopeText(), "A, B and 2 more");
+
+    // Cloaking: a two-file group with one cloaked file leaves; a three-file
+    // group keeps two.
+    rig.cloaked = {"/home/u/Photos", "/v"};
+    model.setSearchQuery("x");
+    model.setSearchQuery("");
+    EXPECT_EQ(ids(model.derived().filteredGroups), (std::vector<QString>{"edge", "photos", "alike"}));
+    EXPECT_EQ(model.derived().filteredGroups[1].files.size(), 2u);
+}
+
+TEST(DuplicateCleanerModel, SelectionRepairAndOrderedFiles) {
+    Rig rig({
+        group("a", {item(1, "/a/1", 20000, 1), item(2, "/a/2", 20000, 2)}),
+        group("b", {item(3, "/b/Photos/1.jpg", 20000, 1), item(4, "/b/2.jpg", 20000, 2)}),
+    });
+    DuplicateCleanerModel& model = *rig.model;
+    EXPECT_EQ(model.selectedGroup()->id, "a");
+    model.selectGroup("b");
+    EXPECT_EQ(model.focusedFileID(), 3) << "the keeper";
+    model.setSearchQuery("/a");
+    EXPECT_EQ(model.selectedGroup()->id, "a") << "a hidden focus falls back";
+    model.ensureValidSelection();
+    EXPECT_EQ(model.focusedGroupID(), "a");
+    EXPECT_EQ(model.focusedFileID(), 1);
+    model.setSearchQuery("nothing matches");
+    model.ensureValidSelection();
+    EXPECT_FALSE(model.focusedGroupID());
+    EXPECT_FALSE(model.selectedGroup());
+    EXPECT_FALSE(model.duplicatesSummary());
+    model.setSearchQuery("");
+
+    // A chosen second keeper lists first; a kept focused file is no candidate.
+    const DuplicateGroup a = model.derived().filteredGroups[0];
+    rig.store->setCustomKeeper("a", 2);
+    const auto ordered = model.orderedFiles(a);
+    EXPECT_EQ(ordered[0].id, 2);
+    model.focusFile(2);
+    EXPECT_EQ(model.comparisonCandidate(ordered, {2})->id, 1);
+    EXPECT_FALSE(model.comparisonCandidate(ordered, {1, 2}));
+    model.moveSelection(5);
+    EXPECT_EQ(model.selectedGroup()->id, "b");
+    model.moveSelection(-5);
+    EXPECT_EQ(model.selectedGroup()->id, "a");
+}
+
+TEST(DuplicateCleanerModel, TrashChecksEveryCopyAndUndoPutsThemBack) {
+    Rig rig({group("g", {item(1, "/g/keep.txt", 20000, 1), item(2, "/g/b.txt", 20000, 2),
+                         item(3, "/g/c.txt", 20000, 3), item(4, "/g/d.txt", 20000, 4)})});
+    rig.files->add("/g/keep.txt", 20000, 7);
+    rig.files->add("/g/b.txt", 20000, 7);
+    rig.files->add("/g/c.txt", 20000, 8);  // edited since the scan
+    rig.files->add("/g/d.txt", 20000, 7);
+    DuplicateCleanerModel& model = *rig.model;
+    model.trashSelected();
+    EXPECT_TRUE(model.isOperating());
+    model.trashSelected();  // ignored while one runs
+    model.dismissGroup(*model.selectedGroup());  // ignored while one runs
+    rig.waitForOperation();
+    EXPECT_EQ(rig.lastToast(), "Moved 2 copies to Trash (40 KB)");
+    ASSERT_EQ(rig.store->undoStack().size(), 1u);
+    EXPECT_EQ(rig.store->undoStack()[0].description, "Moved 2 copies to Trash");
+    ASSERT_EQ(rig.store->duplicateGroups().size(), 1u);
+    EXPECT_EQ(rig.store->duplicateGroups()[0].files.size(), 2u) << "the edited copy stays";
+    EXPECT_TRUE(rig.files->exists("/g/c.txt"));
+
+    // Someone writes a new file where b.txt was: undo never overwrites it.
+    rig.files->add("/g/b.txt", 5, 99);
+    const auto undo = rig.toasts.back().action;
+    undo();
+    rig.waitForOperation();
+    EXPECT_EQ(rig.lastToast(), "Restored 2 files from Trash");
+    EXPECT_TRUE(rig.files->exists("/g/b (Restored).txt"));
+    EXPECT_TRUE(rig.files->exists("/g/d.txt"));
+    EXPECT_TRUE(rig.store->undoStack().empty());
+    ASSERT_EQ(rig.store->duplicateGroups().size(), 1u);
+    EXPECT_EQ(rig.store->duplicateGroups()[0].files.size(), 4u);
+    // The toast's Undo of an entry that is gone does nothing more.
+    undo();
+    EXPECT_FALSE(model.isOperating());
+}
+
+TEST(DuplicateCleanerModel, TrashFailuresAndTheirToasts) {
+    struct Case {
+        const char* name;
+        DuplicateGroup::MatchKind kind;
+        bool keeperGone;
+        bool refuse;
+        QString toast;
+    };
+    const std::vector<Case> cases = {
+        {"look-alike keeper deleted", DuplicateGroup::MatchKind::perceptual, true, false,
+         "Files changed since scanning. Scan again before moving to Trash."},
+        {"every trash call fails", DuplicateGroup::MatchKind::perceptual, false, true,
+         "Could not move duplicates to Trash. Check folder permissions."},
+    };
+    for (const Case& c : cases) {
+        Rig rig({group("g", {item(1, "/g/a.jpg", 20000, 1), item(2, "/g/b.jpg", 20000, 2)}, c.kind)});
+        if (!c.keeperGone) rig.files->add("/g/a.jpg", 20000, 1, 1);
+        rig.files->add("/g/b.jpg", 20000, 2, 2);
+        if (c.refuse) rig.files->refuseTrash.insert("/g/b.jpg");
+        rig.model->trashSelected();
+        rig.waitForOperation();
+        EXPECT_EQ(rig.lastToast(), c.toast) << c.name;
+        EXPECT_TRUE(rig.store->undoStack().empty()) << c.name;
+        EXPECT_TRUE(rig.files->exists("/g/b.jpg")) << c.name;
+    }
+    // A look-alike copy whose size changed since the scan stays.
+    Rig changed({group("g", {item(1, "/g/a.jpg", 20000, 1), item(2, "/g/b.jpg", 20000, 2)},
+                       DuplicateGroup::MatchKind::perceptual)});
+    changed.files->add("/g/a.jpg", 20000, 1, 1);
+    changed.files->add("/g/b.jpg", 25000, 2, 2);
+    changed.model->trashSelected();
+    changed.waitForOperation();
+    EXPECT_TRUE(changed.files->exists("/g/b.jpg"));
+}
+
+TEST(DuplicateCleanerModel, CleanAllDismissAndKeepers) {
+    Rig rig({
+        group("one", {item(1, "/o/1", 20000, 1), item(2, "/o/2", 20000, 2)}),
+        group("two", {item(3, "/t/1", 30000, 1), item(4, "/t/2", 30000, 2), item(5, "/t/3", 30000, 3)}),
+        group("alike", {item(6, "/p/1.jpg", 20000), item(7, "/p/2.jpg", 20000)}, DuplicateGroup::MatchKind::perceptual),
+    });
+    rig.files->add("/o/1", 20000, 1);
+    rig.files->add("/o/2", 20000, 1);
+    rig.files->add("/t/1", 30000, 2);
+    rig.files->add("/t/2", 30000, 2);
+    rig.files->add("/t/3", 30000, 3);  // changed
+    rig.model->setFilter(DuplicateFilter::perceptual);  // the queue hides them; clean-all does not
+    rig.model->cleanAllExactDuplicates();
+    rig.waitForOperation();
+    EXPECT_EQ(rig.lastToast(), "Moved 2 identical copies to Trash (50 KB freed on empty) · 1 skipped (changed)");
+    ASSERT_EQ(rig.store->undoStack().size(), 1u);
+    EXPECT_EQ(rig.store->undoStack()[0].description, "Cleaned 2 identical duplicate files");
+    EXPECT_EQ(rig.store->undoStack()[0].snapshotGroups.size(), 2u);
+    rig.model->setFilter(DuplicateFilter::all);
+
+    // Dismiss, then the toast's Undo brings the group back.
+    const DuplicateGroup alike = rig.store->duplicateGroups().back();
+    rig.model->dismissGroup(alike);
+    EXPECT_EQ(rig.lastToast(), "Kept all copies in \"1.jpg\"");
+    EXPECT_EQ(rig.store->ignoredGroupKeys().size(), 1u);
+    rig.toasts.back().action();
+    EXPECT_EQ(rig.lastToast(), "Brought back skipped duplicate group");
+    EXPECT_TRUE(rig.store->ignoredGroupKeys().empty());
+    EXPECT_EQ(rig.model->focusedGroupID(), "alike");
+
+    // The last keeper cannot be toggled off.
+    rig.model->toggleTileKeeper(alike.files[0], alike);
+    EXPECT_EQ(rig.lastToast(), "Keep at least one copy safe in this group");
+    rig.model->keepOnlyFile(7, "alike");
+    EXPECT_EQ(rig.store->customKeepers().at("alike"), 7);
+    EXPECT_EQ(rig.model->focusedFileID(), 7);
+}
+
+TEST(DuplicateCleanerModel, RestoreNamesNeverReplace) {
+    struct Case {
+        QString original;
+        std::set<QString> taken;
+        QString expected;
+    };
+    const std::vector<Case> cases = {
+        {"/f/a.jpg", {}, "/f/a.jpg"},
+        {"/f/a.jpg", {"/f/a.jpg"}, "/f/a (Restored).jpg"},
+        {"/f/a.jpg", {"/f/a.jpg", "/f/a (Restored).jpg"}, "/f/a (Restored 2).jpg"},
+        {"/f/README", {"/f/README"}, "/f/README (Restored)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DuplicateCleanerModel::restoreDestination(c.original, [&](const QString& p) { return c.taken.count(p) > 0; }),
+                  c.expected);
+}
+
+TEST(DuplicateCleanerModel, RealFilesTheSameFileUnderTwoPathsIsNeverTrashed) {
+    TempFolder disk;
+    const QString keeper = disk.write("real/keeper.txt", QByteArray(20000, 'k'));
+    const QString copy = disk.write("real/copy.txt", QByteArray(20000, 'k'));
+    ASSERT_TRUE(QFile::link(disk.file("real"), disk.file("alias")));
+    const QString sameFile = disk.file("alias/keeper.txt");
+    const QString trash = disk.file("Trash");
+    Rig rig({group("g", {item(1, keeper, 20000, 1), item(2, sameFile, 20000, 2), item(3, copy, 20000, 3)})},
+            DuplicateFileOps::system(trash));
+    rig.model->trashSelected();
+    rig.waitForOperation();
+    EXPECT_TRUE(QFile::exists(keeper)) << "the only data stays";
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_EQ(rig.lastToast(), "Moved \"copy.txt\" to Trash (20 KB)");
+    EXPECT_EQ(QDir(trash + "/files").entryList(QDir::Files).size(), 1);
+
+    // Undo with the old place free: back in place, no record left behind.
+    rig.toasts.back().action();
+    rig.waitForOperation();
+    EXPECT_TRUE(QFile::exists(copy));
+    EXPECT_TRUE(QDir(trash + "/files").entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(trash + "/info").entryList(QDir::Files).isEmpty());
+    QFile restored(copy);
+    ASSERT_TRUE(restored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(restored.readAll(), QByteArray(20000, 'k'));
+}

@@ -1,0 +1,152 @@
+// The duplicate cleaner page: its geometry and keys, and its states drawn in
+// light and dark (never scanned, scanning, scan error, clean, only tiny
+// groups, the workspace with a two-up comparison); when TALLOWMERE_SHOTS
+// names a folder the pictures are written there (dup-<state>-<look>.png).
+#include "support/TestSupport.h"
+
+#include "components/ApplicationAppearance.h"
+#include "components/PlatformFlags.h"
+#include "workflows/duplicates/DuplicateCacheFile.h"
+#include "workflows/duplicates/DuplicateCleanerView.h"
+#include "workflows/kit/WorkflowPrimaryButton.h"
+#include "workflows/kit/WorkflowStateView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+void keep(const QImage& shot, const QString& name) {
+    const QString outDir = qEnvironmentVariable("TALLOWMERE_SHOTS");
+    if (outDir.isEmpty()) return;
+    QDir().mkpath(outDir);
+    shot.save(outDir + QLatin1Char('/') + name);
+}
+
+DuplicateItem item(std::int64_t id, const QString& path, std::int64_t size, double modified,
+                   std::optional<std::int64_t> width = {}, std::optional<std::int64_t> height = {}) {
+    return {id, path, size, modified, width, height};
+}
+
+// A store over a cache file written from `groups` (none: never scanned).
+std::unique_ptr<DuplicateScanStore> storeWith(const TempFolder& folder, std::optional<std::vector<DuplicateGroup>> groups,
+                                              std::int64_t scanned = 1234, std::int64_t images = 0) {
+    if (groups) {
+        DuplicateCacheFile::Payload payload;
+        payload.lastScanDate = 1'800'000'000;
+        payload.scannedFilesCount = scanned;
+        payload.visualImageCount = images;
+        payload.groups = *groups;
+        QFile cache(folder.file("duplicate_cache.json"));
+        EXPECT_TRUE(cache.open(QIODevice::WriteOnly));
+        cache.write(DuplicateCacheFile::encode(payload));
+    }
+    DuplicateScanStore::Options options;
+    options.directory = folder.path();
+    options.exists = [](const QString&) { return true; };
+    return std::make_unique<DuplicateScanStore>(options);
+}
+
+DuplicateCleanerModel::Environment environment(std::function<void()>* engineReply = nullptr) {
+    DuplicateCleanerModel::Environment env;
+    env.toast = [](const DuplicateCleanerModel::Toast&) {};
+    env.roots = [] { return QStringList{"/home/u/Pictures", "/home/u/Documents"}; };
+    env.engine = [engineReply](std::function<void(DuplicateScanStore::SourceResult)> reply) {
+        if (engineReply) *engineReply = [reply] { reply(DuplicateScanStore::SourceFailure::indexUnavailable); };
+    };
+    return env;
+}
+
+std::vector<DuplicateGroup> sampleGroups() {
+    return {
+        {"exact-1", DuplicateGroup::MatchKind::exact, 1.0,
+         {item(1, "/home/u/Pictures/Trip/beach.jpg", 4'200'000, 1'700'000'000, 4032, 3024),
+          item(2, "/home/u/Downloads/beach.jpg", 4'200'000, 1'750'000'000, 4032, 3024)},
+         std::nullopt},
+        {"exact-2", DuplicateGroup::MatchKind::exact, 1.0,
+         {item(3, "/home/u/Documents/Taxes 2025.pdf", 880'000, 1'700'000'000),
+          item(4, "/home/u/Desktop/Taxes 2025.pdf", 880'000, 1'710'000'000),
+          item(5, "/home/u/Documents/Old/Taxes 2025.pdf", 880'000, 1'720'000'000)},
+         std::nullopt},
+        {"perceptual-6", DuplicateGroup::MatchKind::perceptual, 0.93,
+         {item(6, "/home/u/Pictures/dog.png", 2'000'000, 1'700'000'000, 2000, 1500),
+          item(7, "/home/u/Pictures/dog small.png", 600'000, 1'700'000'100, 1000, 750)},
+         std::nullopt},
+    };
+}
+
+} // namespace
+
+TEST(DuplicateCleanerView, QueueSplitTrashButtonAndKeys) {
+    struct Split {
+        double width;
+        double queue;
+    };
+    for (const Split& split : {Split{600, 220}, Split{900, 243}, Split{1200, 260}})
+        EXPECT_DOUBLE_EQ(DuplicateCleanerView::queueWidth(split.width), split.queue) << split.width;
+
+    TempFolder folder;
+    auto store = storeWith(folder, sampleGroups());
+    int closes = 0;
+    StudioPageCallbacks callbacks;
+    callbacks.onClose = [&] { ++closes; };
+    DuplicateCleanerView view(*store, environment(), callbacks, true, false);
+    view.resize(1000, 640);
+    view.show();
+    QTest::qWait(50);
+    ASSERT_NE(view.workspace(), nullptr);
+    EXPECT_EQ(view.trashButton()->content().title, "Move 1 Copy to Trash");
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::qWait(20);
+    EXPECT_EQ(view.model().selectedGroup()->id, "exact-2");
+    EXPECT_EQ(view.trashButton()->content().title, "Move 2 Copies to Trash");
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST(DuplicateCleanerShots, StatesAndWorkspaceInBothAppearances) {
+    for (const auto& [appearance, look] : {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {
+        SCOPED_TRACE(look);
+        PlatformFlags::shared().setAppearance(appearance);
+        ApplicationAppearance::apply(appearance);
+        struct Shot {
+            QString name;
+            std::optional<std::vector<DuplicateGroup>> groups;
+            bool scanning = false;
+            bool failed = false;
+        };
+        std::vector<DuplicateGroup> tiny = {{"exact-t", DuplicateGroup::MatchKind::exact, 1.0,
+                                             {item(8, "/home/u/a/icon.png", 900, 1), item(9, "/home/u/b/icon.png", 900, 2)},
+                                             std::nullopt}};
+        const std::vector<Shot> shots = {
+            {"never-scanned", std::nullopt},
+            {"scanning", std::nullopt, true},
+            {"error", std::vector<DuplicateGroup>{}, false, true},
+            {"clean", std::vector<DuplicateGroup>{}},
+            {"only-tiny", tiny},
+            {"two-up", sampleGroups()},
+        };
+        for (const Shot& shot : shots) {
+            TempFolder folder;
+            auto store = storeWith(folder, shot.groups);
+            std::function<void()> engineReply;
+            DuplicateCleanerView view(*store, environment(&engineReply), {}, true, false);
+            if (shot.scanning || shot.failed) view.model().startScan();
+            if (shot.failed && engineReply) engineReply();
+            view.resize(980, 620);
+            view.show();
+            QTest::qWait(300);
+            QApplication::processEvents();
+            const QImage picture = view.grab().toImage();
+            EXPECT_GT(distinctColours(picture, 8), 4) << shot.name.toStdString();
+            keep(picture, QString("dup-%1-%2.png").arg(shot.name, look));
+            if (shot.scanning) store->cancelScan();
+        }
+    }
+    PlatformFlags::shared().setAppearance(Appearance::light);
+    ApplicationAppearance::apply(Appearance::light);
+}
