@@ -49,7 +49,8 @@ QString kdeSaveLocation(const QString& configHome, const QString& home) {
     QSettings settings(file, QSettings::IniFormat);
     // Newer releases keep it under [ImageSave], older ones under [General].
     QString value = settings.value(QStringLiteral("ImageSave/imageSaveLocation")).toString().trimmed();
-    if (value.isEmpty()) value = settings.value(QStringLiteral("General/default-save-location")).toString().trimmed();
+    // QSettings reads an INI file's [General] group as its top level.
+    if (value.isEmpty()) value = settings.value(QStringLiteral("default-save-location")).toString().trimmed();
     if (value.isEmpty()) return {};
     if (value.startsWith(QLatin1String("file:"))) {
         const QUrl url(value);

@@ -76,6 +76,12 @@ protected:
         };
         cardServices.cursor = [this] { return cursor; };
         cardServices.reduceMotion = [] { return false; };
+        auto& actions = cardServices.actions;
+        actions.isStaged = [](const QString&) { return false; };
+        actions.isPrivacyShieldActive = [] { return false; };
+        actions.redactsText = [] { return false; };
+        actions.blursPictures = [] { return false; };
+        actions.strictCloaking = [] { return false; };
     }
     ~ScreenshotCardTest() override {
         decodeGate.release(100);
