@@ -37,13 +37,15 @@ QFont openFont() { return AppTypography::system(11, QFont::DemiBold); }
 
 double buttonHeight() { return QFontMetricsF(titleFont()).height() + 8; }
 
-// A soft copy of the picture for the privacy blur: shrunk and scaled back,
-// which is as strong as a radius of about 10 points at the card's size.
+// A soft copy of the picture for the privacy blur: shrunk to an eighth of
+// the tile and scaled back, about as strong as a radius of 10 points at the
+// size the card draws it.
 QImage blurredCopy(const QImage& picture) {
     if (picture.isNull()) return {};
-    const QImage small = picture.scaled(std::max(1, picture.width() / 24), std::max(1, picture.height() / 24),
-                                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return small.scaled(picture.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QSize tiny = picture.size().scaled(QSize(int(tileWidth / 8), int(tileHeight / 8)), Qt::KeepAspectRatio);
+    const QImage small = picture.scaled(tiny.expandedTo(QSize(1, 1)), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return small.scaled(picture.size().boundedTo(QSize(int(tileWidth * 2), int(tileHeight * 2))), Qt::IgnoreAspectRatio,
+                        Qt::SmoothTransformation);
 }
 
 } // namespace
