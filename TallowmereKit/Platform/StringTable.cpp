@@ -194,6 +194,8 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("Show original file in File Manager (Ctrl+Enter)")},
         {QStringLiteral("Share or AirDrop file…"), QStringLiteral("Share file…")},
         {QStringLiteral("Share or AirDrop"), QStringLiteral("Share")},
+        {QStringLiteral("Opened recently or installer not verified in /Applications"),
+         QStringLiteral("Opened recently or installer not verified among installed applications")},
         {QStringLiteral("Remove from Staged Files (⌥D)"), QStringLiteral("Remove from Staged Files (Alt+D)")},
         {QStringLiteral("Add to Staged Files for batch dragging and sharing (⌥D)"),
          QStringLiteral("Add to Staged Files for batch dragging and sharing (Alt+D)")},
