@@ -7,6 +7,7 @@
 #include "cleanup/ScreenshotRetentionManager.h"
 #include "components/OffGuiThread.h"
 #include "components/PlatformFlags.h"
+#include "components/StudioAnimation.h"
 #include "extract/OCR.h"
 #include "Platform/PowerState.h"
 #include "prefs/CoreNotifications.h"
@@ -19,15 +20,6 @@
 #include <QScreen>
 #include <QTimer>
 
-namespace {
-
-QEasingCurve cubic(double x1, double y1, double x2, double y2) {
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1, 1));
-    return curve;
-}
-
-} // namespace
 
 ScreenshotFloatingThumbnailController::Services ScreenshotFloatingThumbnailController::Services::standard() {
     Services services;
@@ -126,8 +118,9 @@ void ScreenshotFloatingThumbnailController::show(const QString& path, const QIma
     m_panel->setWindowOpacity(0);
     m_panel->show();
     m_panel->raise();
-    const bool reduce = m_services.reduceMotion();
-    m_panel->fade(1, reduce ? 0.05 : fadeInSeconds, reduce ? QEasingCurve(QEasingCurve::Linear) : cubic(0.16, 1.0, 0.3, 1.0));
+    const MotionSpec fadeIn =
+        StudioAnimation::panel(fadeInSeconds, StudioAnimation::panelShowCurve(), m_services.reduceMotion());
+    m_panel->fade(1, fadeIn.seconds, fadeIn.curve);
     scheduleDismiss(showDismissSeconds);
 }
 
@@ -150,10 +143,11 @@ void ScreenshotFloatingThumbnailController::hide(bool slideOut, std::function<vo
     }
     const quint64 number = m_showNumber;
     const bool reduce = m_services.reduceMotion();
-    const double seconds = reduce ? 0.05 : fadeOutSeconds;
-    const QEasingCurve curve = reduce ? QEasingCurve(QEasingCurve::Linear) : cubic(0.25, 0.1, 0.25, 1.0);
-    if (slideOut && !reduce) m_panel->slide(m_panel->pos() + QPoint(slideOutDistance, 0), seconds, curve);
-    m_panel->fade(0, seconds, curve, [this, number, completion = std::move(completion)] {
+    const MotionSpec fadeOut =
+        StudioAnimation::panel(fadeOutSeconds, StudioAnimation::panelHideCurve(), reduce);
+    if (slideOut && !reduce)
+        m_panel->slide(m_panel->pos() + QPoint(slideOutDistance, 0), fadeOut.seconds, fadeOut.curve);
+    m_panel->fade(0, fadeOut.seconds, fadeOut.curve, [this, number, completion = std::move(completion)] {
         // A show that came during the fade keeps its card.
         if (number == m_showNumber) {
             m_panel->hide();
