@@ -3,6 +3,8 @@
 // with recognised text (six buttons), a kept screenshot (badge and green
 // Keep), a picture blurred by the privacy shield, and a staged, just copied
 // one. Writes screenshot-card-<state>-<light|dark>.png.
+// `tallowmere-screenshot-card-shots --hold SECONDS` instead shows one real
+// card on the screen under the pointer for that long (window checks).
 #include "capture/ScreenshotCardActions.h"
 #include "capture/ScreenshotFloatingThumbnailController.h"
 #include "capture/ScreenshotFloatingThumbnailPanel.h"
@@ -53,7 +55,8 @@ int main(int argc, char** argv) {
         QTextStream(stderr) << "usage: tallowmere-screenshot-card-shots OUTDIR\n";
         return 2;
     }
-    const QString folder = app.arguments()[1];
+    const bool hold = app.arguments()[1] == QLatin1String("--hold");
+    const QString folder = hold ? QDir::tempPath() : app.arguments()[1];
     QTemporaryDir files;
     if (!QDir().mkpath(folder) || !files.isValid()) {
         QTextStream(stderr) << "tallowmere-screenshot-card-shots: cannot create " << folder << "\n";
@@ -75,6 +78,19 @@ int main(int argc, char** argv) {
                           {"kept", false, true, false, false},
                           {"blurred", true, false, true, false},
                           {"staged-copied", false, false, false, true}};
+    if (hold) {
+        ScreenshotFloatingThumbnailController::Services services = ScreenshotFloatingThumbnailController::Services::standard();
+        services.isEnabled = [] { return true; };
+        services.position = [] { return ScreenshotHUDPosition::bottomRightStacked; };
+        services.nativeThumbnailEnabled = [] { return false; };
+        ScreenshotFloatingThumbnailState state;
+        ScreenshotFloatingThumbnailController controller(services, state);
+        controller.show(path, picture);
+        controller.cancelDismiss();
+        const double seconds = app.arguments().value(2).toDouble();
+        settle(int(std::max(1.0, seconds) * 1000));
+        return 0;
+    }
     int written = 0;
     for (Appearance appearance : {Appearance::light, Appearance::dark}) {
         PlatformFlags::shared().setAppearance(appearance);
