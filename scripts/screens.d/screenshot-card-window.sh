@@ -42,3 +42,8 @@ INNER
 xvfb-run -a -s "-screen 0 1440x900x24" env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 SHOTS="$shots" OUT="$out" \
   XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" bash "$scratch/check.sh"
 cat "$out/screenshot-card-window.txt"
+report="$out/screenshot-card-window.txt"
+grep -q "Position: 1096,686" "$report" && grep -q "Geometry: 326x196" "$report" \
+  && grep -q "_NET_WM_STATE_ABOVE" "$report" && grep -q "_NET_WM_DESKTOP(CARDINAL) = 4294967295" "$report" \
+  && awk '/^focus before:/ { exit !($3 == $5) }' "$report" \
+  || { echo "screenshot-card-window: the card window is not as it should be" >&2; exit 1; }
