@@ -1,5 +1,6 @@
 #include "companion/MenuBarCompanionView.h"
 
+#include "capture/ScreenshotFolder.h"
 #include "Platform/MimeApplications.h"
 #include "Platform/NotificationCenter.h"
 #include "companion/MenuBarCategoryPlaceholder.h"
@@ -165,7 +166,7 @@ RecentFileLists MenuBarCompanionView::scanFolders(const RecentScanRequest& reque
     if (request.downloads) lists.downloads = RecentDownloadsScanner::fetch(request.limit, folders, files, isCancelled);
     if (request.screenshots)
         lists.screenshots = RecentScreenshotsScanner::fetch(
-            request.limit, RecentScreenshotsScanner::screenshotDirectory(folders), folders, files, isCancelled);
+            request.limit, ScreenshotFolder::resolve(ScreenshotFolder::Places::standard()), folders, files, isCancelled);
     if (request.images) lists.images = RecentImagesScanner::fetch(request.limit, folders, files, isCancelled);
     return lists;
 }

@@ -190,9 +190,12 @@ bool isSafeFolder(const QString& canonicalPath, const QString& home)
         QStringLiteral("/bin"),    QStringLiteral("/sbin"),    QStringLiteral("/private"),      QStringLiteral("/var"),
         QStringLiteral("/etc"),    QStringLiteral("/opt"),     QStringLiteral("/boot"),         QStringLiteral("/dev"),
         QStringLiteral("/proc"),   QStringLiteral("/sys"),     QStringLiteral("/run"),          QStringLiteral("/lib"),
-        QStringLiteral("/lib64")};
+        QStringLiteral("/lib64"),  QStringLiteral("/lib32"),   QStringLiteral("/libx32"),       QStringLiteral("/srv"),
+        QStringLiteral("/snap")};
     QStringList forbidden = systemFolders;
-    forbidden << homePath + QStringLiteral("/Library") << homePath + QStringLiteral("/Applications");
+    // The home's settings, data and caches are never a screenshot folder.
+    for (const char* inHome : {"/Library", "/Applications", "/.config", "/.local", "/.cache"})
+        forbidden << homePath + QLatin1String(inHome);
     return std::none_of(forbidden.begin(), forbidden.end(), [&](const QString& folder) {
         return path == folder || path.startsWith(folder + QLatin1Char('/'));
     });

@@ -1,6 +1,8 @@
 // AppSettingsBackend: the settings page's calls into the running application.
 #include "settings/AppSettingsBackend.h"
 
+#include "capture/ScreenshotWatcher.h"
+
 #include "components/OffGuiThread.h"
 #include "components/ThumbnailDiskCache.h"
 #include "components/Thumbnails.h"
@@ -121,35 +123,25 @@ void AppSettingsBackend::setCodeEditor(const QString& id)
 // ---- screenshots ----
 void AppSettingsBackend::startScreenshotWatcher(std::function<void(bool monitoring)> reply)
 {
-    if (m_screenshotsMonitored) {
-        reply(true);
-        return;
-    }
-    const int start = ++m_screenshotStarts;
-    OffGuiThread::run<std::optional<QString>>(
-        m_lifetime.get(),
-        []() -> std::optional<QString> {
-            const QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) +
-                                   QStringLiteral("/Screenshots");
-            const QFileInfo info(folder);
-            if (!info.isDir() || !info.isReadable()) return std::nullopt;
-            return folder;
-        },
-        [this, start, reply = std::move(reply)](std::optional<QString> folder) {
-            if (start != m_screenshotStarts) return;
-            m_screenshotsMonitored = folder.has_value();
-            AppLog::shared().write(folder ? QStringLiteral("screenshots: watching ") + *folder
-                                          : QStringLiteral("screenshots: no screenshot folder to watch"));
-            reply(m_screenshotsMonitored);
-        });
+    ScreenshotWatcher& watcher = ScreenshotWatcher::shared();
+    const bool wasMonitoring = watcher.isMonitoring();
+    watcher.start();
+    m_screenshotsMonitored = watcher.isMonitoring();
+    if (!wasMonitoring)
+        AppLog::shared().write(m_screenshotsMonitored
+                                   ? QStringLiteral("screenshots: watching ") + watcher.monitoredDirectory()
+                                   : QStringLiteral("screenshots: no screenshot folder to watch"));
+    reply(m_screenshotsMonitored);
 }
 
 void AppSettingsBackend::stopScreenshotWatcher()
 {
-    ++m_screenshotStarts;
     if (m_screenshotsMonitored) AppLog::shared().write(QStringLiteral("screenshots: stopped watching"));
+    ScreenshotWatcher::shared().stop();
     m_screenshotsMonitored = false;
 }
+
+bool AppSettingsBackend::isMonitoringScreenshots() { return ScreenshotWatcher::shared().isMonitoring(); }
 // ---- end screenshots ----
 // ---- indexed folders ----
 bool AppSettingsBackend::addFolder(const QString& path) { return m_app.addFolder(path, m_app.sheetWindow()); }

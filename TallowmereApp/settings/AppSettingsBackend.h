@@ -47,12 +47,10 @@ public:
     // ---- end code ----
 
     // ---- screenshots ----
-    // Until the screenshot service exists, watching means that the desktop's
-    // screenshot folder (Pictures/Screenshots) exists and can be read; the
-    // folder is checked off the GUI thread.
+    // The screenshot watcher's start, stop and state.
     void startScreenshotWatcher(std::function<void(bool monitoring)> reply) override;
     void stopScreenshotWatcher() override;
-    bool isMonitoringScreenshots() override { return m_screenshotsMonitored; }
+    bool isMonitoringScreenshots() override;
     // ---- end screenshots ----
     // ---- indexed folders ----
     bool addFolder(const QString& path) override;
@@ -96,5 +94,4 @@ private:
     // Guards replies of work that finishes after the backend is gone.
     std::unique_ptr<QObject> m_lifetime = std::make_unique<QObject>();
     bool m_screenshotsMonitored = false;
-    int m_screenshotStarts = 0;  // a stop moves it, so a pending start is dropped
 };

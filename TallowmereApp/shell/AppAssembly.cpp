@@ -1,6 +1,8 @@
 // AppAssembly: the order in which the long-lived objects are made and wired.
 #include "shell/AppAssembly.h"
 
+#include "capture/ScreenshotCaptureRequests.h"
+
 #include "debug/DebugHooks.h"
 #include "engine/Estimates.h"
 #include "panel/EnginePanelAdapter.h"
@@ -103,6 +105,8 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     }
     m_app->setSettingsState(m_settingsState.get(), m_settingsBackend.get());
     m_standIns->onRefreshSettings = [state = m_settingsState.get()] { state->refresh(); };
+    m_standIns->onCaptureScreenshot = &ScreenshotCaptureRequests::take;
+    ScreenshotCaptureRequests::install();
     QObject::connect(m_app.get(), &AppController::onboardingWindowClosed, m_app.get(),
                      [link = m_studioLink.get()] { link->windowClosed(); });
     m_window = std::make_unique<SearchWindowController>(*m_studio, m_app->model(), *m_studioLink, store);
@@ -179,6 +183,7 @@ AppAssembly::~AppAssembly() {
     m_updates.reset();
     m_window.reset();
     m_standIns->onRefreshSettings = nullptr;
+    m_standIns->onCaptureScreenshot = nullptr;
     m_app->setSettingsState(nullptr, nullptr);
     m_settingsState.reset();
     m_settingsBackend.reset();

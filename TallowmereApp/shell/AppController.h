@@ -92,6 +92,7 @@ public:
         std::function<void()> checkForUpdates;
     };
     void setCompanionLinks(CompanionLinks links) { m_companionLinks = std::move(links); }
+    const CompanionLinks& companionLinks() const { return m_companionLinks; }
     // The tray item and its menu, made by start(); null before.
     StatusMenuController* statusMenu() const { return m_statusMenu.get(); }
     // Files dropped on the tray item, or given with `--drop`: absolute paths.

@@ -9,6 +9,8 @@
 #include "integration/IntegrationBus.h"
 #include "integration/IntegrationCommandLine.h"
 #include "shell/AppAssembly.h"
+#include "capture/ScreenshotWatcher.h"
+#include "prefs/GeneralPreferences.h"
 #include "shell/AppController.h"
 #include "shell/Updates.h"
 #include "shell/AppIconManager.h"
@@ -199,6 +201,11 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
             AppLog::shared().write(QStringLiteral("launch: ") + line);
     });
     app->start(showWindow);
+    // The screenshot watcher runs when monitoring is on and it has something to do.
+    if (GeneralPreferences::screenshotMonitoringEnabled()
+        && (app->model().settings().autoStageScreenshots || GeneralPreferences::showScreenshotFloatingHUD()
+            || GeneralPreferences::screenshotAutoTrashEnabled()))
+        ScreenshotWatcher::shared().start();
     openURLs(urls);
     if (!drops.isEmpty()) app->handleDroppedPaths(drops);
     // 16-17: the crash check, then the debug hooks.

@@ -78,6 +78,7 @@ void LoggingStandIns::toast(const QString& message, const QString& icon) {
 }
 void LoggingStandIns::captureScreenshot(const QString& prefix, const QStringList& flags) {
     record(QStringLiteral("screenshot %1 %2").arg(prefix, flags.join(QLatin1Char(' '))));
+    if (onCaptureScreenshot) onCaptureScreenshot(prefix, flags);
 }
 bool LoggingStandIns::confirm(const QString& message, const QString& detail) {
     if (confirmer) {

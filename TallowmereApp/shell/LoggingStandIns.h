@@ -58,6 +58,8 @@ public:
     void refreshSettings() override;
     // Runs after the record (the assembly hands the settings model's refresh).
     std::function<void()> onRefreshSettings;
+    // Runs after the record (the assembly hands the real capture).
+    std::function<void(const QString& prefix, const QStringList& flags)> onCaptureScreenshot;
 
 private:
     void record(const QString& call);

@@ -2,6 +2,7 @@
 #include "sidebar/SidebarLibrarySection.h"
 
 #include "components/StringTable.h"
+#include "studiowindow/StudioKeyServices.h"
 #include "shelf/RecentlyOpenedStore.h"
 #include "shell/AppModel.h"
 #include "sidebar/SidebarItemRow.h"
@@ -187,6 +188,7 @@ void SidebarLibrarySection::fillPicturesMenu(QMenu& menu)
         const QStringList flags{QString::fromUtf8(capture.flag), QStringLiteral("-x")};
         menu.addAction(localized(QString::fromUtf8(capture.title)), &menu, [this, prefix, flags] {
             if (m_capture) m_capture(prefix, flags);
+            else if (StudioKeyServices::screenCapture()) StudioKeyServices::screenCapture()(prefix, flags);
         });
     }
 }

@@ -7,6 +7,8 @@
 #include "files/CodeEditor.h"
 #include "menus/HotkeyCenter.h"
 #include "settings/AppSettingsBackend.h"
+
+#include "capture/ScreenshotWatcher.h"
 #include "shell/AppController.h"
 #include "shell/AppSettings.h"
 #include "shell/LoggingStandIns.h"
@@ -132,26 +134,17 @@ TEST_F(AppSettingsBackendTest, CodeEditorAndCodeFoldersReachTheSettingsRecord)
     EXPECT_EQ(app->model().settings().codeExcluded, QStringList{QStringLiteral("/code/b/build")});
 }
 
-TEST_F(AppSettingsBackendTest, WatchingAnswersWhetherTheScreenshotFolderCanBeReadAndAStopCancelsTheAnswer)
+TEST_F(AppSettingsBackendTest, WatchingStartsAndStopsTheScreenshotWatcher)
 {
-    const QFileInfo folder(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation) +
-                           QStringLiteral("/Screenshots"));
-    const bool readable = folder.isDir() && folder.isReadable();
+    ScreenshotWatcher& watcher = ScreenshotWatcher::shared();
+    const bool folderExists = QFileInfo::exists(watcher.screenshotDirectory());
     std::optional<bool> answer;
     backend->startScreenshotWatcher([&](bool monitoring) { answer = monitoring; });
-    QElapsedTimer wait;
-    wait.start();
-    while (!answer && wait.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    EXPECT_EQ(answer, readable);
-    EXPECT_EQ(backend->isMonitoringScreenshots(), readable);
+    EXPECT_EQ(answer, folderExists);
+    EXPECT_EQ(backend->isMonitoringScreenshots(), folderExists);
+    EXPECT_EQ(watcher.isMonitoring(), folderExists);
 
     backend->stopScreenshotWatcher();
     EXPECT_FALSE(backend->isMonitoringScreenshots());
-    bool answered = false;
-    backend->startScreenshotWatcher([&](bool) { answered = true; });
-    backend->stopScreenshotWatcher();
-    QThreadPool::globalInstance()->waitForDone(5000);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(answered);
-    EXPECT_FALSE(backend->isMonitoringScreenshots());
+    EXPECT_FALSE(watcher.isMonitoring());
 }

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Photographs the floating screenshot card (plain, with recognised text,
+# kept, blurred by the privacy shield, staged and just copied), light and dark:
+# scripts/screens.d/screenshot-card.sh OUTDIR writes screenshot-card-<state>-<light|dark>.png.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/../.." && pwd)"
+out="${1:?usage: screenshot-card.sh OUTDIR}"
+mkdir -p "$out"
+shots="$here/build/debug/gallery/tallowmere-screenshot-card-shots"
+if [ ! -x "$shots" ]; then
+  "$here/scripts/build.sh" debug tallowmere-screenshot-card-shots >/dev/null
+fi
+# A private X server and a scratch settings folder keep the desktop's
+# settings and the user's files out of the pictures.
+scratch="$(mktemp -d "${TMPDIR:-/tmp}/screenshot-card.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+xvfb-run -a -s "-screen 0 1280x1024x24" env QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
+  XDG_CONFIG_HOME="$scratch/config" XDG_DATA_HOME="$scratch/data" XDG_CACHE_HOME="$scratch/cache" "$shots" "$out"
