@@ -9,6 +9,7 @@
 #include "studiowindow/StudioCentreView.h"
 #include "studiowindow/StudioWindowContext.h"
 #include "studiowindow/StudioWorkflowPlaceholder.h"
+#include "workflows/vault/SecretVaultPage.h"
 
 #include "studiowindow/StudioFadeIn.h"
 #include "settings/SettingsPageView.h"
@@ -116,11 +117,17 @@ void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& secti
     // preview of the chosen file until the cleaner exists.
     const bool downloads = section.kind() == StudioNavSection::Kind::staleAssets &&
                            section.staleTab() == StaleCleanerTab::downloads;
-    const QString bodyKind = folders ? QStringLiteral("folders") : downloads ? QStringLiteral("downloads") : QString();
+    // The private collection shows its own page under the top bar.
+    const bool vault = section.kind() == StudioNavSection::Kind::secretVault;
+    const QString bodyKind = folders     ? QStringLiteral("folders")
+                             : downloads ? QStringLiteral("downloads")
+                             : vault     ? QStringLiteral("vault")
+                                         : QString();
     if (placeholder->body() && placeholder->body()->property("tallowmereBody").toString() == bodyKind) return;
     QWidget* body = nullptr;
     if (folders) body = m_context.app.makeFoldersPage(placeholder);
     else if (downloads) body = m_context.app.makeDownloadPreviewPage(placeholder);
+    else if (vault) body = new SecretVaultPage(nullptr, nullptr, placeholder);
     if (body) body->setProperty("tallowmereBody", bodyKind);
     placeholder->setBody(body);
 }

@@ -222,6 +222,15 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Remove “%@” Finder tag"), QStringLiteral("Remove tag “%@”")},
         {QStringLiteral("Could not update Finder tag: %@"), QStringLiteral("Could not update tag: %@")},
         {QStringLiteral("Assign or remove macOS Finder tags"), QStringLiteral("Assign or remove file tags")},
+        // The smart organizer's method and the private collection's add panel.
+        {QStringLiteral("Sorted by where files came from, like Safari, AirDrop or Slack. Places with fewer than 5 "
+                        "files share Other Sources."),
+         QStringLiteral("Sorted by where files came from, like Firefox, Thunderbird or Slack. Places with fewer than "
+                        "5 files share Other Sources.")},
+        {QStringLiteral("The files move out of Finder into Tallow, behind Touch ID or your Mac password. They "
+                        "aren’t encrypted, so restore them before uninstalling Tallow."),
+         QStringLiteral("The files move out of your folders into Tallow, behind your login password. They aren’t "
+                        "encrypted, so restore them before uninstalling Tallow.")},
         // The main menu's View and Item menus.
         {QStringLiteral("Style: Finder Icons"), QStringLiteral("Style: File Manager Icons")},
         {QStringLiteral("Added %lld items to |one"), QStringLiteral("Added %lld item to ")},
