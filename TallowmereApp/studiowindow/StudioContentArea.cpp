@@ -10,6 +10,10 @@
 #include "studiowindow/StudioWindowContext.h"
 #include "studiowindow/StudioWorkflowPlaceholder.h"
 #include "workflows/vault/SecretVaultPage.h"
+#include "workflows/origins/OriginsPage.h"
+#include "origins/OriginsStore.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "shell/AppModel.h"
 
 #include "studiowindow/StudioFadeIn.h"
 #include "settings/SettingsPageView.h"
@@ -119,15 +123,28 @@ void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& secti
                            section.staleTab() == StaleCleanerTab::downloads;
     // The private collection shows its own page under the top bar.
     const bool vault = section.kind() == StudioNavSection::Kind::secretVault;
+    // So does the origins screen, which hears every change of the section's source.
+    const bool origins = section.kind() == StudioNavSection::Kind::sources;
     const QString bodyKind = folders     ? QStringLiteral("folders")
                              : downloads ? QStringLiteral("downloads")
                              : vault     ? QStringLiteral("vault")
+                             : origins   ? QStringLiteral("origins")
                                          : QString();
-    if (placeholder->body() && placeholder->body()->property("tallowmereBody").toString() == bodyKind) return;
+    if (placeholder->body() && placeholder->body()->property("tallowmereBody").toString() == bodyKind) {
+        if (auto* page = qobject_cast<OriginsPage*>(placeholder->body())) page->setSection(section);
+        return;
+    }
     QWidget* body = nullptr;
     if (folders) body = m_context.app.makeFoldersPage(placeholder);
     else if (downloads) body = m_context.app.makeDownloadPreviewPage(placeholder);
     else if (vault) body = new SecretVaultPage(nullptr, nullptr, placeholder);
+    else if (origins) {
+        AppModel& model = m_context.model;
+        auto* page = new OriginsPage(m_context.search, OriginsStore::shared(), PrivacyShieldStore::shared(),
+                                     [&model] { return model.settings().roots; }, placeholder);
+        page->setSection(section);
+        body = page;
+    }
     if (body) body->setProperty("tallowmereBody", bodyKind);
     placeholder->setBody(body);
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-QString tr(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
+QString say(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
 
 QColor token(const TokenColor& color) { return color.current(); }
 
@@ -33,7 +33,7 @@ SecretVaultPage::SecretVaultPage(SecretVaultScreenModel* model, VaultLockSignals
     : QWidget(parent), m_model(model ? model : new SecretVaultScreenModel(this))
 {
     setObjectName(QStringLiteral("secretVaultPage"));
-    setAccessibleName(tr("Private Collection"));
+    setAccessibleName(say("Private Collection"));
     setAcceptDrops(true);
     m_model->watch(lockSignals ? *lockSignals : *new VaultLockSignals(this));
 
@@ -44,11 +44,11 @@ SecretVaultPage::SecretVaultPage(SecretVaultScreenModel* model, VaultLockSignals
     auto* lockedColumn = new QVBoxLayout(m_locked);
     StatusState locked;
     locked.symbol = QStringLiteral("lock.shield.fill");
-    locked.title = tr("Private Collection Is Locked");
-    locked.message = tr("Unlock with Touch ID or your Mac password to see your files.");
+    locked.title = say("Private Collection Is Locked");
+    locked.message = say("Unlock with Touch ID or your Mac password to see your files.");
     lockedColumn->addStretch(1);
     lockedColumn->addWidget(new StatusStateView(locked));
-    m_unlock = new QPushButton(tr("Unlock"));
+    m_unlock = new QPushButton(say("Unlock"));
     m_unlock->setObjectName(QStringLiteral("vaultUnlock"));
     m_unlock->setDefault(true);
     connect(m_unlock, &QPushButton::clicked, m_model, &SecretVaultScreenModel::unlock);
@@ -72,13 +72,13 @@ SecretVaultPage::SecretVaultPage(SecretVaultScreenModel* model, VaultLockSignals
     head->addWidget(m_count);
     head->addStretch(1);
     m_search = new QLineEdit;
-    m_search->setPlaceholderText(tr("Search Private Collection"));
+    m_search->setPlaceholderText(say("Search Private Collection"));
     m_search->setFixedWidth(240);
     m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textEdited, m_model, &SecretVaultScreenModel::setSearchText);
     head->addWidget(m_search);
-    m_lock = new QPushButton(tr("Lock"));
-    m_lock->setToolTip(tr("Lock Private Collection (Ctrl+L)"));
+    m_lock = new QPushButton(say("Lock"));
+    m_lock->setToolTip(say("Lock Private Collection (Ctrl+L)"));
     m_lock->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
     connect(m_lock, &QPushButton::clicked, m_model, &SecretVaultScreenModel::lockVault);
     head->addWidget(m_lock);
@@ -86,8 +86,9 @@ SecretVaultPage::SecretVaultPage(SecretVaultScreenModel* model, VaultLockSignals
 
     m_list = new QListWidget;
     m_list->setObjectName(QStringLiteral("vaultList"));
-    m_list->setAccessibleName(tr("Private Collection"));
+    m_list->setAccessibleName(say("Private Collection"));
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setStyleSheet(QStringLiteral("QListWidget::item { padding: 6px 10px; }"));
     connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
         if (m_refreshing || row < 0) return;
         m_model->select(QUuid::fromString(m_list->item(row)->data(Qt::UserRole).toString()));
@@ -100,16 +101,16 @@ SecretVaultPage::SecretVaultPage(SecretVaultScreenModel* model, VaultLockSignals
     column->addWidget(m_empty, 1);
 
     auto* bar = new QHBoxLayout;
-    m_add = new QPushButton(tr("Add Files…"));
+    m_add = new QPushButton(say("Add Files…"));
     m_add->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(m_add, &QPushButton::clicked, m_model, &SecretVaultScreenModel::chooseFileToVault);
-    m_restore = new QPushButton(tr("Restore"));
+    m_restore = new QPushButton(say("Restore"));
     connect(m_restore, &QPushButton::clicked, this, [this] {
         if (const auto item = m_model->selectedItem()) m_model->restoreItem(*item);
     });
-    m_restoreAll = new QPushButton(tr("Restore All…"));
+    m_restoreAll = new QPushButton(say("Restore All…"));
     connect(m_restoreAll, &QPushButton::clicked, this, &SecretVaultPage::confirmRestoreAll);
-    m_delete = new QPushButton(tr("Delete…"));
+    m_delete = new QPushButton(say("Delete…"));
     connect(m_delete, &QPushButton::clicked, this, &SecretVaultPage::confirmDelete);
     m_progress = new QLabel;
     m_progress->setTextFormat(Qt::PlainText);
@@ -145,13 +146,16 @@ void SecretVaultPage::refresh()
     m_pages->setCurrentWidget(unlocked ? m_unlocked : m_locked);
     m_unlock->setEnabled(!m_model->isAuthenticating());
     m_authError->setText(m_model->authError().value_or(QString()));
+    QPalette danger = m_authError->palette();
+    danger.setColor(QPalette::WindowText, Tokens::tokenDanger().current());
+    m_authError->setPalette(danger);
     m_authError->setVisible(m_model->authError().has_value());
 
     const QList<VaultItem> shown = m_model->filteredItems();
     m_list->clear();
     int current = -1;
     for (const VaultItem& item : shown) {
-        const QString origin = item.isOriginalPathKnown() ? item.originalPath : tr("Unknown (Recovered)");
+        const QString origin = item.isOriginalPathKnown() ? item.originalPath : say("Unknown (Recovered)");
         auto* row = new QListWidgetItem(item.fileName + QStringLiteral("\n") + origin);
         row->setData(Qt::UserRole, item.id.toString());
         row->setToolTip(origin);
@@ -162,17 +166,17 @@ void SecretVaultPage::refresh()
     const bool empty = m_model->items().isEmpty();
     m_list->setVisible(!shown.isEmpty());
     m_empty->setVisible(shown.isEmpty());
-    m_empty->setText(empty ? tr("No Private Files") + QStringLiteral("\n\n") +
-                                 tr("Drag files here or choose Add Files. They move out of Finder into Tallow, behind "
+    m_empty->setText(empty ? say("No Private Files") + QStringLiteral("\n\n") +
+                                 say("Drag files here or choose Add Files. They move out of Finder into Tallow, behind "
                                     "Touch ID or your Mac password.")
                            : StringTable::formatted(QStringLiteral("No files match “%@”"), {m_model->searchText()}));
     m_search->setVisible(!empty);
     if (m_search->text() != m_model->searchText()) m_search->setText(m_model->searchText());
     const int count = int(m_model->items().size());
-    m_count->setText(count == 1 ? tr("1 file") : StringTable::formatted(QStringLiteral("%lld files"), {qint64(count)}));
+    m_count->setText(count == 1 ? say("1 file") : StringTable::formatted(QStringLiteral("%lld files"), {qint64(count)}));
 
     const bool busy = m_model->isProcessing();
-    m_progress->setText(busy ? tr("Working…") : tr("Files are moved, not encrypted."));
+    m_progress->setText(busy ? say("Working…") : say("Files are moved, not encrypted."));
     const bool hasSelection = m_model->selectedItem().has_value();
     m_add->setEnabled(!busy);
     m_restore->setEnabled(!busy && hasSelection);
@@ -185,14 +189,14 @@ void SecretVaultPage::confirmDelete()
 {
     const auto item = m_model->selectedItem();
     if (!item) return;
-    QMessageBox box(QMessageBox::Warning, tr("Permanently Delete?"),
+    QMessageBox box(QMessageBox::Warning, say("Permanently Delete?"),
                     StringTable::formatted(QStringLiteral("“%@” will be deleted for good. This can’t be undone."),
                                            {item->fileName}),
                     QMessageBox::NoButton, this);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::WindowModal);
-    QPushButton* remove = box.addButton(tr("Delete"), QMessageBox::DestructiveRole);
-    box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+    QPushButton* remove = box.addButton(say("Delete"), QMessageBox::DestructiveRole);
+    box.addButton(say("Cancel"), QMessageBox::RejectRole);
     box.exec();
     if (box.clickedButton() == remove) m_model->deleteItem(*item);
 }
@@ -201,11 +205,11 @@ void SecretVaultPage::confirmRestoreAll()
 {
     const int count = int(m_model->items().size());
     if (count == 0) return;
-    QMessageBox box(QMessageBox::Question, tr("Restore All Files to Finder?"), restoreAllMessage(count),
+    QMessageBox box(QMessageBox::Question, say("Restore All Files to Finder?"), restoreAllMessage(count),
                     QMessageBox::NoButton, this);
     box.setWindowModality(Qt::WindowModal);
-    QPushButton* restore = box.addButton(tr("Restore All"), QMessageBox::AcceptRole);
-    box.addButton(tr("Cancel"), QMessageBox::RejectRole);
+    QPushButton* restore = box.addButton(say("Restore All"), QMessageBox::AcceptRole);
+    box.addButton(say("Cancel"), QMessageBox::RejectRole);
     box.exec();
     if (box.clickedButton() == restore) m_model->restoreAllItems();
 }

@@ -27,10 +27,10 @@ const QString failureIcon = QStringLiteral("exclamationmark.triangle.fill");
 // Runs `work` on the pool and `done` with its result on the GUI thread,
 // unless the model is gone by then.
 template <typename T>
-void offGuiThread(SecretVaultScreenModel* model, std::function<T()> work, std::function<void(T)> done)
+void offGuiThread(QThreadPool* pool, SecretVaultScreenModel* model, std::function<T()> work, std::function<void(T)> done)
 {
     QPointer<SecretVaultScreenModel> self(model);
-    QThreadPool::globalInstance()->start([self, work = std::move(work), done = std::move(done)]() mutable {
+    pool->start([self, work = std::move(work), done = std::move(done)]() mutable {
         T result = work();
         QMetaObject::invokeMethod(
             self.data(),
@@ -104,6 +104,8 @@ SecretVaultScreenModel::SecretVaultScreenModel(Hooks hooks, QObject* parent) : Q
             return dialog.selectedFiles().first();
         };
 }
+
+SecretVaultScreenModel::~SecretVaultScreenModel() { m_pool.waitForDone(); }
 
 SecretVaultManager& SecretVaultScreenModel::vault() const
 {
@@ -179,8 +181,7 @@ void SecretVaultScreenModel::repairSelection()
 void SecretVaultScreenModel::refreshItems()
 {
     SecretVaultManager* manager = &vault();
-    offGuiThread<QList<VaultItem>>(
-        this, [manager] { return manager->listItems(); },
+    offGuiThread<QList<VaultItem>>(&m_pool, this, [manager] { return manager->listItems(); },
         [this](QList<VaultItem> items) {
             // A list read before a lock is not shown after it.
             if (!m_isUnlocked) items.clear();
@@ -201,8 +202,7 @@ void SecretVaultScreenModel::unlock()
     Q_EMIT changed();
     SecretVaultManager* manager = &vault();
     const bool live = !m_hooks.vault;
-    offGuiThread<std::optional<QString>>(
-        this,
+    offGuiThread<std::optional<QString>>(QThreadPool::globalInstance(), this,
         [manager, live]() -> std::optional<QString> {
             try {
                 if (live) manager->setAuthenticator(std::make_shared<LoginPasswordAuthenticator>(askPassword));
@@ -300,8 +300,7 @@ void SecretVaultScreenModel::moveIntoVault(const QStringList& paths)
     };
     SecretVaultManager* manager = &vault();
     const quint64 generation = m_lockGeneration;
-    offGuiThread<Outcome>(
-        this,
+    offGuiThread<Outcome>(&m_pool, this,
         [manager, paths] {
             Outcome outcome;
             for (const QString& path : paths) {
@@ -344,8 +343,7 @@ void SecretVaultScreenModel::performRestore(const VaultItem& item, const std::op
     };
     SecretVaultManager* manager = &vault();
     const quint64 generation = m_lockGeneration;
-    offGuiThread<Outcome>(
-        this,
+    offGuiThread<Outcome>(&m_pool, this,
         [manager, item, destinationDirectory] {
             Outcome outcome;
             try {
@@ -390,8 +388,7 @@ void SecretVaultScreenModel::restoreAllItems()
     };
     SecretVaultManager* manager = &vault();
     const quint64 generation = m_lockGeneration;
-    offGuiThread<Outcome>(
-        this,
+    offGuiThread<Outcome>(&m_pool, this,
         [manager] {
             // Item by item, each one's place in the collection read first, so
             // the collections can follow every restored file.
@@ -432,8 +429,7 @@ void SecretVaultScreenModel::deleteItem(const VaultItem& item)
 {
     SecretVaultManager* manager = &vault();
     const QUuid id = item.id;
-    offGuiThread<std::optional<QString>>(
-        this,
+    offGuiThread<std::optional<QString>>(&m_pool, this,
         [manager, id]() -> std::optional<QString> {
             try {
                 manager->deleteFromVault(id);

@@ -13,6 +13,7 @@
 #include "prefs/VaultItem.h"
 
 #include <QObject>
+#include <QThreadPool>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -46,6 +47,8 @@ public:
     // Over the live services.
     explicit SecretVaultScreenModel(QObject* parent = nullptr);
     explicit SecretVaultScreenModel(Hooks hooks, QObject* parent = nullptr);
+    // Waits for the file work it started (the collection outlives it).
+    ~SecretVaultScreenModel() override;
 
     // --- state
     bool isUnlocked() const { return m_isUnlocked; }
@@ -112,6 +115,9 @@ private:
     void repairSelection();
 
     Hooks m_hooks;
+    // Listing, moves, restores and deletions; the unlock runs elsewhere, as
+    // its password prompt needs the GUI thread this model's end waits on.
+    QThreadPool m_pool;
     bool m_isUnlocked = false;
     bool m_isAuthenticating = false;
     std::optional<QString> m_authError;
