@@ -29,6 +29,13 @@ void TactileButton::setPainter(Painter paint) {
     update();
 }
 
+void TactileButton::setButtonSize(QSize size) {
+    if (size == m_size) return;
+    m_size = size;
+    setFixedSize(size);
+    updateGeometry();
+}
+
 void TactileButton::animatePress(bool pressed) {
     // Read reduce motion now, as every animated change does.
     const MotionSpec motion = TactileButtonStyle::pressMotion(PlatformFlags::shared().reduceMotion());

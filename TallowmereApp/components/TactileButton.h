@@ -25,6 +25,8 @@ public:
     TactileButton(QSize size, std::optional<TactileButtonStyle> style, Painter paint, QWidget* parent = nullptr);
     void setShape(Shape shape) { m_shape = shape; }
     void setPainter(Painter paint);
+    // A new fixed size (a label whose text changed).
+    void setButtonSize(QSize size);
     bool isHovered() const { return m_hovered; }
     QSize sizeHint() const override { return m_size; }
 

@@ -66,6 +66,11 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("File Manager Icons Mode — Click for Studio Cards")},
         {QStringLiteral("Studio Cards Mode — Click for Finder Icons"),
          QStringLiteral("Studio Cards Mode — Click for File Manager Icons")},
+        // The workflow kit's own texts.
+        {QStringLiteral("Unlock with Touch ID or your Mac password to see your files."),
+         QStringLiteral("Unlock with your login password to see your files.")},
+        {QStringLiteral("Undo last action (⌘Z)"), QStringLiteral("Undo last action (Ctrl+Z)")},
+        {QStringLiteral("Hide Inspector (⇧⌘P)"), QStringLiteral("Hide Inspector (Ctrl+Shift+P)")},
         {QStringLiteral("Toggle Sidebar (⌘⌥S)"), QStringLiteral("Toggle Sidebar (Ctrl+Alt+S)")},
         {QStringLiteral("Back to %@ (⌘[ or Esc)"), QStringLiteral("Back to %@ (Ctrl+[ or Esc)")},
         {QStringLiteral("Smaller thumbnails (⌘-)"), QStringLiteral("Smaller thumbnails (Ctrl+-)")},
