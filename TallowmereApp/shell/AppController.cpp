@@ -18,6 +18,8 @@
 #include "onboarding/OnboardingController.h"
 #include "onboarding/OnboardingState.h"
 #include "prefs/CoreNotifications.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "origins/OriginsStore.h"
 #include "shell/AddFoldersController.h"
 #include "shell/AppLog.h"
 #include "shell/EngineAdapter.h"
@@ -262,6 +264,18 @@ void AppController::setupObservers() {
                                              [self](const QString&, const NotificationCenter::Payload& payload) {
                                                  if (self) self->fileVaulted(payload);
                                              }));
+    // The origins follow changed files between scans; scans add the index's
+    // newest files.
+    if (EngineLink* engine = m_services.engine) {
+        engine->watchChangedFiles([](const QStringList& paths) {
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [paths] {
+                OriginsStore::shared().enqueueChangedPaths(paths, PrivacyShieldStore::shared().isActive());
+            }, Qt::QueuedConnection);
+        });
+        OriginsStore::shared().setRecentFilesSource([engine](int limit, std::function<void(QStringList)> reply) {
+            engine->recentFilePaths(limit, std::move(reply));
+        });
+    }
     // The floating staging panel: made here so that it hears the shelf's
     // requests from the start; the menus and the tray's shelf row toggle it.
     FloatingStagingHUDController::shared();
@@ -304,6 +318,9 @@ void AppController::fileMoved(const NotificationCenter::Payload& payload) {
     }
     if (!from || !to || *from == *to) return;
     if (m_services.engine) m_services.engine->moveFileInIndex(*from, *to);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [paths = QStringList{*from, *to}] {
+        OriginsStore::shared().enqueueChangedPaths(paths, PrivacyShieldStore::shared().isActive());
+    }, Qt::AutoConnection);
 }
 
 void AppController::fileVaulted(const NotificationCenter::Payload& payload) {
@@ -315,6 +332,7 @@ void AppController::fileVaulted(const NotificationCenter::Payload& payload) {
     QMetaObject::invokeMethod(QCoreApplication::instance(), [gone = *path] {
         PinnedFilesStore::shared().removePath(gone);
         RecentlyOpenedStore::shared().removePath(gone);
+        OriginsStore::shared().removePaths({gone});
     }, Qt::AutoConnection);
 }
 
@@ -353,6 +371,7 @@ void AppController::applyFolders(const QStringList& given, const std::optional<Q
     m_model->editSettings([&](AppSettings& s) { s.excludedFolders = skips; });
     m_model->editSettings([&](AppSettings& s) { s.excludedTypes = newTypes; });
     FolderHealth::shared().refresh(folders);
+    OriginsStore::shared().markDeferredChanges();
     if (m_services.engine) m_services.engine->setFolders(folders, skips, newTypes);
 }
 

@@ -4,6 +4,7 @@
 #include "Platform/UserDefaults.h"
 #include "cleanup/InterruptedWork.h"
 #include "collections/CollectionsStore.h"
+#include "origins/OriginsStore.h"
 #include "debug/DebugHooks.h"
 #include "index/SafeSpecManager.h"
 #include "integration/IntegrationBus.h"
@@ -260,10 +261,12 @@ void AppDelegate::willTerminate() {
     m_integration.reset();
     if (!m_suite && !m_drivesUI) CrashReporter::recordCleanExit(UserDefaults::standard());
     // The last saves reach the disk before the process ends: the collections,
-    // then the pinned files. The origins store keeps nothing on disk yet, and
-    // the recently opened files are not waited for (a lost last open is cheap).
+    // then the pinned files, then the origins cache; the recently opened
+    // files are not waited for (a lost last open is cheap).
     CollectionsStore::shared().flushSynchronously();
     PinnedFilesStore::shared().flushSynchronously();
+    if (OriginsStore::shared().hasPendingDebouncedSave()) OriginsStore::shared().save();
+    OriginsStore::shared().waitForSaves();
     SafeSpecManager::shared().autoFlushScratchDirectory();
     if (m_lock) m_lock->close();
     m_lock.reset();

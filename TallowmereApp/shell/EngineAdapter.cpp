@@ -152,3 +152,18 @@ void EngineAdapter::open(const QString& path, const QString& kind, std::optional
                          const std::optional<QString>& excerpt) {
     Opener::shared().open(Opener::rowAt(path, kind, location, excerpt));
 }
+
+void EngineAdapter::watchChangedFiles(std::function<void(const QStringList&)> listener)
+{
+    m_engine->setOnWatchedFilesChanged(std::move(listener));
+}
+
+void EngineAdapter::recentFilePaths(int limit, std::function<void(QStringList)> reply)
+{
+    m_engine->recentFiles(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, limit, 0, {},
+                          [reply = std::move(reply)](std::vector<SearchHit> hits) {
+                              QStringList paths;
+                              for (const SearchHit& hit : hits) paths << hit.path;
+                              reply(paths);
+                          });
+}

@@ -46,6 +46,8 @@ public:
     void setBackfillBlocker(const std::optional<QString>& blocker) override;
     void setHeldUntil(const std::optional<double>& date) override;
     void modelArrived() override;
+    void watchChangedFiles(std::function<void(const QStringList&)> listener) override;
+    void recentFilePaths(int limit, std::function<void(QStringList)> reply) override;
     void rescan() override;
     void moveFileInIndex(const QString& from, const QString& to) override;
     void deleteFileFromIndex(const QString& path) override;

@@ -37,6 +37,10 @@ public:
     // Opens a file in its application at a place (seconds, page or line).
     virtual void open(const QString& path, const QString& kind, std::optional<double> location,
                       const std::optional<QString>& excerpt) = 0;
+    // Paths the folder watcher saw change, on any thread (none without an engine).
+    virtual void watchChangedFiles(std::function<void(const QStringList&)> listener) { (void)listener; }
+    // The index's `limit` newest files, answered on the main thread.
+    virtual void recentFilePaths(int limit, std::function<void(QStringList)> reply) { (void)limit; reply({}); }
     // Called with every status report, on the main thread.
     std::function<void(const IndexStatus&)> onStatus;
 };

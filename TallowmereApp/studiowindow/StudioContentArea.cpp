@@ -10,6 +10,9 @@
 #include "studiowindow/StudioWindowContext.h"
 #include "studiowindow/StudioWorkflowPlaceholder.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
+#include "workflows/vault/SecretVaultPage.h"
+#include "workflows/origins/OriginsPage.h"
+#include "origins/OriginsStore.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "shell/AppModel.h"
 
@@ -142,11 +145,30 @@ void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& secti
     // preview of the chosen file until the cleaner exists.
     const bool downloads = section.kind() == StudioNavSection::Kind::staleAssets &&
                            section.staleTab() == StaleCleanerTab::downloads;
-    const QString bodyKind = folders ? QStringLiteral("folders") : downloads ? QStringLiteral("downloads") : QString();
-    if (placeholder->body() && placeholder->body()->property("tallowmereBody").toString() == bodyKind) return;
+    // The private collection shows its own page under the top bar.
+    const bool vault = section.kind() == StudioNavSection::Kind::secretVault;
+    // So does the origins screen, which hears every change of the section's source.
+    const bool origins = section.kind() == StudioNavSection::Kind::sources;
+    const QString bodyKind = folders     ? QStringLiteral("folders")
+                             : downloads ? QStringLiteral("downloads")
+                             : vault     ? QStringLiteral("vault")
+                             : origins   ? QStringLiteral("origins")
+                                         : QString();
+    if (placeholder->body() && placeholder->body()->property("tallowmereBody").toString() == bodyKind) {
+        if (auto* page = qobject_cast<OriginsPage*>(placeholder->body())) page->setSection(section);
+        return;
+    }
     QWidget* body = nullptr;
     if (folders) body = m_context.app.makeFoldersPage(placeholder);
     else if (downloads) body = m_context.app.makeDownloadPreviewPage(placeholder);
+    else if (vault) body = new SecretVaultPage(nullptr, nullptr, placeholder);
+    else if (origins) {
+        AppModel& model = m_context.model;
+        auto* page = new OriginsPage(m_context.search, OriginsStore::shared(), PrivacyShieldStore::shared(),
+                                     [&model] { return model.settings().roots; }, placeholder);
+        page->setSection(section);
+        body = page;
+    }
     if (body) body->setProperty("tallowmereBody", bodyKind);
     placeholder->setBody(body);
 }

@@ -234,6 +234,33 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Remove “%@” Finder tag"), QStringLiteral("Remove tag “%@”")},
         {QStringLiteral("Could not update Finder tag: %@"), QStringLiteral("Could not update tag: %@")},
         {QStringLiteral("Assign or remove macOS Finder tags"), QStringLiteral("Assign or remove file tags")},
+        // The smart organizer's method and the private collection's add panel.
+        {QStringLiteral("Sorted by where files came from, like Safari, AirDrop or Slack. Places with fewer than 5 "
+                        "files share Other Sources."),
+         QStringLiteral("Sorted by where files came from, like Firefox, Thunderbird or Slack. Places with fewer than "
+                        "5 files share Other Sources.")},
+        {QStringLiteral("The files move out of Finder into Tallow, behind Touch ID or your Mac password. They "
+                        "aren’t encrypted, so restore them before uninstalling Tallow."),
+         QStringLiteral("The files move out of your folders into Tallow, behind your login password. They aren’t "
+                        "encrypted, so restore them before uninstalling Tallow.")},
+        {QStringLiteral("Unlock with Touch ID or your Mac password to see your files."),
+         QStringLiteral("Unlock with your login password to see your files.")},
+        {QStringLiteral("Drag files here or choose Add Files. They move out of Finder into Tallow, behind Touch ID or "
+                        "your Mac password."),
+         QStringLiteral("Drag files here or choose Add Files. They move out of your folders into Tallow, behind your "
+                        "login password.")},
+        {QStringLiteral("Restore All Files to Finder?"), QStringLiteral("Restore All Files to Their Folders?")},
+        {QStringLiteral("All %lld files will be moved back to their original Finder locations. Do this before "
+                        "uninstalling Tallow or running a cleanup app, so nothing is lost."),
+         QStringLiteral("All %lld files will be moved back to their original folders. Do this before uninstalling "
+                        "Tallow or running a cleanup app, so nothing is lost.")},
+        // The origins page.
+        {QStringLiteral("From Mac Apps"), QStringLiteral("From Applications")},
+        {QStringLiteral("Files from web browsers, messaging apps (AirDrop, Slack, Messages), and local applications "
+                        "will appear here automatically, dynamically clustered by origin."),
+         QStringLiteral("Files from web browsers, messaging apps (Slack, Thunderbird, Telegram), and local "
+                        "applications will appear here automatically, dynamically clustered by origin.")},
+        {QStringLiteral("Refresh Origins (⌘R)"), QStringLiteral("Refresh Origins (Ctrl+R)")},
         // The main menu's View and Item menus.
         {QStringLiteral("Style: Finder Icons"), QStringLiteral("Style: File Manager Icons")},
         {QStringLiteral("Added %lld items to |one"), QStringLiteral("Added %lld item to ")},

@@ -223,11 +223,12 @@ TEST_F(HomeLaunchpadTest, OriginsBandListsVisibleOriginsAndLeadsToThem)
     origins.setScanning(false);
     ASSERT_NE(band->refreshButton(), nullptr);
     EXPECT_EQ(band->refreshButton()->toolTip(), QStringLiteral("Refresh Origins"));
+    // A scan the user asked for (no automatic attempt), over the chosen folders.
     band->refreshButton()->click();
-    ASSERT_EQ(origins.requests().size(), 1u);
-    EXPECT_TRUE(origins.requests()[0].userInitiated);
-    EXPECT_FALSE(origins.requests()[0].isRefresh);
-    EXPECT_EQ(origins.requests()[0].roots, rig.appModel->settings().roots);
+    EXPECT_TRUE(origins.isScanning());
+    EXPECT_FALSE(origins.lastAutoRefreshAttempt());
+    ASSERT_TRUE(HomeTest::spinUntil([&] { return !origins.isScanning(); }, 60'000));
+    EXPECT_EQ(origins.scannedRootPaths(), OriginsScanner::normalizedRootPaths(rig.appModel->settings().roots));
 }
 
 TEST_F(HomeLaunchpadTest, EmptyOriginsOfferFindOriginsOnlyWithoutTheShield)
@@ -245,8 +246,9 @@ TEST_F(HomeLaunchpadTest, EmptyOriginsOfferFindOriginsOnlyWithoutTheShield)
     ASSERT_TRUE(band->statePanel()->state().showsActions());
     EXPECT_EQ(band->statePanel()->state().actionTitle, QStringLiteral("Find Origins"));
     band->statePanel()->view()->actionButton()->click();
-    ASSERT_EQ(origins.requests().size(), 1u);
-    EXPECT_TRUE(origins.requests()[0].userInitiated);
+    EXPECT_TRUE(origins.isScanning());
+    EXPECT_FALSE(origins.lastAutoRefreshAttempt());
+    ASSERT_TRUE(HomeTest::spinUntil([&] { return !origins.isScanning(); }, 60'000));
 
     PrivacyShieldStore::shared().setIsActive(true);
     ASSERT_NE(band->statePanel(), nullptr);

@@ -1,0 +1,502 @@
+#include "workflows/origins/OriginsPage.h"
+
+#include "Platform/StringTable.h"
+#include "canvas/HomeOriginFolderCard.h"
+#include "components/ActivitySpinner.h"
+#include "components/DesignTokens.h"
+#include "components/Formatters.h"
+#include "components/PlatformFlags.h"
+#include "components/StatusStateView.h"
+#include "origins/OriginsStore.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "studio/SearchModel.h"
+#include "workflows/origins/OriginsScreenState.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedLayout>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString say(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
+
+QString filesText(qint64 count)
+{
+    return count == 1 ? say("1 file") : StringTable::formatted(QStringLiteral("%lld files"), {count});
+}
+
+QString trimmedLower(const QString& text)
+{
+    QString query = text;
+    while (!query.isEmpty() && (query.front() == u' ' || query.front() == u'\t')) query.remove(0, 1);
+    while (!query.isEmpty() && (query.back() == u' ' || query.back() == u'\t')) query.chop(1);
+    return query.toLower();
+}
+
+struct SortEntry {
+    const char* label;
+    StudioSortOrder order;
+};
+const SortEntry sortEntries[] = {{"Date (Newest)", StudioSortOrder::dateDesc}, {"Date (Oldest)", StudioSortOrder::dateAsc},
+                                 {nullptr, StudioSortOrder::relevance},        {"Name (A–Z)", StudioSortOrder::nameAsc},
+                                 {"Name (Z–A)", StudioSortOrder::nameDesc},    {nullptr, StudioSortOrder::relevance},
+                                 {"Size (Largest)", StudioSortOrder::sizeDesc}, {"Size (Smallest)", StudioSortOrder::sizeAsc}};
+
+QString sortLabel(StudioSortOrder order)
+{
+    for (const SortEntry& entry : sortEntries)
+        if (entry.label && entry.order == order) return say(entry.label);
+    return say("Relevance");
+}
+
+} // namespace
+
+OriginsPage::OriginsPage(SearchModel& search, OriginsStore& store, PrivacyShieldStore& shield,
+                         std::function<QStringList()> roots, QWidget* parent)
+    : QWidget(parent), m_search(search), m_store(store), m_shield(shield), m_roots(std::move(roots)),
+      m_state(new OriginsScreenState(search, store, shield, this))
+{
+    setObjectName(QStringLiteral("originsPage"));
+    setAccessibleName(say("Origins"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* head = new QHBoxLayout;
+    head->setContentsMargins(24, 10, 16, 10);
+    head->setSpacing(8);
+    m_back = new QPushButton(QStringLiteral("‹ ") + say("Origins"));
+    m_back->setFlat(true);
+    connect(m_back, &QPushButton::clicked, this, [this] {
+        m_state->backToOrigins();
+        rebuild();
+    });
+    head->addWidget(m_back);
+    m_title = new QLabel;
+    m_title->setTextFormat(Qt::PlainText);
+    QFont titleFont = m_title->font();
+    titleFont.setPointSizeF(titleFont.pointSizeF() + 2);
+    titleFont.setBold(true);
+    m_title->setFont(titleFont);
+    head->addWidget(m_title);
+    m_subtitle = new QLabel;
+    m_subtitle->setTextFormat(Qt::PlainText);
+    head->addWidget(m_subtitle);
+    head->addStretch(1);
+    m_filter = new QLineEdit;
+    m_filter->setClearButtonEnabled(true);
+    m_filter->setMinimumWidth(120);
+    m_filter->setMaximumWidth(200);
+    connect(m_filter, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (m_updatingFilter) return;
+        if (m_state->selectedSource) {
+            m_state->drillFilterText = text;
+            m_state->syncWorkflowRows();
+            rebuildFiles();
+        } else {
+            m_state->overviewFilterText = text;
+            rebuildOverview();
+        }
+        updateHeader();
+    });
+    head->addWidget(m_filter);
+    m_sort = new QToolButton;
+    m_sort->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(m_sort);
+    menu->addSection(say("Sort Files"));
+    for (const SortEntry& entry : sortEntries) {
+        if (!entry.label) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* action = menu->addAction(say(entry.label));
+        action->setCheckable(true);
+        const StudioSortOrder order = entry.order;
+        connect(action, &QAction::triggered, this, [this, order] {
+            if (m_search.sortOrder() != order) m_search.setSortOrder(order);
+            m_state->syncWorkflowRows();
+            rebuildFiles();
+            updateHeader();
+        });
+    }
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
+        const QString current = sortLabel(m_search.sortOrder());
+        for (QAction* action : menu->actions())
+            if (action->isCheckable()) action->setChecked(action->text() == current);
+    });
+    m_sort->setMenu(menu);
+    head->addWidget(m_sort);
+    m_refresh = new QPushButton;
+    connect(m_refresh, &QPushButton::clicked, this, [this] {
+        if (m_store.isScanning()) m_store.cancelScan();
+        else m_state->refreshOrigins(m_roots());
+    });
+    head->addWidget(m_refresh);
+    column->addLayout(head);
+
+    m_pages = new QStackedLayout;
+    column->addLayout(m_pages, 1);
+
+    m_loading = new QWidget;
+    auto* loading = new QVBoxLayout(m_loading);
+    loading->addStretch(1);
+    loading->addWidget(new ActivitySpinner(ActivitySpinner::Size::regular), 0, Qt::AlignHCenter);
+    auto* loadingText = new QLabel(say("Discovering file origins across web, messaging, and apps…"));
+    loadingText->setAlignment(Qt::AlignHCenter);
+    loading->addSpacing(12);
+    loading->addWidget(loadingText);
+    loading->addStretch(1);
+    m_pages->addWidget(m_loading);
+
+    m_emptyHolder = new QWidget;
+    m_emptyLayout = new QVBoxLayout(m_emptyHolder);
+    m_pages->addWidget(m_emptyHolder);
+
+    m_noMatch = new QLabel;
+    m_noMatch->setTextFormat(Qt::PlainText);
+    m_noMatch->setAlignment(Qt::AlignCenter);
+    m_noMatch->setContentsMargins(40, 40, 40, 40);
+    m_pages->addWidget(m_noMatch);
+
+    m_overviewScroll = new QScrollArea;
+    m_overviewScroll->setWidgetResizable(true);
+    m_overviewScroll->setFrameShape(QFrame::NoFrame);
+    m_overviewScroll->viewport()->setAutoFillBackground(false);
+    m_pages->addWidget(m_overviewScroll);
+
+    m_files = new QListWidget;
+    m_files->setObjectName(QStringLiteral("originFiles"));
+    m_files->setFrameShape(QFrame::NoFrame);
+    m_files->setAccessibleName(say("Files"));
+    m_files->setStyleSheet(QStringLiteral("QListWidget { background: transparent; } QListWidget::item { padding: 6px 18px; }"));
+    connect(m_files, &QListWidget::currentRowChanged, this, [this](int row) {
+        const std::vector<ResultRow> rows = m_state->activeVisibleRows();
+        if (row >= 0 && row < int(rows.size()) && m_search.selection() != rows[size_t(row)].id)
+            m_search.select(rows[size_t(row)], Qt::NoModifier);
+    });
+    m_pages->addWidget(m_files);
+
+    connect(&m_store, &OriginsStore::clustersChanged, this, [this] {
+        if (m_state->selectedSource) m_state->refreshLiveItems();
+        rebuild();
+    });
+    connect(&m_store, &OriginsStore::isScanningChanged, this, &OriginsPage::rebuild);
+    connect(&m_store, &OriginsStore::stateChanged, this, &OriginsPage::updateHeader);
+    connect(&m_shield, &PrivacyShieldStore::isActiveChanged, this, [this] {
+        if (m_state->selectedSource) m_state->refreshLiveItems();
+        rebuild();
+    });
+    connect(m_state, &OriginsScreenState::liveItemsChanged, this, [this] {
+        rebuildFiles();
+        updateHeader();
+    });
+    connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] { update(); });
+    rebuild();
+}
+
+OriginsPage::~OriginsPage() = default;
+
+QString OriginsPage::sourcesText(int count)
+{
+    return count == 1 ? say("1 source") : StringTable::formatted(QStringLiteral("%lld sources"), {qint64(count)});
+}
+
+void OriginsPage::setSection(const StudioNavSection& section)
+{
+    const std::optional<QString> name = section.sourceName();
+    if (!name || name->isEmpty()) {
+        if (m_state->selectedSource) {
+            m_state->selectedSource.reset();
+            m_state->drillFilterText.clear();
+            m_state->selectedFolder.reset();
+            m_state->clearLiveItems();
+        }
+        rebuild();
+        return;
+    }
+    const QList<DiscoveredSourceCluster>& clusters = m_store.clusters();
+    const DiscoveredSourceCluster* found = nullptr;
+    for (const DiscoveredSourceCluster& cluster : clusters)
+        if (cluster.source.id.compare(*name, Qt::CaseInsensitive) == 0) {
+            found = &cluster;
+            break;
+        }
+    if (!found)
+        for (const DiscoveredSourceCluster& cluster : clusters)
+            if (cluster.source.title.contains(*name, Qt::CaseInsensitive)) {
+                found = &cluster;
+                break;
+            }
+    if (found && (!m_state->selectedSource || m_state->selectedSource->id != found->source.id)) {
+        m_state->selectedSource = found->source;
+        m_state->drillFilterText.clear();
+        m_state->selectedFolder.reset();
+        m_state->refreshLiveItems();
+    }
+    rebuild();
+}
+
+void OriginsPage::openSource(const DiscoveredSource& source)
+{
+    m_state->selectedSource = source;
+    m_state->drillFilterText.clear();
+    m_state->selectedFolder.reset();
+    m_search.setNavSection(StudioNavSection::sources(source.id));
+    m_state->refreshLiveItems();
+    rebuild();
+}
+
+QList<DiscoveredSourceCluster> OriginsPage::displayedClusters() const
+{
+    const QString query = trimmedLower(m_state->overviewFilterText);
+    if (query.isEmpty()) return m_store.clusters();
+    QList<DiscoveredSourceCluster> shown;
+    for (const DiscoveredSourceCluster& cluster : m_store.clusters())
+        if (cluster.source.title.contains(query, Qt::CaseInsensitive) ||
+            cluster.source.subtitle.contains(query, Qt::CaseInsensitive) ||
+            cluster.source.id.contains(query, Qt::CaseInsensitive))
+            shown << cluster;
+    return shown;
+}
+
+QString OriginsPage::pageName() const { return m_page; }
+
+QStringList OriginsPage::sectionTitles() const { return m_sectionTitles; }
+
+QString OriginsPage::subtitleText() const { return m_subtitle->text(); }
+
+void OriginsPage::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_store.refreshIfNeeded(m_roots(), m_shield.isActive());
+}
+
+void OriginsPage::rebuild()
+{
+    const bool drill = m_state->selectedSource.has_value();
+    if (m_store.isScanning() && m_store.clusters().isEmpty()) m_page = QStringLiteral("loading");
+    else if (drill) m_page = QStringLiteral("drill");
+    else if (m_state->totalFileCount() == 0 && !m_store.isScanning()) m_page = QStringLiteral("empty");
+    else if (displayedClusters().isEmpty()) m_page = QStringLiteral("nomatch");
+    else m_page = QStringLiteral("overview");
+
+    if (m_page == QLatin1String("empty")) {
+        while (QLayoutItem* item = m_emptyLayout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        StatusState empty;
+        empty.isProminentAction = true;
+        empty.action = [this] { m_state->refreshOrigins(m_roots()); };
+        const QString message = say("Files from web browsers, messaging apps (AirDrop, Slack, Messages), and local "
+                                   "applications will appear here automatically, dynamically clustered by origin.");
+        if (m_store.scanFailed()) {
+            empty.symbol = QStringLiteral("exclamationmark.triangle");
+            empty.title = say("Origins Scan Incomplete");
+            // A refusal for heat says so; other failures are about the folders.
+            empty.message = m_store.scanErrors() == QStringList{OriginsStore::thermalRefusalText()}
+                                ? OriginsStore::thermalRefusalText()
+                                : say("One or more folders could not be scanned due to missing permissions or "
+                                     "unavailable paths.");
+            empty.actionTitle = say("Try Scanning Again");
+        } else if (!m_store.lastScanDate()) {
+            empty.symbol = QStringLiteral("tray.2");
+            empty.title = say("Origins");
+            empty.message = message;
+            empty.actionTitle = say("Scan Origins");
+        } else {
+            empty.symbol = QStringLiteral("tray.2");
+            empty.title = say("No Origins Discovered");
+            empty.message = message;
+            empty.actionTitle = say("Scan Again");
+        }
+        m_emptyLayout->addWidget(new StatusStateView(empty));
+    }
+    if (m_page == QLatin1String("nomatch"))
+        m_noMatch->setText(StringTable::formatted(QStringLiteral("No sources match “%@”"), {m_state->overviewFilterText}));
+    if (m_page == QLatin1String("overview")) rebuildOverview();
+    if (m_page == QLatin1String("drill")) rebuildFiles();
+
+    QWidget* shown = m_page == QLatin1String("loading")   ? m_loading
+                     : m_page == QLatin1String("empty")   ? m_emptyHolder
+                     : m_page == QLatin1String("nomatch") ? static_cast<QWidget*>(m_noMatch)
+                     : m_page == QLatin1String("drill")   ? static_cast<QWidget*>(m_files)
+                                                          : m_overviewScroll;
+    m_pages->setCurrentWidget(shown);
+    updateHeader();
+}
+
+void OriginsPage::rebuildOverview()
+{
+    const QList<DiscoveredSourceCluster> shown = displayedClusters();
+    if (shown.isEmpty() && !m_state->selectedSource && m_state->totalFileCount() > 0) {
+        m_page = QStringLiteral("nomatch");
+        m_noMatch->setText(StringTable::formatted(QStringLiteral("No sources match “%@”"), {m_state->overviewFilterText}));
+        m_pages->setCurrentWidget(m_noMatch);
+        return;
+    }
+    if (!m_state->selectedSource && !shown.isEmpty() && m_page == QLatin1String("nomatch")) {
+        m_page = QStringLiteral("overview");
+        m_pages->setCurrentWidget(m_overviewScroll);
+    }
+    m_cards.clear();
+    m_sectionTitles.clear();
+    auto* overview = new QWidget;
+    auto* column = new QVBoxLayout(overview);
+    column->setContentsMargins(24, 20, 24, 20);
+    column->setSpacing(28);
+    struct Section {
+        const char* title;
+        std::function<bool(const DiscoveredSource&)> holds;
+        bool countsFewer;
+    };
+    const Section sections[] = {
+        {"From the Web", [](const DiscoveredSource& s) { return s.category == SourceCategory::web && !s.isOther; }, false},
+        {"Transfers & Messaging",
+         [](const DiscoveredSource& s) { return s.category == SourceCategory::messaging && !s.isOther; }, false},
+        {"From Mac Apps", [](const DiscoveredSource& s) { return s.category == SourceCategory::local && !s.isOther; }, false},
+        {"Everything Else", [](const DiscoveredSource& s) { return s.isOther || s.category == SourceCategory::other; }, true},
+    };
+    const int available = std::max(1, m_overviewScroll->viewport()->width() - 48);
+    const int perRow = std::max(1, (available + 12) / (154 + 12));
+    for (const Section& section : sections) {
+        QList<DiscoveredSourceCluster> members;
+        for (const DiscoveredSourceCluster& cluster : shown)
+            if (section.holds(cluster.source)) members << cluster;
+        if (members.isEmpty()) continue;
+        m_sectionTitles << say(section.title);
+        auto* block = new QVBoxLayout;
+        block->setSpacing(12);
+        auto* heading = new QHBoxLayout;
+        auto* title = new QLabel(say(section.title).toUpper());
+        title->setTextFormat(Qt::PlainText);
+        QFont small = title->font();
+        small.setPointSizeF(std::max(7.0, small.pointSizeF() - 1));
+        small.setWeight(QFont::DemiBold);
+        title->setFont(small);
+        QPalette secondary = title->palette();
+        secondary.setColor(QPalette::WindowText, Tokens::tokenTextSection().current());
+        title->setPalette(secondary);
+        heading->addWidget(title);
+        heading->addStretch(1);
+        auto* count = new QLabel(section.countsFewer ? say("Sources with fewer than 5 files") : sourcesText(int(members.size())));
+        count->setTextFormat(Qt::PlainText);
+        count->setFont(small);
+        count->setPalette(secondary);
+        heading->addWidget(count);
+        block->addLayout(heading);
+        auto* grid = new QGridLayout;
+        grid->setHorizontalSpacing(12);
+        grid->setVerticalSpacing(16);
+        int index = 0;
+        for (const DiscoveredSourceCluster& cluster : members) {
+            const QList<SourceFileItem> items = m_state->privacyFiltered(cluster.items);
+            qint64 bytes = 0;
+            for (const SourceFileItem& item : items) bytes += item.size;
+            const QStringList previews = m_shield.isActive() ? QStringList() : OriginsStore::previewURLs(items, 3);
+            const DiscoveredSource source = cluster.source;
+            auto* card = new HomeOriginFolderCard(cluster, items.size(), bytes, previews,
+                                                  [this, source] { QMetaObject::invokeMethod(this, [this, source] { openSource(source); }, Qt::QueuedConnection); });
+            card->setMinimumWidth(140);
+            card->setMaximumWidth(168);
+            grid->addWidget(card, index / perRow, index % perRow, Qt::AlignTop | Qt::AlignLeft);
+            m_cards << card;
+            ++index;
+        }
+        grid->setColumnStretch(perRow, 1);
+        block->addLayout(grid);
+        column->addLayout(block);
+    }
+    column->addStretch(1);
+    m_overviewScroll->setWidget(overview);
+    // The page paints its own canvas behind the cards.
+    overview->setAutoFillBackground(false);
+    m_overview = overview;
+}
+
+void OriginsPage::rebuildFiles()
+{
+    const std::vector<ResultRow> rows = m_state->activeVisibleRows();
+    const QSignalBlocker block(m_files);
+    m_files->clear();
+    int current = -1;
+    for (const ResultRow& row : rows) {
+        const QString detail = row.excerpt.value_or(QString()) + QStringLiteral("  ·  ") +
+                               Formatters::byteCount(row.size) + QStringLiteral("  ·  ") + row.folder;
+        auto* item = new QListWidgetItem(row.name + QStringLiteral("\n") + detail);
+        item->setToolTip(row.url);
+        m_files->addItem(item);
+        if (m_search.selection() == row.id) current = m_files->count() - 1;
+    }
+    if (current >= 0) m_files->setCurrentRow(current);
+}
+
+void OriginsPage::updateHeader()
+{
+    const bool drill = m_state->selectedSource.has_value();
+    m_back->setVisible(drill);
+    m_sort->setVisible(drill);
+    m_title->setText(drill ? m_state->selectedSource->title : say("Origins"));
+    if (m_store.isScanning()) {
+        m_subtitle->setText(say("Scanning origins…"));
+    } else if (drill) {
+        m_subtitle->setText(filesText(qint64(m_state->activeVisibleRows().size())));
+    } else {
+        const qint64 total = m_state->totalFileCount();
+        m_subtitle->setText(total < 1 ? QString() : StringTable::formatted(QStringLiteral("%lld files"), {total}));
+    }
+    const QString placeholder =
+        drill ? StringTable::formatted(QStringLiteral("Filter in %@…"), {m_state->selectedSource->title}) : say("Filter sources…");
+    m_filter->setPlaceholderText(placeholder);
+    const QString text = drill ? m_state->drillFilterText : m_state->overviewFilterText;
+    if (m_filter->text() != text) {
+        m_updatingFilter = true;
+        m_filter->setText(text);
+        m_updatingFilter = false;
+    }
+    m_sort->setText(m_search.sortOrder() == StudioSortOrder::relevance ? QStringLiteral("↕")
+                    : (m_search.sortOrder() == StudioSortOrder::dateAsc || m_search.sortOrder() == StudioSortOrder::sizeAsc ||
+                       m_search.sortOrder() == StudioSortOrder::nameDesc)
+                        ? QStringLiteral("↑")
+                        : QStringLiteral("↓"));
+    m_sort->setToolTip(StringTable::formatted(QStringLiteral("Sort: %@"), {sortLabel(m_search.sortOrder())}));
+    m_refresh->setText(m_store.isScanning() ? say("Cancel") : say("Refresh"));
+    m_refresh->setToolTip(m_store.isScanning() ? say("Cancel scanning origins") : say("Refresh Origins (⌘R)"));
+}
+
+void OriginsPage::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_R && event->modifiers() == Qt::ControlModifier) {
+        m_state->refreshOrigins(m_roots());
+        return;
+    }
+    // Escape steps back: the filter first, then out of the source.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (!m_filter->text().isEmpty()) {
+            m_filter->clear();
+            return;
+        }
+        if (m_state->selectedSource) {
+            m_state->backToOrigins();
+            rebuild();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void OriginsPage::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Tokens::tokenBg().current());
+}

@@ -1,0 +1,90 @@
+// The origins page of the browsing window: the overview of every source as
+// a folder card in its section ("From the Web", "Transfers & Messaging",
+// the applications, "Everything Else") with the filter, the empty, loading
+// and no-match states, and the drill-down into one source as a list of its
+// files with its own filter and the sort menu. A refresh when shown, the
+// refresh and cancel button, and the section's source name opening that
+// source. Draws OriginsScreenState and the origins store; GUI thread.
+#pragma once
+
+#include "studio/StudioNavSection.h"
+#include "tags/DiscoveredSourceCluster.h"
+
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class HomeOriginFolderCard;
+class OriginsScreenState;
+class OriginsStore;
+class PrivacyShieldStore;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QScrollArea;
+class QStackedLayout;
+class QToolButton;
+class QVBoxLayout;
+class SearchModel;
+
+class OriginsPage : public QWidget {
+    Q_OBJECT
+public:
+    OriginsPage(SearchModel& search, OriginsStore& store, PrivacyShieldStore& shield, std::function<QStringList()> roots,
+                QWidget* parent = nullptr);
+    ~OriginsPage() override;
+
+    // The section shown; its source name opens that source (by id ignoring
+    // case, else the first whose title contains it), none shows the overview.
+    void setSection(const StudioNavSection& section);
+
+    OriginsScreenState& state() const { return *m_state; }
+    // What the page shows now: "loading", "empty", "nomatch", "overview", "drill".
+    QString pageName() const;
+    QList<HomeOriginFolderCard*> cards() const { return m_cards; }
+    QStringList sectionTitles() const;
+    QListWidget* fileList() const { return m_files; }
+    QLineEdit* filterField() const { return m_filter; }
+    QString subtitleText() const;
+    void openSource(const DiscoveredSource& source);
+
+    static QString sourcesText(int count);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuild();
+    void rebuildOverview();
+    void rebuildFiles();
+    void updateHeader();
+    QList<DiscoveredSourceCluster> displayedClusters() const;
+
+    SearchModel& m_search;
+    OriginsStore& m_store;
+    PrivacyShieldStore& m_shield;
+    std::function<QStringList()> m_roots;
+    OriginsScreenState* m_state;
+
+    QPushButton* m_back = nullptr;
+    QLabel* m_title = nullptr;
+    QLabel* m_subtitle = nullptr;
+    QLineEdit* m_filter = nullptr;
+    QToolButton* m_sort = nullptr;
+    QPushButton* m_refresh = nullptr;
+    QStackedLayout* m_pages = nullptr;
+    QWidget* m_loading = nullptr;
+    QWidget* m_emptyHolder = nullptr;
+    QVBoxLayout* m_emptyLayout = nullptr;
+    QLabel* m_noMatch = nullptr;
+    QScrollArea* m_overviewScroll = nullptr;
+    QWidget* m_overview = nullptr;
+    QListWidget* m_files = nullptr;
+    QList<HomeOriginFolderCard*> m_cards;
+    QStringList m_sectionTitles;
+    QString m_page;
+    bool m_updatingFilter = false;
+};
