@@ -9,6 +9,7 @@
 #include "media/LoudnessLevel.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -116,4 +117,12 @@ BENCHMARK(BM_LoudnessOfTwoHours)->Unit(benchmark::kMillisecond)->Iterations(3)->
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The caption is drawn with Qt's fonts, which want an application object.
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
