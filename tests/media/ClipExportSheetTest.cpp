@@ -113,3 +113,32 @@ TEST(ClipExportSheet, PhasesAndFootersOfARealExport) {
     broken.tryAgain();
     EXPECT_EQ(broken.phase(), ClipExportSheetModel::Phase::editor);
 }
+
+#include "media/ExportClipSheet.h"
+#include "media/TrimTimelineView.h"
+
+#include <QPushButton>
+
+TEST(ExportClipSheetDialog, LoadsTrimsAndSavesFromTheWindow) {
+    const TempFolder folder;
+    const QString source = video(folder.file("Interview.mp4"), 3);
+    ExportClipSheet sheet(source, "Interview.mp4", 0.5, 2.0, nullptr, folder.path());
+    sheet.model().exporter().setScratchFolder(folder.path());
+    EXPECT_EQ(sheet.size(), QSize(530, 600));
+    ASSERT_TRUE(waitUntil([&] { return sheet.isLoaded(); }));
+    EXPECT_DOUBLE_EQ(sheet.model().totalDuration(), 3);
+    EXPECT_EQ(sheet.model().destination(), folder.file("Interview_clip_0s-2s.mp4"));
+    // The timeline edits reach the model and its name.
+    sheet.timeline()->setRange(1, 2.5);
+    Q_EMIT sheet.timeline()->trimChanged();
+    EXPECT_EQ(sheet.model().destination(), folder.file("Interview_clip_1s-2s.mp4"));
+    QPushButton* save = nullptr;
+    for (QPushButton* button : sheet.findChildren<QPushButton*>())
+        if (button->text() == "Save Clip") save = button;
+    ASSERT_NE(save, nullptr);
+    RunWatcher watcher(sheet.model().exporter());
+    save->click();
+    ASSERT_TRUE(watcher.wait());
+    EXPECT_EQ(sheet.model().phase(), ClipExportSheetModel::Phase::success);
+    EXPECT_NEAR(ffprobe(folder.file("Interview_clip_1s-2s.mp4")).duration(), 1.5, 0.1);
+}
