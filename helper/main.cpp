@@ -78,7 +78,7 @@ void printUsage(FILE* stream) {
 // sample screen.
 bool readsPictures(const char* verb) {
     for (const char* name : {"index", "index-service", "extract", "worker", "estimate", "cutout", "desktop-picture",
-                             "table", "analyze", "verify-quote", "compare-lines", "suggest-name"})
+                             "table", "analyze", "verify-quote", "compare-lines", "suggest-name", "export-clip"})
         if (std::strcmp(verb, name) == 0) return true;
     return false;
 }

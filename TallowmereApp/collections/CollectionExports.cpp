@@ -2,7 +2,7 @@
 #include "collections/CollectionExports.h"
 
 #include "collections/CollectionsStore.h"
-#include "collections/FFmpegClipExporter.h"
+#include "media/VideoClipExporter.h"
 #include "collections/FilePicker.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
@@ -202,7 +202,7 @@ void CollectionExports::nextClip() {
     if (m_services.suppress) m_services.suppress(destination);
     else SafeSpecManager::shared().suppress(destination, 30);
 
-    m_currentExporter = m_services.makeExporter ? m_services.makeExporter() : std::make_unique<FFmpegClipExporter>();
+    m_currentExporter = m_services.makeExporter ? m_services.makeExporter() : std::make_unique<VideoClipExporter>();
     QPointer<CollectionExports> self(this);
     const QString fileName = item.fileName;
     m_currentExporter->exportSegment(item.filePath, start, end, destination,

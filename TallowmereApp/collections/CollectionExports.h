@@ -29,7 +29,7 @@ struct CollectionExportServices {
     SecretVaultManager* vault = nullptr;   // null: the shared one
     ToastManager* toasts = nullptr;        // null: the shared one
     FilePicker* picker = nullptr;          // null: the desktop's dialogs
-    std::function<std::unique_ptr<ClipExporter>()> makeExporter;  // null: FFmpegClipExporter
+    std::function<std::unique_ptr<ClipExporter>()> makeExporter;  // null: VideoClipExporter (the clip exporter)
     std::function<void(const QString&)> suppress;  // null: SafeSpecManager for 30 s
     std::function<bool(const QString&)> exists;    // null: a file is there
 };

@@ -19,6 +19,7 @@
 #include "quickactions/QuickActionMenuView.h"
 #include "studio/RenameItemSheet.h"
 #include "tools/PDFCutSheet.h"
+#include "media/ExportClipSheet.h"
 
 #include <QPointer>
 
@@ -74,6 +75,11 @@ void registerPanelSheets() {
     // the preview's bar none.
     PreviewSheets::registerDialog(QStringLiteral("rename"), [](const PreviewSheets::Request& request) -> QDialog* {
         return new RenameItemSheet(request.row, request.renamed, {}, request.parent);
+    });
+
+    // Cut Clip: the result's moment of a recording, trimmed and saved as a file of its own.
+    PreviewSheets::registerDialog(QStringLiteral("export"), [](const PreviewSheets::Request& request) -> QDialog* {
+        return new ExportClipSheet(request.row.url, request.row.name, request.row.loc, request.row.locEnd, request.parent);
     });
 
     // PDF page tool: on the page the caller shows.

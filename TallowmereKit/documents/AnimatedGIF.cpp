@@ -139,12 +139,11 @@ void writeHeader(QByteArray& out, int width, int height)
     out.append("\x03\x01\x00\x00\x00", 5);
 }
 
-// Frame `index` of a GIF shown `rate` times a second.
-void writeFrame(QByteArray& out, const QImage& frame, qsizetype index, int rate)
+// One frame shown `delay` hundredths of a second.
+void writeFrameWithDelay(QByteArray& out, const QImage& frame, int delay)
 {
     const QImage indexed =
         frame.convertToFormat(QImage::Format_RGB32).convertToFormat(QImage::Format_Indexed8, Qt::DiffuseDither);
-    const int delay = int(std::lround(double(index + 1) * 100 / rate) - std::lround(double(index) * 100 / rate));
     out.append("\x21\xf9\x04", 3);
     out.append(char(0x04));  // leave the frame in place; no transparency
     putShort(out, delay);
@@ -166,6 +165,13 @@ void writeFrame(QByteArray& out, const QImage& frame, qsizetype index, int rate)
     writePixels(out, indexed);
 }
 
+// Frame `index` of a GIF shown `rate` times a second.
+void writeFrame(QByteArray& out, const QImage& frame, qsizetype index, int rate)
+{
+    const int delay = int(std::lround(double(index + 1) * 100 / rate) - std::lround(double(index) * 100 / rate));
+    writeFrameWithDelay(out, frame, delay);
+}
+
 } // namespace
 
 QByteArray encode(const QList<QImage>& frames, int fps)
@@ -181,6 +187,46 @@ QByteArray encode(const QList<QImage>& frames, int fps)
     QByteArray out;
     writeHeader(out, width, height);
     for (qsizetype i = 0; i < frames.size(); ++i) writeFrame(out, frames[i], i, rate);
+    out.append(char(0x3b));
+    return out;
+}
+
+SamplePlan samplePlan(double start, double end, double fps)
+{
+    const double rate = std::isnan(fps) || fps < 1 ? 1.0 : std::min(fps, 30.0);
+    if (std::isnan(start) || start < 0) start = 0;
+    const double duration = std::min(end - start, 8.0);
+    SamplePlan plan;
+    if (std::isnan(duration) || duration <= 0.001) {
+        plan.times = {start, start};
+        plan.frameDelay = std::max(1.0 / rate, 0.05);
+        return plan;
+    }
+    const int count = std::max(int(std::ceil(duration * rate)), 2);
+    const double step = duration / count;
+    for (int i = 0; i < count; ++i) plan.times.append(std::min(start + step * i, start + duration));
+    plan.frameDelay = std::max(step, 0.02);
+    return plan;
+}
+
+QByteArray encodeWithDelay(const QList<QImage>& frames, double frameDelay)
+{
+    if (frames.isEmpty()) return {};
+    int width = 0;
+    int height = 0;
+    for (const QImage& frame : frames) {
+        width = std::max(width, frame.width());
+        height = std::max(height, frame.height());
+    }
+    const int delay = std::max(1, int(std::lround(frameDelay * 100)));
+    QByteArray out;
+    writeHeader(out, width, height);
+    for (const QImage& frame : frames) {
+        const QImage sized = frame.size() == QSize(width, height)
+                                 ? frame
+                                 : frame.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        writeFrameWithDelay(out, sized, delay);
+    }
     out.append(char(0x3b));
     return out;
 }

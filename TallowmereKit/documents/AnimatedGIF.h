@@ -22,6 +22,21 @@ QList<double> frameTimes(double start, double end, int fps);
 // hundredths, spread so the total stays right). Empty for no frames.
 QByteArray encode(const QList<QImage>& frames, int fps);
 
+// The sample times of an animated picture of [start, end): the rate kept
+// within 1 … 30 (not a number: 1), a start before 0 at 0, at most 8 s, at
+// least two samples (both at the start for an empty stretch, shown
+// max(1/rate, 0.05) s each); otherwise ceil(duration × rate) samples a step
+// apart, each shown max(step, 0.02) s.
+struct SamplePlan {
+    QList<double> times;
+    double frameDelay = 0;  // seconds
+};
+SamplePlan samplePlan(double start, double end, double fps);
+
+// A looping GIF of `frames`, each shown `frameDelay` seconds (stored as
+// round(100 × delay) hundredths, at least one). Empty for no frames.
+QByteArray encodeWithDelay(const QList<QImage>& frames, double frameDelay);
+
 // The GIF of the video at `path` from `start` to `end` seconds, `fps` frames
 // a second, no wider than `maxWidth` pixels. Throws TallowmereError when the
 // file cannot be read or no frame in the stretch can be decoded.

@@ -9,8 +9,9 @@ extern "C" {
 
 #include <mutex>
 
-FFmpegInput::FFmpegInput(const QString& path, std::chrono::milliseconds limit, Depth depth)
-    : m_deadline(std::chrono::steady_clock::now() + limit) {
+FFmpegInput::FFmpegInput(const QString& path, std::chrono::milliseconds limit, Depth depth,
+                         const std::atomic<bool>* cancelled)
+    : m_deadline(std::chrono::steady_clock::now() + limit), m_cancelled(cancelled) {
     static std::once_flag quiet;
     // Corrupt files make FFmpeg chatty; the readers report failures themselves.
     std::call_once(quiet, [] { av_log_set_level(AV_LOG_QUIET); });
@@ -46,4 +47,4 @@ FFmpegInput::~FFmpegInput() {
 
 bool FFmpegInput::timedOut() const { return std::chrono::steady_clock::now() > m_deadline; }
 
-int FFmpegInput::interrupt(void* opaque) { return static_cast<FFmpegInput*>(opaque)->timedOut() ? 1 : 0; }
+int FFmpegInput::interrupt(void* opaque) { return static_cast<FFmpegInput*>(opaque)->interrupted() ? 1 : 0; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <chrono>
 
 struct AVFormatContext;
@@ -17,8 +18,10 @@ public:
                   // the container states no playing time
     };
     // Opens `path` and reads its stream information; `isOpen()` tells whether
-    // that worked. `limit` bounds the whole life of the input.
-    FFmpegInput(const QString& path, std::chrono::milliseconds limit, Depth depth = Depth::streams);
+    // that worked. `limit` bounds the whole life of the input; a set
+    // `cancelled` interrupts a read as the deadline does (the clip exporter's stop).
+    FFmpegInput(const QString& path, std::chrono::milliseconds limit, Depth depth = Depth::streams,
+                const std::atomic<bool>* cancelled = nullptr);
     ~FFmpegInput();
     FFmpegInput(const FFmpegInput&) = delete;
     FFmpegInput& operator=(const FFmpegInput&) = delete;
@@ -26,10 +29,12 @@ public:
     bool isOpen() const { return m_context != nullptr; }
     AVFormatContext* context() const { return m_context; }
     bool timedOut() const;
+    bool interrupted() const { return timedOut() || (m_cancelled && m_cancelled->load(std::memory_order_relaxed)); }
 
 private:
     static int interrupt(void* opaque);
 
     AVFormatContext* m_context = nullptr;
     std::chrono::steady_clock::time_point m_deadline;
+    const std::atomic<bool>* m_cancelled = nullptr;
 };

@@ -1,0 +1,770 @@
+// The encoding session: the output file (muxer, encoders, +faststart), the
+// per-piece decode loop that turns source frames into the output's constant
+// rate and source sound into 48 kHz stereo, and the stream copy of the
+// lossless path. Every FFmpeg object is owned by a small holder, so every
+// way out frees it; the scratch file is removed by the caller of both paths.
+#include "media/ClipExportSession.h"
+
+#include "Platform/PathText.h"
+#include "Platform/SystemError.h"
+#include "documents/ExportPublication.h"
+#include "extract/libraries/FFmpegInput.h"
+#include "extract/libraries/MediaStreamProbe.h"
+#include "index/SafeSpecManager.h"
+#include "media/ExportFraming.h"
+#include "media/LoudnessLevel.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+#include <libavutil/channel_layout.h>
+#include <libavutil/display.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+#include <QFile>
+#include <QPainter>
+#include <QTransform>
+#include <QUuid>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int audioRate = 48000;
+// A whole export of a long file may take hours; the bound only stops a
+// stalled file from holding the worker for ever.
+constexpr std::chrono::hours inputLimit{12};
+
+struct CodecFree {
+    void operator()(AVCodecContext* c) const { avcodec_free_context(&c); }
+};
+struct FrameFree {
+    void operator()(AVFrame* f) const { av_frame_free(&f); }
+};
+struct PacketFree {
+    void operator()(AVPacket* p) const { av_packet_free(&p); }
+};
+struct SwrFree {
+    void operator()(SwrContext* c) const { swr_free(&c); }
+};
+struct SwsFree {
+    void operator()(SwsContext* c) const { sws_freeContext(c); }
+};
+struct FifoFree {
+    void operator()(AVAudioFifo* f) const { av_audio_fifo_free(f); }
+};
+using Codec = std::unique_ptr<AVCodecContext, CodecFree>;
+using Frame = std::unique_ptr<AVFrame, FrameFree>;
+using Packet = std::unique_ptr<AVPacket, PacketFree>;
+
+QString describe(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return QString::fromUtf8(text);
+}
+
+ExportOutcome failed(const QString& message) { return {ExportOutcome::Kind::failed, {}, message}; }
+ExportOutcome incompatible(const QString& message) { return {ExportOutcome::Kind::incompatible, {}, message}; }
+ExportOutcome cancelledOutcome() { return {ExportOutcome::Kind::cancelled, {}, {}}; }
+
+const char* muxerName(ExportContainer container) {
+    switch (container) {
+    case ExportContainer::m4a: return "ipod";
+    case ExportContainer::mov: return "mov";
+    case ExportContainer::mp4: return "mp4";
+    }
+    return "mp4";
+}
+
+int interruptWhenCancelled(void* opaque) { return static_cast<std::atomic<bool>*>(opaque)->load() ? 1 : 0; }
+
+// The muxer and its file.
+struct OutputFile {
+    AVFormatContext* context = nullptr;
+    ~OutputFile() {
+        if (!context) return;
+        if (context->pb) avio_closep(&context->pb);
+        avformat_free_context(context);
+    }
+    QString open(const QString& path, ExportContainer container, std::atomic<bool>* cancelled) {
+        // The muxer keeps the name: the index is moved to the front by reading the file again.
+        const QByteArray name = QFile::encodeName(path);
+        if (avformat_alloc_output_context2(&context, nullptr, muxerName(container), name.constData()) < 0 || !context)
+            return QStringLiteral("Failed to initialize video export session.");
+        context->interrupt_callback.callback = &interruptWhenCancelled;
+        context->interrupt_callback.opaque = cancelled;
+        const int opened = avio_open2(&context->pb, name.constData(), AVIO_FLAG_WRITE, &context->interrupt_callback, nullptr);
+        if (opened < 0) return describe(opened);
+        return {};
+    }
+    int writeHeader() {
+        AVDictionary* options = nullptr;
+        av_dict_set(&options, "movflags", "+faststart", 0);
+        const int result = avformat_write_header(context, &options);
+        av_dict_free(&options);
+        return result;
+    }
+};
+
+bool isPicture(const AVStream* stream) {
+    return stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(stream->disposition & AV_DISPOSITION_ATTACHED_PIC);
+}
+
+int bestStream(AVFormatContext* context, AVMediaType type) {
+    const int index = av_find_best_stream(context, type, -1, -1, nullptr, 0);
+    if (index < 0) return -1;
+    if (type == AVMEDIA_TYPE_VIDEO && !isPicture(context->streams[index])) {
+        for (unsigned i = 0; i < context->nb_streams; ++i)
+            if (isPicture(context->streams[i])) return int(i);
+        return -1;
+    }
+    return index;
+}
+
+Codec openDecoder(const AVStream* stream) {
+    const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!decoder) return {};
+    Codec codec(avcodec_alloc_context3(decoder));
+    if (!codec || avcodec_parameters_to_context(codec.get(), stream->codecpar) < 0) return {};
+    codec->thread_count = 2;
+    if (avcodec_open2(codec.get(), decoder, nullptr) < 0) return {};
+    return codec;
+}
+
+// The facts the output's streams are made from.
+struct Plan {
+    bool picture = false;
+    bool sound = false;
+    QSize render;
+    int rate = 30;
+};
+
+// Sends one frame (or the end, for null) through an encoder and writes its packets.
+int encodeAndWrite(AVCodecContext* encoder, AVStream* stream, AVFormatContext* output, const AVFrame* frame,
+                   AVPacket* packet) {
+    int result = avcodec_send_frame(encoder, frame);
+    if (result < 0 && result != AVERROR_EOF) return result;
+    for (;;) {
+        result = avcodec_receive_packet(encoder, packet);
+        if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return 0;
+        if (result < 0) return result;
+        av_packet_rescale_ts(packet, encoder->time_base, stream->time_base);
+        packet->stream_index = stream->index;
+        result = av_interleaved_write_frame(output, packet);
+        av_packet_unref(packet);
+        if (result < 0) return result;
+    }
+}
+
+// The picture side of the output: one upright, framed, captioned picture per
+// output frame, at a constant rate.
+class PictureWriter {
+public:
+    AVCodecContext* encoder = nullptr;
+    AVStream* stream = nullptr;
+    std::int64_t nextIndex = 0;
+
+    PictureWriter(Codec codec, AVStream* out, QSize render, int rate, QImage overlay)
+        : m_codec(std::move(codec)), m_render(render), m_rate(rate), m_overlay(std::move(overlay)) {
+        encoder = m_codec.get();
+        stream = out;
+        m_frame.reset(av_frame_alloc());
+        m_frame->format = encoder->pix_fmt;
+        m_frame->width = render.width();
+        m_frame->height = render.height();
+        av_frame_get_buffer(m_frame.get(), 0);
+        m_packet.reset(av_packet_alloc());
+        m_black = QImage(render, QImage::Format_RGB32);
+        m_black.fill(Qt::black);
+        if (!m_overlay.isNull()) {
+            QPainter painter(&m_black);
+            painter.drawImage(0, 0, m_overlay);
+        }
+    }
+
+    double timeOf(std::int64_t index) const { return double(index) / m_rate; }
+
+    // The upright, filled and captioned picture of a decoded frame.
+    QImage compose(const AVFrame* source, int quarterTurns) {
+        const QSize stored(source->width, source->height);
+        const QSize displayed = ExportFraming::displayedSize(stored, quarterTurns);
+        const ExportFraming::Placement placement = ExportFraming::aspectFill(displayed, m_render);
+        QSize upright(std::max(m_render.width(), int(std::ceil(displayed.width() * placement.scale - 1e-6))),
+                      std::max(m_render.height(), int(std::ceil(displayed.height() * placement.scale - 1e-6))));
+        const QSize scaled = quarterTurns % 2 ? upright.transposed() : upright;
+        QImage image(scaled, QImage::Format_RGB32);
+        m_toPicture.reset(sws_getCachedContext(m_toPicture.release(), source->width, source->height,
+                                               AVPixelFormat(source->format), scaled.width(), scaled.height(),
+                                               AV_PIX_FMT_BGRA, SWS_BICUBIC, nullptr, nullptr, nullptr));
+        if (!m_toPicture) return m_black;
+        std::uint8_t* planes[1] = {image.bits()};
+        const int strides[1] = {int(image.bytesPerLine())};
+        sws_scale(m_toPicture.get(), source->data, source->linesize, 0, source->height, planes, strides);
+        if (quarterTurns != 0) image = image.transformed(QTransform().rotate(90.0 * quarterTurns));
+        if (image.size() != m_render) {
+            const int x = std::clamp(int((image.width() - m_render.width()) / 2), 0, image.width() - m_render.width());
+            const int y = std::clamp(int((image.height() - m_render.height()) / 2), 0, image.height() - m_render.height());
+            image = image.copy(x, y, m_render.width(), m_render.height());
+        }
+        if (!m_overlay.isNull()) {
+            QPainter painter(&image);
+            painter.drawImage(0, 0, m_overlay);
+        }
+        return image;
+    }
+
+    const QImage& black() const { return m_black; }
+
+    int write(const QImage& picture, AVFormatContext* output) {
+        m_toEncoder.reset(sws_getCachedContext(m_toEncoder.release(), picture.width(), picture.height(), AV_PIX_FMT_BGRA,
+                                               m_render.width(), m_render.height(), encoder->pix_fmt, SWS_BICUBIC,
+                                               nullptr, nullptr, nullptr));
+        if (!m_toEncoder) return AVERROR(EINVAL);
+        const int writable = av_frame_make_writable(m_frame.get());
+        if (writable < 0) return writable;
+        const std::uint8_t* planes[1] = {picture.constBits()};
+        const int strides[1] = {int(picture.bytesPerLine())};
+        sws_scale(m_toEncoder.get(), planes, strides, 0, picture.height(), m_frame->data, m_frame->linesize);
+        m_frame->pts = nextIndex++;
+        return encodeAndWrite(encoder, stream, output, m_frame.get(), m_packet.get());
+    }
+
+    int finish(AVFormatContext* output) { return encodeAndWrite(encoder, stream, output, nullptr, m_packet.get()); }
+
+private:
+    Codec m_codec;
+    QSize m_render;
+    int m_rate;
+    QImage m_overlay;
+    QImage m_black;
+    Frame m_frame;
+    Packet m_packet;
+    std::unique_ptr<SwsContext, SwsFree> m_toPicture;
+    std::unique_ptr<SwsContext, SwsFree> m_toEncoder;
+};
+
+// The sound side: 48 kHz stereo float samples queued in order, levelled per
+// piece, cut into the encoder's frames.
+class SoundWriter {
+public:
+    AVCodecContext* encoder = nullptr;
+    AVStream* stream = nullptr;
+    std::int64_t queued = 0;  // samples handed over so far (the output's sound length)
+
+    SoundWriter(Codec codec, AVStream* out) : m_codec(std::move(codec)) {
+        encoder = m_codec.get();
+        stream = out;
+        m_frameSize = encoder->frame_size > 0 ? encoder->frame_size : 1024;
+        m_fifo.reset(av_audio_fifo_alloc(AV_SAMPLE_FMT_FLTP, 2, m_frameSize * 4));
+        m_frame.reset(av_frame_alloc());
+        m_packet.reset(av_packet_alloc());
+    }
+
+    // Queues planar float stereo samples; writes every whole frame.
+    int push(float* left, float* right, int count, AVFormatContext* output) {
+        if (count <= 0) return 0;
+        void* planes[2] = {left, right};
+        if (av_audio_fifo_write(m_fifo.get(), planes, count) < count) return AVERROR(ENOMEM);
+        queued += count;
+        return drain(output, false);
+    }
+
+    int pushSilence(std::int64_t count, AVFormatContext* output) {
+        std::vector<float> zeros(4096, 0.0f);
+        while (count > 0) {
+            const int now = int(std::min<std::int64_t>(count, std::int64_t(zeros.size())));
+            if (const int result = push(zeros.data(), zeros.data(), now, output); result < 0) return result;
+            count -= now;
+        }
+        return 0;
+    }
+
+    int finish(AVFormatContext* output) {
+        if (const int result = drain(output, true); result < 0) return result;
+        return encodeAndWrite(encoder, stream, output, nullptr, m_packet.get());
+    }
+
+private:
+    int drain(AVFormatContext* output, bool all) {
+        while (av_audio_fifo_size(m_fifo.get()) >= m_frameSize ||
+               (all && av_audio_fifo_size(m_fifo.get()) > 0)) {
+            int count = std::min(m_frameSize, av_audio_fifo_size(m_fifo.get()));
+            // A short last frame is padded when the encoder wants whole ones.
+            const bool pad = count < m_frameSize && !(encoder->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME) &&
+                             !(encoder->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE);
+            const int size = pad ? m_frameSize : count;
+            av_frame_unref(m_frame.get());
+            m_frame->nb_samples = size;
+            m_frame->format = encoder->sample_fmt;
+            av_channel_layout_copy(&m_frame->ch_layout, &encoder->ch_layout);
+            m_frame->sample_rate = audioRate;
+            if (const int result = av_frame_get_buffer(m_frame.get(), 0); result < 0) return result;
+            std::vector<float> left(std::size_t(size), 0.0f), right(std::size_t(size), 0.0f);
+            void* planes[2] = {left.data(), right.data()};
+            if (av_audio_fifo_read(m_fifo.get(), planes, count) < count) return AVERROR(EIO);
+            if (encoder->sample_fmt == AV_SAMPLE_FMT_FLTP) {
+                std::copy(left.begin(), left.end(), reinterpret_cast<float*>(m_frame->data[0]));
+                std::copy(right.begin(), right.end(), reinterpret_cast<float*>(m_frame->data[1]));
+            } else {  // 16-bit interleaved
+                auto* out = reinterpret_cast<std::int16_t*>(m_frame->data[0]);
+                const auto toShort = [](float x) {
+                    return std::int16_t(std::lround(std::clamp(x, -1.0f, 1.0f) * 32767.0f));
+                };
+                for (int i = 0; i < size; ++i) {
+                    out[2 * i] = toShort(left[std::size_t(i)]);
+                    out[2 * i + 1] = toShort(right[std::size_t(i)]);
+                }
+            }
+            m_frame->pts = m_encoded;
+            m_encoded += size;
+            if (const int result = encodeAndWrite(encoder, stream, output, m_frame.get(), m_packet.get()); result < 0)
+                return result;
+        }
+        return 0;
+    }
+
+    Codec m_codec;
+    int m_frameSize = 1024;
+    std::int64_t m_encoded = 0;
+    std::unique_ptr<AVAudioFifo, FifoFree> m_fifo;
+    Frame m_frame;
+    Packet m_packet;
+};
+
+Codec videoEncoder(ExportQuality quality, QSize render, int rate, bool globalHeader) {
+    const char* name = quality == ExportQuality::hevc ? "libx265" : quality == ExportQuality::proRes ? "prores_ks" : "libx264";
+    const AVCodec* codec = avcodec_find_encoder_by_name(name);
+    if (!codec) return {};
+    Codec context(avcodec_alloc_context3(codec));
+    if (!context) return {};
+    context->width = render.width();
+    context->height = render.height();
+    context->time_base = AVRational{1, rate};
+    context->framerate = AVRational{rate, 1};
+    context->sample_aspect_ratio = AVRational{1, 1};
+    context->thread_count = 0;
+    if (quality == ExportQuality::proRes) {
+        context->pix_fmt = AV_PIX_FMT_YUV422P10LE;
+        context->profile = 2;
+        av_opt_set(context->priv_data, "profile", "standard", 0);
+    } else {
+        context->pix_fmt = AV_PIX_FMT_YUV420P;
+        if (quality == ExportQuality::hevc) {
+            context->codec_tag = MKTAG('h', 'v', 'c', '1');
+            av_opt_set(context->priv_data, "x265-params", "log-level=error", 0);
+            av_opt_set(context->priv_data, "preset", "fast", 0);
+        } else {
+            av_opt_set(context->priv_data, "crf", "18", 0);
+            av_opt_set(context->priv_data, "preset", "fast", 0);
+        }
+    }
+    if (globalHeader) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (avcodec_open2(context.get(), codec, nullptr) < 0) return {};
+    return context;
+}
+
+Codec soundEncoder(ExportQuality quality, bool globalHeader) {
+    const bool pcm = quality == ExportQuality::proRes;
+    const AVCodec* codec = avcodec_find_encoder_by_name(pcm ? "pcm_s16le" : "aac");
+    if (!codec) return {};
+    Codec context(avcodec_alloc_context3(codec));
+    if (!context) return {};
+    context->sample_rate = audioRate;
+    const AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    av_channel_layout_copy(&context->ch_layout, &stereo);
+    context->sample_fmt = pcm ? AV_SAMPLE_FMT_S16 : AV_SAMPLE_FMT_FLTP;
+    context->time_base = AVRational{1, audioRate};
+    if (!pcm) context->bit_rate = 192000;
+    if (globalHeader) context->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    if (avcodec_open2(context.get(), codec, nullptr) < 0) return {};
+    return context;
+}
+
+struct PieceFacts {
+    bool picture = false;
+    bool sound = false;
+    QSize stored;
+    int quarterTurns = 0;
+    std::optional<double> rate;
+};
+
+PieceFacts factsOf(const QString& path) {
+    PieceFacts facts;
+    const std::optional<MediaStreamFacts> probed = MediaStreamProbe::probe(path);
+    if (!probed) return facts;
+    if (probed->video && probed->video->width && probed->video->height && *probed->video->width > 0) {
+        facts.picture = true;
+        facts.stored = QSize(*probed->video->width, *probed->video->height);
+        facts.quarterTurns = probed->video->quarterTurns;
+        facts.rate = probed->video->frameRate;
+    }
+    facts.sound = probed->audio.has_value();
+    return facts;
+}
+
+} // namespace
+
+ClipExportSession::ClipExportSession(ClipExportRequest request) : m_request(std::move(request)) {}
+
+ClipExportSession::~ClipExportSession() = default;
+
+ExportContainer ClipExportSession::containerFor(const ClipExportRequest& request) {
+    return ExportNames::preferredContainer(request.quality, request.target);
+}
+
+ExportOutcome ClipExportSession::run() {
+    if (m_cancelled) return cancelledOutcome();
+    if (m_request.pieces.empty()) return failed(QStringLiteral("Sequence has zero duration."));
+    const ExportContainer container = containerFor(m_request);
+    QString folder = m_request.scratchFolder;
+    if (folder.isEmpty()) folder = SafeSpecManager::shared().scratchDirectory();
+    m_scratchPath = folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('.') +
+                    ExportNames::extensionOf(container);
+    // Every way out removes the scratch file; a failed removal is ignored.
+    struct Remove {
+        QString path;
+        ~Remove() { QFile::remove(path); }
+    } remove{m_scratchPath};
+
+    ExportOutcome written = m_request.quality == ExportQuality::passthrough ? copyStreams(m_scratchPath, container)
+                                                                           : encode(m_scratchPath, container);
+    if (written.kind != ExportOutcome::Kind::success) return written;
+    if (m_cancelled) return cancelledOutcome();
+    const QString final = ExportNames::finalPath(m_request.target, container);
+    try {
+        ExportPublication::publish(m_scratchPath, final);
+    } catch (const SystemError& error) {
+        return failed(SystemError::describe(error.code()));
+    } catch (const TallowmereError& error) {
+        return failed(error.message());
+    }
+    m_progress = 1;
+    return {ExportOutcome::Kind::success, final, {}};
+}
+
+ExportOutcome ClipExportSession::encode(const QString& scratch, ExportContainer container) {
+    // What goes out: a picture when asked for and any piece has one, sound
+    // when any piece has some.
+    std::vector<PieceFacts> facts;
+    Plan plan;
+    std::optional<std::size_t> firstPicture;
+    for (std::size_t i = 0; i < m_request.pieces.size(); ++i) {
+        facts.push_back(factsOf(m_request.pieces[i].path));
+        if (facts.back().picture && !firstPicture) firstPicture = i;
+        plan.sound = plan.sound || facts.back().sound;
+    }
+    if (m_cancelled) return cancelledOutcome();
+    plan.picture = firstPicture && m_request.quality != ExportQuality::audioOnly && container != ExportContainer::m4a;
+    if (!plan.picture && !plan.sound) return incompatible(QStringLiteral("No compatible output format found for this media."));
+    if (plan.picture) {
+        const PieceFacts& first = facts[*firstPicture];
+        const QSize displayed = ExportFraming::displayedSize(first.stored, first.quarterTurns);
+        plan.render = ExportFraming::targetRenderSize(displayed.width(), displayed.height(), m_request.framing);
+        plan.rate = m_request.frameRate.value_or(ExportFraming::frameRate(first.rate));
+    }
+    double total = 0;
+    for (const ClipExportRequest::Piece& piece : m_request.pieces) total += std::max(piece.duration, 0.0);
+    if (!(total > 0)) return failed(QStringLiteral("Sequence has zero duration."));
+
+    OutputFile output;
+    if (const QString problem = output.open(scratch, container, &m_cancelled); !problem.isEmpty())
+        return m_cancelled ? cancelledOutcome() : failed(problem);
+    const bool globalHeader = output.context->oformat->flags & AVFMT_GLOBALHEADER;
+    std::unique_ptr<PictureWriter> pictures;
+    std::unique_ptr<SoundWriter> sound;
+    if (plan.picture) {
+        Codec codec = videoEncoder(m_request.quality, plan.render, plan.rate, globalHeader);
+        if (!codec) return failed(QStringLiteral("Failed to initialize video export session."));
+        AVStream* stream = avformat_new_stream(output.context, nullptr);
+        if (!stream || avcodec_parameters_from_context(stream->codecpar, codec.get()) < 0)
+            return failed(QStringLiteral("Failed to initialize video export session."));
+        stream->time_base = codec->time_base;
+        stream->avg_frame_rate = AVRational{plan.rate, 1};
+        QImage overlay;
+        if (m_request.caption) overlay = ExportFraming::captionOverlay(*m_request.caption, plan.render);
+        pictures = std::make_unique<PictureWriter>(std::move(codec), stream, plan.render, plan.rate, overlay);
+    }
+    if (plan.sound) {
+        Codec codec = soundEncoder(m_request.quality, globalHeader);
+        if (!codec) return failed(QStringLiteral("Failed to initialize video export session."));
+        AVStream* stream = avformat_new_stream(output.context, nullptr);
+        if (!stream || avcodec_parameters_from_context(stream->codecpar, codec.get()) < 0)
+            return failed(QStringLiteral("Failed to initialize video export session."));
+        stream->time_base = codec->time_base;
+        sound = std::make_unique<SoundWriter>(std::move(codec), stream);
+    }
+    if (const int result = output.writeHeader(); result < 0)
+        return m_cancelled ? cancelledOutcome() : failed(describe(result));
+
+    const auto report = [&](double written) { m_progress = std::clamp(written / total, 0.0, 0.999); };
+    double offset = 0;
+    Packet packet(av_packet_alloc());
+    Frame decoded(av_frame_alloc());
+    std::vector<float> left, right;
+    for (std::size_t p = 0; p < m_request.pieces.size(); ++p) {
+        const ClipExportRequest::Piece& piece = m_request.pieces[p];
+        const double duration = std::max(piece.duration, 0.0);
+        const double pieceEnd = offset + duration;
+        const std::int64_t soundEnd = std::llround(pieceEnd * audioRate);
+        const double start = std::max(0.0, piece.start);
+        FFmpegInput input(piece.path, inputLimit, FFmpegInput::Depth::streams, &m_cancelled);
+        if (m_cancelled) return cancelledOutcome();
+        if (!input.isOpen())
+            return failed(QStringLiteral("Error staging clip %1: The file could not be read.")
+                              .arg(PathText::lastComponent(piece.path)));
+        AVFormatContext* format = input.context();
+        const int videoIndex = pictures ? bestStream(format, AVMEDIA_TYPE_VIDEO) : -1;
+        const int audioIndex = sound ? bestStream(format, AVMEDIA_TYPE_AUDIO) : -1;
+        Codec videoDecoder = videoIndex >= 0 ? openDecoder(format->streams[videoIndex]) : Codec();
+        Codec audioDecoder = audioIndex >= 0 ? openDecoder(format->streams[audioIndex]) : Codec();
+        const int turns = videoIndex >= 0 ? MediaStreamProbe::quarterTurns(format->streams[videoIndex]) : 0;
+        for (unsigned i = 0; i < format->nb_streams; ++i)
+            format->streams[i]->discard =
+                (int(i) == videoIndex && videoDecoder) || (int(i) == audioIndex && audioDecoder) ? AVDISCARD_DEFAULT
+                                                                                                  : AVDISCARD_ALL;
+        const double firstTime = format->start_time != AV_NOPTS_VALUE ? double(format->start_time) / AV_TIME_BASE : 0.0;
+        if (start > 0) av_seek_frame(format, -1, std::int64_t((start + firstTime) * AV_TIME_BASE), AVSEEK_FLAG_BACKWARD);
+        std::unique_ptr<SwrContext, SwrFree> resampler;
+        Frame latest(av_frame_alloc());
+        bool haveLatest = false;
+        QImage latestPicture;
+        bool pictureDone = !videoDecoder;
+        bool soundDone = !audioDecoder;
+        double expectedSound = start;
+
+        // Emits the output frames that show the held frame, up to source time `until`.
+        const auto emitUntil = [&](double until) -> int {
+            while (pictures->timeOf(pictures->nextIndex) < pieceEnd - 1e-9 &&
+                   pictures->timeOf(pictures->nextIndex) - offset + start < until) {
+                if (latestPicture.isNull()) latestPicture = haveLatest ? pictures->compose(latest.get(), turns) : pictures->black();
+                if (const int result = pictures->write(latestPicture, output.context); result < 0) return result;
+                report(pictures->timeOf(pictures->nextIndex));
+            }
+            return 0;
+        };
+        const auto takeVideo = [&]() -> int {
+            const AVStream* stream = format->streams[videoIndex];
+            const double time = decoded->best_effort_timestamp != AV_NOPTS_VALUE
+                                    ? double(decoded->best_effort_timestamp) * av_q2d(stream->time_base) - firstTime
+                                    : start;
+            if (haveLatest || time > start + 1e-6) {
+                if (const int result = emitUntil(time); result < 0) return result;
+            }
+            if (time >= start + duration) {
+                pictureDone = true;
+                return 0;
+            }
+            av_frame_unref(latest.get());
+            av_frame_ref(latest.get(), decoded.get());
+            haveLatest = true;
+            latestPicture = QImage();
+            return 0;
+        };
+        const auto takeSound = [&]() -> int {
+            const AVStream* stream = format->streams[audioIndex];
+            const double time = decoded->best_effort_timestamp != AV_NOPTS_VALUE
+                                    ? double(decoded->best_effort_timestamp) * av_q2d(stream->time_base) - firstTime
+                                    : expectedSound;
+            expectedSound = time + (decoded->sample_rate > 0 ? double(decoded->nb_samples) / decoded->sample_rate : 0);
+            if (time >= start + duration) {
+                soundDone = true;
+                return 0;
+            }
+            if (!resampler) {
+                AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+                SwrContext* context = nullptr;
+                if (swr_alloc_set_opts2(&context, &stereo, AV_SAMPLE_FMT_FLTP, audioRate, &decoded->ch_layout,
+                                        AVSampleFormat(decoded->format), decoded->sample_rate, 0, nullptr) < 0 ||
+                    swr_init(context) < 0) {
+                    swr_free(&context);
+                    soundDone = true;
+                    return 0;
+                }
+                resampler.reset(context);
+            }
+            const int capacity = swr_get_out_samples(resampler.get(), decoded->nb_samples);
+            if (capacity <= 0) return 0;
+            left.resize(std::size_t(capacity));
+            right.resize(std::size_t(capacity));
+            std::uint8_t* planes[2] = {reinterpret_cast<std::uint8_t*>(left.data()),
+                                       reinterpret_cast<std::uint8_t*>(right.data())};
+            const int produced = swr_convert(resampler.get(), planes, capacity,
+                                             const_cast<const std::uint8_t**>(decoded->extended_data), decoded->nb_samples);
+            if (produced <= 0) return 0;
+            // Samples before the start are dropped; the piece's share ends at soundEnd.
+            int skip = 0;
+            if (time < start) skip = std::min(produced, int(std::llround((start - time) * audioRate)));
+            int count = produced - skip;
+            count = int(std::min<std::int64_t>(count, soundEnd - sound->queued));
+            if (count <= 0) {
+                if (sound->queued >= soundEnd) soundDone = true;
+                return 0;
+            }
+            LoudnessLevel::apply(left.data() + skip, std::size_t(count), piece.gain);
+            LoudnessLevel::apply(right.data() + skip, std::size_t(count), piece.gain);
+            if (const int result = sound->push(left.data() + skip, right.data() + skip, count, output.context); result < 0)
+                return result;
+            if (!pictures) report(double(sound->queued) / audioRate);
+            if (sound->queued >= soundEnd) soundDone = true;
+            return 0;
+        };
+
+        bool endOfFile = false;
+        while (!(pictureDone && soundDone) && !endOfFile) {
+            if (m_cancelled) return cancelledOutcome();
+            const int read = av_read_frame(format, packet.get());
+            if (read < 0) {
+                if (m_cancelled) return cancelledOutcome();
+                if (input.interrupted()) return failed(describe(read));
+                endOfFile = true;
+                if (videoDecoder) avcodec_send_packet(videoDecoder.get(), nullptr);
+                if (audioDecoder) avcodec_send_packet(audioDecoder.get(), nullptr);
+            } else {
+                AVCodecContext* decoder = packet->stream_index == videoIndex && !pictureDone   ? videoDecoder.get()
+                                          : packet->stream_index == audioIndex && !soundDone ? audioDecoder.get()
+                                                                                              : nullptr;
+                if (decoder) avcodec_send_packet(decoder, packet.get());
+                av_packet_unref(packet.get());
+                if (!decoder) continue;
+            }
+            for (AVCodecContext* decoder : {videoDecoder.get(), audioDecoder.get()}) {
+                if (!decoder) continue;
+                const bool isVideo = decoder == videoDecoder.get();
+                while ((isVideo ? !pictureDone : !soundDone) && avcodec_receive_frame(decoder, decoded.get()) == 0) {
+                    const int result = isVideo ? takeVideo() : takeSound();
+                    av_frame_unref(decoded.get());
+                    if (result < 0) return m_cancelled ? cancelledOutcome() : failed(describe(result));
+                }
+            }
+        }
+        // The rest of the piece: the last picture held, silence after the sound.
+        if (pictures) {
+            if (const int result = emitUntil(start + duration + 1); result < 0)
+                return m_cancelled ? cancelledOutcome() : failed(describe(result));
+        }
+        if (sound && sound->queued < soundEnd) {
+            if (const int result = sound->pushSilence(soundEnd - sound->queued, output.context); result < 0)
+                return m_cancelled ? cancelledOutcome() : failed(describe(result));
+        }
+        offset = pieceEnd;
+    }
+    if (m_cancelled) return cancelledOutcome();
+    if (pictures) {
+        if (const int result = pictures->finish(output.context); result < 0)
+            return m_cancelled ? cancelledOutcome() : failed(describe(result));
+    }
+    if (sound) {
+        if (const int result = sound->finish(output.context); result < 0)
+            return m_cancelled ? cancelledOutcome() : failed(describe(result));
+    }
+    if (const int result = av_write_trailer(output.context); result < 0)
+        return m_cancelled ? cancelledOutcome() : failed(describe(result));
+    if (m_cancelled) return cancelledOutcome();
+    return {ExportOutcome::Kind::success, scratch, {}};
+}
+
+ExportOutcome ClipExportSession::copyStreams(const QString& scratch, ExportContainer container) {
+    if (m_request.pieces.size() != 1)
+        return incompatible(QStringLiteral("Passthrough preset unavailable for this media format."));
+    const ClipExportRequest::Piece& piece = m_request.pieces.front();
+    FFmpegInput input(piece.path, inputLimit, FFmpegInput::Depth::streams, &m_cancelled);
+    if (m_cancelled) return cancelledOutcome();
+    if (!input.isOpen()) return failed(QStringLiteral("Export failed."));
+    AVFormatContext* format = input.context();
+    const int videoIndex = container == ExportContainer::m4a ? -1 : bestStream(format, AVMEDIA_TYPE_VIDEO);
+    const int audioIndex = bestStream(format, AVMEDIA_TYPE_AUDIO);
+    if (videoIndex < 0 && audioIndex < 0)
+        return incompatible(QStringLiteral("No compatible output format found for this media."));
+
+    OutputFile output;
+    if (const QString problem = output.open(scratch, container, &m_cancelled); !problem.isEmpty())
+        return m_cancelled ? cancelledOutcome() : failed(problem);
+    int mapping[2] = {-1, -1};  // output stream of the video and of the sound
+    const int sources[2] = {videoIndex, audioIndex};
+    for (int k = 0; k < 2; ++k) {
+        if (sources[k] < 0) continue;
+        const AVStream* in = format->streams[sources[k]];
+        // The container must be able to hold the stream as it is.
+        if (avformat_query_codec(output.context->oformat, in->codecpar->codec_id, FF_COMPLIANCE_NORMAL) != 1)
+            return incompatible(QStringLiteral("No compatible output format found for this media."));
+        AVStream* out = avformat_new_stream(output.context, nullptr);
+        if (!out || avcodec_parameters_copy(out->codecpar, in->codecpar) < 0) return failed(QStringLiteral("Export failed."));
+        out->codecpar->codec_tag = 0;
+        out->time_base = in->time_base;
+        std::size_t size = 0;
+        if (const std::uint8_t* matrix = av_stream_get_side_data(in, AV_PKT_DATA_DISPLAYMATRIX, &size); matrix && size) {
+            if (std::uint8_t* copy = av_stream_new_side_data(out, AV_PKT_DATA_DISPLAYMATRIX, size)) std::copy_n(matrix, size, copy);
+        }
+        mapping[k] = out->index;
+    }
+    for (unsigned i = 0; i < format->nb_streams; ++i)
+        format->streams[i]->discard = int(i) == videoIndex || int(i) == audioIndex ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+    if (const int result = output.writeHeader(); result < 0)
+        return m_cancelled ? cancelledOutcome() : failed(describe(result));
+
+    const double start = std::max(0.0, piece.start);
+    const double end = start + std::max(piece.duration, 0.0);
+    const double firstTime = format->start_time != AV_NOPTS_VALUE ? double(format->start_time) / AV_TIME_BASE : 0.0;
+    if (start > 0) {
+        // The key frame at or before the start opens the copy.
+        const int seekStream = videoIndex >= 0 ? videoIndex : audioIndex;
+        const AVStream* stream = format->streams[seekStream];
+        av_seek_frame(format, seekStream, std::int64_t(std::floor((start + firstTime) / av_q2d(stream->time_base))),
+                      AVSEEK_FLAG_BACKWARD);
+    }
+    Packet packet(av_packet_alloc());
+    bool done[2] = {videoIndex < 0, audioIndex < 0};
+    while (!(done[0] && done[1])) {
+        if (m_cancelled) return cancelledOutcome();
+        const int read = av_read_frame(format, packet.get());
+        if (read < 0) {
+            if (m_cancelled) return cancelledOutcome();
+            if (input.interrupted()) return failed(describe(read));
+            break;
+        }
+        const int k = packet->stream_index == videoIndex ? 0 : packet->stream_index == audioIndex ? 1 : -1;
+        if (k < 0 || done[k] || packet->pts == AV_NOPTS_VALUE) {
+            av_packet_unref(packet.get());
+            continue;
+        }
+        const AVStream* in = format->streams[packet->stream_index];
+        const double timeBase = av_q2d(in->time_base);
+        const double time = double(packet->pts) * timeBase - firstTime;
+        const double decodeTime = packet->dts != AV_NOPTS_VALUE ? double(packet->dts) * timeBase - firstTime : time;
+        if (decodeTime >= end) {
+            done[k] = true;
+            av_packet_unref(packet.get());
+            continue;
+        }
+        const double packetEnd = time + double(packet->duration) * timeBase;
+        if (time >= end || (k == 1 && packetEnd <= start)) {
+            av_packet_unref(packet.get());
+            continue;
+        }
+        // Times count from the cut; what precedes it (the frames after the
+        // key frame) gets negative times, which the muxer's edit list hides.
+        const auto shift = std::int64_t(std::llround((start + firstTime) / timeBase));
+        packet->pts -= shift;
+        if (packet->dts != AV_NOPTS_VALUE) packet->dts -= shift;
+        AVStream* out = output.context->streams[mapping[k]];
+        av_packet_rescale_ts(packet.get(), in->time_base, out->time_base);
+        packet->stream_index = mapping[k];
+        packet->pos = -1;
+        if (const int result = av_interleaved_write_frame(output.context, packet.get()); result < 0) {
+            av_packet_unref(packet.get());
+            return m_cancelled ? cancelledOutcome() : incompatible(QStringLiteral("Passthrough preset unavailable for this media format."));
+        }
+        av_packet_unref(packet.get());
+        if (end > start) m_progress = std::clamp((time - start) / (end - start), 0.0, 0.999);
+    }
+    if (const int result = av_write_trailer(output.context); result < 0)
+        return m_cancelled ? cancelledOutcome() : failed(describe(result));
+    if (m_cancelled) return cancelledOutcome();
+    return {ExportOutcome::Kind::success, scratch, {}};
+}
