@@ -400,16 +400,23 @@ public:
         connect(&model, &MediaDiffModel::loadChanged, this, &ModePage::sync);
         sync();
     }
+    void showMessage(const QString& text) {
+        m_message->setText(text);
+        // Centred in its column, so the layout would not ask its height
+        // for the width: both are fixed here.
+        m_message->setFixedWidth(420);
+        m_message->setFixedHeight(m_message->heightForWidth(420));
+    }
     void sync() {
         int page = 2;
         if (m_mode == Mode::diffHeatmap) {
             // The picture first, then the message, then loading, else unavailable.
             if (!m_model.diffImage().isNull()) page = 2;
-            else if (m_model.errorMessage()) page = 1, m_message->setText(*m_model.errorMessage());
+            else if (m_model.errorMessage()) page = 1, showMessage(*m_model.errorMessage());
             else if (m_model.isLoading()) page = 0;
-            else page = 1, m_message->setText(MediaDiffModel::diffUnavailableMessage());
+            else page = 1, showMessage(MediaDiffModel::diffUnavailableMessage());
         } else {
-            if (m_model.errorMessage()) page = 1, m_message->setText(*m_model.errorMessage());
+            if (m_model.errorMessage()) page = 1, showMessage(*m_model.errorMessage());
             else if (m_model.hasPictures()) page = 2;
             else page = 0;
         }
@@ -492,8 +499,11 @@ void MediaDiffSheet::build(std::function<void()> onKeepOther) {
     icon->setPixmap(SymbolIcons::pixmap(QStringLiteral("square.split.2x1"), 14,
                                         ComponentPainter::color(SystemColors::accent()), qApp->devicePixelRatio()));
     titleGroup->addWidget(icon);
-    titleGroup->addWidget(new TokenLabel(localized(QStringLiteral("Compare Files")), system(14, QFont::DemiBold),
-                                         SystemColors::primary(), 1.0, Qt::ElideRight));
+    auto* title = new TokenLabel(localized(QStringLiteral("Compare Files")), system(14, QFont::DemiBold),
+                                 SystemColors::primary());
+    title->setWordWrap(false);
+    title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    titleGroup->addWidget(title);
     header->addLayout(titleGroup);
     header->addStretch(1);
     QStringList titles;

@@ -110,7 +110,8 @@ NLEExportSheet::NLEExportSheet(std::vector<ResultRow> selectedRows, QWidget* par
     settings->setSpacing(12);
     auto row = [&](const QString& title, QWidget* control) {
         auto* line = new QHBoxLayout;
-        auto* text = new TokenLabel(localized(title), system(11), SystemColors::primary(), 1.0, Qt::ElideRight);
+        auto* text = new TokenLabel(localized(title), system(11), SystemColors::primary());
+        text->setWordWrap(false);
         text->setFixedWidth(120);
         line->addWidget(text);
         line->addWidget(control, 1);
@@ -119,6 +120,13 @@ NLEExportSheet::NLEExportSheet(std::vector<ResultRow> selectedRows, QWidget* par
     m_name = new QLineEdit(m_model.sequenceName());
     m_name->setPlaceholderText(localized(QStringLiteral("Sequence Name")));
     m_name->setAccessibleName(localized(QStringLiteral("Sequence Name")));
+    {
+        QPalette colours = m_name->palette();
+        colours.setColor(QPalette::Base, ComponentPainter::color(SystemColors::controlBackground()));
+        colours.setColor(QPalette::Text, ComponentPainter::color(SystemColors::primary()));
+        colours.setColor(QPalette::PlaceholderText, ComponentPainter::color(SystemColors::tertiary()));
+        m_name->setPalette(colours);
+    }
     connect(m_name, &QLineEdit::textEdited, &m_model, &NLEExportModel::setSequenceName);
     row(QStringLiteral("Sequence Name:"), m_name);
     QStringList titles;
@@ -172,6 +180,14 @@ NLEExportSheet::NLEExportSheet(std::vector<ResultRow> selectedRows, QWidget* par
     m_clips->setContentsMargins(0, 0, 4, 0);
     m_clips->setSpacing(6);
     scroll->setWidget(list);
+    // The list lies on the sheet's own background.
+    QPalette clear = scroll->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    clear.setColor(QPalette::Base, Qt::transparent);
+    scroll->setPalette(clear);
+    scroll->viewport()->setPalette(clear);
+    scroll->viewport()->setAutoFillBackground(false);
+    list->setPalette(clear);
     clipSection->addWidget(scroll, 1);
     column->addLayout(clipSection, 1);
 
