@@ -343,11 +343,8 @@ QWidget* errorCard(MediaDiffModel& model, TokenLabel** messageLabel, QAbstractBu
     auto* column = new QVBoxLayout(card);
     column->setSpacing(12);
     column->addStretch(1);
-    auto* icon = new QLabel;
-    icon->setPixmap(SymbolIcons::pixmap(QStringLiteral("exclamationmark.triangle"), 28,
-                                        ComponentPainter::color(SystemColors::secondary()), qApp->devicePixelRatio()));
-    icon->setAlignment(Qt::AlignCenter);
-    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addWidget(ToolSymbols::label(QStringLiteral("exclamationmark.triangle"), 28, SystemColors::secondary()), 0,
+                      Qt::AlignHCenter);
     auto* message = new TokenLabel({}, system(13, QFont::Medium), SystemColors::primary());
     message->setAlignment(Qt::AlignHCenter);
     message->setMaximumWidth(420);
@@ -495,10 +492,7 @@ void MediaDiffSheet::build(std::function<void()> onKeepOther) {
     header->setSpacing(14);
     auto* titleGroup = new QHBoxLayout;
     titleGroup->setSpacing(8);
-    auto* icon = new QLabel;
-    icon->setPixmap(SymbolIcons::pixmap(QStringLiteral("square.split.2x1"), 14,
-                                        ComponentPainter::color(SystemColors::accent()), qApp->devicePixelRatio()));
-    titleGroup->addWidget(icon);
+    titleGroup->addWidget(ToolSymbols::label(QStringLiteral("square.split.2x1"), 14, SystemColors::accent()));
     auto* title = new TokenLabel(localized(QStringLiteral("Compare Files")), system(14, QFont::DemiBold),
                                  SystemColors::primary());
     title->setWordWrap(false);

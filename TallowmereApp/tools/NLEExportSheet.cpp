@@ -35,14 +35,6 @@ using StringTable::localized;
 
 namespace {
 
-QLabel* symbolLabel(const QString& name, double pixels, const TokenColor& color) {
-    auto* icon = new QLabel;
-    icon->setPixmap(SymbolIcons::pixmap(name, pixels, ComponentPainter::color(color), qApp->devicePixelRatio()));
-    icon->setFixedSize(int(std::ceil(pixels)) + 2, int(std::ceil(pixels)) + 2);
-    icon->setAlignment(Qt::AlignCenter);
-    return icon;
-}
-
 // The capsule that drags the sequence file out. Its file is written off the
 // GUI thread ahead of the drag; until it is ready a drag carries nothing.
 class DragBadge : public QWidget {
@@ -239,7 +231,7 @@ void NLEExportSheet::refresh() {
         auto* line = new QHBoxLayout;
         line->setContentsMargins(10, 6, 10, 6);
         line->setSpacing(10);
-        line->addWidget(symbolLabel(QStringLiteral("film"), 13, SystemColors::secondary()));
+        line->addWidget(ToolSymbols::label(QStringLiteral("film"), 13, SystemColors::secondary()));
         line->addWidget(new TokenLabel(clip.fileName, system(12, QFont::Medium), SystemColors::primary(), 1.0,
                                        Qt::ElideMiddle),
                         1);

@@ -162,10 +162,8 @@ TEST(NLEExport, DragFileLiesInTheScratchFolderAndSaveWritesTheDocument) {
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     QFile written(target);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    // The bytes are the writer's, except for the clips' fresh identities.
-    const QString text = QString::fromUtf8(written.readAll());
-    EXPECT_EQ(text.size(), expected.size());
-    EXPECT_TRUE(text.contains(QStringLiteral("Cut 2")));
+    // The bytes are the writer's.
+    EXPECT_EQ(QString::fromUtf8(written.readAll()), expected);
 }
 
 TEST(NLEExport, AFailedSaveSaysSoAndKeepsTheSheet) {
