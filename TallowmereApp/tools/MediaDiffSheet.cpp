@@ -365,6 +365,7 @@ QWidget* loadingView(const QString& caption, TokenLabel** captionLabel) {
     column->addStretch(1);
     column->addWidget(new ActivitySpinner(ActivitySpinner::Size::regular), 0, Qt::AlignHCenter);
     auto* text = new TokenLabel(caption, system(12), SystemColors::secondary());
+    text->setWordWrap(false);
     text->setAlignment(Qt::AlignHCenter);
     column->addWidget(text, 0, Qt::AlignHCenter);
     column->addStretch(1);
