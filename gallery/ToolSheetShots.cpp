@@ -1,6 +1,6 @@
 // `tallowmere-tool-sheet-shots OUTDIR`: photographs the rename-from-contents sheet
 // (suggestions, a taken name, a refused name, no text found) and the PDF page
-// tool (each mode, range feedback, an unreadable file, the run's success and
+// tool (each mode, range feedback, an unreadable or locked file, the run's success and
 // failure) in light and dark, writing smart-rename-<state>-<light|dark>.png
 // and pdf-cut-<state>-<light|dark>.png. Files are made in a scratch folder.
 #include "components/PlatformFlags.h"
@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <functional>
@@ -96,6 +97,10 @@ int snapshot(const QString& out, const QString& scratch) {
     const QString report = writePdf(folder + QStringLiteral("/Quarterly Report.pdf"), 12);
     const QString single = writePdf(folder + QStringLiteral("/Cover Letter.pdf"), 1);
     const QString broken = touch(folder + QStringLiteral("/Broken Scan.pdf"));
+    // A password-locked copy, when qpdf is at hand.
+    const QString locked = folder + QStringLiteral("/Payroll (Locked).pdf");
+    QProcess::execute(QStringLiteral("qpdf"), {QStringLiteral("--encrypt"), QStringLiteral("secret"), QStringLiteral("secret"),
+                                               QStringLiteral("256"), QStringLiteral("--"), single, locked});
 
     for (const Appearance appearance : {Appearance::light, Appearance::dark}) {
         qputenv("TALLOWMERE_APPEARANCE", appearance == Appearance::dark ? "dark" : "light");
@@ -157,6 +162,8 @@ int snapshot(const QString& out, const QString& scratch) {
                  sheet.setMode(PDFCutSheet::CutMode::splitAll);
              }));
         save(QStringLiteral("pdf-cut-unreadable"), cutSheet(broken, 1, [](PDFCutSheet&) {}));
+        if (QFile::exists(locked))
+            save(QStringLiteral("pdf-cut-locked"), cutSheet(locked, 1, [](PDFCutSheet&) {}));
         save(QStringLiteral("pdf-cut-failure"), cutSheet(report, 1, [&](PDFCutSheet& sheet) {
                  sheet.applyChosenFile(report);
              }));

@@ -5,6 +5,7 @@
 #include "panel/PanelSheetPresenter.h"
 
 #include "collections/CollectionsStore.h"
+#include "components/StringTable.h"
 #include "collections/SaveToCollectionSheet.h"
 #include "files/MoveToFolderSheet.h"
 #include "files/FileInfoDrawer.h"
@@ -18,6 +19,8 @@
 #include "previews/PreviewSheets.h"
 #include "quickactions/QuickActionMenuView.h"
 #include "studio/RenameItemSheet.h"
+#include "tools/MediaDiffSheet.h"
+#include "tools/NLEExportSheet.h"
 #include "tools/PDFCutSheet.h"
 #include "media/ExportClipSheet.h"
 
@@ -85,6 +88,21 @@ void registerPanelSheets() {
     // PDF page tool: on the page the caller shows.
     PreviewSheets::registerDialog(QStringLiteral("pdfCut"), [](const PreviewSheets::Request& request) -> QDialog* {
         return new PDFCutSheet(request.row.url, request.currentPage.value_or(1), request.parent);
+    });
+
+    // Visual compare of two files ("Version A", "Version B"): the request's
+    // first two rows. The duplicate cleaner opens it with its keep action
+    // through openMediaDiff instead.
+    PreviewSheets::registerDialog(QStringLiteral("compare"), [](const PreviewSheets::Request& request) -> QDialog* {
+        if (request.rows.size() < 2) return nullptr;
+        return new MediaDiffSheet(compareItem(request.rows[0], 1), compareItem(request.rows[1], 2),
+                                  StringTable::localized(QStringLiteral("Version A")),
+                                  StringTable::localized(QStringLiteral("Version B")), {}, request.parent);
+    });
+
+    // Timeline export of the chosen rows, in the order given.
+    PreviewSheets::registerDialog(QStringLiteral("timelineExport"), [](const PreviewSheets::Request& request) -> QDialog* {
+        return new NLEExportSheet(request.rows, request.parent);
     });
 
     // File information: the drawer filling the sheet; its close button

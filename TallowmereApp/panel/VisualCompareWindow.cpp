@@ -1,12 +1,12 @@
-// The side-by-side compare of two marked results.
+// The panel's compare window of two marked results: the visual compare
+// embedded in a window of its own.
 #include "panel/VisualCompareWindow.h"
 
 #include "components/StringTable.h"
-#include "prefs/PrivacyShieldStore.h"
-#include "previews/PreviewPane.h"
+#include "tools/MediaDiffSheet.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace {
 QPointer<VisualCompareWindow>& shown()
@@ -14,15 +14,15 @@ QPointer<VisualCompareWindow>& shown()
     static QPointer<VisualCompareWindow> window;
     return window;
 }
-const QSize previewSize(460, 320);
 } // namespace
 
-VisualCompareWindow::VisualCompareWindow() : QWidget(nullptr, Qt::Window), m_row(new QHBoxLayout(this))
+VisualCompareWindow::VisualCompareWindow() : QWidget(nullptr, Qt::Window), m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("VisualCompareWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    m_row->setContentsMargins(20, 20, 20, 20);
-    m_row->setSpacing(20);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    setMinimumSize(740, 500);
+    resize(880, 640);
 }
 
 VisualCompareWindow& VisualCompareWindow::present(const ResultRow& first, const ResultRow& second, Open open)
@@ -38,23 +38,24 @@ VisualCompareWindow& VisualCompareWindow::present(const ResultRow& first, const 
 
 VisualCompareWindow* VisualCompareWindow::current() { return shown().data(); }
 
-void VisualCompareWindow::setPair(const ResultRow& first, const ResultRow& second, Open open)
+void VisualCompareWindow::setPair(const ResultRow& first, const ResultRow& second, Open)
 {
     m_first = first;
     m_second = second;
-    while (QLayoutItem* item = m_row->takeAt(0)) {
-        if (QWidget* widget = item->widget()) widget->deleteLater();
-        delete item;
+    if (m_compare) {
+        m_column->removeWidget(m_compare);
+        m_compare->deleteLater();
     }
-    const bool shield = PrivacyShieldStore::shared().isActive();
-    for (const ResultRow* row : {&m_first, &m_second}) {
-        const ResultRow target = *row;
-        auto* pane = new PreviewPane(*row, previewSize, shield, [open, target] {
-            if (open) open(target);
-        });
-        pane->setFixedWidth(previewSize.width());
-        m_row->addWidget(pane, 0, Qt::AlignTop);
-    }
-    setWindowTitle(StringTable::formatted(QStringLiteral("Compare %@ and %@"),
-                                          {PreviewPane::title(m_first, shield), PreviewPane::title(m_second, shield)}));
+    m_compare = new MediaDiffSheet(compareItem(first, 1), compareItem(second, 2),
+                                   StringTable::localized(QStringLiteral("Version A")),
+                                   StringTable::localized(QStringLiteral("Version B")), {}, this);
+    // Embedded: the compare's close button and Escape close the window.
+    m_compare->setWindowFlags(Qt::Widget);
+    QPointer<VisualCompareWindow> self(this);
+    connect(m_compare, &QDialog::finished, this, [self] {
+        if (self) self->close();
+    });
+    m_column->addWidget(m_compare);
+    m_compare->show();
+    setWindowTitle(StringTable::localized(QStringLiteral("Compare Files")));
 }

@@ -10,6 +10,7 @@
 #include "shell/AppController.h"
 #include "shell/AppModel.h"
 #include "shell/FoldersPageView.h"
+#include "tools/PDFContactSheetExporter.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -65,6 +66,13 @@ void AppControllerStudioLink::pickFolders(QWidget* window, const QString& prompt
                                           std::function<void(const QStringList&)> then)
 {
     m_app.pickFolders(window, prompt, std::move(then));
+}
+
+// The File menu's and the View Options menu's contact sheet export.
+void AppControllerStudioLink::exportContactSheet(const QString& title, const QString& query,
+                                                 const std::vector<ResultRow>& rows)
+{
+    PDFContactSheetExporter::exportWithSavePanel(title, query, rows);
 }
 
 void AppControllerStudioLink::checkForUpdates()

@@ -24,6 +24,7 @@ public:
     QWidget* makeDownloadPreviewPage(QWidget* parent) override;
     void pickFolders(QWidget* window, const QString& prompt, std::function<void(const QStringList&)> then) override;
     void checkForUpdates() override;
+    void exportContactSheet(const QString& title, const QString& query, const std::vector<ResultRow>& rows) override;
     void chooseCodeFolders() override;
     // ---- sb-places ----
     void unlockFolder(const QString& path) override;

@@ -210,11 +210,20 @@ QDialog* StudioWindowSheets::makeDialog(Sheet sheet)
     case Sheet::timelineExport:
         request.rows = search.selectedRows();
         break;
+    case Sheet::compare:
+        // The pair as two rows, in the order chosen.
+        if (const auto& pair = search.compareTarget())
+            for (const DuplicateItem* item : {&pair->first, &pair->second}) {
+                ResultRow row = ResultRow::fromFile(item->path, FileKind::image);
+                row.size = item->size;
+                row.modified = item->modified;
+                request.rows.push_back(row);
+            }
+        break;
     default:
         break;
     }
-    if (sheet != Sheet::compare)
-        if (QDialog* registered = PreviewSheets::makeDialog(registryName(sheet), request)) return registered;
+    if (QDialog* registered = PreviewSheets::makeDialog(registryName(sheet), request)) return registered;
 
     // Not built yet: say so, and name what the tool would have worked on.
     QStringList details;

@@ -70,14 +70,6 @@ TokenLabel* label(const QString& text, const QFont& font, const TokenColor& colo
     return new TokenLabel(text, font, color, 1.0, elide);
 }
 
-QLabel* symbolLabel(const QString& name, double pixels, const TokenColor& color) {
-    auto* icon = new QLabel;
-    icon->setPixmap(SymbolIcons::pixmap(name, pixels, ComponentPainter::color(color), qApp->devicePixelRatio()));
-    icon->setFixedSize(int(std::ceil(pixels)) + 2, int(std::ceil(pixels)) + 2);
-    icon->setAlignment(Qt::AlignCenter);
-    return icon;
-}
-
 // A card of the sheet: the content inset by 10 and stretched to the width.
 ToolSurface* card(QLayout* content, int vertical = 10) {
     auto* surface = new ToolSurface(SurfaceLook::card(8));
@@ -94,7 +86,7 @@ QWidget* statusBanner(const QString& icon, const TokenColor& tint, const QString
     auto* row = new QHBoxLayout(banner);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(10);
-    row->addWidget(symbolLabel(icon, 17, tint));
+    row->addWidget(ToolSymbols::label(icon, 17, tint));
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
     lines->addWidget(label(title, system(12, QFont::DemiBold), SystemColors::primary()));
@@ -866,7 +858,7 @@ QWidget* PDFCutSheet::buildConfiguration() {
     {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
-        row->addWidget(symbolLabel(QStringLiteral("square.split.2x2"), 15, SystemColors::accent()));
+        row->addWidget(ToolSymbols::label(QStringLiteral("square.split.2x2"), 15, SystemColors::accent()));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
         m_splitLine = label({}, system(12, QFont::Medium, AppTypography::Design::standard, true), SystemColors::primary(),
@@ -882,7 +874,7 @@ QWidget* PDFCutSheet::buildConfiguration() {
     auto notice = [](const QString& message) {
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
-        row->addWidget(symbolLabel(QStringLiteral("info.circle"), 15, SystemColors::secondary()));
+        row->addWidget(ToolSymbols::label(QStringLiteral("info.circle"), 15, SystemColors::secondary()));
         row->addWidget(label(message, system(11), SystemColors::secondary()), 1);
         return card(row);
     };
@@ -941,7 +933,7 @@ QWidget* PDFCutSheet::buildConfiguration() {
     auto* note = new QHBoxLayout;
     note->setContentsMargins(0, 2, 0, 0);
     note->setSpacing(6);
-    note->addWidget(symbolLabel(QStringLiteral("checkmark.shield"), 11, SystemColors::green()));
+    note->addWidget(ToolSymbols::label(QStringLiteral("checkmark.shield"), 11, SystemColors::green()));
     note->addWidget(label(localized(QStringLiteral("Your original PDF isn’t changed.")), system(11), SystemColors::secondary()),
                     1);
     column->addLayout(note);
@@ -1049,7 +1041,7 @@ void PDFCutSheet::rebuildRunView() {
     case ProcessState::Kind::success: {
         const bool split = m_mode == CutMode::splitAll;
         m_shownTitle = localized(split ? QStringLiteral("Split Complete") : QStringLiteral("PDF Saved"));
-        centred(symbolLabel(QStringLiteral("checkmark.circle.fill"), 38, SystemColors::green()));
+        centred(ToolSymbols::label(QStringLiteral("checkmark.circle.fill"), 38, SystemColors::green()));
         centred(label(m_shownTitle, system(15, QFont::DemiBold), SystemColors::primary()));
         centred(message(m_state.message, 12, true));
         auto* row = new QHBoxLayout;
@@ -1080,7 +1072,7 @@ void PDFCutSheet::rebuildRunView() {
     }
     case ProcessState::Kind::failure:
         m_shownTitle = localized(QStringLiteral("Couldn’t Save the Pages"));
-        centred(symbolLabel(QStringLiteral("exclamationmark.triangle.fill"), 38, SystemColors::red()));
+        centred(ToolSymbols::label(QStringLiteral("exclamationmark.triangle.fill"), 38, SystemColors::red()));
         centred(label(m_shownTitle, system(15, QFont::DemiBold), SystemColors::primary()));
         centred(message(m_state.message, 11, false));
         break;

@@ -42,6 +42,14 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("A one-time %@ download lets Tallow understand images and meaning. It runs entirely on this "
                         "computer.")},
         {QStringLiteral("Installed on this Mac"), QStringLiteral("Installed on this computer")},
+        // The PDF page tool's locked banner.
+        {QStringLiteral("Open in Preview"), QStringLiteral("Open in Default App")},
+        {QStringLiteral("This document is encrypted. Unlock and save a decrypted copy in Preview first."),
+         QStringLiteral("This document is encrypted. Unlock and save a decrypted copy in a PDF viewer first.")},
+        // The visual compare.
+        {QStringLiteral("Could not load visual previews for both files. Check that both files still exist on your Mac."),
+         QStringLiteral("Could not load visual previews for both files. Check that both files still exist on this "
+                        "computer.")},
         {QStringLiteral("Tallow lives in your menu bar. Try your shortcut now."),
          QStringLiteral("Tallow lives in your system tray. Try your shortcut now.")},
         {QStringLiteral("%lld folders|one"), QStringLiteral("%lld folder")},

@@ -12,6 +12,7 @@
 #include "previews/PreviewSheets.h"
 #include "studiowindow/SaveSmartBinSheet.h"
 #include "studiowindow/StudioUnavailableSheet.h"
+#include "tools/MediaDiffSheet.h"
 #include "studiowindow/StudioWindowSheets.h"
 #include "onboarding/KeyboardShortcutsCheatSheet.h"
 #include "tools/PDFCutSheet.h"
@@ -108,9 +109,9 @@ TEST_F(StudioSheets, EachStateOpensItsDialogAndEscapeClearsIt)
          [&] { return search.pdfCutTargetRow().has_value(); }},
         {Sheet::moveToFolder, "MoveToFolderSheet", [&] { search.setMoveToFolderTarget(picture); },
          [&] { return search.moveToFolderTarget().has_value(); }},
-        {Sheet::timelineExport, "StudioUnavailableSheet", [&] { search.setShowingNLEExportSheet(true); },
+        {Sheet::timelineExport, "NLEExportSheet", [&] { search.setShowingNLEExportSheet(true); },
          [&] { return search.showingNLEExportSheet(); }},
-        {Sheet::compare, "StudioUnavailableSheet",
+        {Sheet::compare, "MediaDiffSheet",
          [&] { search.triggerCompare(picture, fileRow(QStringLiteral("c.png"))); },
          [&] { return search.compareTarget().has_value(); }},
         {Sheet::cheatSheet, "KeyboardShortcutsCheatSheet", [&] { search.setIsShowingCheatSheet(true); },
@@ -296,11 +297,13 @@ TEST_F(StudioSheets, CompareNamesBothVersionsAndClosingDropsThePair)
     search.triggerCompare(fileRow(QStringLiteral("cut-1.mov"), FileKind::video),
                           fileRow(QStringLiteral("cut-2.mov"), FileKind::video));
     ASSERT_TRUE(search.compareTarget());
-    auto* sheet = qobject_cast<StudioUnavailableSheet*>(sheets->openSheet(Sheet::compare));
+    auto* sheet = qobject_cast<MediaDiffSheet*>(sheets->openSheet(Sheet::compare));
     ASSERT_NE(sheet, nullptr);
-    EXPECT_EQ(sheet->details(), (QStringList{"Version A: cut-1.mov", "Version B: cut-2.mov"}));
-    EXPECT_EQ(sheet->message(), QStringLiteral("Compare is not available yet."));
-    sheet->okButton()->click();
+    EXPECT_EQ(sheet->titleText(false), QStringLiteral("Version A: cut-1.mov"));
+    EXPECT_EQ(sheet->titleText(true), QStringLiteral("Version B: cut-2.mov"));
+    // The browsing window offers no keep action.
+    EXPECT_EQ(sheet->keepButton(), nullptr);
+    pressEscape(sheet);
     EXPECT_FALSE(search.compareTarget());
     EXPECT_EQ(sheets->openSheet(Sheet::compare), nullptr);
 }

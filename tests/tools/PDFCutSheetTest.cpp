@@ -11,7 +11,9 @@
 #include "documents/PdfFixtures.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -384,6 +386,94 @@ TEST_F(PDFCutSheetTest, ModesReadTheirTitles) {
     EXPECT_EQ(PDFCutSheet::pageCountText(0), QStringLiteral("0 pages"));
     EXPECT_EQ(PDFCutSheet::pageCountText(1), QStringLiteral("1 page"));
     EXPECT_EQ(PDFCutSheet::fileCountText(12), QStringLiteral("12 files"));
+}
+
+TEST_F(PDFCutSheetTest, SummaryLinesAndSplitPatternFollowModeAndRange) {
+    struct Case {
+        const char* name;
+        int pages;
+        Mode mode;
+        const char* range;  // null: leave the text as it is
+        QString summary;
+    };
+    const std::vector<Case> cases{
+        {"this page", 12, Mode::extractCurrent, nullptr, QStringLiteral("Extracts page 5 into a new document")},
+        {"range with junk", 12, Mode::customRange, "1-3, x", QStringLiteral("Extracts 3 pages into a new document")},
+        {"range unreadable", 12, Mode::customRange, "x", QStringLiteral("Specify pages to extract")},
+        {"remove some", 12, Mode::deletePages, "2, 4-6", QStringLiteral("Keeps 8 pages after removing 4")},
+        {"remove all", 12, Mode::deletePages, "1-12", QStringLiteral("Keeps 0 pages after removing 12")},
+        {"remove nothing", 12, Mode::deletePages, "", QStringLiteral("Specify pages to remove")},
+        {"split", 12, Mode::splitAll, nullptr, QStringLiteral("Splits every page into 12 files")},
+        {"split one page", 1, Mode::splitAll, nullptr, QStringLiteral("Requires at least 2 pages to split")},
+    };
+    const QString twelve = pdf(QStringLiteral("Twelve.pdf"), 12);
+    const QString one = pdf(QStringLiteral("One.pdf"), 1);
+    for (const Case& item : cases) {
+        auto sheet = open(item.pages == 12 ? twelve : one, 5);
+        sheet->setMode(item.mode);
+        if (item.range) sheet->setActiveRangeText(QString::fromUtf8(item.range));
+        EXPECT_EQ(sheet->actionSummaryLine(), item.summary) << item.name;
+    }
+    // The split pattern pads both numbers to the page count's digits.
+    for (const auto& [pages, first, last] : std::vector<std::tuple<int, QString, QString>>{
+             {9, QStringLiteral("1"), QStringLiteral("9")},
+             {12, QStringLiteral("01"), QStringLiteral("12")},
+             {100, QStringLiteral("001"), QStringLiteral("100")}}) {
+        auto sheet = open(pdf(QStringLiteral("P%1.pdf").arg(pages), pages));
+        EXPECT_EQ(sheet->splitPatternDescription(),
+                  QStringLiteral("Files: “P%1 (Page %2).pdf” … “(Page %3).pdf”").arg(pages).arg(first, last));
+    }
+}
+
+TEST_F(PDFCutSheetTest, CaretFollowsTheModeAndKeysFollowTheState) {
+    auto sheet = open(pdf(QStringLiteral("Keys.pdf"), 4), 2);
+    sheet->show();
+    ASSERT_TRUE(waitUntil([&] { return sheet->isVisible(); }));
+    sheet->activateWindow();
+    sheet->setMode(Mode::customRange);
+    // The caret arrives one turn of the event loop later, not at once.
+    EXPECT_NE(QApplication::focusWidget(), sheet->rangeField());
+    EXPECT_TRUE(waitUntil([&] { return sheet->rangeField()->hasFocus(); }));
+    sheet->setMode(Mode::extractCurrent);
+    EXPECT_FALSE(sheet->findChild<QLineEdit*>() && sheet->findChild<QLineEdit*>()->hasFocus());
+
+    // Return after a failure means Try Again; the inputs are kept.
+    sheet->setMode(Mode::customRange);
+    sheet->setActiveRangeText(QStringLiteral("2-3"));
+    sheet->applyChosenFile(sheet->sourceURL());
+    ASSERT_EQ(sheet->state().kind, Kind::failure);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(sheet.get(), &enter);
+    EXPECT_EQ(sheet->state().kind, Kind::idle);
+    EXPECT_EQ(sheet->extractRangeText(), QStringLiteral("2-3"));
+    EXPECT_EQ(sheet->mode(), Mode::customRange);
+
+    // Escape during a run cancels it and closes the sheet.
+    sheet->setMode(Mode::splitAll);
+    sheet->runButton()->click();
+    ASSERT_EQ(sheet->state().kind, Kind::processing);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(sheet.get(), &escape);
+    EXPECT_EQ(sheet->result(), QDialog::Rejected);
+    EXPECT_FALSE(sheet->isVisible());
+    QThreadPool::globalInstance()->waitForDone(20000);
+}
+
+TEST_F(PDFCutSheetTest, LockedDocumentNeverTakesTheCaret) {
+    if (PdfFixtures::run(QStringLiteral("qpdf"), {QStringLiteral("--version")}).exitCode != 0)
+        GTEST_SKIP() << "qpdf is not installed";
+    const QString locked =
+        PdfFixtures::writeLocked(pdf(QStringLiteral("Open.pdf"), 3), folder.file(QStringLiteral("Locked.pdf")));
+    auto sheet = open(locked);
+    sheet->show();
+    sheet->activateWindow();
+    sheet->setMode(Mode::customRange);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(sheet->rangeField()->hasFocus());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(sheet->rangeField(), &enter);
+    EXPECT_EQ(sheet->state().kind, Kind::idle);
 }
 
 } // namespace

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# End-to-end check of the contact sheet export as a user does it: the real
+# application on a folder indexed by furrow, under Xvfb and openbox, driven by
+# xdotool: search for "harbour" in the browsing window, press Ctrl+Shift+E,
+# type the file's path into the save dialog, and check the PDF on disk
+# (its page count and size through pdfinfo). Prints "ok" and exits 0 on success.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/../.." && pwd)"
+app="${TALLOWMERE_APP:-$here/build/debug/TallowmereApp/tallowmere}"
+furrow="${TALLOWMERE_BUILD:-$here/build/debug}/helper/furrow"
+work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-e2e.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+demo="$work/home"
+mkdir -p "$demo/Documents" "$work/runtime" && chmod 700 "$work/runtime"
+for n in 1 2 3 4 5 6 7; do printf 'Harbour survey note %s: the quay, the pier and the lighthouse.\n' "$n" > "$demo/Documents/harbour-$n.txt"; done
+"$furrow" index "$demo/Documents" --index "$work/index" > "$work/index.out" 2>&1 || { echo "furrow index failed" >&2; tail -5 "$work/index.out" >&2; exit 1; }
+target="$work/out/Harbour Sheet.pdf"
+mkdir -p "$work/out"
+display="${TALLOWMERE_E2E_DISPLAY:-:67}"
+(
+  export HOME="$demo" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
+    XDG_RUNTIME_DIR="$work/runtime" DISPLAY="$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
+  pids=()
+  trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; wait 2> /dev/null || true' EXIT
+  Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
+  for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+  openbox > /dev/null 2>&1 & pids+=($!)
+  sleep 1
+  dbus-run-session -- "$app" -defaultsSuite E2E -roots "$demo/Documents" -onboarded YES -indexDir "$work/index" \
+    -debugStudioLog YES > "$work/app.out" 2>&1 & pids+=($!)
+  win=""
+  for _ in $(seq 100); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
+  [ -n "$win" ] || { echo "no browsing window" >&2; exit 1; }
+  xdotool windowactivate --sync "$win" 2> /dev/null || true
+  sleep 1
+  xdotool key --window "$win" ctrl+f
+  sleep 0.3
+  xdotool type --delay 40 harbour
+  sleep 0.3
+  xdotool key Return
+  sleep 3
+  xdotool key ctrl+shift+e
+  dialog=""
+  for _ in $(seq 50); do dialog="$(xdotool search --onlyvisible --name 'Export Contact Sheet' 2> /dev/null | head -1 || true)"; [ -n "$dialog" ] && break; sleep 0.2; done
+  [ -n "$dialog" ] || { echo "no save dialog" >&2; tail -20 "$work/app.out" >&2; exit 1; }
+  xdotool windowactivate --sync "$dialog" 2> /dev/null || true
+  sleep 0.5
+  xdotool key ctrl+a
+  xdotool type --delay 20 "$target"
+  xdotool key Return
+  for _ in $(seq 100); do [ -s "$target" ] && break; sleep 0.2; done
+)
+[ -s "$target" ] || { echo "the contact sheet was not written" >&2; exit 1; }
+pages="$(pdfinfo "$target" | awk '/^Pages:/ {print $2}')"
+size="$(pdfinfo "$target" | awk '/^Page size:/ {print $3 "x" $5}')"
+[ "$pages" = 2 ] && [ "$size" = "612x792" ] || { echo "unexpected sheet: $pages pages, $size" >&2; exit 1; }
+ls "$work/out" | grep -q '^\.' && { echo "a temporary file was left behind" >&2; exit 1; }
+echo ok
