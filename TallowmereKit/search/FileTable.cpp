@@ -6,6 +6,10 @@
 
 #include <QStringMatcher>
 #include <algorithm>
+#include <exception>
+#include <future>
+#include <limits>
+#include <sqlite3.h>
 
 namespace {
 
@@ -18,12 +22,14 @@ QStringView lastComponentView(const QString& path)
 
 QString FileTable::fold(QStringView text)
 {
-    QString folded;
-    folded.resize(text.size());
+    QString folded(text.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(folded.data());
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+        if (c.unicode() < 0x80) {
+            // ASCII folds as it lowers: A to Z alone change.
+            out[i] = c.unicode() >= u'A' && c.unicode() <= u'Z' ? char16_t(c.unicode() + 32) : c.unicode();
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
             const char32_t scalar = QChar::toCaseFolded(QChar::surrogateToUcs4(c, text[i + 1]));
             out[i] = QChar::highSurrogate(scalar);
             out[i + 1] = QChar::lowSurrogate(scalar);
@@ -35,16 +41,101 @@ QString FileTable::fold(QStringView text)
     return folded;
 }
 
+void FileTable::readRange(Database& db, std::int64_t from, std::int64_t to, std::int64_t rows)
+{
+    // Room for the rows of the range: all the table's or one per id.
+    const std::size_t expected = std::size_t(std::max<std::int64_t>(0, std::min(to - from + 1, rows)));
+    m_slotOf.reserve(expected);
+    m_id.reserve(expected);
+    m_path.reserve(expected);
+    m_foldedName.reserve(expected);
+    m_kind.reserve(expected);
+    m_mtime.reserve(expected);
+    m_size.reserve(expected);
+    m_live.reserve(expected);
+    // The few kind texts of the table, each looked up once.
+    std::vector<std::pair<QByteArray, std::optional<FileKind>>> kinds;
+    db.query(QStringLiteral("SELECT id, kind, mtime, path, size FROM files WHERE id >= ? AND id <= ?"),
+             {SQLValue(from), SQLValue(to)}, [&](Statement& row) {
+                 std::optional<FileKind> kind;
+                 if (const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row.handle(), 1))) {
+                     const QByteArrayView bytes(text, sqlite3_column_bytes(row.handle(), 1));
+                     auto known = std::find_if(kinds.begin(), kinds.end(),
+                                               [&](const auto& entry) { return entry.first == bytes; });
+                     if (known == kinds.end())
+                         known = kinds.insert(kinds.end(), {bytes.toByteArray(),
+                                                            fromText<FileKind>(QString::fromUtf8(bytes))});
+                     kind = known->second;
+                 }
+                 add(row.int64(0), kind, row.isNull(2) ? 0 : row.real(2), row.text(3).value_or(QString()),
+                     row.int64(4));
+             });
+}
+
+void FileTable::append(FileTable&& part)
+{
+    m_slotOf.reserve(m_slotOf.size() + part.m_id.size());
+    for (std::uint32_t slot = 0; slot < part.slotCount(); ++slot) {
+        m_slotOf.emplace(part.m_id[slot], std::uint32_t(m_id.size()));
+        m_id.push_back(part.m_id[slot]);
+        m_path.push_back(std::move(part.m_path[slot]));
+        m_foldedName.push_back(std::move(part.m_foldedName[slot]));
+        m_kind.push_back(part.m_kind[slot]);
+        m_mtime.push_back(part.m_mtime[slot]);
+        m_size.push_back(part.m_size[slot]);
+        m_live.push_back(part.m_live[slot]);
+    }
+}
+
 std::unique_ptr<FileTable> FileTable::read(Database& db)
 {
-    auto table = std::make_unique<FileTable>();
-    db.query(QStringLiteral("SELECT id, kind, mtime, path, size FROM files"), {}, [&](Statement& row) {
-        std::optional<FileKind> kind;
-        if (const auto kindText = row.text(1))
-            kind = fromText<FileKind>(*kindText);
-        table->add(row.int64(0), kind, row.isNull(2) ? 0 : row.real(2), row.text(3).value_or(QString()),
-                   row.int64(4));
+    // Ids run in ranges: a large table is read in parts on connections of
+    // their own at once (the rows are parsed and their names folded there),
+    // the first part on the caller's, and the parts joined in id order, the
+    // order of one scan of the table. A command-line search waits for this.
+    std::int64_t first = 0, last = -1, rows = 0;
+    db.query(QStringLiteral("SELECT min(id), max(id), count(*) FROM files"), {}, [&](Statement& row) {
+        if (!row.isNull(0)) {
+            first = row.int64(0);
+            last = row.int64(1);
+            rows = row.int64(2);
+        }
     });
+    auto table = std::make_unique<FileTable>();
+    if (last < first) {
+        table->joinNames();
+        return table;
+    }
+    // A table of its own file (not one in memory) whose ids the sums below
+    // cannot overflow is split; parts hold the ids [from, to], to included.
+    const char* file = sqlite3_db_filename(db.handle(), "main");
+    const bool splittable = file && *file && first >= 0 && last < std::numeric_limits<std::int64_t>::max() / 2;
+    const std::int64_t parts = splittable ? std::clamp<std::int64_t>(rows / rowsPerPart, 1, maximumParts) : 1;
+    const std::int64_t step = parts > 1 ? (last - first + 1) / parts + 1 : 0;
+    const auto partEnd = [&](std::int64_t k) { return k + 1 == parts ? last : first + (k + 1) * step - 1; };
+    const QString path = splittable ? QString::fromUtf8(file) : QString();
+    std::vector<std::future<std::unique_ptr<FileTable>>> others;
+    for (std::int64_t k = 1; k < parts; ++k)
+        others.push_back(std::async(std::launch::async, [path, from = first + k * step, to = partEnd(k), rows] {
+            auto part = std::make_unique<FileTable>();
+            part->readRange(*Database::open(path, Database::Access::readOnly), from, to, rows);
+            return part;
+        }));
+    table->readRange(db, first, partEnd(0), rows);
+    // Every part is waited for before a failure of one is passed on.
+    std::vector<std::unique_ptr<FileTable>> read;
+    std::exception_ptr failure;
+    for (auto& part : others) {
+        try {
+            read.push_back(part.get());
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    for (auto& part : read)
+        table->append(std::move(*part));
     table->joinNames();
     return table;
 }

@@ -23,7 +23,12 @@ public:
     static constexpr std::uint32_t noSlot = 0xFFFFFFFFu;
 
     // Every row of the files table; a failure is thrown as Database::Failure.
+    // A table of many rows is read in parts on threads and connections of
+    // their own (each row within one part's read).
     static std::unique_ptr<FileTable> read(Database& db);
+    // Ids per part of a read, and the most parts.
+    static constexpr std::int64_t rowsPerPart = 4096;
+    static constexpr std::int64_t maximumParts = 4;
 
     // The slot of a file, noSlot when the table does not hold it.
     std::uint32_t slotOf(std::int64_t file) const
@@ -78,6 +83,11 @@ public:
     }
 
 private:
+    // Adds the rows with ids from `from` to `to`, both included, of a table
+    // of `rows` rows.
+    void readRange(Database& db, std::int64_t from, std::int64_t to, std::int64_t rows);
+    // Takes the slots of `part`, whose ids are all above this table's.
+    void append(FileTable&& part);
     void add(std::int64_t id, std::optional<FileKind> kind, double mtime, QString path, std::int64_t size);
 
     std::unordered_map<std::int64_t, std::uint32_t> m_slotOf;

@@ -142,7 +142,7 @@ std::vector<int64_t> broadcastOffsets(const std::vector<int64_t>& in, const std:
 // `out` may be `a` or `b` itself when that operand has the output's shape:
 // every value is read before its own place is written.
 template <typename V, typename F>
-void binary(const V& a, const std::vector<int64_t>& as, const V& b, const std::vector<int64_t>& bs,
+inline __attribute__((always_inline)) void binary(const V& a, const std::vector<int64_t>& as, const V& b, const std::vector<int64_t>& bs,
             V& out, const std::vector<int64_t>& shape, F f) {
     const size_t n = out.size();
     if (as == shape && bs == shape) {
@@ -167,14 +167,126 @@ void binary(const V& a, const std::vector<int64_t>& as, const V& b, const std::v
     }
 }
 
-void activate(float* values, size_t count, Activation activation) {
+// The element-wise loops below are each compiled three times (AVX-512,
+// AVX2, the baseline) and the widest build the processor runs is chosen once:
+// the baseline build is SSE2, a quarter of the width of these cores. Every
+// build makes the same operations in the same order on each value, so the
+// bits match whichever runs.
+enum class Width { plain, avx2, avx512 };
+
+Width widest() {
+#if defined(__x86_64__)
+    static const Width chosen = __builtin_cpu_supports("avx512f")                                     ? Width::avx512
+        : __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? Width::avx2
+                                                                          : Width::plain;
+    return chosen;
+#else
+    return Width::plain;
+#endif
+}
+
+#if defined(__x86_64__)
+#define TALLOWMERE_WIDE_BUILDS(name, parameters, arguments)                                      \
+    __attribute__((target("avx512f"))) void name##Avx512 parameters { name##Body arguments; }   \
+    __attribute__((target("avx2,fma"))) void name##Avx2 parameters { name##Body arguments; }    \
+    void name##Plain parameters { name##Body arguments; }                                        \
+    void name parameters {                                                                       \
+        switch (widest()) {                                                                      \
+        case Width::avx512: name##Avx512 arguments; return;                                      \
+        case Width::avx2: name##Avx2 arguments; return;                                          \
+        case Width::plain: name##Plain arguments; return;                                        \
+        }                                                                                        \
+    }
+#else
+#define TALLOWMERE_WIDE_BUILDS(name, parameters, arguments) \
+    void name parameters { name##Body arguments; }
+#endif
+
+inline __attribute__((always_inline)) void activateBody(float* values, size_t count, Activation activation) {
     if (activation == Activation::Relu)
         for (size_t i = 0; i < count; ++i) values[i] = std::max(values[i], 0.0f);
     else if (activation == Activation::Relu6)
         for (size_t i = 0; i < count; ++i) values[i] = std::min(std::max(values[i], 0.0f), 6.0f);
 }
+TALLOWMERE_WIDE_BUILDS(activate, (float* values, size_t count, Activation activation), (values, count, activation))
 
 void activate(Floats& values, Activation activation) { activate(values.data(), values.size(), activation); }
+
+// MobileNetV3's hard-swish, fused (see fuseHardSwish): (x·scale)·relu6(x + shift).
+inline __attribute__((always_inline)) void hardSwishBody(float* values, size_t count, float scale, float shift) {
+    for (size_t i = 0; i < count; ++i) {
+        const float v = values[i];
+        const float product = v * scale;
+        const float sum = v + shift;
+        values[i] = product * std::min(std::max(sum, 0.0f), 6.0f);
+    }
+}
+TALLOWMERE_WIDE_BUILDS(hardSwish, (float* values, size_t count, float scale, float shift), (values, count, scale, shift))
+
+// The float operations of Mul, Add, Sub, Equal, FloorDiv and FloorMod.
+enum class FloatOp { mul, add, sub, equal, floorDiv, floorMod };
+
+inline __attribute__((always_inline)) void floatBinaryBody(FloatOp op, const Floats& a, const std::vector<int64_t>& as, const Floats& b,
+                                                           const std::vector<int64_t>& bs, Floats& out, const std::vector<int64_t>& shape) {
+    // Each loop written out here, not through a helper lambda: a lambda's
+    // own body would be compiled once, for the baseline.
+    switch (op) {
+    case FloatOp::mul: binary(a, as, b, bs, out, shape, [](float x, float y) { return x * y; }); break;
+    case FloatOp::add: binary(a, as, b, bs, out, shape, [](float x, float y) { return x + y; }); break;
+    case FloatOp::sub: binary(a, as, b, bs, out, shape, [](float x, float y) { return x - y; }); break;
+    case FloatOp::equal: binary(a, as, b, bs, out, shape, [](float x, float y) { return x == y ? 1.0f : 0.0f; }); break;
+    case FloatOp::floorDiv: binary(a, as, b, bs, out, shape, [](float x, float y) { return std::floor(x / y); }); break;
+    case FloatOp::floorMod: binary(a, as, b, bs, out, shape, [](float x, float y) { return x - std::floor(x / y) * y; }); break;
+    }
+}
+TALLOWMERE_WIDE_BUILDS(floatBinary,
+                       (FloatOp op, const Floats& a, const std::vector<int64_t>& as, const Floats& b, const std::vector<int64_t>& bs,
+                        Floats& out, const std::vector<int64_t>& shape),
+                       (op, a, as, b, bs, out, shape))
+
+// The spatial mean's sums: per channel, pixel after pixel.
+inline __attribute__((always_inline)) void channelSumsBody(const float* x, int64_t pixels, int64_t c, float* sums) {
+    for (int64_t p = 0; p < pixels; ++p)
+        for (int64_t ch = 0; ch < c; ++ch) sums[ch] += x[p * c + ch];
+}
+TALLOWMERE_WIDE_BUILDS(channelSums, (const float* x, int64_t pixels, int64_t c, float* sums), (x, pixels, c, sums))
+
+// A stride-1 SAME max-pool: each output the largest of its taps inside the
+// picture, taken row by row from minus infinity.
+// Eight channels at a time are kept in a register over the taps;
+// `m < v ? v : m` is std::max(m, v) lane by lane: the first of equal values,
+// zeros of either sign included, is kept, as in the plain loop.
+inline __attribute__((always_inline)) void maxPoolBody(const float* x, int64_t h, int64_t w, int64_t c, int64_t kh, int64_t kw, int64_t top,
+                                                       int64_t left, float* out) {
+    using Block = float __attribute__((vector_size(32)));
+    using BlockInMemory = float __attribute__((vector_size(32), aligned(4), may_alias));
+    constexpr float lowest = -std::numeric_limits<float>::infinity();
+    for (int64_t oy = 0; oy < h; ++oy)
+        for (int64_t ox = 0; ox < w; ++ox) {
+            float* o = out + (oy * w + ox) * c;
+            const int64_t y0 = std::max<int64_t>(oy - top, 0), y1 = std::min(oy - top + kh, h);
+            const int64_t x0 = std::max<int64_t>(ox - left, 0), x1 = std::min(ox - left + kw, w);
+            int64_t c0 = 0;
+            for (; c0 + 8 <= c; c0 += 8) {
+                Block m = Block{} + lowest;
+                for (int64_t iy = y0; iy < y1; ++iy)
+                    for (int64_t ix = x0; ix < x1; ++ix) {
+                        const Block v = *reinterpret_cast<const BlockInMemory*>(x + (iy * w + ix) * c + c0);
+                        m = m < v ? v : m;
+                    }
+                *reinterpret_cast<BlockInMemory*>(o + c0) = m;
+            }
+            for (; c0 < c; ++c0) {
+                float m = lowest;
+                for (int64_t iy = y0; iy < y1; ++iy)
+                    for (int64_t ix = x0; ix < x1; ++ix) m = std::max(m, x[(iy * w + ix) * c + c0]);
+                o[c0] = m;
+            }
+        }
+}
+TALLOWMERE_WIDE_BUILDS(maxPool, (const float* x, int64_t h, int64_t w, int64_t c, int64_t kh, int64_t kw, int64_t top, int64_t left, float* out),
+                       (x, h, w, c, kh, kw, top, left, out))
+#undef TALLOWMERE_WIDE_BUILDS
 
 // The channels c0 .. c0+Block of one output pixel of a depthwise convolution,
 // summed in registers over the taps (bias first, then the taps row by row)
@@ -626,12 +738,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         need(1);
         if (in[0]->isInt) throw shapeError(node.name);
         Tensor out = reuse(0);
-        const float scale = node.scale, shift = node.shift;
-        for (float& v : out.floats) {
-            const float product = v * scale;
-            const float sum = v + shift;
-            v = product * std::min(std::max(sum, 0.0f), 6.0f);
-        }
+        hardSwish(out.floats.data(), out.floats.size(), node.scale, node.shift);
         return single(std::move(out));
     }
     if (op == "_FusedConv2D" || op == "Conv2D") {
@@ -774,13 +881,13 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         } else {
             out = floatTensor(shape);
         }
-        const auto run = [&](auto f) { binary(*left, as, *right, bs, out.floats, shape, f); };
-        if (op == "Mul") run([](float x, float y) { return x * y; });
-        else if (op == "Add" || op == "AddV2") run([](float x, float y) { return x + y; });
-        else if (op == "Sub") run([](float x, float y) { return x - y; });
-        else if (op == "Equal") run([](float x, float y) { return x == y ? 1.0f : 0.0f; });
-        else if (op == "FloorDiv") run([](float x, float y) { return std::floor(x / y); });
-        else run([](float x, float y) { return x - std::floor(x / y) * y; });
+        const FloatOp floatOp = op == "Mul"                    ? FloatOp::mul
+            : op == "Add" || op == "AddV2"                     ? FloatOp::add
+            : op == "Sub"                                      ? FloatOp::sub
+            : op == "Equal"                                    ? FloatOp::equal
+            : op == "FloorDiv"                                 ? FloatOp::floorDiv
+                                                               : FloatOp::floorMod;
+        floatBinary(floatOp, *left, as, *right, bs, out.floats, shape);
         return single(std::move(out));
     }
     if (op == "Relu" || op == "Relu6" || op == "Sigmoid") {
@@ -803,8 +910,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         const int64_t pixels = x.shape[1] * x.shape[2], c = x.shape[3];
         Tensor out = floatTensor({1, 1, 1, c});
         std::fill(out.floats.begin(), out.floats.end(), 0.0f);
-        for (int64_t p = 0; p < pixels; ++p)
-            for (int64_t ch = 0; ch < c; ++ch) out.floats[size_t(ch)] += x.floats[size_t(p * c + ch)];
+        channelSums(x.floats.data(), pixels, c, out.floats.data());
         for (float& v : out.floats) v /= float(pixels);
         return single(std::move(out));
     }
@@ -988,16 +1094,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         samePadding(h, kh, 1, oh, top);
         samePadding(w, kw, 1, ow, left);
         Tensor out = floatTensor({1, oh, ow, c});
-        for (int64_t oy = 0; oy < oh; ++oy)
-            for (int64_t ox = 0; ox < ow; ++ox) {
-                float* o = out.floats.data() + (oy * ow + ox) * c;
-                std::fill_n(o, c, -std::numeric_limits<float>::infinity());
-                for (int64_t iy = std::max<int64_t>(oy - top, 0); iy < std::min(oy - top + kh, h); ++iy)
-                    for (int64_t ix = std::max<int64_t>(ox - left, 0); ix < std::min(ox - left + kw, w); ++ix) {
-                        const float* i = x.floats.data() + (iy * w + ix) * c;
-                        for (int64_t ch = 0; ch < c; ++ch) o[ch] = std::max(o[ch], i[ch]);
-                    }
-            }
+        maxPool(x.floats.data(), h, w, c, kh, kw, top, left, out.floats.data());
         return single(std::move(out));
     }
     if (op == "TopKV2") {
@@ -1010,17 +1107,30 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         std::vector<int64_t> shape = x.shape;
         shape.back() = k;
         Tensor values = floatTensor(shape), indices = intTensor(shape);
-        std::vector<int32_t> order(static_cast<size_t>(n));
+        // The k best seen so far in a heap whose top is the worst of them:
+        // one pass over the row, where nearly every value loses to the top
+        // at once (the detector's row is its whole heat map, k = 100).
+        std::vector<int32_t> best;
+        best.reserve(size_t(k));
         for (int64_t r = 0; r < rows; ++r) {
             const float* row = x.floats.data() + r * n;
-            std::iota(order.begin(), order.end(), 0);
             // Largest first; equal values by their index, lowest first.
-            std::partial_sort(order.begin(), order.begin() + k, order.end(), [&](int32_t a, int32_t b) {
-                return row[a] > row[b] || (row[a] == row[b] && a < b);
-            });
+            const auto before = [&](int32_t a, int32_t b) { return row[a] > row[b] || (row[a] == row[b] && a < b); };
+            best.clear();
+            if (k > 0) {
+                for (int32_t i = 0; i < int32_t(k); ++i) best.push_back(i);
+                std::make_heap(best.begin(), best.end(), before);
+                for (int32_t i = int32_t(k); i < int32_t(n); ++i) {
+                    if (!before(i, best.front())) continue;
+                    std::pop_heap(best.begin(), best.end(), before);
+                    best.back() = i;
+                    std::push_heap(best.begin(), best.end(), before);
+                }
+                std::sort_heap(best.begin(), best.end(), before);
+            }
             for (int64_t i = 0; i < k; ++i) {
-                values.floats[size_t(r * k + i)] = row[order[size_t(i)]];
-                indices.ints[size_t(r * k + i)] = order[size_t(i)];
+                values.floats[size_t(r * k + i)] = row[best[size_t(i)]];
+                indices.ints[size_t(r * k + i)] = best[size_t(i)];
             }
         }
         std::vector<Tensor> both;

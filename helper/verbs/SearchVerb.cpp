@@ -26,6 +26,8 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <future>
+#include <memory>
 #include <sys/resource.h>
 #include <cmath>
 #include <variant>
@@ -262,21 +264,31 @@ int run(const QStringList& args)
         // One pass over every vector: read through a mapping of the file,
         // not copied page by page into a cache this process then drops.
         store->db().execute(QStringLiteral("PRAGMA mmap_size = 1073741824"));
+        const std::optional<QString> indexSource = store->meta(QStringLiteral("vector_source"));
         times.lap("open");
-        Searcher searcher(store, false);
-        // The vectors come from the matrix file beside the index when it is
-        // current; one that had to be read from the index leaves it for the
-        // next search.
-        searcher.setWritesVectorFile(true);
-        times.lap("files");
+        // The searcher reads the file maps and the vectors on a thread of its
+        // own while this one loads the model and embeds the query; the
+        // store's connection is used by that thread alone until the searcher
+        // is handed back.
+        auto reading = std::async(std::launch::async, [store, exact] {
+            auto searcher = std::make_unique<Searcher>(store, false);
+            // The vectors come from the matrix file beside the index when it
+            // is current; one that had to be read from the index leaves it
+            // for the next search.
+            searcher->setWritesVectorFile(true);
+            if (!exact)
+                searcher->reloadVectors();
+            return searcher;
+        });
 
         QueryVector vector{std::nullopt, QStringLiteral("off: exact search")};
         if (!exact)
-            vector = embed(query.cleanText, codeText.has_value(), searcher.vectorSource(), times);
+            vector = embed(query.cleanText, codeText.has_value(), indexSource, times);
         times.lap("encode");
+        const std::unique_ptr<Searcher> searcherOwner = reading.get();
+        Searcher& searcher = *searcherOwner;
+        times.lap("files");  // and the vectors: what the reading thread took longer than the query
         if (vector.vector) {
-            searcher.reloadVectors();
-            times.lap("vectors");
             if (searcher.meaningSearchOff()) {
                 vector.state = QStringLiteral("off: ") + searcher.meaningSearchOffReason().value_or(QString());
                 vector.vector.reset();

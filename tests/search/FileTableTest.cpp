@@ -1,5 +1,6 @@
 #include "SearcherTestIndex.h"
 
+#include "index/Statement.h"
 #include "search/FileTable.h"
 
 #include <gtest/gtest.h>
@@ -92,4 +93,47 @@ TEST(FileTable, NamesMatchingAnswersAsEachNameTestedAlone)
     table->setPath(table->slotOf(ids[3]), index.path("d/Budget notes 2.txt"));
     table->remove(ids[0]);
     check("after edits");
+}
+
+// A table large enough to be read in parts, with gaps between its ids, reads
+// as one scan of it would: every row in id order, each field as stored.
+TEST(FileTable, ReadInPartsEqualsOneScan)
+{
+    SearcherTestIndex index;
+    const char* const kinds[] = {"doc", "image", "pdf", "strange", "code"};
+    const char* const names[] = {"Report-%1.PDF", "Straße %1.txt", "ΣΟΦΟΣ-%1.jpg", "notes-%1"};
+    const int rows = int(FileTable::rowsPerPart * (FileTable::maximumParts - 1) + 123);
+    index.store->db().transaction([&] {
+        for (int i = 0; i < rows; ++i) {
+            // Ids from 5 up, rising: most two apart, every 97th fifty more, one gap of 100,000.
+            const std::int64_t id = 5 + std::int64_t(i) * 2 + (i / 97) * 50 + (i > rows / 2 ? 100000 : 0);
+            index.store->db().run(QStringLiteral("INSERT INTO files(id, path, kind, size, mtime, inode, device) "
+                                                 "VALUES(?, ?, ?, ?, ?, ?, 1)"),
+                                  {SQLValue(id), SQLValue(index.path(QString::fromUtf8(names[i % 4]).arg(i))),
+                                   SQLValue(QString::fromLatin1(kinds[i % 5])), SQLValue(std::int64_t(i) * 10),
+                                   SQLValue(1000.5 + i), SQLValue(std::int64_t(i))});
+        }
+    });
+    const auto table = FileTable::read(index.store->db());
+    std::uint32_t slot = 0;
+    index.store->db().query(QStringLiteral("SELECT id, path, kind, size, mtime FROM files ORDER BY id"), {},
+                            [&](Statement& row) {
+                                ASSERT_LT(slot, table->slotCount());
+                                EXPECT_EQ(table->id(slot), row.int64(0));
+                                EXPECT_EQ(table->slotOf(row.int64(0)), slot);
+                                const QString path = *row.text(1);
+                                EXPECT_EQ(table->path(slot), path);
+                                EXPECT_EQ(table->foldedName(slot), FileTable::fold(path.section(u'/', -1)));
+                                EXPECT_EQ(table->kind(slot), fromText<FileKind>(*row.text(2)));
+                                EXPECT_EQ(table->size(slot), row.int64(3));
+                                EXPECT_EQ(table->mtime(slot), row.real(4));
+                                ++slot;
+                            });
+    EXPECT_EQ(slot, std::uint32_t(rows));
+    EXPECT_EQ(table->slotCount(), std::uint32_t(rows));
+    // The joined names of all parts answer the sweep.
+    std::size_t prefixed = 0;
+    for (int i = 1; i < rows; i += 4)
+        prefixed += QString::number(i).startsWith(u'1') ? 1 : 0;
+    EXPECT_EQ(table->namesMatching(QStringLiteral("straße 1"), {}).size(), prefixed);
 }

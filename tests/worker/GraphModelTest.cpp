@@ -1,13 +1,17 @@
 // The graph runner's depthwise convolutions against the plain sum written
 // out here (bias first, then the taps row by row, each product rounded and
 // then added), bit for bit: pictures narrower and shorter than the filter,
-// odd channel counts, both strides and both filter sizes the detector uses.
+// odd channel counts, both strides and both filter sizes the detector uses;
+// its top-k and max-pool against plain references likewise.
 #include "worker/GraphModel.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
+#include <limits>
+#include <numeric>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -97,6 +101,127 @@ TEST(GraphModel, DepthwiseConvolutionsEqualThePlainSumBitForBit) {
                     const float want = sum;
                     if (std::memcmp(&got, &want, sizeof got) != 0 && ++differing <= 3)
                         ADD_FAILURE() << "pixel " << oy << "," << ox << " channel " << ch << ": " << got << " instead of " << want;
+                }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+namespace {
+
+struct Constant {
+    std::string name;
+    std::vector<int64_t> shape;
+    std::vector<float> floats;
+    std::vector<int32_t> ints;  // an int32 constant when not empty
+};
+
+// A graph in `folder` of the placeholder "x", `constants` and `nodes`.
+QString writeNodes(const QString& folder, const nlohmann::json& nodes, const std::vector<Constant>& constants) {
+    nlohmann::json all = {{{"name", "x"}, {"op", "Placeholder"}, {"attr", nlohmann::json::object()}}};
+    nlohmann::json weights = nlohmann::json::array();
+    QFile bin(folder + QStringLiteral("/weights.bin"));
+    EXPECT_TRUE(bin.open(QIODevice::WriteOnly));
+    for (const Constant& constant : constants) {
+        all.push_back({{"name", constant.name}, {"op", "Const"}, {"attr", nlohmann::json::object()}});
+        weights.push_back({{"name", constant.name}, {"shape", constant.shape}, {"dtype", constant.ints.empty() ? "float32" : "int32"}});
+        if (constant.ints.empty())
+            bin.write(reinterpret_cast<const char*>(constant.floats.data()), qint64(constant.floats.size() * sizeof(float)));
+        else
+            bin.write(reinterpret_cast<const char*>(constant.ints.data()), qint64(constant.ints.size() * sizeof(int32_t)));
+    }
+    bin.close();
+    for (const auto& node : nodes) all.push_back(node);
+    const nlohmann::json graph = {{"modelTopology", {{"node", all}}}, {"weightsManifest", {{{"paths", {"weights.bin"}}, {"weights", weights}}}}};
+    const QString path = folder + QStringLiteral("/graph.json");
+    QFile json(path);
+    EXPECT_TRUE(json.open(QIODevice::WriteOnly));
+    json.write(QByteArray::fromStdString(graph.dump()));
+    return path;
+}
+
+nlohmann::json intList(std::initializer_list<int> values) {
+    nlohmann::json list = nlohmann::json::array();
+    for (int v : values) list.push_back(std::to_string(v));
+    return {{"list", {{"i", list}}}};
+}
+
+bool sameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+} // namespace
+
+// Top-k against a full stable sort (largest first, equal values by index)
+// and a 3x3 max-pool against the plain loop over its taps, zeros of both
+// signs and ties included.
+TEST(GraphModel, TopKAndMaxPoolEqualThePlainReferences) {
+    struct Case {
+        const char* name;
+        int rows, columns, k;
+        int distinct;  // values drawn from this many levels: ties when few
+    };
+    const Case cases[] = {
+        {"many ties", 3, 200, 17, 4}, {"k of one", 2, 50, 1, 50},   {"k = n", 1, 40, 40, 6},
+        {"k = 0", 2, 30, 0, 3},       {"long row", 1, 5000, 100, 1000},
+    };
+    std::mt19937 random(11);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const nlohmann::json nodes = {{{"name", "top"}, {"op", "TopKV2"}, {"input", {"x", "k"}}, {"attr", nlohmann::json::object()}},
+                                      {{"name", "where"}, {"op", "Identity"}, {"input", {"top:1"}}, {"attr", nlohmann::json::object()}}};
+        const GraphModel graph(writeNodes(folder.path(), nodes, {{"k", {}, {}, {c.k}}}));
+        GraphModel::Tensor input;
+        input.shape = {c.rows, c.columns};
+        std::uniform_int_distribution<int> level(0, c.distinct - 1);
+        for (int i = 0; i < c.rows * c.columns; ++i) input.floats.push_back(float(level(random)) - float(c.distinct / 2));
+        const std::vector<float> x(input.floats.begin(), input.floats.end());
+        const auto outputs = graph.run("x", std::move(input), {"top", "where"});
+        ASSERT_EQ(outputs.size(), 2u);
+        ASSERT_EQ(outputs[0].shape, (std::vector<int64_t>{c.rows, c.k}));
+        for (int r = 0; r < c.rows; ++r) {
+            std::vector<int> order(size_t(c.columns));
+            std::iota(order.begin(), order.end(), 0);
+            const float* row = x.data() + r * c.columns;
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return row[a] > row[b]; });
+            for (int i = 0; i < c.k; ++i) {
+                EXPECT_EQ(outputs[1].ints[size_t(r * c.k + i)], order[size_t(i)]) << "row " << r << " place " << i;
+                EXPECT_EQ(outputs[0].floats[size_t(r * c.k + i)], row[order[size_t(i)]]);
+            }
+        }
+    }
+
+    for (const int side : {1, 2, 7}) {
+        SCOPED_TRACE(testing::Message() << "max-pool " << side << "x" << side + 2 << "x37");
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const nlohmann::json nodes = {{{"name", "pool"},
+                                       {"op", "MaxPool"},
+                                       {"input", {"x"}},
+                                       {"attr",
+                                        {{"ksize", intList({1, 3, 3, 1})},
+                                         {"strides", intList({1, 1, 1, 1})},
+                                         {"padding", {{"s", base64("SAME")}}}}}}};
+        const GraphModel graph(writeNodes(folder.path(), nodes, {}));
+        const int h = side, w = side + 2, channels = 37;
+        GraphModel::Tensor input;
+        input.shape = {1, h, w, channels};
+        std::uniform_int_distribution<int> level(-3, 3);
+        for (int i = 0; i < h * w * channels; ++i) {
+            const int v = level(random);
+            input.floats.push_back(v == 0 ? (i % 2 ? -0.0f : 0.0f) : float(v) * 0.5f);
+        }
+        const std::vector<float> x(input.floats.begin(), input.floats.end());
+        const auto outputs = graph.run("x", std::move(input), {"pool"});
+        ASSERT_EQ(outputs[0].shape, (std::vector<int64_t>{1, h, w, channels}));
+        int differing = 0;
+        for (int oy = 0; oy < h; ++oy)
+            for (int ox = 0; ox < w; ++ox)
+                for (int ch = 0; ch < channels; ++ch) {
+                    float want = -std::numeric_limits<float>::infinity();
+                    for (int iy = std::max(oy - 1, 0); iy < std::min(oy + 2, h); ++iy)
+                        for (int ix = std::max(ox - 1, 0); ix < std::min(ox + 2, w); ++ix)
+                            want = std::max(want, x[size_t((iy * w + ix) * channels + ch)]);
+                    if (!sameBits(outputs[0].floats[size_t((oy * w + ox) * channels + ch)], want)) ++differing;
                 }
         EXPECT_EQ(differing, 0);
     }
