@@ -163,11 +163,19 @@ void DuplicateCleanerView::rebuildTopBar() {
                                        m_model->store().resetIgnoredGroups();
                                        m_model->startScan();
                                    });
-                if (snapshot.visibleExactFilesToCleanCount > 0) {
+                const auto selected = m_model->selectedGroup();
+                if ((selected && selected->kind == DuplicateGroup::MatchKind::exact) ||
+                    snapshot.visibleExactReclaimable >= 1)
                     menu.addSeparator();
+                if (selected && selected->kind == DuplicateGroup::MatchKind::exact)
+                    menu.addAction(localized(QStringLiteral("Save Space for This Group (APFS Clone)…")), this,
+                                   [this, group = *selected] { confirmClone(group); });
+                if (snapshot.visibleExactReclaimable >= 1)
+                    menu.addAction(localized(QStringLiteral("Save Space for All Identical (APFS Clone)…")), this,
+                                   [this] { confirmClone(std::nullopt); });
+                if (snapshot.visibleExactFilesToCleanCount > 0)
                     menu.addAction(localized(QStringLiteral("Move All Identical Copies to Trash…")), this,
                                    [this] { confirmCleanAll(); });
-                }
             });
             row->addWidget(more);
         }
@@ -325,6 +333,29 @@ void DuplicateCleanerView::confirmCleanAll() {
     m_confirm = box;
     connect(box, &QMessageBox::finished, this, [this, box, move] {
         if (box->clickedButton() == move) m_model->cleanAllExactDuplicates();
+        setFocus(Qt::OtherFocusReason);
+    });
+    box->open();
+}
+
+void DuplicateCleanerView::confirmClone(std::optional<DuplicateGroup> group) {
+    if (m_model->isOperating()) return;
+    auto* box = new QMessageBox(QMessageBox::Question, localized(QStringLiteral("Save Space Without Deleting Files?")),
+                                localized(QStringLiteral("Keeps all file names and locations on your Mac while merging "
+                                                         "identical data on APFS drives so they only take up space "
+                                                         "once. Files stay completely independent if edited later.")),
+                                QMessageBox::NoButton, this);
+    QPushButton* share = box->addButton(localized(QStringLiteral("Share Disk Space (APFS Clones)")),
+                                        QMessageBox::AcceptRole);
+    box->addButton(localized(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    m_confirm = box;
+    connect(box, &QMessageBox::finished, this, [this, box, share, group] {
+        if (box->clickedButton() == share) {
+            if (group) m_model->consolidateGroupWithClones(*group);
+            else m_model->consolidateExactWithClones();
+        }
         setFocus(Qt::OtherFocusReason);
     });
     box->open();
