@@ -11,6 +11,7 @@
 #include "tools/TokenLabel.h"
 #include "workflows/duplicates/DuplicateCleanerStates.h"
 #include "workflows/duplicates/DuplicateComparisonCard.h"
+#include "workflows/duplicates/DuplicateFilterPopover.h"
 #include "workflows/duplicates/DuplicateQueueColumn.h"
 #include "workflows/duplicates/DuplicateTriageHelper.h"
 #include "workflows/kit/WorkflowActionBar.h"
@@ -145,6 +146,23 @@ void DuplicateCleanerView::rebuildTopBar() {
             row->addWidget(new StudioRefreshButton(localized(QStringLiteral("Scan for duplicates (⌘R)")),
                                                    [this] { m_model->startScan(); }));
         if (!derived.visibleGroups.empty() || derived.smallFilesCount > 0 || !store.ignoredGroupKeys().empty()) {
+            // Sort & Filter: a toolbar button that opens the popover.
+            const int active = m_model->activeFilterCount();
+            auto* filters = new WorkflowToolbarButton(
+                {std::nullopt,
+                 // The active state shows in the segment fill (no filled variant
+                 // of the symbol is bundled).
+                 QStringLiteral("line.3.horizontal.decrease.circle"),
+                 active > 0,
+                 active > 0 ? formatted(QStringLiteral("Sort & Filter · %lld active"), {qint64(active)})
+                            : localized(QStringLiteral("Sort & Filter")),
+                 std::nullopt, {}});
+            filters->setAccessibleName(localized(QStringLiteral("Sort and Filter")));
+            filters->setAction([this, filters] {
+                if (!m_popover) m_popover = new DuplicateFilterPopover(*m_model, this);
+                m_popover->popUp(filters);
+            });
+            row->addWidget(filters);
             auto* more = new WorkflowMoreMenu(QStringLiteral("More duplicate options"), [this](QMenu& menu) {
                 DuplicateScanStore& menuStore = m_model->store();
                 const auto& snapshot = m_model->derived();

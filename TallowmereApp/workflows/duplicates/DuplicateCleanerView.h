@@ -75,6 +75,7 @@ private:
     WorkflowToolbarButton* m_keepAll = nullptr;
     WorkflowUndoButton* m_undo = nullptr;
     QPointer<QWidget> m_confirm;
+    QPointer<class DuplicateFilterPopover> m_popover;
     bool m_refreshQueued = false;
     bool m_pruned = false;
 };
