@@ -394,6 +394,8 @@ bool DuplicateCleanerView::event(QEvent* event) {
 }
 
 void DuplicateCleanerView::keyPressEvent(QKeyEvent* event) {
+    // A confirmation or the popover owns the keyboard while it is up.
+    if ((m_confirm && m_confirm->isVisible()) || (m_popover && m_popover->isVisible())) return;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_R) {
         m_model->startScan();
