@@ -79,6 +79,20 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("Unlock with your login password to see your files.")},
         {QStringLiteral("Undo last action (⌘Z)"), QStringLiteral("Undo last action (Ctrl+Z)")},
         {QStringLiteral("Hide Inspector (⇧⌘P)"), QStringLiteral("Hide Inspector (Ctrl+Shift+P)")},
+        // The duplicate cleaner's clone texts (clones need Btrfs or XFS here).
+        {QStringLiteral("Files must be on the same APFS volume to share space"),
+         QStringLiteral("Files must be on the same file system to share space")},
+        {QStringLiteral("Files must be on the same APFS volume to clone"),
+         QStringLiteral("Files must be on the same file system to clone")},
+        {QStringLiteral("Share Disk Space (APFS Clones)"), QStringLiteral("Share Disk Space (Clones)")},
+        {QStringLiteral("Save Space for This Group (APFS Clone)…"), QStringLiteral("Save Space for This Group (Clone)…")},
+        {QStringLiteral("Save Space for All Identical (APFS Clone)…"),
+         QStringLiteral("Save Space for All Identical (Clone)…")},
+        {QStringLiteral("Keeps all file names and locations on your Mac while merging identical data on APFS drives so "
+                        "they only take up space once. Files stay completely independent if edited later."),
+         QStringLiteral("Keeps all file names and locations on this computer while merging identical data on file "
+                        "systems that support clones (Btrfs, XFS) so they only take up space once. Files stay "
+                        "completely independent if edited later.")},
         {QStringLiteral("Toggle Sidebar (⌘⌥S)"), QStringLiteral("Toggle Sidebar (Ctrl+Alt+S)")},
         {QStringLiteral("Back to %@ (⌘[ or Esc)"), QStringLiteral("Back to %@ (Ctrl+[ or Esc)")},
         {QStringLiteral("Smaller thumbnails (⌘-)"), QStringLiteral("Smaller thumbnails (Ctrl+-)")},

@@ -75,7 +75,14 @@ public:
         trashed.erase(trashedPath);
         return true;
     }
-    CloneResult clone(const QString&, const QString&) override { return {0, QString("unsupported")}; }
+    std::set<QString> clonable;
+    CloneResult clone(const QString&, const QString& duplicate) override {
+        std::lock_guard guard(lock);
+        if (!clonable.count(duplicate))
+            return {0, QString("Files reside on different file systems (devices 1 vs 2); a clone needs both files on "
+                               "the same file system.")};
+        return {files[duplicate].size, std::nullopt};
+    }
 };
 
 struct Rig {
@@ -370,4 +377,32 @@ TEST(DuplicateCleanerModel, RealFilesTheSameFileUnderTwoPathsIsNeverTrashed) {
     QFile restored(copy);
     ASSERT_TRUE(restored.open(QIODevice::ReadOnly));
     EXPECT_EQ(restored.readAll(), QByteArray(20000, 'k'));
+}
+
+TEST(DuplicateCleanerModel, CloneConsolidationMergesWhatItCanAndLogsTheRest) {
+    Rig rig({group("one", {item(1, "/o/keep", 20000, 1), item(2, "/o/b", 20000, 2), item(3, "/o/c", 20000, 3)}),
+             group("two", {item(4, "/t/keep", 30000, 1), item(5, "/t/b", 30000, 2)})});
+    for (const char* path : {"/o/keep", "/o/b", "/o/c", "/t/keep", "/t/b"}) rig.files->add(path, 20000, 1);
+    rig.files->clonable = {"/o/b", "/o/c"};
+    std::vector<QString> log;
+    // One group: both copies merge, the group leaves the queue.
+    rig.model->consolidateGroupWithClones(rig.store->duplicateGroups()[0]);
+    rig.waitForOperation();
+    EXPECT_EQ(rig.lastToast(), "Merged 2 copies on disk (saved 40 KB while keeping files)");
+    ASSERT_EQ(rig.store->duplicateGroups().size(), 1u);
+    // The other group's copy lies elsewhere: its name and the cloner's text.
+    rig.model->consolidateGroupWithClones(rig.store->duplicateGroups()[0]);
+    rig.waitForOperation();
+    EXPECT_EQ(rig.lastToast(), "b: Files reside on different file systems (devices 1 vs 2); a clone needs both files on "
+                               "the same file system.");
+    EXPECT_EQ(rig.store->duplicateGroups().size(), 1u);
+    // A missing keeper is reported before anything else.
+    {
+        std::lock_guard guard(rig.files->lock);
+        rig.files->files.erase("/t/keep");
+    }
+    rig.model->consolidateGroupWithClones(rig.store->duplicateGroups()[0]);
+    EXPECT_EQ(rig.lastToast(), "Kept file is missing on disk");
+    rig.model->consolidateExactWithClones();
+    EXPECT_EQ(rig.lastToast(), "No identical files available to clone on this drive");
 }

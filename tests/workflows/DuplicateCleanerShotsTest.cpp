@@ -8,10 +8,15 @@
 #include "components/PlatformFlags.h"
 #include "workflows/duplicates/DuplicateCacheFile.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
+#include "workflows/duplicates/DuplicateFilterPopover.h"
 #include "workflows/kit/WorkflowPrimaryButton.h"
 #include "workflows/kit/WorkflowStateView.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -144,9 +149,39 @@ TEST(DuplicateCleanerShots, StatesAndWorkspaceInBothAppearances) {
             const QImage picture = view.grab().toImage();
             EXPECT_GT(distinctColours(picture, 8), 4) << shot.name.toStdString();
             keep(picture, QString("dup-%1-%2.png").arg(shot.name, look));
+            if (shot.name == "two-up") {
+                DuplicateFilterPopover popover(view.model());
+                view.model().setSortOrder(DuplicateSortOrder::newest);
+                popover.popUp(&view);
+                QTest::qWait(100);
+                const QImage popup = popover.grab().toImage();
+                EXPECT_GT(distinctColours(popup, 8), 4);
+                keep(popup, QString("dup-filter-popover-%1.png").arg(look));
+                popover.hide();
+            }
             if (shot.scanning) store->cancelScan();
         }
     }
     PlatformFlags::shared().setAppearance(Appearance::light);
     ApplicationAppearance::apply(Appearance::light);
+}
+
+TEST(DuplicateCleanerView, FilterPopoverEditsTheModelAndResetKeepsTheKind) {
+    TempFolder folder;
+    auto store = storeWith(folder, sampleGroups());
+    DuplicateCleanerModel model(*store, environment());
+    DuplicateFilterPopover popover(model);
+    model.setFilter(DuplicateFilter::exact);
+    EXPECT_FALSE(popover.resetButton()->isVisibleTo(&popover)) << "the kind filter is no active filter";
+    popover.searchField()->setText("taxes");
+    EXPECT_EQ(model.searchQuery(), "taxes");
+    popover.sortPicker()->activated(1);
+    EXPECT_EQ(model.sortOrder(), DuplicateSortOrder::mostCopies);
+    EXPECT_TRUE(popover.resetButton()->isVisibleTo(&popover));
+    EXPECT_EQ(model.activeFilterCount(), 2);
+    popover.resetButton()->click();
+    EXPECT_EQ(model.searchQuery(), "");
+    EXPECT_EQ(model.sortOrder(), DuplicateSortOrder::largestSavings);
+    EXPECT_EQ(model.filter(), DuplicateFilter::exact);
+    EXPECT_FALSE(popover.tinyToggle()->isVisibleTo(&popover)) << "no tiny groups";
 }

@@ -267,6 +267,16 @@ TEST(DuplicateScanStore, StoreSavesOnlyAfterAScanAndTheLastSaveWins) {
     rig.make();
     EXPECT_TRUE(rig.store->duplicateGroups().empty());
     EXPECT_FALSE(rig.store->lastScanDate());
+
+    // The shared store reads its file on a worker and shows it when read.
+    rig.seed({group});
+    rig.store.reset();
+    DuplicateScanStore::Options options;
+    options.directory = rig.folder.path();
+    options.loadInBackground = true;
+    DuplicateScanStore background(options);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return background.duplicateGroups().size() == 1; }, 20000));
+    EXPECT_TRUE(background.lastScanDate());
 }
 
 TEST(DuplicateScanStore, ScanRunsGatesAndKeepsOldResultsOnFailureOrCancel) {

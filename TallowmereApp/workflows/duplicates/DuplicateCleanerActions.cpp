@@ -6,6 +6,7 @@
 
 #include "components/Formatters.h"
 #include "components/StringTable.h"
+#include "shell/AppLog.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -439,4 +440,137 @@ void DuplicateCleanerModel::toggleTileKeeper(const DuplicateItem& item, const Du
         show({localized(QStringLiteral("Keep at least one copy safe in this group")), QStringLiteral("checkmark.shield"),
               std::nullopt, {}});
     Q_EMIT changed();
+}
+
+void DuplicateCleanerModel::consolidateGroupWithClones(const DuplicateGroup& group) {
+    if (group.files.empty()) return;
+    const DuplicateItem keeper = m_store.activeKeeper(group).value_or(group.files.front());
+    if (!m_files->exists(keeper.path)) {
+        show({localized(QStringLiteral("Kept file is missing on disk")), QStringLiteral("exclamationmark.triangle"),
+              std::nullopt, {}});
+        return;
+    }
+    if (m_isOperating) return;
+    const std::vector<DuplicateItem> duplicates = m_store.filesToTrash(group);
+    if (duplicates.empty()) return;
+    setOperating(true);
+    const std::optional<QString> nextFocus = DuplicateTriageHelper::nextFocusedGroupID(group.id, derived().filteredGroups);
+    struct Outcome {
+        std::int64_t reclaimed = 0;
+        std::set<std::int64_t> merged;
+        QStringList errors;
+    };
+    std::shared_ptr<DuplicateFileOps> files = m_files;
+    offGuiThread<Outcome>(
+        this,
+        [files, keeper, duplicates]() {
+            Outcome outcome;
+            for (const DuplicateItem& item : duplicates) {
+                // The cloner checks size, bytes and device itself, and never
+                // touches a copy that fails a check.
+                const DuplicateFileOps::CloneResult result = files->clone(keeper.path, item.path);
+                if (result.error) {
+                    outcome.errors << item.name() + QStringLiteral(": ") + *result.error;
+                    continue;
+                }
+                outcome.reclaimed += result.reclaimedBytes;
+                outcome.merged.insert(item.id);
+            }
+            return outcome;
+        },
+        [this, group, nextFocus](Outcome outcome) {
+            setOperating(false);
+            if (outcome.merged.empty()) {
+                show({outcome.errors.isEmpty()
+                          ? localized(QStringLiteral("Files must be on the same APFS volume to share space"))
+                          : outcome.errors.front(),
+                      QStringLiteral("exclamationmark.triangle"), std::nullopt, {}});
+                Q_EMIT operationFinished();
+                return;
+            }
+            const qint64 count = qint64(outcome.merged.size());
+            const QString bytes = Formatters::byteCount(outcome.reclaimed);
+            show({count == 1 ? formatted(QStringLiteral("Merged 1 copy on disk (saved %@ while keeping files)"), {bytes})
+                             : formatted(QStringLiteral("Merged %lld copies on disk (saved %@ while keeping files)"),
+                                         {count, bytes}),
+                  QStringLiteral("square.2.layers.3d.top.filled"), std::nullopt, {}});
+            m_store.removeBatchFiles({{group.id, outcome.merged}});
+            const auto& queue = derived().filteredGroups;
+            if (std::none_of(queue.begin(), queue.end(), [&](const DuplicateGroup& g) { return g.id == group.id; })) {
+                m_focusedGroupID = nextFocus;
+                m_focusedFileID.reset();
+            }
+            ensureValidSelection();
+            Q_EMIT changed();
+            Q_EMIT operationFinished();
+        });
+}
+
+void DuplicateCleanerModel::consolidateExactWithClones() {
+    if (m_isOperating) return;
+    struct Plan {
+        QString groupID;
+        QString keeperPath;
+        std::int64_t dupeID;
+        QString dupePath;
+        QString dupeName;
+    };
+    std::vector<Plan> plans;
+    for (const DuplicateGroup& group : derived().visibleGroups) {
+        if (group.kind != DuplicateGroup::MatchKind::exact || group.files.empty()) continue;
+        const DuplicateItem keeper = m_store.activeKeeper(group).value_or(group.files.front());
+        if (!m_files->exists(keeper.path)) continue;
+        for (const DuplicateItem& item : m_store.filesToTrash(group))
+            plans.push_back({group.id, keeper.path, item.id, item.path, item.name()});
+    }
+    if (plans.empty()) {
+        show({localized(QStringLiteral("No identical files available to clone on this drive")),
+              QStringLiteral("exclamationmark.triangle"), std::nullopt, {}});
+        return;
+    }
+    setOperating(true);
+    struct Outcome {
+        std::int64_t reclaimed = 0;
+        std::map<QString, std::set<std::int64_t>> merged;
+        qint64 count = 0;
+        QStringList logLines;
+    };
+    std::shared_ptr<DuplicateFileOps> files = m_files;
+    offGuiThread<Outcome>(
+        this,
+        [files, plans]() {
+            Outcome outcome;
+            for (const Plan& plan : plans) {
+                const DuplicateFileOps::CloneResult result = files->clone(plan.keeperPath, plan.dupePath);
+                if (result.error) {
+                    outcome.logLines << QStringLiteral("DuplicateCleaner: Batch APFS clone failed for ") + plan.dupeName +
+                                            QStringLiteral(": ") + *result.error;
+                    continue;
+                }
+                outcome.reclaimed += result.reclaimedBytes;
+                outcome.merged[plan.groupID].insert(plan.dupeID);
+                ++outcome.count;
+            }
+            return outcome;
+        },
+        [this](Outcome outcome) {
+            setOperating(false);
+            for (const QString& line : outcome.logLines) {
+                if (m_environment.log) m_environment.log(line);
+                else AppLog::shared().write(line);
+            }
+            if (outcome.count == 0) {
+                show({localized(QStringLiteral("Files must be on the same APFS volume to clone")),
+                      QStringLiteral("exclamationmark.triangle"), std::nullopt, {}});
+                Q_EMIT operationFinished();
+                return;
+            }
+            show({formatted(QStringLiteral("Merged %lld identical files on disk (saved %@ while keeping files)"),
+                            {outcome.count, Formatters::byteCount(outcome.reclaimed)}),
+                  QStringLiteral("square.2.layers.3d.top.filled"), std::nullopt, {}});
+            m_store.removeBatchFiles(outcome.merged);
+            ensureValidSelection();
+            Q_EMIT changed();
+            Q_EMIT operationFinished();
+        });
 }

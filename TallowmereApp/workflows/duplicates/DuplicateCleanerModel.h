@@ -66,6 +66,7 @@ public:
         std::function<bool()> masksTitles;
         std::function<void(const Toast&)> toast;  // none: the shared toasts
         std::function<QStringList()> roots;        // the indexed folders
+        std::function<void(const QString&)> log;   // none: the application log
     };
 
     DuplicateCleanerModel(DuplicateScanStore& store, Environment environment, QObject* parent = nullptr);
@@ -129,6 +130,10 @@ public:
     void dismissGroup(const DuplicateGroup& group);
     void keepOnlyFile(std::int64_t itemID, const QString& groupID);
     void toggleTileKeeper(const DuplicateItem& item, const DuplicateGroup& group);
+    // Turns the group's extra copies (or those of every visible identical
+    // group) into clones of the keeper that share its disk space.
+    void consolidateGroupWithClones(const DuplicateGroup& group);
+    void consolidateExactWithClones();
 
     // Where a restored file goes when its old place is taken: "a (Restored).jpg",
     // then "a (Restored 2).jpg", ...; `exists` tells whether a name is taken.

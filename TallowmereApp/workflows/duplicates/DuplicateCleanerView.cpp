@@ -11,6 +11,7 @@
 #include "tools/TokenLabel.h"
 #include "workflows/duplicates/DuplicateCleanerStates.h"
 #include "workflows/duplicates/DuplicateComparisonCard.h"
+#include "workflows/duplicates/DuplicateFilterPopover.h"
 #include "workflows/duplicates/DuplicateQueueColumn.h"
 #include "workflows/duplicates/DuplicateTriageHelper.h"
 #include "workflows/kit/WorkflowActionBar.h"
@@ -145,6 +146,23 @@ void DuplicateCleanerView::rebuildTopBar() {
             row->addWidget(new StudioRefreshButton(localized(QStringLiteral("Scan for duplicates (⌘R)")),
                                                    [this] { m_model->startScan(); }));
         if (!derived.visibleGroups.empty() || derived.smallFilesCount > 0 || !store.ignoredGroupKeys().empty()) {
+            // Sort & Filter: a toolbar button that opens the popover.
+            const int active = m_model->activeFilterCount();
+            auto* filters = new WorkflowToolbarButton(
+                {std::nullopt,
+                 // The active state shows in the segment fill (no filled variant
+                 // of the symbol is bundled).
+                 QStringLiteral("line.3.horizontal.decrease.circle"),
+                 active > 0,
+                 active > 0 ? formatted(QStringLiteral("Sort & Filter · %lld active"), {qint64(active)})
+                            : localized(QStringLiteral("Sort & Filter")),
+                 std::nullopt, {}});
+            filters->setAccessibleName(localized(QStringLiteral("Sort and Filter")));
+            filters->setAction([this, filters] {
+                if (!m_popover) m_popover = new DuplicateFilterPopover(*m_model, this);
+                m_popover->popUp(filters);
+            });
+            row->addWidget(filters);
             auto* more = new WorkflowMoreMenu(QStringLiteral("More duplicate options"), [this](QMenu& menu) {
                 DuplicateScanStore& menuStore = m_model->store();
                 const auto& snapshot = m_model->derived();
@@ -163,11 +181,19 @@ void DuplicateCleanerView::rebuildTopBar() {
                                        m_model->store().resetIgnoredGroups();
                                        m_model->startScan();
                                    });
-                if (snapshot.visibleExactFilesToCleanCount > 0) {
+                const auto selected = m_model->selectedGroup();
+                if ((selected && selected->kind == DuplicateGroup::MatchKind::exact) ||
+                    snapshot.visibleExactReclaimable >= 1)
                     menu.addSeparator();
+                if (selected && selected->kind == DuplicateGroup::MatchKind::exact)
+                    menu.addAction(localized(QStringLiteral("Save Space for This Group (APFS Clone)…")), this,
+                                   [this, group = *selected] { confirmClone(group); });
+                if (snapshot.visibleExactReclaimable >= 1)
+                    menu.addAction(localized(QStringLiteral("Save Space for All Identical (APFS Clone)…")), this,
+                                   [this] { confirmClone(std::nullopt); });
+                if (snapshot.visibleExactFilesToCleanCount > 0)
                     menu.addAction(localized(QStringLiteral("Move All Identical Copies to Trash…")), this,
                                    [this] { confirmCleanAll(); });
-                }
             });
             row->addWidget(more);
         }
@@ -330,6 +356,29 @@ void DuplicateCleanerView::confirmCleanAll() {
     box->open();
 }
 
+void DuplicateCleanerView::confirmClone(std::optional<DuplicateGroup> group) {
+    if (m_model->isOperating()) return;
+    auto* box = new QMessageBox(QMessageBox::Question, localized(QStringLiteral("Save Space Without Deleting Files?")),
+                                localized(QStringLiteral("Keeps all file names and locations on your Mac while merging "
+                                                         "identical data on APFS drives so they only take up space "
+                                                         "once. Files stay completely independent if edited later.")),
+                                QMessageBox::NoButton, this);
+    QPushButton* share = box->addButton(localized(QStringLiteral("Share Disk Space (APFS Clones)")),
+                                        QMessageBox::AcceptRole);
+    box->addButton(localized(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    box->setWindowModality(Qt::WindowModal);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    m_confirm = box;
+    connect(box, &QMessageBox::finished, this, [this, box, share, group] {
+        if (box->clickedButton() == share) {
+            if (group) m_model->consolidateGroupWithClones(*group);
+            else m_model->consolidateExactWithClones();
+        }
+        setFocus(Qt::OtherFocusReason);
+    });
+    box->open();
+}
+
 bool DuplicateCleanerView::event(QEvent* event) {
     // The page's keys win over the window's shortcuts while it has focus.
     if (event->type() == QEvent::ShortcutOverride) {
@@ -345,6 +394,8 @@ bool DuplicateCleanerView::event(QEvent* event) {
 }
 
 void DuplicateCleanerView::keyPressEvent(QKeyEvent* event) {
+    // A confirmation or the popover owns the keyboard while it is up.
+    if ((m_confirm && m_confirm->isVisible()) || (m_popover && m_popover->isVisible())) return;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_R) {
         m_model->startScan();

@@ -58,6 +58,8 @@ private:
     QWidget* makeWorkspace();
     // The window-modal question before every identical copy goes.
     void confirmCleanAll();
+    // The question before copies become clones (none: every identical group).
+    void confirmClone(std::optional<DuplicateGroup> group);
 
     std::unique_ptr<DuplicateCleanerModel> m_model;
     StudioPageCallbacks m_callbacks;
@@ -73,6 +75,7 @@ private:
     WorkflowToolbarButton* m_keepAll = nullptr;
     WorkflowUndoButton* m_undo = nullptr;
     QPointer<QWidget> m_confirm;
+    QPointer<class DuplicateFilterPopover> m_popover;
     bool m_refreshQueued = false;
     bool m_pruned = false;
 };

@@ -16,12 +16,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMetaObject>
+#include <QPointer>
+#include <thread>
 #include <algorithm>
 
 DuplicateScanStore& DuplicateScanStore::shared() {
     // Made on first use and never released: the undo history lives as long
     // as the application.
-    static DuplicateScanStore* store = new DuplicateScanStore();
+    static DuplicateScanStore* store = [] {
+        Options options;
+        options.loadInBackground = true;
+        return new DuplicateScanStore(options);
+    }();
     return *store;
 }
 
@@ -229,13 +236,39 @@ std::optional<QString> DuplicateScanStore::scanFreshnessLabel(double nowSeconds)
 
 // --- the cache file
 
-void DuplicateScanStore::load() {
-    QFile file(m_cachePath);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return;
-    const std::optional<DuplicateCacheFile::Payload> payload = DuplicateCacheFile::decode(file.readAll());
+namespace {
+std::optional<DuplicateCacheFile::Payload> readCache(const QString& path) {
+    QFile file(path);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return std::nullopt;
     // An unreadable file leaves the store as on a first launch; it stays on
     // disk until the next save replaces it.
-    if (!payload) return;
+    return DuplicateCacheFile::decode(file.readAll());
+}
+} // namespace
+
+struct DuplicateCachePayloadHolder {
+    DuplicateCacheFile::Payload payload;
+};
+
+void DuplicateScanStore::load() {
+    if (!m_options.loadInBackground) {
+        if (auto payload = readCache(m_cachePath)) apply(DuplicateCachePayloadHolder{std::move(*payload)});
+        return;
+    }
+    QPointer<DuplicateScanStore> self = this;
+    std::thread([self, path = m_cachePath] {
+        auto payload = readCache(path);
+        if (!payload || !self) return;
+        QMetaObject::invokeMethod(self.data(), [self, holder = DuplicateCachePayloadHolder{std::move(*payload)}] {
+            // A scan that finished first, or a change already saved, is newer
+            // than the file.
+            if (self && !self->m_lastScanDate && !self->m_isScanning) self->apply(holder);
+        }, Qt::QueuedConnection);
+    }).detach();
+}
+
+void DuplicateScanStore::apply(const DuplicateCachePayloadHolder& holder) {
+    const DuplicateCacheFile::Payload* payload = &holder.payload;
     assign(m_lastScanDate, std::optional<double>(payload->lastScanDate), &DuplicateScanStore::lastScanDateChanged);
     assign(m_scannedFilesCount, payload->scannedFilesCount, &DuplicateScanStore::scannedFilesCountChanged);
     assign(m_visualImageCount, payload->visualImageCount, &DuplicateScanStore::visualImageCountChanged);

@@ -64,6 +64,10 @@ public:
         std::function<bool(const QString&)> exists;
         // The calendar of the freshness label; none: the user's.
         std::shared_ptr<const Calendar> calendar;
+        // Read and decode the cache file on a worker thread (the shared
+        // store: at 10,000 groups the load costs far more than a frame);
+        // otherwise in the constructor.
+        bool loadInBackground = false;
     };
 
     static DuplicateScanStore& shared();
@@ -163,6 +167,7 @@ private:
     struct ScanRun;
 
     void load();
+    void apply(const struct DuplicateCachePayloadHolder& payload);
     void notify(void (DuplicateScanStore::*signal)());
     template <typename T>
     void assign(T& field, T value, void (DuplicateScanStore::*signal)()) {
