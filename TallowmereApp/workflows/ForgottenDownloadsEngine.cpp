@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QObject>
 #include <algorithm>
+#include <array>
 
 namespace ForgottenDownloadsEngine {
 
@@ -35,6 +36,23 @@ const QCollator& nameCollator() {
 template <typename T>
 int compareValues(const T& a, const T& b) {
     return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// The categories' places in the order of their raw texts, made once (the
+// texts are fixed, so comparing places is comparing the texts).
+int categoryPlace(DownloadStaleCategory category) {
+    static const std::array<int, 5> places = [] {
+        std::array<DownloadStaleCategory, 5> all{DownloadStaleCategory::installer, DownloadStaleCategory::archive,
+                                                 DownloadStaleCategory::document, DownloadStaleCategory::media,
+                                                 DownloadStaleCategory::other};
+        std::sort(all.begin(), all.end(), [](DownloadStaleCategory a, DownloadStaleCategory b) {
+            return DownloadClassification::toText(a) < DownloadClassification::toText(b);
+        });
+        std::array<int, 5> made{};
+        for (int place = 0; place < 5; ++place) made[std::size_t(all[std::size_t(place)])] = place;
+        return made;
+    }();
+    return places[std::size_t(category)];
 }
 
 bool hasReason(const StaleDownloadItem& item, DownloadFlagReason reason) {
@@ -73,7 +91,7 @@ bool comesBefore(const StaleDownloadItem& a, const StaleDownloadItem& b, Downloa
         return largerSizeFirst();
     }
     case DownloadSortColumn::category:
-        if (auto decided = first(compareValues(DownloadClassification::toText(a.category), DownloadClassification::toText(b.category)))) return *decided;
+        if (auto decided = first(compareValues(categoryPlace(a.category), categoryPlace(b.category)))) return *decided;
         return a.cleanupScore > b.cleanupScore;
     case DownloadSortColumn::name:
         if (auto decided = first(nameCollator().compare(a.name, b.name))) return *decided;
@@ -140,6 +158,12 @@ std::vector<DownloadGroupSection> groupedSections(std::vector<StaleDownloadItem>
     // Every item belongs to exactly one section, so each is moved, not copied.
     std::vector<bool> placed(visible.size(), false);
     const auto add = [&](DownloadGroupSection section, const std::function<bool(const StaleDownloadItem&)>& belongs) {
+        // Counted first: the item type's move may throw, so a growing vector
+        // would copy every item it holds at each step.
+        std::size_t members = 0;
+        for (std::size_t index = 0; index < visible.size(); ++index)
+            if (!placed[index] && belongs(visible[index])) ++members;
+        section.items.reserve(members);
         for (std::size_t index = 0; index < visible.size(); ++index)
             if (!placed[index] && belongs(visible[index])) {
                 placed[index] = true;
