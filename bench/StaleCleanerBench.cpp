@@ -41,7 +41,7 @@ void BM_FilterSortSections(benchmark::State& state) {
     filter.sortColumn = column;
     for (auto _ : state) {
         auto visible = ForgottenDownloadsEngine::filterAndSort(items(), {}, filter, now);
-        auto sections = ForgottenDownloadsEngine::groupedSections(visible, column, false);
+        auto sections = ForgottenDownloadsEngine::groupedSections(std::move(visible), column, false);
         benchmark::DoNotOptimize(sections);
     }
     state.SetLabel(StaleCleaner::toText(column).toStdString());

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QObject>
 #include <algorithm>
+#include <array>
 
 namespace ForgottenDownloadsEngine {
 
@@ -35,6 +36,23 @@ const QCollator& nameCollator() {
 template <typename T>
 int compareValues(const T& a, const T& b) {
     return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+// The categories' places in the order of their raw texts, made once (the
+// texts are fixed, so comparing places is comparing the texts).
+int categoryPlace(DownloadStaleCategory category) {
+    static const std::array<int, 5> places = [] {
+        std::array<DownloadStaleCategory, 5> all{DownloadStaleCategory::installer, DownloadStaleCategory::archive,
+                                                 DownloadStaleCategory::document, DownloadStaleCategory::media,
+                                                 DownloadStaleCategory::other};
+        std::sort(all.begin(), all.end(), [](DownloadStaleCategory a, DownloadStaleCategory b) {
+            return DownloadClassification::toText(a) < DownloadClassification::toText(b);
+        });
+        std::array<int, 5> made{};
+        for (int place = 0; place < 5; ++place) made[std::size_t(all[std::size_t(place)])] = place;
+        return made;
+    }();
+    return places[std::size_t(category)];
 }
 
 bool hasReason(const StaleDownloadItem& item, DownloadFlagReason reason) {
@@ -73,7 +91,7 @@ bool comesBefore(const StaleDownloadItem& a, const StaleDownloadItem& b, Downloa
         return largerSizeFirst();
     }
     case DownloadSortColumn::category:
-        if (auto decided = first(compareValues(DownloadClassification::toText(a.category), DownloadClassification::toText(b.category)))) return *decided;
+        if (auto decided = first(compareValues(categoryPlace(a.category), categoryPlace(b.category)))) return *decided;
         return a.cleanupScore > b.cleanupScore;
     case DownloadSortColumn::name:
         if (auto decided = first(nameCollator().compare(a.name, b.name))) return *decided;
@@ -87,9 +105,12 @@ std::vector<StaleDownloadItem> filterAndSort(const std::vector<StaleDownloadItem
                                              double referenceDate) {
     const std::vector<StaleDownloadItem>& source = filter.showingKeptOnly ? ignoredItems : items;
     const QString query = filter.searchQuery.trimmed().toLower();
-    std::vector<StaleDownloadItem> visible;
-    visible.reserve(source.size());
-    for (const StaleDownloadItem& item : source) {
+    // The sort moves indices, not the items (each holds several texts and
+    // lists), and a name sort compares collation keys made once per item.
+    std::vector<std::size_t> kept;
+    kept.reserve(source.size());
+    for (std::size_t index = 0; index < source.size(); ++index) {
+        const StaleDownloadItem& item = source[index];
         if (filter.category && item.category != *filter.category) continue;
         if (!StaleCleaner::passes(filter.sizeHorizon, item)) continue;
         if (!StaleCleaner::passes(filter.lastOpenedFilter, item, referenceDate)) continue;
@@ -97,11 +118,25 @@ std::vector<StaleDownloadItem> filterAndSort(const std::vector<StaleDownloadItem
         if (!query.isEmpty() && !item.name.toLower().contains(query)
             && !item.primaryReasonSummary().toLower().contains(query))
             continue;
-        visible.push_back(item);
+        kept.push_back(index);
     }
-    std::stable_sort(visible.begin(), visible.end(), [&](const StaleDownloadItem& a, const StaleDownloadItem& b) {
-        return comesBefore(a, b, filter.sortColumn, filter.sortAscending);
-    });
+    if (filter.sortColumn == DownloadSortColumn::name) {
+        std::vector<QCollatorSortKey> keys;
+        keys.reserve(source.size());
+        for (const StaleDownloadItem& item : source) keys.push_back(nameCollator().sortKey(item.name));
+        std::stable_sort(kept.begin(), kept.end(), [&](std::size_t a, std::size_t b) {
+            const int order = keys[a].compare(keys[b]);
+            if (order != 0) return filter.sortAscending ? order < 0 : order > 0;
+            return source[a].size > source[b].size;
+        });
+    } else {
+        std::stable_sort(kept.begin(), kept.end(), [&](std::size_t a, std::size_t b) {
+            return comesBefore(source[a], source[b], filter.sortColumn, filter.sortAscending);
+        });
+    }
+    std::vector<StaleDownloadItem> visible;
+    visible.reserve(kept.size());
+    for (std::size_t index : kept) visible.push_back(source[index]);
     return visible;
 }
 
@@ -116,13 +151,24 @@ QString subtitle(DownloadSuggestionTier tier) {
     return {};
 }
 
-std::vector<DownloadGroupSection> groupedSections(const std::vector<StaleDownloadItem>& visible,
-                                                  DownloadSortColumn column, bool ascending) {
+std::vector<DownloadGroupSection> groupedSections(std::vector<StaleDownloadItem> visible, DownloadSortColumn column,
+                                                  bool ascending) {
     std::vector<DownloadGroupSection> sections;
     if (visible.empty()) return sections;
+    // Every item belongs to exactly one section, so each is moved, not copied.
+    std::vector<bool> placed(visible.size(), false);
     const auto add = [&](DownloadGroupSection section, const std::function<bool(const StaleDownloadItem&)>& belongs) {
-        for (const StaleDownloadItem& item : visible)
-            if (belongs(item)) section.items.push_back(item);
+        // Counted first: the item type's move may throw, so a growing vector
+        // would copy every item it holds at each step.
+        std::size_t members = 0;
+        for (std::size_t index = 0; index < visible.size(); ++index)
+            if (!placed[index] && belongs(visible[index])) ++members;
+        section.items.reserve(members);
+        for (std::size_t index = 0; index < visible.size(); ++index)
+            if (!placed[index] && belongs(visible[index])) {
+                placed[index] = true;
+                section.items.push_back(std::move(visible[index]));
+            }
         if (!section.items.empty()) sections.push_back(std::move(section));
     };
     switch (column) {
@@ -165,7 +211,7 @@ std::vector<DownloadGroupSection> groupedSections(const std::vector<StaleDownloa
     case DownloadSortColumn::dateAdded:
     case DownloadSortColumn::lastOpened:
     case DownloadSortColumn::name:
-        sections.push_back({QStringLiteral("all"), QString(), std::nullopt, visible});
+        sections.push_back({QStringLiteral("all"), QString(), std::nullopt, std::move(visible)});
         break;
     }
     return sections;

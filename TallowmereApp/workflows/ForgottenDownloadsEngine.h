@@ -33,8 +33,9 @@ std::vector<StaleDownloadItem> filterAndSort(const std::vector<StaleDownloadItem
                                              double referenceDate);
 // Whether `a` goes before `b` in the column's order.
 bool comesBefore(const StaleDownloadItem& a, const StaleDownloadItem& b, DownloadSortColumn column, bool ascending);
-std::vector<DownloadGroupSection> groupedSections(const std::vector<StaleDownloadItem>& visible,
-                                                  DownloadSortColumn column, bool ascending);
+// Takes the list by value: pass it moved when it is not needed afterwards.
+std::vector<DownloadGroupSection> groupedSections(std::vector<StaleDownloadItem> visible, DownloadSortColumn column,
+                                                  bool ascending);
 QString subtitle(DownloadSuggestionTier tier);
 
 QSet<QUuid> rangeSelectionIDs(const std::vector<StaleDownloadItem>& items, const std::optional<QUuid>& anchor,
