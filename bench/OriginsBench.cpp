@@ -147,9 +147,13 @@ void BM_IncrementalUpdate200Of10k(benchmark::State& state)
     for (int i = 0; i < 100; ++i) changed << QStringLiteral("%1/f%2.txt").arg(folder).arg(i);      // present
     for (int i = 0; i < 100; ++i) changed << QStringLiteral("%1/gone%2.txt").arg(folder).arg(i);  // removed
     double workerMs = 0;
+    double longest = 0;
+    const auto seeded = manyItems(10'000, folder);
     for (auto _ : state) {
+        state.PauseTiming();
         OriginsStore store(std::nullopt, {});
-        store.setClusters(manyItems(10'000, folder));
+        store.setClusters(seeded);
+        state.ResumeTiming();
         QElapsedTimer worker;
         worker.start();
         std::atomic_bool cancelled{false};
@@ -159,12 +163,42 @@ void BM_IncrementalUpdate200Of10k(benchmark::State& state)
         workerMs = double(worker.nsecsElapsed()) / 1e6;
         bool applied = false;
         QObject::connect(&store, &OriginsStore::deltaApplied, [&] { applied = true; });
+        QElapsedTimer beat;
+        QTimer heartbeat;
+        heartbeat.setInterval(5);
+        QObject::connect(&heartbeat, &QTimer::timeout, [&] {
+            longest = std::max(longest, double(beat.nsecsElapsed()) / 1e6 - 5.0);
+            beat.restart();
+        });
+        beat.start();
+        heartbeat.start();
         store.applyChangedPaths(changed, false);
         while (!applied) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        // The merge's own time on the GUI thread, up to the next beat.
+        longest = std::max(longest, double(beat.nsecsElapsed()) / 1e6 - 5.0);
     }
     state.counters["worker_ms"] = workerMs;
+    state.counters["longest_gui_stall_ms"] = longest;
 }
 BENCHMARK(BM_IncrementalUpdate200Of10k)->Unit(benchmark::kMillisecond);
+
+// The main thread's part of an update: the same re-grouping of 10,000 items
+// that a merge does, timed on its own (removePaths runs it synchronously).
+void BM_MainThreadRegroup200Of10k(benchmark::State& state)
+{
+    const QString folder = QStringLiteral("/home/u/Downloads");
+    const auto seeded = manyItems(10'000, folder);
+    QStringList gone;
+    for (int i = 0; i < 200; ++i) gone << QStringLiteral("%1/f%2.txt").arg(folder).arg(i * 50);
+    for (auto _ : state) {
+        state.PauseTiming();
+        OriginsStore store(std::nullopt, {});
+        store.setClusters(seeded);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(store.removePaths(gone));
+    }
+}
+BENCHMARK(BM_MainThreadRegroup200Of10k)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAndFilter10kCache(benchmark::State& state)
 {

@@ -523,18 +523,25 @@ void OriginsStore::startDeltaWorker(const QStringList& paths, bool isPrivacyShie
     const QUuid scanID = m_activeScanID;
     const OriginsScanHooks deltaHooks = hooks();
     const QSet<QString> parents = trackedParents(paths);
+    // The re-grouping runs here too, over a copy of the grouping; it is used
+    // when the grouping is still the one copied, else merged again below.
+    const QList<DiscoveredSourceCluster> snapshot = m_clusters;
+    const quint64 generation = m_generation;
     QPointer<OriginsStore> self(this);
-    (void)QtConcurrent::run([self, paths, isPrivacyShieldActive, token, deltaHooks, scanID, parents] {
+    (void)QtConcurrent::run([self, paths, isPrivacyShieldActive, token, deltaHooks, scanID, parents, snapshot, generation] {
         OriginsDeltaOutcome outcome = OriginsScanner::readChangedPaths(paths, isPrivacyShieldActive, token->cancelled, deltaHooks);
+        auto merged = mergedClusters(snapshot, outcome);
         const QHash<QString, double> parentDates =
             OriginsScanner::snapshotFolderModificationDates(QStringList(parents.begin(), parents.end()));
         QMetaObject::invokeMethod(
             self.data(),
-            [self, token, scanID, paths, outcome = std::move(outcome), parentDates] {
+            [self, token, scanID, generation, outcome = std::move(outcome), merged = std::move(merged), parentDates]() mutable {
                 if (!self) return;
                 self->m_deltaRunning = false;
-                if (!token->cancelled.load() && !self->m_scanning && self->m_activeScanID == scanID)
-                    self->mergeDelta(outcome, paths, parentDates);
+                if (!token->cancelled.load() && !self->m_scanning && self->m_activeScanID == scanID) {
+                    if (generation != self->m_generation) merged = mergedClusters(self->m_clusters, outcome);
+                    self->applyMerged(std::move(merged), parentDates);
+                }
                 Q_EMIT self->deltaApplied();
                 if (self->m_queuedDelta) {
                     const auto next = *self->m_queuedDelta;
@@ -546,12 +553,12 @@ void OriginsStore::startDeltaWorker(const QStringList& paths, bool isPrivacyShie
     });
 }
 
-void OriginsStore::mergeDelta(const OriginsDeltaOutcome& outcome, const QStringList& paths,
-                              const QHash<QString, double>& parentDates)
+std::optional<QList<DiscoveredSourceCluster>> OriginsStore::mergedClusters(const QList<DiscoveredSourceCluster>& clusters,
+                                                                         const OriginsDeltaOutcome& outcome)
 {
     QHash<QString, SourceFileItem> byPath;
     QStringList order;
-    for (const DiscoveredSourceCluster& cluster : m_clusters)
+    for (const DiscoveredSourceCluster& cluster : clusters)
         for (const SourceFileItem& item : cluster.items) {
             if (!byPath.contains(item.path)) order << item.path;
             byPath.insert(item.path, item);
@@ -569,13 +576,19 @@ void OriginsStore::mergeDelta(const OriginsDeltaOutcome& outcome, const QStringL
         byPath.insert(fresh.path, fresh);
         changed = true;
     }
-    applyParentDates(parentDates);
-    (void)paths;
-    if (!changed) return;
+    if (!changed) return std::nullopt;
     QList<SourceFileItem> items;
+    items.reserve(byPath.size());
     for (const QString& path : order)
         if (const auto it = byPath.constFind(path); it != byPath.cend()) items << *it;
-    setClustersAndCount(reclustered(std::move(items)));
+    return reclustered(std::move(items));
+}
+
+void OriginsStore::applyMerged(std::optional<QList<DiscoveredSourceCluster>> merged, const QHash<QString, double>& parentDates)
+{
+    applyParentDates(parentDates);
+    if (!merged) return;
+    setClustersAndCount(std::move(*merged));
     if (!m_lastScanDate) m_lastScanDate = m_env.now();
     bumpRevision();
     scheduleDebouncedSave();

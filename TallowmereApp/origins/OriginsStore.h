@@ -160,8 +160,11 @@ private:
     void publish(const OriginsScanOutcome& outcome);
     void decideRefresh(const QStringList& roots, bool isPrivacyShieldActive, const QHash<QString, double>& rootDates);
     void startDeltaWorker(const QStringList& paths, bool isPrivacyShieldActive);
-    void mergeDelta(const OriginsDeltaOutcome& outcome, const QStringList& paths,
-                    const QHash<QString, double>& parentDates);
+    // The grouping with a batch's outcome merged in; none when nothing changed.
+    // Pure: the worker runs it over a copy.
+    static std::optional<QList<DiscoveredSourceCluster>> mergedClusters(const QList<DiscoveredSourceCluster>& clusters,
+                                                                        const OriginsDeltaOutcome& outcome);
+    void applyMerged(std::optional<QList<DiscoveredSourceCluster>> merged, const QHash<QString, double>& parentDates);
     void refreshTrackedParentFolderDates(const QStringList& paths);
     void applyParentDates(const QHash<QString, double>& dates);
     QSet<QString> trackedParents(const QStringList& paths) const;

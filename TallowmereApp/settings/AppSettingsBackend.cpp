@@ -3,6 +3,7 @@
 
 #include "capture/ScreenshotWatcher.h"
 
+#include "components/LoginPasswordPrompt.h"
 #include "components/OffGuiThread.h"
 #include "components/ThumbnailDiskCache.h"
 #include "components/Thumbnails.h"
@@ -205,22 +206,6 @@ void offMainThread(std::function<T()> work, std::function<void(T)> reply)
     });
 }
 
-// The login password, asked for on the main thread while the unlocking
-// worker waits; none when the dialog was cancelled.
-std::optional<QByteArray> askPassword(const QString& reason)
-{
-    std::optional<QByteArray> password;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [&] {
-            bool ok = false;
-            const QString text = QInputDialog::getText(nullptr, reason, QStringLiteral("Your login password:"),
-                                                       QLineEdit::Password, QString(), &ok);
-            if (ok) password = text.toUtf8();
-        },
-        Qt::BlockingQueuedConnection);
-    return password;
-}
 
 } // namespace
 
@@ -275,7 +260,7 @@ void AppSettingsBackend::restoreVault(std::function<void(VaultRestore)> reply)
             VaultRestore outcome;
             try {
                 if (!vault.isUnlocked()) {
-                    vault.setAuthenticator(std::make_shared<LoginPasswordAuthenticator>(askPassword));
+                    vault.setAuthenticator(std::make_shared<LoginPasswordAuthenticator>(LoginPasswordPrompt::ask));
                     vault.unlock();
                 }
                 outcome.restored = int(vault.restoreAllFromVault().size());

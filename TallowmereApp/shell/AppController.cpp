@@ -272,8 +272,11 @@ void AppController::setupObservers() {
                 OriginsStore::shared().enqueueChangedPaths(paths, PrivacyShieldStore::shared().isActive());
             }, Qt::QueuedConnection);
         });
-        OriginsStore::shared().setRecentFilesSource([engine](int limit, std::function<void(QStringList)> reply) {
-            engine->recentFilePaths(limit, std::move(reply));
+        // The store outlives any one controller: it asks through the controller
+        // that is still there, and gets no files when none is.
+        OriginsStore::shared().setRecentFilesSource([self](int limit, std::function<void(QStringList)> reply) {
+            if (self && self->m_services.engine) self->m_services.engine->recentFilePaths(limit, std::move(reply));
+            else reply({});
         });
     }
     // The floating staging panel: made here so that it hears the shelf's

@@ -265,8 +265,6 @@ const QHash<QString, QString>& linuxWording() {
                         "aren’t encrypted, so restore them before uninstalling Tallow."),
          QStringLiteral("The files move out of your folders into Tallow, behind your login password. They aren’t "
                         "encrypted, so restore them before uninstalling Tallow.")},
-        {QStringLiteral("Unlock with Touch ID or your Mac password to see your files."),
-         QStringLiteral("Unlock with your login password to see your files.")},
         {QStringLiteral("Drag files here or choose Add Files. They move out of Finder into Tallow, behind Touch ID or "
                         "your Mac password."),
          QStringLiteral("Drag files here or choose Add Files. They move out of your folders into Tallow, behind your "

@@ -6,6 +6,7 @@
 #include "components/StatusStateView.h"
 #include "workflows/vault/SecretVaultScreenModel.h"
 #include "workflows/vault/VaultLockSignals.h"
+#include "workflows/kit/WorkflowStateView.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -39,26 +40,9 @@ SecretVaultPage::SecretVaultPage(SecretVaultScreenModel* model, VaultLockSignals
 
     m_pages = new QStackedLayout(this);
 
-    // Locked: what the collection is, and the way in.
-    m_locked = new QWidget;
-    auto* lockedColumn = new QVBoxLayout(m_locked);
-    StatusState locked;
-    locked.symbol = QStringLiteral("lock.shield.fill");
-    locked.title = say("Private Collection Is Locked");
-    locked.message = say("Unlock with Touch ID or your Mac password to see your files.");
-    lockedColumn->addStretch(1);
-    lockedColumn->addWidget(new StatusStateView(locked));
-    m_unlock = new QPushButton(say("Unlock"));
-    m_unlock->setObjectName(QStringLiteral("vaultUnlock"));
-    m_unlock->setDefault(true);
-    connect(m_unlock, &QPushButton::clicked, m_model, &SecretVaultScreenModel::unlock);
-    lockedColumn->addWidget(m_unlock, 0, Qt::AlignHCenter);
-    m_authError = new QLabel;
-    m_authError->setTextFormat(Qt::PlainText);
-    m_authError->setAlignment(Qt::AlignHCenter);
-    m_authError->setWordWrap(true);
-    lockedColumn->addWidget(m_authError);
-    lockedColumn->addStretch(1);
+    // Locked: the kit's locked state with the way in and the last failure.
+    m_lockedState = new WorkflowStateView(lockedContent());
+    m_locked = m_lockedState;
     m_pages->addWidget(m_locked);
 
     // Unlocked: search, list, action bar.
@@ -94,11 +78,12 @@ SecretVaultPage::SecretVaultPage(SecretVaultScreenModel* model, VaultLockSignals
         m_model->select(QUuid::fromString(m_list->item(row)->data(Qt::UserRole).toString()));
     });
     column->addWidget(m_list, 1);
-    m_empty = new QLabel;
-    m_empty->setTextFormat(Qt::PlainText);
-    m_empty->setAlignment(Qt::AlignCenter);
-    m_empty->setWordWrap(true);
+    m_empty = new WorkflowStateView(emptyContent());
     column->addWidget(m_empty, 1);
+    m_noMatch = new QLabel;
+    m_noMatch->setTextFormat(Qt::PlainText);
+    m_noMatch->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_noMatch, 1);
 
     auto* bar = new QHBoxLayout;
     m_add = new QPushButton(say("Add Files…"));
@@ -129,6 +114,30 @@ SecretVaultPage::SecretVaultPage(SecretVaultScreenModel* model, VaultLockSignals
 
 SecretVaultPage::~SecretVaultPage() = default;
 
+WorkflowStateContent SecretVaultPage::lockedContent() const
+{
+    WorkflowStateContent content;
+    content.state = WorkflowState::locked();
+    content.actionTitle = say("Unlock");
+    content.isBusy = m_model->isAuthenticating();
+    content.footnote = m_model->authError();
+    content.footnoteIsError = true;
+    content.action = [this] { m_model->unlock(); };
+    return content;
+}
+
+WorkflowStateContent SecretVaultPage::emptyContent() const
+{
+    WorkflowStateContent content;
+    content.state = WorkflowState::empty(say("No Private Files"),
+                                         say("Drag files here or choose Add Files. They move out of Finder into "
+                                             "Tallow, behind Touch ID or your Mac password."));
+    content.actionTitle = say("Add Files…");
+    content.symbol = QStringLiteral("lock.shield");
+    content.action = [this] { m_model->chooseFileToVault(); };
+    return content;
+}
+
 bool SecretVaultPage::showsLockedPage() const { return m_pages->currentWidget() == m_locked; }
 
 QString SecretVaultPage::restoreAllMessage(int count)
@@ -144,12 +153,9 @@ void SecretVaultPage::refresh()
     m_refreshing = true;
     const bool unlocked = m_model->isUnlocked();
     m_pages->setCurrentWidget(unlocked ? m_unlocked : m_locked);
-    m_unlock->setEnabled(!m_model->isAuthenticating());
-    m_authError->setText(m_model->authError().value_or(QString()));
-    QPalette danger = m_authError->palette();
-    danger.setColor(QPalette::WindowText, Tokens::tokenDanger().current());
-    m_authError->setPalette(danger);
-    m_authError->setVisible(m_model->authError().has_value());
+    const WorkflowStateContent locked = lockedContent();
+    const auto& shownLocked = m_lockedState->content();
+    if (shownLocked.footnote != locked.footnote || shownLocked.isBusy != locked.isBusy) m_lockedState->setContent(locked);
 
     const QList<VaultItem> shown = m_model->filteredItems();
     m_list->clear();
@@ -165,11 +171,9 @@ void SecretVaultPage::refresh()
     if (current >= 0) m_list->setCurrentRow(current);
     const bool empty = m_model->items().isEmpty();
     m_list->setVisible(!shown.isEmpty());
-    m_empty->setVisible(shown.isEmpty());
-    m_empty->setText(empty ? say("No Private Files") + QStringLiteral("\n\n") +
-                                 say("Drag files here or choose Add Files. They move out of Finder into Tallow, behind "
-                                    "Touch ID or your Mac password.")
-                           : StringTable::formatted(QStringLiteral("No files match “%@”"), {m_model->searchText()}));
+    m_empty->setVisible(empty);
+    m_noMatch->setVisible(!empty && shown.isEmpty());
+    m_noMatch->setText(StringTable::formatted(QStringLiteral("No files match “%@”"), {m_model->searchText()}));
     m_search->setVisible(!empty);
     if (m_search->text() != m_model->searchText()) m_search->setText(m_model->searchText());
     const int count = int(m_model->items().size());

@@ -17,6 +17,8 @@ class QStackedLayout;
 class SecretVaultScreenModel;
 class StatusStateView;
 class VaultLockSignals;
+class WorkflowStateView;
+struct WorkflowStateContent;
 
 class SecretVaultPage : public QWidget {
     Q_OBJECT
@@ -46,16 +48,18 @@ protected:
 
 private:
     void refresh();
+    WorkflowStateContent lockedContent() const;
+    WorkflowStateContent emptyContent() const;
 
     SecretVaultScreenModel* m_model;
     QStackedLayout* m_pages = nullptr;
     QWidget* m_locked = nullptr;
-    QLabel* m_authError = nullptr;
-    QPushButton* m_unlock = nullptr;
+    WorkflowStateView* m_lockedState = nullptr;
     QWidget* m_unlocked = nullptr;
     QLineEdit* m_search = nullptr;
     QListWidget* m_list = nullptr;
-    QLabel* m_empty = nullptr;
+    WorkflowStateView* m_empty = nullptr;
+    QLabel* m_noMatch = nullptr;
     QLabel* m_progress = nullptr;
     QLabel* m_count = nullptr;
     QPushButton* m_add = nullptr;

@@ -3,6 +3,7 @@
 #include "Platform/Error.h"
 #include "Platform/StringTable.h"
 #include "collections/CollectionsStore.h"
+#include "components/LoginPasswordPrompt.h"
 #include "components/ToastManager.h"
 #include "panel/FileManagerReveal.h"
 #include "prefs/SecretVaultManager.h"
@@ -41,22 +42,6 @@ void offGuiThread(QThreadPool* pool, SecretVaultScreenModel* model, std::functio
     });
 }
 
-// The login password, asked on the GUI thread while the unlocking worker
-// waits; none when the dialog was cancelled.
-std::optional<QByteArray> askPassword(const QString& reason)
-{
-    std::optional<QByteArray> password;
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [&] {
-            bool ok = false;
-            const QString text = QInputDialog::getText(nullptr, reason, QStringLiteral("Your login password:"),
-                                                       QLineEdit::Password, QString(), &ok);
-            if (ok) password = text.toUtf8();
-        },
-        Qt::BlockingQueuedConnection);
-    return password;
-}
 
 QString parentName(const QString& path)
 {
@@ -205,7 +190,7 @@ void SecretVaultScreenModel::unlock()
     offGuiThread<std::optional<QString>>(QThreadPool::globalInstance(), this,
         [manager, live]() -> std::optional<QString> {
             try {
-                if (live) manager->setAuthenticator(std::make_shared<LoginPasswordAuthenticator>(askPassword));
+                if (live) manager->setAuthenticator(std::make_shared<LoginPasswordAuthenticator>(LoginPasswordPrompt::ask));
                 manager->unlock();
                 return std::nullopt;
             } catch (const std::exception& error) {

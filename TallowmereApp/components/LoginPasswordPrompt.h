@@ -1,0 +1,16 @@
+// The one dialog that asks for the user's own login password when the
+// private collection must be unlocked (checked through PAM by the core's
+// LoginPasswordAuthenticator). Called on the unlocking worker thread; the
+// dialog runs on the GUI thread while the worker waits.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace LoginPasswordPrompt {
+
+// None when the dialog was cancelled.
+std::optional<QByteArray> ask(const QString& reason);
+
+} // namespace LoginPasswordPrompt
