@@ -124,7 +124,7 @@ int snapshot(const QString& out, const QString& scratch) {
         {
             std::unique_ptr<TrimTimelineView> view(timeline(interview, false, 20));
             save(QStringLiteral("timeline-1x"), grab(*view));
-            view->model().applyZoom(6, 150, 560, view->geometry());
+            view->zoomTo(6, 150);
             view->setRange(4, 11);
             const TrimTimelineGeometry g = view->geometry();
             const QPointF down(g.endX() - view->model().scrollOffsetX, 60);
