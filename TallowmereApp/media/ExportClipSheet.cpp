@@ -6,13 +6,13 @@
 #include "components/StudioSheetScaffold.h"
 #include "extract/libraries/MediaReader.h"
 #include "extract/libraries/MediaStreamProbe.h"
-#include "media/TrimTimelineView.h"
 #include "panel/FileManagerReveal.h"
 
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -28,6 +28,8 @@
 namespace {
 
 constexpr int sliderSteps = 10000;
+constexpr int previewHeight = 200;
+constexpr int contentWidth = 530 - 2 * 18;
 
 QLabel* text(const QString& value, double size, QFont::Weight weight, bool secondary = true) {
     auto* label = new QLabel(value);
@@ -50,6 +52,44 @@ QWidget* card(QLayout* content) {
     return box;
 }
 
+// The clip's place in the whole file: the track, the clip's range and a
+// playhead at the clip's start.
+class ClipRangeStrip : public QWidget {
+public:
+    explicit ClipRangeStrip(const ClipExportSheetModel& model) : m_model(model) {
+        setFixedHeight(14);
+        setAccessibleName(QStringLiteral("Clip range"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double W = std::max(double(width()), 1.0);
+        const double M = std::max(m_model.effectiveMaxDuration(), 0.001);
+        const double s = std::clamp(m_model.startTime() / M, 0.0, 1.0);
+        const double e = std::clamp(m_model.endTime() / M, 0.0, 1.0);
+        QColor primary = SystemColors::primary().current();
+        primary.setAlphaF(0.08f);
+        QPainterPath track;
+        track.addRoundedRect(QRectF(0, 2, W, 10), 4, 4);
+        painter.fillPath(track, primary);
+        QColor accent = SystemColors::accent().current();
+        accent.setAlphaF(0.85f);
+        QPainterPath range;
+        range.addRoundedRect(QRectF(s * W, 2, std::max((e - s) * W, 2.0), 10), 4, 4);
+        painter.fillPath(range, accent);
+        const double p = std::max(std::min(s * W, W - 2), 0.0);
+        QPainterPath head;
+        head.addRoundedRect(QRectF(p - 1.5, 0, 3, 14), 1.5, 1.5);
+        painter.fillPath(head.translated(0, 0.5), QColor(0, 0, 0, 100));
+        painter.fillPath(head, Qt::white);
+    }
+
+private:
+    const ClipExportSheetModel& m_model;
+};
+
 } // namespace
 
 ExportClipSheet::ExportClipSheet(const QString& sourcePath, const QString& fileName, std::optional<double> loc,
@@ -69,7 +109,7 @@ ExportClipSheet::ExportClipSheet(const QString& sourcePath, const QString& fileN
     m_progress = new QProgressBar;
     m_progress->setRange(0, 1000);
     m_progress->setTextVisible(false);
-    m_progress->setMaximumWidth(320);
+    m_progress->setFixedWidth(320);
     exportingColumn->addWidget(m_progress, 0, Qt::AlignHCenter);
     m_progressText = text(ClipExportSheetModel::progressText(0), 13, QFont::Medium);
     exportingColumn->addSpacing(16);
@@ -145,26 +185,31 @@ QWidget* ExportClipSheet::buildEditor() {
     auto* editor = new QWidget;
     auto* column = new QVBoxLayout(editor);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(14);
+    column->setSpacing(10);
 
     m_preview = new QLabel;
-    m_preview->setFixedHeight(200);
+    m_preview->setFixedSize(contentWidth, previewHeight);
     m_preview->setAlignment(Qt::AlignCenter);
     m_preview->setAccessibleName(QStringLiteral("Clip preview"));
     column->addWidget(m_preview);
 
-    m_timeline = new TrimTimelineView;
-    connect(m_timeline, &TrimTimelineView::trimChanged, this,
-            [this] { m_model.setRange(m_timeline->startTime(), m_timeline->endTime()); });
+    m_strip = new ClipRangeStrip(m_model);
     auto* timelineBox = new QVBoxLayout;
-    timelineBox->setContentsMargins(12, 8, 12, 8);
-    timelineBox->addWidget(m_timeline);
+    timelineBox->setContentsMargins(12, 8, 12, 6);
+    timelineBox->setSpacing(4);
+    timelineBox->addWidget(m_strip);
+    auto* transport = new QHBoxLayout;
+    transport->addStretch();
+    m_readout = text({}, 11, QFont::Medium);
+    m_readout->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    transport->addWidget(m_readout);
+    timelineBox->addLayout(transport);
     column->addWidget(card(timelineBox));
 
     // The trim sliders.
     auto* trim = new QVBoxLayout;
-    trim->setContentsMargins(12, 12, 12, 12);
-    trim->setSpacing(8);
+    trim->setContentsMargins(12, 8, 12, 8);
+    trim->setSpacing(6);
     auto* header = new QHBoxLayout;
     header->addWidget(text(QStringLiteral("Clip"), 12, QFont::DemiBold));
     header->addStretch();
@@ -204,8 +249,8 @@ QWidget* ExportClipSheet::buildEditor() {
 
     // Format and destination.
     auto* settings = new QVBoxLayout;
-    settings->setContentsMargins(12, 10, 12, 10);
-    settings->setSpacing(8);
+    settings->setContentsMargins(12, 8, 12, 8);
+    settings->setSpacing(6);
     auto* formatRow = new QHBoxLayout;
     formatRow->setSpacing(12);
     QLabel* formatLabel = text(QStringLiteral("Format"), 11, QFont::Medium);
@@ -252,7 +297,7 @@ QWidget* ExportClipSheet::buildOutcome(const QString& symbolText, const QColor& 
     *detail = text({}, 12, QFont::Normal);
     (*detail)->setWordWrap(true);
     (*detail)->setAlignment(Qt::AlignCenter);
-    (*detail)->setMaximumWidth(360);
+    (*detail)->setFixedWidth(360);
     column->addWidget(*detail, 0, Qt::AlignHCenter);
     auto* buttons = new QWidget;
     auto* row = new QHBoxLayout(buttons);
@@ -293,7 +338,6 @@ void ExportClipSheet::load() {
             m_frame = result.frame;
             const bool audioOnly = result.facts && !result.facts->video && result.facts->audio;
             m_model.mediaLoaded(result.facts ? result.facts->durationSeconds.value_or(0) : 0, audioOnly);
-            m_timeline->setSource(source, audioOnly);
             refresh();
         });
 }
@@ -314,7 +358,7 @@ void ExportClipSheet::choose() {
 }
 
 void ExportClipSheet::paintPreview() {
-    const QSize size(std::max(m_preview->width(), 494), 200);
+    const QSize size(contentWidth, previewHeight);
     QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
@@ -325,11 +369,17 @@ void ExportClipSheet::paintPreview() {
     const QColor secondary = SystemColors::secondary().current();
     if (m_model.isAudioOnly()) {
         painter.fillRect(picture.rect(), SystemColors::quaternary().current());
-        QFont font = painter.font();
-        font.setPointSize(28);
-        painter.setFont(font);
-        painter.setPen(secondary);
-        painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("〰"));
+        // A waveform mark: bars of a fixed rise and fall, centred.
+        const double heights[] = {10, 18, 30, 22, 38, 26, 16, 28, 12};
+        const double barWidth = 4;
+        const double total = 9 * barWidth + 8 * 4;
+        double x = (size.width() - total) / 2;
+        for (const double h : heights) {
+            QPainterPath bar;
+            bar.addRoundedRect(QRectF(x, (size.height() - h) / 2, barWidth, h), 2, 2);
+            painter.fillPath(bar, secondary);
+            x += barWidth + 4;
+        }
     } else if (!m_frame.isNull()) {
         painter.fillRect(picture.rect(), Qt::black);
         const QSizeF fitted = QSizeF(m_frame.size()).scaled(size, Qt::KeepAspectRatio);
@@ -388,9 +438,9 @@ void ExportClipSheet::refresh() {
     m_startLabel->setText(ClipExportSheetModel::clock(m_model.startTime()));
     m_endLabel->setText(ClipExportSheetModel::clock(m_model.endTime()));
     m_lengthLabel->setText(QString::asprintf("%.1f seconds", m_model.clipLength()));
-    m_timeline->setTotalDuration(m_model.totalDuration());
-    m_timeline->setRange(m_model.startTime(), m_model.endTime());
-    m_timeline->setCurrentTime(m_model.startTime());
+    m_strip->update();
+    m_readout->setText(ClipExportSheetModel::clock(m_model.startTime()) + QStringLiteral(" / ") +
+                       ClipExportSheetModel::clock(m_model.effectiveMaxDuration()));
 
     m_format->clear();
     for (const ExportQuality quality : m_model.formatOptions()) m_format->addItem(ExportQualities::title(quality), int(quality));

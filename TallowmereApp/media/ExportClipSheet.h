@@ -1,5 +1,5 @@
 // The "Cut Clip" sheet: one moment of an audio or video result, previewed,
-// trimmed on the timeline or with two sliders, given a format and a
+// shown on a strip of the whole file, trimmed with two sliders, given a format and a
 // destination, and saved through the sheet's own exporter, with the run's
 // progress and its outcome (saved, failed with Try Again, stopped with Back
 // to Clip) in place of the editor. The preview is the frame at the clip's
@@ -18,7 +18,6 @@ class QProgressBar;
 class QPushButton;
 class QSlider;
 class QStackedWidget;
-class TrimTimelineView;
 
 class ExportClipSheet : public QDialog {
     Q_OBJECT
@@ -28,7 +27,6 @@ public:
     ~ExportClipSheet() override;
 
     ClipExportSheetModel& model() { return m_model; }
-    TrimTimelineView* timeline() const { return m_timeline; }
     // Whether the media's facts have arrived (for tests and screenshots).
     bool isLoaded() const { return m_loaded; }
 
@@ -52,7 +50,8 @@ private:
 
     QStackedWidget* m_pages = nullptr;
     QLabel* m_preview = nullptr;
-    TrimTimelineView* m_timeline = nullptr;
+    QWidget* m_strip = nullptr;
+    QLabel* m_readout = nullptr;
     QLabel* m_lengthLabel = nullptr;
     QLabel* m_startLabel = nullptr;
     QLabel* m_endLabel = nullptr;

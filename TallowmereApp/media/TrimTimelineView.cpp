@@ -249,6 +249,13 @@ void TrimTimelineView::setSpeechBoundaries(std::vector<double> boundaries) {
     update();
 }
 
+void TrimTimelineView::zoomTo(double scale, double anchor) {
+    m_model.applyZoom(scale, anchor, viewportWidth(), geometry());
+    syncPointer();
+    layoutPill();
+    update();
+}
+
 void TrimTimelineView::resizeEvent(QResizeEvent*) {
     m_model.viewportResized(width());
     syncPointer();
@@ -476,7 +483,7 @@ void TrimTimelineView::paintReadouts(QPainter& painter) {
     double x = 2;
     x += draw(x, QStringLiteral("IN"), label, accent) + 4;
     const bool inStrong = m_dragZone == TimelineHitZone::inHandle || m_dragZone == TimelineHitZone::rangeSlide;
-    draw(x, TrimTimelineModel::formatPreciseTime(m_start), time, inStrong ? primary : secondary);
+    const double inEnd = x + draw(x, TrimTimelineModel::formatPreciseTime(m_start), time, inStrong ? primary : secondary);
     // OUT at the right end.
     const bool outStrong = m_dragZone == TimelineHitZone::outHandle || m_dragZone == TimelineHitZone::rangeSlide;
     const QString outTime = TrimTimelineModel::formatPreciseTime(m_end);
@@ -502,7 +509,10 @@ void TrimTimelineView::paintReadouts(QPainter& painter) {
     const double hoverWidth = hover.isEmpty() ? 0 : 4 + QFontMetricsF(hoverFont).horizontalAdvance(hover);
     const double dotWidth = QFontMetricsF(plain(11, QFont::DemiBold)).horizontalAdvance(QStringLiteral("·"));
     const double total = currentWidth + hoverWidth + 6 + dotWidth + 6 + QFontMetricsF(trimFont).horizontalAdvance(trim);
-    double cx = (width() - total) / 2;
+    // Centred in the room between the IN readout and the zoom pill.
+    const double roomLeft = inEnd + 6;
+    const double roomRight = m_zoomOut->geometry().left() - 6;
+    double cx = std::max(roomLeft, roomLeft + (roomRight - roomLeft - total) / 2);
     if (m_dragTimecode) {
         QPainterPath chip;
         chip.addRoundedRect(QRectF(cx, y - 9, currentWidth, 18), 5, 5);

@@ -41,6 +41,8 @@ public:
     double startTime() const { return m_start; }
     double endTime() const { return m_end; }
     TrimTimelineModel& model() { return m_model; }
+    // Zooms to `scale` around viewport x `anchor`, as the wheel and the pill do.
+    void zoomTo(double scale, double anchor);
     TrimTimelineGeometry geometry() const;
     const std::vector<double>& detectedBoundaries() const { return m_detected; }
     bool isLoading() const { return m_loading; }

@@ -221,6 +221,25 @@ public:
 
     const QImage& black() const { return m_black; }
 
+    // Whether a decoded frame goes to the encoder as it is: upright, the
+    // frame's own size, nothing drawn over it.
+    bool passesStraight(const AVFrame* source, int quarterTurns) const {
+        return quarterTurns == 0 && m_overlay.isNull() && QSize(source->width, source->height) == m_render;
+    }
+
+    // One output frame straight from a decoded one (one conversion, no picture in between).
+    int writeSource(const AVFrame* source, AVFormatContext* output) {
+        m_straight.reset(sws_getCachedContext(m_straight.release(), source->width, source->height,
+                                              AVPixelFormat(source->format), m_render.width(), m_render.height(),
+                                              encoder->pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr));
+        if (!m_straight) return AVERROR(EINVAL);
+        const int writable = av_frame_make_writable(m_frame.get());
+        if (writable < 0) return writable;
+        sws_scale(m_straight.get(), source->data, source->linesize, 0, source->height, m_frame->data, m_frame->linesize);
+        m_frame->pts = nextIndex++;
+        return encodeAndWrite(encoder, stream, output, m_frame.get(), m_packet.get());
+    }
+
     int write(const QImage& picture, AVFormatContext* output) {
         m_toEncoder.reset(sws_getCachedContext(m_toEncoder.release(), picture.width(), picture.height(), AV_PIX_FMT_BGRA,
                                                m_render.width(), m_render.height(), encoder->pix_fmt, SWS_BICUBIC,
@@ -247,6 +266,7 @@ private:
     Packet m_packet;
     std::unique_ptr<SwsContext, SwsFree> m_toPicture;
     std::unique_ptr<SwsContext, SwsFree> m_toEncoder;
+    std::unique_ptr<SwsContext, SwsFree> m_straight;
 };
 
 // The sound side: 48 kHz stereo float samples queued in order, levelled per
@@ -542,8 +562,13 @@ ExportOutcome ClipExportSession::encode(const QString& scratch, ExportContainer 
         const auto emitUntil = [&](double until) -> int {
             while (pictures->timeOf(pictures->nextIndex) < pieceEnd - 1e-9 &&
                    pictures->timeOf(pictures->nextIndex) - offset + start < until) {
-                if (latestPicture.isNull()) latestPicture = haveLatest ? pictures->compose(latest.get(), turns) : pictures->black();
-                if (const int result = pictures->write(latestPicture, output.context); result < 0) return result;
+                if (haveLatest && pictures->passesStraight(latest.get(), turns)) {
+                    if (const int result = pictures->writeSource(latest.get(), output.context); result < 0) return result;
+                } else {
+                    if (latestPicture.isNull())
+                        latestPicture = haveLatest ? pictures->compose(latest.get(), turns) : pictures->black();
+                    if (const int result = pictures->write(latestPicture, output.context); result < 0) return result;
+                }
                 report(pictures->timeOf(pictures->nextIndex));
             }
             return 0;

@@ -465,3 +465,7 @@ void VideoExporter::reset() {
     stopWork(true);
     setStatus(ExportStatus::idle());
 }
+
+// The meta-object code lives in this file's object, so that programs that
+// link the core statically without the exporter (furrow-core) do not pull it in.
+#include "moc_VideoExporter.cpp"

@@ -115,9 +115,9 @@ TEST(ClipExportSheet, PhasesAndFootersOfARealExport) {
 }
 
 #include "media/ExportClipSheet.h"
-#include "media/TrimTimelineView.h"
 
 #include <QPushButton>
+#include <QSlider>
 
 TEST(ExportClipSheetDialog, LoadsTrimsAndSavesFromTheWindow) {
     const TempFolder folder;
@@ -128,9 +128,14 @@ TEST(ExportClipSheetDialog, LoadsTrimsAndSavesFromTheWindow) {
     ASSERT_TRUE(waitUntil([&] { return sheet.isLoaded(); }));
     EXPECT_DOUBLE_EQ(sheet.model().totalDuration(), 3);
     EXPECT_EQ(sheet.model().destination(), folder.file("Interview_clip_0s-2s.mp4"));
-    // The timeline edits reach the model and its name.
-    sheet.timeline()->setRange(1, 2.5);
-    Q_EMIT sheet.timeline()->trimChanged();
+    // The sliders reach the model and its name.
+    QSlider* start = nullptr;
+    for (QSlider* slider : sheet.findChildren<QSlider*>())
+        if (slider->accessibleName() == "Start") start = slider;
+    ASSERT_NE(start, nullptr);
+    start->setValue(start->maximum() / 3);  // 1 s of 3
+    EXPECT_NEAR(sheet.model().startTime(), 1, 1e-3);
+    sheet.model().setRange(1, 2.5);
     EXPECT_EQ(sheet.model().destination(), folder.file("Interview_clip_1s-2s.mp4"));
     QPushButton* save = nullptr;
     for (QPushButton* button : sheet.findChildren<QPushButton*>())
