@@ -54,7 +54,9 @@ QString fixture(const QString& name, int width, int height, int seed) {
 
 // The floor: copying the decoded bitmaps' bytes once.
 double memcpyFloorSeconds(qsizetype bytes) {
-    std::vector<char> from(size_t(bytes), 1), to(size_t(bytes));
+    const auto count = static_cast<size_t>(bytes);
+    std::vector<char> from(count, 1);
+    std::vector<char> to(count);
     const auto start = std::chrono::steady_clock::now();
     std::memcpy(to.data(), from.data(), size_t(bytes));
     benchmark::DoNotOptimize(to.data());
@@ -128,10 +130,10 @@ void BM_Split500Pages(benchmark::State& state) {
                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_Compare24MPJpegs)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Compare8000PNGs)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ContactSheet600Rows)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Split500Pages)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Compare24MPJpegs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Compare8000PNGs)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_ContactSheet600Rows)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Split500Pages)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace
 
