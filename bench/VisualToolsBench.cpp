@@ -1,5 +1,5 @@
 // The visual tools' heavy steps on this machine: the compare's decode and
-// difference of two large files, the contact sheet's build, and a 500-page
+// difference of two large files (photos, PNGs, 4K H.264 and HEVC frames), the contact sheet's build, and a 500-page
 // split with its progress updates. Each reports its time per item against
 // the floor of copying the same bitmap bytes (memcpy) where one applies,
 // and the growth of the process's resident high-water mark (VmHWM).
@@ -9,6 +9,7 @@
 #include "tools/MediaDiffModel.h"
 #include "tools/PDFContactSheetExporter.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -90,6 +91,29 @@ void BM_Compare8000PNGs(benchmark::State& state) {
     compare(state, fixture(QStringLiteral("a8k.png"), 8000, 8000, 3), fixture(QStringLiteral("b8k.png"), 8000, 8000, 4));
 }
 
+// A one-second 4K clip in `codec`, written once with ffmpeg; empty when it
+// cannot be made (no ffmpeg or no such encoder).
+QString video(const QString& name, const QString& codec) {
+    const QString path = scratch().filePath(name);
+    if (!QFile::exists(path))
+        PdfFixtures::run(QStringLiteral("ffmpeg"),
+                         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                          QStringLiteral("-i"), QStringLiteral("testsrc2=size=3840x2160:rate=10"), QStringLiteral("-t"),
+                          QStringLiteral("1"), QStringLiteral("-c:v"), codec, QStringLiteral("-pix_fmt"),
+                          QStringLiteral("yuv420p"), path});
+    return QFile::exists(path) ? path : QString();
+}
+
+void BM_Compare4KH264AndHEVC(benchmark::State& state) {
+    const QString h264 = video(QStringLiteral("a4k.mp4"), QStringLiteral("libx264"));
+    const QString hevc = video(QStringLiteral("b4k.mp4"), QStringLiteral("libx265"));
+    if (h264.isEmpty() || hevc.isEmpty()) {
+        state.SkipWithError("ffmpeg with libx264 and libx265 is needed for the 4K clips");
+        return;
+    }
+    compare(state, h264, hevc);
+}
+
 // 600 rows, half of them pictures read during the build (no cache).
 void BM_ContactSheet600Rows(benchmark::State& state) {
     const QString photo = fixture(QStringLiteral("photo12.jpg"), 4000, 3000, 5);
@@ -132,6 +156,7 @@ void BM_Split500Pages(benchmark::State& state) {
 
 BENCHMARK(BM_Compare24MPJpegs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Compare8000PNGs)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Compare4KH264AndHEVC)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ContactSheet600Rows)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Split500Pages)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
