@@ -1,5 +1,5 @@
 // The visual tools' heavy steps on this machine: the compare's decode and
-// difference of two large files, the contact sheet's build, and a 500-page
+// difference of two large files (photos, PNGs, 4K H.264 and HEVC frames), the contact sheet's build, and a 500-page
 // split with its progress updates. Each reports its time per item against
 // the floor of copying the same bitmap bytes (memcpy) where one applies,
 // and the growth of the process's resident high-water mark (VmHWM).
@@ -9,6 +9,7 @@
 #include "tools/MediaDiffModel.h"
 #include "tools/PDFContactSheetExporter.h"
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QTemporaryDir>
@@ -54,7 +55,9 @@ QString fixture(const QString& name, int width, int height, int seed) {
 
 // The floor: copying the decoded bitmaps' bytes once.
 double memcpyFloorSeconds(qsizetype bytes) {
-    std::vector<char> from(size_t(bytes), 1), to(size_t(bytes));
+    const auto count = static_cast<size_t>(bytes);
+    std::vector<char> from(count, 1);
+    std::vector<char> to(count);
     const auto start = std::chrono::steady_clock::now();
     std::memcpy(to.data(), from.data(), size_t(bytes));
     benchmark::DoNotOptimize(to.data());
@@ -86,6 +89,29 @@ void BM_Compare24MPJpegs(benchmark::State& state) {
 }
 void BM_Compare8000PNGs(benchmark::State& state) {
     compare(state, fixture(QStringLiteral("a8k.png"), 8000, 8000, 3), fixture(QStringLiteral("b8k.png"), 8000, 8000, 4));
+}
+
+// A one-second 4K clip in `codec`, written once with ffmpeg; empty when it
+// cannot be made (no ffmpeg or no such encoder).
+QString video(const QString& name, const QString& codec) {
+    const QString path = scratch().filePath(name);
+    if (!QFile::exists(path))
+        PdfFixtures::run(QStringLiteral("ffmpeg"),
+                         {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-f"), QStringLiteral("lavfi"),
+                          QStringLiteral("-i"), QStringLiteral("testsrc2=size=3840x2160:rate=10"), QStringLiteral("-t"),
+                          QStringLiteral("1"), QStringLiteral("-c:v"), codec, QStringLiteral("-pix_fmt"),
+                          QStringLiteral("yuv420p"), path});
+    return QFile::exists(path) ? path : QString();
+}
+
+void BM_Compare4KH264AndHEVC(benchmark::State& state) {
+    const QString h264 = video(QStringLiteral("a4k.mp4"), QStringLiteral("libx264"));
+    const QString hevc = video(QStringLiteral("b4k.mp4"), QStringLiteral("libx265"));
+    if (h264.isEmpty() || hevc.isEmpty()) {
+        state.SkipWithError("ffmpeg with libx264 and libx265 is needed for the 4K clips");
+        return;
+    }
+    compare(state, h264, hevc);
 }
 
 // 600 rows, half of them pictures read during the build (no cache).
@@ -128,10 +154,11 @@ void BM_Split500Pages(benchmark::State& state) {
                                                             benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-BENCHMARK(BM_Compare24MPJpegs)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Compare8000PNGs)->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_ContactSheet600Rows)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Split500Pages)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_Compare24MPJpegs)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_Compare8000PNGs)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_Compare4KH264AndHEVC)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ContactSheet600Rows)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Split500Pages)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 
 } // namespace
 

@@ -96,6 +96,7 @@ int snapshot(const QString& out, const QString& scratch) {
     const QString blank = touch(folder + QStringLiteral("/notes-final.txt"));
     const QString report = writePdf(folder + QStringLiteral("/Quarterly Report.pdf"), 12);
     const QString single = writePdf(folder + QStringLiteral("/Cover Letter.pdf"), 1);
+    const QString manyPages = writePdf(folder + QStringLiteral("/Annual Archive.pdf"), 400);
     const QString broken = touch(folder + QStringLiteral("/Broken Scan.pdf"));
     // A password-locked copy, when qpdf is at hand.
     const QString locked = folder + QStringLiteral("/Payroll (Locked).pdf");
@@ -167,6 +168,17 @@ int snapshot(const QString& out, const QString& scratch) {
         save(QStringLiteral("pdf-cut-failure"), cutSheet(report, 1, [&](PDFCutSheet& sheet) {
                  sheet.applyChosenFile(report);
              }));
+        {
+            // A split under way (a long document, photographed at once).
+            PDFCutSheet sheet(manyPages, 1);
+            waitUntil([&] { return !sheet.isValidating(); });
+            sheet.setMode(PDFCutSheet::CutMode::splitAll);
+            sheet.executeCut();
+            waitUntil([&] { return sheet.state().completed >= 3 || sheet.state().kind != PDFCutSheet::ProcessState::Kind::processing; });
+            if (sheet.state().kind == PDFCutSheet::ProcessState::Kind::processing)
+                save(QStringLiteral("pdf-cut-processing"), grabDialog(sheet, 0));
+            sheet.cancelAndDismiss();
+        }
         {
             PDFCutSheet sheet(report, 5);
             waitUntil([&] { return !sheet.isValidating(); });
