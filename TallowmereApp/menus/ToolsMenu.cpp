@@ -2,6 +2,7 @@
 // browsing window found when the item runs; the engine is reached through
 // the application controller's engine link; captures go to the shell's
 // capture service.
+#include "origins/OriginsStore.h"
 #include "menus/ToolsMenu.h"
 
 #include "menus/MainMenuBuilder.h"
@@ -94,6 +95,7 @@ void rescanAllFolders(MainMenuBuilder* builder)
         return;
     }
     app->services().engine->rescan();
+    OriginsStore::shared().markDeferredChanges();
     const IndexStatus& status = app->model().status();
     if (status.paused || status.heldUntil)
         ToastManager::shared().show(say("Rescan will start when indexing resumes"), QStringLiteral("pause.circle"));

@@ -4,6 +4,7 @@
 #include "capture/ScreenshotWatcher.h"
 
 #include "components/LoginPasswordPrompt.h"
+#include "origins/OriginsStore.h"
 #include "components/OffGuiThread.h"
 #include "components/ThumbnailDiskCache.h"
 #include "components/Thumbnails.h"
@@ -172,6 +173,8 @@ void AppSettingsBackend::indexNowOnBattery() { m_app.indexNowOnBattery(); }
 void AppSettingsBackend::rescan()
 {
     if (m_app.services().engine) m_app.services().engine->rescan();
+    // The origins take the rescan in with their next scan.
+    OriginsStore::shared().markDeferredChanges();
 }
 void AppSettingsBackend::showPermissionAssistant(PermissionTarget target)
 {

@@ -579,6 +579,7 @@ void AppController::volumeChanged(const std::optional<QString>& path) {
         return;
     AppLog::shared().write(QStringLiteral("volume: %1 came or went").arg(*path));
     FolderHealth::shared().refresh(settings.roots);
+    OriginsStore::shared().markDeferredChanges();
     if (m_services.engine) m_services.engine->volumesChanged();
     if (m_services.window && m_services.window->isWindowVisible() && m_services.ui) m_services.ui->refreshSettings();
 }

@@ -121,6 +121,18 @@ TEST(OriginsPageTest, OverviewSectionsEmptyStatesAndDrillDown)
     EXPECT_EQ(r.rig.model->navSection(), StudioNavSection::sources(QStringLiteral("slack")));
     EXPECT_EQ(r.page->fileList()->count(), 5);
     EXPECT_EQ(r.page->subtitleText(), QStringLiteral("5 files"));
+    // Ctrl+C copies the selected file's path and says so, transient under the shield.
+    QStringList toasts;
+    r.page->toast = [&](const QString& message, const QString& icon) {
+        EXPECT_EQ(icon, QStringLiteral("link"));
+        toasts << message;
+    };
+    EXPECT_TRUE(r.page->handleRowKey(Qt::Key_C, Qt::ControlModifier));
+    r.shield->setIsActive(true);
+    EXPECT_TRUE(r.page->handleRowKey(Qt::Key_C, Qt::ControlModifier));
+    r.shield->setIsActive(false);
+    EXPECT_EQ(toasts, (QStringList{"Copied path", "Copied path (transient)"}));
+    EXPECT_FALSE(r.page->handleRowKey(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier));
     QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(r.page.get(), &escape);
     EXPECT_EQ(r.page->pageName(), QStringLiteral("overview"));

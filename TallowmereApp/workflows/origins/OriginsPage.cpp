@@ -7,6 +7,9 @@
 #include "components/Formatters.h"
 #include "components/PlatformFlags.h"
 #include "components/StatusStateView.h"
+#include "components/ToastManager.h"
+#include "panel/FileManagerReveal.h"
+#include "prefs/clipboard/SafeClipboard.h"
 #include "origins/OriginsStore.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/SearchModel.h"
@@ -184,7 +187,9 @@ OriginsPage::OriginsPage(SearchModel& search, OriginsStore& store, PrivacyShield
         if (row >= 0 && row < int(rows.size()) && m_search.selection() != rows[size_t(row)].id)
             m_search.select(rows[size_t(row)], Qt::NoModifier);
     });
+    m_files->installEventFilter(this);
     m_pages->addWidget(m_files);
+    toast = [](const QString& message, const QString& icon) { ToastManager::shared().show(message, icon); };
 
     connect(&m_store, &OriginsStore::clustersChanged, this, [this] {
         if (m_state->selectedSource) m_state->refreshLiveItems();
@@ -474,8 +479,62 @@ void OriginsPage::updateHeader()
     m_refresh->setToolTip(m_store.isScanning() ? say("Cancel scanning origins") : say("Refresh Origins (⌘R)"));
 }
 
+bool OriginsPage::handleRowKey(int key, Qt::KeyboardModifiers modifiers)
+{
+    if (!m_state->selectedSource) return false;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
+    const bool plainEnter = enter && mods == Qt::NoModifier;
+    const bool revealKey = enter && mods == Qt::ControlModifier;
+    const bool copyKey = key == Qt::Key_C && mods == Qt::ControlModifier;
+    if (!plainEnter && !revealKey && !copyKey) return false;
+    const auto row = m_state->selectedRow();
+    if (!row || row->url.isEmpty()) return true;
+    if (plainEnter) {
+        m_search.open(*row);
+    } else if (revealKey) {
+        FileManagerReveal::show({row->url});
+    } else {
+        const bool shield = m_shield.isActive();
+        SafeClipboard::copy(row->url, shield);
+        toast(shield ? say("Copied path (transient)") : say("Copied path"), QStringLiteral("link"));
+    }
+    return true;
+}
+
+bool OriginsPage::event(QEvent* event)
+{
+    // Ctrl+C is a main-menu key too: the page claims it while a source is open.
+    if (event->type() == QEvent::ShortcutOverride && m_state->selectedSource) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_C && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier &&
+            !m_filter->hasFocus()) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
+bool OriginsPage::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_files && event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_C && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    if (watched == m_files && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (handleRowKey(key->key(), key->modifiers())) return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void OriginsPage::keyPressEvent(QKeyEvent* event)
 {
+    if (!m_filter->hasFocus() && handleRowKey(event->key(), event->modifiers())) return;
     if (event->key() == Qt::Key_R && event->modifiers() == Qt::ControlModifier) {
         m_state->refreshOrigins(m_roots());
         return;

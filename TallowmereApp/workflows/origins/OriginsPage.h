@@ -51,9 +51,17 @@ public:
 
     static QString sourcesText(int count);
 
+    // Where the page's toasts go (tests replace it): the shared toasts.
+    std::function<void(const QString& message, const QString& icon)> toast;
+    // The row keys of a source's files: Return opens, Ctrl+Return shows the
+    // file in the file manager, Ctrl+C copies its path. True when handled.
+    bool handleRowKey(int key, Qt::KeyboardModifiers modifiers);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
