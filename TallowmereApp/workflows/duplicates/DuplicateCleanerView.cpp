@@ -275,6 +275,8 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
                     break;
                 }
         const QString home = AppPaths::home();
+        const std::map<std::int64_t, QString> folders =
+            DuplicateTriageHelper::distinguishingFolderLocations(group->files, home);
         const QString groupID = group->id;
         const std::optional<std::int64_t> focused = m_model->focusedFileID();
         for (const DuplicateItem& file : shown) {
@@ -282,7 +284,8 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
             card.item = file;
             card.isKept = keepIDs.count(file.id) > 0;
             card.isFocused = focused == file.id;
-            card.folderLabel = DuplicateTriageHelper::friendlyFolderLocation(file.path, home);
+            card.folderLabel = folders.count(file.id) ? folders.at(file.id)
+                                                      : DuplicateTriageHelper::friendlyFolderLocation(file.path, home);
             card.dimensions = DuplicateTriageHelper::dimensionsText(file, {});
             card.tag = card.isKept ? DuplicateTriageHelper::recommendationTag(file, *group, {}) : std::nullopt;
             const std::int64_t id = file.id;
