@@ -406,3 +406,18 @@ TEST(DuplicateCleanerModel, CloneConsolidationMergesWhatItCanAndLogsTheRest) {
     rig.model->consolidateExactWithClones();
     EXPECT_EQ(rig.lastToast(), "No identical files available to clone on this drive");
 }
+
+TEST(DuplicateCleanerModel, BulkKeepersChooseOldestNewestOrBestWithOneChange) {
+    Rig rig({group("same", {item(1, "/s/1", 20000, 5), item(2, "/s/2", 20000, 5)}),
+             group("spread", {item(3, "/p/1", 20000, 9), item(4, "/p/2", 20000, 1), item(5, "/p/3", 20000, 7)})});
+    QSignalSpy custom(rig.store.get(), &DuplicateScanStore::customKeepersChanged);
+    rig.model->keepInAllGroups(DuplicateCleanerModel::BulkKeeper::oldest);
+    EXPECT_EQ(custom.count(), 1) << "one change for every group";
+    EXPECT_EQ(rig.store->customKeepers().at("same"), 1) << "equal times: the first file";
+    EXPECT_EQ(rig.store->customKeepers().at("spread"), 4);
+    rig.model->keepInAllGroups(DuplicateCleanerModel::BulkKeeper::newest);
+    EXPECT_EQ(rig.store->customKeepers().at("same"), 1);
+    EXPECT_EQ(rig.store->customKeepers().at("spread"), 3);
+    rig.model->keepInAllGroups(DuplicateCleanerModel::BulkKeeper::bestRecommended);
+    EXPECT_TRUE(rig.store->customKeepers().empty());
+}

@@ -104,11 +104,11 @@ TEST(DuplicateCleanerView, QueueSplitTrashButtonAndKeys) {
     view.show();
     QTest::qWait(50);
     ASSERT_NE(view.workspace(), nullptr);
-    EXPECT_EQ(view.trashButton()->content().title, "Move 1 Copy to Trash");
+    EXPECT_EQ(view.trashButton()->content().title, "Move Copy to Trash · 4.2 MB");
     QTest::keyClick(&view, Qt::Key_Down);
     QTest::qWait(20);
     EXPECT_EQ(view.model().selectedGroup()->id, "exact-2");
-    EXPECT_EQ(view.trashButton()->content().title, "Move 2 Copies to Trash");
+    EXPECT_EQ(view.trashButton()->content().title, "Move 2 to Trash · 1.8 MB");
     QTest::keyClick(&view, Qt::Key_Escape);
     EXPECT_EQ(closes, 1);
 }

@@ -574,3 +574,25 @@ void DuplicateCleanerModel::consolidateExactWithClones() {
             Q_EMIT operationFinished();
         });
 }
+
+void DuplicateCleanerModel::keepInAllGroups(BulkKeeper rule) {
+    if (m_isOperating) return;
+    std::vector<std::pair<QString, std::optional<std::int64_t>>> choices;
+    for (const DuplicateGroup& group : derived().filteredGroups) {
+        if (group.files.empty()) continue;
+        if (rule == BulkKeeper::bestRecommended) {
+            choices.emplace_back(group.id, std::nullopt);
+            continue;
+        }
+        // A later file wins only when strictly older (newer): the first of
+        // equal times stays.
+        const DuplicateItem* chosen = &group.files.front();
+        for (const DuplicateItem& file : group.files)
+            if (rule == BulkKeeper::oldest ? file.modified < chosen->modified : file.modified > chosen->modified)
+                chosen = &file;
+        choices.emplace_back(group.id, chosen->id);
+    }
+    m_store.setSingleKeepers(choices);
+    ensureValidSelection();
+    Q_EMIT changed();
+}

@@ -133,6 +133,9 @@ public:
     // Turns the group's extra copies (or those of every visible identical
     // group) into clones of the keeper that share its disk space.
     void consolidateGroupWithClones(const DuplicateGroup& group);
+    // The keeper of every queued group at once, with one save.
+    enum class BulkKeeper { oldest, newest, bestRecommended };
+    void keepInAllGroups(BulkKeeper rule);
     void consolidateExactWithClones();
 
     // Where a restored file goes when its old place is taken: "a (Restored).jpg",

@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QPainter>
@@ -68,15 +69,32 @@ DuplicateCleanerView::DuplicateCleanerView(DuplicateScanStore& store, DuplicateC
     m_column->setSpacing(0);
     m_actionBar = new WorkflowActionBar(canvas);
     m_undo = new WorkflowUndoButton(0, false, [this] { m_model->undoLastAction(); });
-    m_keepAll = new WorkflowToolbarButton({localized(QStringLiteral("Keep All")), QStringLiteral("checkmark.circle"),
-                                           false, localized(QStringLiteral("Keep every copy and skip this group")),
+    m_select = new QPushButton(localized(QStringLiteral("Select")));
+    m_select->setFocusPolicy(Qt::NoFocus);
+    m_select->setFont(AppTypography::system(12));
+    m_select->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    auto* selectMenu = new QMenu(m_select);
+    connect(selectMenu, &QMenu::aboutToShow, this, [this, selectMenu] { fillSelectMenu(*selectMenu); });
+    m_select->setMenu(selectMenu);
+    m_keepAll = new WorkflowToolbarButton({localized(QStringLiteral("Keep Both")), QStringLiteral("checkmark"), false,
+                                           localized(QStringLiteral("Leave every copy in this group untouched and remove it from the list")),
                                            std::nullopt, [this] {
                                                if (const auto group = m_model->selectedGroup()) m_model->dismissGroup(*group);
                                            }});
+    m_keepBest = WorkflowStateView::secondaryButton(localized(QStringLiteral("Keep Best 1 Only")), [this] {
+        if (const auto group = m_model->selectedGroup()) m_model->store().resetToBestSingleKeeper(*group);
+    });
+    m_keepBest->setToolTip(localized(QStringLiteral("Reset selection to keep only the best single copy")));
+    m_trashAll = new WorkflowToolbarButton({localized(QStringLiteral("Trash All Identical…")), QStringLiteral("trash"), false,
+                                            QString(), std::nullopt, [this] { confirmCleanAll(); }});
     m_trash = new WorkflowPrimaryButton({localized(QStringLiteral("Move to Trash")), QStringLiteral("trash"), true, true,
                                          QKeySequence(Qt::CTRL | Qt::Key_Backspace), [this] { m_model->trashSelected(); }});
+    m_trash->setToolTip(localized(QStringLiteral("Keep the selected copies and move the extra copies to Trash (⌘⌫)")));
+    m_actionBar->addLeading(m_select);
+    m_actionBar->addLeading(m_keepAll);
+    m_actionBar->addLeading(m_keepBest);
     m_actionBar->addTrailing(m_undo);
-    m_actionBar->addTrailing(m_keepAll);
+    m_actionBar->addTrailing(m_trashAll);
     m_actionBar->addTrailing(m_trash);
     m_column->addWidget(m_actionBar);
     connect(m_model.get(), &DuplicateCleanerModel::changed, this, [this] {
@@ -275,6 +293,8 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
                     break;
                 }
         const QString home = AppPaths::home();
+        const std::map<std::int64_t, QString> folders =
+            DuplicateTriageHelper::distinguishingFolderLocations(group->files, home);
         const QString groupID = group->id;
         const std::optional<std::int64_t> focused = m_model->focusedFileID();
         for (const DuplicateItem& file : shown) {
@@ -282,7 +302,8 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
             card.item = file;
             card.isKept = keepIDs.count(file.id) > 0;
             card.isFocused = focused == file.id;
-            card.folderLabel = DuplicateTriageHelper::friendlyFolderLocation(file.path, home);
+            card.folderLabel = folders.count(file.id) ? folders.at(file.id)
+                                                      : DuplicateTriageHelper::friendlyFolderLocation(file.path, home);
             card.dimensions = DuplicateTriageHelper::dimensionsText(file, {});
             card.tag = card.isKept ? DuplicateTriageHelper::recommendationTag(file, *group, {}) : std::nullopt;
             const std::int64_t id = file.id;
@@ -310,24 +331,72 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
     return workspace;
 }
 
+void DuplicateCleanerView::fillSelectMenu(QMenu& menu) {
+    menu.clear();
+    const auto& queue = m_model->derived().filteredGroups;
+    menu.addSection(formatted(QStringLiteral("All Visible Groups (%lld)"), {qint64(queue.size())}));
+    menu.addAction(localized(QStringLiteral("Keep Oldest in All Groups")), this,
+                   [this] { m_model->keepInAllGroups(DuplicateCleanerModel::BulkKeeper::oldest); });
+    menu.addAction(localized(QStringLiteral("Keep Newest in All Groups")), this,
+                   [this] { m_model->keepInAllGroups(DuplicateCleanerModel::BulkKeeper::newest); });
+    menu.addAction(localized(QStringLiteral("Keep Best Recommended in All Groups")), this,
+                   [this] { m_model->keepInAllGroups(DuplicateCleanerModel::BulkKeeper::bestRecommended); });
+    const auto group = m_model->selectedGroup();
+    if (!group || group->files.size() < 2) return;
+    menu.addSection(localized(QStringLiteral("This Group")));
+    const qint64 files = qint64(group->files.size());
+    menu.addAction(files == 2 ? localized(QStringLiteral("Keep Both Copies"))
+                              : formatted(QStringLiteral("Keep All %lld Copies"), {files}),
+                   this, [this, group = *group] { m_model->dismissGroup(group); });
+    if (files >= 3)
+        menu.addAction(localized(QStringLiteral("Keep Best 1 Only")), this,
+                       [this, group = *group] { m_model->store().resetToBestSingleKeeper(group); });
+}
+
 void DuplicateCleanerView::rebuildActionBar() {
     DuplicateScanStore& store = m_model->store();
+    const bool operating = m_model->isOperating();
     const std::optional<DuplicateGroup> group = m_model->phase() == DuplicateCleanerModel::Phase::workspace
                                                     ? m_model->selectedGroup()
                                                     : std::nullopt;
-    m_actionBar->setLeadingText(m_model->duplicatesSummary().value_or(QString()));
-    m_undo->setCount(qint64(store.undoStack().size()));
-    m_undo->setDisabled(m_model->isOperating());
+    const auto& derived = m_model->derived();
+    m_select->setVisible(!derived.filteredGroups.empty());
+    m_select->setEnabled(!operating);
+    // Without a group under review, a hint once a scan has completed.
+    m_actionBar->setLeadingText(!group && store.lastScanDate()
+                                    ? localized(QStringLiteral("Nothing goes to Trash until you choose"))
+                                    : QString());
+    m_actionBar->leadingLabel()->setVisible(!group);
     m_keepAll->setVisible(group.has_value());
-    m_keepAll->setEnabled(!m_model->isOperating());
-    const std::vector<DuplicateItem> extra = group ? store.filesToTrash(*group) : std::vector<DuplicateItem>{};
+    if (group) {
+        WorkflowToolbarButton::Content keepAll = m_keepAll->content();
+        keepAll.title = group->files.size() == 2 ? localized(QStringLiteral("Keep Both"))
+                                                 : formatted(QStringLiteral("Keep All %lld"), {qint64(group->files.size())});
+        m_keepAll->setContent(keepAll);
+    }
+    m_keepAll->setEnabled(!operating);
+    m_keepBest->setVisible(group && group->files.size() >= 3 && store.keepers(*group).size() >= 2);
+    m_undo->setCount(qint64(store.undoStack().size()));
+    m_undo->setDisabled(operating);
+    m_trashAll->setVisible(!store.isScanning() && derived.visibleExactReclaimable >= 1);
+    {
+        WorkflowToolbarButton::Content trashAll = m_trashAll->content();
+        trashAll.help = formatted(QStringLiteral("Move every identical extra copy to Trash (%@)"),
+                                  {Formatters::byteCount(derived.visibleExactReclaimable)});
+        m_trashAll->setContent(trashAll);
+    }
+    m_trashAll->setEnabled(!operating);
     m_trash->setVisible(group.has_value());
-    const qint64 count = qint64(extra.size());
-    WorkflowPrimaryButton::Content trash = m_trash->content();
-    trash.title = count == 1 ? localized(QStringLiteral("Move 1 Copy to Trash"))
-                             : formatted(QStringLiteral("Move %lld Copies to Trash"), {count});
-    trash.isDisabled = count == 0 || m_model->isOperating();
-    m_trash->setContent(trash);
+    if (group) {
+        const std::vector<DuplicateItem> extra = store.filesToTrash(*group);
+        const qint64 count = qint64(extra.size());
+        const QString bytes = Formatters::byteCount(store.reclaimable(*group));
+        WorkflowPrimaryButton::Content trash = m_trash->content();
+        trash.title = count == 1 ? formatted(QStringLiteral("Move Copy to Trash · %@"), {bytes})
+                                 : formatted(QStringLiteral("Move %lld to Trash · %@"), {count, bytes});
+        trash.isDisabled = count == 0 || operating || (m_confirm && m_confirm->isVisible());
+        m_trash->setContent(trash);
+    }
 }
 
 void DuplicateCleanerView::confirmCleanAll() {

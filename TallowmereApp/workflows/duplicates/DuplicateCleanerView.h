@@ -58,6 +58,7 @@ private:
     QWidget* makeWorkspace();
     // The window-modal question before every identical copy goes.
     void confirmCleanAll();
+    void fillSelectMenu(class QMenu& menu);
     // The question before copies become clones (none: every identical group).
     void confirmClone(std::optional<DuplicateGroup> group);
 
@@ -73,6 +74,9 @@ private:
     WorkflowActionBar* m_actionBar = nullptr;
     WorkflowPrimaryButton* m_trash = nullptr;
     WorkflowToolbarButton* m_keepAll = nullptr;
+    WorkflowToolbarButton* m_trashAll = nullptr;
+    class QPushButton* m_select = nullptr;
+    class QAbstractButton* m_keepBest = nullptr;
     WorkflowUndoButton* m_undo = nullptr;
     QPointer<QWidget> m_confirm;
     QPointer<class DuplicateFilterPopover> m_popover;

@@ -37,7 +37,78 @@ QStringList folderComponents(const QString& filePath, const QString& homeDirecto
     return folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
+// One folder's components shortened against its siblings' (its own among
+// them): the shared start is elided, the first difference kept.
+QString formatParts(const QStringList& parts, const std::vector<QStringList>& siblings) {
+    const int n = int(parts.size());
+    if (n == 0) return {};
+    if (n <= 3) return parts.join(QStringLiteral(" / "));
+    int shortest = siblings.empty() ? 0 : int(siblings.front().size());
+    for (const QStringList& sibling : siblings) shortest = std::min(shortest, int(sibling.size()));
+    int shared = shortest;
+    for (int i = 0; i < shortest && shared == shortest; ++i)
+        for (const QStringList& sibling : siblings)
+            if (sibling[i] != siblings.front()[i]) {
+                shared = i;
+                break;
+            }
+    if (siblings.empty()) shared = 0;
+    const int m = std::min(shared, n - 1);
+    if (siblings.empty() || shortest == 0 || m == 0)
+        return QStringList{parts.first(), QStringLiteral("..."), parts.last()}.join(QStringLiteral(" / "));
+    QStringList pieces{parts.first()};
+    if (m > 1) pieces << QStringLiteral("...");
+    pieces << parts[m];
+    if (shared < n - 2) pieces << QStringLiteral("...");
+    if (shared < n - 1) pieces << parts.last();
+    return pieces.join(QStringLiteral(" / "));
+}
+
 } // namespace
+
+std::map<std::int64_t, QString> distinguishingFolderLocations(const std::vector<DuplicateItem>& items,
+                                                             const QString& homeDirectory) {
+    std::map<std::int64_t, QString> labels;
+    if (items.empty()) return labels;
+    std::map<std::int64_t, QString> folderOf;
+    std::map<QString, QStringList> componentsOf;
+    for (const DuplicateItem& item : items) {
+        const QString folder = QDir::cleanPath(QFileInfo(item.path).path());
+        folderOf[item.id] = folder;
+        componentsOf[folder] = folderComponents(item.path, homeDirectory);
+    }
+    if (componentsOf.size() < 2) {
+        for (const DuplicateItem& item : items) labels[item.id] = friendlyFolderLocation(item.path, homeDirectory);
+        return labels;
+    }
+    std::vector<QStringList> all;
+    for (const auto& entry : componentsOf) all.push_back(entry.second);
+    std::map<QString, QString> folderLabel;
+    for (const auto& [folder, parts] : componentsOf)
+        folderLabel[folder] = parts.isEmpty() ? friendlyFolderLocation(folder + QStringLiteral("/x"), homeDirectory)
+                                              : formatParts(parts, all);
+    std::map<QString, std::vector<QString>> byLabel;
+    for (const auto& [folder, label] : folderLabel) byLabel[label].push_back(folder);
+    for (const auto& [label, folders] : byLabel) {
+        if (folders.size() < 2) continue;
+        std::vector<QStringList> collection;
+        for (const QString& folder : folders) collection.push_back(componentsOf[folder]);
+        for (const QString& folder : folders) {
+            const QStringList& parts = componentsOf[folder];
+            if (parts.isEmpty()) continue;
+            const QString again = formatParts(parts, collection);
+            int producing = 0;
+            for (const QStringList& other : collection)
+                if (!other.isEmpty() && formatParts(other, collection) == again) ++producing;
+            folderLabel[folder] = producing >= 2 ? parts.join(QStringLiteral(" / ")) : again;
+        }
+    }
+    for (const DuplicateItem& item : items) {
+        const auto found = folderLabel.find(folderOf[item.id]);
+        labels[item.id] = found != folderLabel.end() ? found->second : friendlyFolderLocation(item.path, homeDirectory);
+    }
+    return labels;
+}
 
 std::vector<DuplicateItem> orderedFilesForDisplay(const DuplicateGroup& group) {
     std::vector<DuplicateItem> files = group.files;

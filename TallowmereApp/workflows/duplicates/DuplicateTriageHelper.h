@@ -21,6 +21,10 @@ using Dimensions = std::map<std::int64_t, std::pair<int, int>>;
 std::vector<DuplicateItem> orderedFilesForDisplay(const DuplicateGroup& group);
 // "Home", "Pictures / 2024", "Documents / ... / 2024 / Scans", "Backup / Photos".
 QString friendlyFolderLocation(const QString& filePath, const QString& homeDirectory);
+// Labels that tell the copies' folders apart ("A / ... / C / D" beside
+// "A / ... / E / D"); copies in one folder share its friendly label.
+std::map<std::int64_t, QString> distinguishingFolderLocations(const std::vector<DuplicateItem>& items,
+                                                             const QString& homeDirectory);
 std::int64_t pixelCount(const DuplicateItem& item, const Dimensions& dimensions);
 bool candidateHasHigherResolution(const DuplicateItem& candidate, const DuplicateItem& reference,
                                   const Dimensions& dimensions);

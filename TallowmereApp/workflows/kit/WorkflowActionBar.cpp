@@ -20,6 +20,9 @@ WorkflowActionBar::WorkflowActionBar(QWidget* parent) : QWidget(parent) {
     m_leadingLabel = new TokenLabel({}, AppTypography::system(12, QFont::Medium, AppTypography::Design::standard, true),
                                     SystemColors::secondary(), 1.0, Qt::ElideRight);
     m_leading->addWidget(m_leadingLabel, 1);
+    // Takes the room the text leaves while the text is hidden, so the
+    // leading controls stay on the left.
+    m_leading->addStretch(0);
     row->addLayout(m_leading, 1);
     row->addSpacing(minimumGap - spacing);
     m_trailing = new QHBoxLayout;
@@ -33,7 +36,7 @@ void WorkflowActionBar::setLeadingText(const QString& text) {
 }
 
 void WorkflowActionBar::addLeading(QWidget* widget) {
-    m_leading->addWidget(widget, 0, Qt::AlignVCenter);
+    m_leading->insertWidget(m_leading->count() - 1, widget, 0, Qt::AlignVCenter);
 }
 
 void WorkflowActionBar::addTrailing(QWidget* widget) {
