@@ -2,7 +2,7 @@
 // load and its staleness, blinking and the metadata bar's texts.
 #include "tools/MediaDiffModel.h"
 
-#include "cleanup/DuplicateTriageHelper.h"
+#include "workflows/duplicates/DuplicateTriageHelper.h"
 #include "components/GuiThreadInbox.h"
 #include "components/PlatformFlags.h"
 #include "components/StringTable.h"
@@ -369,10 +369,11 @@ QString MediaDiffModel::shownName(bool sideB) const {
 
 QString MediaDiffModel::folderLabel(bool sideB) const {
     const DuplicateItem& item = sideB ? m_itemB : m_itemA;
-    const QHash<std::int64_t, QString> labels =
+    const std::map<std::int64_t, QString> labels =
         DuplicateTriageHelper::distinguishingFolderLocations({m_itemA, m_itemB}, m_home);
-    const QString label = labels.contains(item.id) ? labels.value(item.id)
-                                                   : DuplicateTriageHelper::friendlyFolderLocation(item.path, m_home);
+    const auto found = labels.find(item.id);
+    const QString label =
+        found != labels.end() ? found->second : DuplicateTriageHelper::friendlyFolderLocation(item.path, m_home);
     return m_privacy.isActive() && m_privacy.maskPaths() ? PrivacyMasker::mask(label) : label;
 }
 

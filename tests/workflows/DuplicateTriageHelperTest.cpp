@@ -19,7 +19,11 @@ TEST(DuplicateTriageHelper, FolderLabels) {
     for (const Case& c : std::vector<Case>{{"/home/u/a.txt", "Home"},
                                            {"/home/u/Pictures/2024/a.jpg", "Pictures / 2024"},
                                            {"/home/u/Documents/Work/2024/Scans/a.pdf", "Documents / ... / 2024 / Scans"},
-                                           {"/Volumes/Backup/Photos/a.jpg", "Backup / Photos"}})
+                                           {"/Volumes/Backup/Photos/a.jpg", "Backup / Photos"},
+                                           {"/media/u/Backup/Photos/a.jpg", "Backup / Photos"},
+                                           {"/run/media/u/Card/DCIM/a.jpg", "Card / DCIM"},
+                                           {"/home/u/../u/Pictures/./a.jpg", "Pictures"},
+                                           {"/srv/share/a.jpg", "srv / share"}})
         EXPECT_EQ(DuplicateTriageHelper::friendlyFolderLocation(c.path, home), c.friendly) << c.path.toStdString();
 
     const auto apart = DuplicateTriageHelper::distinguishingFolderLocations(

@@ -34,6 +34,13 @@ QStringList folderComponents(const QString& filePath, const QString& homeDirecto
         return folder.mid(home.size() + 1).split(QLatin1Char('/'), Qt::SkipEmptyParts);
     if (folder.startsWith(QLatin1String("/Volumes/")))
         return folder.mid(9).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    // Removable volumes are mounted in a folder per user: name them from the
+    // volume down, as the other platform's volume folder is.
+    for (const QLatin1String mounts : {QLatin1String("/media/"), QLatin1String("/run/media/")})
+        if (folder.startsWith(mounts)) {
+            const QStringList parts = folder.mid(mounts.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts);
+            if (parts.size() > 1) return parts.mid(1);
+        }
     return folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
 }
 
