@@ -38,7 +38,9 @@ display="${TALLOWMERE_E2E_DISPLAY:-:67}"
   xdotool type --delay 40 harbour
   sleep 0.3
   xdotool key Return
-  sleep 3
+  # The export takes the rows the window shows: wait until the search has answered.
+  for _ in $(seq 150); do grep -q 'window: \[query: .*: [1-9][0-9]* results' "$work/app.out" 2> /dev/null && break; sleep 0.2; done
+  sleep 0.5
   xdotool key ctrl+shift+e
   dialog=""
   for _ in $(seq 50); do dialog="$(xdotool search --onlyvisible --name 'Export Contact Sheet' 2> /dev/null | head -1 || true)"; [ -n "$dialog" ] && break; sleep 0.2; done
