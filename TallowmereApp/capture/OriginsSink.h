@@ -1,7 +1,5 @@
 // Where the screenshot watcher announces new screenshots and withdraws
-// trashed ones for the origins store. The origins scanner that would take
-// them is not built yet, so the application's sink drops both; tests record
-// the calls. GUI thread.
+// trashed ones for the origins store; tests record the calls. GUI thread.
 #pragma once
 
 #include <QStringList>
@@ -13,6 +11,6 @@ public:
     // How many entries were removed.
     virtual int removePaths(const QStringList& paths) = 0;
 
-    // The application's sink: takes nothing yet.
-    static OriginsSink& none();
+    // The application's sink: the shared origins store.
+    static OriginsSink& store();
 };

@@ -9,6 +9,7 @@
 #include "engine/FolderWatcher.h"
 #include "index/Rules.h"
 #include "index/SafeSpecManager.h"
+#include "origins/OriginsStore.h"
 #include "panel/HistoryPasteboard.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
@@ -25,16 +26,20 @@
 
 namespace {
 
-class NoOrigins : public OriginsSink {
+// New screenshots join the origins store's incremental updates; trashed ones
+// leave it.
+class StoreOrigins : public OriginsSink {
 public:
-    void enqueueChangedPaths(const QStringList&, bool) override {}
-    int removePaths(const QStringList&) override { return 0; }
+    void enqueueChangedPaths(const QStringList& paths, bool isPrivacyShieldActive) override {
+        OriginsStore::shared().enqueueChangedPaths(paths, isPrivacyShieldActive);
+    }
+    int removePaths(const QStringList& paths) override { return OriginsStore::shared().removePaths(paths); }
 };
 
 } // namespace
 
-OriginsSink& OriginsSink::none() {
-    static NoOrigins sink;
+OriginsSink& OriginsSink::store() {
+    static StoreOrigins sink;
     return sink;
 }
 
@@ -57,7 +62,7 @@ ScreenshotServices ScreenshotServices::standard() {
     services.now = [] { return QDateTime::currentMSecsSinceEpoch() / 1000.0; };
     services.power = [] { return PowerState::shared().conditions(); };
 
-    services.origins = &OriginsSink::none();
+    services.origins = &OriginsSink::store();
     services.isPrivacyShieldActive = [] {
         return AppController::shared() != nullptr && PrivacyShieldStore::shared().isActive();
     };
