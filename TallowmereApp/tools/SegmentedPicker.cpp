@@ -8,6 +8,8 @@
 
 namespace {
 QFont segmentFont(bool chosen) { return AppTypography::system(12, chosen ? QFont::Medium : QFont::Normal); }
+// Clear space either side of a title inside its segment.
+constexpr double titleMargin = 8;
 } // namespace
 
 SegmentedPicker::SegmentedPicker(const QStringList& titles, QWidget* parent) : QWidget(parent), m_titles(titles) {
@@ -30,9 +32,27 @@ QSize SegmentedPicker::sizeHint() const {
 
 QSize SegmentedPicker::minimumSizeHint() const { return {int(m_titles.size()) * 40, 26}; }
 
-QRectF SegmentedPicker::segment(int index) const {
-    const double width = (double(this->width()) - 4) / std::max<qsizetype>(1, m_titles.size());
-    return {2 + index * width, 2, width, double(height()) - 4};
+double SegmentedPicker::titleRoom(int index) const {
+    return ComponentPainter::textWidth(m_titles.value(index), segmentFont(true)) + 2 * titleMargin;
+}
+
+QRectF SegmentedPicker::segmentRect(int index) const {
+    const qsizetype count = std::max<qsizetype>(1, m_titles.size());
+    const double track = std::max(0.0, double(width()) - 4);
+    const double height = double(this->height()) - 4;
+    double widest = 0, needed = 0;
+    for (int each = 0; each < m_titles.size(); ++each) {
+        widest = std::max(widest, titleRoom(each));
+        needed += titleRoom(each);
+    }
+    // Equal shares while every title fits its share.
+    if (widest * double(count) <= track) return {2 + index * (track / double(count)), 2, track / double(count), height};
+    // Otherwise each title's room, and the rest (or the shortfall) spread in
+    // proportion to those rooms.
+    const double scale = needed > 0 ? track / needed : 0;
+    double left = 2;
+    for (int each = 0; each < index; ++each) left += titleRoom(each) * scale;
+    return {left, 2, titleRoom(index) * scale, height};
 }
 
 void SegmentedPicker::paintEvent(QPaintEvent*) {
@@ -43,7 +63,7 @@ void SegmentedPicker::paintEvent(QPaintEvent*) {
     painter.setOpacity(opacity);
     fillAndStroke(painter, rounded(QRectF(rect()), 7), color(SystemColors::primary(), 0.06), Qt::transparent);
     for (int index = 0; index < m_titles.size(); ++index) {
-        const QRectF box = segment(index);
+        const QRectF box = segmentRect(index);
         if (index == m_index) {
             shadow(painter, rounded(box, 5), color(SystemColors::primary(), 0.12), 2, {0, 0.5});
             fillAndStroke(painter, rounded(box, 5), color(Tokens::tokenSegmentActive()),
@@ -64,7 +84,7 @@ void SegmentedPicker::paintEvent(QPaintEvent*) {
 
 void SegmentedPicker::mousePressEvent(QMouseEvent* event) {
     for (int index = 0; index < m_titles.size(); ++index)
-        if (segment(index).contains(event->position())) choose(index);
+        if (segmentRect(index).contains(event->position())) choose(index);
 }
 
 void SegmentedPicker::keyPressEvent(QKeyEvent* event) {

@@ -1,6 +1,8 @@
 // A segmented picker: one segment per title, the chosen one raised on a
 // rounded track. A click or the arrow keys choose a segment and report it.
-// GUI thread.
+// Segments share the width equally while every title fits its share; when one
+// would be cut, the width is shared in proportion to the titles' room, so a
+// long title takes what a short one leaves over. GUI thread.
 #pragma once
 
 #include <QStringList>
@@ -16,6 +18,11 @@ public:
     const QStringList& titles() const { return m_titles; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // Where segment `index` lies, in the picker's coordinates (tests, pictures).
+    QRectF segmentRect(int index) const;
+    // The width a title needs for its segment: its text in the chosen
+    // weight and the clear margin either side.
+    double titleRoom(int index) const;
 
 Q_SIGNALS:
     void chosen(int index);
@@ -26,7 +33,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    QRectF segment(int index) const;
     void choose(int index);
 
     QStringList m_titles;

@@ -4,10 +4,12 @@
 #include "tools/NLEExportSheet.h"
 
 #include "collections/FilePicker.h"
+#include "components/AppTypography.h"
 #include "components/SmoothActionButton.h"
 #include "components/ToastManager.h"
 #include "documents/FCPXMLExporter.h"
 #include "support/TestSupport.h"
+#include "tools/SegmentedPicker.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 #include <QThread>
 #include <QThreadPool>
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -164,6 +167,48 @@ TEST(NLEExport, DragFileLiesInTheScratchFolderAndSaveWritesTheDocument) {
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     // The bytes are the writer's.
     EXPECT_EQ(QString::fromUtf8(written.readAll()), expected);
+}
+
+TEST(NLEExport, EveryFormatTitleShowsWholeInTheSheet) {
+    // At the sheet's fixed size each segment of the format picker holds its
+    // whole title (in the chosen, wider weight) with a clear margin, whichever
+    // format is chosen; the segments stay inside the picker and in order.
+    NLEExportSheet sheet({media(QStringLiteral("one.mov"), FileKind::video)});
+    sheet.show();
+    ASSERT_TRUE(waitUntil([&] { return sheet.isVisible(); }));
+    EXPECT_EQ(sheet.size(), QSize(520, 430));
+    auto* picker = sheet.findChild<SegmentedPicker*>();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(picker->titles().size(), 2);
+    EXPECT_EQ(picker->titles().first(), QStringLiteral("Final Cut Pro XML (.fcpxml)"));
+    const QFontMetricsF chosenWeight(AppTypography::system(12, QFont::Medium));
+    for (int chosen = 0; chosen < picker->titles().size(); ++chosen) {
+        sheet.model().setFormat(NLEExportModel::allFormats().value(chosen));
+        QCoreApplication::processEvents();
+        ASSERT_EQ(picker->currentIndex(), chosen);
+        double right = 0;
+        for (int index = 0; index < picker->titles().size(); ++index) {
+            const QRectF box = picker->segmentRect(index);
+            const QString& title = picker->titles()[index];
+            EXPECT_GE(box.width(), chosenWeight.horizontalAdvance(title) + 12)
+                << title.toStdString() << " in " << box.width() << " of a picker " << picker->width() << " wide";
+            EXPECT_GE(box.left(), right - 0.01);
+            right = box.right();
+        }
+        EXPECT_LE(right, double(picker->width()) + 0.01);
+    }
+}
+
+TEST(NLEExport, PickerSegmentsShareEquallyWhileEveryTitleFits) {
+    SegmentedPicker picker({QStringLiteral("Final Cut Pro XML (.fcpxml)"), QStringLiteral("EDL")});
+    // Wide: equal shares, as for every short-titled picker.
+    picker.resize(600, 26);
+    EXPECT_DOUBLE_EQ(picker.segmentRect(0).width(), picker.segmentRect(1).width());
+    // Narrow for equal shares but wide enough for both titles: each whole.
+    picker.resize(int(std::ceil(picker.titleRoom(0) + picker.titleRoom(1))) + 4, 26);
+    EXPECT_GE(picker.segmentRect(0).width(), picker.titleRoom(0) - 0.01);
+    EXPECT_GE(picker.segmentRect(1).width(), picker.titleRoom(1) - 0.01);
+    EXPECT_NEAR(picker.segmentRect(1).right(), picker.width() - 2, 0.01);
 }
 
 TEST(NLEExport, AFailedSaveSaysSoAndKeepsTheSheet) {
