@@ -4,6 +4,12 @@
 // (budget 16 ms; the scan runs on the pool), the three scans, how soon a
 // cancelled scan returns, and that attributes are read once per candidate
 // only (`stats` equals `candidates`).
+//
+// The first opening in a process is reported on its own (`first_open_ms`):
+// cold by default, and with TALLOWMERE_BENCH_WARM_UP=1 after the warm-up the
+// tray item runs once the application has started (the panel's fonts loaded
+// on the pool; `warm_up_ms` is that pool task, `warm_up_gui_ms` the GUI
+// thread's share of it).
 #include "WidgetBenchMain.h"
 
 #include "companion/MenuBarCompanionView.h"
@@ -105,6 +111,23 @@ void BM_OpenPanel(benchmark::State& state)
     QThreadPool pool;
     std::vector<double> times;
     bool filled = true;
+    const bool warm = qEnvironmentVariableIntValue("TALLOWMERE_BENCH_WARM_UP") == 1;
+    double warmUpMs = 0, warmUpGuiMs = 0;
+    if (warm) {
+        QElapsedTimer gui;
+        gui.start();
+        const QList<QFont> fonts = MenuBarCompanionView::warmUpFonts();
+        std::atomic<bool> done{false};
+        QThreadPool::globalInstance()->start([&] {
+            QElapsedTimer timer;
+            timer.start();
+            MenuBarCompanionView::warmUp(fonts);
+            warmUpMs = timer.nsecsElapsed() / 1e6;
+            done = true;
+        });
+        warmUpGuiMs = gui.nsecsElapsed() / 1e6;
+        while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
     for (auto _ : state) {
         MenuBarCompanionView::Environment environment;
         environment.clipboard = &clipboard;
@@ -133,7 +156,12 @@ void BM_OpenPanel(benchmark::State& state)
         pool.waitForDone();
         state.ResumeTiming();
     }
-    // The first opening also loads fonts and renders symbols once.
+    // The first opening also loads fonts (unless warmed up) and renders
+    // symbols once.
+    state.counters["first_open_ms"] = times.front();
+    state.counters["warmed_up"] = warm ? 1 : 0;
+    state.counters["warm_up_ms"] = warmUpMs;
+    state.counters["warm_up_gui_ms"] = warmUpGuiMs;
     std::sort(times.begin(), times.end());
     state.counters["median_open_ms"] = times[times.size() / 2];
     state.counters["first_or_worst_open_ms"] = times.back();

@@ -26,6 +26,9 @@
 #include "studio/StudioNotifications.h"
 
 #include <QDesktopServices>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QHideEvent>
@@ -370,5 +373,37 @@ void MenuBarCompanionView::clearClipboardHistory()
     if (m_clipboardSection) {
         m_clipboardSection->setItems(clipboard().items());
         m_clipboardSection->setFeedback(m_clipboardFeedback);
+    }
+}
+
+QList<QFont> MenuBarCompanionView::warmUpFonts()
+{
+    struct Face {
+        double pixels;
+        QFont::Weight weight;
+    };
+    // The tab bar (10.5 px, normal and selected), the status row and its
+    // buttons, the cards' titles, details and badges, the menu rows below.
+    static constexpr Face faces[] = {{10.5, QFont::Normal}, {10.5, QFont::DemiBold}, {10.5, QFont::Medium},
+                                     {11.5, QFont::DemiBold}, {10, QFont::Normal},   {10, QFont::DemiBold},
+                                     {11, QFont::Normal},     {11, QFont::Medium},   {11, QFont::Bold},
+                                     {9, QFont::DemiBold},    {13, QFont::Normal}};
+    QList<QFont> fonts;
+    for (const Face& face : faces) fonts.append(AppTypography::system(face.pixels, face.weight));
+    return fonts;
+}
+
+void MenuBarCompanionView::warmUp(const QList<QFont>& fonts)
+{
+    const QString sample = QStringLiteral("Downloads Screenshots Images Clipboard 0123456789 %:/-\u2026");
+    QImage image(256, 32, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    for (const QFont& font : fonts) {
+        const QFontMetricsF metrics(font);
+        metrics.horizontalAdvance(sample);
+        metrics.elidedText(sample, Qt::ElideRight, 100);
+        painter.setFont(font);
+        painter.drawText(QPointF(0, metrics.ascent()), sample);
     }
 }

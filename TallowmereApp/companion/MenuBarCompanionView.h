@@ -18,6 +18,8 @@
 #include "panel/ClipboardHistoryItem.h"
 #include "prefs/MenuBarPreferences.h"
 
+#include <QFont>
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 #include <atomic>
@@ -81,6 +83,13 @@ public:
 
     // The tabs the preferences ask for, in order; downloads when none is on.
     static QList<MenuBarCompanionCategory> activeCategories();
+    // The panel's fonts: the system family in the weights and sizes the tab
+    // bar, the status row and the cards use. GUI thread (it reads the screen).
+    static QList<QFont> warmUpFonts();
+    // Loads `fonts` and draws a line in each into an image, so that the first
+    // opening does not read font files from disk. Any thread; the tray item
+    // runs it once on the pool after start-up.
+    static void warmUp(const QList<QFont>& fonts);
     // The scan the live panel runs: the XDG folders, the screenshot folder,
     // then the three scanners one after another. Any thread but the GUI's.
     static RecentFileLists scanFolders(const RecentScanRequest& request, const RecentScanCancelled& isCancelled,

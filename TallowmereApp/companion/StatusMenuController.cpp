@@ -6,6 +6,7 @@
 #include "companion/ScreenTextSnip.h"
 #include "companion/StatusMenuPopup.h"
 #include "companion/SystemStatusTray.h"
+#include "components/OffGuiThread.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
 #include "menus/KeyCombo.h"
@@ -23,6 +24,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QPixmap>
@@ -99,6 +101,25 @@ StatusMenuController::StatusMenuController(AppModel& model, Services services, Q
     rebuildContextMenu();
     connect(&m_model, &AppModel::updateAvailableChanged, this, &StatusMenuController::rebuildContextMenu);
     connect(&m_model, &AppModel::hotkeyChanged, this, &StatusMenuController::rebuildContextMenu);
+    // Once the event loop runs (the first window is up), the panel's fonts
+    // are loaded on the pool; the first opening then finds them in memory.
+    QTimer::singleShot(0, this, [self] {
+        if (!self) return;
+        const QList<QFont> fonts = MenuBarCompanionView::warmUpFonts();
+        OffGuiThread::run<qint64>(
+            self.data(),
+            [fonts] {
+                QElapsedTimer timer;
+                timer.start();
+                MenuBarCompanionView::warmUp(fonts);
+                return timer.elapsed();
+            },
+            [self](qint64 ms) {
+                if (!self) return;
+                self->m_companionWarmedUp = true;
+                AppLog::shared().write(QStringLiteral("tray: companion fonts loaded in %1 ms").arg(ms));
+            });
+    });
 }
 
 StatusMenuController::~StatusMenuController() {

@@ -108,6 +108,11 @@ public:
     bool shownPaused() const { return m_shownPaused; }
     bool shownUpdate() const { return m_shownUpdate; }
 
+    // True once the companion panel's fonts were loaded on the pool (started
+    // from the event loop after start-up, so that the first opening of the
+    // panel reads no font files on the GUI thread).
+    bool companionWarmedUp() const { return m_companionWarmedUp; }
+
     // The screen text snip of the application (one for the run).
     static void performScreenTextSnip();
 
@@ -127,4 +132,5 @@ private:
     ObserverToken m_menuBarPrefsObserver;
     std::unique_ptr<MenuBarDropHandler> m_dropHandler;
     QPointer<StatusMenuPopup> m_popup;
+    bool m_companionWarmedUp = false;
 };

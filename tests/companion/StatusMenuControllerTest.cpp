@@ -35,6 +35,7 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -385,6 +386,32 @@ TEST_F(StatusMenuControllerTest, PopupHoldsThePanelAndThePlainItems)
     QPointer<StatusMenuPopup> second(controller->openPopup());
     EXPECT_TRUE(spinUntil([&] { return !first; }));
     EXPECT_TRUE(second);
+}
+
+TEST_F(StatusMenuControllerTest, LoadsThePanelFontsOnThePoolOnceStartedAndThePanelThenOpens)
+{
+    // The fonts the warm-up loads measure and draw on a worker thread.
+    const QList<QFont> fonts = MenuBarCompanionView::warmUpFonts();
+    ASSERT_FALSE(fonts.isEmpty());
+    std::thread worker([&] { MenuBarCompanionView::warmUp(fonts); });
+    worker.join();
+
+    // The controller starts it from the event loop, not in its constructor.
+    auto controller = make();
+    EXPECT_FALSE(controller->companionWarmedUp());
+    EXPECT_TRUE(spinUntil([&] { return controller->companionWarmedUp(); }, 60000));
+    StatusMenuPopup* popup = controller->openPopup(QRect(100, 0, 24, 24));
+    ASSERT_NE(popup, nullptr);
+    auto* panel = qobject_cast<MenuBarCompanionView*>(popup->panel());
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(spinUntil([&] { return panel->isVisible() && !panel->isLoading(); }, 60000));
+    EXPECT_EQ(popup->width(), 350);
+    EXPECT_GT(panel->height(), 0);
+
+    // Gone before its warm-up ends: nothing runs on it afterwards.
+    make().reset();
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
 }
 
 TEST(StatusMenuPopupTest, PlacesItselfByTheIconAndOnScreen)

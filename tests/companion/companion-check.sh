@@ -63,6 +63,11 @@ eval "$tray"
 cx=$((X + WIDTH / 2)); cy=$((Y + HEIGHT / 2))
 sleep 1
 
+# Once started, the tray item loads the panel's fonts on the pool.
+for _ in $(seq 120); do grep -q 'tray: companion fonts loaded' "$work/index/app.log" && break; sleep 0.25; done
+grep -q 'tray: companion fonts loaded' "$work/index/app.log" || fail "the panel's fonts were never loaded after start-up"
+echo "ok: the panel's fonts are loaded after start-up"
+
 # The popup is an override-redirect window 350 pixels wide.
 popup_shown() { xwininfo -root -tree | grep -E '"?[^"]*"?.* 350x[0-9]+\+' | grep -qv ' 350x1+'; }
 xdotool mousemove "$cx" "$cy" click 1
