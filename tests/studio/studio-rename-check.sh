@@ -78,6 +78,14 @@ cmp -s "$work/kept/ledger-budget.txt" "$docs/allotment-budget.txt" || fail "the 
 for _ in $(seq 20); do [ -z "$(sheet_window)" ] && break; sleep 0.25; done
 [ -z "$(sheet_window)" ] || fail "the sheet stayed open after the rename"
 wait_place 'studio list' allotment-budget.txt || fail "the list does not show the new name"
+# The renamed row first shows in its old place and moves when the list is
+# sorted again; rows are only clicked once the window has stopped logging.
+settled=0
+for _ in $(seq 40); do
+  lines="$(log | wc -l)"; sleep 0.5
+  [ "$(log | wc -l)" -eq "$lines" ] && { settled=1; break; }
+done
+[ "$settled" = 1 ] || fail "the list did not settle after the rename"
 shot 2-renamed
 echo "ok: the rename sheet renames the file, bytes and all"
 
