@@ -1,8 +1,10 @@
 // Renders one stretch of a recording into an MP4 file, for the collections'
 // clip batch: one exporter per clip, never reused. `exportSegment` returns at
 // once and calls `done` on the GUI thread with success (the written file),
-// failed (a message for the user) or cancelled. `FFmpegClipExporter` runs the
-// ffmpeg program through the child-process runner on a worker thread.
+// failed (a message for the user) or cancelled. The application's batch uses
+// `VideoClipExporter` (media/), over the core's clip exporter;
+// `FFmpegClipExporter` runs the ffmpeg program through the child-process
+// runner and is no longer used by the application.
 #pragma once
 
 #include <QString>
