@@ -50,6 +50,23 @@ void BM_FilterSortSections(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterSortSections)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
+// What the cleaner's model does per change: the visible list and its
+// sections as places in the scanned list, no item copied.
+void BM_FilterSortSectionIndices(benchmark::State& state) {
+    const auto column = DownloadSortColumn(state.range(0));
+    ForgottenDownloadsEngine::Filter filter;
+    filter.sortColumn = column;
+    for (auto _ : state) {
+        auto visible = ForgottenDownloadsEngine::filterAndSortIndices(items(), {}, filter, now);
+        auto sections = ForgottenDownloadsEngine::groupedSectionIndices(items(), visible, column, false);
+        benchmark::DoNotOptimize(sections);
+    }
+    state.SetLabel(StaleCleaner::toText(column).toStdString());
+    state.counters["per_item_ns"] =
+        benchmark::Counter(double(count) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FilterSortSectionIndices)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
 // The floor: a stable sort of as many plain keys.
 void BM_StableSortFloor(benchmark::State& state) {
     std::vector<std::int64_t> keys;

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace ForgottenDownloadsEngine {
 
@@ -100,15 +101,66 @@ bool comesBefore(const StaleDownloadItem& a, const StaleDownloadItem& b, Downloa
     return false;
 }
 
-std::vector<StaleDownloadItem> filterAndSort(const std::vector<StaleDownloadItem>& items,
-                                             const std::vector<StaleDownloadItem>& ignoredItems, const Filter& filter,
-                                             double referenceDate) {
+namespace {
+
+// One item's order as plain numbers: the first keys carry the direction (a
+// descending key is stored negated), the tie-breaks do not; ties keep the
+// list order (the sort is stable).
+struct SortKey {
+    double first0 = 0;
+    double first1 = 0;
+    double tie0 = 0;
+    double tie1 = 0;
+    std::uint32_t index = 0;
+};
+
+SortKey sortKey(const StaleDownloadItem& item, DownloadSortColumn column, bool ascending) {
+    const double sign = ascending ? 1 : -1;
+    const double size = double(item.size);
+    SortKey key;
+    switch (column) {
+    case DownloadSortColumn::suggested:
+        key = {sign * item.cleanupScore, 0, -size, item.dateAdded};
+        break;
+    case DownloadSortColumn::reason:
+        key = {sign * reasonRank(item), 0, -double(item.cleanupScore), -size};
+        break;
+    case DownloadSortColumn::size:
+        key = {sign * size, 0, -double(item.cleanupScore), 0};
+        break;
+    case DownloadSortColumn::dateAdded:
+        key = {sign * item.dateAdded, 0, -size, 0};
+        break;
+    case DownloadSortColumn::lastOpened:
+        // Never-opened files lead an ascending order and close a descending one.
+        key = {sign * (item.isNeverOpened() ? 0 : 1), sign * item.lastAccessDate.value_or(distantPast), -size, 0};
+        break;
+    case DownloadSortColumn::category:
+        key = {sign * categoryPlace(item.category), 0, -double(item.cleanupScore), 0};
+        break;
+    case DownloadSortColumn::name:
+        key = {0, 0, -size, 0};  // the first key is the name's collation key
+        break;
+    }
+    return key;
+}
+
+bool keyBefore(const SortKey& a, const SortKey& b) {
+    if (a.first0 != b.first0) return a.first0 < b.first0;
+    if (a.first1 != b.first1) return a.first1 < b.first1;
+    if (a.tie0 != b.tie0) return a.tie0 < b.tie0;
+    return a.tie1 < b.tie1;
+}
+
+} // namespace
+
+std::vector<std::size_t> filterAndSortIndices(const std::vector<StaleDownloadItem>& items,
+                                              const std::vector<StaleDownloadItem>& ignoredItems, const Filter& filter,
+                                              double referenceDate) {
     const std::vector<StaleDownloadItem>& source = filter.showingKeptOnly ? ignoredItems : items;
     const QString query = filter.searchQuery.trimmed().toLower();
-    // The sort moves indices, not the items (each holds several texts and
-    // lists), and a name sort compares collation keys made once per item.
-    std::vector<std::size_t> kept;
-    kept.reserve(source.size());
+    std::vector<SortKey> keys;
+    keys.reserve(source.size());
     for (std::size_t index = 0; index < source.size(); ++index) {
         const StaleDownloadItem& item = source[index];
         if (filter.category && item.category != *filter.category) continue;
@@ -118,22 +170,39 @@ std::vector<StaleDownloadItem> filterAndSort(const std::vector<StaleDownloadItem
         if (!query.isEmpty() && !item.name.toLower().contains(query)
             && !item.primaryReasonSummary().toLower().contains(query))
             continue;
-        kept.push_back(index);
+        SortKey key = sortKey(item, filter.sortColumn, filter.sortAscending);
+        key.index = std::uint32_t(index);
+        keys.push_back(key);
     }
     if (filter.sortColumn == DownloadSortColumn::name) {
-        std::vector<QCollatorSortKey> keys;
-        keys.reserve(source.size());
-        for (const StaleDownloadItem& item : source) keys.push_back(nameCollator().sortKey(item.name));
-        std::stable_sort(kept.begin(), kept.end(), [&](std::size_t a, std::size_t b) {
-            const int order = keys[a].compare(keys[b]);
-            if (order != 0) return filter.sortAscending ? order < 0 : order > 0;
-            return source[a].size > source[b].size;
+        // Names compare by collation keys made once per kept item.
+        std::vector<QCollatorSortKey> names;
+        names.reserve(keys.size());
+        for (const SortKey& key : keys) names.push_back(nameCollator().sortKey(source[key.index].name));
+        std::vector<std::uint32_t> order(keys.size());
+        for (std::uint32_t place = 0; place < order.size(); ++place) order[place] = place;
+        std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+            const int compared = names[a].compare(names[b]);
+            if (compared != 0) return filter.sortAscending ? compared < 0 : compared > 0;
+            return keys[a].tie0 < keys[b].tie0;
         });
-    } else {
-        std::stable_sort(kept.begin(), kept.end(), [&](std::size_t a, std::size_t b) {
-            return comesBefore(source[a], source[b], filter.sortColumn, filter.sortAscending);
-        });
+        std::vector<std::size_t> visible;
+        visible.reserve(order.size());
+        for (std::uint32_t place : order) visible.push_back(keys[place].index);
+        return visible;
     }
+    std::stable_sort(keys.begin(), keys.end(), keyBefore);
+    std::vector<std::size_t> visible;
+    visible.reserve(keys.size());
+    for (const SortKey& key : keys) visible.push_back(key.index);
+    return visible;
+}
+
+std::vector<StaleDownloadItem> filterAndSort(const std::vector<StaleDownloadItem>& items,
+                                             const std::vector<StaleDownloadItem>& ignoredItems, const Filter& filter,
+                                             double referenceDate) {
+    const std::vector<StaleDownloadItem>& source = filter.showingKeptOnly ? ignoredItems : items;
+    const std::vector<std::size_t> kept = filterAndSortIndices(items, ignoredItems, filter, referenceDate);
     std::vector<StaleDownloadItem> visible;
     visible.reserve(kept.size());
     for (std::size_t index : kept) visible.push_back(source[index]);
@@ -212,6 +281,82 @@ std::vector<DownloadGroupSection> groupedSections(std::vector<StaleDownloadItem>
     case DownloadSortColumn::lastOpened:
     case DownloadSortColumn::name:
         sections.push_back({QStringLiteral("all"), QString(), std::nullopt, std::move(visible)});
+        break;
+    }
+    return sections;
+}
+
+std::vector<IndexSection> groupedSectionIndices(const std::vector<StaleDownloadItem>& source,
+                                                const std::vector<std::size_t>& visible, DownloadSortColumn column,
+                                                bool ascending) {
+    std::vector<IndexSection> sections;
+    if (visible.empty()) return sections;
+    // Each section is a bucket; every item goes to exactly one, in one pass.
+    std::vector<IndexSection> buckets;
+    std::vector<int> slotOf;  // bucket of a key value
+    const auto bucketed = [&](auto keyOf, int keyCount) {
+        std::vector<std::vector<std::size_t>> members(static_cast<std::size_t>(keyCount));
+        for (std::size_t index : visible) members[std::size_t(keyOf(source[index]))].push_back(index);
+        for (IndexSection& section : buckets) {
+            const int key = slotOf[std::size_t(&section - buckets.data())];
+            section.indices = std::move(members[std::size_t(key)]);
+            if (!section.indices.empty()) sections.push_back(std::move(section));
+        }
+    };
+    switch (column) {
+    case DownloadSortColumn::suggested: {
+        std::vector<DownloadSuggestionTier> tiers{DownloadSuggestionTier::strong, DownloadSuggestionTier::moderate,
+                                                  DownloadSuggestionTier::review};
+        if (ascending) std::reverse(tiers.begin(), tiers.end());
+        for (DownloadSuggestionTier tier : tiers) {
+            buckets.push_back({QStringLiteral("tier-") + DownloadClassification::toText(tier),
+                               StaleCleaner::titleOf(DownloadClassification::toText(tier)), subtitle(tier), {}});
+            slotOf.push_back(int(tier));
+        }
+        bucketed([](const StaleDownloadItem& item) { return int(item.suggestionTier); }, 3);
+        break;
+    }
+    case DownloadSortColumn::reason: {
+        std::vector<DownloadFlagReason> reasons{DownloadFlagReason::installedInstaller, DownloadFlagReason::extractedArchive,
+                                                DownloadFlagReason::duplicateDownload,  DownloadFlagReason::neverOpened,
+                                                DownloadFlagReason::largeUnused,        DownloadFlagReason::dormantOld};
+        std::stable_sort(reasons.begin(), reasons.end(), [](DownloadFlagReason a, DownloadFlagReason b) {
+            return DownloadClassification::sortRank(a) < DownloadClassification::sortRank(b);
+        });
+        if (!ascending) std::reverse(reasons.begin(), reasons.end());
+        for (DownloadFlagReason reason : reasons) {
+            buckets.push_back({QStringLiteral("reason-") + DownloadClassification::toText(reason),
+                               StaleCleaner::titleOf(DownloadClassification::toText(reason)), std::nullopt, {}});
+            slotOf.push_back(int(reason));
+        }
+        buckets.push_back({QStringLiteral("reason-none"), QObject::tr("Other Downloads"), std::nullopt, {}});
+        slotOf.push_back(6);
+        bucketed([](const StaleDownloadItem& item) {
+            const auto reason = item.primaryReason();
+            return reason ? int(*reason) : 6;
+        }, 7);
+        break;
+    }
+    case DownloadSortColumn::category: {
+        std::vector<DownloadStaleCategory> categories{DownloadStaleCategory::installer, DownloadStaleCategory::archive,
+                                                      DownloadStaleCategory::document, DownloadStaleCategory::media,
+                                                      DownloadStaleCategory::other};
+        std::sort(categories.begin(), categories.end(), [ascending](DownloadStaleCategory a, DownloadStaleCategory b) {
+            return ascending ? categoryPlace(a) < categoryPlace(b) : categoryPlace(b) < categoryPlace(a);
+        });
+        for (DownloadStaleCategory category : categories) {
+            buckets.push_back({QStringLiteral("cat-") + DownloadClassification::toText(category),
+                               StaleCleaner::titleOf(DownloadClassification::toText(category)), std::nullopt, {}});
+            slotOf.push_back(int(category));
+        }
+        bucketed([](const StaleDownloadItem& item) { return int(item.category); }, 5);
+        break;
+    }
+    case DownloadSortColumn::size:
+    case DownloadSortColumn::dateAdded:
+    case DownloadSortColumn::lastOpened:
+    case DownloadSortColumn::name:
+        sections.push_back({QStringLiteral("all"), QString(), std::nullopt, visible});
         break;
     }
     return sections;

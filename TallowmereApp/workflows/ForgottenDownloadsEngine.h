@@ -31,6 +31,24 @@ struct Filter {
 std::vector<StaleDownloadItem> filterAndSort(const std::vector<StaleDownloadItem>& items,
                                              const std::vector<StaleDownloadItem>& ignoredItems, const Filter& filter,
                                              double referenceDate);
+// The same list as places in `items` (or `ignoredItems` when showing the
+// kept ones): what the model keeps, so a change of filter or order moves
+// numbers, never items. Sorts a compact key per item.
+std::vector<std::size_t> filterAndSortIndices(const std::vector<StaleDownloadItem>& items,
+                                              const std::vector<StaleDownloadItem>& ignoredItems, const Filter& filter,
+                                              double referenceDate);
+// The sections of an index list over `source`, as places in it; the
+// section records carry no items.
+struct IndexSection {
+    QString id;
+    QString title;
+    std::optional<QString> subtitle;
+    std::vector<std::size_t> indices;
+    bool operator==(const IndexSection&) const = default;
+};
+std::vector<IndexSection> groupedSectionIndices(const std::vector<StaleDownloadItem>& source,
+                                                const std::vector<std::size_t>& visible, DownloadSortColumn column,
+                                                bool ascending);
 // Whether `a` goes before `b` in the column's order.
 bool comesBefore(const StaleDownloadItem& a, const StaleDownloadItem& b, DownloadSortColumn column, bool ascending);
 // Takes the list by value: pass it moved when it is not needed afterwards.

@@ -10,13 +10,14 @@
 #include "cleanup/CleanupFileOperations.h"
 #include "cleanup/StaleDownloadItem.h"
 #include "cleanup/StaleScreenshotItem.h"
+#include "studio/StudioEnums.h"
 
 #include <QString>
 #include <QUuid>
 #include <optional>
 #include <vector>
 
-enum class StaleCleanerTab { screenshots, downloads };
+// StaleCleanerTab is the browsing window's own (it rides on its sections).
 enum class ScreenshotAgeHorizon { all, day, week, month, quarter, year };
 enum class ScreenshotSortColumn { oldest, newest, size, receipts };
 enum class DownloadAgeHorizon { smart, all, day, week, month, twoMonths, sixMonths };

@@ -250,3 +250,38 @@ TEST(ForgottenDownloadsEngineTest, RandomItemsMatchANaiveReference) {
 }
 
 } // namespace
+
+namespace {
+
+// The index form the model keeps gives the same sections as the item form.
+TEST(ForgottenDownloadsEngineTest, IndexSectionsMatchItemSections) {
+    QRandomGenerator random(47);
+    std::vector<StaleDownloadItem> items;
+    for (int index = 0; index < 300; ++index) {
+        StaleDownloadItem made = item(QStringLiteral("File %1").arg(random.bounded(50)), random.bounded(1, 10),
+                                      random.bounded(5) * 1000, random.bounded(100) * day);
+        made.category = DownloadStaleCategory(random.bounded(5));
+        made.suggestionTier = DownloadSuggestionTier(random.bounded(3));
+        if (random.bounded(2)) made.flagReasons.push_back(DownloadFlagReason(random.bounded(6)));
+        if (random.bounded(2)) made.lastAccessDate = made.dateAdded + random.bounded(200) * 1.0;
+        items.push_back(made);
+    }
+    for (int column = 0; column < 7; ++column)
+        for (bool ascending : {false, true}) {
+            Filter filter;
+            filter.sortColumn = DownloadSortColumn(column);
+            filter.sortAscending = ascending;
+            const auto indices = filterAndSortIndices(items, {}, filter, now);
+            const auto byIndex = groupedSectionIndices(items, indices, filter.sortColumn, ascending);
+            const auto byItem = groupedSections(filterAndSort(items, {}, filter, now), filter.sortColumn, ascending);
+            ASSERT_EQ(byIndex.size(), byItem.size());
+            for (std::size_t section = 0; section < byItem.size(); ++section) {
+                EXPECT_EQ(byIndex[section].id, byItem[section].id);
+                ASSERT_EQ(byIndex[section].indices.size(), byItem[section].items.size());
+                for (std::size_t row = 0; row < byItem[section].items.size(); ++row)
+                    EXPECT_EQ(items[byIndex[section].indices[row]].id, byItem[section].items[row].id);
+            }
+        }
+}
+
+} // namespace

@@ -1,0 +1,448 @@
+// The stale cleaner's model with fakes for the scans, the file operations,
+// the ignored-downloads store and the clock: generation-checked scans, the
+// active-tab rule, pruning, the trash and undo message tables, keep, the
+// session exclusion of screenshots, busy guards and the key table; then a
+// real trash and undo round trip under a temporary XDG_DATA_HOME.
+#include "workflows/StaleCleanerModel.h"
+
+#include "cleanup/FileIdentity.h"
+#include "cleanup/IgnoredDownloadsStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+namespace {
+
+constexpr double now = 1'800'000'000;
+constexpr double day = 86'400;
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 20000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+StaleDownloadItem download(const QString& name, std::int64_t size = 1000, int score = 5) {
+    StaleDownloadItem item;
+    item.id = QUuid::createUuid();
+    item.name = name;
+    item.url = QStringLiteral("/home/u/Downloads/") + name;
+    item.size = size;
+    item.cleanupScore = score;
+    item.dateAdded = now - 40 * day;
+    return item;
+}
+
+StaleScreenshotItem screenshot(std::int64_t id, const QString& name, double age = 30 * day) {
+    StaleScreenshotItem item;
+    item.id = id;
+    item.path = QStringLiteral("/home/u/Pictures/Screenshots/") + name;
+    item.size = 100 * id;
+    item.modified = now - age;
+    item.safetyVerified = true;
+    return item;
+}
+
+struct Rig {
+    QTemporaryDir storeDir;
+    std::unique_ptr<IgnoredDownloadsStore> store;
+    std::vector<StaleCleanerModel::ScreenshotReply> screenshotReplies;
+    std::vector<double> screenshotCutoffs;
+    std::mutex lock;
+    DownloadScanReport report;
+    int downloadScans = 0;
+    std::function<CleanupFileOperations::TrashResult(const std::vector<CleanupCandidate>&)> trash;
+    std::function<CleanupFileOperations::RestoreResult(const std::vector<CleanupRecord>&)> restore;
+    std::vector<std::pair<QString, std::optional<ToastStyle>>> toasts;
+    QStringList opened, revealed, looked;
+    std::unique_ptr<StaleCleanerModel> model;
+
+    explicit Rig(StaleCleanerTab tab = StaleCleanerTab::downloads) {
+        store = std::make_unique<IgnoredDownloadsStore>(storeDir.path());
+        StaleCleanerModel::Environment env;
+        env.scanScreenshots = [this](double cutoff, StaleCleanerModel::ScreenshotReply reply) {
+            screenshotCutoffs.push_back(cutoff);
+            screenshotReplies.push_back(std::move(reply));
+        };
+        env.scanDownloads = [this](const DownloadScanMode&, double, const std::atomic<bool>*) {
+            std::lock_guard guard(lock);
+            ++downloadScans;
+            return report;
+        };
+        env.trash = [this](const std::vector<CleanupCandidate>& candidates) { return trash(candidates); };
+        env.restore = [this](const std::vector<CleanupRecord>& records) { return restore(records); };
+        env.ignoredStore = store.get();
+        env.now = [] { return now; };
+        env.toast = [this](const QString& message, const QString&, std::optional<ToastStyle> style) {
+            toasts.emplace_back(message, style);
+        };
+        env.open = [this](const QString& path) { opened << path; };
+        env.reveal = [this](const QString& path) { revealed << path; };
+        env.quickLookToggle = [this](const QString& path) { looked << path; };
+        trash = [](const std::vector<CleanupCandidate>& candidates) {
+            CleanupFileOperations::TrashResult result;
+            for (const auto& candidate : candidates)
+                result.records.push_back({QUuid::createUuid(), candidate.url, QStringLiteral("/trash/") + candidate.url,
+                                          QFileInfo(candidate.url).fileName(), 1});
+            return result;
+        };
+        restore = [](const std::vector<CleanupRecord>& records) {
+            return CleanupFileOperations::RestoreResult{int(records.size()), {}};
+        };
+        model = std::make_unique<StaleCleanerModel>(std::move(env), tab);
+    }
+    void scanDownloadsNow(std::vector<StaleDownloadItem> items, int total = -1) {
+        {
+            std::lock_guard guard(lock);
+            report.candidates = std::move(items);
+            report.totalDirectoryFilesCount = total < 0 ? int(report.candidates.size()) : total;
+        }
+        model->rescanCurrentTab(true);
+        ASSERT_TRUE(waitFor([this] { return !model->isLoading(); }));
+    }
+    bool waitIdle() { return waitFor([this] { return !model->isOperating(); }); }
+    QStringList visibleNames() const {
+        QStringList names;
+        for (const auto& item : model->filteredDownloads()) names << item.name;
+        return names;
+    }
+    StaleCleanerModel::KeyPress key(int code, Qt::KeyboardModifiers modifiers = {}, bool repeat = false,
+                                    QString text = {}) {
+        return {code, text, modifiers, repeat};
+    }
+};
+
+TEST(StaleCleanerModelTest, ScreenshotScansAreGenerationChecked) {
+    Rig rig(StaleCleanerTab::screenshots);
+    rig.model->appeared();
+    ASSERT_EQ(rig.screenshotReplies.size(), 1u);
+    EXPECT_TRUE(rig.model->isLoading());
+    EXPECT_EQ(rig.screenshotCutoffs[0], now - 7 * day);
+    rig.model->rescanCurrentTab(true);
+    ASSERT_EQ(rig.screenshotReplies.size(), 2u);
+    // The newer scan answers first; the older one's late answer is dropped.
+    rig.screenshotReplies[1](std::vector<StaleScreenshotItem>{screenshot(1, "a.png"), screenshot(2, "b.png")});
+    EXPECT_FALSE(rig.model->isLoading());
+    rig.screenshotReplies[0](std::vector<StaleScreenshotItem>{screenshot(9, "late.png")});
+    ASSERT_EQ(rig.model->screenshots().size(), 2u);
+    EXPECT_EQ(rig.model->focusedScreenshotID(), std::optional<std::int64_t>(1));
+    // A failure shows the message; a quiet rescan leaves isLoading alone.
+    rig.model->rescanCurrentTab(false);
+    EXPECT_FALSE(rig.model->isLoading());
+    rig.screenshotReplies.back()(std::nullopt);
+    EXPECT_EQ(rig.model->scanError(), std::optional<QString>(
+                                          QStringLiteral("The screenshot index is unavailable. Check Sources and try again.")));
+    EXPECT_EQ(rig.model->screenshots().size(), 2u);  // a failed scan keeps the lists
+}
+
+TEST(StaleCleanerModelTest, HorizonOfTheOtherTabDoesNotRescanAndFiltersCount) {
+    Rig rig(StaleCleanerTab::downloads);
+    rig.scanDownloadsNow({download("a.zip")});
+    const std::size_t replies = rig.screenshotReplies.size();
+    const int scans = rig.downloadScans;
+    rig.model->setScreenshotHorizon(ScreenshotAgeHorizon::all);
+    EXPECT_EQ(rig.screenshotReplies.size(), replies);
+    EXPECT_EQ(rig.downloadScans, scans);
+    EXPECT_EQ(rig.model->activeFilterCount(), 0);
+    rig.model->setSelectedDownloadCategory(DownloadStaleCategory::archive);
+    rig.model->setSearchQuery(QStringLiteral("  "));
+    EXPECT_EQ(rig.model->activeFilterCount(), 1);
+    // Coming to the screenshots tab scans with the new horizon, and that tab counts it.
+    rig.model->setWindowTab(StaleCleanerTab::screenshots);
+    ASSERT_EQ(rig.screenshotReplies.size(), replies + 1);
+    EXPECT_EQ(rig.screenshotCutoffs.back(), distantFuture);
+    EXPECT_EQ(rig.model->activeFilterCount(), 1);
+}
+
+TEST(StaleCleanerModelTest, NarrowingFiltersPrunesSelectionFocusAndAnchor) {
+    Rig rig;
+    auto a = download("a.pdf"), b = download("b.zip"), c = download("c.zip");
+    a.category = DownloadStaleCategory::document;
+    b.category = c.category = DownloadStaleCategory::archive;
+    rig.scanDownloadsNow({a, b, c});
+    rig.model->handleDownloadRowClick(a, Qt::ControlModifier);
+    rig.model->handleDownloadRowClick(b, Qt::ControlModifier);
+    EXPECT_EQ(rig.model->selectedDownloadIDs().size(), 2);
+    rig.model->handleDownloadRowClick(a, {});
+    rig.model->setSelectedDownloadCategory(DownloadStaleCategory::archive);
+    EXPECT_EQ(rig.model->selectedDownloadIDs(), QSet<QUuid>{b.id});
+    EXPECT_FALSE(rig.model->selectionAnchorDownloadID().has_value());
+    ASSERT_TRUE(rig.model->focusedDownloadID().has_value());
+    EXPECT_NE(*rig.model->focusedDownloadID(), a.id);
+    rig.model->setSelectedDownloadCategory(std::nullopt);
+    EXPECT_EQ(rig.model->selectedDownloadIDs(), QSet<QUuid>{b.id});  // widening restores nothing
+}
+
+TEST(StaleCleanerModelTest, ClicksRangesAndHeaderOrder) {
+    Rig rig;
+    std::vector<StaleDownloadItem> items;
+    for (int index = 0; index < 5; ++index) items.push_back(download(QStringLiteral("f%1").arg(index), 1000, 9 - index));
+    rig.scanDownloadsNow(items);
+    // The scan focused the first row: Shift without an anchor starts there
+    // and anchors the clicked row; the next range adds to the selection.
+    rig.model->handleDownloadRowClick(items[1], Qt::ShiftModifier);
+    EXPECT_EQ(rig.model->selectedDownloadIDs().size(), 2);
+    EXPECT_EQ(rig.model->selectionAnchorDownloadID(), std::optional<QUuid>(items[1].id));
+    rig.model->handleDownloadRowClick(items[3], Qt::ShiftModifier);
+    EXPECT_EQ(rig.model->selectedDownloadIDs().size(), 4);
+    rig.model->handleDownloadRowClick(items[4], {});  // a plain click selects nothing
+    EXPECT_EQ(rig.model->selectedDownloadIDs().size(), 4);
+    rig.model->handleDownloadRowClick(items[0], Qt::ControlModifier);  // Ctrl unticks and moves the anchor
+    EXPECT_EQ(rig.model->selectedDownloadIDs().size(), 3);
+    EXPECT_EQ(rig.model->selectionAnchorDownloadID(), std::optional<QUuid>(items[0].id));
+    rig.model->clickSortHeader(DownloadSortColumn::size);
+    EXPECT_FALSE(rig.model->sortAscending());
+    rig.model->clickSortHeader(DownloadSortColumn::size);
+    EXPECT_TRUE(rig.model->sortAscending());
+    rig.model->clickSortHeader(DownloadSortColumn::dateAdded);
+    EXPECT_TRUE(rig.model->sortAscending());
+    rig.model->clickSortHeader(DownloadSortColumn::name);
+    EXPECT_TRUE(rig.model->sortAscending());
+    EXPECT_EQ(rig.visibleNames(), (QStringList{"f0", "f1", "f2", "f3", "f4"}));
+}
+
+TEST(StaleCleanerModelTest, TrashMessagesUndoAndRetry) {
+    struct Case {
+        int files;
+        int failing;
+        QString message;
+        std::optional<ToastStyle> style;
+    };
+    const std::vector<Case> cases{
+        {1, 0, "Moved 1 file to Trash", ToastStyle::success},
+        {3, 1, "Moved 2 files to Trash; 1 protected, modified, or unavailable file kept", ToastStyle::warning},
+        {3, 3, "Moved 0 files to Trash; 3 protected, modified, or unavailable files kept", ToastStyle::warning},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.message.toStdString());
+        Rig rig;
+        std::vector<StaleDownloadItem> items;
+        for (int index = 0; index < test.files; ++index) items.push_back(download(QStringLiteral("d%1").arg(index)));
+        rig.scanDownloadsNow(items, 10);
+        const int failing = test.failing;
+        rig.trash = [failing](const std::vector<CleanupCandidate>& candidates) {
+            CleanupFileOperations::TrashResult result;
+            for (std::size_t index = 0; index < candidates.size(); ++index) {
+                if (int(index) < failing) {
+                    ++result.failed;
+                    continue;
+                }
+                result.records.push_back({QUuid::createUuid(), candidates[index].url, "/t", "n", 1});
+            }
+            return result;
+        };
+        rig.model->selectAllVisible();
+        rig.model->trashSelectedOrFocused();
+        ASSERT_TRUE(rig.model->pendingTrashReview().has_value());
+        rig.model->confirmTrashReview({}, rig.model->pendingTrashReview()->items);
+        ASSERT_TRUE(rig.waitIdle());
+        ASSERT_FALSE(rig.toasts.empty());
+        EXPECT_EQ(rig.toasts.back().first, test.message);
+        EXPECT_EQ(rig.toasts.back().second, test.style);
+        const int moved = test.files - test.failing;
+        EXPECT_EQ(int(rig.model->downloads().size()), test.failing);
+        EXPECT_EQ(rig.model->totalDirectoryDownloadsCount(), 10 - moved);
+        EXPECT_EQ(rig.model->undoStack().size(), moved > 0 ? 1u : 0u);
+    }
+    // Undo where one of three files stays in the Trash: a retry record
+    // with the restored record's timestamp takes its place.
+    Rig rig;
+    rig.scanDownloadsNow({download("a"), download("b"), download("c")});
+    rig.model->selectAllVisible();
+    rig.model->trashSelectedOrFocused();
+    rig.model->confirmTrashReview({}, rig.model->pendingTrashReview()->items);
+    ASSERT_TRUE(rig.waitIdle());
+    const double stamp = rig.model->undoStack().back().timestamp;
+    rig.restore = [](const std::vector<CleanupRecord>& records) {
+        return CleanupFileOperations::RestoreResult{int(records.size()) - 1, {records.back()}};
+    };
+    rig.model->undoLastAction();
+    ASSERT_TRUE(rig.waitIdle());
+    EXPECT_EQ(rig.toasts.back().first, QStringLiteral("Restored 2 files; 1 could not be restored. Undo to retry."));
+    ASSERT_EQ(rig.model->undoStack().size(), 1u);
+    EXPECT_EQ(rig.model->undoStack().back().description, QStringLiteral("Retry restore"));
+    EXPECT_EQ(rig.model->undoStack().back().records.size(), 1u);
+    EXPECT_EQ(rig.model->undoStack().back().timestamp, stamp);
+    ASSERT_TRUE(waitFor([&] { return rig.model->downloads().size() == 3; }));  // the quiet rescan
+}
+
+TEST(StaleCleanerModelTest, BusyGuardsAndReviewRequests) {
+    Rig rig;
+    rig.scanDownloadsNow({download("a")});
+    std::mutex gate;
+    gate.lock();
+    rig.trash = [&gate](const std::vector<CleanupCandidate>& candidates) {
+        std::lock_guard wait(gate);
+        return CleanupFileOperations::TrashResult{{{QUuid::createUuid(), candidates[0].url, "/t", "a", 1}}, 0};
+    };
+    rig.model->trashCandidates({StaleCleanerModel::candidateFor(rig.model->downloads()[0])});
+    EXPECT_TRUE(rig.model->isOperating());
+    rig.model->requestTrashReview({rig.model->downloads()[0]});
+    EXPECT_FALSE(rig.model->pendingTrashReview().has_value());
+    rig.model->undoLastAction();  // nothing to undo yet, and busy
+    // Keeping still works while a trash runs.
+    auto other = download("b");
+    rig.model->keepDownloads({other});
+    EXPECT_EQ(rig.toasts.back().first, QStringLiteral("Kept \"b\" · excluded from future suggestions"));
+    gate.unlock();
+    ASSERT_TRUE(rig.waitIdle());
+    EXPECT_EQ(rig.model->undoStack().size(), 1u);
+}
+
+TEST(StaleCleanerModelTest, KeepRemovesDuplicatesAndLeavesTheFolderCount) {
+    Rig rig;
+    auto a = download("a"), b = download("b"), c = download("c");
+    rig.scanDownloadsNow({a, b, c}, 7);
+    rig.model->handleDownloadRowClick(b, {});
+    rig.model->keepDownloads({b});
+    rig.model->keepDownloads({b});
+    EXPECT_EQ(rig.model->ignoredDownloads().size(), 1u);
+    EXPECT_EQ(rig.model->totalDirectoryDownloadsCount(), 7);
+    EXPECT_EQ(rig.model->focusedDownloadID(), std::optional<QUuid>(c.id));
+    rig.model->keepDownloads({a, c});
+    EXPECT_EQ(rig.toasts.back().first, QStringLiteral("Kept 2 files · excluded from future suggestions"));
+    EXPECT_TRUE(rig.store->isIgnored(a.url));
+    EXPECT_FALSE(rig.model->focusedDownloadID().has_value());
+}
+
+TEST(StaleCleanerModelTest, ExcludedScreenshotStaysOutForTheSession) {
+    Rig rig(StaleCleanerTab::screenshots);
+    rig.model->appeared();
+    const std::vector<StaleScreenshotItem> list{screenshot(1, "a.png"), screenshot(2, "b.png")};
+    rig.screenshotReplies.back()(list);
+    rig.model->whitelistScreenshot(list[0]);
+    EXPECT_EQ(rig.toasts.back().first, QStringLiteral("Excluded \"a.png\" from cleanups"));
+    EXPECT_EQ(rig.model->focusedScreenshotID(), std::optional<std::int64_t>(2));
+    rig.model->rescanCurrentTab(true);
+    rig.screenshotReplies.back()(list);
+    ASSERT_EQ(rig.model->screenshots().size(), 1u);
+    EXPECT_EQ(rig.model->screenshots()[0].id, 2);
+}
+
+TEST(StaleCleanerModelTest, KeyTable) {
+    Rig rig;
+    auto a = download("a"), b = download("b", 1000, 4);
+    rig.scanDownloadsNow({a, b});
+    auto& model = *rig.model;
+    // X, K and Return: no modifiers, no auto-repeat.
+    EXPECT_FALSE(model.handleKey(rig.key(Qt::Key_K, Qt::ControlModifier)));
+    EXPECT_FALSE(model.handleKey(rig.key(Qt::Key_K, {}, true)));
+    EXPECT_FALSE(model.handleKey(rig.key(Qt::Key_X, Qt::ControlModifier)));
+    EXPECT_TRUE(model.handleKey(rig.key(Qt::Key_X)));
+    EXPECT_EQ(model.selectedDownloadIDs(), QSet<QUuid>{a.id});  // the first visible counts as focused
+    EXPECT_EQ(model.selectionAnchorDownloadID(), std::optional<QUuid>(a.id));
+    EXPECT_TRUE(model.handleKey(rig.key(Qt::Key_Return)));
+    EXPECT_EQ(rig.opened, QStringList{a.url});
+    EXPECT_TRUE(model.handleKey(rig.key(Qt::Key_Return, Qt::ControlModifier)));
+    EXPECT_EQ(rig.revealed, QStringList{a.url});
+    EXPECT_TRUE(model.handleKey(rig.key(Qt::Key_Space)));
+    EXPECT_TRUE(model.handleKey(rig.key(Qt::Key_Y, Qt::ControlModifier)));
+    EXPECT_EQ(rig.looked.size(), 2);
+    // Arrows repeat and clamp.
+    EXPECT_TRUE(model.handleKey(rig.key(Qt::Key_Down, {}, true)));
+    EXPECT_TRUE(model.handleKey(rig.key(Qt::Key_Down, {}, true)));
+    EXPECT_EQ(model.focusedDownloadID(), std::optional<QUuid>(b.id));
+    EXPECT_TRUE(model.handleKey(rig.key(Qt::Key_I, Qt::ControlModifier)));
+    EXPECT_FALSE(model.showsInspector());
+    EXPECT_TRUE(model.handleKey(rig.key(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier)));
+    EXPECT_TRUE(model.showsInspector());
+    // The popover blocks Delete, Ctrl+A and the single keys, not the arrows or Escape.
+    model.setShowingFilterPopover(true);
+    EXPECT_FALSE(model.handleKey(rig.key(Qt::Key_Backspace)));
+    EXPECT_FALSE(model.handleKey(rig.key(Qt::Key_A, Qt::ControlModifier)));
+    EXPECT_FALSE(model.handleKey(rig.key(Qt::Key_X)));
+    EXPECT_TRUE(model.handleKey(rig.key(Qt::Key_Up)));
+    model.setShowingFilterPopover(false);
+    // Escape deselects first, then leaves.
+    int closes = 0;
+    model.onClose = [&closes] { ++closes; };
+    EXPECT_TRUE(model.handleKey(rig.key(Qt::Key_Escape)));
+    EXPECT_TRUE(model.selectedDownloadIDs().isEmpty());
+    EXPECT_EQ(closes, 0);
+    EXPECT_TRUE(model.handleKey(rig.key(Qt::Key_Escape)));
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(model.handleKey(rig.key(Qt::Key_BracketLeft, Qt::ControlModifier)));
+    EXPECT_EQ(closes, 2);
+    // K keeps the focused download once; Delete sends the focused one to review.
+    EXPECT_TRUE(model.handleKey(rig.key(Qt::Key_K)));
+    EXPECT_EQ(model.downloads().size(), 1u);
+    EXPECT_TRUE(model.handleKey(rig.key(Qt::Key_Delete)));
+    ASSERT_TRUE(model.pendingTrashReview().has_value());
+    // While the review is pending the keys go to the sheet.
+    EXPECT_FALSE(model.handleKey(rig.key(Qt::Key_Down)));
+    EXPECT_FALSE(model.handleKey(rig.key(Qt::Key_Escape)));
+}
+
+TEST(StaleCleanerModelTest, DeleteOnScreenshotsNeedsAChosenFocus) {
+    Rig rig(StaleCleanerTab::screenshots);
+    rig.model->appeared();
+    rig.screenshotReplies.back()(std::vector<StaleScreenshotItem>{screenshot(1, "a.png"), screenshot(2, "b.png")});
+    int trashes = 0;
+    rig.trash = [&trashes](const std::vector<CleanupCandidate>& candidates) {
+        ++trashes;
+        return CleanupFileOperations::TrashResult{{{QUuid::createUuid(), candidates[0].url, "/t", "x", 1}}, 0};
+    };
+    EXPECT_TRUE(rig.model->handleKey({Qt::Key_Backspace, {}, {}, false}));
+    EXPECT_FALSE(rig.model->isOperating());
+    EXPECT_EQ(trashes, 0);
+    EXPECT_TRUE(rig.model->handleKey({Qt::Key_Down, {}, {}, false}));
+    EXPECT_TRUE(rig.model->handleKey({Qt::Key_Backspace, {}, {}, false}));
+    ASSERT_TRUE(rig.waitIdle());
+    EXPECT_EQ(trashes, 1);
+    ASSERT_EQ(rig.model->screenshots().size(), 1u);
+    EXPECT_EQ(rig.model->screenshots()[0].id, 1);
+}
+
+TEST(StaleCleanerModelTest, RealTrashAndUndoRoundTrip) {
+    QTemporaryDir root;
+    const QByteArray previous = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_HOME", (root.path() + "/data").toUtf8());
+    QDir().mkpath(root.path() + "/Downloads");
+    std::vector<StaleDownloadItem> items;
+    for (const QString& name : {QStringLiteral("old.deb"), QStringLiteral("report (1).pdf")}) {
+        const QString path = root.path() + "/Downloads/" + name;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("content of " + name.toUtf8());
+        file.close();
+        StaleDownloadItem item = download(name, QFileInfo(path).size());
+        item.url = path;
+        item.fileIdentity = FileIdentity::of(path);
+        item.modificationDate = double(QFileInfo(path).lastModified().toMSecsSinceEpoch()) / 1000.0;
+        items.push_back(item);
+    }
+    Rig rig;
+    rig.trash = [](const std::vector<CleanupCandidate>& candidates) { return CleanupFileOperations::trash(candidates); };
+    rig.restore = [](const std::vector<CleanupRecord>& records) { return CleanupFileOperations::restore(records); };
+    rig.scanDownloadsNow(items);
+    rig.model->selectAllVisible();
+    rig.model->trashSelectedItems();
+    ASSERT_TRUE(rig.model->pendingTrashReview().has_value());
+    rig.model->confirmTrashReview({}, rig.model->pendingTrashReview()->items);
+    ASSERT_TRUE(rig.waitIdle());
+    EXPECT_EQ(rig.toasts.back().first, QStringLiteral("Moved 2 files to Trash"));
+    EXPECT_FALSE(QFile::exists(items[0].url));
+    EXPECT_TRUE(QFile::exists(root.path() + "/data/Trash/files/old.deb"));
+    rig.model->undoLastAction();
+    ASSERT_TRUE(rig.waitIdle());
+    EXPECT_EQ(rig.toasts.back().first, QStringLiteral("Restored 2 files"));
+    EXPECT_TRUE(QFile::exists(items[0].url));
+    EXPECT_TRUE(QFile::exists(items[1].url));
+    EXPECT_TRUE(QDir(root.path() + "/data/Trash/info").entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(rig.model->undoStack().empty());
+    if (previous.isEmpty()) qunsetenv("XDG_DATA_HOME");
+    else qputenv("XDG_DATA_HOME", previous);
+}
+
+} // namespace
