@@ -67,6 +67,29 @@ void BM_FilterSortSectionIndices(benchmark::State& state) {
 }
 BENCHMARK(BM_FilterSortSectionIndices)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
 
+// The same with the name places the model makes once per scan.
+void BM_FilterSortSectionIndicesRanked(benchmark::State& state) {
+    const auto column = DownloadSortColumn(state.range(0));
+    ForgottenDownloadsEngine::Filter filter;
+    filter.sortColumn = column;
+    static const std::vector<std::uint32_t> ranks = ForgottenDownloadsEngine::nameRanks(items());
+    for (auto _ : state) {
+        auto visible = ForgottenDownloadsEngine::filterAndSortIndices(items(), {}, filter, now, &ranks);
+        auto sections = ForgottenDownloadsEngine::groupedSectionIndices(items(), visible, column, false);
+        benchmark::DoNotOptimize(sections);
+    }
+    state.SetLabel(StaleCleaner::toText(column).toStdString());
+    state.counters["per_item_ns"] =
+        benchmark::Counter(double(count) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_FilterSortSectionIndicesRanked)->DenseRange(0, 6)->Unit(benchmark::kMillisecond);
+
+// The once-per-scan cost of the name places (on the scan's worker).
+void BM_NameRanks(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(ForgottenDownloadsEngine::nameRanks(items()));
+}
+BENCHMARK(BM_NameRanks)->Unit(benchmark::kMillisecond);
+
 // The floor: a stable sort of as many plain keys.
 void BM_StableSortFloor(benchmark::State& state) {
     std::vector<std::int64_t> keys;

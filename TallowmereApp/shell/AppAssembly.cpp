@@ -88,6 +88,13 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     m_studioLink->setDuplicateItems(DuplicateScanStore::engineSource(m_engine->engine()));
     DuplicateScanScheduler::shared().setEngine(DuplicateScanStore::engineSource(m_engine->engine()), [] { return true; });
     DuplicateScanScheduler::shared().configureScheduler();
+    // The stale cleaner's screenshot tab asks the engine's maintenance queue.
+    m_studioLink->setStaleScreenshots([engine = &m_engine->engine()](double cutoff, auto reply) {
+        engine->staleScreenshots(cutoff, [reply = std::move(reply)](auto result) {
+            if (auto* list = std::get_if<std::vector<StaleScreenshotItem>>(&result)) reply(std::move(*list));
+            else reply(std::nullopt);
+        });
+    });
     // The settings page's one model over the running controller and engine.
     m_settingsBackend = std::make_unique<AppSettingsBackend>(*m_app);
     m_settingsBackend->setRootSummaries([engine = &m_engine->engine()](bool code, auto reply) {

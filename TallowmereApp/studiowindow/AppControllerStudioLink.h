@@ -60,6 +60,8 @@ public:
     // The engine's duplicate candidates (the assembly hands them in).
     void setDuplicateItems(DuplicateScanStore::ItemSource source) { m_duplicateItems = std::move(source); }
     DuplicateScanStore::ItemSource duplicateItems() override { return m_duplicateItems; }
+    void setStaleScreenshots(StaleScreenshotScan scan) { m_staleScreenshots = std::move(scan); }
+    StaleScreenshotScan staleScreenshots() override { return m_staleScreenshots; }
 
     // Whether the picture memory is let go after the window closed
     // (counted, for the tests).
@@ -71,4 +73,5 @@ private:
     int m_released = 0;
     RootSummaries m_rootSummaries;
     DuplicateScanStore::ItemSource m_duplicateItems;
+    StaleScreenshotScan m_staleScreenshots;
 };

@@ -127,4 +127,11 @@ public:
     // Where the duplicate cleaner's scans read the index's files; none until
     // the application wires the engine in (the cleaner then cannot scan).
     virtual DuplicateScanStore::ItemSource duplicateItems() { return {}; }
+
+    // The index's old screenshots older than a date, answered on the main
+    // thread (none for a failed scan); null until the application wires the
+    // engine in (the cleaner's screenshot tab then shows its error).
+    using StaleScreenshotScan =
+        std::function<void(double cutoff, std::function<void(std::optional<std::vector<StaleScreenshotItem>>)> reply)>;
+    virtual StaleScreenshotScan staleScreenshots() { return {}; }
 };

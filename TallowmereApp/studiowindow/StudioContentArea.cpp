@@ -10,6 +10,12 @@
 #include "studiowindow/StudioWindowContext.h"
 #include "studiowindow/StudioWorkflowPlaceholder.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
+#include "workflows/StaleCleanerView.h"
+#include "previews/QuickLookCoordinator.h"
+#include "panel/FileManagerReveal.h"
+#include "Platform/UserDefaults.h"
+#include <QDesktopServices>
+#include <QUrl>
 #include "workflows/vault/SecretVaultPage.h"
 #include "workflows/origins/OriginsPage.h"
 #include "origins/OriginsStore.h"
@@ -123,6 +129,31 @@ QWidget* StudioContentArea::makePage(const StudioNavSection& section)
             connect(&shield, signal, cleaner, [cleaner] { cleaner->model().privacyChanged(); });
         return cleaner;
     }
+    // The stale downloads and screenshots cleaner, over the window's one model.
+    if (section.kind() == StudioNavSection::Kind::staleAssets) {
+        const StaleCleanerTab tab = section.staleTab().value_or(StaleCleanerTab::downloads);
+        if (!m_staleCleaner) {
+            StaleCleanerModel::Environment environment;
+            environment.scanScreenshots = m_context.app.staleScreenshots();
+            environment.open = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+            environment.reveal = [](const QString& path) { FileManagerReveal::show({path}); };
+            environment.quickLookToggle = [](const QString& path) { QuickLookCoordinator::shared().toggle(path, std::nullopt); };
+            environment.quickLookShow = [](const QString& path) {
+                QuickLookCoordinator& quickLook = QuickLookCoordinator::shared();
+                quickLook.setCurrent(path, std::nullopt);
+                quickLook.showPanel(std::nullopt);
+            };
+            environment.quickLookUpdateIfVisible = [](const QString& path) {
+                QuickLookCoordinator::shared().updateIfVisible(path, std::nullopt);
+            };
+            environment.quickLookVisible = [] { return QuickLookCoordinator::shared().isVisible(); };
+            environment.quickLookClose = [] { QuickLookCoordinator::shared().closePanel(); };
+            m_staleCleaner = std::make_shared<StaleCleanerModel>(std::move(environment), tab);
+        }
+        m_staleCleaner->setWindowTab(tab);
+        return new StaleCleanerView(m_staleCleaner, &m_context.search, UserDefaults::standard(), m_callbacks,
+                                    m_context.search.showsSidebar(), m_context.search.isFullScreen(), this);
+    }
     // The full pages of the other tools come with their own subsystems; until
     // then each section shows the plain page that says so.
     return new StudioWorkflowPlaceholder(section, m_callbacks, m_context.search.showsSidebar(),
@@ -131,6 +162,10 @@ QWidget* StudioContentArea::makePage(const StudioNavSection& section)
 
 void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& section)
 {
+    if (qobject_cast<StaleCleanerView*>(page) && m_staleCleaner) {
+        m_staleCleaner->setWindowTab(section.staleTab());
+        return;
+    }
     if (auto* settings = qobject_cast<SettingsPageView*>(page)) {
         if (const auto tab = section.settingsTab()) settings->setTab(*tab);
         return;
@@ -141,16 +176,11 @@ void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& secti
     // The folders settings show the chosen folders and Add Folders (or the
     // recovery hub) until the settings page exists.
     const bool folders = section.settingsTab() == SettingsTab::folders;
-    // The Forgotten Downloads tab shows the downloads folder with the inline
-    // preview of the chosen file until the cleaner exists.
-    const bool downloads = section.kind() == StudioNavSection::Kind::staleAssets &&
-                           section.staleTab() == StaleCleanerTab::downloads;
     // The private collection shows its own page under the top bar.
     const bool vault = section.kind() == StudioNavSection::Kind::secretVault;
     // So does the origins screen, which hears every change of the section's source.
     const bool origins = section.kind() == StudioNavSection::Kind::sources;
     const QString bodyKind = folders     ? QStringLiteral("folders")
-                             : downloads ? QStringLiteral("downloads")
                              : vault     ? QStringLiteral("vault")
                              : origins   ? QStringLiteral("origins")
                                          : QString();
@@ -160,7 +190,6 @@ void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& secti
     }
     QWidget* body = nullptr;
     if (folders) body = m_context.app.makeFoldersPage(placeholder);
-    else if (downloads) body = m_context.app.makeDownloadPreviewPage(placeholder);
     else if (vault) body = new SecretVaultPage(nullptr, nullptr, placeholder);
     else if (origins) {
         AppModel& model = m_context.model;

@@ -12,9 +12,11 @@
 #include "studiowindow/StudioPageCallbacks.h"
 
 #include <QPointer>
+#include <memory>
 #include <QWidget>
 #include <optional>
 
+class StaleCleanerModel;
 class StudioCentreView;
 struct StudioWindowContext;
 
@@ -27,6 +29,9 @@ public:
     QWidget* currentPage() const;
     // The browsing view, once a browsing section has been shown.
     StudioCentreView* centreView() const { return m_centre; }
+    // The stale cleaner's model, made when the cleaner is first shown and
+    // kept for the window's lifetime (its undo stack outlives the page).
+    StaleCleanerModel* staleCleanerModel() const { return m_staleCleaner.get(); }
     // The callbacks every full page is built with.
     const StudioPageCallbacks& callbacks() const { return m_callbacks; }
 
@@ -48,4 +53,5 @@ private:
     QPointer<QWidget> m_page;
     std::optional<StudioNavSection::Kind> m_pageKind;
     QString m_pageID;
+    std::shared_ptr<StaleCleanerModel> m_staleCleaner;
 };

@@ -154,11 +154,28 @@ bool keyBefore(const SortKey& a, const SortKey& b) {
 
 } // namespace
 
+std::vector<std::uint32_t> nameRanks(const std::vector<StaleDownloadItem>& items) {
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(items.size());
+    for (const StaleDownloadItem& item : items) keys.push_back(nameCollator().sortKey(item.name));
+    std::vector<std::uint32_t> order(items.size());
+    for (std::uint32_t place = 0; place < order.size(); ++place) order[place] = place;
+    std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return keys[a].compare(keys[b]) < 0; });
+    std::vector<std::uint32_t> ranks(items.size());
+    std::uint32_t rank = 0;
+    for (std::size_t place = 0; place < order.size(); ++place) {
+        if (place > 0 && keys[order[place - 1]].compare(keys[order[place]]) != 0) ++rank;
+        ranks[order[place]] = rank;
+    }
+    return ranks;
+}
+
 std::vector<std::size_t> filterAndSortIndices(const std::vector<StaleDownloadItem>& items,
                                               const std::vector<StaleDownloadItem>& ignoredItems, const Filter& filter,
-                                              double referenceDate) {
+                                              double referenceDate, const std::vector<std::uint32_t>* ranks) {
     const std::vector<StaleDownloadItem>& source = filter.showingKeptOnly ? ignoredItems : items;
     const QString query = filter.searchQuery.trimmed().toLower();
+    const bool usesRanks = ranks && !filter.showingKeptOnly && ranks->size() == items.size();
     std::vector<SortKey> keys;
     keys.reserve(source.size());
     for (std::size_t index = 0; index < source.size(); ++index) {
@@ -172,9 +189,11 @@ std::vector<std::size_t> filterAndSortIndices(const std::vector<StaleDownloadIte
             continue;
         SortKey key = sortKey(item, filter.sortColumn, filter.sortAscending);
         key.index = std::uint32_t(index);
+        if (filter.sortColumn == DownloadSortColumn::name && usesRanks)
+            key.first0 = (filter.sortAscending ? 1.0 : -1.0) * double((*ranks)[index]);
         keys.push_back(key);
     }
-    if (filter.sortColumn == DownloadSortColumn::name) {
+    if (filter.sortColumn == DownloadSortColumn::name && !usesRanks) {
         // Names compare by collation keys made once per kept item.
         std::vector<QCollatorSortKey> names;
         names.reserve(keys.size());

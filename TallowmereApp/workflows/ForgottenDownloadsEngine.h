@@ -10,6 +10,7 @@
 
 #include <QSet>
 #include <QUuid>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -34,9 +35,14 @@ std::vector<StaleDownloadItem> filterAndSort(const std::vector<StaleDownloadItem
 // The same list as places in `items` (or `ignoredItems` when showing the
 // kept ones): what the model keeps, so a change of filter or order moves
 // numbers, never items. Sorts a compact key per item.
+// `nameRanks` (one per item of `items`, from `nameRanks()`) spares the
+// name order its collation keys; ignored when showing the kept items.
 std::vector<std::size_t> filterAndSortIndices(const std::vector<StaleDownloadItem>& items,
                                               const std::vector<StaleDownloadItem>& ignoredItems, const Filter& filter,
-                                              double referenceDate);
+                                              double referenceDate, const std::vector<std::uint32_t>* nameRanks = nullptr);
+// Each item's place in the name order (case-insensitive, digits as
+// numbers); equal names share a place. Made once per scan, off the GUI thread.
+std::vector<std::uint32_t> nameRanks(const std::vector<StaleDownloadItem>& items);
 // The sections of an index list over `source`, as places in it; the
 // section records carry no items.
 struct IndexSection {

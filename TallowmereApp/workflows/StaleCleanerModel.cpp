@@ -120,7 +120,7 @@ void StaleCleanerModel::disappeared() {
     }
 }
 
-void StaleCleanerModel::setViewMode(StaleCleanerViewMode mode) {
+void StaleCleanerModel::setViewMode(StudioViewMode mode) {
     if (mode == m_viewMode) return;
     m_viewMode = mode;
     Q_EMIT changed();
@@ -224,7 +224,7 @@ void StaleCleanerModel::clickSortHeader(DownloadSortColumn column) {
         setSort(column, !m_filter.sortAscending);
         return;
     }
-    setSort(column, column == DownloadSortColumn::dateAdded || column == DownloadSortColumn::name);
+    setSort(column, !(column == DownloadSortColumn::suggested || column == DownloadSortColumn::size));
 }
 
 int StaleCleanerModel::activeFilterCount() const {
@@ -238,29 +238,20 @@ int StaleCleanerModel::activeFilterCount() const {
 }
 
 void StaleCleanerModel::resetFilters() {
-    if (activeTab() == StaleCleanerTab::screenshots) {
-        m_searchQuery.clear();
-        if (m_screenshotHorizon != ScreenshotAgeHorizon::week) {
-            m_screenshotHorizon = ScreenshotAgeHorizon::week;
-            rescanCurrentTab(true);
-            return;
-        }
-        recompute();
-        Q_EMIT changed();
-        return;
-    }
-    m_searchQuery.clear();
+    const bool rescans = activeTab() == StaleCleanerTab::screenshots ? m_screenshotHorizon != ScreenshotAgeHorizon::week
+                                                                     : m_downloadHorizon != DownloadAgeHorizon::smart;
+    m_downloadHorizon = DownloadAgeHorizon::smart;
+    m_screenshotHorizon = ScreenshotAgeHorizon::week;
+    m_screenshotSort = ScreenshotSortColumn::oldest;
     m_filter.category.reset();
     m_filter.sizeHorizon = DownloadSizeHorizon::all;
     m_filter.lastOpenedFilter = DownloadLastOpenedFilter::all;
     m_filter.flagReason.reset();
+    m_searchQuery.clear();
     recompute();
-    if (m_downloadHorizon != DownloadAgeHorizon::smart) {
-        m_downloadHorizon = DownloadAgeHorizon::smart;
-        rescanCurrentTab(true);
-        return;
-    }
-    Q_EMIT changed();
+    pruneHiddenDownloadSelections();
+    if (rescans) rescanCurrentTab(true);
+    else Q_EMIT changed();
 }
 
 // --- derived lists
@@ -277,7 +268,8 @@ void StaleCleanerModel::recompute() {
     StaleCleaner::sortScreenshots(m_filteredScreenshots, m_screenshotSort);
     ForgottenDownloadsEngine::Filter filter = m_filter;
     filter.searchQuery = m_searchQuery;
-    m_visibleDownloads = ForgottenDownloadsEngine::filterAndSortIndices(m_downloads, m_ignored, filter, m_referenceDate);
+    m_visibleDownloads =
+        ForgottenDownloadsEngine::filterAndSortIndices(m_downloads, m_ignored, filter, m_referenceDate, &m_nameRanks);
     m_sections = ForgottenDownloadsEngine::groupedSectionIndices(m_downloads, m_visibleDownloads, m_filter.sortColumn,
                                                                  m_filter.sortAscending);
 }
@@ -362,12 +354,18 @@ void StaleCleanerModel::rescanCurrentTab(bool showLoading) {
         });
         return;
     }
-    using Outcome = std::variant<DownloadScanReport, QString>;
+    struct Scanned {
+        DownloadScanReport report;
+        std::vector<std::uint32_t> ranks;
+    };
+    using Outcome = std::variant<Scanned, QString>;
     auto scan = m_env.scanDownloads;
     offGuiThread<Outcome>(
         [scan, mode, moment, cancelled]() -> Outcome {
             try {
-                return scan(mode, moment, cancelled.get());
+                Scanned scanned{scan(mode, moment, cancelled.get()), {}};
+                scanned.ranks = ForgottenDownloadsEngine::nameRanks(scanned.report.candidates);
+                return scanned;
             } catch (const TallowmereError& error) {
                 return error.message();
             } catch (const std::exception& error) {
@@ -379,8 +377,10 @@ void StaleCleanerModel::rescanCurrentTab(bool showLoading) {
             if (auto* message = std::get_if<QString>(&outcome)) {
                 m_scanError = *message;
             } else {
-                auto& report = std::get<DownloadScanReport>(outcome);
+                auto& scanned = std::get<Scanned>(outcome);
+                auto& report = scanned.report;
                 m_downloads = std::move(report.candidates);
+                m_nameRanks = std::move(scanned.ranks);
                 m_ignored = std::move(report.ignoredItems);
                 m_totalDirectoryCount = report.totalDirectoryFilesCount;
                 recompute();
@@ -669,7 +669,7 @@ void StaleCleanerModel::removeTrashedItems(const std::vector<CleanupRecord>& rec
     for (const StaleScreenshotItem& item : m_screenshots)
         if (paths.contains(standardized(item.path))) screenshotIDs.insert(item.id);
     if (!downloadIDs.isEmpty()) {
-        std::erase_if(m_downloads, [&](const StaleDownloadItem& item) { return downloadIDs.contains(item.id); });
+        eraseDownloads([&](const StaleDownloadItem& item) { return downloadIDs.contains(item.id); });
         m_selectedDownloads.subtract(downloadIDs);
         if (m_anchor && downloadIDs.contains(*m_anchor)) m_anchor.reset();
         m_totalDirectoryCount = std::max(0, m_totalDirectoryCount - int(downloadIDs.size()));
@@ -689,13 +689,30 @@ void StaleCleanerModel::removeTrashedItems(const std::vector<CleanupRecord>& rec
                                                                     previousScreenshots, m_filteredScreenshots, screenshotID);
 }
 
+void StaleCleanerModel::eraseDownloads(const std::function<bool(const StaleDownloadItem&)>& gone) {
+    // The places stay in order for the items that remain.
+    const bool ranked = m_nameRanks.size() == m_downloads.size();
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < m_downloads.size(); ++index) {
+        if (gone(m_downloads[index])) continue;
+        if (kept != index) {
+            m_downloads[kept] = std::move(m_downloads[index]);
+            if (ranked) m_nameRanks[kept] = m_nameRanks[index];
+        }
+        ++kept;
+    }
+    m_downloads.resize(kept);
+    if (ranked) m_nameRanks.resize(kept);
+    else m_nameRanks.clear();
+}
+
 void StaleCleanerModel::keepDownloads(const std::vector<StaleDownloadItem>& items) {
     if (items.empty()) return;
     const std::vector<StaleDownloadItem> previous = filteredDownloads();
     ignoredStore().ignore(items);
     QSet<QUuid> ids;
     for (const StaleDownloadItem& item : items) ids.insert(item.id);
-    std::erase_if(m_downloads, [&](const StaleDownloadItem& item) { return ids.contains(item.id); });
+    eraseDownloads([&](const StaleDownloadItem& item) { return ids.contains(item.id); });
     QSet<QString> ignoredPaths;
     for (const StaleDownloadItem& item : m_ignored) ignoredPaths.insert(standardized(item.url));
     for (const StaleDownloadItem& item : items)

@@ -9,6 +9,7 @@
 // results come back to the GUI thread. GUI thread.
 #pragma once
 
+#include "components/StudioViewMode.h"
 #include "components/ToastManager.h"
 #include "workflows/ForgottenDownloadsEngine.h"
 #include "workflows/StaleCleanerVocabulary.h"
@@ -26,8 +27,6 @@
 
 class IgnoredDownloadsStore;
 
-// How a tab's items are shown; the page's own, not the window's.
-enum class StaleCleanerViewMode { grid, list, columns, gallery };
 
 class StaleCleanerModel : public QObject {
     Q_OBJECT
@@ -50,6 +49,8 @@ public:
         std::function<void(const QString& path)> open;
         std::function<void(const QString& path)> reveal;
         std::function<void(const QString& path)> quickLookToggle;
+        // Opens (or retargets) the preview window on the file.
+        std::function<void(const QString& path)> quickLookShow;
         std::function<void(const QString& path)> quickLookUpdateIfVisible;
         std::function<bool()> quickLookVisible;
         std::function<void()> quickLookClose;
@@ -77,8 +78,8 @@ public:
     void appeared();
     // The page went: cancels the running scan.
     void disappeared();
-    StaleCleanerViewMode viewMode() const { return m_viewMode; }
-    void setViewMode(StaleCleanerViewMode mode);
+    StudioViewMode viewMode() const { return m_viewMode; }
+    void setViewMode(StudioViewMode mode);
     bool showsInspector() const { return m_showsInspector; }
     void setShowsInspector(bool shows);
     bool showingFilterPopover() const { return m_showingFilterPopover; }
@@ -110,11 +111,12 @@ public:
     bool sortAscending() const { return m_filter.sortAscending; }
     void setSort(DownloadSortColumn column, bool ascending);
     // A click on a column header: the same column flips the direction; a new
-    // one starts descending, except Added and Name, which start ascending.
+    // one starts descending for Suggested and Size, ascending for the rest.
     void clickSortHeader(DownloadSortColumn column);
     int activeFilterCount() const;
     bool hasActiveFilters() const { return activeFilterCount() > 0; }
-    // Back to every default filter of the active tab (the search text too).
+    // Back to every default filter of both tabs (the search text too; the
+    // download order stays).
     void resetFilters();
 
     // --- scanned and visible lists
@@ -185,6 +187,9 @@ public:
     const std::vector<StaleAssetsUndoAction>& undoStack() const { return m_undoStack; }
     static CleanupCandidate candidateFor(const StaleDownloadItem& item);
     // The items of the downloads list, the review sheet's order of them.
+    void openPath(const QString& path) const { if (m_env.open) m_env.open(path); }
+    void revealPath(const QString& path) const { if (m_env.reveal) m_env.reveal(path); }
+    void quickLookPath(const QString& path) const { if (m_env.quickLookShow) m_env.quickLookShow(path); }
     void openFocused();
     void revealFocused();
     void quickLookFocused();
@@ -203,6 +208,8 @@ private:
     void recompute();
     void pruneHiddenDownloadSelections();
     void removeTrashedItems(const std::vector<CleanupRecord>& records);
+    // Drops downloads (and their name places) that `gone` picks.
+    void eraseDownloads(const std::function<bool(const StaleDownloadItem&)>& gone);
     void toast(const QString& message, const QString& icon, std::optional<ToastStyle> style);
     double now() const;
     bool blocked() const { return m_showingFilterPopover || m_pendingReview || m_showingIgnoredSheet; }
@@ -215,7 +222,7 @@ private:
     StaleCleanerTab m_initialTab;
     StaleCleanerTab m_localTab;
     std::optional<StaleCleanerTab> m_windowTab;
-    StaleCleanerViewMode m_viewMode = StaleCleanerViewMode::grid;
+    StudioViewMode m_viewMode = StudioViewMode::grid;
     bool m_showingFilterPopover = false;
     ScreenshotAgeHorizon m_screenshotHorizon = ScreenshotAgeHorizon::week;
     ScreenshotSortColumn m_screenshotSort = ScreenshotSortColumn::oldest;
@@ -225,6 +232,7 @@ private:
     std::vector<StaleScreenshotItem> m_screenshots;
     QSet<std::int64_t> m_selectedScreenshots;
     std::vector<StaleDownloadItem> m_downloads;
+    std::vector<std::uint32_t> m_nameRanks;  // one per download, from the scan's worker
     std::vector<StaleDownloadItem> m_ignored;
     int m_totalDirectoryCount = 0;
     QSet<QUuid> m_selectedDownloads;

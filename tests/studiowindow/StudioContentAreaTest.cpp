@@ -8,6 +8,7 @@
 #include "studiowindow/StudioCentreView.h"
 #include "studiowindow/StudioContentArea.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
+#include "workflows/StaleCleanerView.h"
 #include "studiowindow/StudioWorkflowPlaceholder.h"
 
 #include <QPointer>
@@ -66,8 +67,11 @@ TEST(StudioContentArea, EachSectionGetsItsPage)
         // The duplicate cleaner has its own page too.
         const bool duplicates = c.section == S::findDuplicates();
         EXPECT_EQ(qobject_cast<DuplicateCleanerView*>(page) != nullptr, duplicates) << c.section.pageID().toStdString();
+        // So has the stale downloads and screenshots cleaner.
+        const bool stale = c.section.kind() == S::Kind::staleAssets;
+        EXPECT_EQ(qobject_cast<StaleCleanerView*>(page) != nullptr, stale) << c.section.pageID().toStdString();
         auto* placeholder = qobject_cast<StudioWorkflowPlaceholder*>(page);
-        EXPECT_EQ(placeholder != nullptr, c.workflow && !guide && !duplicates) << c.section.pageID().toStdString();
+        EXPECT_EQ(placeholder != nullptr, c.workflow && !guide && !duplicates && !stale) << c.section.pageID().toStdString();
         if (placeholder) {
             EXPECT_EQ(StudioWorkflowPlaceholder::title(c.section), c.title);
             EXPECT_EQ(placeholder->section(), c.section);
@@ -170,30 +174,27 @@ TEST(StudioContentArea, PageCallbacksToggleTheSidebarStoreTheInnerBackAndChooseF
     EXPECT_EQ(rig.app.addedFolders, (QStringList{QStringLiteral("/data/b"), QStringLiteral("/data/a")}));
 }
 
-// The Forgotten Downloads tab shows the application's downloads page (the
-// inline preview's host) under the page's top bar; the screenshots tab and
-// other sections take it away, and coming back makes a new one.
-TEST(StudioContentArea, ForgottenDownloadsShowTheDownloadPreviewPage)
+// The cleaner's model lives with the window: its undo stack survives
+// leaving the page, and another tab is handed to the same page.
+TEST(StudioContentArea, TheStaleCleanerKeepsOneModelForTheWindow)
 {
     StudioWindowRig rig;
     StudioContentArea area(*rig.context);
-    rig.search->browse(StudioNavSection::staleAssets(StaleCleanerTab::downloads));
-    settle();
-    auto* page = qobject_cast<StudioWorkflowPlaceholder*>(area.currentPage());
-    ASSERT_NE(page, nullptr);
-    ASSERT_NE(page->body(), nullptr);
-    EXPECT_EQ(page->body()->objectName(), QStringLiteral("downloadPreviewPage"));
-    EXPECT_EQ(rig.app.downloadPagesMade, 1);
-    // The same tab again keeps the page.
-    rig.search->browse(StudioNavSection::staleAssets(StaleCleanerTab::downloads));
-    settle();
-    EXPECT_EQ(rig.app.downloadPagesMade, 1);
+    area.resize(900, 600);
     rig.search->browse(StudioNavSection::staleAssets(StaleCleanerTab::screenshots));
     settle();
-    page = qobject_cast<StudioWorkflowPlaceholder*>(area.currentPage());
+    auto* page = qobject_cast<StaleCleanerView*>(area.currentPage());
     ASSERT_NE(page, nullptr);
-    EXPECT_EQ(page->body(), nullptr);
+    StaleCleanerModel* model = area.staleCleanerModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->activeTab(), StaleCleanerTab::screenshots);
     rig.search->browse(StudioNavSection::staleAssets(StaleCleanerTab::downloads));
     settle();
-    EXPECT_EQ(rig.app.downloadPagesMade, 2);
+    EXPECT_EQ(area.currentPage(), page);
+    EXPECT_EQ(model->activeTab(), StaleCleanerTab::downloads);
+    rig.search->browse(StudioNavSection::recent());
+    settle();
+    rig.search->browse(StudioNavSection::staleAssets(StaleCleanerTab::downloads));
+    settle();
+    EXPECT_EQ(area.staleCleanerModel(), model);
 }

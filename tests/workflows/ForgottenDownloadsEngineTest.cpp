@@ -272,6 +272,9 @@ TEST(ForgottenDownloadsEngineTest, IndexSectionsMatchItemSections) {
             filter.sortColumn = DownloadSortColumn(column);
             filter.sortAscending = ascending;
             const auto indices = filterAndSortIndices(items, {}, filter, now);
+            // The name places made once per scan give the same order.
+            const auto ranks = nameRanks(items);
+            EXPECT_EQ(filterAndSortIndices(items, {}, filter, now, &ranks), indices);
             const auto byIndex = groupedSectionIndices(items, indices, filter.sortColumn, ascending);
             const auto byItem = groupedSections(filterAndSort(items, {}, filter, now), filter.sortColumn, ascending);
             ASSERT_EQ(byIndex.size(), byItem.size());
