@@ -1,0 +1,451 @@
+// The stale cleaner's page: header clicks and chevrons, the checkbox strip,
+// the header checkbox with hidden selections, the downloads empty-state
+// table, the review sheet's transitions and confirm labels, the kept-files
+// sheet, the popover and menu entries per tab and mode, the grid formula and
+// the columns preview height; and, when TALLOWMERE_SHOTS names a folder,
+// every state of the page drawn in light and dark (stale-<state>-<look>.png)
+// over a generated Downloads folder scanned by the real scanner.
+#include "support/TestSupport.h"
+
+#include "cleanup/IgnoredDownloadsStore.h"
+#include "cleanup/StaleAssetsScanner.h"
+#include "components/ApplicationAppearance.h"
+#include "components/PlatformFlags.h"
+#include "components/StudioWorkflowTopBar.h"
+#include "Platform/UserDefaults.h"
+#include "workflows/StaleCleanerItemsView.h"
+#include "workflows/StaleCleanerSheets.h"
+#include "workflows/StaleCleanerView.h"
+#include "workflows/kit/StaleItemInspectors.h"
+#include "workflows/kit/WorkflowInspectorDrawer.h"
+#include "workflows/kit/WorkflowMoreMenu.h"
+#include "workflows/kit/WorkflowStateView.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr double day = 86'400;
+
+double nowSeconds() {
+    return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+}
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 20000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+void keep(const QImage& shot, const QString& name) {
+    const QString outDir = qEnvironmentVariable("TALLOWMERE_SHOTS");
+    if (outDir.isEmpty()) return;
+    QDir().mkpath(outDir);
+    shot.save(outDir + QLatin1Char('/') + name);
+}
+
+StaleDownloadItem download(const QString& name, std::int64_t size, double addedDaysAgo,
+                           DownloadStaleCategory category = DownloadStaleCategory::other) {
+    StaleDownloadItem item;
+    item.id = QUuid::createUuid();
+    item.name = name;
+    item.url = QStringLiteral("/home/u/Downloads/") + name;
+    item.size = size;
+    item.dateAdded = nowSeconds() - addedDaysAgo * day;
+    item.category = category;
+    item.cleanupScore = 5;
+    return item;
+}
+
+// Writes `size` bytes (sparse past the first few) dated `daysAgo`.
+QString oldFile(const QString& path, std::int64_t size, double daysAgo, const QByteArray& head = "data") {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(head);
+    if (size > head.size()) file.resize(size);
+    file.close();
+    const double when = nowSeconds() - daysAgo * day;
+    const timespec times[2] = {{time_t(when), 0}, {time_t(when), 0}};
+    utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+    return path;
+}
+
+// A Downloads folder like a user's: installers, an archive beside its
+// extracted folder, a second copy of a report, a sparse 600 MB file.
+QString downloadsFixture(const TempFolder& root) {
+    const QString folder = root.file("Downloads");
+    oldFile(folder + "/harbour-editor_2.1_amd64.deb", 48 * 1'048'576, 120, "!<arch>\n");
+    oldFile(folder + "/Harbour-Editor-2.1-x86_64.AppImage", 95 * 1'048'576, 200, "\x7f" "ELF");
+    oldFile(folder + "/photos-2023.zip", 30 * 1'048'576, 90, "PK\x03\x04");
+    oldFile(folder + "/photos-2023/beach.jpg", 2'000'000, 90);
+    oldFile(folder + "/report.pdf", 800'000, 70, "%PDF-1.4 report");
+    oldFile(folder + "/report (1).pdf", 800'000, 60, "%PDF-1.4 report");
+    oldFile(folder + "/disk-image-600.iso", 600LL * 1'048'576, 150);
+    oldFile(folder + "/notes.txt", 1200, 40, "Notes about the harbour.");
+    return folder;
+}
+
+struct Page {
+    TempFolder root;
+    std::unique_ptr<IgnoredDownloadsStore> store;
+    std::shared_ptr<StaleCleanerModel> model;
+    std::unique_ptr<UserDefaults> defaults;
+    std::unique_ptr<StaleCleanerView> view;
+    std::vector<StaleScreenshotItem> screenshots;
+    std::vector<StaleDownloadItem> fixed;
+    bool realScan = false;
+    bool failScreens = false;
+    int total = -1;  // the folder's file count the fake scan reports; -1: its candidates
+    int closes = 0;
+
+    explicit Page(StaleCleanerTab tab, bool real = false) : realScan(real) {
+        store = std::make_unique<IgnoredDownloadsStore>(root.file("store"));
+        defaults = std::make_unique<UserDefaults>(QStringLiteral("StaleCleanerTest"), root.file("defaults"));
+        StaleCleanerModel::Environment env;
+        env.ignoredStore = store.get();
+        env.toast = [](const QString&, const QString&, std::optional<ToastStyle>) {};
+        env.scanScreenshots = [this](double, StaleCleanerModel::ScreenshotReply reply) {
+            if (failScreens) reply(std::nullopt);
+            else reply(screenshots);
+        };
+        const QString folder = real ? downloadsFixture(root) : QString();
+        IgnoredDownloadsStore* ignored = store.get();
+        env.scanDownloads = [this, folder, ignored](const DownloadScanMode& mode, double now, const std::atomic<bool>*) {
+            if (!realScan) return DownloadScanReport{fixed, {}, total < 0 ? int(fixed.size()) : total};
+            StaleAssetsScanner::DownloadScanOptions options;
+            options.ignoredStore = ignored;
+            options.installedApps = QList<ApplicationCatalog::AppEntry>{
+                {QStringLiteral("Harbour Editor"), QStringLiteral("/usr/share/applications/harbour-editor.desktop"), std::nullopt,
+                 QStringLiteral("2.1"), 0, 0}};
+            options.dateExtractor = [](const QString& path) {
+                return double(QFileInfo(path).lastModified().toMSecsSinceEpoch()) / 1000.0;
+            };
+            options.recentlyUsedFile = QStringLiteral("/nonexistent/recently-used.xbel");
+            return StaleAssetsScanner::scanSmartDownloadsChecked(folder, mode, now, options);
+        };
+        model = std::make_shared<StaleCleanerModel>(std::move(env), tab);
+        StudioPageCallbacks callbacks;
+        callbacks.onClose = [this] { ++closes; };
+        view = std::make_unique<StaleCleanerView>(model, nullptr, *defaults, callbacks, true, false);
+        view->resize(1100, 700);
+    }
+    void show() {
+        view->show();
+        ASSERT_TRUE(waitFor([this] { return !model->isLoading(); }));
+        settle();
+    }
+    void settle() {
+        for (int round = 0; round < 5; ++round) QApplication::processEvents();
+    }
+    QImage shot() {
+        settle();
+        return view->grab().toImage();
+    }
+};
+
+TEST(StaleCleanerViewTest, HeaderClicksCheckboxStripAndHeaderCheckbox) {
+    Page page(StaleCleanerTab::downloads);
+    page.fixed = {download("b.zip", 3000, 40, DownloadStaleCategory::archive), download("a.pdf", 1000, 50, DownloadStaleCategory::document),
+                  download("c.iso", 2000, 60, DownloadStaleCategory::installer)};
+    page.model->setViewMode(StudioViewMode::list);
+    page.model->setSort(DownloadSortColumn::name, true);
+    page.show();
+    StaleCleanerItemsView* list = page.view->itemsView();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->style(), StaleCleanerItemsView::Style::list);
+    QWidget* port = list->viewport();
+    // "Size" sits right-most; the first click sorts descending.
+    const QPoint size(port->width() - 20 - 30, StaleCleanerItemsView::headerHeight / 2);
+    QTest::mouseClick(port, Qt::LeftButton, {}, size);
+    EXPECT_EQ(page.model->sortColumn(), DownloadSortColumn::size);
+    EXPECT_FALSE(page.model->sortAscending());
+    QTest::mouseClick(port, Qt::LeftButton, {}, size);
+    EXPECT_TRUE(page.model->sortAscending());
+    // "Added", from another column, sorts ascending.
+    const QPoint added(port->width() - 20 - 74 - 10 - 88 - 10 - 40, StaleCleanerItemsView::headerHeight / 2);
+    QTest::mouseClick(port, Qt::LeftButton, {}, added);
+    EXPECT_EQ(page.model->sortColumn(), DownloadSortColumn::dateAdded);
+    EXPECT_TRUE(page.model->sortAscending());
+    page.settle();
+    // A click within the leftmost 34 points only ticks the row.
+    const QRect second = list->rowRect(1);
+    const auto focusBefore = page.model->focusedDownloadID();
+    QTest::mouseClick(port, Qt::LeftButton, {}, QPoint(second.left() + 14, second.center().y()));
+    EXPECT_EQ(page.model->selectedDownloadIDs().size(), 1);
+    EXPECT_EQ(page.model->focusedDownloadID(), focusBefore);
+    // A click further right focuses without ticking.
+    QTest::mouseClick(port, Qt::LeftButton, {}, QPoint(second.left() + 120, second.center().y()));
+    EXPECT_EQ(page.model->focusedDownloadID(), std::optional<QUuid>(page.model->visibleDownload(1).id));
+    EXPECT_EQ(page.model->selectedDownloadIDs().size(), 1);
+    // The header checkbox keeps a hidden selection.
+    const QUuid hidden = page.model->visibleDownload(1).id;
+    page.model->setSearchQuery(QStringLiteral("zip"));
+    page.model->toggleDownloadSelection(hidden);  // pruned by the search; tick it back while hidden
+    page.settle();
+    QTest::mouseClick(port, Qt::LeftButton, {}, QPoint(26, StaleCleanerItemsView::headerHeight / 2));
+    EXPECT_TRUE(page.model->selectedDownloadIDs().contains(hidden));
+    const int withHidden = page.model->selectedDownloadIDs().size();
+    QTest::mouseClick(port, Qt::LeftButton, {}, QPoint(26, StaleCleanerItemsView::headerHeight / 2));
+    EXPECT_EQ(page.model->selectedDownloadIDs().size(), withHidden - 1);
+    EXPECT_TRUE(page.model->selectedDownloadIDs().contains(hidden));
+}
+
+TEST(StaleCleanerViewTest, DownloadsEmptyStateTable) {
+    struct Case {
+        int total;
+        bool filtered;
+        QString title;
+        QString message;
+        std::optional<QString> button;
+    };
+    const std::vector<Case> cases{
+        {0, true, "No Matching Downloads", "No files in Downloads match these filters.", QStringLiteral("Reset Filters")},
+        {0, false, "No Forgotten Downloads", "Your Downloads folder is clean.", std::nullopt},
+        {1, false, "No Forgotten Downloads", "The 1 file in Downloads does not look stale or redundant.",
+         QStringLiteral("Browse All 1 Files")},
+        {7, false, "No Forgotten Downloads", "None of the 7 files in Downloads look stale or redundant.",
+         QStringLiteral("Browse All 7 Files")},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.message.toStdString());
+        Page page(StaleCleanerTab::downloads);
+        page.total = test.total;
+        page.show();
+        if (test.filtered) page.model->setSearchQuery(QStringLiteral("nothing"));
+        page.settle();
+        WorkflowStateView* state = page.view->stateView();
+        ASSERT_NE(state, nullptr);
+        EXPECT_EQ(state->content().state.title(), test.title);
+        EXPECT_EQ(state->content().state.message(), test.message);
+        EXPECT_EQ(state->content().actionTitle, test.button);
+    }
+}
+
+TEST(StaleCleanerViewTest, ReviewSheetTransitionsAndConfirmLabels) {
+    auto a = download("a.deb", 1'048'576, 100), b = download("b.zip", 2'097'152, 100);
+    a.lastAccessDate = nowSeconds() - 2 * day;  // opened two days ago: a caution
+    DownloadTrashReviewState state({a, b});
+    EXPECT_EQ(state.row(a.id), DownloadTrashReviewState::Row::included);
+    EXPECT_EQ(state.cautionCount(nowSeconds()), 1);
+    EXPECT_TRUE(state.cautionText(nowSeconds()).startsWith(QStringLiteral("1 item opened recently")));
+    EXPECT_TRUE(state.summary().startsWith(QStringLiteral("2 files · ")));
+    EXPECT_TRUE(state.confirmIsDestructive());
+    state.toggleCheckbox(a.id);  // Included → Excluded
+    EXPECT_EQ(state.row(a.id), DownloadTrashReviewState::Row::excluded);
+    EXPECT_TRUE(state.cautionText(nowSeconds()).isEmpty());
+    state.toggleKeep(a.id);  // Excluded → Kept
+    EXPECT_EQ(state.row(a.id), DownloadTrashReviewState::Row::kept);
+    EXPECT_EQ(state.footerNote(), QStringLiteral("1 will be ignored in future suggestions"));
+    state.toggleCheckbox(b.id);  // nothing queued, one kept
+    EXPECT_EQ(state.confirmLabel(), QStringLiteral("Save Keep List (1)"));
+    EXPECT_TRUE(state.confirmEnabled());
+    EXPECT_FALSE(state.confirmIsDestructive());
+    state.toggleCheckbox(a.id);  // Kept → Included
+    EXPECT_EQ(state.row(a.id), DownloadTrashReviewState::Row::included);
+    state.toggleCheckbox(a.id);
+    EXPECT_FALSE(state.confirmEnabled());
+    EXPECT_TRUE(state.confirmLabel().startsWith(QStringLiteral("Move 0 to Trash (")));
+    // Confirm: keep first, then trash, each in the given order; cancel runs nothing.
+    QStringList calls;
+    {
+        DownloadTrashReviewSheet sheet({a, b}, [&](auto items) { calls << "keep:" + items.front().name; },
+                                       [&](auto items) { calls << QStringLiteral("trash:%1").arg(items.size()); });
+        sheet.toggleKeep(a.id);
+        sheet.confirm();
+    }
+    EXPECT_EQ(calls, (QStringList{"keep:a.deb", "trash:1"}));
+    calls.clear();
+    {
+        DownloadTrashReviewSheet sheet({a, b}, [&](auto) { calls << "keep"; }, [&](auto) { calls << "trash"; });
+        sheet.show();
+        QTest::keyClick(&sheet, Qt::Key_Escape);
+        EXPECT_FALSE(sheet.isVisible());
+    }
+    EXPECT_TRUE(calls.isEmpty());
+}
+
+TEST(StaleCleanerViewTest, KeptFilesSheetRestoresAndShowsTheHomeAsTilde) {
+    EXPECT_EQ(IgnoredDownloadsSheet::displayedPath("/home/u/Downloads/home/u/x", "/home/u"), QStringLiteral("~/Downloads~/x"));
+    EXPECT_EQ(IgnoredDownloadsSheet::displayedPath("/srv/file", "/home/u"), QStringLiteral("/srv/file"));
+    TempFolder root;
+    IgnoredDownloadsStore store(root.file("store"));
+    store.ignore(root.write("a.deb", "a"));
+    store.ignore(root.write("b.zip", "b"));
+    QStringList restored;
+    int cleared = 0;
+    IgnoredDownloadsSheet sheet(store, [&](const QString& path) { restored << QFileInfo(path).fileName(); }, [&] { ++cleared; });
+    ASSERT_EQ(sheet.entries().size(), 2u);
+    sheet.restore(sheet.entries().front().standardizedPath);
+    EXPECT_EQ(restored.size(), 1);
+    EXPECT_EQ(store.count(), 1);
+    sheet.restoreAll();
+    EXPECT_EQ(cleared, 1);
+    EXPECT_EQ(store.count(), 0);
+    EXPECT_TRUE(sheet.restoreAllButton()->isHidden());
+}
+
+TEST(StaleCleanerViewTest, MenusPerTabAndModeGridAndColumns) {
+    EXPECT_EQ(StaleCleanerItemsView::gridColumns(1024, 240), 4);
+    EXPECT_EQ(StaleCleanerItemsView::gridColumns(1000, 240), 3);
+    EXPECT_EQ(StaleCleanerItemsView::gridColumns(148, 240), 1);
+    EXPECT_DOUBLE_EQ(StaleCleanerItemsView::cardHeight(64), 0.72 * 88);
+    EXPECT_DOUBLE_EQ(StaleCleanerView::columnsPreviewHeight(400), 240);
+    EXPECT_DOUBLE_EQ(StaleCleanerView::columnsPreviewHeight(700), 336);
+    EXPECT_DOUBLE_EQ(StaleCleanerView::columnsPreviewHeight(1000), 440);
+
+    Page page(StaleCleanerTab::downloads);
+    page.fixed = {download("a.zip", 3000, 40), download("b.zip", 3000, 40)};
+    page.defaults->setText(QStringLiteral("gridCardStyle"), QStringLiteral("Studio"));  // only "studio" means studio
+    page.show();
+    EXPECT_FALSE(page.view->gridStudioCards());
+    page.model->keepDownloads({page.model->downloads().front()});
+    page.settle();
+    auto* more = page.view->topBar()->findChild<WorkflowMoreMenu*>();
+    ASSERT_NE(more, nullptr);
+    more->rebuildMenu();
+    QStringList entries;
+    for (QAction* action : more->pullDown()->actions()) entries << action->text();
+    EXPECT_TRUE(entries.contains(QStringLiteral("Show Kept Files (1)…")));
+    EXPECT_TRUE(entries.contains(QStringLiteral("Card Style"))) << entries.join(",").toStdString();
+    // List mode: no grid entries; the row menu reviews just that row.
+    page.model->setViewMode(StudioViewMode::list);
+    page.settle();
+    more = page.view->topBar()->findChild<WorkflowMoreMenu*>();
+    more->rebuildMenu();
+    entries.clear();
+    for (QAction* action : more->pullDown()->actions()) entries << action->text();
+    EXPECT_FALSE(entries.contains(QStringLiteral("Card Style")));
+    EXPECT_EQ(page.view->itemsView()->menuTexts(0),
+              (QStringList{"Quick Look", "Open", "Show in File Manager", "-", "Select", "Keep & Ignore in Future", "-",
+                           "Review & Move to Trash…"}));
+    // Columns mode: the pane, no drawer.
+    page.model->setViewMode(StudioViewMode::columns);
+    page.settle();
+    EXPECT_EQ(page.view->drawer(), nullptr);
+    EXPECT_NE(page.view->columnsPane(), nullptr);
+    // The popover on the downloads tab offers the six pickers.
+    page.view->openFilterPopover();
+    page.settle();
+    ASSERT_NE(page.view->filterPopover(), nullptr);
+    EXPECT_EQ(page.view->filterPopover()->findChildren<QComboBox*>().size(), 6);
+    page.view->filterPopover()->close();
+}
+
+// Every window state in light and dark, over the generated Downloads folder.
+TEST(StaleCleanerShots, StatesInBothAppearances) {
+    for (const auto& [appearance, look] : {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {
+        PlatformFlags::shared().setAppearance(appearance);
+        ApplicationAppearance::apply(appearance);
+        const QString suffix = QString::fromLatin1(look) + QStringLiteral(".png");
+        {
+            Page page(StaleCleanerTab::downloads, true);
+            page.model->setViewMode(StudioViewMode::list);
+            page.show();
+            ASSERT_GE(page.model->downloads().size(), 3u) << "the scanner found the fixture's forgotten files";
+            keep(page.shot(), "stale-downloads-list-" + suffix);
+            page.model->setSort(DownloadSortColumn::name, true);
+            page.model->selectAllVisible();
+            keep(page.shot(), "stale-downloads-list-selected-" + suffix);
+            page.model->deselectAllVisible();
+            page.model->setSort(DownloadSortColumn::suggested, false);
+            page.model->setViewMode(StudioViewMode::grid);
+            keep(page.shot(), "stale-downloads-grid-" + suffix);
+            page.model->setViewMode(StudioViewMode::columns);
+            keep(page.shot(), "stale-downloads-columns-" + suffix);
+            page.model->selectAllVisible();
+            page.model->trashSelectedItems();
+            ASSERT_TRUE(waitFor([&] { return page.view->reviewSheet() != nullptr; }));
+            page.settle();
+            keep(page.view->reviewSheet()->grab().toImage(), "stale-review-sheet-" + suffix);
+            page.view->reviewSheet()->toggleKeep(page.view->reviewSheet()->state().initialItems.front().id);
+            keep(page.view->reviewSheet()->grab().toImage(), "stale-review-sheet-kept-" + suffix);
+            page.view->reviewSheet()->reject();
+            page.settle();
+            page.model->keepDownloads({page.model->visibleDownload(0)});
+            page.model->setShowingIgnoredSheet(true);
+            ASSERT_TRUE(waitFor([&] { return page.view->ignoredSheet() != nullptr; }));
+            page.settle();
+            keep(page.view->ignoredSheet()->grab().toImage(), "stale-kept-sheet-" + suffix);
+            page.view->ignoredSheet()->restoreAll();
+            keep(page.view->ignoredSheet()->grab().toImage(), "stale-kept-sheet-empty-" + suffix);
+            page.view->ignoredSheet()->accept();
+            page.settle();
+            page.model->setViewMode(StudioViewMode::list);
+            page.view->openFilterPopover();
+            page.settle();
+            keep(page.view->filterPopover()->grab().toImage(), "stale-filter-popover-" + suffix);
+            page.view->filterPopover()->close();
+            page.model->setSearchQuery(QStringLiteral("no such file"));
+            keep(page.shot(), "stale-downloads-no-match-" + suffix);
+        }
+        {
+            Page page(StaleCleanerTab::downloads);
+            page.show();
+            keep(page.shot(), "stale-downloads-clean-" + suffix);
+            page.model->rescanCurrentTab(true);
+            keep(page.shot(), "stale-downloads-loading-" + suffix);
+            ASSERT_TRUE(waitFor([&] { return !page.model->isLoading(); }));
+        }
+        {
+            Page page(StaleCleanerTab::screenshots);
+            for (int index = 0; index < 9; ++index) {
+                const QString path = page.root.file(QStringLiteral("Screenshots/Screenshot from 2024-0%1-11 10-00-00.png").arg(index % 9 + 1));
+                QDir().mkpath(QFileInfo(path).path());
+                QImage picture(640, 400, QImage::Format_RGB32);
+                picture.fill(QColor::fromHsv(index * 40, 90, 230));
+                QPainter painter(&picture);
+                painter.setPen(Qt::black);
+                painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 28));
+                painter.drawText(picture.rect(), Qt::AlignCenter, index == 2 ? QStringLiteral("Invoice total 42.00") : QStringLiteral("Window %1").arg(index));
+                painter.end();
+                picture.save(path);
+                StaleScreenshotItem item;
+                item.id = index + 1;
+                item.path = path;
+                item.size = QFileInfo(path).size();
+                item.modified = nowSeconds() - (20 + index * 9) * day;
+                item.hasFinancialText = index == 2;
+                item.safetyVerified = true;
+                page.screenshots.push_back(item);
+            }
+            page.show();
+            keep(page.shot(), "stale-screenshots-grid-" + suffix);
+            page.model->setViewMode(StudioViewMode::list);
+            keep(page.shot(), "stale-screenshots-list-" + suffix);
+            page.model->setViewMode(StudioViewMode::columns);
+            keep(page.shot(), "stale-screenshots-columns-" + suffix);
+            page.screenshots.clear();
+            page.model->rescanCurrentTab(true);
+            ASSERT_TRUE(waitFor([&] { return !page.model->isLoading(); }));
+            keep(page.shot(), "stale-screenshots-clean-" + suffix);
+            page.failScreens = true;
+            page.model->rescanCurrentTab(true);
+            ASSERT_TRUE(waitFor([&] { return !page.model->isLoading(); }));
+            keep(page.shot(), "stale-screenshots-error-" + suffix);
+        }
+    }
+    PlatformFlags::shared().setAppearance(Appearance::light);
+    ApplicationAppearance::apply(Appearance::light);
+}
+
+} // namespace
