@@ -358,7 +358,12 @@ void StaleCleanerItemsView::paintCard(QPainter& painter, int row, const QRect& r
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(target, image);
     } else {
-        PanelPainting::fileIcon(path, false).paint(&painter, QRect(tile.center().x() - 24, tile.center().y() - 24, 48, 48));
+        const QIcon icon = PanelPainting::fileIcon(path, false);
+        const QRect square(tile.center().x() - 24, tile.center().y() - 24, 48, 48);
+        // Without a themed icon, a plain document symbol.
+        if (icon.availableSizes().isEmpty() && icon.pixmap(48, 48).isNull())
+            ComponentPainter::symbol(painter, QStringLiteral("doc"), QRectF(square), 40, token(SystemColors::secondary(), 0.7));
+        else icon.paint(&painter, square);
     }
     painter.restore();
     if (focused || selected) {

@@ -198,8 +198,11 @@ DownloadTrashReviewSheet::DownloadTrashReviewSheet(std::vector<StaleDownloadItem
         pixmap.fill(Qt::transparent);
         QPainter painter(&pixmap);
         painter.setRenderHint(QPainter::Antialiasing);
-        ComponentPainter::symbol(painter, QStringLiteral("trash.circle.fill"), QRectF(0, 0, 28, 28), 28,
-                                 ComponentPainter::color(SystemColors::red()));
+        // A red disc with the trash symbol cut out in white.
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(ComponentPainter::color(SystemColors::red()));
+        painter.drawEllipse(QRectF(0, 0, 28, 28));
+        ComponentPainter::symbol(painter, QStringLiteral("trash"), QRectF(6, 6, 16, 16), 15, Qt::white);
         painter.end();
         symbol->setPixmap(pixmap);
     }
@@ -240,6 +243,7 @@ DownloadTrashReviewSheet::DownloadTrashReviewSheet(std::vector<StaleDownloadItem
     auto* footerRow = new QHBoxLayout(footer);
     footerRow->setContentsMargins(14, 14, 14, 14);
     m_note = label(QString(), AppTypography::system(11), SystemColors::secondary());
+    m_note->setWordWrap(true);
     footerRow->addWidget(m_note, 1);
     auto* cancel = new QPushButton(localized(QStringLiteral("Cancel")));
     cancel->setAutoDefault(false);

@@ -22,6 +22,7 @@
 #include "workflows/kit/WorkflowStateView.h"
 #include "workflows/kit/WorkflowToolbarButton.h"
 #include "workflows/kit/WorkflowUndoButton.h"
+#include "tools/TokenLabel.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -492,7 +493,8 @@ void StaleCleanerView::rebuildContent() {
                 auto* divider = new QWidget;
                 divider->setFixedWidth(1);
                 divider->setAttribute(Qt::WA_StyledBackground);
-                divider->setStyleSheet(QStringLiteral("background:%1;").arg(ComponentPainter::color(SystemColors::separator()).name()));
+                divider->setStyleSheet(
+                    QStringLiteral("background:%1;").arg(ComponentPainter::color(SystemColors::separator()).name(QColor::HexArgb)));
                 line->addWidget(divider);
                 auto* pane = new QScrollArea;
                 pane->setFrameShape(QFrame::NoFrame);
@@ -597,6 +599,8 @@ void StaleCleanerView::rebuildActionBar() {
         connect(menu, &QMenu::aboutToShow, this, [this, menu] { fillSelectMenu(*menu); });
         select->setMenu(menu);
         bar->addLeading(select);
+        // No text: the leading controls keep to the left.
+        bar->leadingLabel()->hide();
     } else {
         bar->setLeadingText(localized(QStringLiteral("Trashed files can be put back with Undo")));
     }
@@ -611,8 +615,10 @@ void StaleCleanerView::rebuildActionBar() {
         connect(slider, &QSlider::valueChanged, this, [this](int value) { setGridCardSize(value); });
         bar->addTrailing(slider);
     }
-    bar->addTrailing(new WorkflowUndoButton(qint64(m_model.undoStack().size()), m_model.isBusy(),
-                                            [this] { m_model.undoLastAction(); }));
+    auto* undo = new WorkflowUndoButton(qint64(m_model.undoStack().size()), m_model.isBusy(),
+                                        [this] { m_model.undoLastAction(); });
+    bar->addTrailing(undo);
+    undo->setVisible(undo->isShown());
     if (count >= 1 && downloads) {
         bar->addTrailing(new WorkflowToolbarButton({localized(QStringLiteral("Keep")), QStringLiteral("checkmark"), false,
                                                     localized(QStringLiteral("Keep these files and stop suggesting them (K)")),

@@ -11,6 +11,7 @@
 #include "cleanup/StaleAssetsScanner.h"
 #include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
+#include "components/Thumbnails.h"
 #include "components/StudioWorkflowTopBar.h"
 #include "Platform/UserDefaults.h"
 #include "workflows/StaleCleanerItemsView.h"
@@ -158,6 +159,12 @@ struct Page {
         for (int round = 0; round < 5; ++round) QApplication::processEvents();
     }
     QImage shot() {
+        settle();
+        // Thumbnails arrive from the thumbnail worker; draw once they are in.
+        view->grab();
+        bool idle = false;
+        Thumbnails::shared().whenIdle(8, [&idle] { idle = true; });
+        waitFor([&idle] { return idle; }, 12000);
         settle();
         return view->grab().toImage();
     }
@@ -378,6 +385,7 @@ TEST(StaleCleanerShots, StatesInBothAppearances) {
             page.settle();
             keep(page.view->reviewSheet()->grab().toImage(), "stale-review-sheet-" + suffix);
             page.view->reviewSheet()->toggleKeep(page.view->reviewSheet()->state().initialItems.front().id);
+            page.settle();
             keep(page.view->reviewSheet()->grab().toImage(), "stale-review-sheet-kept-" + suffix);
             page.view->reviewSheet()->reject();
             page.settle();

@@ -157,6 +157,8 @@ private:
 
 ScreenshotItemInspector::ScreenshotItemInspector(Content content, QWidget* parent)
     : QWidget(parent), m_content(std::move(content)) {
+    // Takes the host's width; long texts elide instead of widening it.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(16);
@@ -189,7 +191,8 @@ QString ScreenshotItemInspector::folderChipText(const QString& path, const QStri
 std::vector<std::pair<QString, QString>> ScreenshotItemInspector::informationRows(const StaleScreenshotItem& item) {
     const QFileInfo info(item.path);
     std::vector<std::pair<QString, QString>> rows{
-        {QStringLiteral("Added"), QLocale().toString(QDateTime::fromSecsSinceEpoch(qint64(item.modified)), QLocale::ShortFormat)},
+        {QStringLiteral("Added"), Formatters::abbreviatedDate(item.modified) + QStringLiteral(", ")
+                                      + QLocale().toString(QDateTime::fromSecsSinceEpoch(qint64(item.modified)).time(), QLocale::ShortFormat)},
         {QStringLiteral("Kind"), QStringLiteral("Screenshot (") + info.suffix().toUpper() + QStringLiteral(")")},
         {QStringLiteral("Size"), item.formattedSize()},
         {QStringLiteral("Where"), QFileInfo(info.path()).fileName()},
@@ -238,6 +241,7 @@ void ScreenshotItemInspector::rebuild() {
     auto* chip = new QPushButton(QIcon(symbolPixmap(QStringLiteral("folder"), 10, ComponentPainter::color(SystemColors::secondary()))),
                                  folderChipText(path, QDir::homePath()));
     chip->setFlat(true);
+    chip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     chip->setFont(AppTypography::system(11));
     chip->setToolTip(localized(QStringLiteral("Reveal in Finder (⌘↩)")));
     chip->setStyleSheet(QStringLiteral("QPushButton{text-align:left;border:none;color:%1;}").arg(css(SystemColors::secondary())));
@@ -300,6 +304,7 @@ void ScreenshotItemInspector::rebuild() {
 
 DownloadItemInspector::DownloadItemInspector(Content content, QWidget* parent)
     : QWidget(parent), m_content(std::move(content)) {
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(16);
@@ -389,20 +394,23 @@ void DownloadItemInspector::rebuild() {
     connect(trash, &QPushButton::clicked, this, [action = m_content.onTrashNow] {
         if (action) action();
     });
+    // The two share the row whatever their titles' widths.
+    keep->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    trash->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     first->addWidget(keep, 1);
     first->addWidget(trash, 1);
     m_column->addLayout(first);
     auto* second = new QHBoxLayout;
-    second->setSpacing(16);
+    second->setSpacing(10);
     second->addStretch(1);
     const QString path = item.url;
     const auto link = [&](const QString& title, const QString& help, std::function<void()> action) {
         auto* button = new QPushButton(localized(title));
         button->setFlat(true);
-        button->setFont(AppTypography::system(12));
+        button->setFont(AppTypography::system(11.5));
         button->setToolTip(localized(help));
         button->setFocusPolicy(Qt::NoFocus);
-        button->setStyleSheet(QStringLiteral("QPushButton{border:none;color:%1;}").arg(css(SystemColors::accent())));
+        button->setStyleSheet(QStringLiteral("QPushButton{border:none;padding:0;color:%1;}").arg(css(SystemColors::accent())));
         connect(button, &QPushButton::clicked, this, [action = std::move(action)] {
             if (action) action();
         });
