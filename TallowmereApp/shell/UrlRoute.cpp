@@ -111,6 +111,12 @@ std::optional<UrlRoute> UrlRoute::parse(const QUrl& url) {
         route.section = host == u"vault" ? QStringLiteral("secretVault")
                         : host == u"duplicates" ? QStringLiteral("findDuplicates")
                                                 : QStringLiteral("smartOrganizer");
+    } else if (host == u"cleanup") {
+        // The stale cleaner on its tab: tab=screenshots, else the downloads.
+        route.action = Action::browse;
+        const QString tab = item(items, QStringLiteral("tab")).value_or(QString()).toLower();
+        route.section = tab == u"screenshots" ? QStringLiteral("staleAssets:screenshots")
+                                              : QStringLiteral("staleAssets:downloads");
     } else if (host == u"settings") {
         route.action = Action::settings;
         const QString tab = item(items, QStringLiteral("tab")).value_or(QString()).toLower();

@@ -4,6 +4,7 @@
 #include "cleanup/IgnoredDownloadsStore.h"
 #include "cleanup/StaleAssetsScanner.h"
 #include "Platform/Error.h"
+#include "shell/AppLog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -393,6 +394,9 @@ void StaleCleanerModel::rescanCurrentTab(bool showLoading) {
                     m_selectedDownloads.intersect(visible);
                     if (m_anchor && !visible.contains(*m_anchor)) m_anchor.reset();
                 }
+                AppLog::shared().write(QStringLiteral("cleaner: %1 downloads listed of %2 in the folder")
+                                           .arg(m_visibleDownloads.size())
+                                           .arg(m_totalDirectoryCount));
             }
             if (showLoading) m_isLoading = false;
             Q_EMIT changed();
@@ -611,6 +615,9 @@ void StaleCleanerModel::requestTrashReview(const std::vector<StaleDownloadItem>&
     const std::vector<StaleDownloadItem> items = given;  // may be the pending request's own
     if (m_isOperating || m_isLoading || m_scanError) return;
     m_pendingReview = DownloadTrashReviewRequest{QUuid::createUuid(), items};
+    QStringList names;
+    for (const StaleDownloadItem& item : items) names << item.name;
+    AppLog::shared().write(QStringLiteral("cleaner: review ") + names.join(QStringLiteral(", ")));
     Q_EMIT changed();
     Q_EMIT trashReviewRequested();
 }
@@ -651,6 +658,7 @@ void StaleCleanerModel::trashCandidates(const std::vector<CleanupCandidate>& can
                                                        .arg(result.failed));
             // Drawn, not only announced: a warning when files stayed behind.
             toast(message, QStringLiteral("trash"), result.failed >= 1 ? ToastStyle::warning : ToastStyle::success);
+            AppLog::shared().write(QStringLiteral("cleaner: ") + message);
             m_isOperating = false;
             Q_EMIT changed();
         });
@@ -730,6 +738,7 @@ void StaleCleanerModel::keepDownloads(const std::vector<StaleDownloadItem>& item
             ? QStringLiteral("Kept \"%1\" · excluded from future suggestions").arg(items.front().name)
             : QStringLiteral("Kept %1 files · excluded from future suggestions").arg(qsizetype(items.size()));
     toast(message, QStringLiteral("checkmark.shield"), ToastStyle::success);
+    AppLog::shared().write(QStringLiteral("cleaner: ") + message);
     Q_EMIT changed();
 }
 
@@ -769,6 +778,7 @@ void StaleCleanerModel::undoLastAction() {
                 message += QStringLiteral("; %1 could not be restored. Undo to retry.").arg(qsizetype(result.failed.size()));
             toast(message, QStringLiteral("arrow.uturn.backward"), result.failed.empty() ? std::optional(ToastStyle::success)
                                                                                           : std::nullopt);
+            AppLog::shared().write(QStringLiteral("cleaner: ") + message);
             m_isOperating = false;
             rescanCurrentTab(false);
         });

@@ -668,6 +668,23 @@ void StaleCleanerView::showIgnoredSheet() {
     sheet->open();
 }
 
+bool StaleCleanerView::event(QEvent* event) {
+    // The page's own Ctrl keys win over the window's menu shortcuts (the
+    // Edit menu's Undo, Select All ...) while the page holds the focus.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* press = static_cast<QKeyEvent*>(event);
+        const auto modifiers = press->modifiers() & ~Qt::KeypadModifier;
+        static const QList<int> keys{Qt::Key_Z, Qt::Key_R, Qt::Key_A, Qt::Key_D, Qt::Key_I,
+                                     Qt::Key_Y, Qt::Key_BracketLeft, Qt::Key_P, Qt::Key_Backspace, Qt::Key_Delete,
+                                     Qt::Key_Return, Qt::Key_Enter};
+        if ((modifiers & Qt::ControlModifier) && keys.contains(press->key())) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void StaleCleanerView::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_R && event->modifiers() == Qt::ControlModifier) {
         m_model.rescanCurrentTab(true);

@@ -42,6 +42,8 @@ TEST(UrlRoute, RoutesWithoutFiles) {
         {"tallowmere://vault", A::browse, {}, {}, QStringLiteral("secretVault"), {}, true},
         {"tallowmere://duplicates", A::browse, {}, {}, QStringLiteral("findDuplicates"), {}, true},
         {"tallowmere://organizer", A::browse, {}, {}, QStringLiteral("smartOrganizer"), {}, true},
+        {"tallowmere://cleanup?tab=screenshots", A::browse, {}, {}, QStringLiteral("staleAssets:screenshots"), {}, true},
+        {"tallowmere://cleanup", A::browse, {}, {}, QStringLiteral("staleAssets:downloads"), {}, true},
         {"tallowmere://settings?tab=roots", A::settings, {}, {}, {}, QStringLiteral("folders"), true},
         {"tallowmere://settings?tab=FOLDERS", A::settings, {}, {}, {}, QStringLiteral("folders"), true},
         {"tallowmere://settings?tab=code", A::settings, {}, {}, {}, QStringLiteral("code"), true},

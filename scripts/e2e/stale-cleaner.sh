@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# End-to-end check of the stale downloads cleaner as a user works it: the
+# real application over a temporary HOME whose Downloads folder holds old
+# files, indexed by furrow, under Xvfb and openbox, driven by xdotool. It
+# opens Forgotten Downloads (started with tallowmere://cleanup), browses all the files
+# (the fixture is too fresh for the smart scan: its files arrived just now),
+# sends the focused download to the review sheet and confirms, checks the file
+# is in the Trash, undoes with Ctrl+Z and checks it is back with no Trash
+# entry left, then keeps one (K) and checks it stays on disk and is listed as
+# kept. Prints "ok" and exits 0 on success.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/../.." && pwd)"
+app="${TALLOWMERE_APP:-$here/build/debug/TallowmereApp/tallowmere}"
+furrow="${TALLOWMERE_BUILD:-$here/build/debug}/helper/furrow"
+work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-e2e.XXXXXX")"
+trap '[ -n "${TALLOWMERE_E2E_KEEP:-}" ] && cp -r "$work" "$TALLOWMERE_E2E_KEEP"; rm -rf "$work"' EXIT
+demo="$work/home"
+downloads="$demo/Downloads"
+mkdir -p "$downloads/photos-2023" "$work/runtime" && chmod 700 "$work/runtime"
+printf '!<arch>\ndebian-binary\n' > "$downloads/harbour-editor_2.1_amd64.deb"
+printf 'PK\003\004 photos' > "$downloads/photos-2023.zip"
+printf 'beach' > "$downloads/photos-2023/beach.jpg"
+printf '%%PDF-1.4 quarterly report\n' > "$downloads/report.pdf"
+printf '%%PDF-1.4 quarterly report\n' > "$downloads/report (1).pdf"
+printf 'Notes about the harbour survey.\n' > "$downloads/notes.txt"
+find "$downloads" -exec touch -d '120 days ago' {} +
+before="$(cd "$downloads" && find . -type f | sort)"
+"$furrow" index "$downloads" --index "$work/index" > "$work/index.out" 2>&1 || { echo "furrow index failed" >&2; tail -5 "$work/index.out" >&2; exit 1; }
+display="${TALLOWMERE_E2E_DISPLAY:-:68}"
+log="$work/app.out"
+wait_log() {  # PATTERN [TRIES]
+  for _ in $(seq "${2:-150}"); do grep -q -- "$1" "$log" 2> /dev/null && return 0; sleep 0.2; done
+  echo "no log line: $1" >&2; tail -20 "$log" >&2; return 1
+}
+(
+  export HOME="$demo" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
+    XDG_RUNTIME_DIR="$work/runtime" DISPLAY="$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
+  pids=()
+  trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; wait 2> /dev/null || true' EXIT
+  Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
+  for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+  openbox > /dev/null 2>&1 & pids+=($!)
+  sleep 1
+  dbus-run-session -- "$app" -defaultsSuite E2E -roots "$downloads" -onboarded YES -indexDir "$work/index" \
+    -debugStudioLog YES "tallowmere://cleanup?tab=downloads" > "$log" 2>&1 & pids+=($!)
+  win=""
+  for _ in $(seq 100); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
+  [ -n "$win" ] || { echo "no browsing window" >&2; tail -20 "$log" >&2; exit 1; }
+  wait_log 'cleaner: 0 downloads listed of [1-9]'
+  xdotool windowactivate --sync "$win" 2> /dev/null || true
+  sleep 0.5
+  # The clean state's button: Browse All n Files.
+  xdotool key --window "$win" Return
+  wait_log 'cleaner: [1-9][0-9]* downloads listed of'
+  sleep 0.5
+  xdotool key --window "$win" Delete
+  wait_log 'cleaner: review '
+  reviewed="$(grep -o 'cleaner: review .*' "$log" | tail -1 | sed 's/^cleaner: review //')"
+  sheet=""
+  for _ in $(seq 50); do sheet="$(xdotool search --onlyvisible --name 'Review Files Before Moving to Trash' 2> /dev/null | head -1 || true)"; [ -n "$sheet" ] && break; sleep 0.2; done
+  [ -n "$sheet" ] || { echo "no review sheet" >&2; exit 1; }
+  sleep 0.5
+  eval "$(xdotool getwindowgeometry --shell "$sheet")"
+  # The confirm button sits at the right end of the footer.
+  xdotool mousemove --window "$sheet" $((WIDTH - 80)) $((HEIGHT - 28)) click 1
+  wait_log 'cleaner: Moved 1 file to Trash'
+  [ ! -e "$downloads/$reviewed" ] || { echo "$reviewed is still in Downloads" >&2; exit 1; }
+  [ -e "$work/data/Trash/files/$reviewed" ] || { echo "$reviewed is not in the Trash" >&2; ls -R "$work/data" >&2; exit 1; }
+  echo "$reviewed" > "$work/trashed"
+  xdotool key --window "$win" ctrl+z
+  wait_log 'cleaner: Restored 1 file'
+  [ -e "$downloads/$reviewed" ] || { echo "$reviewed did not come back" >&2; exit 1; }
+  [ -z "$(ls -A "$work/data/Trash/info" 2> /dev/null)" ] || { echo "a Trash entry was left behind" >&2; exit 1; }
+  wait_log 'cleaner: [1-9][0-9]* downloads listed of' 
+  sleep 0.5
+  xdotool key --window "$win" k
+  wait_log 'cleaner: Kept "'
+)
+kept="$(grep -o 'cleaner: Kept "[^"]*"' "$work/app.out" | tail -1 | sed 's/^cleaner: Kept "//; s/"$//')"
+[ -n "$kept" ] || { echo "nothing was kept" >&2; exit 1; }
+[ -e "$downloads/$kept" ] || { echo "the kept file $kept left the disk" >&2; exit 1; }
+store="$(find "$work" -name ignored_downloads.json 2> /dev/null | head -1)"
+[ -n "$store" ] && grep -q -- "$kept" "$store" || { echo "the kept file is not in the ignore list" >&2; exit 1; }
+after="$(cd "$downloads" && find . -type f | sort)"
+[ "$before" = "$after" ] || { echo "the Downloads folder changed:" >&2; diff <(echo "$before") <(echo "$after") >&2; exit 1; }
+echo ok
