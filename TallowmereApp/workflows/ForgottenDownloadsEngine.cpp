@@ -241,66 +241,15 @@ QString subtitle(DownloadSuggestionTier tier) {
 
 std::vector<DownloadGroupSection> groupedSections(std::vector<StaleDownloadItem> visible, DownloadSortColumn column,
                                                   bool ascending) {
+    // The index form over the list itself; each item is then moved, not copied.
+    std::vector<std::size_t> places(visible.size());
+    for (std::size_t place = 0; place < places.size(); ++place) places[place] = place;
     std::vector<DownloadGroupSection> sections;
-    if (visible.empty()) return sections;
-    // Every item belongs to exactly one section, so each is moved, not copied.
-    std::vector<bool> placed(visible.size(), false);
-    const auto add = [&](DownloadGroupSection section, const std::function<bool(const StaleDownloadItem&)>& belongs) {
-        // Counted first: the item type's move may throw, so a growing vector
-        // would copy every item it holds at each step.
-        std::size_t members = 0;
-        for (std::size_t index = 0; index < visible.size(); ++index)
-            if (!placed[index] && belongs(visible[index])) ++members;
-        section.items.reserve(members);
-        for (std::size_t index = 0; index < visible.size(); ++index)
-            if (!placed[index] && belongs(visible[index])) {
-                placed[index] = true;
-                section.items.push_back(std::move(visible[index]));
-            }
-        if (!section.items.empty()) sections.push_back(std::move(section));
-    };
-    switch (column) {
-    case DownloadSortColumn::suggested: {
-        std::vector<DownloadSuggestionTier> tiers{DownloadSuggestionTier::strong, DownloadSuggestionTier::moderate,
-                                                  DownloadSuggestionTier::review};
-        if (ascending) std::reverse(tiers.begin(), tiers.end());
-        for (DownloadSuggestionTier tier : tiers)
-            add({QStringLiteral("tier-") + DownloadClassification::toText(tier), StaleCleaner::titleOf(DownloadClassification::toText(tier)), subtitle(tier), {}},
-                [tier](const StaleDownloadItem& item) { return item.suggestionTier == tier; });
-        break;
-    }
-    case DownloadSortColumn::reason: {
-        std::vector<DownloadFlagReason> reasons{DownloadFlagReason::installedInstaller, DownloadFlagReason::extractedArchive,
-                                                DownloadFlagReason::duplicateDownload,  DownloadFlagReason::neverOpened,
-                                                DownloadFlagReason::largeUnused,        DownloadFlagReason::dormantOld};
-        std::stable_sort(reasons.begin(), reasons.end(),
-                         [](DownloadFlagReason a, DownloadFlagReason b) { return DownloadClassification::sortRank(a) < DownloadClassification::sortRank(b); });
-        if (!ascending) std::reverse(reasons.begin(), reasons.end());
-        for (DownloadFlagReason reason : reasons)
-            add({QStringLiteral("reason-") + DownloadClassification::toText(reason), StaleCleaner::titleOf(DownloadClassification::toText(reason)), std::nullopt, {}},
-                [reason](const StaleDownloadItem& item) { return item.primaryReason() == reason; });
-        add({QStringLiteral("reason-none"), QObject::tr("Other Downloads"), std::nullopt, {}},
-            [](const StaleDownloadItem& item) { return !item.primaryReason().has_value(); });
-        break;
-    }
-    case DownloadSortColumn::category: {
-        std::vector<DownloadStaleCategory> categories{DownloadStaleCategory::installer, DownloadStaleCategory::archive,
-                                                      DownloadStaleCategory::document, DownloadStaleCategory::media,
-                                                      DownloadStaleCategory::other};
-        std::sort(categories.begin(), categories.end(), [ascending](DownloadStaleCategory a, DownloadStaleCategory b) {
-            return ascending ? DownloadClassification::toText(a) < DownloadClassification::toText(b) : DownloadClassification::toText(b) < DownloadClassification::toText(a);
-        });
-        for (DownloadStaleCategory category : categories)
-            add({QStringLiteral("cat-") + DownloadClassification::toText(category), StaleCleaner::titleOf(DownloadClassification::toText(category)), std::nullopt, {}},
-                [category](const StaleDownloadItem& item) { return item.category == category; });
-        break;
-    }
-    case DownloadSortColumn::size:
-    case DownloadSortColumn::dateAdded:
-    case DownloadSortColumn::lastOpened:
-    case DownloadSortColumn::name:
-        sections.push_back({QStringLiteral("all"), QString(), std::nullopt, std::move(visible)});
-        break;
+    for (IndexSection& section : groupedSectionIndices(visible, places, column, ascending)) {
+        DownloadGroupSection made{std::move(section.id), std::move(section.title), std::move(section.subtitle), {}};
+        made.items.reserve(section.indices.size());
+        for (std::size_t index : section.indices) made.items.push_back(std::move(visible[index]));
+        sections.push_back(std::move(made));
     }
     return sections;
 }

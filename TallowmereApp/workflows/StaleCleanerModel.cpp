@@ -484,6 +484,7 @@ void StaleCleanerModel::handleDownloadRowClick(const StaleDownloadItem& item, Qt
     }
     m_focusedDownload = item.id;
     m_anchor = item.id;
+    retargetQuickLook();
     Q_EMIT changed();
 }
 
@@ -496,8 +497,18 @@ void StaleCleanerModel::handleScreenshotClick(const StaleScreenshotItem& item, Q
     Q_EMIT changed();
 }
 
+void StaleCleanerModel::retargetQuickLook() {
+    // An open preview window follows the focus to the new item.
+    if (!m_env.quickLookUpdateIfVisible) return;
+    if (const auto path = focusedPath()) m_env.quickLookUpdateIfVisible(*path);
+}
+
 void StaleCleanerModel::moveFocus(int step) {
     m_focusIsExplicit = true;
+    struct Retarget {
+        StaleCleanerModel* model;
+        ~Retarget() { model->retargetQuickLook(); }
+    } retarget{this};
     if (activeTab() == StaleCleanerTab::screenshots) {
         if (m_filteredScreenshots.empty()) return;
         const std::int64_t current = m_focusedScreenshot.value_or(m_filteredScreenshots.front().id);

@@ -214,6 +214,7 @@ private:
     double now() const;
     bool blocked() const { return m_showingFilterPopover || m_pendingReview || m_showingIgnoredSheet; }
     std::optional<QString> focusedPath() const;
+    void retargetQuickLook();
     template <typename Result>
     void offGuiThread(std::function<Result()> work, std::function<void(Result)> deliver);
     IgnoredDownloadsStore& ignoredStore() const;

@@ -65,7 +65,7 @@ struct Rig {
     std::function<CleanupFileOperations::TrashResult(const std::vector<CleanupCandidate>&)> trash;
     std::function<CleanupFileOperations::RestoreResult(const std::vector<CleanupRecord>&)> restore;
     std::vector<std::pair<QString, std::optional<ToastStyle>>> toasts;
-    QStringList opened, revealed, looked;
+    QStringList opened, revealed, looked, retargeted;
     std::unique_ptr<StaleCleanerModel> model;
 
     explicit Rig(StaleCleanerTab tab = StaleCleanerTab::downloads) {
@@ -90,6 +90,7 @@ struct Rig {
         env.open = [this](const QString& path) { opened << path; };
         env.reveal = [this](const QString& path) { revealed << path; };
         env.quickLookToggle = [this](const QString& path) { looked << path; };
+        env.quickLookUpdateIfVisible = [this](const QString& path) { retargeted << path; };
         trash = [](const std::vector<CleanupCandidate>& candidates) {
             CleanupFileOperations::TrashResult result;
             for (const auto& candidate : candidates)
@@ -353,6 +354,7 @@ TEST(StaleCleanerModelTest, KeyTable) {
     EXPECT_TRUE(model.handleKey(rig.key(Qt::Key_Down, {}, true)));
     EXPECT_TRUE(model.handleKey(rig.key(Qt::Key_Down, {}, true)));
     EXPECT_EQ(model.focusedDownloadID(), std::optional<QUuid>(b.id));
+    EXPECT_EQ(rig.retargeted.back(), b.url);  // an open preview follows the focus
     EXPECT_TRUE(model.handleKey(rig.key(Qt::Key_I, Qt::ControlModifier)));
     EXPECT_FALSE(model.showsInspector());
     EXPECT_TRUE(model.handleKey(rig.key(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier)));
@@ -433,13 +435,18 @@ TEST(StaleCleanerModelTest, RealTrashAndUndoRoundTrip) {
     ASSERT_TRUE(rig.waitIdle());
     EXPECT_EQ(rig.toasts.back().first, QStringLiteral("Moved 2 files to Trash"));
     EXPECT_FALSE(QFile::exists(items[0].url));
-    EXPECT_TRUE(QFile::exists(root.path() + "/data/Trash/files/old.deb"));
+    // Where the Trash is was settled by the first trash of this process.
+    ASSERT_EQ(rig.model->undoStack().size(), 1u);
+    const QString trashed = rig.model->undoStack().back().records.front().trashedURL;
+    EXPECT_TRUE(QFile::exists(trashed));
+    const QString info = QFileInfo(QFileInfo(trashed).path()).path() + QStringLiteral("/info");
     rig.model->undoLastAction();
     ASSERT_TRUE(rig.waitIdle());
     EXPECT_EQ(rig.toasts.back().first, QStringLiteral("Restored 2 files"));
     EXPECT_TRUE(QFile::exists(items[0].url));
     EXPECT_TRUE(QFile::exists(items[1].url));
-    EXPECT_TRUE(QDir(root.path() + "/data/Trash/info").entryList(QDir::Files).isEmpty());
+    EXPECT_FALSE(QFile::exists(info + QStringLiteral("/") + QFileInfo(trashed).fileName() + QStringLiteral(".trashinfo")));
+    EXPECT_FALSE(QFile::exists(trashed));
     EXPECT_TRUE(rig.model->undoStack().empty());
     if (previous.isEmpty()) qunsetenv("XDG_DATA_HOME");
     else qputenv("XDG_DATA_HOME", previous);
