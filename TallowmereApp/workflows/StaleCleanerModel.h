@@ -185,6 +185,8 @@ public:
     void whitelistScreenshot(const StaleScreenshotItem& item);
     void undoLastAction();
     const std::vector<StaleAssetsUndoAction>& undoStack() const { return m_undoStack; }
+    // Where kept downloads are remembered (the kept-files sheet reads it).
+    IgnoredDownloadsStore& ignoredStore() const;
     static CleanupCandidate candidateFor(const StaleDownloadItem& item);
     // The items of the downloads list, the review sheet's order of them.
     void openPath(const QString& path) const { if (m_env.open) m_env.open(path); }
@@ -217,7 +219,6 @@ private:
     void retargetQuickLook();
     template <typename Result>
     void offGuiThread(std::function<Result()> work, std::function<void(Result)> deliver);
-    IgnoredDownloadsStore& ignoredStore() const;
 
     Environment m_env;
     StaleCleanerTab m_initialTab;

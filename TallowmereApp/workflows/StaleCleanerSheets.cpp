@@ -314,7 +314,8 @@ void DownloadTrashReviewSheet::refresh() {
         texts->setSpacing(2);
         QFont nameFont = AppTypography::system(12, QFont::Medium);
         nameFont.setStrikeOut(kept);
-        auto* name = new ElidedLabel(item.name, nameFont, included ? SystemColors::primary() : SystemColors::secondary());
+        auto* name = new ElidedLabel(item.name, nameFont, included ? SystemColors::primary() : SystemColors::secondary(), 1.0,
+                                     Qt::ElideMiddle);
         texts->addWidget(name);
         auto* reasons = new QHBoxLayout;
         reasons->setSpacing(6);
@@ -362,8 +363,10 @@ IgnoredDownloadsSheet::IgnoredDownloadsSheet(IgnoredDownloadsStore& store, std::
     titles->setSpacing(2);
     titles->addWidget(label(localized(QStringLiteral("Kept & Ignored Downloads")), AppTypography::system(14, QFont::DemiBold),
                             SystemColors::primary()));
-    titles->addWidget(label(localized(QStringLiteral("These files are excluded from Forgotten Downloads cleanup suggestions.")),
-                            AppTypography::system(11), SystemColors::secondary()));
+    QLabel* subtitle = label(localized(QStringLiteral("These files are excluded from Forgotten Downloads cleanup suggestions.")),
+                             AppTypography::system(11), SystemColors::secondary());
+    subtitle->setWordWrap(true);
+    titles->addWidget(subtitle);
     headerRow->addLayout(titles, 1);
     m_restoreAll = new QPushButton(localized(QStringLiteral("Restore All")));
     m_restoreAll->setAutoDefault(false);
@@ -455,10 +458,11 @@ void IgnoredDownloadsSheet::rebuild() {
         line->addWidget(iconLabel(entry.standardizedPath, 20));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(new ElidedLabel(entry.name, AppTypography::system(12, QFont::Medium), SystemColors::primary()));
+        texts->addWidget(new ElidedLabel(entry.name, AppTypography::system(12, QFont::Medium), SystemColors::primary(), 1.0,
+                                         Qt::ElideMiddle));
         texts->addWidget(new ElidedLabel(displayedPath(entry.standardizedPath, home),
                                          AppTypography::system(11, QFont::Normal, AppTypography::Design::monospaced),
-                                         SystemColors::secondary()));
+                                         SystemColors::secondary(), 1.0, Qt::ElideMiddle));
         line->addLayout(texts, 1);
         line->addWidget(label(entry.formattedSize(), AppTypography::system(11, QFont::Normal, AppTypography::Design::monospaced),
                               SystemColors::secondary()));

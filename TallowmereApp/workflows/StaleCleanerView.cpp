@@ -172,8 +172,10 @@ public:
                 std::int64_t bytes = 0;
                 for (const auto& item : matched) bytes += item.size;
                 const bool selected = ForgottenDownloadsEngine::isGroupSelected(matched, m_model.selectedDownloadIDs());
-                auto* row = new QPushButton(QStringLiteral("%1%2    %3").arg(selected ? QStringLiteral("✓ ") : QString(),
-                                                                             StaleCleaner::title(group),
+                // "&" is a mnemonic marker in a button's text.
+                QString title = StaleCleaner::title(group);
+                title.replace(QLatin1Char('&'), QStringLiteral("&&"));
+                auto* row = new QPushButton(QStringLiteral("%1%2    %3").arg(selected ? QStringLiteral("✓ ") : QString(), title,
                                                                              Formatters::byteCount(bytes)));
                 row->setFlat(true);
                 row->setFont(AppTypography::system(12));
@@ -584,8 +586,14 @@ void StaleCleanerView::rebuildActionBar() {
     const std::size_t visible = m_model.visibleCount();
     auto* bar = new WorkflowActionBar;
     if (count >= 1) {
-        bar->setLeadingText(WorkflowSelectionSummary::text(count, bytes, localized(QStringLiteral("selected")),
-                                                           localized(QStringLiteral("selected"))));
+        // The summary and, beside it, Deselect.
+        bar->leadingLabel()->hide();
+        auto* summary = new QLabel(WorkflowSelectionSummary::text(count, bytes, localized(QStringLiteral("selected")),
+                                                                  localized(QStringLiteral("selected"))));
+        summary->setFont(AppTypography::system(12, QFont::Medium));
+        summary->setStyleSheet(QStringLiteral("color:%1;").arg(ComponentPainter::color(SystemColors::primary()).name(QColor::HexArgb)));
+        summary->setObjectName(QStringLiteral("staleCleanerSelectionSummary"));
+        bar->addLeading(summary);
         auto* deselect = new QPushButton(localized(QStringLiteral("Deselect")));
         deselect->setFlat(true);
         deselect->setFocusPolicy(Qt::NoFocus);
@@ -660,7 +668,7 @@ void StaleCleanerView::showIgnoredSheet() {
     if (m_ignoredSheet) return;
     StaleCleanerModel* model = &m_model;
     auto* sheet = new IgnoredDownloadsSheet(
-        IgnoredDownloadsStore::shared(), [model](const QString&) { model->rescanCurrentTab(false); },
+        m_model.ignoredStore(), [model](const QString&) { model->rescanCurrentTab(false); },
         [model] { model->rescanCurrentTab(false); }, this);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_ignoredSheet = sheet;

@@ -401,13 +401,13 @@ void DownloadItemInspector::rebuild() {
     first->addWidget(trash, 1);
     m_column->addLayout(first);
     auto* second = new QHBoxLayout;
-    second->setSpacing(10);
+    second->setSpacing(8);
     second->addStretch(1);
     const QString path = item.url;
     const auto link = [&](const QString& title, const QString& help, std::function<void()> action) {
         auto* button = new QPushButton(localized(title));
         button->setFlat(true);
-        button->setFont(AppTypography::system(11.5));
+        button->setFont(AppTypography::system(11));
         button->setToolTip(localized(help));
         button->setFocusPolicy(Qt::NoFocus);
         button->setStyleSheet(QStringLiteral("QPushButton{border:none;padding:0;color:%1;}").arg(css(SystemColors::accent())));
