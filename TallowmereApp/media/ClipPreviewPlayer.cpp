@@ -123,6 +123,9 @@ void ClipPreviewPlayer::factsArrived(quint64 token, double start, std::optional<
         Q_EMIT changed();
     });
     backend->load(m_source, m_isMuted);
+    // Paused rather than stopped: the engine then decodes and shows the
+    // picture at the start before anything plays.
+    backend->pause();
     m_isReady = true;
     seek(start, true);
     m_ticker->start();

@@ -6,7 +6,7 @@
 
 #include "Platform/NotificationCenter.h"
 #include "media/ClipPreviewPlayer.h"
-#include "playback/FakePlaybackBackend.h"
+#include "PreviewPlayerFakes.h"
 #include "prefs/CoreNotifications.h"
 #include "support/TestSupport.h"
 
@@ -18,59 +18,6 @@
 #include <mutex>
 
 using namespace ExportFixtures;
-
-namespace {
-
-MediaStreamFacts videoFacts(double seconds, int width = 320, int height = 240, int turns = 0,
-                            std::optional<double> rate = 25) {
-    MediaStreamFacts facts;
-    facts.durationSeconds = seconds;
-    MediaStreamFacts::Video video;
-    video.width = width;
-    video.height = height;
-    video.quarterTurns = turns;
-    video.frameRate = rate;
-    facts.video = video;
-    facts.audio = MediaStreamFacts::Audio{};
-    return facts;
-}
-
-// Installs a fake engine and a prober that answers with `facts`; the last
-// engine made is kept for the test to drive.
-struct Rig {
-    explicit Rig(std::optional<MediaStreamFacts> facts) : facts(std::move(facts)) {
-        ClipPreviewPlayer::setBackendFactory([this] {
-            auto engine = std::make_unique<FakePlaybackBackend>();
-            last = engine.get();
-            ++made;
-            return engine;
-        });
-        ClipPreviewPlayer::setProber([this](const QString&) { return this->facts; });
-        path = folder.file("clip.mp4");
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    ~Rig() {
-        ClipPreviewPlayer::setBackendFactory({});
-        ClipPreviewPlayer::setProber({});
-    }
-    // Sets up `player` and waits for the outcome.
-    bool setUp(ClipPreviewPlayer& player, double start, double end) {
-        int finished = 0;
-        const auto connection = QObject::connect(&player, &ClipPreviewPlayer::setupFinished, [&] { ++finished; });
-        player.setup(start, end);
-        const bool done = waitUntil([&] { return finished > 0; }, 60);
-        QObject::disconnect(connection);
-        return done;
-    }
-    TempFolder folder;
-    QString path;
-    std::optional<MediaStreamFacts> facts;
-    FakePlaybackBackend* last = nullptr;
-    int made = 0;
-};
-
-} // namespace
 
 TEST(ClipPreviewPlayer, SetupFailuresLeaveNoPlayer) {
     MediaStreamFacts zero = videoFacts(1);
@@ -90,7 +37,7 @@ TEST(ClipPreviewPlayer, SetupFailuresLeaveNoPlayer) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Rig rig(c.facts);
+        PreviewRig rig(c.facts);
         ClipPreviewPlayer player(c.fileExists ? rig.path : rig.folder.file("gone.mp4"));
         ASSERT_TRUE(rig.setUp(player, 1, 3));
         EXPECT_EQ(player.loadError().value_or(QString()), QString::fromUtf8(c.error));
@@ -106,7 +53,7 @@ TEST(ClipPreviewPlayer, SetupFailuresLeaveNoPlayer) {
 
 TEST(ClipPreviewPlayer, FactsOfVideoAndSound) {
     {
-        Rig rig(videoFacts(12.5, 1920, 1080, 1, 29.97));  // a portrait phone video stored turned
+        PreviewRig rig(videoFacts(12.5, 1920, 1080, 1, 29.97));  // a portrait phone video stored turned
         ClipPreviewPlayer player(rig.path);
         player.setMuted(true);  // before setup: the engine opens muted
         ASSERT_TRUE(rig.setUp(player, 2, 4));
@@ -129,7 +76,7 @@ TEST(ClipPreviewPlayer, FactsOfVideoAndSound) {
         MediaStreamFacts sound;
         sound.durationSeconds = 30;
         sound.audio = MediaStreamFacts::Audio{};
-        Rig rig(sound);
+        PreviewRig rig(sound);
         ClipPreviewPlayer player(rig.path);
         ASSERT_TRUE(rig.setUp(player, 0, 5));
         EXPECT_TRUE(player.isAudioOnly());
@@ -137,7 +84,7 @@ TEST(ClipPreviewPlayer, FactsOfVideoAndSound) {
         EXPECT_DOUBLE_EQ(player.frameRate(), 24);
     }
     {
-        Rig rig(videoFacts(5, 320, 240, 0, 0.0));  // a stream that states no rate
+        PreviewRig rig(videoFacts(5, 320, 240, 0, 0.0));  // a stream that states no rate
         ClipPreviewPlayer player(rig.path);
         ASSERT_TRUE(rig.setUp(player, 0, 1));
         EXPECT_DOUBLE_EQ(player.frameRate(), 24);
@@ -145,7 +92,7 @@ TEST(ClipPreviewPlayer, FactsOfVideoAndSound) {
 }
 
 TEST(ClipPreviewPlayer, SetupStopsOtherPlayersAndCleanupAbandonsIt) {
-    Rig rig(videoFacts(10));
+    PreviewRig rig(videoFacts(10));
     // A prober held until the test lets it answer.
     std::mutex lock;
     std::condition_variable released;
@@ -201,7 +148,7 @@ TEST(ClipPreviewPlayer, PlayJumpsToTheStartOnlyOutsideTheRange) {
     } cases[] = {{4.97, true}, {5, true}, {6, true}, {1.95, false}, {1.8, true}, {3, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.playhead);
-        Rig rig(videoFacts(10));
+        PreviewRig rig(videoFacts(10));
         ClipPreviewPlayer player(rig.path);
         ASSERT_TRUE(rig.setUp(player, 2, 5));
         player.seek(c.playhead, false);
@@ -217,7 +164,7 @@ TEST(ClipPreviewPlayer, PlayJumpsToTheStartOnlyOutsideTheRange) {
 }
 
 TEST(ClipPreviewPlayer, TheRangeEndLoopsOrStops) {
-    Rig rig(videoFacts(10));
+    PreviewRig rig(videoFacts(10));
     ClipPreviewPlayer player(rig.path);
     ASSERT_TRUE(rig.setUp(player, 2, 5));
     // The owner applies the range on every playhead move.
@@ -269,7 +216,7 @@ TEST(ClipPreviewPlayer, TheRangeEndLoopsOrStops) {
 }
 
 TEST(ClipPreviewPlayer, CleanupKeepsTheUsersChoices) {
-    Rig rig(videoFacts(10, 640, 360, 0, 30));
+    PreviewRig rig(videoFacts(10, 640, 360, 0, 30));
     ClipPreviewPlayer player(rig.path);
     player.seek(3, true);  // no player yet
     EXPECT_DOUBLE_EQ(player.currentTime(), 0);
