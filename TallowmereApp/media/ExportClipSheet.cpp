@@ -126,9 +126,12 @@ public:
         m_showsVideo = shows;
         update();
     }
-    // The round button's target visibility follows the hover and the play state.
+    // The round button's target visibility follows the hover and the play
+    // state; without a player (loading, failed) it would do nothing and sit on
+    // the message, so it stays away.
     void follow() {
-        const double target = (m_hovering || !m_model.previewPlayer().isPlaying()) ? 1.0 : 0.0;
+        const ClipPreviewPlayer& player = m_model.previewPlayer();
+        const double target = player.hasPlayer() && (m_hovering || !player.isPlaying()) ? 1.0 : 0.0;
         if (target != m_target) {
             m_target = target;
             m_fade->stop();
@@ -319,7 +322,7 @@ ExportClipSheet::ExportClipSheet(const QString& sourcePath, const QString& fileN
     // Footer: Cancel, then Save Clip; Done after a success.
     auto* footer = new QWidget;
     auto* footerRow = new QHBoxLayout(footer);
-    footerRow->setContentsMargins(18, 10, 18, 12);
+    footerRow->setContentsMargins(0, 0, 0, 0);  // the scaffold pads its footer
     m_cancel = new QPushButton(QStringLiteral("Cancel"));
     m_save = new QPushButton(QStringLiteral("Save Clip"));
     m_save->setDefault(true);
@@ -510,6 +513,7 @@ QWidget* ExportClipSheet::buildEditor() {
     formatLabel->setFixedWidth(60);
     formatRow->addWidget(formatLabel);
     m_format = new QComboBox;
+    m_format->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     m_format->setAccessibleName(QStringLiteral("Quality"));
     formatRow->addWidget(m_format);
     formatRow->addStretch();

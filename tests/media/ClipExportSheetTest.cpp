@@ -240,6 +240,7 @@ TEST(ExportClipSheetDialog, LoadsTrimsAndSavesFromTheWindow) {
 TEST(ExportClipSheetDialog, TransportKeysAndClosing) {
     PreviewRig rig(videoFacts(6));
     ExportClipSheet sheet(rig.path, "clip.mp4", 1, 3, nullptr, rig.folder.path());
+    EXPECT_FALSE(sheet.playButtonShown());  // loading: nothing to play yet
     ASSERT_TRUE(waitUntil([&] { return sheet.isLoaded(); }, 60));
     ClipPreviewPlayer& player = sheet.model().previewPlayer();
     EXPECT_TRUE(player.isReady());
