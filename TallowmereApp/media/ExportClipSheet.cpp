@@ -5,6 +5,8 @@
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
 #include "components/TactileButton.h"
+#include "debug/DebugHooks.h"
+#include "shell/AppLog.h"
 #include "media/ExportPlayerView.h"
 #include "components/StringTable.h"
 #include "components/StudioSheetScaffold.h"
@@ -19,12 +21,15 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QTimer>
 #include <QVariantAnimation>
 #include <QPainter>
 #include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QStackedWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -364,8 +369,64 @@ ExportClipSheet::ExportClipSheet(const QString& sourcePath, const QString& fileN
     connect(m_space, &QShortcut::activated, this, [this] {
         if (m_model.phase() == ClipExportSheetModel::Phase::editor) m_model.togglePlay();
     });
+    // Return presses Save Clip (Done after a success), whichever button has
+    // the focus: no other button becomes the default by taking it.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        if (button != m_save && button != m_done) button->setAutoDefault(false);
     refresh();
     m_model.load();
+    if (DebugHooks::logsStudioRows()) logPlaces();
+}
+
+void ExportClipSheet::logPlaces() {
+    // For the end-to-end checks: where the controls are on the screen and
+    // what the preview and the range are, written whenever they change.
+    auto* timer = new QTimer(this);
+    auto last = std::make_shared<QString>();
+    auto lastState = std::make_shared<QString>();
+    connect(timer, &QTimer::timeout, this, [this, last, lastState] {
+        if (!isVisible()) return;
+        QStringList places;
+        const auto place = [&places](const QString& name, QWidget* widget, QPointF at) {
+            if (!widget || !widget->isVisible()) return;
+            const QPoint global = widget->mapToGlobal(at.toPoint());
+            places << QStringLiteral("%1@%2,%3").arg(name).arg(global.x()).arg(global.y());
+        };
+        place(QStringLiteral("Play"), m_playButton, m_playButton->rect().center());
+        place(QStringLiteral("Save Clip"), m_save, m_save->rect().center());
+        for (QSlider* slider : {m_startSlider, m_endSlider}) {
+            QStyleOptionSlider option;
+            option.initFrom(slider);
+            option.minimum = slider->minimum();
+            option.maximum = slider->maximum();
+            option.sliderPosition = slider->sliderPosition();
+            option.sliderValue = slider->value();
+            option.orientation = Qt::Horizontal;
+            const QRect handle = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider);
+            const QRect groove = slider->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderGroove, slider);
+            place(slider->accessibleName(), slider, handle.center());
+            place(slider->accessibleName() + QStringLiteral(" left"), slider, QPointF(groove.left() + handle.width() / 2.0, handle.center().y()));
+            place(slider->accessibleName() + QStringLiteral(" right"), slider, QPointF(groove.right() - handle.width() / 2.0, handle.center().y()));
+        }
+        const QString line = QStringLiteral("debug: clip sheet: ") + places.join(QStringLiteral("; "));
+        if (line != *last) AppLog::shared().write(line);
+        *last = line;
+        const ClipPreviewPlayer& player = m_model.previewPlayer();
+        static const char* phases[] = {"editor", "exporting", "success", "failed", "cancelled"};
+        const QString state = QStringLiteral("debug: clip sheet state: ready=%1 playing=%2 time=%3 start=%4 end=%5 phase=%6 file=%7")
+                                  .arg(player.isReady() ? 1 : 0)
+                                  .arg(player.isPlaying() ? 1 : 0)
+                                  .arg(player.currentTime(), 0, 'f', 1)
+                                  .arg(m_model.startTime(), 0, 'f', 3)
+                                  .arg(m_model.endTime(), 0, 'f', 3)
+                                  .arg(QString::fromLatin1(phases[int(m_model.phase())]))
+                                  .arg(m_model.phase() == ClipExportSheetModel::Phase::success
+                                           ? m_model.exporter().status().outputPath
+                                           : m_model.destination());
+        if (state != *lastState) AppLog::shared().write(state);
+        *lastState = state;
+    });
+    timer->start(200);
 }
 
 ExportClipSheet::~ExportClipSheet() { m_model.cancelOrClose(); }

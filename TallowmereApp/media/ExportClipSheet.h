@@ -53,6 +53,7 @@ private:
     void choose();
     // The close control: stops a running export too, and closes.
     void closeSheet();
+    void logPlaces();
 
     ClipExportSheetModel m_model;
     bool m_loaded = false;
