@@ -14,7 +14,8 @@
 // file. MP4, QuickTime and M4A files are written with the index first
 // (+faststart). Re-encoded pictures are turned upright, filled into the
 // framing's frame and centred, at a constant rate, with the caption blended
-// in; the sound is 48 kHz stereo, each stretch with its own levelling gain.
+// in; the sound is 48 kHz stereo, the used sound tracks of each stretch
+// (ExportTracks: the enabled ones) mixed, each with its own levelling gain.
 // Stretches without a picture or sound are filled with black and silence.
 //
 // `run` blocks (a worker thread); `progress` and `cancel` may be called from
@@ -35,6 +36,9 @@ struct ClipExportRequest {
         double start = 0;     // seconds into the file
         double duration = 0;  // seconds, above 0
         float gain = 1;       // applied to this piece's sound
+        // The gain of each used sound track (ExportTracks), in order; a track
+        // past the list's end takes `gain`.
+        std::vector<float> trackGains;
     };
     std::vector<Piece> pieces;      // in play order
     QString target;                 // the wished destination; its extension may change

@@ -11,6 +11,7 @@
 #include "media/ClipExportSession.h"
 #include "media/ExportFraming.h"
 #include "media/GifExport.h"
+#include "media/ExportTracks.h"
 #include "media/LoudnessLevel.h"
 #include "documents/CancellationToken.h"
 
@@ -201,33 +202,52 @@ void VideoExporter::measureThen(std::shared_ptr<Plan> plan, std::function<void()
     const std::vector<ClipExportRequest::Piece> pieces = plan->pieces;
     QPointer<VideoExporter> self(this);
     onPool([self, plan, token, pieces, next] {
-        // One gain for the whole output, from its first 90 s: each piece's
-        // share of that window, weighted by its length.
-        double energy = 0;
-        double measured = 0;
+        // One gain per used sound track of the output (track k of every
+        // piece makes the output's track k), from the output's first 90 s:
+        // each piece's share of that window, weighted by its length.
+        std::vector<double> energy, measured;
         double room = LoudnessLevel::longestWindow;
         for (const ClipExportRequest::Piece& piece : pieces) {
             if (room <= 0 || token->load()) break;
             const double length = std::min(piece.duration, room);
             room -= length;
-            if (const std::optional<double> rms = LoudnessLevel::measureRms(piece.path, piece.start, length, token.get())) {
-                energy += *rms * *rms * length;
-                measured += length;
+            const int count = ExportTracks::usedSoundTrackCount(piece.path);
+            if (int(energy.size()) < count) {
+                energy.resize(std::size_t(count), 0.0);
+                measured.resize(std::size_t(count), 0.0);
             }
+            for (int k = 0; k < count && !token->load(); ++k)
+                if (const std::optional<double> rms = LoudnessLevel::measureRms(piece.path, piece.start, length, token.get(), k)) {
+                    energy[std::size_t(k)] += *rms * *rms * length;
+                    measured[std::size_t(k)] += length;
+                }
         }
-        const std::optional<double> rms =
-            measured > 0 && !token->load() ? std::optional<double>(std::sqrt(energy / measured)) : std::nullopt;
-        post(plan->relay, [self, plan, token, rms, next] {
+        std::vector<std::optional<double>> levels;
+        for (std::size_t k = 0; k < energy.size(); ++k)
+            levels.push_back(measured[k] > 0 && !token->load() ? std::optional<double>(std::sqrt(energy[k] / measured[k]))
+                                                               : std::nullopt);
+        post(plan->relay, [self, plan, token, levels, next] {
             if (!self) return;
             if (self->m_analysisCancel == token) self->m_analysisCancel.reset();
             if (!self->runStillCurrent(plan->generation)) {
                 self->endRun();
                 return;
             }
-            const std::optional<float> gain = LoudnessLevel::gainForRms(rms);
-            if (LoudnessLevel::needsGain(gain)) {
+            // A mix only when some track needs a gain; a silent or unmeasured track keeps 1.
+            std::vector<float> gains;
+            bool any = false;
+            for (const std::optional<double>& rms : levels) {
+                const std::optional<float> gain = LoudnessLevel::gainForRms(rms);
+                const bool needed = LoudnessLevel::needsGain(gain);
+                any = any || needed;
+                gains.push_back(needed ? *gain : 1.0f);
+            }
+            if (any) {
                 plan->mix = true;
-                for (ClipExportRequest::Piece& piece : plan->pieces) piece.gain = *gain;
+                for (ClipExportRequest::Piece& piece : plan->pieces) {
+                    piece.trackGains = gains;
+                    piece.gain = gains.empty() ? 1.0f : gains.front();
+                }
             }
             next();
         });
@@ -251,7 +271,10 @@ void VideoExporter::performExport(std::shared_ptr<Plan> plan, ExportQuality qual
         request.caption = plan->caption;
     }
     if (passthrough || !plan->mix)
-        for (ClipExportRequest::Piece& piece : request.pieces) piece.gain = 1.0f;
+        for (ClipExportRequest::Piece& piece : request.pieces) {
+            piece.gain = 1.0f;
+            piece.trackGains.clear();
+        }
     // A destination that is already taken fails now, not after the whole encode.
     const QString final = ExportNames::finalPath(request.target, ClipExportSession::containerFor(request));
     if (final == request.target && exists(final)) {
