@@ -272,3 +272,22 @@ TEST(ExportClipSheetDialog, TransportKeysAndClosing) {
     EXPECT_FALSE(sheet.isVisible());
     EXPECT_FALSE(player.hasPlayer());
 }
+
+// A picture stored turned a quarter (a phone held upright): the preview's
+// size reads upright and the real engine's picture is shown upright once.
+TEST(ExportClipSheetDialog, TurnedVideoShowsUpright) {
+    const TempFolder folder;
+    const QString stored = video(folder.file("stored.mp4"), 2, "320x240", 25, false);
+    ASSERT_FALSE(stored.isEmpty());
+    const QString turned = folder.file("turned.mp4");
+    ASSERT_TRUE(ffmpeg({"-i", stored, "-c", "copy", "-metadata:s:v:0", "rotate=90", turned}));
+    ExportClipSheet sheet(turned, "turned.mp4", 0, 1, nullptr, folder.path());
+    ASSERT_TRUE(waitUntil([&] { return sheet.isLoaded(); }));
+    EXPECT_EQ(sheet.model().previewPlayer().videoDisplaySize(), QSizeF(240, 320));
+    auto* surface = sheet.findChild<ExportPlayerView*>();
+    ASSERT_NE(surface, nullptr);
+    waitUntil([&] { return !surface->currentFrame().isNull() || sheet.model().previewPlayer().loadError(); }, 60);
+    if (const auto error = sheet.model().previewPlayer().loadError())
+        GTEST_SKIP() << "the media engine cannot play the fixture here: " << error->toStdString();
+    EXPECT_EQ(surface->currentFrame().size(), QSize(240, 320));
+}
