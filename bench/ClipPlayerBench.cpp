@@ -11,6 +11,7 @@
 //   frames and 128 levels (ms per paint, and its share of a 60 Hz frame);
 // - loading the timeline's 16 frames and 128 levels of a two-hour 4K file,
 //   cold (each iteration asks for a stretch the caches have not seen).
+#include "MediaBenchFixtures.h"
 #include "WidgetBenchMain.h"
 
 #include "documents/FilmstripThumbnailGenerator.h"
@@ -35,16 +36,8 @@
 
 namespace {
 
-QTemporaryDir& scratch() {
-    static QTemporaryDir folder;
-    return folder;
-}
-
-bool ffmpeg(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("ffmpeg"), QStringList{"-hide_banner", "-loglevel", "error", "-nostdin", "-y"} + arguments);
-    return process.waitForFinished(1800000) && process.exitCode() == 0;
-}
+using MediaBenchFixtures::ffmpeg;
+using MediaBenchFixtures::scratch;
 
 bool runUntil(const std::function<bool()>& done, int milliseconds) {
     QDeadlineTimer deadline(milliseconds);
