@@ -6,6 +6,7 @@
 
 #include "Platform/NotificationCenter.h"
 #include "media/ClipPreviewPlayer.h"
+#include "media/ExportPlayerView.h"
 #include "PreviewPlayerFakes.h"
 #include "prefs/CoreNotifications.h"
 #include "support/TestSupport.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QThreadPool>
 #include <atomic>
+#include <cmath>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
@@ -249,4 +251,35 @@ TEST(ClipPreviewPlayer, CleanupKeepsTheUsersChoices) {
     EXPECT_TRUE(player.isReady());
     EXPECT_TRUE(rig.last->isMuted);
     EXPECT_EQ(rig.made, 2);
+}
+
+// The real engine: on a video whose frame N is the grey 16 + 2N (coded
+// without loss), the paused start and every exact seek while paused show
+// frame N in the preview's surface.
+TEST(ClipPreviewPlayer, RealEngineSeeksExactly) {
+    const TempFolder folder;
+    const QString path = folder.file("numbered.mp4");
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "nullsrc=s=160x120:r=25:d=4,format=gray,geq=lum='16+2*N'", "-c:v", "libx264",
+                        "-preset", "ultrafast", "-qp", "0", "-g", "25", "-pix_fmt", "yuv420p", path}));
+    ClipPreviewPlayer player(path);
+    ExportPlayerView view;
+    QObject::connect(&player, &ClipPreviewPlayer::changed, &view, [&] { view.setPlayer(player.mediaPlayer()); });
+    const auto shown = [&] {
+        const QImage& frame = view.currentFrame();
+        // The grey is tagged full range: the picture's red is the coded level.
+        return frame.isNull() ? -1 : int(std::lround((qRed(frame.pixel(frame.width() / 2, frame.height() / 2)) - 16) / 2.0));
+    };
+    bool finished = false;
+    QObject::connect(&player, &ClipPreviewPlayer::setupFinished, [&] { finished = true; });
+    player.setup(1.0 + 0.02, 2);  // the middle of frame 25
+    ASSERT_TRUE(waitUntil([&] { return finished; }, 60));
+    ASSERT_TRUE(waitUntil([&] { return shown() >= 0 || player.loadError(); }, 60));
+    if (const auto error = player.loadError()) GTEST_SKIP() << "the media engine cannot play here: " << error->toStdString();
+    EXPECT_TRUE(waitUntil([&] { return shown() == 25; }, 20)) << shown();
+    for (const int n : {37, 5, 80, 12, 99, 63}) {
+        SCOPED_TRACE(n);
+        player.seek((n + 0.5) * 0.04, true);
+        EXPECT_TRUE(waitUntil([&] { return shown() == n; }, 20)) << "shows " << shown();
+    }
+    player.cleanup();
 }
