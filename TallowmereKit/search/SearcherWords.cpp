@@ -266,7 +266,8 @@ void Searcher::readWordPage(const QString& match, WordPage::Segments segments, W
         // coverage measurement.
         const bool noting = notePhrases && offset == 0 && segments == WordPage::Segments::all;
         const std::vector<std::int64_t> ranked =
-            WordPage::ranked(db, match, segments, pageRows, offset, noting ? &m_phrases : nullptr);
+            WordPage::ranked(db, match, segments, pageRows, offset, noting ? &m_phrases : nullptr,
+                             m_phrasesInstalled.value_or(false));
         if (noting)
             evidence.phrasesNoted = m_phrases.finish();
         // The segments are read a slice at a time: a page usually fills the
