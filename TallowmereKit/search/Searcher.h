@@ -49,6 +49,8 @@ class VectorStorage;
 struct RecentFileRecord;
 
 class Searcher {
+    struct WordEvidence;
+
 public:
     // Default weight of word evidence in the fusion, main and code index.
     static constexpr double wordWeight = 2.0;
@@ -122,6 +124,32 @@ public:
     // the phrases the ranking notes (the two give the same figures; for
     // tests comparing them).
     void setPhraseNoting(bool on) { m_phraseNoting = on; }
+
+    // --- the word phase made ahead (SearcherWords.cpp)
+    // The word evidence of a search, gathered ahead of it, on a connection of
+    // its own, while the searcher that runs the search reads its maps and the
+    // query is embedded.
+    class PreparedWords {
+    public:
+        PreparedWords();
+        ~PreparedWords();
+        PreparedWords(PreparedWords&&) noexcept;
+        PreparedWords& operator=(PreparedWords&&) noexcept;
+
+    private:
+        friend class Searcher;
+        QString m_text;
+        bool m_prefixLast = false;
+        bool m_exact = false;
+        std::unique_ptr<WordEvidence> m_evidence;
+    };
+    // The word phase of a search of `text` without kinds or filters, on
+    // `store` (needing no file maps there). Never throws.
+    static PreparedWords prepareWords(std::shared_ptr<IndexStore> store, const QString& text, bool prefixLast,
+                                      bool exact);
+    // The next search of the same text without kinds or filters takes these
+    // words instead of gathering its own; any other search drops them.
+    void adoptWords(PreparedWords words);
 
     // --- the hybrid search (SearcherFusion.cpp)
     std::vector<SearchHit> search(const QString& text, const std::optional<std::vector<float>>& queryVector,
@@ -382,4 +410,12 @@ private:
     WordPhrases m_phrases;
     std::optional<bool> m_phrasesInstalled;
     bool m_phraseNoting = true;
+    // Words gathered ahead for the next search (adoptWords).
+    PreparedWords m_preparedWords;
+    // The prepared words, when they are those of a search of `text` with `filter`.
+    static std::optional<WordEvidence> takePreparedWords(PreparedWords prepared, const QString& text, bool prefixLast,
+                                                         bool exact, const FileFilter& filter);
+    // A searcher for the word phase alone: no file maps, no vectors.
+    struct WordsOnly {};
+    Searcher(std::shared_ptr<IndexStore> store, WordsOnly);
 };

@@ -71,6 +71,11 @@ Searcher::Searcher(std::shared_ptr<IndexStore> store, bool loadVectors)
         loadFileMaps();
 }
 
+Searcher::Searcher(std::shared_ptr<IndexStore> store, WordsOnly)
+    : m_store(std::move(store)), m_files(std::make_unique<FileTable>())
+{
+}
+
 Searcher::~Searcher()
 {
     // A read under way is let finish: it writes only into its own result.

@@ -259,6 +259,23 @@ int run(const QStringList& args)
             if (const auto status = handToFurrowVerbs())
                 return *status;
         const bool exact = arguments.exact || query.isExactOnly;
+        // A search without kinds or filters gathers its words at the same
+        // time on a connection of its own: the full-text ranking needs no
+        // file maps and no vector.
+        const bool wordsAhead = !arguments.kinds && query.filters.isEmpty();
+        std::future<Searcher::PreparedWords> words;
+        if (wordsAhead)
+            words = std::async(std::launch::async, [index = arguments.index, file, text = query.cleanText, exact] {
+                std::shared_ptr<IndexStore> own;
+                try {
+                    own = std::make_shared<IndexStore>(index, file, Database::Access::readOnly);
+                    own->db().execute(QStringLiteral("PRAGMA mmap_size = 1073741824"));
+                } catch (const std::exception&) {
+                    return Searcher::PreparedWords();  // the search gathers its own
+                }
+                return Searcher::prepareWords(std::move(own), text, false, exact);
+            });
+
         // Searching only reads: an index this user may not write is searched as well.
         auto store = std::make_shared<IndexStore>(arguments.index, file, Database::Access::readOnly);
         // One pass over every vector: read through a mapping of the file,
@@ -288,6 +305,10 @@ int run(const QStringList& args)
         const std::unique_ptr<Searcher> searcherOwner = reading.get();
         Searcher& searcher = *searcherOwner;
         times.lap("files");  // and the vectors: what the reading thread took longer than the query
+        if (words.valid()) {
+            searcher.adoptWords(words.get());
+            times.lap("words");  // what the word thread took longer still
+        }
         if (vector.vector) {
             if (searcher.meaningSearchOff()) {
                 vector.state = QStringLiteral("off: ") + searcher.meaningSearchOffReason().value_or(QString());
