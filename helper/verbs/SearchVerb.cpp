@@ -30,6 +30,8 @@
 #include <memory>
 #include <sys/resource.h>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <variant>
 
 namespace {
@@ -174,8 +176,13 @@ public:
         m_last = now;
         m_lastFaults = faultsNow;
     }
-    ~PhaseTimes()
+    ~PhaseTimes() { finish(); }
+    // Ends the last phase and prints the line, once.
+    void finish()
     {
+        if (m_finished)
+            return;
+        m_finished = true;
         lap("output");
         if (m_on)
             QTextStream(stderr) << "furrow search: timings (ms):" << m_text << "\nfurrow search: page faults:"
@@ -192,6 +199,7 @@ private:
         return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_minflt + usage.ru_majflt : 0;
     }
     bool m_on;
+    bool m_finished = false;
     Clock::time_point m_last;
     long m_lastFaults;
     QString m_text, m_faults;
@@ -227,6 +235,26 @@ QueryVector embed(const QString& text, bool code, const std::optional<QString>& 
     } catch (const std::exception& error) {
         return {std::nullopt, QStringLiteral("off: ") + QString::fromUtf8(error.what())};
     }
+}
+
+// Ends a search that has printed its answer. The system takes back the file
+// maps, the matrix and the connections of a process at once; taking them
+// apart an allocation at a time first costs a short search a good share of
+// its time. Builds with the leak checker return the ordinary way, so that it
+// sees everything released.
+int answered(QTextStream& out, QTextStream& err, PhaseTimes& times)
+{
+    out.flush();
+    err.flush();
+#if defined(__SANITIZE_ADDRESS__)
+    (void)times;
+    return 0;
+#else
+    times.finish();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
+#endif
 }
 
 int run(const QStringList& args)
@@ -346,11 +374,11 @@ int run(const QStringList& args)
                 {"hits", list},
             };
             out << QString::fromStdString(document.dump(2)) << '\n';
-            return 0;
+            return answered(out, err, times);
         }
         if (hits.isEmpty()) {
             out << "no results\n";
-            return 0;
+            return answered(out, err, times);
         }
         out << QStringLiteral("%1  %2  %3  %4  %5\n")
                    .arg(QStringLiteral("#"), 3)
@@ -372,7 +400,7 @@ int run(const QStringList& args)
             if (hit.excerpt)
                 out << excerptPrefix << cell(*hit.excerpt, 160) << '\n';
         }
-        return 0;
+        return answered(out, err, times);
     } catch (const std::exception& error) {
         err << "furrow search: " << TerminalText::printable(QString::fromUtf8(error.what()), true) << '\n';
         return 1;
