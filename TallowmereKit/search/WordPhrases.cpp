@@ -20,12 +20,19 @@ struct RankStatistics {
     double averageLength = 0;
     std::vector<double> idf;
     std::vector<double> frequency;
-    // Rows by id from the first matching row on, each row's token count
+    // Whether the token counts are read from the size records in runs.
+    bool listed = false;
+    int columns = 0;
+    // One run of rows by id from a matching row on, each row's token count
     // (-1: its record could not be read; that row asks FTS5 itself).
     std::vector<std::int64_t> ids;
     std::vector<int> tokens;
     std::size_t cursor = 0;
 };
+
+// Rows of size records read at a time: a ranking restricted to a range of
+// ids reads little beyond it.
+constexpr int runRows = 4096;
 
 int countRow(const Fts5ExtensionApi*, Fts5Context*, void* count)
 {
@@ -51,19 +58,25 @@ int readVarint(const unsigned char* at, const unsigned char* end, std::uint64_t&
     return 0;
 }
 
-// The token counts of every row with an id from `first` on, read from the
-// table's size records in one pass: FTS5 otherwise runs a statement for
-// the record of every matching row. A record is `columns` varints, summed
-// as FTS5 sums them; a table without size records leaves the list empty.
+// The token counts of the rows with an id from `first` on, a run of them
+// read from the table's size records in one pass: FTS5 otherwise runs a
+// statement for the record of every matching row. A record is `columns`
+// varints, summed as FTS5 sums them; a table without size records leaves
+// the run empty.
 void readTokenCounts(sqlite3* handle, std::int64_t first, int columns, RankStatistics& statistics)
 {
+    statistics.ids.clear();
+    statistics.tokens.clear();
+    statistics.cursor = 0;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(handle, "SELECT id, sz FROM fts_docsize WHERE id >= ?1", -1, &statement, nullptr)
+    if (sqlite3_prepare_v2(handle, "SELECT id, sz FROM fts_docsize WHERE id >= ?1 ORDER BY id LIMIT ?2", -1,
+                           &statement, nullptr)
         != SQLITE_OK) {
         sqlite3_finalize(statement);
         return;
     }
     sqlite3_bind_int64(statement, 1, first);
+    sqlite3_bind_int(statement, 2, runRows);
     while (sqlite3_step(statement) == SQLITE_ROW) {
         const auto* record = static_cast<const unsigned char*>(sqlite3_column_blob(statement, 1));
         const unsigned char* end = record + sqlite3_column_bytes(statement, 1);
@@ -83,24 +96,39 @@ void readTokenCounts(sqlite3* handle, std::int64_t first, int columns, RankStati
     sqlite3_finalize(statement);
 }
 
-// The token count of the current row, -1 when the list does not hold it.
-int listedTokens(RankStatistics& statistics, std::int64_t rowid)
+// The token count of the current row from the run that holds it (the next
+// run is read when the row lies beyond this one); -1 when no run holds it.
+int listedTokens(RankStatistics& statistics, sqlite3_context* context, std::int64_t rowid)
 {
-    auto& ids = statistics.ids;
-    std::size_t& at = statistics.cursor;
-    // Rows come in id order: the cursor only moves on.
-    while (at < ids.size() && ids[at] < rowid)
-        ++at;
-    if (at < ids.size() && ids[at] == rowid)
-        return statistics.tokens[at];
-    const auto found = std::lower_bound(ids.begin(), ids.end(), rowid);
-    return found != ids.end() && *found == rowid ? statistics.tokens[std::size_t(found - ids.begin())] : -1;
+    const auto find = [&]() -> int {
+        auto& ids = statistics.ids;
+        std::size_t& at = statistics.cursor;
+        // Rows come in id order: the cursor only moves on.
+        while (at < ids.size() && ids[at] < rowid)
+            ++at;
+        if (at < ids.size() && ids[at] == rowid)
+            return statistics.tokens[at];
+        const auto found = std::lower_bound(ids.begin(), ids.end(), rowid);
+        return found != ids.end() && *found == rowid ? statistics.tokens[std::size_t(found - ids.begin())] : -1;
+    };
+    if (!statistics.listed)
+        return -1;
+    // The first row, or one beyond a full run, starts the next run there. (A
+    // short run ends at the table's end; a row before a run, or none read at
+    // all, asks FTS5.)
+    const auto& ids = statistics.ids;
+    if (ids.empty() || (rowid > ids.back() && ids.size() == std::size_t(runRows))) {
+        readTokenCounts(sqlite3_context_db_handle(context), rowid, statistics.columns, statistics);
+        if (ids.empty())
+            statistics.listed = false;
+    }
+    return find();
 }
 
 // The statement's statistics: made at its first row as FTS5's bm25 makes
 // its own (row count, average length, a floor-limited inverse document
 // frequency per phrase), then kept with the cursor.
-RankStatistics* rankStatistics(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int& status)
+RankStatistics* rankStatistics(const Fts5ExtensionApi* api, Fts5Context* fts, int& status)
 {
     if (auto* kept = static_cast<RankStatistics*>(api->xGetAuxdata(fts, 0)))
         return kept;
@@ -128,8 +156,10 @@ RankStatistics* rankStatistics(const Fts5ExtensionApi* api, Fts5Context* fts, sq
     statistics->frequency.resize(std::size_t(statistics->phraseCount));
     // One row in eight or more matching (the rows of the most frequent
     // phrase alone): a scan of the size records beats one lookup per row.
-    if (mostHits > 0 && mostHits * 8 >= rows)
-        readTokenCounts(sqlite3_context_db_handle(context), api->xRowid(fts), api->xColumnCount(fts), *statistics);
+    if (mostHits > 0 && mostHits * 8 >= rows) {
+        statistics->listed = true;
+        statistics->columns = api->xColumnCount(fts);
+    }
     RankStatistics* kept = statistics.release();
     status = api->xSetAuxdata(fts, kept, [](void* p) { delete static_cast<RankStatistics*>(p); });
     // On a failure FTS5 has already deleted it.
@@ -147,7 +177,7 @@ void rankRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* con
     constexpr double k1 = 1.2;
     constexpr double b = 0.75;
     int status = SQLITE_OK;
-    RankStatistics* statistics = rankStatistics(api, fts, context, status);
+    RankStatistics* statistics = rankStatistics(api, fts, status);
     if (!statistics) {
         sqlite3_result_error_code(context, status == SQLITE_OK ? SQLITE_ERROR : status);
         return;
@@ -172,7 +202,7 @@ void rankRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* con
             frequency[p] += weights > column ? sqlite3_value_double(values[1 + column]) : 1.0;
     }
     const std::int64_t rowid = api->xRowid(fts);
-    int tokens = listedTokens(*statistics, rowid);
+    int tokens = listedTokens(*statistics, context, rowid);
     if (tokens < 0) {
         status = api->xColumnSize(fts, -1, &tokens);
         if (status != SQLITE_OK) {

@@ -168,6 +168,27 @@ TEST(WordPhrases, RankingEqualsBm25BitForBit)
                      });
             EXPECT_GT(rows, 0) << match;
         }
+    // A table of more rows than one run of size records, with gaps in its
+    // ids: the counts of the rows beyond the first run.
+    db.transaction([&] {
+        for (int n = 0; n < 9000; ++n)
+            db.run(QStringLiteral("INSERT INTO fts(rowid, name, body) VALUES(?, ?, ?)"),
+                   {SQLValue(std::int64_t(1000 + n + n / 7)), SQLValue(QStringLiteral("row %1").arg(n)),
+                    SQLValue(words.mid(n % 5, 1 + n % 9).join(u' '))});
+    });
+    for (const char* match : {"\"harbour\" OR \"budget\"*", "\"row\""}) {
+        std::set<std::int64_t> rows;
+        db.query(QStringLiteral("SELECT rowid, bm25(fts, 3.0, 1.0), tallowmere_rank(fts, NULL, 3.0, 1.0) FROM fts "
+                                "WHERE fts MATCH ?"),
+                 {SQLValue(QString::fromUtf8(match))}, [&](Statement& row) {
+                     rows.insert(row.int64(0));
+                     const double expected = row.real(1), actual = row.real(2);
+                     EXPECT_EQ(std::memcmp(&expected, &actual, sizeof expected), 0)
+                         << match << " row " << row.int64(0) << ": " << expected << " against " << actual;
+                 });
+        ASSERT_FALSE(rows.empty()) << match;
+        EXPECT_GT(*rows.rbegin() - *rows.begin(), 2 * 4096) << match;
+    }
     // The ranked page is bm25's page, ties included, with and without noting.
     for (const char* match : matches) {
         std::vector<std::int64_t> expected;
