@@ -71,6 +71,26 @@ public:
     // searcher that has just loaded them.
     void reloadVectors();
     void reloadFileMetadata();
+    // The rows of the matrix file beside `indexFile`, mapped and given their
+    // file slots on any thread while the file maps are read elsewhere; for
+    // `reloadVectors` to take when they are still the index's current rows.
+    class MappedVectors {
+    public:
+        MappedVectors();
+        ~MappedVectors();
+        MappedVectors(MappedVectors&&) noexcept;
+        MappedVectors& operator=(MappedVectors&&) noexcept;
+
+    private:
+        friend class Searcher;
+        struct Rows;
+        std::unique_ptr<Rows> m_rows;
+    };
+    // Absent rows when there is no current matrix file for `stamp` (the
+    // index's vector stamp, IndexSchema::vectorStampKey). Never throws.
+    static MappedVectors mapVectors(const QString& indexFile, const std::optional<QString>& stamp);
+    // reloadVectors, with the rows mapped ahead when they are current.
+    void reloadVectors(MappedVectors mapped);
     // Reads the file maps again on a thread and a connection of their own
     // and swaps them in at the first search after the read: the searches in
     // between go on with the maps they have instead of waiting for the read.
@@ -338,6 +358,8 @@ private:
     void loadFileMaps();
     void loadVectors();
     bool loadMappedVectors(const QString& stamp);
+    // Takes the rows of a mapped matrix file.
+    void adoptMappedRows(MappedVectors::Rows& rows);
     // The file slots of the loaded rows; false when memory ran out.
     bool slotRows();
     WordEvidence wordPhase(const QString& text, bool prefixLast, bool exact, FileFilter& filter);

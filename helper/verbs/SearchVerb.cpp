@@ -9,6 +9,7 @@
 
 #include "Platform/TerminalText.h"
 
+#include "index/IndexSchema.h"
 #include "index/IndexStore.h"
 #include "index/Model.h"
 #include "index/Vectors.h"
@@ -315,14 +316,22 @@ int run(const QStringList& args)
         // own while this one loads the model and embeds the query; the
         // store's connection is used by that thread alone until the searcher
         // is handed back.
-        auto reading = std::async(std::launch::async, [store, exact] {
+        // The matrix file beside the index is mapped on a third thread
+        // meanwhile, when it holds the index's current vectors.
+        std::future<Searcher::MappedVectors> mapping;
+        if (!exact)
+            mapping = std::async(std::launch::async, [indexFile = store->file(),
+                                                      stamp = store->meta(IndexSchema::vectorStampKey)] {
+                return Searcher::mapVectors(indexFile, stamp);
+            });
+        auto reading = std::async(std::launch::async, [store, exact, mapping = std::move(mapping)]() mutable {
             auto searcher = std::make_unique<Searcher>(store, false);
             // The vectors come from the matrix file beside the index when it
             // is current; one that had to be read from the index leaves it
             // for the next search.
             searcher->setWritesVectorFile(true);
             if (!exact)
-                searcher->reloadVectors();
+                searcher->reloadVectors(mapping.get());
             return searcher;
         });
 
