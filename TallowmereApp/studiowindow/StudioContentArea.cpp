@@ -164,7 +164,7 @@ void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& secti
     else if (vault) body = new SecretVaultPage(nullptr, nullptr, placeholder);
     else if (origins) {
         AppModel& model = m_context.model;
-        auto* page = new OriginsPage(m_context.search, OriginsStore::shared(), PrivacyShieldStore::shared(),
+        auto* page = new OriginsPage(m_context, OriginsStore::shared(), PrivacyShieldStore::shared(),
                                      [&model] { return model.settings().roots; }, placeholder);
         page->setSection(section);
         body = page;

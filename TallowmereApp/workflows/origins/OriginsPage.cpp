@@ -13,7 +13,14 @@
 #include "origins/OriginsStore.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/SearchModel.h"
+#include "components/StudioInspectorButtons.h"
+#include "components/StudioViewModePicker.h"
+#include "previews/QuickLookCoordinator.h"
+#include "studiowindow/StudioWindowContext.h"
+#include "workflows/origins/OriginsDrillDownView.h"
 #include "workflows/origins/OriginsScreenState.h"
+
+#include <QGuiApplication>
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -64,10 +71,10 @@ QString sortLabel(StudioSortOrder order)
 
 } // namespace
 
-OriginsPage::OriginsPage(SearchModel& search, OriginsStore& store, PrivacyShieldStore& shield,
+OriginsPage::OriginsPage(StudioWindowContext& context, OriginsStore& store, PrivacyShieldStore& shield,
                          std::function<QStringList()> roots, QWidget* parent)
-    : QWidget(parent), m_search(search), m_store(store), m_shield(shield), m_roots(std::move(roots)),
-      m_state(new OriginsScreenState(search, store, shield, this))
+    : QWidget(parent), m_context(context), m_search(context.search), m_store(store), m_shield(shield),
+      m_roots(std::move(roots)), m_state(new OriginsScreenState(context.search, store, shield, this))
 {
     setObjectName(QStringLiteral("originsPage"));
     setAccessibleName(say("Origins"));
@@ -138,7 +145,18 @@ OriginsPage::OriginsPage(SearchModel& search, OriginsStore& store, PrivacyShield
             if (action->isCheckable()) action->setChecked(action->text() == current);
     });
     m_sort->setMenu(menu);
+    m_viewMode = new StudioViewModePicker(
+        m_search.viewMode(), {StudioViewMode::grid, StudioViewMode::list, StudioViewMode::columns, StudioViewMode::gallery},
+        30, 24, 11.5);
+    connect(m_viewMode, &StudioViewModePicker::viewModeChosen, this, [this](StudioViewMode mode) {
+        if (m_search.viewMode() != mode) m_search.setViewMode(mode);
+    });
+    head->addWidget(m_viewMode);
     head->addWidget(m_sort);
+    m_previewToggle = new StudioInspectorToggleButton(m_search.showsPreview(), say("Preview pane (⇧⌘P)"));
+    connect(m_previewToggle, &StudioInspectorToggleButton::presentedChanged, this,
+            [this](bool shown) { m_search.setShowsPreview(shown); });
+    head->addWidget(m_previewToggle);
     m_refresh = new QPushButton;
     connect(m_refresh, &QPushButton::clicked, this, [this] {
         if (m_store.isScanning()) m_store.cancelScan();
@@ -177,18 +195,10 @@ OriginsPage::OriginsPage(SearchModel& search, OriginsStore& store, PrivacyShield
     m_overviewScroll->viewport()->setAutoFillBackground(false);
     m_pages->addWidget(m_overviewScroll);
 
-    m_files = new QListWidget;
-    m_files->setObjectName(QStringLiteral("originFiles"));
-    m_files->setFrameShape(QFrame::NoFrame);
-    m_files->setAccessibleName(say("Files"));
-    m_files->setStyleSheet(QStringLiteral("QListWidget { background: transparent; } QListWidget::item { padding: 6px 18px; }"));
-    connect(m_files, &QListWidget::currentRowChanged, this, [this](int row) {
-        const std::vector<ResultRow> rows = m_state->activeVisibleRows();
-        if (row >= 0 && row < int(rows.size()) && m_search.selection() != rows[size_t(row)].id)
-            m_search.select(rows[size_t(row)], Qt::NoModifier);
-    });
-    m_files->installEventFilter(this);
-    m_pages->addWidget(m_files);
+    m_drill = new OriginsDrillDownView(m_context, *m_state, m_shield);
+    connect(m_drill, &OriginsDrillDownView::filtersCleared, this, [this] { updateHeader(); });
+    for (QWidget* target : m_drill->keyTargets()) target->installEventFilter(this);
+    m_pages->addWidget(m_drill);
     toast = [](const QString& message, const QString& icon) { ToastManager::shared().show(message, icon); };
 
     connect(&m_store, &OriginsStore::clustersChanged, this, [this] {
@@ -206,7 +216,39 @@ OriginsPage::OriginsPage(SearchModel& search, OriginsStore& store, PrivacyShield
         updateHeader();
     });
     connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] { update(); });
+    connect(&m_search, &SearchModel::changed, this, [this](SearchModel::Field field) {
+        using F = SearchModel::Field;
+        if (field == F::viewMode) {
+            m_viewMode->setViewMode(m_search.viewMode());
+            // The folder limits the rows only in the columns.
+            if (m_state->selectedSource) m_state->syncWorkflowRows();
+            updateHeader();
+        } else if (field == F::showsPreview) {
+            m_previewToggle->setPresented(m_search.showsPreview());
+        } else if (field == F::sortOrder && m_state->selectedSource) {
+            m_state->syncWorkflowRows();
+            rebuildFiles();
+            updateHeader();
+        }
+    });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && isVisible()) applicationActivated();
+    });
     rebuild();
+}
+
+void OriginsPage::applicationActivated()
+{
+    m_store.pruneMissingFiles();
+    m_store.refreshIfNeeded(m_roots(), m_shield.isActive());
+}
+
+void OriginsPage::quickLookRow(const ResultRow& row)
+{
+    if (row.url.isEmpty()) return;
+    QuickLookCoordinator& coordinator = QuickLookCoordinator::shared();
+    coordinator.setCurrent(row.url, row);
+    coordinator.showPanel(row);
 }
 
 OriginsPage::~OriginsPage() = default;
@@ -335,7 +377,7 @@ void OriginsPage::rebuild()
     QWidget* shown = m_page == QLatin1String("loading")   ? m_loading
                      : m_page == QLatin1String("empty")   ? m_emptyHolder
                      : m_page == QLatin1String("nomatch") ? static_cast<QWidget*>(m_noMatch)
-                     : m_page == QLatin1String("drill")   ? static_cast<QWidget*>(m_files)
+                     : m_page == QLatin1String("drill")   ? static_cast<QWidget*>(m_drill)
                                                           : m_overviewScroll;
     m_pages->setCurrentWidget(shown);
     updateHeader();
@@ -431,19 +473,7 @@ void OriginsPage::rebuildOverview()
 
 void OriginsPage::rebuildFiles()
 {
-    const std::vector<ResultRow> rows = m_state->activeVisibleRows();
-    const QSignalBlocker block(m_files);
-    m_files->clear();
-    int current = -1;
-    for (const ResultRow& row : rows) {
-        const QString detail = row.excerpt.value_or(QString()) + QStringLiteral("  ·  ") +
-                               Formatters::byteCount(row.size) + QStringLiteral("  ·  ") + row.folder;
-        auto* item = new QListWidgetItem(row.name + QStringLiteral("\n") + detail);
-        item->setToolTip(row.url);
-        m_files->addItem(item);
-        if (m_search.selection() == row.id) current = m_files->count() - 1;
-    }
-    if (current >= 0) m_files->setCurrentRow(current);
+    if (m_state->selectedSource) m_drill->reload();
 }
 
 void OriginsPage::updateHeader()
@@ -451,6 +481,8 @@ void OriginsPage::updateHeader()
     const bool drill = m_state->selectedSource.has_value();
     m_back->setVisible(drill);
     m_sort->setVisible(drill);
+    m_viewMode->setVisible(drill);
+    m_previewToggle->setVisible(drill);
     m_title->setText(drill ? m_state->selectedSource->title : say("Origins"));
     if (m_store.isScanning()) {
         m_subtitle->setText(say("Scanning origins…"));
@@ -481,16 +513,35 @@ void OriginsPage::updateHeader()
 
 bool OriginsPage::handleRowKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (!m_state->selectedSource) return false;
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
+    // Shift+Ctrl+P on every page.
+    if (key == Qt::Key_P && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        m_search.setShowsPreview(!m_search.showsPreview());
+        return true;
+    }
+    if (!m_state->selectedSource) return false;
+    const bool grid = m_search.viewMode() == StudioViewMode::grid;
+    if (mods == Qt::NoModifier && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right)) {
+        if (m_state->activeVisibleRows().empty()) return false;
+        const bool sideways = key == Qt::Key_Left || key == Qt::Key_Right;
+        if (sideways && !grid) return false;
+        const int across = grid ? int(std::max<std::int64_t>(1, m_search.columns())) : 1;
+        const int step = key == Qt::Key_Down ? across : key == Qt::Key_Up ? -across : key == Qt::Key_Right ? 1 : -1;
+        m_search.move(step);
+        return true;
+    }
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool space = key == Qt::Key_Space && mods == Qt::NoModifier;
     const bool plainEnter = enter && mods == Qt::NoModifier;
     const bool revealKey = enter && mods == Qt::ControlModifier;
     const bool copyKey = key == Qt::Key_C && mods == Qt::ControlModifier;
-    if (!plainEnter && !revealKey && !copyKey) return false;
+    if (!plainEnter && !revealKey && !copyKey && !space) return false;
     const auto row = m_state->selectedRow();
-    if (!row || row->url.isEmpty()) return true;
-    if (plainEnter) {
+    if (!row) return false;
+    if (row->url.isEmpty()) return true;
+    if (space) {
+        quickLookRow(*row);
+    } else if (plainEnter) {
         m_search.open(*row);
     } else if (revealKey) {
         FileManagerReveal::show({row->url});
@@ -518,14 +569,16 @@ bool OriginsPage::event(QEvent* event)
 
 bool OriginsPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_files && event->type() == QEvent::ShortcutOverride) {
+    // The drill-down's views: Ctrl+C is the page's while a source is open,
+    // and the row keys come first.
+    if (event->type() == QEvent::ShortcutOverride && m_state->selectedSource) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_C && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
             event->accept();
             return true;
         }
     }
-    if (watched == m_files && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (handleRowKey(key->key(), key->modifiers())) return true;
     }
