@@ -161,7 +161,7 @@ void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& secti
     QWidget* body = nullptr;
     if (folders) body = m_context.app.makeFoldersPage(placeholder);
     else if (downloads) body = m_context.app.makeDownloadPreviewPage(placeholder);
-    else if (vault) body = new SecretVaultPage(nullptr, nullptr, placeholder);
+    else if (vault) body = new SecretVaultPage(nullptr, nullptr, &m_context.defaults, placeholder);
     else if (origins) {
         AppModel& model = m_context.model;
         auto* page = new OriginsPage(m_context, OriginsStore::shared(), PrivacyShieldStore::shared(),
