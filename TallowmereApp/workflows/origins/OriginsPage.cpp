@@ -21,6 +21,9 @@
 #include "workflows/origins/OriginsScreenState.h"
 
 #include <QGuiApplication>
+#include <QTimer>
+#include "debug/DebugHooks.h"
+#include "shell/AppLog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -234,6 +237,29 @@ OriginsPage::OriginsPage(StudioWindowContext& context, OriginsStore& store, Priv
     connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive && isVisible()) applicationActivated();
     });
+    // "-debugStudioLog YES": what the page shows and where its cards are,
+    // for the end-to-end checks that click them; written when it changes.
+    if (DebugHooks::logsStudioRows()) {
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this] {
+            if (!isVisible()) return;
+            QStringList cards;
+            for (HomeOriginFolderCard* card : m_cards)
+                if (card->isVisible()) {
+                    const QPoint centre = card->mapToGlobal(card->rect().center());
+                    cards << QStringLiteral("%1@%2,%3").arg(card->property("sourceID").toString()).arg(centre.x()).arg(centre.y());
+                }
+            const QString line =
+                QStringLiteral("debug: origins: page=%1 source=%2 rows=%3 content=%4 cards: %5")
+                    .arg(m_page, m_state->selectedSource ? m_state->selectedSource->id : QStringLiteral("-"))
+                    .arg(m_state->selectedSource ? qint64(m_state->activeVisibleRows().size()) : 0)
+                    .arg(m_state->selectedSource ? m_drill->contentName() : QStringLiteral("-"), cards.join(QStringLiteral("; ")));
+            if (line == m_lastLog) return;
+            m_lastLog = line;
+            AppLog::shared().write(line);
+        });
+        timer->start(400);
+    }
     rebuild();
 }
 
@@ -454,6 +480,7 @@ void OriginsPage::rebuildOverview()
             const DiscoveredSource source = cluster.source;
             auto* card = new HomeOriginFolderCard(cluster, items.size(), bytes, previews,
                                                   [this, source] { QMetaObject::invokeMethod(this, [this, source] { openSource(source); }, Qt::QueuedConnection); });
+            card->setProperty("sourceID", source.id);
             card->setMinimumWidth(140);
             card->setMaximumWidth(168);
             grid->addWidget(card, index / perRow, index % perRow, Qt::AlignTop | Qt::AlignLeft);

@@ -115,5 +115,6 @@ private:
     QList<HomeOriginFolderCard*> m_cards;
     QStringList m_sectionTitles;
     QString m_page;
+    QString m_lastLog;
     bool m_updatingFilter = false;
 };

@@ -8,6 +8,8 @@
 #include "components/Formatters.h"
 #include "components/PlatformFlags.h"
 #include "components/StudioInspectorButtons.h"
+#include "debug/DebugHooks.h"
+#include "shell/AppLog.h"
 #include "workflows/kit/VaultItemInspector.h"
 #include "workflows/kit/WorkflowActionBar.h"
 #include "workflows/kit/WorkflowInspectorDrawer.h"
@@ -31,6 +33,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using ComponentPainter::color;
@@ -174,6 +177,28 @@ SecretVaultPage::SecretVaultPage(SecretVaultScreenModel* model, VaultLockSignals
         refresh();
         update();
     });
+    // "-debugStudioLog YES": the page's state and where its rows are, for
+    // the end-to-end checks; written when it changes.
+    if (DebugHooks::logsStudioRows()) {
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this] {
+            if (!isVisible()) return;
+            QStringList rows;
+            for (VaultItemRow* row : m_rows) {
+                const QPoint centre = row->mapToGlobal(row->rect().center());
+                rows << QStringLiteral("%1@%2,%3").arg(row->item().fileName).arg(centre.x()).arg(centre.y());
+            }
+            const QString line = QStringLiteral("debug: vault: %1 items=%2 busy=%3 error=%4 rows: %5")
+                                     .arg(m_model->isUnlocked() ? QStringLiteral("unlocked") : QStringLiteral("locked"))
+                                     .arg(m_model->items().size())
+                                     .arg(m_model->isAuthenticating() || m_model->isProcessing() ? 1 : 0)
+                                     .arg(m_model->authError().value_or(QStringLiteral("-")), rows.join(QStringLiteral("; ")));
+            if (line == m_lastLog) return;
+            m_lastLog = line;
+            AppLog::shared().write(line);
+        });
+        timer->start(400);
+    }
     refresh();
 }
 

@@ -110,4 +110,5 @@ private:
     WorkflowToolbarButton* m_restoreAll = nullptr;
     WorkflowPrimaryButton* m_add = nullptr;
     bool m_isDropTarget = false;
+    QString m_lastLog;
 };
