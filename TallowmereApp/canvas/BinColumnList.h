@@ -4,12 +4,16 @@
 // GUI thread.
 #pragma once
 
+#include "components/ComponentPainter.h"
+#include "components/DesignTokens.h"
+
 #include <QAbstractScrollArea>
 #include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 class BinColumnList : public QAbstractScrollArea {
@@ -116,4 +120,32 @@ private:
 
     int m_entryHeight;
     int m_count = 0;
+};
+
+// A line across a column view, `thickness` points, in the system separator
+// colour or the given token.
+class ColumnDivider : public QWidget {
+public:
+    explicit ColumnDivider(Qt::Orientation orientation, double thickness = 1, const TokenColor* token = nullptr)
+        : m_orientation(orientation), m_thickness(thickness), m_token(token)
+    {
+        if (orientation == Qt::Horizontal)
+            setFixedHeight(int(std::ceil(thickness)));
+        else
+            setFixedWidth(int(std::ceil(thickness)));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRectF line = m_orientation == Qt::Horizontal ? QRectF(0, 0, width(), m_thickness)
+                                                             : QRectF(0, 0, m_thickness, height());
+        painter.fillRect(line, ComponentPainter::color(m_token ? *m_token : SystemColors::separator()));
+    }
+
+private:
+    Qt::Orientation m_orientation;
+    double m_thickness;
+    const TokenColor* m_token;
 };

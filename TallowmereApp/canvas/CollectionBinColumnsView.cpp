@@ -74,31 +74,6 @@ void paintFileIcon(QPainter& painter, const QRectF& box, const ResultRow& row)
     ComponentPainter::symbol(painter, symbol, box, 14, color(SystemColors::secondary()));
 }
 
-// A one-point line in the separator colour.
-class Divider : public QWidget {
-public:
-    explicit Divider(Qt::Orientation orientation, double thickness = 1) : m_orientation(orientation), m_thickness(thickness)
-    {
-        if (orientation == Qt::Horizontal)
-            setFixedHeight(int(std::ceil(thickness)));
-        else
-            setFixedWidth(int(std::ceil(thickness)));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const QRectF line = m_orientation == Qt::Horizontal ? QRectF(0, 0, width(), m_thickness)
-                                                             : QRectF(0, 0, m_thickness, height());
-        painter.fillRect(line, color(SystemColors::separator()));
-    }
-
-private:
-    Qt::Orientation m_orientation;
-    double m_thickness;
-};
-
 } // namespace
 
 // A column's header row: a title and, trailing, a count; padded 12 by 8.
@@ -151,7 +126,7 @@ CollectionBinColumnsView::CollectionBinColumnsView(StudioWindowContext& context,
     m_collectionsHeader = new BinColumnHeader;
     m_collectionsHeader->setTexts(StringTable::localized(QStringLiteral("Collections")), {});
     collectionsColumn->addWidget(m_collectionsHeader);
-    collectionsColumn->addWidget(new Divider(Qt::Horizontal));
+    collectionsColumn->addWidget(new ColumnDivider(Qt::Horizontal));
     // Padded 8 by 5 around a 12 pt line.
     m_collectionsList = new BinColumnList(5 + 15 + 5);
     m_collectionsList->setObjectName(QStringLiteral("binCollectionsList"));
@@ -173,7 +148,7 @@ CollectionBinColumnsView::CollectionBinColumnsView(StudioWindowContext& context,
     m_collectionsList->onPress = [this](int index, const QPoint&, int, Qt::KeyboardModifiers) { openCollection(index); };
     collectionsColumn->addWidget(m_collectionsList, 1);
     row->addWidget(collections);
-    row->addWidget(new Divider(Qt::Vertical));
+    row->addWidget(new ColumnDivider(Qt::Vertical));
 
     // The file column.
     auto* files = new QWidget;
@@ -182,7 +157,7 @@ CollectionBinColumnsView::CollectionBinColumnsView(StudioWindowContext& context,
     filesColumn->setSpacing(0);
     m_filesHeader = new BinColumnHeader;
     filesColumn->addWidget(m_filesHeader);
-    filesColumn->addWidget(new Divider(Qt::Horizontal));
+    filesColumn->addWidget(new ColumnDivider(Qt::Horizontal));
     // Padded 10 by 6 around a 16 pt icon.
     m_filesList = new BinColumnList(6 + 16 + 6);
     m_filesList->setObjectName(QStringLiteral("binFilesList"));
@@ -228,7 +203,7 @@ CollectionBinColumnsView::CollectionBinColumnsView(StudioWindowContext& context,
     auto* inspectorRow = new QHBoxLayout(m_inspectorHost);
     inspectorRow->setContentsMargins(0, 0, 0, 0);
     inspectorRow->setSpacing(0);
-    inspectorRow->addWidget(new Divider(Qt::Vertical, 0.5));
+    inspectorRow->addWidget(new ColumnDivider(Qt::Vertical, 0.5));
     row->addWidget(m_inspectorHost);
     m_inspectorMotion = new QVariantAnimation(this);
     connect(m_inspectorMotion, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {

@@ -23,7 +23,12 @@ for n in 1 2 3 4 5 6; do
   setfattr -n user.xdg.origin.url -v "https://example.org/files/report-$n.txt" "$downloads/report-$n.txt"
 done
 "$furrow" index "$downloads" --index "$work/index" > "$work/index.out" 2>&1 || { echo "furrow index failed" >&2; tail -5 "$work/index.out" >&2; exit 1; }
-display="${TALLOWMERE_E2E_DISPLAY:-:68}"
+# A display no other server holds (other checks may run beside this one).
+display="${TALLOWMERE_E2E_DISPLAY:-}"
+if [ -z "$display" ]; then
+  for n in $(seq 70 99); do [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }; done
+fi
+[ -n "$display" ] || { echo "no free display" >&2; exit 1; }
 export HOME="$demo" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
   XDG_RUNTIME_DIR="$work/runtime" XDG_DOWNLOAD_DIR="$downloads" DISPLAY="$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 \
   TALLOWMERE_APP_PATH="$app" TALLOWMERE_WORK="$work" TALLOWMERE_DOWNLOADS="$downloads"

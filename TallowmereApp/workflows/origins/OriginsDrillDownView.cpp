@@ -48,31 +48,6 @@ QString lastComponent(const QString& folder)
     return name.isEmpty() ? trimmed : name;
 }
 
-// A line of the separator colour, `thickness` points across.
-class Hairline : public QWidget {
-public:
-    Hairline(Qt::Orientation orientation, double thickness, const TokenColor* token = nullptr)
-        : m_orientation(orientation), m_thickness(thickness), m_token(token)
-    {
-        if (orientation == Qt::Horizontal) setFixedHeight(int(std::ceil(thickness)));
-        else setFixedWidth(int(std::ceil(thickness)));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const QRectF line = m_orientation == Qt::Horizontal ? QRectF(0, 0, width(), m_thickness)
-                                                             : QRectF(0, 0, m_thickness, height());
-        painter.fillRect(line, m_token ? color(*m_token) : color(SystemColors::separator()));
-    }
-
-private:
-    Qt::Orientation m_orientation;
-    double m_thickness;
-    const TokenColor* m_token;
-};
-
 } // namespace
 
 // A column's header: the title, a flexible space and the count, 6 apart,
@@ -163,7 +138,7 @@ OriginsColumnsBrowser::OriginsColumnsBrowser(StudioWindowContext& context, Origi
     m_folderList->onPress = [this](int index, const QPoint&, int, Qt::KeyboardModifiers) { pressFolder(index); };
     folderColumn->addWidget(m_folderList, 1);
     row->addWidget(folders);
-    row->addWidget(new Hairline(Qt::Vertical, 1, &Tokens::tokenSeparator()));
+    row->addWidget(new ColumnDivider(Qt::Vertical, 1, &Tokens::tokenSeparator()));
 
     auto* files = new QWidget;
     files->setMinimumWidth(fileColumnMinimumWidth);
@@ -354,12 +329,12 @@ OriginsDrillDownView::OriginsDrillDownView(StudioWindowContext& context, Origins
     auto* inspectorRow = new QHBoxLayout(m_inspectorHost);
     inspectorRow->setContentsMargins(0, 0, 0, 0);
     inspectorRow->setSpacing(0);
-    inspectorRow->addWidget(new Hairline(Qt::Vertical, 0.5));
+    inspectorRow->addWidget(new ColumnDivider(Qt::Vertical, 0.5));
     m_inspectorHost->hide();
     content->addWidget(m_inspectorHost);
     column->addLayout(content, 1);
 
-    column->addWidget(new Hairline(Qt::Horizontal, 0.5));
+    column->addWidget(new ColumnDivider(Qt::Horizontal, 0.5));
     auto* footer = new QWidget;
     footer->setObjectName(QStringLiteral("originsFooter"));
     footer->setFixedHeight(footerHeight);
