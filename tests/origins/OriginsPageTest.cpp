@@ -309,3 +309,31 @@ TEST(OriginsPageTest, DrillDownModesInspectorFooterAndKeys)
     EXPECT_FALSE(r.page->handleRowKey(Qt::Key_Down, Qt::NoModifier));
     EXPECT_FALSE(r.page->handleRowKey(Qt::Key_Space, Qt::NoModifier));
 }
+
+TEST(OriginsPageTest, BackStepsAndASourceThatArrivesLater)
+{
+    PageRig r;
+    SearchModel& search = *r.rig.search;
+    // The section names a source the store does not hold yet: the overview
+    // shows, and the source opens once a change of the store brings it.
+    search.setNavSection(StudioNavSection::sources(QStringLiteral("slack")));
+    r.page->setSection(StudioNavSection::sources(QStringLiteral("slack")));
+    EXPECT_FALSE(r.page->state().selectedSource);
+    r.seed();
+    ASSERT_TRUE(r.page->state().selectedSource);
+    EXPECT_EQ(r.page->state().selectedSource->id, QStringLiteral("slack"));
+    EXPECT_EQ(r.page->pageName(), QStringLiteral("drill"));
+
+    // The window's back button: the filter first, then the overview, then
+    // the page has no step of its own.
+    r.page->filterField()->setText(QStringLiteral("slack-1"));
+    EXPECT_EQ(r.page->state().activeVisibleRows().size(), 1u);
+    ASSERT_TRUE(bool(search.workflowInnerBack));
+    search.workflowBack();
+    EXPECT_TRUE(r.page->filterField()->text().isEmpty());
+    EXPECT_EQ(r.page->state().activeVisibleRows().size(), 5u);
+    EXPECT_EQ(r.page->pageName(), QStringLiteral("drill"));
+    search.workflowBack();
+    EXPECT_EQ(r.page->pageName(), QStringLiteral("overview"));
+    EXPECT_FALSE(bool(search.workflowInnerBack));
+}

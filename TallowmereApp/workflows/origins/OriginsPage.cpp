@@ -21,6 +21,7 @@
 #include "workflows/origins/OriginsScreenState.h"
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 #include "debug/DebugHooks.h"
 #include "shell/AppLog.h"
@@ -93,6 +94,7 @@ OriginsPage::OriginsPage(StudioWindowContext& context, OriginsStore& store, Priv
     connect(m_back, &QPushButton::clicked, this, [this] {
         m_state->backToOrigins();
         rebuild();
+        syncInnerBack();
     });
     head->addWidget(m_back);
     m_title = new QLabel;
@@ -206,6 +208,7 @@ OriginsPage::OriginsPage(StudioWindowContext& context, OriginsStore& store, Priv
 
     connect(&m_store, &OriginsStore::clustersChanged, this, [this] {
         if (m_state->selectedSource) m_state->refreshLiveItems();
+        else openRequestedSource();
         rebuild();
     });
     connect(&m_store, &OriginsStore::isScanningChanged, this, &OriginsPage::rebuild);
@@ -263,6 +266,48 @@ OriginsPage::OriginsPage(StudioWindowContext& context, OriginsStore& store, Priv
     rebuild();
 }
 
+void OriginsPage::syncInnerBack()
+{
+    if (!m_state->selectedSource) {
+        m_search.workflowInnerBack = nullptr;
+        return;
+    }
+    // The window's back button: first the filter, then out of the source.
+    QPointer<OriginsPage> self(this);
+    m_search.workflowInnerBack = [self] {
+        if (!self) return;
+        if (!self->m_state->drillFilterText.isEmpty()) {
+            self->m_state->drillFilterText.clear();
+            self->m_state->syncWorkflowRows();
+            self->rebuildFiles();
+            self->updateHeader();
+            return;
+        }
+        self->m_state->backToOrigins();
+        self->rebuild();
+        self->syncInnerBack();
+    };
+}
+
+void OriginsPage::openRequestedSource()
+{
+    // A source the section names before its cluster exists opens with the
+    // first change of the store that brings it.
+    if (m_state->selectedSource) return;
+    const std::optional<QString> name = m_search.navSection().sourceName();
+    if (m_search.navSection().kind() != StudioNavSection::Kind::sources || !name || name->isEmpty()) return;
+    for (const DiscoveredSourceCluster& cluster : m_store.clusters())
+        if (cluster.source.id.compare(*name, Qt::CaseInsensitive) == 0 ||
+            cluster.source.title.contains(*name, Qt::CaseInsensitive)) {
+            m_state->selectedSource = cluster.source;
+            m_state->drillFilterText.clear();
+            m_state->selectedFolder.reset();
+            m_state->refreshLiveItems();
+            syncInnerBack();
+            return;
+        }
+}
+
 void OriginsPage::applicationActivated()
 {
     m_store.pruneMissingFiles();
@@ -295,6 +340,7 @@ void OriginsPage::setSection(const StudioNavSection& section)
             m_state->clearLiveItems();
         }
         rebuild();
+        syncInnerBack();
         return;
     }
     const QList<DiscoveredSourceCluster>& clusters = m_store.clusters();
@@ -317,6 +363,7 @@ void OriginsPage::setSection(const StudioNavSection& section)
         m_state->refreshLiveItems();
     }
     rebuild();
+    syncInnerBack();
 }
 
 void OriginsPage::openSource(const DiscoveredSource& source)
@@ -327,6 +374,7 @@ void OriginsPage::openSource(const DiscoveredSource& source)
     m_search.setNavSection(StudioNavSection::sources(source.id));
     m_state->refreshLiveItems();
     rebuild();
+    syncInnerBack();
 }
 
 QList<DiscoveredSourceCluster> OriginsPage::displayedClusters() const
@@ -351,6 +399,8 @@ QString OriginsPage::subtitleText() const { return m_subtitle->text(); }
 void OriginsPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    m_store.pruneMissingFiles();
+    syncInnerBack();
     m_store.refreshIfNeeded(m_roots(), m_shield.isActive());
 }
 
@@ -628,6 +678,7 @@ void OriginsPage::keyPressEvent(QKeyEvent* event)
         if (m_state->selectedSource) {
             m_state->backToOrigins();
             rebuild();
+            syncInnerBack();
             return;
         }
     }

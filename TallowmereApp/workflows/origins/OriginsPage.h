@@ -74,6 +74,9 @@ public:
     void quickLookRow(const ResultRow& row);
     // The application became active again: prune, then refresh when due.
     void applicationActivated();
+    // Installs (a source is open) or removes the page's step of the window's
+    // back button: the drill-down filter first, then back to the overview.
+    void syncInnerBack();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -84,6 +87,7 @@ protected:
 
 private:
     void rebuild();
+    void openRequestedSource();
     void rebuildOverview();
     void rebuildFiles();
     void updateHeader();
