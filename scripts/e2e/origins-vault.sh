@@ -74,6 +74,15 @@ line="$(await 'debug: origins: page=overview .*example\.org@' 400)" || fail "no 
 read -r x y <<< "$(place 'example\.org' "$line")"
 click "$x" "$y"
 await 'debug: origins: page=drill source=example\.org rows=6 ' 150 > /dev/null || fail "the example.org source did not open with its six files"
+# Space shows the selected file in the preview window, named after the file.
+sleep 0.5
+xdotool key space
+look=""
+for _ in $(seq 50); do look="$(xdotool search --onlyvisible --name '^report-[0-9]\.txt$' 2> /dev/null | head -1 || true)"; [ -n "$look" ] && break; sleep 0.2; done
+[ -n "$look" ] || fail "Space showed no preview window"
+xdotool key --window "$look" Escape 2> /dev/null || true
+xdotool windowactivate --sync "$win" 2> /dev/null || true
+sleep 0.5
 
 # The selected file into the private collection: Item > Move to Private
 # Collection…, then "Move to Collection" in the question.

@@ -81,6 +81,7 @@ OriginsPage::OriginsPage(StudioWindowContext& context, OriginsStore& store, Priv
       m_roots(std::move(roots)), m_state(new OriginsScreenState(context.search, store, shield, this))
 {
     setObjectName(QStringLiteral("originsPage"));
+    setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(say("Origins"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -406,6 +407,7 @@ void OriginsPage::showEvent(QShowEvent* event)
 
 void OriginsPage::rebuild()
 {
+    const QString before = m_page;
     const bool drill = m_state->selectedSource.has_value();
     if (m_store.isScanning() && m_store.clusters().isEmpty()) m_page = QStringLiteral("loading");
     else if (drill) m_page = QStringLiteral("drill");
@@ -457,6 +459,12 @@ void OriginsPage::rebuild()
                                                           : m_overviewScroll;
     m_pages->setCurrentWidget(shown);
     updateHeader();
+    // Opening a source hands the keys to its files (the card that was
+    // clicked is gone), unless the user is typing in the filter.
+    if (m_page == QLatin1String("drill") && before != m_page && !m_filter->hasFocus() && isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (m_page == QLatin1String("drill") && !m_filter->hasFocus()) setFocus(Qt::OtherFocusReason);
+        });
 }
 
 void OriginsPage::rebuildOverview()
