@@ -11,6 +11,7 @@
 #include "studiowindow/StudioWorkflowPlaceholder.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
 #include "workflows/vault/SecretVaultPage.h"
+#include "components/StudioWorkflowTopBar.h"
 #include "workflows/origins/OriginsPage.h"
 #include "origins/OriginsStore.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -171,6 +172,8 @@ void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& secti
     }
     if (body) body->setProperty("tallowmereBody", bodyKind);
     placeholder->setBody(body);
+    // The origins page carries its own top bar.
+    placeholder->topBar()->setVisible(!origins);
 }
 
 void StudioContentArea::animateEntrance(QWidget* page)

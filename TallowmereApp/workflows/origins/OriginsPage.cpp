@@ -15,6 +15,8 @@
 #include "studio/SearchModel.h"
 #include "components/StudioInspectorButtons.h"
 #include "components/StudioViewModePicker.h"
+#include "components/StudioWorkflowTopBar.h"
+#include "studiowindow/StudioCentreView.h"
 #include "previews/QuickLookCoordinator.h"
 #include "studiowindow/StudioWindowContext.h"
 #include "workflows/origins/OriginsDrillDownView.h"
@@ -87,28 +89,25 @@ OriginsPage::OriginsPage(StudioWindowContext& context, OriginsStore& store, Priv
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* head = new QHBoxLayout;
-    head->setContentsMargins(24, 10, 16, 10);
+    // The top bar's two slots: the filter in the middle, the controls trailing.
+    m_column = column;
+    m_center = new QWidget(this);
+    auto* centre = new QHBoxLayout(m_center);
+    centre->setContentsMargins(0, 0, 0, 0);
+    m_trailing = new QWidget(this);
+    auto* head = new QHBoxLayout(m_trailing);
+    head->setContentsMargins(0, 0, 0, 0);
     head->setSpacing(8);
-    m_back = new QPushButton(QStringLiteral("‹ ") + say("Origins"));
-    m_back->setFlat(true);
-    connect(m_back, &QPushButton::clicked, this, [this] {
-        m_state->backToOrigins();
-        rebuild();
-        syncInnerBack();
-    });
-    head->addWidget(m_back);
-    m_title = new QLabel;
+    m_title = new QLabel(this);
+    m_title->hide();
     m_title->setTextFormat(Qt::PlainText);
     QFont titleFont = m_title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() + 2);
     titleFont.setBold(true);
     m_title->setFont(titleFont);
-    head->addWidget(m_title);
-    m_subtitle = new QLabel;
+    m_subtitle = new QLabel(this);
     m_subtitle->setTextFormat(Qt::PlainText);
-    head->addWidget(m_subtitle);
-    head->addStretch(1);
+    m_subtitle->hide();
     m_filter = new QLineEdit;
     m_filter->setClearButtonEnabled(true);
     m_filter->setMinimumWidth(120);
@@ -125,7 +124,8 @@ OriginsPage::OriginsPage(StudioWindowContext& context, OriginsStore& store, Priv
         }
         updateHeader();
     });
-    head->addWidget(m_filter);
+    m_filter->setFixedHeight(28);
+    centre->addWidget(m_filter);
     m_sort = new QToolButton;
     m_sort->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(m_sort);
@@ -169,7 +169,6 @@ OriginsPage::OriginsPage(StudioWindowContext& context, OriginsStore& store, Priv
         else m_state->refreshOrigins(m_roots());
     });
     head->addWidget(m_refresh);
-    column->addLayout(head);
 
     m_pages = new QStackedLayout;
     column->addLayout(m_pages, 1);
@@ -222,7 +221,10 @@ OriginsPage::OriginsPage(StudioWindowContext& context, OriginsStore& store, Priv
         rebuildFiles();
         updateHeader();
     });
-    connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] { update(); });
+    connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] {
+        updateHeader();
+        update();
+    });
     connect(&m_search, &SearchModel::changed, this, [this](SearchModel::Field field) {
         using F = SearchModel::Field;
         if (field == F::viewMode) {
@@ -232,6 +234,8 @@ OriginsPage::OriginsPage(StudioWindowContext& context, OriginsStore& store, Priv
             updateHeader();
         } else if (field == F::showsPreview) {
             m_previewToggle->setPresented(m_search.showsPreview());
+        } else if (field == F::showsSidebar || field == F::isFullScreen) {
+            rebuildTopBar();
         } else if (field == F::sortOrder && m_state->selectedSource) {
             m_state->syncWorkflowRows();
             rebuildFiles();
@@ -564,7 +568,6 @@ void OriginsPage::rebuildFiles()
 void OriginsPage::updateHeader()
 {
     const bool drill = m_state->selectedSource.has_value();
-    m_back->setVisible(drill);
     m_sort->setVisible(drill);
     m_viewMode->setVisible(drill);
     m_previewToggle->setVisible(drill);
@@ -594,6 +597,65 @@ void OriginsPage::updateHeader()
     m_sort->setToolTip(StringTable::formatted(QStringLiteral("Sort: %@"), {sortLabel(m_search.sortOrder())}));
     m_refresh->setText(m_store.isScanning() ? say("Cancel") : say("Refresh"));
     m_refresh->setToolTip(m_store.isScanning() ? say("Cancel scanning origins") : say("Refresh Origins (⌘R)"));
+    // A capsule on the search fill, in the current appearance.
+    const QString fill = Tokens::tokenSearch().current().name(QColor::HexArgb);
+    const QString sheet = QStringLiteral("QLineEdit { background: %1; border: none; border-radius: 14px; padding: 0 10px; }").arg(fill);
+    if (m_filter->styleSheet() != sheet) m_filter->setStyleSheet(sheet);
+    // Overview 120…200 wide, the drill-down 100…180.
+    m_filter->setMinimumWidth(drill ? 100 : 120);
+    m_filter->setMaximumWidth(drill ? 180 : 200);
+    rebuildTopBar();
+}
+
+void OriginsPage::rebuildTopBar()
+{
+    const bool drill = m_state->selectedSource.has_value();
+    WorkflowTopBarContent content;
+    content.showsSidebar = m_search.showsSidebar();
+    content.isFullScreen = m_search.isFullScreen();
+    SearchModel& search = m_search;
+    content.onToggleSidebar = [&search] { search.setShowsSidebar(!search.showsSidebar()); };
+    if (drill) {
+        QPointer<OriginsPage> self(this);
+        content.onClose = [self] {
+            if (!self) return;
+            self->m_state->backToOrigins();
+            self->rebuild();
+            self->syncInnerBack();
+        };
+        content.backTitle = say("Origins");
+        content.icon = m_state->selectedSource->icon;
+        content.title = m_state->selectedSource->title;
+    } else {
+        content.onClose = [&search] { StudioCentreView::pageBack(search); };
+        content.icon = QStringLiteral("tray.2");
+        content.title = say("Origins");
+    }
+    if (!m_store.isScanning() && !m_subtitle->text().isEmpty()) content.subtitle = m_subtitle->text();
+    content.isScanning = m_store.isScanning();
+    content.scanMessage = say("Scanning origins…");
+    const QString key = QStringList{drill ? QStringLiteral("1") : QStringLiteral("0"), content.icon, content.title,
+                                    content.subtitle.value_or(QString()), content.isScanning ? QStringLiteral("1") : QString(),
+                                    content.showsSidebar ? QStringLiteral("1") : QString(),
+                                    content.isFullScreen ? QStringLiteral("1") : QString()}
+                            .join(u'|');
+    if (m_topBar && key == m_topBarKey) return;
+    m_topBarKey = key;
+    // The slots outlive the bar they sit in.
+    const bool filterFocused = m_filter->hasFocus();
+    m_center->setParent(this);
+    m_trailing->setParent(this);
+    auto* bar = new StudioWorkflowTopBar(content, m_center, m_trailing);
+    bar->setObjectName(QStringLiteral("originsTopBar"));
+    if (m_topBar) {
+        m_topBar->hide();
+        m_topBar->deleteLater();
+    }
+    m_topBar = bar;
+    m_column->insertWidget(0, bar);
+    m_center->show();
+    m_trailing->show();
+    if (filterFocused) m_filter->setFocus();
 }
 
 bool OriginsPage::handleRowKey(int key, Qt::KeyboardModifiers modifiers)

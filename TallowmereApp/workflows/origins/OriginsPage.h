@@ -34,6 +34,7 @@ class QToolButton;
 class QVBoxLayout;
 class SearchModel;
 class StudioInspectorToggleButton;
+class StudioWorkflowTopBar;
 class StudioViewModePicker;
 struct StudioWindowContext;
 
@@ -56,6 +57,7 @@ public:
     OriginsDrillDownView* drillDown() const { return m_drill; }
     StudioViewModePicker* viewModePicker() const { return m_viewMode; }
     StudioInspectorToggleButton* previewToggle() const { return m_previewToggle; }
+    StudioWorkflowTopBar* topBar() const { return m_topBar; }
     QLineEdit* filterField() const { return m_filter; }
     QString subtitleText() const;
     void openSource(const DiscoveredSource& source);
@@ -91,6 +93,7 @@ private:
     void rebuildOverview();
     void rebuildFiles();
     void updateHeader();
+    void rebuildTopBar();
     QList<DiscoveredSourceCluster> displayedClusters() const;
 
     StudioWindowContext& m_context;
@@ -100,7 +103,11 @@ private:
     std::function<QStringList()> m_roots;
     OriginsScreenState* m_state;
 
-    QPushButton* m_back = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    StudioWorkflowTopBar* m_topBar = nullptr;
+    QString m_topBarKey;
+    QWidget* m_center = nullptr;
+    QWidget* m_trailing = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
     QLineEdit* m_filter = nullptr;
