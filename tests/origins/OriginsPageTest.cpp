@@ -166,6 +166,12 @@ TEST(OriginsPageTest, Photographs)
             r.store->setScanning(false);
             r.seed();
             r.shoot(QStringLiteral("overview"), look);
+            r.shield->setIsActive(true);
+            r.shoot(QStringLiteral("shield"), look);
+            r.shield->setIsActive(false);
+            r.store->setScanning(true);
+            r.shoot(QStringLiteral("overview-scanning"), look);
+            r.store->setScanning(false);
             r.page->filterField()->setText(QStringLiteral("zebra "));
             r.shoot(QStringLiteral("nomatch"), look);
             r.page->filterField()->clear();
