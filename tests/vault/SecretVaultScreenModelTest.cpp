@@ -327,7 +327,8 @@ TEST_F(VaultScreenTest, ProcessingCountsOperationsAndALockSilencesTheirToasts)
     const int before = finished;
     model->moveIntoVault({a});
     model->moveIntoVault({b});
-    ASSERT_TRUE(spinUntil([&] { return finished == before + 1; }));
+    // Both may end between two looks: wait for at least the first.
+    ASSERT_TRUE(spinUntil([&] { return finished >= before + 1; }));
     EXPECT_TRUE(model->isProcessing() || finished == before + 2);  // the first to end leaves the other counted
     ASSERT_TRUE(spinUntil([&] { return finished == before + 2; }));
     EXPECT_FALSE(model->isProcessing());
