@@ -9,6 +9,7 @@
 #include "components/Formatters.h"
 #include "components/PlatformFlags.h"
 #include "components/StatusStateView.h"
+#include "components/StudioAnimation.h"
 #include "components/StudioGridViewSettingsBar.h"
 #include "panel/FileDragGesture.h"
 #include "panel/FileDragSource.h"
@@ -19,6 +20,7 @@
 #include "studio/StudioColumnInspectorView.h"
 #include "studio/StudioGalleryView.h"
 #include "studio/StudioMultiColumnListView.h"
+#include "studiowindow/StudioFadeIn.h"
 #include "studiowindow/StudioPathBar.h"
 #include "studiowindow/StudioWindowContext.h"
 #include "workflows/origins/OriginsScreenState.h"
@@ -27,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPainter>
 #include <QStackedLayout>
 #include <QTimer>
@@ -538,8 +541,19 @@ void OriginsDrillDownView::updateInspector(const std::optional<ResultRow>& row)
         m_inspector->setFixedWidth(inspectorWidth);
         m_inspectorHost->layout()->addWidget(m_inspector);
     }
+    const bool appearing = !m_inspectorShown;
     m_inspectorShown = true;
     m_inspectorHost->show();
+    if (!appearing) return;
+    // It comes in from the trailing edge with a fade, or only fades under
+    // reduce motion.
+    const bool reduce = PlatformFlags::shared().reduceMotion();
+    const MotionSpec motion = StudioAnimation::panel(0.22, StudioAnimation::spring(0.22, 1.0).curve, reduce);
+    QPointer<QWidget> host = m_inspectorHost;
+    if (reduce) m_inspectorHost->setFixedWidth(inspectorWidth + 1);
+    StudioFadeIn::run(m_inspectorHost, motion, [host, reduce](double progress) {
+        if (host && !reduce) host->setFixedWidth(std::max(1, int(std::lround(progress * (inspectorWidth + 1)))));
+    });
 }
 
 QString OriginsDrillDownView::footerLeadingText() const
