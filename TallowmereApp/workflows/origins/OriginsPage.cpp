@@ -14,7 +14,9 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/SearchModel.h"
 #include "components/StudioInspectorButtons.h"
+#include "components/StudioAnimation.h"
 #include "components/StudioViewModePicker.h"
+#include "studiowindow/StudioFadeIn.h"
 #include "components/StudioWorkflowTopBar.h"
 #include "studiowindow/StudioCentreView.h"
 #include "previews/QuickLookCoordinator.h"
@@ -461,7 +463,11 @@ void OriginsPage::rebuild()
                      : m_page == QLatin1String("nomatch") ? static_cast<QWidget*>(m_noMatch)
                      : m_page == QLatin1String("drill")   ? static_cast<QWidget*>(m_drill)
                                                           : m_overviewScroll;
+    const bool changed = m_pages->currentWidget() != shown;
     m_pages->setCurrentWidget(shown);
+    // Each page fades in when it takes over.
+    if (changed && isVisible())
+        StudioFadeIn::run(shown, StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion()));
     updateHeader();
     // Opening a source hands the keys to its files (the card that was
     // clicked is gone), unless the user is typing in the filter.

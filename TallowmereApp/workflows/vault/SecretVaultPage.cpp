@@ -7,7 +7,9 @@
 #include "components/DesignTokens.h"
 #include "components/Formatters.h"
 #include "components/PlatformFlags.h"
+#include "components/StudioAnimation.h"
 #include "components/StudioInspectorButtons.h"
+#include "studiowindow/StudioFadeIn.h"
 #include "debug/DebugHooks.h"
 #include "shell/AppLog.h"
 #include "workflows/kit/VaultItemInspector.h"
@@ -276,7 +278,13 @@ QString SecretVaultPage::countText(int count, qint64 bytes)
 void SecretVaultPage::refresh()
 {
     const bool unlocked = m_model->isUnlocked();
-    m_pages->setCurrentWidget(unlocked ? static_cast<QWidget*>(m_unlocked) : m_lockedState);
+    QWidget* page = unlocked ? static_cast<QWidget*>(m_unlocked) : m_lockedState;
+    if (m_pages->currentWidget() != page) {
+        m_pages->setCurrentWidget(page);
+        // Locking and unlocking fade the new page in.
+        if (isVisible())
+            StudioFadeIn::run(page, StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion()));
+    }
     const WorkflowStateContent locked = lockedContent();
     const auto& shownLocked = m_lockedState->content();
     if (shownLocked.footnote != locked.footnote || shownLocked.isBusy != locked.isBusy) m_lockedState->setContent(locked);
