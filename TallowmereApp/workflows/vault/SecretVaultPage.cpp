@@ -349,6 +349,7 @@ void SecretVaultPage::refreshDrawer()
                       active->fileName == m_drawerItem->fileName && active->originalPath == m_drawerItem->originalPath &&
                       url == m_drawerURL;
     if (same || (!active && !m_drawer)) return;
+    const bool appearing = !m_drawer;
     if (m_drawer) {
         m_drawer->hide();
         m_drawer->deleteLater();
@@ -377,6 +378,10 @@ void SecretVaultPage::refreshDrawer()
     m_drawer = new WorkflowInspectorDrawer(m_defaults, content, m_inspector);
     m_drawer->setObjectName(QStringLiteral("vaultDrawer"));
     m_workspace->layout()->addWidget(m_drawer);
+    // A drawer that was not there fades in; another item only replaces it.
+    if (appearing && isVisible())
+        StudioFadeIn::run(m_drawer, StudioAnimation::panel(0.22, StudioAnimation::spring(0.22, 1.0).curve,
+                                                           PlatformFlags::shared().reduceMotion()));
 }
 
 void SecretVaultPage::confirmDelete()
