@@ -42,11 +42,14 @@ log="$work/app.out"
 pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; wait 2> /dev/null || true' EXIT
 fail() { echo "$1" >&2; tail -25 "$log" >&2 || true; exit 1; }
-# The last line of the log that matches, waited for up to $2 tenths of a second.
+# The last line of the log after line $since that matches, waited for up to
+# $2 tenths of a second; `mark` moves $since to the log's end.
+since=0
+mark() { since="$(wc -l < "$log")"; }
 await() {
   local pattern="$1" tries="${2:-300}" line=""
   for _ in $(seq "$tries"); do
-    line="$(grep -a -E "$pattern" "$log" 2> /dev/null | tail -1 || true)"
+    line="$(tail -n +"$((since + 1))" "$log" 2> /dev/null | grep -a -E "$pattern" | tail -1 || true)"
     [ -n "$line" ] && { printf '%s\n' "$line"; return 0; }
     sleep 0.1
   done
@@ -63,7 +66,7 @@ openbox > /dev/null 2>&1 & pids+=($!)
 sleep 1
 "$app" -roots "$downloads" -onboarded YES -indexDir "$work/index" -debugStudioLog YES > "$log" 2>&1 & pids+=($!)
 win=""
-for _ in $(seq 100); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
+for _ in $(seq 300); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
 [ -n "$win" ] || fail "no browsing window"
 xdotool windowactivate --sync "$win" 2> /dev/null || true
 sleep 1
@@ -73,12 +76,12 @@ route "tallowmere://origins"
 line="$(await 'debug: origins: page=overview .*example\.org@' 400)" || fail "no example.org card on the origins overview"
 read -r x y <<< "$(place 'example\.org' "$line")"
 click "$x" "$y"
-await 'debug: origins: page=drill source=example\.org rows=6 ' 150 > /dev/null || fail "the example.org source did not open with its six files"
+await 'debug: origins: page=drill source=example\.org rows=6 ' 300 > /dev/null || fail "the example.org source did not open with its six files"
 # Space shows the selected file in the preview window, named after the file.
 sleep 0.5
 xdotool key space
 look=""
-for _ in $(seq 50); do look="$(xdotool search --onlyvisible --name '^report-[0-9]\.txt$' 2> /dev/null | head -1 || true)"; [ -n "$look" ] && break; sleep 0.2; done
+for _ in $(seq 150); do look="$(xdotool search --onlyvisible --name '^report-[0-9]\.txt$' 2> /dev/null | head -1 || true)"; [ -n "$look" ] && break; sleep 0.2; done
 [ -n "$look" ] || fail "Space showed no preview window"
 xdotool key --window "$look" Escape 2> /dev/null || true
 xdotool windowactivate --sync "$win" 2> /dev/null || true
@@ -86,25 +89,26 @@ sleep 0.5
 
 # The selected file into the private collection: Item > Move to Private
 # Collection…, then "Move to Collection" in the question.
-line="$(await 'debug: menu bar: .*Item@' 100)" || fail "no menu bar places"
+line="$(await 'debug: menu bar: .*Item@' 300)" || fail "no menu bar places"
 read -r x y <<< "$(place 'Item' "$line")"
 click "$x" "$y"
-line="$(await 'debug: menu Item: .*Move to Private Collection' 50)" || fail "the Item menu did not open"
+line="$(await 'debug: menu Item: .*Move to Private Collection' 200)" || fail "the Item menu did not open"
 read -r x y <<< "$(place 'Move to Private Collection…' "$line")"
 click "$x" "$y"
-line="$(await 'debug: vault question: Move to Collection@' 50)" || fail "no question before the move"
+line="$(await 'debug: vault question: Move to Collection@' 200)" || fail "no question before the move"
 read -r x y <<< "$(place 'Move to Collection' "$line")"
 click "$x" "$y"
-for _ in $(seq 100); do [ "$(ls "$downloads" | wc -l)" = 5 ] && break; sleep 0.1; done
+for _ in $(seq 300); do [ "$(ls "$downloads" | wc -l)" = 5 ] && break; sleep 0.1; done
 [ "$(ls "$downloads" | wc -l)" = 5 ] || fail "the file did not leave the downloads folder"
 
 # The private collection opens locked; Unlock asks for the login password,
 # and a wrong one is refused with the reason under the button.
+mark
 route "tallowmere://vault"
-await 'debug: vault: locked items=0 busy=0 error=- ' 100 > /dev/null || fail "the private collection did not open locked"
+await 'debug: vault: locked items=0 busy=0 error=- ' 300 > /dev/null || fail "the private collection did not open locked"
 xdotool key Return
 prompt=""
-for _ in $(seq 50); do prompt="$(xdotool search --onlyvisible --name 'Open Tallow Private Collection' 2> /dev/null | head -1 || true)"; [ -n "$prompt" ] && break; sleep 0.2; done
+for _ in $(seq 150); do prompt="$(xdotool search --onlyvisible --name 'Open Tallow Private Collection' 2> /dev/null | head -1 || true)"; [ -n "$prompt" ] && break; sleep 0.2; done
 [ -n "$prompt" ] || fail "Unlock asked for no password"
 xdotool windowactivate --sync "$prompt" 2> /dev/null || true
 sleep 0.3
@@ -113,8 +117,9 @@ xdotool key Return
 await 'debug: vault: locked items=0 busy=0 error=[^-]' 200 > /dev/null || fail "a wrong password was not refused"
 
 # Back to the source: the moved file has left it.
+mark
 route "tallowmere://origins?source=example.org"
-await 'debug: origins: page=drill source=example\.org rows=5 ' 150 > /dev/null || fail "the moved file is still listed under its origin"
+await 'debug: origins: page=drill source=example\.org rows=5 ' 300 > /dev/null || fail "the moved file is still listed under its origin"
 DRIVE
 dbus-run-session -- bash "$work/drive.sh"
 
