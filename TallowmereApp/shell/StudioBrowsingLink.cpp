@@ -39,6 +39,8 @@ void StudioBrowsingLink::browse(const QString& section)
     else if (section == u"smartOrganizer") target = StudioNavSection::smartOrganizer();
     else if (section == u"featureGuide") target = StudioNavSection::featureGuide();
     else if (section == u"momentStudio") target = StudioNavSection::momentStudio();
+    else if (section == u"sources") target = StudioNavSection::sources();
+    else if (section.startsWith(QStringLiteral("sources:"))) target = StudioNavSection::sources(section.mid(8));
     else if (section.startsWith(QStringLiteral("settings")))
         target = StudioNavSection::settings(
             SettingsTabs::fromRaw(section.section(QLatin1Char(':'), 1)).value_or(SettingsTab::general));

@@ -11,6 +11,7 @@
 #include "studiowindow/StudioWorkflowPlaceholder.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
 #include "workflows/vault/SecretVaultPage.h"
+#include "components/StudioWorkflowTopBar.h"
 #include "workflows/origins/OriginsPage.h"
 #include "origins/OriginsStore.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -161,16 +162,18 @@ void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& secti
     QWidget* body = nullptr;
     if (folders) body = m_context.app.makeFoldersPage(placeholder);
     else if (downloads) body = m_context.app.makeDownloadPreviewPage(placeholder);
-    else if (vault) body = new SecretVaultPage(nullptr, nullptr, placeholder);
+    else if (vault) body = new SecretVaultPage(nullptr, nullptr, &m_context.defaults, placeholder);
     else if (origins) {
         AppModel& model = m_context.model;
-        auto* page = new OriginsPage(m_context.search, OriginsStore::shared(), PrivacyShieldStore::shared(),
+        auto* page = new OriginsPage(m_context, OriginsStore::shared(), PrivacyShieldStore::shared(),
                                      [&model] { return model.settings().roots; }, placeholder);
         page->setSection(section);
         body = page;
     }
     if (body) body->setProperty("tallowmereBody", bodyKind);
     placeholder->setBody(body);
+    // The origins page carries its own top bar.
+    placeholder->topBar()->setVisible(!origins);
 }
 
 void StudioContentArea::animateEntrance(QWidget* page)
