@@ -20,6 +20,7 @@
 #include "media/MomentStudioThumbnails.h"
 #include "media/MomentStudioTrimCard.h"
 #include "panel/FileMenuActions.h"
+#include "shell/AppLog.h"
 #include "Platform/NotificationCenter.h"
 #include "playback/PreviewPlayback.h"
 #include "prefs/CoreNotifications.h"
@@ -105,6 +106,14 @@ MomentStudioView::MomentStudioView(std::vector<ResultRow> initialRows, StudioPag
     m_keys = new MomentStudioKeyMonitor(*this, *m_state, this);
     m_staging = new MomentStudioStaging(*m_state, nullptr, this);
     m_thumbnails = new MomentStudioThumbnails(*m_state, this);
+    // Counts only: which files the user stages stays out of the log.
+    connect(m_staging, &MomentStudioStaging::finished, this, [this] {
+        AppLog::shared().write(QStringLiteral("moment studio: %1 clips staged, active %2, trim %3-%4")
+                                   .arg(m_state->stagedClips().size())
+                                   .arg(m_state->activeClipIndex())
+                                   .arg(m_state->startTime(), 0, 'f', 1)
+                                   .arg(m_state->endTime(), 0, 'f', 1));
+    });
     m_keys->claimShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openMediaPicker(); });
     m_keys->claimShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] {
         if (!m_state->stagedClips().isEmpty()) toggleInspector();
