@@ -27,6 +27,7 @@ static void ensureResources() {
         Q_INIT_RESOURCE(collectionsymbols);
         Q_INIT_RESOURCE(filesymbols);
         Q_INIT_RESOURCE(guidesymbols);
+        Q_INIT_RESOURCE(momentstudiosymbols);
         Q_INIT_RESOURCE(panelsymbols);
         Q_INIT_RESOURCE(playbacksymbols);
         Q_INIT_RESOURCE(previewactionsymbols);

@@ -2,6 +2,8 @@
 
 #include "canvas/CanvasSymbols.h"
 #include "components/ComponentPainter.h"
+#include "media/MomentStudioState.h"
+#include "shell/AppController.h"
 #include "components/DesignTokens.h"
 #include "components/PlatformFlags.h"
 #include "components/TactileButton.h"
@@ -350,7 +352,16 @@ ExportClipSheet::ExportClipSheet(const QString& sourcePath, const QString& fileN
     content.contentPadding = 18;
     content.fillHeight = true;
     content.onClose = [this] { closeSheet(); };
-    auto* scaffold = new StudioSheetScaffold(content, nullptr, m_pages, footer, this);
+    // Hands the current range to the moment studio (not for sound-only files).
+    m_handOff = new QPushButton(QStringLiteral("Open in Moment Studio"));
+    m_handOff->setObjectName(QStringLiteral("openInMomentStudio"));
+    m_handOff->setToolTip(QStringLiteral("Edit this moment with waveform and captions in Moment Studio"));
+    connect(m_handOff, &QPushButton::clicked, this, [this] {
+        const ResultRow row = MomentStudioState::handOffRow(m_model.sourcePath(), m_model.startTime(), m_model.endTime());
+        closeSheet();
+        if (AppController* app = AppController::shared()) app->openMomentStudio({row});
+    });
+    auto* scaffold = new StudioSheetScaffold(content, m_handOff, m_pages, footer, this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(scaffold);
@@ -647,6 +658,7 @@ void ExportClipSheet::refresh() {
     m_refreshing = true;
     const ClipExportSheetModel::Phase phase = m_model.phase();
     m_pages->setCurrentIndex(int(phase));
+    if (m_handOff) m_handOff->setVisible(!m_model.isAudioOnly());
     const ExportStatus& status = m_model.exporter().status();
     if (phase == ClipExportSheetModel::Phase::exporting) {
         m_progress->setValue(int(status.progress * 1000));

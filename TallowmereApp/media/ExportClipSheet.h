@@ -36,6 +36,8 @@ public:
     bool isLoaded() const { return m_loaded; }
     // Whether the round play button over the preview is shown (tests).
     bool playButtonShown() const;
+    // "Open in Moment Studio", shown unless the source is sound only.
+    QPushButton* handOffButton() const { return m_handOff; }
 
     // Escape: the footer's Cancel (while exporting it stops the export and
     // keeps the sheet open on the stopped view).
@@ -82,4 +84,5 @@ private:
     QPushButton* m_cancel = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_done = nullptr;
+    QPushButton* m_handOff = nullptr;
 };

@@ -363,6 +363,15 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("Saves file references only · Original files stay in their folders")},
         {QStringLiteral("Open original file (↩)"), QStringLiteral("Open original file (Enter)")},
         {QStringLiteral("Open File (↩)"), QStringLiteral("Open File (Enter)")},
+        // The moment studio.
+        {QStringLiteral("Gentle snap at quiet gaps (hold Option for free drag)"),
+         QStringLiteral("Gentle snap at quiet gaps (hold Alt or Ctrl for free drag)")},
+        {QStringLiteral("You can also drag files from Finder directly onto this window."),
+         QStringLiteral("You can also drag files from your file manager directly onto this window.")},
+        {QStringLiteral("Stage another video or audio file (⌘O)"),
+         QStringLiteral("Stage another video or audio file (Ctrl+O)")},
+        {QStringLiteral("Add video or audio files (⌘O)"), QStringLiteral("Add video or audio files (Ctrl+O)")},
+        {QStringLiteral("Toggle Moment Settings (⇧⌘P)"), QStringLiteral("Toggle Moment Settings (Ctrl+Shift+P)")},
     };
     return table;
 }
