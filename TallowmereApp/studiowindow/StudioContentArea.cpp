@@ -12,6 +12,7 @@
 #include "workflows/duplicates/DuplicateCleanerView.h"
 #include "workflows/vault/SecretVaultPage.h"
 #include "workflows/origins/OriginsPage.h"
+#include "workflows/organizer/SmartOrganizerView.h"
 #include "origins/OriginsStore.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "shell/AppModel.h"
@@ -123,6 +124,10 @@ QWidget* StudioContentArea::makePage(const StudioNavSection& section)
             connect(&shield, signal, cleaner, [cleaner] { cleaner->model().privacyChanged(); });
         return cleaner;
     }
+    // The smart organizer, over the shared organizer engine.
+    if (section.kind() == StudioNavSection::Kind::smartOrganizer)
+        return new SmartOrganizerView(SmartOrganizerModel::standardEnvironment(), m_callbacks,
+                                      m_context.search.showsSidebar(), m_context.search.isFullScreen(), this);
     // The full pages of the other tools come with their own subsystems; until
     // then each section shows the plain page that says so.
     return new StudioWorkflowPlaceholder(section, m_callbacks, m_context.search.showsSidebar(),
