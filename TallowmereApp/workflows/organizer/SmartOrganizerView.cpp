@@ -361,7 +361,6 @@ void SmartOrganizerView::fillMoreMenu(QMenu& menu)
 
 void SmartOrganizerView::setContentWidget(QWidget* widget)
 {
-    m_rows.clear();
     if (m_content) {
         delete m_column->replaceWidget(m_content, widget);
         m_content->hide();
@@ -380,6 +379,7 @@ void SmartOrganizerView::rebuildContent()
     const int scrollValue = (m_scroll && key == m_contentKey) ? m_scroll->verticalScrollBar()->value() : 0;
     m_contentKey = key;
     const Model& m = *m_model;
+    m_rows.clear();
     QWidget* next = nullptr;
     if (key == u"choose") next = buildChoose();
     else if (key == u"done") next = buildDone();
@@ -997,9 +997,10 @@ void SmartOrganizerView::presentModals()
     Model& m = *m_model;
     if (m.isConfirming() && !m_confirm) {
         const QStringList names = m.movingFolderNames();
-        auto* box = new QMessageBox(QMessageBox::NoIcon,
-                                    OrganizerCopy::confirmTitle(int(m.moving().size()), int(names.size()), m.folderNameForTexts()),
-                                    OrganizerCopy::confirmMessage(m.renamedCount()), QMessageBox::NoButton, this);
+        // The title shows as the question itself (a window title may be hidden).
+        const QString title = OrganizerCopy::confirmTitle(int(m.moving().size()), int(names.size()), m.folderNameForTexts());
+        auto* box = new QMessageBox(QMessageBox::NoIcon, title, title, QMessageBox::NoButton, this);
+        box->setInformativeText(OrganizerCopy::confirmMessage(m.renamedCount()));
         box->setWindowModality(Qt::WindowModal);
         box->setAttribute(Qt::WA_DeleteOnClose);
         QPushButton* organize = box->addButton(localized(QStringLiteral("Organize")), QMessageBox::AcceptRole);
