@@ -8,6 +8,7 @@
 #include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
 #include "components/StudioWorkflowTopBar.h"
+#include "components/SymbolIcons.h"
 #include "workflows/kit/WorkflowActionBar.h"
 #include "workflows/kit/WorkflowPrimaryButton.h"
 #include "workflows/kit/WorkflowUndoButton.h"
@@ -109,7 +110,8 @@ struct ViewRig {
             journals.clear();
             return result;
         };
-        env.commonFolderTable = [this] {
+        env.commonFolderTable = [this, scans] {
+            if (scans == Scans::slow) QThread::msleep(1500);
             return QList<std::pair<QString, QString>>{{root, QStringLiteral("Downloads")},
                                                       {dir.filePath(QStringLiteral("Desktop")), QStringLiteral("Desktop")}};
         };
@@ -249,6 +251,14 @@ TEST(SmartOrganizerViewTest, StagesActionBarAndConfirmation)
     EXPECT_EQ(r.view->contentKey(), QStringLiteral("choose"));
 }
 
+TEST(SmartOrganizerViewTest, EverySymbolThePageDrawsIsBundled)
+{
+    for (const char* name : {"folder.badge.gearshape", "folder.badge.plus", "chevron.right", "chevron.down", "folder.fill",
+                             "pin", "eye", "folder", "checkmark.circle", "checkmark.circle.fill",
+                             "exclamationmark.triangle.fill", "xmark", "arrow.up.forward"})
+        EXPECT_TRUE(SymbolIcons::has(QString::fromLatin1(name))) << name;
+}
+
 TEST(SmartOrganizerViewTest, KeysReachTheModel)
 {
     ViewRig r;
@@ -317,7 +327,6 @@ TEST(SmartOrganizerViewTest, Photographs)
         ApplicationAppearance::apply(appearance);
         ViewRig r;
         r.addRun();
-        r.shoot(QStringLiteral("choose-counting"), look);
         r.settle();
         r.shoot(QStringLiteral("choose"), look);
         r.model().open(r.root);
@@ -331,8 +340,10 @@ TEST(SmartOrganizerViewTest, Photographs)
         r.model().setShowsLeftAlone(true);
         r.model().setFocusedActionID(actions[3].id);
         r.model().setDropHover(true, QStringLiteral("header:Documents"), Model::DropTarget::toFolder(QStringLiteral("Documents")));
+        r.view->resize(980, 1100);
         r.settle();
         r.shoot(QStringLiteral("review-adjusted"), look);
+        r.view->resize(980, 720);
         r.model().setDropHover(false, QStringLiteral("header:Documents"), Model::DropTarget::toFolder(QStringLiteral("Documents")));
         r.model().requestNewFolder({actions[0].id});
         r.settle();
@@ -362,6 +373,7 @@ TEST(SmartOrganizerViewTest, Photographs)
                                           std::pair{ViewRig::Scans::slow, "scanning"}}) {
             ViewRig other(scans);
             other.view->show();
+            if (scans == ViewRig::Scans::slow) other.shoot(QStringLiteral("choose-counting"), look);
             other.settle();
             other.model().open(other.root);
             if (scans != ViewRig::Scans::slow) other.settle();

@@ -41,6 +41,8 @@ OrganizerFolderNameSheet::OrganizerFolderNameSheet(Content content, QWidget* par
     message->setFont(AppTypography::system(12));
     message->setWordWrap(true);
     tint(message, SystemColors::secondary());
+    // A dialog's own layout does not ask wrapped text for its height.
+    message->setMinimumHeight(message->heightForWidth(360 - 40));
     column->addWidget(message);
     m_field = new QLineEdit(m_content.initialName);
     m_field->setPlaceholderText(localized(QStringLiteral("Folder name")));
@@ -80,6 +82,7 @@ void OrganizerFolderNameSheet::commit()
     if (m_content.validate) {
         if (const auto problem = m_content.validate(name)) {
             m_problem->setText(*problem);
+            m_problem->setMinimumHeight(m_problem->heightForWidth(360 - 40));
             m_problem->show();
             return;
         }

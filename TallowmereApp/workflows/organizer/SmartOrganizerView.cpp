@@ -37,6 +37,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -77,13 +78,72 @@ QFont uiFont(double size, QFont::Weight weight = QFont::Normal, bool digits = fa
     return AppTypography::system(size, weight, AppTypography::Design::standard, digits);
 }
 
-// The Finder-style icon of a file or folder, `side` square.
-QWidget* folderIcon(const QString& path, int side)
+// The desktop's folder icon, `side` square (the views name only folders).
+class FolderIcon : public QWidget {
+public:
+    FolderIcon(QString path, int side) : m_path(std::move(path))
+    {
+        setFixedSize(side, side);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        ThumbnailView::paint(painter, QRectF(rect()), m_path, true, QImage());
+    }
+
+private:
+    QString m_path;
+};
+
+QWidget* folderIcon(const QString& path, int side) { return new FolderIcon(path, side); }
+
+// A view held at a fixed width that also reports it as its size hint
+// (the top bar's slots take their content's hint).
+class FixedWidth : public QWidget {
+public:
+    FixedWidth(QWidget* content, int width) : m_width(width)
+    {
+        auto* layout = new QHBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(content);
+        setFixedWidth(width);
+    }
+    QSize sizeHint() const override { return {m_width, layout()->sizeHint().height()}; }
+
+private:
+    int m_width;
+};
+
+// A plain area that runs an action when clicked (the group toggles).
+class ClickArea : public QWidget {
+public:
+    explicit ClickArea(std::function<void()> action) : m_action(std::move(action))
+    {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_action) m_action();
+    }
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+
+private:
+    std::function<void()> m_action;
+};
+
+// Two lines stacked 2 apart, centred in their row.
+QVBoxLayout* lines()
 {
-    auto* icon = new ThumbnailView(path, side, true, std::nullopt);
-    icon->setFixedSize(side, side);
-    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return icon;
+    auto* column = new QVBoxLayout;
+    column->setSpacing(2);
+    column->addStretch(1);
+    return column;
 }
 
 // A rounded panel in the primary colour at `opacity`.
@@ -316,7 +376,7 @@ void SmartOrganizerView::rebuildTopBar()
         connect(picker, &SegmentedPicker::chosen, this, [this](int index) {
             m_model->setMethod(OrganizeMethods::rawValue(OrganizeMethods::allCases[size_t(index)]));
         });
-        center = picker;
+        center = new FixedWidth(picker, 220);
         trailing = new QWidget;
         auto* row = new QHBoxLayout(trailing);
         row->setContentsMargins(0, 0, 0, 0);
@@ -488,12 +548,12 @@ QWidget* SmartOrganizerView::buildChoose()
         row->setToolTip(formatted(QStringLiteral("Review %@"), {info.name}));
         row->setAccessibleName(info.name);
         row->content()->addWidget(folderIcon(info.url, 28));
-        auto* names = new QVBoxLayout;
-        names->setSpacing(2);
+        auto* names = lines();
         names->addWidget(text(info.name, uiFont(13, QFont::Medium), SystemColors::primary()));
         QString shown = info.url;
         if (shown == home || shown.startsWith(home + QLatin1Char('/'))) shown = QLatin1Char('~') + shown.mid(home.size());
         names->addWidget(new ElidedLabel(shown, uiFont(11), SystemColors::secondary(), 1.0, Qt::ElideMiddle));
+        names->addStretch(1);
         row->content()->addLayout(names, 1);
         row->content()->addSpacing(12);
         row->content()->addWidget(text(OrganizerCopy::filesToSort(info.looseCount), uiFont(12, QFont::Normal, true),
@@ -537,14 +597,14 @@ QWidget* SmartOrganizerView::buildChoose()
             line->setContentsMargins(12, 0, 12, 0);
             line->setSpacing(8);
             line->addWidget(folderIcon(report.root, 28));
-            auto* names = new QVBoxLayout;
-            names->setSpacing(2);
+            auto* names = lines();
             const QString rootName = lastComponent(report.root);
             names->addWidget(text(rootName, uiFont(13, QFont::Medium), SystemColors::primary()));
             const QString counts = OrganizerCopy::files(report.fileCount) + localized(QStringLiteral(" into ")) +
                                    OrganizerCopy::folders(int(report.folders.size()));
             names->addWidget(text(formatted(QStringLiteral("%@ · %@"), {counts, Model::relativeDate(report.date, now)}),
                                   uiFont(11, QFont::Normal, true), SystemColors::secondary()));
+            names->addStretch(1);
             line->addLayout(names, 1);
             line->addSpacing(12);
             auto* show = new QPushButton(localized(QStringLiteral("Show")));
@@ -671,9 +731,7 @@ QWidget* SmartOrganizerView::folderHeader(const QString& name, const QList<Organ
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(8, 0, 4, 0);
     row->setSpacing(8);
-    auto* toggle = new QToolButton;
-    toggle->setAutoRaise(true);
-    toggle->setFocusPolicy(Qt::NoFocus);
+    auto* toggle = new ClickArea([this, name] { m_model->toggleCollapsed(name); });
     toggle->setAccessibleName(name + QStringLiteral(", ") +
                               localized(collapsed ? QStringLiteral("collapsed") : QStringLiteral("expanded")));
     toggle->setToolTip(exists ? localized(QStringLiteral("Files are added to the folder that’s already there."))
@@ -693,8 +751,6 @@ QWidget* SmartOrganizerView::folderHeader(const QString& name, const QList<Organ
                        uiFont(11), SystemColors::secondary());
     state->setAttribute(Qt::WA_TransparentForMouseEvents);
     toggleRow->addWidget(state);
-    toggle->setMinimumSize(toggleRow->sizeHint());
-    connect(toggle, &QToolButton::clicked, this, [this, name] { m_model->toggleCollapsed(name); });
     row->addWidget(toggle, 0);
     row->addStretch(1);
     QString count = actions.size() == 1 ? localized(QStringLiteral("1 file"))
@@ -777,9 +833,7 @@ QWidget* SmartOrganizerView::leftAloneSection()
     auto* column = new QVBoxLayout(section);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    auto* toggle = new QToolButton;
-    toggle->setAutoRaise(true);
-    toggle->setFocusPolicy(Qt::NoFocus);
+    auto* toggle = new ClickArea([this] { m_model->setShowsLeftAlone(!m_model->showsLeftAlone()); });
     toggle->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto* line = new QHBoxLayout(toggle);
     line->setContentsMargins(4, 0, 4, 0);
@@ -789,8 +843,6 @@ QWidget* SmartOrganizerView::leftAloneSection()
     line->addWidget(text(localized(QStringLiteral("Left as they are")), uiFont(13, QFont::DemiBold), SystemColors::primary()));
     line->addWidget(text(Formatters::groupedInteger(skipped.size()), uiFont(11, QFont::Normal, true), SystemColors::secondary()));
     line->addStretch(1);
-    toggle->setMinimumHeight(line->sizeHint().height() + 4);
-    connect(toggle, &QToolButton::clicked, this, [this] { m_model->setShowsLeftAlone(!m_model->showsLeftAlone()); });
     column->addWidget(toggle);
     if (m.showsLeftAlone()) {
         auto* box = new OrganizerGroupBox;
@@ -931,8 +983,7 @@ QWidget* SmartOrganizerView::buildDone()
     stack->addLayout(titles);
     auto* box = new OrganizerGroupBox;
     box->setObjectName(QStringLiteral("doneFolders"));
-    box->setMaximumWidth(400);
-    box->setMinimumWidth(std::min(400, 320));
+    box->setFixedWidth(400);
     for (int i = 0; i < report.folders.size(); ++i) {
         const FolderCount folder = report.folders[i];
         if (i > 0) box->addRow(new OrganizerRowDivider);
@@ -953,7 +1004,8 @@ QWidget* SmartOrganizerView::buildDone()
     auto* footer = text(localized(QStringLiteral("Changed your mind? Undo puts every file back. It stays available under Recently Organized.")),
                         uiFont(11), SystemColors::tertiary(), true);
     footer->setAlignment(Qt::AlignHCenter);
-    footer->setMaximumWidth(340);
+    footer->setFixedWidth(340);
+    footer->setMinimumHeight(footer->heightForWidth(340));
     stack->addWidget(footer, 0, Qt::AlignHCenter);
     stack->addStretch(1);
     return scrolled(column, 4000);
