@@ -278,6 +278,24 @@ TEST(SmartOrganizerViewTest, KeysReachTheModel)
     QKeyEvent all(QEvent::KeyPress, Qt::Key_A, Qt::ControlModifier);
     QApplication::sendEvent(r.view.get(), &all);
     EXPECT_TRUE(r.model().staying().isEmpty());
+
+    // Ctrl+Z is claimed from the window's Undo only while a run can be undone.
+    QKeyEvent claim(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier);
+    claim.ignore();
+    QApplication::sendEvent(r.view.get(), &claim);
+    EXPECT_FALSE(claim.isAccepted());
+    r.addRun();
+    r.model().goToChooser();
+    r.settle();
+    QKeyEvent again(QEvent::ShortcutOverride, Qt::Key_Z, Qt::ControlModifier);
+    again.ignore();
+    QApplication::sendEvent(r.view.get(), &again);
+    EXPECT_TRUE(again.isAccepted());
+    QKeyEvent undo(QEvent::KeyPress, Qt::Key_Z, Qt::ControlModifier);
+    QApplication::sendEvent(r.view.get(), &undo);
+    r.settle();
+    ASSERT_TRUE(r.model().notice());
+    EXPECT_EQ(r.model().notice()->text, QStringLiteral("Undone. 2 files are back in Downloads."));
 }
 
 TEST(SmartOrganizerViewTest, FolderNameSheetTrimsValidatesAndCommits)

@@ -25,6 +25,7 @@
 #include "workflows/organizer/OrganizerFolderNameSheet.h"
 #include "workflows/organizer/OrganizerRowComponents.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -272,9 +273,7 @@ SmartOrganizerView::SmartOrganizerView(Model::Environment environment, StudioPag
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_actionBar = new WorkflowActionBar(this);
-    m_undo = new WorkflowUndoButton(0, false, [this] {
-        if (const auto report = m_model->undoTarget()) m_model->undo(*report);
-    });
+    m_undo = new WorkflowUndoButton(0, false, [this] { undo(); });
     m_undo->setToolTip(localized(QStringLiteral("Undo last action (⌘Z)")));
     m_primary = new WorkflowPrimaryButton({localized(QStringLiteral("Organize")), QStringLiteral("checkmark.circle"), false,
                                            true, std::nullopt, [] {}});
@@ -334,12 +333,22 @@ void SmartOrganizerView::hideEvent(QHideEvent* event)
     QWidget::hideEvent(event);
 }
 
+void SmartOrganizerView::undo()
+{
+    if (m_model->isWorking() || m_model->isScanning()) return;
+    if (const auto report = m_model->undoTarget()) m_model->undo(*report);
+}
+
 void SmartOrganizerView::refresh()
 {
+    // The keys stay with the page when the view that had the focus is rebuilt.
+    QWidget* focus = QApplication::focusWidget();
+    const bool keepsFocus = !focus || focus == this || isAncestorOf(focus);
     rebuildTopBar();
     rebuildContent();
     rebuildActionBar();
     presentModals();
+    if (keepsFocus && isVisible() && !m_confirm && !m_sheet) setFocus(Qt::OtherFocusReason);
 }
 
 void SmartOrganizerView::rebuildTopBar()
@@ -1091,8 +1100,27 @@ void SmartOrganizerView::presentModals()
 
 // --- keys and drops
 
+bool SmartOrganizerView::event(QEvent* event)
+{
+    // Ctrl+Z undoes the newest run here, before the window's Undo sees it.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && key->key() == Qt::Key_Z &&
+            m_undo->isShown()) {
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
+
 void SmartOrganizerView::keyPressEvent(QKeyEvent* event)
 {
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier && event->key() == Qt::Key_Z) {
+        undo();
+        event->accept();
+        return;
+    }
     using K = Model::Key;
     const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
     K key = K::other;

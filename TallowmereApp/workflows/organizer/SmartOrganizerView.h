@@ -61,7 +61,13 @@ public:
     void fillRowContextMenu(class QMenu& menu, const OrganizerAction& action);
     void fillMoreMenu(class QMenu& menu);
 
+public Q_SLOTS:
+    // The action bar's Undo: the newest run (the Edit menu's Undo reaches
+    // it too while the page has the focus).
+    void undo();
+
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
