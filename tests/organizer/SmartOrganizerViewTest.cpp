@@ -26,6 +26,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -59,7 +61,7 @@ OrganizerAction action(const QString& root, const QString& name, const QString& 
 }
 
 struct ViewRig {
-    enum class Scans { plan, tidy, failing, slow };
+    enum class Scans { plan, tidy, failing, slow, many };
     explicit ViewRig(Scans scans = Scans::plan)
     {
         root = dir.filePath(QStringLiteral("Downloads"));
@@ -74,6 +76,11 @@ struct ViewRig {
             if (scans == Scans::failing) throw std::runtime_error("The folder “Gone” couldn’t be opened.");
             if (scans == Scans::tidy) return plan;
             if (scans == Scans::slow) QThread::msleep(1500);
+            if (scans == Scans::many) {
+                for (int i = 0; i < 600; ++i)
+                    plan.actions.push_back(action(folder, QStringLiteral("f%1.txt").arg(i), QStringLiteral("Documents"), 10));
+                return plan;
+            }
             plan.actions = {action(folder, QStringLiteral("Holiday.jpg"), QStringLiteral("Images"), 2'400'000),
                             action(folder, QStringLiteral("Beach.png"), QStringLiteral("Images"), 830'000),
                             action(folder, QStringLiteral("Scan 0001.png"), QStringLiteral("Images"), 120'000),
@@ -257,6 +264,27 @@ TEST(SmartOrganizerViewTest, EverySymbolThePageDrawsIsBundled)
                              "pin", "eye", "folder", "checkmark.circle", "checkmark.circle.fill",
                              "exclamationmark.triangle.fill", "xmark", "arrow.up.forward"})
         EXPECT_TRUE(SymbolIcons::has(QString::fromLatin1(name))) << name;
+}
+
+TEST(SmartOrganizerViewTest, RowsAreMadeAsTheyScrollIntoView)
+{
+    ViewRig r(ViewRig::Scans::many);
+    r.view->show();
+    r.model().open(r.root);
+    r.settle();
+    ASSERT_EQ(r.view->contentKey(), QStringLiteral("plan"));
+    const int first = r.view->builtRowCount();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 100);
+    r.view->scrollArea()->verticalScrollBar()->setValue(r.view->scrollArea()->verticalScrollBar()->maximum());
+    r.settle();
+    EXPECT_GT(r.view->builtRowCount(), first);
+    EXPECT_LT(r.view->builtRowCount(), 300);
+    // Keys walk every row whether made or not; the focused one is made.
+    for (int i = 0; i < 300; ++i) r.model().handleKey(Model::Key::down);
+    r.settle();
+    ASSERT_TRUE(r.model().focusedActionID());
+    EXPECT_TRUE(r.view->row(*r.model().focusedActionID())->content().isFocused);
 }
 
 TEST(SmartOrganizerViewTest, KeysReachTheModel)

@@ -138,6 +138,33 @@ private:
     std::function<void()> m_action;
 };
 
+// The place of one file row in the review: the row itself is made only once
+// the place scrolls into view (or someone asks for it), so a plan of many
+// thousands of files builds at once.
+class LazyRow : public QWidget {
+public:
+    explicit LazyRow(std::function<OrganizerFileRow*()> make) : m_make(std::move(make))
+    {
+        setMinimumHeight(44);
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    OrganizerFileRow* row()
+    {
+        if (!m_row) {
+            m_row = m_make();
+            layout()->addWidget(m_row);
+            m_row->show();
+        }
+        return m_row;
+    }
+    bool isBuilt() const { return m_row != nullptr; }
+
+private:
+    std::function<OrganizerFileRow*()> m_make;
+    OrganizerFileRow* m_row = nullptr;
+};
+
 // Two lines stacked 2 apart, centred in their row.
 QVBoxLayout* lines()
 {
@@ -449,6 +476,8 @@ void SmartOrganizerView::rebuildContent()
     m_contentKey = key;
     const Model& m = *m_model;
     m_rows.clear();
+    m_lazyRows.clear();
+    m_lazyOrder.clear();
     QWidget* next = nullptr;
     if (key == u"choose") next = buildChoose();
     else if (key == u"done") next = buildDone();
@@ -473,6 +502,10 @@ void SmartOrganizerView::rebuildContent()
         next = new WorkflowStateView(state);
     }
     setContentWidget(next);
+    if (m_scroll) {
+        connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &SmartOrganizerView::buildVisibleRows);
+        QTimer::singleShot(0, this, &SmartOrganizerView::buildVisibleRows);
+    }
     if (m_scroll && scrollValue > 0)
         QTimer::singleShot(0, m_scroll, [scroll = QPointer<QScrollArea>(m_scroll), scrollValue] {
             if (scroll) scroll->verticalScrollBar()->setValue(scrollValue);
@@ -884,6 +917,37 @@ QWidget* SmartOrganizerView::leftAloneSection()
 
 QWidget* SmartOrganizerView::fileRow(const OrganizerAction& action, OrganizerRowPosition position)
 {
+    auto* place = new LazyRow([this, action, position] { return makeFileRow(action, position); });
+    m_lazyRows.insert(action.id, place);
+    m_lazyOrder.push_back(place);
+    return place;
+}
+
+OrganizerFileRow* SmartOrganizerView::row(const QUuid& id) const
+{
+    if (OrganizerFileRow* built = m_rows.value(id)) return built;
+    if (QWidget* place = m_lazyRows.value(id)) return static_cast<LazyRow*>(place)->row();
+    return nullptr;
+}
+
+void SmartOrganizerView::buildVisibleRows()
+{
+    if (!m_scroll || m_lazyOrder.isEmpty()) return;
+    QWidget* viewport = m_scroll->viewport();
+    // A screen's height of rows either side stays ready for scrolling.
+    const QRect ready = viewport->rect().adjusted(0, -viewport->height(), 0, viewport->height());
+    for (QPointer<QWidget>& place : m_lazyOrder) {
+        if (!place) continue;
+        auto* lazy = static_cast<LazyRow*>(place.data());
+        if (lazy->isBuilt()) continue;
+        const QRect area(lazy->mapTo(viewport, QPoint(0, 0)), lazy->size());
+        if (area.intersects(ready)) lazy->row();
+    }
+}
+
+OrganizerFileRow* SmartOrganizerView::makeFileRow(const OrganizerAction& action, OrganizerRowPosition position) const
+{
+    auto* self = const_cast<SmartOrganizerView*>(this);
     const Model& m = *m_model;
     OrganizerFileRow::Content content;
     content.action = action;
@@ -895,21 +959,21 @@ QWidget* SmartOrganizerView::fileRow(const OrganizerAction& action, OrganizerRow
     const QString note = m.rowNote(action);
     if (!note.isEmpty()) content.note = note;
     const QUuid id = action.id;
-    content.onToggle = [this, id, selected = action.isSelected] { m_model->setMoves(QList<QUuid>{id}, !selected); };
-    content.onFocus = [this, id] {
-        m_model->setFocusedActionID(id);
-        setFocus(Qt::MouseFocusReason);
+    content.onToggle = [self, id, selected = action.isSelected] { self->m_model->setMoves(QList<QUuid>{id}, !selected); };
+    content.onFocus = [self, id] {
+        self->m_model->setFocusedActionID(id);
+        self->setFocus(Qt::MouseFocusReason);
     };
     content.onOpen = [path = action.sourceURL] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
-    content.onQuickLook = [this, action] { m_model->quickLook(action); };
-    content.moveMenu = [this, action](QMenu& menu) { fillMoveMenu(menu, action); };
-    content.contextMenu = [this, action](QMenu& menu) { fillRowContextMenu(menu, action); };
-    content.onDrop = [this, target](const QStringList& items) { return m_model->dropFiles(items, target); };
-    content.onDropHover = [this, target, spot = action.id.toString(QUuid::WithoutBraces).toUpper()](bool on) {
-        m_model->setDropHover(on, spot, target);
+    content.onQuickLook = [self, action] { self->m_model->quickLook(action); };
+    content.moveMenu = [self, action](QMenu& menu) { self->fillMoveMenu(menu, action); };
+    content.contextMenu = [self, action](QMenu& menu) { self->fillRowContextMenu(menu, action); };
+    content.onDrop = [self, target](const QStringList& items) { return self->m_model->dropFiles(items, target); };
+    content.onDropHover = [self, target, spot = action.id.toString(QUuid::WithoutBraces).toUpper()](bool on) {
+        self->m_model->setDropHover(on, spot, target);
     };
     auto* row = new OrganizerFileRow(content);
-    m_rows.insert(action.id, row);
+    self->m_rows.insert(action.id, row);
     return row;
 }
 
@@ -964,7 +1028,7 @@ void SmartOrganizerView::updateRows()
     if (m_content) m_content->update();
     for (QWidget* header : findChildren<DropHeader*>()) header->update();
     if (m.focusedActionID() && m_scroll)
-        if (OrganizerFileRow* row = m_rows.value(*m.focusedActionID())) m_scroll->ensureWidgetVisible(row, 0, 8);
+        if (QWidget* place = m_lazyRows.value(*m.focusedActionID())) m_scroll->ensureWidgetVisible(place, 0, 8);
 }
 
 // --- done
@@ -1181,5 +1245,6 @@ void SmartOrganizerView::paintEvent(QPaintEvent*)
 void SmartOrganizerView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    QTimer::singleShot(0, this, &SmartOrganizerView::buildVisibleRows);
     if (m_highlight->isVisible() && m_content) m_highlight->setGeometry(m_content->geometry());
 }

@@ -49,7 +49,10 @@ public:
     WorkflowPrimaryButton* primaryButton() const { return m_primary; }
     QWidget* content() const { return m_content; }
     QScrollArea* scrollArea() const { return m_scroll; }
-    OrganizerFileRow* row(const QUuid& id) const { return m_rows.value(id); }
+    // The row of a planned file (made now when it has not scrolled into view yet).
+    OrganizerFileRow* row(const QUuid& id) const;
+    // Rows made so far (the review makes them as they scroll into view).
+    int builtRowCount() const { return int(m_rows.size()); }
     QMessageBox* confirmation() const { return m_confirm; }
     OrganizerFolderNameSheet* folderNameSheet() const { return m_sheet; }
     bool showsDropHighlight() const { return m_dropHighlight; }
@@ -93,6 +96,8 @@ private:
     QWidget* stayingHeader();
     QWidget* leftAloneSection();
     QWidget* fileRow(const OrganizerAction& action, OrganizerRowPosition position);
+    OrganizerFileRow* makeFileRow(const OrganizerAction& action, OrganizerRowPosition position) const;
+    void buildVisibleRows();
     QWidget* scrolled(QWidget* column, int maxWidth);
 
     std::unique_ptr<SmartOrganizerModel> m_model;
@@ -107,7 +112,9 @@ private:
     WorkflowActionBar* m_actionBar = nullptr;
     WorkflowUndoButton* m_undo = nullptr;
     WorkflowPrimaryButton* m_primary = nullptr;
-    QHash<QUuid, OrganizerFileRow*> m_rows;
+    mutable QHash<QUuid, OrganizerFileRow*> m_rows;
+    QHash<QUuid, QWidget*> m_lazyRows;
+    QList<QPointer<QWidget>> m_lazyOrder;
     QPointer<QMessageBox> m_confirm;
     QPointer<OrganizerFolderNameSheet> m_sheet;
     QUuid m_sheetRequest;
