@@ -145,20 +145,28 @@ class LazyRow : public QWidget {
 public:
     explicit LazyRow(std::function<OrganizerFileRow*()> make) : m_make(std::move(make))
     {
-        setMinimumHeight(44);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
     OrganizerFileRow* row()
     {
         if (!m_row) {
             m_row = m_make();
-            layout()->addWidget(m_row);
+            m_row->setParent(this);
+            m_row->setGeometry(rect());
             m_row->show();
+            // A taller row than the place it was given takes its room.
+            if (m_row->sizeHint().height() > height()) updateGeometry();
         }
         return m_row;
     }
     bool isBuilt() const { return m_row != nullptr; }
+    QSize sizeHint() const override { return {0, m_row ? std::max(44, m_row->sizeHint().height()) : 44}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        if (m_row) m_row->setGeometry(rect());
+    }
 
 private:
     std::function<OrganizerFileRow*()> m_make;
