@@ -9,6 +9,7 @@
 #include "studiowindow/StudioContentArea.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
 #include "studiowindow/StudioWorkflowPlaceholder.h"
+#include "workflows/organizer/SmartOrganizerView.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -66,8 +67,12 @@ TEST(StudioContentArea, EachSectionGetsItsPage)
         // The duplicate cleaner has its own page too.
         const bool duplicates = c.section == S::findDuplicates();
         EXPECT_EQ(qobject_cast<DuplicateCleanerView*>(page) != nullptr, duplicates) << c.section.pageID().toStdString();
+        // So does the smart organizer.
+        const bool organizer = c.section == S::smartOrganizer();
+        EXPECT_EQ(qobject_cast<SmartOrganizerView*>(page) != nullptr, organizer) << c.section.pageID().toStdString();
         auto* placeholder = qobject_cast<StudioWorkflowPlaceholder*>(page);
-        EXPECT_EQ(placeholder != nullptr, c.workflow && !guide && !duplicates) << c.section.pageID().toStdString();
+        EXPECT_EQ(placeholder != nullptr, c.workflow && !guide && !duplicates && !organizer)
+            << c.section.pageID().toStdString();
         if (placeholder) {
             EXPECT_EQ(StudioWorkflowPlaceholder::title(c.section), c.title);
             EXPECT_EQ(placeholder->section(), c.section);
@@ -145,7 +150,7 @@ TEST(StudioContentArea, PageCallbacksToggleTheSidebarStoreTheInnerBackAndChooseF
     StudioContentArea area(*rig.context);
     rig.search->browse(StudioNavSection::smartOrganizer());
     settle();
-    auto* page = qobject_cast<StudioWorkflowPlaceholder*>(area.currentPage());
+    auto* page = qobject_cast<SmartOrganizerView*>(area.currentPage());
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->topBar()->sidebarToggle(), nullptr);
     page->topBar()->sidebarToggle()->click();
