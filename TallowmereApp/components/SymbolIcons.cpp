@@ -39,6 +39,7 @@ static void ensureResources() {
         Q_INIT_RESOURCE(moreactionsymbols);
         Q_INIT_RESOURCE(settingssymbols);
         Q_INIT_RESOURCE(imagetoolsymbols);
+        Q_INIT_RESOURCE(organizersymbols);
         // >>> rows
         Q_INIT_RESOURCE(rowsymbols);
         // <<< rows

@@ -305,9 +305,9 @@ void SmartRenameSheet::loadSuggestion() {
     Thumbnails::shared().load(path, 160, 2, [self, path](const QImage& image) {
         if (!self || self->m_finished) return;
         SuggestionSource source = suggestionSource();
-        QThreadPool::globalInstance()->start([self, path, image, source] {
+        QThreadPool::globalInstance()->start([self, path, image, source, cancel = self->m_cancelRecognition] {
             QList<SmartRenameCandidate> found =
-                source ? source(path) : SmartRenameHelper::suggestCandidates(path, {});
+                source ? source(path) : SmartRenameHelper::suggestCandidates(path, {}, cancel.get());
             GuiThreadInbox::shared().post([self, image, found] {
                 if (self) self->applySuggestions(image, found);
             });
@@ -524,6 +524,8 @@ bool SmartRenameSheet::eventFilter(QObject* watched, QEvent* event) {
 
 void SmartRenameSheet::done(int result) {
     m_finished = true;
+    // A recognition already running stops at its next progress check.
+    m_cancelRecognition->store(true);
     QDialog::done(result);
 }
 

@@ -15,6 +15,9 @@
 // GUI thread; the suggestions are made on a pool thread.
 #pragma once
 
+#include <atomic>
+#include <memory>
+
 #include "components/ResultRow.h"
 #include "organize/SmartRenameCandidate.h"
 
@@ -98,8 +101,10 @@ Q_SIGNALS:
 
 public:
     // Closing ends the sheet's interest in its suggestions: a sheet closed
-    // before its picture arrives starts no text recognition.
+    // before its picture arrives starts no text recognition, and one that is
+    // running is cancelled.
     void done(int result) override;
+    bool recognitionCancelled() const { return m_cancelRecognition->load(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -140,5 +145,7 @@ private:
     TokenLabel* m_noText = nullptr;
     QList<RenameSuggestionChip*> m_chips;
     SmoothActionButton* m_cancel = nullptr;
+    // Shared with the suggestion work, which may outlive the sheet.
+    std::shared_ptr<std::atomic<bool>> m_cancelRecognition = std::make_shared<std::atomic<bool>>(false);
     SmoothActionButton* m_rename = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "workflows/vault/SecretVaultPage.h"
 #include "components/StudioWorkflowTopBar.h"
 #include "workflows/origins/OriginsPage.h"
+#include "workflows/organizer/SmartOrganizerView.h"
 #include "origins/OriginsStore.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "shell/AppModel.h"
@@ -132,6 +133,10 @@ QWidget* StudioContentArea::makePage(const StudioNavSection& section)
                                             this);
         return studio;
     }
+    // The smart organizer, over the shared organizer engine.
+    if (section.kind() == StudioNavSection::Kind::smartOrganizer)
+        return new SmartOrganizerView(SmartOrganizerModel::standardEnvironment(), m_callbacks,
+                                      m_context.search.showsSidebar(), m_context.search.isFullScreen(), this);
     // The full pages of the other tools come with their own subsystems; until
     // then each section shows the plain page that says so.
     return new StudioWorkflowPlaceholder(section, m_callbacks, m_context.search.showsSidebar(),

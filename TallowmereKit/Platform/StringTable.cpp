@@ -256,6 +256,12 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Remove “%@” Finder tag"), QStringLiteral("Remove tag “%@”")},
         {QStringLiteral("Could not update Finder tag: %@"), QStringLiteral("Could not update tag: %@")},
         {QStringLiteral("Assign or remove macOS Finder tags"), QStringLiteral("Assign or remove file tags")},
+        // The smart organizer screen.
+        {QStringLiteral("Show %@ in Finder"), QStringLiteral("Show %@ in File Manager")},
+        {QStringLiteral("Open %@ in Finder"), QStringLiteral("Open %@ in File Manager")},
+        {QStringLiteral("Show Folder in Finder"), QStringLiteral("Show Folder in File Manager")},
+        {QStringLiteral("You can also drag a folder from Finder onto this window."),
+         QStringLiteral("You can also drag a folder from your file manager onto this window.")},
         // The smart organizer's method and the private collection's add panel.
         {QStringLiteral("Sorted by where files came from, like Safari, AirDrop or Slack. Places with fewer than 5 "
                         "files share Other Sources."),

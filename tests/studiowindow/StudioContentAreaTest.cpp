@@ -10,6 +10,7 @@
 #include "media/MomentStudioView.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
 #include "studiowindow/StudioWorkflowPlaceholder.h"
+#include "workflows/organizer/SmartOrganizerView.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -70,8 +71,12 @@ TEST(StudioContentArea, EachSectionGetsItsPage)
         // And the moment studio.
         const bool studio = c.section == S::momentStudio();
         EXPECT_EQ(qobject_cast<MomentStudioView*>(page) != nullptr, studio) << c.section.pageID().toStdString();
+        // So does the smart organizer.
+        const bool organizer = c.section == S::smartOrganizer();
+        EXPECT_EQ(qobject_cast<SmartOrganizerView*>(page) != nullptr, organizer) << c.section.pageID().toStdString();
         auto* placeholder = qobject_cast<StudioWorkflowPlaceholder*>(page);
-        EXPECT_EQ(placeholder != nullptr, c.workflow && !guide && !duplicates && !studio) << c.section.pageID().toStdString();
+        EXPECT_EQ(placeholder != nullptr, c.workflow && !guide && !duplicates && !studio && !organizer)
+            << c.section.pageID().toStdString();
         if (placeholder) {
             EXPECT_EQ(StudioWorkflowPlaceholder::title(c.section), c.title);
             EXPECT_EQ(placeholder->section(), c.section);
@@ -149,7 +154,7 @@ TEST(StudioContentArea, PageCallbacksToggleTheSidebarStoreTheInnerBackAndChooseF
     StudioContentArea area(*rig.context);
     rig.search->browse(StudioNavSection::smartOrganizer());
     settle();
-    auto* page = qobject_cast<StudioWorkflowPlaceholder*>(area.currentPage());
+    auto* page = qobject_cast<SmartOrganizerView*>(area.currentPage());
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->topBar()->sidebarToggle(), nullptr);
     page->topBar()->sidebarToggle()->click();
