@@ -15,7 +15,7 @@ class QAbstractButton;
 class QGraphicsOpacityEffect;
 class QStackedWidget;
 class SegmentedPicker;
-class TokenLabel;
+class ElidedLabel;
 
 class MediaDiffSheet : public QDialog {
     Q_OBJECT
@@ -60,10 +60,10 @@ private:
     QStackedWidget* m_modes = nullptr;
     QGraphicsOpacityEffect* m_fade = nullptr;
     QList<QWidget*> m_modePages;
-    TokenLabel* m_titleA = nullptr;
-    TokenLabel* m_titleB = nullptr;
-    TokenLabel* m_detailsA = nullptr;
-    TokenLabel* m_detailsB = nullptr;
+    ElidedLabel* m_titleA = nullptr;
+    ElidedLabel* m_titleB = nullptr;
+    ElidedLabel* m_detailsA = nullptr;
+    ElidedLabel* m_detailsB = nullptr;
     bool m_loadedOnce = false;
 };
 

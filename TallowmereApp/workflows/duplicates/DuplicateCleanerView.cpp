@@ -8,7 +8,7 @@
 #include "components/StudioInspectorButtons.h"
 #include "components/StudioWorkflowTopBar.h"
 #include "tools/SegmentedPicker.h"
-#include "tools/TokenLabel.h"
+#include "components/ElidedLabel.h"
 #include "workflows/duplicates/DuplicateCleanerStates.h"
 #include "workflows/duplicates/DuplicateComparisonCard.h"
 #include "workflows/duplicates/DuplicateFilterPopover.h"
@@ -276,10 +276,10 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
     if (group) {
         DuplicateScanStore& store = m_model->store();
         const std::set<std::int64_t> keepIDs = store.keepers(*group);
-        column->addWidget(new TokenLabel(DuplicateTriageHelper::groupVerdictHeadline(*group),
-                                         AppTypography::system(17, QFont::DemiBold), SystemColors::primary()));
-        column->addWidget(new TokenLabel(DuplicateTriageHelper::groupVerdictSubtitle(*group, keepIDs, store.reclaimable(*group), {}),
-                                         AppTypography::system(12), SystemColors::secondary()));
+        column->addWidget(new ElidedLabel(DuplicateTriageHelper::groupVerdictHeadline(*group),
+                                          AppTypography::system(17, QFont::DemiBold), SystemColors::primary(), 1.0, Qt::ElideNone));
+        column->addWidget(new ElidedLabel(DuplicateTriageHelper::groupVerdictSubtitle(*group, keepIDs, store.reclaimable(*group), {}),
+                                          AppTypography::system(12), SystemColors::secondary(), 1.0, Qt::ElideNone));
         auto* cards = new QHBoxLayout;
         cards->setSpacing(16);
         const std::vector<DuplicateItem> ordered = m_model->orderedFiles(*group);
@@ -315,14 +315,14 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
         column->addLayout(cards, 1);
         if (group->files.size() > 2) {
             const qint64 more = qint64(group->files.size()) - qint64(shown.size());
-            column->addWidget(new TokenLabel(more == 1 ? localized(QStringLiteral("1 more copy in this group"))
+            column->addWidget(new ElidedLabel(more == 1 ? localized(QStringLiteral("1 more copy in this group"))
                                                        : formatted(QStringLiteral("%lld more copies in this group"), {more}),
-                                             AppTypography::system(11), SystemColors::tertiary()));
+                                             AppTypography::system(11), SystemColors::tertiary(), 1.0, Qt::ElideNone));
         }
     } else {
         column->addStretch(1);
-        auto* none = new TokenLabel(localized(QStringLiteral("No groups match the filters")), AppTypography::system(13),
-                                    SystemColors::secondary());
+        auto* none = new ElidedLabel(localized(QStringLiteral("No groups match the filters")), AppTypography::system(13),
+                                     SystemColors::secondary(), 1.0, Qt::ElideNone);
         none->setAlignment(Qt::AlignCenter);
         column->addWidget(none);
         column->addStretch(1);
