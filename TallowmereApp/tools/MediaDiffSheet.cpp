@@ -671,12 +671,13 @@ QString MediaDiffSheet::shownLoadingText() const {
     return static_cast<ModePage*>(m_modePages.value(m_modes->currentIndex()))->loadingText();
 }
 
-void openMediaDiff(QWidget* parent, const DuplicateItem& a, const DuplicateItem& b, const QString& labelA,
-                   const QString& labelB, std::function<void()> onKeepOther) {
+MediaDiffSheet* openMediaDiff(QWidget* parent, const DuplicateItem& a, const DuplicateItem& b, const QString& labelA,
+                              const QString& labelB, std::function<void()> onKeepOther) {
     auto* sheet = new MediaDiffSheet(a, b, labelA, labelB, std::move(onKeepOther), parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     sheet->open();
+    return sheet;
 }
 
 DuplicateItem compareItem(const ResultRow& row, std::int64_t id) {

@@ -68,8 +68,8 @@ private:
 };
 
 // Opens the compare sheet on two files, window-modal over `parent`'s window,
-// and deletes it when it closes.
-void openMediaDiff(QWidget* parent, const DuplicateItem& a, const DuplicateItem& b, const QString& labelA,
+// and deletes it when it closes; the sheet is returned while it is open.
+MediaDiffSheet* openMediaDiff(QWidget* parent, const DuplicateItem& a, const DuplicateItem& b, const QString& labelA,
                    const QString& labelB, std::function<void()> onKeepOther = {});
 // The compare item of a result row (its path, size and date; no dimensions).
 struct ResultRow;

@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QDir>
+#include <QFileInfo>
+#include <QAbstractButton>
+#include <QKeyEvent>
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -83,6 +86,8 @@ std::vector<DuplicateGroup> sampleGroups() {
          std::nullopt},
     };
 }
+
+template <typename Condition> bool waitFor(Condition condition) { return QTest::qWaitFor(condition, 20000); }
 
 } // namespace
 
@@ -184,4 +189,90 @@ TEST(DuplicateCleanerView, FilterPopoverEditsTheModelAndResetKeepsTheKind) {
     EXPECT_EQ(model.sortOrder(), DuplicateSortOrder::largestSavings);
     EXPECT_EQ(model.filter(), DuplicateFilter::exact);
     EXPECT_FALSE(popover.tinyToggle()->isVisibleTo(&popover)) << "no tiny groups";
+}
+
+TEST(DuplicateCleanerView, CompareOpensTheSheetWhichHoldsTheKeysAndKeepsTheExtraCopy) {
+    TempFolder folder;
+    std::vector<DuplicateGroup> groups = sampleGroups();
+    groups.push_back({"exact-text", DuplicateGroup::MatchKind::exact, 1.0,
+                      {item(10, "/home/u/Documents/notes.txt", 90'000'000, 1'700'000'000),
+                       item(11, "/home/u/Desktop/notes.txt", 90'000'000, 1'700'000'001)},
+                      std::nullopt});
+    auto store = storeWith(folder, groups);
+    DuplicateCleanerView view(*store, environment(), {}, true, false);
+    view.resize(1000, 640);
+    view.show();
+    QTest::qWait(50);
+    // Text files get no Compare; two pictures do.
+    view.model().selectGroup("exact-text");
+    ASSERT_TRUE(waitFor([&] { return view.model().selectedGroup()->id == "exact-text"; }));
+    QTest::qWait(50);
+    EXPECT_EQ(view.compareButton(), nullptr);
+    view.model().selectGroup("exact-1");
+    ASSERT_TRUE(waitFor([&] { return view.model().selectedGroup()->id == "exact-1"; }));
+    ASSERT_TRUE(waitFor([&] { return view.compareButton() != nullptr; }));
+    EXPECT_EQ(view.compareButton()->toolTip(), "Compare kept copy with extra copy side by side or with a slider");
+    const std::int64_t keeperBefore = store->activeKeeper(*view.model().selectedGroup())->id;
+    view.compareButton()->click();
+    ASSERT_TRUE(waitFor([&] { return view.comparisonSheet() && view.comparisonSheet()->isVisible(); }));
+    EXPECT_TRUE(view.hasBlockingModal());
+    // The page leaves its keys alone while the sheet is up.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&view, &down);
+    EXPECT_EQ(view.model().selectedGroup()->id, "exact-1");
+    QAbstractButton* keepOther = nullptr;
+    for (QAbstractButton* button : view.comparisonSheet()->findChildren<QAbstractButton*>())
+        if (button->text() == "Keep Extra Copy") keepOther = button;
+    ASSERT_NE(keepOther, nullptr);
+    keepOther->click();
+    ASSERT_TRUE(waitFor([&] { return !view.comparisonSheet(); }));
+    const DuplicateGroup group = *std::find_if(store->duplicateGroups().begin(), store->duplicateGroups().end(),
+                                               [](const DuplicateGroup& g) { return g.id == "exact-1"; });
+    const std::set<std::int64_t> kept = store->keepers(group);
+    EXPECT_EQ(kept.size(), 1u);
+    EXPECT_NE(*kept.begin(), keeperBefore) << "the extra copy became the only keeper";
+    EXPECT_FALSE(view.hasBlockingModal());
+}
+
+TEST(DuplicateCleanerShots, ComparisonSheetInBothAppearances) {
+    for (const auto& [appearance, look] : {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {
+        PlatformFlags::shared().setAppearance(appearance);
+        ApplicationAppearance::apply(appearance);
+        TempFolder folder;
+        // Two real pictures, so the sheet shows both sides.
+        for (const auto& [name, shade] : {std::pair{"Pictures/beach.jpg", 40}, std::pair{"Downloads/beach.jpg", 60}}) {
+            QDir().mkpath(QFileInfo(folder.file(name)).path());
+            QImage picture(320, 240, QImage::Format_RGB32);
+            picture.fill(QColor(shade, 120, 200));
+            for (int y = 100; y < 140; ++y)
+                for (int x = 0; x < 320; ++x) picture.setPixelColor(x, y, QColor(240, 200, shade));
+            ASSERT_TRUE(picture.save(folder.file(name), "JPEG"));
+        }
+        std::vector<DuplicateGroup> groups = {
+            {"exact-1", DuplicateGroup::MatchKind::exact, 1.0,
+             {item(1, folder.file("Pictures/beach.jpg"), QFileInfo(folder.file("Pictures/beach.jpg")).size(),
+                    1'700'000'000, 320, 240),
+              item(2, folder.file("Downloads/beach.jpg"), QFileInfo(folder.file("Downloads/beach.jpg")).size(),
+                    1'750'000'000, 320, 240)},
+             std::nullopt}};
+        auto store = storeWith(folder, groups);
+        DuplicateCleanerView view(*store, environment(), {}, true, false);
+        view.model().setShowSmallFiles(true);  // the pictures are small
+        view.resize(980, 620);
+        view.show();
+        ASSERT_TRUE(waitFor([&] { return view.compareButton() != nullptr; }));
+        QTest::qWait(200);
+        keep(view.grab().toImage(), QString("dup-two-up-compare-%1.png").arg(look));
+        view.compareButton()->click();
+        ASSERT_TRUE(waitFor([&] { return view.comparisonSheet() && view.comparisonSheet()->isVisible(); }));
+        QTest::qWait(1500);
+        QApplication::processEvents();
+        const QImage sheet = view.comparisonSheet()->grab().toImage();
+        EXPECT_GT(distinctColours(sheet, 8), 4);
+        keep(sheet, QString("dup-compare-sheet-%1.png").arg(look));
+        view.comparisonSheet()->close();
+        ASSERT_TRUE(waitFor([&] { return !view.comparisonSheet(); }));
+    }
+    PlatformFlags::shared().setAppearance(Appearance::light);
+    ApplicationAppearance::apply(Appearance::light);
 }

@@ -7,11 +7,13 @@
 #include "components/StringTable.h"
 #include "components/StudioInspectorButtons.h"
 #include "components/StudioWorkflowTopBar.h"
+#include "tools/MediaDiffSheet.h"
 #include "tools/SegmentedPicker.h"
 #include "components/ElidedLabel.h"
 #include "workflows/duplicates/DuplicateCleanerStates.h"
 #include "workflows/duplicates/DuplicateComparisonCard.h"
 #include "workflows/duplicates/DuplicateFilterPopover.h"
+#include "workflows/duplicates/DuplicateMediaKind.h"
 #include "workflows/duplicates/DuplicateQueueColumn.h"
 #include "workflows/duplicates/DuplicateTriageHelper.h"
 #include "workflows/kit/WorkflowActionBar.h"
@@ -276,16 +278,47 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
     if (group) {
         DuplicateScanStore& store = m_model->store();
         const std::set<std::int64_t> keepIDs = store.keepers(*group);
-        column->addWidget(new ElidedLabel(DuplicateTriageHelper::groupVerdictHeadline(*group),
-                                          AppTypography::system(17, QFont::DemiBold), SystemColors::primary(), 1.0, Qt::ElideNone));
-        column->addWidget(new ElidedLabel(DuplicateTriageHelper::groupVerdictSubtitle(*group, keepIDs, store.reclaimable(*group), {}),
-                                          AppTypography::system(12), SystemColors::secondary(), 1.0, Qt::ElideNone));
-        auto* cards = new QHBoxLayout;
-        cards->setSpacing(16);
         const std::vector<DuplicateItem> ordered = m_model->orderedFiles(*group);
         const DuplicateItem keeper = store.activeKeeper(*group).value_or(group->files.front());
+        const std::optional<DuplicateItem> candidate = m_model->comparisonCandidate(ordered, keepIDs);
+        // The header: headline and subtitle, then Compare for a group of
+        // pictures, videos and PDFs that has a copy marked for the Trash.
+        auto* header = new QHBoxLayout;
+        header->setSpacing(12);
+        auto* titles = new QVBoxLayout;
+        titles->setSpacing(2);
+        titles->addWidget(new ElidedLabel(DuplicateTriageHelper::groupVerdictHeadline(*group),
+                                          AppTypography::system(15, QFont::DemiBold), SystemColors::primary()));
+        titles->addWidget(new ElidedLabel(DuplicateTriageHelper::groupVerdictSubtitle(*group, keepIDs, store.reclaimable(*group), {}),
+                                          AppTypography::system(12, QFont::Normal, AppTypography::Design::standard, true),
+                                          SystemColors::secondary(), 1.0, Qt::ElideNone));
+        header->addLayout(titles, 1);
+        header->addSpacing(8);
+        const bool visual = std::none_of(group->files.begin(), group->files.end(), [](const DuplicateItem& file) {
+            return DuplicateMediaKinds::classify(file.path) == DuplicateMediaKind::other;
+        });
+        m_compareButton = nullptr;
+        if (visual && candidate) {
+            WorkflowToolbarButton::Content compare;
+            compare.title = localized(QStringLiteral("Compare"));
+            compare.systemImage = QStringLiteral("square.split.2x1");
+            compare.help = localized(QStringLiteral("Compare kept copy with extra copy side by side or with a slider"));
+            const QString pairGroup = group->id;
+            const DuplicateItem pairKeeper = keeper;
+            const DuplicateItem pairCandidate = *candidate;
+            compare.action = [this, pairGroup, pairKeeper, pairCandidate] {
+                openComparison(pairGroup, pairKeeper, pairCandidate);
+            };
+            auto* button = new WorkflowToolbarButton(compare);
+            button->setObjectName(QStringLiteral("compareButton"));
+            m_compareButton = button;
+            header->addWidget(button, 0, Qt::AlignVCenter);
+        }
+        column->addLayout(header);
+        auto* cards = new QHBoxLayout;
+        cards->setSpacing(16);
         std::vector<DuplicateItem> shown{keeper};
-        if (const auto candidate = m_model->comparisonCandidate(ordered, keepIDs)) shown.push_back(*candidate);
+        if (candidate) shown.push_back(*candidate);
         else
             for (const DuplicateItem& file : ordered)
                 if (file.id != keeper.id) {
@@ -394,9 +427,28 @@ void DuplicateCleanerView::rebuildActionBar() {
         WorkflowPrimaryButton::Content trash = m_trash->content();
         trash.title = count == 1 ? formatted(QStringLiteral("Move Copy to Trash · %@"), {bytes})
                                  : formatted(QStringLiteral("Move %lld to Trash · %@"), {count, bytes});
-        trash.isDisabled = count == 0 || operating || (m_confirm && m_confirm->isVisible());
+        trash.isDisabled = count == 0 || operating || hasBlockingModal();
         m_trash->setContent(trash);
     }
+}
+
+bool DuplicateCleanerView::hasBlockingModal() const {
+    return (m_confirm && m_confirm->isVisible()) || (m_popover && m_popover->isVisible()) ||
+           (m_compare && m_compare->isVisible());
+}
+
+void DuplicateCleanerView::openComparison(const QString& groupID, const DuplicateItem& keeper,
+                                          const DuplicateItem& candidate) {
+    if (hasBlockingModal()) return;
+    const std::int64_t candidateID = candidate.id;
+    QPointer<DuplicateCleanerModel> model = m_model.get();
+    MediaDiffSheet* sheet = openMediaDiff(this, keeper, candidate, localized(QStringLiteral("Keeping")),
+                                          localized(QStringLiteral("Extra Copy")), [model, candidateID, groupID] {
+                                              if (model) model->keepOnlyFile(candidateID, groupID);
+                                          });
+    m_compare = sheet;
+    // Closing the comparison gives the keyboard back to the page.
+    connect(sheet, &QDialog::finished, this, [this] { setFocus(Qt::OtherFocusReason); });
 }
 
 void DuplicateCleanerView::confirmCleanAll() {
@@ -463,8 +515,8 @@ bool DuplicateCleanerView::event(QEvent* event) {
 }
 
 void DuplicateCleanerView::keyPressEvent(QKeyEvent* event) {
-    // A confirmation or the popover owns the keyboard while it is up.
-    if ((m_confirm && m_confirm->isVisible()) || (m_popover && m_popover->isVisible())) return;
+    // A confirmation, the comparison or the popover owns the keyboard while it is up.
+    if (hasBlockingModal()) return;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_R) {
         m_model->startScan();

@@ -12,6 +12,7 @@
 #include "studiowindow/StudioPageCallbacks.h"
 #include "workflows/duplicates/DuplicateCleanerModel.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
 
@@ -43,6 +44,13 @@ public:
     StudioWorkflowTopBar* topBar() const { return m_topBar; }
     // The clean-all question while it is open.
     QWidget* confirmation() const { return m_confirm; }
+    // The side-by-side comparison of the keeper and a copy while it is open,
+    // and the stage header's Compare button when the group has one.
+    QWidget* comparisonSheet() const { return m_compare; }
+    QAbstractButton* compareButton() const { return m_compareButton; }
+    // Whether a question, the comparison or the popover is up (the page's
+    // keys are then left alone).
+    bool hasBlockingModal() const;
     void requestCleanAll() { confirmCleanAll(); }
 
 protected:
@@ -61,6 +69,8 @@ private:
     void fillSelectMenu(class QMenu& menu);
     // The question before copies become clones (none: every identical group).
     void confirmClone(std::optional<DuplicateGroup> group);
+    // The comparison sheet for the keeper and the copy of a group.
+    void openComparison(const QString& groupID, const DuplicateItem& keeper, const DuplicateItem& candidate);
 
     std::unique_ptr<DuplicateCleanerModel> m_model;
     StudioPageCallbacks m_callbacks;
@@ -80,6 +90,8 @@ private:
     WorkflowUndoButton* m_undo = nullptr;
     QPointer<QWidget> m_confirm;
     QPointer<class DuplicateFilterPopover> m_popover;
+    QPointer<QWidget> m_compare;
+    QPointer<QAbstractButton> m_compareButton;
     bool m_refreshQueued = false;
     bool m_pruned = false;
 };
