@@ -14,6 +14,7 @@
 #include "workflows/duplicates/DuplicateComparisonCard.h"
 #include "workflows/duplicates/DuplicateFilterPopover.h"
 #include "workflows/duplicates/DuplicateMediaKind.h"
+#include "workflows/duplicates/DuplicatePreviewLoader.h"
 #include "workflows/duplicates/DuplicateQueueColumn.h"
 #include "workflows/duplicates/DuplicateTriageHelper.h"
 #include "workflows/kit/WorkflowActionBar.h"
@@ -26,7 +27,10 @@
 #include "Platform/AppPaths.h"
 
 #include <QHBoxLayout>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QThreadPool>
 #include <QMenu>
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -278,6 +282,7 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
     if (group) {
         DuplicateScanStore& store = m_model->store();
         const std::set<std::int64_t> keepIDs = store.keepers(*group);
+        probeDimensions(*group);
         const std::vector<DuplicateItem> ordered = m_model->orderedFiles(*group);
         const DuplicateItem keeper = store.activeKeeper(*group).value_or(group->files.front());
         const std::optional<DuplicateItem> candidate = m_model->comparisonCandidate(ordered, keepIDs);
@@ -337,12 +342,32 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
             card.isFocused = focused == file.id;
             card.folderLabel = folders.count(file.id) ? folders.at(file.id)
                                                       : DuplicateTriageHelper::friendlyFolderLocation(file.path, home);
-            card.dimensions = DuplicateTriageHelper::dimensionsText(file, {});
-            card.tag = card.isKept ? DuplicateTriageHelper::recommendationTag(file, *group, {}) : std::nullopt;
+            card.dimensions = DuplicateTriageHelper::dimensionsText(file, m_dimensions);
+            card.tag = card.isKept ? DuplicateTriageHelper::recommendationTag(file, *group, m_dimensions) : std::nullopt;
             const std::int64_t id = file.id;
             card.onKeep = [this, id, groupID] { m_model->keepOnlyFile(id, groupID); };
             card.onFocus = [this, id] { m_model->focusFile(id); };
-            cards->addWidget(new DuplicateComparisonCard(card), 1);
+            auto* shownCard = new DuplicateComparisonCard(card);
+            // The preview: from the cache at once, else loaded on the pool
+            // (with the check that the file is still there).
+            if (const auto cached = DuplicatePreviewLoader::cachedResult(file.path); cached && cached->image) {
+                shownCard->setPreview(*cached->image);
+            } else if (DuplicateMediaKinds::classify(file.path) != DuplicateMediaKind::other) {
+                QPointer<DuplicateComparisonCard> target = shownCard;
+                const QString path = file.path;
+                QThreadPool::globalInstance()->start([target, path] {
+                    const bool exists = QFileInfo::exists(path);
+                    const DuplicatePreviewResult result = exists ? DuplicatePreviewLoader::load(path)
+                                                                 : DuplicatePreviewResult{};
+                    // Posted to the application object and checked there: the card may go meanwhile.
+                    QMetaObject::invokeMethod(QCoreApplication::instance(), [target, exists, result] {
+                        if (!target) return;
+                        if (!exists) target->setMissing(true);
+                        else if (result.image) target->setPreview(*result.image);
+                    }, Qt::QueuedConnection);
+                });
+            }
+            cards->addWidget(shownCard, 1);
         }
         column->addSpacing(8);
         column->addLayout(cards, 1);
@@ -430,6 +455,27 @@ void DuplicateCleanerView::rebuildActionBar() {
         trash.isDisabled = count == 0 || operating || hasBlockingModal();
         m_trash->setContent(trash);
     }
+}
+
+void DuplicateCleanerView::probeDimensions(const DuplicateGroup& group) {
+    if (group.id == m_probedGroup) return;
+    m_probedGroup = group.id;
+    // A new selection cancels the probe of the last one; what it measured stays.
+    if (m_probeCancel) m_probeCancel->store(true);
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    m_probeCancel = cancel;
+    QPointer<DuplicateCleanerView> self = this;
+    const std::vector<DuplicateItem> items = group.files;
+    const DuplicateTriageHelper::Dimensions known = m_dimensions;
+    QThreadPool::globalInstance()->start([self, items, known, cancel] {
+        DuplicateTriageHelper::Dimensions measured = DuplicatePreviewLoader::probeGroupDimensions(items, known, cancel.get());
+        if (cancel->load() || measured.empty()) return;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, cancel, measured] {
+            if (!self || cancel->load()) return;
+            for (const auto& [id, size] : measured) self->m_dimensions[id] = size;
+            self->refresh();
+        }, Qt::QueuedConnection);
+    });
 }
 
 bool DuplicateCleanerView::hasBlockingModal() const {

@@ -11,10 +11,13 @@
 
 #include "studiowindow/StudioPageCallbacks.h"
 #include "workflows/duplicates/DuplicateCleanerModel.h"
+#include "workflows/duplicates/DuplicateTriageHelper.h"
 
 #include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
+#include <atomic>
+#include <memory>
 
 class QHBoxLayout;
 class QVBoxLayout;
@@ -71,6 +74,8 @@ private:
     void confirmClone(std::optional<DuplicateGroup> group);
     // The comparison sheet for the keeper and the copy of a group.
     void openComparison(const QString& groupID, const DuplicateItem& keeper, const DuplicateItem& candidate);
+    // Measures the group's pictures off the GUI thread once per selection.
+    void probeDimensions(const DuplicateGroup& group);
 
     std::unique_ptr<DuplicateCleanerModel> m_model;
     StudioPageCallbacks m_callbacks;
@@ -92,6 +97,10 @@ private:
     QPointer<class DuplicateFilterPopover> m_popover;
     QPointer<QWidget> m_compare;
     QPointer<QAbstractButton> m_compareButton;
+    // Picture sizes measured for the shown groups, and the running probe.
+    DuplicateTriageHelper::Dimensions m_dimensions;
+    QString m_probedGroup;
+    std::shared_ptr<std::atomic<bool>> m_probeCancel;
     bool m_refreshQueued = false;
     bool m_pruned = false;
 };

@@ -7,6 +7,7 @@
 
 #include "cleanup/DuplicateItem.h"
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -29,6 +30,11 @@ public:
     explicit DuplicateComparisonCard(Content content, QWidget* parent = nullptr);
     const Content& content() const { return m_content; }
     WorkflowRowActionButton* keepButton() const { return m_keep; }
+    // The preview picture once it is loaded (none: the kind's symbol; a
+    // missing file shows a notice).
+    void setPreview(const QImage& picture);
+    const QImage& preview() const { return m_preview; }
+    void setMissing(bool missing);
     QSize sizeHint() const override { return {260, 300}; }
 
 protected:
@@ -39,4 +45,6 @@ protected:
 private:
     Content m_content;
     WorkflowRowActionButton* m_keep = nullptr;
+    QImage m_preview;
+    bool m_missing = false;
 };
