@@ -25,6 +25,8 @@
 #include "workflows/kit/WorkflowUndoButton.h"
 
 #include "Platform/AppPaths.h"
+#include "shell/AppLog.h"
+#include "debug/DebugHooks.h"
 
 #include <QHBoxLayout>
 #include <QCoreApplication>
@@ -135,6 +137,32 @@ void DuplicateCleanerView::refresh() {
     rebuildTopBar();
     rebuildContent();
     rebuildActionBar();
+    if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logPlaces(); });
+}
+
+// "-debugStudioLog YES": what the page shows and where its controls are (in
+// window coordinates), for the end-to-end checks; written when it changes.
+void DuplicateCleanerView::logPlaces() {
+    if (!isVisible()) return;
+    auto place = [this](const QString& name, QWidget* widget) -> QString {
+        if (!widget || !widget->isVisibleTo(window())) return {};
+        const QPoint centre = widget->mapTo(window(), widget->rect().center());
+        return QStringLiteral("; %1@%2,%3").arg(name).arg(centre.x()).arg(centre.y());
+    };
+    const std::optional<DuplicateGroup> group = m_model->selectedGroup();
+    QString line = QStringLiteral("phase %1 groups %2 selected %3 sheet %4")
+                       .arg(int(m_model->phase()))
+                       .arg(qint64(m_model->store().duplicateGroups().size()))
+                       .arg(group ? group->id : QStringLiteral("none"))
+                       .arg(m_compare && m_compare->isVisible() ? QStringLiteral("open") : QStringLiteral("none"));
+    line += place(QStringLiteral("state action"), m_stateView ? m_stateView->actionButton() : nullptr);
+    line += place(QStringLiteral("scan"), m_scanButton);
+    line += place(QStringLiteral("compare"), m_compareButton);
+    line += place(QStringLiteral("trash"), m_trash);
+    line += place(QStringLiteral("undo"), m_undo);
+    if (line == m_loggedPlaces) return;
+    m_loggedPlaces = line;
+    AppLog::shared().write(QStringLiteral("debug: duplicates: ") + line);
 }
 
 void DuplicateCleanerView::rebuildTopBar() {
@@ -166,9 +194,12 @@ void DuplicateCleanerView::rebuildTopBar() {
         auto* row = new QHBoxLayout(trailing);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        if (store.lastScanDate())
-            row->addWidget(new StudioRefreshButton(localized(QStringLiteral("Scan for duplicates (⌘R)")),
-                                                   [this] { m_model->startScan(); }));
+        if (store.lastScanDate()) {
+            auto* scan = new StudioRefreshButton(localized(QStringLiteral("Scan for duplicates (⌘R)")),
+                                                 [this] { m_model->startScan(); });
+            m_scanButton = scan;
+            row->addWidget(scan);
+        }
         if (!derived.visibleGroups.empty() || derived.smallFilesCount > 0 || !store.ignoredGroupKeys().empty()) {
             // Sort & Filter: a toolbar button that opens the popover.
             const int active = m_model->activeFilterCount();
@@ -494,7 +525,11 @@ void DuplicateCleanerView::openComparison(const QString& groupID, const Duplicat
                                           });
     m_compare = sheet;
     // Closing the comparison gives the keyboard back to the page.
-    connect(sheet, &QDialog::finished, this, [this] { setFocus(Qt::OtherFocusReason); });
+    connect(sheet, &QDialog::finished, this, [this] {
+        setFocus(Qt::OtherFocusReason);
+        if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logPlaces(); });
+    });
+    if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logPlaces(); });
 }
 
 void DuplicateCleanerView::confirmCleanAll() {

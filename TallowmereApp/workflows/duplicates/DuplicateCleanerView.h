@@ -76,6 +76,7 @@ private:
     void openComparison(const QString& groupID, const DuplicateItem& keeper, const DuplicateItem& candidate);
     // Measures the group's pictures off the GUI thread once per selection.
     void probeDimensions(const DuplicateGroup& group);
+    void logPlaces();
 
     std::unique_ptr<DuplicateCleanerModel> m_model;
     StudioPageCallbacks m_callbacks;
@@ -97,9 +98,11 @@ private:
     QPointer<class DuplicateFilterPopover> m_popover;
     QPointer<QWidget> m_compare;
     QPointer<QAbstractButton> m_compareButton;
+    QPointer<QWidget> m_scanButton;
     // Picture sizes measured for the shown groups, and the running probe.
     DuplicateTriageHelper::Dimensions m_dimensions;
     QString m_probedGroup;
+    QString m_loggedPlaces;
     std::shared_ptr<std::atomic<bool>> m_probeCancel;
     bool m_refreshQueued = false;
     bool m_pruned = false;
