@@ -13,6 +13,7 @@
 #include "workflows/kit/WorkflowStateView.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -275,4 +276,43 @@ TEST(DuplicateCleanerShots, ComparisonSheetInBothAppearances) {
     }
     PlatformFlags::shared().setAppearance(Appearance::light);
     ApplicationAppearance::apply(Appearance::light);
+}
+
+TEST(DuplicateCleanerView, KeysCopyThePathAndEscapeClosesTheComparisonFirst) {
+    TempFolder folder;
+    auto store = storeWith(folder, sampleGroups());
+    std::vector<QString> toasts;
+    DuplicateCleanerModel::Environment env = environment();
+    env.toast = [&](const DuplicateCleanerModel::Toast& toast) { toasts.push_back(toast.message); };
+    int closes = 0;
+    StudioPageCallbacks callbacks;
+    callbacks.onClose = [&] { ++closes; };
+    DuplicateCleanerView view(*store, env, callbacks, true, false);
+    view.resize(1000, 640);
+    view.show();
+    ASSERT_TRUE(waitFor([&] { return view.compareButton() != nullptr; }));
+    // Ctrl+C copies the focused copy's path, unmasked.
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts.back(), "Copied path to clipboard");
+    const DuplicateGroup group = *view.model().selectedGroup();
+    EXPECT_EQ(QApplication::clipboard()->text(), view.model().focusedFile(group).path);
+    // Shift or Alt with it, or a plain C, is no copy.
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(&view, Qt::Key_C);
+    EXPECT_EQ(toasts.size(), 1u);
+    // While the comparison is up the keys wait, and Escape closes it only.
+    view.compareButton()->click();
+    ASSERT_TRUE(waitFor([&] { return view.comparisonSheet() && view.comparisonSheet()->isVisible(); }));
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(&view, &copy);
+    EXPECT_EQ(toasts.size(), 1u);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&view, &escape);
+    ASSERT_TRUE(waitFor([&] { return !view.comparisonSheet(); }));
+    EXPECT_EQ(closes, 0);
+    // With nothing up, Escape leaves the page.
+    QApplication::sendEvent(&view, &escape);
+    EXPECT_EQ(closes, 1);
 }

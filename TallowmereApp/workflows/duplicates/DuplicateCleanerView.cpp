@@ -27,6 +27,11 @@
 #include "Platform/AppPaths.h"
 #include "shell/AppLog.h"
 #include "debug/DebugHooks.h"
+#include "files/AppWorkspace.h"
+#include "panel/FileManagerReveal.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "prefs/clipboard/SafeClipboard.h"
+#include "previews/QuickLookCoordinator.h"
 
 #include <QHBoxLayout>
 #include <QCoreApplication>
@@ -591,14 +596,58 @@ bool DuplicateCleanerView::event(QEvent* event) {
             event->accept();
             return true;
         }
+        // Copy and reveal act on the focused copy while a group is chosen.
+        const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (key->modifiers() == Qt::ControlModifier && (key->key() == Qt::Key_C || isReturn) && !hasBlockingModal() &&
+            m_model->selectedGroup()) {
+            event->accept();
+            return true;
+        }
     }
     return QWidget::event(event);
 }
 
 void DuplicateCleanerView::keyPressEvent(QKeyEvent* event) {
-    // A confirmation, the comparison or the popover owns the keyboard while it is up.
-    if (hasBlockingModal()) return;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // Escape never waits: it closes the comparison, then the preview
+    // window, and only then leaves the page.
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        if (m_compare && m_compare->isVisible()) m_compare->close();
+        else if (QuickLookCoordinator::shared().isVisible()) QuickLookCoordinator::shared().closePanel();
+        else if (m_callbacks.onClose) m_callbacks.onClose();
+        return;
+    }
+    // A confirmation, the comparison or the popover owns the keyboard while it is up.
+    if (hasBlockingModal()) return QWidget::keyPressEvent(event);
+    const std::optional<DuplicateGroup> selected = m_model->selectedGroup();
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (modifiers == Qt::ControlModifier && isReturn) {
+        if (!selected) return QWidget::keyPressEvent(event);
+        FileManagerReveal::show({m_model->focusedFile(*selected).path});
+        return;
+    }
+    if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_C) {
+        if (!selected) return QWidget::keyPressEvent(event);
+        // The path goes out unmasked; the shield only adds its markers.
+        const bool shield = PrivacyShieldStore::shared().isActive();
+        SafeClipboard::copy(m_model->focusedFile(*selected).path, shield, nullptr, &PrivacyShieldStore::shared());
+        m_model->show({shield ? localized(QStringLiteral("Copied path to clipboard (transient)"))
+                              : localized(QStringLiteral("Copied path to clipboard")),
+                       QStringLiteral("doc.on.doc"), std::nullopt, {}});
+        return;
+    }
+    if (modifiers == Qt::NoModifier && event->key() == Qt::Key_Space) {
+        if (!selected) return QWidget::keyPressEvent(event);
+        QuickLookCoordinator::shared().toggle(m_model->focusedFile(*selected).path, std::nullopt);
+        return;
+    }
+    if (modifiers == Qt::NoModifier && isReturn) {
+        if (!selected) return QWidget::keyPressEvent(event);
+        // Opening starts a program: off the GUI thread.
+        const QString path = m_model->focusedFile(*selected).path;
+        QThreadPool::globalInstance()->start([path] { AppWorkspace::system().openPlainly(path); });
+        return;
+    }
     if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_R) {
         m_model->startScan();
         return;
@@ -627,9 +676,6 @@ void DuplicateCleanerView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
         if (m_model->phase() == DuplicateCleanerModel::Phase::workspace) m_model->trashSelected();
-        return;
-    case Qt::Key_Escape:
-        if (m_callbacks.onClose) m_callbacks.onClose();
         return;
     default: break;
     }
