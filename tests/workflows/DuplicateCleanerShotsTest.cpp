@@ -8,6 +8,7 @@
 #include "components/PlatformFlags.h"
 #include "workflows/duplicates/DuplicateCacheFile.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
+#include "workflows/duplicates/DuplicateContactSheet.h"
 #include "workflows/duplicates/DuplicateFilterPopover.h"
 #include "workflows/kit/WorkflowPrimaryButton.h"
 #include "workflows/kit/WorkflowStateView.h"
@@ -315,4 +316,60 @@ TEST(DuplicateCleanerView, KeysCopyThePathAndEscapeClosesTheComparisonFirst) {
     // With nothing up, Escape leaves the page.
     QApplication::sendEvent(&view, &escape);
     EXPECT_EQ(closes, 1);
+}
+
+TEST(DuplicateContactSheet, ColumnsTileWidthAndPreviewHeight) {
+    struct Case {
+        double width;
+        int files;
+        int columns;
+        double tileWidth;  // 0: not checked
+        double preview;
+    };
+    const std::vector<Case> cases = {
+        {400, 5, 2, 180, 122.4},  {560, 3, 3, 0, 520.0 / 3 * 0.68 - 12 * 2 / 3.0 * 0.68}, {559, 3, 2, 0, 158},
+        {800, 4, 4, 181, 123.08}, {799, 4, 2, 0, 158}, {800, 5, 3, 0, 158},
+        {1040, 5, 5, 190.4, 129.472}, {300, 5, 2, 130, 108},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const DuplicateContactSheet::Layout grid = DuplicateContactSheet::layout(c.width, c.files, true);
+        EXPECT_EQ(grid.columns, c.columns);
+        if (c.tileWidth > 0) EXPECT_NEAR(grid.tileWidth, c.tileWidth, 0.01);
+        EXPECT_NEAR(grid.previewHeight, c.preview, 0.05);
+    }
+    EXPECT_DOUBLE_EQ(DuplicateContactSheet::layout(800, 5, false).previewHeight, 74);
+}
+
+TEST(DuplicateCleanerShots, ContactSheetInBothAppearances) {
+    for (const auto& [appearance, look] : {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {
+        PlatformFlags::shared().setAppearance(appearance);
+        ApplicationAppearance::apply(appearance);
+        TempFolder folder;
+        std::vector<DuplicateItem> files;
+        const QStringList places{"Pictures/Trip", "Downloads", "Desktop", "Backup/Photos"};
+        for (int i = 0; i < places.size(); ++i) {
+            const QString name = places[i] + "/harbour.png";
+            QDir().mkpath(QFileInfo(folder.file(name)).path());
+            QImage picture(400 - i * 60, 300 - i * 45, QImage::Format_ARGB32);
+            picture.fill(QColor(30 + i * 40, 120, 200, 255 - i * 50));
+            ASSERT_TRUE(picture.save(folder.file(name)));
+            files.push_back(item(i + 1, folder.file(name), 40'000 + i, 1'700'000'000 + i * 1000));
+        }
+        auto store = storeWith(folder, std::vector<DuplicateGroup>{
+                                           {"perceptual-1", DuplicateGroup::MatchKind::perceptual, 0.92, files, std::nullopt}});
+        DuplicateCleanerView view(*store, environment(), {}, true, false);
+        view.resize(980, 620);
+        view.show();
+        ASSERT_TRUE(waitFor([&] { return view.findChild<DuplicateContactSheet*>("contactSheet") != nullptr; }));
+        auto* sheet = view.findChild<DuplicateContactSheet*>("contactSheet");
+        EXPECT_EQ(sheet->tileCount(), 4);
+        QTest::qWait(1200);
+        QApplication::processEvents();
+        const QImage picture = view.grab().toImage();
+        EXPECT_GT(distinctColours(picture, 8), 4);
+        keep(picture, QString("dup-contact-sheet-%1.png").arg(look));
+    }
+    PlatformFlags::shared().setAppearance(Appearance::light);
+    ApplicationAppearance::apply(Appearance::light);
 }

@@ -12,6 +12,7 @@
 #include "components/ElidedLabel.h"
 #include "workflows/duplicates/DuplicateCleanerStates.h"
 #include "workflows/duplicates/DuplicateComparisonCard.h"
+#include "workflows/duplicates/DuplicateContactSheet.h"
 #include "workflows/duplicates/DuplicateFilterPopover.h"
 #include "workflows/duplicates/DuplicateMediaKind.h"
 #include "workflows/duplicates/DuplicatePreviewLoader.h"
@@ -42,6 +43,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -356,62 +358,108 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
             header->addWidget(button, 0, Qt::AlignVCenter);
         }
         column->addLayout(header);
-        auto* cards = new QHBoxLayout;
-        cards->setSpacing(16);
-        std::vector<DuplicateItem> shown{keeper};
-        if (candidate) shown.push_back(*candidate);
-        else
-            for (const DuplicateItem& file : ordered)
-                if (file.id != keeper.id) {
-                    shown.push_back(file);
-                    break;
-                }
         const QString home = AppPaths::home();
         const std::map<std::int64_t, QString> folders =
             DuplicateTriageHelper::distinguishingFolderLocations(group->files, home);
         const QString groupID = group->id;
         const std::optional<std::int64_t> focused = m_model->focusedFileID();
-        for (const DuplicateItem& file : shown) {
-            DuplicateComparisonCard::Content card;
-            card.item = file;
-            card.isKept = keepIDs.count(file.id) > 0;
-            card.isFocused = focused == file.id;
-            card.folderLabel = folders.count(file.id) ? folders.at(file.id)
-                                                      : DuplicateTriageHelper::friendlyFolderLocation(file.path, home);
-            card.dimensions = DuplicateTriageHelper::dimensionsText(file, m_dimensions);
-            card.tag = card.isKept ? DuplicateTriageHelper::recommendationTag(file, *group, m_dimensions) : std::nullopt;
-            const std::int64_t id = file.id;
-            card.onKeep = [this, id, groupID] { m_model->keepOnlyFile(id, groupID); };
-            card.onFocus = [this, id] { m_model->focusFile(id); };
-            auto* shownCard = new DuplicateComparisonCard(card);
-            // The preview: from the cache at once, else loaded on the pool
-            // (with the check that the file is still there).
+        auto folderOf = [&](const DuplicateItem& file) {
+            return folders.count(file.id) ? folders.at(file.id) : DuplicateTriageHelper::friendlyFolderLocation(file.path, home);
+        };
+        // The preview of a copy: from the cache at once, else loaded on the
+        // pool (with the check that the file is still there).
+        auto loadPreview = [](const DuplicateItem& file, QObject* receiver, std::function<void(const QImage&)> show,
+                              std::function<void()> missing) {
             if (const auto cached = DuplicatePreviewLoader::cachedResult(file.path); cached && cached->image) {
-                shownCard->setPreview(*cached->image);
-            } else if (DuplicateMediaKinds::classify(file.path) != DuplicateMediaKind::other) {
-                QPointer<DuplicateComparisonCard> target = shownCard;
-                const QString path = file.path;
-                QThreadPool::globalInstance()->start([target, path] {
-                    const bool exists = QFileInfo::exists(path);
-                    const DuplicatePreviewResult result = exists ? DuplicatePreviewLoader::load(path)
-                                                                 : DuplicatePreviewResult{};
-                    // Posted to the application object and checked there: the card may go meanwhile.
-                    QMetaObject::invokeMethod(QCoreApplication::instance(), [target, exists, result] {
-                        if (!target) return;
-                        if (!exists) target->setMissing(true);
-                        else if (result.image) target->setPreview(*result.image);
-                    }, Qt::QueuedConnection);
-                });
+                show(*cached->image);
+                return;
             }
-            cards->addWidget(shownCard, 1);
-        }
-        column->addSpacing(8);
-        column->addLayout(cards, 1);
-        if (group->files.size() > 2) {
-            const qint64 more = qint64(group->files.size()) - qint64(shown.size());
-            column->addWidget(new ElidedLabel(more == 1 ? localized(QStringLiteral("1 more copy in this group"))
-                                                       : formatted(QStringLiteral("%lld more copies in this group"), {more}),
-                                             AppTypography::system(11), SystemColors::tertiary(), 1.0, Qt::ElideNone));
+            if (DuplicateMediaKinds::classify(file.path) == DuplicateMediaKind::other) return;
+            QPointer<QObject> target = receiver;
+            const QString path = file.path;
+            QThreadPool::globalInstance()->start([target, path, show, missing] {
+                const bool exists = QFileInfo::exists(path);
+                const DuplicatePreviewResult result = exists ? DuplicatePreviewLoader::load(path) : DuplicatePreviewResult{};
+                // Posted to the application object and checked there: the widget may go meanwhile.
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [target, exists, result, show, missing] {
+                    if (!target) return;
+                    if (!exists) missing();
+                    else if (result.image) show(*result.image);
+                }, Qt::QueuedConnection);
+            });
+        };
+        if (group->files.size() == 2 && ordered.size() == 2) {
+            auto* cards = new QHBoxLayout;
+            cards->setSpacing(16);
+            std::vector<DuplicateItem> shown{keeper};
+            if (candidate) shown.push_back(*candidate);
+            else
+                for (const DuplicateItem& file : ordered)
+                    if (file.id != keeper.id) {
+                        shown.push_back(file);
+                        break;
+                    }
+            for (const DuplicateItem& file : shown) {
+                DuplicateComparisonCard::Content card;
+                card.item = file;
+                card.isKept = keepIDs.count(file.id) > 0;
+                card.isFocused = focused == file.id;
+                card.folderLabel = folderOf(file);
+                card.dimensions = DuplicateTriageHelper::dimensionsText(file, m_dimensions);
+                card.tag = card.isKept ? DuplicateTriageHelper::recommendationTag(file, *group, m_dimensions) : std::nullopt;
+                const std::int64_t id = file.id;
+                card.onKeep = [this, id, groupID] { m_model->keepOnlyFile(id, groupID); };
+                card.onFocus = [this, id] { m_model->focusFile(id); };
+                auto* shownCard = new DuplicateComparisonCard(card);
+                QPointer<DuplicateComparisonCard> target = shownCard;
+                loadPreview(file, shownCard, [target](const QImage& picture) { if (target) target->setPreview(picture); },
+                            [target] { if (target) target->setMissing(true); });
+                cards->addWidget(shownCard, 1);
+            }
+            column->addSpacing(8);
+            column->addLayout(cards, 1);
+        } else {
+            // Every copy as a tile of the contact sheet.
+            std::int64_t keptResolution = 0;
+            for (const DuplicateItem& file : group->files)
+                if (keepIDs.count(file.id))
+                    keptResolution = std::max(keptResolution, DuplicateTriageHelper::pixelCount(file, m_dimensions));
+            const std::optional<DuplicateItem> recommended = group->keeper();
+            std::vector<DuplicateContactSheet::Tile> tiles;
+            for (const DuplicateItem& file : ordered) {
+                DuplicateContactSheet::Tile tile;
+                tile.item = file;
+                tile.isKept = keepIDs.count(file.id) > 0;
+                tile.isFocused = focused == file.id;
+                tile.isRecommended = recommended && recommended->id == file.id;
+                const std::int64_t pixels = DuplicateTriageHelper::pixelCount(file, m_dimensions);
+                tile.isSharperWarning = !tile.isKept && group->kind == DuplicateGroup::MatchKind::perceptual &&
+                                        keptResolution > 0 && keptResolution < pixels;
+                tile.canToggleOff = keepIDs.size() > 1;
+                tile.folderLabel = folderOf(file);
+                tile.dimensions = DuplicateTriageHelper::dimensionsText(file, m_dimensions);
+                const DuplicateItem item = file;
+                const DuplicateGroup owner = *group;
+                tile.onToggle = [this, item, owner] { m_model->toggleTileKeeper(item, owner); };
+                const std::int64_t id = file.id;
+                tile.onFocus = [this, id] { m_model->focusFile(id); };
+                tiles.push_back(std::move(tile));
+            }
+            auto* sheet = new DuplicateContactSheet(std::move(tiles), visual);
+            sheet->setObjectName(QStringLiteral("contactSheet"));
+            QPointer<DuplicateContactSheet> target = sheet;
+            for (const DuplicateItem& file : ordered) {
+                const std::int64_t id = file.id;
+                loadPreview(file, sheet, [target, id](const QImage& picture) { if (target) target->setPreview(id, picture); },
+                            [] {});
+            }
+            auto* scroll = new QScrollArea;
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidgetResizable(true);
+            scroll->setWidget(sheet);
+            // The stage's own background shows through.
+            scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+            column->addWidget(scroll, 1);
         }
     } else {
         column->addStretch(1);
