@@ -373,3 +373,20 @@ TEST(DuplicateCleanerShots, ContactSheetInBothAppearances) {
     PlatformFlags::shared().setAppearance(Appearance::light);
     ApplicationAppearance::apply(Appearance::light);
 }
+
+TEST(DuplicateCleanerView, EmptyStageNamesTheFilterAndLeadsBack) {
+    TempFolder folder;
+    std::vector<DuplicateGroup> groups = {sampleGroups()[2]};  // one look-alike group
+    auto store = storeWith(folder, groups);
+    DuplicateCleanerView view(*store, environment(), {}, true, false);
+    view.resize(1000, 640);
+    view.show();
+    view.model().setFilter(DuplicateFilter::exact);
+    ASSERT_TRUE(waitFor([&] { return view.findChild<WorkflowStateView*>("emptyStage") != nullptr; }));
+    auto* stage = view.findChild<WorkflowStateView*>("emptyStage");
+    EXPECT_EQ(stage->content().state.title(), "No Identical Duplicates Left");
+    ASSERT_TRUE(stage->content().actionTitle.has_value());
+    EXPECT_EQ(*stage->content().actionTitle, "Show All Duplicates");
+    stage->content().action();
+    EXPECT_EQ(view.model().filter(), DuplicateFilter::all);
+}

@@ -129,6 +129,8 @@ public:
     void undoAction(const QUuid& id);
     void dismissGroup(const DuplicateGroup& group);
     void keepOnlyFile(std::int64_t itemID, const QString& groupID);
+    // Whether the shield hides the folder of `path`.
+    bool isCloakedPath(const QString& path) const { return m_environment.isCloaked && m_environment.isCloaked(path); }
     // Shows a toast (the environment's, else the shared toasts).
     void show(const Toast& toast);
     void toggleTileKeeper(const DuplicateItem& item, const DuplicateGroup& group);

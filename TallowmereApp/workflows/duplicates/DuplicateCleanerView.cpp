@@ -144,6 +144,7 @@ void DuplicateCleanerView::refresh() {
     rebuildTopBar();
     rebuildContent();
     rebuildActionBar();
+    syncQuickLookIfVisible();
     if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logPlaces(); });
 }
 
@@ -462,12 +463,27 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
             column->addWidget(scroll, 1);
         }
     } else {
-        column->addStretch(1);
-        auto* none = new ElidedLabel(localized(QStringLiteral("No groups match the filters")), AppTypography::system(13),
-                                     SystemColors::secondary(), 1.0, Qt::ElideNone);
-        none->setAlignment(Qt::AlignCenter);
-        column->addWidget(none);
-        column->addStretch(1);
+        // The empty stage: its title by the kind filter, and a way back to
+        // more groups when there is one.
+        const DuplicateFilter filter = m_model->filter();
+        WorkflowStateContent empty;
+        empty.state = WorkflowState::clean(filter == DuplicateFilter::exact        ? localized(QStringLiteral("No Identical Duplicates Left"))
+                                           : filter == DuplicateFilter::perceptual ? localized(QStringLiteral("No Look-Alike Photos Left"))
+                                                                                   : localized(QStringLiteral("No Groups Match This Filter")),
+                                           {});
+        empty.symbol = QStringLiteral("doc.on.doc");
+        const qint64 tiny = m_model->derived().smallFilesCount;
+        if (filter != DuplicateFilter::all) {
+            empty.actionTitle = localized(QStringLiteral("Show All Duplicates"));
+            empty.action = [this] { m_model->setFilter(DuplicateFilter::all); };
+        } else if (tiny >= 1 && !m_model->showSmallFiles()) {
+            empty.actionTitle = tiny == 1 ? localized(QStringLiteral("Show 1 Tiny Group"))
+                                          : formatted(QStringLiteral("Show %lld Tiny Groups"), {tiny});
+            empty.action = [this] { m_model->setShowSmallFiles(true); };
+        }
+        auto* stateView = new WorkflowStateView(empty);
+        stateView->setObjectName(QStringLiteral("emptyStage"));
+        column->addWidget(stateView, 1);
     }
     row->addWidget(stage, 1);
     return workspace;
@@ -541,6 +557,18 @@ void DuplicateCleanerView::rebuildActionBar() {
     }
 }
 
+// An open preview window follows the focused copy; it closes when no group
+// is left or the copy lies in a cloaked folder.
+void DuplicateCleanerView::syncQuickLookIfVisible() {
+    QuickLookCoordinator& preview = QuickLookCoordinator::shared();
+    if (!preview.isVisible()) return;
+    const std::optional<DuplicateGroup> group = m_model->selectedGroup();
+    if (!group || !isVisible()) return preview.closePanel();
+    const QString path = m_model->focusedFile(*group).path;
+    if (m_model->isCloakedPath(path)) return preview.closePanel();
+    preview.updateIfVisible(path, std::nullopt);
+}
+
 void DuplicateCleanerView::probeDimensions(const DuplicateGroup& group) {
     if (group.id == m_probedGroup) return;
     m_probedGroup = group.id;
@@ -560,6 +588,12 @@ void DuplicateCleanerView::probeDimensions(const DuplicateGroup& group) {
             self->refresh();
         }, Qt::QueuedConnection);
     });
+}
+
+void DuplicateCleanerView::hideEvent(QHideEvent* event) {
+    // Leaving the page closes the preview window it may have opened.
+    if (QuickLookCoordinator::shared().isVisible()) QuickLookCoordinator::shared().closePanel();
+    QWidget::hideEvent(event);
 }
 
 bool DuplicateCleanerView::hasBlockingModal() const {

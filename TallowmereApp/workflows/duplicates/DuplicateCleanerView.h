@@ -59,6 +59,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -77,6 +78,7 @@ private:
     // Measures the group's pictures off the GUI thread once per selection.
     void probeDimensions(const DuplicateGroup& group);
     void logPlaces();
+    void syncQuickLookIfVisible();
 
     std::unique_ptr<DuplicateCleanerModel> m_model;
     StudioPageCallbacks m_callbacks;
