@@ -8,6 +8,7 @@
 #include "components/PlatformFlags.h"
 #include "workflows/duplicates/DuplicateCacheFile.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
+#include "workflows/duplicates/DuplicateComparisonCard.h"
 #include "workflows/duplicates/DuplicateContactSheet.h"
 #include "workflows/duplicates/DuplicateFilterPopover.h"
 #include "workflows/kit/WorkflowPrimaryButton.h"
@@ -389,4 +390,29 @@ TEST(DuplicateCleanerView, EmptyStageNamesTheFilterAndLeadsBack) {
     EXPECT_EQ(*stage->content().actionTitle, "Show All Duplicates");
     stage->content().action();
     EXPECT_EQ(view.model().filter(), DuplicateFilter::all);
+}
+
+TEST(DuplicateComparisonCard, TwoUpGeometry) {
+    struct Case {
+        double width, height;
+        bool visual;
+        double margin, gap, card;
+        bool compact;
+        double preview;
+    };
+    for (const Case& c : std::vector<Case>{
+             {480, 700, true, 14, 10, 221, true, 360},
+             {900, 600, true, 20, 16, 422, false, 316},
+             {2200, 500, true, 20, 16, 442, false, 216},
+             {330, 400, true, 14, 10, 160, true, 150},
+             {900, 600, false, 20, 16, 422, false, 112},
+         }) {
+        SCOPED_TRACE(c.width);
+        const auto geometry = DuplicateComparisonCard::twoUp(c.width, c.height, c.visual);
+        EXPECT_DOUBLE_EQ(geometry.sideMargin, c.margin);
+        EXPECT_DOUBLE_EQ(geometry.gap, c.gap);
+        EXPECT_DOUBLE_EQ(geometry.cardWidth, c.card);
+        EXPECT_EQ(geometry.compact, c.compact);
+        EXPECT_DOUBLE_EQ(geometry.previewHeight, c.preview);
+    }
 }

@@ -305,6 +305,46 @@ void DuplicateCleanerView::rebuildContent() {
     m_content = next;
 }
 
+namespace {
+
+// The two cards side by side, sized by the stage's two-up rule for the room
+// they get: margins, gap, card width (content at most 900) and the preview
+// height of a visual group.
+class TwoUpArea : public QWidget {
+public:
+    TwoUpArea(bool visual, std::vector<QPointer<DuplicateComparisonCard>> cards, QHBoxLayout* row)
+        : m_visual(visual), m_cards(std::move(cards)), m_row(row) {
+        setLayout(row);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->insertStretch(0, 0);
+        row->addStretch(0);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        // The rule takes the stage's whole width and height.
+        const QWidget* stage = parentWidget() ? parentWidget() : this;
+        const DuplicateComparisonCard::TwoUp geometry =
+            DuplicateComparisonCard::twoUp(stage->width(), stage->height(), m_visual);
+        m_row->setSpacing(int(geometry.gap));
+        for (const auto& card : m_cards)
+            if (card) {
+                // At most the rule's width; never wider than the room (the
+                // stage's own margins come off it).
+                card->setMinimumWidth(0);
+                card->setMaximumWidth(int(geometry.cardWidth));
+                card->setPreviewHeight(std::min(geometry.previewHeight, std::max(60.0, height() - 190.0)));
+            }
+    }
+
+private:
+    bool m_visual;
+    std::vector<QPointer<DuplicateComparisonCard>> m_cards;
+    QHBoxLayout* m_row;
+};
+
+} // namespace
+
 QWidget* DuplicateCleanerView::makeWorkspace() {
     auto* workspace = new QWidget;
     auto* row = new QHBoxLayout(workspace);
@@ -392,6 +432,7 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
         if (group->files.size() == 2 && ordered.size() == 2) {
             auto* cards = new QHBoxLayout;
             cards->setSpacing(16);
+            std::vector<QPointer<DuplicateComparisonCard>> placed;
             std::vector<DuplicateItem> shown{keeper};
             if (candidate) shown.push_back(*candidate);
             else
@@ -416,9 +457,11 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
                 loadPreview(file, shownCard, [target](const QImage& picture) { if (target) target->setPreview(picture); },
                             [target] { if (target) target->setMissing(true); });
                 cards->addWidget(shownCard, 1);
+                placed.push_back(shownCard);
             }
             column->addSpacing(8);
-            column->addLayout(cards, 1);
+            auto* twoUp = new TwoUpArea(visual, std::move(placed), cards);
+            column->addWidget(twoUp, 1);
         } else {
             // Every copy as a tile of the contact sheet.
             std::int64_t keptResolution = 0;

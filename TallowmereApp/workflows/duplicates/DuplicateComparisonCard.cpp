@@ -11,6 +11,7 @@
 #include "workflows/kit/WorkflowRowActionButton.h"
 
 #include <QPainter>
+#include <algorithm>
 
 using ComponentPainter::color;
 using StringTable::localized;
@@ -29,6 +30,22 @@ DuplicateComparisonCard::DuplicateComparisonCard(Content content, QWidget* paren
 void DuplicateComparisonCard::setPreview(const QImage& picture) {
     m_preview = picture;
     update();
+}
+
+void DuplicateComparisonCard::setPreviewHeight(std::optional<double> height) {
+    m_previewHeight = height;
+    update();
+}
+
+DuplicateComparisonCard::TwoUp DuplicateComparisonCard::twoUp(double width, double height, bool isVisual) {
+    TwoUp out;
+    out.sideMargin = width < 500 ? 14 : 20;
+    out.gap = width < 500 ? 10 : 16;
+    const double content = std::min(900.0, width - 2 * out.sideMargin);
+    out.cardWidth = std::max((content - out.gap) / 2, 160.0);
+    out.compact = out.cardWidth < 235;
+    out.previewHeight = isVisual ? std::clamp(height - (width < 520 ? 310 : 284), 150.0, 360.0) : 112;
+    return out;
 }
 
 void DuplicateComparisonCard::setMissing(bool missing) {
@@ -61,7 +78,7 @@ void DuplicateComparisonCard::paintEvent(QPaintEvent*) {
     ComponentPainter::text(painter, badgeRect, badge, badgeFont, color(edge), Qt::AlignCenter);
     // The file's symbol in the preview area.
     const QRectF preview(bounds.left() + 12, badgeRect.bottom() + 10, bounds.width() - 24,
-                         std::max(60.0, bounds.height() - 190));
+                         m_previewHeight ? *m_previewHeight : std::max(60.0, bounds.height() - 190));
     painter.fillPath(ComponentPainter::rounded(preview, 8), color(SystemColors::primary(), 0.04));
     const DuplicateMediaKind kind = DuplicateMediaKinds::classify(m_content.item.path);
     if (m_missing) {

@@ -35,6 +35,17 @@ public:
     void setPreview(const QImage& picture);
     const QImage& preview() const { return m_preview; }
     void setMissing(bool missing);
+    // The preview area's height (none: what the card's height leaves).
+    void setPreviewHeight(std::optional<double> height);
+    // The stage's two-up geometry for an available width and height.
+    struct TwoUp {
+        double sideMargin = 20;
+        double gap = 16;
+        double cardWidth = 0;
+        bool compact = false;
+        double previewHeight = 112;
+    };
+    static TwoUp twoUp(double width, double height, bool isVisual);
     QSize sizeHint() const override { return {260, 300}; }
 
 protected:
@@ -47,4 +58,5 @@ private:
     WorkflowRowActionButton* m_keep = nullptr;
     QImage m_preview;
     bool m_missing = false;
+    std::optional<double> m_previewHeight;
 };
