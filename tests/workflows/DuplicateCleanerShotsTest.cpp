@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -365,6 +366,24 @@ TEST(DuplicateCleanerShots, ContactSheetInBothAppearances) {
         ASSERT_TRUE(waitFor([&] { return view.findChild<DuplicateContactSheet*>("contactSheet") != nullptr; }));
         auto* sheet = view.findChild<DuplicateContactSheet*>("contactSheet");
         EXPECT_EQ(sheet->tileCount(), 4);
+        // The menus: the only keeper offers no way to unkeep or trash it;
+        // a copy for the Trash offers Compare, keeping and trashing.
+        auto entries = [&](int index) {
+            QMenu menu;
+            sheet->tileContent(index).fillMenu(menu);
+            QStringList texts;
+            for (QAction* action : menu.actions()) texts << (action->isSeparator() ? QString("-") : action->text());
+            return texts;
+        };
+        int kept = 0;
+        while (!sheet->tileContent(kept).isKept) ++kept;
+        EXPECT_EQ(entries(kept), (QStringList{"Quick Look", "Open File", "Show in File Manager", "Copy File Path", "-"}))
+            << entries(kept).join(", ").toStdString();
+        const int other = kept == 0 ? 1 : 0;
+        EXPECT_EQ(entries(other), (QStringList{"Quick Look", "Compare with Kept", "Open File", "Show in File Manager",
+                                               "Copy File Path", "-", "Keep Only This Copy", "Keep This Copy Too",
+                                               "Move This Copy to Trash"}))
+            << entries(other).join(", ").toStdString();
         QTest::qWait(1200);
         QApplication::processEvents();
         const QImage picture = view.grab().toImage();

@@ -487,6 +487,41 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
                 tile.onToggle = [this, item, owner] { m_model->toggleTileKeeper(item, owner); };
                 const std::int64_t id = file.id;
                 tile.onFocus = [this, id] { m_model->focusFile(id); };
+                const bool isKept = tile.isKept;
+                const bool canToggleOff = tile.canToggleOff;
+                const bool canSingleTrash = isKept ? group->files.size() >= 2 && keepIDs.size() > 1 : group->files.size() > 1;
+                const bool compare = visual && file.id != keeper.id;
+                const DuplicateItem primary = keeper;
+                tile.fillMenu = [this, item, owner, isKept, canToggleOff, canSingleTrash, compare, primary](QMenu& menu) {
+                    menu.addAction(localized(QStringLiteral("Quick Look")), this, [item] {
+                        QuickLookCoordinator::shared().setCurrent(item.path, std::nullopt);
+                        QuickLookCoordinator::shared().showPanel(std::nullopt);
+                    });
+                    if (compare)
+                        menu.addAction(localized(QStringLiteral("Compare with Kept")), this,
+                                       [this, owner, primary, item] { openComparison(owner.id, primary, item); });
+                    menu.addAction(localized(QStringLiteral("Open File")), this, [item] {
+                        QThreadPool::globalInstance()->start([path = item.path] { AppWorkspace::system().openPlainly(path); });
+                    });
+                    menu.addAction(localized(QStringLiteral("Show in Finder")), this,
+                                   [item] { FileManagerReveal::show({item.path}); });
+                    menu.addAction(localized(QStringLiteral("Copy File Path")), this, [this, item] { copyPath(item.path); });
+                    menu.addSeparator();
+                    if (!isKept || canToggleOff)
+                        menu.addAction(localized(QStringLiteral("Keep Only This Copy")), this,
+                                       [this, item, owner] { m_model->keepOnlyFile(item.id, owner.id); });
+                    if (isKept && canToggleOff)
+                        menu.addAction(localized(QStringLiteral("Mark This Copy for Trash")), this,
+                                       [this, item, owner] { m_model->toggleTileKeeper(item, owner); });
+                    if (!isKept)
+                        menu.addAction(localized(QStringLiteral("Keep This Copy Too")), this,
+                                       [this, item, owner] { m_model->toggleTileKeeper(item, owner); });
+                    if (canSingleTrash) {
+                        QAction* trash = menu.addAction(localized(QStringLiteral("Move This Copy to Trash")), this,
+                                                        [this, item, owner] { m_model->trashSingleFile(item, owner); });
+                        trash->setEnabled(!m_model->isOperating());
+                    }
+                };
                 tiles.push_back(std::move(tile));
             }
             auto* sheet = new DuplicateContactSheet(std::move(tiles), visual);
@@ -633,6 +668,15 @@ void DuplicateCleanerView::probeDimensions(const DuplicateGroup& group) {
     });
 }
 
+void DuplicateCleanerView::copyPath(const QString& path) {
+    // The path goes out unmasked; the shield only adds its markers.
+    const bool shield = PrivacyShieldStore::shared().isActive();
+    SafeClipboard::copy(path, shield, nullptr, &PrivacyShieldStore::shared());
+    m_model->show({shield ? localized(QStringLiteral("Copied path to clipboard (transient)"))
+                          : localized(QStringLiteral("Copied path to clipboard")),
+                   QStringLiteral("doc.on.doc"), std::nullopt, {}});
+}
+
 void DuplicateCleanerView::hideEvent(QHideEvent* event) {
     // Leaving the page closes the preview window it may have opened.
     if (QuickLookCoordinator::shared().isVisible()) QuickLookCoordinator::shared().closePanel();
@@ -753,12 +797,7 @@ void DuplicateCleanerView::keyPressEvent(QKeyEvent* event) {
     }
     if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_C) {
         if (!selected) return QWidget::keyPressEvent(event);
-        // The path goes out unmasked; the shield only adds its markers.
-        const bool shield = PrivacyShieldStore::shared().isActive();
-        SafeClipboard::copy(m_model->focusedFile(*selected).path, shield, nullptr, &PrivacyShieldStore::shared());
-        m_model->show({shield ? localized(QStringLiteral("Copied path to clipboard (transient)"))
-                              : localized(QStringLiteral("Copied path to clipboard")),
-                       QStringLiteral("doc.on.doc"), std::nullopt, {}});
+        copyPath(m_model->focusedFile(*selected).path);
         return;
     }
     if (modifiers == Qt::NoModifier && event->key() == Qt::Key_Space) {

@@ -79,6 +79,8 @@ private:
     void probeDimensions(const DuplicateGroup& group);
     void logPlaces();
     void syncQuickLookIfVisible();
+    // Copies a file's path with the toast of the page.
+    void copyPath(const QString& path);
 
     std::unique_ptr<DuplicateCleanerModel> m_model;
     StudioPageCallbacks m_callbacks;

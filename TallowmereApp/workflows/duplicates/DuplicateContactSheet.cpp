@@ -10,6 +10,8 @@
 #include "workflows/duplicates/DuplicatePalette.h"
 #include "workflows/duplicates/DuplicatePreviewLoader.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -77,6 +79,12 @@ protected:
             m_tile.onFocus();
     }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        if (!m_tile.fillMenu) return;
+        QMenu menu(this);
+        m_tile.fillMenu(menu);
+        menu.exec(event->globalPos());
+    }
 
     void paintEvent(QPaintEvent*) override {
         using namespace ComponentPainter;
@@ -191,6 +199,10 @@ void DuplicateContactSheet::setPreview(std::int64_t itemID, const QImage& pictur
 }
 
 QWidget* DuplicateContactSheet::tile(int index) const { return m_tiles.at(std::size_t(index)); }
+
+const DuplicateContactSheet::Tile& DuplicateContactSheet::tileContent(int index) const {
+    return m_tiles.at(std::size_t(index))->content();
+}
 
 int DuplicateContactSheet::heightForWidth(int width) const {
     const Layout grid = layout(width, int(m_tiles.size()), m_isVisual);

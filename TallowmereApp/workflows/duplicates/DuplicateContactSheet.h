@@ -36,12 +36,15 @@ public:
         std::optional<QString> dimensions;
         std::function<void()> onToggle;
         std::function<void()> onFocus;
+        // Fills the tile's context menu.
+        std::function<void(class QMenu&)> fillMenu;
     };
     DuplicateContactSheet(std::vector<Tile> tiles, bool isVisual, QWidget* parent = nullptr);
     // The preview of the copy with that id once it is loaded.
     void setPreview(std::int64_t itemID, const QImage& picture);
     int tileCount() const { return int(m_tiles.size()); }
     QWidget* tile(int index) const;
+    const Tile& tileContent(int index) const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
