@@ -33,8 +33,8 @@ class QLineEdit;
 class QHBoxLayout;
 class RenameSuggestionChip;
 class SmoothActionButton;
-class TokenLabel;
-class ToolSurface;
+class ElidedLabel;
+class StudioCardFrame;
 class ToolTextButton;
 
 class SmartRenameSheet : public QDialog {
@@ -133,16 +133,16 @@ private:
 
     QWidget* m_picture = nullptr;
     QLineEdit* m_field = nullptr;
-    ToolSurface* m_fieldRow = nullptr;
+    StudioCardFrame* m_fieldRow = nullptr;
     ActivitySpinner* m_spinner = nullptr;
     QWidget* m_caseButtons = nullptr;
     QWidget* m_message = nullptr;
     QLabel* m_messageIcon = nullptr;
-    TokenLabel* m_messageText = nullptr;
+    ElidedLabel* m_messageText = nullptr;
     QWidget* m_suggestions = nullptr;
     QWidget* m_chipBlock = nullptr;
     QHBoxLayout* m_chipRow = nullptr;
-    TokenLabel* m_noText = nullptr;
+    ElidedLabel* m_noText = nullptr;
     QList<RenameSuggestionChip*> m_chips;
     SmoothActionButton* m_cancel = nullptr;
     // Shared with the suggestion work, which may outlive the sheet.
