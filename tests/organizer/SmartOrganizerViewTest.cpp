@@ -12,7 +12,7 @@
 #include "workflows/kit/WorkflowActionBar.h"
 #include "workflows/kit/WorkflowPrimaryButton.h"
 #include "workflows/kit/WorkflowUndoButton.h"
-#include "tools/TokenLabel.h"
+#include "components/ElidedLabel.h"
 #include "workflows/organizer/OrganizerCopy.h"
 
 #include <QAbstractButton>
