@@ -31,7 +31,7 @@ using namespace MomentStudioMath;
 
 namespace {
 
-QString tr(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
+QString word(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
 
 QFont sized(double points, QFont::Weight weight = QFont::Normal) {
     QFont font;
@@ -110,7 +110,7 @@ protected:
 
 MomentStudioInspector::MomentStudioInspector(MomentStudioState& state, FilePicker* picker, QWidget* parent)
     : QWidget(parent), m_state(state), m_picker(picker) {
-    setAccessibleName(tr("Export settings"));
+    setAccessibleName(word("Export settings"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -120,61 +120,61 @@ MomentStudioInspector::MomentStudioInspector(MomentStudioState& state, FilePicke
     auto* framingLayout = new QVBoxLayout(framing);
     framingLayout->setContentsMargins(0, 0, 0, 0);
     framingLayout->setSpacing(8);
-    framingLayout->addWidget(smallLabel(tr("Aspect Ratio")));
-    m_aspect = new SegmentedPicker({tr("Original"), tr("9:16"), tr("1:1")});
-    m_aspect->setAccessibleName(tr("Aspect Ratio"));
+    framingLayout->addWidget(smallLabel(word("Aspect Ratio")));
+    m_aspect = new SegmentedPicker({word("Original"), word("9:16"), word("1:1")});
+    m_aspect->setAccessibleName(word("Aspect Ratio"));
     framingLayout->addWidget(m_aspect);
     m_cropNote = note(QString());
     framingLayout->addWidget(m_cropNote);
     framingLayout->addWidget(divider());
     m_burnIn = new SettingsSwitch;
-    m_burnIn->setAccessibleName(tr("Burn-in Caption"));
-    framingLayout->addWidget(switchRow(m_burnIn, tr("Burn-in Caption")));
+    m_burnIn->setAccessibleName(word("Burn-in Caption"));
+    framingLayout->addWidget(switchRow(m_burnIn, word("Burn-in Caption")));
     m_caption = new QPlainTextEdit;
-    m_caption->setPlaceholderText(tr("Enter burned-in caption text…"));
-    m_caption->setAccessibleName(tr("Caption"));
+    m_caption->setPlaceholderText(word("Enter burned-in caption text…"));
+    m_caption->setAccessibleName(word("Caption"));
     m_caption->setTabChangesFocus(true);
     m_caption->installEventFilter(this);
     framingLayout->addWidget(m_caption);
-    m_framingCard = card(tr("Framing & Captions"), &m_trailing[0], framing);
+    m_framingCard = card(word("Framing & Captions"), &m_trailing[0], framing);
     column->addWidget(m_framingCard);
 
     // Audio.
     m_normalize = new SettingsSwitch;
-    m_normalize->setAccessibleName(tr("Normalize Audio Level"));
-    column->addWidget(card(tr("Audio"), &m_trailing[1],
-                           switchRow(m_normalize, tr("Normalize Audio Level"),
-                                     tr("Targets -14 dBFS RMS (first 90s) with soft limiter"))));
+    m_normalize->setAccessibleName(word("Normalize Audio Level"));
+    column->addWidget(card(word("Audio"), &m_trailing[1],
+                           switchRow(m_normalize, word("Normalize Audio Level"),
+                                     word("Targets -14 dBFS RMS (first 90s) with soft limiter"))));
 
     // Export.
     auto* exporting = new QWidget;
     auto* exportLayout = new QVBoxLayout(exporting);
     exportLayout->setContentsMargins(0, 0, 0, 0);
     exportLayout->setSpacing(8);
-    exportLayout->addWidget(smallLabel(tr("Format")));
+    exportLayout->addWidget(smallLabel(word("Format")));
     m_format = new QComboBox;
-    m_format->setAccessibleName(tr("Format"));
+    m_format->setAccessibleName(word("Format"));
     for (const ExportQuality quality : ExportQualities::all()) m_format->addItem(ExportQualities::title(quality));
     exportLayout->addWidget(m_format);
-    m_reencodeNote = note(tr("Framing, captions, audio leveling, or reels require Universal H.264 encoding."));
+    m_reencodeNote = note(word("Framing, captions, audio leveling, or reels require Universal H.264 encoding."));
     exportLayout->addWidget(m_reencodeNote);
     exportLayout->addWidget(divider());
-    exportLayout->addWidget(smallLabel(tr("Assembly")));
+    exportLayout->addWidget(smallLabel(word("Assembly")));
     m_assembly = new SegmentedPicker({StringTable::localized(BatchAssemblyModes::rawValue(BatchAssemblyMode::individual)),
                                       StringTable::localized(BatchAssemblyModes::rawValue(BatchAssemblyMode::stitchedReel))});
-    m_assembly->setAccessibleName(tr("Assembly"));
+    m_assembly->setAccessibleName(word("Assembly"));
     exportLayout->addWidget(m_assembly);
     m_reelName = new QLineEdit;
-    m_reelName->setPlaceholderText(tr("Highlight Reel"));
-    m_reelName->setAccessibleName(tr("Reel name"));
+    m_reelName->setPlaceholderText(word("Highlight Reel"));
+    m_reelName->setAccessibleName(word("Reel name"));
     m_reelName->installEventFilter(this);
     exportLayout->addWidget(m_reelName);
     exportLayout->addWidget(divider());
     auto* destinationHeader = new QHBoxLayout;
-    destinationHeader->addWidget(smallLabel(tr("Destination")));
+    destinationHeader->addWidget(smallLabel(word("Destination")));
     destinationHeader->addStretch(1);
     auto* change = new QToolButton;
-    change->setText(tr("Change…"));
+    change->setText(word("Change…"));
     change->setAutoRaise(true);
     change->setCursor(Qt::PointingHandCursor);
     change->setFont(sized(11));
@@ -198,7 +198,7 @@ MomentStudioInspector::MomentStudioInspector(MomentStudioState& state, FilePicke
     open->setAutoRaise(true);
     open->setIcon(QIcon(SymbolIcons::pixmap(QStringLiteral("arrow.up.forward.square"), 13, SystemColors::secondary().current(),
                                             devicePixelRatioF())));
-    open->setToolTip(tr("Open destination folder in Finder"));
+    open->setToolTip(word("Open destination folder in Finder"));
     open->setAccessibleName(open->toolTip());
     connect(open, &QToolButton::clicked, this, [this] {
         const QString folder = m_state.exportDestination();
@@ -207,7 +207,7 @@ MomentStudioInspector::MomentStudioInspector(MomentStudioState& state, FilePicke
     });
     m_pathRow->addWidget(open);
     exportLayout->addWidget(pathRow);
-    column->addWidget(card(tr("Export"), &m_trailing[2], exporting));
+    column->addWidget(card(word("Export"), &m_trailing[2], exporting));
     column->addStretch(1);
 
     // Controls write the state at once.
@@ -313,7 +313,7 @@ QString MomentStudioInspector::scopeText() const { return m_trailing[2]->isVisib
 
 void MomentStudioInspector::chooseExportDestination() {
     FilePickerRequest request;
-    request.prompt = tr("Select Destination");
+    request.prompt = word("Select Destination");
     request.directory = m_state.exportDestination();
     const std::optional<QString> folder = (m_picker ? *m_picker : FilePicker::system()).chooseFolder(request);
     if (folder && !folder->isEmpty()) m_state.setExportDestination(*folder);
