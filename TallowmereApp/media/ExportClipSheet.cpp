@@ -1,5 +1,8 @@
 #include "media/ExportClipSheet.h"
 
+#include "media/MomentStudioState.h"
+#include "shell/AppController.h"
+
 #include "components/DesignTokens.h"
 #include "components/OffGuiThread.h"
 #include "components/StringTable.h"
@@ -164,7 +167,16 @@ ExportClipSheet::ExportClipSheet(const QString& sourcePath, const QString& fileN
     content.contentPadding = 18;
     content.fillHeight = true;
     content.onClose = [this] { reject(); };
-    auto* scaffold = new StudioSheetScaffold(content, nullptr, m_pages, footer, this);
+    // Hands the current range to the moment studio (not for sound-only files).
+    m_handOff = new QPushButton(QStringLiteral("Open in Moment Studio"));
+    m_handOff->setObjectName(QStringLiteral("openInMomentStudio"));
+    m_handOff->setToolTip(QStringLiteral("Edit this moment with waveform and captions in Moment Studio"));
+    connect(m_handOff, &QPushButton::clicked, this, [this] {
+        const ResultRow row = MomentStudioState::handOffRow(m_model.sourcePath(), m_model.startTime(), m_model.endTime());
+        reject();
+        if (AppController* app = AppController::shared()) app->openMomentStudio({row});
+    });
+    auto* scaffold = new StudioSheetScaffold(content, m_handOff, m_pages, footer, this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(scaffold);
@@ -424,6 +436,7 @@ void ExportClipSheet::refresh() {
     m_refreshing = true;
     const ClipExportSheetModel::Phase phase = m_model.phase();
     m_pages->setCurrentIndex(int(phase));
+    if (m_handOff) m_handOff->setVisible(!m_model.isAudioOnly());
     const ExportStatus& status = m_model.exporter().status();
     if (phase == ClipExportSheetModel::Phase::exporting) {
         m_progress->setValue(int(status.progress * 1000));

@@ -29,6 +29,8 @@ public:
     ClipExportSheetModel& model() { return m_model; }
     // Whether the media's facts have arrived (for tests and screenshots).
     bool isLoaded() const { return m_loaded; }
+    // "Open in Moment Studio", shown unless the source is sound only.
+    QPushButton* handOffButton() const { return m_handOff; }
 
 protected:
     void reject() override;
@@ -66,4 +68,5 @@ private:
     QPushButton* m_cancel = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_done = nullptr;
+    QPushButton* m_handOff = nullptr;
 };

@@ -5,12 +5,13 @@
 // the application's player stands behind it. GUI thread.
 #pragma once
 
-#include <QImage>
 #include <QObject>
 #include <QSizeF>
 #include <QString>
 #include <functional>
 #include <optional>
+
+class QMediaPlayer;
 
 class MomentStudioPlayer : public QObject {
     Q_OBJECT
@@ -45,14 +46,12 @@ public:
     // Stops, drops the media and resets the facts; a running setup ends silently.
     virtual void cleanup() = 0;
 
-    // The picture now showing (null for none or sound-only media).
-    virtual QImage currentFrame() const { return {}; }
+    // The engine's Qt player that a video surface draws (null without one).
+    virtual QMediaPlayer* mediaPlayer() const { return nullptr; }
 
 Q_SIGNALS:
     // Any of the facts above changed (playing, ready, error, size ...).
     void stateChanged();
     // The playhead moved while playing.
     void currentTimeChanged(double seconds);
-    // A new picture is showing.
-    void frameChanged();
 };

@@ -142,6 +142,26 @@ std::vector<ResultRow> MomentStudioState::stagedRows() const
     return rows;
 }
 
+ResultRow MomentStudioState::handOffRow(const QString& path, double start, double end)
+{
+    const QFileInfo info(path);
+    ResultRow row;
+    row.id = path;
+    row.url = path;
+    row.name = info.fileName();
+    row.folder = ResultRow::tildeFolder(path);
+    row.kind = FileKind::video;
+    row.segment = SegmentKind::name;
+    row.loc = start;
+    row.locEnd = end;
+    row.matchedMeaning = true;
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    row.modified = modified.isValid() ? double(modified.toMSecsSinceEpoch()) / 1000.0
+                                      : double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+    row.size = info.exists() ? info.size() : 0;
+    return row;
+}
+
 void MomentStudioState::setStagedClips(QList<TimelineClip> clips)
 {
     const qsizetype before = m_stagedClips.size();

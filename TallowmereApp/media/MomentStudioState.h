@@ -84,6 +84,9 @@ public:
     std::vector<ResultRow> stagedRows() const;
     // The clips of `rows` as the page stages them (pure).
     static QList<TimelineClip> clipsForRows(const std::vector<ResultRow>& rows);
+    // The row the Cut Clip sheet hands over: one video moment of `path` from
+    // `start` to `end` (reads the file's date and size; the current date and 0 when they cannot be read).
+    static ResultRow handOffRow(const QString& path, double start, double end);
 
     // Index outside the stage: nothing. Selecting the active clip again only
     // writes its live trim back; its player keeps playing.

@@ -61,6 +61,15 @@ void StudioBrowsingLink::inspect(const QString& path, const QString& kind)
                                              {{CoreNotifications::objectKey, QVariant::fromValue(row)}});
 }
 
+void StudioBrowsingLink::openMomentStudio(const std::vector<ResultRow>& rows)
+{
+    if (!m_controller) return;
+    AppLog::shared().write(QStringLiteral("window: moment studio with %1 rows").arg(rows.size()));
+    m_controller->show();
+    m_controller->search().setMomentStudioRows(rows);
+    m_controller->search().browse(StudioNavSection::momentStudio(), true);
+}
+
 void StudioBrowsingLink::findRelated(const QString& path)
 {
     if (!m_controller) return;

@@ -9,6 +9,7 @@
 #include "studiowindow/StudioCentreView.h"
 #include "studiowindow/StudioWindowContext.h"
 #include "studiowindow/StudioWorkflowPlaceholder.h"
+#include "media/MomentStudioView.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
 #include "workflows/vault/SecretVaultPage.h"
 #include "workflows/origins/OriginsPage.h"
@@ -122,6 +123,13 @@ QWidget* StudioContentArea::makePage(const StudioNavSection& section)
                             &PrivacyShieldStore::cloakedFolderPathsChanged, &PrivacyShieldStore::maskTitlesChanged})
             connect(&shield, signal, cleaner, [cleaner] { cleaner->model().privacyChanged(); });
         return cleaner;
+    }
+    // The moment studio, staging the rows it was opened with.
+    if (section.kind() == StudioNavSection::Kind::momentStudio) {
+        auto* studio = new MomentStudioView(m_context.search.momentStudioRows(), m_callbacks,
+                                            m_context.search.showsSidebar(), m_context.search.isFullScreen(), nullptr,
+                                            this);
+        return studio;
     }
     // The full pages of the other tools come with their own subsystems; until
     // then each section shows the plain page that says so.
