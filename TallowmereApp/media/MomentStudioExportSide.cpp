@@ -4,11 +4,17 @@
 #include "Platform/DesktopOpen.h"
 #include "media/MomentStudioExportAction.h"
 #include "media/MomentStudioExportMath.h"
+#include "media/MomentStudioFooter.h"
+#include "media/MomentStudioInspector.h"
+#include "media/MomentStudioKeyMonitor.h"
 #include "media/MomentStudioMediaActions.h"
+#include "media/MomentStudioMoreMenu.h"
 #include "media/MomentStudioState.h"
+#include "media/MomentStudioView.h"
 #include "media/VideoExporter.h"
 #include "panel/FileManagerReveal.h"
 
+#include <QPointer>
 #include <QThreadPool>
 
 using MomentStudioMenus::Action;
@@ -24,7 +30,42 @@ MomentStudioExportSide::MomentStudioExportSide(MomentStudioState& state, Service
         [](const MomentStudioState& s) { return MomentStudioExportAction::matchingShareExportURL(s); });
 }
 
-MomentStudioExportSide::~MomentStudioExportSide() { m_state.setShareExportResolver({}); }
+// The page's state may already be gone (the page drops it before its children).
+MomentStudioExportSide::~MomentStudioExportSide() = default;
+
+MomentStudioExportSide& MomentStudioExportSide::attach(MomentStudioView& page) { return attach(page, Services{}); }
+
+MomentStudioExportSide& MomentStudioExportSide::attach(MomentStudioView& page, Services services) {
+    QPointer<MomentStudioView> host(&page);
+    if (!services.share)
+        services.share = [host](const QString& path) {
+            if (host) host->shareURL(path);
+        };
+    auto* side = new MomentStudioExportSide(page.state(), std::move(services), &page);
+    side->m_inspector = new MomentStudioInspector(page.state(), side->m_services.picker);
+    side->m_footer = new MomentStudioFooter(*side);
+    side->m_more = new MomentStudioMoreMenu(*side);
+    page.setInspectorCards(side->m_inspector);
+    page.setFooterContent(side->m_footer);
+    page.setMoreActionsButton(side->m_more);
+    MomentStudioKeyMonitor& keys = page.keyMonitor();
+    const auto claim = [&keys, side](const QKeySequence& sequence, Action action, bool yieldsToText = false) {
+        QPointer<MomentStudioExportSide> guard(side);
+        keys.claimShortcut(
+            sequence,
+            [guard, action] {
+                if (guard) guard->run(action);
+            },
+            yieldsToText);
+    };
+    claim(MomentStudioMenus::exportKeys(), Action::exportDefault);
+    claim(MomentStudioMenus::saveAsKeys(), Action::exportSaveAs);
+    claim(MomentStudioMenus::timelineKeys(), Action::exportTimeline);
+    claim(MomentStudioMenus::gifKeys(), Action::copyGif);
+    // A text field keeps Ctrl+C for its own text.
+    claim(MomentStudioMenus::copyKeys(), Action::copyClipFile, true);
+    return *side;
+}
 
 MomentStudioMenus::Facts MomentStudioExportSide::facts() const {
     MomentStudioMenus::Facts facts;

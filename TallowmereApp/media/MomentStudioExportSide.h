@@ -14,7 +14,11 @@
 class FilePicker;
 class MomentStudioExportAction;
 class MomentStudioMediaActions;
+class MomentStudioFooter;
+class MomentStudioInspector;
+class MomentStudioMoreMenu;
 class MomentStudioState;
+class MomentStudioView;
 class Pasteboard;
 class PrivacyShieldStore;
 class ToastManager;
@@ -39,6 +43,17 @@ public:
     MomentStudioExportSide(MomentStudioState& state, Services services, QObject* parent = nullptr);
     ~MomentStudioExportSide() override;
 
+    // Fills the page's slots (the drawer's export cards, the footer, the more
+    // button), gives it its share host and claims the export side's keys
+    // (Ctrl+E, Ctrl+Shift+S, Ctrl+Alt+T, Ctrl+Alt+G, and Ctrl+C outside text
+    // fields) ahead of the main menu's items. The side is a child of the page.
+    static MomentStudioExportSide& attach(MomentStudioView& page, Services services);
+    static MomentStudioExportSide& attach(MomentStudioView& page);
+
+    MomentStudioInspector* inspector() const { return m_inspector; }
+    MomentStudioFooter* footer() const { return m_footer; }
+    MomentStudioMoreMenu* moreMenu() const { return m_more; }
+
     MomentStudioState& state() { return m_state; }
     MomentStudioExportAction& exportAction() { return *m_export; }
     MomentStudioMediaActions& mediaActions() { return *m_media; }
@@ -55,4 +70,7 @@ private:
     Services m_services;
     MomentStudioExportAction* m_export;
     MomentStudioMediaActions* m_media;
+    MomentStudioInspector* m_inspector = nullptr;
+    MomentStudioFooter* m_footer = nullptr;
+    MomentStudioMoreMenu* m_more = nullptr;
 };

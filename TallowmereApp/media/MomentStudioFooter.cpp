@@ -45,7 +45,8 @@ MomentStudioFooter::MomentStudioFooter(MomentStudioExportSide& side, QWidget* pa
     setAccessibleName(word("Export"));
     setFixedHeight(44);
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 0, 16, 0);
+    // The page's footer band pads the row 16 px left and right.
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
 
     auto* summary = new QVBoxLayout;
@@ -154,7 +155,7 @@ void MomentStudioFooter::refresh() {
         auto* label = new ElidedLabel(line, sized(11), SystemColors::secondary(), 1.0, Qt::ElideMiddle);
         label->setToolTip(state.exportDestination());
         if (m_destination) {
-            m_destinationHolder->layout()->replaceWidget(m_destination, label);
+            delete m_destinationHolder->layout()->replaceWidget(m_destination, label);
             m_destination->deleteLater();
         } else {
             m_destinationHolder->layout()->addWidget(label);

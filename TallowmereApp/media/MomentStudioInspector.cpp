@@ -10,6 +10,7 @@
 #include "components/SymbolIcons.h"
 #include "media/MomentStudioExportAction.h"
 #include "media/MomentStudioExportMath.h"
+#include "media/MomentStudioSectionCard.h"
 #include "media/MomentStudioState.h"
 #include "settings/SettingsSwitch.h"
 #include "tools/SegmentedPicker.h"
@@ -136,13 +137,13 @@ MomentStudioInspector::MomentStudioInspector(MomentStudioState& state, FilePicke
     m_caption->setTabChangesFocus(true);
     m_caption->installEventFilter(this);
     framingLayout->addWidget(m_caption);
-    m_framingCard = card(word("Framing & Captions"), &m_trailing[0], framing);
+    m_framingCard = card(word("Framing & Captions"), &m_cards[0], framing);
     column->addWidget(m_framingCard);
 
     // Audio.
     m_normalize = new SettingsSwitch;
     m_normalize->setAccessibleName(word("Normalize Audio Level"));
-    column->addWidget(card(word("Audio"), &m_trailing[1],
+    column->addWidget(card(word("Audio"), &m_cards[1],
                            switchRow(m_normalize, word("Normalize Audio Level"),
                                      word("Targets -14 dBFS RMS (first 90s) with soft limiter"))));
 
@@ -207,7 +208,7 @@ MomentStudioInspector::MomentStudioInspector(MomentStudioState& state, FilePicke
     });
     m_pathRow->addWidget(open);
     exportLayout->addWidget(pathRow);
-    column->addWidget(card(word("Export"), &m_trailing[2], exporting));
+    column->addWidget(card(word("Export"), &m_cards[2], exporting));
     column->addStretch(1);
 
     // Controls write the state at once.
@@ -244,27 +245,11 @@ MomentStudioInspector::MomentStudioInspector(MomentStudioState& state, FilePicke
     refresh();
 }
 
-QWidget* MomentStudioInspector::card(const QString& title, QLabel** trailing, QWidget* content) {
-    auto* card = new QWidget;
-    auto* layout = new QVBoxLayout(card);
-    layout->setContentsMargins(12, 12, 12, 12);
-    layout->setSpacing(10);
-    auto* header = new QHBoxLayout;
-    auto* heading = new QLabel(title);
-    heading->setFont(sized(11, QFont::DemiBold));
-    colour(heading, SystemColors::secondary());
-    header->addWidget(heading, 0, Qt::AlignBaseline);
-    header->addStretch(1);
-    *trailing = new QLabel;
-    QFont mono = sized(11, QFont::Medium);
-    mono.setFamily(QStringLiteral("monospace"));
-    mono.setStyleHint(QFont::Monospace);
-    (*trailing)->setFont(mono);
-    colour(*trailing, Tokens::tokenTextSection());
-    header->addWidget(*trailing, 0, Qt::AlignBaseline);
-    layout->addLayout(header);
-    layout->addWidget(content);
+QWidget* MomentStudioInspector::card(const QString& title, MomentStudioSectionCard** slot, QWidget* content) {
+    auto* card = new MomentStudioSectionCard(title);
+    card->content()->addWidget(content);
     card->setAccessibleName(title);
+    *slot = card;
     return card;
 }
 
@@ -274,10 +259,8 @@ void MomentStudioInspector::refresh() {
     const int count = m_state.stagedClips().size();
     m_framingCard->setVisible(m_state.hasAnyVideoClip() && settings.quality != ExportQuality::audioOnly);
     const QString scope = batchScopeLabel(count, settings.stitchedReel).value_or(QString());
-    for (QLabel* label : m_trailing) {
-        label->setText(scope);
-        label->setVisible(!scope.isEmpty());
-    }
+    for (MomentStudioSectionCard* card : m_cards)
+        card->setTrailing(scope.isEmpty() ? std::nullopt : std::optional<QString>(scope));
     m_aspect->setCurrentIndex(AspectCropModes::all().indexOf(settings.aspectCrop));
     const std::optional<QString> crop = MomentStudioMath::cropNote(settings.aspectCrop);
     m_cropNote->setText(crop.value_or(QString()));
@@ -300,7 +283,7 @@ void MomentStudioInspector::refresh() {
         // The label keeps its text for life: a new one takes its place.
         auto* label = new ElidedLabel(name, sized(12, QFont::Medium), SystemColors::primary(), 1.0, Qt::ElideMiddle);
         label->setToolTip(m_state.exportDestination());
-        m_pathRow->replaceWidget(m_path, label);
+        delete m_pathRow->replaceWidget(m_path, label);
         m_path->deleteLater();
         m_path = label;
     }
@@ -309,7 +292,7 @@ void MomentStudioInspector::refresh() {
 
 QString MomentStudioInspector::destinationName() const { return m_path->text(); }
 
-QString MomentStudioInspector::scopeText() const { return m_trailing[2]->isVisibleTo(this) ? m_trailing[2]->text() : QString(); }
+QString MomentStudioInspector::scopeText() const { return m_cards[2]->trailing().value_or(QString()); }
 
 void MomentStudioInspector::chooseExportDestination() {
     FilePickerRequest request;

@@ -14,6 +14,7 @@
 
 class ElidedLabel;
 class FilePicker;
+class MomentStudioSectionCard;
 class MomentStudioState;
 class QComboBox;
 class QHBoxLayout;
@@ -50,13 +51,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* card(const QString& title, QLabel** trailing, QWidget* content);
+    QWidget* card(const QString& title, MomentStudioSectionCard** slot, QWidget* content);
     void refresh();
 
     MomentStudioState& m_state;
     FilePicker* m_picker;
     QWidget* m_framingCard = nullptr;
-    QLabel* m_trailing[3] = {nullptr, nullptr, nullptr};
+    MomentStudioSectionCard* m_cards[3] = {nullptr, nullptr, nullptr};
     SegmentedPicker* m_aspect = nullptr;
     QLabel* m_cropNote = nullptr;
     SettingsSwitch* m_burnIn = nullptr;

@@ -9,6 +9,7 @@
 #include "studiowindow/StudioCentreView.h"
 #include "studiowindow/StudioWindowContext.h"
 #include "studiowindow/StudioWorkflowPlaceholder.h"
+#include "media/MomentStudioExportSide.h"
 #include "media/MomentStudioView.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
 #include "workflows/vault/SecretVaultPage.h"
@@ -129,6 +130,7 @@ QWidget* StudioContentArea::makePage(const StudioNavSection& section)
         auto* studio = new MomentStudioView(m_context.search.momentStudioRows(), m_callbacks,
                                             m_context.search.showsSidebar(), m_context.search.isFullScreen(), nullptr,
                                             this);
+        MomentStudioExportSide::attach(*studio);
         return studio;
     }
     // The full pages of the other tools come with their own subsystems; until
