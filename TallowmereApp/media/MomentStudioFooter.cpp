@@ -3,6 +3,7 @@
 
 #include "Platform/StringTable.h"
 #include "components/ActivitySpinner.h"
+#include "components/AppTypography.h"
 #include "components/DesignTokens.h"
 #include "components/ElidedLabel.h"
 #include "components/SymbolIcons.h"
@@ -26,12 +27,7 @@ namespace {
 
 QString word(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
 
-QFont sized(double pixels, QFont::Weight weight = QFont::Normal) {
-    QFont font;
-    font.setPixelSize(qRound(pixels));
-    font.setWeight(weight);
-    return font;
-}
+QFont sized(double pixels, QFont::Weight weight = QFont::Normal) { return AppTypography::system(pixels, weight); }
 
 void colour(QWidget* widget, const TokenColor& token) {
     QPalette palette = widget->palette();

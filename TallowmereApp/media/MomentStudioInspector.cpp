@@ -5,6 +5,7 @@
 #include "Platform/PathText.h"
 #include "Platform/StringTable.h"
 #include "collections/FilePicker.h"
+#include "components/AppTypography.h"
 #include "components/DesignTokens.h"
 #include "components/ElidedLabel.h"
 #include "components/SymbolIcons.h"
@@ -34,12 +35,7 @@ namespace {
 
 QString word(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
 
-QFont sized(double points, QFont::Weight weight = QFont::Normal) {
-    QFont font;
-    font.setPixelSize(qRound(points));
-    font.setWeight(weight);
-    return font;
-}
+QFont sized(double pixels, QFont::Weight weight = QFont::Normal) { return AppTypography::system(pixels, weight); }
 
 void colour(QWidget* widget, const TokenColor& token) {
     QPalette palette = widget->palette();
@@ -124,6 +120,7 @@ MomentStudioInspector::MomentStudioInspector(MomentStudioState& state, FilePicke
     framingLayout->addWidget(smallLabel(word("Aspect Ratio")));
     m_aspect = new SegmentedPicker({word("Original"), word("9:16"), word("1:1")});
     m_aspect->setAccessibleName(word("Aspect Ratio"));
+    m_aspect->setMinimumWidth(120);
     framingLayout->addWidget(m_aspect);
     m_cropNote = note(QString());
     framingLayout->addWidget(m_cropNote);
@@ -156,6 +153,10 @@ MomentStudioInspector::MomentStudioInspector(MomentStudioState& state, FilePicke
     m_format = new QComboBox;
     m_format->setAccessibleName(word("Format"));
     for (const ExportQuality quality : ExportQualities::all()) m_format->addItem(ExportQualities::title(quality));
+    // As wide as the card, never wider: the drawer may be narrow.
+    m_format->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_format->setMinimumContentsLength(8);
+    m_format->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     exportLayout->addWidget(m_format);
     m_reencodeNote = note(word("Framing, captions, audio leveling, or reels require Universal H.264 encoding."));
     exportLayout->addWidget(m_reencodeNote);
@@ -164,10 +165,12 @@ MomentStudioInspector::MomentStudioInspector(MomentStudioState& state, FilePicke
     m_assembly = new SegmentedPicker({StringTable::localized(BatchAssemblyModes::rawValue(BatchAssemblyMode::individual)),
                                       StringTable::localized(BatchAssemblyModes::rawValue(BatchAssemblyMode::stitchedReel))});
     m_assembly->setAccessibleName(word("Assembly"));
+    m_assembly->setMinimumWidth(120);
     exportLayout->addWidget(m_assembly);
     m_reelName = new QLineEdit;
     m_reelName->setPlaceholderText(word("Highlight Reel"));
     m_reelName->setAccessibleName(word("Reel name"));
+    m_reelName->setMinimumWidth(60);
     m_reelName->installEventFilter(this);
     exportLayout->addWidget(m_reelName);
     exportLayout->addWidget(divider());
