@@ -82,6 +82,8 @@ MomentStudioDeck::MomentStudioDeck(MomentStudioState& state, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
+    // The readouts say what the trim fields say.
+    m_timeline->setReadoutFormat(&MomentStudioMath::formatTimecode);
     column->addWidget(m_timeline);
     column->addWidget(hairline(Qt::Horizontal, 0.45));
 

@@ -99,8 +99,8 @@ QString MomentStudioClipCard::rangeText() const
 int MomentStudioClipCard::nameWidth() const
 {
     if (m_index >= m_state.stagedClips().size()) return 0;
-    const int name = QFontMetrics(nameFont(true)).horizontalAdvance(m_state.stagedClips()[m_index].fileName);
-    const int range = QFontMetrics(rangeFont()).horizontalAdvance(rangeText());
+    const int name = int(std::ceil(QFontMetricsF(nameFont(true)).horizontalAdvance(m_state.stagedClips()[m_index].fileName))) + 1;
+    const int range = int(std::ceil(QFontMetricsF(rangeFont()).horizontalAdvance(rangeText()))) + 1;
     return std::min(std::max(name, range), nameWidthLimit);
 }
 

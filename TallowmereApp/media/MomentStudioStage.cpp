@@ -10,6 +10,7 @@
 #include "media/MomentStudioLook.h"
 #include "media/MomentStudioState.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -51,8 +52,13 @@ MomentStudioEmptyCanvas::MomentStudioEmptyCanvas(MomentStudioState& state, std::
     column->setSpacing(16);
     column->addWidget(m_status);
     column->addWidget(m_hint);
+    columnHost->setFixedWidth(440);
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(columnHost);
+    centred->addStretch(1);
     outer->addStretch(1);
-    outer->addWidget(columnHost, 0, Qt::AlignHCenter);
+    outer->addLayout(centred);
     outer->addStretch(1);
     applyColors();
     connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] { applyColors(); });

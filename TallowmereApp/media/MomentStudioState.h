@@ -73,6 +73,8 @@ public:
     void loadInitialRowsIfNeeded();
     // Leaving: the exporter stops and the player is cleaned up and dropped.
     void pageDisappeared();
+    // Coming back (the window shown again): the active clip gets its player again.
+    void pageReappeared() { ensurePlayerForActiveClip(); }
 
     // ---- Staged clips ----
     const QList<TimelineClip>& stagedClips() const { return m_stagedClips; }

@@ -20,6 +20,7 @@
 #include "media/MomentStudioThumbnails.h"
 #include "media/MomentStudioTrimCard.h"
 #include "panel/FileMenuActions.h"
+#include "shell/AppLog.h"
 #include "Platform/NotificationCenter.h"
 #include "playback/PreviewPlayback.h"
 #include "prefs/CoreNotifications.h"
@@ -105,6 +106,14 @@ MomentStudioView::MomentStudioView(std::vector<ResultRow> initialRows, StudioPag
     m_keys = new MomentStudioKeyMonitor(*this, *m_state, this);
     m_staging = new MomentStudioStaging(*m_state, nullptr, this);
     m_thumbnails = new MomentStudioThumbnails(*m_state, this);
+    // Counts only: which files the user stages stays out of the log.
+    connect(m_staging, &MomentStudioStaging::finished, this, [this] {
+        AppLog::shared().write(QStringLiteral("moment studio: %1 clips staged, active %2, trim %3-%4")
+                                   .arg(m_state->stagedClips().size())
+                                   .arg(m_state->activeClipIndex())
+                                   .arg(m_state->startTime(), 0, 'f', 1)
+                                   .arg(m_state->endTime(), 0, 'f', 1));
+    });
     m_keys->claimShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), [this] { openMediaPicker(); });
     m_keys->claimShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_P), [this] {
         if (!m_state->stagedClips().isEmpty()) toggleInspector();
@@ -135,7 +144,8 @@ MomentStudioView::MomentStudioView(std::vector<ResultRow> initialRows, StudioPag
     m_railScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_railScroll->setWidgetResizable(true);
     m_railScroll->viewport()->setAutoFillBackground(false);
-    m_railScroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_railScroll->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget#qt_scrollarea_viewport, QWidget#momentStudioRail { background: transparent; }"));
     m_rail = new MomentStudioRail(*m_state, [this] { openMediaPicker(); });
     m_rail->setAutoFillBackground(false);
     m_railScroll->setWidget(m_rail);
@@ -205,6 +215,7 @@ MomentStudioView::~MomentStudioView()
 void MomentStudioView::buildTopBar(bool showsSidebar, bool isFullScreen)
 {
     auto* trailing = new QWidget;
+    m_trailing = trailing;
     auto* row = new QHBoxLayout(trailing);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
@@ -274,6 +285,14 @@ void MomentStudioView::syncHeader()
     m_share->setToolTip(shareHelp());
     m_share->update();
     static_cast<StudioInspectorToggleButton*>(m_toggle)->setPresented(m_state->showInspector());
+    // The bar's slot takes the controls' new width.
+    m_trailing->layout()->invalidate();
+    m_trailing->layout()->activate();
+    m_trailing->resize(m_trailing->sizeHint());
+    if (QWidget* slot = m_trailing->parentWidget()) {
+        slot->updateGeometry();
+        m_trailing->move(0, (slot->height() - m_trailing->height()) / 2);
+    }
 }
 
 void MomentStudioView::syncStructure()
@@ -373,6 +392,7 @@ void MomentStudioView::showEvent(QShowEvent* event)
     NotificationCenter::defaultCenter().post(CoreNotifications::pauseFloatingPlayer);
     NotificationCenter::defaultCenter().post(CoreNotifications::stopAllMediaPlayback);
     m_state->loadInitialRowsIfNeeded();
+    m_state->pageReappeared();
     m_keys->install();
 }
 

@@ -117,6 +117,7 @@ private:
 
     QVBoxLayout* m_column = nullptr;
     StudioWorkflowTopBar* m_topBar = nullptr;
+    QWidget* m_trailing = nullptr;
     TactileButton* m_addMedia = nullptr;
     TactileButton* m_share = nullptr;
     QHBoxLayout* m_moreSlot = nullptr;
