@@ -46,7 +46,11 @@ public:
         folders << request;
         return answer;
     }
-    std::optional<QString> chooseSaveLocation(const FilePickerRequest&) override { return answer; }
+    QList<FilePickerRequest> saves;
+    std::optional<QString> chooseSaveLocation(const FilePickerRequest& request) override {
+        saves << request;
+        return answer;
+    }
 };
 
 // The titles of the entries, "-" for a divider, "[x]" around a section and "~" before a disabled item.
@@ -261,6 +265,17 @@ TEST(StudioExportWidgets, PageClaimsExportKeysAndTextFieldsKeepCopy) {
     EXPECT_EQ(menuItemFired, 0);
     ASSERT_TRUE(ExportFixtures::waitUntil([&] { return !side.exportAction().isRunning(); }));
     EXPECT_TRUE(QFile::exists(folder.file("a_clip_0s-2s.mp4")));
+
+    // Ctrl+Shift+S (the main menu's "Save Search…") asks where to save.
+    auto* saveSearch = new QAction("Save Search…", &window);
+    saveSearch->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    QObject::connect(saveSearch, &QAction::triggered, [&] { ++menuItemFired; });
+    window.addAction(saveSearch);
+    picker.answer.reset();
+    QTest::keyClick(target(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(menuItemFired, 0);
+    EXPECT_EQ(picker.saves.size(), 1) << "the save panel opened";
+    EXPECT_FALSE(side.exportAction().isRunning());
 
     // Ctrl+C in the caption copies its text, not the clip file.
     page->state().setBurnInCaptions(true);
