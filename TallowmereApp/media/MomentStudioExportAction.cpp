@@ -23,6 +23,22 @@ bool chosenToReplace(const QString& path) {
     return FileSystem::entryType(path) == FileSystem::EntryType::regularFile;
 }
 
+// One clip's export request with the run's snapshot.
+VideoExporter::Segment segmentFor(const TimelineClip& clip, const QString& destination, const ExportSettingsSignature& snapshot,
+                                  bool replace) {
+    VideoExporter::Segment segment;
+    segment.source = localPath(clip.fileURL);
+    segment.start = clip.startTime;
+    segment.end = clip.endTime;
+    segment.destination = destination;
+    segment.quality = snapshot.quality;
+    segment.framing = snapshot.aspectCrop;
+    segment.caption = snapshot.captionText;
+    segment.normalizeAudio = snapshot.normalizeAudio;
+    segment.replaceExisting = replace;
+    return segment;
+}
+
 } // namespace
 
 struct MomentStudioExportAction::Batch {
@@ -244,17 +260,7 @@ void MomentStudioExportAction::startSingle(const TimelineClip& clip, const QStri
     m_snapshot = snapshot;
     awaitRun(
         [this, clip, destination, replace, snapshot] {
-            VideoExporter::Segment segment;
-            segment.source = localPath(clip.fileURL);
-            segment.start = clip.startTime;
-            segment.end = clip.endTime;
-            segment.destination = destination;
-            segment.quality = snapshot.quality;
-            segment.framing = snapshot.aspectCrop;
-            segment.caption = snapshot.captionText;
-            segment.normalizeAudio = snapshot.normalizeAudio;
-            segment.replaceExisting = replace;
-            return m_exporter.exportSegment(segment);
+            return m_exporter.exportSegment(segmentFor(clip, destination, snapshot, replace));
         },
         [this, clip, snapshot] {
             const ExportStatus status = m_exporter.status();
@@ -284,17 +290,9 @@ void MomentStudioExportAction::runBatchStep(std::shared_ptr<Batch> batch) {
     const ExportSettingsSignature snapshot = *m_snapshot;
     awaitRun(
         [this, batch, clip, snapshot] {
-            VideoExporter::Segment segment;
-            segment.source = localPath(clip.fileURL);
-            segment.start = clip.startTime;
-            segment.end = clip.endTime;
-            segment.destination = VideoExporter::defaultDestination(segment.source, clip.startTime, clip.endTime,
-                                                                    batch->folder, snapshot.quality);
-            segment.quality = snapshot.quality;
-            segment.framing = snapshot.aspectCrop;
-            segment.caption = snapshot.captionText;
-            segment.normalizeAudio = snapshot.normalizeAudio;
-            return m_exporter.exportSegment(segment);
+            const QString destination = VideoExporter::defaultDestination(localPath(clip.fileURL), clip.startTime,
+                                                                          clip.endTime, batch->folder, snapshot.quality);
+            return m_exporter.exportSegment(segmentFor(clip, destination, snapshot, false));
         },
         [this, batch, clip, snapshot] {
             const ExportStatus status = m_exporter.status();
