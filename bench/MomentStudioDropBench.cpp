@@ -43,7 +43,8 @@ void BM_DropThirtyFiles(benchmark::State& state)
         QFile::copy(seed, copy);
         urls << QUrl::fromLocalFile(copy);
     }
-    // The floor: one bare header read.
+    // The floor: one bare header read, after a warming pass (the files and FFmpeg's tables cached).
+    for (const QUrl& url : urls) MediaStreamProbe::probe(url.toLocalFile());
     QElapsedTimer floorClock;
     floorClock.start();
     for (const QUrl& url : urls) MediaStreamProbe::probe(url.toLocalFile());

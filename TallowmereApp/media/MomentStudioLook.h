@@ -48,3 +48,49 @@ inline void roundedBox(QPainter& painter, const QRectF& rect, double radius, con
 }
 
 } // namespace MomentStudioLook
+
+#include "components/PlatformFlags.h"
+#include "components/StudioAnimation.h"
+
+#include <QVariantAnimation>
+#include <functional>
+
+namespace MomentStudioLook {
+
+// An opacity that eases towards 0 or 1 (ease-out 0.12 s, 0.05 s under reduce
+// motion), asking its owner to repaint at each step. The drop rings use it.
+class Fade {
+public:
+    Fade(QObject* owner, std::function<void()> repaint) : m_animation(new QVariantAnimation(owner))
+    {
+        QObject::connect(m_animation, &QVariantAnimation::valueChanged, owner, [this, repaint](const QVariant& value) {
+            m_value = value.toDouble();
+            repaint();
+        });
+    }
+    double value() const { return m_value; }
+    void to(double target)
+    {
+        if (m_animation->state() == QAbstractAnimation::Running && m_animation->endValue().toDouble() == target) return;
+        m_animation->stop();
+        if (m_value == target) return;
+        const MotionSpec motion = StudioAnimation::easeOutFor(0.12, 0.05, PlatformFlags::shared().reduceMotion());
+        m_animation->setStartValue(m_value);
+        m_animation->setEndValue(target);
+        m_animation->setDuration(std::max(motion.milliseconds(), 1));
+        m_animation->setEasingCurve(motion.curve);
+        m_animation->start();
+    }
+    // At once (pictures, tests).
+    void set(double value)
+    {
+        m_animation->stop();
+        m_value = value;
+    }
+
+private:
+    QVariantAnimation* m_animation;
+    double m_value = 0;
+};
+
+} // namespace MomentStudioLook

@@ -25,7 +25,7 @@ using MomentStudioMath::formatTimecode;
 
 MomentStudioEmptyCanvas::MomentStudioEmptyCanvas(MomentStudioState& state, std::function<void()> openMediaPicker,
                                                  QWidget* parent)
-    : QWidget(parent), m_state(state)
+    : QWidget(parent), m_state(state), m_ring(std::make_unique<MomentStudioLook::Fade>(this, [this] { update(); }))
 {
     setObjectName(QStringLiteral("momentStudioEmptyCanvas"));
     StatusState content;
@@ -63,11 +63,12 @@ MomentStudioEmptyCanvas::MomentStudioEmptyCanvas(MomentStudioState& state, std::
     applyColors();
     connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] { applyColors(); });
     connect(&m_state, &MomentStudioState::changed, this, [this](MomentStudioState::Field field) {
-        if (field == MomentStudioState::Field::isDropTargeted) update();
+        if (field == MomentStudioState::Field::isDropTargeted) m_ring->to(m_state.isDropTargeted() ? 1 : 0);
     });
 }
 
 QString MomentStudioEmptyCanvas::hintText() const { return m_hint->text(); }
+double MomentStudioEmptyCanvas::ringOpacity() const { return m_ring->value(); }
 
 void MomentStudioEmptyCanvas::applyColors()
 {
@@ -75,10 +76,13 @@ void MomentStudioEmptyCanvas::applyColors()
     update();
 }
 
+MomentStudioEmptyCanvas::~MomentStudioEmptyCanvas() = default;
+
 void MomentStudioEmptyCanvas::paintEvent(QPaintEvent*)
 {
-    if (!m_state.isDropTargeted()) return;
+    if (m_ring->value() <= 0) return;
     QPainter painter(this);
+    painter.setOpacity(m_ring->value());
     roundedBox(painter, QRectF(rect()).adjusted(16, 16, -16, -16), 16, color(SystemColors::accent(), 0.05),
                color(SystemColors::accent()), 2);
 }

@@ -12,7 +12,11 @@
 #include <QRectF>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
+namespace MomentStudioLook {
+class Fade;
+}
 class ActivitySpinner;
 class ExportPlayerView;
 class MomentStudioState;
@@ -24,6 +28,9 @@ class MomentStudioEmptyCanvas : public QWidget {
     Q_OBJECT
 public:
     MomentStudioEmptyCanvas(MomentStudioState& state, std::function<void()> openMediaPicker, QWidget* parent = nullptr);
+    ~MomentStudioEmptyCanvas() override;
+    // The drop ring's opacity now (it eases in and out).
+    double ringOpacity() const;
     StatusStateView* statusView() const { return m_status; }
     QString hintText() const;
 
@@ -36,6 +43,7 @@ private:
     MomentStudioState& m_state;
     StatusStateView* m_status;
     QLabel* m_hint;
+    std::unique_ptr<MomentStudioLook::Fade> m_ring;
 };
 
 class MomentStudioPlayerStage : public QWidget {

@@ -540,34 +540,26 @@ QString MomentStudioState::trimmedDurationText() const
 void MomentStudioState::setStartInputText(const QString& text) { assign(m_startInputText, text, Field::startInputText); }
 void MomentStudioState::setEndInputText(const QString& text) { assign(m_endInputText, text, Field::endInputText); }
 
-void MomentStudioState::commitStartInput()
-{
-    const auto result = MomentStudioMath::validateStartTimecode(m_startInputText, m_endTime, m_totalDuration);
-    if (!result.valid) {
-        assign(m_startInputText, formatTimecode(m_startTime), Field::startInputText);
-        setNotice(result.message);
-        return;
-    }
-    if (std::abs(result.time - m_startTime) <= 0.05 && m_startInputText == formatTimecode(m_startTime)) return;
-    setStartTime(result.time);
-    assign(m_startInputText, formatTimecode(result.time), Field::startInputText);
-    setNotice(result.notice);
-    if (m_activePlayer) m_activePlayer->seek(result.time, true);
-    setCurrentTime(result.time);
-    syncActiveClipTimes();
-}
+void MomentStudioState::commitStartInput() { commitInput(true); }
+void MomentStudioState::commitEndInput() { commitInput(false); }
 
-void MomentStudioState::commitEndInput()
+void MomentStudioState::commitInput(bool start)
 {
-    const auto result = MomentStudioMath::validateEndTimecode(m_endInputText, m_startTime, m_totalDuration);
+    QString& text = start ? m_startInputText : m_endInputText;
+    const Field textField = start ? Field::startInputText : Field::endInputText;
+    const double current = start ? m_startTime : m_endTime;
+    const auto result = start ? MomentStudioMath::validateStartTimecode(text, m_endTime, m_totalDuration)
+                              : MomentStudioMath::validateEndTimecode(text, m_startTime, m_totalDuration);
     if (!result.valid) {
-        assign(m_endInputText, formatTimecode(m_endTime), Field::endInputText);
+        assign(text, formatTimecode(current), textField);
         setNotice(result.message);
         return;
     }
-    if (std::abs(result.time - m_endTime) <= 0.05 && m_endInputText == formatTimecode(m_endTime)) return;
-    setEndTime(result.time);
-    assign(m_endInputText, formatTimecode(result.time), Field::endInputText);
+    // The same time, already written as the field shows it: nothing moves.
+    if (std::abs(result.time - current) <= 0.05 && text == formatTimecode(current)) return;
+    if (start) setStartTime(result.time);
+    else setEndTime(result.time);
+    assign(text, formatTimecode(result.time), textField);
     setNotice(result.notice);
     if (m_activePlayer) m_activePlayer->seek(result.time, true);
     setCurrentTime(result.time);

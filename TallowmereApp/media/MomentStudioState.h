@@ -224,6 +224,7 @@ private:
     void setCurrentTime(double value);
     void setTotalDuration(double value);
     void setNotice(std::optional<QString> notice);
+    void commitInput(bool start);
     void setActiveIndex(int index);
     void setEmptyTrimState();
     void dropPlayer();

@@ -9,6 +9,17 @@
 #include <QPointer>
 #include <chrono>
 
+// One pool for every page, so a page that goes away never waits for a slow file.
+QThreadPool& MomentStudioThumbnails::pool()
+{
+    static QThreadPool* shared = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(maxDecoders);
+        return made;
+    }();
+    return *shared;
+}
+
 QImage MomentStudioThumbnails::decodeFrame(const QString& path, double seconds)
 {
     MediaReader reader(path, std::chrono::milliseconds(8000));
@@ -22,7 +33,6 @@ MomentStudioThumbnails::MomentStudioThumbnails(MomentStudioState& state, QObject
     : QObject(parent), m_state(state), m_decoder(&MomentStudioThumbnails::decodeFrame),
       m_hot([] { return PowerState::shared().thermalState() == ThermalState::critical; })
 {
-    m_pool.setMaxThreadCount(maxDecoders);
     connect(&m_state, &MomentStudioState::changed, this, [this](MomentStudioState::Field field) {
         if (field == MomentStudioState::Field::stagedClips) refresh();
     });
@@ -30,9 +40,8 @@ MomentStudioThumbnails::MomentStudioThumbnails(MomentStudioState& state, QObject
 
 MomentStudioThumbnails::~MomentStudioThumbnails()
 {
+    // Queued decodes skip their work; running ones finish and are dropped.
     for (const auto& flag : std::as_const(m_requests)) flag->store(true);
-    m_pool.clear();
-    m_pool.waitForDone();
 }
 
 void MomentStudioThumbnails::refresh()
@@ -64,9 +73,10 @@ void MomentStudioThumbnails::request(const TimelineClip& clip)
     const QUuid id = clip.id;
     QPointer<MomentStudioThumbnails> self(this);
     Decoder decoder = m_decoder;
-    m_pool.start([self, cancelled, decoder, path, seconds, id] {
+    pool().start([self, cancelled, decoder, path, seconds, id] {
         if (cancelled->load()) return;
         QImage picture = decoder(path, seconds);
+        if (cancelled->load() || !QCoreApplication::instance()) return;
         QMetaObject::invokeMethod(QCoreApplication::instance(), [self, cancelled, picture, id] {
             if (!self || cancelled->load()) return;
             const auto found = self->m_requests.constFind(id);
@@ -78,4 +88,4 @@ void MomentStudioThumbnails::request(const TimelineClip& clip)
     });
 }
 
-bool MomentStudioThumbnails::waitForIdle(int milliseconds) { return m_pool.waitForDone(milliseconds); }
+bool MomentStudioThumbnails::waitForIdle(int milliseconds) { return pool().waitForDone(milliseconds); }

@@ -1,6 +1,7 @@
 // The small pictures of the moment studio's clip cards: one frame at each
-// video clip's trim start, at most 108 px, decoded on a pool of its own of at
-// most four threads, so that fifty dropped clips never start fifty decoders.
+// video clip's trim start, at most 108 px, decoded on a pool of at most four
+// threads (shared by the pages), so that fifty dropped clips never start fifty
+// decoders.
 // It follows the staged clips: a clip that arrives is asked for (not when it
 // is sound only, already has a picture, or the machine is critically hot); a
 // clip that leaves has its request cancelled, and a picture that arrives
@@ -40,6 +41,7 @@ public:
     // Asks for the pictures the stage still lacks and cancels the ones of clips gone.
     void refresh();
     int inFlight() const { return int(m_requests.size()); }
+    static QThreadPool& pool();
     // Waits for the pool (tests).
     bool waitForIdle(int milliseconds);
 
@@ -47,7 +49,6 @@ private:
     void request(const TimelineClip& clip);
 
     MomentStudioState& m_state;
-    QThreadPool m_pool;
     Decoder m_decoder;
     std::function<bool()> m_hot;
     QHash<QUuid, std::shared_ptr<std::atomic<bool>>> m_requests;

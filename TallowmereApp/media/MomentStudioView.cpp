@@ -24,6 +24,7 @@
 #include "Platform/NotificationCenter.h"
 #include "playback/PreviewPlayback.h"
 #include "prefs/CoreNotifications.h"
+#include "studiowindow/StudioFadeIn.h"
 #include "tools/NLEExportSheet.h"
 #include "workflows/kit/WorkflowInspectorDrawer.h"
 
@@ -45,22 +46,27 @@ using StringTable::localized;
 // The accent ring round the work area while files hover over it; takes no clicks.
 class MomentStudioView::DropRing : public QWidget {
 public:
-    DropRing(MomentStudioState& state, QWidget* parent) : QWidget(parent), m_state(state)
+    DropRing(MomentStudioState& state, QWidget* parent) : QWidget(parent), m_state(state), m_fade(this, [this] { update(); })
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
     }
 
+    void follow() { m_fade.to(m_state.isDropTargeted() ? 1 : 0); }
+
 protected:
+
     void paintEvent(QPaintEvent*) override
     {
-        if (!m_state.isDropTargeted()) return;
+        if (m_fade.value() <= 0) return;
         QPainter painter(this);
+        painter.setOpacity(m_fade.value());
         roundedBox(painter, QRectF(rect()).adjusted(6, 6, -6, -6), 12, Qt::transparent, color(SystemColors::accent()), 2);
     }
 
 private:
     MomentStudioState& m_state;
+    Fade m_fade;
 };
 
 namespace {
@@ -194,7 +200,7 @@ MomentStudioView::MomentStudioView(std::vector<ResultRow> initialRows, StudioPag
             syncStructure();
             break;
         case F::isDropTargeted:
-            m_ring->update();
+            m_ring->follow();
             break;
         case F::showingNLEExportSheet:
             if (m_state->showingNLEExportSheet()) presentTimelineSheet();
@@ -299,7 +305,15 @@ void MomentStudioView::syncStructure()
 {
     const bool staged = !m_state->stagedClips().isEmpty();
     m_work->setCurrentWidget(staged ? m_workspace : static_cast<QWidget*>(m_empty));
-    m_drawer->setVisible(staged && m_state->showInspector());
+    const bool drawer = staged && m_state->showInspector();
+    const bool drawerArrives = drawer && m_drawer->isHidden() && isVisible();
+    const bool footerArrives = staged && m_footerBand->isHidden() && isVisible();
+    m_drawer->setVisible(drawer);
+    // The drawer comes in with the page's spring (an ease-out of 0.05 s under reduce motion), the footer fades in.
+    const bool reduce = PlatformFlags::shared().reduceMotion();
+    if (drawerArrives)
+        StudioFadeIn::run(m_drawer, reduce ? StudioAnimation::easeOutFor(0.05, 0.05, true) : StudioAnimation::spring(0.22, 1));
+    if (footerArrives) StudioFadeIn::run(m_footerBand, StudioAnimation::easeInOutFor(0.15, reduce));
     m_drawer->setSubtitle(m_state->drawerSubtitle());
     m_footerBand->setVisible(staged);
     m_footerDivider->setVisible(staged);

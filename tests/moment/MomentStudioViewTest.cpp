@@ -79,6 +79,11 @@ TEST(MomentStudioPage, EmptyAndStagedLayouts)
     EXPECT_TRUE(empty.view->inspectorToggle()->isHidden());
     EXPECT_FALSE(empty.view->addMediaButton()->isHidden());
     EXPECT_TRUE(empty.view->emptyCanvas()->hintText().contains("file manager"));
+    // The drop ring eases in while files hover and out when they leave.
+    empty.state().setDropTargeted(true);
+    EXPECT_TRUE(waitFor([&] { return empty.view->emptyCanvas()->ringOpacity() == 1.0; }));
+    empty.state().setDropTargeted(false);
+    EXPECT_TRUE(waitFor([&] { return empty.view->emptyCanvas()->ringOpacity() == 0.0; }));
 
     Page one({videoRow("/m/one.mp4")});
     EXPECT_TRUE(one.view->showsWorkspace());

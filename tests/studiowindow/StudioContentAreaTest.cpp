@@ -7,6 +7,7 @@
 #include "onboarding/FeatureGuideView.h"
 #include "studiowindow/StudioCentreView.h"
 #include "studiowindow/StudioContentArea.h"
+#include "media/MomentStudioView.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
 #include "studiowindow/StudioWorkflowPlaceholder.h"
 
@@ -66,8 +67,11 @@ TEST(StudioContentArea, EachSectionGetsItsPage)
         // The duplicate cleaner has its own page too.
         const bool duplicates = c.section == S::findDuplicates();
         EXPECT_EQ(qobject_cast<DuplicateCleanerView*>(page) != nullptr, duplicates) << c.section.pageID().toStdString();
+        // And the moment studio.
+        const bool studio = c.section == S::momentStudio();
+        EXPECT_EQ(qobject_cast<MomentStudioView*>(page) != nullptr, studio) << c.section.pageID().toStdString();
         auto* placeholder = qobject_cast<StudioWorkflowPlaceholder*>(page);
-        EXPECT_EQ(placeholder != nullptr, c.workflow && !guide && !duplicates) << c.section.pageID().toStdString();
+        EXPECT_EQ(placeholder != nullptr, c.workflow && !guide && !duplicates && !studio) << c.section.pageID().toStdString();
         if (placeholder) {
             EXPECT_EQ(StudioWorkflowPlaceholder::title(c.section), c.title);
             EXPECT_EQ(placeholder->section(), c.section);

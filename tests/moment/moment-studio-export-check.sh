@@ -7,24 +7,14 @@
 # there, Ctrl+Alt+G makes an animated GIF of the active clip and puts it on
 # the clipboard. Checked on disk with ffprobe: two clips of the sources'
 # lengths in each folder, the sources unchanged, nothing replaced; and the
-# clipboard holds image/gif. Writes moment-studio-export-e2e.png into OUTDIR.
-# Exit status 0 when every check holds.
+# clipboard holds image/gif (when xclip is there to ask).
+# Usage: moment-studio-export-check.sh TALLOWMERE FURROW [OUTDIR]; with OUTDIR
+# it also photographs the folder panel and the end. Exit status 0 when every
+# check holds.
 set -euo pipefail
-here="$(cd "$(dirname "$0")/.." && pwd)"
-out="${1:?usage: moment-studio-export-e2e.sh OUTDIR}"
-build="${TALLOWMERE_BUILD:-$here/build/debug}"
-app="$build/TallowmereApp/tallowmere"
-furrow="$build/helper/furrow"
-display="${TALLOWMERE_E2E_DISPLAY:-}"
-# A free display of our own: never type into someone else's X server.
-if [ -z "$display" ]; then
-  for _ in $(seq 20); do
-    n=$((150 + RANDOM % 100))
-    [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ] && { display=":$n"; break; }
-  done
-fi
-[ -n "$display" ] || { echo "no free display" >&2; exit 1; }
-mkdir -p "$out"
+app="${1:?usage: moment-studio-export-check.sh TALLOWMERE FURROW [OUTDIR]}"
+furrow="${2:?usage: moment-studio-export-check.sh TALLOWMERE FURROW [OUTDIR]}"
+out="${3:-}"
 work="$(mktemp -d "${TMPDIR:-/tmp}/moment-studio-export-e2e.XXXXXX")"
 pids=()
 cleanup() { for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; wait 2> /dev/null || true; rm -rf "$work"; }
@@ -39,19 +29,28 @@ ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "smptebars=size=640x
   "$media/bridge.mp4"
 before="$(cd "$media" && find . -type f -printf '%p %s %T@\n' | sort)"
 export HOME="$home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
-  XDG_RUNTIME_DIR="$work/runtime" DISPLAY="$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0
+  XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0
 "$furrow" index "$media" --index "$work/index" > /dev/null 2>&1 || true
-Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
+# A display of our own, chosen by the server.
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3> "$work/display" > /dev/null 2>&1 & pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -1 "$work/display")"
 for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-kill -0 "${pids[0]}" 2> /dev/null || { echo "Xvfb did not start on $display" >&2; exit 1; }
 openbox > /dev/null 2>&1 & pids+=($!)
 sleep 1
 dbus-run-session -- "$app" -defaultsSuite E2E -roots "[\"$media\"]" -onboarded YES -indexDir "$work/index" \
   -debugStudioLog YES -debugWindow window -debugNavSection studio > "$work/app.out" 2>&1 & pids+=($!)
 log() { cat "$work/index/app.log" 2> /dev/null || true; }
-fail() { echo "FAIL: $*" >&2; log | tail -20 >&2; tail -20 "$work/app.out" >&2; exit 1; }
+# Photographs the screen as "$out/$1.png" when OUTDIR was given.
+shot() {
+  [ -n "$out" ] || return 0
+    ffmpeg -hide_banner -loglevel error -nostdin -y -f x11grab -video_size 1280x900 -i "$DISPLAY" -frames:v 1 \
+    "$out/$1.png" < /dev/null || true
+}
+fail() { shot failure; echo "FAIL: $*" >&2; log | tail -20 >&2; tail -20 "$work/app.out" >&2; exit 1; }
 win=""
-for _ in $(seq 100); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
+for _ in $(seq 300); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
 [ -n "$win" ] || fail "the browsing window did not open"
 sleep 1.5
 keys() { xdotool windowactivate --sync "$win" 2> /dev/null || true; xdotool key --window "$win" "$@"; }
@@ -97,8 +96,7 @@ echo "ok: Ctrl+E wrote two clips into the export folder"
 sleep 5   # the export toast goes
 keys ctrl+shift+s
 sleep 1.5
-ffmpeg -hide_banner -loglevel error -nostdin -y -f x11grab -video_size 1280x900 -i "$display" -frames:v 1 \
-  "$out/moment-studio-export-e2e-panel.png" < /dev/null || true
+shot moment-studio-export-e2e-panel
 xdotool type --delay 20 "$picked"
 xdotool key Return
 wait_clips "$picked" 2 || fail "Save As wrote nothing into the chosen folder"
@@ -119,8 +117,7 @@ if command -v xclip > /dev/null; then
   [ -n "$gif" ] || fail "the clipboard holds no image/gif"
   echo "ok: Ctrl+Alt+G put an animated GIF on the clipboard"
 fi
-ffmpeg -hide_banner -loglevel error -nostdin -y -f x11grab -video_size 1280x900 -i "$display" -frames:v 1 \
-  "$out/moment-studio-export-e2e.png" < /dev/null || true
+shot moment-studio-export-e2e
 after="$(cd "$media" && find . -type f -printf '%p %s %T@\n' | sort)"
 [ "$before" = "$after" ] || fail "the source folder changed"
 echo "moment studio export end-to-end: passed"
