@@ -9,6 +9,7 @@
 #include "components/SymbolIcons.h"
 #include "media/MomentStudioExportMath.h"
 #include "media/MomentStudioExportSide.h"
+#include "media/MomentStudioInspector.h"
 #include "media/MomentStudioMoreMenu.h"
 #include "media/MomentStudioState.h"
 #include "media/VideoExporter.h"
@@ -29,11 +30,7 @@ QString word(const char* text) { return StringTable::localized(QString::fromUtf8
 
 QFont sized(double pixels, QFont::Weight weight = QFont::Normal) { return AppTypography::system(pixels, weight); }
 
-void colour(QWidget* widget, const TokenColor& token) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, token.current());
-    widget->setPalette(palette);
-}
+void colour(QWidget* widget, const TokenColor& token) { MomentStudioInspector::tint(widget, token); }
 
 } // namespace
 

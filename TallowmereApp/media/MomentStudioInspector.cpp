@@ -7,6 +7,7 @@
 #include "collections/FilePicker.h"
 #include "components/AppTypography.h"
 #include "components/DesignTokens.h"
+#include "components/PlatformFlags.h"
 #include "components/ElidedLabel.h"
 #include "components/SymbolIcons.h"
 #include "media/MomentStudioExportAction.h"
@@ -37,12 +38,7 @@ QString word(const char* text) { return StringTable::localized(QString::fromUtf8
 
 QFont sized(double pixels, QFont::Weight weight = QFont::Normal) { return AppTypography::system(pixels, weight); }
 
-void colour(QWidget* widget, const TokenColor& token) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, token.current());
-    palette.setColor(QPalette::Text, token.current());
-    widget->setPalette(palette);
-}
+void colour(QWidget* widget, const TokenColor& token) { MomentStudioInspector::tint(widget, token); }
 
 QLabel* smallLabel(const QString& text, bool secondary = true) {
     auto* label = new QLabel(text);
@@ -67,6 +63,11 @@ QWidget* divider() {
     QPalette palette = line->palette();
     palette.setColor(QPalette::Window, SystemColors::separator().withAlpha(0.45).current());
     line->setPalette(palette);
+    QObject::connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, line, [line] {
+        QPalette again = line->palette();
+        again.setColor(QPalette::Window, SystemColors::separator().withAlpha(0.45).current());
+        line->setPalette(again);
+    });
     return line;
 }
 
@@ -183,9 +184,6 @@ MomentStudioInspector::MomentStudioInspector(MomentStudioState& state, FilePicke
     change->setCursor(Qt::PointingHandCursor);
     change->setFont(sized(11));
     colour(change, SystemColors::accent());
-    QPalette link = change->palette();
-    link.setColor(QPalette::ButtonText, SystemColors::accent().current());
-    change->setPalette(link);
     connect(change, &QToolButton::clicked, this, &MomentStudioInspector::chooseExportDestination);
     destinationHeader->addWidget(change);
     exportLayout->addLayout(destinationHeader);
@@ -246,6 +244,19 @@ MomentStudioInspector::MomentStudioInspector(MomentStudioState& state, FilePicke
         }
     });
     refresh();
+}
+
+void MomentStudioInspector::tint(QWidget* widget, const TokenColor& token) {
+    const auto apply = [widget, token] {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText, token.current());
+        palette.setColor(QPalette::Text, token.current());
+        palette.setColor(QPalette::ButtonText, token.current());
+        widget->setPalette(palette);
+    };
+    apply();
+    // A change of appearance while the page is shown recolours the text.
+    QObject::connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, widget, apply);
 }
 
 QWidget* MomentStudioInspector::card(const QString& title, MomentStudioSectionCard** slot, QWidget* content) {

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class ElidedLabel;
+struct TokenColor;
 class FilePicker;
 class MomentStudioSectionCard;
 class MomentStudioState;
@@ -30,6 +31,9 @@ class MomentStudioInspector : public QWidget {
 public:
     // `picker` null: the desktop's dialogs.
     explicit MomentStudioInspector(MomentStudioState& state, FilePicker* picker = nullptr, QWidget* parent = nullptr);
+
+    // Gives a widget's text the token's colour, now and after every change of appearance.
+    static void tint(QWidget* widget, const TokenColor& token);
 
     // Lets the user pick another destination folder (the open panel).
     void chooseExportDestination();
