@@ -32,6 +32,7 @@ static void ensureResources() {
         Q_INIT_RESOURCE(playbacksymbols);
         Q_INIT_RESOURCE(previewactionsymbols);
         Q_INIT_RESOURCE(previewsymbols);
+        Q_INIT_RESOURCE(studioexportsymbols);
         Q_INIT_RESOURCE(quickactionsymbols);
         Q_INIT_RESOURCE(toolsymbols);
         Q_INIT_RESOURCE(assistsymbols);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 
 std::optional<MomentStudioKeyMonitor::Command> MomentStudioKeyMonitor::commandFor(const Context& c)
@@ -53,6 +54,17 @@ void MomentStudioKeyMonitor::install()
     if (!qApp) return;
     qApp->installEventFilter(this);
     m_installed = true;
+    // The browsing window's own key filter is installed when the window is
+    // presented, right after the page first shows; the application asks the
+    // newest filter first, so the page comes back in front on the next turn.
+    QTimer::singleShot(0, this, [this] { bringToFront(); });
+}
+
+void MomentStudioKeyMonitor::bringToFront()
+{
+    if (!m_installed || !qApp) return;
+    qApp->removeEventFilter(this);
+    qApp->installEventFilter(this);
 }
 
 void MomentStudioKeyMonitor::remove()
@@ -111,6 +123,9 @@ const MomentStudioKeyMonitor::Claim* MomentStudioKeyMonitor::claimFor(const QKey
 bool MomentStudioKeyMonitor::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
+    // Each time the page's window comes to the front, so do the page's keys.
+    if (type == QEvent::WindowActivate && m_page && watched == m_page->window())
+        QTimer::singleShot(0, this, [this] { bringToFront(); });
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride) return false;
     // Each key press reaches the filter once per object on its way; only the first counts.
     if (!watched->isWidgetType()) return false;

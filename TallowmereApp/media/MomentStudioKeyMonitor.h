@@ -67,6 +67,8 @@ private:
         std::function<void()> action;
         bool yieldsToText;
     };
+    // Re-installs the filter so that it is asked before filters installed later.
+    void bringToFront();
     Context contextFor(QObject* watched, const QKeyEvent& event) const;
     const Claim* claimFor(const QKeyEvent& event) const;
 

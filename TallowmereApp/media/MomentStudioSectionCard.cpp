@@ -19,6 +19,9 @@ MomentStudioSectionCard::MomentStudioSectionCard(const QString& title, QWidget* 
     m_title->setFont(AppTypography::system(11, QFont::DemiBold));
     m_trailing->setFont(AppTypography::system(11, QFont::Medium, AppTypography::Design::monospaced, true));
     m_trailing->hide();
+    // In a narrow drawer the title gives way before the scope text and the
+    // card's controls are pushed out of sight.
+    m_title->setMinimumWidth(1);
     header->addWidget(m_title, 0, Qt::AlignBaseline);
     header->addStretch(1);
     header->addWidget(m_trailing, 0, Qt::AlignBaseline);

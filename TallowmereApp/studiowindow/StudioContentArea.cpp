@@ -9,6 +9,7 @@
 #include "studiowindow/StudioCentreView.h"
 #include "studiowindow/StudioWindowContext.h"
 #include "studiowindow/StudioWorkflowPlaceholder.h"
+#include "media/MomentStudioExportSide.h"
 #include "media/MomentStudioView.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
 #include "workflows/vault/SecretVaultPage.h"
@@ -131,6 +132,7 @@ QWidget* StudioContentArea::makePage(const StudioNavSection& section)
         auto* studio = new MomentStudioView(m_context.search.momentStudioRows(), m_callbacks,
                                             m_context.search.showsSidebar(), m_context.search.isFullScreen(), nullptr,
                                             this);
+        MomentStudioExportSide::attach(*studio);
         return studio;
     }
     // The smart organizer, over the shared organizer engine.

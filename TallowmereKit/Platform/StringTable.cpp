@@ -125,6 +125,9 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Open in Finder"), QStringLiteral("Open in File Manager")},
         {QStringLiteral("Reveal in Finder"), QStringLiteral("Show in File Manager")},
         {QStringLiteral("Show in Finder"), QStringLiteral("Show in File Manager")},
+        // The moment studio's export side.
+        {QStringLiteral("Reveal Original in Finder"), QStringLiteral("Show Original in File Manager")},
+        {QStringLiteral("Open destination folder in Finder"), QStringLiteral("Open destination folder in the file manager")},
         // >>> companion
         {QStringLiteral("Click to open, use the folder button to reveal in Finder, or drag to export"),
          QStringLiteral("Click to open, use the folder button to show it in the file manager, or drag to export")},

@@ -494,7 +494,10 @@ ExportOutcome ClipExportSession::run() {
     if (m_cancelled) return cancelledOutcome();
     const QString final = ExportNames::finalPath(m_request.target, container);
     try {
-        ExportPublication::publish(m_scratchPath, final);
+        if (m_request.replaceTarget && final == m_request.target)
+            ExportPublication::publishReplacing(m_scratchPath, final);
+        else
+            ExportPublication::publish(m_scratchPath, final);
     } catch (const SystemError& error) {
         return failed(SystemError::describe(error.code()));
     } catch (const TallowmereError& error) {

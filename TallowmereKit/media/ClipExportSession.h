@@ -3,7 +3,8 @@
 // a scratch file ("<UUID>.<ext>" in the application's scratch folder), which
 // is then published at the destination without replacing anything (a file
 // that appears there meanwhile fails the run; across file systems the file
-// is copied beside the destination first). The scratch file is removed on
+// is copied beside the destination first), unless the request says the user
+// chose to replace it. The scratch file is removed on
 // every way out.
 //
 // Qualities: passthrough copies the streams of a single stretch (cut at the
@@ -48,6 +49,9 @@ struct ClipExportRequest {
     // The rate of the written picture; none: from the first piece's video.
     std::optional<int> frameRate;
     QString scratchFolder;          // empty: the application's scratch folder
+    // The user agreed to replace the target: the finished file takes the
+    // place of what is there in one rename (only at the target's own name).
+    bool replaceTarget = false;
 };
 
 class ClipExportSession {

@@ -69,6 +69,7 @@ struct VideoExporter::Plan {
     AspectCropMode framing = AspectCropMode::original;
     std::optional<QString> caption;
     bool normalize = false;
+    bool replace = false;
     bool picture = false;
     bool sound = false;
     bool composition = false;
@@ -134,7 +135,9 @@ bool VideoExporter::exportSegment(const Segment& segment) {
     }
     const QString folder = QFileInfo(PathText::standardized(segment.destination)).path();
     if (!exists(folder)) QDir().mkpath(folder);  // a failure shows when the file is published
-    plan->destination = ExportNames::freeName(PathText::standardized(segment.destination));
+    plan->replace = segment.replaceExisting;
+    plan->destination = segment.replaceExisting ? PathText::standardized(segment.destination)
+                                                : ExportNames::freeName(PathText::standardized(segment.destination));
     if (resolvedPath(plan->destination) == resolvedPath(source)) {
         setStatus(ExportStatus::failed(QStringLiteral("Cannot overwrite source file. Choose a different destination.")));
         endRun();
@@ -265,6 +268,7 @@ void VideoExporter::performExport(std::shared_ptr<Plan> plan, ExportQuality qual
     request.quality = quality;
     request.frameRate = plan->frameRate;
     request.scratchFolder = m_scratchFolder;
+    request.replaceTarget = plan->replace;
     const bool passthrough = quality == ExportQuality::passthrough;
     if (plan->composition && !passthrough && quality != ExportQuality::audioOnly) {
         request.framing = plan->framing;
@@ -277,7 +281,7 @@ void VideoExporter::performExport(std::shared_ptr<Plan> plan, ExportQuality qual
         }
     // A destination that is already taken fails now, not after the whole encode.
     const QString final = ExportNames::finalPath(request.target, ClipExportSession::containerFor(request));
-    if (final == request.target && exists(final)) {
+    if (final == request.target && !request.replaceTarget && exists(final)) {
         settleOutcome(plan, quality, true, {ExportOutcome::Kind::failed, {}, SystemError::describe(EEXIST)});
         return;
     }
@@ -306,8 +310,9 @@ void VideoExporter::settleOutcome(std::shared_ptr<Plan> plan, ExportQuality qual
                                   const ExportOutcome& outcome) {
     const bool written = outcome.kind == ExportOutcome::Kind::success;
     if (m_generation != plan->generation || m_cancelled) {
-        // Stopped meanwhile: a file already put in place is taken away again.
-        if (written) QFile::remove(outcome.outputPath);
+        // Stopped meanwhile: a file already put in place is taken away again,
+        // unless it replaced one: taking it away would leave neither.
+        if (written && !plan->replace) QFile::remove(outcome.outputPath);
         if (m_generation == plan->generation) setStatus(ExportStatus::cancelled());
         endRun();
         return;
@@ -334,7 +339,8 @@ void VideoExporter::settleOutcome(std::shared_ptr<Plan> plan, ExportQuality qual
 }
 
 bool VideoExporter::exportReel(const QList<TimelineClip>& clips, const QString& destination, ExportQuality quality,
-                               AspectCropMode framing, const std::optional<QString>& caption, bool normalizeAudio) {
+                               AspectCropMode framing, const std::optional<QString>& caption, bool normalizeAudio,
+                               bool replaceExisting) {
     if (isBusy() || clips.isEmpty()) return false;
     auto plan = std::make_shared<Plan>();
     plan->generation = beginRun();
@@ -345,6 +351,7 @@ bool VideoExporter::exportReel(const QList<TimelineClip>& clips, const QString& 
     plan->normalize = normalizeAudio;
     plan->caption = ExportFraming::trimmedCaption(caption);
     plan->destination = PathText::standardized(destination);
+    plan->replace = replaceExisting;
     QPointer<VideoExporter> self(this);
     onPool([self, plan, clips] {
         struct Staged {
@@ -357,8 +364,14 @@ bool VideoExporter::exportReel(const QList<TimelineClip>& clips, const QString& 
         };
         Staged staged;
         std::optional<std::pair<QSize, int>> firstShape;
+        // Replacing the destination must never take one of the reel's own sources.
+        const QString target = plan->replace ? resolvedPath(plan->destination) : QString();
         for (const TimelineClip& clip : clips) {
             const QString path = clip.fileURL.isLocalFile() ? clip.fileURL.toLocalFile() : clip.fileURL.toString();
+            if (plan->replace && resolvedPath(path) == target) {
+                staged.error = QStringLiteral("Cannot overwrite source file. Choose a different destination.");
+                break;
+            }
             const std::optional<MediaStreamFacts> facts = MediaStreamProbe::probe(path);
             if (!facts) {
                 staged.error = QStringLiteral("Error staging clip %1: %2")
