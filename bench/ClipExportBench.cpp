@@ -5,6 +5,7 @@
 // stop the encoder and remove the scratch file, and the loudness
 // measurement of a two-hour recording (at most 90 s are read). Fixtures are
 // made once per run by ffmpeg in a private temporary folder.
+#include "MediaBenchFixtures.h"
 #include "media/ClipExportSession.h"
 #include "media/LoudnessLevel.h"
 
@@ -20,16 +21,8 @@
 
 namespace {
 
-QTemporaryDir& scratch() {
-    static QTemporaryDir folder;
-    return folder;
-}
-
-bool ffmpeg(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral("ffmpeg"), QStringList{"-hide_banner", "-loglevel", "error", "-nostdin", "-y"} + arguments);
-    return process.waitForFinished(600000) && process.exitCode() == 0;
-}
+using MediaBenchFixtures::ffmpeg;
+using MediaBenchFixtures::scratch;
 
 constexpr double clipSeconds = 10;
 

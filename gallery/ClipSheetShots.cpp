@@ -1,5 +1,6 @@
 // `tallowmere-clip-sheet-shots OUTDIR`: photographs the Cut Clip sheet (a
-// video, a sound, saving, saved, failed) and the trim timeline (1x, zoomed
+// video, a sound, loading, a preview that cannot load, playing, paused with
+// sound muted and looping off, saving, saved, failed) and the trim timeline (1x, zoomed
 // 6x while a handle is dragged, a sound) in light and dark, writing
 // clip-sheet-<state>-<light|dark>.png and timeline-<state>-<light|dark>.png.
 // The media are made by ffmpeg in a scratch folder.
@@ -74,6 +75,37 @@ int snapshot(const QString& out, const QString& scratch) {
             ExportClipSheet sheet(interview, QStringLiteral("Interview.mp4"), 4.2, 9.8, nullptr, movies);
             loaded(sheet);
             save(QStringLiteral("clip-sheet-video"), grab(sheet, 300));
+        }
+        {
+            // Loading: before the preview's facts are in.
+            ExportClipSheet sheet(interview, QStringLiteral("Interview.mp4"), 4.2, 9.8, nullptr, movies);
+            save(QStringLiteral("clip-sheet-loading"), grab(sheet, 0));
+            loaded(sheet);
+        }
+        {
+            ExportClipSheet sheet(scratch + QStringLiteral("/Gone.mp4"), QStringLiteral("Gone.mp4"), 4.2, 9.8, nullptr, movies);
+            loaded(sheet);
+            save(QStringLiteral("clip-sheet-preview-failed"), grab(sheet, 150));
+        }
+        {
+            // Playing, the pointer elsewhere: the round button is gone and the playhead moves.
+            ExportClipSheet sheet(interview, QStringLiteral("Interview.mp4"), 4.2, 9.8, nullptr, movies);
+            loaded(sheet);
+            sheet.show();
+            sheet.model().togglePlay();
+            waitUntil([&] { return sheet.model().previewPlayer().currentTime() > 6.5; }, 30000);
+            save(QStringLiteral("clip-sheet-playing"), grab(sheet, 50));
+            sheet.model().togglePlay();
+        }
+        {
+            // Paused part-way with the sound muted and looping off.
+            ExportClipSheet sheet(interview, QStringLiteral("Interview.mp4"), 4.2, 9.8, nullptr, movies);
+            loaded(sheet);
+            sheet.show();
+            sheet.model().toggleMute();
+            sheet.model().toggleLoop();
+            sheet.model().scrubStrip(7.3 / 20);
+            save(QStringLiteral("clip-sheet-paused-muted"), grab(sheet, 600));
         }
         {
             ExportClipSheet sheet(podcast, QStringLiteral("Podcast Episode 12.m4a"), 12, 27.5, nullptr, movies);

@@ -1,6 +1,7 @@
 // CollectionBinColumnsView: see CollectionBinColumnsView.h.
 #include "canvas/CollectionBinColumnsView.h"
 
+#include "canvas/BinColumnList.h"
 #include "canvas/CollectionBinRules.h"
 #include "components/AppTypography.h"
 #include "components/Badges.h"
@@ -73,31 +74,6 @@ void paintFileIcon(QPainter& painter, const QRectF& box, const ResultRow& row)
     ComponentPainter::symbol(painter, symbol, box, 14, color(SystemColors::secondary()));
 }
 
-// A one-point line in the separator colour.
-class Divider : public QWidget {
-public:
-    explicit Divider(Qt::Orientation orientation, double thickness = 1) : m_orientation(orientation), m_thickness(thickness)
-    {
-        if (orientation == Qt::Horizontal)
-            setFixedHeight(int(std::ceil(thickness)));
-        else
-            setFixedWidth(int(std::ceil(thickness)));
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        const QRectF line = m_orientation == Qt::Horizontal ? QRectF(0, 0, width(), m_thickness)
-                                                             : QRectF(0, 0, m_thickness, height());
-        painter.fillRect(line, color(SystemColors::separator()));
-    }
-
-private:
-    Qt::Orientation m_orientation;
-    double m_thickness;
-};
-
 } // namespace
 
 // A column's header row: a title and, trailing, a count; padded 12 by 8.
@@ -132,104 +108,6 @@ private:
     QString m_count;
 };
 
-// A vertical list of equal entries, 2 pt apart inside 6 pt of padding, that
-// paints only the entries in view and reports presses by entry.
-class BinColumnList : public QAbstractScrollArea {
-public:
-    BinColumnList(int entryHeight) : m_entryHeight(entryHeight)
-    {
-        setFrameShape(QFrame::NoFrame);
-        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        viewport()->setAutoFillBackground(false);
-        viewport()->setMouseTracking(true);
-        setAttribute(Qt::WA_Hover);
-    }
-
-    std::function<void(QPainter&, const QRectF&, int)> paintEntry;
-    std::function<void(int, const QPoint&, int, Qt::KeyboardModifiers)> onPress;
-    std::function<void(Qt::KeyboardModifiers)> onRelease;
-    std::function<void(const QPoint&)> onMove;
-    std::function<void(int, const QPoint&)> onContextMenu;
-
-    void setCount(int count)
-    {
-        m_count = count;
-        updateRange();
-        viewport()->update();
-    }
-    int count() const { return m_count; }
-    QRectF entryRect(int index) const
-    {
-        return {6, 6.0 + index * (m_entryHeight + 2) - verticalScrollBar()->value(), viewport()->width() - 12.0,
-                double(m_entryHeight)};
-    }
-    int entryAt(const QPoint& point) const
-    {
-        for (int index = firstVisible(); index < m_count; ++index) {
-            const QRectF box = entryRect(index);
-            if (box.top() > point.y()) break;
-            if (box.contains(point)) return index;
-        }
-        return -1;
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(viewport());
-        painter.setRenderHint(QPainter::Antialiasing);
-        if (!paintEntry) return;
-        for (int index = firstVisible(); index < m_count; ++index) {
-            const QRectF box = entryRect(index);
-            if (box.top() > viewport()->height()) break;
-            paintEntry(painter, box, index);
-        }
-    }
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QAbstractScrollArea::resizeEvent(event);
-        updateRange();
-    }
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (event->button() != Qt::LeftButton) return;
-        const int index = entryAt(event->position().toPoint());
-        if (index >= 0 && onPress) onPress(index, event->position().toPoint(), 1, event->modifiers());
-    }
-    void mouseDoubleClickEvent(QMouseEvent* event) override
-    {
-        if (event->button() != Qt::LeftButton) return;
-        const int index = entryAt(event->position().toPoint());
-        if (index >= 0 && onPress) onPress(index, event->position().toPoint(), 2, event->modifiers());
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        if (onRelease) onRelease(event->modifiers());
-    }
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        if (onMove && (event->buttons() & Qt::LeftButton)) onMove(event->position().toPoint());
-    }
-    void contextMenuEvent(QContextMenuEvent* event) override
-    {
-        const int index = entryAt(event->pos());
-        if (index >= 0 && onContextMenu) onContextMenu(index, event->globalPos());
-    }
-
-private:
-    int firstVisible() const { return std::max(0, (verticalScrollBar()->value() - 6) / (m_entryHeight + 2)); }
-    void updateRange()
-    {
-        const int content = m_count == 0 ? 0 : 12 + m_count * m_entryHeight + (m_count - 1) * 2;
-        verticalScrollBar()->setPageStep(viewport()->height());
-        verticalScrollBar()->setSingleStep(m_entryHeight + 2);
-        verticalScrollBar()->setRange(0, std::max(0, content - viewport()->height()));
-    }
-
-    int m_entryHeight;
-    int m_count = 0;
-};
-
 CollectionBinColumnsView::CollectionBinColumnsView(StudioWindowContext& context, QWidget* parent)
     : QWidget(parent), m_context(context)
 {
@@ -248,7 +126,7 @@ CollectionBinColumnsView::CollectionBinColumnsView(StudioWindowContext& context,
     m_collectionsHeader = new BinColumnHeader;
     m_collectionsHeader->setTexts(StringTable::localized(QStringLiteral("Collections")), {});
     collectionsColumn->addWidget(m_collectionsHeader);
-    collectionsColumn->addWidget(new Divider(Qt::Horizontal));
+    collectionsColumn->addWidget(new ColumnDivider(Qt::Horizontal));
     // Padded 8 by 5 around a 12 pt line.
     m_collectionsList = new BinColumnList(5 + 15 + 5);
     m_collectionsList->setObjectName(QStringLiteral("binCollectionsList"));
@@ -270,7 +148,7 @@ CollectionBinColumnsView::CollectionBinColumnsView(StudioWindowContext& context,
     m_collectionsList->onPress = [this](int index, const QPoint&, int, Qt::KeyboardModifiers) { openCollection(index); };
     collectionsColumn->addWidget(m_collectionsList, 1);
     row->addWidget(collections);
-    row->addWidget(new Divider(Qt::Vertical));
+    row->addWidget(new ColumnDivider(Qt::Vertical));
 
     // The file column.
     auto* files = new QWidget;
@@ -279,7 +157,7 @@ CollectionBinColumnsView::CollectionBinColumnsView(StudioWindowContext& context,
     filesColumn->setSpacing(0);
     m_filesHeader = new BinColumnHeader;
     filesColumn->addWidget(m_filesHeader);
-    filesColumn->addWidget(new Divider(Qt::Horizontal));
+    filesColumn->addWidget(new ColumnDivider(Qt::Horizontal));
     // Padded 10 by 6 around a 16 pt icon.
     m_filesList = new BinColumnList(6 + 16 + 6);
     m_filesList->setObjectName(QStringLiteral("binFilesList"));
@@ -325,7 +203,7 @@ CollectionBinColumnsView::CollectionBinColumnsView(StudioWindowContext& context,
     auto* inspectorRow = new QHBoxLayout(m_inspectorHost);
     inspectorRow->setContentsMargins(0, 0, 0, 0);
     inspectorRow->setSpacing(0);
-    inspectorRow->addWidget(new Divider(Qt::Vertical, 0.5));
+    inspectorRow->addWidget(new ColumnDivider(Qt::Vertical, 0.5));
     row->addWidget(m_inspectorHost);
     m_inspectorMotion = new QVariantAnimation(this);
     connect(m_inspectorMotion, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {

@@ -45,6 +45,7 @@ private:
         const QString title = request.title.isEmpty() ? request.message : request.title;
         if (!title.isEmpty()) dialog.setWindowTitle(title);
         if (!request.prompt.isEmpty()) dialog.setLabelText(QFileDialog::Accept, request.prompt);
+        if (!request.directory.isEmpty()) dialog.setDirectory(request.directory);
     }
 
     static std::optional<QString> run(QFileDialog& dialog) {

@@ -2,6 +2,10 @@
 #include "components/StudioCardFamily.h"
 
 #include "components/ComponentPainter.h"
+#include "panel/ChromeGlyph.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
 
 namespace {
 const TokenColor clear{QColor(0, 0, 0, 0), QColor(0, 0, 0, 0)};
@@ -69,6 +73,42 @@ TokenColor& panelRowFill() {
 
 } // namespace StudioSelection
 
+CardLook CardLook::card(double radius) {
+    CardLook look;
+    look.cornerRadius = radius;
+    look.fill = Studio::controlSurface();
+    look.border = SystemColors::primary();
+    look.borderOpacity = 0.08;
+    look.shadow = clear;
+    return look;
+}
+
+CardLook CardLook::tinted(const TokenColor& tint, double fill, double edge, double radius) {
+    CardLook look;
+    look.cornerRadius = radius;
+    look.fill = tint;
+    look.fillOpacity = fill;
+    look.border = tint;
+    look.borderOpacity = edge;
+    look.shadow = clear;
+    return look;
+}
+
+StudioCardFrame::StudioCardFrame(CardLook look, QWidget* parent) : QWidget(parent), m_look(std::move(look)) {}
+
+StudioCardFrame::StudioCardFrame(std::optional<double> radius, QWidget* parent) : QWidget(parent) {
+    m_look = CardLook{};
+    m_look.fill = clear;
+    m_look.border = clear;
+    m_look.shadow = clear;
+    m_look.borderWidth = 0;
+    m_look.cornerRadius = radius.value_or(0);
+    m_look.capsule = !radius;
+    setAttribute(Qt::WA_TranslucentBackground);
+    row();
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
 void StudioCardFrame::setLook(const CardLook& look) {
     if (m_look == look)
         return;
@@ -76,12 +116,78 @@ void StudioCardFrame::setLook(const CardLook& look) {
     update();
 }
 
+void StudioCardFrame::setLook(std::optional<TokenColor> fill, std::optional<TokenColor> border, double borderWidth) {
+    CardLook look = m_look;
+    look.fill = fill.value_or(clear);
+    look.fillOpacity = 1.0;
+    look.border = border.value_or(clear);
+    look.borderOpacity = 1.0;
+    look.borderWidth = border ? borderWidth : 0;
+    setLook(look);
+}
+
+QHBoxLayout* StudioCardFrame::row() {
+    if (!m_row) {
+        m_row = new QHBoxLayout(this);
+        m_row->setContentsMargins(0, 0, 0, 0);
+        m_row->setSpacing(0);
+    }
+    return m_row;
+}
+
+void StudioCardFrame::setPadding(int left, int top, int right, int bottom) {
+    row()->setContentsMargins(left, top, right, bottom);
+}
+
+void StudioCardFrame::setClickable(bool clickable) {
+    m_clickable = clickable;
+    setCursor(clickable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+StudioCardFrame* StudioCardFrame::iconButton(const QString& symbol, double pixels, TokenColor color, QSize frame,
+                                             const QString& label, QWidget* parent) {
+    auto* button = new StudioCardFrame(std::optional<double>(0.0), parent);
+    button->setFixedSize(frame);
+    button->setClickable(true);
+    button->row()->addWidget(ChromeGlyph::symbol(symbol, pixels, color), 0, Qt::AlignCenter);
+    button->setToolTip(label);
+    button->setAccessibleName(label);
+    return button;
+}
+
 void StudioCardFrame::paintEvent(QPaintEvent*) {
     using namespace ComponentPainter;
     QPainter painter(this);
     const QRectF box = QRectF(rect()).adjusted(m_look.shadowRadius, m_look.shadowRadius, -m_look.shadowRadius,
                                                -m_look.shadowRadius - m_look.shadowY);
-    const QPainterPath path = rounded(box, m_look.cornerRadius);
+    const QPainterPath path = m_look.capsule ? capsule(box) : rounded(box, m_look.cornerRadius);
     shadow(painter, path, color(m_look.shadow), m_look.shadowRadius, QPointF(0, m_look.shadowY));
-    fillAndStroke(painter, path, color(m_look.fill), color(m_look.border));
+    const QColor border = m_look.borderOpacity > 0 ? color(m_look.border, m_look.borderOpacity) : QColor(Qt::transparent);
+    fillAndStroke(painter, path, color(m_look.fill, m_look.fillOpacity), border, m_look.borderWidth);
+}
+
+void StudioCardFrame::mousePressEvent(QMouseEvent* event) {
+    if (!m_clickable) return QWidget::mousePressEvent(event);
+    m_pressed = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void StudioCardFrame::mouseReleaseEvent(QMouseEvent* event) {
+    if (!m_clickable) return QWidget::mouseReleaseEvent(event);
+    const bool fire = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    event->accept();
+    if (fire) Q_EMIT clicked();
+}
+
+void setButtonEnabled(QWidget* button, bool enabled) {
+    button->setEnabled(enabled);
+    auto* dim = qobject_cast<QGraphicsOpacityEffect*>(button->graphicsEffect());
+    if (!dim) {
+        dim = new QGraphicsOpacityEffect(button);
+        button->setGraphicsEffect(dim);
+    }
+    dim->setOpacity(enabled ? 1.0 : 0.45);
+    dim->setEnabled(!enabled);
 }

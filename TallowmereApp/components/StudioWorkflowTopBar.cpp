@@ -112,9 +112,10 @@ StudioWorkflowTopBar::StudioWorkflowTopBar(WorkflowTopBarContent content, QWidge
                                                SystemColors::secondary()));
         titleRow->addLayout(scanRow);
     } else if (m_content.subtitle && !m_content.subtitle->isEmpty()) {
-        titleRow->addWidget(new ElidedLabel(localized(*m_content.subtitle), AppTypography::metadata(),
-                                            SystemColors::secondary()));
+        m_subtitle = new ElidedLabel(localized(*m_content.subtitle), AppTypography::metadata(), SystemColors::secondary());
+        titleRow->addWidget(m_subtitle);
     }
+    m_titleRow = titleRow;
     // The title group keeps its width before the slots give theirs up.
     group->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_row->addWidget(group, 0);
@@ -136,4 +137,19 @@ void StudioWorkflowTopBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), color(Tokens::finderToolbar()));
     painter.fillRect(QRectF(0, height - 0.5, width(), 0.5), color(Tokens::toolbarDivider()));
+}
+
+void StudioWorkflowTopBar::setSubtitle(const std::optional<QString>& subtitle)
+{
+    if (m_content.subtitle == subtitle || m_content.isScanning || !m_titleRow) return;
+    m_content.subtitle = subtitle;
+    if (m_subtitle) {
+        m_titleRow->removeWidget(m_subtitle);
+        delete m_subtitle;
+        m_subtitle = nullptr;
+    }
+    if (subtitle && !subtitle->isEmpty()) {
+        m_subtitle = new ElidedLabel(localized(*subtitle), AppTypography::metadata(), SystemColors::secondary());
+        m_titleRow->addWidget(m_subtitle);
+    }
 }

@@ -43,6 +43,10 @@ public:
     // What the window's observer reports.
     void windowReportedFullScreen(bool fullScreen);
 
+    // Replaces the subtitle (none removes it); nothing while the bar shows its scanning spinner.
+    void setSubtitle(const std::optional<QString>& subtitle);
+    const std::optional<QString>& subtitle() const { return m_content.subtitle; }
+
     TactileButton* sidebarToggle() const { return m_sidebarToggle; }
     TactileButton* backButton() const { return m_backButton; }
 
@@ -55,4 +59,6 @@ private:
     QHBoxLayout* m_row;
     TactileButton* m_sidebarToggle = nullptr;
     TactileButton* m_backButton = nullptr;
+    QHBoxLayout* m_titleRow = nullptr;
+    QWidget* m_subtitle = nullptr;
 };

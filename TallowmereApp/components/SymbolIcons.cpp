@@ -27,10 +27,12 @@ static void ensureResources() {
         Q_INIT_RESOURCE(collectionsymbols);
         Q_INIT_RESOURCE(filesymbols);
         Q_INIT_RESOURCE(guidesymbols);
+        Q_INIT_RESOURCE(momentstudiosymbols);
         Q_INIT_RESOURCE(panelsymbols);
         Q_INIT_RESOURCE(playbacksymbols);
         Q_INIT_RESOURCE(previewactionsymbols);
         Q_INIT_RESOURCE(previewsymbols);
+        Q_INIT_RESOURCE(studioexportsymbols);
         Q_INIT_RESOURCE(quickactionsymbols);
         Q_INIT_RESOURCE(toolsymbols);
         Q_INIT_RESOURCE(assistsymbols);
@@ -38,6 +40,7 @@ static void ensureResources() {
         Q_INIT_RESOURCE(moreactionsymbols);
         Q_INIT_RESOURCE(settingssymbols);
         Q_INIT_RESOURCE(imagetoolsymbols);
+        Q_INIT_RESOURCE(organizersymbols);
         // >>> rows
         Q_INIT_RESOURCE(rowsymbols);
         // <<< rows

@@ -7,7 +7,7 @@
 
 ClipExportSheetModel::ClipExportSheetModel(QString sourcePath, QString fileName, std::optional<double> loc,
                                            std::optional<double> locEnd, QString moviesFolder, QObject* parent)
-    : QObject(parent), m_source(std::move(sourcePath)), m_fileName(std::move(fileName)) {
+    : QObject(parent), m_source(std::move(sourcePath)), m_fileName(std::move(fileName)), m_player(m_source) {
     double start = loc.value_or(0);
     if (!(start >= 0)) start = 0;  // negative or not a number
     const double rawEnd = locEnd.value_or(start + 5);
@@ -17,6 +17,53 @@ ClipExportSheetModel::ClipExportSheetModel(QString sourcePath, QString fileName,
     m_destination = VideoExporter::defaultDestination(
         m_source, start, rawEnd, moviesFolder.isEmpty() ? ExportNames::defaultFolder() : moviesFolder, std::nullopt);
     connect(&m_exporter, &VideoExporter::statusChanged, this, &ClipExportSheetModel::changed);
+    // Every move of the playhead applies the range's end: loop or stop.
+    connect(&m_player, &ClipPreviewPlayer::currentTimeChanged, this, [this] { m_player.checkBoundary(m_start, m_end); });
+    connect(&m_player, &ClipPreviewPlayer::setupFinished, this, &ClipExportSheetModel::playerLoaded);
+}
+
+void ClipExportSheetModel::load() { m_player.setup(m_start, m_end); }
+
+void ClipExportSheetModel::playerLoaded() {
+    const double start = m_start;
+    const double end = m_end;
+    mediaLoaded(m_player.totalDuration(), m_player.isAudioOnly());
+    // The corrections move the preview as the sliders would.
+    if (m_end != end) {
+        m_player.pause();
+        m_player.seek(m_end, true);
+    }
+    if (m_start != start) {
+        m_player.pause();
+        m_player.seek(m_start, true);
+    }
+}
+
+void ClipExportSheetModel::togglePlay() {
+    if (m_player.isPlaying())
+        m_player.pause();
+    else
+        m_player.play(m_start, m_end);
+}
+
+void ClipExportSheetModel::goToStart() {
+    m_player.pause();
+    m_player.seek(m_start, true);
+}
+
+void ClipExportSheetModel::goToEnd() {
+    m_player.pause();
+    m_player.seek(m_end, true);
+}
+
+void ClipExportSheetModel::toggleLoop() { m_player.setLooping(!m_player.isLooping()); }
+
+void ClipExportSheetModel::toggleMute() { m_player.toggleMute(); }
+
+void ClipExportSheetModel::scrubStrip(double fraction) {
+    const double x = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0.0;
+    m_player.pause();
+    m_player.seek(effectiveMaxDuration() * x, true);
 }
 
 double ClipExportSheetModel::effectiveMaxDuration() const { return m_duration > 0 ? m_duration : std::max(m_end, 10.0); }
@@ -36,6 +83,8 @@ void ClipExportSheetModel::mediaLoaded(double totalDuration, bool isAudioOnly) {
 void ClipExportSheetModel::setStartFromSlider(double value) {
     m_start = value;
     if (value >= m_end - 0.1) m_end = std::min(value + 0.1, effectiveMaxDuration());
+    m_player.pause();
+    m_player.seek(value, true);
     updateDestinationName();
     Q_EMIT changed();
 }
@@ -43,6 +92,8 @@ void ClipExportSheetModel::setStartFromSlider(double value) {
 void ClipExportSheetModel::setEndFromSlider(double value) {
     m_end = value;
     if (value <= m_start + 0.1) m_start = std::max(value - 0.1, 0.0);
+    m_player.pause();
+    m_player.seek(value, true);
     updateDestinationName();
     Q_EMIT changed();
 }
@@ -119,6 +170,7 @@ void ClipExportSheetModel::backToClip() {
 
 void ClipExportSheetModel::cancelOrClose() {
     if (m_exporter.isBusy()) m_exporter.cancel();
+    m_player.cleanup();
 }
 
 ClipExportSheetModel::Phase ClipExportSheetModel::phase() const {

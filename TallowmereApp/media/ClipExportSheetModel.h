@@ -2,10 +2,12 @@
 // from a result's moment and corrected once the media's length is known,
 // the trim sliders' rules, the format and the destination (a default name
 // that follows the range and the format until the user picks a file of his
-// own), the export run through an exporter of its own, and what the sheet
-// shows and offers in each phase. GUI thread.
+// own), the export run through an exporter of its own, the preview player
+// kept inside the range (transport, the strip's scrubbing, loop and mute),
+// and what the sheet shows and offers in each phase. GUI thread.
 #pragma once
 
+#include "media/ClipPreviewPlayer.h"
 #include "media/ExportTypes.h"
 #include "media/VideoExporter.h"
 
@@ -34,18 +36,32 @@ public:
     const QString& destination() const { return m_destination; }
     bool hasCustomDestination() const { return m_custom; }
     VideoExporter& exporter() { return m_exporter; }
+    ClipPreviewPlayer& previewPlayer() { return m_player; }
+    const ClipPreviewPlayer& previewPlayer() const { return m_player; }
 
     // The scale of the timeline and the sliders: the media's length once known, else max(end, 10).
     double effectiveMaxDuration() const;
     double clipLength() const { return std::max(m_end - m_start, 0.0); }
     bool canSave() const { return clipLength() > 0 && !m_exporter.isBusy(); }
 
+    // Opens the preview at the clip's start; once it is ready (or failed)
+    // the range is corrected to the media as mediaLoaded() says.
+    void load();
     // The preview's media facts have arrived: the range is brought into the
     // media and the default name follows; a sound gets the audio format.
     void mediaLoaded(double totalDuration, bool isAudioOnly);
     // The trim sliders (an edge pushes the other along, 0.1 s apart).
     void setStartFromSlider(double value);
     void setEndFromSlider(double value);
+    // The preview's transport: play or pause within the range, the range's
+    // ends, looping, mute, and a click or drag on the strip at `fraction` of
+    // the scale (pauses and moves only the playhead).
+    void togglePlay();
+    void goToStart();
+    void goToEnd();
+    void toggleLoop();
+    void toggleMute();
+    void scrubStrip(double fraction);
     // The timeline edited the range.
     void setRange(double start, double end);
     // The formats the "Format" menu offers.
@@ -61,7 +77,7 @@ public:
     void tryAgain();
     // "Back to Clip": back to the editor, the destination as it was.
     void backToClip();
-    // The close control or the footer's Cancel.
+    // The sheet closes (however): a running export stops and the preview is let go.
     void cancelOrClose();
 
     Phase phase() const;
@@ -78,6 +94,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void playerLoaded();
+
     QString m_source;
     QString m_fileName;
     double m_start = 0;
@@ -88,4 +106,5 @@ private:
     QString m_destination;
     bool m_custom = false;
     VideoExporter m_exporter;
+    ClipPreviewPlayer m_player;
 };

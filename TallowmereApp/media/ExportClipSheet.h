@@ -2,17 +2,22 @@
 // shown on a strip of the whole file, trimmed with two sliders, given a format and a
 // destination, and saved through the sheet's own exporter, with the run's
 // progress and its outcome (saved, failed with Try Again, stopped with Back
-// to Clip) in place of the editor. The preview is the frame at the clip's
-// start (audio shows a waveform symbol); the media's facts and the frame are
-// read off the GUI thread. All logic is ClipExportSheetModel's. GUI thread.
+// to Clip) in place of the editor. The preview plays the clip through the
+// model's ClipPreviewPlayer (a sound shows a waveform symbol), with a round
+// play button, mute, the playhead and length pills, a strip to scrub on and
+// a transport row (start, play or pause, end, loop; Space plays or pauses).
+// All logic is ClipExportSheetModel's. GUI thread.
 #pragma once
 
 #include "media/ClipExportSheetModel.h"
 
 #include <QDialog>
-#include <QImage>
 
+class ClipSheetPreviewOverlay;
+class ExportPlayerView;
 class QComboBox;
+class QShortcut;
+class TactileButton;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -27,10 +32,15 @@ public:
     ~ExportClipSheet() override;
 
     ClipExportSheetModel& model() { return m_model; }
-    // Whether the media's facts have arrived (for tests and screenshots).
+    // Whether the preview's setup has finished, ready or failed (for tests and screenshots).
     bool isLoaded() const { return m_loaded; }
+    // Whether the round play button over the preview is shown (tests).
+    bool playButtonShown() const;
+    // "Open in Moment Studio", shown unless the source is sound only.
+    QPushButton* handOffButton() const { return m_handOff; }
 
-protected:
+    // Escape: the footer's Cancel (while exporting it stops the export and
+    // keeps the sheet open on the stopped view).
     void reject() override;
 
 private:
@@ -38,18 +48,26 @@ private:
     QWidget* buildOutcome(const QString& symbolText, const QColor& colour, QLabel** title, QLabel** detail,
                           QPushButton** action);
     void refresh();
-    void load();
+    // The preview's state changed (play, mute, loop, ready, failure).
+    void refreshPlayer();
+    // The playhead moved.
+    void refreshPlayhead();
     void choose();
-    void paintPreview();
+    // The close control: stops a running export too, and closes.
+    void closeSheet();
+    void logPlaces();
 
     ClipExportSheetModel m_model;
     bool m_loaded = false;
-    QImage m_frame;
-    QString m_loadError;
     bool m_refreshing = false;
 
     QStackedWidget* m_pages = nullptr;
-    QLabel* m_preview = nullptr;
+    QWidget* m_preview = nullptr;
+    ExportPlayerView* m_video = nullptr;
+    ClipSheetPreviewOverlay* m_overlay = nullptr;
+    TactileButton* m_playButton = nullptr;
+    TactileButton* m_loopButton = nullptr;
+    QShortcut* m_space = nullptr;
     QWidget* m_strip = nullptr;
     QLabel* m_readout = nullptr;
     QLabel* m_lengthLabel = nullptr;
@@ -66,4 +84,5 @@ private:
     QPushButton* m_cancel = nullptr;
     QPushButton* m_save = nullptr;
     QPushButton* m_done = nullptr;
+    QPushButton* m_handOff = nullptr;
 };

@@ -479,14 +479,17 @@ void TrimTimelineView::paintReadouts(QPainter& painter) {
     };
     const QFont label = plain(10, QFont::Bold);
     const QFont time = monospaced(11, QFont::Medium);
+    const auto readout = [this](double seconds) {
+        return m_readoutFormat ? m_readoutFormat(seconds) : TrimTimelineModel::formatPreciseTime(seconds);
+    };
     // IN.
     double x = 2;
     x += draw(x, QStringLiteral("IN"), label, accent) + 4;
     const bool inStrong = m_dragZone == TimelineHitZone::inHandle || m_dragZone == TimelineHitZone::rangeSlide;
-    const double inEnd = x + draw(x, TrimTimelineModel::formatPreciseTime(m_start), time, inStrong ? primary : secondary);
+    const double inEnd = x + draw(x, readout(m_start), time, inStrong ? primary : secondary);
     // OUT at the right end.
     const bool outStrong = m_dragZone == TimelineHitZone::outHandle || m_dragZone == TimelineHitZone::rangeSlide;
-    const QString outTime = TrimTimelineModel::formatPreciseTime(m_end);
+    const QString outTime = readout(m_end);
     const double outWidth = QFontMetricsF(label).horizontalAdvance(QStringLiteral("OUT")) + 4 +
                             QFontMetricsF(time).horizontalAdvance(outTime);
     double ox = width() - 2 - outWidth;
@@ -496,13 +499,13 @@ void TrimTimelineView::paintReadouts(QPainter& painter) {
     const QFont strong = monospaced(11, QFont::DemiBold);
     QString current;
     QString hover;
-    if (m_dragTimecode) current = TrimTimelineModel::formatPreciseTime(*m_dragTimecode);
+    if (m_dragTimecode) current = readout(*m_dragTimecode);
     else {
-        current = TrimTimelineModel::formatPreciseTime(m_current);
+        current = readout(m_current);
         if (m_hoverTime && (m_hoverZone == TimelineHitZone::ruler || m_hoverZone == TimelineHitZone::rangeSelect))
-            hover = QLatin1Char('(') + TrimTimelineModel::formatPreciseTime(*m_hoverTime) + QLatin1Char(')');
+            hover = QLatin1Char('(') + readout(*m_hoverTime) + QLatin1Char(')');
     }
-    const QString trim = QStringLiteral("Trim ") + TrimTimelineModel::formatPreciseTime(std::max(m_end - m_start, 0.1));
+    const QString trim = QStringLiteral("Trim ") + readout(std::max(m_end - m_start, 0.1));
     const QFont hoverFont = monospaced(10.5, QFont::Medium);
     const QFont trimFont = plain(11, QFont::Medium);
     const double currentWidth = QFontMetricsF(strong).horizontalAdvance(current) + (m_dragTimecode ? 12 : 0);

@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,9 @@ public:
     void setCurrentTime(double seconds);
     void setSnapToSpeech(bool on);
     void setSpeechBoundaries(std::vector<double> boundaries);
+    // How the readouts (IN, OUT, the current time, the trim) write a time; none: formatPreciseTime.
+    // A page whose own fields round a time sets its rule, so the two never read a tenth apart.
+    void setReadoutFormat(std::function<QString(double)> format) { m_readoutFormat = std::move(format); update(); }
     // For tests and screenshots: frames and levels without loading.
     void setMedia(std::vector<QImage> frames, std::vector<float> levels);
 
@@ -76,6 +80,7 @@ private:
     void paintReadouts(QPainter& painter);
     const std::vector<double>& activeBoundaries() const;
 
+    std::function<QString(double)> m_readoutFormat;
     QString m_source;
     bool m_audioOnly = false;
     double m_duration = 0;

@@ -19,8 +19,7 @@
 #include "prefs/CoreNotifications.h"
 #include "shelf/StagingShelfStore.h"
 #include "studio/StudioNotifications.h"
-#include "tools/TokenLabel.h"
-#include "tools/ToolSurface.h"
+#include "components/StudioCardFamily.h"
 #include "tools/ToolSymbols.h"
 #include "tools/ToolTextButton.h"
 
@@ -140,7 +139,7 @@ void SmartRenameSheet::build() {
     blocks->setSpacing(16);
 
     // Current file card.
-    auto* card = new ToolSurface(SurfaceLook::card(8));
+    auto* card = new StudioCardFrame(CardLook::card(8));
     auto* cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(10, 10, 10, 10);
     cardRow->setSpacing(12);
@@ -179,12 +178,12 @@ void SmartRenameSheet::build() {
     kebab->setToolTip(localized(QStringLiteral("lowercase, with dashes between words")));
     connect(kebab, &QAbstractButton::clicked, this, &SmartRenameSheet::applyKebabCase);
     caseRow->addWidget(titleCase);
-    caseRow->addWidget(new TokenLabel(QStringLiteral("\u2022"), system(10), SystemColors::tertiary()));
+    caseRow->addWidget(new ElidedLabel(QStringLiteral("\u2022"), system(10), SystemColors::tertiary(), 1.0, Qt::ElideNone));
     caseRow->addWidget(kebab);
     header->addWidget(m_caseButtons);
     nameBlock->addLayout(header);
 
-    m_fieldRow = new ToolSurface;
+    m_fieldRow = new StudioCardFrame(CardLook::card());
     m_fieldRow->setFixedHeight(34);
     auto* fieldLine = new QHBoxLayout(m_fieldRow);
     fieldLine->setContentsMargins(10, 0, 10, 0);
@@ -206,12 +205,12 @@ void SmartRenameSheet::build() {
     fieldLine->addWidget(m_spinner);
     m_fileExtension = extensionOf(lastComponent(m_row.url));
     if (!m_fileExtension.isEmpty()) {
-        auto* badge = new ToolSurface(SurfaceLook::tinted(SystemColors::primary(), 0.06, 0, 4));
+        auto* badge = new StudioCardFrame(CardLook::tinted(SystemColors::primary(), 0.06, 0, 4));
         auto* badgeLine = new QHBoxLayout(badge);
         badgeLine->setContentsMargins(6, 2, 6, 2);
-        badgeLine->addWidget(new TokenLabel(QLatin1Char('.') + m_fileExtension,
-                                            system(11, QFont::DemiBold, AppTypography::Design::monospaced),
-                                            SystemColors::secondary()));
+        badgeLine->addWidget(new ElidedLabel(QLatin1Char('.') + m_fileExtension,
+                                             system(11, QFont::DemiBold, AppTypography::Design::monospaced),
+                                             SystemColors::secondary(), 1.0, Qt::ElideNone));
         fieldLine->addWidget(badge, 0, Qt::AlignVCenter);
     }
     nameBlock->addWidget(m_fieldRow);
@@ -222,7 +221,7 @@ void SmartRenameSheet::build() {
     messageLine->setSpacing(4);
     m_messageIcon = new QLabel;
     messageLine->addWidget(m_messageIcon, 0, Qt::AlignTop);
-    m_messageText = new TokenLabel({}, system(11), SystemColors::red());
+    m_messageText = new ElidedLabel({}, system(11), SystemColors::red(), 1.0, Qt::ElideNone);
     messageLine->addWidget(m_messageText, 1);
     nameBlock->addWidget(m_message);
     blocks->addLayout(nameBlock);
@@ -257,9 +256,9 @@ void SmartRenameSheet::build() {
     scroller->setFixedHeight(RenameSuggestionChip(QStringLiteral("Ag")).sizeHint().height() + 4);
     chipColumn->addWidget(scroller);
     suggestionColumn->addWidget(m_chipBlock);
-    m_noText = new TokenLabel(localized(QStringLiteral("No readable text was found in this file, so there are no "
+    m_noText = new ElidedLabel(localized(QStringLiteral("No readable text was found in this file, so there are no "
                                                        "suggestions. You can still type a name.")),
-                              system(11), SystemColors::secondary());
+                              system(11), SystemColors::secondary(), 1.0, Qt::ElideNone);
     suggestionColumn->addWidget(m_noText);
     blocks->addWidget(m_suggestions);
 
@@ -305,9 +304,9 @@ void SmartRenameSheet::loadSuggestion() {
     Thumbnails::shared().load(path, 160, 2, [self, path](const QImage& image) {
         if (!self || self->m_finished) return;
         SuggestionSource source = suggestionSource();
-        QThreadPool::globalInstance()->start([self, path, image, source] {
+        QThreadPool::globalInstance()->start([self, path, image, source, cancel = self->m_cancelRecognition] {
             QList<SmartRenameCandidate> found =
-                source ? source(path) : SmartRenameHelper::suggestCandidates(path, {});
+                source ? source(path) : SmartRenameHelper::suggestCandidates(path, {}, cancel.get());
             GuiThreadInbox::shared().post([self, image, found] {
                 if (self) self->applySuggestions(image, found);
             });
@@ -472,7 +471,7 @@ void SmartRenameSheet::refresh() {
     const std::optional<QString> error = displayedError();
     const bool clash = !error && isCollision();
 
-    SurfaceLook edge = SurfaceLook::card(6);
+    CardLook edge = CardLook::card(6);
     edge.fill = SystemColors::controlBackground();
     edge.borderWidth = 1;
     if (error) {
@@ -524,6 +523,8 @@ bool SmartRenameSheet::eventFilter(QObject* watched, QEvent* event) {
 
 void SmartRenameSheet::done(int result) {
     m_finished = true;
+    // A recognition already running stops at its next progress check.
+    m_cancelRecognition->store(true);
     QDialog::done(result);
 }
 

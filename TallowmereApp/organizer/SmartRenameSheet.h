@@ -15,6 +15,9 @@
 // GUI thread; the suggestions are made on a pool thread.
 #pragma once
 
+#include <atomic>
+#include <memory>
+
 #include "components/ResultRow.h"
 #include "organize/SmartRenameCandidate.h"
 
@@ -30,8 +33,8 @@ class QLineEdit;
 class QHBoxLayout;
 class RenameSuggestionChip;
 class SmoothActionButton;
-class TokenLabel;
-class ToolSurface;
+class ElidedLabel;
+class StudioCardFrame;
 class ToolTextButton;
 
 class SmartRenameSheet : public QDialog {
@@ -98,8 +101,10 @@ Q_SIGNALS:
 
 public:
     // Closing ends the sheet's interest in its suggestions: a sheet closed
-    // before its picture arrives starts no text recognition.
+    // before its picture arrives starts no text recognition, and one that is
+    // running is cancelled.
     void done(int result) override;
+    bool recognitionCancelled() const { return m_cancelRecognition->load(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -128,17 +133,19 @@ private:
 
     QWidget* m_picture = nullptr;
     QLineEdit* m_field = nullptr;
-    ToolSurface* m_fieldRow = nullptr;
+    StudioCardFrame* m_fieldRow = nullptr;
     ActivitySpinner* m_spinner = nullptr;
     QWidget* m_caseButtons = nullptr;
     QWidget* m_message = nullptr;
     QLabel* m_messageIcon = nullptr;
-    TokenLabel* m_messageText = nullptr;
+    ElidedLabel* m_messageText = nullptr;
     QWidget* m_suggestions = nullptr;
     QWidget* m_chipBlock = nullptr;
     QHBoxLayout* m_chipRow = nullptr;
-    TokenLabel* m_noText = nullptr;
+    ElidedLabel* m_noText = nullptr;
     QList<RenameSuggestionChip*> m_chips;
     SmoothActionButton* m_cancel = nullptr;
+    // Shared with the suggestion work, which may outlive the sheet.
+    std::shared_ptr<std::atomic<bool>> m_cancelRecognition = std::make_shared<std::atomic<bool>>(false);
     SmoothActionButton* m_rename = nullptr;
 };

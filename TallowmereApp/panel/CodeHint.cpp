@@ -4,7 +4,7 @@
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
-#include "panel/ChromeCapsule.h"
+#include "components/StudioCardFamily.h"
 #include "panel/ChromeGlyph.h"
 
 #include <QLabel>
@@ -82,7 +82,7 @@ CodeHint::CodeHint(bool off, PanelChromeActions actions, QWidget* parent, Look l
         auto* chips = new QVBoxLayout;
         chips->setSpacing(6);
         for (const QString& example : examples()) {
-            auto* chip = new ChromeCapsule;
+            auto* chip = new StudioCardFrame(std::nullopt);
             chip->setObjectName(QStringLiteral("codeExample"));
             chip->setAccessibleName(example);
             chip->setPadding(10, 4, 10, 4);
@@ -91,7 +91,7 @@ CodeHint::CodeHint(bool off, PanelChromeActions actions, QWidget* parent, Look l
             chip->row()->addWidget(ChromeGlyph::text(example, AppTypography::system(12, QFont::Normal, AppTypography::Design::monospaced),
                                                      SystemColors::primary()));
             auto setQuery = actions.setQuery;
-            connect(chip, &ChromeCapsule::clicked, this, [setQuery, example] {
+            connect(chip, &StudioCardFrame::clicked, this, [setQuery, example] {
                 if (setQuery) setQuery(example);
             });
             chips->addWidget(chip, 0, Qt::AlignHCenter);

@@ -4,7 +4,7 @@
 #include "components/AppTypography.h"
 #include "components/StringTable.h"
 #include "components/Surfaces.h"
-#include "panel/ChromeCapsule.h"
+#include "components/StudioCardFamily.h"
 #include "panel/ChromeGlyph.h"
 
 #include <QHBoxLayout>
@@ -26,7 +26,7 @@ FilterPillsBar::FilterPillsBar(const QList<PanelChromeState::Pill>& pills, std::
     row->setSpacing(6);
     for (int index = 0; index < pills.size(); ++index) {
         const auto& pill = pills[index];
-        auto* capsule = new ChromeCapsule;
+        auto* capsule = new StudioCardFrame(std::nullopt);
         capsule->setObjectName(QStringLiteral("pill"));
         capsule->setPadding(8, 1, 2, 1);
         capsule->row()->setSpacing(4);
@@ -34,11 +34,11 @@ FilterPillsBar::FilterPillsBar(const QList<PanelChromeState::Pill>& pills, std::
         capsule->setToolTip(pill.accessibleDescription);
         capsule->row()->addWidget(ChromeGlyph::symbol(pill.symbol, 10, SystemColors::primary()));
         capsule->row()->addWidget(ChromeGlyph::text(pill.displayTitle, AppTypography::system(11, QFont::Medium), SystemColors::primary()));
-        auto* close = ChromeCapsule::iconButton(
+        auto* close = StudioCardFrame::iconButton(
             QStringLiteral("xmark"), 10, SystemColors::secondary(), {18, 18},
             StringTable::formatted(QStringLiteral("Remove %@"), {pill.accessibleDescription}));
         close->setObjectName(QStringLiteral("removePill"));
-        connect(close, &ChromeCapsule::clicked, this, [remove, index] {
+        connect(close, &StudioCardFrame::clicked, this, [remove, index] {
             if (remove) remove(index);
         });
         capsule->row()->addWidget(close);
@@ -54,6 +54,6 @@ FilterPillsBar::FilterPillsBar(const QList<PanelChromeState::Pill>& pills, std::
 
 QStringList FilterPillsBar::removeLabels() const {
     QStringList labels;
-    for (auto* button : widget()->findChildren<ChromeCapsule*>(QStringLiteral("removePill"))) labels << button->accessibleName();
+    for (auto* button : widget()->findChildren<StudioCardFrame*>(QStringLiteral("removePill"))) labels << button->accessibleName();
     return labels;
 }

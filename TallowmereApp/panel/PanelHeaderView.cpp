@@ -6,7 +6,7 @@
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
 #include "components/StudioViewModePicker.h"
-#include "panel/ChromeCapsule.h"
+#include "components/StudioCardFamily.h"
 #include "panel/ChromeGlyph.h"
 #include "panel/ChromeSpinner.h"
 #include "panel/PanelRootRules.h"
@@ -71,8 +71,8 @@ private:
 };
 
 // The capsule of the offers and the visual-query chip.
-ChromeCapsule* neutralCapsule(int horizontal, int vertical, int spacing) {
-    auto* capsule = new ChromeCapsule;
+StudioCardFrame* neutralCapsule(int horizontal, int vertical, int spacing) {
+    auto* capsule = new StudioCardFrame(std::nullopt);
     capsule->setPadding(horizontal, vertical, horizontal, vertical);
     capsule->row()->setSpacing(spacing);
     capsule->setLook(SystemColors::primary().withAlpha(0.06), SystemColors::primary().withAlpha(0.12));
@@ -158,15 +158,15 @@ void PanelHeaderView::setState(const PanelChromeState& state) {
 }
 
 QWidget* PanelHeaderView::clipboardChip() {
-    auto* chip = new ChromeCapsule;
+    auto* chip = new StudioCardFrame(std::nullopt);
     chip->setPadding(8, 2, 2, 2);
     chip->row()->setSpacing(4);
     chip->setLook(SystemColors::accent().withAlpha(0.12), SystemColors::accent().withAlpha(0.25));
     chip->row()->addWidget(ChromeGlyph::text(localized(QStringLiteral("Clipboard")),
                                              AppTypography::system(11, QFont::Medium), SystemColors::primary()));
-    auto* close = ChromeCapsule::iconButton(QStringLiteral("xmark"), 10, SystemColors::secondary(), {18, 18},
+    auto* close = StudioCardFrame::iconButton(QStringLiteral("xmark"), 10, SystemColors::secondary(), {18, 18},
                                             localized(QStringLiteral("Exit clipboard history")));
-    connect(close, &ChromeCapsule::clicked, this, [this] { PanelChromeActions::run(m_actions.exitClipboardHistoryMode); });
+    connect(close, &StudioCardFrame::clicked, this, [this] { PanelChromeActions::run(m_actions.exitClipboardHistoryMode); });
     chip->row()->addWidget(close);
     return chip;
 }
@@ -174,7 +174,7 @@ QWidget* PanelHeaderView::clipboardChip() {
 QWidget* PanelHeaderView::visualQueryChip(const PanelChromeState& state) {
     auto* chip = neutralCapsule(6, 4, 6);
     if (PanelRootRules::visualQueryCloaked(state)) {
-        auto* shield = new ChromeCapsule(6.0);
+        auto* shield = new StudioCardFrame(6.0);
         shield->setFixedSize(24, 24);
         shield->setLook(SystemColors::orange().withAlpha(0.12), std::nullopt);
         shield->row()->addWidget(ChromeGlyph::symbol(QStringLiteral("photo.badge.shield.chevron.backward"), 13, SystemColors::orange()),
@@ -189,9 +189,9 @@ QWidget* PanelHeaderView::visualQueryChip(const PanelChromeState& state) {
     label->setMaximumWidth(130);
     label->setObjectName(QStringLiteral("visualQueryLabel"));
     chip->row()->addWidget(label);
-    auto* clear = ChromeCapsule::iconButton(QStringLiteral("xmark.circle.fill"), 11, SystemColors::secondary(), {24, 24},
+    auto* clear = StudioCardFrame::iconButton(QStringLiteral("xmark.circle.fill"), 11, SystemColors::secondary(), {24, 24},
                                             localized(QStringLiteral("Clear image search")));
-    connect(clear, &ChromeCapsule::clicked, this, [this] { PanelChromeActions::run(m_actions.clearQueryImage); });
+    connect(clear, &StudioCardFrame::clicked, this, [this] { PanelChromeActions::run(m_actions.clearQueryImage); });
     chip->row()->addWidget(clear);
     return chip;
 }
@@ -210,7 +210,7 @@ QWidget* PanelHeaderView::clipboardOffer(const PanelChromeState& state) {
                                                   AppTypography::system(11, QFont::Medium), SystemColors::primary()));
         // The paste key as the Linux keyboard names it.
         offer->row()->addWidget(new Keycaps({QStringLiteral("Ctrl"), QStringLiteral("V")}, 10));
-        connect(offer, &ChromeCapsule::clicked, this, [this] { PanelChromeActions::run(m_actions.searchClipboardImage); });
+        connect(offer, &StudioCardFrame::clicked, this, [this] { PanelChromeActions::run(m_actions.searchClipboardImage); });
         return offer;
     }
     case PanelRootRules::ClipboardOffer::color: {
@@ -225,7 +225,7 @@ QWidget* PanelHeaderView::clipboardOffer(const PanelChromeState& state) {
             hex, AppTypography::system(11, QFont::DemiBold, AppTypography::Design::monospaced, true), SystemColors::primary()));
         offer->row()->addWidget(ChromeGlyph::text(localized(QStringLiteral("Filter")), AppTypography::system(11),
                                                   SystemColors::secondary()));
-        connect(offer, &ChromeCapsule::clicked, this, [this, hex] {
+        connect(offer, &StudioCardFrame::clicked, this, [this, hex] {
             if (m_actions.applyColorFilter) m_actions.applyColorFilter(hex);
         });
         return offer;
@@ -235,7 +235,7 @@ QWidget* PanelHeaderView::clipboardOffer(const PanelChromeState& state) {
 }
 
 QWidget* PanelHeaderView::lockedNotice(const PanelChromeState& state) {
-    auto* notice = new ChromeCapsule;
+    auto* notice = new StudioCardFrame(std::nullopt);
     notice->setPadding(8, 4, 8, 4);
     notice->row()->setSpacing(4);
     notice->setLook(SystemColors::orange().withAlpha(0.12), SystemColors::orange().withAlpha(0.22));
@@ -246,6 +246,6 @@ QWidget* PanelHeaderView::lockedNotice(const PanelChromeState& state) {
     notice->row()->addWidget(ChromeGlyph::text(PanelRootRules::lockedNoticeText(state.unavailableRoots),
                                                AppTypography::system(11, QFont::Medium, AppTypography::Design::standard, true),
                                                SystemColors::primary()));
-    connect(notice, &ChromeCapsule::clicked, this, [this] { PanelChromeActions::run(m_actions.unlockAllUnreadableFolders); });
+    connect(notice, &StudioCardFrame::clicked, this, [this] { PanelChromeActions::run(m_actions.unlockAllUnreadableFolders); });
     return notice;
 }

@@ -7,7 +7,7 @@
 #include "panel/PanelSymbols.h"
 #include "components/KeyCatcher.h"
 #include "components/StringTable.h"
-#include "panel/ChromeCapsule.h"
+#include "components/StudioCardFamily.h"
 #include "panel/ChromeGlyph.h"
 
 #include <QAccessible>
@@ -229,7 +229,7 @@ void SearchShortcutPicker::rebuild() {
                                         AppTypography::system(13, QFont::DemiBold), SystemColors::primary()));
     header->addStretch(1);
     if (m_currentCombo) {
-        auto* badge = new ChromeCapsule(6.0);
+        auto* badge = new StudioCardFrame(6.0);
         badge->setObjectName(QStringLiteral("activeBadge"));
         badge->setPadding(8, 4, 8, 3);
         badge->row()->setSpacing(5);
@@ -284,7 +284,7 @@ void SearchShortcutPicker::rebuild() {
                                        AppTypography::system(11), SystemColors::secondary()));
     row->addLayout(texts);
     row->addStretch(1);
-    auto* record = new ChromeCapsule(7.0);
+    auto* record = new StudioCardFrame(7.0);
     record->setObjectName(QStringLiteral("recordButton"));
     record->setPadding(12, 7, 12, 7);
     record->row()->setSpacing(6);
@@ -292,7 +292,7 @@ void SearchShortcutPicker::rebuild() {
     record->setAccessibleName(recordButtonText());
     if (m_recordingCustom) {
         record->setLook(SystemColors::accent().withAlpha(0.12), SystemColors::accent(), 1.5);
-        auto* dot = new ChromeCapsule;
+        auto* dot = new StudioCardFrame(std::nullopt);
         dot->setFixedSize(8, 8);
         dot->setLook(SystemColors::red(), std::nullopt);
         record->row()->addWidget(dot, 0, Qt::AlignVCenter);
@@ -311,7 +311,7 @@ void SearchShortcutPicker::rebuild() {
                                                        SystemColors::accent()));
         }
     }
-    connect(record, &ChromeCapsule::clicked, this, [this] { toggleRecording(); });
+    connect(record, &StudioCardFrame::clicked, this, [this] { toggleRecording(); });
     row->addWidget(record);
     custom->addLayout(row);
     if (m_problem) {

@@ -360,7 +360,20 @@ void logPlaces(PreviewActions& bar)
     if (!DebugHooks::logsStudioRows()) return;
     auto* timer = new QTimer(&bar);
     auto last = std::make_shared<QString>();
-    QObject::connect(timer, &QTimer::timeout, &bar, [&bar, last] {
+    auto lastTool = std::make_shared<QString>();
+    QObject::connect(timer, &QTimer::timeout, &bar, [&bar, last, lastTool] {
+        // The bar's first tool (Cut Clip for recordings), in screen coordinates.
+        const QList<PreviewActions::Tool> tools = PreviewActions::tools(bar.row().kind, bar.row().url);
+        if (!tools.isEmpty())
+            for (QWidget* child : bar.findChildren<QWidget*>()) {
+                if (child->accessibleName() != tools.front().title.chopped(1) || !child->isVisible()) continue;
+                const QPoint centre = child->mapToGlobal(child->rect().center());
+                const QString line = QStringLiteral("debug: studio preview tool: %1@%2,%3")
+                                         .arg(tools.front().title.chopped(1)).arg(centre.x()).arg(centre.y());
+                if (line != *lastTool) AppLog::shared().write(line);
+                *lastTool = line;
+                break;
+            }
         const QString name = say("More Actions");
         for (QWidget* child : bar.findChildren<QWidget*>()) {
             if (child->accessibleName() != name || !child->isVisible()) continue;

@@ -5,7 +5,7 @@
 #include "components/OffGuiThread.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
-#include "documents/AnimatedGIF.h"
+#include "media/VideoExporter.h"
 #include "extract/libraries/MediaReader.h"
 #include "playback/PreviewPlayback.h"
 #include "prefs/PrivacyShieldStore.h"
@@ -144,32 +144,39 @@ void PreviewMediaTools::copyAnimatedGIF(const ResultRow& row)
     const auto [start, end] = gifRange(row);
     const auto make = m_services.makeGIF;
     const QString path = row.url;
+    const auto finish = [this](const Encoded& encoded) {
+        if (encoded.gif.isEmpty()) {
+            const QString reason = encoded.failure.isEmpty() ? say("no frame could be read") : encoded.failure;
+            toasts().show(StringTable::formatted(QStringLiteral("GIF failed: %@"), {reason}), warningIcon);
+        } else {
+            const bool marked = copiesAreMarked();
+            SafeClipboard::copyGIFData(encoded.gif, shield().isActive(), m_services.pasteboard, &shield());
+            toasts().show(marked ? say("Copied animated GIF (transient)") : say("Copied animated GIF"),
+                          QStringLiteral("checkmark.circle.fill"));
+        }
+        Q_EMIT finished();
+    };
+    if (!make) {
+        // A fresh exporter of the clip exporter's own, living as long as this task.
+        auto* exporter = new VideoExporter(this);
+        exporter->generateGIF(path, start, end, gifFramesPerSecond, gifMaxWidth,
+                              [finish](const VideoExporter::GifResult& result) {
+                                  finish(Encoded{result.data, result.data.isEmpty() ? result.message : QString()});
+                              });
+        return;
+    }
     OffGuiThread::run<Encoded>(
         this,
         [make, path, start, end] {
             try {
-                const int fps = gifFramesPerSecond;
-                const int width = gifMaxWidth;
-                return Encoded{make ? make(path, start, end, fps, width) : AnimatedGIF::fromVideo(path, start, end, fps, width),
-                               QString()};
+                return Encoded{make(path, start, end, gifFramesPerSecond, gifMaxWidth), QString()};
             } catch (const TallowmereError& error) {
                 return Encoded{{}, error.message()};
             } catch (const std::exception& error) {
                 return Encoded{{}, QString::fromUtf8(error.what())};
             }
         },
-        [this](Encoded encoded) {
-            if (encoded.gif.isEmpty()) {
-                const QString reason = encoded.failure.isEmpty() ? say("no frame could be read") : encoded.failure;
-                toasts().show(StringTable::formatted(QStringLiteral("GIF failed: %@"), {reason}), warningIcon);
-            } else {
-                const bool marked = copiesAreMarked();
-                SafeClipboard::copyGIFData(encoded.gif, shield().isActive(), m_services.pasteboard, &shield());
-                toasts().show(marked ? say("Copied animated GIF (transient)") : say("Copied animated GIF"),
-                              QStringLiteral("checkmark.circle.fill"));
-            }
-            Q_EMIT finished();
-        });
+        finish);
 }
 
 void PreviewMediaTools::copySubjectCutout(const ResultRow& row) { pictureActions()->copySubject(row); }

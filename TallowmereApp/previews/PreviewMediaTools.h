@@ -41,7 +41,8 @@ public:
         // The exact frame of a video at a time, full size (off the GUI thread;
         // a null image with the reason when there is none).
         std::function<std::pair<QImage, QString>(const QString& path, double seconds)> grabFrame;
-        // A GIF of a stretch of a video (off the GUI thread); throws with the reason.
+        // A GIF of a stretch of a video (off the GUI thread); throws with the
+        // reason. Null: a fresh VideoExporter makes it (generateGIF).
         std::function<QByteArray(const QString& path, double start, double end, int fps, int maxWidth)> makeGIF;
         // The rendered picture of a row at a side and scale; answers once on
         // the GUI thread (a null image when there is none). Null: Previews.

@@ -2,10 +2,13 @@
 #include "previews/VaultMoveQuestion.h"
 
 #include "components/StringTable.h"
+#include "debug/DebugHooks.h"
+#include "shell/AppLog.h"
 
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <QPushButton>
 
 namespace VaultMoveQuestion {
@@ -36,6 +39,16 @@ void ask(const QString& fileName, QWidget* parent, QObject* context, std::functi
         if (alive && answer) answer(clicked == move);
     });
     box->open();
+    // Where the two buttons are, for the end-to-end checks that press them.
+    if (DebugHooks::logsStudioRows())
+        QTimer::singleShot(300, box, [box, move, cancel] {
+            QStringList places;
+            for (QPushButton* button : {move, cancel}) {
+                const QPoint centre = button->mapToGlobal(button->rect().center());
+                places << QStringLiteral("%1@%2,%3").arg(button->text()).arg(centre.x()).arg(centre.y());
+            }
+            AppLog::shared().write(QStringLiteral("debug: vault question: ") + places.join(QStringLiteral("; ")));
+        });
 }
 
 } // namespace VaultMoveQuestion

@@ -674,6 +674,12 @@ void AppController::showFeatureGuide() {
     m_services.window->browse(QStringLiteral("featureGuide"));
 }
 
+void AppController::openMomentStudio(const std::vector<ResultRow>& rows) {
+    if (!m_services.window) return;
+    showBrowsingWindow();
+    m_services.window->openMomentStudio(rows);
+}
+
 void AppController::showPanel() {
     if (m_services.panel) m_services.panel->show(false);
     Q_EMIT activationRequested();

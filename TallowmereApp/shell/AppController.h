@@ -130,6 +130,8 @@ public:
     void searchByPicture(const QString& path);
     // The browsing window on the feature guide, recorded in its history.
     void showFeatureGuide();
+    // The browsing window on the moment studio with `rows` staged; nothing without a browsing window.
+    void openMomentStudio(const std::vector<ResultRow>& rows);
     void showPanel();
     void findRelated(const QString& path);
     void onboardingClosed();

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -56,6 +57,8 @@ public:
     virtual bool isVisible() const = 0;
 };
 
+struct ResultRow;
+
 class BrowsingWindowLink {
 public:
     virtual ~BrowsingWindowLink() = default;
@@ -65,6 +68,8 @@ public:
     // "settings:<tab>", "featureGuide", "momentStudio".
     virtual void browse(const QString& section) = 0;
     virtual void inspect(const QString& path, const QString& kind) = 0;
+    // The moment studio section with `rows` handed to it, recorded in the history.
+    virtual void openMomentStudio(const std::vector<ResultRow>& rows) { (void)rows; }
     virtual void findRelated(const QString& path) = 0;
     virtual bool isWindowVisible() const = 0;
     virtual QWidget* window() const = 0;

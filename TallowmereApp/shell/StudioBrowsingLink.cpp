@@ -41,6 +41,8 @@ void StudioBrowsingLink::browse(const QString& section)
     else if (section == u"momentStudio") target = StudioNavSection::momentStudio();
     else if (section == u"staleAssets:screenshots") target = StudioNavSection::staleAssets(StaleCleanerTab::screenshots);
     else if (section == u"staleAssets:downloads") target = StudioNavSection::staleAssets(StaleCleanerTab::downloads);
+    else if (section == u"sources") target = StudioNavSection::sources();
+    else if (section.startsWith(QStringLiteral("sources:"))) target = StudioNavSection::sources(section.mid(8));
     else if (section.startsWith(QStringLiteral("settings")))
         target = StudioNavSection::settings(
             SettingsTabs::fromRaw(section.section(QLatin1Char(':'), 1)).value_or(SettingsTab::general));
@@ -61,6 +63,15 @@ void StudioBrowsingLink::inspect(const QString& path, const QString& kind)
     const ResultRow row = ResultRow::fromFile(path, fileKind);
     NotificationCenter::defaultCenter().post(StudioNotifications::toggleFileInfo,
                                              {{CoreNotifications::objectKey, QVariant::fromValue(row)}});
+}
+
+void StudioBrowsingLink::openMomentStudio(const std::vector<ResultRow>& rows)
+{
+    if (!m_controller) return;
+    AppLog::shared().write(QStringLiteral("window: moment studio with %1 rows").arg(rows.size()));
+    m_controller->show();
+    m_controller->search().setMomentStudioRows(rows);
+    m_controller->search().browse(StudioNavSection::momentStudio(), true);
 }
 
 void StudioBrowsingLink::findRelated(const QString& path)

@@ -19,6 +19,7 @@ public:
     void show(const std::optional<QString>& query, const std::optional<QString>& kind) override;
     void browse(const QString& section) override;
     void inspect(const QString& path, const QString& kind) override;
+    void openMomentStudio(const std::vector<ResultRow>& rows) override;
     void findRelated(const QString& path) override;
     bool isWindowVisible() const override;
     QWidget* window() const override;

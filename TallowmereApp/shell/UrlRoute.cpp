@@ -117,6 +117,11 @@ std::optional<UrlRoute> UrlRoute::parse(const QUrl& url) {
         const QString tab = item(items, QStringLiteral("tab")).value_or(QString()).toLower();
         route.section = tab == u"screenshots" ? QStringLiteral("staleAssets:screenshots")
                                               : QStringLiteral("staleAssets:downloads");
+    } else if (host == u"origins") {
+        // The origins screen, opened on one source when "source" names it.
+        route.action = Action::browse;
+        const QString source = item(items, QStringLiteral("source")).value_or(QString()).trimmed();
+        route.section = source.isEmpty() ? QStringLiteral("sources") : QStringLiteral("sources:") + source;
     } else if (host == u"settings") {
         route.action = Action::settings;
         const QString tab = item(items, QStringLiteral("tab")).value_or(QString()).toLower();

@@ -18,7 +18,7 @@ struct UrlRoute {
     Action action = Action::library;
     std::optional<QString> query;     // panel, library
     std::optional<QString> kind;      // library: result kind word; inspect, open: file kind
-    QString section;                  // browse: secretVault, findDuplicates, smartOrganizer
+    QString section;                  // browse: secretVault, findDuplicates, smartOrganizer, sources[:id]
     QString tab;                      // settings: general, folders, code, storage
     QString path;                     // stage, inspect, findRelated, open
     std::optional<double> location;   // open

@@ -15,8 +15,8 @@
 #include "prefs/PrivacyShieldStore.h"
 #include "previews/PreviewPane.h"
 #include "studio/StudioNotifications.h"
-#include "tools/TokenLabel.h"
-#include "tools/ToolSurface.h"
+#include "components/ElidedLabel.h"
+#include "components/StudioCardFamily.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -127,7 +127,7 @@ void RenameItemSheet::build()
     // Name row: the field and, for a file whose extension is kept, its badge.
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(6);
-    m_fieldRow = new ToolSurface;
+    m_fieldRow = new StudioCardFrame(CardLook::card());
     m_fieldRow->setFixedHeight(28);
     auto* fieldLine = new QHBoxLayout(m_fieldRow);
     fieldLine->setContentsMargins(8, 0, 8, 0);
@@ -147,12 +147,12 @@ void RenameItemSheet::build()
     fieldLine->addWidget(m_field);
     nameRow->addWidget(m_fieldRow, 1);
 
-    m_badge = new ToolSurface(SurfaceLook::card(5));
+    m_badge = new StudioCardFrame(CardLook::card(5));
     auto* badgeLine = new QHBoxLayout(m_badge);
     badgeLine->setContentsMargins(6, 4, 6, 4);
-    badgeLine->addWidget(new TokenLabel(u'.' + m_fileExtension,
-                                        system(12, QFont::Medium, AppTypography::Design::monospaced),
-                                        SystemColors::secondary()));
+    badgeLine->addWidget(new ElidedLabel(u'.' + m_fileExtension,
+                                         system(12, QFont::Medium, AppTypography::Design::monospaced),
+                                         SystemColors::secondary(), 1.0, Qt::ElideNone));
     nameRow->addWidget(m_badge, 0, Qt::AlignVCenter);
     form->addLayout(nameRow);
 
@@ -174,7 +174,7 @@ void RenameItemSheet::build()
     m_errorIcon->setPixmap(SymbolIcons::pixmap(QStringLiteral("exclamationmark.triangle.fill"), 11,
                                                ComponentPainter::color(SystemColors::red()), devicePixelRatioF()));
     errorRow->addWidget(m_errorIcon, 0, Qt::AlignVCenter);
-    m_errorText = new TokenLabel({}, system(11), SystemColors::red());
+    m_errorText = new ElidedLabel({}, system(11), SystemColors::red(), 1.0, Qt::ElideNone);
     m_errorText->setObjectName(QStringLiteral("renameError"));
     errorRow->addWidget(m_errorText, 1, Qt::AlignVCenter);
     form->addWidget(m_errorLine);
@@ -330,7 +330,7 @@ void RenameItemSheet::refresh()
     m_errorText->setText(error.value_or(QString()));
     m_errorLine->setVisible(error.has_value());
 
-    SurfaceLook edge = SurfaceLook::card(6);
+    CardLook edge = CardLook::card(6);
     edge.fill = SystemColors::controlBackground();
     edge.borderWidth = 1;
     edge.border = error ? SystemColors::red() : SystemColors::primary();

@@ -28,9 +28,8 @@ class QLabel;
 class QLineEdit;
 class SmoothActionButton;
 class StudioSheetScaffold;
-class TokenLabel;
 class ToastManager;
-class ToolSurface;
+class StudioCardFrame;
 
 // What the sheet works with; tests pass their own.
 struct RenameItemSheetServices {
@@ -118,13 +117,13 @@ private:
     bool m_focusScheduled = false;
 
     StudioSheetScaffold* m_scaffold = nullptr;
-    ToolSurface* m_fieldRow = nullptr;
+    StudioCardFrame* m_fieldRow = nullptr;
     QLineEdit* m_field = nullptr;
-    ToolSurface* m_badge = nullptr;
+    StudioCardFrame* m_badge = nullptr;
     QCheckBox* m_keep = nullptr;
     QWidget* m_errorLine = nullptr;
     QLabel* m_errorIcon = nullptr;
-    TokenLabel* m_errorText = nullptr;
+    ElidedLabel* m_errorText = nullptr;
     SmoothActionButton* m_cancel = nullptr;
     SmoothActionButton* m_rename = nullptr;
 };

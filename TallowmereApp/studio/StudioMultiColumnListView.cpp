@@ -199,6 +199,13 @@ void StudioMultiColumnListView::reload()
     }
 }
 
+void StudioMultiColumnListView::setRows(std::optional<std::vector<ResultRow>> rows)
+{
+    m_rows = std::move(rows);
+    m_stale = true;
+    scheduleReload();
+}
+
 void StudioMultiColumnListView::rebuild()
 {
     m_stale = false;

@@ -48,6 +48,8 @@ public:
     // Shows the model's state now instead of on the next turn (nothing to
     // do when nothing it lists changed).
     void reload();
+    // Another list of its own (none: the window's results again).
+    void setRows(std::optional<std::vector<ResultRow>> rows);
 
     ListHeaderView* header() const { return m_header; }
     QListView* list() const { return m_list; }

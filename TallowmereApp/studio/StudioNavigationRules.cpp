@@ -21,6 +21,8 @@ StudioNavSection initialSection(const QString& debugValue)
         return StudioNavSection::findDuplicates();
     if (value == QLatin1String("vault") || value == QLatin1String("secretvault"))
         return StudioNavSection::secretVault();
+    if (value == QLatin1String("studio") || value == QLatin1String("momentstudio"))
+        return StudioNavSection::momentStudio();
     if (value == QLatin1String("settings") || value == QLatin1String("pref") || value == QLatin1String("preferences"))
         return StudioNavSection::settings(SettingsTab::general);
     return StudioNavSection::library();

@@ -9,6 +9,8 @@
 #include "studiowindow/StudioCentreView.h"
 #include "studiowindow/StudioWindowContext.h"
 #include "studiowindow/StudioWorkflowPlaceholder.h"
+#include "media/MomentStudioExportSide.h"
+#include "media/MomentStudioView.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
 #include "workflows/StaleCleanerView.h"
 #include "previews/QuickLookCoordinator.h"
@@ -17,7 +19,9 @@
 #include <QDesktopServices>
 #include <QUrl>
 #include "workflows/vault/SecretVaultPage.h"
+#include "components/StudioWorkflowTopBar.h"
 #include "workflows/origins/OriginsPage.h"
+#include "workflows/organizer/SmartOrganizerView.h"
 #include "origins/OriginsStore.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "shell/AppModel.h"
@@ -154,6 +158,18 @@ QWidget* StudioContentArea::makePage(const StudioNavSection& section)
         return new StaleCleanerView(m_staleCleaner, &m_context.search, UserDefaults::standard(), m_callbacks,
                                     m_context.search.showsSidebar(), m_context.search.isFullScreen(), this);
     }
+    // The moment studio, staging the rows it was opened with.
+    if (section.kind() == StudioNavSection::Kind::momentStudio) {
+        auto* studio = new MomentStudioView(m_context.search.momentStudioRows(), m_callbacks,
+                                            m_context.search.showsSidebar(), m_context.search.isFullScreen(), nullptr,
+                                            this);
+        MomentStudioExportSide::attach(*studio);
+        return studio;
+    }
+    // The smart organizer, over the shared organizer engine.
+    if (section.kind() == StudioNavSection::Kind::smartOrganizer)
+        return new SmartOrganizerView(SmartOrganizerModel::standardEnvironment(), m_callbacks,
+                                      m_context.search.showsSidebar(), m_context.search.isFullScreen(), this);
     // The full pages of the other tools come with their own subsystems; until
     // then each section shows the plain page that says so.
     return new StudioWorkflowPlaceholder(section, m_callbacks, m_context.search.showsSidebar(),
@@ -190,16 +206,18 @@ void StudioContentArea::handPayload(QWidget* page, const StudioNavSection& secti
     }
     QWidget* body = nullptr;
     if (folders) body = m_context.app.makeFoldersPage(placeholder);
-    else if (vault) body = new SecretVaultPage(nullptr, nullptr, placeholder);
+    else if (vault) body = new SecretVaultPage(nullptr, nullptr, &m_context.defaults, placeholder);
     else if (origins) {
         AppModel& model = m_context.model;
-        auto* page = new OriginsPage(m_context.search, OriginsStore::shared(), PrivacyShieldStore::shared(),
+        auto* page = new OriginsPage(m_context, OriginsStore::shared(), PrivacyShieldStore::shared(),
                                      [&model] { return model.settings().roots; }, placeholder);
         page->setSection(section);
         body = page;
     }
     if (body) body->setProperty("tallowmereBody", bodyKind);
     placeholder->setBody(body);
+    // The origins page carries its own top bar.
+    placeholder->topBar()->setVisible(!origins);
 }
 
 void StudioContentArea::animateEntrance(QWidget* page)

@@ -8,7 +8,7 @@
 #include "components/StringTable.h"
 #include "components/StudioViewModePicker.h"
 #include "components/TactileButton.h"
-#include "panel/ChromeCapsule.h"
+#include "components/StudioCardFamily.h"
 #include "panel/ChromeGlyph.h"
 #include "panel/PanelSearchField.h"
 #include "prefs/GeneralPreferences.h"
@@ -80,9 +80,9 @@ QPixmap chipPicture(const QImage& image, qreal ratio)
 }
 
 // A chip's close button: the filled cross in the secondary colour.
-ChromeCapsule* chipClose(double pixels, const QString& tooltip)
+StudioCardFrame* chipClose(double pixels, const QString& tooltip)
 {
-    auto* close = ChromeCapsule::iconButton(QStringLiteral("xmark.circle.fill"), pixels, SystemColors::secondary(),
+    auto* close = StudioCardFrame::iconButton(QStringLiteral("xmark.circle.fill"), pixels, SystemColors::secondary(),
                                             QSize(int(std::ceil(pixels)) + 2, int(std::ceil(pixels)) + 2), tooltip);
     close->setObjectName(QStringLiteral("chipClose"));
     close->setCursor(Qt::ArrowCursor);
@@ -99,9 +99,9 @@ ChromeGlyph* chipTitle(const QString& text, int maximumWidth)
     return title;
 }
 
-ChromeCapsule* chipCapsule(const QString& kind, int horizontal, int spacing)
+StudioCardFrame* chipCapsule(const QString& kind, int horizontal, int spacing)
 {
-    auto* chip = new ChromeCapsule;
+    auto* chip = new StudioCardFrame(std::nullopt);
     chip->setObjectName(QStringLiteral("chip"));
     chip->setProperty("chipKind", kind);
     chip->setLook(Tokens::tokenCapsule(), std::nullopt);
@@ -242,7 +242,7 @@ void StudioHeaderView::buildToolbar()
     row->addWidget(m_sidebarButton);
 
     // Navigation capsule.
-    m_nav = new ChromeCapsule;
+    m_nav = new StudioCardFrame(std::nullopt);
     m_nav->setObjectName(QStringLiteral("navCapsule"));
     m_nav->setLook(Tokens::tokenCapsule(), std::nullopt);
     m_nav->setFixedHeight(32);
@@ -313,7 +313,7 @@ void StudioHeaderView::buildToolbar()
 void StudioHeaderView::buildSearchCapsule(QHBoxLayout* row)
 {
     SearchModel& search = m_context.search;
-    m_search = new ChromeCapsule;
+    m_search = new StudioCardFrame(std::nullopt);
     m_search->setObjectName(QStringLiteral("searchCapsule"));
     m_search->setLook(Tokens::tokenSearch(), std::nullopt);
     m_search->setFixedHeight(32);
@@ -483,7 +483,7 @@ void StudioHeaderView::refreshChips()
                                Qt::AlignVCenter);
         chip->row()->addWidget(chipTitle(PathText::lastComponent(*folder), 110), 0, Qt::AlignVCenter);
         auto* close = chipClose(10, words("Clear folder scope (search all indexed folders)"));
-        connect(close, &ChromeCapsule::clicked, this, [&model] { model.clearFolderScope(); });
+        connect(close, &StudioCardFrame::clicked, this, [&model] { model.clearFolderScope(); });
         chip->row()->addWidget(close, 0, Qt::AlignVCenter);
         chips->addWidget(chip, 0, Qt::AlignVCenter);
         chip->show();
@@ -497,7 +497,7 @@ void StudioHeaderView::refreshChips()
                       160),
             0, Qt::AlignVCenter);
         auto* close = chipClose(11, words("Clear similarity search"));
-        connect(close, &ChromeCapsule::clicked, this, [&model] { model.clearSimilarity(); });
+        connect(close, &StudioCardFrame::clicked, this, [&model] { model.clearSimilarity(); });
         chip->row()->addWidget(close, 0, Qt::AlignVCenter);
         chips->addWidget(chip, 0, Qt::AlignVCenter);
         chip->show();
@@ -505,7 +505,7 @@ void StudioHeaderView::refreshChips()
         auto* chip = chipCapsule(QStringLiteral("visual"), 6, 4);
         QString title;
         if (cloaked) {
-            auto* badge = new ChromeCapsule(4.0);
+            auto* badge = new StudioCardFrame(4.0);
             badge->setFixedSize(20, 20);
             badge->setLook(SystemColors::orange().withAlpha(0.12), std::nullopt);
             badge->row()->addWidget(ChromeGlyph::symbol(QStringLiteral("photo.badge.shield.chevron.backward"), 11,
@@ -524,7 +524,7 @@ void StudioHeaderView::refreshChips()
         }
         chip->row()->addWidget(chipTitle(title, 130), 0, Qt::AlignVCenter);
         auto* close = chipClose(11, words("Clear visual query"));
-        connect(close, &ChromeCapsule::clicked, this, [&model] { model.clearQueryImage(); });
+        connect(close, &StudioCardFrame::clicked, this, [&model] { model.clearQueryImage(); });
         chip->row()->addWidget(close, 0, Qt::AlignVCenter);
         chips->addWidget(chip, 0, Qt::AlignVCenter);
         chip->show();
@@ -565,7 +565,7 @@ void StudioHeaderView::refreshPills()
     auto* row = static_cast<QHBoxLayout*>(m_pillRow->layout());
     SearchModel& model = m_context.search;
     for (const QueryPill& pill : pills) {
-        auto* capsule = new ChromeCapsule;
+        auto* capsule = new StudioCardFrame(std::nullopt);
         capsule->setObjectName(QStringLiteral("pill"));
         capsule->setPadding(8, 3, 8, 3);
         capsule->row()->setSpacing(4);
@@ -577,12 +577,12 @@ void StudioHeaderView::refreshPills()
         capsule->row()->addWidget(
             ChromeGlyph::text(pill.displayTitle(), AppTypography::system(11, QFont::Medium), SystemColors::primary()),
             0, Qt::AlignVCenter);
-        auto* remove = ChromeCapsule::iconButton(
+        auto* remove = StudioCardFrame::iconButton(
             QStringLiteral("xmark"), 8, SystemColors::secondary(), {12, 12},
             StringTable::formatted(QStringLiteral("Remove %@"), {pill.accessibleDescription()}));
         remove->setObjectName(QStringLiteral("removePill"));
         remove->setToolTip(pill.accessibleDescription());
-        connect(remove, &ChromeCapsule::clicked, this, [&model, pill] { model.removePill(pill); });
+        connect(remove, &StudioCardFrame::clicked, this, [&model, pill] { model.removePill(pill); });
         capsule->row()->addWidget(remove, 0, Qt::AlignVCenter);
         row->addWidget(capsule, 0, Qt::AlignVCenter);
         capsule->show();

@@ -15,7 +15,7 @@
 
 #include "studio/StudioNavSection.h"
 
-class ChromeCapsule;
+class StudioCardFrame;
 class KindFilters;
 class PanelSearchField;
 class QHBoxLayout;
@@ -76,12 +76,12 @@ private:
     QWidget* m_toolbar = nullptr;
     QHBoxLayout* m_toolbarLayout = nullptr;
     TactileButton* m_sidebarButton = nullptr;
-    ChromeCapsule* m_nav = nullptr;
+    StudioCardFrame* m_nav = nullptr;
     TactileButton* m_back = nullptr;
     TactileButton* m_forward = nullptr;
     QWidget* m_upDivider = nullptr;
     TactileButton* m_up = nullptr;
-    ChromeCapsule* m_search = nullptr;
+    StudioCardFrame* m_search = nullptr;
     QWidget* m_chipBox = nullptr;
     PanelSearchField* m_field = nullptr;
     TactileButton* m_clear = nullptr;

@@ -16,7 +16,7 @@
 #include "components/SymbolIcons.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "tools/SegmentedPicker.h"
-#include "tools/TokenLabel.h"
+#include "components/ElidedLabel.h"
 #include "tools/ToolSymbols.h"
 
 #include <QApplication>
@@ -338,14 +338,14 @@ protected:
 };
 
 // The error card: the symbol, the message and "Try Again".
-QWidget* errorCard(MediaDiffModel& model, TokenLabel** messageLabel, QAbstractButton** button) {
+QWidget* errorCard(MediaDiffModel& model, ElidedLabel** messageLabel, QAbstractButton** button) {
     auto* card = new QWidget;
     auto* column = new QVBoxLayout(card);
     column->setSpacing(12);
     column->addStretch(1);
     column->addWidget(ToolSymbols::label(QStringLiteral("exclamationmark.triangle"), 28, SystemColors::secondary()), 0,
                       Qt::AlignHCenter);
-    auto* message = new TokenLabel({}, system(13, QFont::Medium), SystemColors::primary());
+    auto* message = new ElidedLabel({}, system(13, QFont::Medium), SystemColors::primary(), 1.0, Qt::ElideNone);
     message->setAlignment(Qt::AlignHCenter);
     message->setMaximumWidth(420);
     column->addWidget(message, 0, Qt::AlignHCenter);
@@ -358,13 +358,13 @@ QWidget* errorCard(MediaDiffModel& model, TokenLabel** messageLabel, QAbstractBu
     return card;
 }
 
-QWidget* loadingView(const QString& caption, TokenLabel** captionLabel) {
+QWidget* loadingView(const QString& caption, ElidedLabel** captionLabel) {
     auto* view = new QWidget;
     auto* column = new QVBoxLayout(view);
     column->setSpacing(8);
     column->addStretch(1);
     column->addWidget(new ActivitySpinner(ActivitySpinner::Size::regular), 0, Qt::AlignHCenter);
-    auto* text = new TokenLabel(caption, system(12), SystemColors::secondary());
+    auto* text = new ElidedLabel(caption, system(12), SystemColors::secondary(), 1.0, Qt::ElideNone);
     text->setWordWrap(false);
     text->setAlignment(Qt::AlignHCenter);
     column->addWidget(text, 0, Qt::AlignHCenter);
@@ -383,8 +383,8 @@ public:
         column->setContentsMargins(differences ? 16 : 0, differences ? 16 : 0, differences ? 16 : 0, differences ? 16 : 0);
         column->setSpacing(8);
         if (differences) {
-            auto* caption = new TokenLabel(localized(QStringLiteral("Highlighted areas show where the two files differ")),
-                                           system(11.5, QFont::Medium), SystemColors::secondary());
+            auto* caption = new ElidedLabel(localized(QStringLiteral("Highlighted areas show where the two files differ")),
+                                            system(11.5, QFont::Medium), SystemColors::secondary(), 1.0, Qt::ElideNone);
             caption->setAlignment(Qt::AlignHCenter);
             column->addWidget(caption);
         }
@@ -430,8 +430,8 @@ private:
     Mode m_mode;
     QWidget* m_content;
     QStackedLayout* m_stack = nullptr;
-    TokenLabel* m_message = nullptr;
-    TokenLabel* m_loadingText = nullptr;
+    ElidedLabel* m_message = nullptr;
+    ElidedLabel* m_loadingText = nullptr;
     QAbstractButton* m_retry = nullptr;
 };
 
@@ -494,8 +494,8 @@ void MediaDiffSheet::build(std::function<void()> onKeepOther) {
     auto* titleGroup = new QHBoxLayout;
     titleGroup->setSpacing(8);
     titleGroup->addWidget(ToolSymbols::label(QStringLiteral("square.split.2x1"), 14, SystemColors::accent()));
-    auto* title = new TokenLabel(localized(QStringLiteral("Compare Files")), system(14, QFont::DemiBold),
-                                 SystemColors::primary());
+    auto* title = new ElidedLabel(localized(QStringLiteral("Compare Files")), system(14, QFont::DemiBold),
+                                  SystemColors::primary(), 1.0, Qt::ElideNone);
     title->setWordWrap(false);
     title->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     titleGroup->addWidget(title);
@@ -576,9 +576,12 @@ void MediaDiffSheet::build(std::function<void()> onKeepOther) {
     for (const bool sideB : {false, true}) {
         auto* lines = new QVBoxLayout;
         lines->setSpacing(3);
-        auto* title = new TokenLabel({}, system(12, QFont::DemiBold), SystemColors::primary(), 1.0, Qt::ElideMiddle);
-        auto* details = new TokenLabel({}, system(11, QFont::Normal, AppTypography::Design::standard, true),
-                                       SystemColors::secondary(), 1.0, Qt::ElideRight);
+        auto* title = new ElidedLabel({}, system(12, QFont::DemiBold), SystemColors::primary(), 1.0, Qt::ElideMiddle);
+        auto* details = new ElidedLabel({}, system(11, QFont::Normal, AppTypography::Design::standard, true),
+                                        SystemColors::secondary(), 1.0, Qt::ElideRight);
+        // The names never widen the sheet.
+        title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        details->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         const Qt::Alignment edge = sideB ? Qt::AlignRight : Qt::AlignLeft;
         title->setAlignment(edge | Qt::AlignVCenter);
         details->setAlignment(edge | Qt::AlignVCenter);
@@ -668,12 +671,13 @@ QString MediaDiffSheet::shownLoadingText() const {
     return static_cast<ModePage*>(m_modePages.value(m_modes->currentIndex()))->loadingText();
 }
 
-void openMediaDiff(QWidget* parent, const DuplicateItem& a, const DuplicateItem& b, const QString& labelA,
-                   const QString& labelB, std::function<void()> onKeepOther) {
+MediaDiffSheet* openMediaDiff(QWidget* parent, const DuplicateItem& a, const DuplicateItem& b, const QString& labelA,
+                              const QString& labelB, std::function<void()> onKeepOther) {
     auto* sheet = new MediaDiffSheet(a, b, labelA, labelB, std::move(onKeepOther), parent);
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     sheet->open();
+    return sheet;
 }
 
 DuplicateItem compareItem(const ResultRow& row, std::int64_t id) {

@@ -15,7 +15,7 @@ class QAbstractButton;
 class QGraphicsOpacityEffect;
 class QStackedWidget;
 class SegmentedPicker;
-class TokenLabel;
+class ElidedLabel;
 
 class MediaDiffSheet : public QDialog {
     Q_OBJECT
@@ -60,16 +60,16 @@ private:
     QStackedWidget* m_modes = nullptr;
     QGraphicsOpacityEffect* m_fade = nullptr;
     QList<QWidget*> m_modePages;
-    TokenLabel* m_titleA = nullptr;
-    TokenLabel* m_titleB = nullptr;
-    TokenLabel* m_detailsA = nullptr;
-    TokenLabel* m_detailsB = nullptr;
+    ElidedLabel* m_titleA = nullptr;
+    ElidedLabel* m_titleB = nullptr;
+    ElidedLabel* m_detailsA = nullptr;
+    ElidedLabel* m_detailsB = nullptr;
     bool m_loadedOnce = false;
 };
 
 // Opens the compare sheet on two files, window-modal over `parent`'s window,
-// and deletes it when it closes.
-void openMediaDiff(QWidget* parent, const DuplicateItem& a, const DuplicateItem& b, const QString& labelA,
+// and deletes it when it closes; the sheet is returned while it is open.
+MediaDiffSheet* openMediaDiff(QWidget* parent, const DuplicateItem& a, const DuplicateItem& b, const QString& labelA,
                    const QString& labelB, std::function<void()> onKeepOther = {});
 // The compare item of a result row (its path, size and date; no dimensions).
 struct ResultRow;

@@ -10,8 +10,8 @@
 #include "components/StudioSheetScaffold.h"
 #include "components/SymbolIcons.h"
 #include "tools/SegmentedPicker.h"
-#include "tools/TokenLabel.h"
-#include "tools/ToolSurface.h"
+#include "components/ElidedLabel.h"
+#include "components/StudioCardFamily.h"
 #include "tools/ToolSymbols.h"
 
 #include <QApplication>
@@ -102,7 +102,7 @@ NLEExportSheet::NLEExportSheet(std::vector<ResultRow> selectedRows, QWidget* par
     settings->setSpacing(12);
     auto row = [&](const QString& title, QWidget* control) {
         auto* line = new QHBoxLayout;
-        auto* text = new TokenLabel(localized(title), system(11), SystemColors::primary());
+        auto* text = new ElidedLabel(localized(title), system(11), SystemColors::primary(), 1.0, Qt::ElideNone);
         text->setWordWrap(false);
         text->setFixedWidth(120);
         line->addWidget(text);
@@ -143,17 +143,19 @@ NLEExportSheet::NLEExportSheet(std::vector<ResultRow> selectedRows, QWidget* par
         line->addStretch(1);
         row(QStringLiteral("Timebase / FPS:"), holder);
     }
-    auto* card = new ToolSurface(SurfaceLook::card(8));
+    auto* card = new StudioCardFrame(CardLook::card(8));
     card->setLayout(settings);
     column->addWidget(card);
 
     // Clips.
     auto* clipHeader = new QHBoxLayout;
-    m_count = new TokenLabel({}, system(12, QFont::DemiBold, AppTypography::Design::standard, true),
-                             SystemColors::primary(), 1.0, Qt::ElideRight);
-    m_runtime = new TokenLabel({}, system(12, QFont::Medium, AppTypography::Design::standard, true),
-                               SystemColors::secondary(), 1.0, Qt::ElideRight);
+    m_count = new ElidedLabel({}, system(12, QFont::DemiBold, AppTypography::Design::standard, true),
+                              SystemColors::primary(), 1.0, Qt::ElideRight);
+    m_runtime = new ElidedLabel({}, system(12, QFont::Medium, AppTypography::Design::standard, true),
+                                SystemColors::secondary(), 1.0, Qt::ElideRight);
     m_runtime->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_count->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_runtime->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     clipHeader->addWidget(m_count, 1);
     clipHeader->addWidget(m_runtime, 1);
     auto* clipSection = new QVBoxLayout;
@@ -232,17 +234,18 @@ void NLEExportSheet::refresh() {
         line->setContentsMargins(10, 6, 10, 6);
         line->setSpacing(10);
         line->addWidget(ToolSymbols::label(QStringLiteral("film"), 13, SystemColors::secondary()));
-        line->addWidget(new TokenLabel(clip.fileName, system(12, QFont::Medium), SystemColors::primary(), 1.0,
-                                       Qt::ElideMiddle),
-                        1);
+        auto* name = new ElidedLabel(clip.fileName, system(12, QFont::Medium), SystemColors::primary(), 1.0,
+                                     Qt::ElideMiddle);
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        line->addWidget(name, 1);
         const QString times = formatted(QStringLiteral("%@ → %@"), {NLEExportModel::formatTime(clip.startTime),
                                                                     NLEExportModel::formatTime(clip.endTime)});
         const QString length = QString::asprintf("(%.1fs)", clip.endTime - clip.startTime);
-        line->addWidget(new TokenLabel(times, system(11, QFont::Normal, AppTypography::Design::monospaced, true),
-                                       SystemColors::secondary()));
-        line->addWidget(new TokenLabel(length, system(11, QFont::Medium, AppTypography::Design::monospaced, true),
-                                       SystemColors::accent()));
-        auto* surface = new ToolSurface(SurfaceLook::card(6));
+        line->addWidget(new ElidedLabel(times, system(11, QFont::Normal, AppTypography::Design::monospaced, true),
+                                        SystemColors::secondary(), 1.0, Qt::ElideNone));
+        line->addWidget(new ElidedLabel(length, system(11, QFont::Medium, AppTypography::Design::monospaced, true),
+                                        SystemColors::accent(), 1.0, Qt::ElideNone));
+        auto* surface = new StudioCardFrame(CardLook::card(6));
         surface->setLayout(line);
         m_clips->addWidget(surface);
         m_clipLines << clip.fileName + u' ' + times + u' ' + length;

@@ -15,7 +15,7 @@ class QLineEdit;
 class QVBoxLayout;
 class SegmentedPicker;
 class SmoothActionButton;
-class TokenLabel;
+class ElidedLabel;
 
 class NLEExportSheet : public QDialog {
     Q_OBJECT
@@ -46,8 +46,8 @@ private:
     QLineEdit* m_name = nullptr;
     SegmentedPicker* m_formats = nullptr;
     QComboBox* m_rates = nullptr;
-    TokenLabel* m_count = nullptr;
-    TokenLabel* m_runtime = nullptr;
+    ElidedLabel* m_count = nullptr;
+    ElidedLabel* m_runtime = nullptr;
     QVBoxLayout* m_clips = nullptr;
     QStringList m_clipLines;
     QWidget* m_badge = nullptr;

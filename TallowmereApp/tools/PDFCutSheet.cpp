@@ -15,8 +15,8 @@
 #include "Platform/PathText.h"
 #include "previews/Previews.h"
 #include "tools/SegmentedPicker.h"
-#include "tools/TokenLabel.h"
-#include "tools/ToolSurface.h"
+#include "components/ElidedLabel.h"
+#include "components/StudioCardFamily.h"
 #include "tools/ToolSymbols.h"
 #include "tools/ToolTextButton.h"
 
@@ -65,14 +65,17 @@ bool endsUnfinished(const QString& trimmed) {
     return !trimmed.isEmpty() && marks.contains(trimmed.back());
 }
 
-TokenLabel* label(const QString& text, const QFont& font, const TokenColor& color,
+ElidedLabel* label(const QString& text, const QFont& font, const TokenColor& color,
                   Qt::TextElideMode elide = Qt::ElideNone) {
-    return new TokenLabel(text, font, color, 1.0, elide);
+    auto* label = new ElidedLabel(text, font, color, 1.0, elide);
+    // A cut line takes the width it is given and never widens the sheet.
+    if (elide != Qt::ElideNone) label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    return label;
 }
 
 // A card of the sheet: the content inset by 10 and stretched to the width.
-ToolSurface* card(QLayout* content, int vertical = 10) {
-    auto* surface = new ToolSurface(SurfaceLook::card(8));
+StudioCardFrame* card(QLayout* content, int vertical = 10) {
+    auto* surface = new StudioCardFrame(CardLook::card(8));
     content->setContentsMargins(10, vertical, 10, vertical);
     surface->setLayout(content);
     return surface;
@@ -81,8 +84,8 @@ ToolSurface* card(QLayout* content, int vertical = 10) {
 // The tinted notice of a locked or unreadable document.
 QWidget* statusBanner(const QString& icon, const TokenColor& tint, const QString& title, const QString& message,
                       const std::optional<QString>& actionTitle, std::function<void()> action,
-                      TokenLabel** messageLabel = nullptr) {
-    auto* banner = new ToolSurface(SurfaceLook::tinted(tint, 0.10, 0.22, 8));
+                      ElidedLabel** messageLabel = nullptr) {
+    auto* banner = new StudioCardFrame(CardLook::tinted(tint, 0.10, 0.22, 8));
     auto* row = new QHBoxLayout(banner);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(10);
@@ -90,7 +93,7 @@ QWidget* statusBanner(const QString& icon, const TokenColor& tint, const QString
     auto* lines = new QVBoxLayout;
     lines->setSpacing(2);
     lines->addWidget(label(title, system(12, QFont::DemiBold), SystemColors::primary()));
-    TokenLabel* text = label(message, system(11), SystemColors::secondary());
+    ElidedLabel* text = label(message, system(11), SystemColors::secondary());
     lines->addWidget(text);
     if (messageLabel) *messageLabel = text;
     row->addLayout(lines, 1);
@@ -966,17 +969,17 @@ QWidget* PDFCutSheet::buildRangeInput(bool isRemoval) {
     field->setText(isRemoval ? m_removeRangeText : m_extractRangeText);
     connect(field, &QLineEdit::textEdited, this, &PDFCutSheet::setActiveRangeText);
     connect(field, &QLineEdit::returnPressed, this, &PDFCutSheet::submitRange);
-    SurfaceLook edge = SurfaceLook::card(5);
+    CardLook edge = CardLook::card(5);
     edge.fill = SystemColors::controlBackground();
     edge.border = SystemColors::primary();
     edge.borderOpacity = 0.15;
-    auto* box = new ToolSurface(edge);
+    auto* box = new StudioCardFrame(edge);
     box->setFixedHeight(26);
     auto* boxLine = new QHBoxLayout(box);
     boxLine->setContentsMargins(7, 0, 7, 0);
     boxLine->addWidget(field);
     column->addWidget(box);
-    TokenLabel* feedback = label({}, system(11, QFont::Normal, AppTypography::Design::standard, true), SystemColors::secondary());
+    ElidedLabel* feedback = label({}, system(11, QFont::Normal, AppTypography::Design::standard, true), SystemColors::secondary());
     column->addWidget(feedback);
     (isRemoval ? m_removeField : m_extractField) = field;
     (isRemoval ? m_removeFeedback : m_extractFeedback) = feedback;
@@ -1012,11 +1015,12 @@ void PDFCutSheet::rebuildRunView() {
     column->setSpacing(m_state.kind == ProcessState::Kind::processing ? 14 : 12);
     column->addStretch(1);
     auto centred = [column](QWidget* widget) {
+        if (auto* text = qobject_cast<ElidedLabel*>(widget); text && text->maximumWidth() > 360) text->setWordWrap(false);
         if (auto* text = qobject_cast<QLabel*>(widget); text && text->maximumWidth() > 360) text->setWordWrap(false);
         column->addWidget(widget, 0, Qt::AlignHCenter);
     };
     auto message = [](const QString& text, double size, bool digits) {
-        TokenLabel* line = label(text, system(size, QFont::Normal, AppTypography::Design::standard, digits),
+        ElidedLabel* line = label(text, system(size, QFont::Normal, AppTypography::Design::standard, digits),
                                  SystemColors::secondary());
         line->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         // Centred in the column, so the layout would not ask its height for
@@ -1139,7 +1143,7 @@ void PDFCutSheet::refresh() {
     if (m_removeField->text() != m_removeRangeText) m_removeField->setText(m_removeRangeText);
     for (const bool removal : {false, true}) {
         const bool shown = (m_mode == CutMode::deletePages) == removal;
-        TokenLabel* line = removal ? m_removeFeedback : m_extractFeedback;
+        ElidedLabel* line = removal ? m_removeFeedback : m_extractFeedback;
         if (!shown) continue;
         const RangeFeedback feedback = rangeFeedback(removal);
         line->setText(feedback.text);

@@ -22,7 +22,7 @@
 #include "workflows/kit/WorkflowStateView.h"
 #include "workflows/kit/WorkflowToolbarButton.h"
 #include "workflows/kit/WorkflowUndoButton.h"
-#include "tools/TokenLabel.h"
+#include "components/ElidedLabel.h"
 
 #include <QActionGroup>
 #include <QComboBox>

@@ -125,6 +125,9 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Open in Finder"), QStringLiteral("Open in File Manager")},
         {QStringLiteral("Reveal in Finder"), QStringLiteral("Show in File Manager")},
         {QStringLiteral("Show in Finder"), QStringLiteral("Show in File Manager")},
+        // The moment studio's export side.
+        {QStringLiteral("Reveal Original in Finder"), QStringLiteral("Show Original in File Manager")},
+        {QStringLiteral("Open destination folder in Finder"), QStringLiteral("Open destination folder in the file manager")},
         // >>> companion
         {QStringLiteral("Click to open, use the folder button to reveal in Finder, or drag to export"),
          QStringLiteral("Click to open, use the folder button to show it in the file manager, or drag to export")},
@@ -263,6 +266,12 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("Remove “%@” Finder tag"), QStringLiteral("Remove tag “%@”")},
         {QStringLiteral("Could not update Finder tag: %@"), QStringLiteral("Could not update tag: %@")},
         {QStringLiteral("Assign or remove macOS Finder tags"), QStringLiteral("Assign or remove file tags")},
+        // The smart organizer screen.
+        {QStringLiteral("Show %@ in Finder"), QStringLiteral("Show %@ in File Manager")},
+        {QStringLiteral("Open %@ in Finder"), QStringLiteral("Open %@ in File Manager")},
+        {QStringLiteral("Show Folder in Finder"), QStringLiteral("Show Folder in File Manager")},
+        {QStringLiteral("You can also drag a folder from Finder onto this window."),
+         QStringLiteral("You can also drag a folder from your file manager onto this window.")},
         // The smart organizer's method and the private collection's add panel.
         {QStringLiteral("Sorted by where files came from, like Safari, AirDrop or Slack. Places with fewer than 5 "
                         "files share Other Sources."),
@@ -370,6 +379,15 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("Saves file references only · Original files stay in their folders")},
         {QStringLiteral("Open original file (↩)"), QStringLiteral("Open original file (Enter)")},
         {QStringLiteral("Open File (↩)"), QStringLiteral("Open File (Enter)")},
+        // The moment studio.
+        {QStringLiteral("Gentle snap at quiet gaps (hold Option for free drag)"),
+         QStringLiteral("Gentle snap at quiet gaps (hold Alt or Ctrl for free drag)")},
+        {QStringLiteral("You can also drag files from Finder directly onto this window."),
+         QStringLiteral("You can also drag files from your file manager directly onto this window.")},
+        {QStringLiteral("Stage another video or audio file (⌘O)"),
+         QStringLiteral("Stage another video or audio file (Ctrl+O)")},
+        {QStringLiteral("Add video or audio files (⌘O)"), QStringLiteral("Add video or audio files (Ctrl+O)")},
+        {QStringLiteral("Toggle Moment Settings (⇧⌘P)"), QStringLiteral("Toggle Moment Settings (Ctrl+Shift+P)")},
     };
     return table;
 }

@@ -10,8 +10,11 @@
 #include "Platform/SystemError.h"
 #include "index/SafeSpecManager.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QUuid>
 #include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -37,6 +40,37 @@ void publish(const QString& completedFile, const QString& destination) {
     if (from == to || FileSystem::entryType(to) != FileSystem::EntryType::missing)
         throw SystemError(EEXIST, QStringLiteral("publish ") + destination);
     FileMove::moveNoReplace(from, to);
+}
+
+void publishReplacing(const QString& completedFile, const QString& destination) {
+    const QString from = resolvedFolderPath(completedFile);
+    const QString to = resolvedFolderPath(destination);
+    if (from == to) throw SystemError(EEXIST, QStringLiteral("publish ") + destination);
+    switch (FileSystem::entryType(to)) {
+    case FileSystem::EntryType::missing:
+    case FileSystem::EntryType::regularFile: break;
+    case FileSystem::EntryType::folder: throw SystemError(EISDIR, QStringLiteral("publish ") + destination);
+    case FileSystem::EntryType::link:
+    case FileSystem::EntryType::brokenLink:
+    case FileSystem::EntryType::loopingLink: throw SystemError(ELOOP, QStringLiteral("publish ") + destination);
+    default: throw SystemError(EEXIST, QStringLiteral("publish ") + destination);
+    }
+    // rename(2) replaces the target in one step within a file system.
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0) return;
+    if (errno != EXDEV) throw SystemError(errno, QStringLiteral("publish ") + destination);
+    // Another file system: a whole copy beside the target first, then the same one-step rename.
+    const QString beside = QFileInfo(to).path() + QLatin1Char('/') + FileMove::temporaryPrefix +
+                           QUuid::createUuid().toString(QUuid::WithoutBraces);
+    if (!QFile::copy(from, beside)) {
+        QFile::remove(beside);
+        throw SystemError(EIO, QStringLiteral("publish ") + destination);
+    }
+    if (std::rename(QFile::encodeName(beside).constData(), QFile::encodeName(to).constData()) != 0) {
+        const int code = errno;
+        QFile::remove(beside);
+        throw SystemError(code, QStringLiteral("publish ") + destination);
+    }
+    QFile::remove(from);
 }
 
 } // namespace ExportPublication

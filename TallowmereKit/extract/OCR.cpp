@@ -30,11 +30,13 @@ QString joined(const Recognition& r) {
     return lines.join(QLatin1Char('\n'));
 }
 
-// The accurate pass under the time-out, then the fast pass without one.
-Recognition recognizeWithFallback(const QImage& picture, std::optional<double> timeout) {
-    Recognition first = TesseractEngine::recognize(picture, timeout, false);
-    if (first.ok) return first;
-    return TesseractEngine::recognize(picture, std::nullopt, true);
+// The accurate pass under the time-out, then the fast pass without one; a
+// cancelled pass has no fallback.
+Recognition recognizeWithFallback(const QImage& picture, std::optional<double> timeout,
+                                  const std::atomic<bool>* cancel = nullptr) {
+    Recognition first = TesseractEngine::recognize(picture, timeout, false, cancel);
+    if (first.ok || (cancel && cancel->load())) return first;
+    return TesseractEngine::recognize(picture, std::nullopt, true, cancel);
 }
 
 }  // namespace
@@ -69,11 +71,13 @@ QString textOfImageAt(const QString& path) {
     return recognizedText(picture, defaultTimeout);
 }
 
-QList<RecognizedTextBlock> blocks(const QImage& picture, double timeoutSeconds) {
+QList<RecognizedTextBlock> blocks(const QImage& picture, double timeoutSeconds, const std::atomic<bool>* cancel) {
     std::lock_guard<std::recursive_mutex> hold(recognitionLock());
-    const Recognition r = recognizeWithFallback(picture, timeoutSeconds);
     QList<RecognizedTextBlock> out;
-    if (!r.ok) return out;
+    // Cancelled while waiting for the turn.
+    if (cancel && cancel->load()) return out;
+    const Recognition r = recognizeWithFallback(picture, timeoutSeconds, cancel);
+    if (!r.ok || (cancel && cancel->load())) return out;
     for (const auto& line : r.lines)
         out.push_back({QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(), line.text,
                        normalisedBox(line.box, picture.size()), line.confidence});
@@ -113,16 +117,17 @@ QList<RecognizedTextBlock> phraseBlocks(const QImage& picture, double timeoutSec
     return out;
 }
 
-QList<RecognizedTextBlock> blocksOfImageAt(const QString& path) {
+QList<RecognizedTextBlock> blocksOfImageAt(const QString& path, const std::atomic<bool>* cancel) {
+    if (cancel && cancel->load()) return {};
     if (QFileInfo(path).suffix().toLower() == QLatin1String("pdf")) {
         const PdfDocument document(path);
         if (document.status() == PdfDocument::Status::ok) {
             const QImage page = document.render(0, pdfBlockSide);
-            if (!page.isNull()) return blocks(page, defaultTimeout);
+            if (!page.isNull()) return blocks(page, defaultTimeout, cancel);
         }
     }
     const QImage picture = ImageExtractor::decode(path, fileSide);
-    if (!picture.isNull()) return blocks(picture, defaultTimeout);
+    if (!picture.isNull()) return blocks(picture, defaultTimeout, cancel);
     return {};
 }
 

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <atomic>
 #include <optional>
 
 namespace OCR {
@@ -25,12 +26,15 @@ QString textOfImageAt(const QString& path);
 
 // One block per recognised line, box normalised with the origin at the lower
 // left; empty when nothing is recognised.
-QList<RecognizedTextBlock> blocks(const QImage& picture, double timeoutSeconds);
+QList<RecognizedTextBlock> blocks(const QImage& picture, double timeoutSeconds,
+                                  const std::atomic<bool>* cancel = nullptr);
 // Blocks per phrase: each line cut where its words are further apart than
 // the line is tall, as a table's cells or a form's label and value are.
 QList<RecognizedTextBlock> phraseBlocks(const QImage& picture, double timeoutSeconds);
 // Blocks of a picture file, or of a PDF's first page drawn at 1800 pixels.
-QList<RecognizedTextBlock> blocksOfImageAt(const QString& path);
+// Setting `cancel` stops the recognition (also one still waiting for its
+// turn) and gives no blocks.
+QList<RecognizedTextBlock> blocksOfImageAt(const QString& path, const std::atomic<bool>* cancel = nullptr);
 
 // Whether the recogniser has Arabic installed; fixed at first use.
 bool readsArabic();

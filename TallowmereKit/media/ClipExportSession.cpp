@@ -12,6 +12,7 @@
 #include "extract/libraries/MediaStreamProbe.h"
 #include "index/SafeSpecManager.h"
 #include "media/ExportFraming.h"
+#include "media/ExportTracks.h"
 #include "media/LoudnessLevel.h"
 
 extern "C" {
@@ -357,6 +358,41 @@ private:
     Packet m_packet;
 };
 
+// One used sound track of a piece while it is decoded.
+struct SoundTrack {
+    int index = -1;
+    Codec decoder;
+    std::unique_ptr<SwrContext, SwrFree> resampler;
+    float gain = 1;
+    std::int64_t position = 0;  // the output sample its next sample goes to
+    double expected = 0;        // the time its next frame starts when it has no time stamp
+    bool done = false;
+};
+
+// The sum of the tracks' samples from output sample `base` on.
+struct SoundMix {
+    explicit SoundMix(std::int64_t first) : base(first) {}
+    std::int64_t base;
+    std::vector<float> left, right;
+    std::int64_t end() const { return base + std::int64_t(left.size()); }
+    void add(std::int64_t at, const float* l, const float* r, int count) {
+        const std::size_t from = std::size_t(at - base);
+        if (left.size() < from + std::size_t(count)) {
+            left.resize(from + std::size_t(count), 0.0f);
+            right.resize(from + std::size_t(count), 0.0f);
+        }
+        for (int i = 0; i < count; ++i) {
+            left[from + std::size_t(i)] += l[i];
+            right[from + std::size_t(i)] += r[i];
+        }
+    }
+    void drop(int count) {
+        left.erase(left.begin(), left.begin() + count);
+        right.erase(right.begin(), right.begin() + count);
+        base += count;
+    }
+};
+
 Codec videoEncoder(ExportQuality quality, QSize render, int rate, bool globalHeader) {
     const char* name = quality == ExportQuality::hevc ? "libx265" : quality == ExportQuality::proRes ? "prores_ks" : "libx264";
     const AVCodec* codec = avcodec_find_encoder_by_name(name);
@@ -458,7 +494,10 @@ ExportOutcome ClipExportSession::run() {
     if (m_cancelled) return cancelledOutcome();
     const QString final = ExportNames::finalPath(m_request.target, container);
     try {
-        ExportPublication::publish(m_scratchPath, final);
+        if (m_request.replaceTarget && final == m_request.target)
+            ExportPublication::publishReplacing(m_scratchPath, final);
+        else
+            ExportPublication::publish(m_scratchPath, final);
     } catch (const SystemError& error) {
         return failed(SystemError::describe(error.code()));
     } catch (const TallowmereError& error) {
@@ -540,23 +579,39 @@ ExportOutcome ClipExportSession::encode(const QString& scratch, ExportContainer 
                               .arg(PathText::lastComponent(piece.path)));
         AVFormatContext* format = input.context();
         const int videoIndex = pictures ? bestStream(format, AVMEDIA_TYPE_VIDEO) : -1;
-        const int audioIndex = sound ? bestStream(format, AVMEDIA_TYPE_AUDIO) : -1;
         Codec videoDecoder = videoIndex >= 0 ? openDecoder(format->streams[videoIndex]) : Codec();
-        Codec audioDecoder = audioIndex >= 0 ? openDecoder(format->streams[audioIndex]) : Codec();
+        // Every used sound track is decoded and mixed, each with its own gain.
+        std::vector<SoundTrack> tracks;
+        if (sound) {
+            const std::vector<int> used = ExportTracks::usedSoundStreams(format);
+            for (std::size_t k = 0; k < used.size(); ++k) {
+                Codec decoder = openDecoder(format->streams[used[k]]);
+                if (!decoder) continue;
+                SoundTrack track;
+                track.index = used[k];
+                track.decoder = std::move(decoder);
+                track.gain = k < piece.trackGains.size() ? piece.trackGains[k] : piece.gain;
+                track.position = sound->queued;
+                track.expected = std::max(0.0, piece.start);
+                tracks.push_back(std::move(track));
+            }
+        }
         const int turns = videoIndex >= 0 ? MediaStreamProbe::quarterTurns(format->streams[videoIndex]) : 0;
-        for (unsigned i = 0; i < format->nb_streams; ++i)
-            format->streams[i]->discard =
-                (int(i) == videoIndex && videoDecoder) || (int(i) == audioIndex && audioDecoder) ? AVDISCARD_DEFAULT
-                                                                                                  : AVDISCARD_ALL;
+        for (unsigned i = 0; i < format->nb_streams; ++i) {
+            bool kept = int(i) == videoIndex && videoDecoder;
+            for (const SoundTrack& track : tracks) kept = kept || track.index == int(i);
+            format->streams[i]->discard = kept ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+        }
         const double firstTime = format->start_time != AV_NOPTS_VALUE ? double(format->start_time) / AV_TIME_BASE : 0.0;
         if (start > 0) av_seek_frame(format, -1, std::int64_t((start + firstTime) * AV_TIME_BASE), AVSEEK_FLAG_BACKWARD);
-        std::unique_ptr<SwrContext, SwrFree> resampler;
+        SoundMix mix(sound ? sound->queued : 0);
         Frame latest(av_frame_alloc());
         bool haveLatest = false;
         QImage latestPicture;
         bool pictureDone = !videoDecoder;
-        bool soundDone = !audioDecoder;
-        double expectedSound = start;
+        const auto soundDone = [&tracks] {
+            return std::all_of(tracks.begin(), tracks.end(), [](const SoundTrack& track) { return track.done; });
+        };
 
         // Emits the output frames that show the held frame, up to source time `until`.
         const auto emitUntil = [&](double until) -> int {
@@ -591,57 +646,68 @@ ExportOutcome ClipExportSession::encode(const QString& scratch, ExportContainer 
             latestPicture = QImage();
             return 0;
         };
-        const auto takeSound = [&]() -> int {
-            const AVStream* stream = format->streams[audioIndex];
+        // Mixes what every track has passed into the output, in order.
+        const auto flushSound = [&](bool all) -> int {
+            std::int64_t until = all ? mix.end() : soundEnd;
+            for (const SoundTrack& track : tracks)
+                if (!track.done && !all) until = std::min(until, track.position);
+            until = std::min({until, soundEnd, mix.end()});
+            if (until <= mix.base) return 0;
+            const int count = int(until - mix.base);
+            if (const int result = sound->push(mix.left.data(), mix.right.data(), count, output.context); result < 0)
+                return result;
+            mix.drop(count);
+            if (!pictures) report(double(sound->queued) / audioRate);
+            return 0;
+        };
+        const auto takeSound = [&](SoundTrack& track) -> int {
+            const AVStream* stream = format->streams[track.index];
             const double time = decoded->best_effort_timestamp != AV_NOPTS_VALUE
                                     ? double(decoded->best_effort_timestamp) * av_q2d(stream->time_base) - firstTime
-                                    : expectedSound;
-            expectedSound = time + (decoded->sample_rate > 0 ? double(decoded->nb_samples) / decoded->sample_rate : 0);
+                                    : track.expected;
+            track.expected = time + (decoded->sample_rate > 0 ? double(decoded->nb_samples) / decoded->sample_rate : 0);
             if (time >= start + duration) {
-                soundDone = true;
-                return 0;
+                track.done = true;
+                return flushSound(false);
             }
-            if (!resampler) {
+            if (!track.resampler) {
                 AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
                 SwrContext* context = nullptr;
                 if (swr_alloc_set_opts2(&context, &stereo, AV_SAMPLE_FMT_FLTP, audioRate, &decoded->ch_layout,
                                         AVSampleFormat(decoded->format), decoded->sample_rate, 0, nullptr) < 0 ||
                     swr_init(context) < 0) {
                     swr_free(&context);
-                    soundDone = true;
-                    return 0;
+                    track.done = true;
+                    return flushSound(false);
                 }
-                resampler.reset(context);
+                track.resampler.reset(context);
             }
-            const int capacity = swr_get_out_samples(resampler.get(), decoded->nb_samples);
+            const int capacity = swr_get_out_samples(track.resampler.get(), decoded->nb_samples);
             if (capacity <= 0) return 0;
             left.resize(std::size_t(capacity));
             right.resize(std::size_t(capacity));
             std::uint8_t* planes[2] = {reinterpret_cast<std::uint8_t*>(left.data()),
                                        reinterpret_cast<std::uint8_t*>(right.data())};
-            const int produced = swr_convert(resampler.get(), planes, capacity,
+            const int produced = swr_convert(track.resampler.get(), planes, capacity,
                                              const_cast<const std::uint8_t**>(decoded->extended_data), decoded->nb_samples);
             if (produced <= 0) return 0;
             // Samples before the start are dropped; the piece's share ends at soundEnd.
             int skip = 0;
             if (time < start) skip = std::min(produced, int(std::llround((start - time) * audioRate)));
             int count = produced - skip;
-            count = int(std::min<std::int64_t>(count, soundEnd - sound->queued));
-            if (count <= 0) {
-                if (sound->queued >= soundEnd) soundDone = true;
-                return 0;
+            count = int(std::min<std::int64_t>(count, soundEnd - track.position));
+            if (count > 0) {
+                LoudnessLevel::apply(left.data() + skip, std::size_t(count), track.gain);
+                LoudnessLevel::apply(right.data() + skip, std::size_t(count), track.gain);
+                mix.add(track.position, left.data() + skip, right.data() + skip, count);
+                track.position += count;
             }
-            LoudnessLevel::apply(left.data() + skip, std::size_t(count), piece.gain);
-            LoudnessLevel::apply(right.data() + skip, std::size_t(count), piece.gain);
-            if (const int result = sound->push(left.data() + skip, right.data() + skip, count, output.context); result < 0)
-                return result;
-            if (!pictures) report(double(sound->queued) / audioRate);
-            if (sound->queued >= soundEnd) soundDone = true;
-            return 0;
+            if (track.position >= soundEnd) track.done = true;
+            return flushSound(false);
         };
 
         bool endOfFile = false;
-        while (!(pictureDone && soundDone) && !endOfFile) {
+        while (!(pictureDone && soundDone()) && !endOfFile) {
             if (m_cancelled) return cancelledOutcome();
             const int read = av_read_frame(format, packet.get());
             if (read < 0) {
@@ -649,24 +715,36 @@ ExportOutcome ClipExportSession::encode(const QString& scratch, ExportContainer 
                 if (input.interrupted()) return failed(describe(read));
                 endOfFile = true;
                 if (videoDecoder) avcodec_send_packet(videoDecoder.get(), nullptr);
-                if (audioDecoder) avcodec_send_packet(audioDecoder.get(), nullptr);
+                for (SoundTrack& track : tracks) avcodec_send_packet(track.decoder.get(), nullptr);
             } else {
-                AVCodecContext* decoder = packet->stream_index == videoIndex && !pictureDone   ? videoDecoder.get()
-                                          : packet->stream_index == audioIndex && !soundDone ? audioDecoder.get()
-                                                                                              : nullptr;
+                AVCodecContext* decoder =
+                    packet->stream_index == videoIndex && !pictureDone ? videoDecoder.get() : nullptr;
+                for (SoundTrack& track : tracks)
+                    if (packet->stream_index == track.index && !track.done) decoder = track.decoder.get();
                 if (decoder) avcodec_send_packet(decoder, packet.get());
                 av_packet_unref(packet.get());
                 if (!decoder) continue;
             }
-            for (AVCodecContext* decoder : {videoDecoder.get(), audioDecoder.get()}) {
-                if (!decoder) continue;
-                const bool isVideo = decoder == videoDecoder.get();
-                while ((isVideo ? !pictureDone : !soundDone) && avcodec_receive_frame(decoder, decoded.get()) == 0) {
-                    const int result = isVideo ? takeVideo() : takeSound();
+            if (videoDecoder) {
+                while (!pictureDone && avcodec_receive_frame(videoDecoder.get(), decoded.get()) == 0) {
+                    const int result = takeVideo();
                     av_frame_unref(decoded.get());
                     if (result < 0) return m_cancelled ? cancelledOutcome() : failed(describe(result));
                 }
             }
+            for (SoundTrack& track : tracks) {
+                while (!track.done && avcodec_receive_frame(track.decoder.get(), decoded.get()) == 0) {
+                    const int result = takeSound(track);
+                    av_frame_unref(decoded.get());
+                    if (result < 0) return m_cancelled ? cancelledOutcome() : failed(describe(result));
+                }
+            }
+        }
+        // What the tracks left in the mix (a track that ended early is silent from there).
+        for (SoundTrack& track : tracks) track.done = true;
+        if (sound) {
+            if (const int result = flushSound(true); result < 0)
+                return m_cancelled ? cancelledOutcome() : failed(describe(result));
         }
         // The rest of the piece: the last picture held, silence after the sound.
         if (pictures) {
@@ -703,17 +781,18 @@ ExportOutcome ClipExportSession::copyStreams(const QString& scratch, ExportConta
     if (!input.isOpen()) return failed(QStringLiteral("Export failed."));
     AVFormatContext* format = input.context();
     const int videoIndex = container == ExportContainer::m4a ? -1 : bestStream(format, AVMEDIA_TYPE_VIDEO);
-    const int audioIndex = bestStream(format, AVMEDIA_TYPE_AUDIO);
-    if (videoIndex < 0 && audioIndex < 0)
-        return incompatible(QStringLiteral("No compatible output format found for this media."));
+    // The picture and every used sound track, copied as they are.
+    std::vector<int> sources;
+    if (videoIndex >= 0) sources.push_back(videoIndex);
+    for (const int index : ExportTracks::usedSoundStreams(format)) sources.push_back(index);
+    const int audioIndex = sources.size() > (videoIndex >= 0 ? 1u : 0u) ? sources[videoIndex >= 0 ? 1 : 0] : -1;
+    if (sources.empty()) return incompatible(QStringLiteral("No compatible output format found for this media."));
 
     OutputFile output;
     if (const QString problem = output.open(scratch, container, &m_cancelled); !problem.isEmpty())
         return m_cancelled ? cancelledOutcome() : failed(problem);
-    int mapping[2] = {-1, -1};  // output stream of the video and of the sound
-    const int sources[2] = {videoIndex, audioIndex};
-    for (int k = 0; k < 2; ++k) {
-        if (sources[k] < 0) continue;
+    std::vector<int> mapping(sources.size(), -1);  // the output stream of each source
+    for (std::size_t k = 0; k < sources.size(); ++k) {
         const AVStream* in = format->streams[sources[k]];
         // The container must be able to hold the stream as it is.
         if (avformat_query_codec(output.context->oformat, in->codecpar->codec_id, FF_COMPLIANCE_NORMAL) != 1)
@@ -722,6 +801,7 @@ ExportOutcome ClipExportSession::copyStreams(const QString& scratch, ExportConta
         if (!out || avcodec_parameters_copy(out->codecpar, in->codecpar) < 0) return failed(QStringLiteral("Export failed."));
         out->codecpar->codec_tag = 0;
         out->time_base = in->time_base;
+        out->disposition = in->disposition;  // the enabled marks go along
         std::size_t size = 0;
         if (const std::uint8_t* matrix = av_stream_get_side_data(in, AV_PKT_DATA_DISPLAYMATRIX, &size); matrix && size) {
             if (std::uint8_t* copy = av_stream_new_side_data(out, AV_PKT_DATA_DISPLAYMATRIX, size)) std::copy_n(matrix, size, copy);
@@ -729,7 +809,8 @@ ExportOutcome ClipExportSession::copyStreams(const QString& scratch, ExportConta
         mapping[k] = out->index;
     }
     for (unsigned i = 0; i < format->nb_streams; ++i)
-        format->streams[i]->discard = int(i) == videoIndex || int(i) == audioIndex ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
+        format->streams[i]->discard =
+            std::find(sources.begin(), sources.end(), int(i)) != sources.end() ? AVDISCARD_DEFAULT : AVDISCARD_ALL;
     if (const int result = output.writeHeader(); result < 0)
         return m_cancelled ? cancelledOutcome() : failed(describe(result));
 
@@ -744,8 +825,8 @@ ExportOutcome ClipExportSession::copyStreams(const QString& scratch, ExportConta
                       AVSEEK_FLAG_BACKWARD);
     }
     Packet packet(av_packet_alloc());
-    bool done[2] = {videoIndex < 0, audioIndex < 0};
-    while (!(done[0] && done[1])) {
+    std::vector<bool> done(sources.size(), false);
+    while (std::find(done.begin(), done.end(), false) != done.end()) {
         if (m_cancelled) return cancelledOutcome();
         const int read = av_read_frame(format, packet.get());
         if (read < 0) {
@@ -753,8 +834,10 @@ ExportOutcome ClipExportSession::copyStreams(const QString& scratch, ExportConta
             if (input.interrupted()) return failed(describe(read));
             break;
         }
-        const int k = packet->stream_index == videoIndex ? 0 : packet->stream_index == audioIndex ? 1 : -1;
-        if (k < 0 || done[k] || packet->pts == AV_NOPTS_VALUE) {
+        const auto found = std::find(sources.begin(), sources.end(), packet->stream_index);
+        const int k = found == sources.end() ? -1 : int(found - sources.begin());
+        const bool isSound = k >= 0 && sources[std::size_t(k)] != videoIndex;
+        if (k < 0 || done[std::size_t(k)] || packet->pts == AV_NOPTS_VALUE) {
             av_packet_unref(packet.get());
             continue;
         }
@@ -763,12 +846,12 @@ ExportOutcome ClipExportSession::copyStreams(const QString& scratch, ExportConta
         const double time = double(packet->pts) * timeBase - firstTime;
         const double decodeTime = packet->dts != AV_NOPTS_VALUE ? double(packet->dts) * timeBase - firstTime : time;
         if (decodeTime >= end) {
-            done[k] = true;
+            done[std::size_t(k)] = true;
             av_packet_unref(packet.get());
             continue;
         }
         const double packetEnd = time + double(packet->duration) * timeBase;
-        if (time >= end || (k == 1 && packetEnd <= start)) {
+        if (time >= end || (isSound && packetEnd <= start)) {
             av_packet_unref(packet.get());
             continue;
         }
@@ -777,9 +860,9 @@ ExportOutcome ClipExportSession::copyStreams(const QString& scratch, ExportConta
         const auto shift = std::int64_t(std::llround((start + firstTime) / timeBase));
         packet->pts -= shift;
         if (packet->dts != AV_NOPTS_VALUE) packet->dts -= shift;
-        AVStream* out = output.context->streams[mapping[k]];
+        AVStream* out = output.context->streams[mapping[std::size_t(k)]];
         av_packet_rescale_ts(packet.get(), in->time_base, out->time_base);
-        packet->stream_index = mapping[k];
+        packet->stream_index = mapping[std::size_t(k)];
         packet->pos = -1;
         if (const int result = av_interleaved_write_frame(output.context, packet.get()); result < 0) {
             av_packet_unref(packet.get());

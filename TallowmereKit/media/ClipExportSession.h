@@ -3,7 +3,8 @@
 // a scratch file ("<UUID>.<ext>" in the application's scratch folder), which
 // is then published at the destination without replacing anything (a file
 // that appears there meanwhile fails the run; across file systems the file
-// is copied beside the destination first). The scratch file is removed on
+// is copied beside the destination first), unless the request says the user
+// chose to replace it. The scratch file is removed on
 // every way out.
 //
 // Qualities: passthrough copies the streams of a single stretch (cut at the
@@ -14,7 +15,8 @@
 // file. MP4, QuickTime and M4A files are written with the index first
 // (+faststart). Re-encoded pictures are turned upright, filled into the
 // framing's frame and centred, at a constant rate, with the caption blended
-// in; the sound is 48 kHz stereo, each stretch with its own levelling gain.
+// in; the sound is 48 kHz stereo, the used sound tracks of each stretch
+// (ExportTracks: the enabled ones) mixed, each with its own levelling gain.
 // Stretches without a picture or sound are filled with black and silence.
 //
 // `run` blocks (a worker thread); `progress` and `cancel` may be called from
@@ -35,6 +37,9 @@ struct ClipExportRequest {
         double start = 0;     // seconds into the file
         double duration = 0;  // seconds, above 0
         float gain = 1;       // applied to this piece's sound
+        // The gain of each used sound track (ExportTracks), in order; a track
+        // past the list's end takes `gain`.
+        std::vector<float> trackGains;
     };
     std::vector<Piece> pieces;      // in play order
     QString target;                 // the wished destination; its extension may change
@@ -44,6 +49,9 @@ struct ClipExportRequest {
     // The rate of the written picture; none: from the first piece's video.
     std::optional<int> frameRate;
     QString scratchFolder;          // empty: the application's scratch folder
+    // The user agreed to replace the target: the finished file takes the
+    // place of what is there in one rename (only at the target's own name).
+    bool replaceTarget = false;
 };
 
 class ClipExportSession {

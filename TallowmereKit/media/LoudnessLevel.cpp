@@ -2,6 +2,8 @@
 // to 16 kHz mono float through an explicit mean matrix, sum the squares.
 #include "media/LoudnessLevel.h"
 
+#include "media/ExportTracks.h"
+
 #include "extract/libraries/FFmpegInput.h"
 
 extern "C" {
@@ -54,7 +56,8 @@ SwrContext* meanResampler(AVFrame* frame) {
 
 namespace LoudnessLevel {
 
-std::optional<double> measureRms(const QString& path, double start, double length, const std::atomic<bool>* cancelled) {
+std::optional<double> measureRms(const QString& path, double start, double length, const std::atomic<bool>* cancelled,
+                                 int track) {
     const auto stopped = [cancelled] { return cancelled && cancelled->load(std::memory_order_relaxed); };
     const double window = std::min(length, longestWindow);
     if (!(window > 0) || stopped()) return std::nullopt;
@@ -62,9 +65,11 @@ std::optional<double> measureRms(const QString& path, double start, double lengt
     FFmpegInput input(path, std::chrono::minutes(10), FFmpegInput::Depth::streams, cancelled);
     if (!input.isOpen()) return std::nullopt;
     AVFormatContext* format = input.context();
-    const AVCodec* decoder = nullptr;
-    const int index = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, -1, &decoder, 0);
-    if (index < 0 || !decoder) return std::nullopt;
+    const std::vector<int> used = ExportTracks::usedSoundStreams(format);
+    if (track < 0 || track >= int(used.size())) return std::nullopt;
+    const int index = used[std::size_t(track)];
+    const AVCodec* decoder = avcodec_find_decoder(format->streams[index]->codecpar->codec_id);
+    if (!decoder) return std::nullopt;
     std::unique_ptr<AVCodecContext, CodecFree> codec(avcodec_alloc_context3(decoder));
     if (!codec || avcodec_parameters_to_context(codec.get(), format->streams[index]->codecpar) < 0 ||
         avcodec_open2(codec.get(), decoder, nullptr) < 0)

@@ -19,10 +19,11 @@ inline constexpr double longestWindow = 90;   // seconds measured at most
 inline constexpr double silentRms = 0.00001;  // below it there is nothing to level
 
 // The RMS of every sample of [start, start + min(length, 90 s)) of the
-// file's first sound stream, at 16 kHz mono float. None when the window is
-// empty, the file has no decodable sound, or `cancelled` was set.
+// file's used sound track number `track` (ExportTracks: the enabled ones, in
+// order, counting from 0), at 16 kHz mono float. None when the window is
+// empty, the file has no such decodable track, or `cancelled` was set.
 std::optional<double> measureRms(const QString& path, double start, double length,
-                                 const std::atomic<bool>* cancelled = nullptr);
+                                 const std::atomic<bool>* cancelled = nullptr, int track = 0);
 
 // The gain for a measured RMS: none for silence (or none measured), else
 // targetRms / rms within 0.25 … 3.98.

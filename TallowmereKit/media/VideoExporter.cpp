@@ -11,6 +11,7 @@
 #include "media/ClipExportSession.h"
 #include "media/ExportFraming.h"
 #include "media/GifExport.h"
+#include "media/ExportTracks.h"
 #include "media/LoudnessLevel.h"
 #include "documents/CancellationToken.h"
 
@@ -68,6 +69,7 @@ struct VideoExporter::Plan {
     AspectCropMode framing = AspectCropMode::original;
     std::optional<QString> caption;
     bool normalize = false;
+    bool replace = false;
     bool picture = false;
     bool sound = false;
     bool composition = false;
@@ -133,7 +135,9 @@ bool VideoExporter::exportSegment(const Segment& segment) {
     }
     const QString folder = QFileInfo(PathText::standardized(segment.destination)).path();
     if (!exists(folder)) QDir().mkpath(folder);  // a failure shows when the file is published
-    plan->destination = ExportNames::freeName(PathText::standardized(segment.destination));
+    plan->replace = segment.replaceExisting;
+    plan->destination = segment.replaceExisting ? PathText::standardized(segment.destination)
+                                                : ExportNames::freeName(PathText::standardized(segment.destination));
     if (resolvedPath(plan->destination) == resolvedPath(source)) {
         setStatus(ExportStatus::failed(QStringLiteral("Cannot overwrite source file. Choose a different destination.")));
         endRun();
@@ -201,33 +205,52 @@ void VideoExporter::measureThen(std::shared_ptr<Plan> plan, std::function<void()
     const std::vector<ClipExportRequest::Piece> pieces = plan->pieces;
     QPointer<VideoExporter> self(this);
     onPool([self, plan, token, pieces, next] {
-        // One gain for the whole output, from its first 90 s: each piece's
-        // share of that window, weighted by its length.
-        double energy = 0;
-        double measured = 0;
+        // One gain per used sound track of the output (track k of every
+        // piece makes the output's track k), from the output's first 90 s:
+        // each piece's share of that window, weighted by its length.
+        std::vector<double> energy, measured;
         double room = LoudnessLevel::longestWindow;
         for (const ClipExportRequest::Piece& piece : pieces) {
             if (room <= 0 || token->load()) break;
             const double length = std::min(piece.duration, room);
             room -= length;
-            if (const std::optional<double> rms = LoudnessLevel::measureRms(piece.path, piece.start, length, token.get())) {
-                energy += *rms * *rms * length;
-                measured += length;
+            const int count = ExportTracks::usedSoundTrackCount(piece.path);
+            if (int(energy.size()) < count) {
+                energy.resize(std::size_t(count), 0.0);
+                measured.resize(std::size_t(count), 0.0);
             }
+            for (int k = 0; k < count && !token->load(); ++k)
+                if (const std::optional<double> rms = LoudnessLevel::measureRms(piece.path, piece.start, length, token.get(), k)) {
+                    energy[std::size_t(k)] += *rms * *rms * length;
+                    measured[std::size_t(k)] += length;
+                }
         }
-        const std::optional<double> rms =
-            measured > 0 && !token->load() ? std::optional<double>(std::sqrt(energy / measured)) : std::nullopt;
-        post(plan->relay, [self, plan, token, rms, next] {
+        std::vector<std::optional<double>> levels;
+        for (std::size_t k = 0; k < energy.size(); ++k)
+            levels.push_back(measured[k] > 0 && !token->load() ? std::optional<double>(std::sqrt(energy[k] / measured[k]))
+                                                               : std::nullopt);
+        post(plan->relay, [self, plan, token, levels, next] {
             if (!self) return;
             if (self->m_analysisCancel == token) self->m_analysisCancel.reset();
             if (!self->runStillCurrent(plan->generation)) {
                 self->endRun();
                 return;
             }
-            const std::optional<float> gain = LoudnessLevel::gainForRms(rms);
-            if (LoudnessLevel::needsGain(gain)) {
+            // A mix only when some track needs a gain; a silent or unmeasured track keeps 1.
+            std::vector<float> gains;
+            bool any = false;
+            for (const std::optional<double>& rms : levels) {
+                const std::optional<float> gain = LoudnessLevel::gainForRms(rms);
+                const bool needed = LoudnessLevel::needsGain(gain);
+                any = any || needed;
+                gains.push_back(needed ? *gain : 1.0f);
+            }
+            if (any) {
                 plan->mix = true;
-                for (ClipExportRequest::Piece& piece : plan->pieces) piece.gain = *gain;
+                for (ClipExportRequest::Piece& piece : plan->pieces) {
+                    piece.trackGains = gains;
+                    piece.gain = gains.empty() ? 1.0f : gains.front();
+                }
             }
             next();
         });
@@ -245,16 +268,20 @@ void VideoExporter::performExport(std::shared_ptr<Plan> plan, ExportQuality qual
     request.quality = quality;
     request.frameRate = plan->frameRate;
     request.scratchFolder = m_scratchFolder;
+    request.replaceTarget = plan->replace;
     const bool passthrough = quality == ExportQuality::passthrough;
     if (plan->composition && !passthrough && quality != ExportQuality::audioOnly) {
         request.framing = plan->framing;
         request.caption = plan->caption;
     }
     if (passthrough || !plan->mix)
-        for (ClipExportRequest::Piece& piece : request.pieces) piece.gain = 1.0f;
+        for (ClipExportRequest::Piece& piece : request.pieces) {
+            piece.gain = 1.0f;
+            piece.trackGains.clear();
+        }
     // A destination that is already taken fails now, not after the whole encode.
     const QString final = ExportNames::finalPath(request.target, ClipExportSession::containerFor(request));
-    if (final == request.target && exists(final)) {
+    if (final == request.target && !request.replaceTarget && exists(final)) {
         settleOutcome(plan, quality, true, {ExportOutcome::Kind::failed, {}, SystemError::describe(EEXIST)});
         return;
     }
@@ -283,8 +310,9 @@ void VideoExporter::settleOutcome(std::shared_ptr<Plan> plan, ExportQuality qual
                                   const ExportOutcome& outcome) {
     const bool written = outcome.kind == ExportOutcome::Kind::success;
     if (m_generation != plan->generation || m_cancelled) {
-        // Stopped meanwhile: a file already put in place is taken away again.
-        if (written) QFile::remove(outcome.outputPath);
+        // Stopped meanwhile: a file already put in place is taken away again,
+        // unless it replaced one: taking it away would leave neither.
+        if (written && !plan->replace) QFile::remove(outcome.outputPath);
         if (m_generation == plan->generation) setStatus(ExportStatus::cancelled());
         endRun();
         return;
@@ -311,7 +339,8 @@ void VideoExporter::settleOutcome(std::shared_ptr<Plan> plan, ExportQuality qual
 }
 
 bool VideoExporter::exportReel(const QList<TimelineClip>& clips, const QString& destination, ExportQuality quality,
-                               AspectCropMode framing, const std::optional<QString>& caption, bool normalizeAudio) {
+                               AspectCropMode framing, const std::optional<QString>& caption, bool normalizeAudio,
+                               bool replaceExisting) {
     if (isBusy() || clips.isEmpty()) return false;
     auto plan = std::make_shared<Plan>();
     plan->generation = beginRun();
@@ -322,6 +351,7 @@ bool VideoExporter::exportReel(const QList<TimelineClip>& clips, const QString& 
     plan->normalize = normalizeAudio;
     plan->caption = ExportFraming::trimmedCaption(caption);
     plan->destination = PathText::standardized(destination);
+    plan->replace = replaceExisting;
     QPointer<VideoExporter> self(this);
     onPool([self, plan, clips] {
         struct Staged {
@@ -334,8 +364,14 @@ bool VideoExporter::exportReel(const QList<TimelineClip>& clips, const QString& 
         };
         Staged staged;
         std::optional<std::pair<QSize, int>> firstShape;
+        // Replacing the destination must never take one of the reel's own sources.
+        const QString target = plan->replace ? resolvedPath(plan->destination) : QString();
         for (const TimelineClip& clip : clips) {
             const QString path = clip.fileURL.isLocalFile() ? clip.fileURL.toLocalFile() : clip.fileURL.toString();
+            if (plan->replace && resolvedPath(path) == target) {
+                staged.error = QStringLiteral("Cannot overwrite source file. Choose a different destination.");
+                break;
+            }
             const std::optional<MediaStreamFacts> facts = MediaStreamProbe::probe(path);
             if (!facts) {
                 staged.error = QStringLiteral("Error staging clip %1: %2")

@@ -49,15 +49,20 @@ public:
         AspectCropMode framing = AspectCropMode::original;
         std::optional<QString> caption;
         bool normalizeAudio = false;
+        // The user agreed to replace what is at `destination` (a save panel's
+        // Replace): the finished file takes its place in one rename, and no
+        // " (n)" name is chosen. A source file is never replaced.
+        bool replaceExisting = false;
     };
     // Writes one stretch of one file (the outcome is `status`; runFinished
     // when the run is over). False, and nothing changes, while busy.
     bool exportSegment(const Segment& segment);
 
     // Writes the clips end to end into one file. False, and nothing
-    // changes, while busy or for no clips.
+    // changes, while busy or for no clips. `replaceExisting` as for a segment.
     bool exportReel(const QList<TimelineClip>& clips, const QString& destination, ExportQuality quality,
-                    AspectCropMode framing, const std::optional<QString>& caption, bool normalizeAudio);
+                    AspectCropMode framing, const std::optional<QString>& caption, bool normalizeAudio,
+                    bool replaceExisting = false);
 
     // The result of an animated picture: the GIF's bytes, or an error code
     // (409 busy, 500, 501, 502, or -1 for cancelled) with its message.

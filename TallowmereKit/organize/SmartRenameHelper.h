@@ -8,6 +8,8 @@
 // any thread. Suggestions may block while text is recognised.
 #pragma once
 
+#include <atomic>
+
 #include "extract/RecognizedTextBlock.h"
 #include "organize/SmartRenameBatch.h"
 #include "organize/SmartRenameCandidate.h"
@@ -38,9 +40,10 @@ public:
 
     // Ranked names for the file, best first: a PDF's headline when its text
     // layer has one, else names from `ocrBlocks` (recognised from the file
-    // when empty).
+    // when empty; setting `cancel` stops that recognition, giving no names).
     static QList<SmartRenameCandidate> suggestCandidates(const QString& path,
-                                                         const QList<RecognizedTextBlock>& ocrBlocks = {});
+                                                         const QList<RecognizedTextBlock>& ocrBlocks = {},
+                                                         const std::atomic<bool>* cancel = nullptr);
     static std::optional<QString> suggestName(const QString& path, const QList<RecognizedTextBlock>& ocrBlocks = {});
     // The top name for each of the newest generically named pictures and
     // PDFs of `folder`, up to `limit` items; never fails.

@@ -203,7 +203,8 @@ QString SmartRenameHelper::formatKebabCase(const QString& text) {
 }
 
 QList<SmartRenameCandidate> SmartRenameHelper::suggestCandidates(const QString& path,
-                                                                 const QList<RecognizedTextBlock>& ocrBlocks) {
+                                                                 const QList<RecognizedTextBlock>& ocrBlocks,
+                                                                 const std::atomic<bool>* cancel) {
     const QString extension = extensionOf(lastComponent(path));
 
     // 1. A PDF's own text first.
@@ -214,7 +215,7 @@ QList<SmartRenameCandidate> SmartRenameHelper::suggestCandidates(const QString& 
     }
 
     // 2. Recognised text blocks.
-    const QList<RecognizedTextBlock> blocks = ocrBlocks.isEmpty() ? OCR::blocksOfImageAt(path) : ocrBlocks;
+    const QList<RecognizedTextBlock> blocks = ocrBlocks.isEmpty() ? OCR::blocksOfImageAt(path, cancel) : ocrBlocks;
     if (blocks.isEmpty())
         return {};
 

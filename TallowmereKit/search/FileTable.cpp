@@ -94,13 +94,16 @@ std::unique_ptr<FileTable> FileTable::read(Database& db)
     // the first part on the caller's, and the parts joined in id order, the
     // order of one scan of the table. A command-line search waits for this.
     std::int64_t first = 0, last = -1, rows = 0;
-    db.query(QStringLiteral("SELECT min(id), max(id), count(*) FROM files"), {}, [&](Statement& row) {
-        if (!row.isNull(0)) {
-            first = row.int64(0);
-            last = row.int64(1);
-            rows = row.int64(2);
-        }
-    });
+    // Each bound on its own: min and max in one select scan the whole table.
+    db.query(QStringLiteral("SELECT (SELECT min(id) FROM files), (SELECT max(id) FROM files), "
+                            "(SELECT count(*) FROM files)"),
+             {}, [&](Statement& row) {
+                 if (!row.isNull(0)) {
+                     first = row.int64(0);
+                     last = row.int64(1);
+                     rows = row.int64(2);
+                 }
+             });
     auto table = std::make_unique<FileTable>();
     if (last < first) {
         table->joinNames();

@@ -49,6 +49,8 @@ class VectorStorage;
 struct RecentFileRecord;
 
 class Searcher {
+    struct WordEvidence;
+
 public:
     // Default weight of word evidence in the fusion, main and code index.
     static constexpr double wordWeight = 2.0;
@@ -69,6 +71,26 @@ public:
     // searcher that has just loaded them.
     void reloadVectors();
     void reloadFileMetadata();
+    // The rows of the matrix file beside `indexFile`, mapped and given their
+    // file slots on any thread while the file maps are read elsewhere; for
+    // `reloadVectors` to take when they are still the index's current rows.
+    class MappedVectors {
+    public:
+        MappedVectors();
+        ~MappedVectors();
+        MappedVectors(MappedVectors&&) noexcept;
+        MappedVectors& operator=(MappedVectors&&) noexcept;
+
+    private:
+        friend class Searcher;
+        struct Rows;
+        std::unique_ptr<Rows> m_rows;
+    };
+    // Absent rows when there is no current matrix file for `stamp` (the
+    // index's vector stamp, IndexSchema::vectorStampKey). Never throws.
+    static MappedVectors mapVectors(const QString& indexFile, const std::optional<QString>& stamp);
+    // reloadVectors, with the rows mapped ahead when they are current.
+    void reloadVectors(MappedVectors mapped);
     // Reads the file maps again on a thread and a connection of their own
     // and swaps them in at the first search after the read: the searches in
     // between go on with the maps they have instead of waiting for the read.
@@ -122,6 +144,32 @@ public:
     // the phrases the ranking notes (the two give the same figures; for
     // tests comparing them).
     void setPhraseNoting(bool on) { m_phraseNoting = on; }
+
+    // --- the word phase made ahead (SearcherWords.cpp)
+    // The word evidence of a search, gathered ahead of it, on a connection of
+    // its own, while the searcher that runs the search reads its maps and the
+    // query is embedded.
+    class PreparedWords {
+    public:
+        PreparedWords();
+        ~PreparedWords();
+        PreparedWords(PreparedWords&&) noexcept;
+        PreparedWords& operator=(PreparedWords&&) noexcept;
+
+    private:
+        friend class Searcher;
+        QString m_text;
+        bool m_prefixLast = false;
+        bool m_exact = false;
+        std::unique_ptr<WordEvidence> m_evidence;
+    };
+    // The word phase of a search of `text` without kinds or filters, on
+    // `store` (needing no file maps there). Never throws.
+    static PreparedWords prepareWords(std::shared_ptr<IndexStore> store, const QString& text, bool prefixLast,
+                                      bool exact);
+    // The next search of the same text without kinds or filters takes these
+    // words instead of gathering its own; any other search drops them.
+    void adoptWords(PreparedWords words);
 
     // --- the hybrid search (SearcherFusion.cpp)
     std::vector<SearchHit> search(const QString& text, const std::optional<std::vector<float>>& queryVector,
@@ -310,6 +358,8 @@ private:
     void loadFileMaps();
     void loadVectors();
     bool loadMappedVectors(const QString& stamp);
+    // Takes the rows of a mapped matrix file.
+    void adoptMappedRows(MappedVectors::Rows& rows);
     // The file slots of the loaded rows; false when memory ran out.
     bool slotRows();
     WordEvidence wordPhase(const QString& text, bool prefixLast, bool exact, FileFilter& filter);
@@ -382,4 +432,12 @@ private:
     WordPhrases m_phrases;
     std::optional<bool> m_phrasesInstalled;
     bool m_phraseNoting = true;
+    // Words gathered ahead for the next search (adoptWords).
+    PreparedWords m_preparedWords;
+    // The prepared words, when they are those of a search of `text` with `filter`.
+    static std::optional<WordEvidence> takePreparedWords(PreparedWords prepared, const QString& text, bool prefixLast,
+                                                         bool exact, const FileFilter& filter);
+    // A searcher for the word phase alone: no file maps, no vectors.
+    struct WordsOnly {};
+    Searcher(std::shared_ptr<IndexStore> store, WordsOnly);
 };

@@ -191,6 +191,9 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
                                         const std::optional<QueryFilters>& filters, int limit, double zGate,
                                         std::optional<double> wordWeightArgument, bool prefixLast, bool exact)
 {
+    // Words gathered ahead serve this search or none.
+    PreparedWords preparedWords = std::move(m_preparedWords);
+    m_preparedWords = PreparedWords();
     if (filters && filters->kindsFromWord && filters->kinds && !filters->kinds->isEmpty()) {
         // Kinds named by a plain word narrow the results but never empty a
         // list that has hits without them: then those kinds rank first.
@@ -238,7 +241,9 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
         vectors.setSize(scoreBestRows(*queryVector, everyFilePasses));
     }
 
-    WordEvidence words = wordPhase(text, prefixLast, exact, filter);
+    std::optional<WordEvidence> prepared =
+        takePreparedWords(std::move(preparedWords), text, prefixLast, exact, filter);
+    WordEvidence words = prepared ? std::move(*prepared) : wordPhase(text, prefixLast, exact, filter);
     std::unordered_map<std::int64_t, std::size_t> hitIndex;
     for (std::size_t k = 0; k < words.hits.size(); ++k)
         hitIndex.emplace(words.hits[k].file, k);

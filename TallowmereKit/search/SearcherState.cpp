@@ -71,6 +71,11 @@ Searcher::Searcher(std::shared_ptr<IndexStore> store, bool loadVectors)
         loadFileMaps();
 }
 
+Searcher::Searcher(std::shared_ptr<IndexStore> store, WordsOnly)
+    : m_store(std::move(store)), m_files(std::make_unique<FileTable>())
+{
+}
+
 Searcher::~Searcher()
 {
     // A read under way is let finish: it writes only into its own result.
@@ -285,35 +290,98 @@ bool Searcher::slotRows()
     return true;
 }
 
-bool Searcher::loadMappedVectors(const QString& stamp)
+// The per-row arrays and file slots of a mapped matrix file.
+struct Searcher::MappedVectors::Rows {
+    QString stamp;
+    std::int64_t count = 0;
+    std::unique_ptr<VectorStorage> matrix;
+    std::vector<std::int64_t> rowSegment;
+    std::vector<std::int64_t> rowFile;
+    std::vector<Modality> rowModality;
+    std::vector<std::uint8_t> rowSetsScale;
+    std::vector<std::uint32_t> rowSlot;
+    std::vector<std::int64_t> slotFile;
+    std::unordered_map<std::int64_t, std::uint32_t> fileSlot;
+};
+
+Searcher::MappedVectors::MappedVectors() = default;
+Searcher::MappedVectors::~MappedVectors() = default;
+Searcher::MappedVectors::MappedVectors(MappedVectors&&) noexcept = default;
+Searcher::MappedVectors& Searcher::MappedVectors::operator=(MappedVectors&&) noexcept = default;
+
+Searcher::MappedVectors Searcher::mapVectors(const QString& indexFile, const std::optional<QString>& stamp)
 {
-    auto file = VectorMatrixFile::open(VectorMatrixFile::pathFor(m_store->file()), stamp);
-    if (!file)
-        return false;
-    const std::int64_t n = file->rows();
-    if (m_vectorMemoryLimit && n > 0 && VectorStorage::bytesFor(n) > *m_vectorMemoryLimit)
-        return false;  // the load from the index says why meaning search is off
+    MappedVectors mapped;
+    if (!stamp)
+        return mapped;
     try {
-        m_rowSegment.assign(file->segments().begin(), file->segments().end());
-        m_rowFile.assign(file->files().begin(), file->files().end());
-        m_rowModality.reserve(std::size_t(n));
+        auto file = VectorMatrixFile::open(VectorMatrixFile::pathFor(indexFile), *stamp);
+        if (!file)
+            return mapped;
+        auto rows = std::make_unique<MappedVectors::Rows>();
+        rows->stamp = *stamp;
+        rows->count = file->rows();
+        rows->rowSegment.assign(file->segments().begin(), file->segments().end());
+        rows->rowFile.assign(file->files().begin(), file->files().end());
+        rows->rowModality.reserve(std::size_t(rows->count));
         for (const std::uint8_t modality : file->modalities())
-            m_rowModality.push_back(Modality(modality));
-        m_rowSetsScale.assign(file->setsScale().begin(), file->setsScale().end());
-    } catch (const std::bad_alloc&) {
-        releaseVectors();
-        return false;
-    }
-    if (n > 0) {
-        auto storage = VectorStorage::mapped(std::move(file));
-        if (!storage || !slotRows()) {
-            releaseVectors();
-            return false;
+            rows->rowModality.push_back(Modality(modality));
+        rows->rowSetsScale.assign(file->setsScale().begin(), file->setsScale().end());
+        if (rows->count > 0) {
+            rows->matrix = VectorStorage::mapped(std::move(file));
+            if (!rows->matrix)
+                return mapped;
+            rows->rowSlot.reserve(rows->rowFile.size());
+            for (const std::int64_t fileID : rows->rowFile) {
+                const auto [it, added] = rows->fileSlot.emplace(fileID, std::uint32_t(rows->slotFile.size()));
+                if (added)
+                    rows->slotFile.push_back(fileID);
+                rows->rowSlot.push_back(it->second);
+            }
         }
-        m_matrix = std::move(storage);
+        mapped.m_rows = std::move(rows);
+    } catch (const std::exception&) {
+        // Not enough memory: the load from the index says why.
     }
+    return mapped;
+}
+
+void Searcher::reloadVectors(MappedVectors mapped)
+{
+    releaseVectors();
+    const std::optional<QString> stamp = vectorStamp(*m_store);
+    auto* rows = mapped.m_rows.get();
+    if (!rows || !stamp || rows->stamp != *stamp
+        || (m_vectorMemoryLimit && rows->count > 0 && VectorStorage::bytesFor(rows->count) > *m_vectorMemoryLimit)) {
+        loadVectors();
+        return;
+    }
+    adoptMappedRows(*rows);
+}
+
+void Searcher::adoptMappedRows(MappedVectors::Rows& rows)
+{
+    m_matrix = std::move(rows.matrix);
+    m_rowSegment = std::move(rows.rowSegment);
+    m_rowFile = std::move(rows.rowFile);
+    m_rowModality = std::move(rows.rowModality);
+    m_rowSetsScale = std::move(rows.rowSetsScale);
+    m_rowSlot = std::move(rows.rowSlot);
+    m_slotFile = std::move(rows.slotFile);
+    m_fileSlot = std::move(rows.fileSlot);
     m_vectorsLoaded = true;
     m_vectorsMapped = true;
+}
+
+bool Searcher::loadMappedVectors(const QString& stamp)
+{
+    MappedVectors mapped = mapVectors(m_store->file(), stamp);
+    auto* rows = mapped.m_rows.get();
+    if (!rows)
+        return false;
+    if (m_vectorMemoryLimit && rows->count > 0 && VectorStorage::bytesFor(rows->count) > *m_vectorMemoryLimit)
+        return false;  // the load from the index says why meaning search is off
+    adoptMappedRows(*rows);
     return true;
 }
 

@@ -266,7 +266,8 @@ void Searcher::readWordPage(const QString& match, WordPage::Segments segments, W
         // coverage measurement.
         const bool noting = notePhrases && offset == 0 && segments == WordPage::Segments::all;
         const std::vector<std::int64_t> ranked =
-            WordPage::ranked(db, match, segments, pageRows, offset, noting ? &m_phrases : nullptr);
+            WordPage::ranked(db, match, segments, pageRows, offset, noting ? &m_phrases : nullptr,
+                             m_phrasesInstalled.value_or(false));
         if (noting)
             evidence.phrasesNoted = m_phrases.finish();
         // The segments are read a slice at a time: a page usually fills the
@@ -559,4 +560,45 @@ void Searcher::measureCoverageFromPhrases(WordEvidence& evidence, const QStringL
     } catch (const Database::Failure&) {
         // Coverage gathered so far stands; the search goes on.
     }
+}
+
+Searcher::PreparedWords::PreparedWords() = default;
+Searcher::PreparedWords::~PreparedWords() = default;
+Searcher::PreparedWords::PreparedWords(PreparedWords&&) noexcept = default;
+Searcher::PreparedWords& Searcher::PreparedWords::operator=(PreparedWords&&) noexcept = default;
+
+Searcher::PreparedWords Searcher::prepareWords(std::shared_ptr<IndexStore> store, const QString& text,
+                                               bool prefixLast, bool exact)
+{
+    PreparedWords prepared;
+    prepared.m_text = text;
+    prepared.m_prefixLast = prefixLast;
+    prepared.m_exact = exact;
+    try {
+        Searcher words(std::move(store), WordsOnly{});
+        // Without kinds or filters every file passes: the filter never reads
+        // the (empty) file maps.
+        const std::optional<QSet<FileKind>> noKinds;
+        const std::optional<QueryFilters> noFilters;
+        FileFilter filter(words, noKinds, noFilters);
+        prepared.m_evidence = std::make_unique<WordEvidence>(words.wordPhase(text, prefixLast, exact, filter));
+    } catch (const std::exception&) {
+        // The search gathers its own words.
+        prepared.m_evidence.reset();
+    }
+    return prepared;
+}
+
+void Searcher::adoptWords(PreparedWords words)
+{
+    m_preparedWords = std::move(words);
+}
+
+std::optional<Searcher::WordEvidence> Searcher::takePreparedWords(PreparedWords prepared, const QString& text,
+                                                                  bool prefixLast, bool exact, const FileFilter& filter)
+{
+    if (!prepared.m_evidence || !filter.passesEverything() || prepared.m_text != text
+        || prepared.m_prefixLast != prefixLast || prepared.m_exact != exact)
+        return std::nullopt;
+    return std::move(*prepared.m_evidence);
 }

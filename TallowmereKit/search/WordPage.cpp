@@ -23,42 +23,45 @@ QString WordPage::jsonList(std::span<const std::int64_t> ids)
 }
 
 std::vector<std::int64_t> WordPage::ranked(Database& db, const QString& match, Segments segments, int limit, int offset,
-                                           WordPhrases* phrases)
+                                           WordPhrases* phrases, bool ownRanking)
 {
-    if (phrases && segments == Segments::all) {
-        // The noting function stands in the WHERE clause: it runs for every
-        // matching row, before the sort keeps the page.
-        std::vector<std::int64_t> order;
-        Statement statement(db.shared_from_this(),
-                            QStringLiteral("SELECT rowid FROM fts WHERE fts MATCH ?1 AND tallowmere_phrases(fts, ?4) "
-                                           "ORDER BY bm25(fts, 3.0, 1.0) LIMIT ?2 OFFSET ?3"),
-                            Statement::cached);
-        statement.bind({SQLValue(match), SQLValue(limit), SQLValue(offset)});
-        phrases->clear();
-        phrases->bind(statement.handle(), 4);
-        while (statement.step())
-            order.push_back(statement.int64(0));
-        return order;
-    }
+    // With the functions installed, the rows are ranked by the function that
+    // gives bm25's values (and notes the phrases of every matching row, each
+    // ranked once, before the sort keeps the page).
+    const bool noting = phrases && segments == Segments::all;
+    ownRanking = ownRanking || noting;
+    const QString order = ownRanking ? QStringLiteral(" ORDER BY tallowmere_rank(fts, ?4, 3.0, 1.0) LIMIT ?2 OFFSET ?3")
+                                     : QStringLiteral(" ORDER BY bm25(fts, 3.0, 1.0) LIMIT ?2 OFFSET ?3");
     // Without a segment restriction the ranking reads the full-text table
     // alone; a restriction needs the segment's kind, so the join is made
     // before the ranking and the page counts the same rows as the filter.
     QString sql;
     switch (segments) {
     case Segments::all:
-        sql = QStringLiteral("SELECT rowid FROM fts WHERE fts MATCH ? ORDER BY bm25(fts, 3.0, 1.0) LIMIT ? OFFSET ?");
+        sql = QStringLiteral("SELECT fts.rowid FROM fts WHERE fts MATCH ?1") + order;
         break;
     case Segments::namesOnly:
     case Segments::notNames:
-        sql = QStringLiteral("SELECT fts.rowid FROM fts JOIN segments s ON s.id = fts.rowid WHERE fts MATCH ? AND ")
+        sql = QStringLiteral("SELECT fts.rowid FROM fts JOIN segments s ON s.id = fts.rowid WHERE fts MATCH ?1 AND ")
               + (segments == Segments::namesOnly ? QStringLiteral("s.kind = 'name'") : QStringLiteral("s.kind != 'name'"))
-              + QStringLiteral(" ORDER BY bm25(fts, 3.0, 1.0) LIMIT ? OFFSET ?");
+              + order;
         break;
     }
-    std::vector<std::int64_t> order;
-    db.query(sql, {SQLValue(match), SQLValue(limit), SQLValue(offset)},
-             [&](Statement& row) { order.push_back(row.int64(0)); });
-    return order;
+    std::vector<std::int64_t> rowids;
+    Statement statement(db.shared_from_this(), sql, Statement::cached);
+    // The cached statement keeps its bindings: the gathering is bound anew
+    // each time, or NULL.
+    if (ownRanking)
+        statement.bind({SQLValue(match), SQLValue(limit), SQLValue(offset), SQLValue()});
+    else
+        statement.bind({SQLValue(match), SQLValue(limit), SQLValue(offset)});
+    if (noting) {
+        phrases->clear();
+        phrases->bind(statement.handle(), 4);
+    }
+    while (statement.step())
+        rowids.push_back(statement.int64(0));
+    return rowids;
 }
 
 std::vector<WordPage::Row> WordPage::rows(Database& db, std::span<const std::int64_t> rowids)

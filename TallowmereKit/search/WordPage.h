@@ -30,10 +30,12 @@ public:
     // One page of the full-text rows matching `match`, in bm25 order (name
     // column weighted 3, body 1), ties in rowid order. Failures (a rejected
     // expression) are thrown as Database::Failure. With `phrases` (only for
-    // Segments::all, its function installed), every matching row is noted
-    // there with the phrases it holds.
+    // Segments::all, its functions installed), every matching row is noted
+    // there with the phrases it holds. With `ownRanking` (the connection has
+    // WordPhrases' functions) or `phrases`, the rows are ranked by
+    // `tallowmere_rank`, which gives bm25's values faster where many match.
     static std::vector<std::int64_t> ranked(Database& db, const QString& match, Segments segments, int limit,
-                                            int offset, WordPhrases* phrases = nullptr);
+                                            int offset, WordPhrases* phrases = nullptr, bool ownRanking = false);
     // The segments of the given full-text rows, in the given order; a row
     // without its segment is left out.
     static std::vector<Row> rows(Database& db, std::span<const std::int64_t> rowids);

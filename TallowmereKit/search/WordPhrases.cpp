@@ -4,28 +4,220 @@
 #include "index/Database.h"
 
 #include <algorithm>
+#include <cmath>
+#include <memory>
 #include <sqlite3.h>
 
 namespace {
 
 constexpr const char* pointerType = "tallowmere-word-phrases";
 
-void notePhrases(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int count,
-                 sqlite3_value** values)
+// The statistics of one ranking statement, gathered at its first row, and
+// the token counts of the table's rows when enough of them match to make
+// one scan of the size table cheaper than a size lookup per row.
+struct RankStatistics {
+    int phraseCount = 0;
+    double averageLength = 0;
+    std::vector<double> idf;
+    std::vector<double> frequency;
+    // Whether the token counts are read from the size records in runs.
+    bool listed = false;
+    int columns = 0;
+    // One run of rows by id from a matching row on, each row's token count
+    // (-1: its record could not be read; that row asks FTS5 itself).
+    std::vector<std::int64_t> ids;
+    std::vector<int> tokens;
+    std::size_t cursor = 0;
+};
+
+// Rows of size records read at a time: a ranking restricted to a range of
+// ids reads little beyond it.
+constexpr int runRows = 4096;
+
+int countRow(const Fts5ExtensionApi*, Fts5Context*, void* count)
 {
-    sqlite3_result_int(context, 1);
-    auto* phrases = count >= 1 ? static_cast<WordPhrases*>(sqlite3_value_pointer(values[0], pointerType)) : nullptr;
-    if (!phrases)
+    ++*static_cast<std::int64_t*>(count);
+    return SQLITE_OK;
+}
+
+// One varint of a size record; 0 when the record ends inside it.
+int readVarint(const unsigned char* at, const unsigned char* end, std::uint64_t& value)
+{
+    value = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (at + i >= end)
+            return 0;
+        if (i == 8) {
+            value = (value << 8) | at[i];
+            return 9;
+        }
+        value = (value << 7) | (at[i] & 0x7f);
+        if (!(at[i] & 0x80))
+            return i + 1;
+    }
+    return 0;
+}
+
+// The token counts of the rows with an id from `first` on, a run of them
+// read from the table's size records in one pass: FTS5 otherwise runs a
+// statement for the record of every matching row. A record is `columns`
+// varints, summed as FTS5 sums them; a table without size records leaves
+// the run empty.
+void readTokenCounts(sqlite3* handle, std::int64_t first, int columns, RankStatistics& statistics)
+{
+    statistics.ids.clear();
+    statistics.tokens.clear();
+    statistics.cursor = 0;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle, "SELECT id, sz FROM fts_docsize WHERE id >= ?1 ORDER BY id LIMIT ?2", -1,
+                           &statement, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(statement);
         return;
-    const int phraseCount = api->xPhraseCount(fts);
+    }
+    sqlite3_bind_int64(statement, 1, first);
+    sqlite3_bind_int(statement, 2, runRows);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* record = static_cast<const unsigned char*>(sqlite3_column_blob(statement, 1));
+        const unsigned char* end = record + sqlite3_column_bytes(statement, 1);
+        int total = 0;
+        bool whole = record != nullptr;
+        for (int column = 0; whole && column < columns; ++column) {
+            std::uint64_t value = 0;
+            const int length = readVarint(record, end, value);
+            // A count FTS5 would read differently is left to FTS5.
+            whole = length > 0 && value <= 0x7fffffff;
+            record += length;
+            total = int(unsigned(total) + unsigned(std::uint32_t(value)));
+        }
+        statistics.ids.push_back(sqlite3_column_int64(statement, 0));
+        statistics.tokens.push_back(whole && record == end ? total : -1);
+    }
+    sqlite3_finalize(statement);
+}
+
+// The token count of the current row from the run that holds it (the next
+// run is read when the row lies beyond this one); -1 when no run holds it.
+int listedTokens(RankStatistics& statistics, sqlite3_context* context, std::int64_t rowid)
+{
+    const auto find = [&]() -> int {
+        auto& ids = statistics.ids;
+        std::size_t& at = statistics.cursor;
+        // Rows come in id order: the cursor only moves on.
+        while (at < ids.size() && ids[at] < rowid)
+            ++at;
+        if (at < ids.size() && ids[at] == rowid)
+            return statistics.tokens[at];
+        const auto found = std::lower_bound(ids.begin(), ids.end(), rowid);
+        return found != ids.end() && *found == rowid ? statistics.tokens[std::size_t(found - ids.begin())] : -1;
+    };
+    if (!statistics.listed)
+        return -1;
+    // The first row, or one beyond a full run, starts the next run there. (A
+    // short run ends at the table's end; a row before a run, or none read at
+    // all, asks FTS5.)
+    const auto& ids = statistics.ids;
+    if (ids.empty() || (rowid > ids.back() && ids.size() == std::size_t(runRows))) {
+        readTokenCounts(sqlite3_context_db_handle(context), rowid, statistics.columns, statistics);
+        if (ids.empty())
+            statistics.listed = false;
+    }
+    return find();
+}
+
+// The statement's statistics: made at its first row as FTS5's bm25 makes
+// its own (row count, average length, a floor-limited inverse document
+// frequency per phrase), then kept with the cursor.
+RankStatistics* rankStatistics(const Fts5ExtensionApi* api, Fts5Context* fts, int& status)
+{
+    if (auto* kept = static_cast<RankStatistics*>(api->xGetAuxdata(fts, 0)))
+        return kept;
+    auto statistics = std::make_unique<RankStatistics>();
+    statistics->phraseCount = api->xPhraseCount(fts);
+    sqlite3_int64 rows = 0, tokens = 0;
+    status = api->xRowCount(fts, &rows);
+    if (status == SQLITE_OK)
+        status = api->xColumnTotalSize(fts, -1, &tokens);
+    if (status != SQLITE_OK)
+        return nullptr;
+    statistics->averageLength = double(tokens) / double(rows);
+    std::int64_t mostHits = 0;
+    for (int p = 0; p < statistics->phraseCount; ++p) {
+        std::int64_t hits = 0;
+        status = api->xQueryPhrase(fts, p, &hits, countRow);
+        if (status != SQLITE_OK)
+            return nullptr;
+        double idf = std::log((double(rows - hits) + 0.5) / (double(hits) + 0.5));
+        if (idf <= 0.0)
+            idf = 1e-6;
+        statistics->idf.push_back(idf);
+        mostHits = std::max(mostHits, hits);
+    }
+    statistics->frequency.resize(std::size_t(statistics->phraseCount));
+    // One row in eight or more matching (the rows of the most frequent
+    // phrase alone): a scan of the size records beats one lookup per row.
+    if (mostHits > 0 && mostHits * 8 >= rows) {
+        statistics->listed = true;
+        statistics->columns = api->xColumnCount(fts);
+    }
+    RankStatistics* kept = statistics.release();
+    status = api->xSetAuxdata(fts, kept, [](void* p) { delete static_cast<RankStatistics*>(p); });
+    // On a failure FTS5 has already deleted it.
+    return status == SQLITE_OK ? kept : nullptr;
+}
+
+// `tallowmere_rank(fts, notes, weight...)`: bm25 with the column weights
+// given, computed as FTS5's bm25 computes it (the same operations in the same
+// order, so the same value to the last bit), with the token counts from one
+// scan of the size records where many rows match. With `notes` (a pointer
+// bound by WordPhrases::bind) every row is noted with the phrases it holds.
+void rankRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int count,
+             sqlite3_value** values)
+{
+    constexpr double k1 = 1.2;
+    constexpr double b = 0.75;
+    int status = SQLITE_OK;
+    RankStatistics* statistics = rankStatistics(api, fts, status);
+    if (!statistics) {
+        sqlite3_result_error_code(context, status == SQLITE_OK ? SQLITE_ERROR : status);
+        return;
+    }
+    auto* phrases = count >= 1 ? static_cast<WordPhrases*>(sqlite3_value_pointer(values[0], pointerType)) : nullptr;
+    const int weights = count - 1;
     std::uint64_t held = 0;
-    for (int p = 0; p < phraseCount && p < WordPhrases::maximumPhrases; ++p) {
+    double* frequency = statistics->frequency.data();
+    for (int p = 0; p < statistics->phraseCount; ++p) {
+        frequency[p] = 0;
         Fts5PhraseIter iterator;
         int column = -1, offset = -1;
-        if (api->xPhraseFirst(fts, p, &iterator, &column, &offset) == SQLITE_OK && column >= 0)
+        status = api->xPhraseFirst(fts, p, &iterator, &column, &offset);
+        if (status != SQLITE_OK) {
+            sqlite3_result_error_code(context, status);
+            return;
+        }
+        if (column >= 0 && p < WordPhrases::maximumPhrases)
             held |= std::uint64_t(1) << p;
+        // Each instance in position order, as bm25 adds them up.
+        for (; column >= 0; api->xPhraseNext(fts, &iterator, &column, &offset))
+            frequency[p] += weights > column ? sqlite3_value_double(values[1 + column]) : 1.0;
     }
-    phrases->note(api->xRowid(fts), held, phraseCount);
+    const std::int64_t rowid = api->xRowid(fts);
+    int tokens = listedTokens(*statistics, context, rowid);
+    if (tokens < 0) {
+        status = api->xColumnSize(fts, -1, &tokens);
+        if (status != SQLITE_OK) {
+            sqlite3_result_error_code(context, status);
+            return;
+        }
+    }
+    const double length = double(tokens);
+    double score = 0.0;
+    for (int p = 0; p < statistics->phraseCount; ++p)
+        score += statistics->idf[std::size_t(p)]
+                 * ((frequency[p] * (k1 + 1.0)) / (frequency[p] + k1 * (1 - b + b * length / statistics->averageLength)));
+    if (phrases)
+        phrases->note(rowid, held, statistics->phraseCount);
+    sqlite3_result_double(context, -1.0 * score);
 }
 
 fts5_api* ftsApi(sqlite3* handle)
@@ -42,14 +234,14 @@ fts5_api* ftsApi(sqlite3* handle)
 
 } // namespace
 
-const char* const WordPhrases::function = "tallowmere_phrases";
+const char* const WordPhrases::rankFunction = "tallowmere_rank";
 
 bool WordPhrases::install(Database& db)
 {
     sqlite3* handle = db.handle();
     // Known already (another searcher on the same connection installed it)?
     sqlite3_stmt* probe = nullptr;
-    if (sqlite3_prepare_v2(handle, "SELECT tallowmere_phrases(fts, NULL) FROM fts WHERE 0", -1, &probe, nullptr)
+    if (sqlite3_prepare_v2(handle, "SELECT tallowmere_rank(fts, NULL) FROM fts WHERE 0", -1, &probe, nullptr)
         == SQLITE_OK) {
         sqlite3_finalize(probe);
         return true;
@@ -58,7 +250,7 @@ bool WordPhrases::install(Database& db)
     fts5_api* api = ftsApi(handle);
     if (!api || api->iVersion < 2)
         return false;
-    return api->xCreateFunction(api, function, nullptr, notePhrases, nullptr) == SQLITE_OK;
+    return api->xCreateFunction(api, rankFunction, nullptr, rankRow, nullptr) == SQLITE_OK;
 }
 
 void WordPhrases::clear()

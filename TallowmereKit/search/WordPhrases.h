@@ -3,6 +3,11 @@
 // matching row's positions; noting there which phrases occur spares the
 // coverage measurement a second full-text pass joined with the segments for
 // every term. Used by the word phase on the searcher's queue.
+//
+// The ranking function that notes them, `tallowmere_rank`, gives FTS5's
+// bm25 to the last bit. Where many rows match, it reads the token counts of
+// the rows in one pass over the size records instead of one statement per
+// row, most of what bm25 costs there.
 #pragma once
 
 #include <cstdint>
@@ -23,12 +28,14 @@ public:
         std::uint64_t phrases = 0;
     };
 
-    // The SQL function that notes the current row: `tallowmere_phrases(fts, ?)`
-    // with a pointer bound by `bind`; true for every row.
-    static const char* const function;
+    // The ranking function that notes the current row:
+    // `tallowmere_rank(fts, ?, weight...)` is `bm25(fts, weight...)`, with a
+    // gathering bound by `bind` to the parameter (or NULL: no noting).
+    static const char* const rankFunction;
 
     // Makes the function known to the connection once; false when the
-    // connection cannot have it (the caller then measures without it).
+    // connection cannot have it (the caller then ranks with bm25 and
+    // measures without noting).
     static bool install(Database& db);
 
     // Starts a new gathering (keeps the memory of the last one).

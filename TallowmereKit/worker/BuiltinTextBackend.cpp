@@ -26,8 +26,10 @@ QString BuiltinTextBackend::hashModelName() { return QStringLiteral("tallowmere-
 
 QString BuiltinTextBackend::neuralModelName() { return QStringLiteral("tallowmere-use-lite-768"); }
 
-QString BuiltinTextBackend::hashRevision() {
-    const QByteArray all = BuiltinTextEmbedder::signature() + '\n' + PictureEmbedder::signature(DetectorModelFiles::locatedChecksum())
+QString BuiltinTextBackend::hashRevision() { return hashRevision(DetectorModelFiles::locatedChecksum()); }
+
+QString BuiltinTextBackend::hashRevision(const std::optional<QByteArray>& detectorChecksum) {
+    const QByteArray all = BuiltinTextEmbedder::signature() + '\n' + PictureEmbedder::signature(detectorChecksum)
         + "\ndim " + QByteArray::number(EmbeddingMath::dimension);
     return QString::fromLatin1(EmbeddingMath::hex(EmbeddingMath::hash(all)));
 }

@@ -45,9 +45,12 @@ public:
     // report one revision.
     QString revision() const;
 
-    // The name and revision without the sentence encoder.
+    // The name and revision without the sentence encoder; the revision with
+    // the detector this process finds, or with the one whose checksum is
+    // given (none: no detector installed).
     static QString hashModelName();
     static QString hashRevision();
+    static QString hashRevision(const std::optional<QByteArray>& detectorChecksum);
     static QString neuralModelName();
 
 protected:

@@ -9,6 +9,7 @@
 
 #include "Platform/TerminalText.h"
 
+#include "index/IndexSchema.h"
 #include "index/IndexStore.h"
 #include "index/Model.h"
 #include "index/Vectors.h"
@@ -30,6 +31,8 @@
 #include <memory>
 #include <sys/resource.h>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <variant>
 
 namespace {
@@ -174,8 +177,13 @@ public:
         m_last = now;
         m_lastFaults = faultsNow;
     }
-    ~PhaseTimes()
+    ~PhaseTimes() { finish(); }
+    // Ends the last phase and prints the line, once.
+    void finish()
     {
+        if (m_finished)
+            return;
+        m_finished = true;
         lap("output");
         if (m_on)
             QTextStream(stderr) << "furrow search: timings (ms):" << m_text << "\nfurrow search: page faults:"
@@ -192,6 +200,7 @@ private:
         return getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_minflt + usage.ru_majflt : 0;
     }
     bool m_on;
+    bool m_finished = false;
     Clock::time_point m_last;
     long m_lastFaults;
     QString m_text, m_faults;
@@ -229,6 +238,26 @@ QueryVector embed(const QString& text, bool code, const std::optional<QString>& 
     }
 }
 
+// Ends a search that has printed its answer. The system takes back the file
+// maps, the matrix and the connections of a process at once; taking them
+// apart an allocation at a time first costs a short search a good share of
+// its time. Builds with the leak checker return the ordinary way, so that it
+// sees everything released.
+int answered(QTextStream& out, QTextStream& err, PhaseTimes& times)
+{
+    out.flush();
+    err.flush();
+#if defined(__SANITIZE_ADDRESS__)
+    (void)times;
+    return 0;
+#else
+    times.finish();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(0);
+#endif
+}
+
 int run(const QStringList& args)
 {
     PhaseTimes times;
@@ -259,6 +288,23 @@ int run(const QStringList& args)
             if (const auto status = handToFurrowVerbs())
                 return *status;
         const bool exact = arguments.exact || query.isExactOnly;
+        // A search without kinds or filters gathers its words at the same
+        // time on a connection of its own: the full-text ranking needs no
+        // file maps and no vector.
+        const bool wordsAhead = !arguments.kinds && query.filters.isEmpty();
+        std::future<Searcher::PreparedWords> words;
+        if (wordsAhead)
+            words = std::async(std::launch::async, [index = arguments.index, file, text = query.cleanText, exact] {
+                std::shared_ptr<IndexStore> own;
+                try {
+                    own = std::make_shared<IndexStore>(index, file, Database::Access::readOnly);
+                    own->db().execute(QStringLiteral("PRAGMA mmap_size = 1073741824"));
+                } catch (const std::exception&) {
+                    return Searcher::PreparedWords();  // the search gathers its own
+                }
+                return Searcher::prepareWords(std::move(own), text, false, exact);
+            });
+
         // Searching only reads: an index this user may not write is searched as well.
         auto store = std::make_shared<IndexStore>(arguments.index, file, Database::Access::readOnly);
         // One pass over every vector: read through a mapping of the file,
@@ -270,14 +316,22 @@ int run(const QStringList& args)
         // own while this one loads the model and embeds the query; the
         // store's connection is used by that thread alone until the searcher
         // is handed back.
-        auto reading = std::async(std::launch::async, [store, exact] {
+        // The matrix file beside the index is mapped on a third thread
+        // meanwhile, when it holds the index's current vectors.
+        std::future<Searcher::MappedVectors> mapping;
+        if (!exact)
+            mapping = std::async(std::launch::async, [indexFile = store->file(),
+                                                      stamp = store->meta(IndexSchema::vectorStampKey)] {
+                return Searcher::mapVectors(indexFile, stamp);
+            });
+        auto reading = std::async(std::launch::async, [store, exact, mapping = std::move(mapping)]() mutable {
             auto searcher = std::make_unique<Searcher>(store, false);
             // The vectors come from the matrix file beside the index when it
             // is current; one that had to be read from the index leaves it
             // for the next search.
             searcher->setWritesVectorFile(true);
             if (!exact)
-                searcher->reloadVectors();
+                searcher->reloadVectors(mapping.get());
             return searcher;
         });
 
@@ -288,6 +342,10 @@ int run(const QStringList& args)
         const std::unique_ptr<Searcher> searcherOwner = reading.get();
         Searcher& searcher = *searcherOwner;
         times.lap("files");  // and the vectors: what the reading thread took longer than the query
+        if (words.valid()) {
+            searcher.adoptWords(words.get());
+            times.lap("words");  // what the word thread took longer still
+        }
         if (vector.vector) {
             if (searcher.meaningSearchOff()) {
                 vector.state = QStringLiteral("off: ") + searcher.meaningSearchOffReason().value_or(QString());
@@ -325,11 +383,11 @@ int run(const QStringList& args)
                 {"hits", list},
             };
             out << QString::fromStdString(document.dump(2)) << '\n';
-            return 0;
+            return answered(out, err, times);
         }
         if (hits.isEmpty()) {
             out << "no results\n";
-            return 0;
+            return answered(out, err, times);
         }
         out << QStringLiteral("%1  %2  %3  %4  %5\n")
                    .arg(QStringLiteral("#"), 3)
@@ -351,7 +409,7 @@ int run(const QStringList& args)
             if (hit.excerpt)
                 out << excerptPrefix << cell(*hit.excerpt, 160) << '\n';
         }
-        return 0;
+        return answered(out, err, times);
     } catch (const std::exception& error) {
         err << "furrow search: " << TerminalText::printable(QString::fromUtf8(error.what()), true) << '\n';
         return 1;

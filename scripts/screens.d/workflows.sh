@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The workflow kit of the cleanup screens (each state, the capsule controls,
-# the inspector drawer) and the duplicate cleaner's states, drawn offscreen
-# in light and dark; written to the folder workflows/ of the pictures.
+# the inspector drawer) and the duplicate cleaner's states (also the
+# comparison sheet, the contact sheet and a two-up stage with previews),
+# drawn offscreen in light and dark; written to the folder workflows/ of the
+# pictures.
 set -euo pipefail
 source "$(dirname "$0")/../screens-lib.sh" "$1"
 tests="${TALLOWMERE_BUILD:-$here/build/debug}/tests/workflows/workflows_tests"

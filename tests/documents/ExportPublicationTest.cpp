@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
 
@@ -90,3 +91,63 @@ TEST(ExportPublication, StagedPDFReplacesOnlyWhenAsked) {
 }
 
 } // namespace
+
+// A destination the user chose to replace: a regular file (or nothing) is
+// replaced whole; a folder, a link and the completed file itself are refused
+// and nothing moves; across file systems (/dev/shm) the copy lands whole.
+TEST(ExportPublication, ReplacingTakesOnlyTheChosenRegularFile) {
+    TempFolder folder;
+    const auto replacingError = [](const QString& from, const QString& to) {
+        try {
+            ExportPublication::publishReplacing(from, to);
+        } catch (const SystemError& e) {
+            return e.code();
+        }
+        return 0;
+    };
+    const QString old = folder.write(QStringLiteral("out.mp4"), "old");
+    const QString staged = folder.write(QStringLiteral(".staged1"), "new");
+    EXPECT_EQ(replacingError(staged, old), 0);
+    EXPECT_EQ(contents(old), "new");
+    EXPECT_FALSE(QFile::exists(staged));
+    const QString fresh = folder.write(QStringLiteral(".staged2"), "fresh");
+    EXPECT_EQ(replacingError(fresh, folder.file(QStringLiteral("free.mp4"))), 0);
+    EXPECT_EQ(contents(folder.file(QStringLiteral("free.mp4"))), "fresh");
+
+    struct Refused {
+        const char* what;
+        QString target;
+        int code;
+    };
+    QDir().mkpath(folder.file(QStringLiteral("a folder.mp4")));
+    const QString elsewhere = folder.write(QStringLiteral("precious.mov"), "precious");
+    QFile::link(elsewhere, folder.file(QStringLiteral("link.mp4")));
+    const QString self = folder.write(QStringLiteral(".staged3"), "self");
+    const Refused cases[] = {
+        {"folder", folder.file(QStringLiteral("a folder.mp4")), EISDIR},
+        {"link", folder.file(QStringLiteral("link.mp4")), ELOOP},
+        {"itself", self, EEXIST},
+    };
+    for (const Refused& c : cases) {
+        const QString staged3 = c.code == EEXIST ? self : folder.write(QStringLiteral(".staged4"), "new");
+        EXPECT_EQ(replacingError(staged3, c.target), c.code) << c.what;
+        EXPECT_TRUE(QFile::exists(staged3)) << c.what;
+    }
+    EXPECT_EQ(contents(elsewhere), "precious");
+
+    // Another file system: the scratch file in /dev/shm, the target here.
+    if (QDir(QStringLiteral("/dev/shm")).exists()) {
+        QTemporaryDir shm(QStringLiteral("/dev/shm/publish-test-XXXXXX"));
+        if (shm.isValid()) {
+            QFile scratch(shm.filePath(QStringLiteral("scratch.mp4")));
+            ASSERT_TRUE(scratch.open(QIODevice::WriteOnly));
+            scratch.write("across");
+            scratch.close();
+            EXPECT_EQ(replacingError(scratch.fileName(), old), 0);
+            EXPECT_EQ(contents(old), "across");
+            EXPECT_FALSE(QFile::exists(scratch.fileName()));
+            const QStringList leftovers = QDir(folder.path()).entryList({QStringLiteral(".tallowmere-move-*")}, QDir::Hidden | QDir::Files);
+            EXPECT_TRUE(leftovers.isEmpty());
+        }
+    }
+}

@@ -1,10 +1,13 @@
 #include "extract/OCR.h"
+#include "extract/libraries/TesseractEngine.h"
 
 #include "Fixtures.h"
 #include "support/TestSupport.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -75,6 +78,29 @@ TEST(OCR, TimedOutAccuratePassFallsBack) {
     const QImage picture = Fixtures::textPicture({QStringLiteral("FALLBACK WORKS")}, 600, 26);
     EXPECT_TRUE(squeezed(OCR::recognizedText(picture, 0)).contains(QStringLiteral("FALLBACKWORKS")));
     EXPECT_EQ(OCR::blocks(picture, 0).size(), 1);
+}
+
+TEST(OCR, ACancelledRecognitionGivesNothing) {
+    if (!engineReady()) GTEST_SKIP() << OCR::problem()->toStdString();
+    TempFolder folder;
+    const QString png = folder.file(QStringLiteral("shot.png"));
+    ASSERT_TRUE(Fixtures::savePicture(Fixtures::textPicture({QStringLiteral("CANCEL ME")}, 600, 26), png));
+    std::atomic<bool> cancel{false};
+    EXPECT_FALSE(OCR::blocksOfImageAt(png, &cancel).isEmpty());
+    cancel = true;
+    EXPECT_TRUE(OCR::blocksOfImageAt(png, &cancel).isEmpty());
+    const QImage picture = Fixtures::textPicture({QStringLiteral("CANCEL ME")}, 600, 26);
+    EXPECT_FALSE(TesseractEngine::recognize(picture, std::nullopt, false, &cancel).ok);
+    // Set while the pass runs: the monitor stops it.
+    std::atomic<bool> later{false};
+    const QImage large = Fixtures::textPicture(QStringList(40, QStringLiteral("A LONG LINE OF WORDS TO READ")), 2400, 30);
+    std::thread stopper([&later] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        later = true;
+    });
+    const Recognition stopped = TesseractEngine::recognize(large, std::nullopt, false, &later);
+    stopper.join();
+    EXPECT_FALSE(stopped.ok);
 }
 
 TEST(OCR, FilesAndFirstPdfPages) {

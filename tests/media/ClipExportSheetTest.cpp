@@ -2,6 +2,7 @@
 // once the media's length is known, the sliders, the format and destination
 // rules, and the phases and footers of a real export.
 #include "MediaTestFixtures.h"
+#include "PreviewPlayerFakes.h"
 
 #include "media/ClipExportSheetModel.h"
 #include "support/TestSupport.h"
@@ -114,9 +115,85 @@ TEST(ClipExportSheet, PhasesAndFootersOfARealExport) {
     EXPECT_EQ(broken.phase(), ClipExportSheetModel::Phase::editor);
 }
 
+// The preview inside the sheet: loading corrects the range and moves the
+// playhead with it, the transport, the strip and the sliders drive the
+// player, and the range's end loops or stops it.
+TEST(ClipExportSheet, PreviewTransportStripAndSliders) {
+    PreviewRig rig(videoFacts(12));
+    {
+        ClipExportSheetModel late(rig.path, "clip.mp4", 20, 25, rig.folder.path());
+        late.load();
+        ASSERT_TRUE(waitUntil([&] { return late.previewPlayer().isReady(); }, 60));
+        EXPECT_DOUBLE_EQ(late.startTime(), 7);
+        EXPECT_DOUBLE_EQ(late.endTime(), 12);
+        EXPECT_DOUBLE_EQ(late.previewPlayer().currentTime(), 7);  // the start wins the last seek
+        EXPECT_EQ(late.destination(), rig.folder.file("clip_clip_7s-12s.mp4"));
+    }
+    ClipExportSheetModel sheet(rig.path, "clip.mp4", 30, 40, rig.folder.path());
+    EXPECT_DOUBLE_EQ(sheet.effectiveMaxDuration(), 40);  // before the media is known
+    rig.facts = videoFacts(40);
+    sheet.load();
+    ASSERT_TRUE(waitUntil([&] { return sheet.previewPlayer().isReady(); }, 60));
+    ClipPreviewPlayer& player = sheet.previewPlayer();
+    FakePlaybackBackend& engine = *rig.last;
+    EXPECT_DOUBLE_EQ(player.currentTime(), 30);
+    EXPECT_DOUBLE_EQ(sheet.startTime(), 30);  // a moment inside the file keeps its range
+    EXPECT_DOUBLE_EQ(sheet.endTime(), 40);
+
+    // A click at a quarter of the strip: paused, the playhead exactly at 10 s, the range kept.
+    sheet.togglePlay();
+    EXPECT_TRUE(player.isPlaying());
+    sheet.scrubStrip(0.25);
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_FALSE(engine.running);
+    EXPECT_DOUBLE_EQ(player.currentTime(), 10);
+    EXPECT_DOUBLE_EQ(engine.seeks.last(), 10);
+    EXPECT_DOUBLE_EQ(sheet.startTime(), 30);
+    sheet.scrubStrip(1.7);
+    EXPECT_DOUBLE_EQ(player.currentTime(), 40);
+
+    // Play from outside the range starts at its start; the end loops back.
+    sheet.togglePlay();
+    EXPECT_DOUBLE_EQ(player.currentTime(), 30);
+    engine.current = 40;
+    player.pollPosition();
+    EXPECT_DOUBLE_EQ(player.currentTime(), 30);
+    EXPECT_TRUE(player.isPlaying());
+    // Loop off: the end stops it there.
+    sheet.toggleLoop();
+    EXPECT_FALSE(player.isLooping());
+    engine.current = 40.02;
+    player.pollPosition();
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_DOUBLE_EQ(player.currentTime(), 40);
+
+    // The ends of the transport, and the sliders, pause and move the playhead.
+    sheet.togglePlay();
+    sheet.goToStart();
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_DOUBLE_EQ(player.currentTime(), 30);
+    sheet.goToEnd();
+    EXPECT_DOUBLE_EQ(player.currentTime(), 40);
+    sheet.togglePlay();
+    sheet.setStartFromSlider(12.5);
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_DOUBLE_EQ(player.currentTime(), 12.5);
+    sheet.setEndFromSlider(20);
+    EXPECT_DOUBLE_EQ(player.currentTime(), 20);
+    sheet.toggleMute();
+    EXPECT_TRUE(engine.isMuted);
+
+    // Closing lets the preview go.
+    sheet.cancelOrClose();
+    EXPECT_FALSE(player.hasPlayer());
+}
+
 #include "media/ExportClipSheet.h"
 
+#include "media/ExportPlayerView.h"
+
 #include <QPushButton>
+#include <QShortcut>
 #include <QSlider>
 
 TEST(ExportClipSheetDialog, LoadsTrimsAndSavesFromTheWindow) {
@@ -128,6 +205,15 @@ TEST(ExportClipSheetDialog, LoadsTrimsAndSavesFromTheWindow) {
     ASSERT_TRUE(waitUntil([&] { return sheet.isLoaded(); }));
     EXPECT_DOUBLE_EQ(sheet.model().totalDuration(), 3);
     EXPECT_EQ(sheet.model().destination(), folder.file("Interview_clip_0s-2s.mp4"));
+    // The real engine shows the paused picture at the clip's start.
+    auto* surface = sheet.findChild<ExportPlayerView*>();
+    ASSERT_NE(surface, nullptr);
+    EXPECT_TRUE(surface->isVisibleTo(&sheet));
+    const bool framed = waitUntil([&] { return !surface->currentFrame().isNull() || sheet.model().previewPlayer().loadError(); }, 60);
+    if (const auto error = sheet.model().previewPlayer().loadError())
+        GTEST_SKIP() << "the media engine cannot play the fixture here: " << error->toStdString();
+    EXPECT_TRUE(framed);
+    EXPECT_EQ(surface->currentFrame().size(), QSize(320, 240));
     // The sliders reach the model and its name.
     QSlider* start = nullptr;
     for (QSlider* slider : sheet.findChildren<QSlider*>())
@@ -146,4 +232,62 @@ TEST(ExportClipSheetDialog, LoadsTrimsAndSavesFromTheWindow) {
     ASSERT_TRUE(watcher.wait());
     EXPECT_EQ(sheet.model().phase(), ClipExportSheetModel::Phase::success);
     EXPECT_NEAR(ffprobe(folder.file("Interview_clip_1s-2s.mp4")).duration(), 1.5, 0.1);
+}
+
+// The sheet's own controls over a fake engine: Space and the round button
+// follow the play state; Escape while exporting stops the export and keeps
+// the sheet; the close control closes it.
+TEST(ExportClipSheetDialog, TransportKeysAndClosing) {
+    PreviewRig rig(videoFacts(6));
+    ExportClipSheet sheet(rig.path, "clip.mp4", 1, 3, nullptr, rig.folder.path());
+    EXPECT_FALSE(sheet.playButtonShown());  // loading: nothing to play yet
+    ASSERT_TRUE(waitUntil([&] { return sheet.isLoaded(); }, 60));
+    ClipPreviewPlayer& player = sheet.model().previewPlayer();
+    EXPECT_TRUE(player.isReady());
+    EXPECT_TRUE(sheet.playButtonShown());  // paused
+    QShortcut* space = sheet.findChild<QShortcut*>();
+    ASSERT_NE(space, nullptr);
+    EXPECT_EQ(space->key(), QKeySequence(Qt::Key_Space));
+    Q_EMIT space->activated();
+    EXPECT_TRUE(player.isPlaying());
+    EXPECT_FALSE(sheet.playButtonShown());  // playing, the pointer elsewhere
+    QAbstractButton* play = nullptr;
+    for (QAbstractButton* button : sheet.findChildren<QAbstractButton*>())
+        if (button->toolTip() == "Play or pause the clip (Space)") play = button;
+    ASSERT_NE(play, nullptr);
+    EXPECT_EQ(play->accessibleName(), "Pause");
+    play->click();
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(play->accessibleName(), "Play");
+    EXPECT_TRUE(sheet.playButtonShown());
+
+    // A real export of a missing source fails fast; the failure view keeps Save Clip.
+    sheet.show();
+    sheet.model().startExport();
+    ASSERT_TRUE(waitUntil([&] { return !sheet.model().exporter().isBusy(); }, 60));
+    EXPECT_EQ(sheet.model().phase(), ClipExportSheetModel::Phase::failed);
+    Q_EMIT space->activated();  // not in the editor: Space does nothing
+    EXPECT_FALSE(player.isPlaying());
+    sheet.reject();  // Escape in the failure view closes
+    EXPECT_FALSE(sheet.isVisible());
+    EXPECT_FALSE(player.hasPlayer());
+}
+
+// A picture stored turned a quarter (a phone held upright): the preview's
+// size reads upright and the real engine's picture is shown upright once.
+TEST(ExportClipSheetDialog, TurnedVideoShowsUpright) {
+    const TempFolder folder;
+    const QString stored = video(folder.file("stored.mp4"), 2, "320x240", 25, false);
+    ASSERT_FALSE(stored.isEmpty());
+    const QString turned = folder.file("turned.mp4");
+    ASSERT_TRUE(ffmpeg({"-i", stored, "-c", "copy", "-metadata:s:v:0", "rotate=90", turned}));
+    ExportClipSheet sheet(turned, "turned.mp4", 0, 1, nullptr, folder.path());
+    ASSERT_TRUE(waitUntil([&] { return sheet.isLoaded(); }));
+    EXPECT_EQ(sheet.model().previewPlayer().videoDisplaySize(), QSizeF(240, 320));
+    auto* surface = sheet.findChild<ExportPlayerView*>();
+    ASSERT_NE(surface, nullptr);
+    waitUntil([&] { return !surface->currentFrame().isNull() || sheet.model().previewPlayer().loadError(); }, 60);
+    if (const auto error = sheet.model().previewPlayer().loadError())
+        GTEST_SKIP() << "the media engine cannot play the fixture here: " << error->toStdString();
+    EXPECT_EQ(surface->currentFrame().size(), QSize(240, 320));
 }

@@ -290,3 +290,11 @@ TEST_F(SmartRenameSheetTest, CaseStyles) {
 }
 
 } // namespace
+
+TEST_F(SmartRenameSheetTest, ClosingCancelsTheRecognition) {
+    touch(QStringLiteral("scan.pdf"));
+    auto sheet = open(QStringLiteral("scan.pdf"));
+    EXPECT_FALSE(sheet->recognitionCancelled());
+    sheet->reject();
+    EXPECT_TRUE(sheet->recognitionCancelled());
+}

@@ -8,10 +8,14 @@
 
 #include "canvas/HomeOriginFolderCard.h"
 #include "components/ApplicationAppearance.h"
+#include "components/Formatters.h"
 #include "components/PlatformFlags.h"
 #include "origins/OriginsStore.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/StudioModelRig.h"
+#include "studiowindow/StudioWindowRig.h"
+#include "workflows/origins/OriginsDrillDownView.h"
+#include "studio/StudioColumnInspectorView.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -61,7 +65,7 @@ struct PageRig {
         store = std::make_unique<OriginsStore>(std::nullopt, env);
         shieldDefaults = std::make_unique<UserDefaults>(QStringLiteral("shield"), dir.path());
         shield = std::make_unique<PrivacyShieldStore>(*shieldDefaults, center);
-        page = std::make_unique<OriginsPage>(*rig.model, *store, *shield, [] { return QStringList(); });
+        page = std::make_unique<OriginsPage>(*rig.context, *store, *shield, [] { return QStringList(); });
         page->resize(900, 620);
     }
     void seed()
@@ -83,7 +87,7 @@ struct PageRig {
     }
 
     QTemporaryDir dir;
-    StudioModelRig rig;
+    StudioWindowRig rig;
     NotificationCenter center;
     std::unique_ptr<OriginsStore> store;
     std::unique_ptr<UserDefaults> shieldDefaults;
@@ -118,8 +122,9 @@ TEST(OriginsPageTest, OverviewSectionsEmptyStatesAndDrillDown)
 
     r.page->cards()[1]->click();
     ASSERT_TRUE(StudioModelRig::spinUntil([&] { return r.page->pageName() == QLatin1String("drill"); }));
-    EXPECT_EQ(r.rig.model->navSection(), StudioNavSection::sources(QStringLiteral("slack")));
-    EXPECT_EQ(r.page->fileList()->count(), 5);
+    EXPECT_EQ(r.rig.search->navSection(), StudioNavSection::sources(QStringLiteral("slack")));
+    EXPECT_EQ(r.page->state().activeVisibleRows().size(), 5u);
+    EXPECT_EQ(r.page->drillDown()->contentName(), QStringLiteral("grid"));
     EXPECT_EQ(r.page->subtitleText(), QStringLiteral("5 files"));
     // Ctrl+C copies the selected file's path and says so, transient under the shield.
     QStringList toasts;
@@ -161,13 +166,180 @@ TEST(OriginsPageTest, Photographs)
             r.store->setScanning(false);
             r.seed();
             r.shoot(QStringLiteral("overview"), look);
+            r.shield->setIsActive(true);
+            r.shoot(QStringLiteral("shield"), look);
+            r.shield->setIsActive(false);
+            r.store->setScanning(true);
+            r.shoot(QStringLiteral("overview-scanning"), look);
+            r.store->setScanning(false);
             r.page->filterField()->setText(QStringLiteral("zebra "));
             r.shoot(QStringLiteral("nomatch"), look);
             r.page->filterField()->clear();
+            SearchModel& search = *r.rig.search;
+            search.setViewMode(StudioViewMode::list);
             r.page->setSection(StudioNavSection::sources(QStringLiteral("example.org")));
             r.shoot(QStringLiteral("list"), look);
+            search.setViewMode(StudioViewMode::grid);
+            search.setGridCardSize(160);
+            r.shoot(QStringLiteral("grid"), look);
+            search.setShowsPreview(true);
+            r.shoot(QStringLiteral("grid-inspector"), look);
+            search.setViewMode(StudioViewMode::columns);
+            r.shoot(QStringLiteral("columns"), look);
+            search.setViewMode(StudioViewMode::gallery);
+            r.shoot(QStringLiteral("gallery"), look);
+            search.setShowsPreview(false);
+            r.page->filterField()->setText(QStringLiteral("zebra"));
+            r.shoot(QStringLiteral("filtered"), look);
         }
     }
     PlatformFlags::shared().setAppearance(Appearance::light);
     ApplicationAppearance::apply(Appearance::light);
+}
+
+TEST(OriginsPageTest, GridArithmetic)
+{
+    struct Columns { double width, size; int expected; };
+    for (const Columns& c : {Columns{400, 100, 3}, Columns{100, 240, 1}, Columns{100, 64, 1}, Columns{400, 50, 3},
+                             Columns{1000, 240, 3}, Columns{1000, 120, 7}, Columns{-50, 100, 1}}) {
+        SCOPED_TRACE(c.width);
+        EXPECT_EQ(OriginsDrillDownView::gridColumns(c.width, c.size), c.expected);
+    }
+    EXPECT_DOUBLE_EQ(OriginsDrillDownView::cardHeight(50), 36);
+    EXPECT_DOUBLE_EQ(OriginsDrillDownView::cardHeight(240), 172.8);
+    EXPECT_EQ(OriginsDrillDownView::zoomedIn(390), 400);
+    EXPECT_EQ(OriginsDrillDownView::zoomedOut(70), 64);
+    EXPECT_EQ(OriginsDrillDownView::pinched(240, 2.0), 400);
+    EXPECT_EQ(OriginsDrillDownView::pinched(240, 0.1), 64);
+    EXPECT_EQ(OriginsDrillDownView::pinched(240, 1.0), 240);
+}
+
+TEST(OriginsPageTest, DrillDownModesInspectorFooterAndKeys)
+{
+    PageRig r;
+    QDir(r.dir.path()).mkpath(QStringLiteral("x"));
+    QDir(r.dir.path()).mkpath(QStringLiteral("B"));
+    const DiscoveredSource web = source("example.org", "Example", SourceCategory::web);
+    DiscoveredSourceCluster inX = cluster(web, 4, r.dir.path() + QStringLiteral("/x"));
+    const DiscoveredSourceCluster inB = cluster(web, 1, r.dir.path() + QStringLiteral("/B"));
+    inX.items << inB.items;
+    r.store->setClusters({inX, cluster(source("slack", "Slack", SourceCategory::messaging), 5, r.dir.path())});
+    SearchModel& search = *r.rig.search;
+    search.setViewMode(StudioViewMode::list);
+    r.page->setSection(StudioNavSection::sources(QStringLiteral("example.org")));
+    ASSERT_EQ(r.page->pageName(), QStringLiteral("drill"));
+    OriginsDrillDownView& drill = *r.page->drillDown();
+    EXPECT_EQ(drill.contentName(), QStringLiteral("list"));
+    EXPECT_FALSE(drill.footerShowsSettingsBar());
+    EXPECT_TRUE(drill.footerShowsPathBar());  // the first row stands in for the selection
+    qint64 bytes = 0;
+    for (const ResultRow& row : r.page->state().activeVisibleRows()) bytes += row.size;
+    EXPECT_EQ(drill.summaryText(), QStringLiteral("5 of 5 discovered · ") + Formatters::byteCount(bytes));
+    EXPECT_EQ(OriginsDrillDownView::summaryHelp(),
+              QStringLiteral("Tallow surveys known origin directories and recent indexed files. Discovery is bounded "
+                             "for thermal safety and instant speed."));
+
+    // Keys: Down by one in the list, Left and Right only in the grid, where
+    // Up and Down move by a row of cards.
+    const std::vector<ResultRow> rows = r.page->state().activeVisibleRows();
+    search.select(rows[0], Qt::NoModifier);
+    EXPECT_TRUE(r.page->handleRowKey(Qt::Key_Down, Qt::NoModifier));
+    EXPECT_EQ(search.selection(), rows[1].id);
+    EXPECT_FALSE(r.page->handleRowKey(Qt::Key_Right, Qt::NoModifier));
+    EXPECT_FALSE(r.page->handleRowKey(Qt::Key_Down, Qt::ShiftModifier));
+    search.setViewMode(StudioViewMode::grid);
+    ASSERT_TRUE(StudioModelRig::spinUntil([&] { return drill.contentName() == QLatin1String("grid"); }));
+    EXPECT_TRUE(drill.footerShowsSettingsBar());
+    search.setColumns(3);
+    search.select(rows[0], Qt::NoModifier);
+    EXPECT_TRUE(r.page->handleRowKey(Qt::Key_Down, Qt::NoModifier));
+    EXPECT_EQ(search.selection(), rows[3].id);
+    EXPECT_TRUE(r.page->handleRowKey(Qt::Key_Left, Qt::NoModifier));
+    EXPECT_EQ(search.selection(), rows[2].id);
+    EXPECT_TRUE(r.page->handleRowKey(Qt::Key_Up, Qt::NoModifier));
+    EXPECT_EQ(search.selection(), rows[0].id);
+
+    // The preview column: with its hero picture, without it in the gallery.
+    EXPECT_FALSE(drill.showsInspector());
+    EXPECT_TRUE(r.page->handleRowKey(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier));
+    ASSERT_TRUE(StudioModelRig::spinUntil([&] { return drill.showsInspector(); }));
+    EXPECT_TRUE(drill.inspector()->property("hero").toBool());
+    EXPECT_EQ(drill.inspector()->row().id, rows[0].id);
+    search.setViewMode(StudioViewMode::gallery);
+    ASSERT_TRUE(StudioModelRig::spinUntil([&] { return drill.contentName() == QLatin1String("gallery"); }));
+    EXPECT_FALSE(drill.inspector()->property("hero").toBool());
+
+    // The columns: folders by plain text order ("B" before "x"), counts, a
+    // second press on a folder returns to all of them.
+    search.setViewMode(StudioViewMode::columns);
+    ASSERT_TRUE(StudioModelRig::spinUntil([&] { return drill.contentName() == QLatin1String("columns"); }));
+    OriginsColumnsBrowser& columns = *drill.columns();
+    const QString home = QDir::homePath();
+    const auto tilde = [&](const QString& path) { return ResultRow::tildeFolder(path + QStringLiteral("/f")); };
+    EXPECT_EQ(columns.folderList(), (QStringList{tilde(r.dir.path() + "/B"), tilde(r.dir.path() + "/x")}));
+    EXPECT_EQ(columns.folderCountText(), QStringLiteral("2"));
+    EXPECT_EQ(columns.folderEntries().value(0), QStringLiteral("All Folders (5)"));
+    EXPECT_TRUE(columns.folderEntries().value(1).endsWith(QStringLiteral("/B (1)")));
+    EXPECT_EQ(columns.filesTitle(), QStringLiteral("All Files"));
+    columns.pressFolder(1);
+    ASSERT_TRUE(StudioModelRig::spinUntil([&] { return columns.filesCountText() == QLatin1String("1"); }));
+    EXPECT_EQ(columns.filesTitle(), QStringLiteral("B"));
+    EXPECT_EQ(drill.summaryText().left(17), QStringLiteral("1 of 5 discovered"));
+    columns.pressFolder(1);
+    ASSERT_TRUE(StudioModelRig::spinUntil([&] { return columns.filesCountText() == QLatin1String("5"); }));
+    EXPECT_EQ(columns.filesTitle(), QStringLiteral("All Files"));
+    EXPECT_EQ(OriginsColumnsBrowser::shownFolderName(QStringLiteral("~/Downloads/Chat"), true), QStringLiteral("~/…/Chat"));
+    EXPECT_EQ(OriginsColumnsBrowser::shownFolderName(QStringLiteral("~/Downloads/Chat"), false),
+              QStringLiteral("~/Downloads/Chat"));
+    std::vector<ResultRow> sorted(3);
+    sorted[0].folder = QStringLiteral("~/beta");
+    sorted[1].folder = QStringLiteral("~/Zeta");
+    sorted[2].folder = QStringLiteral("/Volumes/x");
+    EXPECT_EQ(OriginsColumnsBrowser::folders(sorted), (QStringList{"/Volumes/x", "~/Zeta", "~/beta"}));
+
+    // A filter that leaves nothing: the empty state, and "Clear Filters".
+    r.page->filterField()->setText(QStringLiteral("zzz-nothing"));
+    ASSERT_TRUE(StudioModelRig::spinUntil([&] { return drill.contentName() == QLatin1String("filtered"); }));
+    EXPECT_FALSE(drill.showsInspector());
+    EXPECT_EQ(drill.footerLeadingText(), QStringLiteral("Example · 0 files"));
+    drill.clearFilters();
+    ASSERT_TRUE(StudioModelRig::spinUntil([&] { return drill.contentName() == QLatin1String("columns"); }));
+    EXPECT_TRUE(r.page->filterField()->text().isEmpty());
+    EXPECT_EQ(r.page->state().activeVisibleRows().size(), 5u);
+
+    // Back on the overview the preview key still answers; the row keys do not.
+    r.page->setSection(StudioNavSection::sources());
+    const bool before = search.showsPreview();
+    EXPECT_TRUE(r.page->handleRowKey(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier));
+    EXPECT_NE(search.showsPreview(), before);
+    EXPECT_FALSE(r.page->handleRowKey(Qt::Key_Down, Qt::NoModifier));
+    EXPECT_FALSE(r.page->handleRowKey(Qt::Key_Space, Qt::NoModifier));
+}
+
+TEST(OriginsPageTest, BackStepsAndASourceThatArrivesLater)
+{
+    PageRig r;
+    SearchModel& search = *r.rig.search;
+    // The section names a source the store does not hold yet: the overview
+    // shows, and the source opens once a change of the store brings it.
+    search.setNavSection(StudioNavSection::sources(QStringLiteral("slack")));
+    r.page->setSection(StudioNavSection::sources(QStringLiteral("slack")));
+    EXPECT_FALSE(r.page->state().selectedSource);
+    r.seed();
+    ASSERT_TRUE(r.page->state().selectedSource);
+    EXPECT_EQ(r.page->state().selectedSource->id, QStringLiteral("slack"));
+    EXPECT_EQ(r.page->pageName(), QStringLiteral("drill"));
+
+    // The window's back button: the filter first, then the overview, then
+    // the page has no step of its own.
+    r.page->filterField()->setText(QStringLiteral("slack-1"));
+    EXPECT_EQ(r.page->state().activeVisibleRows().size(), 1u);
+    ASSERT_TRUE(bool(search.workflowInnerBack));
+    search.workflowBack();
+    EXPECT_TRUE(r.page->filterField()->text().isEmpty());
+    EXPECT_EQ(r.page->state().activeVisibleRows().size(), 5u);
+    EXPECT_EQ(r.page->pageName(), QStringLiteral("drill"));
+    search.workflowBack();
+    EXPECT_EQ(r.page->pageName(), QStringLiteral("overview"));
+    EXPECT_FALSE(bool(search.workflowInnerBack));
 }

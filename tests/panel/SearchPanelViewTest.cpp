@@ -2,7 +2,7 @@
 // state, what a drop does, the footer's texts and buttons, the header's
 // items and field, and the command lists' highlight.
 #include "panel/BatchFooter.h"
-#include "panel/ChromeCapsule.h"
+#include "components/StudioCardFamily.h"
 #include "panel/ClipboardHistoryList.h"
 #include "panel/CodeHint.h"
 #include "panel/FilterPillsBar.h"
@@ -209,7 +209,7 @@ TEST(SearchPanelViewWidgets, PillsReadTheirRemoveButtonsByDescription) {
                         {QStringLiteral("tag"), QStringLiteral("Tag: red"), QStringLiteral("tag red")}},
                        [&removed](int index) { removed << index; });
     EXPECT_EQ(bar.removeLabels(), (QStringList{QStringLiteral("Remove kind PDF"), QStringLiteral("Remove tag red")}));
-    auto buttons = bar.widget()->findChildren<ChromeCapsule*>(QStringLiteral("removePill"));
+    auto buttons = bar.widget()->findChildren<StudioCardFrame*>(QStringLiteral("removePill"));
     ASSERT_EQ(buttons.size(), 2);
     click(buttons[1]);
     EXPECT_EQ(removed, QList<int>{1});
@@ -244,13 +244,13 @@ TEST(SearchPanelViewWidgets, CommandListHighlights) {
 TEST(SearchPanelViewWidgets, CodeHintStates) {
     Recorded recorded;
     CodeHint invite(false, recordingActions(recorded));
-    auto chips = invite.findChildren<ChromeCapsule*>(QStringLiteral("codeExample"));
+    auto chips = invite.findChildren<StudioCardFrame*>(QStringLiteral("codeExample"));
     ASSERT_EQ(chips.size(), 3);
     EXPECT_EQ(invite.findChild<QWidget*>(QStringLiteral("chooseCodeFolders")), nullptr);
     click(chips[1]);
     EXPECT_EQ(recorded.calls, QStringList{QStringLiteral("query code: where the settings are saved")});
 
     CodeHint off(true, recordingActions(recorded));
-    EXPECT_TRUE(off.findChildren<ChromeCapsule*>(QStringLiteral("codeExample")).isEmpty());
+    EXPECT_TRUE(off.findChildren<StudioCardFrame*>(QStringLiteral("codeExample")).isEmpty());
     EXPECT_NE(off.findChild<QWidget*>(QStringLiteral("chooseCodeFolders")), nullptr);
 }

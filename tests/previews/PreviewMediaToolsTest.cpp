@@ -165,6 +165,38 @@ TEST(PreviewMediaTools, GIFStretchesAndWhatTheCopySays)
     EXPECT_EQ(rig.icon(), QStringLiteral("exclamationmark.triangle"));
 }
 
+// Without a stand-in the GIF comes from a fresh clip exporter: three seconds
+// at 12 frames a second, at most 480 wide, looping; a file that is not a
+// video gives the exporter's reason.
+TEST(PreviewMediaTools, GIFFromTheClipExporter)
+{
+    ToolsRig rig;
+    PreviewMediaTools::defaultServices().makeGIF = {};
+    const QString video = rig.files.temp.file("wide.mp4");
+    ASSERT_TRUE(MediaFixtures::runFFmpeg({"-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=5", "-c:v",
+                                          "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", video}));
+    ResultRow row = videoRow(1);
+    row.url = video;
+    PreviewActions bar(row, {}, true);
+    std::unique_ptr<QMenu> menu(bar.makeMoreMenu(nullptr));
+    QAction* action = find(menu.get(), "Copy as Animated GIF");
+    ASSERT_TRUE(action);
+    const qsizetype before = rig.files.announced.size();
+    action->trigger();
+    ASSERT_TRUE(waitUntil([&] { return rig.files.announced.size() > before; }, 120000));
+    EXPECT_EQ(rig.files.lastMessage(), QStringLiteral("Copied animated GIF"));
+    const QList<QImage> frames = decodedFrames(rig.files.pasteboard.mimeData().data("image/gif"));
+    EXPECT_EQ(frames.size(), 36);
+    ASSERT_FALSE(frames.isEmpty());
+    EXPECT_EQ(frames.first().size(), QSize(480, 270));
+
+    ResultRow text = videoRow(0);
+    text.url = rig.files.temp.write("notes.mp4", "not a video at all");
+    rig.choose(text, "Copy as Animated GIF");
+    EXPECT_TRUE(rig.files.lastMessage().startsWith(QStringLiteral("GIF failed: "))) << rig.files.lastMessage().toStdString();
+    EXPECT_EQ(rig.icon(), QStringLiteral("exclamationmark.triangle"));
+}
+
 TEST(PreviewMediaTools, StillFrameTakesThePlayheadOfThisRowElseItsMoment)
 {
     ToolsRig rig;

@@ -1,5 +1,7 @@
 #include "SearcherTestIndex.h"
 
+#include "index/IndexSchema.h"
+
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -187,6 +189,30 @@ TEST(SearcherState, TheMatrixFileIsMappedOnlyWhileItHoldsTheIndexsRows)
     index.store->finish(paper, QStringLiteral("done"), std::nullopt, {{"pages", "3"}});
     const auto afterInfo = loaded(false);
     EXPECT_FALSE(afterInfo->vectorsMapped());
+
+    // Rows mapped ahead (on another thread, while the file maps are read) are
+    // taken while they are the index's; mapped before a change, or with no
+    // current file, the vectors are read from the index instead.
+    const auto stamp = [&] { return index.store->meta(IndexSchema::vectorStampKey); };
+    const auto aheadThenLoaded = [&](Searcher::MappedVectors ahead) {
+        auto searcher = std::make_unique<Searcher>(index.store, false);
+        searcher->reloadVectors(std::move(ahead));
+        EXPECT_TRUE(searcher->vectorsLoaded());
+        return searcher;
+    };
+    (void)loaded(true);
+    const auto takenAhead = aheadThenLoaded(Searcher::mapVectors(index.store->file(), stamp()));
+    EXPECT_TRUE(takenAhead->vectorsMapped());
+    sameAnswers(*loaded(false), *takenAhead);
+    Searcher::MappedVectors beforeChange = Searcher::mapVectors(index.store->file(), stamp());
+    index.addVector(paper, SegmentKind::page, Modality::text, SearcherTestIndex::direction(0.6, 5), 2.0,
+                    QStringLiteral("gulls"));
+    const auto afterChange = aheadThenLoaded(std::move(beforeChange));
+    EXPECT_FALSE(afterChange->vectorsMapped());
+    EXPECT_EQ(afterChange->vectorCount(), 5);
+    const auto withoutFile = aheadThenLoaded(Searcher::mapVectors(index.store->file(), std::nullopt));
+    EXPECT_FALSE(withoutFile->vectorsMapped());
+    sameAnswers(*afterChange, *withoutFile);
 
     // Damaged, cut or foreign files are not used.
     const auto current = loaded(true);

@@ -102,3 +102,56 @@ TEST(SearcherWords, ARejectedFullTextQueryGivesNoWordHitsAndNoError)
     EXPECT_NO_THROW(hits = searcher.search("alpha", std::nullopt, std::nullopt, std::nullopt, 10, 2.0));
     EXPECT_TRUE(hits.empty());
 }
+
+// Words gathered ahead on a store of their own give the search exactly the
+// hits it finds alone (with a query vector, exact or not); words of another
+// text, another mode or a search with kinds are dropped, and used only once.
+TEST(SearcherWords, WordsGatheredAheadGiveTheSameSearch)
+{
+    SearcherTestIndex index;
+    const struct { const char* name; const char* text; FileKind kind; } files[] = {
+        {"harbour-budget.txt", "Budget meeting notes for the harbour project", FileKind::doc},
+        {"meetings.txt", "meeting meeting meetings budgets", FileKind::doc},
+        {"boat.jpg", "a red boat in the harbour", FileKind::image},
+        {"QZ4471-invoice.pdf", "invoice QZ4471 for the sails", FileKind::pdf},
+        {"licence.txt", "the software licence and its notes", FileKind::doc},
+    };
+    int n = 0;
+    for (const auto& f : files) {
+        const auto file = index.addFile(QString::fromUtf8(f.name), f.kind, ++n);
+        index.addText(file, SegmentKind::chunk, QString::fromUtf8(f.text));
+        index.addVector(file, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(0.2 * n));
+    }
+    Searcher searcher(index.store, true);
+    const auto own = [&] { return std::make_shared<IndexStore>(index.folder.path(), IndexStore::mainFile); };
+    const std::optional<std::vector<float>> vector = SearcherTestIndex::direction(0.9);
+    const auto find = [&](const QString& text, bool exact, const std::optional<QSet<FileKind>>& kinds = std::nullopt) {
+        return searcher.search(text, vector, kinds, std::nullopt, 10, 2.0, std::nullopt, false, exact);
+    };
+    for (const char* query : {"harbour budget", "meet", "QZ4471", "boat", "xylophone", "software notes"})
+        for (const bool exact : {false, true}) {
+            const QString text = QString::fromUtf8(query);
+            const auto alone = find(text, exact);
+            searcher.adoptWords(Searcher::prepareWords(own(), text, false, exact));
+            EXPECT_EQ(find(text, exact), alone) << query << " exact " << exact;
+        }
+    const auto budget = find("budget", false);
+    const auto harbourInPictures = find("harbour", false, QSet<FileKind>{FileKind::image});
+    ASSERT_FALSE(budget.empty());
+    searcher.adoptWords(Searcher::prepareWords(own(), "harbour", false, false));
+    EXPECT_EQ(find("budget", false), budget);  // another text
+    EXPECT_EQ(find("harbour", false, QSet<FileKind>{FileKind::image}), harbourInPictures);  // dropped before
+    searcher.adoptWords(Searcher::prepareWords(own(), "harbour", false, false));
+    EXPECT_EQ(find("harbour", false, QSet<FileKind>{FileKind::image}), harbourInPictures);  // kinds
+    searcher.adoptWords(Searcher::prepareWords(own(), "budget", false, true));
+    EXPECT_EQ(find("budget", false), budget);  // another mode
+    // The words gathered are the ones the search takes: a text indexed after
+    // they were gathered is not among them until the next search.
+    Searcher words(index.store, false);
+    const auto byWords = [&] { return words.search("zanzibar", std::nullopt, std::nullopt, std::nullopt, 10, 2.0); };
+    words.adoptWords(Searcher::prepareWords(own(), "zanzibar", false, false));
+    const auto later = index.addFile("later.txt", FileKind::doc, 99);
+    index.addText(later, SegmentKind::chunk, "zanzibar");
+    EXPECT_TRUE(byWords().empty());
+    EXPECT_EQ(byWords().size(), 1u);
+}

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 
 namespace {
@@ -119,4 +120,85 @@ TEST(WordPhrases, CoverageFromNotedPhrasesEqualsOnePassPerPattern)
                 << query << " prefix " << prefixLast;
         }
     EXPECT_FALSE(perPattern.search("harbour budget", std::nullopt, std::nullopt, std::nullopt, 20, 2.0).empty());
+}
+
+// The ranking function gives bm25's value to the last bit, row by row: for
+// rare phrases (a size lookup per row) and common ones (the size records read
+// in one pass, ids with gaps), prefixes, phrases of two words, names weighted
+// and the default weights.
+TEST(WordPhrases, RankingEqualsBm25BitForBit)
+{
+    SearcherTestIndex index;
+    const QStringList words = {"harbour", "budget", "meeting", "notes", "boat", "red", "sail", "café", "licence",
+                               "software", "project", "revised"};
+    for (int n = 0; n < 60; ++n) {
+        const auto file = index.addFile(QStringLiteral("docs/%1-%2.txt").arg(words[n % words.size()]).arg(n),
+                                        FileKind::doc, n);
+        QStringList text;
+        for (int k = 0; k < 3 + (n * 7) % 23; ++k)
+            text.append(words[(n * k + k * k) % words.size()]);
+        if (n == 17)
+            text.append(QStringLiteral("xylophone"));
+        index.addText(file, SegmentKind::chunk, text.join(u' '));
+    }
+    Database& db = index.store->db();
+    db.run(QStringLiteral("DELETE FROM fts WHERE rowid % 7 = 3"));
+    ASSERT_TRUE(WordPhrases::install(db));
+    const char* const matches[] = {
+        "\"xylophone\"", "\"harbour\"", "\"budget\" OR \"sail\"*", "\"red boat\" OR \"notes\"",
+        "\"cafe\" OR \"licence\" OR \"software\" OR \"project\"", "\"docs\"", "\"revis\"* OR \"xylophone\"",
+        "\"harbour\" AND \"budget\"",
+    };
+    const struct { const char* bm25; const char* rank; } calls[] = {
+        {"bm25(fts, 3.0, 1.0)", "tallowmere_rank(fts, NULL, 3.0, 1.0)"},
+        {"bm25(fts)", "tallowmere_rank(fts, NULL)"},
+        {"bm25(fts, 0.3, 2.7, 5.0)", "tallowmere_rank(fts, NULL, 0.3, 2.7, 5.0)"},
+    };
+    for (const auto& call : calls)
+        for (const char* match : matches) {
+            int rows = 0;
+            db.query(QStringLiteral("SELECT rowid, %1, %2 FROM fts WHERE fts MATCH ?")
+                         .arg(QLatin1String(call.bm25), QLatin1String(call.rank)),
+                     {SQLValue(QString::fromUtf8(match))}, [&](Statement& row) {
+                         ++rows;
+                         const double expected = row.real(1), actual = row.real(2);
+                         EXPECT_EQ(std::memcmp(&expected, &actual, sizeof expected), 0)
+                             << match << " " << call.rank << " row " << row.int64(0) << ": " << expected << " against "
+                             << actual;
+                     });
+            EXPECT_GT(rows, 0) << match;
+        }
+    // A table of more rows than one run of size records, with gaps in its
+    // ids: the counts of the rows beyond the first run.
+    db.transaction([&] {
+        for (int n = 0; n < 9000; ++n)
+            db.run(QStringLiteral("INSERT INTO fts(rowid, name, body) VALUES(?, ?, ?)"),
+                   {SQLValue(std::int64_t(1000 + n + n / 7)), SQLValue(QStringLiteral("row %1").arg(n)),
+                    SQLValue(words.mid(n % 5, 1 + n % 9).join(u' '))});
+    });
+    for (const char* match : {"\"harbour\" OR \"budget\"*", "\"row\""}) {
+        std::set<std::int64_t> rows;
+        db.query(QStringLiteral("SELECT rowid, bm25(fts, 3.0, 1.0), tallowmere_rank(fts, NULL, 3.0, 1.0) FROM fts "
+                                "WHERE fts MATCH ?"),
+                 {SQLValue(QString::fromUtf8(match))}, [&](Statement& row) {
+                     rows.insert(row.int64(0));
+                     const double expected = row.real(1), actual = row.real(2);
+                     EXPECT_EQ(std::memcmp(&expected, &actual, sizeof expected), 0)
+                         << match << " row " << row.int64(0) << ": " << expected << " against " << actual;
+                 });
+        ASSERT_FALSE(rows.empty()) << match;
+        EXPECT_GT(*rows.rbegin() - *rows.begin(), 2 * 4096) << match;
+    }
+    // The ranked page is bm25's page, ties included, with and without noting.
+    for (const char* match : matches) {
+        std::vector<std::int64_t> expected;
+        db.query(QStringLiteral("SELECT rowid FROM fts WHERE fts MATCH ? ORDER BY bm25(fts, 3.0, 1.0) LIMIT 25 OFFSET 3"),
+                 {SQLValue(QString::fromUtf8(match))}, [&](Statement& row) { expected.push_back(row.int64(0)); });
+        WordPhrases phrases;
+        EXPECT_EQ(WordPage::ranked(db, QString::fromUtf8(match), WordPage::Segments::all, 25, 3, &phrases), expected)
+            << match;
+        EXPECT_EQ(WordPage::ranked(db, QString::fromUtf8(match), WordPage::Segments::all, 25, 3, nullptr, true),
+                  expected)
+            << match;
+    }
 }

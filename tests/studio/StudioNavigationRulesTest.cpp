@@ -21,6 +21,8 @@ TEST(StudioNavigationRules, FirstSectionFromTheDeveloperSetting)
         {QStringLiteral("PreFerences"), S::settings(SettingsTab::general)},
         {QStringLiteral("pref"), S::settings(SettingsTab::general)},
         {QStringLiteral("settings"), S::settings(SettingsTab::general)},
+        {QStringLiteral("momentStudio"), S::momentStudio()},
+        {QStringLiteral("studio"), S::momentStudio()},
         {QStringLiteral("timeline"), S::library()},
         {QString(), S::library()},
     };

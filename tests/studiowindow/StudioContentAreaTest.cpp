@@ -7,9 +7,11 @@
 #include "onboarding/FeatureGuideView.h"
 #include "studiowindow/StudioCentreView.h"
 #include "studiowindow/StudioContentArea.h"
+#include "media/MomentStudioView.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
 #include "workflows/StaleCleanerView.h"
 #include "studiowindow/StudioWorkflowPlaceholder.h"
+#include "workflows/organizer/SmartOrganizerView.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -67,11 +69,18 @@ TEST(StudioContentArea, EachSectionGetsItsPage)
         // The duplicate cleaner has its own page too.
         const bool duplicates = c.section == S::findDuplicates();
         EXPECT_EQ(qobject_cast<DuplicateCleanerView*>(page) != nullptr, duplicates) << c.section.pageID().toStdString();
+        // And the moment studio.
+        const bool studio = c.section == S::momentStudio();
+        EXPECT_EQ(qobject_cast<MomentStudioView*>(page) != nullptr, studio) << c.section.pageID().toStdString();
+        // So does the smart organizer.
+        const bool organizer = c.section == S::smartOrganizer();
+        EXPECT_EQ(qobject_cast<SmartOrganizerView*>(page) != nullptr, organizer) << c.section.pageID().toStdString();
         // So has the stale downloads and screenshots cleaner.
         const bool stale = c.section.kind() == S::Kind::staleAssets;
         EXPECT_EQ(qobject_cast<StaleCleanerView*>(page) != nullptr, stale) << c.section.pageID().toStdString();
         auto* placeholder = qobject_cast<StudioWorkflowPlaceholder*>(page);
-        EXPECT_EQ(placeholder != nullptr, c.workflow && !guide && !duplicates && !stale) << c.section.pageID().toStdString();
+        EXPECT_EQ(placeholder != nullptr, c.workflow && !guide && !duplicates && !studio && !organizer && !stale)
+            << c.section.pageID().toStdString();
         if (placeholder) {
             EXPECT_EQ(StudioWorkflowPlaceholder::title(c.section), c.title);
             EXPECT_EQ(placeholder->section(), c.section);
@@ -149,7 +158,7 @@ TEST(StudioContentArea, PageCallbacksToggleTheSidebarStoreTheInnerBackAndChooseF
     StudioContentArea area(*rig.context);
     rig.search->browse(StudioNavSection::smartOrganizer());
     settle();
-    auto* page = qobject_cast<StudioWorkflowPlaceholder*>(area.currentPage());
+    auto* page = qobject_cast<SmartOrganizerView*>(area.currentPage());
     ASSERT_NE(page, nullptr);
     ASSERT_NE(page->topBar()->sidebarToggle(), nullptr);
     page->topBar()->sidebarToggle()->click();

@@ -7,6 +7,7 @@
 #include "Platform/PowerState.h"
 #include "components/ElidedLabel.h"
 #include "components/SmoothActionButton.h"
+#include "components/StudioSheetScaffold.h"
 #include "documents/PDFManipulator.h"
 #include "documents/PdfFixtures.h"
 #include "support/TestSupport.h"
@@ -91,7 +92,9 @@ TEST_F(PDFCutSheetTest, ThisPageTakesTheClampedPageAndNeverReplacesADefaultName)
     EXPECT_EQ(sheet->sheetSubtitle(), QStringLiteral("Report.pdf · 12 pages"));
     // The header shows the line once the check is done (it began as the name).
     QStringList headerLines;
-    for (const ElidedLabel* line : sheet->findChildren<ElidedLabel*>()) headerLines << line->text();
+    for (const auto* scaffold : sheet->findChildren<StudioSheetScaffold*>())
+        for (const ElidedLabel* line : scaffold->findChildren<ElidedLabel*>(QString(), Qt::FindDirectChildrenOnly))
+            headerLines << line->text();
     EXPECT_TRUE(headerLines.contains(QStringLiteral("Report.pdf · 12 pages")));
     EXPECT_FALSE(headerLines.contains(QStringLiteral("Report.pdf")));
     EXPECT_EQ(sheet->actionButtonTitle(), QStringLiteral("Extract Page 12"));

@@ -5,7 +5,15 @@
 #include "workflows/vault/SecretVaultPage.h"
 #include "workflows/vault/SecretVaultScreenModel.h"
 #include "workflows/vault/VaultLockSignals.h"
+#include "workflows/vault/VaultItemRow.h"
+#include "workflows/kit/VaultItemInspector.h"
+#include "workflows/kit/WorkflowInspectorDrawer.h"
+#include "workflows/kit/WorkflowPrimaryButton.h"
+#include "workflows/kit/WorkflowRowActionButton.h"
+#include "workflows/kit/WorkflowToolbarButton.h"
+#include "components/Formatters.h"
 
+#include "Platform/UserDefaults.h"
 #include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
 #include "prefs/SecretVaultManager.h"
@@ -16,6 +24,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QMouseEvent>
 #include <QListWidget>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -54,7 +65,7 @@ struct PageRig {
         model = new SecretVaultScreenModel(hooks);
         lockSignals = std::make_unique<VaultLockSignals>(QDBusConnection(QStringLiteral("none")),
                                                       QDBusConnection(QStringLiteral("none")));
-        page = std::make_unique<SecretVaultPage>(model, lockSignals.get());
+        page = std::make_unique<SecretVaultPage>(model, lockSignals.get(), &defaults);
         model->setParent(page.get());
         page->resize(820, 520);
         page->show();
@@ -91,6 +102,7 @@ struct PageRig {
 
     TempFolder home;
     TempFolder scratch;
+    UserDefaults defaults{QStringLiteral("vaultpage"), scratch.path()};
     NotificationCenter center;
     SafeSpecManager safeSpec{SafeSpecManager::systemClock, center};
     std::shared_ptr<Answer> authenticator = std::make_shared<Answer>();
@@ -115,12 +127,15 @@ TEST(SecretVaultPageTest, LockedListNoMatchAndLeavingLocksAgain)
     rig.authenticator->answer = true;
     ASSERT_TRUE(rig.unlock());
     EXPECT_FALSE(rig.page->showsLockedPage());
-    EXPECT_TRUE(rig.page->list()->isHidden());  // the empty page
+    EXPECT_FALSE(rig.page->showsList());  // the empty page
+    EXPECT_EQ(rig.page->shownStateTitle(), QStringLiteral("No Private Files"));
+    EXPECT_FALSE(rig.page->drawer());
     ASSERT_TRUE(rig.add({rig.home.write(QStringLiteral("a/report.pdf"), "%PDF"), rig.home.write(QStringLiteral("b/n.txt"), "n")}));
-    EXPECT_EQ(rig.page->list()->count(), 2);
+    EXPECT_EQ(rig.page->rows().size(), 2);
     rig.page->searchField()->setText(QStringLiteral("zzz"));
-    Q_EMIT rig.page->searchField()->textEdited(QStringLiteral("zzz"));
-    EXPECT_TRUE(rig.page->list()->isHidden());
+    EXPECT_FALSE(rig.page->showsList());
+    EXPECT_EQ(rig.page->shownStateTitle(), QStringLiteral("No Matches"));
+    EXPECT_EQ(rig.page->countText(), QStringLiteral("0 files"));
     rig.page->hide();  // the user left the page
     EXPECT_FALSE(rig.vault->isUnlocked());
     EXPECT_TRUE(rig.page->showsLockedPage());
@@ -147,9 +162,136 @@ TEST(SecretVaultPageTest, Photographs)
                              rig.home.write(QStringLiteral("Photos/passport.jpg"), "jpg"),
                              rig.home.write(QStringLiteral("Notes/diary.txt"), "t")}));
         rig.shoot(QStringLiteral("list"), look);
+        rig.model->rowHoverEntered(rig.page->rows()[1]->item().id);
+        rig.shoot(QStringLiteral("hover"), look);
+        rig.model->setShowsInspector(false);
+        rig.shoot(QStringLiteral("list-noinspector"), look);
+        rig.model->setShowsInspector(true);
         rig.model->setSearchText(QStringLiteral("nothing like this"));
         rig.shoot(QStringLiteral("nomatch"), look);
     }
     PlatformFlags::shared().setAppearance(Appearance::light);
     ApplicationAppearance::apply(Appearance::light);
+}
+
+TEST(SecretVaultPageTest, InspectorTexts)
+{
+    const QString home = QDir::homePath();
+    struct Case { QString originalPath; QString title; QString help; QString cameFrom; };
+    const Case cases[] = {
+        {QStringLiteral("Unknown (Recovered)"), "Restore To…", "Choose a folder to put it in", "Unknown"},
+        {QStringLiteral("relative/file.txt"), "Restore To…", "Choose a folder to put it in", "Unknown"},
+        {QString(), "Restore To…", "Choose a folder to put it in", "Unknown"},
+        {home + QStringLiteral("/file.txt"), "Restore to " + home.section(u'/', -1), "Move it back to " + home, "~"},
+        {home + QStringLiteral("/Taxes/2025.pdf"), "Restore to Taxes", "Move it back to " + home + "/Taxes", "~/Taxes"},
+        {QStringLiteral("/file.txt"), "Restore to /", "Move it back to /", "/"},
+        {QStringLiteral("/srv/share/a.txt"), "Restore to share", "Move it back to /srv/share", "/srv/share"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.originalPath.toStdString());
+        VaultItem item;
+        item.originalPath = c.originalPath;
+        item.fileName = QStringLiteral("file.txt");
+        EXPECT_EQ(VaultItemInspector::restoreTitle(item), c.title);
+        EXPECT_EQ(VaultItemInspector::restoreHelp(item), c.help);
+        EXPECT_EQ(VaultItemInspector::cameFrom(item), c.cameFrom);
+    }
+    EXPECT_EQ(VaultItemRow::shownOrigin(home + QStringLiteral("/a/b.txt")), QStringLiteral("~/a/b.txt"));
+    EXPECT_EQ(VaultItemRow::shownOrigin(QStringLiteral("/srv/b.txt")), QStringLiteral("/srv/b.txt"));
+    EXPECT_EQ(SecretVaultPage::countText(1, 0), QStringLiteral("1 file"));
+    EXPECT_EQ(SecretVaultPage::countText(0, 0), QStringLiteral("0 files"));
+    EXPECT_EQ(SecretVaultPage::countText(3, 2400000), QStringLiteral("3 files · ") + Formatters::byteCount(2400000));
+
+    // Locked: the question-mark folder, every button still there; a double
+    // click asks for the preview once, a single click not at all.
+    VaultItem item;
+    item.originalPath = QStringLiteral("/srv/a.txt");
+    item.fileName = QStringLiteral("a.txt");
+    int looks = 0;
+    VaultItemInspector locked(item, std::nullopt, {[&] { ++looks; }, {}, {}});
+    EXPECT_FALSE(locked.showsThumbnail());
+    EXPECT_TRUE(locked.quickLookButton()->isEnabled() && locked.restoreButton()->isEnabled() &&
+                locked.deleteButton()->isEnabled());
+    const QPointF centre = QRectF(locked.previewPanel()->rect()).center();
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, centre, centre, Qt::LeftButton, type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(locked.previewPanel(), &click);
+    }
+    EXPECT_EQ(looks, 0);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, centre, centre, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(locked.previewPanel(), &twice);
+    EXPECT_EQ(looks, 1);
+    EXPECT_EQ(locked.informationTexts().value(0), QStringLiteral("Came from: /srv"));
+    EXPECT_EQ(locked.informationTexts().value(2), QStringLiteral("Opens with: Touch ID or your Mac password"));
+}
+
+TEST(SecretVaultPageTest, RowsDrawerKeysAndConfirmations)
+{
+    PageRig rig;
+    ASSERT_TRUE(rig.unlock());
+    ASSERT_TRUE(rig.add({rig.home.write(QStringLiteral("a/report.pdf"), "%PDF"),
+                         rig.home.write(QStringLiteral("b/notes.txt"), "n")}));
+    SecretVaultPage& page = *rig.page;
+    ASSERT_EQ(page.rows().size(), 2);
+    // Nothing picked: the first row is active and shows its buttons.
+    EXPECT_TRUE(page.rows()[0]->isSelected());
+    EXPECT_TRUE(page.rows()[0]->showsButtons());
+    EXPECT_FALSE(page.rows()[1]->showsButtons());
+    rig.model->rowHoverEntered(page.rows()[1]->item().id);
+    EXPECT_TRUE(page.rows()[1]->isHovered());
+    EXPECT_FALSE(page.rows()[1]->buttons().first()->isHidden());
+    // Leaving a row clears the hover only while it still names that row.
+    rig.model->rowHoverEntered(page.rows()[0]->item().id);
+    rig.model->rowHoverExited(page.rows()[1]->item().id);
+    EXPECT_EQ(rig.model->hoveredItemID(), page.rows()[0]->item().id);
+    EXPECT_FALSE(page.rows()[0]->isHovered());  // the selected row never counts as hovered
+
+    // The context menu: Quick Look (the file is known), Restore, a line, Delete.
+    std::unique_ptr<QMenu> menu(page.rows()[1]->makeMenu());
+    QStringList entries;
+    for (QAction* action : menu->actions()) entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(entries, (QStringList{"Quick Look", "Restore to Original Location", "-", "Delete Permanently…"}));
+
+    // The drawer follows the active item; the toggle hides it.
+    ASSERT_TRUE(page.drawer());
+    ASSERT_TRUE(page.inspector());
+    EXPECT_EQ(page.inspector()->item().id, page.rows()[0]->item().id);
+    EXPECT_TRUE(page.inspector()->showsThumbnail());
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QCoreApplication::sendEvent(&page, &down);
+    EXPECT_EQ(page.inspector()->item().id, page.rows()[1]->item().id);
+    QKeyEvent flip(QEvent::KeyPress, Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    QCoreApplication::sendEvent(&page, &flip);
+    EXPECT_FALSE(rig.model->showsInspector());
+    EXPECT_FALSE(page.drawer());
+    rig.model->setShowsInspector(true);
+    EXPECT_TRUE(page.drawer());
+
+    // Ctrl+Backspace asks first, naming the file; nothing goes until confirmed.
+    QStringList asked;
+    bool answer = false;
+    page.ask = [&](const QString& title, const QString& message, const QString&) {
+        asked << title << message;
+        return answer;
+    };
+    QKeyEvent erase(QEvent::KeyPress, Qt::Key_Backspace, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&page, &erase);
+    const QString name = page.rows()[1]->item().fileName;
+    EXPECT_EQ(asked, (QStringList{"Permanently Delete?", SecretVaultPage::deleteMessage(name)}));
+    EXPECT_EQ(SecretVaultPage::deleteMessage(QStringLiteral("a.txt")),
+              QStringLiteral("“a.txt” will be permanently deleted from your Private Collection and cannot be recovered."));
+    EXPECT_EQ(rig.model->items().size(), 2);
+
+    // The action bar: the note, Restore All… and Add Files… enabled.
+    EXPECT_EQ(page.actionBarText(), QStringLiteral("Not encrypted · Restore files before uninstalling Tallow"));
+    EXPECT_TRUE(page.restoreAllButton()->isEnabled());
+    EXPECT_TRUE(page.addButton()->isEnabled());
+
+    // Locking empties the page and clears the preview binding.
+    rig.model->showInQuickLook(std::nullopt);
+    rig.model->lockVault();
+    EXPECT_TRUE(page.showsLockedPage());
+    EXPECT_FALSE(rig.model->quickLookURL());
+    EXPECT_FALSE(page.drawer());
 }

@@ -219,11 +219,18 @@ TEST_F(VaultScreenTest, FilterSelectionAndRefreshKeepTheChosenItem)
     model->setSearchText(QStringLiteral("pdf"));
     ASSERT_EQ(model->filteredItems().size(), 1);
     EXPECT_EQ(model->filteredItems()[0].fileName, QStringLiteral("report.txt"));
-    model->setSearchText(QStringLiteral(" "));
+    model->setSearchText(QStringLiteral(" "));  // a blank is searched for
+    EXPECT_EQ(model->filteredItems().size(), 0);
+    model->setSearchText(QString());
     EXPECT_EQ(model->filteredItems().size(), 2);
 
+    // With nothing picked the first item is active: Down goes to the second,
+    // Up from there back to the first.
     model->select(std::nullopt);
+    EXPECT_EQ(model->activeItem()->id, model->items()[0].id);
     model->moveSelection(1);
+    EXPECT_EQ(model->selectedID(), model->items()[1].id);
+    model->moveSelection(-1);
     EXPECT_EQ(model->selectedID(), model->items()[0].id);
     model->moveSelection(-1);  // clamps at the top
     EXPECT_EQ(model->selectedID(), model->items()[0].id);
@@ -320,7 +327,8 @@ TEST_F(VaultScreenTest, ProcessingCountsOperationsAndALockSilencesTheirToasts)
     const int before = finished;
     model->moveIntoVault({a});
     model->moveIntoVault({b});
-    ASSERT_TRUE(spinUntil([&] { return finished == before + 1; }));
+    // Both may end between two looks: wait for at least the first.
+    ASSERT_TRUE(spinUntil([&] { return finished >= before + 1; }));
     EXPECT_TRUE(model->isProcessing() || finished == before + 2);  // the first to end leaves the other counted
     ASSERT_TRUE(spinUntil([&] { return finished == before + 2; }));
     EXPECT_FALSE(model->isProcessing());

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -24,7 +25,8 @@ namespace {
 
 class WorkerProcess {
 public:
-    explicit WorkerProcess(const QStringList& arguments, const QString& log) {
+    // `environment`: variables set for the worker on top of this process's.
+    explicit WorkerProcess(const QStringList& arguments, const QString& log, const QStringList& environment = {}) {
         int in[2], out[2];
         if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
         posix_spawn_file_actions_t actions;
@@ -38,7 +40,19 @@ public:
         std::vector<char*> argv;
         for (QByteArray& item : storage) argv.push_back(item.data());
         argv.push_back(nullptr);
-        const int failed = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+        std::vector<QByteArray> variables;
+        for (char** entry = environ; *entry; ++entry) {
+            const QByteArray variable(*entry);
+            const bool replaced = std::any_of(environment.begin(), environment.end(), [&](const QString& added) {
+                return variable.startsWith(added.left(added.indexOf(u'=') + 1).toUtf8());
+            });
+            if (!replaced) variables.push_back(variable);
+        }
+        for (const QString& added : environment) variables.push_back(added.toUtf8());
+        std::vector<char*> envp;
+        for (QByteArray& item : variables) envp.push_back(item.data());
+        envp.push_back(nullptr);
+        const int failed = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         ::close(in[0]);
         ::close(out[1]);
@@ -264,7 +278,9 @@ TEST(BuiltinWorkerBackend, LongRequestsStreamTheirReply) {
     std::vector<QString> pictures;
     for (int i = 0; i < 5; ++i) pictures.push_back(picture(folder, QString("p%1.png").arg(i), qRgb(40 * i, 200 - 30 * i, 90), 2 + 3 * i));
     for (int i = 0; i < 500; ++i) inputs << pictures[size_t(i) % pictures.size()];
-    WorkerProcess worker({"worker"}, folder.file("log"));
+    // The streaming is what is measured: without the detector, however the
+    // test is run (a sanitizer build spends seconds detecting one picture).
+    WorkerProcess worker({"worker"}, folder.file("log"), {QStringLiteral("FURROW_DETECTOR_MODEL=none")});
     ASSERT_FALSE(worker.readLine().is_null());
     worker.reads = 0;
     worker.longestWait = 0;
@@ -365,7 +381,10 @@ TEST(BuiltinWorkerBackend, TwelveHundredPicturesNeverStallTheClient) {
     for (int i = 0; i < 1200; ++i) inputs << paths[i % paths.size()];
     WorkerTimeouts timeouts;
     timeouts.reply = 5;
-    EmbeddingWorker worker(WorkerConfig::helper(furrowPath()), false, timeouts);
+    // Without the detector, however the test is run: the streaming is measured.
+    WorkerConfig config = WorkerConfig::helper(furrowPath());
+    config.environment.insert(QStringLiteral("FURROW_DETECTOR_MODEL"), QStringLiteral("none"));
+    EmbeddingWorker worker(config, false, timeouts);
     const auto embeddings = worker.embedImages(inputs, 140);
     ASSERT_EQ(embeddings.size(), 1200u);
     for (int i = 0; i < 1200; ++i) {

@@ -8,16 +8,23 @@
 #include "components/PlatformFlags.h"
 #include "workflows/duplicates/DuplicateCacheFile.h"
 #include "workflows/duplicates/DuplicateCleanerView.h"
+#include "workflows/duplicates/DuplicateComparisonCard.h"
+#include "workflows/duplicates/DuplicateContactSheet.h"
 #include "workflows/duplicates/DuplicateFilterPopover.h"
 #include "workflows/kit/WorkflowPrimaryButton.h"
 #include "workflows/kit/WorkflowStateView.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMenu>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QDir>
+#include <QFileInfo>
+#include <QAbstractButton>
+#include <QKeyEvent>
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -83,6 +90,8 @@ std::vector<DuplicateGroup> sampleGroups() {
          std::nullopt},
     };
 }
+
+template <typename Condition> bool waitFor(Condition condition) { return QTest::qWaitFor(condition, 20000); }
 
 } // namespace
 
@@ -184,4 +193,245 @@ TEST(DuplicateCleanerView, FilterPopoverEditsTheModelAndResetKeepsTheKind) {
     EXPECT_EQ(model.sortOrder(), DuplicateSortOrder::largestSavings);
     EXPECT_EQ(model.filter(), DuplicateFilter::exact);
     EXPECT_FALSE(popover.tinyToggle()->isVisibleTo(&popover)) << "no tiny groups";
+}
+
+TEST(DuplicateCleanerView, CompareOpensTheSheetWhichHoldsTheKeysAndKeepsTheExtraCopy) {
+    TempFolder folder;
+    std::vector<DuplicateGroup> groups = sampleGroups();
+    groups.push_back({"exact-text", DuplicateGroup::MatchKind::exact, 1.0,
+                      {item(10, "/home/u/Documents/notes.txt", 90'000'000, 1'700'000'000),
+                       item(11, "/home/u/Desktop/notes.txt", 90'000'000, 1'700'000'001)},
+                      std::nullopt});
+    auto store = storeWith(folder, groups);
+    DuplicateCleanerView view(*store, environment(), {}, true, false);
+    view.resize(1000, 640);
+    view.show();
+    QTest::qWait(50);
+    // Text files get no Compare; two pictures do.
+    view.model().selectGroup("exact-text");
+    ASSERT_TRUE(waitFor([&] { return view.model().selectedGroup()->id == "exact-text"; }));
+    QTest::qWait(50);
+    EXPECT_EQ(view.compareButton(), nullptr);
+    view.model().selectGroup("exact-1");
+    ASSERT_TRUE(waitFor([&] { return view.model().selectedGroup()->id == "exact-1"; }));
+    ASSERT_TRUE(waitFor([&] { return view.compareButton() != nullptr; }));
+    EXPECT_EQ(view.compareButton()->toolTip(), "Compare kept copy with extra copy side by side or with a slider");
+    const std::int64_t keeperBefore = store->activeKeeper(*view.model().selectedGroup())->id;
+    view.compareButton()->click();
+    ASSERT_TRUE(waitFor([&] { return view.comparisonSheet() && view.comparisonSheet()->isVisible(); }));
+    EXPECT_TRUE(view.hasBlockingModal());
+    // The page leaves its keys alone while the sheet is up.
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+    QApplication::sendEvent(&view, &down);
+    EXPECT_EQ(view.model().selectedGroup()->id, "exact-1");
+    QAbstractButton* keepOther = nullptr;
+    for (QAbstractButton* button : view.comparisonSheet()->findChildren<QAbstractButton*>())
+        if (button->text() == "Keep Extra Copy") keepOther = button;
+    ASSERT_NE(keepOther, nullptr);
+    keepOther->click();
+    ASSERT_TRUE(waitFor([&] { return !view.comparisonSheet(); }));
+    const DuplicateGroup group = *std::find_if(store->duplicateGroups().begin(), store->duplicateGroups().end(),
+                                               [](const DuplicateGroup& g) { return g.id == "exact-1"; });
+    const std::set<std::int64_t> kept = store->keepers(group);
+    EXPECT_EQ(kept.size(), 1u);
+    EXPECT_NE(*kept.begin(), keeperBefore) << "the extra copy became the only keeper";
+    EXPECT_FALSE(view.hasBlockingModal());
+}
+
+TEST(DuplicateCleanerShots, ComparisonSheetInBothAppearances) {
+    for (const auto& [appearance, look] : {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {
+        PlatformFlags::shared().setAppearance(appearance);
+        ApplicationAppearance::apply(appearance);
+        TempFolder folder;
+        // Two real pictures, so the sheet shows both sides.
+        for (const auto& [name, shade] : {std::pair{"Pictures/beach.jpg", 40}, std::pair{"Downloads/beach.jpg", 60}}) {
+            QDir().mkpath(QFileInfo(folder.file(name)).path());
+            QImage picture(320, 240, QImage::Format_RGB32);
+            picture.fill(QColor(shade, 120, 200));
+            for (int y = 100; y < 140; ++y)
+                for (int x = 0; x < 320; ++x) picture.setPixelColor(x, y, QColor(240, 200, shade));
+            ASSERT_TRUE(picture.save(folder.file(name), "JPEG"));
+        }
+        std::vector<DuplicateGroup> groups = {
+            {"exact-1", DuplicateGroup::MatchKind::exact, 1.0,
+             {item(1, folder.file("Pictures/beach.jpg"), QFileInfo(folder.file("Pictures/beach.jpg")).size(),
+                    1'700'000'000, 320, 240),
+              item(2, folder.file("Downloads/beach.jpg"), QFileInfo(folder.file("Downloads/beach.jpg")).size(),
+                    1'750'000'000, 320, 240)},
+             std::nullopt}};
+        auto store = storeWith(folder, groups);
+        DuplicateCleanerView view(*store, environment(), {}, true, false);
+        view.model().setShowSmallFiles(true);  // the pictures are small
+        view.resize(980, 620);
+        view.show();
+        ASSERT_TRUE(waitFor([&] { return view.compareButton() != nullptr; }));
+        QTest::qWait(200);
+        keep(view.grab().toImage(), QString("dup-two-up-compare-%1.png").arg(look));
+        view.compareButton()->click();
+        ASSERT_TRUE(waitFor([&] { return view.comparisonSheet() && view.comparisonSheet()->isVisible(); }));
+        QTest::qWait(1500);
+        QApplication::processEvents();
+        const QImage sheet = view.comparisonSheet()->grab().toImage();
+        EXPECT_GT(distinctColours(sheet, 8), 4);
+        keep(sheet, QString("dup-compare-sheet-%1.png").arg(look));
+        view.comparisonSheet()->close();
+        ASSERT_TRUE(waitFor([&] { return !view.comparisonSheet(); }));
+    }
+    PlatformFlags::shared().setAppearance(Appearance::light);
+    ApplicationAppearance::apply(Appearance::light);
+}
+
+TEST(DuplicateCleanerView, KeysCopyThePathAndEscapeClosesTheComparisonFirst) {
+    TempFolder folder;
+    auto store = storeWith(folder, sampleGroups());
+    std::vector<QString> toasts;
+    DuplicateCleanerModel::Environment env = environment();
+    env.toast = [&](const DuplicateCleanerModel::Toast& toast) { toasts.push_back(toast.message); };
+    int closes = 0;
+    StudioPageCallbacks callbacks;
+    callbacks.onClose = [&] { ++closes; };
+    DuplicateCleanerView view(*store, env, callbacks, true, false);
+    view.resize(1000, 640);
+    view.show();
+    ASSERT_TRUE(waitFor([&] { return view.compareButton() != nullptr; }));
+    // Ctrl+C copies the focused copy's path, unmasked.
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(toasts.size(), 1u);
+    EXPECT_EQ(toasts.back(), "Copied path to clipboard");
+    const DuplicateGroup group = *view.model().selectedGroup();
+    EXPECT_EQ(QApplication::clipboard()->text(), view.model().focusedFile(group).path);
+    // Shift or Alt with it, or a plain C, is no copy.
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClick(&view, Qt::Key_C, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(&view, Qt::Key_C);
+    EXPECT_EQ(toasts.size(), 1u);
+    // While the comparison is up the keys wait, and Escape closes it only.
+    view.compareButton()->click();
+    ASSERT_TRUE(waitFor([&] { return view.comparisonSheet() && view.comparisonSheet()->isVisible(); }));
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier);
+    QApplication::sendEvent(&view, &copy);
+    EXPECT_EQ(toasts.size(), 1u);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(&view, &escape);
+    ASSERT_TRUE(waitFor([&] { return !view.comparisonSheet(); }));
+    EXPECT_EQ(closes, 0);
+    // With nothing up, Escape leaves the page.
+    QApplication::sendEvent(&view, &escape);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST(DuplicateContactSheet, ColumnsTileWidthAndPreviewHeight) {
+    struct Case {
+        double width;
+        int files;
+        int columns;
+        double tileWidth;  // 0: not checked
+        double preview;
+    };
+    const std::vector<Case> cases = {
+        {400, 5, 2, 180, 122.4},  {560, 3, 3, 0, 520.0 / 3 * 0.68 - 12 * 2 / 3.0 * 0.68}, {559, 3, 2, 0, 158},
+        {800, 4, 4, 181, 123.08}, {799, 4, 2, 0, 158}, {800, 5, 3, 0, 158},
+        {1040, 5, 5, 190.4, 129.472}, {300, 5, 2, 130, 108},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const DuplicateContactSheet::Layout grid = DuplicateContactSheet::layout(c.width, c.files, true);
+        EXPECT_EQ(grid.columns, c.columns);
+        if (c.tileWidth > 0) EXPECT_NEAR(grid.tileWidth, c.tileWidth, 0.01);
+        EXPECT_NEAR(grid.previewHeight, c.preview, 0.05);
+    }
+    EXPECT_DOUBLE_EQ(DuplicateContactSheet::layout(800, 5, false).previewHeight, 74);
+}
+
+TEST(DuplicateCleanerShots, ContactSheetInBothAppearances) {
+    for (const auto& [appearance, look] : {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {
+        PlatformFlags::shared().setAppearance(appearance);
+        ApplicationAppearance::apply(appearance);
+        TempFolder folder;
+        std::vector<DuplicateItem> files;
+        const QStringList places{"Pictures/Trip", "Downloads", "Desktop", "Backup/Photos"};
+        for (int i = 0; i < places.size(); ++i) {
+            const QString name = places[i] + "/harbour.png";
+            QDir().mkpath(QFileInfo(folder.file(name)).path());
+            QImage picture(400 - i * 60, 300 - i * 45, QImage::Format_ARGB32);
+            picture.fill(QColor(30 + i * 40, 120, 200, 255 - i * 50));
+            ASSERT_TRUE(picture.save(folder.file(name)));
+            files.push_back(item(i + 1, folder.file(name), 40'000 + i, 1'700'000'000 + i * 1000));
+        }
+        auto store = storeWith(folder, std::vector<DuplicateGroup>{
+                                           {"perceptual-1", DuplicateGroup::MatchKind::perceptual, 0.92, files, std::nullopt}});
+        DuplicateCleanerView view(*store, environment(), {}, true, false);
+        view.resize(980, 620);
+        view.show();
+        ASSERT_TRUE(waitFor([&] { return view.findChild<DuplicateContactSheet*>("contactSheet") != nullptr; }));
+        auto* sheet = view.findChild<DuplicateContactSheet*>("contactSheet");
+        EXPECT_EQ(sheet->tileCount(), 4);
+        // The menus: the only keeper offers no way to unkeep or trash it;
+        // a copy for the Trash offers Compare, keeping and trashing.
+        auto entries = [&](int index) {
+            QMenu menu;
+            sheet->tileContent(index).fillMenu(menu);
+            QStringList texts;
+            for (QAction* action : menu.actions()) texts << (action->isSeparator() ? QString("-") : action->text());
+            return texts;
+        };
+        int kept = 0;
+        while (!sheet->tileContent(kept).isKept) ++kept;
+        EXPECT_EQ(entries(kept), (QStringList{"Quick Look", "Open File", "Show in File Manager", "Copy File Path", "-"}))
+            << entries(kept).join(", ").toStdString();
+        const int other = kept == 0 ? 1 : 0;
+        EXPECT_EQ(entries(other), (QStringList{"Quick Look", "Compare with Kept", "Open File", "Show in File Manager",
+                                               "Copy File Path", "-", "Keep Only This Copy", "Keep This Copy Too",
+                                               "Move This Copy to Trash"}))
+            << entries(other).join(", ").toStdString();
+        QTest::qWait(1200);
+        QApplication::processEvents();
+        const QImage picture = view.grab().toImage();
+        EXPECT_GT(distinctColours(picture, 8), 4);
+        keep(picture, QString("dup-contact-sheet-%1.png").arg(look));
+    }
+    PlatformFlags::shared().setAppearance(Appearance::light);
+    ApplicationAppearance::apply(Appearance::light);
+}
+
+TEST(DuplicateCleanerView, EmptyStageNamesTheFilterAndLeadsBack) {
+    TempFolder folder;
+    std::vector<DuplicateGroup> groups = {sampleGroups()[2]};  // one look-alike group
+    auto store = storeWith(folder, groups);
+    DuplicateCleanerView view(*store, environment(), {}, true, false);
+    view.resize(1000, 640);
+    view.show();
+    view.model().setFilter(DuplicateFilter::exact);
+    ASSERT_TRUE(waitFor([&] { return view.findChild<WorkflowStateView*>("emptyStage") != nullptr; }));
+    auto* stage = view.findChild<WorkflowStateView*>("emptyStage");
+    EXPECT_EQ(stage->content().state.title(), "No Identical Duplicates Left");
+    ASSERT_TRUE(stage->content().actionTitle.has_value());
+    EXPECT_EQ(*stage->content().actionTitle, "Show All Duplicates");
+    stage->content().action();
+    EXPECT_EQ(view.model().filter(), DuplicateFilter::all);
+}
+
+TEST(DuplicateComparisonCard, TwoUpGeometry) {
+    struct Case {
+        double width, height;
+        bool visual;
+        double margin, gap, card;
+        bool compact;
+        double preview;
+    };
+    for (const Case& c : std::vector<Case>{
+             {480, 700, true, 14, 10, 221, true, 360},
+             {900, 600, true, 20, 16, 422, false, 316},
+             {2200, 500, true, 20, 16, 442, false, 216},
+             {330, 400, true, 14, 10, 160, true, 150},
+             {900, 600, false, 20, 16, 422, false, 112},
+         }) {
+        SCOPED_TRACE(c.width);
+        const auto geometry = DuplicateComparisonCard::twoUp(c.width, c.height, c.visual);
+        EXPECT_DOUBLE_EQ(geometry.sideMargin, c.margin);
+        EXPECT_DOUBLE_EQ(geometry.gap, c.gap);
+        EXPECT_DOUBLE_EQ(geometry.cardWidth, c.card);
+        EXPECT_EQ(geometry.compact, c.compact);
+        EXPECT_DOUBLE_EQ(geometry.previewHeight, c.preview);
+    }
 }

@@ -7,7 +7,7 @@
 #include "components/ApplicationAppearance.h"
 #include "components/AppTypography.h"
 #include "components/PlatformFlags.h"
-#include "tools/TokenLabel.h"
+#include "components/ElidedLabel.h"
 #include "workflows/kit/WorkflowActionBar.h"
 #include "workflows/kit/WorkflowInspectorDrawer.h"
 #include "workflows/kit/WorkflowMoreMenu.h"
@@ -135,8 +135,8 @@ TEST(WorkflowKitShots, StatesControlsAndDrawerInBothAppearances) {
         auto* drawerRow = new QHBoxLayout(&drawerHost);
         drawerRow->setContentsMargins(0, 0, 0, 0);
         drawerRow->addStretch(1);
-        auto* body = new TokenLabel("Screenshot (PNG)\n2.5 MB · Dec 14, 2026", AppTypography::system(12),
-                                    SystemColors::primary());
+        auto* body = new ElidedLabel("Screenshot (PNG)\n2.5 MB · Dec 14, 2026", AppTypography::system(12),
+                                     SystemColors::primary(), 1.0, Qt::ElideNone);
         drawerRow->addWidget(new WorkflowInspectorDrawer(defaults, {"Item Details", "lock.shield.fill",
                                                                     QString("Quarterly report.pdf"), true, [] {}},
                                                          body));

@@ -7,7 +7,7 @@
 #include "components/StudioInspectorHeader.h"
 #include "components/StudioInspectorButtons.h"
 #include "studiowindow/SidebarResizeDivider.h"
-#include "tools/TokenLabel.h"
+#include "components/ElidedLabel.h"
 #include "workflows/kit/WorkflowActionBar.h"
 #include "workflows/kit/WorkflowInspectorDrawer.h"
 #include "workflows/kit/WorkflowMoreMenu.h"
@@ -33,6 +33,7 @@
 namespace {
 
 QString labelText(QWidget* widget) {
+    if (auto* label = qobject_cast<ElidedLabel*>(widget)) return label->text();
     if (auto* label = qobject_cast<QLabel*>(widget)) return label->text();
     return {};
 }

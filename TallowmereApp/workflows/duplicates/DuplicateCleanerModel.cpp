@@ -104,10 +104,16 @@ bool passesMedia(const DuplicateGroup& group, DuplicateMediaFilter filter) {
                        [&](const DuplicateItem& file) { return DuplicateMediaKinds::classify(file.path) == wanted; });
 }
 
+// The name or the folder of a file contains the needle, ignoring case; the
+// path is split at its last slash without building file-info objects.
 bool passesSearch(const DuplicateGroup& group, const QString& needle) {
     if (needle.isEmpty()) return true;
     return std::any_of(group.files.begin(), group.files.end(), [&](const DuplicateItem& file) {
-        return file.name().toLower().contains(needle) || QFileInfo(file.path).path().toLower().contains(needle);
+        const qsizetype slash = file.path.lastIndexOf(QLatin1Char('/'));
+        const QStringView path(file.path);
+        const QStringView name = slash < 0 ? path : path.mid(slash + 1);
+        const QStringView folder = slash < 0 ? QStringView() : slash == 0 ? path.left(1) : path.left(slash);
+        return name.contains(needle, Qt::CaseInsensitive) || folder.contains(needle, Qt::CaseInsensitive);
     });
 }
 

@@ -129,6 +129,10 @@ public:
     void undoAction(const QUuid& id);
     void dismissGroup(const DuplicateGroup& group);
     void keepOnlyFile(std::int64_t itemID, const QString& groupID);
+    // Whether the shield hides the folder of `path`.
+    bool isCloakedPath(const QString& path) const { return m_environment.isCloaked && m_environment.isCloaked(path); }
+    // Shows a toast (the environment's, else the shared toasts).
+    void show(const Toast& toast);
     void toggleTileKeeper(const DuplicateItem& item, const DuplicateGroup& group);
     // Turns the group's extra copies (or those of every visible identical
     // group) into clones of the keeper that share its disk space.
@@ -153,7 +157,6 @@ private:
     struct RestoreOutcome;
 
     void touch();
-    void show(const Toast& toast);
     QString shownName(const QString& name) const;
     void setOperating(bool operating);
     std::function<void()> undoFor(const QUuid& id);

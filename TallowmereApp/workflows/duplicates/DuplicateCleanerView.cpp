@@ -7,11 +7,15 @@
 #include "components/StringTable.h"
 #include "components/StudioInspectorButtons.h"
 #include "components/StudioWorkflowTopBar.h"
+#include "tools/MediaDiffSheet.h"
 #include "tools/SegmentedPicker.h"
-#include "tools/TokenLabel.h"
+#include "components/ElidedLabel.h"
 #include "workflows/duplicates/DuplicateCleanerStates.h"
 #include "workflows/duplicates/DuplicateComparisonCard.h"
+#include "workflows/duplicates/DuplicateContactSheet.h"
 #include "workflows/duplicates/DuplicateFilterPopover.h"
+#include "workflows/duplicates/DuplicateMediaKind.h"
+#include "workflows/duplicates/DuplicatePreviewLoader.h"
 #include "workflows/duplicates/DuplicateQueueColumn.h"
 #include "workflows/duplicates/DuplicateTriageHelper.h"
 #include "workflows/kit/WorkflowActionBar.h"
@@ -22,13 +26,24 @@
 #include "workflows/kit/WorkflowUndoButton.h"
 
 #include "Platform/AppPaths.h"
+#include "shell/AppLog.h"
+#include "debug/DebugHooks.h"
+#include "files/AppWorkspace.h"
+#include "panel/FileManagerReveal.h"
+#include "prefs/PrivacyShieldStore.h"
+#include "prefs/clipboard/SafeClipboard.h"
+#include "previews/QuickLookCoordinator.h"
 
 #include <QHBoxLayout>
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QThreadPool>
 #include <QMenu>
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -129,6 +144,33 @@ void DuplicateCleanerView::refresh() {
     rebuildTopBar();
     rebuildContent();
     rebuildActionBar();
+    syncQuickLookIfVisible();
+    if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logPlaces(); });
+}
+
+// "-debugStudioLog YES": what the page shows and where its controls are (in
+// window coordinates), for the end-to-end checks; written when it changes.
+void DuplicateCleanerView::logPlaces() {
+    if (!isVisible()) return;
+    auto place = [this](const QString& name, QWidget* widget) -> QString {
+        if (!widget || !widget->isVisibleTo(window())) return {};
+        const QPoint centre = widget->mapTo(window(), widget->rect().center());
+        return QStringLiteral("; %1@%2,%3").arg(name).arg(centre.x()).arg(centre.y());
+    };
+    const std::optional<DuplicateGroup> group = m_model->selectedGroup();
+    QString line = QStringLiteral("phase %1 groups %2 selected %3 sheet %4")
+                       .arg(int(m_model->phase()))
+                       .arg(qint64(m_model->store().duplicateGroups().size()))
+                       .arg(group ? group->id : QStringLiteral("none"))
+                       .arg(m_compare && m_compare->isVisible() ? QStringLiteral("open") : QStringLiteral("none"));
+    line += place(QStringLiteral("state action"), m_stateView ? m_stateView->actionButton() : nullptr);
+    line += place(QStringLiteral("scan"), m_scanButton);
+    line += place(QStringLiteral("compare"), m_compareButton);
+    line += place(QStringLiteral("trash"), m_trash);
+    line += place(QStringLiteral("undo"), m_undo);
+    if (line == m_loggedPlaces) return;
+    m_loggedPlaces = line;
+    AppLog::shared().write(QStringLiteral("debug: duplicates: ") + line);
 }
 
 void DuplicateCleanerView::rebuildTopBar() {
@@ -160,9 +202,12 @@ void DuplicateCleanerView::rebuildTopBar() {
         auto* row = new QHBoxLayout(trailing);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(8);
-        if (store.lastScanDate())
-            row->addWidget(new StudioRefreshButton(localized(QStringLiteral("Scan for duplicates (⌘R)")),
-                                                   [this] { m_model->startScan(); }));
+        if (store.lastScanDate()) {
+            auto* scan = new StudioRefreshButton(localized(QStringLiteral("Scan for duplicates (⌘R)")),
+                                                 [this] { m_model->startScan(); });
+            m_scanButton = scan;
+            row->addWidget(scan);
+        }
         if (!derived.visibleGroups.empty() || derived.smallFilesCount > 0 || !store.ignoredGroupKeys().empty()) {
             // Sort & Filter: a toolbar button that opens the popover.
             const int active = m_model->activeFilterCount();
@@ -260,6 +305,46 @@ void DuplicateCleanerView::rebuildContent() {
     m_content = next;
 }
 
+namespace {
+
+// The two cards side by side, sized by the stage's two-up rule for the room
+// they get: margins, gap, card width (content at most 900) and the preview
+// height of a visual group.
+class TwoUpArea : public QWidget {
+public:
+    TwoUpArea(bool visual, std::vector<QPointer<DuplicateComparisonCard>> cards, QHBoxLayout* row)
+        : m_visual(visual), m_cards(std::move(cards)), m_row(row) {
+        setLayout(row);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->insertStretch(0, 0);
+        row->addStretch(0);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        // The rule takes the stage's whole width and height.
+        const QWidget* stage = parentWidget() ? parentWidget() : this;
+        const DuplicateComparisonCard::TwoUp geometry =
+            DuplicateComparisonCard::twoUp(stage->width(), stage->height(), m_visual);
+        m_row->setSpacing(int(geometry.gap));
+        for (const auto& card : m_cards)
+            if (card) {
+                // At most the rule's width; never wider than the room (the
+                // stage's own margins come off it).
+                card->setMinimumWidth(0);
+                card->setMaximumWidth(int(geometry.cardWidth));
+                card->setPreviewHeight(std::min(geometry.previewHeight, std::max(60.0, height() - 190.0)));
+            }
+    }
+
+private:
+    bool m_visual;
+    std::vector<QPointer<DuplicateComparisonCard>> m_cards;
+    QHBoxLayout* m_row;
+};
+
+} // namespace
+
 QWidget* DuplicateCleanerView::makeWorkspace() {
     auto* workspace = new QWidget;
     auto* row = new QHBoxLayout(workspace);
@@ -276,56 +361,207 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
     if (group) {
         DuplicateScanStore& store = m_model->store();
         const std::set<std::int64_t> keepIDs = store.keepers(*group);
-        column->addWidget(new TokenLabel(DuplicateTriageHelper::groupVerdictHeadline(*group),
-                                         AppTypography::system(17, QFont::DemiBold), SystemColors::primary()));
-        column->addWidget(new TokenLabel(DuplicateTriageHelper::groupVerdictSubtitle(*group, keepIDs, store.reclaimable(*group), {}),
-                                         AppTypography::system(12), SystemColors::secondary()));
-        auto* cards = new QHBoxLayout;
-        cards->setSpacing(16);
+        probeDimensions(*group);
         const std::vector<DuplicateItem> ordered = m_model->orderedFiles(*group);
         const DuplicateItem keeper = store.activeKeeper(*group).value_or(group->files.front());
-        std::vector<DuplicateItem> shown{keeper};
-        if (const auto candidate = m_model->comparisonCandidate(ordered, keepIDs)) shown.push_back(*candidate);
-        else
-            for (const DuplicateItem& file : ordered)
-                if (file.id != keeper.id) {
-                    shown.push_back(file);
-                    break;
-                }
+        const std::optional<DuplicateItem> candidate = m_model->comparisonCandidate(ordered, keepIDs);
+        // The header: headline and subtitle, then Compare for a group of
+        // pictures, videos and PDFs that has a copy marked for the Trash.
+        auto* header = new QHBoxLayout;
+        header->setSpacing(12);
+        auto* titles = new QVBoxLayout;
+        titles->setSpacing(2);
+        titles->addWidget(new ElidedLabel(DuplicateTriageHelper::groupVerdictHeadline(*group),
+                                          AppTypography::system(15, QFont::DemiBold), SystemColors::primary()));
+        titles->addWidget(new ElidedLabel(DuplicateTriageHelper::groupVerdictSubtitle(*group, keepIDs, store.reclaimable(*group), {}),
+                                          AppTypography::system(12, QFont::Normal, AppTypography::Design::standard, true),
+                                          SystemColors::secondary(), 1.0, Qt::ElideNone));
+        header->addLayout(titles, 1);
+        header->addSpacing(8);
+        const bool visual = std::none_of(group->files.begin(), group->files.end(), [](const DuplicateItem& file) {
+            return DuplicateMediaKinds::classify(file.path) == DuplicateMediaKind::other;
+        });
+        m_compareButton = nullptr;
+        if (visual && candidate) {
+            WorkflowToolbarButton::Content compare;
+            compare.title = localized(QStringLiteral("Compare"));
+            compare.systemImage = QStringLiteral("square.split.2x1");
+            compare.help = localized(QStringLiteral("Compare kept copy with extra copy side by side or with a slider"));
+            const QString pairGroup = group->id;
+            const DuplicateItem pairKeeper = keeper;
+            const DuplicateItem pairCandidate = *candidate;
+            compare.action = [this, pairGroup, pairKeeper, pairCandidate] {
+                openComparison(pairGroup, pairKeeper, pairCandidate);
+            };
+            auto* button = new WorkflowToolbarButton(compare);
+            button->setObjectName(QStringLiteral("compareButton"));
+            m_compareButton = button;
+            header->addWidget(button, 0, Qt::AlignVCenter);
+        }
+        column->addLayout(header);
         const QString home = AppPaths::home();
         const std::map<std::int64_t, QString> folders =
             DuplicateTriageHelper::distinguishingFolderLocations(group->files, home);
         const QString groupID = group->id;
         const std::optional<std::int64_t> focused = m_model->focusedFileID();
-        for (const DuplicateItem& file : shown) {
-            DuplicateComparisonCard::Content card;
-            card.item = file;
-            card.isKept = keepIDs.count(file.id) > 0;
-            card.isFocused = focused == file.id;
-            card.folderLabel = folders.count(file.id) ? folders.at(file.id)
-                                                      : DuplicateTriageHelper::friendlyFolderLocation(file.path, home);
-            card.dimensions = DuplicateTriageHelper::dimensionsText(file, {});
-            card.tag = card.isKept ? DuplicateTriageHelper::recommendationTag(file, *group, {}) : std::nullopt;
-            const std::int64_t id = file.id;
-            card.onKeep = [this, id, groupID] { m_model->keepOnlyFile(id, groupID); };
-            card.onFocus = [this, id] { m_model->focusFile(id); };
-            cards->addWidget(new DuplicateComparisonCard(card), 1);
-        }
-        column->addSpacing(8);
-        column->addLayout(cards, 1);
-        if (group->files.size() > 2) {
-            const qint64 more = qint64(group->files.size()) - qint64(shown.size());
-            column->addWidget(new TokenLabel(more == 1 ? localized(QStringLiteral("1 more copy in this group"))
-                                                       : formatted(QStringLiteral("%lld more copies in this group"), {more}),
-                                             AppTypography::system(11), SystemColors::tertiary()));
+        auto folderOf = [&](const DuplicateItem& file) {
+            return folders.count(file.id) ? folders.at(file.id) : DuplicateTriageHelper::friendlyFolderLocation(file.path, home);
+        };
+        // The preview of a copy: from the cache at once, else loaded on the
+        // pool (with the check that the file is still there).
+        auto loadPreview = [](const DuplicateItem& file, QObject* receiver, std::function<void(const QImage&)> show,
+                              std::function<void()> missing) {
+            if (const auto cached = DuplicatePreviewLoader::cachedResult(file.path); cached && cached->image) {
+                show(*cached->image);
+                return;
+            }
+            if (DuplicateMediaKinds::classify(file.path) == DuplicateMediaKind::other) return;
+            QPointer<QObject> target = receiver;
+            const QString path = file.path;
+            QThreadPool::globalInstance()->start([target, path, show, missing] {
+                const bool exists = QFileInfo::exists(path);
+                const DuplicatePreviewResult result = exists ? DuplicatePreviewLoader::load(path) : DuplicatePreviewResult{};
+                // Posted to the application object and checked there: the widget may go meanwhile.
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [target, exists, result, show, missing] {
+                    if (!target) return;
+                    if (!exists) missing();
+                    else if (result.image) show(*result.image);
+                }, Qt::QueuedConnection);
+            });
+        };
+        if (group->files.size() == 2 && ordered.size() == 2) {
+            auto* cards = new QHBoxLayout;
+            cards->setSpacing(16);
+            std::vector<QPointer<DuplicateComparisonCard>> placed;
+            std::vector<DuplicateItem> shown{keeper};
+            if (candidate) shown.push_back(*candidate);
+            else
+                for (const DuplicateItem& file : ordered)
+                    if (file.id != keeper.id) {
+                        shown.push_back(file);
+                        break;
+                    }
+            for (const DuplicateItem& file : shown) {
+                DuplicateComparisonCard::Content card;
+                card.item = file;
+                card.isKept = keepIDs.count(file.id) > 0;
+                card.isFocused = focused == file.id;
+                card.folderLabel = folderOf(file);
+                card.dimensions = DuplicateTriageHelper::dimensionsText(file, m_dimensions);
+                card.tag = card.isKept ? DuplicateTriageHelper::recommendationTag(file, *group, m_dimensions) : std::nullopt;
+                const std::int64_t id = file.id;
+                card.onKeep = [this, id, groupID] { m_model->keepOnlyFile(id, groupID); };
+                card.onFocus = [this, id] { m_model->focusFile(id); };
+                auto* shownCard = new DuplicateComparisonCard(card);
+                QPointer<DuplicateComparisonCard> target = shownCard;
+                loadPreview(file, shownCard, [target](const QImage& picture) { if (target) target->setPreview(picture); },
+                            [target] { if (target) target->setMissing(true); });
+                cards->addWidget(shownCard, 1);
+                placed.push_back(shownCard);
+            }
+            column->addSpacing(8);
+            auto* twoUp = new TwoUpArea(visual, std::move(placed), cards);
+            column->addWidget(twoUp, 1);
+        } else {
+            // Every copy as a tile of the contact sheet.
+            std::int64_t keptResolution = 0;
+            for (const DuplicateItem& file : group->files)
+                if (keepIDs.count(file.id))
+                    keptResolution = std::max(keptResolution, DuplicateTriageHelper::pixelCount(file, m_dimensions));
+            const std::optional<DuplicateItem> recommended = group->keeper();
+            std::vector<DuplicateContactSheet::Tile> tiles;
+            for (const DuplicateItem& file : ordered) {
+                DuplicateContactSheet::Tile tile;
+                tile.item = file;
+                tile.isKept = keepIDs.count(file.id) > 0;
+                tile.isFocused = focused == file.id;
+                tile.isRecommended = recommended && recommended->id == file.id;
+                const std::int64_t pixels = DuplicateTriageHelper::pixelCount(file, m_dimensions);
+                tile.isSharperWarning = !tile.isKept && group->kind == DuplicateGroup::MatchKind::perceptual &&
+                                        keptResolution > 0 && keptResolution < pixels;
+                tile.canToggleOff = keepIDs.size() > 1;
+                tile.folderLabel = folderOf(file);
+                tile.dimensions = DuplicateTriageHelper::dimensionsText(file, m_dimensions);
+                const DuplicateItem item = file;
+                const DuplicateGroup owner = *group;
+                tile.onToggle = [this, item, owner] { m_model->toggleTileKeeper(item, owner); };
+                const std::int64_t id = file.id;
+                tile.onFocus = [this, id] { m_model->focusFile(id); };
+                const bool isKept = tile.isKept;
+                const bool canToggleOff = tile.canToggleOff;
+                const bool canSingleTrash = isKept ? group->files.size() >= 2 && keepIDs.size() > 1 : group->files.size() > 1;
+                const bool compare = visual && file.id != keeper.id;
+                const DuplicateItem primary = keeper;
+                tile.fillMenu = [this, item, owner, isKept, canToggleOff, canSingleTrash, compare, primary](QMenu& menu) {
+                    menu.addAction(localized(QStringLiteral("Quick Look")), this, [item] {
+                        QuickLookCoordinator::shared().setCurrent(item.path, std::nullopt);
+                        QuickLookCoordinator::shared().showPanel(std::nullopt);
+                    });
+                    if (compare)
+                        menu.addAction(localized(QStringLiteral("Compare with Kept")), this,
+                                       [this, owner, primary, item] { openComparison(owner.id, primary, item); });
+                    menu.addAction(localized(QStringLiteral("Open File")), this, [item] {
+                        QThreadPool::globalInstance()->start([path = item.path] { AppWorkspace::system().openPlainly(path); });
+                    });
+                    menu.addAction(localized(QStringLiteral("Show in Finder")), this,
+                                   [item] { FileManagerReveal::show({item.path}); });
+                    menu.addAction(localized(QStringLiteral("Copy File Path")), this, [this, item] { copyPath(item.path); });
+                    menu.addSeparator();
+                    if (!isKept || canToggleOff)
+                        menu.addAction(localized(QStringLiteral("Keep Only This Copy")), this,
+                                       [this, item, owner] { m_model->keepOnlyFile(item.id, owner.id); });
+                    if (isKept && canToggleOff)
+                        menu.addAction(localized(QStringLiteral("Mark This Copy for Trash")), this,
+                                       [this, item, owner] { m_model->toggleTileKeeper(item, owner); });
+                    if (!isKept)
+                        menu.addAction(localized(QStringLiteral("Keep This Copy Too")), this,
+                                       [this, item, owner] { m_model->toggleTileKeeper(item, owner); });
+                    if (canSingleTrash) {
+                        QAction* trash = menu.addAction(localized(QStringLiteral("Move This Copy to Trash")), this,
+                                                        [this, item, owner] { m_model->trashSingleFile(item, owner); });
+                        trash->setEnabled(!m_model->isOperating());
+                    }
+                };
+                tiles.push_back(std::move(tile));
+            }
+            auto* sheet = new DuplicateContactSheet(std::move(tiles), visual);
+            sheet->setObjectName(QStringLiteral("contactSheet"));
+            QPointer<DuplicateContactSheet> target = sheet;
+            for (const DuplicateItem& file : ordered) {
+                const std::int64_t id = file.id;
+                loadPreview(file, sheet, [target, id](const QImage& picture) { if (target) target->setPreview(id, picture); },
+                            [] {});
+            }
+            auto* scroll = new QScrollArea;
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidgetResizable(true);
+            scroll->setWidget(sheet);
+            // The stage's own background shows through.
+            scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+            column->addWidget(scroll, 1);
         }
     } else {
-        column->addStretch(1);
-        auto* none = new TokenLabel(localized(QStringLiteral("No groups match the filters")), AppTypography::system(13),
-                                    SystemColors::secondary());
-        none->setAlignment(Qt::AlignCenter);
-        column->addWidget(none);
-        column->addStretch(1);
+        // The empty stage: its title by the kind filter, and a way back to
+        // more groups when there is one.
+        const DuplicateFilter filter = m_model->filter();
+        WorkflowStateContent empty;
+        empty.state = WorkflowState::clean(filter == DuplicateFilter::exact        ? localized(QStringLiteral("No Identical Duplicates Left"))
+                                           : filter == DuplicateFilter::perceptual ? localized(QStringLiteral("No Look-Alike Photos Left"))
+                                                                                   : localized(QStringLiteral("No Groups Match This Filter")),
+                                           {});
+        empty.symbol = QStringLiteral("doc.on.doc");
+        const qint64 tiny = m_model->derived().smallFilesCount;
+        if (filter != DuplicateFilter::all) {
+            empty.actionTitle = localized(QStringLiteral("Show All Duplicates"));
+            empty.action = [this] { m_model->setFilter(DuplicateFilter::all); };
+        } else if (tiny >= 1 && !m_model->showSmallFiles()) {
+            empty.actionTitle = tiny == 1 ? localized(QStringLiteral("Show 1 Tiny Group"))
+                                          : formatted(QStringLiteral("Show %lld Tiny Groups"), {tiny});
+            empty.action = [this] { m_model->setShowSmallFiles(true); };
+        }
+        auto* stateView = new WorkflowStateView(empty);
+        stateView->setObjectName(QStringLiteral("emptyStage"));
+        column->addWidget(stateView, 1);
     }
     row->addWidget(stage, 1);
     return workspace;
@@ -394,9 +630,80 @@ void DuplicateCleanerView::rebuildActionBar() {
         WorkflowPrimaryButton::Content trash = m_trash->content();
         trash.title = count == 1 ? formatted(QStringLiteral("Move Copy to Trash · %@"), {bytes})
                                  : formatted(QStringLiteral("Move %lld to Trash · %@"), {count, bytes});
-        trash.isDisabled = count == 0 || operating || (m_confirm && m_confirm->isVisible());
+        trash.isDisabled = count == 0 || operating || hasBlockingModal();
         m_trash->setContent(trash);
     }
+}
+
+// An open preview window follows the focused copy; it closes when no group
+// is left or the copy lies in a cloaked folder.
+void DuplicateCleanerView::syncQuickLookIfVisible() {
+    QuickLookCoordinator& preview = QuickLookCoordinator::shared();
+    if (!preview.isVisible()) return;
+    const std::optional<DuplicateGroup> group = m_model->selectedGroup();
+    if (!group || !isVisible()) return preview.closePanel();
+    const QString path = m_model->focusedFile(*group).path;
+    if (m_model->isCloakedPath(path)) return preview.closePanel();
+    preview.updateIfVisible(path, std::nullopt);
+}
+
+void DuplicateCleanerView::probeDimensions(const DuplicateGroup& group) {
+    if (group.id == m_probedGroup) return;
+    m_probedGroup = group.id;
+    // A new selection cancels the probe of the last one; what it measured stays.
+    if (m_probeCancel) m_probeCancel->store(true);
+    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    m_probeCancel = cancel;
+    QPointer<DuplicateCleanerView> self = this;
+    const std::vector<DuplicateItem> items = group.files;
+    const DuplicateTriageHelper::Dimensions known = m_dimensions;
+    QThreadPool::globalInstance()->start([self, items, known, cancel] {
+        DuplicateTriageHelper::Dimensions measured = DuplicatePreviewLoader::probeGroupDimensions(items, known, cancel.get());
+        if (cancel->load() || measured.empty()) return;
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, cancel, measured] {
+            if (!self || cancel->load()) return;
+            for (const auto& [id, size] : measured) self->m_dimensions[id] = size;
+            self->refresh();
+        }, Qt::QueuedConnection);
+    });
+}
+
+void DuplicateCleanerView::copyPath(const QString& path) {
+    // The path goes out unmasked; the shield only adds its markers.
+    const bool shield = PrivacyShieldStore::shared().isActive();
+    SafeClipboard::copy(path, shield, nullptr, &PrivacyShieldStore::shared());
+    m_model->show({shield ? localized(QStringLiteral("Copied path to clipboard (transient)"))
+                          : localized(QStringLiteral("Copied path to clipboard")),
+                   QStringLiteral("doc.on.doc"), std::nullopt, {}});
+}
+
+void DuplicateCleanerView::hideEvent(QHideEvent* event) {
+    // Leaving the page closes the preview window it may have opened.
+    if (QuickLookCoordinator::shared().isVisible()) QuickLookCoordinator::shared().closePanel();
+    QWidget::hideEvent(event);
+}
+
+bool DuplicateCleanerView::hasBlockingModal() const {
+    return (m_confirm && m_confirm->isVisible()) || (m_popover && m_popover->isVisible()) ||
+           (m_compare && m_compare->isVisible());
+}
+
+void DuplicateCleanerView::openComparison(const QString& groupID, const DuplicateItem& keeper,
+                                          const DuplicateItem& candidate) {
+    if (hasBlockingModal()) return;
+    const std::int64_t candidateID = candidate.id;
+    QPointer<DuplicateCleanerModel> model = m_model.get();
+    MediaDiffSheet* sheet = openMediaDiff(this, keeper, candidate, localized(QStringLiteral("Keeping")),
+                                          localized(QStringLiteral("Extra Copy")), [model, candidateID, groupID] {
+                                              if (model) model->keepOnlyFile(candidateID, groupID);
+                                          });
+    m_compare = sheet;
+    // Closing the comparison gives the keyboard back to the page.
+    connect(sheet, &QDialog::finished, this, [this] {
+        setFocus(Qt::OtherFocusReason);
+        if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logPlaces(); });
+    });
+    if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logPlaces(); });
 }
 
 void DuplicateCleanerView::confirmCleanAll() {
@@ -458,14 +765,53 @@ bool DuplicateCleanerView::event(QEvent* event) {
             event->accept();
             return true;
         }
+        // Copy and reveal act on the focused copy while a group is chosen.
+        const bool isReturn = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (key->modifiers() == Qt::ControlModifier && (key->key() == Qt::Key_C || isReturn) && !hasBlockingModal() &&
+            m_model->selectedGroup()) {
+            event->accept();
+            return true;
+        }
     }
     return QWidget::event(event);
 }
 
 void DuplicateCleanerView::keyPressEvent(QKeyEvent* event) {
-    // A confirmation or the popover owns the keyboard while it is up.
-    if ((m_confirm && m_confirm->isVisible()) || (m_popover && m_popover->isVisible())) return;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    // Escape never waits: it closes the comparison, then the preview
+    // window, and only then leaves the page.
+    if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+        if (m_compare && m_compare->isVisible()) m_compare->close();
+        else if (QuickLookCoordinator::shared().isVisible()) QuickLookCoordinator::shared().closePanel();
+        else if (m_callbacks.onClose) m_callbacks.onClose();
+        return;
+    }
+    // A confirmation, the comparison or the popover owns the keyboard while it is up.
+    if (hasBlockingModal()) return QWidget::keyPressEvent(event);
+    const std::optional<DuplicateGroup> selected = m_model->selectedGroup();
+    const bool isReturn = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (modifiers == Qt::ControlModifier && isReturn) {
+        if (!selected) return QWidget::keyPressEvent(event);
+        FileManagerReveal::show({m_model->focusedFile(*selected).path});
+        return;
+    }
+    if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_C) {
+        if (!selected) return QWidget::keyPressEvent(event);
+        copyPath(m_model->focusedFile(*selected).path);
+        return;
+    }
+    if (modifiers == Qt::NoModifier && event->key() == Qt::Key_Space) {
+        if (!selected) return QWidget::keyPressEvent(event);
+        QuickLookCoordinator::shared().toggle(m_model->focusedFile(*selected).path, std::nullopt);
+        return;
+    }
+    if (modifiers == Qt::NoModifier && isReturn) {
+        if (!selected) return QWidget::keyPressEvent(event);
+        // Opening starts a program: off the GUI thread.
+        const QString path = m_model->focusedFile(*selected).path;
+        QThreadPool::globalInstance()->start([path] { AppWorkspace::system().openPlainly(path); });
+        return;
+    }
     if (modifiers == Qt::ControlModifier && event->key() == Qt::Key_R) {
         m_model->startScan();
         return;
@@ -494,9 +840,6 @@ void DuplicateCleanerView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
         if (m_model->phase() == DuplicateCleanerModel::Phase::workspace) m_model->trashSelected();
-        return;
-    case Qt::Key_Escape:
-        if (m_callbacks.onClose) m_callbacks.onClose();
         return;
     default: break;
     }

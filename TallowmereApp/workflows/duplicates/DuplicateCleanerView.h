@@ -11,9 +11,13 @@
 
 #include "studiowindow/StudioPageCallbacks.h"
 #include "workflows/duplicates/DuplicateCleanerModel.h"
+#include "workflows/duplicates/DuplicateTriageHelper.h"
 
+#include <QAbstractButton>
 #include <QPointer>
 #include <QWidget>
+#include <atomic>
+#include <memory>
 
 class QHBoxLayout;
 class QVBoxLayout;
@@ -43,11 +47,19 @@ public:
     StudioWorkflowTopBar* topBar() const { return m_topBar; }
     // The clean-all question while it is open.
     QWidget* confirmation() const { return m_confirm; }
+    // The side-by-side comparison of the keeper and a copy while it is open,
+    // and the stage header's Compare button when the group has one.
+    QWidget* comparisonSheet() const { return m_compare; }
+    QAbstractButton* compareButton() const { return m_compareButton; }
+    // Whether a question, the comparison or the popover is up (the page's
+    // keys are then left alone).
+    bool hasBlockingModal() const;
     void requestCleanAll() { confirmCleanAll(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -61,6 +73,14 @@ private:
     void fillSelectMenu(class QMenu& menu);
     // The question before copies become clones (none: every identical group).
     void confirmClone(std::optional<DuplicateGroup> group);
+    // The comparison sheet for the keeper and the copy of a group.
+    void openComparison(const QString& groupID, const DuplicateItem& keeper, const DuplicateItem& candidate);
+    // Measures the group's pictures off the GUI thread once per selection.
+    void probeDimensions(const DuplicateGroup& group);
+    void logPlaces();
+    void syncQuickLookIfVisible();
+    // Copies a file's path with the toast of the page.
+    void copyPath(const QString& path);
 
     std::unique_ptr<DuplicateCleanerModel> m_model;
     StudioPageCallbacks m_callbacks;
@@ -80,6 +100,14 @@ private:
     WorkflowUndoButton* m_undo = nullptr;
     QPointer<QWidget> m_confirm;
     QPointer<class DuplicateFilterPopover> m_popover;
+    QPointer<QWidget> m_compare;
+    QPointer<QAbstractButton> m_compareButton;
+    QPointer<QWidget> m_scanButton;
+    // Picture sizes measured for the shown groups, and the running probe.
+    DuplicateTriageHelper::Dimensions m_dimensions;
+    QString m_probedGroup;
+    QString m_loggedPlaces;
+    std::shared_ptr<std::atomic<bool>> m_probeCancel;
     bool m_refreshQueued = false;
     bool m_pruned = false;
 };

@@ -7,6 +7,7 @@
 
 #include "cleanup/DuplicateItem.h"
 
+#include <QImage>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -29,6 +30,22 @@ public:
     explicit DuplicateComparisonCard(Content content, QWidget* parent = nullptr);
     const Content& content() const { return m_content; }
     WorkflowRowActionButton* keepButton() const { return m_keep; }
+    // The preview picture once it is loaded (none: the kind's symbol; a
+    // missing file shows a notice).
+    void setPreview(const QImage& picture);
+    const QImage& preview() const { return m_preview; }
+    void setMissing(bool missing);
+    // The preview area's height (none: what the card's height leaves).
+    void setPreviewHeight(std::optional<double> height);
+    // The stage's two-up geometry for an available width and height.
+    struct TwoUp {
+        double sideMargin = 20;
+        double gap = 16;
+        double cardWidth = 0;
+        bool compact = false;
+        double previewHeight = 112;
+    };
+    static TwoUp twoUp(double width, double height, bool isVisual);
     QSize sizeHint() const override { return {260, 300}; }
 
 protected:
@@ -39,4 +56,7 @@ protected:
 private:
     Content m_content;
     WorkflowRowActionButton* m_keep = nullptr;
+    QImage m_preview;
+    bool m_missing = false;
+    std::optional<double> m_previewHeight;
 };

@@ -4,7 +4,7 @@
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/StringTable.h"
-#include "tools/TokenLabel.h"
+#include "components/ElidedLabel.h"
 #include "workflows/duplicates/DuplicateCleanerModel.h"
 
 #include <QCheckBox>
@@ -25,8 +25,8 @@ DuplicateFilterPopover::DuplicateFilterPopover(DuplicateCleanerModel& model, QWi
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
     auto* header = new QHBoxLayout;
-    header->addWidget(new TokenLabel(localized(QStringLiteral("Sort & Filter")), AppTypography::system(13, QFont::DemiBold),
-                                     SystemColors::primary()));
+    header->addWidget(new ElidedLabel(localized(QStringLiteral("Sort & Filter")), AppTypography::system(13, QFont::DemiBold),
+                                      SystemColors::primary(), 1.0, Qt::ElideNone));
     header->addStretch(1);
     m_reset = new QPushButton(localized(QStringLiteral("Reset")));
     m_reset->setFlat(true);
@@ -40,16 +40,16 @@ DuplicateFilterPopover::DuplicateFilterPopover(DuplicateCleanerModel& model, QWi
     m_search->setFont(AppTypography::system(12));
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) { m_model.setSearchQuery(text); });
     column->addWidget(m_search);
-    column->addWidget(new TokenLabel(localized(QStringLiteral("Type")), AppTypography::system(11, QFont::Medium),
-                                     SystemColors::secondary()));
+    column->addWidget(new ElidedLabel(localized(QStringLiteral("Type")), AppTypography::system(11, QFont::Medium),
+                                      SystemColors::secondary(), 1.0, Qt::ElideNone));
     m_type = new QComboBox;
     for (DuplicateMediaFilter filter : {DuplicateMediaFilter::all, DuplicateMediaFilter::images, DuplicateMediaFilter::videos,
                                         DuplicateMediaFilter::pdfs, DuplicateMediaFilter::other})
         m_type->addItem(DuplicateCleanerModel::title(filter));
     connect(m_type, &QComboBox::activated, this, [this](int index) { m_model.setMediaFilter(DuplicateMediaFilter(index)); });
     column->addWidget(m_type);
-    column->addWidget(new TokenLabel(localized(QStringLiteral("Sort By")), AppTypography::system(11, QFont::Medium),
-                                     SystemColors::secondary()));
+    column->addWidget(new ElidedLabel(localized(QStringLiteral("Sort By")), AppTypography::system(11, QFont::Medium),
+                                      SystemColors::secondary(), 1.0, Qt::ElideNone));
     m_sort = new QComboBox;
     for (DuplicateSortOrder order : {DuplicateSortOrder::largestSavings, DuplicateSortOrder::mostCopies,
                                      DuplicateSortOrder::name, DuplicateSortOrder::newest})

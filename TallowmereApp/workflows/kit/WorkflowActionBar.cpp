@@ -3,7 +3,7 @@
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
-#include "tools/TokenLabel.h"
+#include "components/ElidedLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -17,8 +17,9 @@ WorkflowActionBar::WorkflowActionBar(QWidget* parent) : QWidget(parent) {
     row->setSpacing(spacing);
     m_leading = new QHBoxLayout;
     m_leading->setSpacing(spacing);
-    m_leadingLabel = new TokenLabel({}, AppTypography::system(12, QFont::Medium, AppTypography::Design::standard, true),
-                                    SystemColors::secondary(), 1.0, Qt::ElideRight);
+    m_leadingLabel = new ElidedLabel({}, AppTypography::system(12, QFont::Medium, AppTypography::Design::standard, true),
+                                     SystemColors::secondary(), 1.0, Qt::ElideRight);
+    m_leadingLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_leading->addWidget(m_leadingLabel, 1);
     // Takes the room the text leaves while the text is hidden, so the
     // leading controls stay on the left.

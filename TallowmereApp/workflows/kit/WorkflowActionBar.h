@@ -8,7 +8,7 @@
 #include <QWidget>
 
 class QHBoxLayout;
-class TokenLabel;
+class ElidedLabel;
 
 class WorkflowActionBar : public QWidget {
     Q_OBJECT
@@ -22,7 +22,7 @@ public:
 
     // The leading summary text.
     void setLeadingText(const QString& text);
-    TokenLabel* leadingLabel() const { return m_leadingLabel; }
+    ElidedLabel* leadingLabel() const { return m_leadingLabel; }
     // More leading views after the text, and the trailing controls; the bar
     // owns what it is given.
     void addLeading(QWidget* widget);
@@ -35,5 +35,5 @@ protected:
 private:
     QHBoxLayout* m_leading;
     QHBoxLayout* m_trailing;
-    TokenLabel* m_leadingLabel;
+    ElidedLabel* m_leadingLabel;
 };

@@ -54,6 +54,7 @@ WorkflowInspectorDrawer::WorkflowInspectorDrawer(UserDefaults& defaults, Content
     header.closeTooltip = StringTable::localized(QStringLiteral("Hide Inspector (⇧⌘P)"));
     header.onClose = m_content.onToggle;
     m_header = new StudioInspectorHeader(header, nullptr, m_panel);
+    m_headerContent = header;
     panelColumn->addWidget(m_header);
     panelColumn->addWidget(new Hairline);
     m_scroll = new QScrollArea(m_panel);
@@ -113,4 +114,16 @@ QSize WorkflowInspectorDrawer::sizeHint() const {
 void WorkflowInspectorDrawer::applyWidth() {
     m_panel->setFixedWidth(int(panelWidth()));
     setFixedWidth(int(panelWidth()) + m_divider->sizeHint().width());
+}
+
+void WorkflowInspectorDrawer::setSubtitle(const std::optional<QString>& subtitle) {
+    const std::optional<QString> shown = subtitle && !subtitle->isEmpty() ? subtitle : std::nullopt;
+    if (m_headerContent.subtitle == shown) return;
+    m_content.subtitle = subtitle;
+    m_headerContent.subtitle = shown;
+    auto* header = new StudioInspectorHeader(m_headerContent, nullptr, m_panel);
+    delete m_panel->layout()->replaceWidget(m_header, header);
+    m_header->deleteLater();
+    m_header->hide();
+    m_header = header;
 }

@@ -7,6 +7,8 @@
 // writes it, and every drawer follows a change at once. GUI thread.
 #pragma once
 
+#include "components/StudioInspectorHeader.h"
+
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -43,6 +45,8 @@ public:
     // The panel's width now (follows a drag live).
     double panelWidth() const;
     void setBody(QWidget* body);
+    // A new subtitle under the title (none or empty: no subtitle line).
+    void setSubtitle(const std::optional<QString>& subtitle);
     QWidget* body() const { return m_body; }
     SidebarResizeDivider* divider() const { return m_divider; }
     StudioInspectorHeader* header() const { return m_header; }
@@ -56,6 +60,7 @@ private:
     Content m_content;
     SidebarResizeDivider* m_divider;
     StudioInspectorHeader* m_header;
+    InspectorHeaderContent m_headerContent;
     QScrollArea* m_scroll;
     QVBoxLayout* m_column;
     QWidget* m_panel;

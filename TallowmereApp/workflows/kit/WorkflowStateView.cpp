@@ -8,7 +8,7 @@
 #include "components/StringTable.h"
 #include "components/SymbolIcons.h"
 #include "components/TactileButton.h"
-#include "tools/TokenLabel.h"
+#include "components/ElidedLabel.h"
 
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
@@ -40,10 +40,10 @@ namespace {
 // it would wrap it early; this one asks for its text on one line (up to the
 // block's width) and accepts down to its longest word, taking the height
 // its lines need at the width it gets.
-class CentredLines : public TokenLabel {
+class CentredLines : public ElidedLabel {
 public:
     CentredLines(const QString& text, const QFont& font, const TokenColor& colour, int maxLines)
-        : TokenLabel(text, font, colour), m_maxLines(maxLines) {
+        : ElidedLabel(text, font, colour, 1.0, Qt::ElideNone), m_maxLines(maxLines) {
         setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         setMaximumWidth(WorkflowStateView::textWidth);
         // The lines always get their height, also in a low container.
@@ -74,7 +74,7 @@ private:
     int m_maxLines;
 };
 
-TokenLabel* centredLines(const QString& text, const QFont& font, const TokenColor& colour, int maxLines) {
+ElidedLabel* centredLines(const QString& text, const QFont& font, const TokenColor& colour, int maxLines) {
     return new CentredLines(text, font, colour, maxLines);
 }
 

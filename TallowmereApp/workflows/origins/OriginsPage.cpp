@@ -13,7 +13,22 @@
 #include "origins/OriginsStore.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "studio/SearchModel.h"
+#include "components/StudioInspectorButtons.h"
+#include "components/StudioAnimation.h"
+#include "components/StudioViewModePicker.h"
+#include "studiowindow/StudioFadeIn.h"
+#include "components/StudioWorkflowTopBar.h"
+#include "studiowindow/StudioCentreView.h"
+#include "previews/QuickLookCoordinator.h"
+#include "studiowindow/StudioWindowContext.h"
+#include "workflows/origins/OriginsDrillDownView.h"
 #include "workflows/origins/OriginsScreenState.h"
+
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTimer>
+#include "debug/DebugHooks.h"
+#include "shell/AppLog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -64,38 +79,37 @@ QString sortLabel(StudioSortOrder order)
 
 } // namespace
 
-OriginsPage::OriginsPage(SearchModel& search, OriginsStore& store, PrivacyShieldStore& shield,
+OriginsPage::OriginsPage(StudioWindowContext& context, OriginsStore& store, PrivacyShieldStore& shield,
                          std::function<QStringList()> roots, QWidget* parent)
-    : QWidget(parent), m_search(search), m_store(store), m_shield(shield), m_roots(std::move(roots)),
-      m_state(new OriginsScreenState(search, store, shield, this))
+    : QWidget(parent), m_context(context), m_search(context.search), m_store(store), m_shield(shield),
+      m_roots(std::move(roots)), m_state(new OriginsScreenState(context.search, store, shield, this))
 {
     setObjectName(QStringLiteral("originsPage"));
+    setFocusPolicy(Qt::StrongFocus);
     setAccessibleName(say("Origins"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* head = new QHBoxLayout;
-    head->setContentsMargins(24, 10, 16, 10);
+    // The top bar's two slots: the filter in the middle, the controls trailing.
+    m_column = column;
+    m_center = new QWidget(this);
+    auto* centre = new QHBoxLayout(m_center);
+    centre->setContentsMargins(0, 0, 0, 0);
+    m_trailing = new QWidget(this);
+    auto* head = new QHBoxLayout(m_trailing);
+    head->setContentsMargins(0, 0, 0, 0);
     head->setSpacing(8);
-    m_back = new QPushButton(QStringLiteral("‹ ") + say("Origins"));
-    m_back->setFlat(true);
-    connect(m_back, &QPushButton::clicked, this, [this] {
-        m_state->backToOrigins();
-        rebuild();
-    });
-    head->addWidget(m_back);
-    m_title = new QLabel;
+    m_title = new QLabel(this);
+    m_title->hide();
     m_title->setTextFormat(Qt::PlainText);
     QFont titleFont = m_title->font();
     titleFont.setPointSizeF(titleFont.pointSizeF() + 2);
     titleFont.setBold(true);
     m_title->setFont(titleFont);
-    head->addWidget(m_title);
-    m_subtitle = new QLabel;
+    m_subtitle = new QLabel(this);
     m_subtitle->setTextFormat(Qt::PlainText);
-    head->addWidget(m_subtitle);
-    head->addStretch(1);
+    m_subtitle->hide();
     m_filter = new QLineEdit;
     m_filter->setClearButtonEnabled(true);
     m_filter->setMinimumWidth(120);
@@ -112,7 +126,8 @@ OriginsPage::OriginsPage(SearchModel& search, OriginsStore& store, PrivacyShield
         }
         updateHeader();
     });
-    head->addWidget(m_filter);
+    m_filter->setFixedHeight(28);
+    centre->addWidget(m_filter);
     m_sort = new QToolButton;
     m_sort->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(m_sort);
@@ -138,14 +153,24 @@ OriginsPage::OriginsPage(SearchModel& search, OriginsStore& store, PrivacyShield
             if (action->isCheckable()) action->setChecked(action->text() == current);
     });
     m_sort->setMenu(menu);
+    m_viewMode = new StudioViewModePicker(
+        m_search.viewMode(), {StudioViewMode::grid, StudioViewMode::list, StudioViewMode::columns, StudioViewMode::gallery},
+        30, 24, 11.5);
+    connect(m_viewMode, &StudioViewModePicker::viewModeChosen, this, [this](StudioViewMode mode) {
+        if (m_search.viewMode() != mode) m_search.setViewMode(mode);
+    });
+    head->addWidget(m_viewMode);
     head->addWidget(m_sort);
+    m_previewToggle = new StudioInspectorToggleButton(m_search.showsPreview(), say("Preview pane (⇧⌘P)"));
+    connect(m_previewToggle, &StudioInspectorToggleButton::presentedChanged, this,
+            [this](bool shown) { m_search.setShowsPreview(shown); });
+    head->addWidget(m_previewToggle);
     m_refresh = new QPushButton;
     connect(m_refresh, &QPushButton::clicked, this, [this] {
         if (m_store.isScanning()) m_store.cancelScan();
         else m_state->refreshOrigins(m_roots());
     });
     head->addWidget(m_refresh);
-    column->addLayout(head);
 
     m_pages = new QStackedLayout;
     column->addLayout(m_pages, 1);
@@ -177,22 +202,15 @@ OriginsPage::OriginsPage(SearchModel& search, OriginsStore& store, PrivacyShield
     m_overviewScroll->viewport()->setAutoFillBackground(false);
     m_pages->addWidget(m_overviewScroll);
 
-    m_files = new QListWidget;
-    m_files->setObjectName(QStringLiteral("originFiles"));
-    m_files->setFrameShape(QFrame::NoFrame);
-    m_files->setAccessibleName(say("Files"));
-    m_files->setStyleSheet(QStringLiteral("QListWidget { background: transparent; } QListWidget::item { padding: 6px 18px; }"));
-    connect(m_files, &QListWidget::currentRowChanged, this, [this](int row) {
-        const std::vector<ResultRow> rows = m_state->activeVisibleRows();
-        if (row >= 0 && row < int(rows.size()) && m_search.selection() != rows[size_t(row)].id)
-            m_search.select(rows[size_t(row)], Qt::NoModifier);
-    });
-    m_files->installEventFilter(this);
-    m_pages->addWidget(m_files);
+    m_drill = new OriginsDrillDownView(m_context, *m_state, m_shield);
+    connect(m_drill, &OriginsDrillDownView::filtersCleared, this, [this] { updateHeader(); });
+    for (QWidget* target : m_drill->keyTargets()) target->installEventFilter(this);
+    m_pages->addWidget(m_drill);
     toast = [](const QString& message, const QString& icon) { ToastManager::shared().show(message, icon); };
 
     connect(&m_store, &OriginsStore::clustersChanged, this, [this] {
         if (m_state->selectedSource) m_state->refreshLiveItems();
+        else openRequestedSource();
         rebuild();
     });
     connect(&m_store, &OriginsStore::isScanningChanged, this, &OriginsPage::rebuild);
@@ -205,8 +223,110 @@ OriginsPage::OriginsPage(SearchModel& search, OriginsStore& store, PrivacyShield
         rebuildFiles();
         updateHeader();
     });
-    connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] { update(); });
+    connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, this, [this] {
+        updateHeader();
+        update();
+    });
+    connect(&m_search, &SearchModel::changed, this, [this](SearchModel::Field field) {
+        using F = SearchModel::Field;
+        if (field == F::viewMode) {
+            m_viewMode->setViewMode(m_search.viewMode());
+            // The folder limits the rows only in the columns.
+            if (m_state->selectedSource) m_state->syncWorkflowRows();
+            updateHeader();
+        } else if (field == F::showsPreview) {
+            m_previewToggle->setPresented(m_search.showsPreview());
+        } else if (field == F::showsSidebar || field == F::isFullScreen) {
+            rebuildTopBar();
+        } else if (field == F::sortOrder && m_state->selectedSource) {
+            m_state->syncWorkflowRows();
+            rebuildFiles();
+            updateHeader();
+        }
+    });
+    connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive && isVisible()) applicationActivated();
+    });
+    // "-debugStudioLog YES": what the page shows and where its cards are,
+    // for the end-to-end checks that click them; written when it changes.
+    if (DebugHooks::logsStudioRows()) {
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this] {
+            if (!isVisible()) return;
+            QStringList cards;
+            for (HomeOriginFolderCard* card : m_cards)
+                if (card->isVisible()) {
+                    const QPoint centre = card->mapToGlobal(card->rect().center());
+                    cards << QStringLiteral("%1@%2,%3").arg(card->property("sourceID").toString()).arg(centre.x()).arg(centre.y());
+                }
+            const QString line =
+                QStringLiteral("debug: origins: page=%1 source=%2 rows=%3 content=%4 cards: %5")
+                    .arg(m_page, m_state->selectedSource ? m_state->selectedSource->id : QStringLiteral("-"))
+                    .arg(m_state->selectedSource ? qint64(m_state->activeVisibleRows().size()) : 0)
+                    .arg(m_state->selectedSource ? m_drill->contentName() : QStringLiteral("-"), cards.join(QStringLiteral("; ")));
+            if (line == m_lastLog) return;
+            m_lastLog = line;
+            AppLog::shared().write(line);
+        });
+        timer->start(400);
+    }
     rebuild();
+}
+
+void OriginsPage::syncInnerBack()
+{
+    if (!m_state->selectedSource) {
+        m_search.workflowInnerBack = nullptr;
+        return;
+    }
+    // The window's back button: first the filter, then out of the source.
+    QPointer<OriginsPage> self(this);
+    m_search.workflowInnerBack = [self] {
+        if (!self) return;
+        if (!self->m_state->drillFilterText.isEmpty()) {
+            self->m_state->drillFilterText.clear();
+            self->m_state->syncWorkflowRows();
+            self->rebuildFiles();
+            self->updateHeader();
+            return;
+        }
+        self->m_state->backToOrigins();
+        self->rebuild();
+        self->syncInnerBack();
+    };
+}
+
+void OriginsPage::openRequestedSource()
+{
+    // A source the section names before its cluster exists opens with the
+    // first change of the store that brings it.
+    if (m_state->selectedSource) return;
+    const std::optional<QString> name = m_search.navSection().sourceName();
+    if (m_search.navSection().kind() != StudioNavSection::Kind::sources || !name || name->isEmpty()) return;
+    for (const DiscoveredSourceCluster& cluster : m_store.clusters())
+        if (cluster.source.id.compare(*name, Qt::CaseInsensitive) == 0 ||
+            cluster.source.title.contains(*name, Qt::CaseInsensitive)) {
+            m_state->selectedSource = cluster.source;
+            m_state->drillFilterText.clear();
+            m_state->selectedFolder.reset();
+            m_state->refreshLiveItems();
+            syncInnerBack();
+            return;
+        }
+}
+
+void OriginsPage::applicationActivated()
+{
+    m_store.pruneMissingFiles();
+    m_store.refreshIfNeeded(m_roots(), m_shield.isActive());
+}
+
+void OriginsPage::quickLookRow(const ResultRow& row)
+{
+    if (row.url.isEmpty()) return;
+    QuickLookCoordinator& coordinator = QuickLookCoordinator::shared();
+    coordinator.setCurrent(row.url, row);
+    coordinator.showPanel(row);
 }
 
 OriginsPage::~OriginsPage() = default;
@@ -227,6 +347,7 @@ void OriginsPage::setSection(const StudioNavSection& section)
             m_state->clearLiveItems();
         }
         rebuild();
+        syncInnerBack();
         return;
     }
     const QList<DiscoveredSourceCluster>& clusters = m_store.clusters();
@@ -249,6 +370,7 @@ void OriginsPage::setSection(const StudioNavSection& section)
         m_state->refreshLiveItems();
     }
     rebuild();
+    syncInnerBack();
 }
 
 void OriginsPage::openSource(const DiscoveredSource& source)
@@ -259,6 +381,7 @@ void OriginsPage::openSource(const DiscoveredSource& source)
     m_search.setNavSection(StudioNavSection::sources(source.id));
     m_state->refreshLiveItems();
     rebuild();
+    syncInnerBack();
 }
 
 QList<DiscoveredSourceCluster> OriginsPage::displayedClusters() const
@@ -283,11 +406,14 @@ QString OriginsPage::subtitleText() const { return m_subtitle->text(); }
 void OriginsPage::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    m_store.pruneMissingFiles();
+    syncInnerBack();
     m_store.refreshIfNeeded(m_roots(), m_shield.isActive());
 }
 
 void OriginsPage::rebuild()
 {
+    const QString before = m_page;
     const bool drill = m_state->selectedSource.has_value();
     if (m_store.isScanning() && m_store.clusters().isEmpty()) m_page = QStringLiteral("loading");
     else if (drill) m_page = QStringLiteral("drill");
@@ -335,10 +461,20 @@ void OriginsPage::rebuild()
     QWidget* shown = m_page == QLatin1String("loading")   ? m_loading
                      : m_page == QLatin1String("empty")   ? m_emptyHolder
                      : m_page == QLatin1String("nomatch") ? static_cast<QWidget*>(m_noMatch)
-                     : m_page == QLatin1String("drill")   ? static_cast<QWidget*>(m_files)
+                     : m_page == QLatin1String("drill")   ? static_cast<QWidget*>(m_drill)
                                                           : m_overviewScroll;
+    const bool changed = m_pages->currentWidget() != shown;
     m_pages->setCurrentWidget(shown);
+    // Each page fades in when it takes over.
+    if (changed && isVisible())
+        StudioFadeIn::run(shown, StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion()));
     updateHeader();
+    // Opening a source hands the keys to its files (the card that was
+    // clicked is gone), unless the user is typing in the filter.
+    if (m_page == QLatin1String("drill") && before != m_page && !m_filter->hasFocus() && isVisible())
+        QTimer::singleShot(0, this, [this] {
+            if (m_page == QLatin1String("drill") && !m_filter->hasFocus()) setFocus(Qt::OtherFocusReason);
+        });
 }
 
 void OriginsPage::rebuildOverview()
@@ -412,6 +548,7 @@ void OriginsPage::rebuildOverview()
             const DiscoveredSource source = cluster.source;
             auto* card = new HomeOriginFolderCard(cluster, items.size(), bytes, previews,
                                                   [this, source] { QMetaObject::invokeMethod(this, [this, source] { openSource(source); }, Qt::QueuedConnection); });
+            card->setProperty("sourceID", source.id);
             card->setMinimumWidth(140);
             card->setMaximumWidth(168);
             grid->addWidget(card, index / perRow, index % perRow, Qt::AlignTop | Qt::AlignLeft);
@@ -431,26 +568,15 @@ void OriginsPage::rebuildOverview()
 
 void OriginsPage::rebuildFiles()
 {
-    const std::vector<ResultRow> rows = m_state->activeVisibleRows();
-    const QSignalBlocker block(m_files);
-    m_files->clear();
-    int current = -1;
-    for (const ResultRow& row : rows) {
-        const QString detail = row.excerpt.value_or(QString()) + QStringLiteral("  ·  ") +
-                               Formatters::byteCount(row.size) + QStringLiteral("  ·  ") + row.folder;
-        auto* item = new QListWidgetItem(row.name + QStringLiteral("\n") + detail);
-        item->setToolTip(row.url);
-        m_files->addItem(item);
-        if (m_search.selection() == row.id) current = m_files->count() - 1;
-    }
-    if (current >= 0) m_files->setCurrentRow(current);
+    if (m_state->selectedSource) m_drill->reload();
 }
 
 void OriginsPage::updateHeader()
 {
     const bool drill = m_state->selectedSource.has_value();
-    m_back->setVisible(drill);
     m_sort->setVisible(drill);
+    m_viewMode->setVisible(drill);
+    m_previewToggle->setVisible(drill);
     m_title->setText(drill ? m_state->selectedSource->title : say("Origins"));
     if (m_store.isScanning()) {
         m_subtitle->setText(say("Scanning origins…"));
@@ -477,20 +603,98 @@ void OriginsPage::updateHeader()
     m_sort->setToolTip(StringTable::formatted(QStringLiteral("Sort: %@"), {sortLabel(m_search.sortOrder())}));
     m_refresh->setText(m_store.isScanning() ? say("Cancel") : say("Refresh"));
     m_refresh->setToolTip(m_store.isScanning() ? say("Cancel scanning origins") : say("Refresh Origins (⌘R)"));
+    // A capsule on the search fill, in the current appearance.
+    const QString fill = Tokens::tokenSearch().current().name(QColor::HexArgb);
+    const QString sheet = QStringLiteral("QLineEdit { background: %1; border: none; border-radius: 14px; padding: 0 10px; }").arg(fill);
+    if (m_filter->styleSheet() != sheet) m_filter->setStyleSheet(sheet);
+    // Overview 120…200 wide, the drill-down 100…180.
+    m_filter->setMinimumWidth(drill ? 100 : 120);
+    m_filter->setMaximumWidth(drill ? 180 : 200);
+    rebuildTopBar();
+}
+
+void OriginsPage::rebuildTopBar()
+{
+    const bool drill = m_state->selectedSource.has_value();
+    WorkflowTopBarContent content;
+    content.showsSidebar = m_search.showsSidebar();
+    content.isFullScreen = m_search.isFullScreen();
+    SearchModel& search = m_search;
+    content.onToggleSidebar = [&search] { search.setShowsSidebar(!search.showsSidebar()); };
+    if (drill) {
+        QPointer<OriginsPage> self(this);
+        content.onClose = [self] {
+            if (!self) return;
+            self->m_state->backToOrigins();
+            self->rebuild();
+            self->syncInnerBack();
+        };
+        content.backTitle = say("Origins");
+        content.icon = m_state->selectedSource->icon;
+        content.title = m_state->selectedSource->title;
+    } else {
+        content.onClose = [&search] { StudioCentreView::pageBack(search); };
+        content.icon = QStringLiteral("tray.2");
+        content.title = say("Origins");
+    }
+    if (!m_store.isScanning() && !m_subtitle->text().isEmpty()) content.subtitle = m_subtitle->text();
+    content.isScanning = m_store.isScanning();
+    content.scanMessage = say("Scanning origins…");
+    const QString key = QStringList{drill ? QStringLiteral("1") : QStringLiteral("0"), content.icon, content.title,
+                                    content.subtitle.value_or(QString()), content.isScanning ? QStringLiteral("1") : QString(),
+                                    content.showsSidebar ? QStringLiteral("1") : QString(),
+                                    content.isFullScreen ? QStringLiteral("1") : QString()}
+                            .join(u'|');
+    if (m_topBar && key == m_topBarKey) return;
+    m_topBarKey = key;
+    // The slots outlive the bar they sit in.
+    const bool filterFocused = m_filter->hasFocus();
+    m_center->setParent(this);
+    m_trailing->setParent(this);
+    auto* bar = new StudioWorkflowTopBar(content, m_center, m_trailing);
+    bar->setObjectName(QStringLiteral("originsTopBar"));
+    if (m_topBar) {
+        m_topBar->hide();
+        m_topBar->deleteLater();
+    }
+    m_topBar = bar;
+    m_column->insertWidget(0, bar);
+    m_center->show();
+    m_trailing->show();
+    if (filterFocused) m_filter->setFocus();
 }
 
 bool OriginsPage::handleRowKey(int key, Qt::KeyboardModifiers modifiers)
 {
-    if (!m_state->selectedSource) return false;
-    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
+    // Shift+Ctrl+P on every page.
+    if (key == Qt::Key_P && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        m_search.setShowsPreview(!m_search.showsPreview());
+        return true;
+    }
+    if (!m_state->selectedSource) return false;
+    const bool grid = m_search.viewMode() == StudioViewMode::grid;
+    if (mods == Qt::NoModifier && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right)) {
+        if (m_state->activeVisibleRows().empty()) return false;
+        const bool sideways = key == Qt::Key_Left || key == Qt::Key_Right;
+        if (sideways && !grid) return false;
+        const int across = grid ? int(std::max<std::int64_t>(1, m_search.columns())) : 1;
+        const int step = key == Qt::Key_Down ? across : key == Qt::Key_Up ? -across : key == Qt::Key_Right ? 1 : -1;
+        m_search.move(step);
+        return true;
+    }
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    const bool space = key == Qt::Key_Space && mods == Qt::NoModifier;
     const bool plainEnter = enter && mods == Qt::NoModifier;
     const bool revealKey = enter && mods == Qt::ControlModifier;
     const bool copyKey = key == Qt::Key_C && mods == Qt::ControlModifier;
-    if (!plainEnter && !revealKey && !copyKey) return false;
+    if (!plainEnter && !revealKey && !copyKey && !space) return false;
     const auto row = m_state->selectedRow();
-    if (!row || row->url.isEmpty()) return true;
-    if (plainEnter) {
+    if (!row) return false;
+    if (row->url.isEmpty()) return true;
+    if (space) {
+        quickLookRow(*row);
+    } else if (plainEnter) {
         m_search.open(*row);
     } else if (revealKey) {
         FileManagerReveal::show({row->url});
@@ -518,14 +722,16 @@ bool OriginsPage::event(QEvent* event)
 
 bool OriginsPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_files && event->type() == QEvent::ShortcutOverride) {
+    // The drill-down's views: Ctrl+C is the page's while a source is open,
+    // and the row keys come first.
+    if (event->type() == QEvent::ShortcutOverride && m_state->selectedSource) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_C && (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
             event->accept();
             return true;
         }
     }
-    if (watched == m_files && event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (handleRowKey(key->key(), key->modifiers())) return true;
     }
@@ -548,6 +754,7 @@ void OriginsPage::keyPressEvent(QKeyEvent* event)
         if (m_state->selectedSource) {
             m_state->backToOrigins();
             rebuild();
+            syncInnerBack();
             return;
         }
     }

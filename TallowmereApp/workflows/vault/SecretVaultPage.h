@@ -1,71 +1,114 @@
 // The private collection page of the browsing window: the locked page with
-// its Unlock button and the last failure, and once unlocked the search
-// field, the list of files (name and where each came from), the empty page,
-// and the action bar (Add Files…, Restore, Restore All…, Delete…, Lock) with
-// its progress line. Files dropped on the page move in. It only draws and
-// forwards to SecretVaultScreenModel; leaving the page locks the collection.
-// GUI thread.
+// its Unlock button and the last failure, and once unlocked the count, the
+// search field, Lock and the inspector toggle over the workspace (the rows
+// of files with their thumbnails, hover buttons and menus, or the empty and
+// no-match pages, beside the "Item Details" drawer with the active item's
+// inspector), then the action bar (the not-encrypted note or "Working…",
+// Restore All…, Add Files…). Files dropped on the page move in; Space shows
+// the active file in the preview window. It only draws and forwards to
+// SecretVaultScreenModel; leaving the page locks the collection. GUI thread.
 #pragma once
 
+#include "prefs/VaultItem.h"
+
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
-class QPushButton;
+class QScrollArea;
 class QStackedLayout;
+class QVBoxLayout;
 class SecretVaultScreenModel;
-class StatusStateView;
+class StudioInspectorToggleButton;
+class UserDefaults;
+class VaultItemInspector;
+class VaultItemRow;
 class VaultLockSignals;
+class WorkflowActionBar;
+class WorkflowInspectorDrawer;
+class WorkflowPrimaryButton;
+class WorkflowSearchField;
 class WorkflowStateView;
+class WorkflowToolbarButton;
 struct WorkflowStateContent;
 
 class SecretVaultPage : public QWidget {
     Q_OBJECT
 public:
     // `model` null: a model over the shared collection. `lockSignals` null: the
-    // desktop's buses.
+    // desktop's buses. `defaults` null: the standard store (the drawer's width).
     explicit SecretVaultPage(SecretVaultScreenModel* model = nullptr, VaultLockSignals* lockSignals = nullptr,
-                             QWidget* parent = nullptr);
+                             UserDefaults* defaults = nullptr, QWidget* parent = nullptr);
     ~SecretVaultPage() override;
 
     SecretVaultScreenModel& model() const { return *m_model; }
-    QListWidget* list() const { return m_list; }
-    QLineEdit* searchField() const { return m_search; }
+    // The rows shown now, in order.
+    QList<VaultItemRow*> rows() const { return m_rows; }
+    // Whether the list of rows shows (not the empty or no-match page).
+    bool showsList() const;
+    QString shownStateTitle() const;
+    QLineEdit* searchField() const;
+    QString countText() const;
     bool showsLockedPage() const;
+    WorkflowInspectorDrawer* drawer() const { return m_drawer; }
+    VaultItemInspector* inspector() const { return m_inspector; }
+    QString actionBarText() const;
+    WorkflowToolbarButton* restoreAllButton() const { return m_restoreAll; }
+    WorkflowPrimaryButton* addButton() const { return m_add; }
+    StudioInspectorToggleButton* inspectorToggle() const { return m_inspectorToggle; }
     // The two confirmations, asked in a window-modal box; tests answer them.
     void confirmDelete();
+    void confirmDelete(const VaultItem& item);
     void confirmRestoreAll();
     static QString restoreAllMessage(int count);
+    static QString deleteMessage(const QString& fileName);
+    static QString countText(int count, qint64 bytes);
+    // Where the confirmations go (tests answer them without a box): true
+    // confirms.
+    std::function<bool(const QString& title, const QString& message, const QString& confirm)> ask;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void refresh();
+    void rebuildRows(const QList<VaultItem>& shown);
+    void refreshDrawer();
     WorkflowStateContent lockedContent() const;
     WorkflowStateContent emptyContent() const;
 
     SecretVaultScreenModel* m_model;
+    UserDefaults& m_defaults;
     QStackedLayout* m_pages = nullptr;
-    QWidget* m_locked = nullptr;
     WorkflowStateView* m_lockedState = nullptr;
     QWidget* m_unlocked = nullptr;
-    QLineEdit* m_search = nullptr;
-    QListWidget* m_list = nullptr;
-    WorkflowStateView* m_empty = nullptr;
-    QLabel* m_noMatch = nullptr;
-    QLabel* m_progress = nullptr;
     QLabel* m_count = nullptr;
-    QPushButton* m_add = nullptr;
-    QPushButton* m_restore = nullptr;
-    QPushButton* m_restoreAll = nullptr;
-    QPushButton* m_delete = nullptr;
-    QPushButton* m_lock = nullptr;
-    bool m_refreshing = false;
+    WorkflowSearchField* m_search = nullptr;
+    WorkflowToolbarButton* m_lock = nullptr;
+    StudioInspectorToggleButton* m_inspectorToggle = nullptr;
+    QStackedLayout* m_listPages = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QVBoxLayout* m_rowColumn = nullptr;
+    QList<VaultItemRow*> m_rows;
+    QList<VaultItem> m_rowItems;
+    WorkflowStateView* m_empty = nullptr;
+    WorkflowStateView* m_noMatch = nullptr;
+    QWidget* m_workspace = nullptr;
+    WorkflowInspectorDrawer* m_drawer = nullptr;
+    VaultItemInspector* m_inspector = nullptr;
+    std::optional<VaultItem> m_drawerItem;
+    std::optional<QString> m_drawerURL;
+    WorkflowActionBar* m_bar = nullptr;
+    class ActivitySpinner* m_spinner = nullptr;
+    WorkflowToolbarButton* m_restoreAll = nullptr;
+    WorkflowPrimaryButton* m_add = nullptr;
+    bool m_isDropTarget = false;
+    QString m_lastLog;
 };

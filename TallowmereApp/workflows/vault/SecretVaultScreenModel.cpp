@@ -6,6 +6,7 @@
 #include "components/LoginPasswordPrompt.h"
 #include "components/ToastManager.h"
 #include "panel/FileManagerReveal.h"
+#include "previews/QuickLookCoordinator.h"
 #include "prefs/SecretVaultManager.h"
 #include "prefs/VaultAuthenticator.h"
 #include "workflows/vault/VaultLockSignals.h"
@@ -62,6 +63,12 @@ SecretVaultScreenModel::SecretVaultScreenModel(Hooks hooks, QObject* parent) : Q
             else ToastManager::shared().show(message, successIcon);
         };
     if (!m_hooks.reveal) m_hooks.reveal = [](const QString& path) { FileManagerReveal::show({path}); };
+    if (!m_hooks.quickLook)
+        m_hooks.quickLook = [](const QString& path) {
+            QuickLookCoordinator& coordinator = QuickLookCoordinator::shared();
+            coordinator.setCurrent(path, std::nullopt);
+            coordinator.showPanel(std::nullopt);
+        };
     if (!m_hooks.chooseFilesToAdd)
         m_hooks.chooseFilesToAdd = [] {
             QFileDialog dialog(QApplication::activeWindow());
@@ -120,12 +127,12 @@ void SecretVaultScreenModel::setSearchText(const QString& text)
 
 QList<VaultItem> SecretVaultScreenModel::filteredItems() const
 {
-    const QString needle = m_searchText.trimmed();
+    // Only an empty text lists everything: blanks are searched for too.
+    const QString& needle = m_searchText;
     if (needle.isEmpty()) return m_items;
     QList<VaultItem> shown;
     for (const VaultItem& item : m_items)
-        if (item.fileName.contains(needle, Qt::CaseInsensitive) || item.originalPath.contains(needle, Qt::CaseInsensitive) ||
-            item.kind.contains(needle, Qt::CaseInsensitive))
+        if (item.fileName.contains(needle, Qt::CaseInsensitive) || item.originalPath.contains(needle, Qt::CaseInsensitive))
             shown << item;
     return shown;
 }
@@ -141,10 +148,11 @@ void SecretVaultScreenModel::moveSelection(int step)
 {
     const QList<VaultItem> shown = filteredItems();
     if (shown.isEmpty()) return;
-    qsizetype at = -1;
+    // From the active item: the first listed one when the picked one is not listed.
+    qsizetype at = 0;
     for (qsizetype i = 0; i < shown.size(); ++i)
         if (m_selected && shown[i].id == *m_selected) at = i;
-    const qsizetype next = at < 0 ? 0 : std::clamp<qsizetype>(at + step, 0, shown.size() - 1);
+    const qsizetype next = std::clamp<qsizetype>(at + step, 0, shown.size() - 1);
     select(shown[next].id);
 }
 
@@ -154,6 +162,62 @@ std::optional<VaultItem> SecretVaultScreenModel::selectedItem() const
     for (const VaultItem& item : m_items)
         if (item.id == *m_selected) return item;
     return std::nullopt;
+}
+
+std::optional<VaultItem> SecretVaultScreenModel::activeItem() const
+{
+    const QList<VaultItem> shown = filteredItems();
+    if (shown.isEmpty()) return std::nullopt;
+    if (m_selected)
+        for (const VaultItem& item : shown)
+            if (item.id == *m_selected) return item;
+    return shown.first();
+}
+
+void SecretVaultScreenModel::rowHoverEntered(const QUuid& id)
+{
+    if (m_hovered == id) return;
+    m_hovered = id;
+    Q_EMIT hoverChanged();
+}
+
+void SecretVaultScreenModel::rowHoverExited(const QUuid& id)
+{
+    if (m_hovered != id) return;
+    m_hovered.reset();
+    Q_EMIT hoverChanged();
+}
+
+void SecretVaultScreenModel::setShowsInspector(bool shows)
+{
+    if (m_showsInspector == shows) return;
+    m_showsInspector = shows;
+    Q_EMIT changed();
+}
+
+std::optional<QString> SecretVaultScreenModel::fileURL(const VaultItem& item) const
+{
+    if (!m_isUnlocked) return std::nullopt;
+    try {
+        return vault().fileURL(item);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+void SecretVaultScreenModel::showInQuickLook(const std::optional<QString>& url)
+{
+    m_quickLookURL = url;
+    if (url) m_hooks.quickLook(*url);
+}
+
+bool SecretVaultScreenModel::quickLookActiveItem()
+{
+    const auto item = activeItem();
+    const std::optional<QString> url = item ? fileURL(*item) : std::nullopt;
+    if (!url) return false;
+    showInQuickLook(url);
+    return true;
 }
 
 void SecretVaultScreenModel::repairSelection()
@@ -217,6 +281,7 @@ void SecretVaultScreenModel::lockVault()
     m_isUnlocked = false;
     m_items.clear();
     m_selected.reset();
+    m_quickLookURL.reset();
     m_searchText.clear();
     Q_EMIT changed();
 }

@@ -42,6 +42,8 @@ public:
         // The destination panel for an item of unknown origin; none when
         // cancelled.
         std::function<std::optional<QString>(const QString& fileName)> chooseRestoreFolder;
+        // Shows a file in the shared preview window (no result row).
+        std::function<void(const QString& path)> quickLook;
     };
 
     // Over the live services.
@@ -60,14 +62,34 @@ public:
     const QList<VaultItem>& items() const { return m_items; }
     const QString& searchText() const { return m_searchText; }
     void setSearchText(const QString& text);
-    // The items whose name, original path or kind hold the search text
-    // (case-insensitive); a blank search shows them all.
+    // The items whose name or original path holds the search text
+    // (case-insensitive); only an empty text shows them all.
     QList<VaultItem> filteredItems() const;
     std::optional<QUuid> selectedID() const { return m_selected; }
     void select(const std::optional<QUuid>& id);
     // Up and Down in the list: clamps at the ends.
     void moveSelection(int step);
     std::optional<VaultItem> selectedItem() const;
+    // The item the screen acts on: the picked one while the filter lists
+    // it, else the first listed; none only for an empty list.
+    std::optional<VaultItem> activeItem() const;
+    // The row under the pointer: entering claims it, leaving clears it only
+    // while it still names that row.
+    const std::optional<QUuid>& hoveredItemID() const { return m_hovered; }
+    void rowHoverEntered(const QUuid& id);
+    void rowHoverExited(const QUuid& id);
+    // The inspector drawer is wanted (on at first).
+    bool showsInspector() const { return m_showsInspector; }
+    void setShowsInspector(bool shows);
+    // Where the item's file lies inside the collection; none while locked.
+    std::optional<QString> fileURL(const VaultItem& item) const;
+    // The file last shown in the preview window (cleared by a lock).
+    const std::optional<QString>& quickLookURL() const { return m_quickLookURL; }
+    // Shows `url` in the preview window; none only clears the binding.
+    void showInQuickLook(const std::optional<QString>& url);
+    // Space: the active item's file, asked of the collection again; false
+    // when there is none (locked, empty list).
+    bool quickLookActiveItem();
 
     // --- operations
     // Asks for the password off the GUI thread; a second call while one
@@ -102,6 +124,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // Only the hovered row changed.
+    void hoverChanged();
     // An operation has applied its result (tests wait for it).
     void operationFinished();
     // The list was read afresh.
@@ -125,6 +149,9 @@ private:
     QList<VaultItem> m_items;
     QString m_searchText;
     std::optional<QUuid> m_selected;
+    std::optional<QUuid> m_hovered;
+    bool m_showsInspector = true;
+    std::optional<QString> m_quickLookURL;
     // Moves on with every lock, so an operation that ends after one shows no
     // toast and reveals nothing.
     quint64 m_lockGeneration = 0;

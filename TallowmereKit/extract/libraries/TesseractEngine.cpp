@@ -104,10 +104,13 @@ struct Engine {
 
 struct Deadline {
     std::chrono::steady_clock::time_point at;
+    const std::atomic<bool>* stop = nullptr;
 };
 
 bool cancelled(void* deadline, int) {
-    return std::chrono::steady_clock::now() >= static_cast<Deadline*>(deadline)->at;
+    const auto* d = static_cast<Deadline*>(deadline);
+    if (d->stop && d->stop->load()) return true;
+    return std::chrono::steady_clock::now() >= d->at;
 }
 
 }  // namespace
@@ -118,9 +121,11 @@ std::optional<QString> problem() { return setup().problem; }
 
 QStringList languages() { return setup().languages; }
 
-Recognition recognize(const QImage& picture, std::optional<double> timeoutSeconds, bool fast) {
+Recognition recognize(const QImage& picture, std::optional<double> timeoutSeconds, bool fast,
+                      const std::atomic<bool>* cancel) {
     Recognition result;
     if (picture.isNull() || picture.width() < 3 || picture.height() < 3) return result;
+    if (cancel && cancel->load()) return result;
     thread_local Engine engine;
     if (!engine.ready) return result;
 
@@ -137,15 +142,18 @@ Recognition recognize(const QImage& picture, std::optional<double> timeoutSecond
     api.SetSourceResolution(300);
 
     tesseract::ETEXT_DESC monitor;
-    Deadline deadline{std::chrono::steady_clock::time_point::max()};
+    Deadline deadline{std::chrono::steady_clock::time_point::max(), cancel};
+    const bool watched = timeoutSeconds || cancel;
     if (timeoutSeconds) {
         const auto ms = std::chrono::milliseconds(qint64(std::max(0.0, *timeoutSeconds) * 1000));
         deadline.at = std::chrono::steady_clock::now() + ms;
+    }
+    if (watched) {
         monitor.cancel = &cancelled;
         monitor.cancel_this = &deadline;
     }
-    const int status = api.Recognize(timeoutSeconds ? &monitor : nullptr);
-    if (status != 0 || (timeoutSeconds && cancelled(&deadline, 0))) {
+    const int status = api.Recognize(watched ? &monitor : nullptr);
+    if (status != 0 || (watched && cancelled(&deadline, 0))) {
         api.Clear();
         return result;
     }

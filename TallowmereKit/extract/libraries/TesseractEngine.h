@@ -9,6 +9,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <optional>
 #include <vector>
 
@@ -32,9 +33,11 @@ struct Recognition {
 namespace TesseractEngine {
 
 // Recognises the lines of text in `picture`. With a time-out the pass is
-// cancelled through Tesseract's progress monitor once it runs out. `fast`
+// cancelled through Tesseract's progress monitor once it runs out, and with
+// `cancel` as soon as the flag is set (then nothing is returned). `fast`
 // works on a smaller copy of a large picture.
-Recognition recognize(const QImage& picture, std::optional<double> timeoutSeconds, bool fast);
+Recognition recognize(const QImage& picture, std::optional<double> timeoutSeconds, bool fast,
+                      const std::atomic<bool>* cancel = nullptr);
 
 // Why recognition can't run (missing language data), or nothing. Logged once.
 std::optional<QString> problem();

@@ -2,6 +2,7 @@
 #include "Pasteboard.h"
 
 #include <QClipboard>
+#include <algorithm>
 #include <QGuiApplication>
 
 namespace {
@@ -77,7 +78,15 @@ bool MimePasteboard::writeObjects(const QList<PasteboardObject>& objects) {
             }
         }
     }
-    if (!urls.isEmpty()) m_data.setUrls(urls);
+    if (!urls.isEmpty()) {
+        m_data.setUrls(urls);
+        // File managers of the desktop paste files from their own list.
+        if (std::all_of(urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); })) {
+            QByteArray files = QByteArrayLiteral("copy");
+            for (const QUrl& url : urls) files += '\n' + url.toEncoded();
+            m_data.setData(gnomeCopiedFilesType, files);
+        }
+    }
     if (!texts.isEmpty()) m_data.setData(stringType, texts.join(QLatin1Char('\n')).toUtf8());
     changed();
     return written && !objects.isEmpty();

@@ -24,6 +24,8 @@ public:
     // The plain-text and PNG types.
     static inline const QString stringType = QStringLiteral("text/plain");
     static inline const QString pngType = QStringLiteral("image/png");
+    // File URLs also go out in the form the desktop's file managers paste ("copy\n<url>…").
+    static inline const QString gnomeCopiedFilesType = QStringLiteral("x-special/gnome-copied-files");
 
     virtual ~Pasteboard() = default;
     virtual void clearContents() = 0;

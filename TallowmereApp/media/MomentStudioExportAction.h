@@ -1,0 +1,109 @@
+// The moment studio's export action: the staged clips go out one file each
+// (a batch into a folder), as one file chosen in a save panel, or joined into
+// one highlight reel, always through the page's VideoExporter. It chooses the
+// destination (the plan: assembly mode × Save As × number of clips → panel
+// and destination), takes one snapshot of the export settings, awaits each
+// export (the exporter's runFinished) and then reads its status, records what
+// was written (the page state's records) and reports the outcome by toasts.
+//
+// A file chosen in the save panel that already exists was confirmed there
+// (the panel's Replace): that choice goes to the exporter before anything is
+// encoded, and the finished file then takes the old one's place in one
+// rename. Nothing else is ever overwritten: default destinations are free
+// names. The encoding itself runs off the GUI thread in the exporter.
+// GUI thread; one instance per page.
+#pragma once
+
+#include "collections/FilePicker.h"
+#include "documents/TimelineClip.h"
+#include "media/MomentStudioExportMath.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class MomentStudioState;
+class ToastManager;
+class VideoExporter;
+
+// What the action reads of the page when it starts.
+struct MomentStudioExportInput {
+    QList<TimelineClip> stagedClips;  // with the active clip's trim written back
+    bool stitchedReel = false;
+    MomentStudioMath::StudioExportSettings settings;
+    QString sequenceName = QStringLiteral("Highlight Reel");
+    QString exportDestination;  // the export folder
+};
+
+class MomentStudioExportAction : public QObject {
+    Q_OBJECT
+public:
+    enum class Task { none, reel, singleClip, batch };
+    enum class Panel { none, saveFile, chooseFolder };
+
+    // Where an export goes before any panel is shown.
+    struct Plan {
+        Task task = Task::none;
+        Panel panel = Panel::none;
+        QString destination;        // reel: a file; batch: a folder; empty when a panel chooses
+        FilePickerRequest request;  // for the panel
+    };
+    // The table of the export action; touches the file system only to find free names.
+    static Plan plan(const MomentStudioExportInput& input, bool saveAs);
+    // The one file type a save panel offers for a quality.
+    static QStringList saveFilters(ExportQuality quality);
+    static QString saveSuffix(ExportQuality quality);
+
+    // What the page's state holds now, for the plan and the export.
+    static MomentStudioExportInput inputFrom(const MomentStudioState& state);
+    static MomentStudioMath::StudioExportSettings settingsOf(const MomentStudioState& state);
+    // The share match over the page's records and settings (the state's resolver).
+    static std::optional<QString> matchingShareExportURL(const MomentStudioState& state);
+
+    // `state` (with its exporter) outlives the action; `picker` null: the
+    // desktop's panels; `toasts` null: the shared presenter.
+    MomentStudioExportAction(MomentStudioState& state, FilePicker* picker = nullptr, ToastManager* toasts = nullptr,
+                             QObject* parent = nullptr);
+    ~MomentStudioExportAction() override;
+
+    // Writes the active clip's trim back first. Ignored (Task::none) with no
+    // clips or a busy exporter, and when a panel is dismissed. Returns once
+    // the first export has been started.
+    Task perform(bool saveAs);
+
+    // The settings snapshot of the running task (tests check it is kept).
+    const std::optional<MomentStudioMath::ExportSettingsSignature>& runningSnapshot() const { return m_snapshot; }
+    bool isRunning() const { return m_snapshot.has_value(); }
+
+Q_SIGNALS:
+    // The records changed (the footer's Reveal Export, the share match).
+    void recordsChanged();
+    // A task has ended and reported.
+    void taskFinished();
+
+private:
+    struct Batch;
+    void startReel(const QList<TimelineClip>& clips, const QString& destination, bool replace,
+                   const MomentStudioMath::StudioExportSettings& settings);
+    void startSingle(const TimelineClip& clip, const QString& destination, bool replace,
+                     const MomentStudioMath::StudioExportSettings& settings);
+    void runBatchStep(std::shared_ptr<Batch> batch);
+    void finishBatch(std::shared_ptr<Batch> batch);
+    // Calls `then` once the export call that `start` makes has ended (at once
+    // when the exporter refused it).
+    void awaitRun(const std::function<bool()>& start, std::function<void()> then);
+    void reportWritten(const QString& path);
+    void reportFailed(const QString& message);
+    void reportCancelled();
+    void finishTask();
+    ToastManager& toasts();
+
+    MomentStudioState& m_state;
+    VideoExporter& m_exporter;
+    FilePicker* m_picker;
+    QPointer<ToastManager> m_toasts;
+    std::optional<MomentStudioMath::ExportSettingsSignature> m_snapshot;
+};

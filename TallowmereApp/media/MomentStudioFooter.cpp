@@ -1,0 +1,182 @@
+// MomentStudioFooter: see MomentStudioFooter.h.
+#include "media/MomentStudioFooter.h"
+
+#include "Platform/StringTable.h"
+#include "components/ActivitySpinner.h"
+#include "components/AppTypography.h"
+#include "components/DesignTokens.h"
+#include "components/ElidedLabel.h"
+#include "components/SymbolIcons.h"
+#include "media/MomentStudioExportMath.h"
+#include "media/MomentStudioExportSide.h"
+#include "media/MomentStudioInspector.h"
+#include "media/MomentStudioMoreMenu.h"
+#include "media/MomentStudioState.h"
+#include "media/VideoExporter.h"
+#include "workflows/kit/WorkflowToolbarButton.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QString word(const char* text) { return StringTable::localized(QString::fromUtf8(text)); }
+
+QFont sized(double pixels, QFont::Weight weight = QFont::Normal) { return AppTypography::system(pixels, weight); }
+
+void colour(QWidget* widget, const TokenColor& token) { MomentStudioInspector::tint(widget, token); }
+
+} // namespace
+
+MomentStudioFooter::MomentStudioFooter(MomentStudioExportSide& side, QWidget* parent) : QWidget(parent), m_side(side) {
+    setAccessibleName(word("Export"));
+    setFixedHeight(44);
+    auto* row = new QHBoxLayout(this);
+    // The page's footer band pads the row 16 px left and right.
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+
+    auto* summary = new QVBoxLayout;
+    summary->setSpacing(1);
+    summary->setContentsMargins(0, 0, 0, 0);
+    m_summary = new QLabel;
+    QFont digits = sized(12, QFont::Medium);
+    m_summary->setFont(digits);
+    colour(m_summary, SystemColors::primary());
+    summary->addWidget(m_summary);
+    m_destinationHolder = new QWidget;
+    auto* holder = new QHBoxLayout(m_destinationHolder);
+    holder->setContentsMargins(0, 0, 0, 0);
+    summary->addWidget(m_destinationHolder);
+    row->addLayout(summary, 1);
+    row->addSpacing(12);
+
+    m_status = new QStackedWidget;
+    // Busy: the progress or "Preparing…", then Cancel.
+    m_busyRow = new QWidget;
+    auto* busy = new QHBoxLayout(m_busyRow);
+    busy->setContentsMargins(0, 0, 0, 0);
+    busy->setSpacing(10);
+    m_progress = new QProgressBar;
+    m_progress->setRange(0, 1000);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedWidth(96);
+    m_progress->setFixedHeight(6);
+    m_progress->setAccessibleName(word("Export progress"));
+    busy->addWidget(m_progress);
+    m_percent = new QLabel;
+    QFont caption = sized(11);
+    m_percent->setFont(caption);
+    colour(m_percent, SystemColors::secondary());
+    busy->addWidget(m_percent);
+    m_spinner = new ActivitySpinner(ActivitySpinner::Size::small);
+    busy->addWidget(m_spinner);
+    m_preparing = new QLabel(word("Preparing…"));
+    m_preparing->setFont(sized(11));
+    colour(m_preparing, SystemColors::secondary());
+    busy->addWidget(m_preparing);
+    m_cancel = new QPushButton(word("Cancel"));
+    m_cancel->setAccessibleName(word("Cancel export"));
+    connect(m_cancel, &QPushButton::clicked, this, [this] { m_side.state().exporter().cancel(); });
+    busy->addWidget(m_cancel);
+    m_status->addWidget(m_busyRow);
+
+    // Not busy: Reveal Export and the export split button.
+    auto* idle = new QWidget;
+    auto* idleRow = new QHBoxLayout(idle);
+    idleRow->setContentsMargins(0, 0, 0, 0);
+    idleRow->setSpacing(12);
+    m_reveal = new WorkflowToolbarButton({word("Reveal Export"), QStringLiteral("folder"), false, word("Reveal Export"),
+                                          std::nullopt, [this] { m_side.revealLastExport(); }});
+    idleRow->addWidget(m_reveal);
+    m_export = new QToolButton;
+    m_export->setPopupMode(QToolButton::MenuButtonPopup);
+    m_export->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_export->setFont(sized(13, QFont::DemiBold));
+    m_export->setIcon(QIcon(SymbolIcons::pixmap(QStringLiteral("square.and.arrow.down"), 14, QColor(Qt::white), devicePixelRatioF())));
+    m_export->setAutoRaise(false);
+    m_export->setMinimumHeight(28);
+    // The prominent (accent) look of the default export action.
+    QPalette prominent = m_export->palette();
+    prominent.setColor(QPalette::Button, SystemColors::accent().current());
+    prominent.setColor(QPalette::ButtonText, Qt::white);
+    m_export->setPalette(prominent);
+    m_export->setAutoFillBackground(true);
+    auto* menu = new QMenu(m_export);
+    m_export->setMenu(menu);
+    connect(menu, &QMenu::aboutToShow, this, &MomentStudioFooter::rebuildExportMenu);
+    connect(m_export, &QToolButton::clicked, this, [this] { m_side.run(MomentStudioMenus::Action::exportDefault); });
+    idleRow->addWidget(m_export);
+    m_status->addWidget(idle);
+    row->addWidget(m_status, 0, Qt::AlignVCenter);
+
+    connect(&m_side.state(), &MomentStudioState::changed, this, [this](MomentStudioState::Field field) {
+        using F = MomentStudioState::Field;
+        switch (field) {
+        case F::stagedClips: case F::activeClipIndex: case F::exportDestination: case F::exportStatus:
+        case F::lastExportedURL: case F::batchMode: case F::startTime: case F::endTime: case F::playerState:
+            refresh();
+            break;
+        default: break;
+        }
+    });
+    // The status is also read straight from the exporter, so every change redraws.
+    connect(&m_side.state().exporter(), &VideoExporter::statusChanged, this, [this] { refresh(); });
+    refresh();
+}
+
+void MomentStudioFooter::rebuildExportMenu() {
+    QMenu* menu = m_export->menu();
+    menu->clear();
+    MomentStudioMoreMenu::populate(*menu, MomentStudioMenus::exportMenu(m_side.facts()),
+                                   [this](MomentStudioMenus::Action action) { m_side.run(action); });
+}
+
+void MomentStudioFooter::refresh() {
+    MomentStudioState& state = m_side.state();
+    const QList<TimelineClip>& clips = state.stagedClips();
+    m_summary->setText(MomentStudioMath::footerSummary(
+        clips.size(), MomentStudioMath::formatDuration(MomentStudioMath::totalRuntime(clips))));
+    const QString line = MomentStudioMath::footerDestinationLine(state.exportDestination());
+    if (!m_destination || m_destination->text() != line) {
+        auto* label = new ElidedLabel(line, sized(11), SystemColors::secondary(), 1.0, Qt::ElideMiddle);
+        label->setToolTip(state.exportDestination());
+        if (m_destination) {
+            delete m_destinationHolder->layout()->replaceWidget(m_destination, label);
+            m_destination->deleteLater();
+        } else {
+            m_destinationHolder->layout()->addWidget(label);
+        }
+        m_destination = label;
+    }
+    const ExportStatus& status = state.exporter().status();
+    const bool exporting = status.kind == ExportStatus::Kind::exporting;
+    if (status.isBusy()) {
+        m_status->setCurrentIndex(0);
+        m_progress->setVisible(exporting);
+        m_percent->setVisible(exporting);
+        m_spinner->setVisible(!exporting);
+        m_preparing->setVisible(!exporting);
+        if (exporting) {
+            m_progress->setValue(qRound(std::clamp(status.progress, 0.0, 1.0) * 1000));
+            m_percent->setText(MomentStudioMath::progressPercentText(status.progress));
+        }
+    } else {
+        m_status->setCurrentIndex(1);
+        m_reveal->setVisible(state.lastExportedURL().has_value());
+        m_export->setText(MomentStudioMath::exportButtonTitle(clips.size(), state.batchMode() == BatchAssemblyMode::stitchedReel));
+        m_export->setEnabled(!clips.isEmpty());
+    }
+}
+
+QString MomentStudioFooter::summaryText() const { return m_summary->text(); }
+QString MomentStudioFooter::destinationText() const { return m_destination ? m_destination->text() : QString(); }
+bool MomentStudioFooter::isShowingBusy() const { return m_status->currentIndex() == 0; }
+QString MomentStudioFooter::percentText() const { return m_percent->isVisibleTo(this) ? m_percent->text() : QString(); }
+QWidget* MomentStudioFooter::revealButton() const { return m_reveal; }

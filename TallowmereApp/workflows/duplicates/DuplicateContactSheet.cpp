@@ -1,0 +1,227 @@
+// The contact sheet: the column rule and the painted tiles.
+#include "workflows/duplicates/DuplicateContactSheet.h"
+
+#include "components/AppTypography.h"
+#include "components/ComponentPainter.h"
+#include "components/DesignTokens.h"
+#include "components/Formatters.h"
+#include "components/StringTable.h"
+#include "workflows/duplicates/DuplicateMediaKind.h"
+#include "workflows/duplicates/DuplicatePalette.h"
+#include "workflows/duplicates/DuplicatePreviewLoader.h"
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+using StringTable::localized;
+
+namespace {
+constexpr double spacing = 12;
+constexpr double textBlock = 54;  // name, folder and info lines
+constexpr double headerHeight = 22;
+constexpr double padding = 10;
+} // namespace
+
+DuplicateContactSheet::Layout DuplicateContactSheet::layout(double width, int fileCount, bool isVisual) {
+    Layout out;
+    out.inset = width < 500 ? 14 : 20;
+    const double content = std::max(240.0, width - 2 * out.inset);
+    if (fileCount == 4) {
+        out.columns = content >= 760 ? 4 : 2;
+    } else if (fileCount == 3) {
+        out.columns = content >= 520 ? 3 : 2;
+    } else {
+        const double minimum = content >= 760 ? 190 : 172;
+        out.columns = std::clamp(int((content + spacing) / (minimum + spacing)), 2, 5);
+    }
+    out.tileWidth = (content - (out.columns - 1) * spacing) / out.columns;
+    if (out.tileWidth >= 140)
+        out.previewHeight = isVisual ? std::clamp(out.tileWidth * 0.68, 108.0, 158.0) : 74;
+    else
+        out.previewHeight = isVisual ? 108 : 74;
+    return out;
+}
+
+class DuplicateContactTile : public QWidget {
+public:
+    explicit DuplicateContactTile(DuplicateContactSheet::Tile tile) : m_tile(std::move(tile)) {
+        setAttribute(Qt::WA_Hover);
+        setMouseTracking(true);
+        setAccessibleName(m_tile.item.name());
+    }
+    const DuplicateContactSheet::Tile& content() const { return m_tile; }
+    void setPreview(const QImage& picture) {
+        m_preview = picture;
+        update();
+    }
+    void setPreviewHeight(double height) { m_previewHeight = height; }
+    // The keep toggle's rectangle in the header row.
+    QRectF toggleRect() const { return {padding, padding, 76, headerHeight}; }
+
+protected:
+    void enterEvent(QEnterEvent*) override {
+        m_hovered = true;
+        update();
+    }
+    void leaveEvent(QEvent*) override {
+        m_hovered = false;
+        update();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
+        if (toggleRect().contains(event->position()) && m_tile.onToggle && (!m_tile.isKept || m_tile.canToggleOff))
+            m_tile.onToggle();
+        else if (m_tile.onFocus)
+            m_tile.onFocus();
+    }
+    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        if (!m_tile.fillMenu) return;
+        QMenu menu(this);
+        m_tile.fillMenu(menu);
+        menu.exec(event->globalPos());
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        using namespace ComponentPainter;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QPainterPath shape = rounded(bounds, 12);
+        QColor border;
+        double borderWidth = 1;
+        if (m_tile.isKept) {
+            border = color(DuplicatePalette::keepAccent(), m_tile.isFocused ? 0.6 : m_hovered ? 0.45 : 0.35);
+        } else {
+            border = color(SystemColors::primary(), m_tile.isFocused ? 0.34 : m_hovered ? 0.16 : 0.08);
+            borderWidth = m_tile.isFocused ? 1 : 0.5;
+        }
+        fillAndStroke(painter, shape, color(Tokens::finderCardBackground(), m_hovered ? 0.74 : 0.56), border, borderWidth);
+
+        // Header: the keep toggle and the badge.
+        const QRectF toggle = toggleRect();
+        const TokenColor toggleColour = m_tile.isKept ? DuplicatePalette::keepAccent()
+                                        : m_hovered   ? SystemColors::red().withAlpha(0.9)
+                                                      : SystemColors::secondary();
+        symbol(painter, m_tile.isKept ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("trash"),
+               QRectF(toggle.left(), toggle.top(), 16, toggle.height()), 13, color(toggleColour));
+        text(painter, toggle.adjusted(20, 0, 0, 0), localized(m_tile.isKept ? QStringLiteral("Keep") : QStringLiteral("Trash")),
+             AppTypography::system(12, QFont::DemiBold), color(toggleColour));
+        std::optional<QString> badge;
+        TokenColor badgeColour = DuplicatePalette::keepAccent();
+        if (m_tile.isSharperWarning) {
+            badge = localized(QStringLiteral("Sharper"));
+            badgeColour = DuplicatePalette::similarAccent();
+        } else if (m_tile.isRecommended) {
+            badge = localized(QStringLiteral("Best"));
+        }
+        if (badge) {
+            const QFont font = AppTypography::system(10, QFont::DemiBold);
+            const double w = textWidth(*badge, font) + 14;
+            const QRectF box(width() - padding - w, padding + 2, w, 18);
+            painter.fillPath(capsule(box), color(badgeColour, 0.15));
+            text(painter, box, *badge, font, color(badgeColour), Qt::AlignCenter);
+        }
+
+        // Preview.
+        const QRectF preview(padding, padding + headerHeight + 8, width() - 2 * padding, m_previewHeight);
+        painter.fillPath(rounded(preview, 8), color(SystemColors::primary(), 0.04));
+        painter.save();
+        painter.setOpacity(m_tile.isKept ? 1.0 : 0.78);
+        if (!m_preview.isNull()) {
+            const QSizeF shown = QSizeF(m_preview.size()).scaled(preview.size() - QSizeF(6, 6), Qt::KeepAspectRatio);
+            const QRectF target(preview.center().x() - shown.width() / 2, preview.center().y() - shown.height() / 2,
+                                shown.width(), shown.height());
+            painter.setClipPath(rounded(preview, 8));
+            if (DuplicatePreviewLoader::mayHaveTransparency(m_tile.item.path))
+                DuplicateAlphaCheckerboard::paint(painter, target, 8);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.drawImage(target, m_preview);
+        } else {
+            const DuplicateMediaKind kind = DuplicateMediaKinds::classify(m_tile.item.path);
+            symbol(painter,
+                   kind == DuplicateMediaKind::image   ? QStringLiteral("photo")
+                   : kind == DuplicateMediaKind::video ? QStringLiteral("film")
+                                                       : QStringLiteral("doc"),
+                   preview, 28, color(Tokens::tokenIconMono()));
+        }
+        painter.restore();
+
+        // Name, folder, size and picture size.
+        double y = preview.bottom() + 8;
+        const double left = padding;
+        const double lineWidth = width() - 2 * padding;
+        text(painter, QRectF(left, y, lineWidth, 16), m_tile.item.name(),
+             AppTypography::system(12, m_tile.isKept ? QFont::DemiBold : QFont::Medium), color(SystemColors::primary()),
+             Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideMiddle);
+        y += 18;
+        text(painter, QRectF(left, y, lineWidth, 15), m_tile.folderLabel, AppTypography::system(11),
+             color(SystemColors::secondary()), Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideMiddle);
+        y += 17;
+        const QFont info = AppTypography::system(11, QFont::Medium, AppTypography::Design::standard, true);
+        const QString size = m_tile.item.formattedSize();
+        text(painter, QRectF(left, y, lineWidth, 15), size, info, color(SystemColors::secondary()));
+        if (m_tile.dimensions) {
+            const double x = left + textWidth(size, info) + 4;
+            text(painter, QRectF(x, y, 10, 15), QStringLiteral("·"), info, color(SystemColors::tertiary()));
+            text(painter, QRectF(x + 10, y, lineWidth - (x + 10 - left), 15), *m_tile.dimensions,
+                 AppTypography::system(11, QFont::Normal, AppTypography::Design::standard, true),
+                 color(m_tile.isSharperWarning ? DuplicatePalette::similarAccent() : SystemColors::tertiary()));
+        }
+    }
+
+private:
+    DuplicateContactSheet::Tile m_tile;
+    QImage m_preview;
+    double m_previewHeight = 108;
+    bool m_hovered = false;
+};
+
+DuplicateContactSheet::DuplicateContactSheet(std::vector<Tile> tiles, bool isVisual, QWidget* parent)
+    : QWidget(parent), m_isVisual(isVisual) {
+    for (Tile& tile : tiles) {
+        auto* shown = new DuplicateContactTile(std::move(tile));
+        shown->setParent(this);
+        m_tiles.push_back(shown);
+    }
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void DuplicateContactSheet::setPreview(std::int64_t itemID, const QImage& picture) {
+    for (DuplicateContactTile* tile : m_tiles)
+        if (tile->content().item.id == itemID) tile->setPreview(picture);
+}
+
+QWidget* DuplicateContactSheet::tile(int index) const { return m_tiles.at(std::size_t(index)); }
+
+const DuplicateContactSheet::Tile& DuplicateContactSheet::tileContent(int index) const {
+    return m_tiles.at(std::size_t(index))->content();
+}
+
+int DuplicateContactSheet::heightForWidth(int width) const {
+    const Layout grid = layout(width, int(m_tiles.size()), m_isVisual);
+    const int rows = (int(m_tiles.size()) + grid.columns - 1) / grid.columns;
+    const double tileHeight = 2 * padding + headerHeight + 8 + grid.previewHeight + 8 + textBlock;
+    return int(std::ceil(32 + rows * tileHeight + std::max(0, rows - 1) * spacing));
+}
+
+void DuplicateContactSheet::resizeEvent(QResizeEvent*) { place(); }
+
+void DuplicateContactSheet::place() {
+    const Layout grid = layout(width(), int(m_tiles.size()), m_isVisual);
+    const double tileHeight = 2 * padding + headerHeight + 8 + grid.previewHeight + 8 + textBlock;
+    for (std::size_t i = 0; i < m_tiles.size(); ++i) {
+        const int row = int(i) / grid.columns;
+        const int column = int(i) % grid.columns;
+        m_tiles[i]->setPreviewHeight(grid.previewHeight);
+        m_tiles[i]->setGeometry(int(std::round(grid.inset + column * (grid.tileWidth + spacing))),
+                                int(std::round(16 + row * (tileHeight + spacing))), int(std::floor(grid.tileWidth)),
+                                int(std::ceil(tileHeight)));
+    }
+}

@@ -1,0 +1,60 @@
+// The contact sheet of the duplicate cleaner's stage: every copy of a group
+// of three or more as a tile (keep-or-trash toggle, "Best" or "Sharper"
+// badge, preview, name, folder, size and picture size) in 2 to 5 columns
+// worked out from the width. Kept copies have a green edge; clicking a tile
+// focuses its copy, its toggle flips the keep mark. Draws values; GUI thread.
+#pragma once
+
+#include "cleanup/DuplicateItem.h"
+
+#include <QImage>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class DuplicateContactSheet : public QWidget {
+    Q_OBJECT
+public:
+    struct Layout {
+        double inset = 20;
+        int columns = 2;
+        double tileWidth = 0;
+        double previewHeight = 0;
+    };
+    // The grid for `fileCount` copies at a stage width.
+    static Layout layout(double width, int fileCount, bool isVisual);
+
+    struct Tile {
+        DuplicateItem item;
+        bool isKept = false;
+        bool isFocused = false;
+        bool isRecommended = false;
+        bool isSharperWarning = false;
+        bool canToggleOff = false;
+        QString folderLabel;
+        std::optional<QString> dimensions;
+        std::function<void()> onToggle;
+        std::function<void()> onFocus;
+        // Fills the tile's context menu.
+        std::function<void(class QMenu&)> fillMenu;
+    };
+    DuplicateContactSheet(std::vector<Tile> tiles, bool isVisual, QWidget* parent = nullptr);
+    // The preview of the copy with that id once it is loaded.
+    void setPreview(std::int64_t itemID, const QImage& picture);
+    int tileCount() const { return int(m_tiles.size()); }
+    QWidget* tile(int index) const;
+    const Tile& tileContent(int index) const;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override { return {600, heightForWidth(600)}; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override;
+
+private:
+    void place();
+    std::vector<class DuplicateContactTile*> m_tiles;
+    bool m_isVisual;
+};

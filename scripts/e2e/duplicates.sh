@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# End-to-end check of the duplicate cleaner as a user works it: the real
+# application on a folder indexed by furrow, under Xvfb and openbox, driven by
+# xdotool. The page opens through the link tallowmere://duplicates; its scan
+# button scans; Compare opens the side-by-side sheet and Escape closes it;
+# the trash button moves the newer copy of the picture to the Trash and Undo
+# puts it back. The files on disk are checked after each step. Positions come
+# from the page's own log lines (-debugStudioLog): "debug: duplicates: ...;
+# name@x,y". Prints "ok" and exits 0 on success.
+set -euo pipefail
+# One session bus for both copies, so the link reaches the running one.
+if [ -z "${TALLOWMERE_E2E_BUS:-}" ]; then
+  export TALLOWMERE_E2E_BUS=1
+  exec dbus-run-session -- bash "$0" "$@"
+fi
+here="$(cd "$(dirname "$0")/../.." && pwd)"
+app="${TALLOWMERE_APP:-$here/build/debug/TallowmereApp/tallowmere}"
+furrow="${TALLOWMERE_BUILD:-$here/build/debug}/helper/furrow"
+shots="${TALLOWMERE_E2E_SHOTS:-}"
+work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-e2e.XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+demo="$work/home"
+pictures="$demo/Pictures"
+mkdir -p "$pictures/Trip" "$pictures/Downloads" "$work/runtime" && chmod 700 "$work/runtime"
+# One picture and its byte-identical copy (the copy is newer, so the older
+# one is kept), and a file of its own.
+ffmpeg -hide_banner -loglevel error -nostdin -f lavfi -i testsrc=size=640x480 -frames:v 1 -q:v 3 "$pictures/Trip/beach.jpg"
+cp "$pictures/Trip/beach.jpg" "$pictures/Downloads/beach.jpg"
+touch -d '2024-05-01 10:00' "$pictures/Trip/beach.jpg"
+touch -d '2025-06-01 10:00' "$pictures/Downloads/beach.jpg"
+printf 'Packing list for the harbour trip.\n' > "$pictures/Trip/list.txt"
+original="$(sha256sum < "$pictures/Trip/beach.jpg")"
+"$furrow" index "$pictures" --index "$work/index" > "$work/index.out" 2>&1 || { echo "furrow index failed" >&2; tail -5 "$work/index.out" >&2; exit 1; }
+display="${TALLOWMERE_E2E_DISPLAY:-:$((140 + RANDOM % 19))}"
+trash="$work/data/Trash"
+
+status=0
+(
+  export HOME="$demo" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
+    XDG_RUNTIME_DIR="$work/runtime" DISPLAY="$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
+  pids=()
+  trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; wait 2> /dev/null || true' EXIT
+  log() { cat "$work/index/app.log" 2> /dev/null || true; }
+  shot() {
+    [ -n "$shots" ] || return 0
+    mkdir -p "$shots"
+    ffmpeg -hide_banner -loglevel error -nostdin -y -f x11grab -video_size 1280x900 -i "$display" -frames:v 1 \
+      "$shots/duplicates-$1.png" < /dev/null || true
+  }
+  fail() {
+    shot failure
+    echo "FAIL: $*" >&2
+    echo "--- app.log" >&2; log | grep -v 'debug: studio' | tail -30 >&2
+    echo "--- app.out" >&2; tail -10 "$work/app.out" >&2
+    exit 1
+  }
+  page() { log | grep 'debug: duplicates: ' | tail -1 | sed 's/.*debug: duplicates: //'; }
+  # Waits until the page's newest line matches $1 (grep -E).
+  wait_page() { for _ in $(seq "${2:-120}"); do page | grep -qE "$1" && return 0; sleep 0.25; done; return 1; }
+  # "x y" of the control $1 in the page's newest line.
+  place() { page | tr ';' '\n' | sed 's/^ *//' | grep -F "$1@" | head -1 | sed 's/.*@//' | tr ',' ' '; }
+  click() {
+    local x y
+    read -r x y <<< "$(place "$1")"
+    [ -n "${x:-}" ] || fail "the page shows no $1 ($(page))"
+    xdotool mousemove --window "$win" "$x" "$y"
+    sleep 0.2
+    xdotool click 1
+  }
+
+  Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
+  for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+  openbox > /dev/null 2>&1 & pids+=($!)
+  sleep 1
+  "$app" -roots "$pictures" -onboarded YES -indexDir "$work/index" \
+    -debugStudioLog YES > "$work/app.out" 2>&1 & pids+=($!)
+  for _ in $(seq 150); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
+  sleep 2
+  timeout 30 "$app" "tallowmere://duplicates" >> "$work/app.out" 2>&1 \
+    || fail "the link did not reach the running copy"
+  wait_page 'phase [0-5]' || fail "the link did not open the duplicate cleaner"
+  win=""
+  for _ in $(seq 100); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
+  [ -n "$win" ] || fail "no browsing window"
+  xdotool windowactivate --sync "$win" 2> /dev/null || true
+  sleep 1
+  shot 1-opened
+  echo "ok: tallowmere://duplicates opened the cleaner ($(page | cut -d';' -f1))"
+
+  # 1. Scan: the never-scanned screen's button, or the top bar's scan button
+  # when the scheduler's first check on mains power has scanned already.
+  wait_page 'state action@|scan@' 120 || fail "the page shows no scan button ($(page))"
+  if page | grep -q 'state action@'; then click 'state action'; else click scan; fi
+  scanned=0
+  for _ in $(seq 240); do log | grep -q 'phase 0 ' && scanned=1 && break; sleep 0.1; done
+  wait_page 'phase 5 groups 1 ' 240 || fail "the scan found no group ($(page))"
+  wait_page 'compare@' 40 || fail "the two pictures get no Compare button ($(page))"
+  sleep 1
+  shot 2-scanned
+  [ "$scanned" = 1 ] || echo "note: the scan ended before the page showed it scanning"
+  echo "ok: the scan found the picture and its copy"
+
+  # 2. Compare opens the sheet; Escape closes it and nothing changed on disk.
+  click compare
+  wait_page 'sheet open' 40 || fail "Compare opened no sheet"
+  sleep 1.5
+  shot 3-compare
+  xdotool key Escape
+  wait_page 'sheet none' 40 || fail "Escape did not close the comparison"
+  [ -f "$pictures/Trip/beach.jpg" ] && [ -f "$pictures/Downloads/beach.jpg" ] || fail "comparing touched the files"
+  echo "ok: Compare showed the two copies and Escape closed it"
+
+  # 3. The trash button moves the newer copy to the Trash, the kept one stays.
+  click trash
+  for _ in $(seq 80); do [ ! -e "$pictures/Downloads/beach.jpg" ] && break; sleep 0.25; done
+  [ ! -e "$pictures/Downloads/beach.jpg" ] || fail "the copy is still in Downloads"
+  [ -f "$pictures/Trip/beach.jpg" ] || fail "the kept picture is gone"
+  [ -f "$trash/files/beach.jpg" ] || fail "the copy is not in the Trash ($(ls -R "$trash" 2> /dev/null | tr '\n' ' '))"
+  [ -f "$trash/info/beach.jpg.trashinfo" ] || fail "the Trash has no record of the copy"
+  wait_page 'undo@' 40 || fail "no Undo after the trash ($(page))"
+  sleep 0.5
+  shot 4-trashed
+  echo "ok: the copy went to the Trash and the kept picture stayed"
+
+  # 4. Undo puts it back, byte for byte, and leaves nothing in the Trash.
+  click undo
+  for _ in $(seq 80); do [ -f "$pictures/Downloads/beach.jpg" ] && break; sleep 0.25; done
+  [ -f "$pictures/Downloads/beach.jpg" ] || fail "Undo did not put the copy back"
+  [ "$(sha256sum < "$pictures/Downloads/beach.jpg")" = "$original" ] || fail "the restored copy differs"
+  [ ! -e "$trash/files/beach.jpg" ] || fail "the copy is still in the Trash"
+  [ ! -e "$trash/info/beach.jpg.trashinfo" ] || fail "the Trash record was left behind"
+  wait_page 'phase 5 groups 1 ' 40 || fail "the group did not come back ($(page))"
+  sleep 0.5
+  shot 5-undone
+  echo "ok: Undo put the copy back and the Trash holds nothing of ours"
+) || status=$?
+[ "$status" = 0 ] || exit "$status"
+[ -f "$pictures/Trip/beach.jpg" ] && [ -f "$pictures/Downloads/beach.jpg" ] || { echo "a picture is missing at the end" >&2; exit 1; }
+[ -f "$pictures/Trip/list.txt" ] || { echo "the other file is gone" >&2; exit 1; }
+echo ok

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# End-to-end check of the origins screen and the private collection as a user
+# meets them: the real application on a downloads folder indexed by furrow
+# (six files that came from example.org), under Xvfb and openbox, driven by
+# xdotool. It opens Origins, clicks the example.org card, moves the selected
+# file into the private collection through the Item menu and its question,
+# opens the private collection (locked), tries Unlock with a wrong password
+# and checks the refusal, then opens the source again. On disk: the moved
+# file left the downloads folder for the collection folder (mode 0700), the
+# other five stayed, and nothing came back out while the collection stayed
+# locked. Prints "ok" and exits 0 on success.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/../.." && pwd)"
+app="${TALLOWMERE_APP:-$here/build/debug/TallowmereApp/tallowmere}"
+furrow="${TALLOWMERE_BUILD:-$here/build/debug}/helper/furrow"
+work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-e2e.XXXXXX")"
+[ -n "${TALLOWMERE_E2E_KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
+demo="$work/home"
+downloads="$demo/Downloads"
+mkdir -p "$downloads" "$work/runtime" && chmod 700 "$work/runtime"
+for n in 1 2 3 4 5 6; do
+  printf 'Quarterly report %s from the example site.\n' "$n" > "$downloads/report-$n.txt"
+  setfattr -n user.xdg.origin.url -v "https://example.org/files/report-$n.txt" "$downloads/report-$n.txt"
+done
+"$furrow" index "$downloads" --index "$work/index" > "$work/index.out" 2>&1 || { echo "furrow index failed" >&2; tail -5 "$work/index.out" >&2; exit 1; }
+# A display no other server holds (other checks may run beside this one).
+display="${TALLOWMERE_E2E_DISPLAY:-}"
+if [ -z "$display" ]; then
+  for n in $(seq 70 99); do [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }; done
+fi
+[ -n "$display" ] || { echo "no free display" >&2; exit 1; }
+export HOME="$demo" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
+  XDG_RUNTIME_DIR="$work/runtime" XDG_DOWNLOAD_DIR="$downloads" DISPLAY="$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 \
+  TALLOWMERE_APP_PATH="$app" TALLOWMERE_WORK="$work" TALLOWMERE_DOWNLOADS="$downloads"
+
+# The driver runs inside one session bus, so a second copy started with a
+# tallowmere:// address finds the first.
+cat > "$work/drive.sh" << 'DRIVE'
+set -euo pipefail
+app="$TALLOWMERE_APP_PATH"; work="$TALLOWMERE_WORK"; downloads="$TALLOWMERE_DOWNLOADS"
+log="$work/app.out"
+pids=()
+trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; wait 2> /dev/null || true' EXIT
+fail() { echo "$1" >&2; tail -25 "$log" >&2 || true; exit 1; }
+# The last line of the log after line $since that matches, waited for up to
+# $2 tenths of a second; `mark` moves $since to the log's end.
+since=0
+mark() { since="$(wc -l < "$log")"; }
+await() {
+  local pattern="$1" tries="${2:-300}" line=""
+  for _ in $(seq "$tries"); do
+    line="$(tail -n +"$((since + 1))" "$log" 2> /dev/null | grep -a -E "$pattern" | tail -1 || true)"
+    [ -n "$line" ] && { printf '%s\n' "$line"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# "name@x,y" in a logged line -> "x y".
+place() { printf '%s\n' "$2" | grep -o -E "$1@-?[0-9]+,-?[0-9]+" | head -1 | sed -E 's/.*@(-?[0-9]+),(-?[0-9]+)/\1 \2/'; }
+click() { xdotool mousemove --sync "$1" "$2"; sleep 0.2; xdotool click 1; }
+route() { timeout 30 "$app" "$1" >> "$work/route.out" 2>&1 || true; }
+
+Xvfb "$DISPLAY" -screen 0 1280x900x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
+for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+openbox > /dev/null 2>&1 & pids+=($!)
+sleep 1
+"$app" -roots "$downloads" -onboarded YES -indexDir "$work/index" -debugStudioLog YES > "$log" 2>&1 & pids+=($!)
+win=""
+for _ in $(seq 300); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
+[ -n "$win" ] || fail "no browsing window"
+xdotool windowactivate --sync "$win" 2> /dev/null || true
+sleep 1
+
+# Origins: the scan finds the six files of example.org; its card opens them.
+route "tallowmere://origins"
+line="$(await 'debug: origins: page=overview .*example\.org@' 400)" || fail "no example.org card on the origins overview"
+read -r x y <<< "$(place 'example\.org' "$line")"
+click "$x" "$y"
+await 'debug: origins: page=drill source=example\.org rows=6 ' 300 > /dev/null || fail "the example.org source did not open with its six files"
+# Space shows the selected file in the preview window, named after the file.
+sleep 0.5
+xdotool key space
+look=""
+for _ in $(seq 150); do look="$(xdotool search --onlyvisible --name '^report-[0-9]\.txt$' 2> /dev/null | head -1 || true)"; [ -n "$look" ] && break; sleep 0.2; done
+[ -n "$look" ] || fail "Space showed no preview window"
+xdotool key --window "$look" Escape 2> /dev/null || true
+xdotool windowactivate --sync "$win" 2> /dev/null || true
+sleep 0.5
+
+# The selected file into the private collection: Item > Move to Private
+# Collection…, then "Move to Collection" in the question.
+line="$(await 'debug: menu bar: .*Item@' 300)" || fail "no menu bar places"
+read -r x y <<< "$(place 'Item' "$line")"
+click "$x" "$y"
+line="$(await 'debug: menu Item: .*Move to Private Collection' 200)" || fail "the Item menu did not open"
+read -r x y <<< "$(place 'Move to Private Collection…' "$line")"
+click "$x" "$y"
+line="$(await 'debug: vault question: Move to Collection@' 200)" || fail "no question before the move"
+read -r x y <<< "$(place 'Move to Collection' "$line")"
+click "$x" "$y"
+for _ in $(seq 300); do [ "$(ls "$downloads" | wc -l)" = 5 ] && break; sleep 0.1; done
+[ "$(ls "$downloads" | wc -l)" = 5 ] || fail "the file did not leave the downloads folder"
+
+# The private collection opens locked; Unlock asks for the login password,
+# and a wrong one is refused with the reason under the button.
+mark
+route "tallowmere://vault"
+await 'debug: vault: locked items=0 busy=0 error=- ' 300 > /dev/null || fail "the private collection did not open locked"
+xdotool key Return
+prompt=""
+for _ in $(seq 150); do prompt="$(xdotool search --onlyvisible --name 'Open Tallow Private Collection' 2> /dev/null | head -1 || true)"; [ -n "$prompt" ] && break; sleep 0.2; done
+[ -n "$prompt" ] || fail "Unlock asked for no password"
+xdotool windowactivate --sync "$prompt" 2> /dev/null || true
+sleep 0.3
+xdotool type --delay 20 "not-the-password"
+xdotool key Return
+await 'debug: vault: locked items=0 busy=0 error=[^-]' 200 > /dev/null || fail "a wrong password was not refused"
+
+# Back to the source: the moved file has left it.
+mark
+route "tallowmere://origins?source=example.org"
+await 'debug: origins: page=drill source=example\.org rows=5 ' 300 > /dev/null || fail "the moved file is still listed under its origin"
+DRIVE
+dbus-run-session -- bash "$work/drive.sh"
+
+moved="$(cd "$downloads" && for n in 1 2 3 4 5 6; do [ -e "report-$n.txt" ] || echo "report-$n.txt"; done)"
+[ "$(printf '%s\n' "$moved" | grep -c .)" = 1 ] || { echo "expected exactly one file moved, got: $moved" >&2; exit 1; }
+vault="$(find "$work/data" -type d -name SecretVault | head -1)"
+[ -n "$vault" ] || { echo "no private collection folder" >&2; exit 1; }
+[ "$(stat -c %a "$vault")" = 700 ] || { echo "the collection folder is not private" >&2; exit 1; }
+# The collection stores the file under a name of its own and records where
+# it came from; its content arrives unchanged.
+grep -q "\"fileName\":\"$moved\"" "$vault/vault_registry.json" || { echo "$moved is not in the collection's registry" >&2; exit 1; }
+stored="$(find "$vault" -maxdepth 1 -type f ! -name vault_registry.json)"
+[ "$(printf '%s\n' "$stored" | grep -c .)" = 1 ] || { echo "expected one stored file, got: $stored" >&2; exit 1; }
+[ "$(cat "$stored")" = "Quarterly report ${moved//[!0-9]/} from the example site." ] || { echo "$moved changed on its way in" >&2; exit 1; }
+echo ok

@@ -1,0 +1,436 @@
+// The moment studio page's widgets over its state: what the header, rail,
+// stage, deck and drawer show in each state; the key commands and their
+// conditions; staging of dropped files with its toasts; and the thumbnail
+// pool's bounds.
+#include "FakeStudioPlayer.h"
+
+#include "components/StudioWorkflowTopBar.h"
+#include "components/TactileButton.h"
+#include "media/MomentStudioDeck.h"
+#include "media/MomentStudioKeyMonitor.h"
+#include "media/MomentStudioRail.h"
+#include "media/MomentStudioStage.h"
+#include "media/MomentStudioStaging.h"
+#include "media/MomentStudioThumbnails.h"
+#include "media/MomentStudioTrimCard.h"
+#include "media/MomentStudioView.h"
+#include "support/TestSupport.h"
+#include "workflows/kit/WorkflowInspectorDrawer.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+ResultRow videoRow(const QString& path, std::optional<double> loc = std::nullopt, std::optional<double> locEnd = std::nullopt,
+                   FileKind kind = FileKind::video)
+{
+    ResultRow r;
+    r.id = path;
+    r.url = path;
+    r.name = QFileInfo(path).fileName();
+    r.kind = kind;
+    r.loc = loc;
+    r.locEnd = locEnd;
+    return r;
+}
+
+bool waitFor(const std::function<bool()>& done, int milliseconds = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// A shown page over fake players, with the rows given.
+struct Page {
+    FakePlayerFactory players;
+    std::unique_ptr<MomentStudioView> view;
+    explicit Page(std::vector<ResultRow> rows)
+    {
+        view = std::make_unique<MomentStudioView>(std::move(rows), StudioPageCallbacks{}, true, false);
+        players.install(view->state());
+        view->thumbnails().setDecoder([](const QString&, double) { return QImage(); });
+        view->resize(1200, 800);
+        view->show();
+        QApplication::processEvents();
+    }
+    MomentStudioState& state() { return view->state(); }
+};
+
+} // namespace
+
+TEST(MomentStudioPage, EmptyAndStagedLayouts)
+{
+    Page empty({});
+    EXPECT_FALSE(empty.view->showsWorkspace());
+    EXPECT_FALSE(empty.view->showsDrawer());
+    EXPECT_FALSE(empty.view->showsFooter());
+    EXPECT_FALSE(empty.view->topBar()->subtitle().has_value());
+    EXPECT_TRUE(empty.view->shareButton()->isHidden());
+    EXPECT_TRUE(empty.view->inspectorToggle()->isHidden());
+    EXPECT_FALSE(empty.view->addMediaButton()->isHidden());
+    EXPECT_TRUE(empty.view->emptyCanvas()->hintText().contains("file manager"));
+    // The drop ring eases in while files hover and out when they leave.
+    empty.state().setDropTargeted(true);
+    EXPECT_TRUE(waitFor([&] { return empty.view->emptyCanvas()->ringOpacity() == 1.0; }));
+    empty.state().setDropTargeted(false);
+    EXPECT_TRUE(waitFor([&] { return empty.view->emptyCanvas()->ringOpacity() == 0.0; }));
+
+    Page one({videoRow("/m/one.mp4")});
+    EXPECT_TRUE(one.view->showsWorkspace());
+    EXPECT_TRUE(one.view->showsDrawer());
+    EXPECT_TRUE(one.view->showsFooter());
+    EXPECT_EQ(one.view->topBar()->subtitle(), QString("1 clip \u00B7 0:05"));
+    EXPECT_EQ(one.view->shareTitle(), "Share Source");
+    EXPECT_EQ(one.view->shareHelp(), QString("Share original source file \u201Cone.mp4\u201D"));
+    EXPECT_FALSE(one.view->trimCard()->clipNameLabel()->isVisibleTo(one.view.get()));
+    // The settings toggle hides the drawer; the state keeps the choice.
+    one.state().setShowInspector(false);
+    EXPECT_FALSE(one.view->showsDrawer());
+    // A matching export changes the share button.
+    one.state().setShareExportResolver([](const MomentStudioState&) { return std::optional<QString>("/out/one_clip.mp4"); });
+    one.state().setNormalizeAudio(true);
+    EXPECT_EQ(one.view->shareTitle(), "Share Export");
+    EXPECT_EQ(one.state().shareTarget(), QString("/out/one_clip.mp4"));
+    // Clearing the stage returns to the empty state.
+    one.state().clearAllStagedClips();
+    EXPECT_FALSE(one.view->showsWorkspace());
+    EXPECT_FALSE(one.view->showsFooter());
+}
+
+TEST(MomentStudioPage, LeavingStopsThePlayerAndComingBackStartsAfresh)
+{
+    Page page({videoRow("/m/a.mp4"), videoRow("/m/b.mp4")});
+    FakeStudioPlayer* player = page.players.last();
+    ASSERT_NE(player, nullptr);
+    page.view->hide();
+    EXPECT_TRUE(player->cleanedUp);
+    EXPECT_EQ(page.state().activePlayer(), nullptr);
+    EXPECT_FALSE(page.view->keyMonitor().isInstalled());
+    // The stage still holds its clips: they are not staged again, and the active clip gets a player again.
+    page.view->show();
+    QApplication::processEvents();
+    EXPECT_EQ(page.state().stagedClips().size(), 2);
+    EXPECT_EQ(page.players.made.size(), 2u);
+    EXPECT_NE(page.state().activePlayer(), nullptr);
+    EXPECT_TRUE(page.view->keyMonitor().isInstalled());
+}
+
+TEST(MomentStudioPage, DrawerSubtitleAndTrimCard)
+{
+    Page page({videoRow("/m/a.mp4", 2, 8), videoRow("/m/b.mp4"), videoRow("/m/c.mp4")});
+    EXPECT_EQ(page.state().drawerSubtitle(), QString("3 Staged Clips \u00B7 Batch"));
+    MomentStudioTrimCard* card = page.view->trimCard();
+    EXPECT_TRUE(card->clipNameLabel()->isVisibleTo(page.view.get()));
+    EXPECT_EQ(card->startField()->text(), "0:02.0");
+    EXPECT_EQ(card->trailing(), QString("0:06.0"));
+    // Typing into Start and leaving for End commits the edit.
+    page.view->window()->activateWindow();
+    card->startField()->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(page.state().focusedField(), TrimFieldFocus::start);
+    card->startField()->selectAll();
+    QTest::keyClicks(card->startField(), "3.5");
+    card->endField()->setFocus();
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(page.state().startTime(), 3.5);
+    EXPECT_EQ(page.state().focusedField(), TrimFieldFocus::end);
+    // A bad end: Return reverts the text and shows the notice.
+    card->endField()->selectAll();
+    QTest::keyClicks(card->endField(), "1,5");
+    QTest::keyClick(card->endField(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(card->endField()->text(), "0:08.0");
+    EXPECT_TRUE(card->showsNotice());
+    EXPECT_EQ(card->noticeLabel()->text(), MomentStudioMath::invalidEndMessage);
+    EXPECT_EQ(page.state().focusedField(), std::nullopt);
+}
+
+TEST(MomentStudioRail, BadgesMovesAndMenus)
+{
+    Page page({videoRow("/m/a.mp4"), videoRow("/m/b.mp4"), videoRow("/m/c.mp4")});
+    QApplication::processEvents();
+    auto cards = page.view->rail()->cards();
+    ASSERT_EQ(cards.size(), 3u);
+    EXPECT_FALSE(cards[0]->showsBadge());
+    EXPECT_EQ(cards[0]->earlierButton(), nullptr);
+    // Individual mode still offers the move items.
+    std::unique_ptr<QMenu> menu(cards[1]->makeContextMenu(nullptr));
+    QStringList items;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator()) items << action->text();
+    EXPECT_EQ(items, (QStringList{"Select Clip", "Move Earlier", "Move Later", "Show in File Manager", "Remove Clip"}));
+    EXPECT_EQ(cards[0]->rangeText(), QString("0:00.0 \u2013 0:05.0"));
+
+    page.state().setBatchMode(BatchAssemblyMode::stitchedReel);
+    ASSERT_TRUE(waitFor([&] { return !page.view->rail()->cards().empty() && page.view->rail()->cards()[0] &&
+                                     page.view->rail()->cards()[0]->earlierButton(); }));
+    cards = page.view->rail()->cards();
+    EXPECT_TRUE(cards[0]->showsBadge());
+    EXPECT_FALSE(cards[0]->earlierButton()->isEnabled());
+    EXPECT_TRUE(cards[0]->laterButton()->isEnabled());
+    EXPECT_FALSE(cards[2]->laterButton()->isEnabled());
+    EXPECT_EQ(cards[1]->earlierButton()->accessibleName(), "Move b.mp4 earlier");
+    cards[2]->earlierButton()->click();
+    QStringList names;
+    for (const TimelineClip& clip : page.state().stagedClips()) names << clip.fileName;
+    EXPECT_EQ(names, (QStringList{"a.mp4", "c.mp4", "b.mp4"}));
+    // Removing with the card's button.
+    ASSERT_TRUE(waitFor([&] { return page.view->rail()->cards().size() == 3u && page.view->rail()->cards()[0]; }));
+    page.view->rail()->cards()[0]->removeButton()->click();
+    EXPECT_EQ(page.state().stagedClips().size(), 2);
+
+    // One clip: no move buttons in either mode, no move items.
+    Page single({videoRow("/m/a.mp4")});
+    single.state().setBatchMode(BatchAssemblyMode::stitchedReel);
+    ASSERT_TRUE(waitFor([&] { return single.view->rail()->cards().size() == 1u && single.view->rail()->cards()[0]; }));
+    EXPECT_EQ(single.view->rail()->cards()[0]->earlierButton(), nullptr);
+    std::unique_ptr<QMenu> lone(single.view->rail()->cards()[0]->makeContextMenu(nullptr));
+    for (QAction* action : lone->actions()) EXPECT_FALSE(action->text().startsWith("Move"));
+}
+
+TEST(MomentStudioStage, FacesBadgesAndCaption)
+{
+    Page page({videoRow("/m/a.mp4")});
+    MomentStudioPlayerStage* stage = page.view->playerStage();
+    EXPECT_EQ(stage->face(), MomentStudioPlayerStage::Face::loading);
+    EXPECT_EQ(stage->timeBadgeText(), "0:00.0 / 0:05.0");
+    FakeStudioPlayer* player = page.players.last();
+    player->finishLoad(12.5);
+    EXPECT_EQ(stage->face(), MomentStudioPlayerStage::Face::picture);
+    EXPECT_EQ(stage->sizeBadgeText(), QString("1920 \u00D7 1080"));
+    page.state().setAspectCrop(AspectCropMode::vertical9x16);
+    EXPECT_EQ(stage->sizeBadgeText(), QString("1920 \u00D7 1080 \u00B7 9:16 Vertical"));
+    page.state().setBurnInCaptions(true);
+    page.state().setCaptionText("  \n ");
+    EXPECT_EQ(stage->previewCaption(), "");
+    page.state().setCaptionText(" Hello ");
+    EXPECT_EQ(stage->previewCaption(), "Hello");
+    EXPECT_EQ(MomentStudioPlayerStage::captionCentre(QRectF(0, 0, 300, 540)), QPointF(150, 480.6));
+    EXPECT_EQ(MomentStudioPlayerStage::captionCentre(QRectF(0, 0, 300, 40)), QPointF(150, 24));
+    // A click plays; a failed sound clip ignores clicks.
+    QTest::mouseClick(stage, Qt::LeftButton);
+    EXPECT_TRUE(player->playing);
+
+    Page audio({videoRow("/m/song.mp3", std::nullopt, std::nullopt, FileKind::audio)});
+    EXPECT_EQ(audio.view->playerStage()->face(), MomentStudioPlayerStage::Face::audio);
+    EXPECT_TRUE(audio.view->deck()->previousFrameButton()->isHidden());
+    EXPECT_TRUE(audio.view->deck()->nextFrameButton()->isHidden());
+    audio.players.last()->audioOnly = true;
+    audio.players.last()->finishLoad(0, QString("Media file not found."));
+    EXPECT_EQ(audio.view->playerStage()->face(), MomentStudioPlayerStage::Face::audioError);
+    QTest::mouseClick(audio.view->playerStage(), Qt::LeftButton);
+    EXPECT_FALSE(audio.players.last()->playing);
+}
+
+TEST(MomentStudioDeck, ButtonsFollowTheState)
+{
+    Page page({videoRow("/m/a.mp4")});
+    page.players.last()->finishLoad(10);
+    MomentStudioDeck* deck = page.view->deck();
+    // The row's 5 s default range on a 10 s file: narrower than the clip.
+    EXPECT_FALSE(deck->resetButton()->isHidden());
+    page.state().setTrimFromTimeline(0, 10);
+    EXPECT_TRUE(deck->resetButton()->isHidden());
+    page.state().setTrimFromTimeline(1, 10);
+    EXPECT_FALSE(deck->resetButton()->isHidden());
+    deck->resetButton()->click();
+    EXPECT_TRUE(deck->resetButton()->isHidden());
+    EXPECT_EQ(deck->loopButton()->toolTip(), "Looping trimmed segment");
+    deck->loopButton()->click();
+    EXPECT_EQ(deck->loopButton()->toolTip(), "Loop playback disabled");
+    deck->muteButton()->click();
+    EXPECT_EQ(deck->muteButton()->toolTip(), "Unmute preview audio");
+    EXPECT_EQ(deck->readout()->text(), "0:10.0");
+}
+
+TEST(MomentStudioKeys, ConditionTable)
+{
+    using K = MomentStudioKeyMonitor;
+    K::Context ok;
+    ok.hasClips = ok.hasKeyWindow = ok.hasHostWindow = ok.keyWindowIsHost = true;
+    const auto with = [&](std::function<void(K::Context&)> change, int key = Qt::Key_Space) {
+        K::Context c = ok;
+        c.key = key;
+        change(c);
+        return K::commandFor(c);
+    };
+    EXPECT_EQ(with([](K::Context&) {}), K::Command::playPause);
+    EXPECT_EQ(with([](K::Context&) {}, Qt::Key_Right), K::Command::stepForward);
+    EXPECT_EQ(with([](K::Context&) {}, Qt::Key_Left), K::Command::stepBackward);
+    EXPECT_EQ(with([](K::Context&) {}, Qt::Key_I), K::Command::markIn);
+    EXPECT_EQ(with([](K::Context&) {}, Qt::Key_O), K::Command::markOut);
+    EXPECT_EQ(with([](K::Context& c) { c.modifiers = Qt::KeypadModifier; }, Qt::Key_Right), K::Command::stepForward);
+    EXPECT_EQ(with([](K::Context&) {}, Qt::Key_P), std::nullopt);
+    const std::function<void(K::Context&)> refusals[] = {
+        [](K::Context& c) { c.hasClips = false; },         [](K::Context& c) { c.sheetShown = true; },
+        [](K::Context& c) { c.hasKeyWindow = false; },     [](K::Context& c) { c.hasHostWindow = false; },
+        [](K::Context& c) { c.keyWindowIsHost = false; },  [](K::Context& c) { c.modalOrSheet = true; },
+        [](K::Context& c) { c.fieldFocused = true; },      [](K::Context& c) { c.focusTakesKeys = true; },
+        [](K::Context& c) { c.modifiers = Qt::ShiftModifier; }, [](K::Context& c) { c.modifiers = Qt::AltModifier; },
+        [](K::Context& c) { c.modifiers = Qt::ControlModifier; }, [](K::Context& c) { c.modifiers = Qt::MetaModifier; },
+    };
+    for (const auto& refuse : refusals) EXPECT_EQ(with(refuse), std::nullopt);
+    QLineEdit field;
+    QWidget plain;
+    EXPECT_TRUE(K::takesKeys(&field));
+    EXPECT_FALSE(K::takesKeys(&plain));
+    EXPECT_FALSE(K::takesKeys(nullptr));
+}
+
+TEST(MomentStudioKeys, KeysReachThePageOnlyWhenNothingElseWantsThem)
+{
+    Page page({videoRow("/m/a.mp4")});
+    page.players.last()->finishLoad(10);
+    page.view->activateWindow();
+    if (!waitFor([&] { return QApplication::activeWindow() == page.view->window(); }, 5000))
+        GTEST_SKIP() << "no active window on this platform";
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : page.view->window();
+    QTest::keyClick(target, Qt::Key_Space);
+    EXPECT_TRUE(page.players.last()->playing);
+    page.state().timelineSeek(4);
+    QTest::keyClick(target, Qt::Key_I);
+    EXPECT_DOUBLE_EQ(page.state().startTime(), 4);
+    // In a trim field the keys are the field's.
+    const double end = page.state().endTime();
+    page.view->trimCard()->startField()->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(page.view->trimCard()->startField(), Qt::Key_O);
+    EXPECT_DOUBLE_EQ(page.state().endTime(), end);
+    EXPECT_TRUE(page.view->trimCard()->startField()->text().endsWith("o", Qt::CaseInsensitive));
+    // Ctrl+O is the page's own: the open dialog, not a menu item.
+    int opened = 0;
+    page.view->setOpenPanel([&](QWidget*) { ++opened; return std::optional<QList<QUrl>>(); });
+    page.view->setFocus();
+    QTest::keyClick(page.view->window(), Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(opened, 1);
+}
+
+TEST(MomentStudioStaging, DropsAndToasts)
+{
+    TempFolder folder;
+    const QString movie = folder.write("movie.mp4", "x");
+    const QString notes = folder.write("notes.txt", "x");
+    const QString empty = folder.write("empty.mp4", "");
+    QDir().mkpath(folder.path() + "/Folder");
+    MomentStudioState state;
+    std::vector<MomentStudioMath::StudioToastFeedback> toasts;
+    MomentStudioStaging staging(state, [&](const MomentStudioMath::StudioToastFeedback& f) { toasts.push_back(f); });
+    staging.setReader([](const QUrl& url) -> std::optional<TimelineClip> {
+        if (QFileInfo(url.toLocalFile()).size() == 0) return std::nullopt;
+        return TimelineClip(QUuid::createUuid(), url, QFileInfo(url.toLocalFile()).fileName(), 0, 12.5);
+    });
+    // A folder with a movie: the movie is staged, the folder counted.
+    staging.handleDroppedURLs({QUrl::fromLocalFile(folder.path() + "/Folder"), QUrl::fromLocalFile(movie)});
+    ASSERT_TRUE(waitFor([&] { return staging.running() == 0 && toasts.size() == 1; }));
+    EXPECT_EQ(toasts.back().message, "Staged 1 file; skipped 1 unsupported or unreadable");
+    ASSERT_EQ(state.stagedClips().size(), 1);
+    EXPECT_DOUBLE_EQ(state.endTime(), 12.5);
+    // Only a text file: the error naming it, nothing staged.
+    staging.handleDroppedURLs({QUrl::fromLocalFile(notes)});
+    ASSERT_TRUE(waitFor([&] { return staging.running() == 0 && toasts.size() == 2; }));
+    EXPECT_EQ(toasts.back().message, "Could not stage 'notes.txt': unsupported or unreadable media");
+    EXPECT_EQ(toasts.back().style, ToastStyle::error);
+    EXPECT_EQ(state.stagedClips().size(), 1);
+    // An unreadable file is skipped by name; the same file twice gives two clips; the active clip stays.
+    staging.addMediaURLs({QUrl::fromLocalFile(movie), QUrl::fromLocalFile(empty), QUrl::fromLocalFile(movie)});
+    ASSERT_TRUE(waitFor([&] { return staging.running() == 0 && toasts.size() == 3; }));
+    EXPECT_EQ(toasts.back().message, "Staged 2 files; skipped 1 unsupported or unreadable");
+    ASSERT_EQ(state.stagedClips().size(), 3);
+    EXPECT_NE(state.stagedClips()[1].id, state.stagedClips()[2].id);
+    EXPECT_EQ(state.activeClipIndex(), 0);
+    // Nothing usable at all: no toast.
+    staging.handleDroppedURLs({});
+    QApplication::processEvents();
+    EXPECT_EQ(toasts.size(), 3u);
+}
+
+TEST(MomentStudioStaging, ReadsRealMedia)
+{
+    TempFolder folder;
+    const QString tone = folder.file("tone.wav");
+    ASSERT_TRUE(writeToneWav(tone, 440, 1.5));
+    const auto clip = MomentStudioStaging::readClip(QUrl::fromLocalFile(tone));
+    ASSERT_TRUE(clip.has_value());
+    EXPECT_NEAR(clip->endTime, 1.5, 0.05);
+    EXPECT_EQ(clip->name, QString("tone"));
+    EXPECT_FALSE(MomentStudioStaging::readClip(QUrl::fromLocalFile(folder.write("bad.mp4", "garbage"))).has_value());
+    EXPECT_FALSE(MomentStudioStaging::readClip(QUrl::fromLocalFile(folder.file("missing.mp4"))).has_value());
+}
+
+TEST(MomentStudioThumbnails, AtMostFourDecodersAndLateOnesDropped)
+{
+    MomentStudioState state;
+    MomentStudioThumbnails thumbnails(state);
+    std::atomic<int> running{0};
+    std::atomic<int> peak{0};
+    std::atomic<bool> release{false};
+    std::atomic<int> decoded{0};
+    thumbnails.setDecoder([&](const QString&, double) {
+        const int now = ++running;
+        int seen = peak.load();
+        while (now > seen && !peak.compare_exchange_weak(seen, now)) {}
+        while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        --running;
+        ++decoded;
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        return picture;
+    });
+    QList<TimelineClip> clips;
+    for (int i = 0; i < 12; ++i)
+        clips << TimelineClip(QUuid::createUuid(), QUrl::fromLocalFile(QString("/m/%1.mp4").arg(i)), "v.mp4", 0, 5);
+    clips << TimelineClip(QUuid::createUuid(), QUrl::fromLocalFile("/m/song.mp3"), "song.mp3", 0, 5);
+    state.appendStagedClips(clips);
+    EXPECT_EQ(thumbnails.inFlight(), 12);  // the sound clip asks for nothing
+    ASSERT_TRUE(waitFor([&] { return running.load() == 4; }, 10000));
+    // A clip removed before its picture arrives gets none.
+    const QUuid gone = state.stagedClips()[0].id;
+    state.removeClip(0);
+    release = true;
+    ASSERT_TRUE(thumbnails.waitForIdle(20000));
+    ASSERT_TRUE(waitFor([&] { return thumbnails.inFlight() == 0; }));
+    EXPECT_LE(peak.load(), MomentStudioThumbnails::maxDecoders);
+    EXPECT_FALSE(state.clipThumbnails().contains(gone));
+    EXPECT_EQ(state.clipThumbnails().size(), 11);
+    EXPECT_FALSE(state.clipThumbnails().contains(state.stagedClips().back().id));
+
+    // Critical heat: nothing asked.
+    MomentStudioState hot;
+    MomentStudioThumbnails none(hot);
+    none.setCriticallyHot([] { return true; });
+    hot.appendStagedClips({TimelineClip(QUuid::createUuid(), QUrl::fromLocalFile("/m/a.mp4"), "a.mp4", 0, 5)});
+    EXPECT_EQ(none.inFlight(), 0);
+}
+
+TEST(MomentStudioHandOff, TheCutClipSheetsRow)
+{
+    TempFolder folder;
+    const QString path = folder.write("clip.mp4", "12345");
+    const ResultRow row = MomentStudioState::handOffRow(path, 4.2, 9.8);
+    EXPECT_EQ(row.kind, FileKind::video);
+    EXPECT_EQ(row.segment, SegmentKind::name);
+    EXPECT_EQ(row.loc, 4.2);
+    EXPECT_EQ(row.locEnd, 9.8);
+    EXPECT_TRUE(row.matchedMeaning);
+    EXPECT_EQ(row.size, 5);
+    EXPECT_EQ(row.name, "clip.mp4");
+    EXPECT_FALSE(row.excerpt.has_value());
+    const ResultRow missing = MomentStudioState::handOffRow(folder.file("gone.mp4"), 0, 1);
+    EXPECT_EQ(missing.size, 0);
+    EXPECT_GT(missing.modified, 0);
+    // Staged, it keeps its range.
+    const auto clips = MomentStudioState::clipsForRows({row});
+    ASSERT_EQ(clips.size(), 1);
+    EXPECT_DOUBLE_EQ(clips[0].startTime, 4.2);
+    EXPECT_DOUBLE_EQ(clips[0].endTime, 9.8);
+}

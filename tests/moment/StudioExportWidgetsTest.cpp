@@ -1,0 +1,297 @@
+// The moment studio's export widgets over a real page state, offscreen: the
+// menus per state, the inspector cards' derived values and destination
+// panel, the footer's summary, busy rows and Cancel, and on the page itself
+// the claimed keys: Ctrl+E exports while the page is shown and a main-menu
+// item of the same keys stays quiet; Ctrl+C in the caption copies its text.
+#include "Platform/UserDefaults.h"
+#include "collections/FilePicker.h"
+#include "components/FakeScheduler.h"
+#include "media/MediaTestFixtures.h"
+#include "media/MomentStudioExportAction.h"
+#include "media/MomentStudioExportSide.h"
+#include "media/MomentStudioFooter.h"
+#include "media/MomentStudioInspector.h"
+#include "media/MomentStudioKeyMonitor.h"
+#include "media/MomentStudioMenus.h"
+#include "media/MomentStudioState.h"
+#include "media/MomentStudioView.h"
+#include "support/TestSupport.h"
+#include "tools/SegmentedPicker.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace MomentStudioMenus;
+
+namespace {
+
+class FakePicker : public FilePicker {
+public:
+    std::optional<QString> answer;
+    QList<FilePickerRequest> folders;
+    std::optional<QString> chooseFile(const FilePickerRequest&) override { return std::nullopt; }
+    std::optional<QString> chooseFolder(const FilePickerRequest& request) override {
+        folders << request;
+        return answer;
+    }
+    QList<FilePickerRequest> saves;
+    std::optional<QString> chooseSaveLocation(const FilePickerRequest& request) override {
+        saves << request;
+        return answer;
+    }
+};
+
+// The titles of the entries, "-" for a divider, "[x]" around a section and "~" before a disabled item.
+QStringList outline(const QList<Entry>& entries) {
+    QStringList lines;
+    for (const Entry& e : entries) {
+        if (e.kind == Entry::Kind::divider) lines << "-";
+        else if (e.kind == Entry::Kind::section) lines << "[" + e.title + "]";
+        else lines << (e.enabled ? "" : "~") + e.title;
+    }
+    return lines;
+}
+
+TimelineClip clip(const QString& path, double start = 0, double end = 5) {
+    return TimelineClip(QUuid::createUuid(), QUrl::fromLocalFile(path), QFileInfo(path).fileName(), start, end);
+}
+
+} // namespace
+
+TEST(StudioExportWidgets, MenusPerState) {
+    Facts video;
+    video.hasActiveClip = true;
+    video.hasStagedClips = true;
+    video.exportButtonTitle = "Export Clip";
+    EXPECT_EQ(outline(moreActions(video)),
+              (QStringList{"[Current Clip]", "Show Original in File Manager", "Copy Clip File", "-", "Copy Frame to Clipboard",
+                           "Save Frame as PNG…", "Copy Animated GIF", "Save Animated GIF…", "[Sequence & Destination]",
+                           "Export Timeline (FCPXML / EDL)…", "Open Destination Folder", "-", "Remove Current Clip",
+                           "Clear All Staged Media"}));
+    Facts shared = video;
+    shared.hasMatchingShareExport = true;
+    EXPECT_EQ(outline(moreActions(shared)).mid(0, 3),
+              (QStringList{"[Current Clip]", "Share Original File…", "Show Original in File Manager"}));
+    Facts busy = video;
+    busy.exporterBusy = true;
+    const QStringList busyLines = outline(moreActions(busy));
+    EXPECT_TRUE(busyLines.contains("~Copy Animated GIF"));
+    EXPECT_TRUE(busyLines.contains("~Save Animated GIF…"));
+    EXPECT_TRUE(busyLines.contains("Copy Frame to Clipboard"));
+    EXPECT_TRUE(busyLines.contains("Remove Current Clip"));
+    Facts audio = video;
+    audio.activeIsAudioOnly = true;
+    EXPECT_EQ(outline(moreActions(audio)).mid(0, 4),
+              (QStringList{"[Current Clip]", "Show Original in File Manager", "Copy Clip File", "[Sequence & Destination]"}));
+    Facts none;
+    none.hasStagedClips = true;
+    EXPECT_EQ(outline(moreActions(none)), (QStringList{"[Sequence & Destination]", "Export Timeline (FCPXML / EDL)…",
+                                                       "Open Destination Folder", "-", "Clear All Staged Media"}));
+    // The keys and the destructive items.
+    const QList<Entry> entries = moreActions(video);
+    const auto find = [&](const QString& title) {
+        return *std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.title == title; });
+    };
+    EXPECT_EQ(find("Copy Clip File").keys, QKeySequence(Qt::CTRL | Qt::Key_C));
+    EXPECT_EQ(find("Copy Animated GIF").keys, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_G));
+    EXPECT_EQ(find("Export Timeline (FCPXML / EDL)…").keys, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_T));
+    EXPECT_TRUE(find("Clear All Staged Media").destructive);
+    EXPECT_EQ(find("Clear All Staged Media").symbol, "xmark.circle");
+
+    // The footer's export menu.
+    Facts reel = video;
+    reel.exportButtonTitle = "Export Reel";
+    EXPECT_EQ(outline(exportMenu(reel)), (QStringList{"Export Reel", "Save As…", "-", "Export Timeline (FCPXML / EDL)…",
+                                                      "Copy Animated GIF", "Save Animated GIF…"}));
+    EXPECT_EQ(outline(exportMenu(audio)), (QStringList{"Export Clip", "Save As…", "-", "Export Timeline (FCPXML / EDL)…"}));
+    EXPECT_EQ(exportMenu(video).first().keys, QKeySequence(Qt::CTRL | Qt::Key_E));
+    EXPECT_EQ(exportMenu(video).at(1).keys, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+}
+
+TEST(StudioExportWidgets, InspectorCardsFollowTheState) {
+    TempFolder folder;
+    MomentStudioState state;
+    FakePicker picker;
+    MomentStudioInspector inspector(state, &picker);
+    inspector.resize(260, 900);
+    inspector.show();
+    state.appendStagedClips({clip("/m/a.mp4")});
+    EXPECT_EQ(inspector.scopeText(), "");
+    EXPECT_TRUE(inspector.framingCard()->isVisibleTo(&inspector));
+    state.appendStagedClips({clip("/m/b.mp4")});
+    EXPECT_EQ(inspector.scopeText(), "All 2 clips");
+    state.setBatchMode(BatchAssemblyMode::stitchedReel);
+    EXPECT_EQ(inspector.scopeText(), "Highlight reel");
+    EXPECT_TRUE(inspector.reelNameField()->isVisibleTo(&inspector));
+    EXPECT_EQ(inspector.reelNameField()->text(), "Highlight Reel");
+    EXPECT_EQ(inspector.assemblyPicker()->currentIndex(), 1);
+
+    // The H.264 note: Original Quality in reel mode.
+    inspector.formatPicker()->setCurrentIndex(0);
+    EXPECT_EQ(state.exportQuality(), ExportQuality::passthrough);
+    EXPECT_TRUE(inspector.reencodeNote()->isVisibleTo(&inspector));
+    state.setBatchMode(BatchAssemblyMode::individual);
+    EXPECT_FALSE(inspector.reencodeNote()->isVisibleTo(&inspector));
+    EXPECT_FALSE(inspector.reelNameField()->isVisibleTo(&inspector));
+
+    // The crop note, and the audio-only format hiding the framing card.
+    Q_EMIT inspector.aspectPicker()->chosen(1);
+    EXPECT_EQ(state.aspectCrop(), AspectCropMode::vertical9x16);
+    EXPECT_EQ(inspector.cropNote()->text(), "9:16 Vertical center crop applied on export");
+    state.setBurnInCaptions(true);
+    state.setCaptionText("Summit");
+    EXPECT_TRUE(inspector.captionField()->isVisibleTo(&inspector));
+    EXPECT_EQ(inspector.captionField()->toPlainText(), "Summit");
+    state.setExportQuality(ExportQuality::audioOnly);
+    EXPECT_FALSE(inspector.framingCard()->isVisibleTo(&inspector));
+    state.setExportQuality(ExportQuality::highQuality);
+    EXPECT_TRUE(inspector.framingCard()->isVisibleTo(&inspector));
+    EXPECT_TRUE(state.burnInCaptions());
+    EXPECT_EQ(state.captionText(), "Summit");
+    // Typing in the caption writes the state.
+    inspector.captionField()->setPlainText("Summit day");
+    EXPECT_EQ(state.captionText(), "Summit day");
+
+    // Only audio staged: no framing card, all five formats.
+    MomentStudioState sounds;
+    MomentStudioInspector audioInspector(sounds, &picker);
+    sounds.appendStagedClips({clip("/m/talk.mp3")});
+    EXPECT_FALSE(audioInspector.framingCard()->isVisibleTo(&audioInspector));
+    EXPECT_EQ(audioInspector.formatPicker()->count(), 5);
+
+    // The destination panel: confirmed changes the folder, cancelled keeps it.
+    const QString before = state.exportDestination();
+    picker.answer.reset();
+    inspector.chooseExportDestination();
+    EXPECT_EQ(state.exportDestination(), before);
+    ASSERT_EQ(picker.folders.size(), 1);
+    EXPECT_EQ(picker.folders[0].prompt, "Select Destination");
+    EXPECT_EQ(picker.folders[0].directory, before);
+    picker.answer = folder.file("Holiday exports");
+    inspector.chooseExportDestination();
+    EXPECT_EQ(state.exportDestination(), folder.file("Holiday exports"));
+    EXPECT_EQ(inspector.destinationName(), "Holiday exports");
+}
+
+TEST(StudioExportWidgets, FooterShowsSummaryProgressAndCancel) {
+    TempFolder folder;
+    const QString video = ExportFixtures::video(folder.file("a.mp4"), 3.0, "160x120", 10);
+    FakeScheduler* clock = new FakeScheduler;
+    ToastManager toasts{std::unique_ptr<ToastScheduler>(clock)};
+    MomentStudioState state;
+    state.exporter().setScratchFolder(folder.path());
+    MomentStudioExportSide side(state, MomentStudioExportSide::Services{nullptr, &toasts});
+    MomentStudioFooter footer(side);
+    footer.resize(900, 44);
+    footer.show();
+    QDir().mkpath(folder.file("A very long destination folder name that will not fit"));
+    state.setExportDestination(folder.file("A very long destination folder name that will not fit"));
+    state.appendStagedClips({clip(video, 0, 3)});
+    EXPECT_EQ(footer.summaryText(), "1 clip · 0:03 output");
+    EXPECT_EQ(footer.destinationText(), "Saving to A very long destination folder name that will not fit · Originals unchanged");
+    EXPECT_EQ(footer.exportButton()->text(), "Export Clip");
+    EXPECT_FALSE(footer.revealButton()->isVisibleTo(&footer));
+    state.appendStagedClips({clip(video, 0, 1), clip(video, 1, 2)});
+    EXPECT_EQ(footer.summaryText(), "3 clips · 0:05 output");
+    EXPECT_EQ(footer.exportButton()->text(), "Export 3 Clips");
+    state.setBatchMode(BatchAssemblyMode::stitchedReel);
+    EXPECT_EQ(footer.exportButton()->text(), "Export Reel");
+
+    // Busy: preparing, then the percentage; Cancel brings the button back at once.
+    side.run(Action::exportDefault);
+    ASSERT_TRUE(state.isExportBusy());
+    EXPECT_TRUE(footer.isShowingBusy());
+    ASSERT_TRUE(ExportFixtures::waitUntil([&] { return state.exporter().status().kind == ExportStatus::Kind::exporting; }));
+    EXPECT_EQ(footer.percentText(), MomentStudioMath::progressPercentText(state.exporter().status().progress));
+    EXPECT_FALSE(footer.preparingLabel()->isVisibleTo(&footer));
+    footer.cancelButton()->click();
+    EXPECT_FALSE(footer.isShowingBusy());
+    EXPECT_EQ(state.exporter().status().kind, ExportStatus::Kind::cancelled);
+    ASSERT_TRUE(ExportFixtures::waitUntil([&] { return !side.exportAction().isRunning(); }));
+
+    // A finished export brings Reveal Export.
+    side.run(Action::exportDefault);
+    ASSERT_TRUE(ExportFixtures::waitUntil([&] { return !side.exportAction().isRunning(); }));
+    EXPECT_TRUE(state.lastExportedURL().has_value());
+    EXPECT_TRUE(footer.revealButton()->isVisibleTo(&footer));
+    EXPECT_EQ(state.lastExportedURL(), folder.file("A very long destination folder name that will not fit/Highlight Reel.mp4"));
+}
+
+TEST(StudioExportWidgets, PageClaimsExportKeysAndTextFieldsKeepCopy) {
+    TempFolder folder;
+    const QString video = ExportFixtures::video(folder.file("a.mp4"), 2.0, "160x120", 10);
+    UserDefaults defaults{"Tallowmere", folder.path()};
+    QMainWindow window;
+    // The main menu's item on the same keys ("Open in Code Editor").
+    int menuItemFired = 0;
+    auto* editor = new QAction("Open in Code Editor", &window);
+    editor->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    QObject::connect(editor, &QAction::triggered, [&] { ++menuItemFired; });
+    window.addAction(editor);
+    auto* page = new MomentStudioView({}, StudioPageCallbacks{}, false, false, &defaults);
+    window.setCentralWidget(page);
+    FakeScheduler* clock = new FakeScheduler;
+    ToastManager toasts{std::unique_ptr<ToastScheduler>(clock)};
+    FakePicker picker;
+    MomentStudioExportSide& side = MomentStudioExportSide::attach(*page, MomentStudioExportSide::Services{&picker, &toasts});
+    page->state().exporter().setScratchFolder(folder.path());
+    page->state().setExportDestination(folder.path());
+    page->state().setPlayerFactory({});  // no preview player: this is about keys
+    window.resize(1200, 800);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    page->state().appendStagedClips({clip(video, 0, 2)});
+    ASSERT_TRUE(side.inspector() && side.footer() && side.moreMenu());
+
+    // Keys go where the desktop sends them: the focus widget, else the window.
+    const auto target = [&window]() -> QWidget* {
+        return QApplication::focusWidget() ? QApplication::focusWidget() : static_cast<QWidget*>(&window);
+    };
+    QTest::keyClick(target(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(page->state().isExportBusy() || side.exportAction().isRunning()) << "Ctrl+E started the export";
+    EXPECT_EQ(menuItemFired, 0);
+    ASSERT_TRUE(ExportFixtures::waitUntil([&] { return !side.exportAction().isRunning(); }));
+    EXPECT_TRUE(QFile::exists(folder.file("a_clip_0s-2s.mp4")));
+
+    // Ctrl+Shift+S (the main menu's "Save Search…") asks where to save.
+    auto* saveSearch = new QAction("Save Search…", &window);
+    saveSearch->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    QObject::connect(saveSearch, &QAction::triggered, [&] { ++menuItemFired; });
+    window.addAction(saveSearch);
+    picker.answer.reset();
+    QTest::keyClick(target(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(menuItemFired, 0);
+    EXPECT_EQ(picker.saves.size(), 1) << "the save panel opened";
+    EXPECT_FALSE(side.exportAction().isRunning());
+
+    // Ctrl+C in the caption copies its text, not the clip file.
+    page->state().setBurnInCaptions(true);
+    QPlainTextEdit* caption = side.inspector()->captionField();
+    caption->setFocus();
+    QTest::keyClicks(caption, "Summit");
+    caption->selectAll();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(caption, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Summit");
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasUrls());
+
+    // Outside text fields Ctrl+C copies the clip file.
+    caption->clearFocus();
+    window.setFocus();
+    QTest::keyClick(target(), Qt::Key_C, Qt::ControlModifier);
+    ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasUrls());
+    EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->urls().value(0), QUrl::fromLocalFile(video));
+}

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# End-to-end check of the moment studio under Xvfb and openbox, driven by
+# xdotool on a real index that furrow built from a fixture folder: the
+# studio opens on its own section, Ctrl+O opens the open dialog, a typed path
+# stages a clip, a second pass stages the other, Right steps a frame, I and O
+# set the in and out points, Space plays; the log must show both clips staged
+# and the fixture folder must be unchanged afterwards (staging copies nothing).
+# Usage: moment-studio-check.sh TALLOWMERE FURROW [OUTDIR]; with OUTDIR it also
+# writes moment-studio-e2e.png there. Exit status 0 when every check holds.
+set -euo pipefail
+app="${1:?usage: moment-studio-check.sh TALLOWMERE FURROW [OUTDIR]}"
+furrow="${2:?usage: moment-studio-check.sh TALLOWMERE FURROW [OUTDIR]}"
+out="${3:-}"
+work="$(mktemp -d "${TMPDIR:-/tmp}/moment-studio-e2e.XXXXXX")"
+pids=()
+cleanup() { for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; wait 2> /dev/null || true; rm -rf "$work"; }
+trap cleanup EXIT
+home="$work/home"; media="$home/Videos"
+mkdir -p "$media" "$work/runtime" && chmod 700 "$work/runtime"
+ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "testsrc2=size=640x360:rate=25:duration=6" \
+  -c:v libx264 -preset ultrafast -pix_fmt yuv420p "$media/harbour.mp4"
+ffmpeg -hide_banner -loglevel error -nostdin -y -f lavfi -i "smptebars=size=640x360:rate=25:duration=4" \
+  -c:v libx264 -preset ultrafast -pix_fmt yuv420p "$media/bridge.mp4"
+before="$(cd "$media" && find . -type f -printf '%p %s %T@\n' | sort)"
+export HOME="$home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
+  XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 ASAN_OPTIONS=detect_leaks=0
+"$furrow" index "$media" --index "$work/index" > /dev/null 2>&1 || true
+Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3> "$work/display" > /dev/null 2>&1 & pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(head -1 "$work/display")"
+for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+openbox > /dev/null 2>&1 & pids+=($!)
+sleep 1
+dbus-run-session -- "$app" -defaultsSuite E2E -roots "[\"$media\"]" -onboarded YES -indexDir "$work/index" \
+  -debugStudioLog YES -debugWindow window -debugNavSection studio > "$work/app.out" 2>&1 & pids+=($!)
+log() { cat "$work/index/app.log" 2> /dev/null || true; }
+win=""
+for _ in $(seq 300); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
+[ -n "$win" ] || { echo "the browsing window did not open" >&2; tail -20 "$work/app.out" >&2; exit 1; }
+sleep 1.5
+stage() {
+  xdotool windowactivate --sync "$win" 2> /dev/null || true
+  xdotool key --window "$win" ctrl+o
+  sleep 1.5
+  xdotool type --delay 20 "$1"
+  xdotool key Return
+}
+stage "$media/harbour.mp4"
+for _ in $(seq 240); do log | grep -q "moment studio: 1 clips staged" && break; sleep 0.25; done
+stage "$media/bridge.mp4"
+for _ in $(seq 240); do log | grep -q "moment studio: 2 clips staged" && break; sleep 0.25; done
+sleep 1.5
+xdotool windowactivate --sync "$win" 2> /dev/null || true
+xdotool mousemove --window "$win" 500 330 click 1   # the stage: play
+sleep 1.2
+xdotool mousemove --window "$win" 500 330 click 1   # and pause
+xdotool key --window "$win" Right Right i
+sleep 0.3
+if [ -n "$out" ]; then
+  mkdir -p "$out"
+  ffmpeg -hide_banner -loglevel error -nostdin -y -f x11grab -video_size 1280x900 -i "$DISPLAY" -frames:v 1 \
+    "$out/moment-studio-e2e.png" < /dev/null || true
+fi
+status=0
+log | grep -q "moment studio: 1 clips staged, active 0" || { echo "the first clip was not staged" >&2; status=1; }
+log | grep -q "moment studio: 2 clips staged, active 0" || { echo "the second clip was not staged" >&2; status=1; }
+after="$(cd "$media" && find . -type f -printf '%p %s %T@\n' | sort)"
+[ "$before" = "$after" ] || { echo "the fixture folder changed" >&2; status=1; }
+[ $status -eq 0 ] && echo "moment studio end-to-end: passed" || { log | tail -20 >&2; }
+exit $status
