@@ -66,7 +66,7 @@ bool isOtherDottedText(const QString& literal) {
     static const QSet<QString> fileTypes{"json", "txt", "py", "toml", "xml", "log", "sqlite", "mod", "gradle", "kts",
                                          "png", "jpg", "tar", "gz", "ini", "env", "eps", "svg", "svgz", "md", "plist",
                                          "yaml", "yml", "cfg", "conf", "db", "zip", "pdf", "html", "js", "ts", "cpp",
-                                         "h", "desktop", "service", "mp4", "lock", "noindex", "save", "sh"};
+                                         "h", "desktop", "service", "mp4", "mov", "m4a", "gif", "lock", "noindex", "save", "sh"};
     // The menu bar's item identifiers ("file.trash", "view.grid").
     static const QSet<QString> menuIdentifiers{"file", "edit", "view", "item", "tools", "window"};
     // SQL column references that happen to look the same.

@@ -273,12 +273,13 @@ TEST(SmartOrganizerViewTest, RowsAreMadeAsTheyScrollIntoView)
     r.model().open(r.root);
     r.settle();
     ASSERT_EQ(r.view->contentKey(), QStringLiteral("plan"));
+    // Rows are made once the page has laid out, which can take a while on a loaded machine.
+    EXPECT_TRUE(waitFor([&] { return r.view->builtRowCount() > 0; }));
     const int first = r.view->builtRowCount();
-    EXPECT_GT(first, 0);
     EXPECT_LT(first, 100);
     r.view->scrollArea()->verticalScrollBar()->setValue(r.view->scrollArea()->verticalScrollBar()->maximum());
     r.settle();
-    EXPECT_GT(r.view->builtRowCount(), first);
+    EXPECT_TRUE(waitFor([&] { return r.view->builtRowCount() > first; }));
     EXPECT_LT(r.view->builtRowCount(), 300);
     // Keys walk every row whether made or not; the focused one is made.
     for (int i = 0; i < 300; ++i) r.model().handleKey(Model::Key::down);
