@@ -393,6 +393,38 @@ TEST(SmartOrganizerViewTest, TickingARowKeepsTheOtherRowsAndTheScrollPosition)
     EXPECT_EQ(r.view->primaryButton()->content().title, QStringLiteral("Organize 600 files"));
 }
 
+TEST(SmartOrganizerViewTest, AStageChangeCrossFadesButARefillDoesNot)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        PlatformFlags::shared().setReduceMotion(reduce);
+        ViewRig r;
+        r.view->show();
+        r.settle();
+        ASSERT_EQ(r.view->contentKey(), QStringLiteral("choose"));
+        const auto fading = [&] { return r.view->findChild<QWidget*>(QStringLiteral("fadingPicture")); };
+        ASSERT_TRUE(waitFor([&] { return fading() == nullptr || fading()->isHidden(); }));
+        // Choose → scanning: a picture of the chooser lies over the content and fades away.
+        r.model().open(r.root);
+        ASSERT_TRUE(waitFor([&] { return fading() != nullptr && !fading()->isHidden(); }));
+        EXPECT_FALSE(fading()->size().isEmpty());
+        EXPECT_TRUE(fading()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        r.settle();
+        ASSERT_EQ(r.view->contentKey(), QStringLiteral("plan"));
+        ASSERT_TRUE(waitFor([&] {
+            for (QWidget* w : r.view->findChildren<QWidget*>(QStringLiteral("fadingPicture")))
+                if (!w->isHidden()) return false;
+            return true;
+        }));
+        // Ticking a row refills the review in place: nothing fades.
+        r.model().setMoves(QList<QUuid>{r.model().plan()->actions[0].id}, false);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        for (QWidget* w : r.view->findChildren<QWidget*>(QStringLiteral("fadingPicture"))) EXPECT_TRUE(w->isHidden());
+    }
+    PlatformFlags::shared().setReduceMotion(false);
+}
+
 TEST(SmartOrganizerViewTest, KeysReachTheModel)
 {
     ViewRig r;

@@ -2,6 +2,9 @@
 #include "workflows/organizer/SmartOrganizerView.h"
 
 #include "components/AppTypography.h"
+#include "components/PlatformFlags.h"
+#include "components/StudioAnimation.h"
+#include "studiowindow/StudioFadeIn.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
 #include "components/ElidedLabel.h"
@@ -467,8 +470,15 @@ void SmartOrganizerView::fillMoreMenu(QMenu& menu)
     menu.addAction(localized(QStringLiteral("Choose a Different Folder")), this, [this] { m_model->goToChooser(); });
 }
 
-void SmartOrganizerView::setContentWidget(QWidget* widget)
+void SmartOrganizerView::setContentWidget(QWidget* widget, bool animated)
 {
+    // A change of stage cross-fades: the content being left fades out over
+    // its place while the new one fades in.
+    if (m_content && animated && isVisible()) {
+        const MotionSpec motion = StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion());
+        StudioFadeIn::fadeOutPicture(m_content, motion);
+        StudioFadeIn::run(widget, motion);
+    }
     if (m_content) {
         delete m_column->replaceWidget(m_content, widget);
         m_content->hide();
@@ -484,6 +494,7 @@ void SmartOrganizerView::setContentWidget(QWidget* widget)
 void SmartOrganizerView::rebuildContent()
 {
     const QString key = contentKey();
+    const bool stageChanges = key != m_contentKey;
     if (key == u"plan" && m_contentKey == key && m_scroll && m_reviewStack) {
         // Still the review: refill it in place, keeping the scroll position
         // and the rows that did not change.
@@ -522,7 +533,7 @@ void SmartOrganizerView::rebuildContent()
         }
         next = new WorkflowStateView(state);
     }
-    setContentWidget(next);
+    setContentWidget(next, stageChanges);
     if (m_scroll) {
         connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &SmartOrganizerView::buildVisibleRows);
         connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &SmartOrganizerView::updatePinnedHeader);

@@ -92,7 +92,7 @@ private:
     void rebuildActionBar();
     void updateRows();
     void presentModals();
-    void setContentWidget(QWidget* widget);
+    void setContentWidget(QWidget* widget, bool animated);
     QWidget* buildChoose();
     QWidget* buildReview();
     void fillReview();
