@@ -742,14 +742,22 @@ void SmartOrganizerView::fillReview()
     const Model& m = *m_model;
     const OrganizerPlan& plan = *m.plan();
     QVBoxLayout* stack = m_reviewStack;
-    // Take everything out; unchanged rows go back in, the rest is made anew.
-    QList<QWidget*> old;
-    while (stack->count() > 0) {
-        QLayoutItem* item = stack->takeAt(stack->count() - 1);
-        if (QWidget* widget = item->widget()) old.push_back(widget);
-        delete item;
-    }
+    // The column is listed anew; rows whose file and place are unchanged are
+    // kept where they are (in their old order), everything else is made anew.
+    // Only what changed then leaves or enters the layout: taking all out and
+    // putting it back would cost the layout a search per widget.
+    struct Entry {
+        QWidget* widget = nullptr;
+        int spacing = 0;
+        bool stretch = false;
+    };
+    QList<Entry> wanted;
+    const auto add = [&wanted](QWidget* widget) { wanted.push_back({widget, 0, false}); };
     m_reusableRows = m_lazyRows;
+    m_oldIndex.clear();
+    for (int i = 0; i < stack->count(); ++i)
+        if (QWidget* widget = stack->itemAt(i)->widget()) m_oldIndex.insert(widget, i);
+    m_lastReused = -1;
     m_lazyRows.clear();
     m_lazyOrder.clear();
     m_sections.clear();
@@ -788,7 +796,7 @@ void SmartOrganizerView::fillReview()
     connect(change, &QPushButton::clicked, this, [this] { m_model->goToChooser(); });
     summary->addWidget(change, 0, Qt::AlignTop);
     intro->addLayout(summary);
-    stack->addWidget(introBox);
+    add(introBox);
     // Destination groups.
     const auto groups = m.grouped();
     for (const QString& name : names) {
@@ -797,11 +805,11 @@ void SmartOrganizerView::fillReview()
         section.header = section.last = folderHeader(name, actions);
         section.name = name;
         section.actions = actions;
-        stack->addWidget(section.header);
+        add(section.header);
         if (!m.collapsedFolders().contains(name))
             for (int i = 0; i < actions.size(); ++i) {
                 section.last = fileRow(actions[i], OrganizerRows::position(i, int(actions.size())));
-                stack->addWidget(section.last);
+                add(section.last);
             }
         m_sections.push_back(section);
     }
@@ -810,30 +818,45 @@ void SmartOrganizerView::fillReview()
         Section section;
         section.header = section.last = stayingHeader();
         section.isStay = true;
-        stack->addWidget(section.header);
+        add(section.header);
         for (int i = 0; i < staying.size(); ++i) {
             section.last = fileRow(staying[i], OrganizerRows::position(i, int(staying.size())));
-            stack->addWidget(section.last);
+            add(section.last);
         }
         m_sections.push_back(section);
     }
     if (!plan.skipped.isEmpty()) {
-        stack->addSpacing(28);
-        stack->addWidget(leftAloneSection());
+        wanted.push_back({nullptr, 28, false});
+        add(leftAloneSection());
     }
-    stack->addStretch(1);
-    // What was not put back goes; the rows kept keep their made rows.
+    wanted.push_back({nullptr, 0, true});
+    // The rows kept keep their made rows.
     m_rows.clear();
     for (auto it = m_lazyRows.cbegin(); it != m_lazyRows.cend(); ++it)
         if (OrganizerFileRow* built = static_cast<LazyRow*>(it.value())->builtRow()) m_rows.insert(it.key(), built);
     QSet<QWidget*> kept;
-    for (QWidget* place : std::as_const(m_lazyRows)) kept.insert(place);
-    for (QWidget* widget : old)
-        if (!kept.contains(widget)) {
+    for (QWidget* place : std::as_const(m_lazyRows))
+        if (m_oldIndex.contains(place)) kept.insert(place);
+    // Out goes what is not kept (from the end, so the places hold)...
+    for (int i = stack->count() - 1; i >= 0; --i) {
+        QWidget* widget = stack->itemAt(i)->widget();
+        if (widget && kept.contains(widget)) continue;
+        delete stack->takeAt(i);
+        if (widget) {
             widget->hide();
             widget->deleteLater();
         }
+    }
+    // ...and in goes the new at its place among the kept rows.
+    for (int i = 0; i < wanted.size(); ++i) {
+        const Entry& entry = wanted[i];
+        if (entry.widget && i < stack->count() && stack->itemAt(i)->widget() == entry.widget) continue;
+        if (entry.widget) stack->insertWidget(i, entry.widget);
+        else if (entry.stretch) stack->insertStretch(i, 1);
+        else stack->insertSpacing(i, entry.spacing);
+    }
     m_reusableRows.clear();
+    m_oldIndex.clear();
     if (m_scroll) {
         QTimer::singleShot(0, this, &SmartOrganizerView::buildVisibleRows);
         QTimer::singleShot(0, this, &SmartOrganizerView::updatePinnedHeader);
@@ -1049,7 +1072,8 @@ QWidget* SmartOrganizerView::leftAloneSection()
 QWidget* SmartOrganizerView::fileRow(const OrganizerAction& action, OrganizerRowPosition position)
 {
     if (auto* kept = static_cast<LazyRow*>(m_reusableRows.value(action.id)))
-        if (kept->action == action && kept->position == position) {
+        if (kept->action == action && kept->position == position && m_oldIndex.value(kept, -1) > m_lastReused) {
+            m_lastReused = m_oldIndex.value(kept);
             m_reusableRows.remove(action.id);
             m_lazyRows.insert(action.id, kept);
             m_lazyOrder.push_back(kept);

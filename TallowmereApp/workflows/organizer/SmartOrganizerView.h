@@ -125,6 +125,8 @@ private:
     QPointer<QWidget> m_reviewColumn;
     QPointer<QVBoxLayout> m_reviewStack;
     QHash<QUuid, QWidget*> m_reusableRows;
+    QHash<QWidget*, int> m_oldIndex;
+    int m_lastReused = -1;
     struct Section {
         QPointer<QWidget> header;
         QPointer<QWidget> last;
