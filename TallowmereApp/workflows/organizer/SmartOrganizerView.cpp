@@ -148,7 +148,13 @@ class LazyRow : public QWidget {
 public:
     explicit LazyRow(std::function<OrganizerFileRow*()> make) : m_make(std::move(make))
     {
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // Until its row is made the place is hidden but keeps its room: the
+        // layout moves hidden places for nothing, where moving thousands of
+        // shown siblings costs the window a clip search for each.
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        policy.setRetainSizeWhenHidden(true);
+        setSizePolicy(policy);
+        hide();
     }
     OrganizerFileRow* row()
     {
@@ -157,6 +163,7 @@ public:
             m_row->setParent(this);
             m_row->setGeometry(rect());
             m_row->show();
+            show();
             // A taller row than the place it was given takes its room.
             if (m_row->sizeHint().height() > height()) updateGeometry();
         }
