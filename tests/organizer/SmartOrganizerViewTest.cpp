@@ -325,6 +325,7 @@ TEST(SmartOrganizerViewTest, TheGroupUnderTheTopEdgeKeepsItsHeaderPinned)
     EXPECT_EQ(r.view->pinnedFolder(), QStringLiteral("Documents"));
     EXPECT_EQ(r.view->pinnedHeader()->geometry().top(), 0);
     EXPECT_EQ(r.view->pinnedHeader()->height(), documents->height());
+    r.shoot(QStringLiteral("review-pinned"), "light");
     // A row under the header is hidden by it (it is drawn on the canvas fill, above the rows).
     EXPECT_TRUE(r.view->pinnedHeader()->isVisible());
     // Inside the staying rows the staying header replaces it.
