@@ -288,6 +288,145 @@ TEST(SmartOrganizerViewTest, RowsAreMadeAsTheyScrollIntoView)
     EXPECT_TRUE(r.view->row(*r.model().focusedActionID())->content().isFocused);
 }
 
+TEST(SmartOrganizerViewTest, TheGroupUnderTheTopEdgeKeepsItsHeaderPinned)
+{
+    ViewRig r(ViewRig::Scans::many);
+    // Two sections: the first 300 files stay, the other 300 go to Documents.
+    r.model().open(r.root);
+    r.settle();
+    QList<QUuid> archive;
+    for (int i = 0; i < 300; ++i) archive.push_back(r.model().plan()->actions[i].id);
+    r.model().setMoves(archive, false);
+    r.view->show();
+    r.settle();
+    ASSERT_EQ(r.view->contentKey(), QStringLiteral("plan"));
+    QScrollBar* bar = r.view->scrollArea()->verticalScrollBar();
+    QWidget* viewport = r.view->scrollArea()->viewport();
+    // The header in the column (a refill leaves the old ones hidden until they go).
+    const auto shown = [&](const QString& name) -> QWidget* {
+        for (QWidget* w : r.view->findChildren<QWidget*>(name))
+            if (!w->isHidden()) return w;
+        return nullptr;
+    };
+    QWidget* documents = shown(QStringLiteral("folderHeader:Documents"));
+    QWidget* staying = shown(QStringLiteral("stayingHeader"));
+    ASSERT_NE(documents, nullptr);
+    ASSERT_NE(staying, nullptr);
+    const auto scrollTo = [&](int value) {
+        bar->setValue(value);
+        r.settle();
+    };
+    const auto canvasY = [&](QWidget* w) { return w->mapTo(viewport, QPoint(0, 0)).y() + bar->value(); };
+    // At the top every header is in its own place.
+    scrollTo(0);
+    EXPECT_EQ(r.view->pinnedHeader(), nullptr);
+    // Inside the Documents rows its header is pinned at the top edge.
+    scrollTo(canvasY(documents) + 2000);
+    ASSERT_NE(r.view->pinnedHeader(), nullptr);
+    EXPECT_EQ(r.view->pinnedFolder(), QStringLiteral("Documents"));
+    EXPECT_EQ(r.view->pinnedHeader()->geometry().top(), 0);
+    EXPECT_EQ(r.view->pinnedHeader()->height(), documents->height());
+    r.shoot(QStringLiteral("review-pinned"), "light");
+    // A row under the header is hidden by it (it is drawn on the canvas fill, above the rows).
+    EXPECT_TRUE(r.view->pinnedHeader()->isVisible());
+    // Inside the staying rows the staying header replaces it.
+    scrollTo(canvasY(staying) + 1000);
+    ASSERT_NE(r.view->pinnedHeader(), nullptr);
+    EXPECT_EQ(r.view->pinnedHeader()->objectName(), QStringLiteral("pinned:stayingHeader"));
+    EXPECT_EQ(r.view->pinnedFolder(), QString());
+    // Just before the staying header reaches the top, it pushes the pinned one up.
+    scrollTo(canvasY(staying) - documents->height() / 2);
+    ASSERT_NE(r.view->pinnedHeader(), nullptr);
+    EXPECT_EQ(r.view->pinnedFolder(), QStringLiteral("Documents"));
+    EXPECT_LT(r.view->pinnedHeader()->geometry().top(), 0);
+    EXPECT_EQ(r.view->pinnedHeader()->geometry().bottom() + 1, staying->mapTo(viewport, QPoint(0, 0)).y());
+    // With its header exactly at the top edge nothing is pinned.
+    scrollTo(canvasY(documents));
+    EXPECT_EQ(r.view->pinnedHeader(), nullptr);
+    // A collapsed group's header is its whole section: once it has gone past
+    // the top edge and the next header sits there, nothing is pinned.
+    r.model().toggleCollapsed(QStringLiteral("Documents"));
+    r.settle();
+    staying = shown(QStringLiteral("stayingHeader"));
+    ASSERT_NE(staying, nullptr);
+    scrollTo(canvasY(staying));
+    EXPECT_EQ(r.view->pinnedHeader(), nullptr);
+    scrollTo(canvasY(staying) - 4);
+    ASSERT_NE(r.view->pinnedHeader(), nullptr);
+    EXPECT_EQ(r.view->pinnedFolder(), QStringLiteral("Documents"));
+    EXPECT_EQ(r.view->pinnedHeader()->geometry().bottom() + 1, 4);
+}
+
+TEST(SmartOrganizerViewTest, TickingARowKeepsTheOtherRowsAndTheScrollPosition)
+{
+    ViewRig r(ViewRig::Scans::many);
+    r.view->show();
+    r.model().open(r.root);
+    r.settle();
+    ASSERT_EQ(r.view->contentKey(), QStringLiteral("plan"));
+    QScrollBar* bar = r.view->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    r.settle();
+    const int scrolled = bar->value();
+    const QList<OrganizerAction> actions = r.model().plan()->actions;
+    QWidget* content = r.view->content();
+    OrganizerFileRow* other = r.view->row(actions[300].id);
+    OrganizerFileRow* ticked = r.view->row(actions[299].id);
+    r.view->row(actions[299].id)->checkbox()->click();
+    r.settle();
+    EXPECT_EQ(r.view->content(), content);
+    EXPECT_EQ(bar->value(), scrolled);
+    // Untouched rows stay the same widgets; the ticked one and its neighbours
+    // (whose corners change) are made again and show the new state.
+    EXPECT_EQ(r.view->row(actions[300].id), other);
+    EXPECT_NE(r.view->row(actions[299].id), ticked);
+    EXPECT_FALSE(r.view->row(actions[299].id)->content().action.isSelected);
+    EXPECT_EQ(r.view->row(actions[299].id)->content().position, OrganizerRowPosition::only);
+    EXPECT_EQ(r.view->row(actions[298].id)->content().position, OrganizerRowPosition::middle);
+    EXPECT_EQ(r.view->row(actions[300].id)->content().position, OrganizerRowPosition::middle);
+    EXPECT_TRUE(waitFor([&] { return r.view->findChild<QWidget*>(QStringLiteral("stayingHeader")) != nullptr; }));
+    EXPECT_EQ(r.view->primaryButton()->content().title, QStringLiteral("Organize 599 files"));
+    // Ticking it again takes it back to its place in the group, and the staying group goes.
+    r.view->row(actions[299].id)->checkbox()->click();
+    r.settle();
+    EXPECT_TRUE(r.view->row(actions[299].id)->content().action.isSelected);
+    EXPECT_EQ(r.view->row(actions[300].id), other);
+    EXPECT_TRUE(waitFor([&] { return r.view->findChild<QWidget*>(QStringLiteral("stayingHeader")) == nullptr; }));
+    EXPECT_EQ(r.view->primaryButton()->content().title, QStringLiteral("Organize 600 files"));
+}
+
+TEST(SmartOrganizerViewTest, AStageChangeCrossFadesButARefillDoesNot)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        PlatformFlags::shared().setReduceMotion(reduce);
+        ViewRig r;
+        r.view->show();
+        r.settle();
+        ASSERT_EQ(r.view->contentKey(), QStringLiteral("choose"));
+        const auto fading = [&] { return r.view->findChild<QWidget*>(QStringLiteral("fadingPicture")); };
+        ASSERT_TRUE(waitFor([&] { return fading() == nullptr || fading()->isHidden(); }));
+        // Choose → scanning: a picture of the chooser lies over the content and fades away.
+        r.model().open(r.root);
+        ASSERT_TRUE(waitFor([&] { return fading() != nullptr && !fading()->isHidden(); }));
+        EXPECT_FALSE(fading()->size().isEmpty());
+        EXPECT_TRUE(fading()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        r.settle();
+        ASSERT_EQ(r.view->contentKey(), QStringLiteral("plan"));
+        ASSERT_TRUE(waitFor([&] {
+            for (QWidget* w : r.view->findChildren<QWidget*>(QStringLiteral("fadingPicture")))
+                if (!w->isHidden()) return false;
+            return true;
+        }));
+        // Ticking a row refills the review in place: nothing fades.
+        r.model().setMoves(QList<QUuid>{r.model().plan()->actions[0].id}, false);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        for (QWidget* w : r.view->findChildren<QWidget*>(QStringLiteral("fadingPicture"))) EXPECT_TRUE(w->isHidden());
+    }
+    PlatformFlags::shared().setReduceMotion(false);
+}
+
 TEST(SmartOrganizerViewTest, KeysReachTheModel)
 {
     ViewRig r;

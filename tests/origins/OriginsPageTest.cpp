@@ -268,6 +268,26 @@ TEST(OriginsPageTest, DrillDownModesInspectorFooterAndKeys)
     search.setViewMode(StudioViewMode::gallery);
     ASSERT_TRUE(StudioModelRig::spinUntil([&] { return drill.contentName() == QLatin1String("gallery"); }));
     EXPECT_FALSE(drill.inspector()->property("hero").toBool());
+    // Turning the preview off: the column narrows away by the trailing edge,
+    // then hides; turned on again it comes back to its width.
+    r.page->show();  // a page not on screen hides the column at once
+    QWidget* inspectorHost = drill.findChild<QWidget*>(QStringLiteral("originsInspector"));
+    ASSERT_NE(inspectorHost, nullptr);
+    ASSERT_TRUE(StudioModelRig::spinUntil(
+        [&] { return inspectorHost->maximumWidth() == OriginsDrillDownView::inspectorWidth + 1; }));
+    EXPECT_TRUE(r.page->handleRowKey(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier));
+    bool narrowed = false;
+    ASSERT_TRUE(StudioModelRig::spinUntil([&] {
+        if (drill.showsInspector()) return false;
+        if (!inspectorHost->isHidden() && inspectorHost->maximumWidth() < OriginsDrillDownView::inspectorWidth) narrowed = true;
+        return inspectorHost->isHidden();
+    }));
+    EXPECT_TRUE(narrowed);
+    EXPECT_TRUE(r.page->handleRowKey(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier));
+    ASSERT_TRUE(StudioModelRig::spinUntil([&] {
+        return drill.showsInspector() && !inspectorHost->isHidden() &&
+               inspectorHost->maximumWidth() == OriginsDrillDownView::inspectorWidth + 1;
+    }));
 
     // The columns: folders by plain text order ("B" before "x"), counts, a
     // second press on a folder returns to all of them.

@@ -25,6 +25,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QMouseEvent>
 #include <QListWidget>
@@ -294,4 +295,46 @@ TEST(SecretVaultPageTest, RowsDrawerKeysAndConfirmations)
     EXPECT_TRUE(page.showsLockedPage());
     EXPECT_FALSE(rig.model->quickLookURL());
     EXPECT_FALSE(page.drawer());
+}
+
+TEST(SecretVaultPageTest, TheDrawerSlidesInAndOutAndFadesUnderReduceMotion)
+{
+    PageRig rig;
+    ASSERT_TRUE(rig.unlock());
+    ASSERT_TRUE(rig.add({rig.home.write(QStringLiteral("a/report.pdf"), "%PDF")}));
+    SecretVaultPage& page = *rig.page;
+    const auto drawers = [&] {
+        QList<QWidget*> shown;
+        for (QWidget* w : page.findChildren<QWidget*>(QStringLiteral("vaultDrawer")))
+            if (!w->isHidden()) shown << w;
+        return shown;
+    };
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        PlatformFlags::shared().setReduceMotion(reduce);
+        rig.model->setShowsInspector(false);
+        ASSERT_TRUE(spinUntil([&] { return drawers().isEmpty(); }));
+        // Arriving: it widens from nothing to its width, or is at its width at once and fades in.
+        rig.model->setShowsInspector(true);
+        ASSERT_TRUE(page.drawer());
+        const int full = page.drawer()->sizeHint().width();
+        if (reduce) EXPECT_EQ(page.drawer()->maximumWidth(), full);
+        else EXPECT_LT(page.drawer()->maximumWidth(), full);
+        ASSERT_TRUE(spinUntil([&] { return page.drawer()->maximumWidth() == full && !page.drawer()->graphicsEffect(); }));
+        // Leaving: the page lets go of it at once; the widget itself narrows
+        // away (or keeps its width and fades) and then goes.
+        QPointer<QWidget> leaving = page.drawer();
+        rig.model->setShowsInspector(false);
+        EXPECT_FALSE(page.drawer());
+        ASSERT_TRUE(leaving);
+        EXPECT_FALSE(leaving->isHidden());
+        if (reduce) {
+            EXPECT_NE(leaving->graphicsEffect(), nullptr);
+            EXPECT_EQ(leaving->maximumWidth(), full);
+        } else {
+            ASSERT_TRUE(spinUntil([&] { return !leaving || leaving->maximumWidth() < full; }));
+        }
+        ASSERT_TRUE(spinUntil([&] { return !leaving || leaving->isHidden(); }));
+    }
+    PlatformFlags::shared().setReduceMotion(false);
 }

@@ -2,6 +2,9 @@
 #include "workflows/organizer/SmartOrganizerView.h"
 
 #include "components/AppTypography.h"
+#include "components/PlatformFlags.h"
+#include "components/StudioAnimation.h"
+#include "studiowindow/StudioFadeIn.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
 #include "components/ElidedLabel.h"
@@ -145,7 +148,13 @@ class LazyRow : public QWidget {
 public:
     explicit LazyRow(std::function<OrganizerFileRow*()> make) : m_make(std::move(make))
     {
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        // Until its row is made the place is hidden but keeps its room: the
+        // layout moves hidden places for nothing, where moving thousands of
+        // shown siblings costs the window a clip search for each.
+        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        policy.setRetainSizeWhenHidden(true);
+        setSizePolicy(policy);
+        hide();
     }
     OrganizerFileRow* row()
     {
@@ -154,12 +163,17 @@ public:
             m_row->setParent(this);
             m_row->setGeometry(rect());
             m_row->show();
+            show();
             // A taller row than the place it was given takes its room.
             if (m_row->sizeHint().height() > height()) updateGeometry();
         }
         return m_row;
     }
     bool isBuilt() const { return m_row != nullptr; }
+    OrganizerFileRow* builtRow() const { return m_row; }
+    // What the row shows: a refill keeps the place when both are unchanged.
+    OrganizerAction action;
+    OrganizerRowPosition position = OrganizerRowPosition::only;
     QSize sizeHint() const override { return {0, m_row ? std::max(44, m_row->sizeHint().height()) : 44}; }
 
 protected:
@@ -463,8 +477,15 @@ void SmartOrganizerView::fillMoreMenu(QMenu& menu)
     menu.addAction(localized(QStringLiteral("Choose a Different Folder")), this, [this] { m_model->goToChooser(); });
 }
 
-void SmartOrganizerView::setContentWidget(QWidget* widget)
+void SmartOrganizerView::setContentWidget(QWidget* widget, bool animated)
 {
+    // A change of stage cross-fades: the content being left fades out over
+    // its place while the new one fades in.
+    if (m_content && animated && isVisible()) {
+        const MotionSpec motion = StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion());
+        StudioFadeIn::fadeOutPicture(m_content, motion);
+        StudioFadeIn::run(widget, motion);
+    }
     if (m_content) {
         delete m_column->replaceWidget(m_content, widget);
         m_content->hide();
@@ -480,12 +501,22 @@ void SmartOrganizerView::setContentWidget(QWidget* widget)
 void SmartOrganizerView::rebuildContent()
 {
     const QString key = contentKey();
+    const bool stageChanges = key != m_contentKey;
+    if (key == u"plan" && m_contentKey == key && m_scroll && m_reviewStack) {
+        // Still the review: refill it in place, keeping the scroll position
+        // and the rows that did not change.
+        fillReview();
+        return;
+    }
     const int scrollValue = (m_scroll && key == m_contentKey) ? m_scroll->verticalScrollBar()->value() : 0;
     m_contentKey = key;
     const Model& m = *m_model;
     m_rows.clear();
     m_lazyRows.clear();
     m_lazyOrder.clear();
+    m_sections.clear();
+    m_pinnedName.clear();
+    m_pinnedIndex = -1;
     QWidget* next = nullptr;
     if (key == u"choose") next = buildChoose();
     else if (key == u"done") next = buildDone();
@@ -509,9 +540,11 @@ void SmartOrganizerView::rebuildContent()
         }
         next = new WorkflowStateView(state);
     }
-    setContentWidget(next);
+    setContentWidget(next, stageChanges);
     if (m_scroll) {
         connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &SmartOrganizerView::buildVisibleRows);
+        connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &SmartOrganizerView::updatePinnedHeader);
+        connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &SmartOrganizerView::updatePinnedHeader);
         QTimer::singleShot(0, this, &SmartOrganizerView::buildVisibleRows);
     }
     if (m_scroll && scrollValue > 0)
@@ -701,14 +734,49 @@ void SmartOrganizerView::chooseFolder()
 
 QWidget* SmartOrganizerView::buildReview()
 {
-    const Model& m = *m_model;
-    const OrganizerPlan& plan = *m.plan();
     auto* column = new QWidget;
     auto* stack = new QVBoxLayout(column);
     stack->setContentsMargins(24, 0, 24, 24);
     stack->setSpacing(0);
+    m_reviewColumn = column;
+    m_reviewStack = stack;
+    fillReview();
+    return scrolled(column, 760 + 48);
+}
+
+void SmartOrganizerView::fillReview()
+{
+    const Model& m = *m_model;
+    const OrganizerPlan& plan = *m.plan();
+    QVBoxLayout* stack = m_reviewStack;
+    // The column is listed anew; rows whose file and place are unchanged are
+    // kept where they are (in their old order), everything else is made anew.
+    // Only what changed then leaves or enters the layout: taking all out and
+    // putting it back would cost the layout a search per widget.
+    struct Entry {
+        QWidget* widget = nullptr;
+        int spacing = 0;
+        bool stretch = false;
+    };
+    QList<Entry> wanted;
+    const auto add = [&wanted](QWidget* widget) { wanted.push_back({widget, 0, false}); };
+    m_reusableRows = m_lazyRows;
+    m_oldIndex.clear();
+    for (int i = 0; i < stack->count(); ++i)
+        if (QWidget* widget = stack->itemAt(i)->widget()) m_oldIndex.insert(widget, i);
+    m_lastReused = -1;
+    m_lazyRows.clear();
+    m_lazyOrder.clear();
+    m_sections.clear();
+    if (m_pinned) {
+        m_pinned->hide();
+        m_pinned->deleteLater();
+    }
+    m_pinnedName.clear();
+    m_pinnedIndex = -1;
     // Intro.
-    auto* intro = new QVBoxLayout;
+    auto* introBox = new QWidget;
+    auto* intro = new QVBoxLayout(introBox);
     intro->setContentsMargins(0, 24, 0, 4);
     intro->setSpacing(12);
     if (QWidget* notice = noticeBox()) intro->addWidget(notice);
@@ -735,28 +803,113 @@ QWidget* SmartOrganizerView::buildReview()
     connect(change, &QPushButton::clicked, this, [this] { m_model->goToChooser(); });
     summary->addWidget(change, 0, Qt::AlignTop);
     intro->addLayout(summary);
-    stack->addLayout(intro);
+    add(introBox);
     // Destination groups.
     const auto groups = m.grouped();
     for (const QString& name : names) {
         const QList<OrganizerAction> actions = groups.value(name);
-        stack->addWidget(folderHeader(name, actions));
-        if (m.collapsedFolders().contains(name)) continue;
-        for (int i = 0; i < actions.size(); ++i)
-            stack->addWidget(fileRow(actions[i], OrganizerRows::position(i, int(actions.size()))));
+        Section section;
+        section.header = section.last = folderHeader(name, actions);
+        section.name = name;
+        section.actions = actions;
+        add(section.header);
+        if (!m.collapsedFolders().contains(name))
+            for (int i = 0; i < actions.size(); ++i) {
+                section.last = fileRow(actions[i], OrganizerRows::position(i, int(actions.size())));
+                add(section.last);
+            }
+        m_sections.push_back(section);
     }
     const QList<OrganizerAction> staying = m.staying();
     if (!staying.isEmpty()) {
-        stack->addWidget(stayingHeader());
-        for (int i = 0; i < staying.size(); ++i)
-            stack->addWidget(fileRow(staying[i], OrganizerRows::position(i, int(staying.size()))));
+        Section section;
+        section.header = section.last = stayingHeader();
+        section.isStay = true;
+        add(section.header);
+        for (int i = 0; i < staying.size(); ++i) {
+            section.last = fileRow(staying[i], OrganizerRows::position(i, int(staying.size())));
+            add(section.last);
+        }
+        m_sections.push_back(section);
     }
     if (!plan.skipped.isEmpty()) {
-        stack->addSpacing(28);
-        stack->addWidget(leftAloneSection());
+        wanted.push_back({nullptr, 28, false});
+        add(leftAloneSection());
     }
-    stack->addStretch(1);
-    return scrolled(column, 760 + 48);
+    wanted.push_back({nullptr, 0, true});
+    // The rows kept keep their made rows.
+    m_rows.clear();
+    for (auto it = m_lazyRows.cbegin(); it != m_lazyRows.cend(); ++it)
+        if (OrganizerFileRow* built = static_cast<LazyRow*>(it.value())->builtRow()) m_rows.insert(it.key(), built);
+    QSet<QWidget*> kept;
+    for (QWidget* place : std::as_const(m_lazyRows))
+        if (m_oldIndex.contains(place)) kept.insert(place);
+    // Out goes what is not kept (from the end, so the places hold)...
+    for (int i = stack->count() - 1; i >= 0; --i) {
+        QWidget* widget = stack->itemAt(i)->widget();
+        if (widget && kept.contains(widget)) continue;
+        delete stack->takeAt(i);
+        if (widget) {
+            widget->hide();
+            widget->deleteLater();
+        }
+    }
+    // ...and in goes the new at its place among the kept rows.
+    for (int i = 0; i < wanted.size(); ++i) {
+        const Entry& entry = wanted[i];
+        if (entry.widget && i < stack->count() && stack->itemAt(i)->widget() == entry.widget) continue;
+        if (entry.widget) stack->insertWidget(i, entry.widget);
+        else if (entry.stretch) stack->insertStretch(i, 1);
+        else stack->insertSpacing(i, entry.spacing);
+    }
+    m_reusableRows.clear();
+    m_oldIndex.clear();
+    if (m_scroll) {
+        QTimer::singleShot(0, this, &SmartOrganizerView::buildVisibleRows);
+        QTimer::singleShot(0, this, &SmartOrganizerView::updatePinnedHeader);
+    }
+}
+
+QWidget* SmartOrganizerView::pinnedHeader() const
+{
+    return m_pinned && !m_pinned->isHidden() ? m_pinned.data() : nullptr;
+}
+
+void SmartOrganizerView::updatePinnedHeader()
+{
+    const auto unpin = [this] {
+        if (m_pinned) m_pinned->hide();
+    };
+    if (!m_scroll || m_sections.isEmpty()) return unpin();
+    QWidget* viewport = m_scroll->viewport();
+    // The last section whose header has moved above the top edge.
+    int index = -1;
+    for (int i = 0; i < m_sections.size(); ++i) {
+        if (!m_sections[i].header) continue;
+        if (m_sections[i].header->mapTo(viewport, QPoint(0, 0)).y() < 0) index = i;
+        else break;
+    }
+    if (index < 0) return unpin();
+    const Section& section = m_sections[index];
+    if (!section.last) return unpin();
+    const int bottom = section.last->mapTo(viewport, QPoint(0, section.last->height())).y();
+    if (bottom <= 0) return unpin();
+    if (!m_pinned || m_pinnedIndex != index) {
+        if (m_pinned) m_pinned->deleteLater();
+        QWidget* header = section.isStay ? stayingHeader() : folderHeader(section.name, section.actions);
+        header->setObjectName(QStringLiteral("pinned:") + header->objectName());
+        header->setParent(viewport);
+        m_pinned = header;
+        m_pinnedIndex = index;
+        m_pinnedName = section.isStay ? QString() : section.name;
+    }
+    const QPoint at = section.header->mapTo(viewport, QPoint(0, 0));
+    const int height = section.header->height();
+    // The next section's header pushes it up as it arrives.
+    const int top = std::min(0, bottom - height);
+    m_pinned->setGeometry(at.x(), top, section.header->width(), height);
+    m_pinned->show();
+    m_pinned->raise();
 }
 
 QWidget* SmartOrganizerView::folderHeader(const QString& name, const QList<OrganizerAction>& actions)
@@ -925,7 +1078,17 @@ QWidget* SmartOrganizerView::leftAloneSection()
 
 QWidget* SmartOrganizerView::fileRow(const OrganizerAction& action, OrganizerRowPosition position)
 {
+    if (auto* kept = static_cast<LazyRow*>(m_reusableRows.value(action.id)))
+        if (kept->action == action && kept->position == position && m_oldIndex.value(kept, -1) > m_lastReused) {
+            m_lastReused = m_oldIndex.value(kept);
+            m_reusableRows.remove(action.id);
+            m_lazyRows.insert(action.id, kept);
+            m_lazyOrder.push_back(kept);
+            return kept;
+        }
     auto* place = new LazyRow([this, action, position] { return makeFileRow(action, position); });
+    place->action = action;
+    place->position = position;
     m_lazyRows.insert(action.id, place);
     m_lazyOrder.push_back(place);
     return place;

@@ -56,6 +56,11 @@ public:
     QMessageBox* confirmation() const { return m_confirm; }
     OrganizerFolderNameSheet* folderNameSheet() const { return m_sheet; }
     bool showsDropHighlight() const { return m_dropHighlight; }
+    // The header pinned at the top of the review while its group's rows
+    // scroll under it (nothing while every header is in its own place),
+    // and the folder name of that group ("" for the staying group).
+    QWidget* pinnedHeader() const;
+    QString pinnedFolder() const { return m_pinnedName; }
     // Shows the folder chooser (a window-modal file dialog).
     void chooseFolder();
     // The folder menu of a group header and the Move To menu of a row.
@@ -87,9 +92,11 @@ private:
     void rebuildActionBar();
     void updateRows();
     void presentModals();
-    void setContentWidget(QWidget* widget);
+    void setContentWidget(QWidget* widget, bool animated);
     QWidget* buildChoose();
     QWidget* buildReview();
+    void fillReview();
+    void updatePinnedHeader();
     QWidget* buildDone();
     QWidget* noticeBox();
     QWidget* folderHeader(const QString& name, const QList<OrganizerAction>& actions);
@@ -113,6 +120,24 @@ private:
     WorkflowUndoButton* m_undo = nullptr;
     WorkflowPrimaryButton* m_primary = nullptr;
     mutable QHash<QUuid, OrganizerFileRow*> m_rows;
+    // The review's column: a change of the plan refills it, keeping every
+    // row whose file and place are unchanged.
+    QPointer<QWidget> m_reviewColumn;
+    QPointer<QVBoxLayout> m_reviewStack;
+    QHash<QUuid, QWidget*> m_reusableRows;
+    QHash<QWidget*, int> m_oldIndex;
+    int m_lastReused = -1;
+    struct Section {
+        QPointer<QWidget> header;
+        QPointer<QWidget> last;
+        QString name;
+        bool isStay = false;
+        QList<OrganizerAction> actions;
+    };
+    QList<Section> m_sections;
+    QPointer<QWidget> m_pinned;
+    QString m_pinnedName;
+    int m_pinnedIndex = -1;
     QHash<QUuid, QWidget*> m_lazyRows;
     QList<QPointer<QWidget>> m_lazyOrder;
     QPointer<QMessageBox> m_confirm;

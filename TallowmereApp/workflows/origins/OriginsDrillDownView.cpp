@@ -523,10 +523,22 @@ void OriginsDrillDownView::updateInspector(const std::optional<ResultRow>& row)
 {
     const bool hero = m_context.search.viewMode() != StudioViewMode::gallery;
     if (!row) {
+        if (!m_inspectorShown) return;
         m_inspectorShown = false;
-        m_inspectorHost->hide();
+        // It leaves by the trailing edge, or fades under reduce motion.
+        if (!isVisible() || m_inspectorHost->isHidden()) {
+            m_inspectorHost->hide();
+            return;
+        }
+        const bool reduce = PlatformFlags::shared().reduceMotion();
+        QPointer<QWidget> host = m_inspectorHost;
+        m_inspectorSlide = StudioFadeIn::slideOut(
+            m_inspectorHost, StudioAnimation::panel(0.16, StudioAnimation::panelHideCurve(), reduce), reduce, [this, host] {
+                if (host && !m_inspectorShown) host->hide();
+            });
         return;
     }
+    if (m_inspectorSlide) m_inspectorSlide->stop();
     // A change of hero picture makes a new column; a new row is a row change.
     if (m_inspector && m_inspector->property("hero").toBool() != hero) {
         delete m_inspector;

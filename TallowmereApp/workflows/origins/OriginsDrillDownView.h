@@ -12,6 +12,8 @@
 #include "components/ResultRow.h"
 #include "tags/DiscoveredSourceCluster.h"
 
+#include <QPointer>
+#include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -146,6 +148,7 @@ private:
     QWidget* m_inspectorHost = nullptr;
     StudioColumnInspectorView* m_inspector = nullptr;
     bool m_inspectorShown = false;
+    QPointer<QVariantAnimation> m_inspectorSlide;
     StudioPathBar* m_pathBar = nullptr;
     QLabel* m_footerText = nullptr;
     StudioGridViewSettingsBar* m_settings = nullptr;

@@ -463,11 +463,18 @@ void OriginsPage::rebuild()
                      : m_page == QLatin1String("nomatch") ? static_cast<QWidget*>(m_noMatch)
                      : m_page == QLatin1String("drill")   ? static_cast<QWidget*>(m_drill)
                                                           : m_overviewScroll;
-    const bool changed = m_pages->currentWidget() != shown;
-    m_pages->setCurrentWidget(shown);
-    // Each page fades in when it takes over.
-    if (changed && isVisible())
-        StudioFadeIn::run(shown, StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion()));
+    QWidget* leaving = m_pages->currentWidget();
+    const bool changed = leaving != shown;
+    // Each page fades in when it takes over, and the one being left fades out
+    // over the same place.
+    if (changed && isVisible()) {
+        const MotionSpec motion = StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion());
+        StudioFadeIn::fadeOutPicture(leaving, motion);
+        m_pages->setCurrentWidget(shown);
+        StudioFadeIn::run(shown, motion);
+    } else {
+        m_pages->setCurrentWidget(shown);
+    }
     updateHeader();
     // Opening a source hands the keys to its files (the card that was
     // clicked is gone), unless the user is typing in the filter.

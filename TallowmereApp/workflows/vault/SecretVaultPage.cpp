@@ -32,6 +32,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -350,11 +351,21 @@ void SecretVaultPage::refreshDrawer()
                       url == m_drawerURL;
     if (same || (!active && !m_drawer)) return;
     const bool appearing = !m_drawer;
+    const bool reduce = PlatformFlags::shared().reduceMotion();
+    const MotionSpec motion = StudioAnimation::panel(0.22, StudioAnimation::spring(0.22, 1.0).curve, reduce);
     if (m_drawer) {
-        m_drawer->hide();
-        m_drawer->deleteLater();
+        QPointer<QWidget> leaving = m_drawer;
         m_drawer = nullptr;
         m_inspector = nullptr;
+        const auto remove = [leaving] {
+            if (!leaving) return;
+            leaving->hide();
+            leaving->deleteLater();
+        };
+        // A drawer that goes away slides out by the trailing edge (fades
+        // under reduce motion); another item only replaces it.
+        if (!active && isVisible()) StudioFadeIn::slideOut(leaving, motion, reduce, remove);
+        else remove();
     }
     m_drawerItem = active;
     m_drawerURL = url;
@@ -378,10 +389,9 @@ void SecretVaultPage::refreshDrawer()
     m_drawer = new WorkflowInspectorDrawer(m_defaults, content, m_inspector);
     m_drawer->setObjectName(QStringLiteral("vaultDrawer"));
     m_workspace->layout()->addWidget(m_drawer);
-    // A drawer that was not there fades in; another item only replaces it.
-    if (appearing && isVisible())
-        StudioFadeIn::run(m_drawer, StudioAnimation::panel(0.22, StudioAnimation::spring(0.22, 1.0).curve,
-                                                           PlatformFlags::shared().reduceMotion()));
+    // A drawer that was not there slides in from the trailing edge (fades in
+    // under reduce motion); another item only replaces it.
+    if (appearing && isVisible()) StudioFadeIn::slideIn(m_drawer, m_drawer->sizeHint().width(), motion, reduce);
 }
 
 void SecretVaultPage::confirmDelete()
