@@ -196,7 +196,7 @@ MomentStudioView::MomentStudioView(std::vector<ResultRow> initialRows, StudioPag
         switch (field) {
         case F::stagedClips: case F::activeClipIndex: case F::showInspector: case F::exportedClipArtifacts:
         case F::lastReelArtifact: case F::aspectCrop: case F::burnInCaptions: case F::captionText:
-        case F::normalizeAudio: case F::exportQuality: case F::batchMode:
+        case F::normalizeAudio: case F::exportQuality: case F::batchMode: case F::shareExportMatch:
             syncStructure();
             break;
         case F::isDropTargeted:

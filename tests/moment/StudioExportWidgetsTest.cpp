@@ -209,9 +209,10 @@ TEST(StudioExportWidgets, FooterShowsSummaryProgressAndCancel) {
     state.setBatchMode(BatchAssemblyMode::stitchedReel);
     EXPECT_EQ(footer.exportButton()->text(), "Export Reel");
 
-    // Busy: preparing, then the percentage; Cancel brings the button back at once.
+    // Busy (once the worker has found the free name): preparing, then the
+    // percentage; Cancel brings the button back at once.
     side.run(Action::exportDefault);
-    ASSERT_TRUE(state.isExportBusy());
+    ASSERT_TRUE(ExportFixtures::waitUntil([&] { return state.isExportBusy(); }));
     EXPECT_TRUE(footer.isShowingBusy());
     ASSERT_TRUE(ExportFixtures::waitUntil([&] { return state.exporter().status().kind == ExportStatus::Kind::exporting; }));
     EXPECT_EQ(footer.percentText(), MomentStudioMath::progressPercentText(state.exporter().status().progress));
