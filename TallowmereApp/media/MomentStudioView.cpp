@@ -69,36 +69,6 @@ private:
     Fade m_fade;
 };
 
-namespace {
-
-// The capsule label of the top bar's two buttons: symbol and text, 12 px side padding, 32 high.
-TactileButton* capsuleButton(const QString& symbolName, double symbolPixels, std::function<QString()> title, QWidget* parent)
-{
-    const QFont font = AppTypography::system(12, QFont::Medium);
-    const auto widthFor = [font, symbolPixels](const QString& text) {
-        return int(std::ceil(12 + symbolPixels + 4 + QFontMetricsF(font).horizontalAdvance(text) + 12));
-    };
-    auto* button = new TactileButton(QSize(widthFor(title()), 32), TactileButtonStyle{0.96, 0.88},
-                                     [=](QPainter& painter, const QRectF& rect, bool) {
-                                         painter.setRenderHint(QPainter::Antialiasing);
-                                         painter.setPen(Qt::NoPen);
-                                         painter.setBrush(color(Tokens::tokenCapsule()));
-                                         painter.drawRoundedRect(rect, rect.height() / 2, rect.height() / 2);
-                                         const QColor ink = color(SystemColors::primary());
-                                         symbol(painter, symbolName, QRectF(rect.left() + 12, rect.top(), symbolPixels, rect.height()),
-                                                symbolPixels, ink);
-                                         painter.setFont(font);
-                                         painter.setPen(ink);
-                                         painter.drawText(rect.adjusted(12 + symbolPixels + 4, 0, -12, 0),
-                                                          Qt::AlignLeft | Qt::AlignVCenter, title());
-                                     },
-                                     parent);
-    button->setShape(TactileButton::Shape::capsule);
-    button->setAccessibleName(title());
-    return button;
-}
-
-} // namespace
 
 MomentStudioView::MomentStudioView(std::vector<ResultRow> initialRows, StudioPageCallbacks callbacks, bool showsSidebar,
                                    bool isFullScreen, UserDefaults* defaults, QWidget* parent)
@@ -225,11 +195,11 @@ void MomentStudioView::buildTopBar(bool showsSidebar, bool isFullScreen)
     auto* row = new QHBoxLayout(trailing);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    m_addMedia = capsuleButton(QStringLiteral("plus"), 11, [] { return QStringLiteral("Add Media…"); }, trailing);
+    m_addMedia = capsuleButton(QStringLiteral("plus"), 11, 12, [] { return QStringLiteral("Add Media…"); }, trailing);
     m_addMedia->setToolTip(localized(QStringLiteral("Add video or audio files (⌘O)")));
     connect(m_addMedia, &QAbstractButton::clicked, this, [this] { openMediaPicker(); });
     row->addWidget(m_addMedia, 0, Qt::AlignVCenter);
-    m_share = capsuleButton(QStringLiteral("square.and.arrow.up"), 12, [this] { return shareTitle(); }, trailing);
+    m_share = capsuleButton(QStringLiteral("square.and.arrow.up"), 12, 12, [this] { return shareTitle(); }, trailing);
     connect(m_share, &QAbstractButton::clicked, this, [this] {
         if (const auto target = m_state->shareTarget()) shareURL(*target);
     });

@@ -13,6 +13,8 @@
 #include "media/MomentStudioInspector.h"
 #include "media/MomentStudioKeyMonitor.h"
 #include "media/MomentStudioMenus.h"
+#include "media/MomentStudioMoreMenu.h"
+#include "components/AppTypography.h"
 #include "media/MomentStudioState.h"
 #include "media/MomentStudioView.h"
 #include "support/TestSupport.h"
@@ -228,6 +230,15 @@ TEST(StudioExportWidgets, FooterShowsSummaryProgressAndCancel) {
     EXPECT_TRUE(state.lastExportedURL().has_value());
     EXPECT_TRUE(footer.revealButton()->isVisibleTo(&footer));
     EXPECT_EQ(state.lastExportedURL(), folder.file("A very long destination folder name that will not fit/Highlight Reel.mp4"));
+    // Reveal Export is 32 high with 10 pt either side of the 11-pt folder, 4 pt and the 12-pt medium title.
+    const QFontMetricsF metrics(AppTypography::system(12, QFont::Medium));
+    EXPECT_EQ(footer.revealButton()->size(),
+              QSize(int(std::ceil(10 + 11 + 4 + metrics.horizontalAdvance("Reveal Export") + 10)), 32));
+    EXPECT_EQ(footer.revealButton()->accessibleName(), "Reveal Export");
+    // The header's more button is a 32 x 32 capsule.
+    MomentStudioMoreMenu more(side);
+    EXPECT_EQ(more.size(), QSize(32, 32));
+    EXPECT_EQ(more.toolTip(), "Clip and timeline actions");
 }
 
 TEST(StudioExportWidgets, PageClaimsExportKeysAndTextFieldsKeepCopy) {
