@@ -14,6 +14,7 @@
 #include "media/MomentStudioKeyMonitor.h"
 #include "media/MomentStudioMenus.h"
 #include "media/MomentStudioMoreMenu.h"
+#include "media/MomentStudioSectionCard.h"
 #include "components/AppTypography.h"
 #include "media/MomentStudioState.h"
 #include "media/MomentStudioView.h"
@@ -306,4 +307,21 @@ TEST(StudioExportWidgets, PageClaimsExportKeysAndTextFieldsKeepCopy) {
     QTest::keyClick(target(), Qt::Key_C, Qt::ControlModifier);
     ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasUrls());
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->urls().value(0), QUrl::fromLocalFile(video));
+}
+
+TEST(StudioExportWidgets, CardTitleIsCutWithAnEllipsisBeforeTheScope) {
+    MomentStudioSectionCard card("Framing & Captions");
+    card.setTrailing(QString("Highlight reel"));
+    card.resize(600, 60);
+    card.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(card.shownTitle(), "Framing & Captions");
+    card.resize(170, 60);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(card.shownTitle().endsWith(QChar(0x2026))) << card.shownTitle().toStdString();
+    EXPECT_TRUE(card.shownTitle().startsWith("Fra")) << card.shownTitle().toStdString();
+    auto* scope = card.findChild<QLabel*>();
+    ASSERT_TRUE(scope);
+    EXPECT_EQ(scope->text(), "Highlight reel");
+    EXPECT_GE(scope->width(), scope->sizeHint().width());
 }
