@@ -242,7 +242,7 @@ void MomentStudioView::toggleInspector() { m_state->setShowInspector(!m_state->s
 
 bool MomentStudioView::showsWorkspace() const { return m_work->currentWidget() == m_workspace; }
 bool MomentStudioView::showsDrawer() const { return !m_drawer->isHidden(); }
-bool MomentStudioView::showsFooter() const { return !m_footerBand->isHidden(); }
+bool MomentStudioView::showsFooter() const { return !m_footerBand->isHidden() && !m_footerLeaving; }
 
 void MomentStudioView::syncHeader()
 {
@@ -285,8 +285,23 @@ void MomentStudioView::syncStructure()
         StudioFadeIn::run(m_drawer, reduce ? StudioAnimation::easeOutFor(0.05, 0.05, true) : StudioAnimation::spring(0.22, 1));
     if (footerArrives) StudioFadeIn::run(m_footerBand, StudioAnimation::easeInOutFor(0.15, reduce));
     m_drawer->setSubtitle(m_state->drawerSubtitle());
-    m_footerBand->setVisible(staged);
-    m_footerDivider->setVisible(staged);
+    // The footer fades out as it came (0.15 s ease-in-out, shorter under
+    // reduce motion) and is hidden at the end; staging again meanwhile stops
+    // the fade and keeps it.
+    if (staged && m_footerLeaving) m_footerBand->setGraphicsEffect(nullptr);
+    if (staged) {
+        m_footerBand->setVisible(true);
+        m_footerDivider->setVisible(true);
+    } else if (!m_footerBand->isHidden() && isVisible()) {
+        if (!m_footerLeaving)
+            m_footerLeaving = StudioFadeIn::out(m_footerBand, StudioAnimation::easeInOutFor(0.15, reduce), [this] {
+                m_footerBand->hide();
+                m_footerDivider->hide();
+            });
+    } else {
+        m_footerBand->setVisible(false);
+        m_footerDivider->setVisible(false);
+    }
     QColor line = SystemColors::separator().current();
     line.setAlphaF(line.alphaF() * 0.6f);
     m_footerDivider->setStyleSheet(QStringLiteral("background: %1").arg(line.name(QColor::HexArgb)));

@@ -32,4 +32,26 @@ void run(QWidget* widget, const MotionSpec& motion, std::function<void(double pr
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
+QObject* out(QWidget* widget, const MotionSpec& motion, std::function<void()> done)
+{
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(1);
+    widget->setGraphicsEffect(effect);
+    auto* animation = new QVariantAnimation(effect);
+    animation->setStartValue(1.0);
+    animation->setEndValue(0.0);
+    animation->setDuration(std::max(1, motion.milliseconds()));
+    animation->setEasingCurve(motion.curve);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, effect,
+                     [effect](const QVariant& value) { effect->setOpacity(value.toDouble()); });
+    QPointer<QWidget> target = widget;
+    QObject::connect(animation, &QVariantAnimation::finished, effect, [target, effect, done] {
+        if (!target || target->graphicsEffect() != effect) return;
+        if (done) done();
+        target->setGraphicsEffect(nullptr);
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    return effect;
+}
+
 } // namespace StudioFadeIn

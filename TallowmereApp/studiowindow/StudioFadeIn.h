@@ -14,4 +14,9 @@ namespace StudioFadeIn {
 
 void run(QWidget* widget, const MotionSpec& motion, std::function<void(double progress)> onProgress = {});
 
+// The reverse: an opacity effect from 1 to 0, then `done` (the host hides the
+// widget there). Removing the widget's effect (setGraphicsEffect(nullptr))
+// stops the fade without calling `done`. Returns the effect.
+QObject* out(QWidget* widget, const MotionSpec& motion, std::function<void()> done);
+
 } // namespace StudioFadeIn
