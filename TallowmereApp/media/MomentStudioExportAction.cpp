@@ -158,15 +158,22 @@ std::optional<QString> MomentStudioExportAction::shareMatch() {
 }
 
 void MomentStudioExportAction::checkPresence(const QString& path) {
-    if (m_presenceChecks.contains(path)) return;
-    m_presenceChecks.insert(path);
+    // Asked again while a check runs: that check may have looked before the
+    // change, so one more follows it.
+    const auto pending = m_presenceChecks.find(path);
+    if (pending != m_presenceChecks.end()) {
+        *pending = true;
+        return;
+    }
+    m_presenceChecks.insert(path, false);
     OffGuiThread::run<bool>(
         this, [path] { return FileSystem::entryType(path) != FileSystem::EntryType::missing; },
         [this, path](bool present) {
-            m_presenceChecks.remove(path);
+            const bool again = m_presenceChecks.take(path);
             const auto known = m_presence.constFind(path);
             const bool changed = known == m_presence.constEnd() || *known != present;
             m_presence.insert(path, present);
+            if (again) checkPresence(path);
             if (changed) m_state.noteShareExportMatchChanged();
         });
 }

@@ -22,7 +22,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -124,5 +123,5 @@ private:
 
     std::optional<MomentStudioMath::ExportSettingsSignature> m_snapshot;
     QHash<QString, bool> m_presence;  // exported files found (true) or missing (false) by the worker
-    QSet<QString> m_presenceChecks;   // asked, not answered yet
+    QHash<QString, bool> m_presenceChecks;  // asked, not answered yet: asked again meanwhile
 };

@@ -241,7 +241,7 @@ QString MomentStudioView::shareHelp() const
 void MomentStudioView::toggleInspector() { m_state->setShowInspector(!m_state->showInspector()); }
 
 bool MomentStudioView::showsWorkspace() const { return m_work->currentWidget() == m_workspace; }
-bool MomentStudioView::showsDrawer() const { return !m_drawer->isHidden(); }
+bool MomentStudioView::showsDrawer() const { return !m_drawer->isHidden() && !m_drawerLeaving; }
 bool MomentStudioView::showsFooter() const { return !m_footerBand->isHidden() && !m_footerLeaving; }
 
 void MomentStudioView::syncHeader()
@@ -278,9 +278,19 @@ void MomentStudioView::syncStructure()
     const bool drawer = staged && m_state->showInspector();
     const bool drawerArrives = drawer && m_drawer->isHidden() && isVisible();
     const bool footerArrives = staged && m_footerBand->isHidden() && isVisible();
-    m_drawer->setVisible(drawer);
     // The drawer comes in with the page's spring (an ease-out of 0.05 s under reduce motion), the footer fades in.
     const bool reduce = PlatformFlags::shared().reduceMotion();
+    // Closed while shown, the drawer fades out over the same motion and is
+    // hidden at the end; opening it again meanwhile stops the fade.
+    if (m_drawerLeaving && (drawer || !staged)) m_drawer->setGraphicsEffect(nullptr);
+    if (!drawer && staged && !m_drawer->isHidden() && isVisible()) {
+        if (!m_drawerLeaving)
+            m_drawerLeaving = StudioFadeIn::out(
+                m_drawer, reduce ? StudioAnimation::easeOutFor(0.05, 0.05, true) : StudioAnimation::spring(0.22, 1),
+                [this] { m_drawer->hide(); });
+    } else {
+        m_drawer->setVisible(drawer);
+    }
     if (drawerArrives)
         StudioFadeIn::run(m_drawer, reduce ? StudioAnimation::easeOutFor(0.05, 0.05, true) : StudioAnimation::spring(0.22, 1));
     if (footerArrives) StudioFadeIn::run(m_footerBand, StudioAnimation::easeInOutFor(0.15, reduce));

@@ -139,5 +139,6 @@ private:
     QHBoxLayout* m_footerRow = nullptr;
     QPointer<QWidget> m_footerContent;
     QPointer<QObject> m_footerLeaving;  // the footer's fade-out while it runs
+    QPointer<QObject> m_drawerLeaving;  // the drawer's, likewise
     QPointer<QWidget> m_sheet;
 };

@@ -97,6 +97,15 @@ TEST(MomentStudioPage, EmptyAndStagedLayouts)
     // The settings toggle hides the drawer; the state keeps the choice.
     one.state().setShowInspector(false);
     EXPECT_FALSE(one.view->showsDrawer());
+    // It fades out, then hides; opened again during the fade it stays.
+    EXPECT_TRUE(waitFor([&] { return one.view->findChild<WorkflowInspectorDrawer*>()->isHidden(); }));
+    one.state().setShowInspector(true);
+    EXPECT_TRUE(one.view->showsDrawer());
+    one.state().setShowInspector(false);
+    one.state().setShowInspector(true);
+    EXPECT_TRUE(one.view->showsDrawer());
+    EXPECT_FALSE(one.view->findChild<WorkflowInspectorDrawer*>()->graphicsEffect());
+    one.state().setShowInspector(false);
     // A matching export changes the share button.
     one.state().setShareExportResolver([](const MomentStudioState&) { return std::optional<QString>("/out/one_clip.mp4"); });
     one.state().setNormalizeAudio(true);
