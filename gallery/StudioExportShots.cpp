@@ -145,6 +145,8 @@ int main(int argc, char** argv) {
             window.resize(1280, 800);
             window.show();
             page->state().appendStagedClips(clips(paths));
+            // An earlier export brings the footer's Reveal Export.
+            page->state().setLastExportedURL(QDir(exports).filePath(QStringLiteral("Summit Highlights.mp4")));
             settle(1500);
             MomentStudioMoreMenu* button = side.moreMenu();
             button->rebuildMenu();

@@ -4,6 +4,7 @@
 #include "Platform/FileSystem.h"
 #include "Platform/PathText.h"
 #include "Platform/StringTable.h"
+#include "components/OffGuiThread.h"
 #include "components/ToastManager.h"
 #include "media/MomentStudioState.h"
 #include "media/VideoExporter.h"
@@ -83,12 +84,12 @@ MomentStudioExportAction::Plan MomentStudioExportAction::plan(const MomentStudio
     };
     if (input.stitchedReel) {
         plan.task = Task::reel;
-        const QString proposed = VideoExporter::defaultReelDestination(input.sequenceName, input.exportDestination, quality);
         if (saveAs) {
             plan.panel = Panel::saveFile;
-            plan.request = saveRequest(proposed);
+            plan.request =
+                saveRequest(VideoExporter::defaultReelDestination(input.sequenceName, input.exportDestination, quality));
         } else {
-            plan.destination = proposed;
+            plan.destination = input.exportDestination;
         }
         return plan;
     }
@@ -133,7 +134,8 @@ MomentStudioExportInput MomentStudioExportAction::inputFrom(const MomentStudioSt
     return input;
 }
 
-std::optional<QString> MomentStudioExportAction::matchingShareExportURL(const MomentStudioState& state) {
+std::optional<QString> MomentStudioExportAction::matchingShareExportURL(const MomentStudioState& state,
+                                                                       const std::function<bool(const QString&)>& fileExists) {
     ShareMatchInput input;
     const StudioExportSettings settings = settingsOf(state);
     input.stitchedReel = settings.stitchedReel;
@@ -142,9 +144,38 @@ std::optional<QString> MomentStudioExportAction::matchingShareExportURL(const Mo
     input.clipArtifacts = state.exportedClipArtifacts();
     input.lastReelArtifact = state.lastReelArtifact();
     input.current = currentSignature(settings);
-    return MomentStudioMath::matchingShareExportURL(input, [](const QString& path) {
-        return FileSystem::entryType(path) != FileSystem::EntryType::missing;
+    return MomentStudioMath::matchingShareExportURL(input, fileExists);
+}
+
+std::optional<QString> MomentStudioExportAction::shareMatch() {
+    std::optional<QString> asked;
+    const std::optional<QString> match = matchingShareExportURL(m_state, [this, &asked](const QString& path) {
+        asked = path;
+        return m_presence.value(path, false);
     });
+    if (asked) checkPresence(*asked);
+    return match;
+}
+
+void MomentStudioExportAction::checkPresence(const QString& path) {
+    // Asked again while a check runs: that check may have looked before the
+    // change, so one more follows it.
+    const auto pending = m_presenceChecks.find(path);
+    if (pending != m_presenceChecks.end()) {
+        *pending = true;
+        return;
+    }
+    m_presenceChecks.insert(path, false);
+    OffGuiThread::run<bool>(
+        this, [path] { return FileSystem::entryType(path) != FileSystem::EntryType::missing; },
+        [this, path](bool present) {
+            const bool again = m_presenceChecks.take(path);
+            const auto known = m_presence.constFind(path);
+            const bool changed = known == m_presence.constEnd() || *known != present;
+            m_presence.insert(path, present);
+            if (again) checkPresence(path);
+            if (changed) m_state.noteShareExportMatchChanged();
+        });
 }
 
 MomentStudioExportAction::MomentStudioExportAction(MomentStudioState& state, FilePicker* picker, ToastManager* toasts,
@@ -162,40 +193,60 @@ ToastManager& MomentStudioExportAction::toasts() { return m_toasts ? *m_toasts :
 MomentStudioExportAction::Task MomentStudioExportAction::perform(bool saveAs) {
     m_state.syncActiveClipTimes();
     const MomentStudioExportInput input = inputFrom(m_state);
-    if (input.stagedClips.isEmpty() || m_exporter.isBusy()) return Task::none;
+    if (input.stagedClips.isEmpty() || m_exporter.isBusy() || isRunning()) return Task::none;
     FilePicker& picker = m_picker ? *m_picker : FilePicker::system();
     // The snapshot: the same four values go to the exporter and into the artifacts.
     const StudioExportSettings settings = input.settings;
     Plan chosen = plan(input, saveAs);
     QString destination = chosen.destination;
-    bool replace = false;
     if (chosen.panel == Panel::saveFile) {
         const std::optional<QString> path = picker.chooseSaveLocation(chosen.request);
         if (!path || path->isEmpty()) return Task::none;
         destination = *path;
-        replace = chosenToReplace(destination);
     } else if (chosen.panel == Panel::chooseFolder) {
         const std::optional<QString> folder = picker.chooseFolder(chosen.request);
         if (!folder || folder->isEmpty()) return Task::none;
         destination = *folder;
     }
     // The panel is modal: an export may have started meanwhile.
-    if (m_exporter.isBusy()) return Task::none;
-    switch (chosen.task) {
-    case Task::reel: startReel(input.stagedClips, destination, replace, settings); break;
-    case Task::singleClip: startSingle(input.stagedClips.first(), destination, replace, settings); break;
-    case Task::batch: {
-        auto batch = std::make_shared<Batch>();
-        batch->clips = input.stagedClips;
-        batch->folder = destination;
-        batch->settings = settings;
-        m_snapshot = currentSignature(settings);
-        runBatchStep(batch);
-        break;
-    }
-    case Task::none: break;
-    }
-    return chosen.task;
+    if (m_exporter.isBusy() || isRunning()) return Task::none;
+    // The snapshot is taken now; the worker finds the reel's free name or
+    // whether the chosen file is there (the panel's Replace), then the task starts.
+    m_snapshot = currentSignature(settings);
+    const Task task = chosen.task;
+    const bool fromPanel = chosen.panel == Panel::saveFile;
+    struct Target {
+        QString destination;
+        bool replace = false;
+    };
+    const QString sequenceName = input.sequenceName;
+    const ExportQuality quality = settings.quality;
+    OffGuiThread::run<Target>(
+        this,
+        [task, fromPanel, destination, sequenceName, quality] {
+            Target target{destination, false};
+            if (task == Task::reel && !fromPanel)
+                target.destination = VideoExporter::defaultReelDestination(sequenceName, destination, quality);
+            else if (fromPanel)
+                target.replace = chosenToReplace(destination);
+            return target;
+        },
+        [this, task, clips = input.stagedClips, settings](Target target) {
+            switch (task) {
+            case Task::reel: startReel(clips, target.destination, target.replace, settings); break;
+            case Task::singleClip: startSingle(clips.first(), target.destination, target.replace, settings); break;
+            case Task::batch: {
+                auto batch = std::make_shared<Batch>();
+                batch->clips = clips;
+                batch->folder = target.destination;
+                batch->settings = settings;
+                runBatchStep(batch);
+                break;
+            }
+            case Task::none: break;
+            }
+        });
+    return task;
 }
 
 void MomentStudioExportAction::awaitRun(const std::function<bool()>& start, std::function<void()> then) {
@@ -288,10 +339,20 @@ void MomentStudioExportAction::runBatchStep(std::shared_ptr<Batch> batch) {
     }
     const TimelineClip clip = batch->clips.at(batch->next++);
     const ExportSettingsSignature snapshot = *m_snapshot;
+    // The clip's free name is found on a worker.
+    const QString source = localPath(clip.fileURL), folder = batch->folder;
+    OffGuiThread::run<QString>(
+        this,
+        [source, clip, folder, quality = snapshot.quality] {
+            return VideoExporter::defaultDestination(source, clip.startTime, clip.endTime, folder, quality);
+        },
+        [this, batch, clip, snapshot](QString destination) { exportBatchClip(batch, clip, snapshot, destination); });
+}
+
+void MomentStudioExportAction::exportBatchClip(std::shared_ptr<Batch> batch, const TimelineClip& clip,
+                                               const ExportSettingsSignature& snapshot, const QString& destination) {
     awaitRun(
-        [this, batch, clip, snapshot] {
-            const QString destination = VideoExporter::defaultDestination(localPath(clip.fileURL), clip.startTime,
-                                                                          clip.endTime, batch->folder, snapshot.quality);
+        [this, clip, snapshot, destination] {
             return m_exporter.exportSegment(segmentFor(clip, destination, snapshot, false));
         },
         [this, batch, clip, snapshot] {

@@ -10,14 +10,17 @@
 // (the panel's Replace): that choice goes to the exporter before anything is
 // encoded, and the finished file then takes the old one's place in one
 // rename. Nothing else is ever overwritten: default destinations are free
-// names. The encoding itself runs off the GUI thread in the exporter.
-// GUI thread; one instance per page.
+// names. The encoding itself runs off the GUI thread in the exporter; the
+// file-system questions (free names, whether a chosen file is there, whether
+// an exported file still is) go to a worker as well. GUI thread; one instance
+// per page.
 #pragma once
 
 #include "collections/FilePicker.h"
 #include "documents/TimelineClip.h"
 #include "media/MomentStudioExportMath.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -48,10 +51,11 @@ public:
     struct Plan {
         Task task = Task::none;
         Panel panel = Panel::none;
-        QString destination;        // reel: a file; batch: a folder; empty when a panel chooses
+        QString destination;        // the export folder (a reel's free name is found when it starts); empty when a panel chooses
         FilePickerRequest request;  // for the panel
     };
-    // The table of the export action; touches the file system only to find free names.
+    // The table of the export action; touches the file system only for a save
+    // panel's proposed (free) name, just before the panel.
     static Plan plan(const MomentStudioExportInput& input, bool saveAs);
     // The one file type a save panel offers for a quality.
     static QStringList saveFilters(ExportQuality quality);
@@ -60,8 +64,9 @@ public:
     // What the page's state holds now, for the plan and the export.
     static MomentStudioExportInput inputFrom(const MomentStudioState& state);
     static MomentStudioMath::StudioExportSettings settingsOf(const MomentStudioState& state);
-    // The share match over the page's records and settings (the state's resolver).
-    static std::optional<QString> matchingShareExportURL(const MomentStudioState& state);
+    // The share match over the page's records and settings, given whether a file is there.
+    static std::optional<QString> matchingShareExportURL(const MomentStudioState& state,
+                                                         const std::function<bool(const QString&)>& fileExists);
 
     // `state` (with its exporter) outlives the action; `picker` null: the
     // desktop's panels; `toasts` null: the shared presenter.
@@ -70,9 +75,16 @@ public:
     ~MomentStudioExportAction() override;
 
     // Writes the active clip's trim back first. Ignored (Task::none) with no
-    // clips or a busy exporter, and when a panel is dismissed. Returns once
-    // the first export has been started.
+    // clips, a busy exporter or a task already running, and when a panel is
+    // dismissed. Returns once the task is under way (its snapshot taken); the
+    // first export starts when the worker has found its destination.
     Task perform(bool saveAs);
+
+    // The state's share resolver: the match as far as the last file checks
+    // know (a file never checked counts as absent). Each answer asks a worker
+    // whether the candidate file is there; when that changes the answer, the
+    // state reports Field::shareExportMatch.
+    std::optional<QString> shareMatch();
 
     // The settings snapshot of the running task (tests check it is kept).
     const std::optional<MomentStudioMath::ExportSettingsSignature>& runningSnapshot() const { return m_snapshot; }
@@ -91,6 +103,8 @@ private:
     void startSingle(const TimelineClip& clip, const QString& destination, bool replace,
                      const MomentStudioMath::StudioExportSettings& settings);
     void runBatchStep(std::shared_ptr<Batch> batch);
+    void exportBatchClip(std::shared_ptr<Batch> batch, const TimelineClip& clip,
+                         const MomentStudioMath::ExportSettingsSignature& snapshot, const QString& destination);
     void finishBatch(std::shared_ptr<Batch> batch);
     // Calls `then` once the export call that `start` makes has ended (at once
     // when the exporter refused it).
@@ -105,5 +119,9 @@ private:
     VideoExporter& m_exporter;
     FilePicker* m_picker;
     QPointer<ToastManager> m_toasts;
+    void checkPresence(const QString& path);
+
     std::optional<MomentStudioMath::ExportSettingsSignature> m_snapshot;
+    QHash<QString, bool> m_presence;  // exported files found (true) or missing (false) by the worker
+    QHash<QString, bool> m_presenceChecks;  // asked, not answered yet: asked again meanwhile
 };

@@ -26,8 +26,10 @@ MomentStudioExportSide::MomentStudioExportSide(MomentStudioState& state, Service
           state.exporter(),
           MomentStudioMediaActions::Services{m_services.pasteboard, m_services.shield, m_services.toasts, m_services.picker},
           this)) {
-    m_state.setShareExportResolver(
-        [](const MomentStudioState& s) { return MomentStudioExportAction::matchingShareExportURL(s); });
+    QPointer<MomentStudioExportAction> action(m_export);
+    m_state.setShareExportResolver([action](const MomentStudioState&) {
+        return action ? action->shareMatch() : std::optional<QString>();
+    });
 }
 
 // The page's state may already be gone (the page drops it before its children).

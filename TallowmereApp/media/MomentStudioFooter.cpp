@@ -13,7 +13,7 @@
 #include "media/MomentStudioMoreMenu.h"
 #include "media/MomentStudioState.h"
 #include "media/VideoExporter.h"
-#include "workflows/kit/WorkflowToolbarButton.h"
+#include "media/MomentStudioLook.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -92,8 +92,12 @@ MomentStudioFooter::MomentStudioFooter(MomentStudioExportSide& side, QWidget* pa
     auto* idleRow = new QHBoxLayout(idle);
     idleRow->setContentsMargins(0, 0, 0, 0);
     idleRow->setSpacing(12);
-    m_reveal = new WorkflowToolbarButton({word("Reveal Export"), QStringLiteral("folder"), false, word("Reveal Export"),
-                                          std::nullopt, [this] { m_side.revealLastExport(); }});
+    // Folder symbol 11 pt and 12-pt medium text in the primary colour, 10 pt
+    // side padding on the capsule fill.
+    const QString revealTitle = word("Reveal Export");
+    m_reveal = MomentStudioLook::capsuleButton(QStringLiteral("folder"), 11, 10, [revealTitle] { return revealTitle; });
+    m_reveal->setToolTip(revealTitle);
+    connect(m_reveal, &QAbstractButton::clicked, this, [this] { m_side.revealLastExport(); });
     idleRow->addWidget(m_reveal);
     m_export = new QToolButton;
     m_export->setPopupMode(QToolButton::MenuButtonPopup);

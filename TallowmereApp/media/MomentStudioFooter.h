@@ -18,7 +18,7 @@ class QProgressBar;
 class QPushButton;
 class QStackedWidget;
 class QToolButton;
-class WorkflowToolbarButton;
+class TactileButton;
 
 class MomentStudioFooter : public QWidget {
     Q_OBJECT
@@ -51,6 +51,6 @@ private:
     QWidget* m_spinner;
     QLabel* m_preparing;
     QPushButton* m_cancel;
-    WorkflowToolbarButton* m_reveal;
+    TactileButton* m_reveal;
     QToolButton* m_export;
 };

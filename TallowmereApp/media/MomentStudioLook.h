@@ -49,6 +49,48 @@ inline void roundedBox(QPainter& painter, const QRectF& rect, double radius, con
 
 } // namespace MomentStudioLook
 
+#include "components/AppTypography.h"
+#include "components/TactileButton.h"
+
+#include <QFontMetricsF>
+#include <cmath>
+
+namespace MomentStudioLook {
+
+// A capsule 32 high filled with the capsule token: the symbol (`symbolPixels`)
+// and the title (12-pt medium) 4 apart in the primary colour, `padding` left
+// and right; pressed it scales to 0.96 at 0.88 opacity. The title is asked
+// again at every paint (the caller resizes the button when it changes).
+inline TactileButton* capsuleButton(const QString& symbolName, double symbolPixels, double padding,
+                                    std::function<QString()> title, QWidget* parent = nullptr)
+{
+    const QFont font = AppTypography::system(12, QFont::Medium);
+    const auto widthFor = [font, symbolPixels, padding](const QString& text) {
+        return int(std::ceil(padding + symbolPixels + 4 + QFontMetricsF(font).horizontalAdvance(text) + padding));
+    };
+    auto* button = new TactileButton(QSize(widthFor(title()), 32), TactileButtonStyle{0.96, 0.88},
+                                     [=](QPainter& painter, const QRectF& rect, bool) {
+                                         painter.setRenderHint(QPainter::Antialiasing);
+                                         painter.setPen(Qt::NoPen);
+                                         painter.setBrush(color(Tokens::tokenCapsule()));
+                                         painter.drawRoundedRect(rect, rect.height() / 2, rect.height() / 2);
+                                         const QColor ink = color(SystemColors::primary());
+                                         symbol(painter, symbolName,
+                                                QRectF(rect.left() + padding, rect.top(), symbolPixels, rect.height()),
+                                                symbolPixels, ink);
+                                         painter.setFont(font);
+                                         painter.setPen(ink);
+                                         painter.drawText(rect.adjusted(padding + symbolPixels + 4, 0, -padding, 0),
+                                                          Qt::AlignLeft | Qt::AlignVCenter, title());
+                                     },
+                                     parent);
+    button->setShape(TactileButton::Shape::capsule);
+    button->setAccessibleName(title());
+    return button;
+}
+
+} // namespace MomentStudioLook
+
 #include "components/PlatformFlags.h"
 #include "components/StudioAnimation.h"
 

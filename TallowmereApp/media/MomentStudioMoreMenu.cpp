@@ -4,8 +4,10 @@
 #include "components/DesignTokens.h"
 #include "components/SymbolIcons.h"
 #include "media/MomentStudioExportSide.h"
+#include "media/MomentStudioLook.h"
 
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 
 using namespace MomentStudioMenus;
@@ -21,6 +23,22 @@ MomentStudioMoreMenu::MomentStudioMoreMenu(MomentStudioExportSide& side, QWidget
             if (guard) guard->run(action);
         });
     });
+}
+
+void MomentStudioMoreMenu::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF bounds(rect());
+    if (isDown()) {
+        painter.setOpacity(0.88);
+        painter.translate(bounds.center());
+        painter.scale(0.96, 0.96);
+        painter.translate(-bounds.center());
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(MomentStudioLook::color(Tokens::tokenCapsule()));
+    painter.drawRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
+    MomentStudioLook::symbol(painter, QStringLiteral("ellipsis"), bounds, 12, MomentStudioLook::color(SystemColors::primary()));
 }
 
 void MomentStudioMoreMenu::populate(QMenu& menu, const QList<Entry>& entries, const std::function<void(Action)>& run) {

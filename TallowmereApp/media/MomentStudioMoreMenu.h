@@ -1,5 +1,7 @@
 // The moment studio header's more-actions button ("Clip and timeline
-// actions"): a 32 × 32 capsule with the ellipsis that opens a menu rebuilt
+// actions"): a 32 × 32 capsule in the capsule token with the ellipsis
+// (12 pt, primary colour; held down it scales to 0.96 at 0.88 opacity, as the
+// header's other capsules do) that opens a menu rebuilt
 // from the page's facts each time it opens (MomentStudioMenus::moreActions).
 // Also fills any QMenu from menu entries, which the footer's export menu
 // uses: section headers, dividers, items with their symbols, keys shown
@@ -25,4 +27,7 @@ public:
                          const std::function<void(MomentStudioMenus::Action)>& run);
 
     QSize sizeHint() const override { return {32, 32}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 };

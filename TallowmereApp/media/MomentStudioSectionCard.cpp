@@ -2,6 +2,7 @@
 
 #include "components/AppTypography.h"
 #include "components/DesignTokens.h"
+#include "components/ElidedLabel.h"
 #include "components/PlatformFlags.h"
 
 #include <QHBoxLayout>
@@ -9,22 +10,19 @@
 #include <QVBoxLayout>
 
 MomentStudioSectionCard::MomentStudioSectionCard(const QString& title, QWidget* parent)
-    : QWidget(parent), m_title(new QLabel(title)), m_trailing(new QLabel), m_content(new QVBoxLayout)
+    : QWidget(parent), m_title(new ElidedLabel(title, AppTypography::system(11, QFont::DemiBold), SystemColors::secondary())), m_trailing(new QLabel), m_content(new QVBoxLayout)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(10);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
-    m_title->setFont(AppTypography::system(11, QFont::DemiBold));
     m_trailing->setFont(AppTypography::system(11, QFont::Medium, AppTypography::Design::monospaced, true));
     m_trailing->hide();
-    // In a narrow drawer the title gives way before the scope text and the
-    // card's controls are pushed out of sight.
-    m_title->setMinimumWidth(1);
-    header->addWidget(m_title, 0, Qt::AlignBaseline);
-    header->addStretch(1);
-    header->addWidget(m_trailing, 0, Qt::AlignBaseline);
+    // In a narrow drawer the title gives way (cut with "…") before the scope
+    // text, and the card's controls are never pushed out of sight.
+    header->addWidget(m_title, 1, Qt::AlignVCenter);
+    header->addWidget(m_trailing, 0, Qt::AlignVCenter);
     column->addLayout(header);
     m_content->setContentsMargins(0, 0, 0, 0);
     m_content->setSpacing(8);
@@ -35,7 +33,6 @@ MomentStudioSectionCard::MomentStudioSectionCard(const QString& title, QWidget* 
 
 void MomentStudioSectionCard::applyColors()
 {
-    m_title->setStyleSheet(QStringLiteral("color: %1").arg(SystemColors::secondary().current().name(QColor::HexArgb)));
     m_trailing->setStyleSheet(QStringLiteral("color: %1").arg(Tokens::tokenTextSection().current().name(QColor::HexArgb)));
 }
 
@@ -52,3 +49,4 @@ std::optional<QString> MomentStudioSectionCard::trailing() const
 }
 
 QString MomentStudioSectionCard::title() const { return m_title->text(); }
+QString MomentStudioSectionCard::shownTitle() const { return m_title->shownText(); }

@@ -1,5 +1,6 @@
 // The one card shape of the moment studio's settings column: a header line
-// with the title (11 semibold, secondary) and an optional trailing text (11
+// with the title (11 semibold, secondary; cut at the tail with "…" when the
+// card is too narrow) and an optional trailing text (11
 // medium monospaced digits, section colour), then the card's content, 10 px
 // apart, the whole padded 12 on every side, without a background or border.
 // GUI thread.
@@ -8,6 +9,7 @@
 #include <QWidget>
 #include <optional>
 
+class ElidedLabel;
 class QLabel;
 class QVBoxLayout;
 
@@ -19,13 +21,15 @@ public:
     void setTrailing(const std::optional<QString>& text);
     std::optional<QString> trailing() const;
     QString title() const;
+    // The title as drawn at the card's width.
+    QString shownTitle() const;
     // Where the card's rows go.
     QVBoxLayout* content() const { return m_content; }
 
 private:
     void applyColors();
 
-    QLabel* m_title;
+    ElidedLabel* m_title;
     QLabel* m_trailing;
     QVBoxLayout* m_content;
 };

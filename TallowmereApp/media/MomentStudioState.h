@@ -54,6 +54,8 @@ public:
         showingNLEExportSheet, showInspector, isDropTargeted, hoveredClipID, trimInputNotice, focusedField,
         // The active player's facts (playing, ready, error, picture size) changed.
         playerState,
+        // What the share match answers may have changed (an exported file was found or has gone).
+        shareExportMatch,
     };
     Q_ENUM(Field)
 
@@ -194,6 +196,8 @@ public:
     // current settings, as the export side judges it; none until it is told how.
     using ShareExportResolver = std::function<std::optional<QString>(const MomentStudioState&)>;
     void setShareExportResolver(ShareExportResolver resolver) { m_shareExportResolver = std::move(resolver); }
+    // The resolver's answer changed without a field changing (its file check came back).
+    void noteShareExportMatchChanged() { Q_EMIT changed(Field::shareExportMatch); }
     std::optional<QString> matchingShareExportURL() const;
     // What the share button shares: the matching export, else the active clip's file.
     std::optional<QString> shareTarget() const;

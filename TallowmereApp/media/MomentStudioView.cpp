@@ -69,36 +69,6 @@ private:
     Fade m_fade;
 };
 
-namespace {
-
-// The capsule label of the top bar's two buttons: symbol and text, 12 px side padding, 32 high.
-TactileButton* capsuleButton(const QString& symbolName, double symbolPixels, std::function<QString()> title, QWidget* parent)
-{
-    const QFont font = AppTypography::system(12, QFont::Medium);
-    const auto widthFor = [font, symbolPixels](const QString& text) {
-        return int(std::ceil(12 + symbolPixels + 4 + QFontMetricsF(font).horizontalAdvance(text) + 12));
-    };
-    auto* button = new TactileButton(QSize(widthFor(title()), 32), TactileButtonStyle{0.96, 0.88},
-                                     [=](QPainter& painter, const QRectF& rect, bool) {
-                                         painter.setRenderHint(QPainter::Antialiasing);
-                                         painter.setPen(Qt::NoPen);
-                                         painter.setBrush(color(Tokens::tokenCapsule()));
-                                         painter.drawRoundedRect(rect, rect.height() / 2, rect.height() / 2);
-                                         const QColor ink = color(SystemColors::primary());
-                                         symbol(painter, symbolName, QRectF(rect.left() + 12, rect.top(), symbolPixels, rect.height()),
-                                                symbolPixels, ink);
-                                         painter.setFont(font);
-                                         painter.setPen(ink);
-                                         painter.drawText(rect.adjusted(12 + symbolPixels + 4, 0, -12, 0),
-                                                          Qt::AlignLeft | Qt::AlignVCenter, title());
-                                     },
-                                     parent);
-    button->setShape(TactileButton::Shape::capsule);
-    button->setAccessibleName(title());
-    return button;
-}
-
-} // namespace
 
 MomentStudioView::MomentStudioView(std::vector<ResultRow> initialRows, StudioPageCallbacks callbacks, bool showsSidebar,
                                    bool isFullScreen, UserDefaults* defaults, QWidget* parent)
@@ -196,7 +166,7 @@ MomentStudioView::MomentStudioView(std::vector<ResultRow> initialRows, StudioPag
         switch (field) {
         case F::stagedClips: case F::activeClipIndex: case F::showInspector: case F::exportedClipArtifacts:
         case F::lastReelArtifact: case F::aspectCrop: case F::burnInCaptions: case F::captionText:
-        case F::normalizeAudio: case F::exportQuality: case F::batchMode:
+        case F::normalizeAudio: case F::exportQuality: case F::batchMode: case F::shareExportMatch:
             syncStructure();
             break;
         case F::isDropTargeted:
@@ -225,11 +195,11 @@ void MomentStudioView::buildTopBar(bool showsSidebar, bool isFullScreen)
     auto* row = new QHBoxLayout(trailing);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    m_addMedia = capsuleButton(QStringLiteral("plus"), 11, [] { return QStringLiteral("Add Media…"); }, trailing);
+    m_addMedia = capsuleButton(QStringLiteral("plus"), 11, 12, [] { return QStringLiteral("Add Media…"); }, trailing);
     m_addMedia->setToolTip(localized(QStringLiteral("Add video or audio files (⌘O)")));
     connect(m_addMedia, &QAbstractButton::clicked, this, [this] { openMediaPicker(); });
     row->addWidget(m_addMedia, 0, Qt::AlignVCenter);
-    m_share = capsuleButton(QStringLiteral("square.and.arrow.up"), 12, [this] { return shareTitle(); }, trailing);
+    m_share = capsuleButton(QStringLiteral("square.and.arrow.up"), 12, 12, [this] { return shareTitle(); }, trailing);
     connect(m_share, &QAbstractButton::clicked, this, [this] {
         if (const auto target = m_state->shareTarget()) shareURL(*target);
     });
@@ -271,8 +241,8 @@ QString MomentStudioView::shareHelp() const
 void MomentStudioView::toggleInspector() { m_state->setShowInspector(!m_state->showInspector()); }
 
 bool MomentStudioView::showsWorkspace() const { return m_work->currentWidget() == m_workspace; }
-bool MomentStudioView::showsDrawer() const { return !m_drawer->isHidden(); }
-bool MomentStudioView::showsFooter() const { return !m_footerBand->isHidden(); }
+bool MomentStudioView::showsDrawer() const { return !m_drawer->isHidden() && !m_drawerLeaving; }
+bool MomentStudioView::showsFooter() const { return !m_footerBand->isHidden() && !m_footerLeaving; }
 
 void MomentStudioView::syncHeader()
 {
@@ -308,15 +278,40 @@ void MomentStudioView::syncStructure()
     const bool drawer = staged && m_state->showInspector();
     const bool drawerArrives = drawer && m_drawer->isHidden() && isVisible();
     const bool footerArrives = staged && m_footerBand->isHidden() && isVisible();
-    m_drawer->setVisible(drawer);
     // The drawer comes in with the page's spring (an ease-out of 0.05 s under reduce motion), the footer fades in.
     const bool reduce = PlatformFlags::shared().reduceMotion();
+    // Closed while shown, the drawer fades out over the same motion and is
+    // hidden at the end; opening it again meanwhile stops the fade.
+    if (m_drawerLeaving && (drawer || !staged)) m_drawer->setGraphicsEffect(nullptr);
+    if (!drawer && staged && !m_drawer->isHidden() && isVisible()) {
+        if (!m_drawerLeaving)
+            m_drawerLeaving = StudioFadeIn::out(
+                m_drawer, reduce ? StudioAnimation::easeOutFor(0.05, 0.05, true) : StudioAnimation::spring(0.22, 1),
+                [this] { m_drawer->hide(); });
+    } else {
+        m_drawer->setVisible(drawer);
+    }
     if (drawerArrives)
         StudioFadeIn::run(m_drawer, reduce ? StudioAnimation::easeOutFor(0.05, 0.05, true) : StudioAnimation::spring(0.22, 1));
     if (footerArrives) StudioFadeIn::run(m_footerBand, StudioAnimation::easeInOutFor(0.15, reduce));
     m_drawer->setSubtitle(m_state->drawerSubtitle());
-    m_footerBand->setVisible(staged);
-    m_footerDivider->setVisible(staged);
+    // The footer fades out as it came (0.15 s ease-in-out, shorter under
+    // reduce motion) and is hidden at the end; staging again meanwhile stops
+    // the fade and keeps it.
+    if (staged && m_footerLeaving) m_footerBand->setGraphicsEffect(nullptr);
+    if (staged) {
+        m_footerBand->setVisible(true);
+        m_footerDivider->setVisible(true);
+    } else if (!m_footerBand->isHidden() && isVisible()) {
+        if (!m_footerLeaving)
+            m_footerLeaving = StudioFadeIn::out(m_footerBand, StudioAnimation::easeInOutFor(0.15, reduce), [this] {
+                m_footerBand->hide();
+                m_footerDivider->hide();
+            });
+    } else {
+        m_footerBand->setVisible(false);
+        m_footerDivider->setVisible(false);
+    }
     QColor line = SystemColors::separator().current();
     line.setAlphaF(line.alphaF() * 0.6f);
     m_footerDivider->setStyleSheet(QStringLiteral("background: %1").arg(line.name(QColor::HexArgb)));

@@ -138,5 +138,7 @@ private:
     QWidget* m_footerDivider = nullptr;
     QHBoxLayout* m_footerRow = nullptr;
     QPointer<QWidget> m_footerContent;
+    QPointer<QObject> m_footerLeaving;  // the footer's fade-out while it runs
+    QPointer<QObject> m_drawerLeaving;  // the drawer's, likewise
     QPointer<QWidget> m_sheet;
 };

@@ -32,4 +32,9 @@ QWidget* fadeOutPicture(QWidget* widget, const MotionSpec& motion);
 // stopping the returned animation (it deletes itself when stopped) drops it.
 QVariantAnimation* slideOut(QWidget* pane, const MotionSpec& motion, bool fades, std::function<void()> done);
 
+// The reverse: an opacity effect from 1 to 0, then `done` (the host hides the
+// widget there). Removing the widget's effect (setGraphicsEffect(nullptr))
+// stops the fade without calling `done`. Returns the effect.
+QObject* out(QWidget* widget, const MotionSpec& motion, std::function<void()> done);
+
 } // namespace StudioFadeIn

@@ -4,6 +4,7 @@
 // pool's bounds.
 #include "FakeStudioPlayer.h"
 
+#include "components/PlatformFlags.h"
 #include "components/StudioWorkflowTopBar.h"
 #include "components/TactileButton.h"
 #include "media/MomentStudioDeck.h"
@@ -96,6 +97,15 @@ TEST(MomentStudioPage, EmptyAndStagedLayouts)
     // The settings toggle hides the drawer; the state keeps the choice.
     one.state().setShowInspector(false);
     EXPECT_FALSE(one.view->showsDrawer());
+    // It fades out, then hides; opened again during the fade it stays.
+    EXPECT_TRUE(waitFor([&] { return one.view->findChild<WorkflowInspectorDrawer*>()->isHidden(); }));
+    one.state().setShowInspector(true);
+    EXPECT_TRUE(one.view->showsDrawer());
+    one.state().setShowInspector(false);
+    one.state().setShowInspector(true);
+    EXPECT_TRUE(one.view->showsDrawer());
+    EXPECT_FALSE(one.view->findChild<WorkflowInspectorDrawer*>()->graphicsEffect());
+    one.state().setShowInspector(false);
     // A matching export changes the share button.
     one.state().setShareExportResolver([](const MomentStudioState&) { return std::optional<QString>("/out/one_clip.mp4"); });
     one.state().setNormalizeAudio(true);
@@ -105,6 +115,24 @@ TEST(MomentStudioPage, EmptyAndStagedLayouts)
     one.state().clearAllStagedClips();
     EXPECT_FALSE(one.view->showsWorkspace());
     EXPECT_FALSE(one.view->showsFooter());
+    // The footer fades out and is hidden at the end of the fade.
+    EXPECT_TRUE(waitFor([&] { return one.view->footer()->isHidden(); }));
+    EXPECT_FALSE(one.view->footer()->graphicsEffect());
+
+    // Staging again while the footer fades out stops the fade and keeps it.
+    one.state().appendStagedClips({TimelineClip(QUuid::createUuid(), QUrl::fromLocalFile("/m/two.mp4"), "two.mp4", 0, 5)});
+    EXPECT_TRUE(waitFor([&] { return !one.view->footer()->isHidden() && !one.view->footer()->graphicsEffect(); }));
+    one.state().clearAllStagedClips();
+    EXPECT_FALSE(one.view->showsFooter());
+    EXPECT_FALSE(one.view->footer()->isHidden());  // still fading
+    one.state().appendStagedClips({TimelineClip(QUuid::createUuid(), QUrl::fromLocalFile("/m/two.mp4"), "two.mp4", 0, 5)});
+    EXPECT_TRUE(one.view->showsFooter());
+    EXPECT_FALSE(one.view->footer()->graphicsEffect());
+    // Reduce motion: the fade is shorter and ends hidden too.
+    PlatformFlags::shared().setReduceMotion(true);
+    one.state().clearAllStagedClips();
+    EXPECT_TRUE(waitFor([&] { return one.view->footer()->isHidden(); }));
+    PlatformFlags::shared().setReduceMotion(false);
 }
 
 TEST(MomentStudioPage, LeavingStopsThePlayerAndComingBackStartsAfresh)

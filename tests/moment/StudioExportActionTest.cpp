@@ -94,8 +94,8 @@ TEST(StudioExportAction, PlanTableChoosesPanelAndDestination) {
         QString proposed;
     };
     const Case cases[] = {
-        {true, false, {a}, Task::reel, Panel::none, folder.file("Highlight Reel.mp4"), ""},
-        {true, false, {a, b}, Task::reel, Panel::none, folder.file("Highlight Reel.mp4"), ""},
+        {true, false, {a}, Task::reel, Panel::none, folder.path(), ""},
+        {true, false, {a, b}, Task::reel, Panel::none, folder.path(), ""},
         {true, true, {a, b}, Task::reel, Panel::saveFile, "", "Highlight Reel.mp4"},
         {false, false, {a}, Task::batch, Panel::none, folder.path(), ""},
         {false, false, {a, b}, Task::batch, Panel::none, folder.path(), ""},
@@ -273,4 +273,38 @@ TEST(StudioExportAction, CancellationEndsReelAndBatch) {
     EXPECT_EQ(rig.artifacts().size(), 2);
     EXPECT_FALSE(rig.artifacts().contains(c.id));
     EXPECT_EQ(rig.state.lastExportedURL(), rig.artifacts().value(b.id).url.toLocalFile());
+}
+
+TEST(StudioExportAction, FileChecksAnswerFromAWorker) {
+    Rig rig;
+    const TimelineClip a = rig.clip("a.mp4"), b = rig.clip("b.mp4");
+    // The task is under way at once; a second one is refused until it ends.
+    ASSERT_EQ(rig.perform(false, {a, b}, true), MomentStudioExportAction::Task::reel);
+    EXPECT_TRUE(rig.action.isRunning());
+    EXPECT_EQ(rig.action.perform(false), MomentStudioExportAction::Task::none);
+    ASSERT_TRUE(rig.waitDone());
+    EXPECT_EQ(rig.state.lastExportedURL(), rig.folder.file("out/Highlight Reel.mp4"));
+    // The default reel name is free: the worker found the first one taken.
+    ASSERT_EQ(rig.action.perform(false), MomentStudioExportAction::Task::reel);
+    ASSERT_TRUE(rig.waitDone());
+    const QString second = rig.folder.file("out/Highlight Reel (1).mp4");
+    EXPECT_EQ(rig.state.lastExportedURL(), second);
+    EXPECT_TRUE(QFile::exists(rig.folder.file("out/Highlight Reel.mp4")));
+
+    // The share match: unknown counts as absent, the worker's answer is kept,
+    // and a file gone is noticed on a later answer.
+    int reports = 0;
+    QObject::connect(&rig.state, &MomentStudioState::changed, [&](MomentStudioState::Field f) {
+        if (f == MomentStudioState::Field::shareExportMatch) ++reports;
+    });
+    EXPECT_EQ(rig.action.shareMatch(), std::nullopt);
+    ASSERT_TRUE(ExportFixtures::waitUntil([&] { return reports == 1; }));
+    EXPECT_EQ(rig.action.shareMatch(), second);
+    ASSERT_TRUE(QFile::remove(second));
+    EXPECT_EQ(rig.action.shareMatch(), second);  // as last known
+    ASSERT_TRUE(ExportFixtures::waitUntil([&] { return reports == 2; }));
+    EXPECT_EQ(rig.action.shareMatch(), std::nullopt);
+    // Settings that no longer match ask nothing.
+    rig.state.setNormalizeAudio(!rig.state.normalizeAudio());
+    EXPECT_EQ(rig.action.shareMatch(), std::nullopt);
 }

@@ -13,6 +13,9 @@
 #include "media/MomentStudioInspector.h"
 #include "media/MomentStudioKeyMonitor.h"
 #include "media/MomentStudioMenus.h"
+#include "media/MomentStudioMoreMenu.h"
+#include "media/MomentStudioSectionCard.h"
+#include "components/AppTypography.h"
 #include "media/MomentStudioState.h"
 #include "media/MomentStudioView.h"
 #include "support/TestSupport.h"
@@ -209,9 +212,10 @@ TEST(StudioExportWidgets, FooterShowsSummaryProgressAndCancel) {
     state.setBatchMode(BatchAssemblyMode::stitchedReel);
     EXPECT_EQ(footer.exportButton()->text(), "Export Reel");
 
-    // Busy: preparing, then the percentage; Cancel brings the button back at once.
+    // Busy (once the worker has found the free name): preparing, then the
+    // percentage; Cancel brings the button back at once.
     side.run(Action::exportDefault);
-    ASSERT_TRUE(state.isExportBusy());
+    ASSERT_TRUE(ExportFixtures::waitUntil([&] { return state.isExportBusy(); }));
     EXPECT_TRUE(footer.isShowingBusy());
     ASSERT_TRUE(ExportFixtures::waitUntil([&] { return state.exporter().status().kind == ExportStatus::Kind::exporting; }));
     EXPECT_EQ(footer.percentText(), MomentStudioMath::progressPercentText(state.exporter().status().progress));
@@ -227,6 +231,15 @@ TEST(StudioExportWidgets, FooterShowsSummaryProgressAndCancel) {
     EXPECT_TRUE(state.lastExportedURL().has_value());
     EXPECT_TRUE(footer.revealButton()->isVisibleTo(&footer));
     EXPECT_EQ(state.lastExportedURL(), folder.file("A very long destination folder name that will not fit/Highlight Reel.mp4"));
+    // Reveal Export is 32 high with 10 pt either side of the 11-pt folder, 4 pt and the 12-pt medium title.
+    const QFontMetricsF metrics(AppTypography::system(12, QFont::Medium));
+    EXPECT_EQ(footer.revealButton()->size(),
+              QSize(int(std::ceil(10 + 11 + 4 + metrics.horizontalAdvance("Reveal Export") + 10)), 32));
+    EXPECT_EQ(footer.revealButton()->accessibleName(), "Reveal Export");
+    // The header's more button is a 32 x 32 capsule.
+    MomentStudioMoreMenu more(side);
+    EXPECT_EQ(more.size(), QSize(32, 32));
+    EXPECT_EQ(more.toolTip(), "Clip and timeline actions");
 }
 
 TEST(StudioExportWidgets, PageClaimsExportKeysAndTextFieldsKeepCopy) {
@@ -294,4 +307,21 @@ TEST(StudioExportWidgets, PageClaimsExportKeysAndTextFieldsKeepCopy) {
     QTest::keyClick(target(), Qt::Key_C, Qt::ControlModifier);
     ASSERT_TRUE(QGuiApplication::clipboard()->mimeData()->hasUrls());
     EXPECT_EQ(QGuiApplication::clipboard()->mimeData()->urls().value(0), QUrl::fromLocalFile(video));
+}
+
+TEST(StudioExportWidgets, CardTitleIsCutWithAnEllipsisBeforeTheScope) {
+    MomentStudioSectionCard card("Framing & Captions");
+    card.setTrailing(QString("Highlight reel"));
+    card.resize(600, 60);
+    card.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(card.shownTitle(), "Framing & Captions");
+    card.resize(170, 60);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(card.shownTitle().endsWith(QChar(0x2026))) << card.shownTitle().toStdString();
+    EXPECT_TRUE(card.shownTitle().startsWith("Fra")) << card.shownTitle().toStdString();
+    auto* scope = card.findChild<QLabel*>();
+    ASSERT_TRUE(scope);
+    EXPECT_EQ(scope->text(), "Highlight reel");
+    EXPECT_GE(scope->width(), scope->sizeHint().width());
 }
