@@ -11,6 +11,7 @@
 #include "workflows/duplicates/DuplicateComparisonCard.h"
 #include "workflows/duplicates/DuplicateContactSheet.h"
 #include "workflows/duplicates/DuplicateFilterPopover.h"
+#include "prefs/PrivacyMasker.h"
 #include "workflows/kit/WorkflowPrimaryButton.h"
 #include "workflows/kit/WorkflowStateView.h"
 
@@ -434,4 +435,87 @@ TEST(DuplicateComparisonCard, TwoUpGeometry) {
         EXPECT_EQ(geometry.compact, c.compact);
         EXPECT_DOUBLE_EQ(geometry.previewHeight, c.preview);
     }
+}
+
+// The shield's switches reach the tiles and cards: masked folder labels and
+// folder tooltips with path masking only (names in clear), masked names
+// with title masking, blurred previews, and a gone file's notice.
+TEST(DuplicateCleanerView, PrivacyShieldMasksNamesAndFoldersAndBlursPreviews) {
+    TempFolder folder;
+    std::vector<DuplicateItem> files;
+    // The masker hides sensitive shapes: an address in a folder's name, a
+    // card number in the file's name.
+    const QString fileName = "card 4111-1111-1111-4242.png";
+    const QStringList places{"Mail ann.lee@example.com", "Downloads", "Desktop"};
+    for (int i = 0; i < places.size(); ++i) {
+        const QString name = places[i] + "/" + fileName;
+        QDir().mkpath(QFileInfo(folder.file(name)).path());
+        QImage picture(300, 200, QImage::Format_ARGB32);
+        picture.fill(QColor(30 + i * 40, 120, 200));
+        ASSERT_TRUE(picture.save(folder.file(name)));
+        files.push_back(item(i + 1, folder.file(name), 40'000 + i, 1'700'000'000 + i * 1000));
+    }
+    auto store = storeWith(folder, std::vector<DuplicateGroup>{
+                                       {"perceptual-1", DuplicateGroup::MatchKind::perceptual, 0.92, files, std::nullopt}});
+    ASSERT_TRUE(QFile::remove(files[2].path));
+    bool masksTitles = false;
+    bool masksPaths = true;
+    bool blurs = true;
+    DuplicateCleanerModel::Environment env = environment();
+    env.masksTitles = [&] { return masksTitles; };
+    env.masksPaths = [&] { return masksPaths; };
+    env.blursPreviews = [&] { return blurs; };
+    DuplicateCleanerView view(*store, env, {}, true, false);
+    view.resize(980, 620);
+    view.show();
+    ASSERT_TRUE(waitFor([&] { return view.findChild<DuplicateContactSheet*>("contactSheet") != nullptr; }));
+    auto* sheet = view.findChild<DuplicateContactSheet*>("contactSheet");
+    ASSERT_EQ(sheet->tileCount(), 3);
+    for (int i = 0; i < sheet->tileCount(); ++i) {
+        const DuplicateContactSheet::Tile& tile = sheet->tileContent(i);
+        SCOPED_TRACE(tile.item.path.toStdString());
+        EXPECT_EQ(tile.shownName, fileName);
+        const QString folderPath = QFileInfo(tile.item.path).path();
+        EXPECT_EQ(tile.folderTooltip, PrivacyMasker::mask(folderPath));
+        EXPECT_FALSE(tile.folderTooltip.contains("ann.lee@")) << tile.folderTooltip.toStdString();
+        EXPECT_FALSE(tile.folderLabel.contains("ann.lee@")) << tile.folderLabel.toStdString();
+        if (tile.item.id == 1) EXPECT_TRUE(tile.folderLabel.contains("example.com")) << tile.folderLabel.toStdString();
+        EXPECT_TRUE(tile.blurPreview);
+        EXPECT_TRUE(sheet->previewState(i).blurPreview);
+    }
+    // The pictures arrive (blurred when drawn); the deleted copy gets its notice.
+    // (The stage is built again when the picture sizes arrive: look the
+    // sheet up afresh.)
+    auto stateOf = [&](std::int64_t id) -> std::optional<DuplicateCardPreviewState> {
+        auto* shown = view.findChild<DuplicateContactSheet*>("contactSheet");
+        if (!shown) return std::nullopt;
+        for (int i = 0; i < shown->tileCount(); ++i)
+            if (shown->tileContent(i).item.id == id) return shown->previewState(i);
+        return std::nullopt;
+    };
+    ASSERT_TRUE(waitFor([&] {
+        const auto first = stateOf(1), second = stateOf(2), gone = stateOf(3);
+        return first && first->image && second && second->image && gone && gone->isMissingFile;
+    }));
+    EXPECT_FALSE(stateOf(1)->isLoading);
+    EXPECT_EQ(stateOf(1)->rasterPixelSize, QSize(300, 200));
+    EXPECT_TRUE(stateOf(1)->blurPreview);
+    EXPECT_EQ(DuplicateCardPreview::look(*stateOf(1), QRectF(0, 0, 200, 140)).blurRadius, 18);
+
+    // Titles masked too, in a two-up group; with the shield's blur off the
+    // pictures are sharp.
+    masksTitles = true;
+    blurs = false;
+    store->removeBatchFiles({{"perceptual-1", {files[2].id}}});
+    view.model().privacyChanged();
+    ASSERT_TRUE(waitFor([&] { return view.findChildren<DuplicateComparisonCard*>().size() == 2; }));
+    for (DuplicateComparisonCard* card : view.findChildren<DuplicateComparisonCard*>()) {
+        EXPECT_EQ(card->content().shownName, PrivacyMasker::mask(fileName));
+        EXPECT_FALSE(card->content().shownName.contains("4111")) << card->content().shownName.toStdString();
+        EXPECT_EQ(card->accessibleName(), card->content().shownName);
+        EXPECT_EQ(card->content().folderTooltip, PrivacyMasker::mask(QFileInfo(card->content().item.path).path()));
+        EXPECT_FALSE(card->previewState().blurPreview);
+    }
+    // The queue's row names the keeper masked as well.
+    EXPECT_EQ(view.model().shownName(fileName), PrivacyMasker::mask(fileName));
 }

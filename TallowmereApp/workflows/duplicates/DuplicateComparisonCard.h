@@ -6,6 +6,8 @@
 #pragma once
 
 #include "cleanup/DuplicateItem.h"
+#include "workflows/duplicates/DuplicateCardPreview.h"
+#include "workflows/duplicates/DuplicatePreviewLoader.h"
 
 #include <QImage>
 #include <QWidget>
@@ -21,7 +23,11 @@ public:
         DuplicateItem item;
         bool isKept = false;
         bool isFocused = false;
-        QString folderLabel;
+        QString shownName;      // the name as shown (masked under the shield)
+        QString folderLabel;    // as shown (masked under the shield)
+        QString folderTooltip;  // the folder's path as shown
+        bool isVisualGroup = true;
+        bool blurPreview = false;
         std::optional<QString> dimensions;
         std::optional<QString> tag;
         std::function<void()> onKeep;
@@ -30,11 +36,12 @@ public:
     explicit DuplicateComparisonCard(Content content, QWidget* parent = nullptr);
     const Content& content() const { return m_content; }
     WorkflowRowActionButton* keepButton() const { return m_keep; }
-    // The preview picture once it is loaded (none: the kind's symbol; a
-    // missing file shows a notice).
-    void setPreview(const QImage& picture);
-    const QImage& preview() const { return m_preview; }
+    // The preview once it is loaded (no picture: the kind's symbol), a
+    // spinner while it loads, a notice when the file is gone.
+    void setPreview(const DuplicatePreviewResult& result);
+    void setLoading(bool loading);
     void setMissing(bool missing);
+    const DuplicateCardPreviewState& previewState() const { return m_preview; }
     // The preview area's height (none: what the card's height leaves).
     void setPreviewHeight(std::optional<double> height);
     // The stage's two-up geometry for an available width and height.
@@ -52,11 +59,16 @@ protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
     void resizeEvent(QResizeEvent*) override;
+    bool event(QEvent*) override;
 
 private:
+    QRectF previewRect() const;
+    QRectF nameRect() const;
+    QRectF folderRect() const;
+    void placeSpinner();
     Content m_content;
     WorkflowRowActionButton* m_keep = nullptr;
-    QImage m_preview;
-    bool m_missing = false;
+    DuplicateCardPreviewState m_preview;
+    class ActivitySpinner* m_spinner = nullptr;
     std::optional<double> m_previewHeight;
 };

@@ -49,7 +49,7 @@ protected:
             else if (row == m_hovered)
                 painter.fillPath(ComponentPainter::rounded(card, 8), color(SystemColors::primary(), 0.05));
             const auto keeper = m_model.store().activeKeeper(group);
-            const QString name = keeper ? keeper->name() : QString();
+            const QString name = keeper ? m_model.shownName(keeper->name()) : QString();
             const QString symbol = group.kind == DuplicateGroup::MatchKind::exact ? QStringLiteral("doc.on.doc")
                                                                                   : QStringLiteral("photo");
             ComponentPainter::symbol(painter, symbol, QRectF(card.left() + 8, card.top(), 18, card.height()), 15,
