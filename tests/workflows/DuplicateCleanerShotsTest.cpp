@@ -11,6 +11,7 @@
 #include "workflows/duplicates/DuplicateComparisonCard.h"
 #include "workflows/duplicates/DuplicateContactSheet.h"
 #include "workflows/duplicates/DuplicateFilterPopover.h"
+#include "workflows/duplicates/DuplicateQueueColumn.h"
 #include "prefs/PrivacyMasker.h"
 #include "workflows/kit/WorkflowPrimaryButton.h"
 #include "workflows/kit/WorkflowStateView.h"
@@ -18,6 +19,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QLabel>
+#include <QToolButton>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -518,4 +521,75 @@ TEST(DuplicateCleanerView, PrivacyShieldMasksNamesAndFoldersAndBlursPreviews) {
     }
     // The queue's row names the keeper masked as well.
     EXPECT_EQ(view.model().shownName(fileName), PrivacyMasker::mask(fileName));
+}
+
+// The queue's row menu, its footer (tiny groups, freshness) and its empty
+// placeholder with the filter reset, per state.
+TEST(DuplicateQueueColumn, RowMenuFooterAndEmptyPlaceholder) {
+    TempFolder folder;
+    std::vector<DuplicateGroup> groups = sampleGroups();
+    for (int i = 0; i < 2; ++i)
+        groups.push_back({QString("tiny-%1").arg(i), DuplicateGroup::MatchKind::exact, 1.0,
+                          {item(100 + 2 * i, QString("/home/u/Notes/n%1.txt").arg(i), 2'000, 1'700'000'000),
+                           item(101 + 2 * i, QString("/home/u/Desktop/n%1.txt").arg(i), 2'000, 1'700'000'500)},
+                          std::nullopt});
+    auto store = storeWith(folder, groups);
+    DuplicateCleanerView view(*store, environment(), {}, true, false);
+    view.resize(1000, 640);
+    view.show();
+    auto queue = [&] { return view.findChild<DuplicateQueueColumn*>(); };
+    ASSERT_TRUE(waitFor([&] { return queue() && queue()->rowCount() == 3; }));
+    auto entries = [&](int row) {
+        QMenu menu;
+        queue()->fillRowMenu(menu, row);
+        QStringList texts;
+        for (QAction* action : menu.actions()) texts << (action->isSeparator() ? QString("-") : action->text());
+        return texts;
+    };
+    EXPECT_EQ(entries(0), (QStringList{"Quick Look", "Open Kept File", "Show in File Manager", "-",
+                                       "Keep All Copies in Group", "Move Extra Copies to Trash"}))
+        << entries(0).join(", ").toStdString();
+    EXPECT_TRUE(entries(3).isEmpty());
+    EXPECT_TRUE(entries(-1).isEmpty());
+
+    // Two tiny groups hidden: the plural button and help; the scan's freshness beside it.
+    EXPECT_TRUE(queue()->footer()->isVisibleTo(&view));
+    EXPECT_TRUE(queue()->tinyButton()->isVisibleTo(&view));
+    EXPECT_EQ(queue()->tinyButton()->text(), "Show 2 tiny");
+    EXPECT_EQ(queue()->tinyButton()->toolTip(), "Show 2 tiny duplicate groups smaller than 10 KB");
+    EXPECT_EQ(queue()->tinyButton()->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(queue()->freshnessLabel()->isVisibleTo(&view));
+    EXPECT_FALSE(queue()->freshnessLabel()->text().isEmpty());
+
+    // "Keep All Copies in Group" dismisses the row's group.
+    const QString first = view.model().derived().filteredGroups.front().id;
+    QMenu menu;
+    queue()->fillRowMenu(menu, 0);
+    menu.actions().at(4)->trigger();
+    ASSERT_TRUE(waitFor([&] { return queue() && queue()->rowCount() == 2; }));
+    for (const DuplicateGroup& group : view.model().derived().filteredGroups) EXPECT_NE(group.id, first);
+
+    // One tiny group hidden: the singular help; showing them hides the button.
+    store->dismissGroup(groups[3]);
+    ASSERT_TRUE(waitFor([&] { return queue() && queue()->tinyButton()->text() == "Show 1 tiny"; }));
+    EXPECT_EQ(queue()->tinyButton()->toolTip(), "Show 1 tiny duplicate group smaller than 10 KB");
+    queue()->tinyButton()->click();
+    EXPECT_TRUE(view.model().showSmallFiles());
+    ASSERT_TRUE(waitFor([&] { return queue() && !queue()->tinyButton()->isVisibleTo(&view); }));
+
+    // No match for the kind alone: "0 matches" without the reset (the kind is no filter).
+    view.model().setShowSmallFiles(false);
+    view.model().setFilter(DuplicateFilter::perceptual);
+    view.model().setSearchQuery("no such name");
+    ASSERT_TRUE(waitFor([&] { return queue() && queue()->emptyPlaceholder()->isVisibleTo(&view); }));
+    EXPECT_TRUE(queue()->resetFiltersButton()->isVisibleTo(&view));
+    EXPECT_FALSE(queue()->tinyButton()->isVisibleTo(&view));
+    queue()->resetFiltersButton()->click();
+    EXPECT_TRUE(view.model().searchQuery().isEmpty());
+    EXPECT_EQ(view.model().filter(), DuplicateFilter::perceptual);
+    ASSERT_TRUE(waitFor([&] { return queue() && !queue()->emptyPlaceholder()->isVisibleTo(&view); }));
+    // The kind filter alone leaves nothing: no reset button.
+    store->dismissGroup(groups[2]);
+    ASSERT_TRUE(waitFor([&] { return queue() && queue()->emptyPlaceholder()->isVisibleTo(&view); }));
+    EXPECT_FALSE(queue()->resetFiltersButton()->isVisibleTo(&view));
 }
