@@ -443,7 +443,7 @@ TEST(DuplicateComparisonCard, TwoUpGeometry) {
 // The shield's switches reach the tiles and cards: masked folder labels and
 // folder tooltips with path masking only (names in clear), masked names
 // with title masking, blurred previews, and a gone file's notice.
-TEST(DuplicateCleanerView, PrivacyShieldMasksNamesAndFoldersAndBlursPreviews) {
+TEST(DuplicateCleanerShots, PrivacyShieldMasksNamesAndFoldersAndBlursPreviews) {
     TempFolder folder;
     std::vector<DuplicateItem> files;
     // The masker hides sensitive shapes: an address in a folder's name, a
@@ -453,8 +453,11 @@ TEST(DuplicateCleanerView, PrivacyShieldMasksNamesAndFoldersAndBlursPreviews) {
     for (int i = 0; i < places.size(); ++i) {
         const QString name = places[i] + "/" + fileName;
         QDir().mkpath(QFileInfo(folder.file(name)).path());
-        QImage picture(300, 200, QImage::Format_ARGB32);
-        picture.fill(QColor(30 + i * 40, 120, 200));
+        // Stripes, so that the blur shows in the picture.
+        QImage picture(300, 200, QImage::Format_RGB32);
+        for (int x = 0; x < picture.width(); ++x)
+            for (int y = 0; y < picture.height(); ++y)
+                picture.setPixel(x, y, (x / 10 + y / 10) % 2 ? qRgb(30 + i * 40, 120, 200) : qRgb(250, 250, 240));
         ASSERT_TRUE(picture.save(folder.file(name)));
         files.push_back(item(i + 1, folder.file(name), 40'000 + i, 1'700'000'000 + i * 1000));
     }
@@ -504,6 +507,8 @@ TEST(DuplicateCleanerView, PrivacyShieldMasksNamesAndFoldersAndBlursPreviews) {
     EXPECT_EQ(stateOf(1)->rasterPixelSize, QSize(300, 200));
     EXPECT_TRUE(stateOf(1)->blurPreview);
     EXPECT_EQ(DuplicateCardPreview::look(*stateOf(1), QRectF(0, 0, 200, 140)).blurRadius, 18);
+    QApplication::processEvents();
+    keep(view.grab().toImage(), "dup-contact-sheet-privacy-light.png");
 
     // Titles masked too, in a two-up group; with the shield's blur off the
     // pictures are sharp.

@@ -104,7 +104,7 @@ void paint(QPainter& painter, const QRectF& area, const DuplicateCardPreviewStat
         const QFont font = AppTypography::system(11, QFont::Medium);
         const double block = 26 + 6 + 15;
         const double top = area.center().y() - block / 2;
-        ComponentPainter::symbol(painter, QStringLiteral("questionmark.folder"),
+        ComponentPainter::symbol(painter, QStringLiteral("folder.badge.questionmark"),
                                  QRectF(area.left(), top, area.width(), 26), 22, color(SystemColors::secondary()));
         ComponentPainter::text(painter, QRectF(area.left() + 4, top + 32, area.width() - 8, 15),
                                StringTable::localized(QStringLiteral("File moved or missing")), font,
