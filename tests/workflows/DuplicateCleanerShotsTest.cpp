@@ -598,3 +598,52 @@ TEST(DuplicateQueueColumn, RowMenuFooterAndEmptyPlaceholder) {
     ASSERT_TRUE(waitFor([&] { return queue() && queue()->emptyPlaceholder()->isVisibleTo(&view); }));
     EXPECT_FALSE(queue()->resetFiltersButton()->isVisibleTo(&view));
 }
+
+// The two-up cards' context menus (the kept card never offers to keep) and
+// the hover Quick Look button over the preview.
+TEST(DuplicateComparisonCard, ContextMenuAndHoverQuickLook) {
+    TempFolder folder;
+    auto store = storeWith(folder, sampleGroups());
+    DuplicateCleanerView view(*store, environment(), {}, true, false);
+    view.resize(1000, 640);
+    view.show();
+    ASSERT_TRUE(waitFor([&] { return view.findChildren<DuplicateComparisonCard*>().size() == 2; }));
+    const DuplicateGroup group = *view.model().selectedGroup();
+    const QString groupID = group.id;
+    for (DuplicateComparisonCard* card : view.findChildren<DuplicateComparisonCard*>()) {
+        SCOPED_TRACE(card->content().item.path.toStdString());
+        QMenu menu;
+        card->content().fillMenu(menu);
+        QStringList texts;
+        for (QAction* action : menu.actions()) texts << (action->isSeparator() ? QString("-") : action->text());
+        QStringList expected{"Quick Look", "Open File", "Show in File Manager", "Copy File Path"};
+        if (!card->content().isKept) expected << "-" << "Keep This Copy Safe";
+        EXPECT_EQ(texts, expected) << texts.join(", ").toStdString();
+        // The button shows only while the card is hovered, and never takes the focus.
+        ASSERT_NE(card->quickLookButton(), nullptr);
+        EXPECT_FALSE(card->quickLookButton()->isVisibleTo(card));
+        QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
+        QApplication::sendEvent(card, &enter);
+        EXPECT_TRUE(card->quickLookButton()->isVisibleTo(card));
+        EXPECT_EQ(card->quickLookButton()->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(card->quickLookButton()->toolTip(), "Quick Look (Space)");
+        EXPECT_EQ(card->quickLookButton()->accessibleName(), "Quick Look " + card->content().shownName);
+        EXPECT_GT(card->quickLookButton()->x(), card->width() / 2);  // top-trailing corner
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(card, &leave);
+        EXPECT_FALSE(card->quickLookButton()->isVisibleTo(card));
+    }
+    // "Keep This Copy Safe" makes the other copy the only keeper.
+    for (DuplicateComparisonCard* card : view.findChildren<DuplicateComparisonCard*>())
+        if (!card->content().isKept) {
+            const std::int64_t id = card->content().item.id;
+            QMenu menu;
+            card->content().fillMenu(menu);
+            menu.actions().back()->trigger();
+            ASSERT_TRUE(waitFor([&] {
+                const auto selected = view.model().selectedGroup();
+                return selected && store->activeKeeper(*selected) && store->activeKeeper(*selected)->id == id;
+            }));
+            break;
+        }
+}

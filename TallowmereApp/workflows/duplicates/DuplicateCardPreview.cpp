@@ -140,3 +140,27 @@ void paint(QPainter& painter, const QRectF& area, const DuplicateCardPreviewStat
 }
 
 } // namespace DuplicateCardPreview
+
+DuplicateQuickLookHoverButton::DuplicateQuickLookHoverButton(const QString& shownName, std::function<void()> quickLook,
+                                                             QWidget* parent)
+    : QAbstractButton(parent) {
+    setFixedSize(24, 24);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(StringTable::localized(QStringLiteral("Quick Look (Space)")));
+    setAccessibleName(StringTable::localized(QStringLiteral("Quick Look ")) + shownName);
+    connect(this, &QAbstractButton::clicked, this, [quickLook = std::move(quickLook)] {
+        if (quickLook) quickLook();
+    });
+}
+
+void DuplicateQuickLookHoverButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF circle = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
+    QPainterPath shape;
+    shape.addEllipse(circle);
+    ComponentPainter::fillAndStroke(painter, shape, color(VisualEffectBlur::tint(SurfaceMaterial::ultraThin)),
+                                    color(SystemColors::primary(), 0.16), 0.5);
+    ComponentPainter::symbol(painter, QStringLiteral("eye"), QRectF(rect()), 11, color(SystemColors::primary()));
+}

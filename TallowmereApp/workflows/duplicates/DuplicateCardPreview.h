@@ -41,3 +41,18 @@ Look look(const DuplicateCardPreviewState& state, const QRectF& area);
 void paint(QPainter& painter, const QRectF& area, const DuplicateCardPreviewState& state);
 
 } // namespace DuplicateCardPreview
+
+#include <QAbstractButton>
+#include <functional>
+
+// The small round Quick Look button over a hovered preview: the "eye" in a
+// 24-point circle of thin material with a fine ring; never takes the focus.
+class DuplicateQuickLookHoverButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    DuplicateQuickLookHoverButton(const QString& shownName, std::function<void()> quickLook, QWidget* parent);
+    QSize sizeHint() const override { return {24, 24}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+};

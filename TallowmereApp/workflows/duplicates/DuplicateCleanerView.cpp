@@ -466,6 +466,26 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
                 const std::int64_t id = file.id;
                 card.onKeep = [this, id, groupID] { m_model->keepOnlyFile(id, groupID); };
                 card.onFocus = [this, id] { m_model->focusFile(id); };
+                const QString path = file.path;
+                card.onQuickLook = [path] {
+                    QuickLookCoordinator::shared().setCurrent(path, std::nullopt);
+                    QuickLookCoordinator::shared().showPanel(std::nullopt);
+                };
+                const bool isKept = card.isKept;
+                auto quickLook = card.onQuickLook;
+                card.fillMenu = [this, path, id, groupID, isKept, quickLook](QMenu& menu) {
+                    menu.addAction(localized(QStringLiteral("Quick Look")), this, quickLook);
+                    menu.addAction(localized(QStringLiteral("Open File")), this, [path] {
+                        QThreadPool::globalInstance()->start([path] { AppWorkspace::system().openPlainly(path); });
+                    });
+                    menu.addAction(localized(QStringLiteral("Show in Finder")), this, [path] { FileManagerReveal::show({path}); });
+                    menu.addAction(localized(QStringLiteral("Copy File Path")), this, [this, path] { copyPath(path); });
+                    if (!isKept) {
+                        menu.addSeparator();
+                        menu.addAction(localized(QStringLiteral("Keep This Copy Safe")), this,
+                                       [this, id, groupID] { m_model->keepOnlyFile(id, groupID); });
+                    }
+                };
                 auto* shownCard = new DuplicateComparisonCard(card);
                 QPointer<DuplicateComparisonCard> target = shownCard;
                 loadPreview(file, shownCard,

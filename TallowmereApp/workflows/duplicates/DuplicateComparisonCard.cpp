@@ -11,7 +11,10 @@
 #include "workflows/duplicates/DuplicatePreviewLoader.h"
 #include "workflows/kit/WorkflowRowActionButton.h"
 
+#include <QContextMenuEvent>
 #include <QHelpEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
 #include <algorithm>
@@ -30,6 +33,8 @@ DuplicateComparisonCard::DuplicateComparisonCard(Content content, QWidget* paren
     m_preview.dimmedOpacity = m_content.isKept ? 1.0 : 0.88;
     m_spinner = new ActivitySpinner(ActivitySpinner::Size::small, this);
     m_spinner->hide();
+    m_quickLook = new DuplicateQuickLookHoverButton(m_content.shownName, m_content.onQuickLook, this);
+    m_quickLook->hide();
     if (!m_content.isKept && m_content.onKeep) {
         m_keep = new WorkflowRowActionButton({localized(QStringLiteral("Keep This Copy")), QStringLiteral("checkmark"),
                                               localized(QStringLiteral("Keep only this copy")), m_content.onKeep},
@@ -78,7 +83,29 @@ QRectF DuplicateComparisonCard::folderRect() const {
     return {15, previewRect().bottom() + 30, width() - 30.0, 16};
 }
 
+void DuplicateComparisonCard::enterEvent(QEnterEvent*) {
+    m_quickLook->show();
+    m_quickLook->raise();
+}
+
+void DuplicateComparisonCard::leaveEvent(QEvent*) { m_quickLook->hide(); }
+
+void DuplicateComparisonCard::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A double click on the preview opens Quick Look; anywhere it focuses.
+    if (m_content.onFocus) m_content.onFocus();
+    if (previewRect().contains(event->position()) && m_content.onQuickLook) m_content.onQuickLook();
+}
+
+void DuplicateComparisonCard::contextMenuEvent(QContextMenuEvent* event) {
+    if (!m_content.fillMenu) return;
+    QMenu menu(this);
+    m_content.fillMenu(menu);
+    menu.exec(event->globalPos());
+}
+
 void DuplicateComparisonCard::placeSpinner() {
+    const QRectF preview = previewRect();
+    m_quickLook->move(int(preview.right() - 8 - m_quickLook->width()), int(preview.top() + 8));
     const DuplicateCardPreview::Look look = DuplicateCardPreview::look(m_preview, previewRect());
     m_spinner->setVisible(look.shown == DuplicateCardPreview::Shown::spinner);
     m_spinner->move(look.frame.center().toPoint() - QPoint(m_spinner->width() / 2, m_spinner->height() / 2));

@@ -32,10 +32,15 @@ public:
         std::optional<QString> tag;
         std::function<void()> onKeep;
         std::function<void()> onFocus;
+        std::function<void()> onQuickLook;
+        // Fills the card's context menu.
+        std::function<void(class QMenu&)> fillMenu;
     };
     explicit DuplicateComparisonCard(Content content, QWidget* parent = nullptr);
     const Content& content() const { return m_content; }
     WorkflowRowActionButton* keepButton() const { return m_keep; }
+    // The Quick Look button over the preview, shown while the card is hovered.
+    DuplicateQuickLookHoverButton* quickLookButton() const { return m_quickLook; }
     // The preview once it is loaded (no picture: the kind's symbol), a
     // spinner while it loads, a notice when the file is gone.
     void setPreview(const DuplicatePreviewResult& result);
@@ -58,6 +63,10 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent*) override;
+    void mouseDoubleClickEvent(QMouseEvent*) override;
+    void contextMenuEvent(QContextMenuEvent*) override;
+    void enterEvent(QEnterEvent*) override;
+    void leaveEvent(QEvent*) override;
     void resizeEvent(QResizeEvent*) override;
     bool event(QEvent*) override;
 
@@ -70,5 +79,6 @@ private:
     WorkflowRowActionButton* m_keep = nullptr;
     DuplicateCardPreviewState m_preview;
     class ActivitySpinner* m_spinner = nullptr;
+    DuplicateQuickLookHoverButton* m_quickLook = nullptr;
     std::optional<double> m_previewHeight;
 };
