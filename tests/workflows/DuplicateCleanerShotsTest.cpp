@@ -388,8 +388,21 @@ TEST(DuplicateCleanerShots, ContactSheetInBothAppearances) {
                                                "Copy File Path", "-", "Keep Only This Copy", "Keep This Copy Too",
                                                "Move This Copy to Trash"}))
             << entries(other).join(", ").toStdString();
+        // The hovered tile shows its Quick Look button at the preview's top-trailing corner.
+        QWidget* hovered = sheet->tile(other);
+        EXPECT_FALSE(sheet->quickLookButton(other)->isVisibleTo(hovered));
+        QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
+        QApplication::sendEvent(hovered, &enter);
+        EXPECT_TRUE(sheet->quickLookButton(other)->isVisibleTo(hovered));
+        EXPECT_EQ(sheet->quickLookButton(other)->focusPolicy(), Qt::NoFocus);
+        EXPECT_GT(sheet->quickLookButton(other)->x(), hovered->width() / 2);
         QTest::qWait(1200);
         QApplication::processEvents();
+        // (The stage may have been built again meanwhile: hover the second tile of the one shown.)
+        if (auto* shown = view.findChild<DuplicateContactSheet*>("contactSheet")) {
+            QEnterEvent again(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
+            QApplication::sendEvent(shown->tile(1), &again);
+        }
         const QImage picture = view.grab().toImage();
         EXPECT_GT(distinctColours(picture, 8), 4);
         keep(picture, QString("dup-contact-sheet-%1.png").arg(look));

@@ -531,11 +531,13 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
                 const bool canSingleTrash = isKept ? group->files.size() >= 2 && keepIDs.size() > 1 : group->files.size() > 1;
                 const bool compare = visual && file.id != keeper.id;
                 const DuplicateItem primary = keeper;
-                tile.fillMenu = [this, item, owner, isKept, canToggleOff, canSingleTrash, compare, primary](QMenu& menu) {
-                    menu.addAction(localized(QStringLiteral("Quick Look")), this, [item] {
-                        QuickLookCoordinator::shared().setCurrent(item.path, std::nullopt);
-                        QuickLookCoordinator::shared().showPanel(std::nullopt);
-                    });
+                tile.onQuickLook = [path = item.path] {
+                    QuickLookCoordinator::shared().setCurrent(path, std::nullopt);
+                    QuickLookCoordinator::shared().showPanel(std::nullopt);
+                };
+                tile.fillMenu = [this, item, owner, isKept, canToggleOff, canSingleTrash, compare, primary,
+                                 quickLook = tile.onQuickLook](QMenu& menu) {
+                    menu.addAction(localized(QStringLiteral("Quick Look")), this, quickLook);
                     if (compare)
                         menu.addAction(localized(QStringLiteral("Compare with Kept")), this,
                                        [this, owner, primary, item] { openComparison(owner.id, primary, item); });

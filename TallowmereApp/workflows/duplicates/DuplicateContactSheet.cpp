@@ -62,7 +62,10 @@ public:
         m_preview.dimmedOpacity = m_tile.isKept ? 1.0 : 0.78;
         m_spinner = new ActivitySpinner(ActivitySpinner::Size::small, this);
         m_spinner->hide();
+        m_quickLook = new DuplicateQuickLookHoverButton(m_tile.shownName, m_tile.onQuickLook, this);
+        m_quickLook->hide();
     }
+    QWidget* quickLookButton() const { return m_quickLook; }
     const DuplicateContactSheet::Tile& content() const { return m_tile; }
     const DuplicateCardPreviewState& previewState() const { return m_preview; }
     void setPreview(const DuplicatePreviewResult& result) {
@@ -102,11 +105,20 @@ public:
 protected:
     void enterEvent(QEnterEvent*) override {
         m_hovered = true;
+        m_quickLook->show();
+        m_quickLook->raise();
         update();
     }
     void leaveEvent(QEvent*) override {
         m_hovered = false;
+        m_quickLook->hide();
         update();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        // A double click on the preview opens Quick Look and focuses the copy.
+        if (event->button() != Qt::LeftButton || !previewRect().contains(event->position())) return;
+        if (m_tile.onFocus) m_tile.onFocus();
+        if (m_tile.onQuickLook) m_tile.onQuickLook();
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
@@ -205,6 +217,8 @@ protected:
 
 private:
     void placeSpinner() {
+        const QRectF preview = previewRect();
+        m_quickLook->move(int(preview.right() - 8 - m_quickLook->width()), int(preview.top() + 8));
         const DuplicateCardPreview::Look look = DuplicateCardPreview::look(m_preview, previewRect());
         m_spinner->setVisible(look.shown == DuplicateCardPreview::Shown::spinner);
         m_spinner->move(look.frame.center().toPoint() - QPoint(m_spinner->width() / 2, m_spinner->height() / 2));
@@ -213,6 +227,7 @@ private:
     DuplicateContactSheet::Tile m_tile;
     DuplicateCardPreviewState m_preview;
     ActivitySpinner* m_spinner = nullptr;
+    DuplicateQuickLookHoverButton* m_quickLook = nullptr;
     double m_previewHeight = 108;
     bool m_hovered = false;
 };
@@ -249,6 +264,8 @@ const DuplicateCardPreviewState& DuplicateContactSheet::previewState(int index) 
 }
 
 QWidget* DuplicateContactSheet::tile(int index) const { return m_tiles.at(std::size_t(index)); }
+
+QWidget* DuplicateContactSheet::quickLookButton(int index) const { return m_tiles.at(std::size_t(index))->quickLookButton(); }
 
 const DuplicateContactSheet::Tile& DuplicateContactSheet::tileContent(int index) const {
     return m_tiles.at(std::size_t(index))->content();

@@ -41,6 +41,7 @@ public:
         std::optional<QString> dimensions;
         std::function<void()> onToggle;
         std::function<void()> onFocus;
+        std::function<void()> onQuickLook;
         // Fills the tile's context menu.
         std::function<void(class QMenu&)> fillMenu;
     };
@@ -54,6 +55,8 @@ public:
     const DuplicateCardPreviewState& previewState(int index) const;
     int tileCount() const { return int(m_tiles.size()); }
     QWidget* tile(int index) const;
+    // The tile's Quick Look button (shown while the tile is hovered).
+    QWidget* quickLookButton(int index) const;
     const Tile& tileContent(int index) const;
 
     bool hasHeightForWidth() const override { return true; }
