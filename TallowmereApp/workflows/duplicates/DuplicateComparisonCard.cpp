@@ -84,11 +84,17 @@ QRectF DuplicateComparisonCard::folderRect() const {
 }
 
 void DuplicateComparisonCard::enterEvent(QEnterEvent*) {
+    m_hovered = true;
     m_quickLook->show();
     m_quickLook->raise();
+    update();
 }
 
-void DuplicateComparisonCard::leaveEvent(QEvent*) { m_quickLook->hide(); }
+void DuplicateComparisonCard::leaveEvent(QEvent*) {
+    m_hovered = false;
+    m_quickLook->hide();
+    update();
+}
 
 void DuplicateComparisonCard::mouseDoubleClickEvent(QMouseEvent* event) {
     // A double click on the preview opens Quick Look; anywhere it focuses.
@@ -156,16 +162,30 @@ void DuplicateComparisonCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = QRectF(rect()).adjusted(1, 1, -1, -1);
-    const TokenColor& edge = m_content.isKept ? DuplicatePalette::keepAccent() : SystemColors::red();
-    ComponentPainter::fillAndStroke(painter, ComponentPainter::rounded(bounds, 12), color(Tokens::finderCardBackground()),
-                                    color(edge, m_content.isFocused ? 0.9 : 0.45), m_content.isFocused ? 2 : 1);
-    // The role badge.
-    const QString badge = localized(m_content.isKept ? QStringLiteral("Keeping") : QStringLiteral("Moving to Trash"));
-    const QFont badgeFont = AppTypography::system(11, QFont::DemiBold);
-    const double badgeWidth = ComponentPainter::textWidth(badge, badgeFont) + 20;
+    // Surface and border by focus and hover; the border lies inside the shape.
+    const bool kept = m_content.isKept;
+    const bool focused = m_content.isFocused;
+    const double background = m_hovered ? 0.72 : 0.56;
+    const double borderWidth = kept || focused ? 1.0 : 0.5;
+    const QColor border = kept ? color(DuplicatePalette::keepAccent(), focused ? 0.6 : m_hovered ? 0.45 : 0.35)
+                               : color(SystemColors::primary(), focused ? 0.3 : m_hovered ? 0.16 : 0.08);
+    ComponentPainter::fillAndStroke(painter,
+                                    ComponentPainter::rounded(QRectF(rect()).adjusted(borderWidth / 2, borderWidth / 2,
+                                                                                      -borderWidth / 2, -borderWidth / 2),
+                                                              12),
+                                    color(Tokens::finderCardBackground(), background), border, borderWidth);
+    // The role badge: symbol and text on a capsule.
+    const QString badge = localized(kept ? QStringLiteral("Keeping") : QStringLiteral("Will Trash"));
+    const QFont badgeFont = AppTypography::system(11, kept ? QFont::DemiBold : QFont::Medium);
+    const QColor badgeColour = kept ? color(DuplicatePalette::keepAccent()) : color(SystemColors::secondary());
+    const double badgeWidth = 8 + 12 + 4 + ComponentPainter::textWidth(badge, badgeFont) + 8;
     const QRectF badgeRect(bounds.left() + 12, bounds.top() + 12, badgeWidth, 20);
-    painter.fillPath(ComponentPainter::capsule(badgeRect), color(edge, 0.16));
-    ComponentPainter::text(painter, badgeRect, badge, badgeFont, color(edge), Qt::AlignCenter);
+    painter.fillPath(ComponentPainter::capsule(badgeRect),
+                     kept ? color(DuplicatePalette::keepAccent(), 0.14) : color(SystemColors::primary(), 0.06));
+    ComponentPainter::symbol(painter, kept ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("trash"),
+                             QRectF(badgeRect.left() + 8, badgeRect.top(), 12, badgeRect.height()), 11, badgeColour);
+    ComponentPainter::text(painter, QRectF(badgeRect.left() + 24, badgeRect.top(), badgeRect.width() - 32, badgeRect.height()),
+                           badge, badgeFont, badgeColour, Qt::AlignLeft | Qt::AlignVCenter);
     // The preview area.
     const QRectF preview = previewRect();
     DuplicateCardPreview::paint(painter, preview, m_preview);

@@ -80,5 +80,6 @@ private:
     DuplicateCardPreviewState m_preview;
     class ActivitySpinner* m_spinner = nullptr;
     DuplicateQuickLookHoverButton* m_quickLook = nullptr;
+    bool m_hovered = false;
     std::optional<double> m_previewHeight;
 };
