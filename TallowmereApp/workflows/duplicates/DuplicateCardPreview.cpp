@@ -15,6 +15,22 @@
 
 using ComponentPainter::color;
 
+void DuplicateCardPreviewState::setResult(const DuplicatePreviewResult& result) {
+    isLoading = false;
+    image = result.image;
+    rasterPixelSize.reset();
+    if (result.rasterPixelWidth.value_or(0) > 0 && result.rasterPixelHeight.value_or(0) > 0)
+        rasterPixelSize = QSize(*result.rasterPixelWidth, *result.rasterPixelHeight);
+}
+
+void DuplicateCardPreviewState::setLoading(bool loading) {
+    isLoading = loading;
+    if (loading) {
+        image.reset();
+        rasterPixelSize.reset();
+    }
+}
+
 namespace DuplicateCardPreview {
 
 namespace {

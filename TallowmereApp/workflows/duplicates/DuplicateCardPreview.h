@@ -13,6 +13,7 @@
 #include <optional>
 
 class QPainter;
+struct DuplicatePreviewResult;
 
 struct DuplicateCardPreviewState {
     QString path;
@@ -23,6 +24,11 @@ struct DuplicateCardPreviewState {
     std::optional<QSize> rasterPixelSize;  // both sides above 0, or none
     bool isLoading = false;
     bool isMissingFile = false;
+
+    // A finished load: its picture and raster size (when both sides are above 0).
+    void setResult(const DuplicatePreviewResult& result);
+    // A load starts (clearing what was shown) or stops.
+    void setLoading(bool loading);
 };
 
 namespace DuplicateCardPreview {

@@ -43,21 +43,13 @@ DuplicateComparisonCard::DuplicateComparisonCard(Content content, QWidget* paren
 }
 
 void DuplicateComparisonCard::setPreview(const DuplicatePreviewResult& result) {
-    m_preview.isLoading = false;
-    m_preview.image = result.image;
-    m_preview.rasterPixelSize.reset();
-    if (result.rasterPixelWidth.value_or(0) > 0 && result.rasterPixelHeight.value_or(0) > 0)
-        m_preview.rasterPixelSize = QSize(*result.rasterPixelWidth, *result.rasterPixelHeight);
+    m_preview.setResult(result);
     placeSpinner();
     update();
 }
 
 void DuplicateComparisonCard::setLoading(bool loading) {
-    m_preview.isLoading = loading;
-    if (loading) {
-        m_preview.image.reset();
-        m_preview.rasterPixelSize.reset();
-    }
+    m_preview.setLoading(loading);
     placeSpinner();
     update();
 }
