@@ -122,6 +122,14 @@ QWidget* StudioContentArea::makePage(const StudioNavSection& section)
             PrivacyShieldStore& shield = PrivacyShieldStore::shared();
             return shield.isActive() && shield.maskTitles();
         };
+        environment.masksPaths = [] {
+            PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+            return shield.isActive() && shield.maskPaths();
+        };
+        environment.blursPreviews = [] {
+            PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+            return shield.isActive() && (shield.blurThumbnails() || shield.hideVisualSearchPreviews());
+        };
         AppModel* model = &m_context.model;
         environment.roots = [model] { return model->settings().roots; };
         auto* cleaner = new DuplicateCleanerView(DuplicateScanStore::shared(), std::move(environment), m_callbacks,
@@ -129,7 +137,9 @@ QWidget* StudioContentArea::makePage(const StudioNavSection& section)
         // What the shield cloaks is part of the queue.
         PrivacyShieldStore& shield = PrivacyShieldStore::shared();
         for (auto signal : {&PrivacyShieldStore::isActiveChanged, &PrivacyShieldStore::hideGhostFoldersChanged,
-                            &PrivacyShieldStore::cloakedFolderPathsChanged, &PrivacyShieldStore::maskTitlesChanged})
+                            &PrivacyShieldStore::cloakedFolderPathsChanged, &PrivacyShieldStore::maskTitlesChanged,
+                            &PrivacyShieldStore::maskPathsChanged, &PrivacyShieldStore::blurThumbnailsChanged,
+                            &PrivacyShieldStore::hideVisualSearchPreviewsChanged})
             connect(&shield, signal, cleaner, [cleaner] { cleaner->model().privacyChanged(); });
         return cleaner;
     }

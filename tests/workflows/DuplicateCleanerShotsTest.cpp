@@ -11,12 +11,16 @@
 #include "workflows/duplicates/DuplicateComparisonCard.h"
 #include "workflows/duplicates/DuplicateContactSheet.h"
 #include "workflows/duplicates/DuplicateFilterPopover.h"
+#include "workflows/duplicates/DuplicateQueueColumn.h"
+#include "prefs/PrivacyMasker.h"
 #include "workflows/kit/WorkflowPrimaryButton.h"
 #include "workflows/kit/WorkflowStateView.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QLabel>
+#include <QToolButton>
 #include <QComboBox>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -384,8 +388,21 @@ TEST(DuplicateCleanerShots, ContactSheetInBothAppearances) {
                                                "Copy File Path", "-", "Keep Only This Copy", "Keep This Copy Too",
                                                "Move This Copy to Trash"}))
             << entries(other).join(", ").toStdString();
+        // The hovered tile shows its Quick Look button at the preview's top-trailing corner.
+        QWidget* hovered = sheet->tile(other);
+        EXPECT_FALSE(sheet->quickLookButton(other)->isVisibleTo(hovered));
+        QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
+        QApplication::sendEvent(hovered, &enter);
+        EXPECT_TRUE(sheet->quickLookButton(other)->isVisibleTo(hovered));
+        EXPECT_EQ(sheet->quickLookButton(other)->focusPolicy(), Qt::NoFocus);
+        EXPECT_GT(sheet->quickLookButton(other)->x(), hovered->width() / 2);
         QTest::qWait(1200);
         QApplication::processEvents();
+        // (The stage may have been built again meanwhile: hover the second tile of the one shown.)
+        if (auto* shown = view.findChild<DuplicateContactSheet*>("contactSheet")) {
+            QEnterEvent again(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
+            QApplication::sendEvent(shown->tile(1), &again);
+        }
         const QImage picture = view.grab().toImage();
         EXPECT_GT(distinctColours(picture, 8), 4);
         keep(picture, QString("dup-contact-sheet-%1.png").arg(look));
@@ -434,4 +451,212 @@ TEST(DuplicateComparisonCard, TwoUpGeometry) {
         EXPECT_EQ(geometry.compact, c.compact);
         EXPECT_DOUBLE_EQ(geometry.previewHeight, c.preview);
     }
+}
+
+// The shield's switches reach the tiles and cards: masked folder labels and
+// folder tooltips with path masking only (names in clear), masked names
+// with title masking, blurred previews, and a gone file's notice.
+TEST(DuplicateCleanerShots, PrivacyShieldMasksNamesAndFoldersAndBlursPreviews) {
+    TempFolder folder;
+    std::vector<DuplicateItem> files;
+    // The masker hides sensitive shapes: an address in a folder's name, a
+    // card number in the file's name.
+    const QString fileName = "card 4111-1111-1111-4242.png";
+    const QStringList places{"Mail ann.lee@example.com", "Downloads", "Desktop"};
+    for (int i = 0; i < places.size(); ++i) {
+        const QString name = places[i] + "/" + fileName;
+        QDir().mkpath(QFileInfo(folder.file(name)).path());
+        // Stripes, so that the blur shows in the picture.
+        QImage picture(300, 200, QImage::Format_RGB32);
+        for (int x = 0; x < picture.width(); ++x)
+            for (int y = 0; y < picture.height(); ++y)
+                picture.setPixel(x, y, (x / 10 + y / 10) % 2 ? qRgb(30 + i * 40, 120, 200) : qRgb(250, 250, 240));
+        ASSERT_TRUE(picture.save(folder.file(name)));
+        files.push_back(item(i + 1, folder.file(name), 40'000 + i, 1'700'000'000 + i * 1000));
+    }
+    auto store = storeWith(folder, std::vector<DuplicateGroup>{
+                                       {"perceptual-1", DuplicateGroup::MatchKind::perceptual, 0.92, files, std::nullopt}});
+    ASSERT_TRUE(QFile::remove(files[2].path));
+    bool masksTitles = false;
+    bool masksPaths = true;
+    bool blurs = true;
+    DuplicateCleanerModel::Environment env = environment();
+    env.masksTitles = [&] { return masksTitles; };
+    env.masksPaths = [&] { return masksPaths; };
+    env.blursPreviews = [&] { return blurs; };
+    DuplicateCleanerView view(*store, env, {}, true, false);
+    view.resize(980, 620);
+    view.show();
+    ASSERT_TRUE(waitFor([&] { return view.findChild<DuplicateContactSheet*>("contactSheet") != nullptr; }));
+    auto* sheet = view.findChild<DuplicateContactSheet*>("contactSheet");
+    ASSERT_EQ(sheet->tileCount(), 3);
+    for (int i = 0; i < sheet->tileCount(); ++i) {
+        const DuplicateContactSheet::Tile& tile = sheet->tileContent(i);
+        SCOPED_TRACE(tile.item.path.toStdString());
+        EXPECT_EQ(tile.shownName, fileName);
+        const QString folderPath = QFileInfo(tile.item.path).path();
+        EXPECT_EQ(tile.folderTooltip, PrivacyMasker::mask(folderPath));
+        EXPECT_FALSE(tile.folderTooltip.contains("ann.lee@")) << tile.folderTooltip.toStdString();
+        EXPECT_FALSE(tile.folderLabel.contains("ann.lee@")) << tile.folderLabel.toStdString();
+        if (tile.item.id == 1) EXPECT_TRUE(tile.folderLabel.contains("example.com")) << tile.folderLabel.toStdString();
+        EXPECT_TRUE(tile.blurPreview);
+        EXPECT_TRUE(sheet->previewState(i).blurPreview);
+    }
+    // The pictures arrive (blurred when drawn); the deleted copy gets its notice.
+    // (The stage is built again when the picture sizes arrive: look the
+    // sheet up afresh.)
+    auto stateOf = [&](std::int64_t id) -> std::optional<DuplicateCardPreviewState> {
+        auto* shown = view.findChild<DuplicateContactSheet*>("contactSheet");
+        if (!shown) return std::nullopt;
+        for (int i = 0; i < shown->tileCount(); ++i)
+            if (shown->tileContent(i).item.id == id) return shown->previewState(i);
+        return std::nullopt;
+    };
+    ASSERT_TRUE(waitFor([&] {
+        const auto first = stateOf(1), second = stateOf(2), gone = stateOf(3);
+        return first && first->image && second && second->image && gone && gone->isMissingFile;
+    }));
+    EXPECT_FALSE(stateOf(1)->isLoading);
+    EXPECT_EQ(stateOf(1)->rasterPixelSize, QSize(300, 200));
+    EXPECT_TRUE(stateOf(1)->blurPreview);
+    EXPECT_EQ(DuplicateCardPreview::look(*stateOf(1), QRectF(0, 0, 200, 140)).blurRadius, 18);
+    QApplication::processEvents();
+    keep(view.grab().toImage(), "dup-contact-sheet-privacy-light.png");
+
+    // Titles masked too, in a two-up group; with the shield's blur off the
+    // pictures are sharp.
+    masksTitles = true;
+    blurs = false;
+    store->removeBatchFiles({{"perceptual-1", {files[2].id}}});
+    view.model().privacyChanged();
+    ASSERT_TRUE(waitFor([&] { return view.findChildren<DuplicateComparisonCard*>().size() == 2; }));
+    for (DuplicateComparisonCard* card : view.findChildren<DuplicateComparisonCard*>()) {
+        EXPECT_EQ(card->content().shownName, PrivacyMasker::mask(fileName));
+        EXPECT_FALSE(card->content().shownName.contains("4111")) << card->content().shownName.toStdString();
+        EXPECT_EQ(card->accessibleName(), card->content().shownName);
+        EXPECT_EQ(card->content().folderTooltip, PrivacyMasker::mask(QFileInfo(card->content().item.path).path()));
+        EXPECT_FALSE(card->previewState().blurPreview);
+    }
+    // The queue's row names the keeper masked as well.
+    EXPECT_EQ(view.model().shownName(fileName), PrivacyMasker::mask(fileName));
+}
+
+// The queue's row menu, its footer (tiny groups, freshness) and its empty
+// placeholder with the filter reset, per state.
+TEST(DuplicateQueueColumn, RowMenuFooterAndEmptyPlaceholder) {
+    TempFolder folder;
+    std::vector<DuplicateGroup> groups = sampleGroups();
+    for (int i = 0; i < 2; ++i)
+        groups.push_back({QString("tiny-%1").arg(i), DuplicateGroup::MatchKind::exact, 1.0,
+                          {item(100 + 2 * i, QString("/home/u/Notes/n%1.txt").arg(i), 2'000, 1'700'000'000),
+                           item(101 + 2 * i, QString("/home/u/Desktop/n%1.txt").arg(i), 2'000, 1'700'000'500)},
+                          std::nullopt});
+    auto store = storeWith(folder, groups);
+    DuplicateCleanerView view(*store, environment(), {}, true, false);
+    view.resize(1000, 640);
+    view.show();
+    auto queue = [&] { return view.findChild<DuplicateQueueColumn*>(); };
+    ASSERT_TRUE(waitFor([&] { return queue() && queue()->rowCount() == 3; }));
+    auto entries = [&](int row) {
+        QMenu menu;
+        queue()->fillRowMenu(menu, row);
+        QStringList texts;
+        for (QAction* action : menu.actions()) texts << (action->isSeparator() ? QString("-") : action->text());
+        return texts;
+    };
+    EXPECT_EQ(entries(0), (QStringList{"Quick Look", "Open Kept File", "Show in File Manager", "-",
+                                       "Keep All Copies in Group", "Move Extra Copies to Trash"}))
+        << entries(0).join(", ").toStdString();
+    EXPECT_TRUE(entries(3).isEmpty());
+    EXPECT_TRUE(entries(-1).isEmpty());
+
+    // Two tiny groups hidden: the plural button and help; the scan's freshness beside it.
+    EXPECT_TRUE(queue()->footer()->isVisibleTo(&view));
+    EXPECT_TRUE(queue()->tinyButton()->isVisibleTo(&view));
+    EXPECT_EQ(queue()->tinyButton()->text(), "Show 2 tiny");
+    EXPECT_EQ(queue()->tinyButton()->toolTip(), "Show 2 tiny duplicate groups smaller than 10 KB");
+    EXPECT_EQ(queue()->tinyButton()->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(queue()->freshnessLabel()->isVisibleTo(&view));
+    EXPECT_FALSE(queue()->freshnessLabel()->text().isEmpty());
+
+    // "Keep All Copies in Group" dismisses the row's group.
+    const QString first = view.model().derived().filteredGroups.front().id;
+    QMenu menu;
+    queue()->fillRowMenu(menu, 0);
+    menu.actions().at(4)->trigger();
+    ASSERT_TRUE(waitFor([&] { return queue() && queue()->rowCount() == 2; }));
+    for (const DuplicateGroup& group : view.model().derived().filteredGroups) EXPECT_NE(group.id, first);
+
+    // One tiny group hidden: the singular help; showing them hides the button.
+    store->dismissGroup(groups[3]);
+    ASSERT_TRUE(waitFor([&] { return queue() && queue()->tinyButton()->text() == "Show 1 tiny"; }));
+    EXPECT_EQ(queue()->tinyButton()->toolTip(), "Show 1 tiny duplicate group smaller than 10 KB");
+    queue()->tinyButton()->click();
+    EXPECT_TRUE(view.model().showSmallFiles());
+    ASSERT_TRUE(waitFor([&] { return queue() && !queue()->tinyButton()->isVisibleTo(&view); }));
+
+    // No match for the kind alone: "0 matches" without the reset (the kind is no filter).
+    view.model().setShowSmallFiles(false);
+    view.model().setFilter(DuplicateFilter::perceptual);
+    view.model().setSearchQuery("no such name");
+    ASSERT_TRUE(waitFor([&] { return queue() && queue()->emptyPlaceholder()->isVisibleTo(&view); }));
+    EXPECT_TRUE(queue()->resetFiltersButton()->isVisibleTo(&view));
+    EXPECT_FALSE(queue()->tinyButton()->isVisibleTo(&view));
+    queue()->resetFiltersButton()->click();
+    EXPECT_TRUE(view.model().searchQuery().isEmpty());
+    EXPECT_EQ(view.model().filter(), DuplicateFilter::perceptual);
+    ASSERT_TRUE(waitFor([&] { return queue() && !queue()->emptyPlaceholder()->isVisibleTo(&view); }));
+    // The kind filter alone leaves nothing: no reset button.
+    store->dismissGroup(groups[2]);
+    ASSERT_TRUE(waitFor([&] { return queue() && queue()->emptyPlaceholder()->isVisibleTo(&view); }));
+    EXPECT_FALSE(queue()->resetFiltersButton()->isVisibleTo(&view));
+}
+
+// The two-up cards' context menus (the kept card never offers to keep) and
+// the hover Quick Look button over the preview.
+TEST(DuplicateComparisonCard, ContextMenuAndHoverQuickLook) {
+    TempFolder folder;
+    auto store = storeWith(folder, sampleGroups());
+    DuplicateCleanerView view(*store, environment(), {}, true, false);
+    view.resize(1000, 640);
+    view.show();
+    ASSERT_TRUE(waitFor([&] { return view.findChildren<DuplicateComparisonCard*>().size() == 2; }));
+    const DuplicateGroup group = *view.model().selectedGroup();
+    const QString groupID = group.id;
+    for (DuplicateComparisonCard* card : view.findChildren<DuplicateComparisonCard*>()) {
+        SCOPED_TRACE(card->content().item.path.toStdString());
+        QMenu menu;
+        card->content().fillMenu(menu);
+        QStringList texts;
+        for (QAction* action : menu.actions()) texts << (action->isSeparator() ? QString("-") : action->text());
+        QStringList expected{"Quick Look", "Open File", "Show in File Manager", "Copy File Path"};
+        if (!card->content().isKept) expected << "-" << "Keep This Copy Safe";
+        EXPECT_EQ(texts, expected) << texts.join(", ").toStdString();
+        // The button shows only while the card is hovered, and never takes the focus.
+        ASSERT_NE(card->quickLookButton(), nullptr);
+        EXPECT_FALSE(card->quickLookButton()->isVisibleTo(card));
+        QEnterEvent enter(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
+        QApplication::sendEvent(card, &enter);
+        EXPECT_TRUE(card->quickLookButton()->isVisibleTo(card));
+        EXPECT_EQ(card->quickLookButton()->focusPolicy(), Qt::NoFocus);
+        EXPECT_EQ(card->quickLookButton()->toolTip(), "Quick Look (Space)");
+        EXPECT_EQ(card->quickLookButton()->accessibleName(), "Quick Look " + card->content().shownName);
+        EXPECT_GT(card->quickLookButton()->x(), card->width() / 2);  // top-trailing corner
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(card, &leave);
+        EXPECT_FALSE(card->quickLookButton()->isVisibleTo(card));
+    }
+    // "Keep This Copy Safe" makes the other copy the only keeper.
+    for (DuplicateComparisonCard* card : view.findChildren<DuplicateComparisonCard*>())
+        if (!card->content().isKept) {
+            const std::int64_t id = card->content().item.id;
+            QMenu menu;
+            card->content().fillMenu(menu);
+            menu.actions().back()->trigger();
+            ASSERT_TRUE(waitFor([&] {
+                const auto selected = view.model().selectedGroup();
+                return selected && store->activeKeeper(*selected) && store->activeKeeper(*selected)->id == id;
+            }));
+            break;
+        }
 }

@@ -351,6 +351,16 @@ QString DuplicateCleanerModel::shownName(const QString& name) const {
     return m_environment.masksTitles && m_environment.masksTitles() ? PrivacyMasker::mask(name) : name;
 }
 
+QString DuplicateCleanerModel::shownFolderLabel(const QString& label) const {
+    return m_environment.masksPaths && m_environment.masksPaths() ? PrivacyMasker::mask(label) : label;
+}
+
+QString DuplicateCleanerModel::displayFolderPath(const QString& path) const {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash > 0 ? path.left(slash) : slash == 0 ? QStringLiteral("/") : QString();
+    return shownFolderLabel(folder);
+}
+
 void DuplicateCleanerModel::setOperating(bool operating) {
     if (operating == m_isOperating) return;
     m_isOperating = operating;

@@ -64,6 +64,10 @@ public:
         // none: nothing is cloaked.
         std::function<bool(const QString&)> isCloaked;
         std::function<bool()> masksTitles;
+        // Whether the shield masks folder labels and paths; none: never.
+        std::function<bool()> masksPaths;
+        // Whether the shield blurs thumbnails and previews; none: never.
+        std::function<bool()> blursPreviews;
         std::function<void(const Toast&)> toast;  // none: the shared toasts
         std::function<QStringList()> roots;        // the indexed folders
         std::function<void(const QString&)> log;   // none: the application log
@@ -131,6 +135,15 @@ public:
     void keepOnlyFile(std::int64_t itemID, const QString& groupID);
     // Whether the shield hides the folder of `path`.
     bool isCloakedPath(const QString& path) const { return m_environment.isCloaked && m_environment.isCloaked(path); }
+    // A file name as shown: masked while the shield masks titles.
+    QString shownName(const QString& name) const;
+    // A folder label as shown: masked while the shield masks paths.
+    QString shownFolderLabel(const QString& label) const;
+    // The folder of `path` as shown to the user (masked while the shield
+    // masks paths).
+    QString displayFolderPath(const QString& path) const;
+    // Thumbnails and previews are drawn blurred.
+    bool shouldBlurPreviews() const { return m_environment.blursPreviews && m_environment.blursPreviews(); }
     // Shows a toast (the environment's, else the shared toasts).
     void show(const Toast& toast);
     void toggleTileKeeper(const DuplicateItem& item, const DuplicateGroup& group);
@@ -157,7 +170,6 @@ private:
     struct RestoreOutcome;
 
     void touch();
-    QString shownName(const QString& name) const;
     void setOperating(bool operating);
     std::function<void()> undoFor(const QUuid& id);
     void undoEntry(DuplicateUndoAction entry);

@@ -407,28 +407,38 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
         auto folderOf = [&](const DuplicateItem& file) {
             return folders.count(file.id) ? folders.at(file.id) : DuplicateTriageHelper::friendlyFolderLocation(file.path, home);
         };
-        // The preview of a copy: from the cache at once, else loaded on the
-        // pool (with the check that the file is still there).
-        auto loadPreview = [](const DuplicateItem& file, QObject* receiver, std::function<void(const QImage&)> show,
-                              std::function<void()> missing) {
-            if (const auto cached = DuplicatePreviewLoader::cachedResult(file.path); cached && cached->image) {
-                show(*cached->image);
-                return;
-            }
-            if (DuplicateMediaKinds::classify(file.path) == DuplicateMediaKind::other) return;
+        // The preview of a copy: from the cache at once, else the file is
+        // checked and loaded on the pool while the owner shows a spinner.
+        // Copies of a group that is not compared as pictures only get the
+        // check.
+        struct PreviewHooks {
+            std::function<void(const DuplicatePreviewResult&)> show;
+            std::function<void(bool)> loading;
+            std::function<void()> missing;
+        };
+        auto loadPreview = [visual](const DuplicateItem& file, QObject* receiver, PreviewHooks hooks) {
+            const bool wanted = visual && DuplicateMediaKinds::classify(file.path) != DuplicateMediaKind::other;
+            if (wanted)
+                if (const auto cached = DuplicatePreviewLoader::cachedResult(file.path); cached && cached->image) {
+                    hooks.show(*cached);
+                    return;
+                }
+            if (wanted) hooks.loading(true);
             QPointer<QObject> target = receiver;
             const QString path = file.path;
-            QThreadPool::globalInstance()->start([target, path, show, missing] {
+            QThreadPool::globalInstance()->start([target, path, wanted, hooks] {
                 const bool exists = QFileInfo::exists(path);
-                const DuplicatePreviewResult result = exists ? DuplicatePreviewLoader::load(path) : DuplicatePreviewResult{};
+                const DuplicatePreviewResult result =
+                    exists && wanted ? DuplicatePreviewLoader::load(path) : DuplicatePreviewResult{};
                 // Posted to the application object and checked there: the widget may go meanwhile.
-                QMetaObject::invokeMethod(QCoreApplication::instance(), [target, exists, result, show, missing] {
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [target, exists, wanted, result, hooks] {
                     if (!target) return;
-                    if (!exists) missing();
-                    else if (result.image) show(*result.image);
+                    if (!exists) hooks.missing();
+                    else if (wanted) hooks.show(result);
                 }, Qt::QueuedConnection);
             });
         };
+        const bool blur = m_model->shouldBlurPreviews();
         if (group->files.size() == 2 && ordered.size() == 2) {
             auto* cards = new QHBoxLayout;
             cards->setSpacing(16);
@@ -446,16 +456,42 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
                 card.item = file;
                 card.isKept = keepIDs.count(file.id) > 0;
                 card.isFocused = focused == file.id;
-                card.folderLabel = folderOf(file);
+                card.shownName = m_model->shownName(file.name());
+                card.folderLabel = m_model->shownFolderLabel(folderOf(file));
+                card.folderTooltip = m_model->displayFolderPath(file.path);
+                card.isVisualGroup = visual;
+                card.blurPreview = blur;
                 card.dimensions = DuplicateTriageHelper::dimensionsText(file, m_dimensions);
                 card.tag = card.isKept ? DuplicateTriageHelper::recommendationTag(file, *group, m_dimensions) : std::nullopt;
                 const std::int64_t id = file.id;
                 card.onKeep = [this, id, groupID] { m_model->keepOnlyFile(id, groupID); };
                 card.onFocus = [this, id] { m_model->focusFile(id); };
+                const QString path = file.path;
+                card.onQuickLook = [path] {
+                    QuickLookCoordinator::shared().setCurrent(path, std::nullopt);
+                    QuickLookCoordinator::shared().showPanel(std::nullopt);
+                };
+                const bool isKept = card.isKept;
+                auto quickLook = card.onQuickLook;
+                card.fillMenu = [this, path, id, groupID, isKept, quickLook](QMenu& menu) {
+                    menu.addAction(localized(QStringLiteral("Quick Look")), this, quickLook);
+                    menu.addAction(localized(QStringLiteral("Open File")), this, [path] {
+                        QThreadPool::globalInstance()->start([path] { AppWorkspace::system().openPlainly(path); });
+                    });
+                    menu.addAction(localized(QStringLiteral("Show in Finder")), this, [path] { FileManagerReveal::show({path}); });
+                    menu.addAction(localized(QStringLiteral("Copy File Path")), this, [this, path] { copyPath(path); });
+                    if (!isKept) {
+                        menu.addSeparator();
+                        menu.addAction(localized(QStringLiteral("Keep This Copy Safe")), this,
+                                       [this, id, groupID] { m_model->keepOnlyFile(id, groupID); });
+                    }
+                };
                 auto* shownCard = new DuplicateComparisonCard(card);
                 QPointer<DuplicateComparisonCard> target = shownCard;
-                loadPreview(file, shownCard, [target](const QImage& picture) { if (target) target->setPreview(picture); },
-                            [target] { if (target) target->setMissing(true); });
+                loadPreview(file, shownCard,
+                            {[target](const DuplicatePreviewResult& result) { if (target) target->setPreview(result); },
+                             [target](bool loading) { if (target) target->setLoading(loading); },
+                             [target] { if (target) target->setMissing(true); }});
                 cards->addWidget(shownCard, 1);
                 placed.push_back(shownCard);
             }
@@ -480,7 +516,10 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
                 tile.isSharperWarning = !tile.isKept && group->kind == DuplicateGroup::MatchKind::perceptual &&
                                         keptResolution > 0 && keptResolution < pixels;
                 tile.canToggleOff = keepIDs.size() > 1;
-                tile.folderLabel = folderOf(file);
+                tile.shownName = m_model->shownName(file.name());
+                tile.folderLabel = m_model->shownFolderLabel(folderOf(file));
+                tile.folderTooltip = m_model->displayFolderPath(file.path);
+                tile.blurPreview = blur;
                 tile.dimensions = DuplicateTriageHelper::dimensionsText(file, m_dimensions);
                 const DuplicateItem item = file;
                 const DuplicateGroup owner = *group;
@@ -492,11 +531,13 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
                 const bool canSingleTrash = isKept ? group->files.size() >= 2 && keepIDs.size() > 1 : group->files.size() > 1;
                 const bool compare = visual && file.id != keeper.id;
                 const DuplicateItem primary = keeper;
-                tile.fillMenu = [this, item, owner, isKept, canToggleOff, canSingleTrash, compare, primary](QMenu& menu) {
-                    menu.addAction(localized(QStringLiteral("Quick Look")), this, [item] {
-                        QuickLookCoordinator::shared().setCurrent(item.path, std::nullopt);
-                        QuickLookCoordinator::shared().showPanel(std::nullopt);
-                    });
+                tile.onQuickLook = [path = item.path] {
+                    QuickLookCoordinator::shared().setCurrent(path, std::nullopt);
+                    QuickLookCoordinator::shared().showPanel(std::nullopt);
+                };
+                tile.fillMenu = [this, item, owner, isKept, canToggleOff, canSingleTrash, compare, primary,
+                                 quickLook = tile.onQuickLook](QMenu& menu) {
+                    menu.addAction(localized(QStringLiteral("Quick Look")), this, quickLook);
                     if (compare)
                         menu.addAction(localized(QStringLiteral("Compare with Kept")), this,
                                        [this, owner, primary, item] { openComparison(owner.id, primary, item); });
@@ -529,8 +570,10 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
             QPointer<DuplicateContactSheet> target = sheet;
             for (const DuplicateItem& file : ordered) {
                 const std::int64_t id = file.id;
-                loadPreview(file, sheet, [target, id](const QImage& picture) { if (target) target->setPreview(id, picture); },
-                            [] {});
+                loadPreview(file, sheet,
+                            {[target, id](const DuplicatePreviewResult& result) { if (target) target->setPreview(id, result); },
+                             [target, id](bool loading) { if (target) target->setLoading(id, loading); },
+                             [target, id] { if (target) target->setMissing(id); }});
             }
             auto* scroll = new QScrollArea;
             scroll->setFrameShape(QFrame::NoFrame);

@@ -1,6 +1,7 @@
 // A comparison card of the duplicate cleaner.
 #include "workflows/duplicates/DuplicateComparisonCard.h"
 
+#include "components/ActivitySpinner.h"
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/Formatters.h"
@@ -10,7 +11,12 @@
 #include "workflows/duplicates/DuplicatePreviewLoader.h"
 #include "workflows/kit/WorkflowRowActionButton.h"
 
+#include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 #include <algorithm>
 
 using ComponentPainter::color;
@@ -19,7 +25,16 @@ using StringTable::localized;
 DuplicateComparisonCard::DuplicateComparisonCard(Content content, QWidget* parent)
     : QWidget(parent), m_content(std::move(content)) {
     setMinimumSize(200, 240);
-    setAccessibleName(m_content.item.name());
+    if (m_content.shownName.isEmpty()) m_content.shownName = m_content.item.name();
+    setAccessibleName(m_content.shownName);
+    m_preview.path = m_content.item.path;
+    m_preview.isVisualGroup = m_content.isVisualGroup;
+    m_preview.blurPreview = m_content.blurPreview;
+    m_preview.dimmedOpacity = m_content.isKept ? 1.0 : 0.88;
+    m_spinner = new ActivitySpinner(ActivitySpinner::Size::small, this);
+    m_spinner->hide();
+    m_quickLook = new DuplicateQuickLookHoverButton(m_content.shownName, m_content.onQuickLook, this);
+    m_quickLook->hide();
     if (!m_content.isKept && m_content.onKeep) {
         m_keep = new WorkflowRowActionButton({localized(QStringLiteral("Keep This Copy")), QStringLiteral("checkmark"),
                                               localized(QStringLiteral("Keep only this copy")), m_content.onKeep},
@@ -27,14 +42,84 @@ DuplicateComparisonCard::DuplicateComparisonCard(Content content, QWidget* paren
     }
 }
 
-void DuplicateComparisonCard::setPreview(const QImage& picture) {
-    m_preview = picture;
+void DuplicateComparisonCard::setPreview(const DuplicatePreviewResult& result) {
+    m_preview.setResult(result);
+    placeSpinner();
+    update();
+}
+
+void DuplicateComparisonCard::setLoading(bool loading) {
+    m_preview.setLoading(loading);
+    placeSpinner();
     update();
 }
 
 void DuplicateComparisonCard::setPreviewHeight(std::optional<double> height) {
     m_previewHeight = height;
+    placeSpinner();
     update();
+}
+
+QRectF DuplicateComparisonCard::previewRect() const {
+    const QRectF bounds = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const double top = bounds.top() + 12 + 20 + 10;  // under the role badge
+    return {bounds.left() + 12, top, bounds.width() - 24,
+            m_previewHeight ? *m_previewHeight : std::max(60.0, bounds.height() - 190)};
+}
+
+QRectF DuplicateComparisonCard::nameRect() const {
+    return {15, previewRect().bottom() + 10, width() - 30.0, 18};
+}
+
+QRectF DuplicateComparisonCard::folderRect() const {
+    return {15, previewRect().bottom() + 30, width() - 30.0, 16};
+}
+
+void DuplicateComparisonCard::enterEvent(QEnterEvent*) {
+    m_hovered = true;
+    m_quickLook->show();
+    m_quickLook->raise();
+    update();
+}
+
+void DuplicateComparisonCard::leaveEvent(QEvent*) {
+    m_hovered = false;
+    m_quickLook->hide();
+    update();
+}
+
+void DuplicateComparisonCard::mouseDoubleClickEvent(QMouseEvent* event) {
+    // A double click on the preview opens Quick Look; anywhere it focuses.
+    if (m_content.onFocus) m_content.onFocus();
+    if (previewRect().contains(event->position()) && m_content.onQuickLook) m_content.onQuickLook();
+}
+
+void DuplicateComparisonCard::contextMenuEvent(QContextMenuEvent* event) {
+    if (!m_content.fillMenu) return;
+    QMenu menu(this);
+    m_content.fillMenu(menu);
+    menu.exec(event->globalPos());
+}
+
+void DuplicateComparisonCard::placeSpinner() {
+    const QRectF preview = previewRect();
+    m_quickLook->move(int(preview.right() - 8 - m_quickLook->width()), int(preview.top() + 8));
+    const DuplicateCardPreview::Look look = DuplicateCardPreview::look(m_preview, previewRect());
+    m_spinner->setVisible(look.shown == DuplicateCardPreview::Shown::spinner);
+    m_spinner->move(look.frame.center().toPoint() - QPoint(m_spinner->width() / 2, m_spinner->height() / 2));
+}
+
+bool DuplicateComparisonCard::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = nameRect().contains(help->pos())     ? m_content.shownName
+                            : folderRect().contains(help->pos()) ? m_content.folderTooltip
+                                                                 : QString();
+        if (tip.isEmpty()) QToolTip::hideText();
+        else QToolTip::showText(help->globalPos(), tip, this);
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 DuplicateComparisonCard::TwoUp DuplicateComparisonCard::twoUp(double width, double height, bool isVisual) {
@@ -49,12 +134,15 @@ DuplicateComparisonCard::TwoUp DuplicateComparisonCard::twoUp(double width, doub
 }
 
 void DuplicateComparisonCard::setMissing(bool missing) {
-    if (missing == m_missing) return;
-    m_missing = missing;
+    if (missing == m_preview.isMissingFile) return;
+    m_preview.isMissingFile = missing;
+    if (missing) m_preview.isLoading = false;
+    placeSpinner();
     update();
 }
 
 void DuplicateComparisonCard::resizeEvent(QResizeEvent*) {
+    placeSpinner();
     if (m_keep) m_keep->move((width() - m_keep->width()) / 2, height() - m_keep->height() - 14);
 }
 
@@ -66,52 +154,38 @@ void DuplicateComparisonCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF bounds = QRectF(rect()).adjusted(1, 1, -1, -1);
-    const TokenColor& edge = m_content.isKept ? DuplicatePalette::keepAccent() : SystemColors::red();
-    ComponentPainter::fillAndStroke(painter, ComponentPainter::rounded(bounds, 12), color(Tokens::finderCardBackground()),
-                                    color(edge, m_content.isFocused ? 0.9 : 0.45), m_content.isFocused ? 2 : 1);
-    // The role badge.
-    const QString badge = localized(m_content.isKept ? QStringLiteral("Keeping") : QStringLiteral("Moving to Trash"));
-    const QFont badgeFont = AppTypography::system(11, QFont::DemiBold);
-    const double badgeWidth = ComponentPainter::textWidth(badge, badgeFont) + 20;
+    // Surface and border by focus and hover; the border lies inside the shape.
+    const bool kept = m_content.isKept;
+    const bool focused = m_content.isFocused;
+    const double background = m_hovered ? 0.72 : 0.56;
+    const double borderWidth = kept || focused ? 1.0 : 0.5;
+    const QColor border = kept ? color(DuplicatePalette::keepAccent(), focused ? 0.6 : m_hovered ? 0.45 : 0.35)
+                               : color(SystemColors::primary(), focused ? 0.3 : m_hovered ? 0.16 : 0.08);
+    ComponentPainter::fillAndStroke(painter,
+                                    ComponentPainter::rounded(QRectF(rect()).adjusted(borderWidth / 2, borderWidth / 2,
+                                                                                      -borderWidth / 2, -borderWidth / 2),
+                                                              12),
+                                    color(Tokens::finderCardBackground(), background), border, borderWidth);
+    // The role badge: symbol and text on a capsule.
+    const QString badge = localized(kept ? QStringLiteral("Keeping") : QStringLiteral("Will Trash"));
+    const QFont badgeFont = AppTypography::system(11, kept ? QFont::DemiBold : QFont::Medium);
+    const QColor badgeColour = kept ? color(DuplicatePalette::keepAccent()) : color(SystemColors::secondary());
+    const double badgeWidth = 8 + 12 + 4 + ComponentPainter::textWidth(badge, badgeFont) + 8;
     const QRectF badgeRect(bounds.left() + 12, bounds.top() + 12, badgeWidth, 20);
-    painter.fillPath(ComponentPainter::capsule(badgeRect), color(edge, 0.16));
-    ComponentPainter::text(painter, badgeRect, badge, badgeFont, color(edge), Qt::AlignCenter);
-    // The file's symbol in the preview area.
-    const QRectF preview(bounds.left() + 12, badgeRect.bottom() + 10, bounds.width() - 24,
-                         m_previewHeight ? *m_previewHeight : std::max(60.0, bounds.height() - 190));
-    painter.fillPath(ComponentPainter::rounded(preview, 8), color(SystemColors::primary(), 0.04));
-    const DuplicateMediaKind kind = DuplicateMediaKinds::classify(m_content.item.path);
-    if (m_missing) {
-        ComponentPainter::symbol(painter, QStringLiteral("exclamationmark.triangle"),
-                                 preview.adjusted(0, 0, 0, -24), 28, color(SystemColors::secondary()));
-        ComponentPainter::text(painter, QRectF(preview.left(), preview.center().y() + 8, preview.width(), 18),
-                               localized(QStringLiteral("File no longer exists")), AppTypography::system(11),
-                               color(SystemColors::secondary()), Qt::AlignCenter);
-    } else if (!m_preview.isNull()) {
-        // Aspect-fit in the preview area, never enlarged past twice its size.
-        const QSizeF natural = QSizeF(m_preview.size()) / m_preview.devicePixelRatio();
-        QSizeF shown = natural.scaled(preview.size() - QSizeF(8, 8), Qt::KeepAspectRatio);
-        if (shown.width() > natural.width() * 2) shown = natural * 2;
-        const QRectF target(preview.center().x() - shown.width() / 2, preview.center().y() - shown.height() / 2,
-                            shown.width(), shown.height());
-        painter.save();
-        painter.setClipPath(ComponentPainter::rounded(preview, 8));
-        if (DuplicatePreviewLoader::mayHaveTransparency(m_content.item.path))
-            DuplicateAlphaCheckerboard::paint(painter, target, 8);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, m_preview);
-        painter.restore();
-    } else {
-        const QString symbol = kind == DuplicateMediaKind::image   ? QStringLiteral("photo")
-                               : kind == DuplicateMediaKind::video ? QStringLiteral("film")
-                                                                   : QStringLiteral("doc");
-        ComponentPainter::symbol(painter, symbol, preview, 40, color(Tokens::tokenIconMono()));
-    }
+    painter.fillPath(ComponentPainter::capsule(badgeRect),
+                     kept ? color(DuplicatePalette::keepAccent(), 0.14) : color(SystemColors::primary(), 0.06));
+    ComponentPainter::symbol(painter, kept ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("trash"),
+                             QRectF(badgeRect.left() + 8, badgeRect.top(), 12, badgeRect.height()), 11, badgeColour);
+    ComponentPainter::text(painter, QRectF(badgeRect.left() + 24, badgeRect.top(), badgeRect.width() - 32, badgeRect.height()),
+                           badge, badgeFont, badgeColour, Qt::AlignLeft | Qt::AlignVCenter);
+    // The preview area.
+    const QRectF preview = previewRect();
+    DuplicateCardPreview::paint(painter, preview, m_preview);
     // Facts.
     double y = preview.bottom() + 10;
     const double left = bounds.left() + 14;
     const double textWidth = bounds.width() - 28;
-    ComponentPainter::text(painter, QRectF(left, y, textWidth, 18), m_content.item.name(),
+    ComponentPainter::text(painter, QRectF(left, y, textWidth, 18), m_content.shownName,
                            AppTypography::system(13, QFont::DemiBold), color(SystemColors::primary()),
                            Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideMiddle);
     y += 20;

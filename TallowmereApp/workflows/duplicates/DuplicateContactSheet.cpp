@@ -1,6 +1,7 @@
 // The contact sheet: the column rule and the painted tiles.
 #include "workflows/duplicates/DuplicateContactSheet.h"
 
+#include "components/ActivitySpinner.h"
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
 #include "components/DesignTokens.h"
@@ -11,6 +12,8 @@
 #include "workflows/duplicates/DuplicatePreviewLoader.h"
 
 #include <QContextMenuEvent>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -48,28 +51,66 @@ DuplicateContactSheet::Layout DuplicateContactSheet::layout(double width, int fi
 
 class DuplicateContactTile : public QWidget {
 public:
-    explicit DuplicateContactTile(DuplicateContactSheet::Tile tile) : m_tile(std::move(tile)) {
+    DuplicateContactTile(DuplicateContactSheet::Tile tile, bool isVisual) : m_tile(std::move(tile)) {
         setAttribute(Qt::WA_Hover);
         setMouseTracking(true);
-        setAccessibleName(m_tile.item.name());
+        if (m_tile.shownName.isEmpty()) m_tile.shownName = m_tile.item.name();
+        setAccessibleName(m_tile.shownName);
+        m_preview.path = m_tile.item.path;
+        m_preview.isVisualGroup = isVisual;
+        m_preview.blurPreview = m_tile.blurPreview;
+        m_preview.dimmedOpacity = m_tile.isKept ? 1.0 : 0.78;
+        m_spinner = new ActivitySpinner(ActivitySpinner::Size::small, this);
+        m_spinner->hide();
+        m_quickLook = new DuplicateQuickLookHoverButton(m_tile.shownName, m_tile.onQuickLook, this);
+        m_quickLook->hide();
     }
+    QWidget* quickLookButton() const { return m_quickLook; }
     const DuplicateContactSheet::Tile& content() const { return m_tile; }
-    void setPreview(const QImage& picture) {
-        m_preview = picture;
+    const DuplicateCardPreviewState& previewState() const { return m_preview; }
+    void setPreview(const DuplicatePreviewResult& result) {
+        m_preview.setResult(result);
+        placeSpinner();
         update();
     }
-    void setPreviewHeight(double height) { m_previewHeight = height; }
+    void setLoading(bool loading) {
+        m_preview.setLoading(loading);
+        placeSpinner();
+        update();
+    }
+    void setMissing() {
+        m_preview.isMissingFile = true;
+        m_preview.isLoading = false;
+        placeSpinner();
+        update();
+    }
+    void setPreviewHeight(double height) {
+        m_previewHeight = height;
+        placeSpinner();
+    }
+    QRectF previewRect() const { return {padding, padding + headerHeight + 8, width() - 2 * padding, m_previewHeight}; }
+    QRectF nameRect() const { return {padding, previewRect().bottom() + 8, width() - 2 * padding, 16}; }
+    QRectF folderRect() const { return {padding, previewRect().bottom() + 26, width() - 2 * padding, 15}; }
     // The keep toggle's rectangle in the header row.
     QRectF toggleRect() const { return {padding, padding, 76, headerHeight}; }
 
 protected:
     void enterEvent(QEnterEvent*) override {
         m_hovered = true;
+        m_quickLook->show();
+        m_quickLook->raise();
         update();
     }
     void leaveEvent(QEvent*) override {
         m_hovered = false;
+        m_quickLook->hide();
         update();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        // A double click on the preview opens Quick Look and focuses the copy.
+        if (event->button() != Qt::LeftButton || !previewRect().contains(event->position())) return;
+        if (m_tile.onFocus) m_tile.onFocus();
+        if (m_tile.onQuickLook) m_tile.onQuickLook();
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
@@ -79,6 +120,18 @@ protected:
             m_tile.onFocus();
     }
     void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void resizeEvent(QResizeEvent*) override { placeSpinner(); }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) {
+            auto* help = static_cast<QHelpEvent*>(event);
+            const QPointF at = help->pos();
+            const QString tip = nameRect().contains(at) ? m_tile.shownName : folderRect().contains(at) ? m_tile.folderTooltip : QString();
+            if (tip.isEmpty()) QToolTip::hideText();
+            else QToolTip::showText(help->globalPos(), tip, this);
+            return true;
+        }
+        return QWidget::event(event);
+    }
     void contextMenuEvent(QContextMenuEvent* event) override {
         if (!m_tile.fillMenu) return;
         QMenu menu(this);
@@ -128,38 +181,18 @@ protected:
         }
 
         // Preview.
-        const QRectF preview(padding, padding + headerHeight + 8, width() - 2 * padding, m_previewHeight);
-        painter.fillPath(rounded(preview, 8), color(SystemColors::primary(), 0.04));
-        painter.save();
-        painter.setOpacity(m_tile.isKept ? 1.0 : 0.78);
-        if (!m_preview.isNull()) {
-            const QSizeF shown = QSizeF(m_preview.size()).scaled(preview.size() - QSizeF(6, 6), Qt::KeepAspectRatio);
-            const QRectF target(preview.center().x() - shown.width() / 2, preview.center().y() - shown.height() / 2,
-                                shown.width(), shown.height());
-            painter.setClipPath(rounded(preview, 8));
-            if (DuplicatePreviewLoader::mayHaveTransparency(m_tile.item.path))
-                DuplicateAlphaCheckerboard::paint(painter, target, 8);
-            painter.setRenderHint(QPainter::SmoothPixmapTransform);
-            painter.drawImage(target, m_preview);
-        } else {
-            const DuplicateMediaKind kind = DuplicateMediaKinds::classify(m_tile.item.path);
-            symbol(painter,
-                   kind == DuplicateMediaKind::image   ? QStringLiteral("photo")
-                   : kind == DuplicateMediaKind::video ? QStringLiteral("film")
-                                                       : QStringLiteral("doc"),
-                   preview, 28, color(Tokens::tokenIconMono()));
-        }
-        painter.restore();
+        const QRectF preview = previewRect();
+        DuplicateCardPreview::paint(painter, preview, m_preview);
 
         // Name, folder, size and picture size.
         double y = preview.bottom() + 8;
         const double left = padding;
         const double lineWidth = width() - 2 * padding;
-        text(painter, QRectF(left, y, lineWidth, 16), m_tile.item.name(),
+        text(painter, nameRect(), m_tile.shownName,
              AppTypography::system(12, m_tile.isKept ? QFont::DemiBold : QFont::Medium), color(SystemColors::primary()),
              Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideMiddle);
         y += 18;
-        text(painter, QRectF(left, y, lineWidth, 15), m_tile.folderLabel, AppTypography::system(11),
+        text(painter, folderRect(), m_tile.folderLabel, AppTypography::system(11),
              color(SystemColors::secondary()), Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideMiddle);
         y += 17;
         const QFont info = AppTypography::system(11, QFont::Medium, AppTypography::Design::standard, true);
@@ -175,8 +208,18 @@ protected:
     }
 
 private:
+    void placeSpinner() {
+        const QRectF preview = previewRect();
+        m_quickLook->move(int(preview.right() - 8 - m_quickLook->width()), int(preview.top() + 8));
+        const DuplicateCardPreview::Look look = DuplicateCardPreview::look(m_preview, previewRect());
+        m_spinner->setVisible(look.shown == DuplicateCardPreview::Shown::spinner);
+        m_spinner->move(look.frame.center().toPoint() - QPoint(m_spinner->width() / 2, m_spinner->height() / 2));
+    }
+
     DuplicateContactSheet::Tile m_tile;
-    QImage m_preview;
+    DuplicateCardPreviewState m_preview;
+    ActivitySpinner* m_spinner = nullptr;
+    DuplicateQuickLookHoverButton* m_quickLook = nullptr;
     double m_previewHeight = 108;
     bool m_hovered = false;
 };
@@ -184,7 +227,7 @@ private:
 DuplicateContactSheet::DuplicateContactSheet(std::vector<Tile> tiles, bool isVisual, QWidget* parent)
     : QWidget(parent), m_isVisual(isVisual) {
     for (Tile& tile : tiles) {
-        auto* shown = new DuplicateContactTile(std::move(tile));
+        auto* shown = new DuplicateContactTile(std::move(tile), isVisual);
         shown->setParent(this);
         m_tiles.push_back(shown);
     }
@@ -193,12 +236,28 @@ DuplicateContactSheet::DuplicateContactSheet(std::vector<Tile> tiles, bool isVis
     setSizePolicy(policy);
 }
 
-void DuplicateContactSheet::setPreview(std::int64_t itemID, const QImage& picture) {
+void DuplicateContactSheet::setPreview(std::int64_t itemID, const DuplicatePreviewResult& result) {
     for (DuplicateContactTile* tile : m_tiles)
-        if (tile->content().item.id == itemID) tile->setPreview(picture);
+        if (tile->content().item.id == itemID) tile->setPreview(result);
+}
+
+void DuplicateContactSheet::setLoading(std::int64_t itemID, bool loading) {
+    for (DuplicateContactTile* tile : m_tiles)
+        if (tile->content().item.id == itemID) tile->setLoading(loading);
+}
+
+void DuplicateContactSheet::setMissing(std::int64_t itemID) {
+    for (DuplicateContactTile* tile : m_tiles)
+        if (tile->content().item.id == itemID) tile->setMissing();
+}
+
+const DuplicateCardPreviewState& DuplicateContactSheet::previewState(int index) const {
+    return m_tiles.at(std::size_t(index))->previewState();
 }
 
 QWidget* DuplicateContactSheet::tile(int index) const { return m_tiles.at(std::size_t(index)); }
+
+QWidget* DuplicateContactSheet::quickLookButton(int index) const { return m_tiles.at(std::size_t(index))->quickLookButton(); }
 
 const DuplicateContactSheet::Tile& DuplicateContactSheet::tileContent(int index) const {
     return m_tiles.at(std::size_t(index))->content();

@@ -6,6 +6,8 @@
 #pragma once
 
 #include "cleanup/DuplicateItem.h"
+#include "workflows/duplicates/DuplicateCardPreview.h"
+#include "workflows/duplicates/DuplicatePreviewLoader.h"
 
 #include <QImage>
 #include <QWidget>
@@ -32,18 +34,29 @@ public:
         bool isRecommended = false;
         bool isSharperWarning = false;
         bool canToggleOff = false;
-        QString folderLabel;
+        QString shownName;      // the name as shown (masked under the shield)
+        QString folderLabel;    // as shown (masked under the shield)
+        QString folderTooltip;  // the folder's path as shown
+        bool blurPreview = false;
         std::optional<QString> dimensions;
         std::function<void()> onToggle;
         std::function<void()> onFocus;
+        std::function<void()> onQuickLook;
         // Fills the tile's context menu.
         std::function<void(class QMenu&)> fillMenu;
     };
     DuplicateContactSheet(std::vector<Tile> tiles, bool isVisual, QWidget* parent = nullptr);
-    // The preview of the copy with that id once it is loaded.
-    void setPreview(std::int64_t itemID, const QImage& picture);
+    // The preview of the copy with that id once it is loaded, whether it is
+    // loading, and whether its file is gone.
+    void setPreview(std::int64_t itemID, const DuplicatePreviewResult& result);
+    void setLoading(std::int64_t itemID, bool loading);
+    void setMissing(std::int64_t itemID);
+    // The preview area's state of a tile (tests).
+    const DuplicateCardPreviewState& previewState(int index) const;
     int tileCount() const { return int(m_tiles.size()); }
     QWidget* tile(int index) const;
+    // The tile's Quick Look button (shown while the tile is hovered).
+    QWidget* quickLookButton(int index) const;
     const Tile& tileContent(int index) const;
 
     bool hasHeightForWidth() const override { return true; }

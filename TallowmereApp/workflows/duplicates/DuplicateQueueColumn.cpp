@@ -7,11 +7,23 @@
 #include "components/StringTable.h"
 #include "workflows/duplicates/DuplicateCleanerModel.h"
 #include "workflows/duplicates/DuplicateTriageHelper.h"
+#include "files/AppWorkspace.h"
+#include "panel/FileManagerReveal.h"
+#include "previews/QuickLookCoordinator.h"
 
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThreadPool>
+#include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using ComponentPainter::color;
@@ -25,10 +37,9 @@ public:
     }
     int count() const { return int(m_model.derived().filteredGroups.size()); }
     void resync() {
-        setFixedHeight(std::max(1, count()) * rowHeight + footerHeight());
+        setFixedHeight(std::max(1, count()) * rowHeight);
         update();
     }
-    int footerHeight() const { return m_model.derived().smallFilesCount > 0 && !m_model.showSmallFiles() ? 28 : 0; }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
@@ -49,7 +60,7 @@ protected:
             else if (row == m_hovered)
                 painter.fillPath(ComponentPainter::rounded(card, 8), color(SystemColors::primary(), 0.05));
             const auto keeper = m_model.store().activeKeeper(group);
-            const QString name = keeper ? keeper->name() : QString();
+            const QString name = keeper ? m_model.shownName(keeper->name()) : QString();
             const QString symbol = group.kind == DuplicateGroup::MatchKind::exact ? QStringLiteral("doc.on.doc")
                                                                                   : QStringLiteral("photo");
             ComponentPainter::symbol(painter, symbol, QRectF(card.left() + 8, card.top(), 18, card.height()), 15,
@@ -66,18 +77,6 @@ protected:
                                    Formatters::byteCount(m_model.store().reclaimable(group)),
                                    AppTypography::system(11, QFont::Medium, AppTypography::Design::standard, true),
                                    color(SystemColors::secondary()), Qt::AlignRight | Qt::AlignVCenter);
-        }
-        if (queue.empty()) {
-            ComponentPainter::text(painter, QRectF(16, 0, width() - 32, rowHeight),
-                                   StringTable::localized(QStringLiteral("No groups match")), detailFont,
-                                   color(SystemColors::secondary()), Qt::AlignCenter);
-        }
-        if (const int footer = footerHeight(); footer > 0) {
-            const qint64 tiny = m_model.derived().smallFilesCount;
-            const QString text = tiny == 1 ? StringTable::localized(QStringLiteral("1 tiny group hidden"))
-                                           : StringTable::formatted(QStringLiteral("%lld tiny groups hidden"), {tiny});
-            ComponentPainter::text(painter, QRectF(16, height() - footer, width() - 32, footer), text, detailFont,
-                                   color(SystemColors::tertiary()), Qt::AlignCenter);
         }
     }
     void mousePressEvent(QMouseEvent* event) override {
@@ -99,6 +98,11 @@ protected:
         m_hovered = -1;
         update();
     }
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        QMenu menu(this);
+        m_column.fillRowMenu(menu, event->pos().y() / rowHeight);
+        if (!menu.isEmpty()) menu.exec(event->globalPos());
+    }
 
 private:
     DuplicateCleanerModel& m_model;
@@ -118,8 +122,119 @@ DuplicateQueueColumn::DuplicateQueueColumn(DuplicateCleanerModel& model, QWidget
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_rows = new Rows(model, *this);
     m_scroll->setWidget(m_rows);
-    column->addWidget(m_scroll);
+    column->addWidget(m_scroll, 1);
+    // In place of an empty list: "0 matches", and a way back while filters
+    // narrow the queue.
+    m_empty = new QWidget(this);
+    auto* emptyColumn = new QVBoxLayout(m_empty);
+    emptyColumn->setContentsMargins(16, 16, 16, 16);
+    emptyColumn->setSpacing(10);
+    emptyColumn->addStretch(1);
+    m_emptyText = new QLabel(StringTable::localized(QStringLiteral("0 matches")), m_empty);
+    m_emptyText->setFont(AppTypography::system(12, QFont::Medium));
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    emptyColumn->addWidget(m_emptyText);
+    m_reset = new QPushButton(StringTable::localized(QStringLiteral("Reset Filters")), m_empty);
+    m_reset->setFont(AppTypography::system(11));
+    connect(m_reset, &QPushButton::clicked, this, [this] { m_model.resetFilters(); });
+    emptyColumn->addWidget(m_reset, 0, Qt::AlignHCenter);
+    emptyColumn->addStretch(1);
+    column->addWidget(m_empty, 1);
+    // The footer: a hairline over the tiny-groups button and the freshness.
+    m_footer = new QWidget(this);
+    auto* footerColumn = new QVBoxLayout(m_footer);
+    footerColumn->setContentsMargins(0, 0, 0, 0);
+    footerColumn->setSpacing(0);
+    auto* hairline = new QWidget(m_footer);
+    hairline->setFixedHeight(1);
+    hairline->setAttribute(Qt::WA_StyledBackground);
+    hairline->setObjectName(QStringLiteral("queueFooterHairline"));
+    footerColumn->addWidget(hairline);
+    auto* footerRow = new QHBoxLayout;
+    footerRow->setContentsMargins(12, 0, 12, 0);
+    footerRow->setSpacing(8);
+    m_tiny = new QToolButton(m_footer);
+    m_tiny->setAutoRaise(true);
+    m_tiny->setFocusPolicy(Qt::NoFocus);
+    m_tiny->setCursor(Qt::PointingHandCursor);
+    m_tiny->setFont(AppTypography::system(11, QFont::Medium, AppTypography::Design::standard, true));
+    connect(m_tiny, &QToolButton::clicked, this, [this] { m_model.setShowSmallFiles(true); });
+    footerRow->addWidget(m_tiny);
+    footerRow->addStretch(1);
+    footerRow->addSpacing(4);
+    m_freshness = new QLabel(m_footer);
+    m_freshness->setFont(AppTypography::system(11, QFont::Normal, AppTypography::Design::standard, true));
+    footerRow->addWidget(m_freshness);
+    auto* footerBody = new QWidget(m_footer);
+    footerBody->setFixedHeight(30);
+    footerBody->setLayout(footerRow);
+    footerColumn->addWidget(footerBody);
+    column->addWidget(m_footer);
+    // The freshness text ages with the clock.
+    auto* minute = new QTimer(this);
+    minute->setInterval(60'000);
+    connect(minute, &QTimer::timeout, this, [this] { resyncFooter(); });
+    minute->start();
     reload();
+}
+
+void DuplicateQueueColumn::resyncFooter() {
+    const auto& derived = m_model.derived();
+    const bool empty = derived.filteredGroups.empty();
+    m_scroll->setVisible(!empty);
+    m_empty->setVisible(empty);
+    m_reset->setVisible(empty && m_model.hasActiveFilters());
+    {
+        QPalette palette = m_emptyText->palette();
+        palette.setColor(QPalette::WindowText, color(SystemColors::secondary()));
+        m_emptyText->setPalette(palette);
+    }
+    const qint64 tiny = derived.smallFilesCount;
+    const bool showTiny = tiny >= 1 && !m_model.showSmallFiles() && !derived.filteredGroups.empty();
+    m_tiny->setVisible(showTiny);
+    if (showTiny) {
+        m_tiny->setText(StringTable::formatted(QStringLiteral("Show %lld tiny"), {tiny}));
+        m_tiny->setToolTip(tiny == 1 ? StringTable::localized(QStringLiteral("Show 1 tiny duplicate group smaller than 10 KB"))
+                                     : StringTable::formatted(QStringLiteral("Show %lld tiny duplicate groups smaller than 10 KB"),
+                                                              {tiny}));
+    }
+    const std::optional<QString> freshness =
+        m_model.store().scanFreshnessLabel(double(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
+    m_freshness->setVisible(freshness.has_value());
+    m_freshness->setText(freshness.value_or(QString()));
+    m_footer->setVisible(showTiny || freshness.has_value());
+    // Colours of the current appearance.
+    m_footer->findChild<QWidget*>(QStringLiteral("queueFooterHairline"))
+        ->setStyleSheet(QStringLiteral("background: %1;").arg(color(SystemColors::separator()).name(QColor::HexArgb)));
+    QPalette palette = m_tiny->palette();
+    palette.setColor(QPalette::ButtonText, color(SystemColors::secondary()));
+    m_tiny->setPalette(palette);
+    palette = m_freshness->palette();
+    palette.setColor(QPalette::WindowText, color(Tokens::tokenTextSection()));
+    m_freshness->setPalette(palette);
+}
+
+void DuplicateQueueColumn::fillRowMenu(QMenu& menu, int row) {
+    const auto& queue = m_model.derived().filteredGroups;
+    if (row < 0 || row >= int(queue.size())) return;
+    const DuplicateGroup group = queue[std::size_t(row)];
+    if (group.files.empty()) return;
+    const DuplicateItem keeper = m_model.store().activeKeeper(group).value_or(group.files.front());
+    using StringTable::localized;
+    menu.addAction(localized(QStringLiteral("Quick Look")), this, [keeper] {
+        QuickLookCoordinator::shared().setCurrent(keeper.path, std::nullopt);
+        QuickLookCoordinator::shared().showPanel(std::nullopt);
+    });
+    menu.addAction(localized(QStringLiteral("Open Kept File")), this, [keeper] {
+        QThreadPool::globalInstance()->start([path = keeper.path] { AppWorkspace::system().openPlainly(path); });
+    });
+    menu.addAction(localized(QStringLiteral("Reveal in Finder")), this, [keeper] { FileManagerReveal::show({keeper.path}); });
+    menu.addSeparator();
+    menu.addAction(localized(QStringLiteral("Keep All Copies in Group")), this,
+                   [this, group] { m_model.dismissGroup(group); });
+    menu.addAction(localized(QStringLiteral("Move Extra Copies to Trash")), this, [this, group, keeper] {
+        m_model.trashFiles(m_model.store().filesToTrash(group), keeper, group);
+    });
 }
 
 void DuplicateQueueColumn::paintEvent(QPaintEvent*) {
@@ -135,6 +250,7 @@ int DuplicateQueueColumn::rowCount() const {
 
 void DuplicateQueueColumn::reload() {
     m_rows->resync();
+    resyncFooter();
     const bool suppress = std::exchange(m_suppressScroll, false);
     if (suppress) return;
     const auto& queue = m_model.derived().filteredGroups;

@@ -1,15 +1,21 @@
 // The queue of the duplicate cleaner: one 54-high row per group of the
 // derived queue (the keeper's name, the verdict headline, the bytes its
-// copies free), the selected row filled, and a footer line when tiny groups
-// are hidden. A click selects the group without scrolling the list; the
-// keyboard moves the selection and the list follows it. Draws the model;
-// GUI thread.
+// copies free), the selected row filled, and a footer with the "Show n tiny"
+// button while tiny groups are hidden and the scan's freshness. A click
+// selects the group without scrolling the list; the keyboard moves the
+// selection and the list follows it; a row's context menu previews, opens
+// or reveals the kept file, keeps every copy or trashes the extra ones.
+// Draws the model; GUI thread.
 #pragma once
 
 #include <QWidget>
 
 class DuplicateCleanerModel;
+class QLabel;
+class QMenu;
+class QPushButton;
 class QScrollArea;
+class QToolButton;
 
 class DuplicateQueueColumn : public QWidget {
     Q_OBJECT
@@ -22,14 +28,30 @@ public:
     void reload();
     int rowCount() const;
     QScrollArea* scrollArea() const { return m_scroll; }
+    // The context menu of the row at `row` (nothing outside the queue).
+    void fillRowMenu(QMenu& menu, int row);
+    // The footer and its parts (hidden when they have nothing to say).
+    QWidget* footer() const { return m_footer; }
+    QToolButton* tinyButton() const { return m_tiny; }
+    QLabel* freshnessLabel() const { return m_freshness; }
+    // Shown in place of the list when no group matches.
+    QWidget* emptyPlaceholder() const { return m_empty; }
+    QPushButton* resetFiltersButton() const { return m_reset; }
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     class Rows;
+    void resyncFooter();
     DuplicateCleanerModel& m_model;
     QScrollArea* m_scroll;
     Rows* m_rows;
+    QWidget* m_footer;
+    QWidget* m_empty;
+    QLabel* m_emptyText;
+    QPushButton* m_reset;
+    QToolButton* m_tiny;
+    QLabel* m_freshness;
     bool m_suppressScroll = false;
 };
