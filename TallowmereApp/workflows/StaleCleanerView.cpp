@@ -457,7 +457,9 @@ void StaleCleanerView::rebuildContent() {
                 localized(QStringLiteral("No Forgotten Downloads")),
                 total == 1 ? localized(QStringLiteral("The 1 file in Downloads does not look stale or redundant."))
                            : formatted(QStringLiteral("None of the %lld files in Downloads look stale or redundant."), {qint64(total)}))};
-            state->actionTitle = formatted(QStringLiteral("Browse All %lld Files"), {qint64(total)});
+            // One file reads as one file, like the message above it.
+            state->actionTitle = total == 1 ? localized(QStringLiteral("Browse the 1 File"))
+                                            : formatted(QStringLiteral("Browse All %lld Files"), {qint64(total)});
             state->action = [this] { m_model.setDownloadHorizon(DownloadAgeHorizon::all); };
         }
     }

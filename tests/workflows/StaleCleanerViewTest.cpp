@@ -229,7 +229,7 @@ TEST(StaleCleanerViewTest, DownloadsEmptyStateTable) {
         {0, true, "No Matching Downloads", "No files in Downloads match these filters.", QStringLiteral("Reset Filters")},
         {0, false, "No Forgotten Downloads", "Your Downloads folder is clean.", std::nullopt},
         {1, false, "No Forgotten Downloads", "The 1 file in Downloads does not look stale or redundant.",
-         QStringLiteral("Browse All 1 Files")},
+         QStringLiteral("Browse the 1 File")},
         {7, false, "No Forgotten Downloads", "None of the 7 files in Downloads look stale or redundant.",
          QStringLiteral("Browse All 7 Files")},
     };
