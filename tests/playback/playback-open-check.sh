@@ -127,8 +127,13 @@ args_of() { tr '\n' ' ' < "$work/launched/$1.args" | sed 's/ $//'; }
 open_top() {
   local word="$1" lines found=""
   for _ in $(seq 8); do
-    panel_visible || xdotool key ctrl+shift+space
-    for _ in $(seq 20); do panel_visible && break; sleep 0.25; done
+    # A key pressed while the previous opening still holds the focus can be
+    # lost on a loaded machine: press it again, a few times, until it shows.
+    for _ in $(seq 4); do
+      panel_visible && break
+      xdotool key ctrl+shift+space
+      for _ in $(seq 20); do panel_visible && break; sleep 0.25; done
+    done
     panel_visible || fail "the hot key did not show the panel"
     xdotool key ctrl+a BackSpace
     sleep 0.5
