@@ -308,6 +308,10 @@ TEST(SmartOrganizerViewTest, TheGroupUnderTheTopEdgeKeepsItsHeaderPinned)
             if (!w->isHidden()) return w;
         return nullptr;
     };
+    // Headers are made once the refilled column has laid out, which can take a while on a loaded machine.
+    ASSERT_TRUE(waitFor([&] {
+        return shown(QStringLiteral("folderHeader:Documents")) && shown(QStringLiteral("stayingHeader"));
+    }));
     QWidget* documents = shown(QStringLiteral("folderHeader:Documents"));
     QWidget* staying = shown(QStringLiteral("stayingHeader"));
     ASSERT_NE(documents, nullptr);
@@ -347,6 +351,7 @@ TEST(SmartOrganizerViewTest, TheGroupUnderTheTopEdgeKeepsItsHeaderPinned)
     // the top edge and the next header sits there, nothing is pinned.
     r.model().toggleCollapsed(QStringLiteral("Documents"));
     r.settle();
+    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("stayingHeader")) != nullptr; }));
     staying = shown(QStringLiteral("stayingHeader"));
     ASSERT_NE(staying, nullptr);
     scrollTo(canvasY(staying));
