@@ -1,6 +1,9 @@
 #include "canvas/HomeOriginFolderCard.h"
+#include "canvas/OriginFolderPocket.h"
 
 #include "components/AppTypography.h"
+#include "components/PlatformFlags.h"
+#include "components/StudioAnimation.h"
 #include "components/ComponentPainter.h"
 #include "components/Formatters.h"
 #include "components/StringTable.h"
@@ -12,10 +15,11 @@
 #include <QPainter>
 #include <QPointer>
 #include <QUrl>
+#include <QVariantAnimation>
 #include <cmath>
 
 namespace {
-constexpr double pocketHeight = 84;
+constexpr double pocketHeight = OriginFolderPocket::height;
 constexpr double paddingX = 10;
 constexpr double paddingY = 12;
 QFont titleFont() { return AppTypography::system(12, QFont::Medium); }
@@ -42,10 +46,13 @@ HomeOriginFolderCard::HomeOriginFolderCard(const DiscoveredSourceCluster& cluste
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_action) m_action();
     });
-    m_pictures.resize(size_t(previewURLs.size()));
+    // Only the first three peek out; each at 50 at scale 2.
+    const qsizetype shown = std::min<qsizetype>(previewURLs.size(), OriginFolderPocket::maximumCards);
+    m_pictures.resize(size_t(shown));
     QPointer<HomeOriginFolderCard> self(this);
-    for (qsizetype i = 0; i < previewURLs.size(); ++i) {
-        m_loads.push_back(Thumbnails::shared().load(localPath(previewURLs[i]), 64, 2.0, [self, i](const QImage& picture) {
+    for (qsizetype i = 0; i < shown; ++i) {
+        m_loads.push_back(Thumbnails::shared().load(localPath(previewURLs[i]), OriginFolderPocket::cardSide, 2.0,
+                                                    [self, i](const QImage& picture) {
             if (!self || picture.isNull()) return;
             self->m_pictures[size_t(i)] = picture;
             self->update();
@@ -90,17 +97,43 @@ int HomeOriginFolderCard::heightForWidth(int width) const
     return int(std::ceil(2 * paddingY + pocketHeight + 10 + text));
 }
 
+void HomeOriginFolderCard::setHovered(bool hovered)
+{
+    m_hovered = hovered;
+    update();
+    // The cards fan out in a spring of 0.28 s (damping 0.86); under reduce
+    // motion hovering moves nothing.
+    const bool reduce = PlatformFlags::shared().reduceMotion();
+    const double target = hovered && !reduce ? 1.0 : 0.0;
+    if (m_spreadAnimation) m_spreadAnimation->stop();
+    if (reduce || !isVisible()) {
+        m_spread = target;
+        return;
+    }
+    if (!m_spreadAnimation) {
+        m_spreadAnimation = new QVariantAnimation(this);
+        connect(m_spreadAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_spread = value.toDouble();
+            update();
+        });
+    }
+    const MotionSpec motion = StudioAnimation::spring(0.28, 0.86);
+    m_spreadAnimation->setStartValue(m_spread);
+    m_spreadAnimation->setEndValue(target);
+    m_spreadAnimation->setDuration(std::max(1, motion.milliseconds()));
+    m_spreadAnimation->setEasingCurve(motion.curve);
+    m_spreadAnimation->start();
+}
+
 void HomeOriginFolderCard::enterEvent(QEnterEvent* event)
 {
-    m_hovered = true;
-    update();
+    setHovered(true);
     QAbstractButton::enterEvent(event);
 }
 
 void HomeOriginFolderCard::leaveEvent(QEvent* event)
 {
-    m_hovered = false;
-    update();
+    setHovered(false);
     QAbstractButton::leaveEvent(event);
 }
 
@@ -144,49 +177,10 @@ void HomeOriginFolderCard::paintEvent(QPaintEvent*)
          countFont(), color(SystemColors::secondary()), Qt::AlignCenter);
 }
 
-// The pocket: a folder back, the thumbnails standing in it (fanned out a
-// little, lifted while hovered), and the folder's front over their lower
-// half with the origin's symbol.
+// The pocket, 120 × 108, centred at the top of the label.
 void HomeOriginFolderCard::paintPocket(QPainter& painter, const QRectF& area)
 {
-    using namespace ComponentPainter;
-    const double width = std::min(area.width(), 120.0);
-    const QRectF folder(area.center().x() - width / 2, area.top() + 14, width, area.height() - 14);
-    const QColor back = color(SystemColors::accent(), 0.55);
-    const QColor front = color(SystemColors::accent(), 0.85);
-    QPainterPath tab;
-    tab.addRoundedRect(QRectF(folder.left(), folder.top() - 6, width * 0.4, 14), 4, 4);
-    painter.fillPath(tab, back);
-    painter.fillPath(rounded(folder, 8), back);
-
-    const double lift = m_hovered ? 6 : 0;
-    const double side = std::min(46.0, folder.height() - 8);
-    const int count = int(m_pictures.size());
-    for (int i = 0; i < count; ++i) {
-        const double offset = (i - (count - 1) / 2.0) * side * 0.55;
-        const QRectF slot(folder.center().x() + offset - side / 2, folder.top() - 10 - lift + std::abs(offset) * 0.15,
-                          side, side);
-        painter.save();
-        painter.translate(slot.center());
-        painter.rotate(offset * 0.25);
-        painter.translate(-slot.center());
-        const QPainterPath frame = rounded(slot, 6);
-        painter.fillPath(frame, Qt::white);
-        const QImage& picture = m_pictures[size_t(i)];
-        if (!picture.isNull()) {
-            painter.setClipPath(rounded(slot.adjusted(2, 2, -2, -2), 5));
-            const QSizeF fitted = QSizeF(picture.size()).scaled(slot.size(), Qt::KeepAspectRatioByExpanding);
-            painter.drawImage(QRectF(slot.center().x() - fitted.width() / 2, slot.center().y() - fitted.height() / 2,
-                                     fitted.width(), fitted.height()),
-                              picture);
-        } else {
-            painter.fillPath(rounded(slot.adjusted(2, 2, -2, -2), 5), color(SystemColors::primary(), 0.08));
-        }
-        painter.restore();
-    }
-
-    const QRectF pocket(folder.left(), folder.top() + folder.height() * 0.42, folder.width(), folder.height() * 0.58);
-    painter.fillPath(rounded(pocket, 8), front);
-    const QString icon = m_cluster.source.icon.isEmpty() ? QStringLiteral("globe") : m_cluster.source.icon;
-    symbol(painter, icon, pocket.adjusted(0, 4, 0, -4), 18, QColor(255, 255, 255, 230));
+    const QRectF frame(area.center().x() - OriginFolderPocket::width / 2, area.top(), OriginFolderPocket::width,
+                       OriginFolderPocket::height);
+    OriginFolderPocket::paint(painter, frame, m_cluster.source, int(m_pictures.size()), m_pictures, m_spread);
 }

@@ -1,5 +1,6 @@
-// The card of one origin on the home (and on the origins screen): a folder
-// pocket with up to three thumbnails peeking out of it, the origin's title
+// The card of one origin on the home (and on the origins screen): the
+// origin's folder pocket (OriginFolderPocket) with up to three thumbnails
+// peeking out of it, fanning out while hovered, the origin's title
 // on at most two lines and its file count. A focusable button that runs the
 // action it is given; focus and hover show only in its fill and border.
 // Thumbnails load through the shared thumbnail service, never on the GUI
@@ -33,6 +34,11 @@ public:
     const DiscoveredSourceCluster& cluster() const { return m_cluster; }
     const QStringList& previewURLs() const { return m_previewURLs; }
     bool isHovered() const { return m_hovered; }
+    // How far the pocket's cards have fanned out, 0 (resting) to 1; it
+    // follows the hover in a spring, and stays 0 under reduce motion.
+    double spread() const { return m_spread; }
+    // The thumbnails asked for: the first three preview files.
+    int previewCount() const { return int(m_pictures.size()); }
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -46,6 +52,7 @@ protected:
 
 private:
     void paintPocket(QPainter& painter, const QRectF& area);
+    void setHovered(bool hovered);
     QStringList titleLines(double width) const;
 
     DiscoveredSourceCluster m_cluster;
@@ -53,6 +60,8 @@ private:
     QStringList m_previewURLs;
     std::function<void()> m_action;
     bool m_hovered = false;
+    double m_spread = 0;
+    class QVariantAnimation* m_spreadAnimation = nullptr;
     std::vector<QImage> m_pictures;
     std::vector<std::shared_ptr<ThumbnailLoad>> m_loads;
 };

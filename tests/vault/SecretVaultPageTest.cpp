@@ -102,6 +102,8 @@ struct PageRig {
         if (outDir.isEmpty()) return;
         QDeadlineTimer settle(200);
         while (!settle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // A drawer that has just arrived is photographed once it has slid in.
+        spinUntil([&] { return !page->drawer() || page->drawer()->width() >= page->drawer()->sizeHint().width(); }, 10'000);
         QDir().mkpath(outDir);
         page->grab().save(outDir + QStringLiteral("/vault-%1-%2.png").arg(name, QLatin1String(look)));
     }
@@ -232,7 +234,11 @@ TEST(SecretVaultPageTest, Photographs)
                 for (QMessageBox* box : rig.page->findChildren<QMessageBox*>()) {
                     if (!box->isVisible()) continue;
                     answer.stop();
-                    asked = box->text();
+                    asked = box->informativeText();
+                    EXPECT_EQ(box->text(), QStringLiteral("Permanently Delete?"));
+                    EXPECT_EQ(box->windowTitle(), QStringLiteral("Permanently Delete?"));
+                    // Return cancels: the default is the cancel button.
+                    EXPECT_TRUE(box->defaultButton() && box->buttonRole(box->defaultButton()) == QMessageBox::RejectRole);
                     rig.shootWithAlert(*box, QStringLiteral("delete-alert"), look);
                     for (QAbstractButton* button : box->buttons())
                         if (box->buttonRole(button) == QMessageBox::RejectRole) button->click();
@@ -302,7 +308,7 @@ TEST(SecretVaultPageTest, InspectorTexts)
     QCoreApplication::sendEvent(locked.previewPanel(), &twice);
     EXPECT_EQ(looks, 1);
     EXPECT_EQ(locked.informationTexts().value(0), QStringLiteral("Came from: /srv"));
-    EXPECT_EQ(locked.informationTexts().value(2), QStringLiteral("Opens with: Touch ID or your Mac password"));
+    EXPECT_EQ(locked.informationTexts().value(2), QStringLiteral("Opens with: Your login password"));
 }
 
 TEST(SecretVaultPageTest, RowsDrawerKeysAndConfirmations)
