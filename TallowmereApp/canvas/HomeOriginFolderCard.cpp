@@ -49,15 +49,49 @@ HomeOriginFolderCard::HomeOriginFolderCard(const DiscoveredSourceCluster& cluste
     // Only the first three peek out; each at 50 at scale 2.
     const qsizetype shown = std::min<qsizetype>(previewURLs.size(), OriginFolderPocket::maximumCards);
     m_pictures.resize(size_t(shown));
+    m_pictureOpacity.assign(size_t(shown), 1.0);
+    loadThumbnail(0);
+}
+
+// One request at a time, in list order; each picture fades in over 0.15 s
+// (0.05 s under reduce motion) as it arrives.
+void HomeOriginFolderCard::loadThumbnail(int index)
+{
+    if (index >= int(m_pictures.size())) return;
     QPointer<HomeOriginFolderCard> self(this);
-    for (qsizetype i = 0; i < shown; ++i) {
-        m_loads.push_back(Thumbnails::shared().load(localPath(previewURLs[i]), OriginFolderPocket::cardSide, 2.0,
-                                                    [self, i](const QImage& picture) {
-            if (!self || picture.isNull()) return;
-            self->m_pictures[size_t(i)] = picture;
-            self->update();
+    m_loads.push_back(Thumbnails::shared().load(
+        localPath(m_previewURLs[index]), OriginFolderPocket::cardSide, 2.0, [self, index](const QImage& picture) {
+            if (!self) return;
+            if (!picture.isNull()) {
+                self->m_pictures[size_t(index)] = picture;
+                self->m_pictureOpacity[size_t(index)] = 0;
+                const MotionSpec motion = StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion());
+                auto* fade = new QVariantAnimation(self);
+                fade->setStartValue(0.0);
+                fade->setEndValue(1.0);
+                fade->setDuration(std::max(1, motion.milliseconds()));
+                fade->setEasingCurve(motion.curve);
+                HomeOriginFolderCard* card = self;
+                QObject::connect(fade, &QVariantAnimation::valueChanged, card, [card, index](const QVariant& value) {
+                    card->m_pictureOpacity[size_t(index)] = value.toDouble();
+                    card->update();
+                });
+                fade->start(QAbstractAnimation::DeleteWhenStopped);
+                self->update();
+            }
+            // The next request once this one has answered, on its own turn.
+            QMetaObject::invokeMethod(self, [self, index] {
+                if (self) self->loadThumbnail(index + 1);
+            }, Qt::QueuedConnection);
         }));
-    }
+}
+
+int HomeOriginFolderCard::shownPictureCount() const
+{
+    int shown = 0;
+    for (size_t i = 0; i < m_pictures.size(); ++i)
+        if (!m_pictures[i].isNull() && m_pictureOpacity[i] >= 1.0) ++shown;
+    return shown;
 }
 
 HomeOriginFolderCard::~HomeOriginFolderCard()
@@ -182,5 +216,6 @@ void HomeOriginFolderCard::paintPocket(QPainter& painter, const QRectF& area)
 {
     const QRectF frame(area.center().x() - OriginFolderPocket::width / 2, area.top(), OriginFolderPocket::width,
                        OriginFolderPocket::height);
-    OriginFolderPocket::paint(painter, frame, m_cluster.source, int(m_pictures.size()), m_pictures, m_spread);
+    OriginFolderPocket::paint(painter, frame, m_cluster.source, int(m_pictures.size()), m_pictures, m_spread,
+                              m_pictureOpacity);
 }

@@ -39,6 +39,8 @@ public:
     double spread() const { return m_spread; }
     // The thumbnails asked for: the first three preview files.
     int previewCount() const { return int(m_pictures.size()); }
+    // Thumbnails that have arrived and finished fading in.
+    int shownPictureCount() const;
 
     QSize sizeHint() const override;
     bool hasHeightForWidth() const override { return true; }
@@ -53,6 +55,7 @@ protected:
 private:
     void paintPocket(QPainter& painter, const QRectF& area);
     void setHovered(bool hovered);
+    void loadThumbnail(int index);
     QStringList titleLines(double width) const;
 
     DiscoveredSourceCluster m_cluster;
@@ -63,5 +66,7 @@ private:
     double m_spread = 0;
     class QVariantAnimation* m_spreadAnimation = nullptr;
     std::vector<QImage> m_pictures;
+    // Each thumbnail fades in when it arrives.
+    std::vector<double> m_pictureOpacity;
     std::vector<std::shared_ptr<ThumbnailLoad>> m_loads;
 };

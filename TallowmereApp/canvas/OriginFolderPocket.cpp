@@ -54,7 +54,7 @@ std::vector<Placement> placements(int previewCount, double spread)
 
 namespace {
 
-void paintCard(QPainter& painter, const QRectF& square, const QImage& image)
+void paintCard(QPainter& painter, const QRectF& square, const QImage& image, double opacity)
 {
     using namespace ComponentPainter;
     const QPainterPath shape = rounded(square, 6);
@@ -63,6 +63,7 @@ void paintCard(QPainter& painter, const QRectF& square, const QImage& image)
     if (!image.isNull()) {
         painter.save();
         painter.setClipPath(shape, Qt::IntersectClip);
+        painter.setOpacity(painter.opacity() * std::clamp(opacity, 0.0, 1.0));
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         const QSizeF filled = QSizeF(image.size()).scaled(square.size(), Qt::KeepAspectRatioByExpanding);
         painter.drawImage(QRectF(square.center().x() - filled.width() / 2, square.center().y() - filled.height() / 2,
@@ -81,7 +82,7 @@ void paintCard(QPainter& painter, const QRectF& square, const QImage& image)
 } // namespace
 
 void paint(QPainter& painter, const QRectF& frame, const DiscoveredSource& source, int previewCount,
-           const std::vector<QImage>& thumbnails, double spread)
+           const std::vector<QImage>& thumbnails, double spread, const std::vector<double>& opacities)
 {
     using namespace ComponentPainter;
     const OriginTint tint = OriginTint::of(source);
@@ -108,7 +109,8 @@ void paint(QPainter& painter, const QRectF& frame, const DiscoveredSource& sourc
         painter.translate(resting.center() + QPointF(card.sideways, -card.lift));
         painter.rotate(card.turn);
         const QImage image = previewCount > 0 && i < thumbnails.size() ? thumbnails[i] : QImage();
-        paintCard(painter, QRectF(-cardSide / 2, -cardSide / 2, cardSide, cardSide), image);
+        paintCard(painter, QRectF(-cardSide / 2, -cardSide / 2, cardSide, cardSide), image,
+                  i < opacities.size() ? opacities[i] : 1.0);
         painter.restore();
     }
 

@@ -56,9 +56,10 @@ struct Placement {
 std::vector<Placement> placements(int previewCount, double spread);
 
 // Paints the pocket into `frame` (120 × 108): back panel, the cards with
-// `thumbnails[i]` where loaded (a blank base otherwise), the front pocket,
-// and the symbol only when there are no previews at all.
+// `thumbnails[i]` where loaded (a blank base otherwise) at `opacities[i]`
+// (1 when not given: the fade of a thumbnail that just arrived), the front
+// pocket, and the symbol only when there are no previews at all.
 void paint(QPainter& painter, const QRectF& frame, const DiscoveredSource& source, int previewCount,
-           const std::vector<QImage>& thumbnails, double spread);
+           const std::vector<QImage>& thumbnails, double spread, const std::vector<double>& opacities = {});
 
 } // namespace OriginFolderPocket

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -148,4 +149,20 @@ TEST(OriginFolderPocket, TheCardAsksForThreeThumbnailsAndSpreadsOnHover)
         EXPECT_TRUE(StudioModelRig::spinUntil([&] { return card.spread() == 0.0; }, 60'000));
     }
     PlatformFlags::shared().setReduceMotion(false);
+}
+
+TEST(OriginFolderPocket, TheCardsThumbnailsArriveAndFadeIn)
+{
+    QTemporaryDir folder;
+    QStringList previews;
+    for (const QColor& colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(colour);
+        previews << folder.filePath(colour.name().mid(1) + QStringLiteral(".png"));
+        ASSERT_TRUE(picture.save(previews.back()));
+    }
+    DiscoveredSourceCluster cluster{made("example.org", SourceCategory::web), {}};
+    HomeOriginFolderCard card(cluster, 2, 2000, previews, {});
+    EXPECT_EQ(card.previewCount(), 2);
+    EXPECT_TRUE(StudioModelRig::spinUntil([&] { return card.shownPictureCount() == 2; }, 60'000));
 }
