@@ -50,17 +50,44 @@ HomeOriginFolderCard::HomeOriginFolderCard(const DiscoveredSourceCluster& cluste
     const qsizetype shown = std::min<qsizetype>(previewURLs.size(), OriginFolderPocket::maximumCards);
     m_pictures.resize(size_t(shown));
     m_pictureOpacity.assign(size_t(shown), 1.0);
-    loadThumbnail(0);
+}
+
+void HomeOriginFolderCard::showEvent(QShowEvent* event)
+{
+    QAbstractButton::showEvent(event);
+    if (m_loading) return;
+    m_loading = true;
+    loadThumbnail(0, ++m_loadRun);
+}
+
+void HomeOriginFolderCard::hideEvent(QHideEvent* event)
+{
+    stopLoading();
+    QAbstractButton::hideEvent(event);
+}
+
+void HomeOriginFolderCard::stopLoading()
+{
+    m_loading = false;
+    ++m_loadRun;
+    for (const auto& load : m_loads)
+        if (load) load->cancel();
+    m_loads.clear();
 }
 
 // One request at a time, in list order; each picture fades in over 0.15 s
 // (0.05 s under reduce motion) as it arrives.
-void HomeOriginFolderCard::loadThumbnail(int index)
+void HomeOriginFolderCard::loadThumbnail(int index, quint64 run)
 {
-    if (index >= int(m_pictures.size())) return;
+    if (run != m_loadRun) return;  // the card left the screen meanwhile
+    while (index < int(m_pictures.size()) && !m_pictures[size_t(index)].isNull()) ++index;
+    if (index >= int(m_pictures.size())) {
+        m_loading = false;
+        return;
+    }
     QPointer<HomeOriginFolderCard> self(this);
     m_loads.push_back(Thumbnails::shared().load(
-        localPath(m_previewURLs[index]), OriginFolderPocket::cardSide, 2.0, [self, index](const QImage& picture) {
+        localPath(m_previewURLs[index]), OriginFolderPocket::cardSide, 2.0, [self, index, run](const QImage& picture) {
             if (!self) return;
             if (!picture.isNull()) {
                 self->m_pictures[size_t(index)] = picture;
@@ -80,8 +107,8 @@ void HomeOriginFolderCard::loadThumbnail(int index)
                 self->update();
             }
             // The next request once this one has answered, on its own turn.
-            QMetaObject::invokeMethod(self, [self, index] {
-                if (self) self->loadThumbnail(index + 1);
+            QMetaObject::invokeMethod(self, [self, index, run] {
+                if (self) self->loadThumbnail(index + 1, run);
             }, Qt::QueuedConnection);
         }));
 }
@@ -94,11 +121,7 @@ int HomeOriginFolderCard::shownPictureCount() const
     return shown;
 }
 
-HomeOriginFolderCard::~HomeOriginFolderCard()
-{
-    for (const auto& load : m_loads)
-        if (load) load->cancel();
-}
+HomeOriginFolderCard::~HomeOriginFolderCard() { stopLoading(); }
 
 QString HomeOriginFolderCard::countText(qint64 itemCount)
 {

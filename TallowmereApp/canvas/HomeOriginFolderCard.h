@@ -49,13 +49,16 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool hitButton(const QPoint& position) const override;
 
 private:
     void paintPocket(QPainter& painter, const QRectF& area);
     void setHovered(bool hovered);
-    void loadThumbnail(int index);
+    void loadThumbnail(int index, quint64 run);
+    void stopLoading();
     QStringList titleLines(double width) const;
 
     DiscoveredSourceCluster m_cluster;
@@ -69,4 +72,8 @@ private:
     // Each thumbnail fades in when it arrives.
     std::vector<double> m_pictureOpacity;
     std::vector<std::shared_ptr<ThumbnailLoad>> m_loads;
+    // The thumbnails load while the card is on screen, one run per showing;
+    // a run asks only for the previews that have no picture yet.
+    quint64 m_loadRun = 0;
+    bool m_loading = false;
 };

@@ -1,7 +1,8 @@
 // The origin folder pocket: where its cards stand at rest and spread (every
 // count, the blank card), the origin's colours in both appearances, the
-// symbol only without previews, the card asking for only three thumbnails,
-// and the hover spread that reduce motion switches off.
+// symbol only without previews, the card asking for only three thumbnails
+// while it is on screen and fading them in, and the hover spread that reduce
+// motion switches off.
 #include "canvas/HomeOriginFolderCard.h"
 #include "canvas/OriginFolderPocket.h"
 
@@ -164,5 +165,14 @@ TEST(OriginFolderPocket, TheCardsThumbnailsArriveAndFadeIn)
     DiscoveredSourceCluster cluster{made("example.org", SourceCategory::web), {}};
     HomeOriginFolderCard card(cluster, 2, 2000, previews, {});
     EXPECT_EQ(card.previewCount(), 2);
+    // Nothing is asked for before the card is on screen.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(card.shownPictureCount(), 0);
+    card.resize(card.sizeHint());
+    card.show();
     EXPECT_TRUE(StudioModelRig::spinUntil([&] { return card.shownPictureCount() == 2; }, 60'000));
+    // Shown again, it keeps what it has.
+    card.hide();
+    card.show();
+    EXPECT_EQ(card.shownPictureCount(), 2);
 }
