@@ -136,6 +136,7 @@ void migrate(Database& db) {
     if (stored == version) {
         ensureBrowseIndexes(db);
         ensureVectorStamp(db);
+        ensureFilesStamp(db);
         return;
     }
     db.execute(QStringLiteral("PRAGMA busy_timeout = 60000"));
@@ -163,6 +164,7 @@ void migrate(Database& db) {
     try {
         ensureBrowseIndexes(db);
         ensureVectorStamp(db);
+        ensureFilesStamp(db);
     } catch (...) {
         setBusyTimeoutQuietly(db, 5000);
         throw;
@@ -215,6 +217,36 @@ void ensureVectorStamp(Database& db) {
                        + bump);
             db.run(QStringLiteral("INSERT OR IGNORE INTO meta(key, value) VALUES(?, ?)"),
                    {SQLValue(vectorStampKey), SQLValue(QString::number(start))});
+        });
+    } catch (...) {
+        setBusyTimeoutQuietly(db, 5000);
+        throw;
+    }
+    setBusyTimeoutQuietly(db, 5000);
+}
+
+void ensureFilesStamp(Database& db) {
+    int present = 0;
+    db.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name IN ('files_stamp_insert', "
+                            "'files_stamp_delete', 'files_stamp_update')"),
+             {}, [&](Statement& s) { present = int(s.int64(0)); });
+    bool stamped = false;
+    db.query(QStringLiteral("SELECT 1 FROM meta WHERE key = ?"), {SQLValue(filesStampKey)}, [&](Statement&) { stamped = true; });
+    if (present == 3 && stamped) return;
+    // A random start, as for the vector stamp.
+    const quint64 start = (quint64(1) << 40) + QRandomGenerator::system()->bounded(quint64(1) << 50);
+    const QString bump = QStringLiteral(" BEGIN UPDATE meta SET value = value + 1 WHERE key = '") + filesStampKey
+        + QStringLiteral("'; END;\n");
+    db.execute(QStringLiteral("PRAGMA busy_timeout = 60000"));
+    try {
+        db.transaction([&] {
+            db.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS files_stamp_insert AFTER INSERT ON files") + bump
+                       + QStringLiteral("CREATE TRIGGER IF NOT EXISTS files_stamp_delete AFTER DELETE ON files") + bump
+                       + QStringLiteral("CREATE TRIGGER IF NOT EXISTS files_stamp_update AFTER UPDATE OF id, path, kind, "
+                                        "size, mtime ON files")
+                       + bump);
+            db.run(QStringLiteral("INSERT OR IGNORE INTO meta(key, value) VALUES(?, ?)"),
+                   {SQLValue(filesStampKey), SQLValue(QString::number(start))});
         });
     } catch (...) {
         setBusyTimeoutQuietly(db, 5000);

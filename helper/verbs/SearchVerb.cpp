@@ -325,11 +325,10 @@ int run(const QStringList& args)
                 return Searcher::mapVectors(indexFile, stamp);
             });
         auto reading = std::async(std::launch::async, [store, exact, mapping = std::move(mapping)]() mutable {
-            auto searcher = std::make_unique<Searcher>(store, false);
-            // The vectors come from the matrix file beside the index when it
-            // is current; one that had to be read from the index leaves it
-            // for the next search.
-            searcher->setWritesVectorFile(true);
+            // The file maps and the vectors come from the copies beside the
+            // index when they are current; maps or vectors that had to be
+            // read from the index are left there for the next search.
+            auto searcher = std::make_unique<Searcher>(store, Searcher::ShortLived{});
             if (!exact)
                 searcher->reloadVectors(mapping.get());
             return searcher;
