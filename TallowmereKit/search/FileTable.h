@@ -66,6 +66,9 @@ public:
 
     // Simple case folding of every code point.
     static QString fold(QStringView text);
+    // The same into `out`, which has room for text.size() units (folding
+    // keeps the length).
+    static void foldInto(QStringView text, char16_t* out);
 
     // The live slots, in slot order, whose folded name starts with
     // `foldedPrefix` or holds every one of `foldedParts` (an empty list: that

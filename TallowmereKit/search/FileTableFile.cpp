@@ -1,22 +1,27 @@
+#include <chrono>
+#include <cstdio>
 // The file table's copy beside an index ("index.sqlite.files"). See FileTable.h.
 //
 // Layout, little-endian, every part 8-byte aligned:
 //   "TMFILES" and a format byte; the row count; the total size; the checksum
 //   of everything after the checksum; the stamp's length and the stamp (at
-//   most 64 bytes); then per row the id, the modification time, the size, the
-//   path's length in UTF-16 units and the kind (-1: none), array by array;
-//   then every path's UTF-16 units one after the other.
+//   most 64 bytes); then per row the id (rising), the modification time, the
+//   size, the path's length in UTF-16 units and the kind (-1: none), array by
+//   array; then every path's UTF-16 units, each followed by a NUL.
 #include "search/FileTable.h"
 
 #include "Platform/WriteReplacing.h"
 
-#include <QFile>
+#include "Platform/MappedFile.h"
+
 #include <QtEndian>
 #include <bit>
 #include <cstring>
-#include <limits>
+#include <new>
 
 namespace {
+
+static_assert(std::endian::native == std::endian::little, "the arrays are copied as they lie in the file");
 
 constexpr char magic[8] = {'T', 'M', 'F', 'I', 'L', 'E', 'S', '\1'};
 constexpr std::size_t checksumAt = 24;
@@ -27,6 +32,31 @@ constexpr std::uint64_t mostRows = std::uint64_t(1) << 31;
 constexpr std::uint64_t mostUnits = std::uint64_t(1) << 40;
 
 std::size_t aligned(std::size_t at) { return (at + 7) / 8 * 8; }
+
+// Strings that are parts of one block of UTF-16 units: one allocation for
+// thousands of paths instead of one each. Every part holds a reference to the
+// block, so a copy of it kept anywhere keeps the block alive, and each is
+// followed by a NUL in the block, as a string of its own would be. A part is
+// copied before it is changed while others share the block.
+class SharedUnits {
+public:
+    explicit SharedUnits(qsizetype units)
+    {
+        auto [header, data] = QTypedArrayData<char16_t>::allocate(units);
+        if (!header)
+            throw std::bad_alloc();
+        m_block = QString::DataPointer(header, data, 0);
+    }
+    char16_t* data() { return m_block.data(); }
+    QString part(qsizetype at, qsizetype length)
+    {
+        m_block.d_ptr()->ref();
+        return QString(QString::DataPointer(m_block.d_ptr(), m_block.data() + at, length));
+    }
+
+private:
+    QString::DataPointer m_block;
+};
 
 struct Layout {
     std::size_t ids, mtimes, sizes, lengths, kinds, units, total;
@@ -78,7 +108,7 @@ void FileTable::writeBeside(const QString& path, const QString& stamp) const
     std::uint64_t rows = 0, units = 0;
     forEach([&](std::uint32_t slot) {
         ++rows;
-        units += std::uint64_t(m_path[slot].size());
+        units += std::uint64_t(m_path[slot].size()) + 1;
     });
     if (rows > mostRows || units > mostUnits)
         return;
@@ -98,9 +128,8 @@ void FileTable::writeBeside(const QString& path, const QString& stamp) const
         const QString& text = m_path[slot];
         qToLittleEndian<quint32>(quint32(text.size()), base + layout.lengths + row * 4);
         base[layout.kinds + row] = char(m_kind[slot]);
-        qToLittleEndian<char16_t>(reinterpret_cast<const char16_t*>(text.constData()), text.size(),
-                                  base + layout.units + unit * 2);
-        unit += std::size_t(text.size());
+        std::memcpy(base + layout.units + unit * 2, text.constData(), std::size_t(text.size()) * 2);
+        unit += std::size_t(text.size()) + 1;
         ++row;
     });
     qToLittleEndian<quint64>(checksum(base + checksumAt + 8, layout.total - checksumAt - 8), base + checksumAt);
@@ -109,14 +138,12 @@ void FileTable::writeBeside(const QString& path, const QString& stamp) const
 
 std::unique_ptr<FileTable> FileTable::readBeside(const QString& path, const QString& stamp)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < qint64(headerBytes))
+    // Replaced by a rename, never written in place: the mapping stays whole.
+    const auto file = MappedFile::open(path, true);
+    if (!file || file->size() < headerBytes)
         return nullptr;
-    const QByteArray bytes = file.readAll();
-    if (bytes.size() < qsizetype(headerBytes))
-        return nullptr;
-    const char* base = bytes.constData();
-    const std::size_t size = std::size_t(bytes.size());
+    const char* base = file->data();
+    const std::size_t size = file->size();
     if (std::memcmp(base, magic, sizeof magic) != 0)
         return nullptr;
     const QByteArray stampBytes = stamp.toUtf8();
@@ -133,37 +160,66 @@ std::unique_ptr<FileTable> FileTable::readBeside(const QString& path, const QStr
     const Layout counted(rows, 0);
     if (counted.units > size)
         return nullptr;
+    const std::size_t n = std::size_t(rows);
+    const auto* ids = reinterpret_cast<const std::int64_t*>(base + counted.ids);
+    const auto* lengths = reinterpret_cast<const std::uint32_t*>(base + counted.lengths);
+    const auto* kinds = reinterpret_cast<const std::int8_t*>(base + counted.kinds);
     std::uint64_t units = 0;
-    for (std::size_t r = 0; r < rows; ++r)
-        units += qFromLittleEndian<quint32>(base + counted.lengths + r * 4);
+    for (std::size_t r = 0; r < n; ++r) {
+        units += std::uint64_t(lengths[r]) + 1;
+        if ((r > 0 && ids[r] <= ids[r - 1]) || kinds[r] < -1 || kinds[r] > std::int8_t(FileKind::code))
+            return nullptr;
+    }
     const Layout layout(rows, units);
     if (units > mostUnits || layout.total != size)
         return nullptr;
+    const auto* pathUnits = reinterpret_cast<const char16_t*>(base + layout.units);
+
     auto table = std::make_unique<FileTable>();
-    const std::size_t n = std::size_t(rows);
+    table->m_id.assign(ids, ids + n);
+    table->m_mtime.assign(reinterpret_cast<const double*>(base + layout.mtimes),
+                          reinterpret_cast<const double*>(base + layout.mtimes) + n);
+    table->m_size.assign(reinterpret_cast<const std::int64_t*>(base + layout.sizes),
+                         reinterpret_cast<const std::int64_t*>(base + layout.sizes) + n);
+    table->m_kind.assign(kinds, kinds + n);
+    table->m_live.assign(n, true);
     table->m_slotOf.reserve(n);
-    table->m_id.reserve(n);
+    for (std::size_t r = 0; r < n; ++r)
+        table->m_slotOf.emplace(ids[r], std::uint32_t(r));
+    // The paths: one block, as the file holds them.
+    SharedUnits paths{qsizetype(units)};
+    std::memcpy(paths.data(), pathUnits, std::size_t(units) * 2);
+    // The folded names: one block that is also the joined names (each name
+    // after a NUL, and a NUL at the end).
+    std::size_t unit = 0, nameUnits = 0;
+    for (std::size_t r = 0; r < n; ++r) {
+        const QStringView text(pathUnits + unit, qsizetype(lengths[r]));
+        if (pathUnits[unit + lengths[r]] != u'\0')
+            return nullptr;
+        nameUnits += std::size_t(text.size() - (text.lastIndexOf(u'/') + 1)) + 1;
+        unit += std::size_t(lengths[r]) + 1;
+    }
+    SharedUnits names{qsizetype(nameUnits + 1)};
     table->m_path.reserve(n);
     table->m_foldedName.reserve(n);
-    table->m_kind.reserve(n);
-    table->m_mtime.reserve(n);
-    table->m_size.reserve(n);
-    table->m_live.reserve(n);
-    std::size_t unit = 0;
+    table->m_nameStart.reserve(n);
+    unit = 0;
+    std::size_t at = 0;
+    char16_t* folded = names.data();
     for (std::size_t r = 0; r < n; ++r) {
-        const std::int64_t id = qFromLittleEndian<qint64>(base + layout.ids + r * 8);
-        const auto kind = std::int8_t(base[layout.kinds + r]);
-        const auto length = qsizetype(qFromLittleEndian<quint32>(base + layout.lengths + r * 4));
-        if (kind < -1 || kind > std::int8_t(FileKind::code) || table->m_slotOf.contains(id))
-            return nullptr;
-        QString text(length, Qt::Uninitialized);
-        qFromLittleEndian<char16_t>(base + layout.units + unit * 2, length,
-                                    reinterpret_cast<char16_t*>(text.data()));
-        unit += std::size_t(length);
-        table->add(id, kind < 0 ? std::nullopt : std::optional(FileKind(kind)),
-                   qFromLittleEndian<double>(base + layout.mtimes + r * 8), std::move(text),
-                   qFromLittleEndian<qint64>(base + layout.sizes + r * 8));
+        const qsizetype length = qsizetype(lengths[r]);
+        table->m_path.push_back(paths.part(qsizetype(unit), length));
+        const QStringView text(pathUnits + unit, length);
+        const QStringView name = text.mid(text.lastIndexOf(u'/') + 1);
+        table->m_nameStart.push_back(qsizetype(at));
+        folded[at] = u'\0';
+        foldInto(name, folded + at + 1);
+        table->m_foldedName.push_back(names.part(qsizetype(at + 1), name.size()));
+        at += std::size_t(name.size()) + 1;
+        unit += std::size_t(length) + 1;
     }
-    table->joinNames();
+    folded[at] = u'\0';
+    table->m_joinedNames = names.part(0, qsizetype(at));
+    table->m_joined = true;
     return table;
 }
