@@ -15,6 +15,7 @@
 #include "Platform/MappedFile.h"
 
 #include <QtEndian>
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <new>
@@ -42,7 +43,7 @@ class SharedUnits {
 public:
     explicit SharedUnits(qsizetype units)
     {
-        auto [header, data] = QTypedArrayData<char16_t>::allocate(units);
+        auto [header, data] = QTypedArrayData<char16_t>::allocate(std::max<qsizetype>(units, 1));
         if (!header)
             throw std::bad_alloc();
         m_block = QString::DataPointer(header, data, 0);

@@ -137,6 +137,7 @@ public:
     bool vectorsMapped() const { return m_vectorsMapped; }
     // True when the last load of the file maps took the copy beside the index.
     bool fileMapsFromCopy() const { return m_filesFromCopy; }
+    const FileTable& fileMaps() const { return *m_files; }
 
     // The gate meaning-only evidence must clear in a search with words: the
     // one measured for the embedder that made the index's vectors, absent
@@ -179,6 +180,9 @@ public:
     // The next search of the same text without kinds or filters takes these
     // words instead of gathering its own; any other search drops them.
     void adoptWords(PreparedWords words);
+    // The same with words still being gathered: the search waits for them
+    // only once its vector pass is done.
+    void adoptWords(std::future<PreparedWords> words);
 
     // --- the hybrid search (SearcherFusion.cpp)
     std::vector<SearchHit> search(const QString& text, const std::optional<std::vector<float>>& queryVector,
@@ -450,6 +454,7 @@ private:
     bool m_phraseNoting = true;
     // Words gathered ahead for the next search (adoptWords).
     PreparedWords m_preparedWords;
+    std::future<PreparedWords> m_preparedWordsAhead;
     // The prepared words, when they are those of a search of `text` with `filter`.
     static std::optional<WordEvidence> takePreparedWords(PreparedWords prepared, const QString& text, bool prefixLast,
                                                          bool exact, const FileFilter& filter);

@@ -130,9 +130,12 @@ std::unique_ptr<FileTable> Searcher::readFileMapsBeside()
     } catch (const std::exception&) {
         // Not enough memory for the copy: the read from the index says so.
     }
+    // The stamp is read before the rows: rows read (in parts, each on its
+    // own connection) after a change are labelled with a stamp the index has
+    // already left behind, so a copy that mixes two moments is never taken.
+    // Such a copy is not even written: the rows are the stamp's only when no
+    // change came between the two reads of it (it only moves on).
     auto table = FileTable::read(m_store->db());
-    // The rows read (in parts, each on its own connection) are the stamp's
-    // only when no change came between the two reads of it: it only moves on.
     if (stamp == filesStamp()) {
         try {
             table->writeBeside(copy, *stamp);

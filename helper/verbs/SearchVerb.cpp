@@ -341,10 +341,10 @@ int run(const QStringList& args)
         const std::unique_ptr<Searcher> searcherOwner = reading.get();
         Searcher& searcher = *searcherOwner;
         times.lap("files");  // and the vectors: what the reading thread took longer than the query
-        if (words.valid()) {
-            searcher.adoptWords(words.get());
-            times.lap("words");  // what the word thread took longer still
-        }
+        // The search scores the vectors before it waits for the words: the
+        // time the word thread takes beyond that is part of "search".
+        if (words.valid())
+            searcher.adoptWords(std::move(words));
         if (vector.vector) {
             if (searcher.meaningSearchOff()) {
                 vector.state = QStringLiteral("off: ") + searcher.meaningSearchOffReason().value_or(QString());
