@@ -215,14 +215,19 @@ struct QueryVector {
     QString source;
 };
 
-QueryVector embed(const QString& text, bool code, const std::optional<QString>& indexSource, PhaseTimes& times)
+// The model `furrow worker` would run, run here: no second process loading
+// this program for one vector. Loaded on a thread of its own from the start,
+// while the query is parsed and the index opened.
+using EmbedderLoad = std::future<std::unique_ptr<InProcessEmbedder>>;
+
+QueryVector embed(const QString& text, bool code, const std::optional<QString>& indexSource, EmbedderLoad& load,
+                  PhaseTimes& times)
 {
     if (text.trimmed().isEmpty())
         return {std::nullopt, QStringLiteral("off: no words to embed")};
     try {
-        // The model `furrow worker` would run, run here: no second process
-        // loading this program for one vector.
-        InProcessEmbedder worker;
+        const std::unique_ptr<InProcessEmbedder> loaded = load.get();
+        InProcessEmbedder& worker = *loaded;
         times.lap("encoder");
         if (indexSource && worker.info().vectorSource() != *indexSource) {
             const QString source = worker.info().vectorSource();
@@ -357,6 +362,9 @@ int run(const QStringList& args)
         // single): their word phase starts before the parse, on a guess that
         // the parse then confirms or not. A wrong guess is stopped.
         const QString typed = codeText.value_or(arguments.query);
+        EmbedderLoad embedder;
+        if (!arguments.exact)
+            embedder = std::async(std::launch::async, [] { return std::make_unique<InProcessEmbedder>(); });
         WordsAhead guessed;
         if (!arguments.kinds)
             guessed = WordsAhead(arguments.index, file, typed.simplified(), arguments.exact);
@@ -413,7 +421,7 @@ int run(const QStringList& args)
 
         QueryVector vector{std::nullopt, QStringLiteral("off: exact search")};
         if (!exact)
-            vector = embed(query.cleanText, codeText.has_value(), indexSource, times);
+            vector = embed(query.cleanText, codeText.has_value(), indexSource, embedder, times);
         times.lap("encode");
         const std::unique_ptr<Searcher> searcherOwner = reading.get();
         Searcher& searcher = *searcherOwner;
