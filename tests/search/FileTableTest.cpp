@@ -360,7 +360,7 @@ TEST(FileTable, CopyMadeUnderAConcurrentWriterHoldsOneMoment)
             setStep(*db, step);
             steps = step;
             if (step % 4 == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(std::min(step, 100) * 3));
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::min(step, 250) * 4));
         }
     });
     int fromCopy = 0, reads = 0;
