@@ -287,7 +287,9 @@ TEST(StudioExportWidgets, PageClaimsExportKeysAndTextFieldsKeepCopy) {
     picker.answer.reset();
     QTest::keyClick(target(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(menuItemFired, 0);
-    EXPECT_EQ(picker.saves.size(), 1) << "the save panel opened";
+    // The panel opens once a worker has found its proposed name.
+    EXPECT_TRUE(ExportFixtures::waitUntil([&] { return picker.saves.size() == 1 && !side.exportAction().isChoosing(); }))
+        << "the save panel opened";
     EXPECT_FALSE(side.exportAction().isRunning());
 
     // Ctrl+C in the caption copies its text, not the clip file.
