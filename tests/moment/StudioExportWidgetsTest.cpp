@@ -16,6 +16,7 @@
 #include "media/MomentStudioMoreMenu.h"
 #include "media/MomentStudioSectionCard.h"
 #include "components/AppTypography.h"
+#include "components/DesignTokens.h"
 #include "media/MomentStudioState.h"
 #include "media/MomentStudioView.h"
 #include "support/TestSupport.h"
@@ -33,6 +34,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QMenu>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -240,6 +243,74 @@ TEST(StudioExportWidgets, FooterShowsSummaryProgressAndCancel) {
     MomentStudioMoreMenu more(side);
     EXPECT_EQ(more.size(), QSize(32, 32));
     EXPECT_EQ(more.toolTip(), "Clip and timeline actions");
+}
+
+TEST(StudioExportWidgets, ExportSplitButtonIsProminentAndItsArrowOpensTheMenu) {
+    TempFolder folder;
+    const QString video = ExportFixtures::video(folder.file("a.mp4"), 1.0, "160x120", 10);
+    FakeScheduler* clock = new FakeScheduler;
+    ToastManager toasts{std::unique_ptr<ToastScheduler>(clock)};
+    MomentStudioState state;
+    state.exporter().setScratchFolder(folder.path());
+    state.setExportDestination(folder.path());
+    MomentStudioExportSide side(state, MomentStudioExportSide::Services{nullptr, &toasts});
+    MomentStudioFooter footer(side);
+    footer.resize(900, 44);
+    footer.show();
+    QToolButton* button = footer.exportButton();
+    EXPECT_FALSE(button->isEnabled());  // nothing staged
+    state.appendStagedClips({clip(video, 0, 1)});
+    ASSERT_TRUE(button->isEnabled());
+    // Fixed at its size: 28 high, wide enough for the symbol, the title and the arrow.
+    ASSERT_TRUE(ExportFixtures::waitUntil([&] { return button->size() == button->sizeHint(); }));
+    EXPECT_EQ(button->height(), 28);
+    EXPECT_EQ(button->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    const int oneClip = button->width();
+    state.appendStagedClips({clip(video, 0, 1), clip(video, 0, 1)});
+    EXPECT_GT(button->sizeHint().width(), oneClip);  // "Export 3 Clips"
+    EXPECT_EQ(button->accessibleName(), "Export 3 Clips");
+    ASSERT_TRUE(ExportFixtures::waitUntil([&] { return button->size() == button->sizeHint(); }));
+
+    // The prominent look: the accent fill with a white label.
+    const QImage picture = button->grab().toImage();
+    const QColor accent = SystemColors::accent().current();
+    const QColor edge = picture.pixelColor(int(4 * picture.devicePixelRatio()), picture.height() / 2);
+    EXPECT_LE(std::abs(edge.red() - accent.red()) + std::abs(edge.green() - accent.green()) + std::abs(edge.blue() - accent.blue()), 12)
+        << edge.name().toStdString() << " vs " << accent.name().toStdString();
+    int white = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.red() > 235 && c.green() > 235 && c.blue() > 235) ++white;
+        }
+    EXPECT_GT(white, 20) << "the label is white";
+
+    // The arrow part opens the export menu and exports nothing; the main part exports.
+    int clicks = 0;
+    QObject::connect(button, &QToolButton::clicked, [&] { ++clicks; });
+    QStringList items;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) items << action->text();
+        menu->close();
+    });
+    closer.start();
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() - 8, button->height() / 2));
+    closer.stop();
+    EXPECT_EQ(clicks, 0);
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.first(), "Export 3 Clips");
+    EXPECT_TRUE(items.contains("Save As…"));
+    EXPECT_FALSE(side.exportAction().isRunning());
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(12, button->height() / 2));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(side.exportAction().isRunning());
+    ASSERT_TRUE(ExportFixtures::waitUntil([&] { return !side.exportAction().isRunning(); }));
+    EXPECT_TRUE(QFile::exists(folder.file("a_clip_0s-1s.mp4")));
 }
 
 TEST(StudioExportWidgets, PageClaimsExportKeysAndTextFieldsKeepCopy) {
