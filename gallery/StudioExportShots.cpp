@@ -2,8 +2,10 @@
 // with its export side, light and dark: while a highlight reel exports (the
 // footer's progress and Cancel, the drawer's export cards with the reel's
 // scope) and with the more-actions menu open over the page. The clips are
-// made by ffmpeg in a scratch folder. Writes studio-exporting-<light|dark>.png
-// and studio-more-menu-<light|dark>.png.
+// made by ffmpeg in a scratch folder; with the footer's export menu open under
+// the split button; and with the settings drawer halfway in from the trailing
+// edge. Writes studio-exporting-, studio-more-menu-, studio-export-menu- and
+// studio-drawer-sliding-<light|dark>.png.
 #include "Platform/UserDefaults.h"
 #include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
@@ -12,6 +14,7 @@
 #include "media/MomentStudioMoreMenu.h"
 #include "media/MomentStudioState.h"
 #include "media/MomentStudioView.h"
+#include "workflows/kit/WorkflowInspectorDrawer.h"
 #include "media/VideoExporter.h"
 
 #include <QApplication>
@@ -24,6 +27,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QToolButton>
 
 namespace {
 
@@ -161,6 +165,55 @@ int main(int argc, char** argv) {
             }
             menu->hide();
             save(picture, QStringLiteral("more-menu"));
+        }
+
+        // The footer's export menu, opened by the split button's arrow.
+        {
+            QMainWindow window;
+            auto* page = new MomentStudioView({}, StudioPageCallbacks{}, false, false, &defaults);
+            window.setCentralWidget(page);
+            MomentStudioExportSide& side = MomentStudioExportSide::attach(*page);
+            page->state().setExportDestination(exports);
+            window.resize(1280, 800);
+            window.show();
+            page->state().appendStagedClips(clips(paths));
+            settle(1500);
+            QToolButton* button = side.footer()->exportButton();
+            QMenu* menu = button->menu();
+            Q_EMIT menu->aboutToShow();  // fills it, as opening it does
+            const QSize size = menu->sizeHint();
+            const QPoint above = button->mapTo(&window, QPoint(button->width() - size.width(), -size.height() - 4));
+            menu->popup(window.mapToGlobal(above));
+            settle(400);
+            QImage picture = window.grab().toImage();
+            {
+                QPainter painter(&picture);
+                painter.drawImage(window.mapFromGlobal(menu->pos()), menu->grab().toImage());
+            }
+            menu->hide();
+            save(picture, QStringLiteral("export-menu"));
+        }
+
+        // The settings drawer on its way in from the trailing edge (full motion).
+        {
+            QMainWindow window;
+            auto* page = new MomentStudioView({}, StudioPageCallbacks{}, false, false, &defaults);
+            window.setCentralWidget(page);
+            MomentStudioExportSide::attach(*page);
+            page->state().setExportDestination(exports);
+            window.resize(1280, 800);
+            window.show();
+            page->state().appendStagedClips(clips(paths));
+            page->state().setShowInspector(false);
+            settle(1500);
+            PlatformFlags::shared().setReduceMotion(false);
+            page->state().setShowInspector(true);
+            QWidget* drawer = page->drawer();
+            const int full = drawer->sizeHint().width();
+            waitFor([&] { return drawer->width() >= full * 2 / 5; }, 5000);
+            save(window.grab().toImage(), QStringLiteral("drawer-sliding"));
+            PlatformFlags::shared().setReduceMotion(true);
+            settle(400);
         }
     }
     QTextStream(stdout) << written << " of " << wanted << " pictures written to " << out << "\n";

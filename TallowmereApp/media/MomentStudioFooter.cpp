@@ -176,6 +176,8 @@ MomentStudioFooter::MomentStudioFooter(MomentStudioExportSide& side, QWidget* pa
     auto* idleRow = new QHBoxLayout(idle);
     idleRow->setContentsMargins(0, 0, 0, 0);
     idleRow->setSpacing(12);
+    // The stack is as wide as its wider busy row: the buttons keep to the trailing edge.
+    idleRow->addStretch(1);
     // Folder symbol 11 pt and 12-pt medium text in the primary colour, 10 pt
     // side padding on the capsule fill.
     const QString revealTitle = word("Reveal Export");

@@ -17,6 +17,7 @@
 #include "media/MomentStudioSectionCard.h"
 #include "components/AppTypography.h"
 #include "components/DesignTokens.h"
+#include "components/PlatformFlags.h"
 #include "media/MomentStudioState.h"
 #include "media/MomentStudioView.h"
 #include "support/TestSupport.h"
@@ -189,6 +190,24 @@ TEST(StudioExportWidgets, InspectorCardsFollowTheState) {
     inspector.chooseExportDestination();
     EXPECT_EQ(state.exportDestination(), folder.file("Holiday exports"));
     EXPECT_EQ(inspector.destinationName(), "Holiday exports");
+
+    // The destination row's two symbols follow a change of appearance.
+    const auto ink = [&] {
+        const QImage symbol = inspector.findChild<QLabel*>("destinationFolderSymbol")->pixmap().toImage();
+        QColor strongest(Qt::transparent);
+        for (int y = 0; y < symbol.height(); ++y)
+            for (int x = 0; x < symbol.width(); ++x)
+                if (symbol.pixelColor(x, y).alpha() > strongest.alpha()) strongest = symbol.pixelColor(x, y);
+        return strongest.rgb();
+    };
+    const Appearance was = PlatformFlags::shared().appearance();
+    PlatformFlags::shared().setAppearance(Appearance::light);
+    const QRgb light = ink();
+    const QIcon lightOpen = inspector.findChild<QToolButton*>("openDestinationButton")->icon();
+    PlatformFlags::shared().setAppearance(Appearance::dark);
+    EXPECT_NE(ink(), light);
+    EXPECT_NE(inspector.findChild<QToolButton*>("openDestinationButton")->icon().cacheKey(), lightOpen.cacheKey());
+    PlatformFlags::shared().setAppearance(was);
 }
 
 TEST(StudioExportWidgets, FooterShowsSummaryProgressAndCancel) {
