@@ -69,6 +69,20 @@ QList<TimelineClip> clips(const QStringList& paths) {
     return list;
 }
 
+// Opens `menu` at `at` (window coordinates) and photographs the window with
+// the menu drawn over it (the menu is a window of its own).
+QImage withMenu(QMainWindow& window, QMenu* menu, const QPoint& at) {
+    menu->popup(window.mapToGlobal(at));
+    settle(400);
+    QImage picture = window.grab().toImage();
+    {
+        QPainter painter(&picture);
+        painter.drawImage(window.mapFromGlobal(menu->pos()), menu->grab().toImage());
+    }
+    menu->hide();
+    return picture;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -139,7 +153,7 @@ int main(int argc, char** argv) {
             settle(300);
         }
 
-        // The more-actions menu open over the page.
+        // The more-actions menu open over the page, the footer's export menu, the drawer sliding in.
         {
             QMainWindow window;
             auto* page = new MomentStudioView({}, StudioPageCallbacks{}, false, false, &defaults);
@@ -156,56 +170,20 @@ int main(int argc, char** argv) {
             button->rebuildMenu();
             QMenu* menu = button->pullDown();
             const QPoint below = button->mapTo(&window, QPoint(button->width() - menu->sizeHint().width(), button->height() + 4));
-            menu->popup(window.mapToGlobal(below));
-            settle(400);
-            QImage picture = window.grab().toImage();
-            {
-                QPainter painter(&picture);
-                painter.drawImage(window.mapFromGlobal(menu->pos()), menu->grab().toImage());
-            }
-            menu->hide();
-            save(picture, QStringLiteral("more-menu"));
-        }
+            save(withMenu(window, menu, below), QStringLiteral("more-menu"));
+            settle(300);
 
-        // The footer's export menu, opened by the split button's arrow.
-        {
-            QMainWindow window;
-            auto* page = new MomentStudioView({}, StudioPageCallbacks{}, false, false, &defaults);
-            window.setCentralWidget(page);
-            MomentStudioExportSide& side = MomentStudioExportSide::attach(*page);
-            page->state().setExportDestination(exports);
-            window.resize(1280, 800);
-            window.show();
-            page->state().appendStagedClips(clips(paths));
-            settle(1500);
-            QToolButton* button = side.footer()->exportButton();
-            QMenu* menu = button->menu();
-            Q_EMIT menu->aboutToShow();  // fills it, as opening it does
-            const QSize size = menu->sizeHint();
-            const QPoint above = button->mapTo(&window, QPoint(button->width() - size.width(), -size.height() - 4));
-            menu->popup(window.mapToGlobal(above));
-            settle(400);
-            QImage picture = window.grab().toImage();
-            {
-                QPainter painter(&picture);
-                painter.drawImage(window.mapFromGlobal(menu->pos()), menu->grab().toImage());
-            }
-            menu->hide();
-            save(picture, QStringLiteral("export-menu"));
-        }
+            // The footer's export menu, opened by the split button's arrow.
+            QToolButton* split = side.footer()->exportButton();
+            QMenu* exportMenu = split->menu();
+            Q_EMIT exportMenu->aboutToShow();  // fills it, as opening it does
+            const QSize size = exportMenu->sizeHint();
+            const QPoint above = split->mapTo(&window, QPoint(split->width() - size.width(), -size.height() - 4));
+            save(withMenu(window, exportMenu, above), QStringLiteral("export-menu"));
 
-        // The settings drawer on its way in from the trailing edge (full motion).
-        {
-            QMainWindow window;
-            auto* page = new MomentStudioView({}, StudioPageCallbacks{}, false, false, &defaults);
-            window.setCentralWidget(page);
-            MomentStudioExportSide::attach(*page);
-            page->state().setExportDestination(exports);
-            window.resize(1280, 800);
-            window.show();
-            page->state().appendStagedClips(clips(paths));
+            // The settings drawer on its way in from the trailing edge (full motion).
             page->state().setShowInspector(false);
-            settle(1500);
+            settle(800);
             PlatformFlags::shared().setReduceMotion(false);
             page->state().setShowInspector(true);
             QWidget* drawer = page->drawer();

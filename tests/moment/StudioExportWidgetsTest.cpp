@@ -210,17 +210,36 @@ TEST(StudioExportWidgets, InspectorCardsFollowTheState) {
     PlatformFlags::shared().setAppearance(was);
 }
 
-TEST(StudioExportWidgets, FooterShowsSummaryProgressAndCancel) {
+namespace {
+
+// A shown footer over a fresh page state, with one video of `seconds` made for the test.
+struct FooterRig {
     TempFolder folder;
-    const QString video = ExportFixtures::video(folder.file("a.mp4"), 3.0, "160x120", 10);
+    QString video;
     FakeScheduler* clock = new FakeScheduler;
     ToastManager toasts{std::unique_ptr<ToastScheduler>(clock)};
     MomentStudioState state;
-    state.exporter().setScratchFolder(folder.path());
-    MomentStudioExportSide side(state, MomentStudioExportSide::Services{nullptr, &toasts});
-    MomentStudioFooter footer(side);
-    footer.resize(900, 44);
-    footer.show();
+    std::unique_ptr<MomentStudioExportSide> side;
+    std::unique_ptr<MomentStudioFooter> footer;
+    explicit FooterRig(double seconds) {
+        video = ExportFixtures::video(folder.file("a.mp4"), seconds, "160x120", 10);
+        state.exporter().setScratchFolder(folder.path());
+        side = std::make_unique<MomentStudioExportSide>(state, MomentStudioExportSide::Services{nullptr, &toasts});
+        footer = std::make_unique<MomentStudioFooter>(*side);
+        footer->resize(900, 44);
+        footer->show();
+    }
+};
+
+} // namespace
+
+TEST(StudioExportWidgets, FooterShowsSummaryProgressAndCancel) {
+    FooterRig rig(3.0);
+    TempFolder& folder = rig.folder;
+    const QString video = rig.video;
+    MomentStudioState& state = rig.state;
+    MomentStudioExportSide& side = *rig.side;
+    MomentStudioFooter& footer = *rig.footer;
     QDir().mkpath(folder.file("A very long destination folder name that will not fit"));
     state.setExportDestination(folder.file("A very long destination folder name that will not fit"));
     state.appendStagedClips({clip(video, 0, 3)});
@@ -265,17 +284,13 @@ TEST(StudioExportWidgets, FooterShowsSummaryProgressAndCancel) {
 }
 
 TEST(StudioExportWidgets, ExportSplitButtonIsProminentAndItsArrowOpensTheMenu) {
-    TempFolder folder;
-    const QString video = ExportFixtures::video(folder.file("a.mp4"), 1.0, "160x120", 10);
-    FakeScheduler* clock = new FakeScheduler;
-    ToastManager toasts{std::unique_ptr<ToastScheduler>(clock)};
-    MomentStudioState state;
-    state.exporter().setScratchFolder(folder.path());
+    FooterRig rig(1.0);
+    TempFolder& folder = rig.folder;
+    const QString video = rig.video;
+    MomentStudioState& state = rig.state;
     state.setExportDestination(folder.path());
-    MomentStudioExportSide side(state, MomentStudioExportSide::Services{nullptr, &toasts});
-    MomentStudioFooter footer(side);
-    footer.resize(900, 44);
-    footer.show();
+    MomentStudioExportSide& side = *rig.side;
+    MomentStudioFooter& footer = *rig.footer;
     QToolButton* button = footer.exportButton();
     EXPECT_FALSE(button->isEnabled());  // nothing staged
     state.appendStagedClips({clip(video, 0, 1)});
