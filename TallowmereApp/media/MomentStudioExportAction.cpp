@@ -235,8 +235,9 @@ MomentStudioExportAction::Task MomentStudioExportAction::perform(bool saveAs) {
         OffGuiThread::run<FilePickerRequest>(
             this, [input, request = chosen.request] { return proposeSaveLocation(input, request); },
             [this, input, task = chosen.task](FilePickerRequest request) {
-                // Something else took the exporter meanwhile (a GIF): no panel.
-                if (m_exporter.isBusy()) {
+                // Something else took the exporter meanwhile (a GIF), or the
+                // page has left the screen: no panel.
+                if (m_exporter.isBusy() || !m_state.isPageShown()) {
                     m_choosing = false;
                     return;
                 }

@@ -76,7 +76,13 @@ public:
     // Leaving: the exporter stops and the player is cleaned up and dropped.
     void pageDisappeared();
     // Coming back (the window shown again): the active clip gets its player again.
-    void pageReappeared() { ensurePlayerForActiveClip(); }
+    void pageReappeared()
+    {
+        m_pageShown = true;
+        ensurePlayerForActiveClip();
+    }
+    // Whether the page is on screen (true until it first leaves): a panel asked for meanwhile is not opened.
+    bool isPageShown() const { return m_pageShown; }
 
     // ---- Staged clips ----
     const QList<TimelineClip>& stagedClips() const { return m_stagedClips; }
@@ -220,6 +226,7 @@ Q_SIGNALS:
     void changed(MomentStudioState::Field field);
 
 private:
+    bool m_pageShown = true;
     template <typename T>
     bool assign(T& slot, const T& value, Field field);
     void emitField(Field field) { Q_EMIT changed(field); }

@@ -176,6 +176,12 @@ TEST(StudioExportAction, EmptyStageBusyExporterAndDismissedPanelDoNothing) {
     EXPECT_FALSE(rig.exporter.isBusy());
     EXPECT_FALSE(rig.action.isRunning());
     EXPECT_FALSE(rig.toasts.currentToast());
+    // The page leaves the screen before the name is back: no panel.
+    EXPECT_EQ(rig.action.perform(true), MomentStudioExportAction::Task::singleClip);
+    rig.state.pageDisappeared();
+    ASSERT_TRUE(ExportFixtures::waitUntil([&] { return !rig.action.isChoosing(); }));
+    EXPECT_EQ(rig.picker.saves.size(), 1);
+    rig.state.pageReappeared();
 
     // The export folder vanished before Save As: the panel still opens, in
     // the folder above it, and says why.
