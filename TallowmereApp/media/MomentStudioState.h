@@ -226,7 +226,6 @@ Q_SIGNALS:
     void changed(MomentStudioState::Field field);
 
 private:
-    bool m_pageShown = true;
     template <typename T>
     bool assign(T& slot, const T& value, Field field);
     void emitField(Field field) { Q_EMIT changed(field); }
@@ -249,6 +248,7 @@ private:
 
     PlayerFactory m_playerFactory;
     std::vector<ResultRow> m_initialRows;
+    bool m_pageShown = true;
 
     QList<TimelineClip> m_stagedClips;
     int m_activeClipIndex = 0;
