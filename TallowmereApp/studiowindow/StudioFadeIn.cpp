@@ -7,6 +7,8 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace StudioFadeIn {
 
 namespace {
@@ -46,16 +48,17 @@ void run(QWidget* widget, const MotionSpec& motion, std::function<void(double pr
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void slideIn(QWidget* pane, int width, const MotionSpec& motion, bool fades)
+QVariantAnimation* slideIn(QWidget* pane, int width, const MotionSpec& motion, bool fades, int from)
 {
     if (fades) {
         pane->setFixedWidth(width);
         run(pane, motion);
-        return;
+        return nullptr;
     }
-    pane->setFixedWidth(1);
+    from = std::clamp(from, 1, std::max(1, width));
+    pane->setFixedWidth(from);
     auto* animation = new QVariantAnimation(pane);
-    animation->setStartValue(1.0);
+    animation->setStartValue(double(from));
     animation->setEndValue(double(width));
     animation->setDuration(std::max(1, motion.milliseconds()));
     animation->setEasingCurve(motion.curve);
@@ -63,6 +66,7 @@ void slideIn(QWidget* pane, int width, const MotionSpec& motion, bool fades)
                      [pane](const QVariant& value) { pane->setFixedWidth(std::max(1, int(value.toDouble() + 0.5))); });
     QObject::connect(animation, &QVariantAnimation::finished, pane, [pane, width] { pane->setFixedWidth(width); });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
+    return animation;
 }
 
 QWidget* fadeOutPicture(QWidget* widget, const MotionSpec& motion)
