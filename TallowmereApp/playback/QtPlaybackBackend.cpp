@@ -103,9 +103,27 @@ void QtPlaybackBackend::load(const QString& path, bool muted)
         if (seekable) m_startPosition.reset();
     });
     m_startPosition.reset();
-    m_player->setSource(QUrl::fromLocalFile(path));
     m_ticker->start();
     m_loadLimit->start(m_loadLimitMs);
+    // GStreamer can deadlock when a new pipeline starts while the last one is
+    // still being torn down, so the file opens once the retired player is gone
+    // and the event loop has delivered what it left behind.
+    const QUrl source = QUrl::fromLocalFile(path);
+    if (m_retiring) {
+        QMediaPlayer* player = m_player;
+        connect(m_retiring, &QObject::destroyed, player, [this, player, source] {
+            QMetaObject::invokeMethod(player, [this, player, source] { openSource(player, source); },
+                                      Qt::QueuedConnection);
+        });
+        return;
+    }
+    openSource(m_player, source);
+}
+
+void QtPlaybackBackend::openSource(QMediaPlayer* player, const QUrl& source)
+{
+    if (player != m_player) return;
+    m_player->setSource(source);
     if (isOpen()) opened();
 }
 
@@ -122,7 +140,12 @@ void QtPlaybackBackend::unload()
     player->disconnect(this);
     if (auto* output = player->audioOutput()) output->disconnect(this);
     player->stop();
-    player->deleteLater();
+    // Deleted from the event loop (a signal of this player may be what asked
+    // for the unload), by a queued call rather than deleteLater so that an
+    // event loop spun by hand deletes it too.
+    m_retiring = player;
+    QMetaObject::invokeMethod(
+        this, [retired = QPointer<QMediaPlayer>(player)] { delete retired.data(); }, Qt::QueuedConnection);
 }
 
 bool QtPlaybackBackend::isOpen() const

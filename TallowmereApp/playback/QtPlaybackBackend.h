@@ -12,6 +12,7 @@
 class QAudioOutput;
 class QMediaPlayer;
 class QTimer;
+class QUrl;
 
 class QtPlaybackBackend : public PlaybackBackend {
     Q_OBJECT
@@ -40,8 +41,10 @@ private:
     bool isOpen() const;
     void opened();
     void fail(const QString& message);
+    void openSource(QMediaPlayer* player, const QUrl& source);
 
     QMediaPlayer* m_player = nullptr;
+    QPointer<QMediaPlayer> m_retiring;  // unloaded, deleted on the next turn of the event loop
     QAudioOutput* m_output = nullptr;
     QTimer* m_ticker;
     QTimer* m_loadLimit;

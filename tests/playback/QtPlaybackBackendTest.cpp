@@ -16,10 +16,57 @@
 #include <QFile>
 #include <QMediaPlayer>
 #include <QThread>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <sys/prctl.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
+
+// Ends the program with the test's name and every thread's stack when a test
+// runs far past its time: a media engine that stops answering then fails at
+// once, and says where, instead of at the suite's time-out.
+class Watchdog {
+public:
+    explicit Watchdog(int seconds = 120)
+        : m_thread([this, seconds] {
+              std::unique_lock lock(m_mutex);
+              if (m_ended.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_finished; })) return;
+              const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+              std::fprintf(stderr, "\n%s.%s did not finish in %d s: the media engine hung. Threads:\n",
+                           test ? test->test_suite_name() : "?", test ? test->name() : "?", seconds);
+              std::fflush(stderr);
+              prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);
+              const std::string dump = "gdb -p " + std::to_string(getpid()) +
+                                       " -batch -nx -ex 'thread apply all bt' 1>&2 2>/dev/null </dev/null";
+              if (std::system(dump.c_str()) != 0) std::fprintf(stderr, "(no stacks: gdb could not attach)\n");
+              std::fflush(stderr);
+              std::_Exit(3);
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_ended.notify_one();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_finished = false;
+    std::thread m_thread;
+};
 
 // A mono 16-bit PCM WAV file of a 440 Hz tone.
 QString writeTone(const QString& path, double seconds)
@@ -73,6 +120,7 @@ bool missingPlugin(const std::optional<QString>& error)
 
 TEST(QtPlaybackBackend, PlaysAGeneratedToneHeadless)
 {
+    const Watchdog watchdog;
     TempFolder folder;
     const QString tone = writeTone(folder.file(QStringLiteral("tone.wav")), 2.0);
     ASSERT_FALSE(tone.isEmpty());
@@ -111,6 +159,7 @@ TEST(QtPlaybackBackend, PlaysAGeneratedToneHeadless)
 
 TEST(QtPlaybackBackend, TheEndKeepsTheItemAndItsLastPosition)
 {
+    const Watchdog watchdog;
     TempFolder folder;
     const QString tone = writeTone(folder.file(QStringLiteral("short.wav")), 1.0);
     ASSERT_FALSE(tone.isEmpty());
@@ -130,6 +179,7 @@ TEST(QtPlaybackBackend, TheEndKeepsTheItemAndItsLastPosition)
 
 TEST(QtPlaybackBackend, AFileThatIsNotMediaEndsStoppedWithAMessage)
 {
+    const Watchdog watchdog;
     TempFolder folder;
     const QString junk = folder.write(QStringLiteral("broken.mp3"), QByteArray(4096, 'x'));
     PreviewPlayback playback(std::make_unique<QtPlaybackBackend>());
@@ -149,6 +199,7 @@ TEST(QtPlaybackBackend, AFileThatIsNotMediaEndsStoppedWithAMessage)
 
 TEST(QtPlaybackBackend, TheFloatingPlayerPlaysAToneFromItsMomentAtTheChosenSpeed)
 {
+    const Watchdog watchdog;
     TempFolder folder;
     const QString tone = writeTone(folder.file(QStringLiteral("tone.wav")), 2.0);
     ASSERT_FALSE(tone.isEmpty());

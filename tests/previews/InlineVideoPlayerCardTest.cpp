@@ -23,6 +23,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QToolButton>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +32,15 @@ void wait(int milliseconds)
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Runs the event loop until `done` holds or a generous time has passed.
+bool waitFor(const std::function<bool()>& done, int milliseconds = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
 }
 } // namespace
 
@@ -59,7 +69,7 @@ TEST(InlineVideoPlayerCard, TakesThePicturesPlaceWhileTheSharedPlayerHoldsTheVid
     EXPECT_EQ(card->button(QStringLiteral("momentChip"))->toolTip(), QStringLiteral("Jump to matched moment (1:02:05)"));
     EXPECT_DOUBLE_EQ(card->topRowOpacity(), 0) << "hidden while playing";
     playback.pause();
-    wait(200);
+    waitFor([&] { return card->topRowOpacity() == 1; });
     EXPECT_DOUBLE_EQ(card->topRowOpacity(), 1) << "shown once paused";
 
     card->button(QStringLiteral("momentChip"))->click();
@@ -164,8 +174,7 @@ TEST(InlineVideoPlayerCard, ThePlayButtonStartsPausesResumesAndRetries)
     PlayButton button(row, playback);
     EXPECT_EQ(button.symbolName(), QStringLiteral("play.fill"));
     button.click();
-    wait(20);
-    EXPECT_TRUE(playback.isPlaying());
+    EXPECT_TRUE(waitFor([&] { return playback.isPlaying(); }));
     EXPECT_EQ(playback.owner(), PlaybackOwner::studio);
     EXPECT_EQ(button.symbolName(), QStringLiteral("pause.fill"));
     button.click();  // playing: pauses
@@ -314,9 +323,7 @@ TEST(InlineVideoPlayerCard, QuickLookFromTheCardPausesTheVideoAndKeepsTheCard)
     const ResultRow row = clipRow(folder.write(QStringLiteral("clip.mp4"), "x"), 12);
     PreviewPane pane(row, QSize(360, 220), false, [] {});
     playback.play(row, PlaybackOwner::studio);
-    wait(20);
-    ASSERT_TRUE(pane.videoCard());
-    ASSERT_TRUE(playback.isPlaying());
+    ASSERT_TRUE(waitFor([&] { return pane.videoCard() && playback.isPlaying(); }));
     PostedNotifications posted;
     pane.videoCard()->button(QStringLiteral("quickLook"))->click();
     EXPECT_FALSE(playback.isPlaying());
