@@ -3,6 +3,7 @@
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
@@ -103,27 +104,31 @@ void QtPlaybackBackend::load(const QString& path, bool muted)
         if (seekable) m_startPosition.reset();
     });
     m_startPosition.reset();
+    m_sourceSet = false;
+    m_playOnSource = false;
+    m_rateOnSource.reset();
     m_ticker->start();
     m_loadLimit->start(m_loadLimitMs);
-    // GStreamer can deadlock when a new pipeline starts while the last one is
-    // still being torn down, so the file opens once the retired player is gone
-    // and the event loop has delivered what it left behind.
-    const QUrl source = QUrl::fromLocalFile(path);
-    if (m_retiring) {
-        QMediaPlayer* player = m_player;
-        connect(m_retiring, &QObject::destroyed, player, [this, player, source] {
-            QMetaObject::invokeMethod(player, [this, player, source] { openSource(player, source); },
-                                      Qt::QueuedConnection);
-        });
-        return;
-    }
-    openSource(m_player, source);
+    // GStreamer can deadlock when a new pipeline starts while an older one is
+    // still being torn down, so the file opens from the event loop: after the
+    // deletion of any player unloaded before (posted earlier, so run first)
+    // and after what the old pipeline left behind has been delivered.
+    QMediaPlayer* player = m_player;
+    QMetaObject::invokeMethod(
+        player, [this, player, source = QUrl::fromLocalFile(path)] { openSource(player, source); },
+        Qt::QueuedConnection);
 }
 
 void QtPlaybackBackend::openSource(QMediaPlayer* player, const QUrl& source)
 {
     if (player != m_player) return;
     m_player->setSource(source);
+    m_sourceSet = true;
+    // What was asked for while the file waited to open.
+    if (m_rateOnSource) m_player->setPlaybackRate(*m_rateOnSource);
+    if (m_playOnSource && !m_error) m_player->play();
+    m_playOnSource = false;
+    m_rateOnSource.reset();
     if (isOpen()) opened();
 }
 
@@ -142,8 +147,7 @@ void QtPlaybackBackend::unload()
     player->stop();
     // Deleted from the event loop (a signal of this player may be what asked
     // for the unload), by a queued call rather than deleteLater so that an
-    // event loop spun by hand deletes it too.
-    m_retiring = player;
+    // event loop spun by hand deletes it too, and before the next file opens.
     QMetaObject::invokeMethod(
         this, [retired = QPointer<QMediaPlayer>(player)] { delete retired.data(); }, Qt::QueuedConnection);
 }
@@ -184,19 +188,28 @@ void QtPlaybackBackend::fail(const QString& message)
 
 void QtPlaybackBackend::play()
 {
-    if (m_player && !m_error) m_player->play();
+    if (!m_player || m_error) return;
+    if (!m_sourceSet) m_playOnSource = true;
+    else m_player->play();
 }
 
 void QtPlaybackBackend::playAtRate(double rate)
 {
     if (!m_player || m_error) return;
+    if (!m_sourceSet) {
+        m_rateOnSource = rate;
+        m_playOnSource = true;
+        return;
+    }
     m_player->setPlaybackRate(rate);
     m_player->play();
 }
 
 void QtPlaybackBackend::pause()
 {
-    if (m_player) m_player->pause();
+    if (!m_player) return;
+    if (!m_sourceSet) m_playOnSource = false;
+    else m_player->pause();
 }
 
 void QtPlaybackBackend::seek(double seconds, std::function<void()> done)

@@ -2,7 +2,9 @@
 // one QMediaPlayer with its audio output per loaded file. A seek asked for
 // while the file is still opening waits until it is open; a file that does
 // not open within the load limit is reported as failed, so nothing waits for
-// ever on a broken decoder. GUI thread only.
+// ever on a broken decoder. The file opens from the event loop, after the
+// player unloaded before it is deleted: GStreamer can deadlock when a
+// pipeline starts while another one is being torn down. GUI thread only.
 #pragma once
 
 #include "playback/PlaybackBackend.h"
@@ -44,7 +46,6 @@ private:
     void openSource(QMediaPlayer* player, const QUrl& source);
 
     QMediaPlayer* m_player = nullptr;
-    QPointer<QMediaPlayer> m_retiring;  // unloaded, deleted on the next turn of the event loop
     QAudioOutput* m_output = nullptr;
     QTimer* m_ticker;
     QTimer* m_loadLimit;
@@ -52,4 +53,7 @@ private:
     std::optional<QString> m_error;
     std::optional<std::pair<double, std::function<void()>>> m_pendingSeek;
     std::optional<qint64> m_startPosition;  // given before the file could seek
+    bool m_sourceSet = false;                // the file was handed to the player
+    bool m_playOnSource = false;             // play asked for before that
+    std::optional<double> m_rateOnSource;
 };

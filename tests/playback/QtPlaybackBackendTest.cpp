@@ -1,7 +1,7 @@
 // The inline player over the real Qt Multimedia engine, headless: a short
 // generated tone plays from its moment and its length is found, a seek on
 // the player itself reaches the service's time, the end keeps the item and
-// its last position; a file that
+// its last position, a second file played straight after the first plays; a file that
 // is not media ends in a stopped state with the engine's message. Skipped,
 // with the reason, where the GStreamer plug-ins are not installed.
 #include "playback/FloatingPlayerModel.h"
@@ -15,6 +15,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMediaPlayer>
+#include <QPointer>
+#include <QUrl>
 #include <QThread>
 #include <chrono>
 #include <cmath>
@@ -175,6 +177,38 @@ TEST(QtPlaybackBackend, TheEndKeepsTheItemAndItsLastPosition)
     EXPECT_GT(playback.time(), 0.85) << "the position stays near the end";
     EXPECT_TRUE(playback.currentRow());
     EXPECT_FALSE(playback.playbackError());
+}
+
+TEST(QtPlaybackBackend, AnotherFileRightAfterTheFirstOpensOnceTheFirstIsGoneAndPlays)
+{
+    const Watchdog watchdog;
+    TempFolder folder;
+    const QString first = writeTone(folder.file(QStringLiteral("first.wav")), 2.0);
+    const QString second = writeTone(folder.file(QStringLiteral("second.wav")), 2.0);
+    ASSERT_FALSE(first.isEmpty() || second.isEmpty());
+    PreviewPlayback playback(std::make_unique<QtPlaybackBackend>());
+    auto* engine = static_cast<QtPlaybackBackend*>(playback.backend());
+    playback.play(audioRow(first, 0.2), PlaybackOwner::panel);
+    if (!engine->player()->isAvailable()) GTEST_SKIP() << "Qt Multimedia has no media backend on this machine";
+    ASSERT_TRUE(waitFor([&] { return playback.time() > 0.3 || playback.playbackError(); }, 15000));
+    if (missingPlugin(playback.playbackError())) GTEST_SKIP() << playback.playbackError()->toStdString();
+    ASSERT_FALSE(playback.playbackError()) << playback.playbackError()->toStdString();
+
+    // Straight on to the next file, as a click on another result does: its
+    // player waits for the first one to go, then opens and plays from its moment.
+    const QPointer<QMediaPlayer> retired = engine->player();
+    playback.play(audioRow(second, 0.5), PlaybackOwner::panel);
+    ASSERT_TRUE(engine->player());
+    EXPECT_NE(engine->player(), retired.data());
+    EXPECT_TRUE(engine->player()->source().isEmpty()) << "opened at once, beside the first pipeline";
+    ASSERT_TRUE(waitFor([&] { return !engine->player()->source().isEmpty(); }, 10000)) << "the file never opened";
+    EXPECT_TRUE(retired.isNull()) << "the second file opened while the first player was still there";
+    EXPECT_TRUE(waitFor([&] { return playback.time() > 0.7 && playback.isPlaying(); }, 15000))
+        << "the second file never played (" << playback.time() << " s)";
+    EXPECT_FALSE(playback.playbackError());
+    ASSERT_TRUE(playback.currentRow());
+    EXPECT_EQ(playback.currentRow()->url, second);
+    EXPECT_EQ(engine->player()->source(), QUrl::fromLocalFile(second));
 }
 
 TEST(QtPlaybackBackend, AFileThatIsNotMediaEndsStoppedWithAMessage)

@@ -2,7 +2,8 @@
 # with openbox and xdotool.
 #   x_session_begin [DISPLAY]  a private work folder (`work`), display name
 #                              (`display`) and data folders, all cleaned up on exit
-#   x_session_display          starts the display and openbox, and waits for both
+#   x_session_display [WxH]    starts the display (1600x1000 unless given) and
+#                              openbox, and waits for both
 #   x_session_app ARGS...      starts "$app" with ARGS (output in "$work/app.out")
 #                              and waits until it has taken its hot key
 #   wait_until TRIES CMD...    runs CMD every quarter second until it succeeds,
@@ -28,7 +29,7 @@ x_session_end() {
 }
 
 x_session_display() {
-  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
+  Xvfb "$display" -screen 0 "${1:-1600x1000}x24" -nolisten tcp > /dev/null 2>&1 & pids+=($!)
   export DISPLAY="$display" QT_QPA_PLATFORM=xcb
   for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
   openbox > /dev/null 2>&1 & pids+=($!)
