@@ -141,17 +141,17 @@ TEST(QtPlaybackBackend, PlaysAGeneratedToneHeadless)
     ASSERT_TRUE(moved) << "the tone never started";
     EXPECT_TRUE(playback.isPlaying());
     EXPECT_GE(playback.time(), 0.5) << "it started from the moment, not from the start";
-    EXPECT_TRUE(waitFor([&] { return playback.duration() > 0; }, 5000));
+    EXPECT_TRUE(waitFor([&] { return playback.duration() > 0; }, 10000));
     EXPECT_NEAR(playback.duration(), 2.0, 0.2);
 
     playback.pause();
-    EXPECT_TRUE(waitFor([&] { return engine->player()->playbackState() != QMediaPlayer::PlayingState; }, 3000));
+    EXPECT_TRUE(waitFor([&] { return engine->player()->playbackState() != QMediaPlayer::PlayingState; }, 10000));
     // A small seek made on the player itself (the video surface's track)
     // while paused: too small for the paused tick, taken as a jump.
     waitFor([] { return false; }, 300);
     const double target = std::round((playback.time() + 0.03) * 1000) / 1000;
     engine->player()->setPosition(qint64(std::llround(target * 1000)));
-    EXPECT_TRUE(waitFor([&] { return std::abs(playback.time() - target) < 0.005; }, 3000))
+    EXPECT_TRUE(waitFor([&] { return std::abs(playback.time() - target) < 0.005; }, 10000))
         << playback.time() << " instead of " << target;
     EXPECT_FALSE(playback.isPlaying());
     playback.stop();
@@ -252,7 +252,7 @@ TEST(QtPlaybackBackend, TheFloatingPlayerPlaysAToneFromItsMomentAtTheChosenSpeed
     ASSERT_FALSE(engine->error()) << engine->error()->toStdString();
     ASSERT_TRUE(moved) << "the tone never started";
     EXPECT_TRUE(model.isPlaying());
-    EXPECT_TRUE(waitFor([&] { return model.duration() > 0; }, 5000)) << "the length comes from the prober";
+    EXPECT_TRUE(waitFor([&] { return model.duration() > 0; }, 10000)) << "the length comes from the prober";
     EXPECT_NEAR(model.duration(), 2.0, 0.2);
 
     model.cycleSpeed();

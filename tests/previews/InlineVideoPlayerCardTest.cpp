@@ -23,7 +23,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QToolButton>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,15 +31,6 @@ void wait(int milliseconds)
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-// Runs the event loop until `done` holds or a generous time has passed.
-bool waitFor(const std::function<bool()>& done, int milliseconds = 10000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return done();
 }
 } // namespace
 
@@ -69,7 +59,7 @@ TEST(InlineVideoPlayerCard, TakesThePicturesPlaceWhileTheSharedPlayerHoldsTheVid
     EXPECT_EQ(card->button(QStringLiteral("momentChip"))->toolTip(), QStringLiteral("Jump to matched moment (1:02:05)"));
     EXPECT_DOUBLE_EQ(card->topRowOpacity(), 0) << "hidden while playing";
     playback.pause();
-    waitFor([&] { return card->topRowOpacity() == 1; });
+    waitUntil([&] { return card->topRowOpacity() == 1; });
     EXPECT_DOUBLE_EQ(card->topRowOpacity(), 1) << "shown once paused";
 
     card->button(QStringLiteral("momentChip"))->click();
@@ -174,7 +164,7 @@ TEST(InlineVideoPlayerCard, ThePlayButtonStartsPausesResumesAndRetries)
     PlayButton button(row, playback);
     EXPECT_EQ(button.symbolName(), QStringLiteral("play.fill"));
     button.click();
-    EXPECT_TRUE(waitFor([&] { return playback.isPlaying(); }));
+    EXPECT_TRUE(waitUntil([&] { return playback.isPlaying(); }));
     EXPECT_EQ(playback.owner(), PlaybackOwner::studio);
     EXPECT_EQ(button.symbolName(), QStringLiteral("pause.fill"));
     button.click();  // playing: pauses
@@ -224,10 +214,10 @@ TEST(InlineVideoPlayerCard, TheStillCarriesThePlayButtonAndHoverControls)
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(&picture, &enter);
     // The fades are timed animations: on a loaded machine a frame can arrive late.
-    EXPECT_TRUE(waitUntil([&] { return controls->topOpacity() == 1; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return controls->topOpacity() == 1; }, 10000));
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&picture, &leave);
-    EXPECT_TRUE(waitUntil([&] { return controls->topOpacity() == 0; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return controls->topOpacity() == 0; }, 10000));
 
     // A video without a moment still plays; a picture has none of it.
     ResultRow plain = video;
@@ -323,7 +313,7 @@ TEST(InlineVideoPlayerCard, QuickLookFromTheCardPausesTheVideoAndKeepsTheCard)
     const ResultRow row = clipRow(folder.write(QStringLiteral("clip.mp4"), "x"), 12);
     PreviewPane pane(row, QSize(360, 220), false, [] {});
     playback.play(row, PlaybackOwner::studio);
-    ASSERT_TRUE(waitFor([&] { return pane.videoCard() && playback.isPlaying(); }));
+    ASSERT_TRUE(waitUntil([&] { return pane.videoCard() && playback.isPlaying(); }));
     PostedNotifications posted;
     pane.videoCard()->button(QStringLiteral("quickLook"))->click();
     EXPECT_FALSE(playback.isPlaying());
