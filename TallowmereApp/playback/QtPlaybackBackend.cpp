@@ -105,7 +105,7 @@ void QtPlaybackBackend::load(const QString& path, bool muted)
     });
     m_startPosition.reset();
     m_sourceSet = false;
-    m_playOnSource = false;
+    m_playOnSource.reset();
     m_rateOnSource.reset();
     m_ticker->start();
     m_loadLimit->start(m_loadLimitMs);
@@ -126,8 +126,11 @@ void QtPlaybackBackend::openSource(QMediaPlayer* player, const QUrl& source)
     m_sourceSet = true;
     // What was asked for while the file waited to open.
     if (m_rateOnSource) m_player->setPlaybackRate(*m_rateOnSource);
-    if (m_playOnSource && !m_error) m_player->play();
-    m_playOnSource = false;
+    if (m_playOnSource == true && !m_error) m_player->play();
+    // A pause before the file opens still asks the engine to decode the
+    // first picture, as it does for an open file.
+    if (m_playOnSource == false) m_player->pause();
+    m_playOnSource.reset();
     m_rateOnSource.reset();
     if (isOpen()) opened();
 }

@@ -54,6 +54,6 @@ private:
     std::optional<std::pair<double, std::function<void()>>> m_pendingSeek;
     std::optional<qint64> m_startPosition;  // given before the file could seek
     bool m_sourceSet = false;                // the file was handed to the player
-    bool m_playOnSource = false;             // play asked for before that
+    std::optional<bool> m_playOnSource;      // play (true) or pause asked for before that
     std::optional<double> m_rateOnSource;
 };
