@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -102,6 +103,12 @@ struct Rig {
             return CleanupFileOperations::RestoreResult{int(records.size()), {}};
         };
         model = std::make_unique<StaleCleanerModel>(std::move(env), tab);
+    }
+    // A scan or trash still running on the pool calls back into this rig:
+    // let it finish before the members it reads go.
+    ~Rig() {
+        model.reset();
+        QThreadPool::globalInstance()->waitForDone(60'000);
     }
     void scanDownloadsNow(std::vector<StaleDownloadItem> items, int total = -1) {
         {

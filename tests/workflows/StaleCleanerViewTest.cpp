@@ -33,6 +33,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -149,6 +150,13 @@ struct Page {
         callbacks.onClose = [this] { ++closes; };
         view = std::make_unique<StaleCleanerView>(model, nullptr, *defaults, callbacks, true, false);
         view->resize(1100, 700);
+    }
+    // A scan still running on the pool reads this page's fixtures: let it
+    // finish before they go.
+    ~Page() {
+        view.reset();
+        model.reset();
+        QThreadPool::globalInstance()->waitForDone(60'000);
     }
     void show() {
         view->show();
