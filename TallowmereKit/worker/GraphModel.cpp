@@ -288,128 +288,232 @@ TALLOWMERE_WIDE_BUILDS(maxPool, (const float* x, int64_t h, int64_t w, int64_t c
                        (x, h, w, c, kh, kw, top, left, out))
 #undef TALLOWMERE_WIDE_BUILDS
 
-// The channels c0 .. c0+Block of one output pixel of a depthwise convolution,
-// summed in registers over the taps (bias first, then the taps row by row)
-// and stored once.
-template <int64_t Block>
-inline __attribute__((always_inline)) void depthwiseBlock(const float* x, int64_t w, int64_t c, const float* filter, int64_t kw,
-                                                          int64_t y0, int64_t y1, int64_t x0, int64_t x1, int64_t top,
-                                                          int64_t left, const float* bias, int64_t c0, float* o) {
-    float acc[Block];
-    for (int64_t j = 0; j < Block; ++j) acc[j] = bias ? bias[c0 + j] : 0.0f;
-    for (int64_t ky = y0; ky < y1; ++ky) {
-        const float* row = x + (top + ky) * w * c + c0;
-        for (int64_t kx = x0; kx < x1; ++kx) {
-            const float* i = row + (left + kx) * c;
-            const float* f = filter + (ky * kw + kx) * c + c0;
-            for (int64_t j = 0; j < Block; ++j) acc[j] += i[j] * f[j];
-        }
-    }
-    for (int64_t j = 0; j < Block; ++j) o[c0 + j] = acc[j];
+// Depthwise convolutions, one output row at a time, reading the input rows
+// through pointers (`rows[ky]` is the input row under the filter's row ky,
+// null where it lies outside the picture), so the rows may come from the
+// picture or from a few rows computed just before (see the fused expansion
+// below). Each output value is the bias (or zero), then the products of the
+// taps inside the picture added row by row, left to right, each product
+// rounded before it is added (the build never fuses them): the same sum
+// whichever path, width or build computes it.
+// `V` is the build's vector of floats: 16 lanes on AVX-512, 8 on AVX2, 4 on
+// the baseline; channels past the last whole vector go 4 at a time, then
+// one by one.
+// (Always inlined into the builds: the vector values never cross a call, so
+// the warning about their calling convention does not apply in this file.)
+#pragma GCC diagnostic ignored "-Wpsabi"
+using Floats4 = float __attribute__((vector_size(16)));
+using Floats8 = float __attribute__((vector_size(32)));
+using Floats16 = float __attribute__((vector_size(64)));
+
+template <typename V>
+inline __attribute__((always_inline)) V loadLanes(const float* at) {
+    V v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+template <typename V>
+inline __attribute__((always_inline)) void storeLanes(float* at, V v) {
+    std::memcpy(at, &v, sizeof v);
 }
 
-// One output pixel of a depthwise convolution (every channel), the taps
-// outside the picture left out: channels in blocks of 32, then 8, then one
-// by one.
-inline __attribute__((always_inline)) void depthwisePixel(const float* x, int64_t h, int64_t w, int64_t c, const float* filter,
-                                                          int64_t kh, int64_t kw, int64_t top, int64_t left, const float* bias,
-                                                          float* o) {
-    const int64_t y0 = std::max<int64_t>(0, -top), y1 = std::min<int64_t>(kh, h - top);
+// Channels [c0, c0 + lanes) of one output pixel whose taps [x0, x1) of
+// each present row lie inside the picture.
+template <typename V>
+inline __attribute__((always_inline)) void depthwiseLanes(const float* const* rows, int64_t kh, int64_t kw, int64_t c, const float* filter,
+                                                          int64_t left, int64_t x0, int64_t x1, const float* bias, int64_t c0, float* o) {
+    V sum = bias ? loadLanes<V>(bias + c0) : V{};
+    for (int64_t ky = 0; ky < kh; ++ky) {
+        if (!rows[ky]) continue;
+        const float* in = rows[ky] + left * c + c0;
+        const float* f = filter + ky * kw * c + c0;
+        for (int64_t kx = x0; kx < x1; ++kx) sum = sum + loadLanes<V>(in + kx * c) * loadLanes<V>(f + kx * c);
+    }
+    storeLanes(o + c0, sum);
+}
+
+template <typename V>
+inline __attribute__((always_inline)) void depthwisePixel(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh,
+                                                          int64_t kw, int64_t left, const float* bias, float* o) {
+    constexpr int64_t lanes = sizeof(V) / sizeof(float);
     const int64_t x0 = std::max<int64_t>(0, -left), x1 = std::min<int64_t>(kw, w - left);
     int64_t c0 = 0;
-    for (; c0 + 32 <= c; c0 += 32) depthwiseBlock<32>(x, w, c, filter, kw, y0, y1, x0, x1, top, left, bias, c0, o);
-    for (; c0 + 8 <= c; c0 += 8) depthwiseBlock<8>(x, w, c, filter, kw, y0, y1, x0, x1, top, left, bias, c0, o);
-    for (; c0 < c; ++c0) depthwiseBlock<1>(x, w, c, filter, kw, y0, y1, x0, x1, top, left, bias, c0, o);
+    for (; c0 + lanes <= c; c0 += lanes) depthwiseLanes<V>(rows, kh, kw, c, filter, left, x0, x1, bias, c0, o);
+    for (; c0 + 4 <= c; c0 += 4) depthwiseLanes<Floats4>(rows, kh, kw, c, filter, left, x0, x1, bias, c0, o);
+    for (; c0 < c; ++c0) {
+        float sum = bias ? bias[c0] : 0.0f;
+        for (int64_t ky = 0; ky < kh; ++ky) {
+            if (!rows[ky]) continue;
+            for (int64_t kx = x0; kx < x1; ++kx) sum = sum + rows[ky][(left + kx) * c + c0] * filter[(ky * kw + kx) * c + c0];
+        }
+        o[c0] = sum;
+    }
 }
 
-// Sixteen floats as one value (one register of AVX-512, two of AVX2, four
-// of SSE), each operation applied lane by lane exactly as the scalar one.
-using Lanes = float __attribute__((vector_size(64)));
-using LanesInMemory = float __attribute__((vector_size(64), aligned(4), may_alias));
-#define TALLOWMERE_LANES(at) (*reinterpret_cast<LanesInMemory*>(at))
-#define TALLOWMERE_CONST_LANES(at) (*reinterpret_cast<const LanesInMemory*>(at))
-
-// A K×K depthwise convolution's output row whose taps all lie inside the
-// picture's rows: the pixels whose taps all lie inside its columns too go
-// 16 channels at a time across the row, that block's filter taps loaded
-// once, the loops over the taps unrolled; the pixels at the picture's left
-// and right edges go as any other. Each value is the same sum as
-// depthwisePixel's (bias first, then the taps row by row, never fused).
-template <int K>
-inline __attribute__((always_inline)) void depthwiseRowInside(const float* x, int64_t h, int64_t w, int64_t c, const float* filter,
-                                                              int64_t stride, int64_t top, int64_t padLeft, const float* bias,
-                                                              int64_t ow, float* out) {
-    // Pixels [first, last) have every tap inside: left = ox·stride - padLeft
-    // at least 0 and left + K at most w.
-    const int64_t first = std::min<int64_t>(ow, (padLeft + stride - 1) / stride);
-    const int64_t last = w - K + padLeft < 0 ? first : std::clamp<int64_t>((w - K + padLeft) / stride + 1, first, ow);
-    for (int64_t ox = 0; ox < first; ++ox) depthwisePixel(x, h, w, c, filter, K, K, top, ox * stride - padLeft, bias, out + ox * c);
-    for (int64_t ox = last; ox < ow; ++ox) depthwisePixel(x, h, w, c, filter, K, K, top, ox * stride - padLeft, bias, out + ox * c);
-    const float* rows = x + top * w * c;
-    const int64_t step = stride * c;
-    int64_t c0 = 0;
-    for (; c0 + 16 <= c; c0 += 16) {
-        Lanes taps[K * K];
-        for (int t = 0; t < K * K; ++t) taps[t] = TALLOWMERE_CONST_LANES(filter + t * c + c0);
-        const Lanes start = bias ? TALLOWMERE_CONST_LANES(bias + c0) : Lanes{};
-        const float* in = rows + (first * stride - padLeft) * c + c0;
-        for (int64_t ox = first; ox < last; ++ox, in += step) {
-            Lanes sum = start;
-            for (int ky = 0; ky < K; ++ky)
-                for (int kx = 0; kx < K; ++kx) sum += TALLOWMERE_CONST_LANES(in + (ky * w + kx) * c) * taps[ky * K + kx];
-            TALLOWMERE_LANES(out + ox * c + c0) = sum;
+// Four neighbouring output pixels of a K×K filter with every tap inside
+// the picture, channels [c0, c0 + lanes): four sums in registers, each
+// filter tap loaded once for the four.
+template <typename V, int K, int S>
+inline __attribute__((always_inline)) void depthwiseFour(const float* const* rows, int64_t c, const float* filter, int64_t left,
+                                                         const V start, int64_t c0, float* o) {
+    V s0 = start, s1 = start, s2 = start, s3 = start;
+    for (int ky = 0; ky < K; ++ky) {
+        const float* in = rows[ky] + left * c + c0;
+        const float* f = filter + ky * K * c + c0;
+#pragma GCC unroll 8
+        for (int kx = 0; kx < K; ++kx) {
+            const V tap = loadLanes<V>(f + kx * c);
+            s0 = s0 + loadLanes<V>(in + (kx + 0 * S) * c) * tap;
+            s1 = s1 + loadLanes<V>(in + (kx + 1 * S) * c) * tap;
+            s2 = s2 + loadLanes<V>(in + (kx + 2 * S) * c) * tap;
+            s3 = s3 + loadLanes<V>(in + (kx + 3 * S) * c) * tap;
         }
     }
-    for (int64_t ox = first; ox < last && c0 < c; ++ox) {
-        const int64_t left = ox * stride - padLeft;
-        float* o = out + ox * c;
-        int64_t rest = c0;
-        for (; rest + 8 <= c; rest += 8) depthwiseBlock<8>(x, w, c, filter, K, 0, K, 0, K, top, left, bias, rest, o);
-        for (; rest < c; ++rest) depthwiseBlock<1>(x, w, c, filter, K, 0, K, 0, K, top, left, bias, rest, o);
-    }
+    storeLanes(o + c0, s0);
+    storeLanes(o + c + c0, s1);
+    storeLanes(o + 2 * c + c0, s2);
+    storeLanes(o + 3 * c + c0, s3);
 }
-#undef TALLOWMERE_LANES
-#undef TALLOWMERE_CONST_LANES
 
-// One output row of a depthwise convolution: 3×3 and 5×5 rows inside the
-// picture by depthwiseRowInside, any other pixel by depthwisePixel.
-inline __attribute__((always_inline)) void depthwiseRowBody(const float* x, int64_t h, int64_t w, int64_t c, const float* filter,
-                                                            int64_t kh, int64_t kw, int64_t stride, int64_t padTop,
-                                                            int64_t padLeft, const float* bias, int64_t oy, int64_t ow, float* out) {
-    const int64_t top = oy * stride - padTop;
-    if (top >= 0 && top + kh <= h && kh == kw && (kh == 3 || kh == 5)) {
-        if (kh == 3) depthwiseRowInside<3>(x, h, w, c, filter, stride, top, padLeft, bias, ow, out);
-        else depthwiseRowInside<5>(x, h, w, c, filter, stride, top, padLeft, bias, ow, out);
-        return;
+// An output row of a K×K filter, stride S, every filter row inside the
+// picture: the pixels whose taps all lie inside it too four at a time, per
+// block of channels; the rest (edges, leftovers) one by one.
+template <typename V, int K, int S>
+inline __attribute__((always_inline)) void depthwiseRowInside(const float* const* rows, int64_t w, int64_t c, const float* filter,
+                                                              int64_t padLeft, const float* bias, int64_t ow, float* out) {
+    constexpr int64_t lanes = sizeof(V) / sizeof(float);
+    // Pixels [first, last) have every tap inside: left = ox·S - padLeft at
+    // least 0 and left + K at most w.
+    const int64_t first = std::min<int64_t>(ow, (padLeft + S - 1) / S);
+    const int64_t last = w - K + padLeft < 0 ? first : std::clamp<int64_t>((w - K + padLeft) / S + 1, first, ow);
+    const int64_t fours = first + (last - first) / 4 * 4;
+    const int64_t whole = c / lanes * lanes;
+    for (int64_t ox = first; ox < fours; ox += 4) {
+        const int64_t left = ox * S - padLeft;
+        float* o = out + ox * c;
+        for (int64_t c0 = 0; c0 < whole; c0 += lanes)
+            depthwiseFour<V, K, S>(rows, c, filter, left, bias ? loadLanes<V>(bias + c0) : V{}, c0, o);
+        if (whole < c)
+            for (int p = 0; p < 4; ++p) {
+                const int64_t at = left + p * S;
+                float* po = o + p * c;
+                int64_t c0 = whole;
+                for (; c0 + 4 <= c; c0 += 4) depthwiseLanes<Floats4>(rows, K, K, c, filter, at, 0, K, bias, c0, po);
+                for (; c0 < c; ++c0) {
+                    float sum = bias ? bias[c0] : 0.0f;
+                    for (int ky = 0; ky < K; ++ky)
+                        for (int kx = 0; kx < K; ++kx) sum = sum + rows[ky][(at + kx) * c + c0] * filter[(ky * K + kx) * c + c0];
+                    po[c0] = sum;
+                }
+            }
     }
-    for (int64_t ox = 0; ox < ow; ++ox) depthwisePixel(x, h, w, c, filter, kh, kw, top, ox * stride - padLeft, bias, out + ox * c);
+    for (int64_t ox = 0; ox < first; ++ox) depthwisePixel<V>(rows, w, c, filter, K, K, ox * S - padLeft, bias, out + ox * c);
+    for (int64_t ox = fours; ox < ow; ++ox) depthwisePixel<V>(rows, w, c, filter, K, K, ox * S - padLeft, bias, out + ox * c);
 }
+
+// One output row: 3×3 and 5×5 rows of strides 1 and 2 inside the picture by
+// depthwiseRowInside, any other by depthwisePixel.
+template <typename V>
+inline __attribute__((always_inline)) void depthwiseRowBody(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh,
+                                                            int64_t kw, int64_t stride, int64_t padLeft, const float* bias, int64_t ow,
+                                                            float* out) {
+    bool inside = kh == kw && (kh == 3 || kh == 5) && (stride == 1 || stride == 2);
+    for (int64_t ky = 0; ky < kh && inside; ++ky) inside = rows[ky] != nullptr;
+    if (inside) {
+        if (kh == 3 && stride == 1) return depthwiseRowInside<V, 3, 1>(rows, w, c, filter, padLeft, bias, ow, out);
+        if (kh == 3) return depthwiseRowInside<V, 3, 2>(rows, w, c, filter, padLeft, bias, ow, out);
+        if (stride == 1) return depthwiseRowInside<V, 5, 1>(rows, w, c, filter, padLeft, bias, ow, out);
+        return depthwiseRowInside<V, 5, 2>(rows, w, c, filter, padLeft, bias, ow, out);
+    }
+    for (int64_t ox = 0; ox < ow; ++ox) depthwisePixel<V>(rows, w, c, filter, kh, kw, ox * stride - padLeft, bias, out + ox * c);
+}
+
+using DepthwiseRow = void (*)(const float* const*, int64_t, int64_t, const float*, int64_t, int64_t, int64_t, int64_t, const float*,
+                              int64_t, float*);
 
 #if defined(__x86_64__)
-// The same loops in registers twice as wide: a block of 32 channels is two
-// vectors. The products and sums are the same operations in the same order
-// (never fused: the build turns contraction off), so the bits match.
-__attribute__((target("avx512f"))) void depthwiseRowAvx512(const float* x, int64_t h, int64_t w, int64_t c, const float* filter,
-                                                           int64_t kh, int64_t kw, int64_t stride, int64_t padTop, int64_t padLeft,
-                                                           const float* bias, int64_t oy, int64_t ow, float* out) {
-    depthwiseRowBody(x, h, w, c, filter, kh, kw, stride, padTop, padLeft, bias, oy, ow, out);
+__attribute__((target("avx512f"))) void depthwiseRowAvx512(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh,
+                                                           int64_t kw, int64_t stride, int64_t padLeft, const float* bias, int64_t ow,
+                                                           float* out) {
+    depthwiseRowBody<Floats16>(rows, w, c, filter, kh, kw, stride, padLeft, bias, ow, out);
 }
 
-__attribute__((target("avx2,fma"))) void depthwiseRowAvx2(const float* x, int64_t h, int64_t w, int64_t c, const float* filter,
-                                                          int64_t kh, int64_t kw, int64_t stride, int64_t padTop, int64_t padLeft,
-                                                          const float* bias, int64_t oy, int64_t ow, float* out) {
-    depthwiseRowBody(x, h, w, c, filter, kh, kw, stride, padTop, padLeft, bias, oy, ow, out);
+__attribute__((target("avx2,fma"))) void depthwiseRowAvx2(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh,
+                                                          int64_t kw, int64_t stride, int64_t padLeft, const float* bias, int64_t ow,
+                                                          float* out) {
+    depthwiseRowBody<Floats8>(rows, w, c, filter, kh, kw, stride, padLeft, bias, ow, out);
 }
 #endif
 
-void depthwiseRowPlain(const float* x, int64_t h, int64_t w, int64_t c, const float* filter, int64_t kh, int64_t kw,
-                       int64_t stride, int64_t padTop, int64_t padLeft, const float* bias, int64_t oy, int64_t ow, float* out) {
-    depthwiseRowBody(x, h, w, c, filter, kh, kw, stride, padTop, padLeft, bias, oy, ow, out);
+void depthwiseRowPlain(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh, int64_t kw, int64_t stride,
+                       int64_t padLeft, const float* bias, int64_t ow, float* out) {
+    depthwiseRowBody<Floats4>(rows, w, c, filter, kh, kw, stride, padLeft, bias, ow, out);
+}
+
+// The logistic function 1 / (1 + e^-v), lanes at a time: e^x as 2^n·p(r)
+// with n the nearest integer to x·log2(e), r = x - n·ln 2 (in two parts)
+// and p the polynomial of degree 7 the single-precision exponentials of
+// numerical libraries use (within about two units in the last place), x
+// held to [-87.3, 88.3] so that 2^n is a normal float. The values left
+// over after the last whole vector go through one vector of their own, so
+// every value gets the same operations in every build; NaN stays NaN.
+using Ints4 = int32_t __attribute__((vector_size(16)));
+using Ints8 = int32_t __attribute__((vector_size(32)));
+using Ints16 = int32_t __attribute__((vector_size(64)));
+
+template <typename V, typename I>
+inline __attribute__((always_inline)) V logisticLanes(V v) {
+    constexpr float magic = 12582912.0f; // 1.5·2^23: adding it rounds to an integer
+    V x = -v;
+    x = x < -87.3f ? V{} - 87.3f : x;
+    x = x > 88.3f ? V{} + 88.3f : x;
+    const V shifted = x * 1.44269504088896341f + magic;
+    const V n = shifted - magic;
+    const V r = (x - n * 0.693359375f) - n * -2.12194440e-4f;
+    V p = V{} + 1.9875691500e-4f;
+    p = p * r + 1.3981999507e-3f;
+    p = p * r + 8.3334519073e-3f;
+    p = p * r + 4.1665795894e-2f;
+    p = p * r + 1.6666665459e-1f;
+    p = p * r + 5.0000001201e-1f;
+    p = p * (r * r) + r + 1.0f;
+    const I exponent = ((I)shifted - 0x4B400000 + 127) << 23;
+    const V e = p * (V)exponent;
+    const V result = 1.0f / (1.0f + e);
+    return v != v ? v : result;
+}
+
+template <typename V, typename I>
+inline __attribute__((always_inline)) void logisticBody(float* values, size_t count) {
+    constexpr size_t lanes = sizeof(V) / sizeof(float);
+    size_t i = 0;
+    for (; i + lanes <= count; i += lanes) storeLanes(values + i, logisticLanes<V, I>(loadLanes<V>(values + i)));
+    if (i < count) {
+        float rest[lanes] = {};
+        std::memcpy(rest, values + i, (count - i) * sizeof(float));
+        storeLanes(rest, logisticLanes<V, I>(loadLanes<V>(rest)));
+        std::memcpy(values + i, rest, (count - i) * sizeof(float));
+    }
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx512f"))) void logisticAvx512(float* values, size_t count) { logisticBody<Floats16, Ints16>(values, count); }
+__attribute__((target("avx2,fma"))) void logisticAvx2(float* values, size_t count) { logisticBody<Floats8, Ints8>(values, count); }
+#endif
+void logisticPlain(float* values, size_t count) { logisticBody<Floats4, Ints4>(values, count); }
+
+void logistic(float* values, size_t count) {
+#if defined(__x86_64__)
+    static const auto chosen = __builtin_cpu_supports("avx512f")                                       ? logisticAvx512
+        : __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? logisticAvx2
+                                                                            : logisticPlain;
+    chosen(values, count);
+#else
+    logisticPlain(values, count);
+#endif
 }
 
 // The widest build the processor runs.
-using DepthwiseRow = void (*)(const float*, int64_t, int64_t, int64_t, const float*, int64_t, int64_t, int64_t, int64_t, int64_t,
-                              const float*, int64_t, int64_t, float*);
 DepthwiseRow depthwiseRow() {
 #if defined(__x86_64__)
     static const DepthwiseRow chosen = __builtin_cpu_supports("avx512f")                                       ? depthwiseRowAvx512
@@ -420,7 +524,6 @@ DepthwiseRow depthwiseRow() {
     return depthwiseRowPlain;
 #endif
 }
-
 // TensorFlow's padding before the first row/column for SAME.
 void samePadding(int64_t in, int64_t kernel, int64_t stride, int64_t& out, int64_t& before) {
     out = (in + stride - 1) / stride;
@@ -833,9 +936,15 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             bias = in[2]->floats.data();
         }
         // Each row activated while it is still in the cache.
+        const DepthwiseRow depthwise = depthwiseRow();
+        std::vector<const float*> rows(static_cast<size_t>(kh));
         for (int64_t oy = 0; oy < oh; ++oy) {
+            for (int64_t ky = 0; ky < kh; ++ky) {
+                const int64_t iy = oy * stride - padTop + ky;
+                rows[size_t(ky)] = iy >= 0 && iy < h ? x.floats.data() + iy * w * c : nullptr;
+            }
             float* row = out.floats.data() + oy * ow * c;
-            depthwiseRow()(x.floats.data(), h, w, c, filter.floats.data(), kh, kw, stride, padTop, padLeft, bias, oy, ow, row);
+            depthwise(rows.data(), w, c, filter.floats.data(), kh, kw, stride, padLeft, bias, ow, row);
             activate(row, size_t(ow * c), node.activation);
         }
         return single(std::move(out));
@@ -894,8 +1003,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         need(1);
         if (in[0]->isInt) throw shapeError(node.name);
         Tensor out = reuse(0);
-        if (op == "Sigmoid")
-            for (float& v : out.floats) v = 1.0f / (1.0f + std::exp(-v));
+        if (op == "Sigmoid") logistic(out.floats.data(), out.floats.size());
         else activate(out.floats, op == "Relu" ? Activation::Relu : Activation::Relu6);
         return single(std::move(out));
     }
