@@ -531,6 +531,21 @@ void samePadding(int64_t in, int64_t kernel, int64_t stride, int64_t& out, int64
     before = total / 2;
 }
 
+// A depthwise convolution's output size and padding before (SAME or VALID).
+void depthwiseGeometryOf(const std::string& name, bool same, int64_t h, int64_t w, int64_t kh, int64_t kw, int64_t stride, int64_t& oh,
+                         int64_t& ow, int64_t& padTop, int64_t& padLeft) {
+    padTop = padLeft = 0;
+    if (stride <= 0) throw shapeError(name);
+    if (same) {
+        samePadding(h, kh, stride, oh, padTop);
+        samePadding(w, kw, stride, ow, padLeft);
+    } else {
+        oh = (h - kh) / stride + 1;
+        ow = (w - kw) / stride + 1;
+        if (oh <= 0 || ow <= 0) throw shapeError(name);
+    }
+}
+
 // An operation's one result, moved (a braced list would copy it).
 std::vector<Tensor> single(Tensor&& tensor) {
     std::vector<Tensor> result;
@@ -553,6 +568,11 @@ struct GraphModel::Node {
     int order = 0;
     // The fused hard-swish (op "HardSwish"): (x·scale)·relu6(x + shift).
     float scale = 0, shift = 0;
+    // A depthwise convolution run row by row together with the 1×1
+    // convolution before it (and that one's hard-swish), the 1×1
+    // convolution after it, or both (op "SeparableConv", see
+    // fuseSeparable): the nodes as they were read.
+    std::shared_ptr<const Node> expand, swish, depthwise, project;
 };
 
 // A convolution's filter, packed with its output columns padded to a multiple
@@ -689,6 +709,7 @@ GraphModel::GraphModel(const QString& jsonPath) {
                 throw TallowmereError(QStringLiteral("the node %1 reads the missing node %2").arg(QString::fromStdString(name), QString::fromStdString(source)));
         }
     fuseHardSwish();
+    fuseSeparable();
 
     unsigned char sum[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
@@ -758,6 +779,72 @@ void GraphModel::fuseHardSwish() {
             node.inputs = {x};
             break;
         }
+    }
+}
+
+// MobileNet's blocks widen a picture with a 1×1 convolution, filter each
+// channel with a depthwise one and narrow it with another 1×1: run one
+// after another, each writes and reads a picture of many channels (16 MB at
+// the detector's first block). Where the nodes between have no other reader,
+// the last node of such a chain computes it row by row: the few widened
+// rows the depthwise filter needs, then its output row, then that row
+// narrowed. Each value is computed with the same operations in the same
+// order as by the separate nodes, so the bits are the same.
+void GraphModel::fuseSeparable() {
+    std::map<std::string, int> readers;
+    std::map<std::string, std::string> readBy; // the (last) node reading each
+    for (const auto& [name, node] : m_nodes)
+        for (const std::string& input : node.inputs) {
+            const std::string source = input.substr(0, input.find(':'));
+            ++readers[source];
+            readBy[source] = name;
+        }
+    const auto constant = [&](const std::string& name) {
+        const auto found = m_nodes.find(name);
+        return found != m_nodes.end() && found->second.op == "Const" && m_constants.count(name) && !m_constants.at(name).isInt;
+    };
+    std::set<std::string> taken;
+    // A 1×1, stride-1 convolution `name` (its output as a whole) that
+    // belongs to no other chain.
+    const auto pointwise = [&](const std::string& name) -> Node* {
+        const auto found = m_nodes.find(name);
+        const auto conv = m_convs.find(name);
+        if (name.find(':') != std::string::npos || found == m_nodes.end() || conv == m_convs.end() || taken.count(name)) return nullptr;
+        if (found->second.op != "_FusedConv2D" && found->second.op != "Conv2D") return nullptr;
+        if (conv->second->kh != 1 || conv->second->kw != 1 || conv->second->stride != 1) return nullptr;
+        return &found->second;
+    };
+    for (auto& [name, node] : m_nodes) {
+        const bool withBias = node.op == "FusedDepthwiseConv2dNative";
+        if ((!withBias && node.op != "DepthwiseConv2dNative") || taken.count(name)) continue;
+        if (node.inputs.size() != (withBias ? 3u : 2u) || !constant(node.inputs[1]) || (withBias && !constant(node.inputs[2]))) continue;
+        Node* swish = nullptr;
+        Node* expand = nullptr;
+        const std::string& source = node.inputs[0];
+        const auto sourceNode = m_nodes.find(source);
+        if (source.find(':') == std::string::npos && readers[source] == 1 && sourceNode != m_nodes.end() && !taken.count(source)) {
+            if (sourceNode->second.op == "HardSwish" && sourceNode->second.inputs.size() == 1 && readers[sourceNode->second.inputs[0]] == 1) {
+                expand = pointwise(sourceNode->second.inputs[0]);
+                if (expand) swish = &sourceNode->second;
+            } else {
+                expand = pointwise(source);
+            }
+        }
+        Node* project = readers[name] == 1 ? pointwise(readBy[name]) : nullptr;
+        if (project && (project->inputs.empty() || project->inputs[0] != name)) project = nullptr;
+        if (!expand && !project) continue;
+        Node& last = project ? *project : node;
+        const auto depthwise = std::make_shared<const Node>(node);
+        std::vector<std::string> inputs = {expand ? expand->inputs.at(0) : node.inputs[0], node.inputs[1]};
+        if (withBias) inputs.push_back(node.inputs[2]);
+        if (expand) last.expand = std::make_shared<const Node>(*expand);
+        if (swish) last.swish = std::make_shared<const Node>(*swish);
+        if (project) last.project = std::make_shared<const Node>(*project);
+        last.depthwise = depthwise;
+        last.op = "SeparableConv";
+        last.inputs = std::move(inputs);
+        for (const Node* part : {expand, swish, &node, project})
+            if (part) taken.insert(part->name);
     }
 }
 
@@ -909,6 +996,74 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         if (!fusedRelu) activate(out.floats, node.activation);
         return single(std::move(out));
     }
+    if (op == "SeparableConv") {
+        need(2);
+        const Node& dw = *node.depthwise;
+        const Conv* expand = node.expand ? m_convs.at(node.expand->name).get() : nullptr;
+        const Conv* project = node.project ? m_convs.at(node.project->name).get() : nullptr;
+        const Tensor& x = *in[0];
+        const Tensor& filter = *in[1];
+        if (x.isInt || x.shape.size() != 4 || x.shape[0] != 1 || (expand && x.shape[3] != expand->cin)) throw shapeError(node.name);
+        const int64_t h = x.shape[1], w = x.shape[2], cin = x.shape[3], c = expand ? expand->cout : cin;
+        const auto strides = attrInts(dw.attr, "strides");
+        if (filter.shape.size() != 4 || filter.shape[2] != c || filter.shape[3] != 1 || strides.size() != 4 || strides[1] != strides[2] ||
+            (project && project->cin != c))
+            throw shapeError(node.name);
+        const int64_t kh = filter.shape[0], kw = filter.shape[1], stride = strides[1];
+        int64_t oh, ow, padTop = 0, padLeft = 0;
+        depthwiseGeometryOf(node.name, attrString(dw.attr, "padding") == "SAME", h, w, kh, kw, stride, oh, ow, padTop, padLeft);
+        const float* bias = nullptr;
+        if (dw.op == "FusedDepthwiseConv2dNative") {
+            need(3);
+            if (in[2]->count() != c) throw shapeError(node.name);
+            bias = in[2]->floats.data();
+        }
+        const int64_t cout = project ? project->cout : c;
+        if (expand) m_multiplyAdds.fetch_add(h * w * c * cin, std::memory_order_relaxed);
+        m_multiplyAdds.fetch_add(oh * ow * c * kh * kw, std::memory_order_relaxed);
+        if (project) m_multiplyAdds.fetch_add(oh * ow * cout * c, std::memory_order_relaxed);
+        const auto convActivation = [](const Node& conv) {
+            return conv.activation == Activation::Relu ? PackedMatrix::Activation::relu : PackedMatrix::Activation::none;
+        };
+        Tensor out = floatTensor({1, oh, ow, cout});
+        // The widened rows, each in slot (row mod kh): an output row's
+        // filter rows are kh consecutive rows, made in order as first needed.
+        Floats widened(expand ? size_t(kh * w * c) : 0);
+        int64_t nextRow = 0;
+        Floats filtered(project ? size_t(ow * c) : 0);
+        const DepthwiseRow depthwise = depthwiseRow();
+        std::vector<const float*> rows(static_cast<size_t>(kh));
+        for (int64_t oy = 0; oy < oh; ++oy) {
+            for (int64_t ky = 0; ky < kh; ++ky) {
+                const int64_t iy = oy * stride - padTop + ky;
+                if (iy < 0 || iy >= h) {
+                    rows[size_t(ky)] = nullptr;
+                    continue;
+                }
+                if (!expand) {
+                    rows[size_t(ky)] = x.floats.data() + iy * w * c;
+                    continue;
+                }
+                for (; nextRow <= iy; ++nextRow) {
+                    float* slot = widened.data() + (nextRow % kh) * w * c;
+                    expand->filter.multiply(x.floats.data() + nextRow * w * cin, size_t(cin), int(w), slot, size_t(c), expand->bias.data(),
+                                            convActivation(*node.expand));
+                    if (node.expand->activation != Activation::Relu) activate(slot, size_t(w * c), node.expand->activation);
+                    if (node.swish) hardSwish(slot, size_t(w * c), node.swish->scale, node.swish->shift);
+                }
+                rows[size_t(ky)] = widened.data() + (iy % kh) * w * c;
+            }
+            float* row = project ? filtered.data() : out.floats.data() + oy * ow * c;
+            depthwise(rows.data(), w, c, filter.floats.data(), kh, kw, stride, padLeft, bias, ow, row);
+            activate(row, size_t(ow * c), dw.activation);
+            if (project) {
+                float* narrowed = out.floats.data() + oy * ow * cout;
+                project->filter.multiply(row, size_t(c), int(ow), narrowed, size_t(cout), project->bias.data(), convActivation(*node.project));
+                if (node.project->activation != Activation::Relu) activate(narrowed, size_t(ow * cout), node.project->activation);
+            }
+        }
+        return single(std::move(out));
+    }
     if (op == "FusedDepthwiseConv2dNative" || op == "DepthwiseConv2dNative") {
         need(2);
         const Tensor& x = *in[0];
@@ -919,14 +1074,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             throw shapeError(node.name);
         const int64_t h = x.shape[1], w = x.shape[2], c = x.shape[3], kh = filter.shape[0], kw = filter.shape[1], stride = strides[1];
         int64_t oh, ow, padTop = 0, padLeft = 0;
-        if (attrString(node.attr, "padding") == "SAME") {
-            samePadding(h, kh, stride, oh, padTop);
-            samePadding(w, kw, stride, ow, padLeft);
-        } else {
-            oh = (h - kh) / stride + 1;
-            ow = (w - kw) / stride + 1;
-            if (oh <= 0 || ow <= 0) throw shapeError(node.name);
-        }
+        depthwiseGeometryOf(node.name, attrString(node.attr, "padding") == "SAME", h, w, kh, kw, stride, oh, ow, padTop, padLeft);
         Tensor out = floatTensor({1, oh, ow, c});
         m_multiplyAdds.fetch_add(oh * ow * c * kh * kw, std::memory_order_relaxed);
         const float* bias = nullptr;

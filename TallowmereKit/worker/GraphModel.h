@@ -81,6 +81,7 @@ private:
     // `spare[i]`, when not null, is input i itself, read by no later node:
     // an operation may take its storage for its output.
     void fuseHardSwish();
+    void fuseSeparable();
     std::vector<Tensor> apply(const Node& node, const std::vector<const Tensor*>& inputs, const std::vector<Tensor*>& spare) const;
 
     std::map<std::string, Node> m_nodes;
