@@ -708,8 +708,7 @@ GraphModel::GraphModel(const QString& jsonPath) {
             if (!m_nodes.count(source))
                 throw TallowmereError(QStringLiteral("the node %1 reads the missing node %2").arg(QString::fromStdString(name), QString::fromStdString(source)));
         }
-    fuseHardSwish();
-    fuseSeparable();
+    fuseSeparable(fuseHardSwish());
 
     unsigned char sum[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
@@ -743,7 +742,8 @@ QByteArray GraphModel::fileChecksum(const QString& jsonPath) {
 // large tensor: p = c·x, a = x + s, r = relu6(a), out = p·r. Where the three
 // inner values have no other reader, the last node computes all of it in one
 // pass, with the same operations in the same order (so the same bits).
-void GraphModel::fuseHardSwish() {
+std::set<std::string> GraphModel::fuseHardSwish() {
+    std::set<std::string> absorbed;
     std::map<std::string, int> readers;
     for (const auto& [name, node] : m_nodes)
         for (const std::string& input : node.inputs) ++readers[input.substr(0, input.find(':'))];
@@ -773,6 +773,7 @@ void GraphModel::fuseHardSwish() {
             if (product->inputs[1] == x) scale = scalar(product->inputs[0]);
             else if (product->inputs[0] == x) scale = scalar(product->inputs[1]);
             if (!shift || !scale || scalar(x)) continue;
+            absorbed.insert({product->name, relu->name, add->name});
             node.op = "HardSwish";
             node.scale = *scale;
             node.shift = *shift;
@@ -780,6 +781,7 @@ void GraphModel::fuseHardSwish() {
             break;
         }
     }
+    return absorbed;
 }
 
 // MobileNet's blocks widen a picture with a 1×1 convolution, filter each
@@ -790,11 +792,11 @@ void GraphModel::fuseHardSwish() {
 // rows the depthwise filter needs, then its output row, then that row
 // narrowed. Each value is computed with the same operations in the same
 // order as by the separate nodes, so the bits are the same.
-void GraphModel::fuseSeparable() {
+void GraphModel::fuseSeparable(const std::set<std::string>& absorbed) {
     std::map<std::string, int> readers;
     std::map<std::string, std::string> readBy; // the (last) node reading each
     for (const auto& [name, node] : m_nodes)
-        for (const std::string& input : node.inputs) {
+        for (const std::string& input : absorbed.count(name) ? std::vector<std::string>() : node.inputs) {
             const std::string source = input.substr(0, input.find(':'));
             ++readers[source];
             readBy[source] = name;
