@@ -286,7 +286,40 @@ inline __attribute__((always_inline)) void maxPoolBody(const float* x, int64_t h
 }
 TALLOWMERE_WIDE_BUILDS(maxPool, (const float* x, int64_t h, int64_t w, int64_t c, int64_t kh, int64_t kw, int64_t top, int64_t left, float* out),
                        (x, h, w, c, kh, kw, top, left, out))
+// The first index in [from, n) whose value is above `bar` (n if none):
+// blocks of 16 values compared at once, skipped while none is.
+inline __attribute__((always_inline)) void firstAboveIntoBody(const float* values, int64_t from, int64_t n, float bar, int64_t* found) {
+    using Block = float __attribute__((vector_size(64)));
+    using Truths = int32_t __attribute__((vector_size(64)));
+    using Words = uint64_t __attribute__((vector_size(64)));
+    int64_t i = from;
+    for (; i + 16 <= n; i += 16) {
+        Block block;
+        std::memcpy(&block, values + i, sizeof block);
+        const Words above = (Words)(Truths)(block > bar);
+        if ((above[0] | above[1] | above[2] | above[3] | above[4] | above[5] | above[6] | above[7]) != 0) break;
+    }
+    for (; i < n && !(values[i] > bar); ++i) {
+    }
+    *found = i;
+}
+TALLOWMERE_WIDE_BUILDS(firstAboveInto, (const float* values, int64_t from, int64_t n, float bar, int64_t* found),
+                       (values, from, n, bar, found))
 #undef TALLOWMERE_WIDE_BUILDS
+
+int64_t firstAbove(const float* values, int64_t from, int64_t n, float bar) {
+    int64_t found = n;
+    firstAboveInto(values, from, n, bar, &found);
+    return found;
+}
+
+// Copies `count` floats: a few at a time in registers, for the short runs
+// of a convolution's patches (a library call costs more than the copy).
+inline void copyFloats(float* to, const float* from, int64_t count) {
+    for (; count >= 8; count -= 8, to += 8, from += 8) std::memcpy(to, from, 8 * sizeof(float));
+    for (; count >= 4; count -= 4, to += 4, from += 4) std::memcpy(to, from, 4 * sizeof(float));
+    for (; count > 0; --count) *to++ = *from++;
+}
 
 // Depthwise convolutions, one output row at a time, reading the input rows
 // through pointers (`rows[ky]` is the input row under the filter's row ky,
@@ -979,13 +1012,13 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                         // one copy when none falls outside it.
                         const int64_t ix0 = ox * conv.stride - padLeft;
                         if (ix0 >= 0 && ix0 + conv.kw <= w) {
-                            std::copy_n(x.floats.data() + (iy * w + ix0) * conv.cin, conv.kw * conv.cin, tapRow);
+                            copyFloats(tapRow, x.floats.data() + (iy * w + ix0) * conv.cin, conv.kw * conv.cin);
                             continue;
                         }
                         for (int64_t kx = 0; kx < conv.kw; ++kx) {
                             const int64_t ix = ix0 + kx;
                             if (ix < 0 || ix >= w) std::fill_n(tapRow + kx * conv.cin, conv.cin, 0.0f);
-                            else std::copy_n(x.floats.data() + (iy * w + ix) * conv.cin, conv.cin, tapRow + kx * conv.cin);
+                            else copyFloats(tapRow + kx * conv.cin, x.floats.data() + (iy * w + ix) * conv.cin, conv.cin);
                         }
                     }
                 }
@@ -1378,8 +1411,11 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             if (k > 0) {
                 for (int32_t i = 0; i < int32_t(k); ++i) best.push_back(i);
                 std::make_heap(best.begin(), best.end(), before);
+                // Every index kept is below i, so i goes before the worst
+                // kept exactly when its value is above that one's.
                 for (int32_t i = int32_t(k); i < int32_t(n); ++i) {
-                    if (!before(i, best.front())) continue;
+                    i = int32_t(firstAbove(row, i, n, row[best.front()]));
+                    if (i >= int32_t(n)) break;
                     std::pop_heap(best.begin(), best.end(), before);
                     best.back() = i;
                     std::push_heap(best.begin(), best.end(), before);

@@ -348,7 +348,7 @@ void PackedMatrix::multiplyBlock(const float* in, size_t inStride, int rowBegin,
     // its rows stay in the first-level cache, and the output is written
     // row after row rather than in strips across a large chunk.
     constexpr int chunkBytes = 256 * 1024;
-    const bool smallMatrix = size_t(m_rows) * size_t(panelEnd - panelBegin) * W * sizeof(float) <= size_t(chunkBytes) / 2;
+    const bool smallMatrix = size_t(m_rows) * size_t(panelEnd - panelBegin) * W * sizeof(float) <= size_t(16 * 1024);
     const int chunk = smallMatrix ? block : std::max(block, chunkBytes / std::max(1, m_rows * int(sizeof(float))) / block * block);
     for (int start = rowBegin; start < rowEnd; start += chunk) {
         const int end = std::min(rowEnd, start + chunk);
