@@ -286,6 +286,30 @@ inline __attribute__((always_inline)) void maxPoolBody(const float* x, int64_t h
 }
 TALLOWMERE_WIDE_BUILDS(maxPool, (const float* x, int64_t h, int64_t w, int64_t c, int64_t kh, int64_t kw, int64_t top, int64_t left, float* out),
                        (x, h, w, c, kh, kw, top, left, out))
+// One output row of a bilinear resize: each pixel's channels from the two
+// input rows `upper` and `lower`, between columns x0s[ox] and x1s[ox] at
+// dxs[ox], then between the rows at dy.
+inline __attribute__((always_inline)) void resizeRowBody(const float* upper, const float* lower, const int64_t* x0s, const int64_t* x1s,
+                                                         const float* dxs, float dy, int64_t ow, int64_t c, float* out) {
+    for (int64_t ox = 0; ox < ow; ++ox) {
+        const float dx = dxs[ox];
+        const float* tl = upper + x0s[ox] * c;
+        const float* tr = upper + x1s[ox] * c;
+        const float* bl = lower + x0s[ox] * c;
+        const float* br = lower + x1s[ox] * c;
+        float* o = out + ox * c;
+        for (int64_t ch = 0; ch < c; ++ch) {
+            const float top = tl[ch] + (tr[ch] - tl[ch]) * dx;
+            const float bottom = bl[ch] + (br[ch] - bl[ch]) * dx;
+            o[ch] = top + (bottom - top) * dy;
+        }
+    }
+}
+TALLOWMERE_WIDE_BUILDS(resizeRow,
+                       (const float* upper, const float* lower, const int64_t* x0s, const int64_t* x1s, const float* dxs, float dy,
+                        int64_t ow, int64_t c, float* out),
+                       (upper, lower, x0s, x1s, dxs, dy, ow, c, out))
+
 // The first index in [from, n) whose value is above `bar` (n if none):
 // blocks of 16 values compared at once, skipped while none is.
 inline __attribute__((always_inline)) void firstAboveIntoBody(const float* values, int64_t from, int64_t n, float bar, int64_t* found) {
@@ -1350,25 +1374,21 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         if (oh <= 0 || ow <= 0 || oh > 8192 || ow > 8192) throw shapeError(node.name);
         Tensor out = floatTensor({1, oh, ow, c});
         const float sy = float(h) / float(oh), sx = float(w) / float(ow);
+        // The columns are the same for every row.
+        std::vector<int64_t> x0s(static_cast<size_t>(ow)), x1s(static_cast<size_t>(ow));
+        std::vector<float> dxs(static_cast<size_t>(ow));
+        for (int64_t ox = 0; ox < ow; ++ox) {
+            const float fx = float(ox) * sx;
+            x0s[size_t(ox)] = std::min<int64_t>(int64_t(std::floor(fx)), w - 1);
+            x1s[size_t(ox)] = std::min<int64_t>(x0s[size_t(ox)] + 1, w - 1);
+            dxs[size_t(ox)] = fx - float(x0s[size_t(ox)]);
+        }
         for (int64_t oy = 0; oy < oh; ++oy) {
             const float fy = float(oy) * sy;
             const int64_t y0 = std::min<int64_t>(int64_t(std::floor(fy)), h - 1), y1 = std::min<int64_t>(y0 + 1, h - 1);
             const float dy = fy - float(y0);
-            for (int64_t ox = 0; ox < ow; ++ox) {
-                const float fx = float(ox) * sx;
-                const int64_t x0 = std::min<int64_t>(int64_t(std::floor(fx)), w - 1), x1 = std::min<int64_t>(x0 + 1, w - 1);
-                const float dx = fx - float(x0);
-                const float* tl = x.floats.data() + (y0 * w + x0) * c;
-                const float* tr = x.floats.data() + (y0 * w + x1) * c;
-                const float* bl = x.floats.data() + (y1 * w + x0) * c;
-                const float* br = x.floats.data() + (y1 * w + x1) * c;
-                float* o = out.floats.data() + (oy * ow + ox) * c;
-                for (int64_t ch = 0; ch < c; ++ch) {
-                    const float top = tl[ch] + (tr[ch] - tl[ch]) * dx;
-                    const float bottom = bl[ch] + (br[ch] - bl[ch]) * dx;
-                    o[ch] = top + (bottom - top) * dy;
-                }
-            }
+            resizeRow(x.floats.data() + y0 * w * c, x.floats.data() + y1 * w * c, x0s.data(), x1s.data(), dxs.data(), dy, ow, c,
+                      out.floats.data() + oy * ow * c);
         }
         return single(std::move(out));
     }

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <numeric>
@@ -322,5 +323,37 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
         ASSERT_EQ(together.floats.size(), oneByOne.floats.size());
         EXPECT_EQ(std::memcmp(together.floats.data(), oneByOne.floats.data(), together.floats.size() * sizeof(float)), 0);
         EXPECT_EQ(togetherWork, oneByOneWork);
+    }
+}
+
+// The logistic function against the library's exponential, over the range
+// where it bends, where it saturates, at the infinities and NaN, with a
+// count that leaves values over after the last whole vector.
+TEST(GraphModel, SigmoidFollowsTheLibrarysExponential) {
+    std::vector<float> values = {-1000.0f, -100.0f, -88.0f, -87.0f, -30.0f, -10.0f, -1.0f, -1e-3f, -0.0f, 0.0f, 1e-3f, 0.5f, 1.0f,
+                                 3.0f, 10.0f, 17.0f, 30.0f, 88.0f, 89.0f, 1000.0f, std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> value(-12.0f, 12.0f);
+    while (values.size() < 61) values.push_back(value(random));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const nlohmann::json nodes = {{{"name", "s"}, {"op", "Sigmoid"}, {"input", {"x"}}, {"attr", nlohmann::json::object()}}};
+    const GraphModel graph(writeNodes(folder.path(), nodes, {}));
+    GraphModel::Tensor input;
+    input.shape = {1, int64_t(values.size())};
+    input.floats.assign(values.begin(), values.end());
+    const auto outputs = graph.run("x", std::move(input), {"s"});
+    ASSERT_EQ(outputs.at(0).floats.size(), values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        const float got = outputs[0].floats[i];
+        if (std::isnan(values[i])) {
+            EXPECT_TRUE(std::isnan(got)) << i;
+            continue;
+        }
+        const double want = 1.0 / (1.0 + std::exp(-double(values[i])));
+        EXPECT_NEAR(got, want, 1e-7 + 2e-7 * want) << "sigmoid(" << values[i] << ")";
+        EXPECT_GE(got, 0.0f);
+        EXPECT_LE(got, 1.0f);
     }
 }
