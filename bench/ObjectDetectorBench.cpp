@@ -7,8 +7,9 @@
 // words, the sentence encoder (else hashing stands in); the sample photo
 // comes from python3-skimage. Detection is also measured against OpenBLAS
 // sgemm's best one-core rate in the same run (SgemmFloor): GFLOPs, the
-// floor itself and of_floor on one core, with the processor time per picture, and pictures per second with every core detecting
-// pictures of its own, as the worker's pool does; the packed multiply alone
+// floor itself and of_floor on one core, with the processor time per
+// picture, and pictures per second with every core detecting pictures of
+// its own, as the worker's pool does; the packed multiply alone
 // at the shapes of the costliest 1×1 convolutions likewise.
 #include "SgemmFloor.h"
 
