@@ -70,15 +70,16 @@ void BM_Detect(benchmark::State& state) {
     const double flops = 2.0 * double(detector()->multiplyAdds() - before);
     const BusyClock clock;
     for (auto _ : state) found += detector()->detect(picture).size();
+    const double busy = clock.busySeconds(); // before the floor's own run
     benchmark::DoNotOptimize(found);
     state.counters["pictures_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    const double perBusyCore = flops * double(state.iterations()) / clock.busySeconds() / 1e9;
+    const double perBusyCore = flops * double(state.iterations()) / busy / 1e9;
     state.counters["GFLOPs_per_busy_core"] = perBusyCore;
     if (SgemmFloor::measured().oneCoreGflops > 0) {
         state.counters["of_floor"] = perBusyCore / SgemmFloor::measured().oneCoreGflops;
         state.counters["floor_GFLOPs"] = SgemmFloor::measured().oneCoreGflops;
     }
-    state.counters["busy_ms_per_picture"] = clock.busySeconds() * 1e3 / double(state.iterations());
+    state.counters["busy_ms_per_picture"] = busy * 1e3 / double(state.iterations());
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_Detect)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -89,7 +89,10 @@ __attribute__((target("avx2,fma"))) void kernelAvx2(const float* a, size_t lda, 
     const int kept = std::min(columns, Half ? 8 : W);
     const bool whole = kept == (Half ? 8 : W);
     __m256 bias0 = zero, bias1 = zero;
-    if (bias) {
+    if (bias && kept == W) {
+        bias0 = _mm256_loadu_ps(bias);
+        bias1 = _mm256_loadu_ps(bias + 8);
+    } else if (bias) {
         alignas(32) float padded[W] = {};
         std::memcpy(padded, bias, size_t(kept) * sizeof(float));
         bias0 = _mm256_load_ps(padded);
