@@ -389,12 +389,43 @@ inline __attribute__((always_inline)) void depthwiseLanes(const float* const* ro
     storeLanes(o + c0, sum);
 }
 
+// Four vectors of channels [c0, c0 + 4·lanes) likewise: four sums apart, so
+// each waits less for the one before.
+template <typename V>
+inline __attribute__((always_inline)) void depthwiseFourLanes(const float* const* rows, int64_t kh, int64_t kw, int64_t c, const float* filter,
+                                                              int64_t left, int64_t x0, int64_t x1, const float* bias, int64_t c0,
+                                                              float* o) {
+    constexpr int64_t lanes = sizeof(V) / sizeof(float);
+    V s0 = bias ? loadLanes<V>(bias + c0) : V{};
+    V s1 = bias ? loadLanes<V>(bias + c0 + lanes) : V{};
+    V s2 = bias ? loadLanes<V>(bias + c0 + 2 * lanes) : V{};
+    V s3 = bias ? loadLanes<V>(bias + c0 + 3 * lanes) : V{};
+    for (int64_t ky = 0; ky < kh; ++ky) {
+        if (!rows[ky]) continue;
+        const float* in = rows[ky] + left * c + c0;
+        const float* f = filter + ky * kw * c + c0;
+        for (int64_t kx = x0; kx < x1; ++kx) {
+            const float* i = in + kx * c;
+            const float* t = f + kx * c;
+            s0 = s0 + loadLanes<V>(i) * loadLanes<V>(t);
+            s1 = s1 + loadLanes<V>(i + lanes) * loadLanes<V>(t + lanes);
+            s2 = s2 + loadLanes<V>(i + 2 * lanes) * loadLanes<V>(t + 2 * lanes);
+            s3 = s3 + loadLanes<V>(i + 3 * lanes) * loadLanes<V>(t + 3 * lanes);
+        }
+    }
+    storeLanes(o + c0, s0);
+    storeLanes(o + c0 + lanes, s1);
+    storeLanes(o + c0 + 2 * lanes, s2);
+    storeLanes(o + c0 + 3 * lanes, s3);
+}
+
 template <typename V>
 inline __attribute__((always_inline)) void depthwisePixel(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh,
                                                           int64_t kw, int64_t left, const float* bias, float* o) {
     constexpr int64_t lanes = sizeof(V) / sizeof(float);
     const int64_t x0 = std::max<int64_t>(0, -left), x1 = std::min<int64_t>(kw, w - left);
     int64_t c0 = 0;
+    for (; c0 + 4 * lanes <= c; c0 += 4 * lanes) depthwiseFourLanes<V>(rows, kh, kw, c, filter, left, x0, x1, bias, c0, o);
     for (; c0 + lanes <= c; c0 += lanes) depthwiseLanes<V>(rows, kh, kw, c, filter, left, x0, x1, bias, c0, o);
     for (; c0 + 4 <= c; c0 += 4) depthwiseLanes<Floats4>(rows, kh, kw, c, filter, left, x0, x1, bias, c0, o);
     for (; c0 < c; ++c0) {
@@ -411,10 +442,10 @@ inline __attribute__((always_inline)) void depthwisePixel(const float* const* ro
 // the picture, channels [c0, c0 + lanes): four sums in registers, each
 // filter tap loaded once for the four.
 template <typename V, int K, int S>
-inline __attribute__((always_inline)) void depthwiseFour(const float* const* rows, int64_t c, const float* filter, int64_t left,
-                                                         const V start, int64_t c0, float* o) {
+inline __attribute__((always_inline)) void depthwiseFour(const float* const* rows, int64_t y0, int64_t y1, int64_t c, const float* filter,
+                                                         int64_t left, const V start, int64_t c0, float* o) {
     V s0 = start, s1 = start, s2 = start, s3 = start;
-    for (int ky = 0; ky < K; ++ky) {
+    for (int64_t ky = y0; ky < y1; ++ky) {
         const float* in = rows[ky] + left * c + c0;
         const float* f = filter + ky * K * c + c0;
 #pragma GCC unroll 8
@@ -432,12 +463,14 @@ inline __attribute__((always_inline)) void depthwiseFour(const float* const* row
     storeLanes(o + 3 * c + c0, s3);
 }
 
-// An output row of a K×K filter, stride S, every filter row inside the
-// picture: the pixels whose taps all lie inside it too four at a time, per
-// block of channels; the rest (edges, leftovers) one by one.
+// An output row of a K×K filter, stride S, whose filter rows [y0, y1) lie
+// inside the picture (the others above or below it): the pixels whose taps
+// all lie inside its columns four at a time, per block of channels; the
+// rest (edges, leftovers) one by one.
 template <typename V, int K, int S>
-inline __attribute__((always_inline)) void depthwiseRowInside(const float* const* rows, int64_t w, int64_t c, const float* filter,
-                                                              int64_t padLeft, const float* bias, int64_t ow, float* out) {
+inline __attribute__((always_inline)) void depthwiseRowInside(const float* const* rows, int64_t y0, int64_t y1, int64_t w, int64_t c,
+                                                              const float* filter, int64_t padLeft, const float* bias, int64_t ow,
+                                                              float* out) {
     constexpr int64_t lanes = sizeof(V) / sizeof(float);
     // Pixels [first, last) have every tap inside: left = ox·S - padLeft at
     // least 0 and left + K at most w.
@@ -449,7 +482,7 @@ inline __attribute__((always_inline)) void depthwiseRowInside(const float* const
         const int64_t left = ox * S - padLeft;
         float* o = out + ox * c;
         for (int64_t c0 = 0; c0 < whole; c0 += lanes)
-            depthwiseFour<V, K, S>(rows, c, filter, left, bias ? loadLanes<V>(bias + c0) : V{}, c0, o);
+            depthwiseFour<V, K, S>(rows, y0, y1, c, filter, left, bias ? loadLanes<V>(bias + c0) : V{}, c0, o);
         if (whole < c)
             for (int p = 0; p < 4; ++p) {
                 const int64_t at = left + p * S;
@@ -458,7 +491,7 @@ inline __attribute__((always_inline)) void depthwiseRowInside(const float* const
                 for (; c0 + 4 <= c; c0 += 4) depthwiseLanes<Floats4>(rows, K, K, c, filter, at, 0, K, bias, c0, po);
                 for (; c0 < c; ++c0) {
                     float sum = bias ? bias[c0] : 0.0f;
-                    for (int ky = 0; ky < K; ++ky)
+                    for (int64_t ky = y0; ky < y1; ++ky)
                         for (int kx = 0; kx < K; ++kx) sum = sum + rows[ky][(at + kx) * c + c0] * filter[(ky * K + kx) * c + c0];
                     po[c0] = sum;
                 }
@@ -468,19 +501,24 @@ inline __attribute__((always_inline)) void depthwiseRowInside(const float* const
     for (int64_t ox = fours; ox < ow; ++ox) depthwisePixel<V>(rows, w, c, filter, K, K, ox * S - padLeft, bias, out + ox * c);
 }
 
-// One output row: 3×3 and 5×5 rows of strides 1 and 2 inside the picture by
-// depthwiseRowInside, any other by depthwisePixel.
+// One output row: 3×3 and 5×5 rows of strides 1 and 2 by depthwiseRowInside,
+// any other by depthwisePixel.
 template <typename V>
 inline __attribute__((always_inline)) void depthwiseRowBody(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh,
                                                             int64_t kw, int64_t stride, int64_t padLeft, const float* bias, int64_t ow,
                                                             float* out) {
-    bool inside = kh == kw && (kh == 3 || kh == 5) && (stride == 1 || stride == 2);
-    for (int64_t ky = 0; ky < kh && inside; ++ky) inside = rows[ky] != nullptr;
+    // The filter rows inside the picture: one run of them.
+    int64_t y0 = 0;
+    while (y0 < kh && !rows[y0]) ++y0;
+    int64_t y1 = y0;
+    while (y1 < kh && rows[y1]) ++y1;
+    bool inside = kh == kw && (kh == 3 || kh == 5) && (stride == 1 || stride == 2) && y0 < y1;
+    for (int64_t ky = y1; ky < kh && inside; ++ky) inside = !rows[ky];
     if (inside) {
-        if (kh == 3 && stride == 1) return depthwiseRowInside<V, 3, 1>(rows, w, c, filter, padLeft, bias, ow, out);
-        if (kh == 3) return depthwiseRowInside<V, 3, 2>(rows, w, c, filter, padLeft, bias, ow, out);
-        if (stride == 1) return depthwiseRowInside<V, 5, 1>(rows, w, c, filter, padLeft, bias, ow, out);
-        return depthwiseRowInside<V, 5, 2>(rows, w, c, filter, padLeft, bias, ow, out);
+        if (kh == 3 && stride == 1) return depthwiseRowInside<V, 3, 1>(rows, y0, y1, w, c, filter, padLeft, bias, ow, out);
+        if (kh == 3) return depthwiseRowInside<V, 3, 2>(rows, y0, y1, w, c, filter, padLeft, bias, ow, out);
+        if (stride == 1) return depthwiseRowInside<V, 5, 1>(rows, y0, y1, w, c, filter, padLeft, bias, ow, out);
+        return depthwiseRowInside<V, 5, 2>(rows, y0, y1, w, c, filter, padLeft, bias, ow, out);
     }
     for (int64_t ox = 0; ox < ow; ++ox) depthwisePixel<V>(rows, w, c, filter, kh, kw, ox * stride - padLeft, bias, out + ox * c);
 }
