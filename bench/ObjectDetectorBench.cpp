@@ -6,9 +6,10 @@
 // detector in the build tree (scripts/fetch-detector-model.sh) and, for the
 // words, the sentence encoder (else hashing stands in); the sample photo
 // comes from python3-skimage. Detection is also measured against OpenBLAS
-// sgemm's best one-core rate in the same run (SgemmFloor): GFLOPs and
-// of_floor on one core, and pictures per second with every core detecting
-// pictures of its own, as the worker's pool does; the packed multiply alone
+// sgemm's best one-core rate in the same run (SgemmFloor): GFLOPs, the
+// floor itself and of_floor on one core, with the processor time per
+// picture, and pictures per second with every core detecting pictures of
+// its own, as the worker's pool does; the packed multiply alone
 // at the shapes of the costliest 1×1 convolutions likewise.
 #include "SgemmFloor.h"
 
@@ -69,11 +70,16 @@ void BM_Detect(benchmark::State& state) {
     const double flops = 2.0 * double(detector()->multiplyAdds() - before);
     const BusyClock clock;
     for (auto _ : state) found += detector()->detect(picture).size();
+    const double busy = clock.busySeconds(); // before the floor's own run
     benchmark::DoNotOptimize(found);
     state.counters["pictures_per_s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
-    const double perBusyCore = flops * double(state.iterations()) / clock.busySeconds() / 1e9;
+    const double perBusyCore = flops * double(state.iterations()) / busy / 1e9;
     state.counters["GFLOPs_per_busy_core"] = perBusyCore;
-    if (SgemmFloor::measured().oneCoreGflops > 0) state.counters["of_floor"] = perBusyCore / SgemmFloor::measured().oneCoreGflops;
+    if (SgemmFloor::measured().oneCoreGflops > 0) {
+        state.counters["of_floor"] = perBusyCore / SgemmFloor::measured().oneCoreGflops;
+        state.counters["floor_GFLOPs"] = SgemmFloor::measured().oneCoreGflops;
+    }
+    state.counters["busy_ms_per_picture"] = busy * 1e3 / double(state.iterations());
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_Detect)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -132,6 +138,7 @@ void BM_DetectAllCores(benchmark::State& state) {
     state.counters["GFLOPs_per_busy_core"] = perBusyCore;
     const SgemmFloor& floor = SgemmFloor::measured();
     if (floor.oneCoreGflops > 0) state.counters["of_floor"] = perBusyCore / floor.oneCoreGflops;
+    state.counters["cores"] = double(cores);
     if (floor.allCoresGflops > 0) state.counters["of_all_core_floor"] = pictures * flops / clock.wallSeconds() / 1e9 / floor.allCoresGflops;
 }
 BENCHMARK(BM_DetectAllCores)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);

@@ -286,130 +286,329 @@ inline __attribute__((always_inline)) void maxPoolBody(const float* x, int64_t h
 }
 TALLOWMERE_WIDE_BUILDS(maxPool, (const float* x, int64_t h, int64_t w, int64_t c, int64_t kh, int64_t kw, int64_t top, int64_t left, float* out),
                        (x, h, w, c, kh, kw, top, left, out))
+// One output row of a bilinear resize: each pixel's channels from the two
+// input rows `upper` and `lower`, between columns x0s[ox] and x1s[ox] at
+// dxs[ox], then between the rows at dy.
+inline __attribute__((always_inline)) void resizeRowBody(const float* upper, const float* lower, const int64_t* x0s, const int64_t* x1s,
+                                                         const float* dxs, float dy, int64_t ow, int64_t c, float* out) {
+    for (int64_t ox = 0; ox < ow; ++ox) {
+        const float dx = dxs[ox];
+        const float* tl = upper + x0s[ox] * c;
+        const float* tr = upper + x1s[ox] * c;
+        const float* bl = lower + x0s[ox] * c;
+        const float* br = lower + x1s[ox] * c;
+        float* o = out + ox * c;
+        for (int64_t ch = 0; ch < c; ++ch) {
+            const float top = tl[ch] + (tr[ch] - tl[ch]) * dx;
+            const float bottom = bl[ch] + (br[ch] - bl[ch]) * dx;
+            o[ch] = top + (bottom - top) * dy;
+        }
+    }
+}
+TALLOWMERE_WIDE_BUILDS(resizeRow,
+                       (const float* upper, const float* lower, const int64_t* x0s, const int64_t* x1s, const float* dxs, float dy,
+                        int64_t ow, int64_t c, float* out),
+                       (upper, lower, x0s, x1s, dxs, dy, ow, c, out))
+
+// The first index in [from, n) whose value is above `bar` (n if none):
+// blocks of 16 values compared at once, skipped while none is.
+inline __attribute__((always_inline)) void firstAboveIntoBody(const float* values, int64_t from, int64_t n, float bar, int64_t* found) {
+    using Block = float __attribute__((vector_size(64)));
+    using Truths = int32_t __attribute__((vector_size(64)));
+    using Words = uint64_t __attribute__((vector_size(64)));
+    int64_t i = from;
+    for (; i + 16 <= n; i += 16) {
+        Block block;
+        std::memcpy(&block, values + i, sizeof block);
+        const Words above = (Words)(Truths)(block > bar);
+        if ((above[0] | above[1] | above[2] | above[3] | above[4] | above[5] | above[6] | above[7]) != 0) break;
+    }
+    for (; i < n && !(values[i] > bar); ++i) {
+    }
+    *found = i;
+}
+TALLOWMERE_WIDE_BUILDS(firstAboveInto, (const float* values, int64_t from, int64_t n, float bar, int64_t* found),
+                       (values, from, n, bar, found))
 #undef TALLOWMERE_WIDE_BUILDS
 
-// The channels c0 .. c0+Block of one output pixel of a depthwise convolution,
-// summed in registers over the taps (bias first, then the taps row by row)
-// and stored once.
-template <int64_t Block>
-inline __attribute__((always_inline)) void depthwiseBlock(const float* x, int64_t w, int64_t c, const float* filter, int64_t kw,
-                                                          int64_t y0, int64_t y1, int64_t x0, int64_t x1, int64_t top,
-                                                          int64_t left, const float* bias, int64_t c0, float* o) {
-    float acc[Block];
-    for (int64_t j = 0; j < Block; ++j) acc[j] = bias ? bias[c0 + j] : 0.0f;
-    for (int64_t ky = y0; ky < y1; ++ky) {
-        const float* row = x + (top + ky) * w * c + c0;
-        for (int64_t kx = x0; kx < x1; ++kx) {
-            const float* i = row + (left + kx) * c;
-            const float* f = filter + (ky * kw + kx) * c + c0;
-            for (int64_t j = 0; j < Block; ++j) acc[j] += i[j] * f[j];
-        }
-    }
-    for (int64_t j = 0; j < Block; ++j) o[c0 + j] = acc[j];
+int64_t firstAbove(const float* values, int64_t from, int64_t n, float bar) {
+    int64_t found = n;
+    firstAboveInto(values, from, n, bar, &found);
+    return found;
 }
 
-// One output pixel of a depthwise convolution (every channel), the taps
-// outside the picture left out: channels in blocks of 32, then 8, then one
-// by one.
-inline __attribute__((always_inline)) void depthwisePixel(const float* x, int64_t h, int64_t w, int64_t c, const float* filter,
-                                                          int64_t kh, int64_t kw, int64_t top, int64_t left, const float* bias,
-                                                          float* o) {
-    const int64_t y0 = std::max<int64_t>(0, -top), y1 = std::min<int64_t>(kh, h - top);
+// Copies `count` floats: a few at a time in registers, for the short runs
+// of a convolution's patches (a library call costs more than the copy).
+inline void copyFloats(float* to, const float* from, int64_t count) {
+    for (; count >= 8; count -= 8, to += 8, from += 8) std::memcpy(to, from, 8 * sizeof(float));
+    for (; count >= 4; count -= 4, to += 4, from += 4) std::memcpy(to, from, 4 * sizeof(float));
+    for (; count > 0; --count) *to++ = *from++;
+}
+
+// Depthwise convolutions, one output row at a time, reading the input rows
+// through pointers (`rows[ky]` is the input row under the filter's row ky,
+// null where it lies outside the picture), so the rows may come from the
+// picture or from a few rows computed just before (see the fused expansion
+// below). Each output value is the bias (or zero), then the products of the
+// taps inside the picture added row by row, left to right, each product
+// rounded before it is added (the build never fuses them): the same sum
+// whichever path, width or build computes it.
+// `V` is the build's vector of floats: 16 lanes on AVX-512, 8 on AVX2, 4 on
+// the baseline; channels past the last whole vector go 4 at a time, then
+// one by one.
+// (Always inlined into the builds: the vector values never cross a call, so
+// the warning about their calling convention does not apply in this file.)
+#pragma GCC diagnostic ignored "-Wpsabi"
+using Floats4 = float __attribute__((vector_size(16)));
+using Floats8 = float __attribute__((vector_size(32)));
+using Floats16 = float __attribute__((vector_size(64)));
+
+template <typename V>
+inline __attribute__((always_inline)) V loadLanes(const float* at) {
+    V v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+template <typename V>
+inline __attribute__((always_inline)) void storeLanes(float* at, V v) {
+    std::memcpy(at, &v, sizeof v);
+}
+
+// Channels [c0, c0 + lanes) of one output pixel whose taps [x0, x1) of
+// each present row lie inside the picture.
+template <typename V>
+inline __attribute__((always_inline)) void depthwiseLanes(const float* const* rows, int64_t kh, int64_t kw, int64_t c, const float* filter,
+                                                          int64_t left, int64_t x0, int64_t x1, const float* bias, int64_t c0, float* o) {
+    V sum = bias ? loadLanes<V>(bias + c0) : V{};
+    for (int64_t ky = 0; ky < kh; ++ky) {
+        if (!rows[ky]) continue;
+        const float* in = rows[ky] + left * c + c0;
+        const float* f = filter + ky * kw * c + c0;
+        for (int64_t kx = x0; kx < x1; ++kx) sum = sum + loadLanes<V>(in + kx * c) * loadLanes<V>(f + kx * c);
+    }
+    storeLanes(o + c0, sum);
+}
+
+// Four vectors of channels [c0, c0 + 4·lanes) likewise: four sums apart, so
+// each waits less for the one before.
+template <typename V>
+inline __attribute__((always_inline)) void depthwiseFourLanes(const float* const* rows, int64_t kh, int64_t kw, int64_t c, const float* filter,
+                                                              int64_t left, int64_t x0, int64_t x1, const float* bias, int64_t c0,
+                                                              float* o) {
+    constexpr int64_t lanes = sizeof(V) / sizeof(float);
+    V s0 = bias ? loadLanes<V>(bias + c0) : V{};
+    V s1 = bias ? loadLanes<V>(bias + c0 + lanes) : V{};
+    V s2 = bias ? loadLanes<V>(bias + c0 + 2 * lanes) : V{};
+    V s3 = bias ? loadLanes<V>(bias + c0 + 3 * lanes) : V{};
+    for (int64_t ky = 0; ky < kh; ++ky) {
+        if (!rows[ky]) continue;
+        const float* in = rows[ky] + left * c + c0;
+        const float* f = filter + ky * kw * c + c0;
+        for (int64_t kx = x0; kx < x1; ++kx) {
+            const float* i = in + kx * c;
+            const float* t = f + kx * c;
+            s0 = s0 + loadLanes<V>(i) * loadLanes<V>(t);
+            s1 = s1 + loadLanes<V>(i + lanes) * loadLanes<V>(t + lanes);
+            s2 = s2 + loadLanes<V>(i + 2 * lanes) * loadLanes<V>(t + 2 * lanes);
+            s3 = s3 + loadLanes<V>(i + 3 * lanes) * loadLanes<V>(t + 3 * lanes);
+        }
+    }
+    storeLanes(o + c0, s0);
+    storeLanes(o + c0 + lanes, s1);
+    storeLanes(o + c0 + 2 * lanes, s2);
+    storeLanes(o + c0 + 3 * lanes, s3);
+}
+
+template <typename V>
+inline __attribute__((always_inline)) void depthwisePixel(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh,
+                                                          int64_t kw, int64_t left, const float* bias, float* o) {
+    constexpr int64_t lanes = sizeof(V) / sizeof(float);
     const int64_t x0 = std::max<int64_t>(0, -left), x1 = std::min<int64_t>(kw, w - left);
     int64_t c0 = 0;
-    for (; c0 + 32 <= c; c0 += 32) depthwiseBlock<32>(x, w, c, filter, kw, y0, y1, x0, x1, top, left, bias, c0, o);
-    for (; c0 + 8 <= c; c0 += 8) depthwiseBlock<8>(x, w, c, filter, kw, y0, y1, x0, x1, top, left, bias, c0, o);
-    for (; c0 < c; ++c0) depthwiseBlock<1>(x, w, c, filter, kw, y0, y1, x0, x1, top, left, bias, c0, o);
+    for (; c0 + 4 * lanes <= c; c0 += 4 * lanes) depthwiseFourLanes<V>(rows, kh, kw, c, filter, left, x0, x1, bias, c0, o);
+    for (; c0 + lanes <= c; c0 += lanes) depthwiseLanes<V>(rows, kh, kw, c, filter, left, x0, x1, bias, c0, o);
+    for (; c0 + 4 <= c; c0 += 4) depthwiseLanes<Floats4>(rows, kh, kw, c, filter, left, x0, x1, bias, c0, o);
+    for (; c0 < c; ++c0) {
+        float sum = bias ? bias[c0] : 0.0f;
+        for (int64_t ky = 0; ky < kh; ++ky) {
+            if (!rows[ky]) continue;
+            for (int64_t kx = x0; kx < x1; ++kx) sum = sum + rows[ky][(left + kx) * c + c0] * filter[(ky * kw + kx) * c + c0];
+        }
+        o[c0] = sum;
+    }
 }
 
-// Sixteen floats as one value (one register of AVX-512, two of AVX2, four
-// of SSE), each operation applied lane by lane exactly as the scalar one.
-using Lanes = float __attribute__((vector_size(64)));
-using LanesInMemory = float __attribute__((vector_size(64), aligned(4), may_alias));
-#define TALLOWMERE_LANES(at) (*reinterpret_cast<LanesInMemory*>(at))
-#define TALLOWMERE_CONST_LANES(at) (*reinterpret_cast<const LanesInMemory*>(at))
-
-// A K×K depthwise convolution's output row whose taps all lie inside the
-// picture's rows: the pixels whose taps all lie inside its columns too go
-// 16 channels at a time across the row, that block's filter taps loaded
-// once, the loops over the taps unrolled; the pixels at the picture's left
-// and right edges go as any other. Each value is the same sum as
-// depthwisePixel's (bias first, then the taps row by row, never fused).
-template <int K>
-inline __attribute__((always_inline)) void depthwiseRowInside(const float* x, int64_t h, int64_t w, int64_t c, const float* filter,
-                                                              int64_t stride, int64_t top, int64_t padLeft, const float* bias,
-                                                              int64_t ow, float* out) {
-    // Pixels [first, last) have every tap inside: left = ox·stride - padLeft
-    // at least 0 and left + K at most w.
-    const int64_t first = std::min<int64_t>(ow, (padLeft + stride - 1) / stride);
-    const int64_t last = w - K + padLeft < 0 ? first : std::clamp<int64_t>((w - K + padLeft) / stride + 1, first, ow);
-    for (int64_t ox = 0; ox < first; ++ox) depthwisePixel(x, h, w, c, filter, K, K, top, ox * stride - padLeft, bias, out + ox * c);
-    for (int64_t ox = last; ox < ow; ++ox) depthwisePixel(x, h, w, c, filter, K, K, top, ox * stride - padLeft, bias, out + ox * c);
-    const float* rows = x + top * w * c;
-    const int64_t step = stride * c;
-    int64_t c0 = 0;
-    for (; c0 + 16 <= c; c0 += 16) {
-        Lanes taps[K * K];
-        for (int t = 0; t < K * K; ++t) taps[t] = TALLOWMERE_CONST_LANES(filter + t * c + c0);
-        const Lanes start = bias ? TALLOWMERE_CONST_LANES(bias + c0) : Lanes{};
-        const float* in = rows + (first * stride - padLeft) * c + c0;
-        for (int64_t ox = first; ox < last; ++ox, in += step) {
-            Lanes sum = start;
-            for (int ky = 0; ky < K; ++ky)
-                for (int kx = 0; kx < K; ++kx) sum += TALLOWMERE_CONST_LANES(in + (ky * w + kx) * c) * taps[ky * K + kx];
-            TALLOWMERE_LANES(out + ox * c + c0) = sum;
+// Four neighbouring output pixels of a K×K filter with every tap inside
+// the picture, channels [c0, c0 + lanes): four sums in registers, each
+// filter tap loaded once for the four.
+template <typename V, int K, int S>
+inline __attribute__((always_inline)) void depthwiseFour(const float* const* rows, int64_t y0, int64_t y1, int64_t c, const float* filter,
+                                                         int64_t left, const V start, int64_t c0, float* o) {
+    V s0 = start, s1 = start, s2 = start, s3 = start;
+    for (int64_t ky = y0; ky < y1; ++ky) {
+        const float* in = rows[ky] + left * c + c0;
+        const float* f = filter + ky * K * c + c0;
+#pragma GCC unroll 8
+        for (int kx = 0; kx < K; ++kx) {
+            const V tap = loadLanes<V>(f + kx * c);
+            s0 = s0 + loadLanes<V>(in + (kx + 0 * S) * c) * tap;
+            s1 = s1 + loadLanes<V>(in + (kx + 1 * S) * c) * tap;
+            s2 = s2 + loadLanes<V>(in + (kx + 2 * S) * c) * tap;
+            s3 = s3 + loadLanes<V>(in + (kx + 3 * S) * c) * tap;
         }
     }
-    for (int64_t ox = first; ox < last && c0 < c; ++ox) {
-        const int64_t left = ox * stride - padLeft;
-        float* o = out + ox * c;
-        int64_t rest = c0;
-        for (; rest + 8 <= c; rest += 8) depthwiseBlock<8>(x, w, c, filter, K, 0, K, 0, K, top, left, bias, rest, o);
-        for (; rest < c; ++rest) depthwiseBlock<1>(x, w, c, filter, K, 0, K, 0, K, top, left, bias, rest, o);
-    }
+    storeLanes(o + c0, s0);
+    storeLanes(o + c + c0, s1);
+    storeLanes(o + 2 * c + c0, s2);
+    storeLanes(o + 3 * c + c0, s3);
 }
-#undef TALLOWMERE_LANES
-#undef TALLOWMERE_CONST_LANES
 
-// One output row of a depthwise convolution: 3×3 and 5×5 rows inside the
-// picture by depthwiseRowInside, any other pixel by depthwisePixel.
-inline __attribute__((always_inline)) void depthwiseRowBody(const float* x, int64_t h, int64_t w, int64_t c, const float* filter,
-                                                            int64_t kh, int64_t kw, int64_t stride, int64_t padTop,
-                                                            int64_t padLeft, const float* bias, int64_t oy, int64_t ow, float* out) {
-    const int64_t top = oy * stride - padTop;
-    if (top >= 0 && top + kh <= h && kh == kw && (kh == 3 || kh == 5)) {
-        if (kh == 3) depthwiseRowInside<3>(x, h, w, c, filter, stride, top, padLeft, bias, ow, out);
-        else depthwiseRowInside<5>(x, h, w, c, filter, stride, top, padLeft, bias, ow, out);
-        return;
+// An output row of a K×K filter, stride S, whose filter rows [y0, y1) lie
+// inside the picture (the others above or below it): the pixels whose taps
+// all lie inside its columns four at a time, per block of channels; the
+// rest (edges, leftovers) one by one.
+template <typename V, int K, int S>
+inline __attribute__((always_inline)) void depthwiseRowInside(const float* const* rows, int64_t y0, int64_t y1, int64_t w, int64_t c,
+                                                              const float* filter, int64_t padLeft, const float* bias, int64_t ow,
+                                                              float* out) {
+    constexpr int64_t lanes = sizeof(V) / sizeof(float);
+    // Pixels [first, last) have every tap inside: left = ox·S - padLeft at
+    // least 0 and left + K at most w.
+    const int64_t first = std::min<int64_t>(ow, (padLeft + S - 1) / S);
+    const int64_t last = w - K + padLeft < 0 ? first : std::clamp<int64_t>((w - K + padLeft) / S + 1, first, ow);
+    const int64_t fours = first + (last - first) / 4 * 4;
+    const int64_t whole = c / lanes * lanes;
+    for (int64_t ox = first; ox < fours; ox += 4) {
+        const int64_t left = ox * S - padLeft;
+        float* o = out + ox * c;
+        for (int64_t c0 = 0; c0 < whole; c0 += lanes)
+            depthwiseFour<V, K, S>(rows, y0, y1, c, filter, left, bias ? loadLanes<V>(bias + c0) : V{}, c0, o);
+        if (whole < c)
+            for (int p = 0; p < 4; ++p) {
+                const int64_t at = left + p * S;
+                float* po = o + p * c;
+                int64_t c0 = whole;
+                for (; c0 + 4 <= c; c0 += 4) depthwiseLanes<Floats4>(rows, K, K, c, filter, at, 0, K, bias, c0, po);
+                for (; c0 < c; ++c0) {
+                    float sum = bias ? bias[c0] : 0.0f;
+                    for (int64_t ky = y0; ky < y1; ++ky)
+                        for (int kx = 0; kx < K; ++kx) sum = sum + rows[ky][(at + kx) * c + c0] * filter[(ky * K + kx) * c + c0];
+                    po[c0] = sum;
+                }
+            }
     }
-    for (int64_t ox = 0; ox < ow; ++ox) depthwisePixel(x, h, w, c, filter, kh, kw, top, ox * stride - padLeft, bias, out + ox * c);
+    for (int64_t ox = 0; ox < first; ++ox) depthwisePixel<V>(rows, w, c, filter, K, K, ox * S - padLeft, bias, out + ox * c);
+    for (int64_t ox = fours; ox < ow; ++ox) depthwisePixel<V>(rows, w, c, filter, K, K, ox * S - padLeft, bias, out + ox * c);
 }
+
+// One output row: 3×3 and 5×5 rows of strides 1 and 2 by depthwiseRowInside,
+// any other by depthwisePixel.
+template <typename V>
+inline __attribute__((always_inline)) void depthwiseRowBody(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh,
+                                                            int64_t kw, int64_t stride, int64_t padLeft, const float* bias, int64_t ow,
+                                                            float* out) {
+    // The filter rows inside the picture: one run of them.
+    int64_t y0 = 0;
+    while (y0 < kh && !rows[y0]) ++y0;
+    int64_t y1 = y0;
+    while (y1 < kh && rows[y1]) ++y1;
+    bool inside = kh == kw && (kh == 3 || kh == 5) && (stride == 1 || stride == 2) && y0 < y1;
+    for (int64_t ky = y1; ky < kh && inside; ++ky) inside = !rows[ky];
+    if (inside) {
+        if (kh == 3 && stride == 1) return depthwiseRowInside<V, 3, 1>(rows, y0, y1, w, c, filter, padLeft, bias, ow, out);
+        if (kh == 3) return depthwiseRowInside<V, 3, 2>(rows, y0, y1, w, c, filter, padLeft, bias, ow, out);
+        if (stride == 1) return depthwiseRowInside<V, 5, 1>(rows, y0, y1, w, c, filter, padLeft, bias, ow, out);
+        return depthwiseRowInside<V, 5, 2>(rows, y0, y1, w, c, filter, padLeft, bias, ow, out);
+    }
+    for (int64_t ox = 0; ox < ow; ++ox) depthwisePixel<V>(rows, w, c, filter, kh, kw, ox * stride - padLeft, bias, out + ox * c);
+}
+
+using DepthwiseRow = void (*)(const float* const*, int64_t, int64_t, const float*, int64_t, int64_t, int64_t, int64_t, const float*,
+                              int64_t, float*);
 
 #if defined(__x86_64__)
-// The same loops in registers twice as wide: a block of 32 channels is two
-// vectors. The products and sums are the same operations in the same order
-// (never fused: the build turns contraction off), so the bits match.
-__attribute__((target("avx512f"))) void depthwiseRowAvx512(const float* x, int64_t h, int64_t w, int64_t c, const float* filter,
-                                                           int64_t kh, int64_t kw, int64_t stride, int64_t padTop, int64_t padLeft,
-                                                           const float* bias, int64_t oy, int64_t ow, float* out) {
-    depthwiseRowBody(x, h, w, c, filter, kh, kw, stride, padTop, padLeft, bias, oy, ow, out);
+__attribute__((target("avx512f"))) void depthwiseRowAvx512(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh,
+                                                           int64_t kw, int64_t stride, int64_t padLeft, const float* bias, int64_t ow,
+                                                           float* out) {
+    depthwiseRowBody<Floats16>(rows, w, c, filter, kh, kw, stride, padLeft, bias, ow, out);
 }
 
-__attribute__((target("avx2,fma"))) void depthwiseRowAvx2(const float* x, int64_t h, int64_t w, int64_t c, const float* filter,
-                                                          int64_t kh, int64_t kw, int64_t stride, int64_t padTop, int64_t padLeft,
-                                                          const float* bias, int64_t oy, int64_t ow, float* out) {
-    depthwiseRowBody(x, h, w, c, filter, kh, kw, stride, padTop, padLeft, bias, oy, ow, out);
+__attribute__((target("avx2,fma"))) void depthwiseRowAvx2(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh,
+                                                          int64_t kw, int64_t stride, int64_t padLeft, const float* bias, int64_t ow,
+                                                          float* out) {
+    depthwiseRowBody<Floats8>(rows, w, c, filter, kh, kw, stride, padLeft, bias, ow, out);
 }
 #endif
 
-void depthwiseRowPlain(const float* x, int64_t h, int64_t w, int64_t c, const float* filter, int64_t kh, int64_t kw,
-                       int64_t stride, int64_t padTop, int64_t padLeft, const float* bias, int64_t oy, int64_t ow, float* out) {
-    depthwiseRowBody(x, h, w, c, filter, kh, kw, stride, padTop, padLeft, bias, oy, ow, out);
+void depthwiseRowPlain(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh, int64_t kw, int64_t stride,
+                       int64_t padLeft, const float* bias, int64_t ow, float* out) {
+    depthwiseRowBody<Floats4>(rows, w, c, filter, kh, kw, stride, padLeft, bias, ow, out);
+}
+
+// The logistic function 1 / (1 + e^-v), lanes at a time: e^x as 2^n·p(r)
+// with n the nearest integer to x·log2(e), r = x - n·ln 2 (in two parts)
+// and p the polynomial of degree 7 the single-precision exponentials of
+// numerical libraries use (within about two units in the last place), x
+// held to [-87.3, 88.3] so that 2^n is a normal float. The values left
+// over after the last whole vector go through one vector of their own, so
+// every value gets the same operations in every build; NaN stays NaN.
+using Ints4 = int32_t __attribute__((vector_size(16)));
+using Ints8 = int32_t __attribute__((vector_size(32)));
+using Ints16 = int32_t __attribute__((vector_size(64)));
+
+template <typename V, typename I>
+inline __attribute__((always_inline)) V logisticLanes(V v) {
+    constexpr float magic = 12582912.0f; // 1.5·2^23: adding it rounds to an integer
+    V x = -v;
+    x = x < -87.3f ? V{} - 87.3f : x;
+    x = x > 88.3f ? V{} + 88.3f : x;
+    const V shifted = x * 1.44269504088896341f + magic;
+    const V n = shifted - magic;
+    const V r = (x - n * 0.693359375f) - n * -2.12194440e-4f;
+    V p = V{} + 1.9875691500e-4f;
+    p = p * r + 1.3981999507e-3f;
+    p = p * r + 8.3334519073e-3f;
+    p = p * r + 4.1665795894e-2f;
+    p = p * r + 1.6666665459e-1f;
+    p = p * r + 5.0000001201e-1f;
+    p = p * (r * r) + r + 1.0f;
+    const I exponent = ((I)shifted - 0x4B400000 + 127) << 23;
+    const V e = p * (V)exponent;
+    const V result = 1.0f / (1.0f + e);
+    return v != v ? v : result;
+}
+
+template <typename V, typename I>
+inline __attribute__((always_inline)) void logisticBody(float* values, size_t count) {
+    constexpr size_t lanes = sizeof(V) / sizeof(float);
+    size_t i = 0;
+    for (; i + lanes <= count; i += lanes) storeLanes(values + i, logisticLanes<V, I>(loadLanes<V>(values + i)));
+    if (i < count) {
+        float rest[lanes] = {};
+        std::memcpy(rest, values + i, (count - i) * sizeof(float));
+        storeLanes(rest, logisticLanes<V, I>(loadLanes<V>(rest)));
+        std::memcpy(values + i, rest, (count - i) * sizeof(float));
+    }
+}
+
+#if defined(__x86_64__)
+__attribute__((target("avx512f"))) void logisticAvx512(float* values, size_t count) { logisticBody<Floats16, Ints16>(values, count); }
+__attribute__((target("avx2,fma"))) void logisticAvx2(float* values, size_t count) { logisticBody<Floats8, Ints8>(values, count); }
+#endif
+void logisticPlain(float* values, size_t count) { logisticBody<Floats4, Ints4>(values, count); }
+
+void logistic(float* values, size_t count) {
+#if defined(__x86_64__)
+    static const auto chosen = __builtin_cpu_supports("avx512f")                                       ? logisticAvx512
+        : __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? logisticAvx2
+                                                                            : logisticPlain;
+    chosen(values, count);
+#else
+    logisticPlain(values, count);
+#endif
 }
 
 // The widest build the processor runs.
-using DepthwiseRow = void (*)(const float*, int64_t, int64_t, int64_t, const float*, int64_t, int64_t, int64_t, int64_t, int64_t,
-                              const float*, int64_t, int64_t, float*);
 DepthwiseRow depthwiseRow() {
 #if defined(__x86_64__)
     static const DepthwiseRow chosen = __builtin_cpu_supports("avx512f")                                       ? depthwiseRowAvx512
@@ -420,12 +619,26 @@ DepthwiseRow depthwiseRow() {
     return depthwiseRowPlain;
 #endif
 }
-
 // TensorFlow's padding before the first row/column for SAME.
 void samePadding(int64_t in, int64_t kernel, int64_t stride, int64_t& out, int64_t& before) {
     out = (in + stride - 1) / stride;
     const int64_t total = std::max<int64_t>((out - 1) * stride + kernel - in, 0);
     before = total / 2;
+}
+
+// A depthwise convolution's output size and padding before (SAME or VALID).
+void depthwiseGeometryOf(const std::string& name, bool same, int64_t h, int64_t w, int64_t kh, int64_t kw, int64_t stride, int64_t& oh,
+                         int64_t& ow, int64_t& padTop, int64_t& padLeft) {
+    padTop = padLeft = 0;
+    if (stride <= 0) throw shapeError(name);
+    if (same) {
+        samePadding(h, kh, stride, oh, padTop);
+        samePadding(w, kw, stride, ow, padLeft);
+    } else {
+        oh = (h - kh) / stride + 1;
+        ow = (w - kw) / stride + 1;
+        if (oh <= 0 || ow <= 0) throw shapeError(name);
+    }
 }
 
 // An operation's one result, moved (a braced list would copy it).
@@ -450,6 +663,11 @@ struct GraphModel::Node {
     int order = 0;
     // The fused hard-swish (op "HardSwish"): (x·scale)·relu6(x + shift).
     float scale = 0, shift = 0;
+    // A depthwise convolution run row by row together with the 1×1
+    // convolution before it (and that one's hard-swish), the 1×1
+    // convolution after it, or both (op "SeparableConv", see
+    // fuseSeparable): the nodes as they were read.
+    std::shared_ptr<const Node> expand, swish, depthwise, project;
 };
 
 // A convolution's filter, packed with its output columns padded to a multiple
@@ -585,7 +803,7 @@ GraphModel::GraphModel(const QString& jsonPath) {
             if (!m_nodes.count(source))
                 throw TallowmereError(QStringLiteral("the node %1 reads the missing node %2").arg(QString::fromStdString(name), QString::fromStdString(source)));
         }
-    fuseHardSwish();
+    fuseSeparable(fuseHardSwish());
 
     unsigned char sum[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
@@ -619,7 +837,8 @@ QByteArray GraphModel::fileChecksum(const QString& jsonPath) {
 // large tensor: p = c·x, a = x + s, r = relu6(a), out = p·r. Where the three
 // inner values have no other reader, the last node computes all of it in one
 // pass, with the same operations in the same order (so the same bits).
-void GraphModel::fuseHardSwish() {
+std::set<std::string> GraphModel::fuseHardSwish() {
+    std::set<std::string> absorbed;
     std::map<std::string, int> readers;
     for (const auto& [name, node] : m_nodes)
         for (const std::string& input : node.inputs) ++readers[input.substr(0, input.find(':'))];
@@ -649,12 +868,80 @@ void GraphModel::fuseHardSwish() {
             if (product->inputs[1] == x) scale = scalar(product->inputs[0]);
             else if (product->inputs[0] == x) scale = scalar(product->inputs[1]);
             if (!shift || !scale || scalar(x)) continue;
+            absorbed.insert({product->name, relu->name, add->name});
             node.op = "HardSwish";
             node.scale = *scale;
             node.shift = *shift;
             node.inputs = {x};
             break;
         }
+    }
+    return absorbed;
+}
+
+// MobileNet's blocks widen a picture with a 1×1 convolution, filter each
+// channel with a depthwise one and narrow it with another 1×1: run one
+// after another, each writes and reads a picture of many channels (16 MB at
+// the detector's first block). Where the nodes between have no other reader,
+// the last node of such a chain computes it row by row: the few widened
+// rows the depthwise filter needs, then its output row, then that row
+// narrowed. Each value is computed with the same operations in the same
+// order as by the separate nodes, so the bits are the same.
+void GraphModel::fuseSeparable(const std::set<std::string>& absorbed) {
+    std::map<std::string, int> readers;
+    std::map<std::string, std::string> readBy; // the (last) node reading each
+    for (const auto& [name, node] : m_nodes)
+        for (const std::string& input : absorbed.count(name) ? std::vector<std::string>() : node.inputs) {
+            const std::string source = input.substr(0, input.find(':'));
+            ++readers[source];
+            readBy[source] = name;
+        }
+    const auto constant = [&](const std::string& name) {
+        const auto found = m_nodes.find(name);
+        return found != m_nodes.end() && found->second.op == "Const" && m_constants.count(name) && !m_constants.at(name).isInt;
+    };
+    std::set<std::string> taken;
+    // A 1×1, stride-1 convolution `name` (its output as a whole) that
+    // belongs to no other chain.
+    const auto pointwise = [&](const std::string& name) -> Node* {
+        const auto found = m_nodes.find(name);
+        const auto conv = m_convs.find(name);
+        if (name.find(':') != std::string::npos || found == m_nodes.end() || conv == m_convs.end() || taken.count(name)) return nullptr;
+        if (found->second.op != "_FusedConv2D" && found->second.op != "Conv2D") return nullptr;
+        if (conv->second->kh != 1 || conv->second->kw != 1 || conv->second->stride != 1) return nullptr;
+        return &found->second;
+    };
+    for (auto& [name, node] : m_nodes) {
+        const bool withBias = node.op == "FusedDepthwiseConv2dNative";
+        if ((!withBias && node.op != "DepthwiseConv2dNative") || taken.count(name)) continue;
+        if (node.inputs.size() != (withBias ? 3u : 2u) || !constant(node.inputs[1]) || (withBias && !constant(node.inputs[2]))) continue;
+        Node* swish = nullptr;
+        Node* expand = nullptr;
+        const std::string& source = node.inputs[0];
+        const auto sourceNode = m_nodes.find(source);
+        if (source.find(':') == std::string::npos && readers[source] == 1 && sourceNode != m_nodes.end() && !taken.count(source)) {
+            if (sourceNode->second.op == "HardSwish" && sourceNode->second.inputs.size() == 1 && readers[sourceNode->second.inputs[0]] == 1) {
+                expand = pointwise(sourceNode->second.inputs[0]);
+                if (expand) swish = &sourceNode->second;
+            } else {
+                expand = pointwise(source);
+            }
+        }
+        Node* project = readers[name] == 1 ? pointwise(readBy[name]) : nullptr;
+        if (project && (project->inputs.empty() || project->inputs[0] != name)) project = nullptr;
+        if (!expand && !project) continue;
+        Node& last = project ? *project : node;
+        const auto depthwise = std::make_shared<const Node>(node);
+        std::vector<std::string> inputs = {expand ? expand->inputs.at(0) : node.inputs[0], node.inputs[1]};
+        if (withBias) inputs.push_back(node.inputs[2]);
+        if (expand) last.expand = std::make_shared<const Node>(*expand);
+        if (swish) last.swish = std::make_shared<const Node>(*swish);
+        if (project) last.project = std::make_shared<const Node>(*project);
+        last.depthwise = depthwise;
+        last.op = "SeparableConv";
+        last.inputs = std::move(inputs);
+        for (const Node* part : {expand, swish, &node, project})
+            if (part) taken.insert(part->name);
     }
 }
 
@@ -787,13 +1074,13 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                         // one copy when none falls outside it.
                         const int64_t ix0 = ox * conv.stride - padLeft;
                         if (ix0 >= 0 && ix0 + conv.kw <= w) {
-                            std::copy_n(x.floats.data() + (iy * w + ix0) * conv.cin, conv.kw * conv.cin, tapRow);
+                            copyFloats(tapRow, x.floats.data() + (iy * w + ix0) * conv.cin, conv.kw * conv.cin);
                             continue;
                         }
                         for (int64_t kx = 0; kx < conv.kw; ++kx) {
                             const int64_t ix = ix0 + kx;
                             if (ix < 0 || ix >= w) std::fill_n(tapRow + kx * conv.cin, conv.cin, 0.0f);
-                            else std::copy_n(x.floats.data() + (iy * w + ix) * conv.cin, conv.cin, tapRow + kx * conv.cin);
+                            else copyFloats(tapRow + kx * conv.cin, x.floats.data() + (iy * w + ix) * conv.cin, conv.cin);
                         }
                     }
                 }
@@ -806,6 +1093,74 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         if (!fusedRelu) activate(out.floats, node.activation);
         return single(std::move(out));
     }
+    if (op == "SeparableConv") {
+        need(2);
+        const Node& dw = *node.depthwise;
+        const Conv* expand = node.expand ? m_convs.at(node.expand->name).get() : nullptr;
+        const Conv* project = node.project ? m_convs.at(node.project->name).get() : nullptr;
+        const Tensor& x = *in[0];
+        const Tensor& filter = *in[1];
+        if (x.isInt || x.shape.size() != 4 || x.shape[0] != 1 || (expand && x.shape[3] != expand->cin)) throw shapeError(node.name);
+        const int64_t h = x.shape[1], w = x.shape[2], cin = x.shape[3], c = expand ? expand->cout : cin;
+        const auto strides = attrInts(dw.attr, "strides");
+        if (filter.shape.size() != 4 || filter.shape[2] != c || filter.shape[3] != 1 || strides.size() != 4 || strides[1] != strides[2] ||
+            (project && project->cin != c))
+            throw shapeError(node.name);
+        const int64_t kh = filter.shape[0], kw = filter.shape[1], stride = strides[1];
+        int64_t oh, ow, padTop = 0, padLeft = 0;
+        depthwiseGeometryOf(node.name, attrString(dw.attr, "padding") == "SAME", h, w, kh, kw, stride, oh, ow, padTop, padLeft);
+        const float* bias = nullptr;
+        if (dw.op == "FusedDepthwiseConv2dNative") {
+            need(3);
+            if (in[2]->count() != c) throw shapeError(node.name);
+            bias = in[2]->floats.data();
+        }
+        const int64_t cout = project ? project->cout : c;
+        if (expand) m_multiplyAdds.fetch_add(h * w * c * cin, std::memory_order_relaxed);
+        m_multiplyAdds.fetch_add(oh * ow * c * kh * kw, std::memory_order_relaxed);
+        if (project) m_multiplyAdds.fetch_add(oh * ow * cout * c, std::memory_order_relaxed);
+        const auto convActivation = [](const Node& conv) {
+            return conv.activation == Activation::Relu ? PackedMatrix::Activation::relu : PackedMatrix::Activation::none;
+        };
+        Tensor out = floatTensor({1, oh, ow, cout});
+        // The widened rows, each in slot (row mod kh): an output row's
+        // filter rows are kh consecutive rows, made in order as first needed.
+        Floats widened(expand ? size_t(kh * w * c) : 0);
+        int64_t nextRow = 0;
+        Floats filtered(project ? size_t(ow * c) : 0);
+        const DepthwiseRow depthwise = depthwiseRow();
+        std::vector<const float*> rows(static_cast<size_t>(kh));
+        for (int64_t oy = 0; oy < oh; ++oy) {
+            for (int64_t ky = 0; ky < kh; ++ky) {
+                const int64_t iy = oy * stride - padTop + ky;
+                if (iy < 0 || iy >= h) {
+                    rows[size_t(ky)] = nullptr;
+                    continue;
+                }
+                if (!expand) {
+                    rows[size_t(ky)] = x.floats.data() + iy * w * c;
+                    continue;
+                }
+                for (; nextRow <= iy; ++nextRow) {
+                    float* slot = widened.data() + (nextRow % kh) * w * c;
+                    expand->filter.multiply(x.floats.data() + nextRow * w * cin, size_t(cin), int(w), slot, size_t(c), expand->bias.data(),
+                                            convActivation(*node.expand));
+                    if (node.expand->activation != Activation::Relu) activate(slot, size_t(w * c), node.expand->activation);
+                    if (node.swish) hardSwish(slot, size_t(w * c), node.swish->scale, node.swish->shift);
+                }
+                rows[size_t(ky)] = widened.data() + (iy % kh) * w * c;
+            }
+            float* row = project ? filtered.data() : out.floats.data() + oy * ow * c;
+            depthwise(rows.data(), w, c, filter.floats.data(), kh, kw, stride, padLeft, bias, ow, row);
+            activate(row, size_t(ow * c), dw.activation);
+            if (project) {
+                float* narrowed = out.floats.data() + oy * ow * cout;
+                project->filter.multiply(row, size_t(c), int(ow), narrowed, size_t(cout), project->bias.data(), convActivation(*node.project));
+                if (node.project->activation != Activation::Relu) activate(narrowed, size_t(ow * cout), node.project->activation);
+            }
+        }
+        return single(std::move(out));
+    }
     if (op == "FusedDepthwiseConv2dNative" || op == "DepthwiseConv2dNative") {
         need(2);
         const Tensor& x = *in[0];
@@ -816,14 +1171,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             throw shapeError(node.name);
         const int64_t h = x.shape[1], w = x.shape[2], c = x.shape[3], kh = filter.shape[0], kw = filter.shape[1], stride = strides[1];
         int64_t oh, ow, padTop = 0, padLeft = 0;
-        if (attrString(node.attr, "padding") == "SAME") {
-            samePadding(h, kh, stride, oh, padTop);
-            samePadding(w, kw, stride, ow, padLeft);
-        } else {
-            oh = (h - kh) / stride + 1;
-            ow = (w - kw) / stride + 1;
-            if (oh <= 0 || ow <= 0) throw shapeError(node.name);
-        }
+        depthwiseGeometryOf(node.name, attrString(node.attr, "padding") == "SAME", h, w, kh, kw, stride, oh, ow, padTop, padLeft);
         Tensor out = floatTensor({1, oh, ow, c});
         m_multiplyAdds.fetch_add(oh * ow * c * kh * kw, std::memory_order_relaxed);
         const float* bias = nullptr;
@@ -833,9 +1181,15 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             bias = in[2]->floats.data();
         }
         // Each row activated while it is still in the cache.
+        const DepthwiseRow depthwise = depthwiseRow();
+        std::vector<const float*> rows(static_cast<size_t>(kh));
         for (int64_t oy = 0; oy < oh; ++oy) {
+            for (int64_t ky = 0; ky < kh; ++ky) {
+                const int64_t iy = oy * stride - padTop + ky;
+                rows[size_t(ky)] = iy >= 0 && iy < h ? x.floats.data() + iy * w * c : nullptr;
+            }
             float* row = out.floats.data() + oy * ow * c;
-            depthwiseRow()(x.floats.data(), h, w, c, filter.floats.data(), kh, kw, stride, padTop, padLeft, bias, oy, ow, row);
+            depthwise(rows.data(), w, c, filter.floats.data(), kh, kw, stride, padLeft, bias, ow, row);
             activate(row, size_t(ow * c), node.activation);
         }
         return single(std::move(out));
@@ -894,8 +1248,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         need(1);
         if (in[0]->isInt) throw shapeError(node.name);
         Tensor out = reuse(0);
-        if (op == "Sigmoid")
-            for (float& v : out.floats) v = 1.0f / (1.0f + std::exp(-v));
+        if (op == "Sigmoid") logistic(out.floats.data(), out.floats.size());
         else activate(out.floats, op == "Relu" ? Activation::Relu : Activation::Relu6);
         return single(std::move(out));
     }
@@ -1059,25 +1412,21 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         if (oh <= 0 || ow <= 0 || oh > 8192 || ow > 8192) throw shapeError(node.name);
         Tensor out = floatTensor({1, oh, ow, c});
         const float sy = float(h) / float(oh), sx = float(w) / float(ow);
+        // The columns are the same for every row.
+        std::vector<int64_t> x0s(static_cast<size_t>(ow)), x1s(static_cast<size_t>(ow));
+        std::vector<float> dxs(static_cast<size_t>(ow));
+        for (int64_t ox = 0; ox < ow; ++ox) {
+            const float fx = float(ox) * sx;
+            x0s[size_t(ox)] = std::min<int64_t>(int64_t(std::floor(fx)), w - 1);
+            x1s[size_t(ox)] = std::min<int64_t>(x0s[size_t(ox)] + 1, w - 1);
+            dxs[size_t(ox)] = fx - float(x0s[size_t(ox)]);
+        }
         for (int64_t oy = 0; oy < oh; ++oy) {
             const float fy = float(oy) * sy;
             const int64_t y0 = std::min<int64_t>(int64_t(std::floor(fy)), h - 1), y1 = std::min<int64_t>(y0 + 1, h - 1);
             const float dy = fy - float(y0);
-            for (int64_t ox = 0; ox < ow; ++ox) {
-                const float fx = float(ox) * sx;
-                const int64_t x0 = std::min<int64_t>(int64_t(std::floor(fx)), w - 1), x1 = std::min<int64_t>(x0 + 1, w - 1);
-                const float dx = fx - float(x0);
-                const float* tl = x.floats.data() + (y0 * w + x0) * c;
-                const float* tr = x.floats.data() + (y0 * w + x1) * c;
-                const float* bl = x.floats.data() + (y1 * w + x0) * c;
-                const float* br = x.floats.data() + (y1 * w + x1) * c;
-                float* o = out.floats.data() + (oy * ow + ox) * c;
-                for (int64_t ch = 0; ch < c; ++ch) {
-                    const float top = tl[ch] + (tr[ch] - tl[ch]) * dx;
-                    const float bottom = bl[ch] + (br[ch] - bl[ch]) * dx;
-                    o[ch] = top + (bottom - top) * dy;
-                }
-            }
+            resizeRow(x.floats.data() + y0 * w * c, x.floats.data() + y1 * w * c, x0s.data(), x1s.data(), dxs.data(), dy, ow, c,
+                      out.floats.data() + oy * ow * c);
         }
         return single(std::move(out));
     }
@@ -1120,8 +1469,11 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             if (k > 0) {
                 for (int32_t i = 0; i < int32_t(k); ++i) best.push_back(i);
                 std::make_heap(best.begin(), best.end(), before);
+                // Every index kept is below i, so i goes before the worst
+                // kept exactly when its value is above that one's.
                 for (int32_t i = int32_t(k); i < int32_t(n); ++i) {
-                    if (!before(i, best.front())) continue;
+                    i = int32_t(firstAbove(row, i, n, row[best.front()]));
+                    if (i >= int32_t(n)) break;
                     std::pop_heap(best.begin(), best.end(), before);
                     best.back() = i;
                     std::push_heap(best.begin(), best.end(), before);

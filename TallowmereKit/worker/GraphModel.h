@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,7 +81,10 @@ private:
     struct Conv;
     // `spare[i]`, when not null, is input i itself, read by no later node:
     // an operation may take its storage for its output.
-    void fuseHardSwish();
+    // Returns the nodes whose work a fused node took over (they stay in
+    // the graph, read by no other node).
+    std::set<std::string> fuseHardSwish();
+    void fuseSeparable(const std::set<std::string>& absorbed);
     std::vector<Tensor> apply(const Node& node, const std::vector<const Tensor*>& inputs, const std::vector<Tensor*>& spare) const;
 
     std::map<std::string, Node> m_nodes;

@@ -60,7 +60,11 @@ void kernelPlain(const float* a, size_t lda, const float* panel, const float*, s
 #define TALLOWMERE_ROWS(X) X(0) X(1) X(2) X(3) X(4) X(5) X(6) X(7)
 
 // max(0, v) keeps v when it is -0 or NaN, as std::max(v, 0.0f) does.
-template <int R>
+// `Half`: only the panel's first 8 columns are kept (a last panel of 8 or
+// fewer), so the other 8 are neither computed nor stored. A panel cut short
+// is stored through a block on the stack and copied: this core's masked
+// stores cost more than the block's multiply-adds.
+template <int R, bool Half>
 __attribute__((target("avx2,fma"))) void kernelAvx2(const float* a, size_t lda, const float* b, const float*, size_t ldb, int k,
                                                     float* out, size_t ldo, const float* bias, bool relu, int columns) {
     static_assert(R >= 1 && R <= 6);
@@ -72,39 +76,46 @@ __attribute__((target("avx2,fma"))) void kernelAvx2(const float* a, size_t lda, 
 #undef DECLARE
     for (int p = 0; p < k; ++p) {
         const __m256 b0 = _mm256_loadu_ps(b + size_t(p) * ldb);
-        const __m256 b1 = _mm256_loadu_ps(b + size_t(p) * ldb + 8);
+        const __m256 b1 = Half ? zero : _mm256_loadu_ps(b + size_t(p) * ldb + 8);
 #define STEP(i)                                                                                                                 \
     if constexpr (R > i) {                                                                                                      \
         const __m256 x = _mm256_broadcast_ss(a##i + p);                                                                         \
         c##i##0 = _mm256_fmadd_ps(x, b0, c##i##0);                                                                              \
-        c##i##1 = _mm256_fmadd_ps(x, b1, c##i##1);                                                                              \
+        if constexpr (!Half) c##i##1 = _mm256_fmadd_ps(x, b1, c##i##1);                                                         \
     }
         TALLOWMERE_ROWS(STEP)
 #undef STEP
     }
-    // Lanes of the columns to keep, for a last panel cut short.
-    const bool whole = columns >= W;
-    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    const __m256i keep0 = _mm256_cmpgt_epi32(_mm256_set1_epi32(columns), lane);
-    const __m256i keep1 = _mm256_cmpgt_epi32(_mm256_set1_epi32(columns - 8), lane);
-    const __m256 bias0 = !bias ? zero : whole ? _mm256_loadu_ps(bias) : _mm256_maskload_ps(bias, keep0);
-    const __m256 bias1 = !bias ? zero : whole ? _mm256_loadu_ps(bias + 8) : _mm256_maskload_ps(bias + 8, keep1);
+    const int kept = std::min(columns, Half ? 8 : W);
+    const bool whole = kept == (Half ? 8 : W);
+    __m256 bias0 = zero, bias1 = zero;
+    if (bias && kept == W) {
+        bias0 = _mm256_loadu_ps(bias);
+        bias1 = _mm256_loadu_ps(bias + 8);
+    } else if (bias) {
+        alignas(32) float padded[W] = {};
+        std::memcpy(padded, bias, size_t(kept) * sizeof(float));
+        bias0 = _mm256_load_ps(padded);
+        bias1 = _mm256_load_ps(padded + 8);
+    }
 #define STORE(i)                                                                                                                \
     if constexpr (R > i) {                                                                                                      \
         if (bias) {                                                                                                             \
             c##i##0 = _mm256_add_ps(c##i##0, bias0);                                                                            \
-            c##i##1 = _mm256_add_ps(c##i##1, bias1);                                                                            \
+            if constexpr (!Half) c##i##1 = _mm256_add_ps(c##i##1, bias1);                                                       \
         }                                                                                                                       \
         if (relu) {                                                                                                             \
             c##i##0 = _mm256_max_ps(zero, c##i##0);                                                                             \
-            c##i##1 = _mm256_max_ps(zero, c##i##1);                                                                             \
+            if constexpr (!Half) c##i##1 = _mm256_max_ps(zero, c##i##1);                                                        \
         }                                                                                                                       \
         if (whole) {                                                                                                            \
             _mm256_storeu_ps(out + size_t(i) * ldo, c##i##0);                                                                   \
-            _mm256_storeu_ps(out + size_t(i) * ldo + 8, c##i##1);                                                               \
+            if constexpr (!Half) _mm256_storeu_ps(out + size_t(i) * ldo + 8, c##i##1);                                          \
         } else {                                                                                                                \
-            _mm256_maskstore_ps(out + size_t(i) * ldo, keep0, c##i##0);                                                         \
-            _mm256_maskstore_ps(out + size_t(i) * ldo + 8, keep1, c##i##1);                                                     \
+            alignas(32) float block[W];                                                                                         \
+            _mm256_store_ps(block, c##i##0);                                                                                    \
+            if constexpr (!Half) _mm256_store_ps(block + 8, c##i##1);                                                           \
+            std::memcpy(out + size_t(i) * ldo, block, size_t(kept) * sizeof(float));                                            \
         }                                                                                                                       \
     }
     TALLOWMERE_ROWS(STORE)
@@ -182,7 +193,11 @@ struct Plain {
 #if defined(__x86_64__)
 template <int R>
 struct Avx2 {
-    static constexpr Kernel kernel = kernelAvx2<R>;
+    static constexpr Kernel kernel = kernelAvx2<R, false>;
+};
+template <int R>
+struct Avx2Half {
+    static constexpr Kernel kernel = kernelAvx2<R, true>;
 };
 template <int R>
 struct Avx512One {
@@ -197,14 +212,18 @@ struct Avx512Two {
 // Rows per block and panels per block of each set of kernels.
 int blockRows(PackedMatrix::Kernels kernels) { return kernels == PackedMatrix::Kernels::avx512 ? 8 : 6; }
 
-Kernel kernelFor(PackedMatrix::Kernels kernels, int rows, bool twoPanels) {
+// `columns`: how many of the block's columns are kept.
+Kernel kernelFor(PackedMatrix::Kernels kernels, int rows, bool twoPanels, int columns) {
 #if defined(__x86_64__)
     if (kernels == PackedMatrix::Kernels::avx512)
         return twoPanels ? byRows<Avx512Two>(rows, std::make_integer_sequence<int, 8>())
                          : byRows<Avx512One>(rows, std::make_integer_sequence<int, 8>());
-    if (kernels == PackedMatrix::Kernels::avx2) return byRows<Avx2>(rows, std::make_integer_sequence<int, 6>());
+    if (kernels == PackedMatrix::Kernels::avx2)
+        return columns <= 8 ? byRows<Avx2Half>(rows, std::make_integer_sequence<int, 6>())
+                            : byRows<Avx2>(rows, std::make_integer_sequence<int, 6>());
 #endif
     (void)twoPanels;
+    (void)columns;
     return byRows<Plain>(rows, std::make_integer_sequence<int, 6>());
 }
 
@@ -327,8 +346,13 @@ void PackedMatrix::multiplyBlock(const float* in, size_t inStride, int rowBegin,
     // over them: one window's tokens are one chunk of a 512-wide layer, a
     // convolution's pixels or a batch of windows many. Each output value is
     // the same sum in the same order however the rows are cut.
+    // When the whole matrix stays in that cache too (a convolution's few
+    // input channels), a block of rows meets every panel at once instead:
+    // its rows stay in the first-level cache, and the output is written
+    // row after row rather than in strips across a large chunk.
     constexpr int chunkBytes = 256 * 1024;
-    const int chunk = std::max(block, chunkBytes / std::max(1, m_rows * int(sizeof(float))) / block * block);
+    const bool smallMatrix = size_t(m_rows) * size_t(panelEnd - panelBegin) * W * sizeof(float) <= size_t(16 * 1024);
+    const int chunk = smallMatrix ? block : std::max(block, chunkBytes / std::max(1, m_rows * int(sizeof(float))) / block * block);
     for (int start = rowBegin; start < rowEnd; start += chunk) {
         const int end = std::min(rowEnd, start + chunk);
         for (int first = panelBegin; first < panelEnd; first += step) {
@@ -338,9 +362,10 @@ void PackedMatrix::multiplyBlock(const float* in, size_t inStride, int rowBegin,
             const float* panelBias = bias ? bias + size_t(first) * W : nullptr;
             for (int row = start; row < end; row += block) {
                 const int rows = std::min(block, end - row);
-                kernelFor(kernels, rows, two)(in + size_t(row) * inStride, inStride, b0, b1, ldb, m_rows,
-                                              out + size_t(row) * outStride + size_t(first) * W, outStride, panelBias, relu,
-                                              std::min(m_cols - first * W, (two ? 2 : 1) * W));
+                const int columns = std::min(m_cols - first * W, (two ? 2 : 1) * W);
+                kernelFor(kernels, rows, two, columns)(in + size_t(row) * inStride, inStride, b0, b1, ldb, m_rows,
+                                                       out + size_t(row) * outStride + size_t(first) * W, outStride, panelBias,
+                                                       relu, columns);
             }
         }
     }

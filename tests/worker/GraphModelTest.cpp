@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <numeric>
@@ -224,5 +225,135 @@ TEST(GraphModel, TopKAndMaxPoolEqualThePlainReferences) {
                     if (!sameBits(outputs[0].floats[size_t((oy * w + ox) * channels + ch)], want)) ++differing;
                 }
         EXPECT_EQ(differing, 0);
+    }
+}
+
+// A 1×1 widening (with ReLU or hard-swish), a depthwise filter and a 1×1
+// narrowing, the three run row by row as one, give the same bits as the same
+// nodes run one by one (kept apart here by a second reader of the values
+// between): with both 1×1s or one, both strides, both filter sizes, a
+// picture smaller than the filter, and channel counts no multiple of 8.
+TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
+    struct Case {
+        int height, width, in, widened, out, kernel, stride;
+        bool swish, expand, project;
+    };
+    const Case cases[] = {
+        {9, 11, 5, 24, 7, 3, 1, true, true, true},    {10, 13, 8, 20, 16, 5, 2, false, true, true},
+        {7, 6, 3, 40, 0, 3, 2, true, true, false},    {6, 17, 18, 18, 10, 5, 1, false, false, true},
+        {2, 3, 4, 12, 5, 5, 1, false, true, true},    {5, 9, 16, 64, 4, 3, 2, true, true, true},
+    };
+    std::mt19937 random(13);
+    std::uniform_real_distribution<float> value(-1.5f, 1.5f);
+    const auto values = [&](size_t count) {
+        std::vector<float> v(count);
+        for (float& x : v) x = value(random);
+        return v;
+    };
+    const auto list = [](std::initializer_list<const char*> names) {
+        nlohmann::json s = nlohmann::json::array();
+        for (const char* n : names) s.push_back(base64(n));
+        return nlohmann::json{{"list", {{"s", s}}}};
+    };
+    const nlohmann::json none = nlohmann::json::object();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height << "x" << c.width << "x" << c.in << " to " << c.widened << ", " << c.kernel << "x"
+                                        << c.kernel << " stride " << c.stride << (c.swish ? ", hard-swish" : "")
+                                        << (c.expand ? "" : ", no widening") << (c.project ? "" : ", no narrowing"));
+        const int widened = c.expand ? c.widened : c.in;
+        std::vector<Constant> constants = {{"dwFilter", {c.kernel, c.kernel, widened, 1}, values(size_t(c.kernel * c.kernel * widened)), {}},
+                                           {"dwBias", {widened}, values(size_t(widened)), {}}};
+        const nlohmann::json pointwiseAttr = {{"strides", intList({1, 1, 1, 1})}, {"padding", {{"s", base64("SAME")}}}};
+        nlohmann::json nodes = nlohmann::json::array();
+        std::string source = "x";
+        if (c.expand) {
+            constants.push_back({"eFilter", {1, 1, c.in, c.widened}, values(size_t(c.in * c.widened)), {}});
+            constants.push_back({"eBias", {c.widened}, values(size_t(c.widened)), {}});
+            nlohmann::json attr = pointwiseAttr;
+            attr["fused_ops"] = c.swish ? list({"BiasAdd"}) : list({"BiasAdd", "Relu"});
+            nodes.push_back({{"name", "expand"}, {"op", "_FusedConv2D"}, {"input", {"x", "eFilter", "eBias"}}, {"attr", attr}});
+            source = "expand";
+            if (c.swish) {
+                constants.push_back({"scale", {}, {1.0f / 6.0f}, {}});
+                constants.push_back({"shift", {}, {3.0f}, {}});
+                nodes.push_back({{"name", "product"}, {"op", "Mul"}, {"input", {"scale", "expand"}}, {"attr", none}});
+                nodes.push_back({{"name", "shifted"}, {"op", "AddV2"}, {"input", {"expand", "shift"}}, {"attr", none}});
+                nodes.push_back({{"name", "clipped"}, {"op", "Relu6"}, {"input", {"shifted"}}, {"attr", none}});
+                nodes.push_back({{"name", "swish"}, {"op", "Mul"}, {"input", {"product", "clipped"}}, {"attr", none}});
+                source = "swish";
+            }
+        }
+        nodes.push_back({{"name", "dw"},
+                         {"op", "FusedDepthwiseConv2dNative"},
+                         {"input", {source, "dwFilter", "dwBias"}},
+                         {"attr",
+                          {{"strides", intList({1, c.stride, c.stride, 1})},
+                           {"padding", {{"s", base64("SAME")}}},
+                           {"fused_ops", list({"BiasAdd", "Relu6"})}}}});
+        std::string last = "dw";
+        if (c.project) {
+            constants.push_back({"pFilter", {1, 1, widened, c.out}, values(size_t(widened * c.out)), {}});
+            constants.push_back({"pBias", {c.out}, values(size_t(c.out)), {}});
+            nlohmann::json attr = pointwiseAttr;
+            attr["fused_ops"] = list({"BiasAdd"});
+            nodes.push_back({{"name", "project"}, {"op", "_FusedConv2D"}, {"input", {"dw", "pFilter", "pBias"}}, {"attr", attr}});
+            last = "project";
+        }
+        // The same nodes with a second reader of every value between.
+        nlohmann::json apart = nodes;
+        apart.push_back({{"name", "keepWidened"}, {"op", "Identity"}, {"input", {source}}, {"attr", none}});
+        apart.push_back({{"name", "keepFiltered"}, {"op", "Identity"}, {"input", {"dw"}}, {"attr", none}});
+
+        std::vector<float> input = values(size_t(c.height * c.width * c.in));
+        const auto runGraph = [&](const nlohmann::json& graphNodes) {
+            QTemporaryDir folder;
+            EXPECT_TRUE(folder.isValid());
+            const GraphModel graph(writeNodes(folder.path(), graphNodes, constants));
+            GraphModel::Tensor x;
+            x.shape = {1, c.height, c.width, c.in};
+            x.floats.assign(input.begin(), input.end());
+            auto outputs = graph.run("x", std::move(x), {last});
+            return std::make_pair(std::move(outputs.at(0)), graph.multiplyAdds());
+        };
+        const auto [together, togetherWork] = runGraph(nodes);
+        const auto [oneByOne, oneByOneWork] = runGraph(apart);
+        ASSERT_EQ(together.shape, oneByOne.shape);
+        const int oh = (c.height + c.stride - 1) / c.stride, ow = (c.width + c.stride - 1) / c.stride;
+        EXPECT_EQ(together.shape, (std::vector<int64_t>{1, oh, ow, c.project ? c.out : widened}));
+        ASSERT_EQ(together.floats.size(), oneByOne.floats.size());
+        EXPECT_EQ(std::memcmp(together.floats.data(), oneByOne.floats.data(), together.floats.size() * sizeof(float)), 0);
+        EXPECT_EQ(togetherWork, oneByOneWork);
+    }
+}
+
+// The logistic function against the library's exponential, over the range
+// where it bends, where it saturates, at the infinities and NaN, with a
+// count that leaves values over after the last whole vector.
+TEST(GraphModel, SigmoidFollowsTheLibrarysExponential) {
+    std::vector<float> values = {-1000.0f, -100.0f, -88.0f, -87.0f, -30.0f, -10.0f, -1.0f, -1e-3f, -0.0f, 0.0f, 1e-3f, 0.5f, 1.0f,
+                                 3.0f, 10.0f, 17.0f, 30.0f, 88.0f, 89.0f, 1000.0f, std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> value(-12.0f, 12.0f);
+    while (values.size() < 61) values.push_back(value(random));
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const nlohmann::json nodes = {{{"name", "s"}, {"op", "Sigmoid"}, {"input", {"x"}}, {"attr", nlohmann::json::object()}}};
+    const GraphModel graph(writeNodes(folder.path(), nodes, {}));
+    GraphModel::Tensor input;
+    input.shape = {1, int64_t(values.size())};
+    input.floats.assign(values.begin(), values.end());
+    const auto outputs = graph.run("x", std::move(input), {"s"});
+    ASSERT_EQ(outputs.at(0).floats.size(), values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        const float got = outputs[0].floats[i];
+        if (std::isnan(values[i])) {
+            EXPECT_TRUE(std::isnan(got)) << i;
+            continue;
+        }
+        const double want = 1.0 / (1.0 + std::exp(-double(values[i])));
+        EXPECT_NEAR(got, want, 1e-7 + 2e-7 * want) << "sigmoid(" << values[i] << ")";
+        EXPECT_GE(got, 0.0f);
+        EXPECT_LE(got, 1.0f);
     }
 }
