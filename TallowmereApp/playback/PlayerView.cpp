@@ -3,6 +3,7 @@
 
 #include "components/AppTypography.h"
 #include "components/ComponentPainter.h"
+#include "components/OffGuiThread.h"
 #include "components/ResultRow.h"
 #include "components/Surfaces.h"
 #include "playback/GlassSurface.h"
@@ -14,11 +15,38 @@
 #include <QNativeGestureEvent>
 #include <QWheelEvent>
 #include <QPainter>
+#include <QThreadPool>
 #include <QVideoFrame>
 #include <QVideoSink>
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
+
+namespace {
+
+PlayerView::FrameConverter& frameConverter()
+{
+    static PlayerView::FrameConverter converter;
+    return converter;
+}
+
+// One long-lived thread for every surface: the frame conversion sets itself
+// up once per thread (under X11 a GL context, which takes a while).
+QThreadPool& conversionPool()
+{
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(1);
+        made->setExpiryTimeout(-1);
+        return made;
+    }();
+    return *pool;
+}
+
+} // namespace
+
+void PlayerView::setFrameConverter(FrameConverter converter) { frameConverter() = std::move(converter); }
 
 PlayerView::PlayerView(QWidget* parent) : QWidget(parent)
 {
@@ -40,15 +68,21 @@ void PlayerView::setPlayer(QMediaPlayer* player)
     }
     m_player = player;
     m_frame = QImage();
+    m_pendingFrame = QVideoFrame();
+    ++m_frameGeneration;
     if (player) {
         // Made with the first player: a surface that never shows one starts
         // no media engine.
         if (!m_sink) {
             m_sink = new QVideoSink(this);
+            // The engine's streaming thread waits while a frame is handed
+            // over here, and stops the playback with a stream error when
+            // that takes a few hundred milliseconds; so the frame is only
+            // kept here and becomes a picture on another thread.
             connect(m_sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
                 if (!frame.isValid()) return;
-                m_frame = frame.toImage();
-                update();
+                m_pendingFrame = frame;
+                convertPendingFrame();
             });
         }
         ++m_assignments;
@@ -58,6 +92,30 @@ void PlayerView::setPlayer(QMediaPlayer* player)
         connect(player, &QMediaPlayer::playbackStateChanged, this, [this] { update(); });
     }
     update();
+}
+
+void PlayerView::convertPendingFrame()
+{
+    // One conversion at a time; frames that come meanwhile replace each other.
+    if (m_converting || !m_pendingFrame.isValid()) return;
+    m_converting = true;
+    const quint64 generation = m_frameGeneration;
+    OffGuiThread::run<QImage>(
+        this,
+        [frame = std::exchange(m_pendingFrame, QVideoFrame()), convert = frameConverter()]() mutable {
+            QImage image = convert ? convert(frame) : frame.toImage();
+            frame = QVideoFrame();
+            return image;
+        },
+        [this, generation](QImage image) {
+            m_converting = false;
+            if (generation == m_frameGeneration && !image.isNull()) {
+                m_frame = std::move(image);
+                update();
+            }
+            convertPendingFrame();
+        },
+        &conversionPool());
 }
 
 void PlayerView::configure(const Settings& settings)

@@ -18,6 +18,7 @@
 #include <QMediaPlayer>
 #include <QMenu>
 #include <QPointer>
+#include <QVideoFrame>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -54,8 +55,13 @@ public:
     void configure(const Settings& settings);
     const Settings& settings() const { return m_settings; }
     void setBlurRadius(double radius);
-    // The last frame shown (null before the first).
+    // The last frame shown (null before the first). Frames become pictures
+    // off the GUI thread, so this follows the player a moment later.
     const QImage& currentFrame() const { return m_frame; }
+    // How a frame becomes the picture drawn, on the conversion thread;
+    // null (the default): the frame's own conversion. Tests slow it down.
+    using FrameConverter = std::function<QImage(const QVideoFrame&)>;
+    static void setFrameConverter(FrameConverter converter);
     bool controlsShown() const;
 
     enum class Control { playPause, track, mute, menu };
@@ -77,12 +83,16 @@ protected:
 
 private:
     void click(const QPointF& point);
+    void convertPendingFrame();
     QRectF controlsRect() const;
 
     QPointer<QMediaPlayer> m_player;
     QVideoSink* m_sink = nullptr;
     Settings m_settings;
     QImage m_frame;
+    QVideoFrame m_pendingFrame;   // arrived, not yet converted
+    bool m_converting = false;
+    quint64 m_frameGeneration = 0;  // counts players handed over
     double m_blur = 0;
     bool m_hovering = false;
     int m_assignments = 0;
