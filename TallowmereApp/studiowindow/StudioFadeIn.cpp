@@ -2,10 +2,37 @@
 #include "studiowindow/StudioFadeIn.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QLabel>
 #include <QPointer>
+#include <QPainter>
 #include <QVariantAnimation>
 #include <QWidget>
+
+namespace {
+
+// A still picture drawn at an opacity.
+class FadingPicture : public QWidget {
+public:
+    FadingPicture(QPixmap picture, QWidget* parent) : QWidget(parent), m_picture(std::move(picture)) {}
+    void setOpacity(double opacity)
+    {
+        m_opacity = opacity;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(m_opacity);
+        painter.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    double m_opacity = 1;
+};
+
+} // namespace
 
 namespace StudioFadeIn {
 
@@ -69,14 +96,12 @@ QWidget* fadeOutPicture(QWidget* widget, const MotionSpec& motion)
 {
     QWidget* parent = widget ? widget->parentWidget() : nullptr;
     if (!parent || !widget->isVisible() || widget->size().isEmpty()) return nullptr;
-    auto* picture = new QLabel(parent);
+    // The picture paints itself at its opacity: an opacity effect would draw
+    // it into a buffer of its own first at every step.
+    auto* picture = new FadingPicture(widget->grab(), parent);
     picture->setObjectName(QStringLiteral("fadingPicture"));
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-    picture->setPixmap(widget->grab());
     picture->setGeometry(widget->geometry());
-    auto* effect = new QGraphicsOpacityEffect(picture);
-    effect->setOpacity(1);
-    picture->setGraphicsEffect(effect);
     picture->show();
     picture->raise();
     auto* animation = new QVariantAnimation(picture);
@@ -84,8 +109,8 @@ QWidget* fadeOutPicture(QWidget* widget, const MotionSpec& motion)
     animation->setEndValue(0.0);
     animation->setDuration(std::max(1, motion.milliseconds()));
     animation->setEasingCurve(motion.curve);
-    QObject::connect(animation, &QVariantAnimation::valueChanged, effect,
-                     [effect](const QVariant& value) { effect->setOpacity(value.toDouble()); });
+    QObject::connect(animation, &QVariantAnimation::valueChanged, picture,
+                     [picture](const QVariant& value) { picture->setOpacity(value.toDouble()); });
     QObject::connect(animation, &QVariantAnimation::finished, picture, [picture] {
         picture->hide();
         picture->deleteLater();

@@ -386,6 +386,7 @@ TEST(SmartOrganizerViewTest, AssistiveTechnologySeesNamedRowsAndTheSelectedOne)
     ASSERT_EQ(beach->childCount(), 1);
     QAccessibleInterface* box = beach->child(0);
     EXPECT_EQ(box->role(), QAccessible::CheckBox);
+    EXPECT_EQ(box->parent(), beach);
     EXPECT_EQ(box->text(QAccessible::Name), QStringLiteral("Will move"));
     // Focus makes the row selected; the box's toggle unticks it.
     QUuid beachID;

@@ -35,6 +35,9 @@ QString idKey(const QUuid& id) { return id.toString(QUuid::WithoutBraces); }
 
 bool reduceMotion() { return PlatformFlags::shared().reduceMotion(); }
 
+// The heights of a folder header and of the staying header (-1: not measured).
+int headerHeights[2] = {-1, -1};
+
 // The canvas the rows are painted on; assistive technology sees it as the list.
 class ReviewCanvas : public QWidget {
 public:
@@ -107,6 +110,11 @@ public:
         m_box = QAccessible::registerAccessibleInterface(box);
     }
     ~RowAccessible() override { QAccessible::deleteAccessibleInterface(m_box); }
+    // The row's own id once registered: its box names it as its parent.
+    void registered(QAccessible::Id self)
+    {
+        if (auto* box = static_cast<RowBoxAccessible*>(QAccessible::accessibleInterface(m_box))) box->m_row = self;
+    }
     bool isValid() const override { return m_canvas && m_canvas->list()->hasRow(m_id); }
     QObject* object() const override { return nullptr; }
     QWindow* window() const override { return m_canvas ? m_canvas->window()->windowHandle() : nullptr; }
@@ -182,13 +190,7 @@ public:
 
 QAccessibleInterface* RowBoxAccessible::parent() const
 {
-    if (!m_canvas) return nullptr;
-    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(m_canvas.data());
-    for (int i = 0, n = list ? list->childCount() : 0; i < n; ++i) {
-        QAccessibleInterface* row = list->child(i);
-        if (auto* r = dynamic_cast<RowAccessible*>(row); r && r->m_id == m_id) return row;
-    }
-    return nullptr;
+    return m_row ? QAccessible::accessibleInterface(m_row) : nullptr;
 }
 
 void RowBoxAccessible::doAction(const QString& name)
@@ -216,9 +218,7 @@ public:
         if (!action) return nullptr;
         if (const auto known = m_rows.constFind(action->id); known != m_rows.constEnd())
             return QAccessible::accessibleInterface(*known);
-        auto* row = new RowAccessible(canvas(), action->id);
-        m_rows.insert(action->id, QAccessible::registerAccessibleInterface(row));
-        return row;
+        return row(action->id);
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
@@ -257,7 +257,9 @@ public:
     {
         if (const auto known = m_rows.constFind(id); known != m_rows.constEnd()) return QAccessible::accessibleInterface(*known);
         auto* row = new RowAccessible(canvas(), id);
-        m_rows.insert(id, QAccessible::registerAccessibleInterface(row));
+        const QAccessible::Id self = QAccessible::registerAccessibleInterface(row);
+        row->registered(self);
+        m_rows.insert(id, self);
         return row;
     }
 
@@ -331,10 +333,11 @@ int OrganizerReviewList::scrollTop() const { return verticalScrollBar()->value()
 
 int OrganizerReviewList::headerHeight(bool isStay) const
 {
-    int& height = m_headerHeights[isStay ? 1 : 0];
+    // Every header of a kind has the same height; one made and measured
+    // tells it, for every list until the fonts or the style change.
+    int& height = headerHeights[isStay ? 1 : 0];
     if (height < 0) {
-        // Every header of a kind has the same height; one made and measured tells it.
-        QWidget* sample = isStay ? m_hooks.stayingHeader() : m_hooks.folderHeader(QStringLiteral("Sample"), {});
+        QWidget* sample = isStay ? m_hooks.stayingHeader() : m_hooks.folderHeader(QStringLiteral("Sample"), 0, 0);
         height = sample->sizeHint().height();
         delete sample;
     }
@@ -345,25 +348,32 @@ void OrganizerReviewList::fill()
 {
     const Model& m = m_model;
     const bool hasPlan = m.plan().has_value();
-    const QHash<QString, int> before = m_filled ? visiblePositions() : QHash<QString, int>();
+    // Rows up to a screen away may move into view: they slide in from there.
+    const QHash<QString, int> before = m_filled ? visiblePositions(viewport()->height()) : QHash<QString, int>();
     // The sections from the plan: the destination groups, then the staying files.
+    // Sections hold the places of their files in the plan, so nothing is copied per file.
     QList<Section> sections;
+    m_actions = hasPlan ? m.plan()->actions : QList<OrganizerAction>();
     if (hasPlan) {
-        const auto groups = m.grouped();
-        for (const QString& name : m.movingFolderNames()) {
+        const QStringList names = m.movingFolderNames();
+        QHash<QString, int> sectionOf;
+        sectionOf.reserve(names.size());
+        for (const QString& name : names) {
             Section section;
             section.name = name;
-            section.actions = groups.value(name);
             section.collapsed = m.collapsedFolders().contains(name);
+            sectionOf.insert(name, int(sections.size()));
             sections.push_back(std::move(section));
         }
-        const QList<OrganizerAction> staying = m.staying();
-        if (!staying.isEmpty()) {
-            Section section;
-            section.isStay = true;
-            section.actions = staying;
-            sections.push_back(std::move(section));
+        Section stay;
+        stay.isStay = true;
+        for (int i = 0; i < m_actions.size(); ++i) {
+            const OrganizerAction& action = m_actions[i];
+            if (!action.isSelected) stay.rows.push_back(i);
+            else if (const auto at = sectionOf.constFind(action.folderName); at != sectionOf.constEnd())
+                sections[*at].rows.push_back(i);
         }
+        if (!stay.rows.isEmpty()) sections.push_back(std::move(stay));
     }
     QHash<QString, bool> collapsed;
     for (Section& section : sections) {
@@ -389,18 +399,25 @@ void OrganizerReviewList::fill()
     // The intro, made again only when what it shows changed.
     qsizetype movingCount = 0, folderCount = 0, stayingCount = 0;
     for (const Section& section : m_sections) {
-        if (section.isStay) stayingCount += section.actions.size();
+        if (section.isStay) stayingCount += section.rows.size();
         else {
-            movingCount += section.actions.size();
+            movingCount += section.rows.size();
             ++folderCount;
         }
     }
-    const QString introKey = hasPlan ? QStringList{m.notice() ? m.notice()->text : QString(), QString::number(movingCount),
-                                                   QString::number(folderCount), QString::number(stayingCount),
-                                                   QString::number(m.renamedCount()),
-                                                   m.methodRaw(), m.targetDirectory().value_or(QString())}
+    // Its frame (notice, method, folder) and its counts: new counts only
+    // change the texts in place.
+    const QString introKey = hasPlan ? QStringList{m.notice() ? m.notice()->text : QString(), m.methodRaw(),
+                                                   m.targetDirectory().value_or(QString())}
                                            .join(QChar(0x1f))
                                      : QString();
+    const QString countsKey = QStringList{QString::number(movingCount), QString::number(folderCount),
+                                          QString::number(stayingCount), QString::number(m.renamedCount())}
+                                  .join(QChar(0x1f));
+    if (m_intro && introKey == m_introKey && countsKey != m_introCounts &&
+        !(m_hooks.refreshIntro && m_hooks.refreshIntro(m_intro)))
+        m_introKey.clear();
+    m_introCounts = countsKey;
     if (!m_intro || introKey != m_introKey) {
         if (m_intro) {
             m_intro->hide();
@@ -428,20 +445,28 @@ void OrganizerReviewList::fill()
         }
         m_leftAloneKey = leftKey;
     }
-    // Headers show new counts: the ones in view are made again.
-    for (const QPointer<QWidget>& header : std::as_const(m_headers))
-        if (header) {
-            header->hide();
-            header->deleteLater();
+    // Headers in view whose counts or state changed are made again; the
+    // others stay as they are.
+    for (auto it = m_headers.begin(); it != m_headers.end();) {
+        const int index = sectionIndex(it.key());
+        if (*it && index >= 0 && m_headerKeys.value(it.key()) == headerKey(m_sections[index])) {
+            ++it;
+            continue;
         }
-    m_headers.clear();
+        if (*it) {
+            it.value()->hide();
+            it.value()->deleteLater();
+        }
+        m_headerKeys.remove(it.key());
+        it = m_headers.erase(it);
+    }
     m_pinned = -1;
     relayout();
     // The spring: what was on screen moves from where it was; what arrives fades in.
     m_moveFrom.clear();
     m_arriving.clear();
     if (m_filled && !before.isEmpty()) {
-        const QHash<QString, int> after = visiblePositions();
+        const QHash<QString, int> after = visiblePositions(0);
         bool moves = false;
         for (auto it = after.cbegin(); it != after.cend(); ++it) {
             const auto was = before.constFind(it.key());
@@ -551,21 +576,21 @@ void OrganizerReviewList::relayout()
     bar->setRange(0, std::max(0, m_contentHeight - room));
 }
 
-QHash<QString, int> OrganizerReviewList::visiblePositions() const
+QHash<QString, int> OrganizerReviewList::visiblePositions(int margin) const
 {
     QHash<QString, int> positions;
-    const int top = scrollTop();
-    const int bottom = top + viewport()->height();
+    const int top = scrollTop() - margin;
+    const int bottom = scrollTop() + viewport()->height() + margin;
     for (const Section& section : m_sections) {
         if (section.headerTop + section.headerHeight > top && section.headerTop < bottom)
-            positions.insert(section.key(), section.headerTop - top + offset(section.key()));
+            positions.insert(section.key(), section.headerTop - scrollTop() + offset(section.key()));
         const int rows = section.laidRows();
         if (rows == 0 || section.rowsBottom <= top || section.rowsTop >= bottom) continue;
         const int first = std::max(0, (top - section.rowsTop) / m_rowHeight);
         const int last = std::min(rows - 1, (std::min(bottom, section.rowsBottom) - section.rowsTop) / m_rowHeight);
         for (int i = first; i <= last; ++i) {
-            const QString key = idKey(section.actions[i].id);
-            positions.insert(key, section.rowsTop + i * m_rowHeight - top + offset(key));
+            const QString key = idKey(m_actions[section.rows[i]].id);
+            positions.insert(key, section.rowsTop + i * m_rowHeight - scrollTop() + offset(key));
         }
     }
     return positions;
@@ -587,7 +612,7 @@ std::optional<OrganizerReviewList::Place> OrganizerReviewList::place(const QUuid
         for (const Section& section : m_sections) total += section.laidRows();
         m_index.reserve(total);
         for (int s = 0; s < m_sections.size(); ++s)
-            for (int i = 0, n = m_sections[s].laidRows(); i < n; ++i) m_index.insert(m_sections[s].actions[i].id, {s, i});
+            for (int i = 0, n = m_sections[s].laidRows(); i < n; ++i) m_index.insert(m_actions[m_sections[s].rows[i]].id, {s, i});
         m_indexDirty = false;
     }
     const auto found = m_index.constFind(id);
@@ -621,8 +646,8 @@ OrganizerFileRow::Content OrganizerReviewList::content(const Place& place) const
 {
     const Section& section = m_sections[place.section];
     OrganizerFileRow::Content content;
-    content.action = section.actions[place.index];
-    content.position = OrganizerRows::position(place.index, int(section.actions.size()));
+    content.action = m_actions[section.rows[place.index]];
+    content.position = OrganizerRows::position(place.index, int(section.rows.size()));
     const Model::DropTarget target = Model::rowDropTarget(content.action);
     for (const auto& hover : m_model.dropHovers())
         if (hover == target) content.isDropTarget = true;
@@ -649,7 +674,7 @@ std::optional<OrganizerAction> OrganizerReviewList::rowAction(int flatIndex) con
 {
     for (const Section& section : m_sections) {
         const int rows = section.laidRows();
-        if (flatIndex < rows) return flatIndex >= 0 ? std::optional(section.actions[flatIndex]) : std::nullopt;
+        if (flatIndex < rows) return flatIndex >= 0 ? std::optional(m_actions[section.rows[flatIndex]]) : std::nullopt;
         flatIndex -= rows;
     }
     return std::nullopt;
@@ -747,11 +772,38 @@ QWidget* OrganizerReviewList::ensureHeader(int index)
     const Section& section = m_sections[index];
     QPointer<QWidget>& header = m_headers[section.key()];
     if (!header) {
-        header = section.isStay ? m_hooks.stayingHeader() : m_hooks.folderHeader(section.name, section.actions);
+        header = section.isStay ? m_hooks.stayingHeader()
+                                : m_hooks.folderHeader(section.name, int(section.rows.size()), sectionBytes(section));
         header->setParent(viewport());
         header->show();
+        m_headerKeys.insert(section.key(), headerKey(section));
     }
     return header;
+}
+
+qint64 OrganizerReviewList::sectionBytes(const Section& section) const
+{
+    qint64 bytes = 0;
+    for (const int row : section.rows)
+        if (const auto& print = m_actions[row].sourceFingerprint) bytes += print->fileSize;
+    return bytes;
+}
+
+int OrganizerReviewList::sectionIndex(const QString& key) const
+{
+    for (int i = 0; i < m_sections.size(); ++i)
+        if (m_sections[i].key() == key) return i;
+    return -1;
+}
+
+QString OrganizerReviewList::headerKey(const Section& section) const
+{
+    // What a header shows: its counts, the group's state and the folder's name.
+    return QStringList{QString::number(section.rows.size()), QString::number(sectionBytes(section)),
+                       section.collapsed ? QStringLiteral("c") : QStringLiteral("o"),
+                       m_model.existingFolders().contains(section.name) ? QStringLiteral("e") : QStringLiteral("n"),
+                       m_model.folderNameForTexts()}
+        .join(QChar(0x1f));
 }
 
 void OrganizerReviewList::placeChildren()
@@ -967,7 +1019,7 @@ void OrganizerReviewList::paintEvent(QPaintEvent* event)
         const int last = std::min(rows - 1, (top + height + slack - section.rowsTop) / m_rowHeight);
         for (int i = first; i <= last; ++i) {
             const Place at{s, i};
-            const OrganizerAction& action = section.actions[i];
+            const OrganizerAction& action = m_actions[section.rows[i]];
             const QString key = idKey(action.id);
             const QRect row = rowRect(at).translated(0, offset(key));
             if (!row.intersects(event->rect())) continue;
@@ -1008,7 +1060,7 @@ void OrganizerReviewList::changeEvent(QEvent* event)
 {
     QAbstractScrollArea::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        m_headerHeights[0] = m_headerHeights[1] = -1;
+        headerHeights[0] = headerHeights[1] = -1;
         m_rowHeight = OrganizerFileRow::height();
         m_actionsSize = m_focusActions->sizeHint();
         relayout();

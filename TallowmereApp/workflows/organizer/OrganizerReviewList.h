@@ -40,7 +40,9 @@ class OrganizerReviewList : public QAbstractScrollArea {
 public:
     struct Hooks {
         std::function<QWidget*()> intro;
-        std::function<QWidget*(const QString& name, const QList<OrganizerAction>& actions)> folderHeader;
+        // New counts for the intro made before; false: make it anew.
+        std::function<bool(QWidget* intro)> refreshIntro;
+        std::function<QWidget*(const QString& name, int count, qint64 bytes)> folderHeader;
         std::function<QWidget*()> stayingHeader;
         std::function<QWidget*()> leftAlone;
         std::function<void(QMenu&, const OrganizerAction&)> moveMenu;
@@ -122,14 +124,14 @@ private:
     struct Section {
         QString name;
         bool isStay = false;
-        QList<OrganizerAction> actions;
+        QList<int> rows;  // places in the plan's actions, in plan order
         bool collapsed = false;
         double shown = 1;  // the share of the rows shown
         int headerTop = 0;
         int headerHeight = 0;
         int rowsTop = 0;
         int rowsBottom = 0;
-        int laidRows() const { return (collapsed && shown <= 0) ? 0 : int(actions.size()); }
+        int laidRows() const { return (collapsed && shown <= 0) ? 0 : int(rows.size()); }
         QString key() const { return isStay ? QStringLiteral("h:stay") : QStringLiteral("h:") + name; }
     };
     struct Place {
@@ -145,24 +147,28 @@ private:
     std::optional<Place> placeAt(const QPoint& viewportPoint) const;
     QRect rowRect(const Place& place) const;
     OrganizerFileRow::Content content(const Place& place) const;
-    const OrganizerAction& actionAt(const Place& place) const { return m_sections[place.section].actions[place.index]; }
+    const OrganizerAction& actionAt(const Place& place) const { return m_actions[m_sections[place.section].rows[place.index]]; }
     QSize actionsSize() const;
     QWidget* ensureHeader(int section);
+    int sectionIndex(const QString& key) const;
+    qint64 sectionBytes(const Section& section) const;
+    QString headerKey(const Section& section) const;
     void setHovered(const std::optional<QUuid>& id);
     void setDragSpot(const std::optional<QUuid>& id);
     void updateRowActions();
     // A tint that eases toward `target` (hover and drop highlights).
     double tint(const QString& key) const;
     void setTint(const QString& key, double target, const MotionSpec& motion);
-    // Where things were on screen before a fill, by key ("h:<name>" for a
-    // header, the action id for a row).
-    QHash<QString, int> visiblePositions() const;
+    // Where things lie on screen (and up to `margin` beyond it), by key
+    // ("h:<name>" for a header, the action id for a row).
+    QHash<QString, int> visiblePositions(int margin) const;
     int offset(const QString& key) const;
     void collapseChanged(Section& section, double shownNow);
     void startDrag(const Place& place);
 
     SmartOrganizerModel& m_model;
     Hooks m_hooks;
+    QList<OrganizerAction> m_actions;  // the plan's, shared
     QList<Section> m_sections;
     mutable QHash<QUuid, Place> m_index;
     mutable bool m_indexDirty = true;
@@ -171,9 +177,10 @@ private:
     int m_introTop = 0;
     int m_introHeight = 0;
     int m_leftAloneTop = 0;
-    mutable int m_headerHeights[2] = {-1, -1};
     QPointer<QWidget> m_intro;
     QString m_introKey;
+    QString m_introCounts;
+    QHash<QString, QString> m_headerKeys;
     QPointer<QWidget> m_leftAlone;
     QString m_leftAloneKey;
     QHash<QString, QPointer<QWidget>> m_headers;

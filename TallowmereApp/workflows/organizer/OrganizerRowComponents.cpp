@@ -174,10 +174,17 @@ void paint(QPainter& painter, const QRect& row, const Content& content, const Lo
            const QWidget* styleSource)
 {
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
     const OrganizerRowPosition p = content.position;
-    painter.fillPath(roundedPath(QRectF(row), OrganizerRows::roundsTop(p) ? 10 : 0, OrganizerRows::roundsBottom(p) ? 10 : 0),
-                     backgroundColor(content, look.hover, look.drop));
+    const QColor fill = backgroundColor(content, look.hover, look.drop);
+    // A middle row is a plain band; only the ends of a group are rounded.
+    if (p == OrganizerRowPosition::middle) {
+        painter.fillRect(row, fill);
+    } else {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(roundedPath(QRectF(row), OrganizerRows::roundsTop(p) ? 10 : 0, OrganizerRows::roundsBottom(p) ? 10 : 0),
+                         fill);
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
     if (OrganizerRows::drawsSeparator(p)) {
         painter.setRenderHint(QPainter::Antialiasing, false);
         painter.fillRect(QRect(row.left() + 40, row.top(), row.width() - 40, 1),

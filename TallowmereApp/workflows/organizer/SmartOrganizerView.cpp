@@ -444,12 +444,12 @@ void SmartOrganizerView::fillMoreMenu(QMenu& menu)
 
 void SmartOrganizerView::setContentWidget(QWidget* widget, bool animated)
 {
-    // A change of stage cross-fades: the content being left fades out over
-    // its place while the new one fades in.
+    // A change of stage cross-fades: a picture of the content being left
+    // dissolves over the new one, which draws as it is underneath (fading
+    // it in as well would draw a long review twice at every step).
     if (m_content && animated && isVisible()) {
         const MotionSpec motion = StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion());
         StudioFadeIn::fadeOutPicture(m_content, motion);
-        StudioFadeIn::run(widget, motion);
     }
     if (m_content) {
         delete m_column->replaceWidget(m_content, widget);
@@ -697,7 +697,14 @@ QWidget* SmartOrganizerView::buildReview()
 {
     OrganizerReviewList::Hooks hooks;
     hooks.intro = [this] { return reviewIntro(); };
-    hooks.folderHeader = [this](const QString& name, const QList<OrganizerAction>& actions) { return folderHeader(name, actions); };
+    hooks.refreshIntro = [this](QWidget* intro) {
+        if (!m_introHeadline || !m_introDetail || !intro->isAncestorOf(m_introHeadline)) return false;
+        const Model& m = *m_model;
+        m_introHeadline->setText(OrganizerCopy::reviewHeadline(m.movingCount(), int(m.movingFolderNames().size())));
+        m_introDetail->setText(OrganizerCopy::reviewDetail(m.stayingCount(), m.renamedCount(), m.folderNameForTexts()));
+        return true;
+    };
+    hooks.folderHeader = [this](const QString& name, int count, qint64 bytes) { return folderHeader(name, count, bytes); };
     hooks.stayingHeader = [this] { return stayingHeader(); };
     hooks.leftAlone = [this] { return leftAloneSection(); };
     hooks.moveMenu = [this](QMenu& menu, const OrganizerAction& action) { fillMoveMenu(menu, action); };
@@ -722,10 +729,12 @@ QWidget* SmartOrganizerView::reviewIntro()
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     const QStringList names = m.movingFolderNames();
-    texts->addWidget(text(OrganizerCopy::reviewHeadline(int(m.moving().size()), int(names.size())),
-                          uiFont(15, QFont::DemiBold, true), SystemColors::primary()));
-    texts->addWidget(text(OrganizerCopy::reviewDetail(int(m.staying().size()), m.renamedCount(), m.folderNameForTexts()),
-                          uiFont(12, QFont::Normal, true), SystemColors::secondary(), true));
+    m_introHeadline = text(OrganizerCopy::reviewHeadline(m.movingCount(), int(names.size())), uiFont(15, QFont::DemiBold, true),
+                           SystemColors::primary());
+    texts->addWidget(m_introHeadline);
+    m_introDetail = text(OrganizerCopy::reviewDetail(m.stayingCount(), m.renamedCount(), m.folderNameForTexts()),
+                         uiFont(12, QFont::Normal, true), SystemColors::secondary(), true);
+    texts->addWidget(m_introDetail);
     const OrganizeMethod method = OrganizeMethods::fromRawValue(m.methodRaw()).value_or(OrganizeMethod::kind);
     auto* explanation = text(formatted(QStringLiteral("%@ Drag a file onto another folder to move it."),
                                        {OrganizeMethods::explanation(method)}),
@@ -742,14 +751,11 @@ QWidget* SmartOrganizerView::reviewIntro()
     return introBox;
 }
 
-QWidget* SmartOrganizerView::folderHeader(const QString& name, const QList<OrganizerAction>& actions)
+QWidget* SmartOrganizerView::folderHeader(const QString& name, int count, qint64 bytes)
 {
     const Model& m = *m_model;
     const bool collapsed = m.collapsedFolders().contains(name);
     const bool exists = m.existingFolders().contains(name);
-    qint64 bytes = 0;
-    for (const OrganizerAction& action : actions)
-        if (action.sourceFingerprint) bytes += action.sourceFingerprint->fileSize;
     auto* header = new DropHeader;
     header->setObjectName(QStringLiteral("folderHeader:") + name);
     header->setContentsMargins(4, 16 + 4, 4, 4 + 4);
@@ -782,10 +788,9 @@ QWidget* SmartOrganizerView::folderHeader(const QString& name, const QList<Organ
     toggleRow->addWidget(state);
     row->addWidget(toggle, 0);
     row->addStretch(1);
-    QString count = actions.size() == 1 ? localized(QStringLiteral("1 file"))
-                                        : formatted(QStringLiteral("%lld files"), {qint64(actions.size())});
-    if (bytes > 0) count += QStringLiteral(" · ") + Formatters::byteCount(bytes);
-    row->addWidget(text(count, uiFont(11, QFont::Normal, true), SystemColors::secondary()));
+    QString summary = count == 1 ? localized(QStringLiteral("1 file")) : formatted(QStringLiteral("%lld files"), {qint64(count)});
+    if (bytes > 0) summary += QStringLiteral(" · ") + Formatters::byteCount(bytes);
+    row->addWidget(text(summary, uiFont(11, QFont::Normal, true), SystemColors::secondary()));
     row->addWidget(new WorkflowMoreMenu(formatted(QStringLiteral("Options for %@"), {name}),
                                         [this, name](QMenu& menu) { fillFolderMenu(menu, name); }));
     return header;
@@ -838,7 +843,7 @@ QWidget* SmartOrganizerView::stayingHeader()
                         SystemColors::primary()));
     row->addWidget(text(localized(QStringLiteral("Unticked files don’t move")), uiFont(11), SystemColors::secondary()));
     row->addStretch(1);
-    row->addWidget(text(OrganizerCopy::files(int(m.staying().size())), uiFont(11, QFont::Normal, true),
+    row->addWidget(text(OrganizerCopy::files(m.stayingCount()), uiFont(11, QFont::Normal, true),
                         SystemColors::secondary()));
     auto* sort = new QPushButton(localized(QStringLiteral("Sort These Too")));
     sort->setFlat(true);

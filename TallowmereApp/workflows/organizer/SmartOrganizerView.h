@@ -17,6 +17,7 @@
 #include "workflows/organizer/SmartOrganizerModel.h"
 
 #include <QHash>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
@@ -24,6 +25,7 @@
 class OrganizerFolderNameSheet;
 class OrganizerReviewList;
 class QAbstractScrollArea;
+class QLabel;
 class QMessageBox;
 class QVBoxLayout;
 class StudioWorkflowTopBar;
@@ -95,7 +97,7 @@ private:
     QWidget* reviewIntro();
     QWidget* buildDone();
     QWidget* noticeBox();
-    QWidget* folderHeader(const QString& name, const QList<OrganizerAction>& actions);
+    QWidget* folderHeader(const QString& name, int count, qint64 bytes);
     QWidget* stayingHeader();
     QWidget* leftAloneSection();
     QWidget* scrolled(QWidget* column, int maxWidth);
@@ -115,6 +117,9 @@ private:
     OrganizerReviewList* m_review = nullptr;
     // What the top bar shows; it is made again only when this changes.
     QString m_topBarKey;
+    // The intro's counts, changed in place when only they change.
+    QPointer<QLabel> m_introHeadline;
+    QPointer<QLabel> m_introDetail;
     // The notice on screen (a new one fades in).
     QString m_shownNotice;
     QPointer<QMessageBox> m_confirm;
