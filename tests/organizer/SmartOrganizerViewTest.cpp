@@ -34,6 +34,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using Model = SmartOrganizerModel;
@@ -159,6 +160,8 @@ struct ViewRig {
     bool idle()
     {
         if (model().pendingTasks() != 0 || view->isRefreshPending()) return false;
+        // The page laid out (new content starts at a default size).
+        if (view->isVisible() && view->content() && view->content()->width() != view->width()) return false;
         if (OrganizerReviewList* list = view->review()) {
             // Laid out by the page (a new list starts at a default size).
             if (view->isVisible() && (list->width() != view->width() || list->viewport()->height() == 0)) return false;
@@ -632,6 +635,43 @@ TEST(SmartOrganizerViewTest, AStageChangeCrossFadesButARefillDoesNot)
         EXPECT_EQ(r.view->review(), list);
         EXPECT_FALSE(list->rowContent(r.model().plan()->actions[0].id).action.isSelected);
         for (QWidget* w : r.view->findChildren<QWidget*>(QStringLiteral("fadingPicture"))) EXPECT_TRUE(w->isHidden());
+    }
+    PlatformFlags::shared().setReduceMotion(false);
+}
+
+TEST(SmartOrganizerViewTest, TheFolderDropHighlightFadesInAndOut)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        PlatformFlags::shared().setReduceMotion(reduce);
+        ViewRig r;
+        r.view->show();
+        r.settle();
+        QMimeData folder;
+        folder.setUrls({QUrl::fromLocalFile(r.root)});
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &folder, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(r.view.get(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        EXPECT_TRUE(r.view->showsDropHighlight());
+        QWidget* highlight = r.view->dropHighlight();
+        EXPECT_TRUE(highlight->isVisible());
+        EXPECT_NE(highlight->graphicsEffect(), nullptr);  // fading in
+        ASSERT_TRUE(waitFor([&] { return highlight->graphicsEffect() == nullptr; }));
+        EXPECT_EQ(highlight->geometry(), r.view->content()->geometry());
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(r.view.get(), &leave);
+        EXPECT_FALSE(r.view->showsDropHighlight());
+        EXPECT_TRUE(highlight->isVisible());  // fading out
+        EXPECT_NE(highlight->graphicsEffect(), nullptr);
+        ASSERT_TRUE(waitFor([&] { return highlight->isHidden(); }));
+        // Coming back while it fades out shows it again.
+        QApplication::sendEvent(r.view.get(), &enter);
+        QApplication::sendEvent(r.view.get(), &leave);
+        QApplication::sendEvent(r.view.get(), &enter);
+        ASSERT_TRUE(waitFor([&] { return highlight->graphicsEffect() == nullptr; }));
+        EXPECT_TRUE(highlight->isVisible());
+        QApplication::sendEvent(r.view.get(), &leave);
+        ASSERT_TRUE(waitFor([&] { return highlight->isHidden(); }));
     }
     PlatformFlags::shared().setReduceMotion(false);
 }
