@@ -106,7 +106,10 @@ void BM_ReviewBuild(benchmark::State& state)
         started = false;
         model.open(page.dir.path());
         page.settle();
-        if (OrganizerReviewList* list = page.view->review()) list->viewport()->repaint();
+        // Until the new list has painted its rows once.
+        QDeadlineTimer painted(10000);
+        while ((!page.view->review() || page.view->review()->paintedRowCount() == 0) && !painted.hasExpired())
+            QCoreApplication::processEvents();
         state.SetIterationTime(started ? double(clock.nsecsElapsed()) / 1e9 : 0.0);
     }
     state.counters["us_per_row"] =
