@@ -51,6 +51,17 @@ bool waitFor(const std::function<bool()>& condition, int ms = 20000)
     return true;
 }
 
+// Runs `body` with full motion, then again under reduce motion.
+void inBothMotions(const std::function<void()>& body)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        PlatformFlags::shared().setReduceMotion(reduce);
+        body();
+    }
+    PlatformFlags::shared().setReduceMotion(false);
+}
+
 void mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons = Qt::NoButton)
 {
     const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -170,6 +181,14 @@ struct ViewRig {
         return true;
     }
     void settle() { ASSERT_TRUE(waitFor([this] { return idle(); })); }
+    // Shows the page on the review of the folder (null when it did not get there).
+    OrganizerReviewList* openReview()
+    {
+        view->show();
+        model().open(root);
+        if (!waitFor([this] { return idle(); })) return nullptr;
+        return view->contentKey() == u"plan" ? view->review() : nullptr;
+    }
     void shoot(const QString& name, const char* look, QWidget* target = nullptr)
     {
         const QString outDir = QString::fromLocal8Bit(qgetenv("TALLOWMERE_SHOTS"));
@@ -322,11 +341,7 @@ TEST(SmartOrganizerViewTest, EverySymbolThePageDrawsIsBundled)
 TEST(SmartOrganizerViewTest, RowsArePaintedWithoutAWidgetEachAndTheFocusScrollsIntoView)
 {
     ViewRig r(ViewRig::Scans::many);
-    r.view->show();
-    r.model().open(r.root);
-    r.settle();
-    ASSERT_EQ(r.view->contentKey(), QStringLiteral("plan"));
-    OrganizerReviewList* list = r.view->review();
+    OrganizerReviewList* list = r.openReview();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->rowCount(), 600);
     // A screenful of rows is painted; the list holds a handful of widgets, not one per row.
@@ -364,10 +379,7 @@ TEST(SmartOrganizerViewTest, RowsArePaintedWithoutAWidgetEachAndTheFocusScrollsI
 TEST(SmartOrganizerViewTest, AssistiveTechnologySeesNamedRowsAndTheSelectedOne)
 {
     ViewRig r;
-    r.view->show();
-    r.model().open(r.root);
-    r.settle();
-    OrganizerReviewList* list = r.view->review();
+    OrganizerReviewList* list = r.openReview();
     ASSERT_NE(list, nullptr);
     QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(list->viewport());
     ASSERT_NE(canvas, nullptr);
@@ -412,10 +424,7 @@ TEST(SmartOrganizerViewTest, AssistiveTechnologySeesNamedRowsAndTheSelectedOne)
 TEST(SmartOrganizerViewTest, RowsDroppedOnARowGoWhereThatRowGoes)
 {
     ViewRig r;
-    r.view->show();
-    r.model().open(r.root);
-    r.settle();
-    OrganizerReviewList* list = r.view->review();
+    OrganizerReviewList* list = r.openReview();
     ASSERT_NE(list, nullptr);
     const QList<OrganizerAction> actions = r.model().plan()->actions;
     // Notes.txt stays; Song.mp3 is then dragged onto it.
@@ -526,14 +535,9 @@ TEST(SmartOrganizerViewTest, TheGroupUnderTheTopEdgeKeepsItsHeaderPinned)
 
 TEST(SmartOrganizerViewTest, CollapsingAGroupEasesItsRowsAway)
 {
-    for (const bool reduce : {false, true}) {
-        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
-        PlatformFlags::shared().setReduceMotion(reduce);
+    inBothMotions([&] {
         ViewRig r;
-        r.view->show();
-        r.model().open(r.root);
-        r.settle();
-        OrganizerReviewList* list = r.view->review();
+        OrganizerReviewList* list = r.openReview();
         ASSERT_NE(list, nullptr);
         const int images = list->headerTop(QStringLiteral("Images"));
         const int next = list->headerTop(QStringLiteral("Music"));
@@ -559,18 +563,13 @@ TEST(SmartOrganizerViewTest, CollapsingAGroupEasesItsRowsAway)
         EXPECT_TRUE(list->hasRow(first));
         EXPECT_EQ(list->headerTop(QStringLiteral("Music")), next);
         EXPECT_EQ(list->collapsesStarted(), collapses + 2);
-    }
-    PlatformFlags::shared().setReduceMotion(false);
+    });
 }
 
 TEST(SmartOrganizerViewTest, TickingARowKeepsTheListAndTheScrollPositionAndSpringsTheRows)
 {
     ViewRig r(ViewRig::Scans::many);
-    r.view->show();
-    r.model().open(r.root);
-    r.settle();
-    ASSERT_EQ(r.view->contentKey(), QStringLiteral("plan"));
-    OrganizerReviewList* list = r.view->review();
+    OrganizerReviewList* list = r.openReview();
     ASSERT_NE(list, nullptr);
     QScrollBar* bar = list->verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
@@ -607,9 +606,7 @@ TEST(SmartOrganizerViewTest, TickingARowKeepsTheListAndTheScrollPositionAndSprin
 
 TEST(SmartOrganizerViewTest, AStageChangeCrossFadesButARefillDoesNot)
 {
-    for (const bool reduce : {false, true}) {
-        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
-        PlatformFlags::shared().setReduceMotion(reduce);
+    inBothMotions([&] {
         ViewRig r;
         r.view->show();
         r.settle();
@@ -635,15 +632,12 @@ TEST(SmartOrganizerViewTest, AStageChangeCrossFadesButARefillDoesNot)
         EXPECT_EQ(r.view->review(), list);
         EXPECT_FALSE(list->rowContent(r.model().plan()->actions[0].id).action.isSelected);
         for (QWidget* w : r.view->findChildren<QWidget*>(QStringLiteral("fadingPicture"))) EXPECT_TRUE(w->isHidden());
-    }
-    PlatformFlags::shared().setReduceMotion(false);
+    });
 }
 
 TEST(SmartOrganizerViewTest, TheFolderDropHighlightFadesInAndOut)
 {
-    for (const bool reduce : {false, true}) {
-        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
-        PlatformFlags::shared().setReduceMotion(reduce);
+    inBothMotions([&] {
         ViewRig r;
         r.view->show();
         r.settle();
@@ -672,8 +666,7 @@ TEST(SmartOrganizerViewTest, TheFolderDropHighlightFadesInAndOut)
         EXPECT_TRUE(highlight->isVisible());
         QApplication::sendEvent(r.view.get(), &leave);
         ASSERT_TRUE(waitFor([&] { return highlight->isHidden(); }));
-    }
-    PlatformFlags::shared().setReduceMotion(false);
+    });
 }
 
 TEST(SmartOrganizerViewTest, KeysReachTheModel)
