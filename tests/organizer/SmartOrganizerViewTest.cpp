@@ -283,6 +283,12 @@ TEST(SmartOrganizerViewTest, StagesActionBarAndConfirmation)
     EXPECT_EQ(list->hoveredRow(), images[1].id);
     EXPECT_TRUE(list->showsHoverActions(images[1].id));
     EXPECT_NE(list->rowActions(images[1].id), nullptr);
+    // Moving onto a header leaves the row.
+    QWidget* imagesHeader = list->header(QStringLiteral("Images"));
+    ASSERT_NE(imagesHeader, nullptr);
+    QEnterEvent onHeader(QPointF(10, 10), QPointF(10, 10), QPointF(imagesHeader->mapToGlobal(QPoint(10, 10))));
+    QApplication::sendEvent(imagesHeader, &onHeader);
+    EXPECT_EQ(list->hoveredRow(), std::nullopt);
     click(list->viewport(), QPoint(list->rowRect(images[2].id).center().x() - 60, list->rowRect(images[2].id).center().y()));
     EXPECT_EQ(r.model().focusedActionID(), images[2].id);
 

@@ -775,6 +775,8 @@ QWidget* OrganizerReviewList::ensureHeader(int index)
         header = section.isStay ? m_hooks.stayingHeader()
                                 : m_hooks.folderHeader(section.name, int(section.rows.size()), sectionBytes(section));
         header->setParent(viewport());
+        // A header over a row takes the pointer from it.
+        header->installEventFilter(this);
         header->show();
         m_headerKeys.insert(section.key(), headerKey(section));
     }
@@ -1069,6 +1071,15 @@ void OrganizerReviewList::changeEvent(QEvent* event)
 }
 
 // --- pointer
+
+bool OrganizerReviewList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter && watched->isWidgetType()) {
+        m_checkboxHovered = false;
+        setHovered(std::nullopt);
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
 
 bool OrganizerReviewList::viewportEvent(QEvent* event)
 {

@@ -118,6 +118,7 @@ protected:
     void dragLeaveEvent(QDragLeaveEvent*) override;
     void dropEvent(QDropEvent*) override;
     bool viewportEvent(QEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent*) override;
 
 private:
