@@ -297,8 +297,21 @@ void drawFileIcon(QPainter& painter, const QRectF& rect, const QString& path, bo
     const QRectF box(rect.center() - QPointF(side / 2, side / 2), QSizeF(side, side));
     const double ratio = ratioOf(painter);
     // Icons depend on the file's type alone: one picture per type and size.
-    const QString type = isFolder ? QStringLiteral("inode/directory")
-                                  : database.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
+    // The type by name alone depends only on the file's name; a painted list
+    // asks for the same names at every frame, so the answers are kept.
+    static QHash<QString, QString> typeByName;
+    QString type = QStringLiteral("inode/directory");
+    if (!isFolder) {
+        const QString name = QFileInfo(path).fileName();
+        const auto known = typeByName.constFind(name);
+        if (known != typeByName.constEnd()) {
+            type = *known;
+        } else {
+            type = database.mimeTypeForFile(path, QMimeDatabase::MatchExtension).name();
+            if (typeByName.size() >= 4096) typeByName.clear();
+            typeByName.insert(name, type);
+        }
+    }
     const QString key = QStringLiteral("icon:") + type + u':' + sizeKey(box.size(), ratio);
     QPixmap held;
     if (!QPixmapCache::find(key, &held)) {

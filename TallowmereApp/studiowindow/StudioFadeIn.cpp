@@ -2,12 +2,39 @@
 #include "studiowindow/StudioFadeIn.h"
 
 #include <QGraphicsOpacityEffect>
-#include <QLabel>
 #include <QPointer>
+#include <QPainter>
 #include <QVariantAnimation>
 #include <QWidget>
 
 #include <algorithm>
+
+namespace {
+
+// A still picture drawn at an opacity.
+class FadingPicture : public QWidget {
+public:
+    FadingPicture(QPixmap picture, QWidget* parent) : QWidget(parent), m_picture(std::move(picture)) {}
+    void setOpacity(double opacity)
+    {
+        m_opacity = opacity;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setOpacity(m_opacity);
+        painter.drawPixmap(0, 0, m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+    double m_opacity = 1;
+};
+
+} // namespace
 
 namespace StudioFadeIn {
 
@@ -77,15 +104,17 @@ QWidget* fadeOutPicture(QWidget* widget, const MotionSpec& motion)
 {
     QWidget* parent = widget ? widget->parentWidget() : nullptr;
     if (!parent || !widget->isVisible() || widget->size().isEmpty()) return nullptr;
-    auto* picture = new QLabel(parent);
+    // The picture paints itself at its opacity: an opacity effect would draw
+    // it into a buffer of its own first at every step.
+    auto* picture = new FadingPicture(widget->grab(), parent);
     picture->setObjectName(QStringLiteral("fadingPicture"));
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-    picture->setPixmap(widget->grab());
     picture->setGeometry(widget->geometry());
-    QGraphicsOpacityEffect* effect = nullptr;
-    QVariantAnimation* fading = fade(picture, 1.0, 0.0, motion, effect);
     picture->show();
     picture->raise();
+    QVariantAnimation* fading = animation(picture, 1.0, 0.0, motion);
+    QObject::connect(fading, &QVariantAnimation::valueChanged, picture,
+                     [picture](const QVariant& value) { picture->setOpacity(value.toDouble()); });
     QObject::connect(fading, &QVariantAnimation::finished, picture, [picture] {
         picture->hide();
         picture->deleteLater();

@@ -14,13 +14,17 @@
 #include "workflows/kit/WorkflowUndoButton.h"
 #include "components/ElidedLabel.h"
 #include "workflows/organizer/OrganizerCopy.h"
+#include "workflows/organizer/OrganizerReviewList.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
@@ -30,6 +34,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 using Model = SmartOrganizerModel;
@@ -44,6 +49,30 @@ bool waitFor(const std::function<bool()>& condition, int ms = 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
+}
+
+// Runs `body` with full motion, then again under reduce motion.
+void inBothMotions(const std::function<void()>& body)
+{
+    for (const bool reduce : {false, true}) {
+        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
+        PlatformFlags::shared().setReduceMotion(reduce);
+        body();
+    }
+    PlatformFlags::shared().setReduceMotion(false);
+}
+
+void mouse(QWidget* target, QEvent::Type type, QPoint at, Qt::MouseButtons buttons = Qt::NoButton)
+{
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+void click(QWidget* target, QPoint at)
+{
+    mouse(target, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    mouse(target, QEvent::MouseButtonRelease, at, Qt::NoButton);
 }
 
 OrganizerAction action(const QString& root, const QString& name, const QString& folder, qint64 size)
@@ -137,11 +166,28 @@ struct ViewRig {
         view->resize(980, 720);
     }
     Model& model() { return view->model(); }
-    void settle()
+    // Nothing left to run or draw: no task, no queued refresh, the review
+    // laid out in its place and no motion under way.
+    bool idle()
     {
-        ASSERT_TRUE(waitFor([this] { return model().pendingTasks() == 0; }));
-        QDeadlineTimer flush(50);
-        while (!flush.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (model().pendingTasks() != 0 || view->isRefreshPending()) return false;
+        // The page laid out (new content starts at a default size).
+        if (view->isVisible() && view->content() && view->content()->width() != view->width()) return false;
+        if (OrganizerReviewList* list = view->review()) {
+            // Laid out by the page (a new list starts at a default size).
+            if (view->isVisible() && (list->width() != view->width() || list->viewport()->height() == 0)) return false;
+            if (list->isAnimating()) return false;
+        }
+        return true;
+    }
+    void settle() { ASSERT_TRUE(waitFor([this] { return idle(); })); }
+    // Shows the page on the review of the folder (null when it did not get there).
+    OrganizerReviewList* openReview()
+    {
+        view->show();
+        model().open(root);
+        if (!waitFor([this] { return idle(); })) return nullptr;
+        return view->contentKey() == u"plan" ? view->review() : nullptr;
     }
     void shoot(const QString& name, const char* look, QWidget* target = nullptr)
     {
@@ -192,34 +238,66 @@ TEST(SmartOrganizerViewTest, StagesActionBarAndConfirmation)
     EXPECT_FALSE(r.view->primaryButton()->content().isDisabled);
     EXPECT_TRUE(r.view->topBar()->findChild<QWidget*>() != nullptr);
     // Row positions follow the group order: Images holds three rows.
+    OrganizerReviewList* list = r.view->review();
+    ASSERT_NE(list, nullptr);
     const auto groups = r.model().grouped();
     const auto images = groups.value(QStringLiteral("Images"));
     ASSERT_EQ(images.size(), 3);
-    EXPECT_EQ(r.view->row(images[0].id)->content().position, OrganizerRowPosition::first);
-    EXPECT_EQ(r.view->row(images[1].id)->content().position, OrganizerRowPosition::middle);
-    EXPECT_EQ(r.view->row(images[2].id)->content().position, OrganizerRowPosition::last);
+    EXPECT_EQ(list->rowContent(images[0].id).position, OrganizerRowPosition::first);
+    EXPECT_EQ(list->rowContent(images[1].id).position, OrganizerRowPosition::middle);
+    EXPECT_EQ(list->rowContent(images[2].id).position, OrganizerRowPosition::last);
     const auto music = groups.value(QStringLiteral("Music"));
-    EXPECT_EQ(r.view->row(music[0].id)->content().position, OrganizerRowPosition::only);
+    EXPECT_EQ(list->rowContent(music[0].id).position, OrganizerRowPosition::only);
     // A row without a fingerprint keeps an empty size column.
     const auto docs = groups.value(QStringLiteral("Documents"));
-    EXPECT_EQ(r.view->row(docs[1].id)->sizeLabelText(), QString());
-    EXPECT_EQ(r.view->row(images[1].id)->content().note,
+    EXPECT_EQ(OrganizerRows::sizeText(list->rowContent(docs[1].id).action), QString());
+    EXPECT_EQ(OrganizerRows::sizeText(list->rowContent(docs[0].id).action), QStringLiteral("64 KB"));
+    EXPECT_EQ(list->rowContent(images[1].id).note,
               QStringLiteral("Saved as “Beach 2.png” so it doesn’t replace a file already there"));
+    // Rows follow each other at the fixed height, Images' under its header.
+    EXPECT_EQ(list->rowRect(images[1].id).top(), list->rowRect(images[0].id).bottom() + 1);
+    EXPECT_EQ(list->rowRect(images[0].id).top() + list->verticalScrollBar()->value(),
+              list->headerTop(QStringLiteral("Images")) + list->headerHeight(false));
 
-    // Focus shows the hover actions; a drop hover over the row's folder wins.
+    // Focus shows the hover actions over the row; a drop hover over the row's folder wins.
     r.model().setFocusedActionID(images[0].id);
-    EXPECT_TRUE(r.view->row(images[0].id)->showsHoverActions());
-    EXPECT_FALSE(r.view->row(images[1].id)->showsHoverActions());
-    const QColor focused = r.view->row(images[0].id)->backgroundColor();
+    r.settle();
+    EXPECT_TRUE(list->showsHoverActions(images[0].id));
+    EXPECT_FALSE(list->showsHoverActions(images[1].id));
+    ASSERT_NE(list->rowActions(images[0].id), nullptr);
+    EXPECT_TRUE(list->rowRect(images[0].id).contains(list->rowActions(images[0].id)->geometry()));
+    EXPECT_EQ(list->rowActions(images[1].id), nullptr);
+    const QColor focused = list->rowBackground(images[0].id);
     r.model().setDropHover(true, QStringLiteral("header:Images"), Model::DropTarget::toFolder(QStringLiteral("Images")));
-    EXPECT_NE(r.view->row(images[0].id)->backgroundColor(), focused);
-    EXPECT_TRUE(r.view->row(images[2].id)->content().isDropTarget);
+    r.settle();
+    EXPECT_NE(list->rowBackground(images[0].id), focused);
+    EXPECT_TRUE(list->rowContent(images[2].id).isDropTarget);
+    EXPECT_DOUBLE_EQ(list->dropTint(Model::DropTarget::toFolder(QStringLiteral("Images"))), 1.0);
     r.model().setDropHover(false, QStringLiteral("header:Images"), Model::DropTarget::toFolder(QStringLiteral("Images")));
+    r.settle();
+    EXPECT_EQ(list->rowBackground(images[0].id), focused);
+
+    // Hovering a row shows its actions too; clicking a row focuses it.
+    const QRect beach = list->rowRect(images[1].id);
+    mouse(list->viewport(), QEvent::MouseMove, beach.center());
+    EXPECT_EQ(list->hoveredRow(), images[1].id);
+    EXPECT_TRUE(list->showsHoverActions(images[1].id));
+    EXPECT_NE(list->rowActions(images[1].id), nullptr);
+    // Moving onto a header leaves the row.
+    QWidget* imagesHeader = list->header(QStringLiteral("Images"));
+    ASSERT_NE(imagesHeader, nullptr);
+    QEnterEvent onHeader(QPointF(10, 10), QPointF(10, 10), QPointF(imagesHeader->mapToGlobal(QPoint(10, 10))));
+    QApplication::sendEvent(imagesHeader, &onHeader);
+    EXPECT_EQ(list->hoveredRow(), std::nullopt);
+    click(list->viewport(), QPoint(list->rowRect(images[2].id).center().x() - 60, list->rowRect(images[2].id).center().y()));
+    EXPECT_EQ(r.model().focusedActionID(), images[2].id);
 
     // The checkbox asks the model and always shows the plan's tick.
-    r.view->row(music[0].id)->checkbox()->click();
+    click(list->viewport(), list->checkboxRect(music[0].id).center());
     r.settle();
     EXPECT_FALSE(r.model().plan()->actions[5].isSelected);
+    EXPECT_FALSE(list->rowContent(music[0].id).action.isSelected);
+    EXPECT_EQ(list->rowContent(music[0].id).note, QStringLiteral("Was going to Music"));
     EXPECT_EQ(r.view->primaryButton()->content().title, QStringLiteral("Organize 6 files"));
 
     // Menus: a ticked row never offers its own folder and ends with Keep in.
@@ -266,26 +344,127 @@ TEST(SmartOrganizerViewTest, EverySymbolThePageDrawsIsBundled)
         EXPECT_TRUE(SymbolIcons::has(QString::fromLatin1(name))) << name;
 }
 
-TEST(SmartOrganizerViewTest, RowsAreMadeAsTheyScrollIntoView)
+TEST(SmartOrganizerViewTest, RowsArePaintedWithoutAWidgetEachAndTheFocusScrollsIntoView)
 {
     ViewRig r(ViewRig::Scans::many);
-    r.view->show();
-    r.model().open(r.root);
+    OrganizerReviewList* list = r.openReview();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->rowCount(), 600);
+    // A screenful of rows is painted; the list holds a handful of widgets, not one per row.
+    ASSERT_TRUE(waitFor([&] { return list->paintedRowCount() > 0; }));
+    EXPECT_LT(list->paintedRowCount(), 40);
+    EXPECT_LT(list->findChildren<QWidget*>().size(), 80);
+    QScrollBar* bar = list->verticalScrollBar();
+    EXPECT_EQ(bar->maximum() + bar->pageStep(),
+              list->headerTop(QStringLiteral("Documents")) + list->headerHeight(false) + 600 * OrganizerFileRow::height() +
+                  OrganizerReviewList::bottomMargin);
+    // The last row at the bottom of the scroll range.
+    bar->setValue(bar->maximum());
     r.settle();
-    ASSERT_EQ(r.view->contentKey(), QStringLiteral("plan"));
-    // Rows are made once the page has laid out, which can take a while on a loaded machine.
-    EXPECT_TRUE(waitFor([&] { return r.view->builtRowCount() > 0; }));
-    const int first = r.view->builtRowCount();
-    EXPECT_LT(first, 100);
-    r.view->scrollArea()->verticalScrollBar()->setValue(r.view->scrollArea()->verticalScrollBar()->maximum());
+    const QUuid lastID = r.model().plan()->actions.last().id;
+    EXPECT_EQ(list->rowRect(lastID).bottom() + 1 + OrganizerReviewList::bottomMargin, list->viewport()->height());
+    EXPECT_EQ(list->rowAt(list->rowRect(lastID).center()), lastID);
+    // Keys walk every row; the focused one scrolls into view, below the pinned header.
+    bar->setValue(0);
     r.settle();
-    EXPECT_TRUE(waitFor([&] { return r.view->builtRowCount() > first; }));
-    EXPECT_LT(r.view->builtRowCount(), 300);
-    // Keys walk every row whether made or not; the focused one is made.
     for (int i = 0; i < 300; ++i) r.model().handleKey(Model::Key::down);
     r.settle();
     ASSERT_TRUE(r.model().focusedActionID());
-    EXPECT_TRUE(r.view->row(*r.model().focusedActionID())->content().isFocused);
+    const QUuid focused = *r.model().focusedActionID();
+    EXPECT_EQ(focused, r.model().plan()->actions[299].id);
+    EXPECT_TRUE(list->rowContent(focused).isFocused);
+    EXPECT_TRUE(list->viewport()->rect().contains(list->rowRect(focused)));
+    // Back up: the row comes out from under the pinned header.
+    for (int i = 0; i < 40; ++i) r.model().handleKey(Model::Key::up);
+    r.settle();
+    const QUuid up = *r.model().focusedActionID();
+    ASSERT_NE(list->pinnedHeader(), nullptr);
+    EXPECT_GE(list->rowRect(up).top(), list->pinnedHeader()->geometry().bottom() + 1);
+}
+
+TEST(SmartOrganizerViewTest, AssistiveTechnologySeesNamedRowsAndTheSelectedOne)
+{
+    ViewRig r;
+    OrganizerReviewList* list = r.openReview();
+    ASSERT_NE(list, nullptr);
+    QAccessibleInterface* canvas = QAccessible::queryAccessibleInterface(list->viewport());
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->role(), QAccessible::List);
+    // The rows follow the live widgets (intro, headers, left-alone section, hover actions).
+    QHash<QString, QAccessibleInterface*> rows;
+    for (int i = 0; i < canvas->childCount(); ++i)
+        if (QAccessibleInterface* child = canvas->child(i); child && child->role() == QAccessible::ListItem)
+            rows.insert(child->text(QAccessible::Name), child);
+    EXPECT_EQ(rows.size(), 7);
+    ASSERT_TRUE(rows.contains(QStringLiteral("Beach.png")));
+    QAccessibleInterface* beach = rows.value(QStringLiteral("Beach.png"));
+    EXPECT_EQ(beach->text(QAccessible::Description),
+              QStringLiteral("Saved as “Beach 2.png” so it doesn’t replace a file already there"));
+    EXPECT_EQ(canvas->indexOfChild(beach) >= 0, true);
+    EXPECT_FALSE(beach->state().selected);
+    EXPECT_TRUE(beach->state().selectable);
+    EXPECT_TRUE(beach->state().checked);
+    ASSERT_EQ(beach->childCount(), 1);
+    QAccessibleInterface* box = beach->child(0);
+    EXPECT_EQ(box->role(), QAccessible::CheckBox);
+    EXPECT_EQ(box->parent(), beach);
+    EXPECT_EQ(box->text(QAccessible::Name), QStringLiteral("Will move"));
+    // Focus makes the row selected; the box's toggle unticks it.
+    QUuid beachID;
+    for (const OrganizerAction& a : r.model().plan()->actions)
+        if (a.sourceURL.endsWith(QStringLiteral("/Beach.png"))) beachID = a.id;
+    r.model().setFocusedActionID(beachID);
+    r.settle();
+    EXPECT_TRUE(beach->state().selected);
+    EXPECT_EQ(canvas->focusChild(), beach);
+    auto* toggle = box->actionInterface();
+    ASSERT_NE(toggle, nullptr);
+    toggle->doAction(QAccessibleActionInterface::toggleAction());
+    r.settle();
+    EXPECT_FALSE(list->rowContent(beachID).action.isSelected);
+    EXPECT_EQ(box->text(QAccessible::Name), QStringLiteral("Stays"));
+    EXPECT_FALSE(beach->state().checked);
+    EXPECT_EQ(beach->text(QAccessible::Description), QStringLiteral("Was going to Images"));
+}
+
+TEST(SmartOrganizerViewTest, RowsDroppedOnARowGoWhereThatRowGoes)
+{
+    ViewRig r;
+    OrganizerReviewList* list = r.openReview();
+    ASSERT_NE(list, nullptr);
+    const QList<OrganizerAction> actions = r.model().plan()->actions;
+    // Notes.txt stays; Song.mp3 is then dragged onto it.
+    r.model().setMoves(QList<QUuid>{actions[4].id}, false);
+    r.settle();
+    const QPoint notes = list->rowRect(actions[4].id).center();
+    QMimeData data;
+    data.setText(actions[5].id.toString(QUuid::WithoutBraces).toUpper());
+    QDragEnterEvent enter(notes, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDragMoveEvent move(notes, Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &move);
+    const QString spot = actions[4].id.toString(QUuid::WithoutBraces).toUpper();
+    EXPECT_TRUE(r.model().dropHovers().contains(spot));
+    EXPECT_TRUE(r.model().dropHovers().value(spot).isStay);
+    r.settle();
+    EXPECT_DOUBLE_EQ(list->dropTint(Model::DropTarget::stay()), 1.0);
+    QDropEvent drop(QPointF(notes), Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(list->viewport(), &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_TRUE(r.model().dropHovers().isEmpty());
+    r.settle();
+    EXPECT_FALSE(list->rowContent(actions[5].id).action.isSelected);
+    EXPECT_EQ(list->rowContent(actions[5].id).position, OrganizerRowPosition::last);
+    EXPECT_DOUBLE_EQ(list->dropTint(Model::DropTarget::stay()), 0.0);
+    // A folder from the file manager is the page's, not the rows'.
+    QMimeData folder;
+    folder.setUrls({QUrl::fromLocalFile(r.root)});
+    folder.setText(r.root);
+    QDragEnterEvent outside(notes, Qt::CopyAction, &folder, Qt::LeftButton, Qt::NoModifier);
+    outside.setAccepted(false);
+    QApplication::sendEvent(list->viewport(), &outside);
+    EXPECT_TRUE(r.model().dropHovers().isEmpty());
 }
 
 TEST(SmartOrganizerViewTest, TheGroupUnderTheTopEdgeKeepsItsHeaderPinned)
@@ -300,111 +479,140 @@ TEST(SmartOrganizerViewTest, TheGroupUnderTheTopEdgeKeepsItsHeaderPinned)
     r.view->show();
     r.settle();
     ASSERT_EQ(r.view->contentKey(), QStringLiteral("plan"));
-    QScrollBar* bar = r.view->scrollArea()->verticalScrollBar();
-    QWidget* viewport = r.view->scrollArea()->viewport();
-    // The header in the column (a refill leaves the old ones hidden until they go).
-    const auto shown = [&](const QString& name) -> QWidget* {
-        for (QWidget* w : r.view->findChildren<QWidget*>(name))
-            if (!w->isHidden()) return w;
-        return nullptr;
-    };
-    // Headers are made once the refilled column has laid out, which can take a while on a loaded machine.
-    ASSERT_TRUE(waitFor([&] {
-        return shown(QStringLiteral("folderHeader:Documents")) && shown(QStringLiteral("stayingHeader"));
-    }));
-    QWidget* documents = shown(QStringLiteral("folderHeader:Documents"));
-    QWidget* staying = shown(QStringLiteral("stayingHeader"));
-    ASSERT_NE(documents, nullptr);
-    ASSERT_NE(staying, nullptr);
+    OrganizerReviewList* list = r.view->review();
+    ASSERT_NE(list, nullptr);
+    QScrollBar* bar = list->verticalScrollBar();
+    const int documents = list->headerTop(QStringLiteral("Documents"));
+    const int staying = list->headerTop(QString(), true);
+    ASSERT_GT(documents, 0);
+    ASSERT_GT(staying, documents);
+    const int height = list->headerHeight(false);
     const auto scrollTo = [&](int value) {
         bar->setValue(value);
         r.settle();
     };
-    const auto canvasY = [&](QWidget* w) { return w->mapTo(viewport, QPoint(0, 0)).y() + bar->value(); };
     // At the top every header is in its own place.
     scrollTo(0);
-    EXPECT_EQ(r.view->pinnedHeader(), nullptr);
+    EXPECT_EQ(list->pinnedHeader(), nullptr);
+    ASSERT_NE(list->header(QStringLiteral("Documents")), nullptr);
+    EXPECT_EQ(list->header(QStringLiteral("Documents"))->geometry().top(), documents);
     // Inside the Documents rows its header is pinned at the top edge.
-    scrollTo(canvasY(documents) + 2000);
-    ASSERT_NE(r.view->pinnedHeader(), nullptr);
-    EXPECT_EQ(r.view->pinnedFolder(), QStringLiteral("Documents"));
-    EXPECT_EQ(r.view->pinnedHeader()->geometry().top(), 0);
-    EXPECT_EQ(r.view->pinnedHeader()->height(), documents->height());
+    scrollTo(documents + 2000);
+    ASSERT_NE(list->pinnedHeader(), nullptr);
+    EXPECT_EQ(list->pinnedFolder(), QStringLiteral("Documents"));
+    EXPECT_EQ(list->pinnedHeader()->objectName(), QStringLiteral("folderHeader:Documents"));
+    EXPECT_EQ(list->pinnedHeader()->geometry().top(), 0);
+    EXPECT_EQ(list->pinnedHeader()->height(), height);
+    // A row under the header is hidden by it: the header lies above the painted rows.
+    EXPECT_TRUE(list->pinnedHeader()->isVisible());
+    EXPECT_EQ(list->viewport()->childAt(QPoint(list->viewport()->width() / 2, 4)) != nullptr, true);
     r.shoot(QStringLiteral("review-pinned"), "light");
-    // A row under the header is hidden by it (it is drawn on the canvas fill, above the rows).
-    EXPECT_TRUE(r.view->pinnedHeader()->isVisible());
     // Inside the staying rows the staying header replaces it.
-    scrollTo(canvasY(staying) + 1000);
-    ASSERT_NE(r.view->pinnedHeader(), nullptr);
-    EXPECT_EQ(r.view->pinnedHeader()->objectName(), QStringLiteral("pinned:stayingHeader"));
-    EXPECT_EQ(r.view->pinnedFolder(), QString());
+    scrollTo(staying + 1000);
+    ASSERT_NE(list->pinnedHeader(), nullptr);
+    EXPECT_TRUE(list->pinnedIsStay());
+    EXPECT_EQ(list->pinnedHeader()->objectName(), QStringLiteral("stayingHeader"));
+    EXPECT_EQ(list->pinnedFolder(), QString());
     // Just before the staying header reaches the top, it pushes the pinned one up.
-    scrollTo(canvasY(staying) - documents->height() / 2);
-    ASSERT_NE(r.view->pinnedHeader(), nullptr);
-    EXPECT_EQ(r.view->pinnedFolder(), QStringLiteral("Documents"));
-    EXPECT_LT(r.view->pinnedHeader()->geometry().top(), 0);
-    EXPECT_EQ(r.view->pinnedHeader()->geometry().bottom() + 1, staying->mapTo(viewport, QPoint(0, 0)).y());
+    scrollTo(staying - height / 2);
+    ASSERT_NE(list->pinnedHeader(), nullptr);
+    EXPECT_EQ(list->pinnedFolder(), QStringLiteral("Documents"));
+    EXPECT_LT(list->pinnedHeader()->geometry().top(), 0);
+    EXPECT_EQ(list->pinnedHeader()->geometry().bottom() + 1, staying - bar->value());
+    ASSERT_NE(list->header(QString(), true), nullptr);
+    EXPECT_EQ(list->header(QString(), true)->geometry().top(), staying - bar->value());
     // With its header exactly at the top edge nothing is pinned.
-    scrollTo(canvasY(documents));
-    EXPECT_EQ(r.view->pinnedHeader(), nullptr);
+    scrollTo(documents);
+    EXPECT_EQ(list->pinnedHeader(), nullptr);
     // A collapsed group's header is its whole section: once it has gone past
     // the top edge and the next header sits there, nothing is pinned.
+    scrollTo(0);
     r.model().toggleCollapsed(QStringLiteral("Documents"));
     r.settle();
-    ASSERT_TRUE(waitFor([&] { return shown(QStringLiteral("stayingHeader")) != nullptr; }));
-    staying = shown(QStringLiteral("stayingHeader"));
-    ASSERT_NE(staying, nullptr);
-    scrollTo(canvasY(staying));
-    EXPECT_EQ(r.view->pinnedHeader(), nullptr);
-    scrollTo(canvasY(staying) - 4);
-    ASSERT_NE(r.view->pinnedHeader(), nullptr);
-    EXPECT_EQ(r.view->pinnedFolder(), QStringLiteral("Documents"));
-    EXPECT_EQ(r.view->pinnedHeader()->geometry().bottom() + 1, 4);
+    const int stayingNow = list->headerTop(QString(), true);
+    EXPECT_EQ(stayingNow, documents + height);
+    scrollTo(stayingNow);
+    EXPECT_EQ(list->pinnedHeader(), nullptr);
+    scrollTo(stayingNow - 4);
+    ASSERT_NE(list->pinnedHeader(), nullptr);
+    EXPECT_EQ(list->pinnedFolder(), QStringLiteral("Documents"));
+    EXPECT_EQ(list->pinnedHeader()->geometry().bottom() + 1, 4);
 }
 
-TEST(SmartOrganizerViewTest, TickingARowKeepsTheOtherRowsAndTheScrollPosition)
+TEST(SmartOrganizerViewTest, CollapsingAGroupEasesItsRowsAway)
+{
+    inBothMotions([&] {
+        ViewRig r;
+        OrganizerReviewList* list = r.openReview();
+        ASSERT_NE(list, nullptr);
+        const int images = list->headerTop(QStringLiteral("Images"));
+        const int next = list->headerTop(QStringLiteral("Music"));
+        const int rows = 3 * OrganizerFileRow::height();
+        // Music follows Images' three rows.
+        ASSERT_EQ(next, images + list->headerHeight(false) + rows);
+        // It closes with an ease (the next header climbs through the places in
+        // between); once closed its rows are gone.
+        const int collapses = list->collapsesStarted();
+        QList<int> seen;
+        const QUuid first = r.model().grouped().value(QStringLiteral("Images")).front().id;
+        r.model().toggleCollapsed(QStringLiteral("Images"));
+        ASSERT_TRUE(waitFor([&] {
+            const int now = list->headerTop(QStringLiteral("Music"));
+            if (seen.isEmpty() || seen.last() != now) seen << now;
+            return !r.view->isRefreshPending() && !list->isAnimating() && now == next - rows;
+        }));
+        EXPECT_FALSE(list->hasRow(first));
+        EXPECT_EQ(seen.last(), next - rows);
+        // Opening brings them back at their places.
+        r.model().toggleCollapsed(QStringLiteral("Images"));
+        r.settle();
+        EXPECT_TRUE(list->hasRow(first));
+        EXPECT_EQ(list->headerTop(QStringLiteral("Music")), next);
+        EXPECT_EQ(list->collapsesStarted(), collapses + 2);
+    });
+}
+
+TEST(SmartOrganizerViewTest, TickingARowKeepsTheListAndTheScrollPositionAndSpringsTheRows)
 {
     ViewRig r(ViewRig::Scans::many);
-    r.view->show();
-    r.model().open(r.root);
-    r.settle();
-    ASSERT_EQ(r.view->contentKey(), QStringLiteral("plan"));
-    QScrollBar* bar = r.view->scrollArea()->verticalScrollBar();
+    OrganizerReviewList* list = r.openReview();
+    ASSERT_NE(list, nullptr);
+    QScrollBar* bar = list->verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
     r.settle();
     const int scrolled = bar->value();
     const QList<OrganizerAction> actions = r.model().plan()->actions;
     QWidget* content = r.view->content();
-    OrganizerFileRow* other = r.view->row(actions[300].id);
-    OrganizerFileRow* ticked = r.view->row(actions[299].id);
-    r.view->row(actions[299].id)->checkbox()->click();
+    QWidget* topBar = r.view->topBar();
+    const int springs = list->movesStarted();
+    const QRect beforeRow = list->rowRect(actions[300].id);
+    click(list->viewport(), list->checkboxRect(actions[299].id).center());
     r.settle();
     EXPECT_EQ(r.view->content(), content);
+    EXPECT_EQ(r.view->review(), list);
+    EXPECT_EQ(r.view->topBar(), topBar);  // nothing on it changed
     EXPECT_EQ(bar->value(), scrolled);
-    // Untouched rows stay the same widgets; the ticked one and its neighbours
-    // (whose corners change) are made again and show the new state.
-    EXPECT_EQ(r.view->row(actions[300].id), other);
-    EXPECT_NE(r.view->row(actions[299].id), ticked);
-    EXPECT_FALSE(r.view->row(actions[299].id)->content().action.isSelected);
-    EXPECT_EQ(r.view->row(actions[299].id)->content().position, OrganizerRowPosition::only);
-    EXPECT_EQ(r.view->row(actions[298].id)->content().position, OrganizerRowPosition::middle);
-    EXPECT_EQ(r.view->row(actions[300].id)->content().position, OrganizerRowPosition::middle);
-    EXPECT_TRUE(waitFor([&] { return r.view->findChild<QWidget*>(QStringLiteral("stayingHeader")) != nullptr; }));
+    // The rows below the ticked one moved up one place, with a spring.
+    EXPECT_GT(list->movesStarted(), springs);
+    EXPECT_EQ(list->rowRect(actions[300].id).top(), beforeRow.top() - OrganizerFileRow::height());
+    EXPECT_FALSE(list->rowContent(actions[299].id).action.isSelected);
+    EXPECT_EQ(list->rowContent(actions[299].id).position, OrganizerRowPosition::only);
+    EXPECT_EQ(list->rowContent(actions[298].id).position, OrganizerRowPosition::middle);
+    EXPECT_EQ(list->rowContent(actions[300].id).position, OrganizerRowPosition::middle);
+    EXPECT_GE(list->headerTop(QString(), true), 0);
     EXPECT_EQ(r.view->primaryButton()->content().title, QStringLiteral("Organize 599 files"));
     // Ticking it again takes it back to its place in the group, and the staying group goes.
-    r.view->row(actions[299].id)->checkbox()->click();
+    r.model().setMoves(QList<QUuid>{actions[299].id}, true);
     r.settle();
-    EXPECT_TRUE(r.view->row(actions[299].id)->content().action.isSelected);
-    EXPECT_EQ(r.view->row(actions[300].id), other);
-    EXPECT_TRUE(waitFor([&] { return r.view->findChild<QWidget*>(QStringLiteral("stayingHeader")) == nullptr; }));
+    EXPECT_TRUE(list->rowContent(actions[299].id).action.isSelected);
+    EXPECT_EQ(list->rowRect(actions[300].id), beforeRow);
+    EXPECT_EQ(list->headerTop(QString(), true), -1);
     EXPECT_EQ(r.view->primaryButton()->content().title, QStringLiteral("Organize 600 files"));
 }
 
 TEST(SmartOrganizerViewTest, AStageChangeCrossFadesButARefillDoesNot)
 {
-    for (const bool reduce : {false, true}) {
-        SCOPED_TRACE(reduce ? "reduce motion" : "full motion");
-        PlatformFlags::shared().setReduceMotion(reduce);
+    inBothMotions([&] {
         ViewRig r;
         r.view->show();
         r.settle();
@@ -424,12 +632,47 @@ TEST(SmartOrganizerViewTest, AStageChangeCrossFadesButARefillDoesNot)
             return true;
         }));
         // Ticking a row refills the review in place: nothing fades.
+        OrganizerReviewList* list = r.view->review();
         r.model().setMoves(QList<QUuid>{r.model().plan()->actions[0].id}, false);
-        QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(waitFor([&] { return !r.view->isRefreshPending(); }));
+        EXPECT_EQ(r.view->review(), list);
+        EXPECT_FALSE(list->rowContent(r.model().plan()->actions[0].id).action.isSelected);
         for (QWidget* w : r.view->findChildren<QWidget*>(QStringLiteral("fadingPicture"))) EXPECT_TRUE(w->isHidden());
-    }
-    PlatformFlags::shared().setReduceMotion(false);
+    });
+}
+
+TEST(SmartOrganizerViewTest, TheFolderDropHighlightFadesInAndOut)
+{
+    inBothMotions([&] {
+        ViewRig r;
+        r.view->show();
+        r.settle();
+        QMimeData folder;
+        folder.setUrls({QUrl::fromLocalFile(r.root)});
+        QDragEnterEvent enter(QPoint(300, 300), Qt::CopyAction, &folder, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(r.view.get(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        EXPECT_TRUE(r.view->showsDropHighlight());
+        QWidget* highlight = r.view->dropHighlight();
+        EXPECT_TRUE(highlight->isVisible());
+        EXPECT_NE(highlight->graphicsEffect(), nullptr);  // fading in
+        ASSERT_TRUE(waitFor([&] { return highlight->graphicsEffect() == nullptr; }));
+        EXPECT_EQ(highlight->geometry(), r.view->content()->geometry());
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(r.view.get(), &leave);
+        EXPECT_FALSE(r.view->showsDropHighlight());
+        EXPECT_TRUE(highlight->isVisible());  // fading out
+        EXPECT_NE(highlight->graphicsEffect(), nullptr);
+        ASSERT_TRUE(waitFor([&] { return highlight->isHidden(); }));
+        // Coming back while it fades out shows it again.
+        QApplication::sendEvent(r.view.get(), &enter);
+        QApplication::sendEvent(r.view.get(), &leave);
+        QApplication::sendEvent(r.view.get(), &enter);
+        ASSERT_TRUE(waitFor([&] { return highlight->graphicsEffect() == nullptr; }));
+        EXPECT_TRUE(highlight->isVisible());
+        QApplication::sendEvent(r.view.get(), &leave);
+        ASSERT_TRUE(waitFor([&] { return highlight->isHidden(); }));
+    });
 }
 
 TEST(SmartOrganizerViewTest, KeysReachTheModel)
@@ -523,6 +766,14 @@ TEST(SmartOrganizerViewTest, Photographs)
         r.model().open(r.root);
         r.settle();
         r.shoot(QStringLiteral("review"), look);
+        // The pointer over a row shows its actions.
+        if (OrganizerReviewList* list = r.view->review()) {
+            const auto images = r.model().grouped().value(QStringLiteral("Images"));
+            mouse(list->viewport(), QEvent::MouseMove, list->rowRect(images[1].id).center());
+            r.settle();
+            r.shoot(QStringLiteral("review-hover"), look);
+            mouse(list->viewport(), QEvent::MouseMove, QPoint(2, 2));
+        }
         // A collapsed group, a staying file, the left-alone section, a drop
         // hover over a header and a notice.
         const auto actions = r.model().plan()->actions;
@@ -559,6 +810,19 @@ TEST(SmartOrganizerViewTest, Photographs)
         r.model().undo(*r.model().undoTarget());
         r.settle();
         r.shoot(QStringLiteral("choose-notice"), look);
+        // A long plan scrolled: the group's header pinned over its rows.
+        {
+            ViewRig many(ViewRig::Scans::many);
+            many.view->show();
+            many.model().open(many.root);
+            many.settle();
+            if (OrganizerReviewList* list = many.view->review()) {
+                list->verticalScrollBar()->setValue(list->headerTop(QStringLiteral("Documents")) + 1000 + 20);
+                many.model().setFocusedActionID(many.model().plan()->actions[30].id);
+                many.settle();
+                many.shoot(QStringLiteral("review-pinned"), look);
+            }
+        }
         // A tidy folder and a failed scan.
         for (const auto& [scans, name] : {std::pair{ViewRig::Scans::tidy, "tidy"}, std::pair{ViewRig::Scans::failing, "error"},
                                           std::pair{ViewRig::Scans::slow, "scanning"}}) {

@@ -12,19 +12,17 @@
 #include "workflows/kit/WorkflowRowActionButton.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QContextMenuEvent>
-#include <QDrag>
 #include <QFileInfo>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 using StringTable::localized;
@@ -103,62 +101,149 @@ QWidget* organizerSymbol(const QString& name, double pixels, const TokenColor& c
 
 // --- file row
 
-OrganizerFileRow::OrganizerFileRow(Content content, QWidget* parent) : QWidget(parent), m_content(std::move(content))
+namespace OrganizerFileRow {
+
+namespace {
+
+QFont nameFont() { return AppTypography::system(12); }
+QFont noteFont() { return AppTypography::system(11); }
+QFont sizeFont() { return AppTypography::system(11, QFont::Normal, AppTypography::Design::standard, true); }
+
+QColor blend(const QColor& from, const QColor& to, double t)
 {
-    setAcceptDrops(true);
-    setMinimumHeight(44);
-    setAttribute(Qt::WA_Hover);
-    setMouseTracking(true);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 6, 12, 6);
-    row->setSpacing(10);
-    const OrganizerAction& action = m_content.action;
-    m_check = new QCheckBox;
-    m_check->setFocusPolicy(Qt::NoFocus);
-    m_check->setChecked(action.isSelected);
-    m_check->setToolTip(action.isSelected ? localized(QStringLiteral("Untick to keep this file where it is (X)"))
-                                          : localized(QStringLiteral("Tick to sort this file (X)")));
-    m_check->setAccessibleName(action.isSelected ? localized(QStringLiteral("Will move")) : localized(QStringLiteral("Stays")));
-    // The box always shows the plan's tick; a click only asks the screen.
-    connect(m_check, &QCheckBox::clicked, this, [this] {
-        m_check->setChecked(m_content.action.isSelected);
-        if (m_content.onToggle) m_content.onToggle();
-    });
-    row->addWidget(m_check);
-    auto* thumb = new ThumbnailView(action.sourceURL, 28, false, std::nullopt);
-    thumb->setFixedSize(28, 28);
-    thumb->setAttribute(Qt::WA_TransparentForMouseEvents);
-    if (!action.isSelected) {
-        auto* effect = new QGraphicsOpacityEffect(thumb);
-        effect->setOpacity(0.6);
-        thumb->setGraphicsEffect(effect);
+    t = std::clamp(t, 0.0, 1.0);
+    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
+                            float(from.greenF() + (to.greenF() - from.greenF()) * t),
+                            float(from.blueF() + (to.blueF() - from.blueF()) * t),
+                            float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
+}
+
+QSize indicatorSize(const QWidget* styleSource)
+{
+    const QStyle* style = styleSource ? styleSource->style() : QApplication::style();
+    return {style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, styleSource),
+            style->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, styleSource)};
+}
+
+} // namespace
+
+int height()
+{
+    // The thumbnail with 6 above and below, or the two lines of text.
+    const int lines = QFontMetrics(nameFont()).height() + 2 + QFontMetrics(noteFont()).height();
+    return std::max(44, 12 + lines);
+}
+
+Geometry layout(const QRect& row, const Content& content, QSize actionsSize, const QWidget* styleSource)
+{
+    Geometry g;
+    const int middle = row.center().y();
+    const QSize box = indicatorSize(styleSource);
+    int x = row.left() + 12;
+    g.checkbox = QRect(x, middle - box.height() / 2, box.width(), box.height());
+    x += box.width() + 10;
+    g.thumbnail = QRect(x, middle - 14, 28, 28);
+    x += 28 + 10;
+    int right = row.right() + 1 - 12;
+    g.size = QRect(right - 64, row.top(), 64, row.height());
+    right = g.size.left() - 10;
+    g.actions = QRect(right - actionsSize.width(), middle - actionsSize.height() / 2, actionsSize.width(),
+                      actionsSize.height());
+    right = g.actions.left() - 10 - 8 - 10;
+    const int nameHeight = QFontMetrics(nameFont()).height();
+    const bool hasNote = content.note && !content.note->isEmpty();
+    const int noteHeight = hasNote ? QFontMetrics(noteFont()).height() : 0;
+    const int total = nameHeight + (hasNote ? 2 + noteHeight : 0);
+    const int top = middle - total / 2;
+    g.name = QRect(x, top, std::max(0, right - x), nameHeight);
+    if (hasNote) g.note = QRect(x, top + nameHeight + 2, std::max(0, right - x), noteHeight);
+    return g;
+}
+
+QColor backgroundColor(const Content& content, double hover, double drop)
+{
+    const QColor plain = ComponentPainter::color(SystemColors::primary(), 0.03);
+    const QColor base = content.isFocused ? ComponentPainter::color(SystemColors::primary(), 0.10)
+                                          : blend(plain, ComponentPainter::color(SystemColors::primary(), 0.06), hover);
+    return blend(base, ComponentPainter::color(SystemColors::accent(), 0.14), drop);
+}
+
+bool showsHoverActions(const Content& content, bool hovered) { return hovered || content.isFocused; }
+
+void paint(QPainter& painter, const QRect& row, const Content& content, const Look& look, const Geometry& g,
+           const QWidget* styleSource)
+{
+    painter.save();
+    const OrganizerRowPosition p = content.position;
+    const QColor fill = backgroundColor(content, look.hover, look.drop);
+    // A middle row is a plain band; only the ends of a group are rounded.
+    if (p == OrganizerRowPosition::middle) {
+        painter.fillRect(row, fill);
+    } else {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillPath(roundedPath(QRectF(row), OrganizerRows::roundsTop(p) ? 10 : 0, OrganizerRows::roundsBottom(p) ? 10 : 0),
+                         fill);
     }
-    m_thumb = thumb;
-    row->addWidget(thumb);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->setContentsMargins(0, 0, 0, 0);
-    auto* name = new ElidedLabel(QFileInfo(action.sourceURL).fileName(), AppTypography::system(12),
-                                 action.isSelected ? SystemColors::primary() : SystemColors::secondary(), 1.0,
-                                 Qt::ElideMiddle);
-    name->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_name = name;
-    texts->addWidget(name);
-    if (m_content.note && !m_content.note->isEmpty()) {
-        auto* note = new ElidedLabel(*m_content.note, AppTypography::system(11), SystemColors::secondary(), 1.0,
-                                     Qt::ElideMiddle);
-        note->setAttribute(Qt::WA_TransparentForMouseEvents);
-        texts->addWidget(note);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (OrganizerRows::drawsSeparator(p)) {
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.fillRect(QRect(row.left() + 40, row.top(), row.width() - 40, 1),
+                         ComponentPainter::color(SystemColors::separator()));
+        painter.setRenderHint(QPainter::Antialiasing);
     }
-    row->addLayout(texts, 1);
-    row->addSpacing(8);
-    m_hoverActions = new QWidget;
-    auto* actions = new QHBoxLayout(m_hoverActions);
+    const OrganizerAction& action = content.action;
+    // The box always shows the plan's tick.
+    QStyleOptionButton box;
+    if (styleSource) box.initFrom(styleSource);
+    box.rect = g.checkbox;
+    box.state = QStyle::State_Enabled | (action.isSelected ? QStyle::State_On : QStyle::State_Off);
+    box.state &= ~QStyle::State_HasFocus;
+    if (look.checkboxHovered) box.state |= QStyle::State_MouseOver;
+    if (look.checkboxPressed) box.state |= QStyle::State_Sunken;
+    const QStyle* style = styleSource ? styleSource->style() : QApplication::style();
+    style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, &painter, styleSource);
+    const double opacity = painter.opacity();
+    painter.setOpacity(opacity * (action.isSelected ? 1.0 : 0.6));
+    ThumbnailView::paint(painter, QRectF(g.thumbnail), action.sourceURL, false, look.thumbnail);
+    painter.setOpacity(opacity);
+    ComponentPainter::text(painter, QRectF(g.name), QFileInfo(action.sourceURL).fileName(), nameFont(),
+                           ComponentPainter::color(action.isSelected ? SystemColors::primary() : SystemColors::secondary()),
+                           Qt::AlignVCenter | Qt::AlignLeft, Qt::ElideMiddle);
+    if (!g.note.isNull() && content.note)
+        ComponentPainter::text(painter, QRectF(g.note), *content.note, noteFont(),
+                               ComponentPainter::color(SystemColors::secondary()), Qt::AlignVCenter | Qt::AlignLeft,
+                               Qt::ElideMiddle);
+    const QString size = OrganizerRows::sizeText(action);
+    if (!size.isEmpty())
+        ComponentPainter::text(painter, QRectF(g.size), size, sizeFont(), ComponentPainter::color(SystemColors::secondary()),
+                               Qt::AlignVCenter | Qt::AlignRight);
+    painter.restore();
+}
+
+QString checkboxName(bool isSelected)
+{
+    return isSelected ? localized(QStringLiteral("Will move")) : localized(QStringLiteral("Stays"));
+}
+
+QString checkboxToolTip(bool isSelected)
+{
+    return isSelected ? localized(QStringLiteral("Untick to keep this file where it is (X)"))
+                      : localized(QStringLiteral("Tick to sort this file (X)"));
+}
+
+} // namespace OrganizerFileRow
+
+OrganizerRowActions::OrganizerRowActions(QWidget* parent) : QWidget(parent)
+{
+    auto* actions = new QHBoxLayout(this);
     actions->setContentsMargins(0, 0, 0, 0);
     actions->setSpacing(4);
-    actions->addWidget(new WorkflowRowActionButton({std::nullopt, QStringLiteral("eye"),
-                                                    localized(QStringLiteral("Quick Look (Space)")),
-                                                    [this] { if (m_content.onQuickLook) m_content.onQuickLook(); }}));
+    auto* eye = new WorkflowRowActionButton({std::nullopt, QStringLiteral("eye"), localized(QStringLiteral("Quick Look (Space)")),
+                                             [this] {
+                                                 if (m_onQuickLook) m_onQuickLook();
+                                             }});
+    m_quickLook = eye;
+    actions->addWidget(eye);
     auto* move = new QToolButton;
     move->setText(localized(QStringLiteral("Move To")));
     move->setIcon(QIcon(SymbolIcons::pixmap(QStringLiteral("folder"), 11, ComponentPainter::color(SystemColors::primary()),
@@ -170,141 +255,24 @@ OrganizerFileRow::OrganizerFileRow(Content content, QWidget* parent) : QWidget(p
     move->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     move->setToolTip(localized(QStringLiteral("Send this file to a different folder")));
     move->setFocusPolicy(Qt::NoFocus);
-    auto* menu = new QMenu(move);
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] {
-        menu->clear();
-        if (m_content.moveMenu) m_content.moveMenu(*menu);
-    });
-    move->setMenu(menu);
+    m_menu = new QMenu(move);
+    connect(m_menu, &QMenu::aboutToShow, this, [this] { moveMenu(); });
+    move->setMenu(m_menu);
+    m_move = move;
     actions->addWidget(move);
-    row->addWidget(m_hoverActions);
-    auto* size = new QLabel(OrganizerRows::sizeText(action));
-    size->setFont(AppTypography::system(11, QFont::Normal, AppTypography::Design::standard, true));
-    size->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    size->setFixedWidth(64);
-    QPalette palette = size->palette();
-    palette.setColor(QPalette::WindowText, ComponentPainter::color(SystemColors::secondary()));
-    size->setPalette(palette);
-    size->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_size = size;
-    row->addWidget(size);
-    updateLook();
 }
 
-QString OrganizerFileRow::sizeLabelText() const { return static_cast<QLabel*>(m_size)->text(); }
-
-bool OrganizerFileRow::showsHoverActions() const { return m_hovered || m_content.isFocused; }
-
-void OrganizerFileRow::setFlags(bool isFocused, bool isDropTarget)
+void OrganizerRowActions::setHandlers(std::function<void()> quickLook, std::function<void(QMenu&)> moveMenu)
 {
-    if (m_content.isFocused == isFocused && m_content.isDropTarget == isDropTarget) return;
-    m_content.isFocused = isFocused;
-    m_content.isDropTarget = isDropTarget;
-    updateLook();
+    m_onQuickLook = std::move(quickLook);
+    m_fillMove = std::move(moveMenu);
 }
 
-void OrganizerFileRow::updateLook()
+QMenu* OrganizerRowActions::moveMenu()
 {
-    // The actions keep their room while hidden, so the size column stays put.
-    QSizePolicy policy = m_hoverActions->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);
-    m_hoverActions->setSizePolicy(policy);
-    m_hoverActions->setVisible(showsHoverActions());
-    setAccessibleDescription(m_content.isFocused ? localized(QStringLiteral("selected")) : QString());
-    update();
-}
-
-QColor OrganizerFileRow::backgroundColor() const
-{
-    if (m_content.isDropTarget) return ComponentPainter::color(SystemColors::accent(), 0.14);
-    if (m_content.isFocused) return ComponentPainter::color(SystemColors::primary(), 0.10);
-    if (m_hovered) return ComponentPainter::color(SystemColors::primary(), 0.06);
-    return ComponentPainter::color(SystemColors::primary(), 0.03);
-}
-
-void OrganizerFileRow::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const OrganizerRowPosition p = m_content.position;
-    painter.fillPath(roundedPath(QRectF(rect()), OrganizerRows::roundsTop(p) ? 10 : 0,
-                                 OrganizerRows::roundsBottom(p) ? 10 : 0),
-                     backgroundColor());
-    if (OrganizerRows::drawsSeparator(p)) {
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.fillRect(QRectF(40, 0, width() - 40, 1), ComponentPainter::color(SystemColors::separator()));
-    }
-}
-
-void OrganizerFileRow::enterEvent(QEnterEvent*)
-{
-    m_hovered = true;
-    updateLook();
-}
-
-void OrganizerFileRow::leaveEvent(QEvent*)
-{
-    m_hovered = false;
-    updateLook();
-}
-
-void OrganizerFileRow::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    m_pressPos = event->position().toPoint();
-    m_pressed = true;
-}
-
-void OrganizerFileRow::mouseMoveEvent(QMouseEvent* event)
-{
-    if (!m_pressed || (event->position().toPoint() - m_pressPos).manhattanLength() < QApplication::startDragDistance())
-        return;
-    m_pressed = false;
-    // The row's payload: its action id, upper case, as plain text.
-    auto* drag = new QDrag(this);
-    auto* data = new QMimeData;
-    data->setText(m_content.action.id.toString(QUuid::WithoutBraces).toUpper());
-    drag->setMimeData(data);
-    drag->setPixmap(grab().scaledToWidth(std::min(width(), 320)));
-    drag->exec(Qt::MoveAction);
-}
-
-void OrganizerFileRow::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (m_pressed && event->button() == Qt::LeftButton && m_content.onFocus) m_content.onFocus();
-    m_pressed = false;
-}
-
-void OrganizerFileRow::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton && m_content.onOpen) m_content.onOpen();
-}
-
-void OrganizerFileRow::contextMenuEvent(QContextMenuEvent* event)
-{
-    if (!m_content.contextMenu) return;
-    QMenu menu(this);
-    m_content.contextMenu(menu);
-    menu.exec(event->globalPos());
-}
-
-void OrganizerFileRow::dragEnterEvent(QDragEnterEvent* event)
-{
-    if (!event->mimeData()->hasText()) return;
-    event->acceptProposedAction();
-    if (m_content.onDropHover) m_content.onDropHover(true);
-}
-
-void OrganizerFileRow::dragLeaveEvent(QDragLeaveEvent*)
-{
-    if (m_content.onDropHover) m_content.onDropHover(false);
-}
-
-void OrganizerFileRow::dropEvent(QDropEvent* event)
-{
-    const QStringList items = event->mimeData()->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    if (m_content.onDrop && m_content.onDrop(items)) event->acceptProposedAction();
-    else event->ignore();
+    m_menu->clear();
+    if (m_fillMove) m_fillMove(*m_menu);
+    return m_menu;
 }
 
 // --- group box, divider, hover row

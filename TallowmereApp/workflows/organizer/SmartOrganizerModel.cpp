@@ -37,6 +37,14 @@ QString lastComponent(const QString& path)
     return QFileInfo(trimmed).fileName();
 }
 
+// The last component without making a file-info (one per planned file adds up).
+QStringView lastName(QStringView path)
+{
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? path : path.mid(slash + 1);
+}
+
 QString describe(const std::exception& error) { return QString::fromUtf8(error.what()); }
 
 // A folder path in one form, so "/a/b/" and "/a/b" name the same folder.
@@ -153,6 +161,12 @@ void SmartOrganizerModel::emitChanged()
 
 // --- derived
 
+void SmartOrganizerModel::forgetDerived()
+{
+    m_renamedCount.reset();
+    m_movingFolderNames.reset();
+}
+
 QList<OrganizerAction> SmartOrganizerModel::moving() const
 {
     QList<OrganizerAction> list;
@@ -171,11 +185,25 @@ QList<OrganizerAction> SmartOrganizerModel::staying() const
     return list;
 }
 
-int SmartOrganizerModel::renamedCount() const
+int SmartOrganizerModel::movingCount() const
 {
     int count = 0;
-    for (const OrganizerAction& action : moving())
-        if (lastComponent(action.targetURL) != lastComponent(action.sourceURL)) ++count;
+    if (m_plan)
+        for (const OrganizerAction& action : m_plan->actions) count += action.isSelected ? 1 : 0;
+    return count;
+}
+
+int SmartOrganizerModel::stayingCount() const { return m_plan ? int(m_plan->actions.size()) - movingCount() : 0; }
+
+int SmartOrganizerModel::renamedCount() const
+{
+    // Every file's two names are read: kept until the plan changes.
+    if (m_renamedCount) return *m_renamedCount;
+    int count = 0;
+    if (m_plan)
+        for (const OrganizerAction& action : m_plan->actions)
+            if (action.isSelected && lastName(action.targetURL) != lastName(action.sourceURL)) ++count;
+    m_renamedCount = count;
     return count;
 }
 
@@ -187,10 +215,12 @@ QString SmartOrganizerModel::folderNameForTexts() const
 
 QStringList SmartOrganizerModel::movingFolderNames() const
 {
+    if (m_movingFolderNames) return *m_movingFolderNames;
     QStringList names;
     QSet<QString> seen;
-    for (const OrganizerAction& action : moving())
-        if (!seen.contains(action.folderName)) {
+    if (m_plan)
+        for (const OrganizerAction& action : m_plan->actions)
+            if (action.isSelected && !seen.contains(action.folderName)) {
             seen.insert(action.folderName);
             names.push_back(action.folderName);
         }
@@ -198,13 +228,16 @@ QStringList SmartOrganizerModel::movingFolderNames() const
         const int order = NaturalOrder::compare(a, b);
         return order != 0 ? order < 0 : a < b;
     });
+    m_movingFolderNames = names;
     return names;
 }
 
 QHash<QString, QList<OrganizerAction>> SmartOrganizerModel::grouped() const
 {
     QHash<QString, QList<OrganizerAction>> groups;
-    for (const OrganizerAction& action : moving()) groups[action.folderName].push_back(action);
+    if (m_plan)
+        for (const OrganizerAction& action : m_plan->actions)
+            if (action.isSelected) groups[action.folderName].push_back(action);
     return groups;
 }
 
@@ -254,7 +287,7 @@ QString SmartOrganizerModel::actionSummary() const
     case StageKind::choose: return localized(QStringLiteral("Nothing moves until you approve it"));
     case StageKind::review:
         if (!m_plan || m_plan->actions.isEmpty()) return {};
-        return OrganizerCopy::actionSummary(int(moving().size()), int(staying().size()));
+        return OrganizerCopy::actionSummary(movingCount(), stayingCount());
     case StageKind::done:
         if (!m_stage.report) return {};
         return localized(QStringLiteral("Moved ")) + OrganizerCopy::files(m_stage.report->fileCount) +
@@ -265,17 +298,17 @@ QString SmartOrganizerModel::actionSummary() const
 
 bool SmartOrganizerModel::actionSummaryIsDimmed() const
 {
-    return m_stage.kind == StageKind::review && moving().isEmpty();
+    return m_stage.kind == StageKind::review && movingCount() == 0;
 }
 
 QString SmartOrganizerModel::organizeTitle() const
 {
-    const int count = int(moving().size());
+    const int count = movingCount();
     return count > 0 ? localized(QStringLiteral("Organize ")) + OrganizerCopy::files(count)
                      : localized(QStringLiteral("Organize"));
 }
 
-bool SmartOrganizerModel::organizeEnabled() const { return !moving().isEmpty() && !m_isWorking && !m_isScanning; }
+bool SmartOrganizerModel::organizeEnabled() const { return movingCount() > 0 && !m_isWorking && !m_isScanning; }
 
 std::optional<OrganizerRunReport> SmartOrganizerModel::undoTarget() const
 {
@@ -333,6 +366,7 @@ void SmartOrganizerModel::scan(const QString& folder)
     m_isScanning = true;
     m_scanError.reset();
     m_plan.reset();
+    forgetDerived();
     m_focusedActionID.reset();
     const OrganizerRecipe recipe = currentRecipe();
     const QSet<QString> kept = m_keptInPlace;
@@ -368,6 +402,7 @@ void SmartOrganizerModel::scan(const QString& folder)
             }
             if (currentRecipe() != recipe) return;
             m_plan = std::move(result.plan);
+            forgetDerived();
             m_existingFolders = std::move(result.existing);
             m_isScanning = false;
             emitChanged();
@@ -399,6 +434,7 @@ void SmartOrganizerModel::goToChooser()
     m_isScanning = false;
     m_stage = Stage{StageKind::choose, std::nullopt};
     m_plan.reset();
+    forgetDerived();
     m_isConfirming = false;
     m_folderNameRequest.reset();
     refreshCommonFolders();
@@ -417,6 +453,7 @@ void SmartOrganizerModel::refreshChooser()
 void SmartOrganizerModel::setPlanAnimated(OrganizerPlan plan)
 {
     m_plan = std::move(plan);
+    forgetDerived();
     emitChanged();
 }
 

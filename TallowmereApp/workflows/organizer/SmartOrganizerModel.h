@@ -122,6 +122,9 @@ public:
     // --- derived
     QList<OrganizerAction> moving() const;
     QList<OrganizerAction> staying() const;
+    // Their numbers, without copying them.
+    int movingCount() const;
+    int stayingCount() const;
     int renamedCount() const;
     // The folder's last component, or "the folder".
     QString folderNameForTexts() const;
@@ -212,6 +215,8 @@ private:
     void afterUndo(const QString& root);
     void syncInnerBack();
     void emitChanged();
+    // The plan changed: the values derived from all its files are read again.
+    void forgetDerived();
 
     Environment m_env;
     QThreadPool m_pool;
@@ -236,6 +241,8 @@ private:
     std::shared_ptr<std::atomic<bool>> m_scanCancel;
     int m_pending = 0;
     bool m_lastInnerBack = false;
+    mutable std::optional<int> m_renamedCount;
+    mutable std::optional<QStringList> m_movingFolderNames;
 };
 
 inline size_t qHash(const SmartOrganizerModel::DropTarget& target, size_t seed = 0) {

@@ -26,6 +26,7 @@
 #include "workflows/kit/WorkflowUndoButton.h"
 #include "workflows/organizer/OrganizerCopy.h"
 #include "workflows/organizer/OrganizerFolderNameSheet.h"
+#include "workflows/organizer/OrganizerReviewList.h"
 #include "workflows/organizer/OrganizerRowComponents.h"
 
 #include <QApplication>
@@ -141,52 +142,6 @@ private:
     std::function<void()> m_action;
 };
 
-// The place of one file row in the review: the row itself is made only once
-// the place scrolls into view (or someone asks for it), so a plan of many
-// thousands of files builds at once.
-class LazyRow : public QWidget {
-public:
-    explicit LazyRow(std::function<OrganizerFileRow*()> make) : m_make(std::move(make))
-    {
-        // Until its row is made the place is hidden but keeps its room: the
-        // layout moves hidden places for nothing, where moving thousands of
-        // shown siblings costs the window a clip search for each.
-        QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-        policy.setRetainSizeWhenHidden(true);
-        setSizePolicy(policy);
-        hide();
-    }
-    OrganizerFileRow* row()
-    {
-        if (!m_row) {
-            m_row = m_make();
-            m_row->setParent(this);
-            m_row->setGeometry(rect());
-            m_row->show();
-            show();
-            // A taller row than the place it was given takes its room.
-            if (m_row->sizeHint().height() > height()) updateGeometry();
-        }
-        return m_row;
-    }
-    bool isBuilt() const { return m_row != nullptr; }
-    OrganizerFileRow* builtRow() const { return m_row; }
-    // What the row shows: a refill keeps the place when both are unchanged.
-    OrganizerAction action;
-    OrganizerRowPosition position = OrganizerRowPosition::only;
-    QSize sizeHint() const override { return {0, m_row ? std::max(44, m_row->sizeHint().height()) : 44}; }
-
-protected:
-    void resizeEvent(QResizeEvent*) override
-    {
-        if (m_row) m_row->setGeometry(rect());
-    }
-
-private:
-    std::function<OrganizerFileRow*()> m_make;
-    OrganizerFileRow* m_row = nullptr;
-};
-
 // Two lines stacked 2 apart, centred in their row.
 QVBoxLayout* lines()
 {
@@ -222,7 +177,8 @@ class DropHeader : public QWidget {
 public:
     std::function<bool(const QStringList&)> onDrop;
     std::function<void(bool)> onHover;
-    std::function<bool()> highlighted;
+    // The drop highlight's tint, 0…1 (it eases in and out).
+    std::function<double()> highlight;
 
     DropHeader() { setAcceptDrops(true); }
 
@@ -231,12 +187,13 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), ComponentPainter::color(Tokens::finderCanvas()));
-        if (highlighted && highlighted()) {
+        const double level = highlight ? highlight() : 0.0;
+        if (level > 0) {
             painter.setRenderHint(QPainter::Antialiasing);
             QPainterPath path;
             const QMargins m = contentsMargins();
             path.addRoundedRect(QRectF(rect().marginsRemoved(QMargins(0, m.top() - 4, 0, m.bottom() - 4))), 8, 8);
-            painter.fillPath(path, ComponentPainter::color(SystemColors::accent(), 0.14));
+            painter.fillPath(path, ComponentPainter::color(SystemColors::accent(), 0.14 * level));
         }
     }
     void dragEnterEvent(QDragEnterEvent* event) override
@@ -417,6 +374,14 @@ void SmartOrganizerView::rebuildTopBar()
     content.subtitle = m.headerSubtitle();
     content.isScanning = m.isScanning() || m.isWorking();
     content.scanMessage = m.scanMessage();
+    // Ticking a row changes none of this: the bar stays as it is.
+    const QString key = QStringList{QString::number(int(m.stage().kind)), content.backTitle.value_or(QString()),
+                                    content.subtitle.value_or(QString()), content.isScanning ? QStringLiteral("1") : QStringLiteral("0"),
+                                    content.scanMessage.value_or(QString()), m.methodRaw(), m.folderNameForTexts(),
+                                    m.targetDirectory().value_or(QString())}
+                            .join(QChar(0x1f));
+    if (m_topBar && key == m_topBarKey) return;
+    m_topBarKey = key;
     QWidget* center = nullptr;
     QWidget* trailing = nullptr;
     if (m.stage().kind == Model::StageKind::review) {
@@ -479,12 +444,12 @@ void SmartOrganizerView::fillMoreMenu(QMenu& menu)
 
 void SmartOrganizerView::setContentWidget(QWidget* widget, bool animated)
 {
-    // A change of stage cross-fades: the content being left fades out over
-    // its place while the new one fades in.
+    // A change of stage cross-fades: a picture of the content being left
+    // dissolves over the new one, which draws as it is underneath (fading
+    // it in as well would draw a long review twice at every step).
     if (m_content && animated && isVisible()) {
         const MotionSpec motion = StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion());
         StudioFadeIn::fadeOutPicture(m_content, motion);
-        StudioFadeIn::run(widget, motion);
     }
     if (m_content) {
         delete m_column->replaceWidget(m_content, widget);
@@ -494,7 +459,8 @@ void SmartOrganizerView::setContentWidget(QWidget* widget, bool animated)
         m_column->insertWidget(1, widget, 1);
     }
     m_content = widget;
-    m_scroll = qobject_cast<QScrollArea*>(widget);
+    m_scroll = qobject_cast<QAbstractScrollArea*>(widget);
+    m_review = qobject_cast<OrganizerReviewList*>(widget);
     m_highlight->raise();
 }
 
@@ -502,21 +468,14 @@ void SmartOrganizerView::rebuildContent()
 {
     const QString key = contentKey();
     const bool stageChanges = key != m_contentKey;
-    if (key == u"plan" && m_contentKey == key && m_scroll && m_reviewStack) {
-        // Still the review: refill it in place, keeping the scroll position
-        // and the rows that did not change.
-        fillReview();
+    if (key == u"plan" && m_contentKey == key && m_review) {
+        // Still the review: lay it out again in place, keeping the scroll position.
+        m_review->fill();
         return;
     }
     const int scrollValue = (m_scroll && key == m_contentKey) ? m_scroll->verticalScrollBar()->value() : 0;
     m_contentKey = key;
     const Model& m = *m_model;
-    m_rows.clear();
-    m_lazyRows.clear();
-    m_lazyOrder.clear();
-    m_sections.clear();
-    m_pinnedName.clear();
-    m_pinnedIndex = -1;
     QWidget* next = nullptr;
     if (key == u"choose") next = buildChoose();
     else if (key == u"done") next = buildDone();
@@ -541,14 +500,8 @@ void SmartOrganizerView::rebuildContent()
         next = new WorkflowStateView(state);
     }
     setContentWidget(next, stageChanges);
-    if (m_scroll) {
-        connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &SmartOrganizerView::buildVisibleRows);
-        connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &SmartOrganizerView::updatePinnedHeader);
-        connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &SmartOrganizerView::updatePinnedHeader);
-        QTimer::singleShot(0, this, &SmartOrganizerView::buildVisibleRows);
-    }
     if (m_scroll && scrollValue > 0)
-        QTimer::singleShot(0, m_scroll, [scroll = QPointer<QScrollArea>(m_scroll), scrollValue] {
+        QTimer::singleShot(0, m_scroll, [scroll = QPointer<QAbstractScrollArea>(m_scroll), scrollValue] {
             if (scroll) scroll->verticalScrollBar()->setValue(scrollValue);
         });
 }
@@ -576,8 +529,16 @@ QWidget* SmartOrganizerView::scrolled(QWidget* column, int maxWidth)
 QWidget* SmartOrganizerView::noticeBox()
 {
     const auto& notice = m_model->notice();
-    if (!notice) return nullptr;
+    if (!notice) {
+        m_shownNotice.clear();
+        return nullptr;
+    }
     auto* box = new Panel(0.04, 8);
+    box->setObjectName(QStringLiteral("notice"));
+    // A new notice fades in (showing content: 0.15 s ease-in-out).
+    if (notice->text != m_shownNotice && isVisible())
+        StudioFadeIn::run(box, StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion()));
+    m_shownNotice = notice->text;
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(8);
@@ -734,47 +695,29 @@ void SmartOrganizerView::chooseFolder()
 
 QWidget* SmartOrganizerView::buildReview()
 {
-    auto* column = new QWidget;
-    auto* stack = new QVBoxLayout(column);
-    stack->setContentsMargins(24, 0, 24, 24);
-    stack->setSpacing(0);
-    m_reviewColumn = column;
-    m_reviewStack = stack;
-    fillReview();
-    return scrolled(column, 760 + 48);
+    OrganizerReviewList::Hooks hooks;
+    hooks.intro = [this] { return reviewIntro(); };
+    hooks.refreshIntro = [this](QWidget* intro) {
+        if (!m_introHeadline || !m_introDetail || !intro->isAncestorOf(m_introHeadline)) return false;
+        const Model& m = *m_model;
+        m_introHeadline->setText(OrganizerCopy::reviewHeadline(m.movingCount(), int(m.movingFolderNames().size())));
+        m_introDetail->setText(OrganizerCopy::reviewDetail(m.stayingCount(), m.renamedCount(), m.folderNameForTexts()));
+        return true;
+    };
+    hooks.folderHeader = [this](const QString& name, int count, qint64 bytes) { return folderHeader(name, count, bytes); };
+    hooks.stayingHeader = [this] { return stayingHeader(); };
+    hooks.leftAlone = [this] { return leftAloneSection(); };
+    hooks.moveMenu = [this](QMenu& menu, const OrganizerAction& action) { fillMoveMenu(menu, action); };
+    hooks.contextMenu = [this](QMenu& menu, const OrganizerAction& action) { fillRowContextMenu(menu, action); };
+    hooks.open = [](const OrganizerAction& action) { QDesktopServices::openUrl(QUrl::fromLocalFile(action.sourceURL)); };
+    hooks.focusPage = [this] { setFocus(Qt::MouseFocusReason); };
+    m_review = nullptr;
+    return new OrganizerReviewList(*m_model, std::move(hooks));
 }
 
-void SmartOrganizerView::fillReview()
+QWidget* SmartOrganizerView::reviewIntro()
 {
     const Model& m = *m_model;
-    const OrganizerPlan& plan = *m.plan();
-    QVBoxLayout* stack = m_reviewStack;
-    // The column is listed anew; rows whose file and place are unchanged are
-    // kept where they are (in their old order), everything else is made anew.
-    // Only what changed then leaves or enters the layout: taking all out and
-    // putting it back would cost the layout a search per widget.
-    struct Entry {
-        QWidget* widget = nullptr;
-        int spacing = 0;
-        bool stretch = false;
-    };
-    QList<Entry> wanted;
-    const auto add = [&wanted](QWidget* widget) { wanted.push_back({widget, 0, false}); };
-    m_reusableRows = m_lazyRows;
-    m_oldIndex.clear();
-    for (int i = 0; i < stack->count(); ++i)
-        if (QWidget* widget = stack->itemAt(i)->widget()) m_oldIndex.insert(widget, i);
-    m_lastReused = -1;
-    m_lazyRows.clear();
-    m_lazyOrder.clear();
-    m_sections.clear();
-    if (m_pinned) {
-        m_pinned->hide();
-        m_pinned->deleteLater();
-    }
-    m_pinnedName.clear();
-    m_pinnedIndex = -1;
-    // Intro.
     auto* introBox = new QWidget;
     auto* intro = new QVBoxLayout(introBox);
     intro->setContentsMargins(0, 24, 0, 4);
@@ -786,10 +729,12 @@ void SmartOrganizerView::fillReview()
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     const QStringList names = m.movingFolderNames();
-    texts->addWidget(text(OrganizerCopy::reviewHeadline(int(m.moving().size()), int(names.size())),
-                          uiFont(15, QFont::DemiBold, true), SystemColors::primary()));
-    texts->addWidget(text(OrganizerCopy::reviewDetail(int(m.staying().size()), m.renamedCount(), m.folderNameForTexts()),
-                          uiFont(12, QFont::Normal, true), SystemColors::secondary(), true));
+    m_introHeadline = text(OrganizerCopy::reviewHeadline(m.movingCount(), int(names.size())), uiFont(15, QFont::DemiBold, true),
+                           SystemColors::primary());
+    texts->addWidget(m_introHeadline);
+    m_introDetail = text(OrganizerCopy::reviewDetail(m.stayingCount(), m.renamedCount(), m.folderNameForTexts()),
+                         uiFont(12, QFont::Normal, true), SystemColors::secondary(), true);
+    texts->addWidget(m_introDetail);
     const OrganizeMethod method = OrganizeMethods::fromRawValue(m.methodRaw()).value_or(OrganizeMethod::kind);
     auto* explanation = text(formatted(QStringLiteral("%@ Drag a file onto another folder to move it."),
                                        {OrganizeMethods::explanation(method)}),
@@ -803,134 +748,21 @@ void SmartOrganizerView::fillReview()
     connect(change, &QPushButton::clicked, this, [this] { m_model->goToChooser(); });
     summary->addWidget(change, 0, Qt::AlignTop);
     intro->addLayout(summary);
-    add(introBox);
-    // Destination groups.
-    const auto groups = m.grouped();
-    for (const QString& name : names) {
-        const QList<OrganizerAction> actions = groups.value(name);
-        Section section;
-        section.header = section.last = folderHeader(name, actions);
-        section.name = name;
-        section.actions = actions;
-        add(section.header);
-        if (!m.collapsedFolders().contains(name))
-            for (int i = 0; i < actions.size(); ++i) {
-                section.last = fileRow(actions[i], OrganizerRows::position(i, int(actions.size())));
-                add(section.last);
-            }
-        m_sections.push_back(section);
-    }
-    const QList<OrganizerAction> staying = m.staying();
-    if (!staying.isEmpty()) {
-        Section section;
-        section.header = section.last = stayingHeader();
-        section.isStay = true;
-        add(section.header);
-        for (int i = 0; i < staying.size(); ++i) {
-            section.last = fileRow(staying[i], OrganizerRows::position(i, int(staying.size())));
-            add(section.last);
-        }
-        m_sections.push_back(section);
-    }
-    if (!plan.skipped.isEmpty()) {
-        wanted.push_back({nullptr, 28, false});
-        add(leftAloneSection());
-    }
-    wanted.push_back({nullptr, 0, true});
-    // The rows kept keep their made rows.
-    m_rows.clear();
-    for (auto it = m_lazyRows.cbegin(); it != m_lazyRows.cend(); ++it)
-        if (OrganizerFileRow* built = static_cast<LazyRow*>(it.value())->builtRow()) m_rows.insert(it.key(), built);
-    QSet<QWidget*> kept;
-    for (QWidget* place : std::as_const(m_lazyRows))
-        if (m_oldIndex.contains(place)) kept.insert(place);
-    // Out goes what is not kept (from the end, so the places hold)...
-    for (int i = stack->count() - 1; i >= 0; --i) {
-        QWidget* widget = stack->itemAt(i)->widget();
-        if (widget && kept.contains(widget)) continue;
-        delete stack->takeAt(i);
-        if (widget) {
-            widget->hide();
-            widget->deleteLater();
-        }
-    }
-    // ...and in goes the new at its place among the kept rows.
-    for (int i = 0; i < wanted.size(); ++i) {
-        const Entry& entry = wanted[i];
-        if (entry.widget && i < stack->count() && stack->itemAt(i)->widget() == entry.widget) continue;
-        if (entry.widget) stack->insertWidget(i, entry.widget);
-        else if (entry.stretch) stack->insertStretch(i, 1);
-        else stack->insertSpacing(i, entry.spacing);
-    }
-    m_reusableRows.clear();
-    m_oldIndex.clear();
-    if (m_scroll) {
-        QTimer::singleShot(0, this, &SmartOrganizerView::buildVisibleRows);
-        QTimer::singleShot(0, this, &SmartOrganizerView::updatePinnedHeader);
-    }
+    return introBox;
 }
 
-QWidget* SmartOrganizerView::pinnedHeader() const
-{
-    return m_pinned && !m_pinned->isHidden() ? m_pinned.data() : nullptr;
-}
-
-void SmartOrganizerView::updatePinnedHeader()
-{
-    const auto unpin = [this] {
-        if (m_pinned) m_pinned->hide();
-    };
-    if (!m_scroll || m_sections.isEmpty()) return unpin();
-    QWidget* viewport = m_scroll->viewport();
-    // The last section whose header has moved above the top edge.
-    int index = -1;
-    for (int i = 0; i < m_sections.size(); ++i) {
-        if (!m_sections[i].header) continue;
-        if (m_sections[i].header->mapTo(viewport, QPoint(0, 0)).y() < 0) index = i;
-        else break;
-    }
-    if (index < 0) return unpin();
-    const Section& section = m_sections[index];
-    if (!section.last) return unpin();
-    const int bottom = section.last->mapTo(viewport, QPoint(0, section.last->height())).y();
-    if (bottom <= 0) return unpin();
-    if (!m_pinned || m_pinnedIndex != index) {
-        if (m_pinned) m_pinned->deleteLater();
-        QWidget* header = section.isStay ? stayingHeader() : folderHeader(section.name, section.actions);
-        header->setObjectName(QStringLiteral("pinned:") + header->objectName());
-        header->setParent(viewport);
-        m_pinned = header;
-        m_pinnedIndex = index;
-        m_pinnedName = section.isStay ? QString() : section.name;
-    }
-    const QPoint at = section.header->mapTo(viewport, QPoint(0, 0));
-    const int height = section.header->height();
-    // The next section's header pushes it up as it arrives.
-    const int top = std::min(0, bottom - height);
-    m_pinned->setGeometry(at.x(), top, section.header->width(), height);
-    m_pinned->show();
-    m_pinned->raise();
-}
-
-QWidget* SmartOrganizerView::folderHeader(const QString& name, const QList<OrganizerAction>& actions)
+QWidget* SmartOrganizerView::folderHeader(const QString& name, int count, qint64 bytes)
 {
     const Model& m = *m_model;
     const bool collapsed = m.collapsedFolders().contains(name);
     const bool exists = m.existingFolders().contains(name);
-    qint64 bytes = 0;
-    for (const OrganizerAction& action : actions)
-        if (action.sourceFingerprint) bytes += action.sourceFingerprint->fileSize;
     auto* header = new DropHeader;
     header->setObjectName(QStringLiteral("folderHeader:") + name);
     header->setContentsMargins(4, 16 + 4, 4, 4 + 4);
     const Model::DropTarget target = Model::DropTarget::toFolder(name);
     header->onDrop = [this, target](const QStringList& items) { return m_model->dropFiles(items, target); };
     header->onHover = [this, name, target](bool on) { m_model->setDropHover(on, QStringLiteral("header:") + name, target); };
-    header->highlighted = [this, target] {
-        for (const auto& hover : m_model->dropHovers())
-            if (hover == target) return true;
-        return false;
-    };
+    header->highlight = [this, target] { return m_review ? m_review->dropTint(target) : 0.0; };
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(8, 0, 4, 0);
     row->setSpacing(8);
@@ -956,10 +788,9 @@ QWidget* SmartOrganizerView::folderHeader(const QString& name, const QList<Organ
     toggleRow->addWidget(state);
     row->addWidget(toggle, 0);
     row->addStretch(1);
-    QString count = actions.size() == 1 ? localized(QStringLiteral("1 file"))
-                                        : formatted(QStringLiteral("%lld files"), {qint64(actions.size())});
-    if (bytes > 0) count += QStringLiteral(" · ") + Formatters::byteCount(bytes);
-    row->addWidget(text(count, uiFont(11, QFont::Normal, true), SystemColors::secondary()));
+    QString summary = count == 1 ? localized(QStringLiteral("1 file")) : formatted(QStringLiteral("%lld files"), {qint64(count)});
+    if (bytes > 0) summary += QStringLiteral(" · ") + Formatters::byteCount(bytes);
+    row->addWidget(text(summary, uiFont(11, QFont::Normal, true), SystemColors::secondary()));
     row->addWidget(new WorkflowMoreMenu(formatted(QStringLiteral("Options for %@"), {name}),
                                         [this, name](QMenu& menu) { fillFolderMenu(menu, name); }));
     return header;
@@ -1003,11 +834,7 @@ QWidget* SmartOrganizerView::stayingHeader()
     header->setContentsMargins(4, 24 + 4, 4, 4 + 4);
     header->onDrop = [this](const QStringList& items) { return m_model->dropFiles(items, Model::DropTarget::stay()); };
     header->onHover = [this](bool on) { m_model->setDropHover(on, QStringLiteral("header:stay"), Model::DropTarget::stay()); };
-    header->highlighted = [this] {
-        for (const auto& hover : m_model->dropHovers())
-            if (hover.isStay) return true;
-        return false;
-    };
+    header->highlight = [this] { return m_review ? m_review->dropTint(Model::DropTarget::stay()) : 0.0; };
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(8, 0, 4, 0);
     row->setSpacing(8);
@@ -1016,7 +843,7 @@ QWidget* SmartOrganizerView::stayingHeader()
                         SystemColors::primary()));
     row->addWidget(text(localized(QStringLiteral("Unticked files don’t move")), uiFont(11), SystemColors::secondary()));
     row->addStretch(1);
-    row->addWidget(text(OrganizerCopy::files(int(m.staying().size())), uiFont(11, QFont::Normal, true),
+    row->addWidget(text(OrganizerCopy::files(m.stayingCount()), uiFont(11, QFont::Normal, true),
                         SystemColors::secondary()));
     auto* sort = new QPushButton(localized(QStringLiteral("Sort These Too")));
     sort->setFlat(true);
@@ -1076,78 +903,6 @@ QWidget* SmartOrganizerView::leftAloneSection()
     return section;
 }
 
-QWidget* SmartOrganizerView::fileRow(const OrganizerAction& action, OrganizerRowPosition position)
-{
-    if (auto* kept = static_cast<LazyRow*>(m_reusableRows.value(action.id)))
-        if (kept->action == action && kept->position == position && m_oldIndex.value(kept, -1) > m_lastReused) {
-            m_lastReused = m_oldIndex.value(kept);
-            m_reusableRows.remove(action.id);
-            m_lazyRows.insert(action.id, kept);
-            m_lazyOrder.push_back(kept);
-            return kept;
-        }
-    auto* place = new LazyRow([this, action, position] { return makeFileRow(action, position); });
-    place->action = action;
-    place->position = position;
-    m_lazyRows.insert(action.id, place);
-    m_lazyOrder.push_back(place);
-    return place;
-}
-
-OrganizerFileRow* SmartOrganizerView::row(const QUuid& id) const
-{
-    if (OrganizerFileRow* built = m_rows.value(id)) return built;
-    if (QWidget* place = m_lazyRows.value(id)) return static_cast<LazyRow*>(place)->row();
-    return nullptr;
-}
-
-void SmartOrganizerView::buildVisibleRows()
-{
-    if (!m_scroll || m_lazyOrder.isEmpty()) return;
-    QWidget* viewport = m_scroll->viewport();
-    // A screen's height of rows either side stays ready for scrolling.
-    const QRect ready = viewport->rect().adjusted(0, -viewport->height(), 0, viewport->height());
-    for (QPointer<QWidget>& place : m_lazyOrder) {
-        if (!place) continue;
-        auto* lazy = static_cast<LazyRow*>(place.data());
-        if (lazy->isBuilt()) continue;
-        const QRect area(lazy->mapTo(viewport, QPoint(0, 0)), lazy->size());
-        if (area.intersects(ready)) lazy->row();
-    }
-}
-
-OrganizerFileRow* SmartOrganizerView::makeFileRow(const OrganizerAction& action, OrganizerRowPosition position) const
-{
-    auto* self = const_cast<SmartOrganizerView*>(this);
-    const Model& m = *m_model;
-    OrganizerFileRow::Content content;
-    content.action = action;
-    content.position = position;
-    const Model::DropTarget target = Model::rowDropTarget(action);
-    for (const auto& hover : m.dropHovers())
-        if (hover == target) content.isDropTarget = true;
-    content.isFocused = m.focusedActionID() == action.id;
-    const QString note = m.rowNote(action);
-    if (!note.isEmpty()) content.note = note;
-    const QUuid id = action.id;
-    content.onToggle = [self, id, selected = action.isSelected] { self->m_model->setMoves(QList<QUuid>{id}, !selected); };
-    content.onFocus = [self, id] {
-        self->m_model->setFocusedActionID(id);
-        self->setFocus(Qt::MouseFocusReason);
-    };
-    content.onOpen = [path = action.sourceURL] { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
-    content.onQuickLook = [self, action] { self->m_model->quickLook(action); };
-    content.moveMenu = [self, action](QMenu& menu) { self->fillMoveMenu(menu, action); };
-    content.contextMenu = [self, action](QMenu& menu) { self->fillRowContextMenu(menu, action); };
-    content.onDrop = [self, target](const QStringList& items) { return self->m_model->dropFiles(items, target); };
-    content.onDropHover = [self, target, spot = action.id.toString(QUuid::WithoutBraces).toUpper()](bool on) {
-        self->m_model->setDropHover(on, spot, target);
-    };
-    auto* row = new OrganizerFileRow(content);
-    self->m_rows.insert(action.id, row);
-    return row;
-}
-
 void SmartOrganizerView::fillMoveMenu(QMenu& menu, const OrganizerAction& action)
 {
     const Model& m = *m_model;
@@ -1186,20 +941,9 @@ void SmartOrganizerView::fillRowContextMenu(QMenu& menu, const OrganizerAction& 
 
 void SmartOrganizerView::updateRows()
 {
-    const Model& m = *m_model;
-    for (auto it = m_rows.cbegin(); it != m_rows.cend(); ++it) {
-        OrganizerFileRow* row = it.value();
-        const Model::DropTarget target = Model::rowDropTarget(row->content().action);
-        bool drop = false;
-        for (const auto& hover : m.dropHovers())
-            if (hover == target) drop = true;
-        row->setFlags(m.focusedActionID() == it.key(), drop);
-    }
-    // Headers follow the hovers too.
-    if (m_content) m_content->update();
-    for (QWidget* header : findChildren<DropHeader*>()) header->update();
-    if (m.focusedActionID() && m_scroll)
-        if (QWidget* place = m_lazyRows.value(*m.focusedActionID())) m_scroll->ensureWidgetVisible(place, 0, 8);
+    // The list redraws its rows and the headers in view, and brings a newly
+    // focused row into view.
+    if (m_review) m_review->updateFlags();
 }
 
 // --- done
@@ -1384,22 +1128,35 @@ void SmartOrganizerView::dragEnterEvent(QDragEnterEvent* event)
 {
     if (!event->mimeData()->hasUrls()) return;
     event->acceptProposedAction();
-    m_dropHighlight = true;
-    m_highlight->setGeometry(m_content ? m_content->geometry() : rect());
-    m_highlight->show();
-    m_highlight->raise();
+    setDropHighlight(true);
+}
+
+void SmartOrganizerView::setDropHighlight(bool shows)
+{
+    if (shows == m_dropHighlight) return;
+    m_dropHighlight = shows;
+    // Showing and hiding ease out over 0.12 s (0.05 s with reduce motion).
+    const MotionSpec motion = StudioAnimation::easeOutFor(0.12, 0.05, PlatformFlags::shared().reduceMotion());
+    if (shows) {
+        m_highlight->setGeometry(m_content ? m_content->geometry() : rect());
+        m_highlight->show();
+        m_highlight->raise();
+        StudioFadeIn::run(m_highlight, motion);
+    } else {
+        StudioFadeIn::out(m_highlight, motion, [highlight = QPointer<QWidget>(m_highlight), this] {
+            if (highlight && !m_dropHighlight) highlight->hide();
+        });
+    }
 }
 
 void SmartOrganizerView::dragLeaveEvent(QDragLeaveEvent*)
 {
-    m_dropHighlight = false;
-    m_highlight->hide();
+    setDropHighlight(false);
 }
 
 void SmartOrganizerView::dropEvent(QDropEvent* event)
 {
-    m_dropHighlight = false;
-    m_highlight->hide();
+    setDropHighlight(false);
     QStringList paths;
     for (const QUrl& url : event->mimeData()->urls())
         if (url.isLocalFile()) paths << url.toLocalFile();
@@ -1416,6 +1173,5 @@ void SmartOrganizerView::paintEvent(QPaintEvent*)
 void SmartOrganizerView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    QTimer::singleShot(0, this, &SmartOrganizerView::buildVisibleRows);
     if (m_highlight->isVisible() && m_content) m_highlight->setGeometry(m_content->geometry());
 }

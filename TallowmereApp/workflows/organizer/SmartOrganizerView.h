@@ -17,14 +17,16 @@
 #include "workflows/organizer/SmartOrganizerModel.h"
 
 #include <QHash>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QWidget>
 
-class OrganizerFileRow;
 class OrganizerFolderNameSheet;
+class OrganizerReviewList;
+class QAbstractScrollArea;
+class QLabel;
 class QMessageBox;
-class QScrollArea;
 class QVBoxLayout;
 class StudioWorkflowTopBar;
 class WorkflowActionBar;
@@ -48,19 +50,15 @@ public:
     WorkflowUndoButton* undoButton() const { return m_undo; }
     WorkflowPrimaryButton* primaryButton() const { return m_primary; }
     QWidget* content() const { return m_content; }
-    QScrollArea* scrollArea() const { return m_scroll; }
-    // The row of a planned file (made now when it has not scrolled into view yet).
-    OrganizerFileRow* row(const QUuid& id) const;
-    // Rows made so far (the review makes them as they scroll into view).
-    int builtRowCount() const { return int(m_rows.size()); }
+    QAbstractScrollArea* scrollArea() const { return m_scroll; }
+    // The review's list of the plan (null outside the review).
+    OrganizerReviewList* review() const { return m_review; }
     QMessageBox* confirmation() const { return m_confirm; }
     OrganizerFolderNameSheet* folderNameSheet() const { return m_sheet; }
     bool showsDropHighlight() const { return m_dropHighlight; }
-    // The header pinned at the top of the review while its group's rows
-    // scroll under it (nothing while every header is in its own place),
-    // and the folder name of that group ("" for the staying group).
-    QWidget* pinnedHeader() const;
-    QString pinnedFolder() const { return m_pinnedName; }
+    QWidget* dropHighlight() const { return m_highlight; }
+    // Whether a model change is still waiting to be drawn.
+    bool isRefreshPending() const { return m_refreshQueued; }
     // Shows the folder chooser (a window-modal file dialog).
     void chooseFolder();
     // The folder menu of a group header and the Move To menu of a row.
@@ -92,19 +90,16 @@ private:
     void rebuildActionBar();
     void updateRows();
     void presentModals();
+    void setDropHighlight(bool shows);
     void setContentWidget(QWidget* widget, bool animated);
     QWidget* buildChoose();
     QWidget* buildReview();
-    void fillReview();
-    void updatePinnedHeader();
+    QWidget* reviewIntro();
     QWidget* buildDone();
     QWidget* noticeBox();
-    QWidget* folderHeader(const QString& name, const QList<OrganizerAction>& actions);
+    QWidget* folderHeader(const QString& name, int count, qint64 bytes);
     QWidget* stayingHeader();
     QWidget* leftAloneSection();
-    QWidget* fileRow(const OrganizerAction& action, OrganizerRowPosition position);
-    OrganizerFileRow* makeFileRow(const OrganizerAction& action, OrganizerRowPosition position) const;
-    void buildVisibleRows();
     QWidget* scrolled(QWidget* column, int maxWidth);
 
     std::unique_ptr<SmartOrganizerModel> m_model;
@@ -114,32 +109,19 @@ private:
     QVBoxLayout* m_column;
     StudioWorkflowTopBar* m_topBar = nullptr;
     QWidget* m_content = nullptr;
-    QScrollArea* m_scroll = nullptr;
     QString m_contentKey;
     WorkflowActionBar* m_actionBar = nullptr;
     WorkflowUndoButton* m_undo = nullptr;
     WorkflowPrimaryButton* m_primary = nullptr;
-    mutable QHash<QUuid, OrganizerFileRow*> m_rows;
-    // The review's column: a change of the plan refills it, keeping every
-    // row whose file and place are unchanged.
-    QPointer<QWidget> m_reviewColumn;
-    QPointer<QVBoxLayout> m_reviewStack;
-    QHash<QUuid, QWidget*> m_reusableRows;
-    QHash<QWidget*, int> m_oldIndex;
-    int m_lastReused = -1;
-    struct Section {
-        QPointer<QWidget> header;
-        QPointer<QWidget> last;
-        QString name;
-        bool isStay = false;
-        QList<OrganizerAction> actions;
-    };
-    QList<Section> m_sections;
-    QPointer<QWidget> m_pinned;
-    QString m_pinnedName;
-    int m_pinnedIndex = -1;
-    QHash<QUuid, QWidget*> m_lazyRows;
-    QList<QPointer<QWidget>> m_lazyOrder;
+    QAbstractScrollArea* m_scroll = nullptr;
+    OrganizerReviewList* m_review = nullptr;
+    // What the top bar shows; it is made again only when this changes.
+    QString m_topBarKey;
+    // The intro's counts, changed in place when only they change.
+    QPointer<QLabel> m_introHeadline;
+    QPointer<QLabel> m_introDetail;
+    // The notice on screen (a new one fades in).
+    QString m_shownNotice;
     QPointer<QMessageBox> m_confirm;
     QPointer<OrganizerFolderNameSheet> m_sheet;
     QUuid m_sheetRequest;
