@@ -85,6 +85,10 @@ private:
     void toggleRow(int row);
     void quickLook(int row);
     QImage thumbnail(const QString& path);
+    // The thumbnail as the page shows it: blurred while the shield asks.
+    QImage shownThumbnail(const QString& path);
+    // The drag image of a row's file: its thumbnail or icon in 44 × 44.
+    QPixmap dragImage(int row);
     void fillMenu(class QMenu& menu, int row);
     struct HeaderColumn {
         QString title;
@@ -106,4 +110,6 @@ private:
     int m_pressRow = -1;
     bool m_dragStarted = false;
     QHash<QString, std::shared_ptr<ThumbnailLoad>> m_loads;
+    // Blurred copies of thumbnails, by the thumbnail's cache key.
+    QHash<qint64, QImage> m_blurred;
 };

@@ -4,6 +4,7 @@
 #include "cleanup/IgnoredDownloadsStore.h"
 #include "cleanup/StaleAssetsScanner.h"
 #include "Platform/Error.h"
+#include "prefs/PrivacyMasker.h"
 #include "shell/AppLog.h"
 
 #include <QCoreApplication>
@@ -264,15 +265,37 @@ void StaleCleanerModel::recompute() {
     // empty, and then matches the text as typed.
     const bool searching = !m_searchQuery.trimmed().isEmpty();
     const QString needle = m_searchQuery.toLower();
+    const bool cloaking = bool(m_env.isCloaked);
     for (const StaleScreenshotItem& item : m_screenshots)
-        if (!searching || item.name().toLower().contains(needle)) m_filteredScreenshots.push_back(item);
+        if ((!searching || item.name().toLower().contains(needle)) && !(cloaking && m_env.isCloaked(item.path)))
+            m_filteredScreenshots.push_back(item);
     StaleCleaner::sortScreenshots(m_filteredScreenshots, m_screenshotSort);
     ForgottenDownloadsEngine::Filter filter = m_filter;
     filter.searchQuery = m_searchQuery;
     m_visibleDownloads =
         ForgottenDownloadsEngine::filterAndSortIndices(m_downloads, m_ignored, filter, m_referenceDate, &m_nameRanks);
+    if (cloaking)
+        std::erase_if(m_visibleDownloads, [this](std::size_t index) { return m_env.isCloaked(m_downloads[index].url); });
     m_sections = ForgottenDownloadsEngine::groupedSectionIndices(m_downloads, m_visibleDownloads, m_filter.sortColumn,
                                                                  m_filter.sortAscending);
+}
+
+QString StaleCleanerModel::shownName(const QString& name) const {
+    return m_env.masksTitles && m_env.masksTitles() ? PrivacyMasker::mask(name) : name;
+}
+
+QString StaleCleanerModel::shownPath(const QString& path) const {
+    return m_env.masksPaths && m_env.masksPaths() ? PrivacyMasker::mask(path) : path;
+}
+
+void StaleCleanerModel::privacyChanged() {
+    recompute();
+    pruneHiddenDownloadSelections();
+    QSet<std::int64_t> visible;
+    for (const StaleScreenshotItem& item : m_filteredScreenshots) visible.insert(item.id);
+    m_selectedScreenshots.intersect(visible);
+    if (m_focusedScreenshot && !visible.contains(*m_focusedScreenshot)) m_focusedScreenshot.reset();
+    Q_EMIT changed();
 }
 
 void StaleCleanerModel::refreshNow() {
@@ -746,7 +769,7 @@ void StaleCleanerModel::keepDownloads(const std::vector<StaleDownloadItem>& item
                                                               [](const StaleDownloadItem& item) { return item.id; });
     const QString message =
         items.size() == 1
-            ? QStringLiteral("Kept \"%1\" · excluded from future suggestions").arg(items.front().name)
+            ? QStringLiteral("Kept \"%1\" · excluded from future suggestions").arg(shownName(items.front().name))
             : QStringLiteral("Kept %1 files · excluded from future suggestions").arg(qsizetype(items.size()));
     toast(message, QStringLiteral("checkmark.shield"), ToastStyle::success);
     AppLog::shared().write(QStringLiteral("cleaner: ") + message);
@@ -761,7 +784,7 @@ void StaleCleanerModel::whitelistScreenshot(const StaleScreenshotItem& item) {
     // Remembered for this session, so the next scan does not bring it back.
     m_excludedScreenshots.insert(standardized(item.path));
     recompute();
-    toast(QStringLiteral("Excluded \"%1\" from cleanups").arg(item.name()), QStringLiteral("shield.fill"),
+    toast(QStringLiteral("Excluded \"%1\" from cleanups").arg(shownName(item.name())), QStringLiteral("shield.fill"),
           ToastStyle::success);
     Q_EMIT changed();
 }

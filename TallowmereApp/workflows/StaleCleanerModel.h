@@ -54,6 +54,16 @@ public:
         std::function<void(const QString& path)> quickLookUpdateIfVisible;
         std::function<bool()> quickLookVisible;
         std::function<void()> quickLookClose;
+        // The privacy shield, as the window reads it; none: never.
+        // Whether file names are masked.
+        std::function<bool()> masksTitles;
+        // Whether folder paths are masked.
+        std::function<bool()> masksPaths;
+        // Whether thumbnails and previews are blurred.
+        std::function<bool()> blursPreviews;
+        // Whether a path lies in a folder the shield hides: such items are
+        // left out of the visible lists.
+        std::function<bool(const QString& path)> isCloaked;
     };
 
     struct KeyPress {
@@ -198,6 +208,15 @@ public:
 
     // --- keys
     bool handleKey(const KeyPress& press);
+
+    // --- privacy shield
+    // A file name as the page shows it (masked while the shield masks titles).
+    QString shownName(const QString& name) const;
+    // A folder path as the page shows it (masked while the shield masks paths).
+    QString shownPath(const QString& path) const;
+    bool shouldBlurPreviews() const { return m_env.blursPreviews && m_env.blursPreviews(); }
+    // The shield changed: what is shown and what is hidden follow it.
+    void privacyChanged();
 
 Q_SIGNALS:
     void changed();

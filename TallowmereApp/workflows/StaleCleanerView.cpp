@@ -13,6 +13,7 @@
 #include "studio/SearchModel.h"
 #include "workflows/StaleCleanerItemsView.h"
 #include "workflows/StaleCleanerSheets.h"
+#include "workflows/kit/WorkflowCanvas.h"
 #include "workflows/kit/StaleItemInspectors.h"
 #include "workflows/kit/WorkflowActionBar.h"
 #include "workflows/kit/WorkflowInspectorDrawer.h"
@@ -41,17 +42,6 @@ using StringTable::formatted;
 using StringTable::localized;
 
 namespace {
-
-class Canvas : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), ComponentPainter::color(Tokens::finderCanvas()));
-    }
-};
 
 // The Sort & Filter popover: a search row, the pickers of the tab and, on
 // the downloads tab, the quick groups.
@@ -211,7 +201,7 @@ StaleCleanerView::StaleCleanerView(std::shared_ptr<StaleCleanerModel> model, Sea
     : QWidget(parent), m_owner(std::move(model)), m_model(*m_owner), m_search(search), m_defaults(defaults), m_callbacks(std::move(callbacks)),
       m_showsSidebar(showsSidebar), m_isFullScreen(isFullScreen) {
     setFocusPolicy(Qt::StrongFocus);
-    auto* canvas = new Canvas(this);
+    auto* canvas = new WorkflowCanvas(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(canvas);
@@ -402,8 +392,10 @@ void StaleCleanerView::fillMoreMenu(QMenu& menu) {
     }
 }
 
-QWidget* StaleCleanerView::makeInspector(std::optional<double> previewHeight) {
+QWidget* StaleCleanerView::makeInspector(std::optional<double> previewHeight, QWidget* current) {
     StaleCleanerModel* model = &m_model;
+    const auto shownName = [model](const QString& name) { return model->shownName(name); };
+    const auto shownPath = [model](const QString& path) { return model->shownPath(path); };
     if (m_model.activeTab() == StaleCleanerTab::screenshots) {
         const auto item = m_model.focusedScreenshot();
         if (!item) return nullptr;
@@ -414,6 +406,13 @@ QWidget* StaleCleanerView::makeInspector(std::optional<double> previewHeight) {
         content.onQuickLook = [model, path = item->path] { model->quickLookPath(path); };
         content.onWhitelist = [model, copy = *item] { model->whitelistScreenshot(copy); };
         content.previewHeight = previewHeight;
+        content.shownName = shownName;
+        content.shownPath = shownPath;
+        content.blurPreview = m_model.shouldBlurPreviews();
+        if (auto* same = qobject_cast<ScreenshotItemInspector*>(current)) {
+            same->setContent(std::move(content));
+            return same;
+        }
         return new ScreenshotItemInspector(std::move(content));
     }
     const auto item = m_model.focusedDownload();
@@ -426,6 +425,13 @@ QWidget* StaleCleanerView::makeInspector(std::optional<double> previewHeight) {
     content.onKeepIgnore = [model, copy = *item] { model->keepDownloads({copy}); };
     content.onTrashNow = [model, copy = *item] { model->requestTrashReview({copy}); };
     content.previewHeight = previewHeight;
+    content.shownName = shownName;
+    content.shownPath = shownPath;
+    content.blurPreview = m_model.shouldBlurPreviews();
+    if (auto* same = qobject_cast<DownloadItemInspector*>(current)) {
+        same->setContent(std::move(content));
+        return same;
+    }
     return new DownloadItemInspector(std::move(content));
 }
 
@@ -506,6 +512,7 @@ void StaleCleanerView::rebuildContent() {
                 pane->setObjectName(QStringLiteral("staleCleanerColumnsPane"));
                 line->addWidget(pane, 1);
                 m_columnsPane = pane;
+                m_paneInspector = nullptr;
                 m_drawer = nullptr;
             } else {
                 line->addWidget(m_items, 1);
@@ -521,21 +528,22 @@ void StaleCleanerView::rebuildContent() {
         // The inspector for the focused item.
         if (m_columnsPane) {
             auto* pane = static_cast<QScrollArea*>(m_columnsPane);
-            if (m_model.showsInspector()) {
+            QWidget* inspector = m_model.showsInspector()
+                                     ? makeInspector(columnsPreviewHeight(std::max(pane->height(), 400)), m_paneInspector)
+                                     : nullptr;
+            if (!inspector || inspector != m_paneInspector) {
                 auto* holder = new QWidget;
                 auto* holderColumn = new QVBoxLayout(holder);
                 holderColumn->setContentsMargins(16, 16, 16, 16);
-                if (QWidget* inspector = makeInspector(columnsPreviewHeight(std::max(pane->height(), 400))))
-                    holderColumn->addWidget(inspector);
+                if (inspector) holderColumn->addWidget(inspector);
                 pane->setWidget(holder);
-            } else {
-                pane->setWidget(new QWidget);
+                m_paneInspector = inspector;
             }
         }
         if (m_drawer) {
-            QWidget* inspector = m_model.showsInspector() ? makeInspector(std::nullopt) : nullptr;
+            QWidget* inspector = m_model.showsInspector() ? makeInspector(std::nullopt, m_drawer->body()) : nullptr;
             m_drawer->setVisible(inspector != nullptr);
-            m_drawer->setBody(inspector);
+            if (inspector != m_drawer->body()) m_drawer->setBody(inspector);
         }
         if (!next) return;
     }
@@ -658,6 +666,7 @@ void StaleCleanerView::showReviewSheet() {
     auto* sheet = new DownloadTrashReviewSheet(
         request->items, [model](std::vector<StaleDownloadItem> items) { model->keepDownloads(items); },
         [model](std::vector<StaleDownloadItem> items) { model->confirmTrashReview({}, std::move(items)); }, this);
+    sheet->setShownName([model](const QString& name) { return model->shownName(name); });
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_review = sheet;
     connect(sheet, &QDialog::finished, this, [model](int) {
@@ -672,6 +681,8 @@ void StaleCleanerView::showIgnoredSheet() {
     auto* sheet = new IgnoredDownloadsSheet(
         m_model.ignoredStore(), [model](const QString&) { model->rescanCurrentTab(false); },
         [model] { model->rescanCurrentTab(false); }, this);
+    sheet->shownName = [model](const QString& name) { return model->shownName(name); };
+    sheet->shownPath = [model](const QString& path) { return model->shownPath(path); };
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_ignoredSheet = sheet;
     connect(sheet, &QDialog::finished, this, [model](int) { model->setShowingIgnoredSheet(false); });

@@ -72,7 +72,10 @@ private:
     void rebuildTopBar();
     void rebuildContent();
     void rebuildActionBar();
-    QWidget* makeInspector(std::optional<double> previewHeight);
+    // The inspector of the focused item: `current` brought up to date when it
+    // is an inspector of the same tab (so its background work goes on), else
+    // a new one; null without a focused item.
+    QWidget* makeInspector(std::optional<double> previewHeight, QWidget* current = nullptr);
     void showReviewSheet();
     void showIgnoredSheet();
     void fillSelectMenu(class QMenu& menu);
@@ -92,6 +95,7 @@ private:
     StaleCleanerItemsView* m_items = nullptr;
     WorkflowInspectorDrawer* m_drawer = nullptr;
     QWidget* m_columnsPane = nullptr;
+    QPointer<QWidget> m_paneInspector;
     WorkflowActionBar* m_actionBar = nullptr;
     QPointer<DownloadTrashReviewSheet> m_review;
     QPointer<IgnoredDownloadsSheet> m_ignoredSheet;
