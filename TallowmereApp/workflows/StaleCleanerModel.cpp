@@ -222,6 +222,7 @@ void StaleCleanerModel::setSort(DownloadSortColumn column, bool ascending) {
 }
 
 void StaleCleanerModel::clickSortHeader(DownloadSortColumn column) {
+    Q_EMIT listChangeAhead(ListMotion::list);
     if (column == m_filter.sortColumn) {
         setSort(column, !m_filter.sortAscending);
         return;
@@ -600,6 +601,7 @@ std::vector<StaleDownloadItem> StaleCleanerModel::categoryItems(DownloadStaleCat
 }
 
 void StaleCleanerModel::setGroupSelected(const std::vector<StaleDownloadItem>& items, bool selected) {
+    Q_EMIT listChangeAhead(ListMotion::list);
     for (const StaleDownloadItem& item : items) {
         if (selected) m_selectedDownloads.insert(item.id);
         else m_selectedDownloads.remove(item.id);
@@ -702,6 +704,7 @@ void StaleCleanerModel::removeTrashedItems(const std::vector<CleanupRecord>& rec
     QSet<QString> paths;
     for (const CleanupRecord& record : records) paths.insert(standardized(record.originalURL));
     if (paths.isEmpty()) return;
+    Q_EMIT listChangeAhead(ListMotion::list);
     const std::vector<StaleDownloadItem> previousDownloads = filteredDownloads();
     const std::vector<StaleScreenshotItem> previousScreenshots = m_filteredScreenshots;
     QSet<QUuid> downloadIDs;
@@ -750,6 +753,7 @@ void StaleCleanerModel::eraseDownloads(const std::function<bool(const StaleDownl
 
 void StaleCleanerModel::keepDownloads(const std::vector<StaleDownloadItem>& items) {
     if (items.empty()) return;
+    Q_EMIT listChangeAhead(ListMotion::list);
     const std::vector<StaleDownloadItem> previous = filteredDownloads();
     ignoredStore().ignore(items);
     QSet<QUuid> ids;
@@ -777,6 +781,7 @@ void StaleCleanerModel::keepDownloads(const std::vector<StaleDownloadItem>& item
 }
 
 void StaleCleanerModel::whitelistScreenshot(const StaleScreenshotItem& item) {
+    Q_EMIT listChangeAhead(ListMotion::spring);
     std::erase_if(m_screenshots, [&](const StaleScreenshotItem& each) { return each.id == item.id; });
     m_selectedScreenshots.remove(item.id);
     if (m_focusedScreenshot == item.id)

@@ -218,8 +218,16 @@ public:
     // The shield changed: what is shown and what is hidden follow it.
     void privacyChanged();
 
+    // How a coming change of the visible list animates: the list's ease-out
+    // (sort header, group toggles, keep and trash) or the spring of an
+    // excluded screenshot.
+    enum class ListMotion { list, spring };
+
 Q_SIGNALS:
     void changed();
+    // Sent just before an operation changes the visible list, so the page
+    // can animate from what it shows now.
+    void listChangeAhead(StaleCleanerModel::ListMotion motion);
     // The review sheet should be shown for the pending request.
     void trashReviewRequested();
     void ignoredSheetRequested();

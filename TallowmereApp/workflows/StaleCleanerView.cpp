@@ -24,6 +24,9 @@
 #include "workflows/kit/WorkflowToolbarButton.h"
 #include "workflows/kit/WorkflowUndoButton.h"
 #include "components/ElidedLabel.h"
+#include "components/PlatformFlags.h"
+#include "components/StudioAnimation.h"
+#include "studiowindow/StudioFadeIn.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -216,6 +219,15 @@ StaleCleanerView::StaleCleanerView(std::shared_ptr<StaleCleanerModel> model, Sea
             m_refreshQueued = false;
             refresh();
         });
+    });
+    // List changes of an operation run from the picture of the list before it.
+    connect(&m_model, &StaleCleanerModel::listChangeAhead, this, [this](StaleCleanerModel::ListMotion kind) {
+        if (!m_items || !m_items->isVisible()) return;
+        const bool reduce = PlatformFlags::shared().reduceMotion();
+        const MotionSpec motion = kind == StaleCleanerModel::ListMotion::spring
+                                      ? StudioAnimation::panel(0.22, StudioAnimation::spring(0.22, 1.0).curve, reduce)
+                                      : StudioAnimation::easeOutFor(0.08, 0.04, reduce);
+        StudioFadeIn::fadeOutPicture(m_items, motion);
     });
     connect(&m_model, &StaleCleanerModel::trashReviewRequested, this, &StaleCleanerView::showReviewSheet);
     connect(&m_model, &StaleCleanerModel::ignoredSheetRequested, this, &StaleCleanerView::showIgnoredSheet);
@@ -437,6 +449,14 @@ QWidget* StaleCleanerView::makeInspector(std::optional<double> previewHeight, QW
 
 void StaleCleanerView::rebuildContent() {
     const bool downloads = m_model.activeTab() == StaleCleanerTab::downloads;
+    // A new tab, the start or end of a scan and a scan error cross-fade the
+    // main content.
+    const QString phase = QStringLiteral("%1-%2-%3").arg(downloads).arg(m_model.isLoading()).arg(m_model.scanError().has_value());
+    const bool fades = m_content && isVisible() && !m_contentPhase.isEmpty() && phase != m_contentPhase;
+    m_contentPhase = phase;
+    const bool reduce = PlatformFlags::shared().reduceMotion();
+    const MotionSpec contentMotion = StudioAnimation::easeInOutFor(0.15, reduce);
+    if (fades) StudioFadeIn::fadeOutPicture(m_content, contentMotion);
     std::optional<WorkflowStateContent> state;
     if (m_model.isLoading()) {
         state = WorkflowStateContent{WorkflowState::scanning(localized(downloads ? QStringLiteral("Looking through Downloads…")
@@ -473,6 +493,7 @@ void StaleCleanerView::rebuildContent() {
     const QString key = state ? QStringLiteral("state") : QStringLiteral("items-%1-%2").arg(int(mode)).arg(downloads);
     if (state && m_stateView && m_contentKey == key) {
         m_stateView->setContent(*state);
+        if (fades) StudioFadeIn::run(m_content, contentMotion);
         return;
     }
     QWidget* next = nullptr;
@@ -541,11 +562,37 @@ void StaleCleanerView::rebuildContent() {
             }
         }
         if (m_drawer) {
-            QWidget* inspector = m_model.showsInspector() ? makeInspector(std::nullopt, m_drawer->body()) : nullptr;
-            m_drawer->setVisible(inspector != nullptr);
-            if (inspector != m_drawer->body()) m_drawer->setBody(inspector);
+            QWidget* current = m_drawer->body();
+            QWidget* inspector = m_model.showsInspector() ? makeInspector(std::nullopt, current) : nullptr;
+            const bool showing = inspector != nullptr;
+            // The drawer comes and goes by the trailing edge (fades under
+            // reduce motion) with the inspector spring; a new drawer just shows.
+            const bool animates = !next && isVisible() && showing != m_drawerShowing;
+            const MotionSpec motion = StudioAnimation::panel(0.22, StudioAnimation::spring(0.22, 1.0).curve, reduce);
+            const bool leaving = m_drawerSlide && m_drawerSlide->state() == QAbstractAnimation::Running;
+            if (showing) {
+                if (leaving) m_drawerSlide->stop();
+                if (inspector != current) m_drawer->setBody(inspector);
+                m_drawer->setVisible(true);
+                if (animates || leaving) StudioFadeIn::slideIn(m_drawer, m_drawer->sizeHint().width(), motion, reduce);
+                else if (!m_drawerShowing) m_drawer->setFixedWidth(m_drawer->sizeHint().width());
+            } else if (animates) {
+                QPointer<WorkflowInspectorDrawer> drawer = m_drawer;
+                m_drawerSlide = StudioFadeIn::slideOut(m_drawer, motion, reduce, [drawer] {
+                    if (!drawer) return;
+                    drawer->setVisible(false);
+                    drawer->setBody(nullptr);
+                });
+            } else if (!leaving) {
+                m_drawer->setVisible(false);
+                m_drawer->setBody(nullptr);
+            }
+            m_drawerShowing = showing;
         }
-        if (!next) return;
+        if (!next) {
+            if (fades) StudioFadeIn::run(m_content, contentMotion);
+            return;
+        }
     }
     m_contentKey = key;
     if (m_content) {
@@ -556,6 +603,7 @@ void StaleCleanerView::rebuildContent() {
         m_column->insertWidget(1, next, 1);
     }
     m_content = next;
+    if (fades) StudioFadeIn::run(m_content, contentMotion);
 }
 
 void StaleCleanerView::fillSelectMenu(QMenu& menu) {

@@ -14,6 +14,7 @@
 #include "workflows/StaleCleanerSheets.h"
 
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -101,6 +102,12 @@ private:
     QPointer<IgnoredDownloadsSheet> m_ignoredSheet;
     QPointer<QWidget> m_popover;
     QString m_contentKey;
+    // What the main content showed last (tab, loading, error): a change of
+    // it cross-fades the content.
+    QString m_contentPhase;
+    // Whether the drawer shows an inspector, and its running slide out.
+    bool m_drawerShowing = false;
+    QPointer<QVariantAnimation> m_drawerSlide;
     QTimer m_minute;
     bool m_refreshQueued = false;
 };
