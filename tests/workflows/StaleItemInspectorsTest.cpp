@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -240,4 +241,25 @@ TEST(StaleItemInspectorsTest, ShieldMasksShownNameAndFolderChipCutsInTheMiddle) 
     EXPECT_EQ(chipLabel->elideMode(), Qt::ElideMiddle);
     // The "Where" row is masked too.
     EXPECT_TRUE(texts.contains(QStringLiteral("masked:a very long folder name that will not fit")));
+}
+
+// Each new item rebuilds the inspector: what the last build made goes, the
+// buttons and labels of its nested rows included.
+TEST(StaleItemInspectorsTest, RebuildsLeaveNothingOfTheLastItemBehind) {
+    DownloadItemInspector::LookupServices none;
+    DownloadItemInspector::Content content;
+    content.item = download("first.bin", DownloadStaleCategory::other);
+    DownloadItemInspector inspector(content, none);
+    const auto settled = [&] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return inspector.findChildren<QPushButton*>().size();
+    };
+    const qsizetype buttons = settled();
+    EXPECT_EQ(buttons, 5);  // Keep, Move to Trash…, Open, Quick Look, Show in Finder
+    for (int round = 0; round < 4; ++round) {
+        content.item = download(QStringLiteral("next-%1.bin").arg(round), DownloadStaleCategory::other);
+        inspector.setContent(content);
+        EXPECT_EQ(settled(), buttons) << "round " << round;
+    }
 }

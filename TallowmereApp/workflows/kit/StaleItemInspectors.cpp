@@ -134,11 +134,15 @@ void openFile(const QString& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void clear(QVBoxLayout* column) {
+// Empties a layout, nested layouts and their widgets included (deleting a
+// layout leaves its widgets behind, shown where they were).
+void clear(QLayout* column) {
     while (QLayoutItem* item = column->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
             widget->deleteLater();
+        } else if (QLayout* nested = item->layout()) {
+            clear(nested);
         }
         delete item;
     }
