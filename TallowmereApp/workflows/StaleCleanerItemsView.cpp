@@ -343,9 +343,9 @@ QImage StaleCleanerItemsView::shownThumbnail(const QString& path) {
     if (image.isNull() || !m_model.shouldBlurPreviews()) return image;
     auto found = m_blurred.constFind(image.cacheKey());
     if (found != m_blurred.constEnd()) return *found;
-    // An eighth of the size, drawn back up smoothly: nothing in it stays legible.
-    const QImage small = image.scaled(std::max(1, image.width() / 8), std::max(1, image.height() / 8), Qt::IgnoreAspectRatio,
-                                      Qt::SmoothTransformation);
+    // Shrunk to some 24 pixels across and drawn back up smoothly: only the
+    // colours stay, no text or shape can be read.
+    const QImage small = image.scaled(QSize(24, 24), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QImage blurred = small.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (m_blurred.size() > 512) m_blurred.clear();
     m_blurred.insert(image.cacheKey(), blurred);

@@ -332,6 +332,17 @@ void StaleCleanerView::openFilterPopover() {
 
 void StaleCleanerView::rebuildTopBar() {
     const bool downloads = m_model.activeTab() == StaleCleanerTab::downloads;
+    // Made anew only when something it shows changed (a focus move does not).
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                            .arg(downloads)
+                            .arg(subtitle())
+                            .arg(int(m_model.viewMode()))
+                            .arg(m_model.activeFilterCount())
+                            .arg(m_model.showsInspector())
+                            .arg(m_showsSidebar)
+                            .arg(m_isFullScreen);
+    if (m_topBar && key == m_topBarKey) return;
+    m_topBarKey = key;
     WorkflowTopBarContent content;
     content.showsSidebar = m_showsSidebar;
     content.isFullScreen = m_isFullScreen;
@@ -642,6 +653,18 @@ void StaleCleanerView::rebuildActionBar() {
     const bool downloads = m_model.activeTab() == StaleCleanerTab::downloads;
     const auto [count, bytes] = m_model.visibleSelectionSummary();
     const std::size_t visible = m_model.visibleCount();
+    // Made anew only when something it shows changed (a focus move does not).
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                            .arg(downloads)
+                            .arg(count)
+                            .arg(bytes)
+                            .arg(visible >= 1)
+                            .arg(int(m_model.viewMode()))
+                            .arg(gridCardSize())
+                            .arg(qint64(m_model.undoStack().size()))
+                            .arg(m_model.isBusy());
+    if (m_actionBar && key == m_actionBarKey) return;
+    m_actionBarKey = key;
     auto* bar = new WorkflowActionBar;
     if (count >= 1) {
         // The summary and, beside it, Deselect.

@@ -102,6 +102,9 @@ private:
     QPointer<IgnoredDownloadsSheet> m_ignoredSheet;
     QPointer<QWidget> m_popover;
     QString m_contentKey;
+    // What the top bar and the action bar were made for.
+    QString m_topBarKey;
+    QString m_actionBarKey;
     // What the main content showed last (tab, loading, error): a change of
     // it cross-fades the content.
     QString m_contentPhase;

@@ -125,7 +125,8 @@ QString shown(const std::function<QString(const QString&)>& mask, const QString&
 void blurIfAsked(QWidget* preview, bool blur) {
     if (!blur) return;
     auto* effect = new QGraphicsBlurEffect(preview);
-    effect->setBlurRadius(18);
+    // Stronger on a taller preview, so large text does not stay legible.
+    effect->setBlurRadius(std::max(18.0, preview->height() / 8.0));
     effect->setBlurHints(QGraphicsBlurEffect::PerformanceHint);
     preview->setGraphicsEffect(effect);
 }
@@ -324,7 +325,8 @@ void ScreenshotItemInspector::rebuild() {
     for (const auto& [label, value] : informationRows(item))
         information->addWidget(infoRow(label, label == QStringLiteral("Where") ? shown(m_content.shownPath, value) : value));
     m_column->addLayout(information);
-    if (!m_text.isEmpty() && m_textFor == item.id) {
+    // The recognised text would tell what the blurred preview hides.
+    if (!m_text.isEmpty() && m_textFor == item.id && !m_content.blurPreview) {
         m_column->addWidget(rule());
         auto* header = new QHBoxLayout;
         header->addWidget(text(localized(QStringLiteral("Recognized Text")), AppTypography::system(11, QFont::DemiBold),
