@@ -279,16 +279,21 @@ void BM_GridScroll2000(benchmark::State& state) {
         return;
     }
     QScrollBar* bar = grid->verticalScrollBar();
-    double worst = 0, frames = 0, cards = 0;
+    double worst = 0, frames = 0, cards = 0, scrollPart = 0, deliveryPart = 0, paintPart = 0;
     const int columns = StaleCleanerItemsView::gridColumns(grid->viewport()->width(), 240);
     const double rowHeight = StaleCleanerItemsView::cardHeight(240) + 34 + 12;
     for (auto _ : state) {
         QElapsedTimer frame;
         frame.start();
         bar->setValue(bar->value() + 120 >= bar->maximum() ? 0 : bar->value() + 120);
+        const qint64 scrolled = frame.nsecsElapsed();
         QCoreApplication::processEvents();  // thumbnails that arrived
+        const qint64 delivered = frame.nsecsElapsed();
         grid->viewport()->repaint();
         const double taken = double(frame.nsecsElapsed()) / 1e9;
+        scrollPart += double(scrolled) / 1e6;
+        deliveryPart += double(delivered - scrolled) / 1e6;
+        paintPart += taken * 1000 - double(delivered) / 1e6;
         state.SetIterationTime(taken);
         worst = std::max(worst, taken * 1000);
         frames += 1;
@@ -300,6 +305,9 @@ void BM_GridScroll2000(benchmark::State& state) {
     state.counters["worst_ms"] = worst;
     state.counters["cards_per_frame"] = cards / std::max(1.0, frames);
     state.counters["scroll_max_px"] = bar->maximum();
+    state.counters["scroll_ms"] = scrollPart / std::max(1.0, frames);
+    state.counters["delivery_ms"] = deliveryPart / std::max(1.0, frames);
+    state.counters["paint_ms"] = paintPart / std::max(1.0, frames);
 }
 BENCHMARK(BM_GridScroll2000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
 

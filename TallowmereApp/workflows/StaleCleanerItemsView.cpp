@@ -388,8 +388,18 @@ void StaleCleanerItemsView::paintCard(QPainter& painter, int row, const QRect& r
         size.scale(frame.size(), m_fill ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
         const QRectF target(frame.center().x() - size.width() / 2, frame.center().y() - size.height() / 2, size.width(),
                             size.height());
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, image);
+        // Scaled once per picture and card size; a scroll only copies it.
+        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        const QSize pixels = (target.size() * ratio).toSize();
+        const QString key = QStringLiteral("%1-%2x%3").arg(image.cacheKey()).arg(pixels.width()).arg(pixels.height());
+        auto found = m_scaled.constFind(key);
+        if (found == m_scaled.constEnd()) {
+            if (m_scaled.size() > 400) m_scaled.clear();
+            QPixmap scaled = QPixmap::fromImage(image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            scaled.setDevicePixelRatio(ratio);
+            found = m_scaled.insert(key, scaled);
+        }
+        painter.drawPixmap(target.topLeft(), *found);
     } else {
         const QIcon icon = PanelPainting::fileIcon(path, false);
         const QRect square(tile.center().x() - 24, tile.center().y() - 24, 48, 48);

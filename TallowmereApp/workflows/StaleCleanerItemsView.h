@@ -12,6 +12,7 @@
 
 #include <QAbstractScrollArea>
 #include <QHash>
+#include <QPixmap>
 #include <QImage>
 #include <QPointer>
 #include <memory>
@@ -112,4 +113,6 @@ private:
     QHash<QString, std::shared_ptr<ThumbnailLoad>> m_loads;
     // Blurred copies of thumbnails, by the thumbnail's cache key.
     QHash<qint64, QImage> m_blurred;
+    // Thumbnails scaled to their card, by picture and pixel size.
+    QHash<QString, QPixmap> m_scaled;
 };

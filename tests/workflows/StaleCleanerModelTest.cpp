@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <mutex>
@@ -112,6 +113,9 @@ struct Rig {
         };
         model = std::make_unique<StaleCleanerModel>(std::move(env), tab);
     }
+    // A scan still running on the pool (a quiet rescan after an undo) reads
+    // this rig: it ends before the rig goes.
+    ~Rig() { QThreadPool::globalInstance()->waitForDone(); }
     void scanDownloadsNow(std::vector<StaleDownloadItem> items, int total = -1) {
         {
             std::lock_guard guard(lock);

@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QThreadPool>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -154,6 +155,8 @@ struct Page {
         view = std::make_unique<StaleCleanerView>(model, nullptr, *defaults, callbacks, true, false);
         view->resize(1100, 700);
     }
+    // A scan still running on the pool reads this page: it ends first.
+    ~Page() { QThreadPool::globalInstance()->waitForDone(); }
     void show() {
         view->show();
         ASSERT_TRUE(waitFor([this] { return !model->isLoading(); }));
@@ -448,6 +451,15 @@ TEST(StaleCleanerShots, StatesInBothAppearances) {
             }
             page.show();
             keep(page.shot(), "stale-screenshots-grid-" + suffix);
+            // The other card styles and fits: studio × fit, finder × fill, studio × fill.
+            for (const auto& [studio, fill, name] : {std::tuple{true, false, "studio-fit"}, std::tuple{false, true, "finder-fill"},
+                                                     std::tuple{true, true, "studio-fill"}}) {
+                page.view->setGridStudioCards(studio);
+                page.view->setGridFills(fill);
+                keep(page.shot(), QStringLiteral("stale-screenshots-grid-%1-").arg(QLatin1String(name)) + suffix);
+            }
+            page.view->setGridStudioCards(false);
+            page.view->setGridFills(false);
             page.model->setViewMode(StudioViewMode::list);
             keep(page.shot(), "stale-screenshots-list-" + suffix);
             page.model->setViewMode(StudioViewMode::columns);

@@ -121,14 +121,23 @@ QString shown(const std::function<QString(const QString&)>& mask, const QString&
     return mask ? mask(text) : text;
 }
 
-// Under the shield the preview area is blurred past reading.
-void blurIfAsked(QWidget* preview, bool blur) {
-    if (!blur) return;
+// Under the shield the preview area is blurred past reading; the blur stays
+// inside the preview's own area (a holder clips its spread). Returns what
+// goes into the column.
+QWidget* shielded(QWidget* preview, bool blur) {
+    if (!blur) return preview;
     auto* effect = new QGraphicsBlurEffect(preview);
     // Stronger on a taller preview, so large text does not stay legible.
     effect->setBlurRadius(std::max(18.0, preview->height() / 8.0));
     effect->setBlurHints(QGraphicsBlurEffect::PerformanceHint);
     preview->setGraphicsEffect(effect);
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("staleInspectorShieldedPreview"));
+    holder->setFixedHeight(preview->height());
+    auto* fill = new QVBoxLayout(holder);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(preview);
+    return holder;
 }
 
 void openFile(const QString& path) {
@@ -282,8 +291,7 @@ void ScreenshotItemInspector::rebuild() {
     const double height = m_content.previewHeight.value_or(compactPreviewHeight);
     auto* preview = new DownloadInlinePreviewView(item.path, !m_content.previewHeight.has_value(), m_content.onQuickLook);
     preview->setFixedHeight(int(height));
-    blurIfAsked(preview, m_content.blurPreview);
-    m_column->addWidget(preview);
+    m_column->addWidget(shielded(preview, m_content.blurPreview));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
     const QString shownName = shown(m_content.shownName, item.name());
@@ -518,8 +526,7 @@ void DownloadItemInspector::rebuild() {
     if (isRichMedia(item)) {
         auto* preview = new DownloadInlinePreviewView(item.url, !m_content.previewHeight.has_value(), m_content.onQuickLook);
         preview->setFixedHeight(int(m_content.previewHeight.value_or(compactPreviewHeight)));
-        blurIfAsked(preview, m_content.blurPreview);
-        m_column->addWidget(preview);
+        m_column->addWidget(shielded(preview, m_content.blurPreview));
     } else {
         m_column->addWidget(new IconArea(item.url, int(m_content.previewHeight.value_or(120)), m_content.onQuickLook));
     }
