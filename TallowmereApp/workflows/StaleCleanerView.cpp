@@ -415,10 +415,30 @@ void StaleCleanerView::fillMoreMenu(QMenu& menu) {
     }
 }
 
+namespace {
+
+// The inspector of one item with the page's preview height and the privacy
+// shield's masking and blur: `current` brought up to date when it is one of
+// the same kind, else a new one.
+template <typename Inspector>
+QWidget* placed(QWidget* current, typename Inspector::Content content, const StaleCleanerModel& model,
+                std::optional<double> previewHeight) {
+    const StaleCleanerModel* shield = &model;
+    content.previewHeight = previewHeight;
+    content.shownName = [shield](const QString& name) { return shield->shownName(name); };
+    content.shownPath = [shield](const QString& path) { return shield->shownPath(path); };
+    content.blurPreview = model.shouldBlurPreviews();
+    if (auto* same = qobject_cast<Inspector*>(current)) {
+        same->setContent(std::move(content));
+        return same;
+    }
+    return new Inspector(std::move(content));
+}
+
+} // namespace
+
 QWidget* StaleCleanerView::makeInspector(std::optional<double> previewHeight, QWidget* current) {
     StaleCleanerModel* model = &m_model;
-    const auto shownName = [model](const QString& name) { return model->shownName(name); };
-    const auto shownPath = [model](const QString& path) { return model->shownPath(path); };
     if (m_model.activeTab() == StaleCleanerTab::screenshots) {
         const auto item = m_model.focusedScreenshot();
         if (!item) return nullptr;
@@ -428,15 +448,7 @@ QWidget* StaleCleanerView::makeInspector(std::optional<double> previewHeight, QW
         content.onToggleSelected = [model, id = item->id] { model->toggleScreenshotSelection(id); };
         content.onQuickLook = [model, path = item->path] { model->quickLookPath(path); };
         content.onWhitelist = [model, copy = *item] { model->whitelistScreenshot(copy); };
-        content.previewHeight = previewHeight;
-        content.shownName = shownName;
-        content.shownPath = shownPath;
-        content.blurPreview = m_model.shouldBlurPreviews();
-        if (auto* same = qobject_cast<ScreenshotItemInspector*>(current)) {
-            same->setContent(std::move(content));
-            return same;
-        }
-        return new ScreenshotItemInspector(std::move(content));
+        return placed<ScreenshotItemInspector>(current, std::move(content), m_model, previewHeight);
     }
     const auto item = m_model.focusedDownload();
     if (!item) return nullptr;
@@ -447,15 +459,7 @@ QWidget* StaleCleanerView::makeInspector(std::optional<double> previewHeight, QW
     content.onQuickLook = [model, path = item->url] { model->quickLookPath(path); };
     content.onKeepIgnore = [model, copy = *item] { model->keepDownloads({copy}); };
     content.onTrashNow = [model, copy = *item] { model->requestTrashReview({copy}); };
-    content.previewHeight = previewHeight;
-    content.shownName = shownName;
-    content.shownPath = shownPath;
-    content.blurPreview = m_model.shouldBlurPreviews();
-    if (auto* same = qobject_cast<DownloadItemInspector*>(current)) {
-        same->setContent(std::move(content));
-        return same;
-    }
-    return new DownloadItemInspector(std::move(content));
+    return placed<DownloadItemInspector>(current, std::move(content), m_model, previewHeight);
 }
 
 void StaleCleanerView::rebuildContent() {
