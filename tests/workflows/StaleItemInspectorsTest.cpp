@@ -256,7 +256,7 @@ TEST(StaleItemInspectorsTest, RebuildsLeaveNothingOfTheLastItemBehind) {
         return inspector.findChildren<QPushButton*>().size();
     };
     const qsizetype buttons = settled();
-    EXPECT_EQ(buttons, 5);  // Keep, Move to Trash…, Open, Quick Look, Show in Finder
+    EXPECT_EQ(buttons, 5);  // Keep, Move to Trash…, Open, Quick Look, Show in File Manager
     for (int round = 0; round < 4; ++round) {
         content.item = download(QStringLiteral("next-%1.bin").arg(round), DownloadStaleCategory::other);
         inspector.setContent(content);
