@@ -352,6 +352,27 @@ QImage StaleCleanerItemsView::shownThumbnail(const QString& path) {
     return blurred;
 }
 
+QPixmap StaleCleanerItemsView::placeholder(const QString& path, qreal ratio) {
+    // Made once per kind of file and appearance: the themed icon, else a
+    // plain document symbol (painting either is too slow for every frame).
+    const QColor tint = token(SystemColors::secondary(), 0.7);
+    const QString key = QFileInfo(path).suffix().toLower() + QLatin1Char('|') + tint.name(QColor::HexArgb)
+                        + QLatin1Char('|') + QString::number(ratio);
+    auto found = m_placeholders.constFind(key);
+    if (found != m_placeholders.constEnd()) return *found;
+    QPixmap made(QSize(48, 48) * ratio);
+    made.setDevicePixelRatio(ratio);
+    made.fill(Qt::transparent);
+    QPainter painter(&made);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QIcon icon = PanelPainting::fileIcon(path, false);
+    if (icon.availableSizes().isEmpty() && icon.pixmap(48, 48).isNull())
+        ComponentPainter::symbol(painter, QStringLiteral("doc"), QRectF(0, 0, 48, 48), 40, tint);
+    else icon.paint(&painter, QRect(0, 0, 48, 48));
+    painter.end();
+    return *m_placeholders.insert(key, made);
+}
+
 QPixmap StaleCleanerItemsView::dragImage(int row) {
     const QString path = pathOf(row);
     const qreal ratio = devicePixelRatioF();
@@ -401,12 +422,8 @@ void StaleCleanerItemsView::paintCard(QPainter& painter, int row, const QRect& r
         }
         painter.drawPixmap(target.topLeft(), *found);
     } else {
-        const QIcon icon = PanelPainting::fileIcon(path, false);
         const QRect square(tile.center().x() - 24, tile.center().y() - 24, 48, 48);
-        // Without a themed icon, a plain document symbol.
-        if (icon.availableSizes().isEmpty() && icon.pixmap(48, 48).isNull())
-            ComponentPainter::symbol(painter, QStringLiteral("doc"), QRectF(square), 40, token(SystemColors::secondary(), 0.7));
-        else icon.paint(&painter, square);
+        painter.drawPixmap(square.topLeft(), placeholder(path, painter.device() ? painter.device()->devicePixelRatioF() : 1.0));
     }
     painter.restore();
     if (focused || selected) {

@@ -88,6 +88,8 @@ private:
     QImage thumbnail(const QString& path);
     // The thumbnail as the page shows it: blurred while the shield asks.
     QImage shownThumbnail(const QString& path);
+    // A card's picture while it has no thumbnail, 48 × 48.
+    QPixmap placeholder(const QString& path, qreal ratio);
     // The drag image of a row's file: its thumbnail or icon in 44 × 44.
     QPixmap dragImage(int row);
     void fillMenu(class QMenu& menu, int row);
@@ -115,4 +117,5 @@ private:
     QHash<qint64, QImage> m_blurred;
     // Thumbnails scaled to their card, by picture and pixel size.
     QHash<QString, QPixmap> m_scaled;
+    QHash<QString, QPixmap> m_placeholders;
 };
