@@ -5,6 +5,7 @@
 // whole three-second GIF from a generated video (decoding included), per
 // frame. The "per_frame_vs_memcpy" counter is the writer's ratio to the floor.
 #include "documents/AnimatedGIF.h"
+#include "media/GifExport.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -86,7 +87,7 @@ void BM_ThreeSecondGIF(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        const QByteArray gif = AnimatedGIF::fromVideo(clip, 1, 4, 12, 480);
+        const QByteArray gif = GifExport::encode(clip, 1, 4, 12, 480, {}, nullptr);
         benchmark::DoNotOptimize(gif.data());
     }
     state.counters["s_per_frame"] =

@@ -13,7 +13,13 @@
 // of each over 20 more runs) and `start_ms`, the rest of the process's time:
 // starting, loading libraries, exiting. CLI_BENCH_DIR=<folder> keeps the
 // index there and reuses it on the next run (for profiling).
+//   file maps  in this process, on the 20,000-file index: the search's file
+//            maps read from the copy beside the index, beside reading them
+//            from the index and beside the floor, a memcpy of the copy's
+//            bytes: copy_over_memcpy, index_over_copy
+#include "index/Database.h"
 #include "index/IndexStore.h"
+#include "search/FileTable.h"
 #include "indexing/Candidate.h"
 #include "index/Vectors.h"
 #include "worker/InProcessEmbedder.h"
@@ -21,6 +27,7 @@
 #include <QStandardPaths>
 
 #include <QDir>
+#include <cstring>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
@@ -204,6 +211,61 @@ void FurrowSearchProcess(benchmark::State& state)
         state.counters[name + "_ms"] = value;
 }
 BENCHMARK(FurrowSearchProcess)->Arg(5000)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The file maps of `furrow search`, in this process: read from the copy
+// beside the index (what a search does while the files are unchanged) and
+// from the index's rows (what it does after a change), beside a memcpy of
+// the copy's bytes.
+void FileMapsCopy(benchmark::State& state)
+{
+    QTemporaryDir scratch;
+    const int files = int(state.range(0));
+    QString folder = scratch.path();
+    if (const QString kept = qEnvironmentVariable("CLI_BENCH_DIR"); !kept.isEmpty())
+        folder = kept + u'/' + QString::number(files);
+    QDir().mkpath(folder);
+    if (!QFile::exists(folder + u'/' + IndexStore::mainFile))
+        if (const QString problem = makeIndex(folder, files); !problem.isEmpty()) {
+            state.SkipWithError(problem.toStdString().c_str());
+            return;
+        }
+    const QString indexFile = folder + u'/' + IndexStore::mainFile;
+    const auto db = Database::open(indexFile, Database::Access::readOnly);
+    const QString copy = scratch.filePath(QStringLiteral("maps.files"));
+    FileTable::read(*db)->writeBeside(copy, QStringLiteral("1"));
+    QFile bytesFile(copy);
+    bytesFile.open(QIODevice::ReadOnly);
+    const QByteArray bytes = bytesFile.readAll();
+    std::vector<double> fromCopy, fromIndex, floor;
+    for (auto _ : state) {
+        for (int i = 0; i < 20; ++i) {
+            auto start = Clock::now();
+            auto table = FileTable::readBeside(copy, QStringLiteral("1"));
+            fromCopy.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            if (!table) {
+                state.SkipWithError("the copy did not read back");
+                return;
+            }
+            benchmark::DoNotOptimize(table.get());
+            start = Clock::now();
+            table = FileTable::read(*db);
+            fromIndex.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+            benchmark::DoNotOptimize(table.get());
+            start = Clock::now();
+            QByteArray target(bytes.size(), Qt::Uninitialized);
+            std::memcpy(target.data(), bytes.constData(), std::size_t(bytes.size()));
+            benchmark::DoNotOptimize(target.data());
+            floor.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+    }
+    state.counters["copy_p50_ms"] = median(fromCopy);
+    state.counters["index_p50_ms"] = median(fromIndex);
+    state.counters["memcpy_p50_ms"] = median(floor);
+    state.counters["copy_over_memcpy"] = median(fromCopy) / median(floor);
+    state.counters["index_over_copy"] = median(fromIndex) / median(fromCopy);
+    state.counters["copy_bytes"] = double(bytes.size());
+}
+BENCHMARK(FileMapsCopy)->Arg(20000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

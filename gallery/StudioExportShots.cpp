@@ -2,8 +2,10 @@
 // with its export side, light and dark: while a highlight reel exports (the
 // footer's progress and Cancel, the drawer's export cards with the reel's
 // scope) and with the more-actions menu open over the page. The clips are
-// made by ffmpeg in a scratch folder. Writes studio-exporting-<light|dark>.png
-// and studio-more-menu-<light|dark>.png.
+// made by ffmpeg in a scratch folder; with the footer's export menu open under
+// the split button; and with the settings drawer halfway in from the trailing
+// edge. Writes studio-exporting-, studio-more-menu-, studio-export-menu- and
+// studio-drawer-sliding-<light|dark>.png.
 #include "Platform/UserDefaults.h"
 #include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
@@ -12,6 +14,7 @@
 #include "media/MomentStudioMoreMenu.h"
 #include "media/MomentStudioState.h"
 #include "media/MomentStudioView.h"
+#include "workflows/kit/WorkflowInspectorDrawer.h"
 #include "media/VideoExporter.h"
 
 #include <QApplication>
@@ -24,6 +27,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QToolButton>
 
 namespace {
 
@@ -63,6 +67,20 @@ QList<TimelineClip> clips(const QStringList& paths) {
         list << TimelineClip(QUuid::createUuid(), QUrl::fromLocalFile(paths[i]), QFileInfo(paths[i]).fileName(), 0,
                              lengths[i % 3]);
     return list;
+}
+
+// Opens `menu` at `at` (window coordinates) and photographs the window with
+// the menu drawn over it (the menu is a window of its own).
+QImage withMenu(QMainWindow& window, QMenu* menu, const QPoint& at) {
+    menu->popup(window.mapToGlobal(at));
+    settle(400);
+    QImage picture = window.grab().toImage();
+    {
+        QPainter painter(&picture);
+        painter.drawImage(window.mapFromGlobal(menu->pos()), menu->grab().toImage());
+    }
+    menu->hide();
+    return picture;
 }
 
 } // namespace
@@ -135,7 +153,7 @@ int main(int argc, char** argv) {
             settle(300);
         }
 
-        // The more-actions menu open over the page.
+        // The more-actions menu open over the page, the footer's export menu, the drawer sliding in.
         {
             QMainWindow window;
             auto* page = new MomentStudioView({}, StudioPageCallbacks{}, false, false, &defaults);
@@ -152,15 +170,28 @@ int main(int argc, char** argv) {
             button->rebuildMenu();
             QMenu* menu = button->pullDown();
             const QPoint below = button->mapTo(&window, QPoint(button->width() - menu->sizeHint().width(), button->height() + 4));
-            menu->popup(window.mapToGlobal(below));
+            save(withMenu(window, menu, below), QStringLiteral("more-menu"));
+            settle(300);
+
+            // The footer's export menu, opened by the split button's arrow.
+            QToolButton* split = side.footer()->exportButton();
+            QMenu* exportMenu = split->menu();
+            Q_EMIT exportMenu->aboutToShow();  // fills it, as opening it does
+            const QSize size = exportMenu->sizeHint();
+            const QPoint above = split->mapTo(&window, QPoint(split->width() - size.width(), -size.height() - 4));
+            save(withMenu(window, exportMenu, above), QStringLiteral("export-menu"));
+
+            // The settings drawer on its way in from the trailing edge (full motion).
+            page->state().setShowInspector(false);
+            settle(800);
+            PlatformFlags::shared().setReduceMotion(false);
+            page->state().setShowInspector(true);
+            QWidget* drawer = page->drawer();
+            const int full = drawer->sizeHint().width();
+            waitFor([&] { return drawer->width() >= full * 2 / 5; }, 5000);
+            save(window.grab().toImage(), QStringLiteral("drawer-sliding"));
+            PlatformFlags::shared().setReduceMotion(true);
             settle(400);
-            QImage picture = window.grab().toImage();
-            {
-                QPainter painter(&picture);
-                painter.drawImage(window.mapFromGlobal(menu->pos()), menu->grab().toImage());
-            }
-            menu->hide();
-            save(picture, QStringLiteral("more-menu"));
         }
     }
     QTextStream(stdout) << written << " of " << wanted << " pictures written to " << out << "\n";

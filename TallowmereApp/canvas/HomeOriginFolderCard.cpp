@@ -1,6 +1,9 @@
 #include "canvas/HomeOriginFolderCard.h"
+#include "canvas/OriginFolderPocket.h"
 
 #include "components/AppTypography.h"
+#include "components/PlatformFlags.h"
+#include "components/StudioAnimation.h"
 #include "components/ComponentPainter.h"
 #include "components/Formatters.h"
 #include "components/StringTable.h"
@@ -12,10 +15,11 @@
 #include <QPainter>
 #include <QPointer>
 #include <QUrl>
+#include <QVariantAnimation>
 #include <cmath>
 
 namespace {
-constexpr double pocketHeight = 84;
+constexpr double pocketHeight = OriginFolderPocket::height;
 constexpr double paddingX = 10;
 constexpr double paddingY = 12;
 QFont titleFont() { return AppTypography::system(12, QFont::Medium); }
@@ -42,22 +46,82 @@ HomeOriginFolderCard::HomeOriginFolderCard(const DiscoveredSourceCluster& cluste
     connect(this, &QAbstractButton::clicked, this, [this] {
         if (m_action) m_action();
     });
-    m_pictures.resize(size_t(previewURLs.size()));
-    QPointer<HomeOriginFolderCard> self(this);
-    for (qsizetype i = 0; i < previewURLs.size(); ++i) {
-        m_loads.push_back(Thumbnails::shared().load(localPath(previewURLs[i]), 64, 2.0, [self, i](const QImage& picture) {
-            if (!self || picture.isNull()) return;
-            self->m_pictures[size_t(i)] = picture;
-            self->update();
-        }));
-    }
+    // Only the first three peek out; each at 50 at scale 2.
+    const qsizetype shown = std::min<qsizetype>(previewURLs.size(), OriginFolderPocket::maximumCards);
+    m_pictures.resize(size_t(shown));
+    m_pictureOpacity.assign(size_t(shown), 1.0);
 }
 
-HomeOriginFolderCard::~HomeOriginFolderCard()
+void HomeOriginFolderCard::showEvent(QShowEvent* event)
 {
+    QAbstractButton::showEvent(event);
+    if (m_loading) return;
+    m_loading = true;
+    loadThumbnail(0, ++m_loadRun);
+}
+
+void HomeOriginFolderCard::hideEvent(QHideEvent* event)
+{
+    stopLoading();
+    QAbstractButton::hideEvent(event);
+}
+
+void HomeOriginFolderCard::stopLoading()
+{
+    m_loading = false;
+    ++m_loadRun;
     for (const auto& load : m_loads)
         if (load) load->cancel();
+    m_loads.clear();
 }
+
+// One request at a time, in list order; each picture fades in over 0.15 s
+// (0.05 s under reduce motion) as it arrives.
+void HomeOriginFolderCard::loadThumbnail(int index, quint64 run)
+{
+    if (run != m_loadRun) return;  // the card left the screen meanwhile
+    while (index < int(m_pictures.size()) && !m_pictures[size_t(index)].isNull()) ++index;
+    if (index >= int(m_pictures.size())) {
+        m_loading = false;
+        return;
+    }
+    QPointer<HomeOriginFolderCard> self(this);
+    m_loads.push_back(Thumbnails::shared().load(
+        localPath(m_previewURLs[index]), OriginFolderPocket::cardSide, 2.0, [self, index, run](const QImage& picture) {
+            if (!self) return;
+            if (!picture.isNull()) {
+                self->m_pictures[size_t(index)] = picture;
+                self->m_pictureOpacity[size_t(index)] = 0;
+                const MotionSpec motion = StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion());
+                auto* fade = new QVariantAnimation(self);
+                fade->setStartValue(0.0);
+                fade->setEndValue(1.0);
+                fade->setDuration(std::max(1, motion.milliseconds()));
+                fade->setEasingCurve(motion.curve);
+                HomeOriginFolderCard* card = self;
+                QObject::connect(fade, &QVariantAnimation::valueChanged, card, [card, index](const QVariant& value) {
+                    card->m_pictureOpacity[size_t(index)] = value.toDouble();
+                    card->update();
+                });
+                fade->start(QAbstractAnimation::DeleteWhenStopped);
+                self->update();
+            }
+            // The next request once this one has answered, on its own turn.
+            QMetaObject::invokeMethod(self, [self, index, run] {
+                if (self) self->loadThumbnail(index + 1, run);
+            }, Qt::QueuedConnection);
+        }));
+}
+
+int HomeOriginFolderCard::shownPictureCount() const
+{
+    int shown = 0;
+    for (size_t i = 0; i < m_pictures.size(); ++i)
+        if (!m_pictures[i].isNull() && m_pictureOpacity[i] >= 1.0) ++shown;
+    return shown;
+}
+
+HomeOriginFolderCard::~HomeOriginFolderCard() { stopLoading(); }
 
 QString HomeOriginFolderCard::countText(qint64 itemCount)
 {
@@ -90,17 +154,43 @@ int HomeOriginFolderCard::heightForWidth(int width) const
     return int(std::ceil(2 * paddingY + pocketHeight + 10 + text));
 }
 
+void HomeOriginFolderCard::setHovered(bool hovered)
+{
+    m_hovered = hovered;
+    update();
+    // The cards fan out in a spring of 0.28 s (damping 0.86); under reduce
+    // motion hovering moves nothing.
+    const bool reduce = PlatformFlags::shared().reduceMotion();
+    const double target = hovered && !reduce ? 1.0 : 0.0;
+    if (m_spreadAnimation) m_spreadAnimation->stop();
+    if (reduce || !isVisible()) {
+        m_spread = target;
+        return;
+    }
+    if (!m_spreadAnimation) {
+        m_spreadAnimation = new QVariantAnimation(this);
+        connect(m_spreadAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+            m_spread = value.toDouble();
+            update();
+        });
+    }
+    const MotionSpec motion = StudioAnimation::spring(0.28, 0.86);
+    m_spreadAnimation->setStartValue(m_spread);
+    m_spreadAnimation->setEndValue(target);
+    m_spreadAnimation->setDuration(std::max(1, motion.milliseconds()));
+    m_spreadAnimation->setEasingCurve(motion.curve);
+    m_spreadAnimation->start();
+}
+
 void HomeOriginFolderCard::enterEvent(QEnterEvent* event)
 {
-    m_hovered = true;
-    update();
+    setHovered(true);
     QAbstractButton::enterEvent(event);
 }
 
 void HomeOriginFolderCard::leaveEvent(QEvent* event)
 {
-    m_hovered = false;
-    update();
+    setHovered(false);
     QAbstractButton::leaveEvent(event);
 }
 
@@ -144,49 +234,11 @@ void HomeOriginFolderCard::paintEvent(QPaintEvent*)
          countFont(), color(SystemColors::secondary()), Qt::AlignCenter);
 }
 
-// The pocket: a folder back, the thumbnails standing in it (fanned out a
-// little, lifted while hovered), and the folder's front over their lower
-// half with the origin's symbol.
+// The pocket, 120 × 108, centred at the top of the label.
 void HomeOriginFolderCard::paintPocket(QPainter& painter, const QRectF& area)
 {
-    using namespace ComponentPainter;
-    const double width = std::min(area.width(), 120.0);
-    const QRectF folder(area.center().x() - width / 2, area.top() + 14, width, area.height() - 14);
-    const QColor back = color(SystemColors::accent(), 0.55);
-    const QColor front = color(SystemColors::accent(), 0.85);
-    QPainterPath tab;
-    tab.addRoundedRect(QRectF(folder.left(), folder.top() - 6, width * 0.4, 14), 4, 4);
-    painter.fillPath(tab, back);
-    painter.fillPath(rounded(folder, 8), back);
-
-    const double lift = m_hovered ? 6 : 0;
-    const double side = std::min(46.0, folder.height() - 8);
-    const int count = int(m_pictures.size());
-    for (int i = 0; i < count; ++i) {
-        const double offset = (i - (count - 1) / 2.0) * side * 0.55;
-        const QRectF slot(folder.center().x() + offset - side / 2, folder.top() - 10 - lift + std::abs(offset) * 0.15,
-                          side, side);
-        painter.save();
-        painter.translate(slot.center());
-        painter.rotate(offset * 0.25);
-        painter.translate(-slot.center());
-        const QPainterPath frame = rounded(slot, 6);
-        painter.fillPath(frame, Qt::white);
-        const QImage& picture = m_pictures[size_t(i)];
-        if (!picture.isNull()) {
-            painter.setClipPath(rounded(slot.adjusted(2, 2, -2, -2), 5));
-            const QSizeF fitted = QSizeF(picture.size()).scaled(slot.size(), Qt::KeepAspectRatioByExpanding);
-            painter.drawImage(QRectF(slot.center().x() - fitted.width() / 2, slot.center().y() - fitted.height() / 2,
-                                     fitted.width(), fitted.height()),
-                              picture);
-        } else {
-            painter.fillPath(rounded(slot.adjusted(2, 2, -2, -2), 5), color(SystemColors::primary(), 0.08));
-        }
-        painter.restore();
-    }
-
-    const QRectF pocket(folder.left(), folder.top() + folder.height() * 0.42, folder.width(), folder.height() * 0.58);
-    painter.fillPath(rounded(pocket, 8), front);
-    const QString icon = m_cluster.source.icon.isEmpty() ? QStringLiteral("globe") : m_cluster.source.icon;
-    symbol(painter, icon, pocket.adjusted(0, 4, 0, -4), 18, QColor(255, 255, 255, 230));
+    const QRectF frame(area.center().x() - OriginFolderPocket::width / 2, area.top(), OriginFolderPocket::width,
+                       OriginFolderPocket::height);
+    OriginFolderPocket::paint(painter, frame, m_cluster.source, int(m_pictures.size()), m_pictures, m_spread,
+                              m_pictureOpacity);
 }

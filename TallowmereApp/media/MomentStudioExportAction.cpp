@@ -9,6 +9,8 @@
 #include "media/MomentStudioState.h"
 #include "media/VideoExporter.h"
 
+#include <QDir>
+
 using namespace MomentStudioMath;
 
 namespace {
@@ -74,9 +76,9 @@ MomentStudioExportAction::Plan MomentStudioExportAction::plan(const MomentStudio
     Plan plan;
     if (input.stagedClips.isEmpty()) return plan;
     const ExportQuality quality = input.settings.quality;
-    const auto saveRequest = [&](const QString& proposed) {
+    // The save panel's name is found later, off the GUI thread (proposeSaveLocation).
+    const auto saveRequest = [&] {
         FilePickerRequest request;
-        request.suggestedName = PathText::lastComponent(proposed);
         request.nameFilters = saveFilters(quality);
         request.defaultSuffix = saveSuffix(quality);
         request.directory = input.exportDestination;
@@ -86,8 +88,7 @@ MomentStudioExportAction::Plan MomentStudioExportAction::plan(const MomentStudio
         plan.task = Task::reel;
         if (saveAs) {
             plan.panel = Panel::saveFile;
-            plan.request =
-                saveRequest(VideoExporter::defaultReelDestination(input.sequenceName, input.exportDestination, quality));
+            plan.request = saveRequest();
         } else {
             plan.destination = input.exportDestination;
         }
@@ -99,11 +100,9 @@ MomentStudioExportAction::Plan MomentStudioExportAction::plan(const MomentStudio
         return plan;
     }
     if (input.stagedClips.size() == 1) {
-        const TimelineClip& clip = input.stagedClips.first();
         plan.task = Task::singleClip;
         plan.panel = Panel::saveFile;
-        plan.request = saveRequest(VideoExporter::defaultDestination(localPath(clip.fileURL), clip.startTime, clip.endTime,
-                                                                     input.exportDestination, quality));
+        plan.request = saveRequest();
         return plan;
     }
     plan.task = Task::batch;
@@ -111,6 +110,39 @@ MomentStudioExportAction::Plan MomentStudioExportAction::plan(const MomentStudio
     plan.request.prompt = StringTable::localized(QStringLiteral("Export Here"));
     plan.request.directory = input.exportDestination;
     return plan;
+}
+
+FilePickerRequest MomentStudioExportAction::proposeSaveLocation(const MomentStudioExportInput& input, FilePickerRequest request) {
+    if (input.stagedClips.isEmpty()) return request;
+    QString folder = input.exportDestination;
+    if (!folder.isEmpty() && FileSystem::entryType(folder) != FileSystem::EntryType::folder) {
+        // The export folder is gone (or is no folder now): the panel starts in
+        // the nearest folder above it that is still there, the home folder at
+        // worst, and its title says why.
+        QString above = PathText::standardized(folder);
+        while (!above.isEmpty() && above != QLatin1String("/") &&
+               FileSystem::entryType(above) != FileSystem::EntryType::folder) {
+            const qsizetype slash = above.lastIndexOf(QLatin1Char('/'));
+            above = slash <= 0 ? QStringLiteral("/") : above.left(slash);
+        }
+        if (above.isEmpty() || above == QLatin1String("/")) above = QDir::homePath();
+        request.message = StringTable::formatted(
+            QStringLiteral("The export folder \u201C%@\u201D is no longer there. Choose where to save."),
+            {PathText::lastComponent(folder)});
+        folder = above;
+        request.directory = above;
+    }
+    const ExportQuality quality = input.settings.quality;
+    // The name the export would take there without a panel: a free one, " (n)" when taken.
+    QString proposed;
+    if (input.stitchedReel) {
+        proposed = VideoExporter::defaultReelDestination(input.sequenceName, folder, quality);
+    } else {
+        const TimelineClip& clip = input.stagedClips.first();
+        proposed = VideoExporter::defaultDestination(localPath(clip.fileURL), clip.startTime, clip.endTime, folder, quality);
+    }
+    request.suggestedName = PathText::lastComponent(proposed);
+    return request;
 }
 
 StudioExportSettings MomentStudioExportAction::settingsOf(const MomentStudioState& state) {
@@ -193,28 +225,49 @@ ToastManager& MomentStudioExportAction::toasts() { return m_toasts ? *m_toasts :
 MomentStudioExportAction::Task MomentStudioExportAction::perform(bool saveAs) {
     m_state.syncActiveClipTimes();
     const MomentStudioExportInput input = inputFrom(m_state);
-    if (input.stagedClips.isEmpty() || m_exporter.isBusy() || isRunning()) return Task::none;
-    FilePicker& picker = m_picker ? *m_picker : FilePicker::system();
-    // The snapshot: the same four values go to the exporter and into the artifacts.
-    const StudioExportSettings settings = input.settings;
-    Plan chosen = plan(input, saveAs);
-    QString destination = chosen.destination;
+    if (input.stagedClips.isEmpty() || m_exporter.isBusy() || isRunning() || m_choosing) return Task::none;
+    // The snapshot: the same four values go to the exporter and into the
+    // artifacts; the settings are read now, before any panel.
+    const Plan chosen = plan(input, saveAs);
     if (chosen.panel == Panel::saveFile) {
-        const std::optional<QString> path = picker.chooseSaveLocation(chosen.request);
-        if (!path || path->isEmpty()) return Task::none;
-        destination = *path;
-    } else if (chosen.panel == Panel::chooseFolder) {
+        // The proposed free name is found on a worker; the panel opens when it is back.
+        m_choosing = true;
+        OffGuiThread::run<FilePickerRequest>(
+            this, [input, request = chosen.request] { return proposeSaveLocation(input, request); },
+            [this, input, task = chosen.task](FilePickerRequest request) {
+                // Something else took the exporter meanwhile (a GIF), or the
+                // page has left the screen: no panel.
+                if (m_exporter.isBusy() || !m_state.isPageShown()) {
+                    m_choosing = false;
+                    return;
+                }
+                FilePicker& picker = m_picker ? *m_picker : FilePicker::system();
+                const std::optional<QString> path = picker.chooseSaveLocation(request);
+                m_choosing = false;
+                if (!path || path->isEmpty()) return;
+                begin(task, *path, true, input);
+            });
+        return chosen.task;
+    }
+    QString destination = chosen.destination;
+    if (chosen.panel == Panel::chooseFolder) {
+        FilePicker& picker = m_picker ? *m_picker : FilePicker::system();
+        m_choosing = true;
         const std::optional<QString> folder = picker.chooseFolder(chosen.request);
+        m_choosing = false;
         if (!folder || folder->isEmpty()) return Task::none;
         destination = *folder;
     }
-    // The panel is modal: an export may have started meanwhile.
-    if (m_exporter.isBusy() || isRunning()) return Task::none;
+    return begin(chosen.task, destination, false, input) ? chosen.task : Task::none;
+}
+
+bool MomentStudioExportAction::begin(Task task, const QString& destination, bool fromPanel, const MomentStudioExportInput& input) {
+    // A panel is modal: an export may have started meanwhile.
+    if (m_exporter.isBusy() || isRunning()) return false;
+    const StudioExportSettings settings = input.settings;
     // The snapshot is taken now; the worker finds the reel's free name or
     // whether the chosen file is there (the panel's Replace), then the task starts.
     m_snapshot = currentSignature(settings);
-    const Task task = chosen.task;
-    const bool fromPanel = chosen.panel == Panel::saveFile;
     struct Target {
         QString destination;
         bool replace = false;
@@ -246,7 +299,7 @@ MomentStudioExportAction::Task MomentStudioExportAction::perform(bool saveAs) {
             case Task::none: break;
             }
         });
-    return task;
+    return true;
 }
 
 void MomentStudioExportAction::awaitRun(const std::function<bool()>& start, std::function<void()> then) {

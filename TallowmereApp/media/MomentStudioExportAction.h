@@ -54,9 +54,16 @@ public:
         QString destination;        // the export folder (a reel's free name is found when it starts); empty when a panel chooses
         FilePickerRequest request;  // for the panel
     };
-    // The table of the export action; touches the file system only for a save
-    // panel's proposed (free) name, just before the panel.
+    // The table of the export action; touches no file system (a save panel's
+    // proposed name is left to proposeSaveLocation).
     static Plan plan(const MomentStudioExportInput& input, bool saveAs);
+    // A save panel's request with its proposed name: the last component of
+    // the destination the export would take without a panel (a free name,
+    // " (n)" when taken). When the export folder is gone, the panel starts in
+    // the nearest folder above it that is still there (the home folder at
+    // worst), the name is the free one there, and the panel's title says the
+    // folder is no longer there. Touches the file system: any thread but the GUI's.
+    static FilePickerRequest proposeSaveLocation(const MomentStudioExportInput& input, FilePickerRequest request);
     // The one file type a save panel offers for a quality.
     static QStringList saveFilters(ExportQuality quality);
     static QString saveSuffix(ExportQuality quality);
@@ -74,10 +81,13 @@ public:
                              QObject* parent = nullptr);
     ~MomentStudioExportAction() override;
 
-    // Writes the active clip's trim back first. Ignored (Task::none) with no
-    // clips, a busy exporter or a task already running, and when a panel is
-    // dismissed. Returns once the task is under way (its snapshot taken); the
-    // first export starts when the worker has found its destination.
+    // Writes the active clip's trim back first and reads the settings.
+    // Ignored (Task::none) with no clips, a busy exporter, a task already
+    // running or a panel open, and when the folder panel is dismissed.
+    // Otherwise returns once the task is under way (its snapshot taken; the
+    // first export starts when a worker has found its destination) — or, for
+    // a save panel, once a worker is finding the panel's proposed name: the
+    // panel opens when that is back, and dismissing it ends the task quietly.
     Task perform(bool saveAs);
 
     // The state's share resolver: the match as far as the last file checks
@@ -89,6 +99,8 @@ public:
     // The settings snapshot of the running task (tests check it is kept).
     const std::optional<MomentStudioMath::ExportSettingsSignature>& runningSnapshot() const { return m_snapshot; }
     bool isRunning() const { return m_snapshot.has_value(); }
+    // A panel is being prepared or is open.
+    bool isChoosing() const { return m_choosing; }
 
 Q_SIGNALS:
     // The records changed (the footer's Reveal Export, the share match).
@@ -98,6 +110,9 @@ Q_SIGNALS:
 
 private:
     struct Batch;
+    // Takes the snapshot and starts the task once a worker has settled the
+    // destination; false when the exporter or another task is busy.
+    bool begin(Task task, const QString& destination, bool fromPanel, const MomentStudioExportInput& input);
     void startReel(const QList<TimelineClip>& clips, const QString& destination, bool replace,
                    const MomentStudioMath::StudioExportSettings& settings);
     void startSingle(const TimelineClip& clip, const QString& destination, bool replace,
@@ -122,6 +137,7 @@ private:
     void checkPresence(const QString& path);
 
     std::optional<MomentStudioMath::ExportSettingsSignature> m_snapshot;
+    bool m_choosing = false;
     QHash<QString, bool> m_presence;  // exported files found (true) or missing (false) by the worker
     QHash<QString, bool> m_presenceChecks;  // asked, not answered yet: asked again meanwhile
 };

@@ -6,7 +6,8 @@
 #include "components/AppTypography.h"
 #include "components/DesignTokens.h"
 #include "components/ElidedLabel.h"
-#include "components/SymbolIcons.h"
+#include "components/ComponentPainter.h"
+#include "components/TactileButtonStyle.h"
 #include "media/MomentStudioExportMath.h"
 #include "media/MomentStudioExportSide.h"
 #include "media/MomentStudioInspector.h"
@@ -18,6 +19,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -31,6 +34,87 @@ QString word(const char* text) { return StringTable::localized(QString::fromUtf8
 QFont sized(double pixels, QFont::Weight weight = QFont::Normal) { return AppTypography::system(pixels, weight); }
 
 void colour(QWidget* widget, const TokenColor& token) { MomentStudioInspector::tint(widget, token); }
+
+// The export split button in the app's prominent look (the smooth action
+// style's accent fill and white label, its corners and its pressed feel):
+// the symbol and title on the main part, a hairline, then the arrow part that
+// opens the menu. Sized to its content; half strength while disabled.
+class ExportSplitButton : public QToolButton {
+public:
+    static constexpr int arrowWidth = 22;
+    static constexpr int buttonHeight = 28;
+    static constexpr int symbolPixels = 13;
+    static constexpr int gap = 5;
+
+    ExportSplitButton() {
+        setPopupMode(QToolButton::MenuButtonPopup);
+        setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        setFont(sized(13, QFont::DemiBold));
+        setAttribute(Qt::WA_Hover);
+        setCursor(Qt::PointingHandCursor);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+
+    QRect arrowRect() const { return QRect(width() - arrowWidth, 0, arrowWidth, height()); }
+
+    QSize sizeHint() const override {
+        const double title = QFontMetricsF(font()).horizontalAdvance(text());
+        const double main = SmoothActionButtonStyle::horizontalMargin + symbolPixels + gap + title +
+                            SmoothActionButtonStyle::horizontalMargin;
+        return {int(std::ceil(main)) + arrowWidth, buttonHeight};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        // The arrow part opens the menu; the rest is the button.
+        if (event->button() == Qt::LeftButton && arrowRect().contains(event->position().toPoint())) {
+            m_arrowDown = true;
+            update();
+            showMenu();
+            m_arrowDown = false;
+            update();
+            return;
+        }
+        QAbstractButton::mousePressEvent(event);
+    }
+    bool hitButton(const QPoint& pos) const override {
+        return rect().adjusted(0, 0, -arrowWidth, 0).contains(pos);
+    }
+
+    void paintEvent(QPaintEvent*) override {
+        using namespace ComponentPainter;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF bounds = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const bool pressed = isDown() || m_arrowDown;
+        if (pressed) {
+            const double scale = SmoothActionButtonStyle::pressedScale;
+            painter.translate(bounds.center());
+            painter.scale(scale, scale);
+            painter.translate(-bounds.center());
+        }
+        painter.setOpacity(!isEnabled() ? 0.5 : pressed ? SmoothActionButtonStyle::pressedOpacity : 1.0);
+        const SmoothActionButtonStyle::Look look = SmoothActionButtonStyle{true}.look(isEnabled() && underMouse());
+        fillAndStroke(painter, rounded(bounds, SmoothActionButtonStyle::cornerRadius), color(look.fill), color(look.border), 1);
+        const QColor ink = color(look.foreground);
+        const QRectF main(bounds.left(), bounds.top(), bounds.width() - arrowWidth, bounds.height());
+        const double title = QFontMetricsF(font()).horizontalAdvance(text());
+        const double left = main.center().x() - (symbolPixels + gap + title) / 2;
+        symbol(painter, QStringLiteral("square.and.arrow.down"), QRectF(left, main.top(), symbolPixels, main.height()),
+               symbolPixels, ink);
+        ComponentPainter::text(painter, QRectF(left + symbolPixels + gap, main.top(), title + 1, main.height()), text(),
+                               font(), ink, Qt::AlignVCenter | Qt::AlignLeft);
+        QColor hairline = ink;
+        hairline.setAlphaF(0.35f);
+        painter.fillRect(QRectF(main.right(), bounds.top() + 6, 1, bounds.height() - 12), hairline);
+        symbol(painter, QStringLiteral("chevron.down"), QRectF(main.right() + 1, bounds.top(), arrowWidth - 1, bounds.height()),
+               9, ink);
+    }
+
+private:
+    bool m_arrowDown = false;
+};
 
 } // namespace
 
@@ -92,6 +176,8 @@ MomentStudioFooter::MomentStudioFooter(MomentStudioExportSide& side, QWidget* pa
     auto* idleRow = new QHBoxLayout(idle);
     idleRow->setContentsMargins(0, 0, 0, 0);
     idleRow->setSpacing(12);
+    // The stack is as wide as its wider busy row: the buttons keep to the trailing edge.
+    idleRow->addStretch(1);
     // Folder symbol 11 pt and 12-pt medium text in the primary colour, 10 pt
     // side padding on the capsule fill.
     const QString revealTitle = word("Reveal Export");
@@ -99,19 +185,7 @@ MomentStudioFooter::MomentStudioFooter(MomentStudioExportSide& side, QWidget* pa
     m_reveal->setToolTip(revealTitle);
     connect(m_reveal, &QAbstractButton::clicked, this, [this] { m_side.revealLastExport(); });
     idleRow->addWidget(m_reveal);
-    m_export = new QToolButton;
-    m_export->setPopupMode(QToolButton::MenuButtonPopup);
-    m_export->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_export->setFont(sized(13, QFont::DemiBold));
-    m_export->setIcon(QIcon(SymbolIcons::pixmap(QStringLiteral("square.and.arrow.down"), 14, QColor(Qt::white), devicePixelRatioF())));
-    m_export->setAutoRaise(false);
-    m_export->setMinimumHeight(28);
-    // The prominent (accent) look of the default export action.
-    QPalette prominent = m_export->palette();
-    prominent.setColor(QPalette::Button, SystemColors::accent().current());
-    prominent.setColor(QPalette::ButtonText, Qt::white);
-    m_export->setPalette(prominent);
-    m_export->setAutoFillBackground(true);
+    m_export = new ExportSplitButton;
     auto* menu = new QMenu(m_export);
     m_export->setMenu(menu);
     connect(menu, &QMenu::aboutToShow, this, &MomentStudioFooter::rebuildExportMenu);
@@ -174,7 +248,12 @@ void MomentStudioFooter::refresh() {
     } else {
         m_status->setCurrentIndex(1);
         m_reveal->setVisible(state.lastExportedURL().has_value());
-        m_export->setText(MomentStudioMath::exportButtonTitle(clips.size(), state.batchMode() == BatchAssemblyMode::stitchedReel));
+        const QString title = MomentStudioMath::exportButtonTitle(clips.size(), state.batchMode() == BatchAssemblyMode::stitchedReel);
+        if (m_export->text() != title) {
+            m_export->setText(title);
+            m_export->setAccessibleName(title);
+            m_export->updateGeometry();
+        }
         m_export->setEnabled(!clips.isEmpty());
     }
 }

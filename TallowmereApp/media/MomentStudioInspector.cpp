@@ -192,14 +192,21 @@ MomentStudioInspector::MomentStudioInspector(MomentStudioState& state, FilePicke
     m_pathRow->setContentsMargins(8, 6, 8, 6);
     m_pathRow->setSpacing(6);
     auto* folderIcon = new QLabel;
-    folderIcon->setPixmap(SymbolIcons::pixmap(QStringLiteral("folder"), 13, SystemColors::secondary().current(), devicePixelRatioF()));
+    folderIcon->setObjectName(QStringLiteral("destinationFolderSymbol"));
     m_pathRow->addWidget(folderIcon);
     m_path = new ElidedLabel(QString(), sized(12, QFont::Medium), SystemColors::primary(), 1.0, Qt::ElideMiddle);
     m_pathRow->addWidget(m_path, 1);
     auto* open = new QToolButton;
+    open->setObjectName(QStringLiteral("openDestinationButton"));
     open->setAutoRaise(true);
-    open->setIcon(QIcon(SymbolIcons::pixmap(QStringLiteral("arrow.up.forward.square"), 13, SystemColors::secondary().current(),
-                                            devicePixelRatioF())));
+    // The two symbols are pictures in the secondary colour: drawn again when the appearance changes.
+    const auto drawSymbols = [this, folderIcon, open] {
+        const QColor ink = SystemColors::secondary().current();
+        folderIcon->setPixmap(SymbolIcons::pixmap(QStringLiteral("folder"), 13, ink, devicePixelRatioF()));
+        open->setIcon(QIcon(SymbolIcons::pixmap(QStringLiteral("arrow.up.forward.square"), 13, ink, devicePixelRatioF())));
+    };
+    drawSymbols();
+    connect(&PlatformFlags::shared(), &PlatformFlags::appearanceChanged, folderIcon, drawSymbols);
     open->setToolTip(word("Open destination folder in Finder"));
     open->setAccessibleName(open->toolTip());
     connect(open, &QToolButton::clicked, this, [this] {

@@ -3,6 +3,7 @@
 #include "Platform/StringTable.h"
 #include "components/AppTypography.h"
 #include "components/PlatformFlags.h"
+#include "components/StudioAnimation.h"
 #include "components/TactileButton.h"
 #include "documents/FCPXMLExporter.h"
 #include "media/MomentStudioLook.h"
@@ -14,7 +15,9 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPainter>
+#include <QSet>
 #include <QTimer>
+#include <QVariantAnimation>
 
 using namespace MomentStudioLook;
 using StringTable::localized;
@@ -285,18 +288,50 @@ void MomentStudioRail::scheduleRebuild()
 void MomentStudioRail::rebuild()
 {
     m_rebuildPending = false;
+    // Where each clip's card stood: after a reorder the cards ease from there
+    // to their new places.
+    QHash<QUuid, QPoint> placed;
+    QList<QUuid> before;
     for (const auto& card : m_cards)
         if (card) {
+            placed.insert(card->clipID(), card->pos());
+            before << card->clipID();
             m_row->removeWidget(card);
             card->hide();
             card->deleteLater();
         }
     m_cards.clear();
+    QList<QUuid> after;
     for (int i = 0; i < m_state.stagedClips().size(); ++i) {
         auto* card = new MomentStudioClipCard(m_state, m_state.stagedClips()[i].id, i, this);
         card->setFixedWidth(card->sizeHint().width());
         m_row->insertWidget(i, card, 0, Qt::AlignVCenter);
         m_cards.push_back(card);
+        after << card->clipID();
     }
     updateGeometry();
+    const bool reordered = before != after && before.size() == after.size() &&
+                           QSet<QUuid>(before.begin(), before.end()) == QSet<QUuid>(after.begin(), after.end());
+    if (!reordered || !isVisible()) return;
+    // An ease-out of 0.12 s, 0.05 s under reduce motion.
+    const MotionSpec motion = StudioAnimation::easeOutFor(0.12, 0.05, PlatformFlags::shared().reduceMotion());
+    m_row->activate();
+    for (const auto& card : m_cards) {
+        const QPoint from = placed.value(card->clipID());
+        const QPoint to = card->pos();
+        if (from == to) continue;
+        card->move(from);
+        auto* slide = new QVariantAnimation(card);
+        slide->setObjectName(QStringLiteral("cardMove"));
+        slide->setStartValue(QPointF(from));
+        slide->setEndValue(QPointF(to));
+        slide->setDuration(std::max(1, motion.milliseconds()));
+        slide->setEasingCurve(motion.curve);
+        MomentStudioClipCard* moving = card;
+        connect(slide, &QVariantAnimation::valueChanged, moving,
+                [moving](const QVariant& value) { moving->move(value.toPointF().toPoint()); });
+        // The layout may have moved its items meanwhile: the card ends where it puts it.
+        connect(slide, &QVariantAnimation::finished, this, [this] { m_row->invalidate(); });
+        slide->start(QAbstractAnimation::DeleteWhenStopped);
+    }
 }

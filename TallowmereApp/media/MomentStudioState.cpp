@@ -88,6 +88,7 @@ void MomentStudioState::loadInitialRowsIfNeeded()
 
 void MomentStudioState::pageDisappeared()
 {
+    m_pageShown = false;
     m_exporter->cancel();
     dropPlayer();
 }

@@ -76,7 +76,13 @@ public:
     // Leaving: the exporter stops and the player is cleaned up and dropped.
     void pageDisappeared();
     // Coming back (the window shown again): the active clip gets its player again.
-    void pageReappeared() { ensurePlayerForActiveClip(); }
+    void pageReappeared()
+    {
+        m_pageShown = true;
+        ensurePlayerForActiveClip();
+    }
+    // Whether the page is on screen (true until it first leaves): a panel asked for meanwhile is not opened.
+    bool isPageShown() const { return m_pageShown; }
 
     // ---- Staged clips ----
     const QList<TimelineClip>& stagedClips() const { return m_stagedClips; }
@@ -242,6 +248,7 @@ private:
 
     PlayerFactory m_playerFactory;
     std::vector<ResultRow> m_initialRows;
+    bool m_pageShown = true;
 
     QList<TimelineClip> m_stagedClips;
     int m_activeClipIndex = 0;

@@ -39,6 +39,7 @@
 #include <QScrollBar>
 #include <QStackedLayout>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 using namespace MomentStudioLook;
 using StringTable::localized;
@@ -241,7 +242,12 @@ QString MomentStudioView::shareHelp() const
 void MomentStudioView::toggleInspector() { m_state->setShowInspector(!m_state->showInspector()); }
 
 bool MomentStudioView::showsWorkspace() const { return m_work->currentWidget() == m_workspace; }
-bool MomentStudioView::showsDrawer() const { return !m_drawer->isHidden() && !m_drawerLeaving; }
+bool MomentStudioView::showsDrawer() const { return !m_drawer->isHidden() && !drawerLeaves(); }
+
+bool MomentStudioView::drawerLeaves() const
+{
+    return m_drawerLeaving && m_drawerLeaving->state() == QAbstractAnimation::Running;
+}
 bool MomentStudioView::showsFooter() const { return !m_footerBand->isHidden() && !m_footerLeaving; }
 
 void MomentStudioView::syncHeader()
@@ -274,25 +280,62 @@ void MomentStudioView::syncHeader()
 void MomentStudioView::syncStructure()
 {
     const bool staged = !m_state->stagedClips().isEmpty();
-    m_work->setCurrentWidget(staged ? m_workspace : static_cast<QWidget*>(m_empty));
-    const bool drawer = staged && m_state->showInspector();
-    const bool drawerArrives = drawer && m_drawer->isHidden() && isVisible();
-    const bool footerArrives = staged && m_footerBand->isHidden() && isVisible();
-    // The drawer comes in with the page's spring (an ease-out of 0.05 s under reduce motion), the footer fades in.
     const bool reduce = PlatformFlags::shared().reduceMotion();
-    // Closed while shown, the drawer fades out over the same motion and is
-    // hidden at the end; opening it again meanwhile stops the fade.
-    if (m_drawerLeaving && (drawer || !staged)) m_drawer->setGraphicsEffect(nullptr);
-    if (!drawer && staged && !m_drawer->isHidden() && isVisible()) {
-        if (!m_drawerLeaving)
-            m_drawerLeaving = StudioFadeIn::out(
-                m_drawer, reduce ? StudioAnimation::easeOutFor(0.05, 0.05, true) : StudioAnimation::spring(0.22, 1),
-                [this] { m_drawer->hide(); });
-    } else {
-        m_drawer->setVisible(drawer);
+    // The work row's motion: a spring of response 0.22 s (critically damped),
+    // an ease-out of 0.05 s under reduce motion.
+    const MotionSpec rowMotion = reduce ? StudioAnimation::easeOutFor(0.05, 0.05, true) : StudioAnimation::spring(0.22, 1);
+    // The work area changes between the empty state and the stage under a
+    // picture of the one being left that fades over the row's motion.
+    QWidget* shownWork = staged ? m_workspace : static_cast<QWidget*>(m_empty);
+    if (m_work->currentWidget() != shownWork) {
+        if (isVisible()) StudioFadeIn::fadeOutPicture(m_work->currentWidget(), rowMotion);
+        m_work->setCurrentWidget(shownWork);
     }
-    if (drawerArrives)
-        StudioFadeIn::run(m_drawer, reduce ? StudioAnimation::easeOutFor(0.05, 0.05, true) : StudioAnimation::spring(0.22, 1));
+    const bool drawer = staged && m_state->showInspector();
+    const bool footerArrives = staged && m_footerBand->isHidden() && isVisible();
+    // The drawer comes in from the trailing edge and leaves by it with the
+    // row's motion (the work area gives and takes the room as it goes); under
+    // reduce motion it fades in and out at its width. Called back while it
+    // leaves, it turns round from where it is.
+    const int drawerWidth = m_drawer->sizeHint().width();
+    const auto stop = [](QPointer<QVariantAnimation>& animation) {
+        if (animation) animation->stop();  // it deletes itself
+        animation = nullptr;
+    };
+    if (drawer) {
+        int from = 1;
+        bool arrives = m_drawer->isHidden();
+        if (drawerLeaves()) {
+            from = m_drawer->maximumWidth();
+            arrives = true;
+        }
+        stop(m_drawerLeaving);
+        if (arrives) m_drawer->setGraphicsEffect(nullptr);
+        m_drawer->setVisible(true);
+        if (arrives && isVisible()) {
+            stop(m_drawerArriving);
+            m_drawerArriving = StudioFadeIn::slideIn(m_drawer, drawerWidth, rowMotion, reduce, from);
+        } else if (!m_drawerArriving || m_drawerArriving->state() != QAbstractAnimation::Running) {
+            m_drawer->setFixedWidth(drawerWidth);
+        }
+    } else if (!m_drawer->isHidden()) {
+        if (isVisible()) {
+            if (!drawerLeaves()) {
+                stop(m_drawerArriving);
+                m_drawer->setGraphicsEffect(nullptr);
+                m_drawerLeaving = StudioFadeIn::slideOut(m_drawer, rowMotion, reduce, [this] {
+                    m_drawer->hide();
+                    m_drawer->setFixedWidth(m_drawer->sizeHint().width());
+                });
+            }
+        } else {
+            stop(m_drawerLeaving);
+            stop(m_drawerArriving);
+            m_drawer->setGraphicsEffect(nullptr);
+            m_drawer->hide();
+            m_drawer->setFixedWidth(drawerWidth);
+        }
+    }
     if (footerArrives) StudioFadeIn::run(m_footerBand, StudioAnimation::easeInOutFor(0.15, reduce));
     m_drawer->setSubtitle(m_state->drawerSubtitle());
     // The footer fades out as it came (0.15 s ease-in-out, shorter under

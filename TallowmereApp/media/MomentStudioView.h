@@ -15,6 +15,7 @@
 
 #include <QPointer>
 #include <QUrl>
+#include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -88,6 +89,9 @@ public:
     bool showsWorkspace() const;
     bool showsDrawer() const;
     bool showsFooter() const;
+    // The drawer's slide (or fade, under reduce motion) while it runs; for tests.
+    QVariantAnimation* drawerSlideOut() const { return m_drawerLeaving; }
+    QVariantAnimation* drawerSlideIn() const { return m_drawerArriving; }
 
 protected:
     void showEvent(QShowEvent*) override;
@@ -105,6 +109,7 @@ private:
     void syncHeader();
     void presentTimelineSheet();
     void toggleInspector();
+    bool drawerLeaves() const;
 
     std::unique_ptr<MomentStudioState> m_state;
     StudioPageCallbacks m_callbacks;
@@ -139,6 +144,7 @@ private:
     QHBoxLayout* m_footerRow = nullptr;
     QPointer<QWidget> m_footerContent;
     QPointer<QObject> m_footerLeaving;  // the footer's fade-out while it runs
-    QPointer<QObject> m_drawerLeaving;  // the drawer's, likewise
+    QPointer<QVariantAnimation> m_drawerLeaving;   // the drawer's slide (or fade) out while it runs
+    QPointer<QVariantAnimation> m_drawerArriving;  // its slide in, likewise
     QPointer<QWidget> m_sheet;
 };

@@ -3,6 +3,7 @@
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <cmath>
@@ -103,9 +104,34 @@ void QtPlaybackBackend::load(const QString& path, bool muted)
         if (seekable) m_startPosition.reset();
     });
     m_startPosition.reset();
-    m_player->setSource(QUrl::fromLocalFile(path));
+    m_sourceSet = false;
+    m_playOnSource.reset();
+    m_rateOnSource.reset();
     m_ticker->start();
     m_loadLimit->start(m_loadLimitMs);
+    // GStreamer can deadlock when a new pipeline starts while an older one is
+    // still being torn down, so the file opens from the event loop: after the
+    // deletion of any player unloaded before (posted earlier, so run first)
+    // and after what the old pipeline left behind has been delivered.
+    QMediaPlayer* player = m_player;
+    QMetaObject::invokeMethod(
+        player, [this, player, source = QUrl::fromLocalFile(path)] { openSource(player, source); },
+        Qt::QueuedConnection);
+}
+
+void QtPlaybackBackend::openSource(QMediaPlayer* player, const QUrl& source)
+{
+    if (player != m_player) return;
+    m_player->setSource(source);
+    m_sourceSet = true;
+    // What was asked for while the file waited to open.
+    if (m_rateOnSource) m_player->setPlaybackRate(*m_rateOnSource);
+    if (m_playOnSource == true && !m_error) m_player->play();
+    // A pause before the file opens still asks the engine to decode the
+    // first picture, as it does for an open file.
+    if (m_playOnSource == false) m_player->pause();
+    m_playOnSource.reset();
+    m_rateOnSource.reset();
     if (isOpen()) opened();
 }
 
@@ -122,7 +148,11 @@ void QtPlaybackBackend::unload()
     player->disconnect(this);
     if (auto* output = player->audioOutput()) output->disconnect(this);
     player->stop();
-    player->deleteLater();
+    // Deleted from the event loop (a signal of this player may be what asked
+    // for the unload), by a queued call rather than deleteLater so that an
+    // event loop spun by hand deletes it too, and before the next file opens.
+    QMetaObject::invokeMethod(
+        this, [retired = QPointer<QMediaPlayer>(player)] { delete retired.data(); }, Qt::QueuedConnection);
 }
 
 bool QtPlaybackBackend::isOpen() const
@@ -161,19 +191,28 @@ void QtPlaybackBackend::fail(const QString& message)
 
 void QtPlaybackBackend::play()
 {
-    if (m_player && !m_error) m_player->play();
+    if (!m_player || m_error) return;
+    if (!m_sourceSet) m_playOnSource = true;
+    else m_player->play();
 }
 
 void QtPlaybackBackend::playAtRate(double rate)
 {
     if (!m_player || m_error) return;
+    if (!m_sourceSet) {
+        m_rateOnSource = rate;
+        m_playOnSource = true;
+        return;
+    }
     m_player->setPlaybackRate(rate);
     m_player->play();
 }
 
 void QtPlaybackBackend::pause()
 {
-    if (m_player) m_player->pause();
+    if (!m_player) return;
+    if (!m_sourceSet) m_playOnSource = false;
+    else m_player->pause();
 }
 
 void QtPlaybackBackend::seek(double seconds, std::function<void()> done)

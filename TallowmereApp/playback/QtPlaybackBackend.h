@@ -2,7 +2,9 @@
 // one QMediaPlayer with its audio output per loaded file. A seek asked for
 // while the file is still opening waits until it is open; a file that does
 // not open within the load limit is reported as failed, so nothing waits for
-// ever on a broken decoder. GUI thread only.
+// ever on a broken decoder. The file opens from the event loop, after the
+// player unloaded before it is deleted: GStreamer can deadlock when a
+// pipeline starts while another one is being torn down. GUI thread only.
 #pragma once
 
 #include "playback/PlaybackBackend.h"
@@ -12,6 +14,7 @@
 class QAudioOutput;
 class QMediaPlayer;
 class QTimer;
+class QUrl;
 
 class QtPlaybackBackend : public PlaybackBackend {
     Q_OBJECT
@@ -40,6 +43,7 @@ private:
     bool isOpen() const;
     void opened();
     void fail(const QString& message);
+    void openSource(QMediaPlayer* player, const QUrl& source);
 
     QMediaPlayer* m_player = nullptr;
     QAudioOutput* m_output = nullptr;
@@ -49,4 +53,7 @@ private:
     std::optional<QString> m_error;
     std::optional<std::pair<double, std::function<void()>>> m_pendingSeek;
     std::optional<qint64> m_startPosition;  // given before the file could seek
+    bool m_sourceSet = false;                // the file was handed to the player
+    std::optional<bool> m_playOnSource;      // play (true) or pause asked for before that
+    std::optional<double> m_rateOnSource;
 };

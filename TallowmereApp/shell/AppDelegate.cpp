@@ -5,6 +5,7 @@
 #include "cleanup/InterruptedWork.h"
 #include "collections/CollectionsStore.h"
 #include "origins/OriginsStore.h"
+#include "debug/DevelopmentLoginCheck.h"
 #include "debug/DebugHooks.h"
 #include "index/SafeSpecManager.h"
 #include "integration/IntegrationBus.h"
@@ -156,6 +157,7 @@ bool AppDelegate::finishLaunching(const QStringList& arguments) {
                                .arg(LogText::list(settings.roots), LogText::abbreviated(settings.indexDirectory),
                                     LogText::abbreviated(settings.modelsDirectory)));
     m_drivesUI = DebugHooks::drivesUI();
+    DevelopmentLoginCheck::installIfAsked();
     const auto [atLogin, reason] = Launch::atLogin(arguments, double(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
     const bool showWindow = !atLogin && !m_drivesUI;
     AppLog::shared().write((atLogin ? QStringLiteral("launch: at login (%1)") : QStringLiteral("launch: opened by hand (%1)")).arg(reason)

@@ -7,18 +7,16 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace StudioFadeIn {
 
 namespace {
 
-// An opacity effect on `widget` (returned in `effect`) and its animation from `from` to `to`, not started.
-QVariantAnimation* fade(QWidget* widget, double from, double to, const MotionSpec& motion,
-                        QGraphicsOpacityEffect*& effect)
+// An animation from `from` to `to` over `motion`, owned by `parent`, not started.
+QVariantAnimation* animation(QObject* parent, double from, double to, const MotionSpec& motion)
 {
-    effect = new QGraphicsOpacityEffect(widget);
-    effect->setOpacity(from);
-    widget->setGraphicsEffect(effect);
-    auto* animation = new QVariantAnimation(effect);
+    auto* animation = new QVariantAnimation(parent);
     animation->setStartValue(from);
     animation->setEndValue(to);
     animation->setDuration(std::max(1, motion.milliseconds()));
@@ -26,43 +24,53 @@ QVariantAnimation* fade(QWidget* widget, double from, double to, const MotionSpe
     return animation;
 }
 
+// An opacity effect on `widget` (returned in `effect`) and the animation that
+// takes it from `from` to `to`, owned by the effect, not started.
+QVariantAnimation* fade(QWidget* widget, double from, double to, const MotionSpec& motion,
+                        QGraphicsOpacityEffect*& effect)
+{
+    effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(from);
+    widget->setGraphicsEffect(effect);
+    QVariantAnimation* fading = animation(effect, from, to, motion);
+    QObject::connect(fading, &QVariantAnimation::valueChanged, effect,
+                     [effect](const QVariant& value) { effect->setOpacity(value.toDouble()); });
+    return fading;
+}
+
 } // namespace
 
 void run(QWidget* widget, const MotionSpec& motion, std::function<void(double progress)> onProgress)
 {
     QGraphicsOpacityEffect* effect = nullptr;
-    QVariantAnimation* animation = fade(widget, 0.0, 1.0, motion, effect);
+    QVariantAnimation* fading = fade(widget, 0.0, 1.0, motion, effect);
     QPointer<QWidget> target = widget;
-    QObject::connect(animation, &QVariantAnimation::valueChanged, effect,
-                     [effect, onProgress](const QVariant& value) {
-                         effect->setOpacity(value.toDouble());
-                         if (onProgress) onProgress(value.toDouble());
-                     });
-    QObject::connect(animation, &QVariantAnimation::finished, widget, [target, effect, onProgress] {
+    if (onProgress)
+        QObject::connect(fading, &QVariantAnimation::valueChanged, effect,
+                         [onProgress](const QVariant& value) { onProgress(value.toDouble()); });
+    QObject::connect(fading, &QVariantAnimation::finished, widget, [target, effect, onProgress] {
         if (onProgress) onProgress(1);
         // Another effect may have taken this one's place meanwhile.
         if (target && target->graphicsEffect() == effect) target->setGraphicsEffect(nullptr);
     });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    fading->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void slideIn(QWidget* pane, int width, const MotionSpec& motion, bool fades)
+QVariantAnimation* slideIn(QWidget* pane, int width, const MotionSpec& motion, bool fades, int from)
 {
     if (fades) {
         pane->setFixedWidth(width);
         run(pane, motion);
-        return;
+        return nullptr;
     }
-    pane->setFixedWidth(1);
-    auto* animation = new QVariantAnimation(pane);
-    animation->setStartValue(1.0);
-    animation->setEndValue(double(width));
-    animation->setDuration(std::max(1, motion.milliseconds()));
-    animation->setEasingCurve(motion.curve);
-    QObject::connect(animation, &QVariantAnimation::valueChanged, pane,
+    from = std::clamp(from, 1, std::max(1, width));
+    pane->setFixedWidth(from);
+    QVariantAnimation* sliding = animation(pane, double(from), double(width), motion);
+    QObject::connect(sliding, &QVariantAnimation::valueChanged, pane,
                      [pane](const QVariant& value) { pane->setFixedWidth(std::max(1, int(value.toDouble() + 0.5))); });
-    QObject::connect(animation, &QVariantAnimation::finished, pane, [pane, width] { pane->setFixedWidth(width); });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    QObject::connect(sliding, &QVariantAnimation::finished, pane, [pane, width] { pane->setFixedWidth(width); });
+    sliding->start(QAbstractAnimation::DeleteWhenStopped);
+    return sliding;
 }
 
 QWidget* fadeOutPicture(QWidget* widget, const MotionSpec& motion)
@@ -74,69 +82,54 @@ QWidget* fadeOutPicture(QWidget* widget, const MotionSpec& motion)
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     picture->setPixmap(widget->grab());
     picture->setGeometry(widget->geometry());
-    auto* effect = new QGraphicsOpacityEffect(picture);
-    effect->setOpacity(1);
-    picture->setGraphicsEffect(effect);
+    QGraphicsOpacityEffect* effect = nullptr;
+    QVariantAnimation* fading = fade(picture, 1.0, 0.0, motion, effect);
     picture->show();
     picture->raise();
-    auto* animation = new QVariantAnimation(picture);
-    animation->setStartValue(1.0);
-    animation->setEndValue(0.0);
-    animation->setDuration(std::max(1, motion.milliseconds()));
-    animation->setEasingCurve(motion.curve);
-    QObject::connect(animation, &QVariantAnimation::valueChanged, effect,
-                     [effect](const QVariant& value) { effect->setOpacity(value.toDouble()); });
-    QObject::connect(animation, &QVariantAnimation::finished, picture, [picture] {
+    QObject::connect(fading, &QVariantAnimation::finished, picture, [picture] {
         picture->hide();
         picture->deleteLater();
     });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    fading->start(QAbstractAnimation::DeleteWhenStopped);
     return picture;
 }
 
 QVariantAnimation* slideOut(QWidget* pane, const MotionSpec& motion, bool fades, std::function<void()> done)
 {
-    auto* animation = new QVariantAnimation(pane);
-    animation->setDuration(std::max(1, motion.milliseconds()));
-    animation->setEasingCurve(motion.curve);
     QGraphicsOpacityEffect* effect = nullptr;
+    QVariantAnimation* leaving = nullptr;
     if (fades) {
-        effect = new QGraphicsOpacityEffect(pane);
-        effect->setOpacity(1);
-        pane->setGraphicsEffect(effect);
-        animation->setStartValue(1.0);
-        animation->setEndValue(0.0);
-        QObject::connect(animation, &QVariantAnimation::valueChanged, effect,
-                         [effect](const QVariant& value) { effect->setOpacity(value.toDouble()); });
+        leaving = fade(pane, 1.0, 0.0, motion, effect);
+        // Owned by the pane: it runs to its end, and to `done`, even when
+        // another effect takes this one's place.
+        leaving->setParent(pane);
     } else {
-        animation->setStartValue(double(std::max(1, pane->width())));
-        animation->setEndValue(0.0);
-        QObject::connect(animation, &QVariantAnimation::valueChanged, pane,
+        leaving = animation(pane, double(std::max(1, pane->width())), 0.0, motion);
+        QObject::connect(leaving, &QVariantAnimation::valueChanged, pane,
                          [pane](const QVariant& value) { pane->setFixedWidth(int(value.toDouble() + 0.5)); });
     }
     QPointer<QWidget> target = pane;
-    QObject::connect(animation, &QVariantAnimation::finished, pane, [target, effect, done = std::move(done)] {
+    QPointer<QGraphicsOpacityEffect> faded = effect;
+    QObject::connect(leaving, &QVariantAnimation::finished, pane, [target, faded, done = std::move(done)] {
         // Another effect may have taken this one's place meanwhile.
-        if (effect && target && target->graphicsEffect() == effect) target->setGraphicsEffect(nullptr);
+        if (faded && target && target->graphicsEffect() == faded) target->setGraphicsEffect(nullptr);
         if (done) done();
     });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
-    return animation;
+    leaving->start(QAbstractAnimation::DeleteWhenStopped);
+    return leaving;
 }
 
 QObject* out(QWidget* widget, const MotionSpec& motion, std::function<void()> done)
 {
     QGraphicsOpacityEffect* effect = nullptr;
-    QVariantAnimation* animation = fade(widget, 1.0, 0.0, motion, effect);
-    QObject::connect(animation, &QVariantAnimation::valueChanged, effect,
-                     [effect](const QVariant& value) { effect->setOpacity(value.toDouble()); });
+    QVariantAnimation* fading = fade(widget, 1.0, 0.0, motion, effect);
     QPointer<QWidget> target = widget;
-    QObject::connect(animation, &QVariantAnimation::finished, effect, [target, effect, done] {
+    QObject::connect(fading, &QVariantAnimation::finished, effect, [target, effect, done] {
         if (!target || target->graphicsEffect() != effect) return;
         if (done) done();
         target->setGraphicsEffect(nullptr);
     });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    fading->start(QAbstractAnimation::DeleteWhenStopped);
     return effect;
 }
 

@@ -17,9 +17,11 @@ namespace StudioFadeIn {
 
 void run(QWidget* widget, const MotionSpec& motion, std::function<void(double progress)> onProgress = {});
 
-// A pane at the trailing edge arrives: its fixed width runs from nothing up
-// to `width`, or, with `fades` (reduce motion), it fades in at that width.
-void slideIn(QWidget* pane, int width, const MotionSpec& motion, bool fades);
+// A pane at the trailing edge arrives: its fixed width runs from nothing (or
+// from `from`, for a pane called back while it left) up to `width`, or, with
+// `fades` (reduce motion), it fades in at that width. Returns the width's
+// animation (it deletes itself when stopped), null when the pane fades.
+QVariantAnimation* slideIn(QWidget* pane, int width, const MotionSpec& motion, bool fades, int from = 1);
 
 // Lays a still picture of `widget` over its place in its parent and fades
 // the picture out, so the widget itself can be hidden or replaced at once.

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 namespace LoginCheck {
 
@@ -22,5 +23,28 @@ QString currentUser();
 // Verifies `password` for the current user (authentication and account
 // checks); wipes `password` before returning.
 Outcome verifyPassword(QByteArray& password);
+
+// What checks a typed login password. Everything that unlocks asks
+// checker(), which is PAM (verifyPassword) unless a development run of a
+// development build installed another. Any thread.
+class Checker {
+public:
+    virtual ~Checker() = default;
+    // Wipes `password` before returning, like verifyPassword.
+    virtual Outcome verify(QByteArray& password) = 0;
+};
+
+// The checker in use: PAM unless one was installed.
+std::shared_ptr<Checker> checker();
+// Installs `replacement` for every later check; null puts PAM back.
+void installChecker(std::shared_ptr<Checker> replacement);
+
+// A stand-in for PAM that development runs and tests use, so they can unlock
+// without the machine's real password: it accepts exactly the text of the
+// file at `path` (one trailing line break ignored), read afresh at each check.
+// The file must belong to the current user and be readable by no one else;
+// a missing, shared or empty file refuses every password. A refusal reads
+// like PAM's ("Authentication failure"). It holds no password of its own.
+std::shared_ptr<Checker> passwordFileChecker(const QString& path);
 
 } // namespace LoginCheck

@@ -77,6 +77,7 @@ const QHash<QString, QString>& linuxWording() {
         // The workflow kit's own texts.
         {QStringLiteral("Unlock with Touch ID or your Mac password to see your files."),
          QStringLiteral("Unlock with your login password to see your files.")},
+        {QStringLiteral("Touch ID or your Mac password"), QStringLiteral("Your login password")},
         {QStringLiteral("Undo last action (⌘Z)"), QStringLiteral("Undo last action (Ctrl+Z)")},
         {QStringLiteral("Hide Inspector (⇧⌘P)"), QStringLiteral("Hide Inspector (Ctrl+Shift+P)")},
         // The duplicate cleaner's clone texts (clones need Btrfs or XFS here).

@@ -1,9 +1,6 @@
-// AnimatedGIF: frame times, the GIF89a writer with its LZW coder, and the
-// video reading in front of it.
+// AnimatedGIF: frame times, sample plans and the GIF89a writer with its LZW
+// coder.
 #include "documents/AnimatedGIF.h"
-
-#include "Platform/Error.h"
-#include "extract/libraries/MediaReader.h"
 
 #include <cmath>
 #include <unordered_map>
@@ -227,42 +224,6 @@ QByteArray encodeWithDelay(const QList<QImage>& frames, double frameDelay)
                                  : frame.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         writeFrameWithDelay(out, sized, delay);
     }
-    out.append(char(0x3b));
-    return out;
-}
-
-QByteArray fromVideo(const QString& path, double start, double end, int fps, int maxWidth)
-{
-    MediaReader reader(path);
-    if (!reader.isOpen()) throw TallowmereError(reader.error());
-    if (!reader.hasVideo()) throw TallowmereError(QStringLiteral("The file has no video track."));
-    const int rate = std::max(1, fps);
-    // Frames are written as they are decoded, so a long stretch never holds
-    // more than one picture; the first frame fixes the GIF's size.
-    QByteArray out;
-    QSize size;
-    qsizetype written = 0;
-    QString failure;
-    for (const double at : frameTimes(start, end, rate)) {
-        // Twice the width as the square's side keeps tall videos sharp; the
-        // width is brought down to `maxWidth` below.
-        const std::optional<MediaReader::Frame> frame = reader.exactFrame(at, maxWidth * 2);
-        if (!frame) {
-            failure = reader.error();
-            continue;
-        }
-        QImage image = frame->image;
-        if (image.width() > maxWidth) image = image.scaledToWidth(maxWidth, Qt::SmoothTransformation);
-        if (size.isEmpty()) {
-            size = image.size();
-            writeHeader(out, size.width(), size.height());
-        } else if (image.size() != size) {
-            image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        }
-        writeFrame(out, image, written++, rate);
-    }
-    if (written == 0)
-        throw TallowmereError(failure.isEmpty() ? QStringLiteral("No frame could be read in that stretch.") : failure);
     out.append(char(0x3b));
     return out;
 }

@@ -1,10 +1,7 @@
-// Short animated GIFs of a stretch of a video, for the clipboard: frames
-// taken at a steady rate, scaled to a largest width, each quantised to its
-// own 256-colour table and written as a looping GIF89a. `encode` is the
-// plain writer (used on its own by the tests); `fromVideo` decodes and
-// writes one frame at a time, so a long stretch holds one picture at most.
-// Synchronous and slow on long stretches (about 15 ms a frame from a 720p
-// video): callers run it off the GUI thread. Any thread; no shared state.
+// Short animated GIFs of a stretch of a video: the times of the frames taken
+// at a steady rate, and the writer that quantises each frame to its own
+// 256-colour table and writes a looping GIF89a (GifExport reads the frames).
+// Synchronous; callers run it off the GUI thread. Any thread; no shared state.
 #pragma once
 
 #include <QByteArray>
@@ -36,10 +33,5 @@ SamplePlan samplePlan(double start, double end, double fps);
 // A looping GIF of `frames`, each shown `frameDelay` seconds (stored as
 // round(100 × delay) hundredths, at least one). Empty for no frames.
 QByteArray encodeWithDelay(const QList<QImage>& frames, double frameDelay);
-
-// The GIF of the video at `path` from `start` to `end` seconds, `fps` frames
-// a second, no wider than `maxWidth` pixels. Throws TallowmereError when the
-// file cannot be read or no frame in the stretch can be decoded.
-QByteArray fromVideo(const QString& path, double start, double end, int fps, int maxWidth);
 
 } // namespace AnimatedGIF

@@ -136,6 +136,7 @@ void migrate(Database& db) {
     if (stored == version) {
         ensureBrowseIndexes(db);
         ensureVectorStamp(db);
+        ensureFilesStamp(db);
         return;
     }
     db.execute(QStringLiteral("PRAGMA busy_timeout = 60000"));
@@ -163,6 +164,7 @@ void migrate(Database& db) {
     try {
         ensureBrowseIndexes(db);
         ensureVectorStamp(db);
+        ensureFilesStamp(db);
     } catch (...) {
         setBusyTimeoutQuietly(db, 5000);
         throw;
@@ -186,41 +188,63 @@ void ensureBrowseIndexes(Database& db) {
     setBusyTimeoutQuietly(db, 5000);
 }
 
-void ensureVectorStamp(Database& db) {
+namespace {
+
+// Creates a stamp's triggers (each a name and what follows the name in its
+// CREATE TRIGGER) and its meta value when any is missing: each trigger moves
+// the value on by one.
+void ensureStamp(Database& db, const QString& key, const std::vector<std::pair<QString, QString>>& triggers) {
+    QStringList names;
+    std::vector<SQLValue> values;
+    for (const auto& trigger : triggers) {
+        names << QStringLiteral("?");
+        values.emplace_back(trigger.first);
+    }
     int present = 0;
-    db.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name IN ('vector_stamp_insert', "
-                            "'vector_stamp_delete', 'vector_stamp_update', 'vector_stamp_files')"),
-             {}, [&](Statement& s) { present = int(s.int64(0)); });
+    db.query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (") + names.join(u',')
+                 + u')',
+             values, [&](Statement& s) { present = int(s.int64(0)); });
     bool stamped = false;
-    db.query(QStringLiteral("SELECT 1 FROM meta WHERE key = ?"), {SQLValue(vectorStampKey)}, [&](Statement&) { stamped = true; });
-    if (present == 4 && stamped) return;
+    db.query(QStringLiteral("SELECT 1 FROM meta WHERE key = ?"), {SQLValue(key)}, [&](Statement&) { stamped = true; });
+    if (present == int(triggers.size()) && stamped) return;
     // A random start: an index made again from nothing never meets the
     // stamp of the one it replaced.
     const quint64 start = (quint64(1) << 40) + QRandomGenerator::system()->bounded(quint64(1) << 50);
-    const QString bump = QStringLiteral(" BEGIN UPDATE meta SET value = value + 1 WHERE key = '") + vectorStampKey
+    const QString bump = QStringLiteral(" BEGIN UPDATE meta SET value = value + 1 WHERE key = '") + key
         + QStringLiteral("'; END;\n");
+    QString script;
+    for (const auto& [name, head] : triggers)
+        script += QStringLiteral("CREATE TRIGGER IF NOT EXISTS ") + name + u' ' + head + bump;
     db.execute(QStringLiteral("PRAGMA busy_timeout = 60000"));
     try {
         db.transaction([&] {
-            db.execute(QStringLiteral("CREATE TRIGGER IF NOT EXISTS vector_stamp_insert AFTER INSERT ON segments "
-                                      "WHEN new.vec IS NOT NULL")
-                       + bump
-                       + QStringLiteral("CREATE TRIGGER IF NOT EXISTS vector_stamp_delete AFTER DELETE ON segments "
-                                        "WHEN old.vec IS NOT NULL")
-                       + bump
-                       + QStringLiteral("CREATE TRIGGER IF NOT EXISTS vector_stamp_update AFTER UPDATE ON segments "
-                                        "WHEN old.vec IS NOT NULL OR new.vec IS NOT NULL")
-                       + bump
-                       + QStringLiteral("CREATE TRIGGER IF NOT EXISTS vector_stamp_files AFTER UPDATE OF kind, info ON files")
-                       + bump);
+            db.execute(script);
             db.run(QStringLiteral("INSERT OR IGNORE INTO meta(key, value) VALUES(?, ?)"),
-                   {SQLValue(vectorStampKey), SQLValue(QString::number(start))});
+                   {SQLValue(key), SQLValue(QString::number(start))});
         });
     } catch (...) {
         setBusyTimeoutQuietly(db, 5000);
         throw;
     }
     setBusyTimeoutQuietly(db, 5000);
+}
+
+} // namespace
+
+void ensureVectorStamp(Database& db) {
+    ensureStamp(db, vectorStampKey,
+                {{QStringLiteral("vector_stamp_insert"), QStringLiteral("AFTER INSERT ON segments WHEN new.vec IS NOT NULL")},
+                 {QStringLiteral("vector_stamp_delete"), QStringLiteral("AFTER DELETE ON segments WHEN old.vec IS NOT NULL")},
+                 {QStringLiteral("vector_stamp_update"),
+                  QStringLiteral("AFTER UPDATE ON segments WHEN old.vec IS NOT NULL OR new.vec IS NOT NULL")},
+                 {QStringLiteral("vector_stamp_files"), QStringLiteral("AFTER UPDATE OF kind, info ON files")}});
+}
+
+void ensureFilesStamp(Database& db) {
+    ensureStamp(db, filesStampKey,
+                {{QStringLiteral("files_stamp_insert"), QStringLiteral("AFTER INSERT ON files")},
+                 {QStringLiteral("files_stamp_delete"), QStringLiteral("AFTER DELETE ON files")},
+                 {QStringLiteral("files_stamp_update"), QStringLiteral("AFTER UPDATE OF id, path, kind, size, mtime ON files")}});
 }
 
 void deleteSegments(Database& db, std::int64_t file, bool keepingName) {

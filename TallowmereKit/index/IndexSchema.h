@@ -40,6 +40,15 @@ inline const QString vectorStampKey = QStringLiteral("vector_generation");
 // Creates the stamp and its triggers when any is missing (writers only).
 void ensureVectorStamp(Database& db);
 
+// The meta key of the files stamp: like the vector stamp, a number that
+// triggers move on with every row added to or removed from `files` and every
+// change to its id, path, kind, size or modification time, so a copy of the
+// searcher's file table made at one stamp (FileTable::writeBeside) is known to
+// be current while the stamp is unchanged.
+inline const QString filesStampKey = QStringLiteral("files_generation");
+// Creates the stamp and its triggers when any is missing (writers only).
+void ensureFilesStamp(Database& db);
+
 // Deletes a file's segments and their full-text rows, full-text rows first;
 // keeps the name row when asked.
 void deleteSegments(Database& db, std::int64_t file, bool keepingName);

@@ -1,6 +1,6 @@
 // How the private collection asks the device owner to prove who they are.
 // The collection only sees this interface; tests pass a fake. The standard
-// one checks the user's own login password (LoginCheck, through PAM) that a
+// one checks the user's own login password (LoginCheck's checker: PAM) that a
 // prompt supplied by the caller reads: the application's password dialog, or
 // the terminal without echo for the helper. Runs on the unlocking thread.
 #pragma once

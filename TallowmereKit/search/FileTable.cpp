@@ -23,7 +23,12 @@ QStringView lastComponentView(const QString& path)
 QString FileTable::fold(QStringView text)
 {
     QString folded(text.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(folded.data());
+    foldInto(text, reinterpret_cast<char16_t*>(folded.data()));
+    return folded;
+}
+
+void FileTable::foldInto(QStringView text, char16_t* out)
+{
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c.unicode() < 0x80) {
@@ -38,7 +43,6 @@ QString FileTable::fold(QStringView text)
             out[i] = char16_t(QChar::toCaseFolded(char32_t(c.unicode())));
         }
     }
-    return folded;
 }
 
 void FileTable::readRange(Database& db, std::int64_t from, std::int64_t to, std::int64_t rows)

@@ -66,12 +66,30 @@ public:
 
     // Simple case folding of every code point.
     static QString fold(QStringView text);
+    // The same into `out`, which has room for text.size() units (folding
+    // keeps the length).
+    static void foldInto(QStringView text, char16_t* out);
 
     // The live slots, in slot order, whose folded name starts with
     // `foldedPrefix` or holds every one of `foldedParts` (an empty list: that
     // second test is off). Both are searched in all names at once.
     std::vector<std::uint32_t> namesMatching(const QString& foldedPrefix,
                                              const std::vector<QString>& foldedParts) const;
+
+    // --- the copy kept beside an index (FileTableFile.cpp)
+    // `<index file>.files`: the live rows as read at one files stamp (the
+    // meta value IndexSchema::filesStampKey, which triggers on `files` move on
+    // with every row added or removed and every change to a column this table
+    // holds), so that a short-lived searcher reads one file instead of every
+    // row of the index. Used only while the index carries that very stamp.
+    static QString pathBeside(const QString& indexFile);
+    // Writes the live rows for `stamp`, atomically (mode 0600); throws
+    // SystemError when it can't.
+    void writeBeside(const QString& path, const QString& stamp) const;
+    // The table the file holds when it was written for exactly `stamp` and
+    // is whole: its size, layout and checksum agree and every kind is known.
+    // Nothing otherwise (no file, another stamp, a damaged or cut file).
+    static std::unique_ptr<FileTable> readBeside(const QString& path, const QString& stamp);
 
     // Calls visit(slot) for every live slot.
     template <typename Visit>

@@ -61,6 +61,13 @@ public:
     // Loads the file maps, and every vector when `loadVectors`; load errors
     // (Database::Failure) are thrown.
     Searcher(std::shared_ptr<IndexStore> store, bool loadVectors);
+    // A short-lived searcher (`furrow search`): the file maps and the vectors
+    // come from the copies beside the index (FileTable::pathBeside,
+    // VectorMatrixFile) while they are the index's current ones, and a load
+    // that had to read the index leaves them for the next searcher. No
+    // vectors are loaded until asked (reloadVectors).
+    struct ShortLived {};
+    Searcher(std::shared_ptr<IndexStore> store, ShortLived);
     ~Searcher();
     Searcher(const Searcher&) = delete;
     Searcher& operator=(const Searcher&) = delete;
@@ -128,6 +135,9 @@ public:
     void setWritesVectorFile(bool write) { m_writesVectorFile = write; }
     // True when the last load mapped the matrix file.
     bool vectorsMapped() const { return m_vectorsMapped; }
+    // True when the last load of the file maps took the copy beside the index.
+    bool fileMapsFromCopy() const { return m_filesFromCopy; }
+    const FileTable& fileMaps() const { return *m_files; }
 
     // The gate meaning-only evidence must clear in a search with words: the
     // one measured for the embedder that made the index's vectors, absent
@@ -170,6 +180,9 @@ public:
     // The next search of the same text without kinds or filters takes these
     // words instead of gathering its own; any other search drops them.
     void adoptWords(PreparedWords words);
+    // The same with words still being gathered: the search waits for them
+    // only once its vector pass is done.
+    void adoptWords(std::future<PreparedWords> words);
 
     // --- the hybrid search (SearcherFusion.cpp)
     std::vector<SearchHit> search(const QString& text, const std::optional<std::vector<float>>& queryVector,
@@ -409,6 +422,13 @@ private:
     std::optional<std::int64_t> m_vectorMemoryLimit;
     bool m_writesVectorFile = false;
     bool m_vectorsMapped = false;
+    // The file maps, too, come from (and are left in) the copy beside the index.
+    bool m_filesBeside = false;
+    bool m_filesFromCopy = false;
+    // The file maps of the copy beside the index when it is current, else
+    // read from the index (and left in the copy when no change came during
+    // the read).
+    std::unique_ptr<FileTable> readFileMapsBeside();
     std::optional<std::optional<MeaningGate>> m_meaningGateOverride;
     std::optional<double> m_now;
     // Per-row buffers of the vector pass, kept from search to search: a
@@ -434,6 +454,7 @@ private:
     bool m_phraseNoting = true;
     // Words gathered ahead for the next search (adoptWords).
     PreparedWords m_preparedWords;
+    std::future<PreparedWords> m_preparedWordsAhead;
     // The prepared words, when they are those of a search of `text` with `filter`.
     static std::optional<WordEvidence> takePreparedWords(PreparedWords prepared, const QString& text, bool prefixLast,
                                                          bool exact, const FileFilter& filter);

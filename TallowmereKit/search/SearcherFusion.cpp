@@ -194,6 +194,8 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     // Words gathered ahead serve this search or none.
     PreparedWords preparedWords = std::move(m_preparedWords);
     m_preparedWords = PreparedWords();
+    std::future<PreparedWords> preparedAhead = std::move(m_preparedWordsAhead);
+    m_preparedWordsAhead = {};
     if (filters && filters->kindsFromWord && filters->kinds && !filters->kinds->isEmpty()) {
         // Kinds named by a plain word narrow the results but never empty a
         // list that has hits without them: then those kinds rank first.
@@ -241,6 +243,9 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
         vectors.setSize(scoreBestRows(*queryVector, everyFilePasses));
     }
 
+    // Words still being gathered are waited for now, after the vector pass.
+    if (preparedAhead.valid())
+        preparedWords = preparedAhead.get();
     std::optional<WordEvidence> prepared =
         takePreparedWords(std::move(preparedWords), text, prefixLast, exact, filter);
     WordEvidence words = prepared ? std::move(*prepared) : wordPhase(text, prefixLast, exact, filter);

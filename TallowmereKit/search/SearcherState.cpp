@@ -71,6 +71,12 @@ Searcher::Searcher(std::shared_ptr<IndexStore> store, bool loadVectors)
         loadFileMaps();
 }
 
+Searcher::Searcher(std::shared_ptr<IndexStore> store, ShortLived)
+    : m_store(std::move(store)), m_files(std::make_unique<FileTable>()), m_writesVectorFile(true), m_filesBeside(true)
+{
+    loadFileMaps();
+}
+
 Searcher::Searcher(std::shared_ptr<IndexStore> store, WordsOnly)
     : m_store(std::move(store)), m_files(std::make_unique<FileTable>())
 {
@@ -98,8 +104,46 @@ void Searcher::loadFileMaps()
         }
     }
     m_filesAsideAgain = false;
-    m_files = FileTable::read(m_store->db());
+    m_filesFromCopy = false;
+    m_files = m_filesBeside ? readFileMapsBeside() : FileTable::read(m_store->db());
     m_vectorSource = m_store->meta(QStringLiteral("vector_source"));
+}
+
+std::unique_ptr<FileTable> Searcher::readFileMapsBeside()
+{
+    const auto filesStamp = [this]() -> std::optional<QString> {
+        try {
+            return m_store->meta(IndexSchema::filesStampKey);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    };
+    const std::optional<QString> stamp = filesStamp();
+    if (!stamp)
+        return FileTable::read(m_store->db());
+    const QString copy = FileTable::pathBeside(m_store->file());
+    try {
+        if (auto table = FileTable::readBeside(copy, *stamp)) {
+            m_filesFromCopy = true;
+            return table;
+        }
+    } catch (const std::exception&) {
+        // Not enough memory for the copy: the read from the index says so.
+    }
+    // The stamp is read before the rows: rows read (in parts, each on its
+    // own connection) after a change are labelled with a stamp the index has
+    // already left behind, so a copy that mixes two moments is never taken.
+    // Such a copy is not even written: the rows are the stamp's only when no
+    // change came between the two reads of it (it only moves on).
+    auto table = FileTable::read(m_store->db());
+    if (stamp == filesStamp()) {
+        try {
+            table->writeBeside(copy, *stamp);
+        } catch (const std::exception&) {
+            // A folder this user may not write: the next search reads the index again.
+        }
+    }
+    return table;
 }
 
 void Searcher::reloadFileMetadata()

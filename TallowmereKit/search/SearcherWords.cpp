@@ -591,7 +591,14 @@ Searcher::PreparedWords Searcher::prepareWords(std::shared_ptr<IndexStore> store
 
 void Searcher::adoptWords(PreparedWords words)
 {
+    m_preparedWordsAhead = {};
     m_preparedWords = std::move(words);
+}
+
+void Searcher::adoptWords(std::future<PreparedWords> words)
+{
+    m_preparedWords = PreparedWords();
+    m_preparedWordsAhead = std::move(words);
 }
 
 std::optional<Searcher::WordEvidence> Searcher::takePreparedWords(PreparedWords prepared, const QString& text,

@@ -29,6 +29,8 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <mutex>
+#include <sqlite3.h>
 #include <sys/resource.h>
 #include <cmath>
 #include <cstdio>
@@ -213,14 +215,19 @@ struct QueryVector {
     QString source;
 };
 
-QueryVector embed(const QString& text, bool code, const std::optional<QString>& indexSource, PhaseTimes& times)
+// The model `furrow worker` would run, run here: no second process loading
+// this program for one vector. Loaded on a thread of its own from the start,
+// while the query is parsed and the index opened.
+using EmbedderLoad = std::future<std::unique_ptr<InProcessEmbedder>>;
+
+QueryVector embed(const QString& text, bool code, const std::optional<QString>& indexSource, EmbedderLoad& load,
+                  PhaseTimes& times)
 {
     if (text.trimmed().isEmpty())
         return {std::nullopt, QStringLiteral("off: no words to embed")};
     try {
-        // The model `furrow worker` would run, run here: no second process
-        // loading this program for one vector.
-        InProcessEmbedder worker;
+        const std::unique_ptr<InProcessEmbedder> loaded = load.get();
+        InProcessEmbedder& worker = *loaded;
         times.lap("encoder");
         if (indexSource && worker.info().vectorSource() != *indexSource) {
             const QString source = worker.info().vectorSource();
@@ -258,6 +265,78 @@ int answered(QTextStream& out, QTextStream& err, PhaseTimes& times)
 #endif
 }
 
+// The word phase of a search run ahead on a connection of its own, which the
+// caller may stop when it turns out not to be needed.
+class WordsAhead {
+public:
+    WordsAhead() = default;
+    WordsAhead(const QString& index, const QString& file, const QString& text, bool exact)
+        : m_text(text), m_exact(exact), m_stop(std::make_shared<Stop>())
+    {
+        m_words = std::async(std::launch::async, [index, file, text, exact, stop = m_stop] {
+            std::shared_ptr<IndexStore> own;
+            try {
+                own = std::make_shared<IndexStore>(index, file, Database::Access::readOnly);
+                own->db().execute(QStringLiteral("PRAGMA mmap_size = 1073741824"));
+            } catch (const std::exception&) {
+                return Searcher::PreparedWords();  // the search gathers its own
+            }
+            {
+                const std::lock_guard<std::mutex> hold(stop->lock);
+                if (stop->stopped)
+                    return Searcher::PreparedWords();
+                stop->db = own->db().handle();
+            }
+            // The store stays open here until the connection is forgotten below.
+            Searcher::PreparedWords words = Searcher::prepareWords(own, text, false, exact);
+            const std::lock_guard<std::mutex> hold(stop->lock);
+            stop->db = nullptr;
+            return words;
+        });
+    }
+    // One not taken is stopped (and waited for) when it goes.
+    ~WordsAhead() { stop(); }
+    WordsAhead(WordsAhead&&) noexcept = default;
+    WordsAhead& operator=(WordsAhead&& other) noexcept
+    {
+        stop();
+        m_text = std::move(other.m_text);
+        m_exact = other.m_exact;
+        m_words = std::move(other.m_words);
+        m_stop = std::move(other.m_stop);
+        return *this;
+    }
+    bool valid() const { return m_words.valid(); }
+    bool isFor(const QString& text, bool exact) const { return valid() && m_text == text && m_exact == exact; }
+    // The words, for a search to wait for; no longer stopped from here.
+    std::future<Searcher::PreparedWords> take()
+    {
+        m_stop.reset();
+        return std::move(m_words);
+    }
+    // Interrupts the word phase under way; its words are then never used.
+    void stop()
+    {
+        if (!m_stop)
+            return;
+        const std::lock_guard<std::mutex> hold(m_stop->lock);
+        m_stop->stopped = true;
+        if (m_stop->db)
+            sqlite3_interrupt(m_stop->db);
+    }
+
+private:
+    struct Stop {
+        std::mutex lock;
+        sqlite3* db = nullptr;
+        bool stopped = false;
+    };
+    QString m_text;
+    bool m_exact = false;
+    std::future<Searcher::PreparedWords> m_words;
+    std::shared_ptr<Stop> m_stop;
+};
+
 int run(const QStringList& args)
 {
     PhaseTimes times;
@@ -279,8 +358,18 @@ int run(const QStringList& args)
     }
 
     try {
+        // Most queries are their own words once parsed (white space made
+        // single): their word phase starts before the parse, on a guess that
+        // the parse then confirms or not. A wrong guess is stopped.
+        const QString typed = codeText.value_or(arguments.query);
+        EmbedderLoad embedder;
+        if (!arguments.exact)
+            embedder = std::async(std::launch::async, [] { return std::make_unique<InProcessEmbedder>(); });
+        WordsAhead guessed;
+        if (!arguments.kinds)
+            guessed = WordsAhead(arguments.index, file, typed.simplified(), arguments.exact);
         const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000;
-        const ParsedQuery query = QueryParser::parse(codeText.value_or(arguments.query), now, Calendar::current());
+        const ParsedQuery query = QueryParser::parse(typed, now, Calendar::current());
         times.lap("parse");
         // A colour filter reads the pictures' palettes: furrow-core, which
         // links no picture decoder, leaves such a search to furrow-verbs.
@@ -292,18 +381,14 @@ int run(const QStringList& args)
         // time on a connection of its own: the full-text ranking needs no
         // file maps and no vector.
         const bool wordsAhead = !arguments.kinds && query.filters.isEmpty();
-        std::future<Searcher::PreparedWords> words;
-        if (wordsAhead)
-            words = std::async(std::launch::async, [index = arguments.index, file, text = query.cleanText, exact] {
-                std::shared_ptr<IndexStore> own;
-                try {
-                    own = std::make_shared<IndexStore>(index, file, Database::Access::readOnly);
-                    own->db().execute(QStringLiteral("PRAGMA mmap_size = 1073741824"));
-                } catch (const std::exception&) {
-                    return Searcher::PreparedWords();  // the search gathers its own
-                }
-                return Searcher::prepareWords(std::move(own), text, false, exact);
-            });
+        WordsAhead confirmed;
+        if (wordsAhead && guessed.isFor(query.cleanText, exact)) {
+            confirmed = std::move(guessed);
+        } else {
+            guessed.stop();
+            if (wordsAhead)
+                confirmed = WordsAhead(arguments.index, file, query.cleanText, exact);
+        }
 
         // Searching only reads: an index this user may not write is searched as well.
         auto store = std::make_shared<IndexStore>(arguments.index, file, Database::Access::readOnly);
@@ -325,11 +410,10 @@ int run(const QStringList& args)
                 return Searcher::mapVectors(indexFile, stamp);
             });
         auto reading = std::async(std::launch::async, [store, exact, mapping = std::move(mapping)]() mutable {
-            auto searcher = std::make_unique<Searcher>(store, false);
-            // The vectors come from the matrix file beside the index when it
-            // is current; one that had to be read from the index leaves it
-            // for the next search.
-            searcher->setWritesVectorFile(true);
+            // The file maps and the vectors come from the copies beside the
+            // index when they are current; maps or vectors that had to be
+            // read from the index are left there for the next search.
+            auto searcher = std::make_unique<Searcher>(store, Searcher::ShortLived{});
             if (!exact)
                 searcher->reloadVectors(mapping.get());
             return searcher;
@@ -337,15 +421,15 @@ int run(const QStringList& args)
 
         QueryVector vector{std::nullopt, QStringLiteral("off: exact search")};
         if (!exact)
-            vector = embed(query.cleanText, codeText.has_value(), indexSource, times);
+            vector = embed(query.cleanText, codeText.has_value(), indexSource, embedder, times);
         times.lap("encode");
         const std::unique_ptr<Searcher> searcherOwner = reading.get();
         Searcher& searcher = *searcherOwner;
         times.lap("files");  // and the vectors: what the reading thread took longer than the query
-        if (words.valid()) {
-            searcher.adoptWords(words.get());
-            times.lap("words");  // what the word thread took longer still
-        }
+        // The search scores the vectors before it waits for the words: the
+        // time the word thread takes beyond that is part of "search".
+        if (confirmed.valid())
+            searcher.adoptWords(confirmed.take());
         if (vector.vector) {
             if (searcher.meaningSearchOff()) {
                 vector.state = QStringLiteral("off: ") + searcher.meaningSearchOffReason().value_or(QString());

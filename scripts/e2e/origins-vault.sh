@@ -5,10 +5,15 @@
 # xdotool. It opens Origins, clicks the example.org card, moves the selected
 # file into the private collection through the Item menu and its question,
 # opens the private collection (locked), tries Unlock with a wrong password
-# and checks the refusal, then opens the source again. On disk: the moved
-# file left the downloads folder for the collection folder (mode 0700), the
-# other five stayed, and nothing came back out while the collection stayed
-# locked. Prints "ok" and exits 0 on success.
+# and checks the refusal, opens the source again (five files), then unlocks
+# with the right password and restores the file from its inspector. The
+# login password is checked against a password file of this check's own
+# (-debugLoginPasswordFile, honoured only by development builds), as the
+# account running it may have no password to type. On disk: while locked,
+# the moved file had left the downloads folder for the collection folder
+# (mode 0700, named in its registry, content unchanged) and the other five
+# stayed; after the restore it is back, byte for byte, and the collection
+# holds no file. Prints "ok" and exits 0 on success.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 app="${TALLOWMERE_APP:-$here/build/debug/TallowmereApp/tallowmere}"
@@ -20,8 +25,14 @@ downloads="$demo/Downloads"
 mkdir -p "$downloads" "$work/runtime" && chmod 700 "$work/runtime"
 for n in 1 2 3 4 5 6; do
   printf 'Quarterly report %s from the example site.\n' "$n" > "$downloads/report-$n.txt"
+  # A line end that a text conversion would change, so "byte for byte" means it.
+  printf 'Signed.\r\n' >> "$downloads/report-$n.txt"
   setfattr -n user.xdg.origin.url -v "https://example.org/files/report-$n.txt" "$downloads/report-$n.txt"
 done
+mkdir -p "$work/originals" && cp -p "$downloads"/report-*.txt "$work/originals/"
+# The password the stand-in accepts: a private file only this check knows.
+head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n' > "$work/login-password"
+chmod 600 "$work/login-password"
 "$furrow" index "$downloads" --index "$work/index" > "$work/index.out" 2>&1 || { echo "furrow index failed" >&2; tail -5 "$work/index.out" >&2; exit 1; }
 # A display no other server holds (other checks may run beside this one).
 display="${TALLOWMERE_E2E_DISPLAY:-}"
@@ -64,7 +75,8 @@ Xvfb "$DISPLAY" -screen 0 1280x900x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!
 for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 openbox > /dev/null 2>&1 & pids+=($!)
 sleep 1
-"$app" -roots "$downloads" -onboarded YES -indexDir "$work/index" -debugStudioLog YES > "$log" 2>&1 & pids+=($!)
+"$app" -roots "$downloads" -onboarded YES -indexDir "$work/index" -debugStudioLog YES \
+  -debugLoginPasswordFile "$work/login-password" > "$log" 2>&1 & pids+=($!)
 win=""
 for _ in $(seq 300); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
 [ -n "$win" ] || fail "no browsing window"
@@ -120,18 +132,51 @@ await 'debug: vault: locked items=0 busy=0 error=[^-]' 200 > /dev/null || fail "
 mark
 route "tallowmere://origins?source=example.org"
 await 'debug: origins: page=drill source=example\.org rows=5 ' 300 > /dev/null || fail "the moved file is still listed under its origin"
+# While locked the file is only in the collection.
+moved="$(cd "$downloads" && for n in 1 2 3 4 5 6; do [ -e "report-$n.txt" ] || echo "report-$n.txt"; done)"
+[ "$(printf '%s\n' "$moved" | grep -c .)" = 1 ] || fail "expected exactly one file moved, got: $moved"
+printf '%s\n' "$moved" > "$work/moved"
+vault="$(find "$XDG_DATA_HOME" -type d -name SecretVault | head -1)"
+[ -n "$vault" ] || fail "no private collection folder"
+[ "$(stat -c %a "$vault")" = 700 ] || fail "the collection folder is not private"
+grep -q "\"fileName\":\"$moved\"" "$vault/vault_registry.json" || fail "$moved is not in the collection's registry"
+stored="$(find "$vault" -maxdepth 1 -type f ! -name vault_registry.json)"
+[ "$(printf '%s\n' "$stored" | grep -c .)" = 1 ] || fail "expected one stored file, got: $stored"
+cmp -s "$stored" "$work/originals/$moved" || fail "$moved changed on its way in"
+
+# Unlock with the right password: the collection lists the file; its
+# inspector's restore button puts it back where it came from.
+mark
+route "tallowmere://vault"
+line="$(await 'debug: vault: locked items=0 busy=0 error=- .* button: [^@]*@' 300)" || fail "the private collection did not open locked again"
+read -r x y <<< "$(place 'button: [^@]*' "$line")"
+click "$x" "$y"
+prompt=""
+for _ in $(seq 150); do prompt="$(xdotool search --onlyvisible --name 'Open Tallow Private Collection' 2> /dev/null | head -1 || true)"; [ -n "$prompt" ] && break; sleep 0.2; done
+[ -n "$prompt" ] || fail "Unlock asked for no password the second time"
+xdotool windowactivate --sync "$prompt" 2> /dev/null || true
+sleep 0.3
+xdotool type --delay 20 "$(cat "$work/login-password")"
+xdotool key Return
+line="$(await "debug: vault: unlocked items=1 busy=0 error=- rows: $moved@" 300)" || fail "the right password did not open the collection"
+read -r x y <<< "$(place "$moved" "$line")"
+click "$x" "$y"
+line="$(await "debug: vault: unlocked items=1 busy=0 .* button: Restore to Downloads@" 200)" || fail "no restore button for $moved"
+read -r x y <<< "$(place 'button: Restore to Downloads' "$line")"
+click "$x" "$y"
+await 'debug: vault: unlocked items=0 busy=0 ' 300 > /dev/null || fail "the file did not leave the collection"
+for _ in $(seq 300); do [ -e "$downloads/$moved" ] && break; sleep 0.1; done
+[ -e "$downloads/$moved" ] || fail "$moved did not come back to the downloads folder"
 DRIVE
 dbus-run-session -- bash "$work/drive.sh"
 
-moved="$(cd "$downloads" && for n in 1 2 3 4 5 6; do [ -e "report-$n.txt" ] || echo "report-$n.txt"; done)"
-[ "$(printf '%s\n' "$moved" | grep -c .)" = 1 ] || { echo "expected exactly one file moved, got: $moved" >&2; exit 1; }
+# After the restore: all six are back, each byte for byte as it was, and the
+# collection holds nothing but its registry.
+moved="$(cat "$work/moved")"
+for n in 1 2 3 4 5 6; do
+  cmp -s "$downloads/report-$n.txt" "$work/originals/report-$n.txt" || { echo "report-$n.txt is not as it was" >&2; exit 1; }
+done
 vault="$(find "$work/data" -type d -name SecretVault | head -1)"
-[ -n "$vault" ] || { echo "no private collection folder" >&2; exit 1; }
-[ "$(stat -c %a "$vault")" = 700 ] || { echo "the collection folder is not private" >&2; exit 1; }
-# The collection stores the file under a name of its own and records where
-# it came from; its content arrives unchanged.
-grep -q "\"fileName\":\"$moved\"" "$vault/vault_registry.json" || { echo "$moved is not in the collection's registry" >&2; exit 1; }
-stored="$(find "$vault" -maxdepth 1 -type f ! -name vault_registry.json)"
-[ "$(printf '%s\n' "$stored" | grep -c .)" = 1 ] || { echo "expected one stored file, got: $stored" >&2; exit 1; }
-[ "$(cat "$stored")" = "Quarterly report ${moved//[!0-9]/} from the example site." ] || { echo "$moved changed on its way in" >&2; exit 1; }
+[ -z "$(find "$vault" -maxdepth 1 -type f ! -name vault_registry.json)" ] || { echo "the collection still holds a file" >&2; exit 1; }
+grep -q "\"fileName\":\"$moved\"" "$vault/vault_registry.json" && { echo "$moved is still in the collection's registry" >&2; exit 1; }
 echo ok

@@ -68,7 +68,7 @@ TEST(ChildProcessRun, EndsChildrenThatFailToFinish) {
         EXPECT_EQ(outcome.failure, c.failure);
         EXPECT_EQ(outcome.exitCode, -1);
         EXPECT_LE(outcome.output.size(), c.maxOutput);
-        EXPECT_LT(clock.elapsed(), 5000);
+        EXPECT_LT(clock.elapsed(), 8000);  // well before the script's own 10 s
     }
 }
 

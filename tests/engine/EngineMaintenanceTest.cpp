@@ -70,6 +70,9 @@ TEST(DataReset, AHelperThatIgnoresStopAndSigtermIsKilledAndWaitedForBeforeTheRes
     folder.write(QStringLiteral("index/indexer.log"), "x");
     folder.write(QStringLiteral("index/costs.json"), "{}");
     folder.write(QStringLiteral("index/my-notes.txt"), "keep me");
+    // The copies a command-line search leaves beside the index go with it.
+    folder.write(QStringLiteral("index/index.sqlite.vectors"), "v");
+    folder.write(QStringLiteral("index/index.sqlite.files"), "f");
     engine.drainForTesting();
     EXPECT_TRUE(Engine::removeIndexFiles(index).isEmpty());
     EXPECT_EQ(QDir(index).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{QStringLiteral("my-notes.txt")});

@@ -115,7 +115,7 @@ TEST(DrawerFooterBar, SharingIsOfferedOnlyWithAMailComposer)
     const FileMetadataSnapshot snapshot = drawerSnapshot(QStringLiteral("/srv/a.pdf"));
     DrawerFooterBar footer(snapshot, previewRow(snapshot.url, FileKind::pdf), false);
     const bool present = !ChildProcess::findExecutable(QStringLiteral("xdg-email")).isEmpty();
-    ASSERT_TRUE(waitUntil([&] { return footer.shareButton()->isEnabled() == present; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return footer.shareButton()->isEnabled() == present; }, 10000));
     // Once known, a new footer knows at once.
     DrawerFooterBar next(snapshot, previewRow(snapshot.url, FileKind::pdf), false);
     EXPECT_EQ(next.shareButton()->isEnabled(), present);

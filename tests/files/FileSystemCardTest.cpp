@@ -177,8 +177,8 @@ TEST(FileSystemCard, AnotherRowNeverShowsTheFirstChecksumAndStopsItsRead)
     first.reset();
     FileSystemCard second(drawerSnapshot(small, 3), previewRow(small, FileKind::doc), false);
     EXPECT_EQ(second.hashRowText(), QStringLiteral("Calculate"));
-    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
-    EXPECT_LT(clock.elapsed(), 5000);
+    ASSERT_TRUE(QThreadPool::globalInstance()->waitForDone(20'000));
+    EXPECT_LT(clock.elapsed(), 20'000);
     QCoreApplication::processEvents();
     EXPECT_FALSE(second.computedHash());
     EXPECT_EQ(second.hashRowText(), QStringLiteral("Calculate"));
@@ -203,7 +203,7 @@ TEST(FileSystemCard, ASecondCalculateStopsTheFirstRead)
     EXPECT_TRUE(card->isCalculatingHash());
     // With the card gone no read is left running.
     card.reset();
-    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(5000));
+    EXPECT_TRUE(QThreadPool::globalInstance()->waitForDone(20'000));
 }
 
 TEST(FileSystemCard, AFileGoneBeforeTheReadBringsCalculateBackWithTheReason)

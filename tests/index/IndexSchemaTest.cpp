@@ -14,7 +14,7 @@
 namespace {
 
 // The schema a new index must have, as SQLite records it (with the vector
-// stamp's triggers, made on every writer's open).
+// and files stamps' triggers, made on every writer's open).
 const char* const goldenSchema = R"(index|files_active_kind_mtime|files|CREATE INDEX files_active_kind_mtime ON files(kind, mtime DESC) WHERE state IN ('done', 'partial', 'pending')
 index|files_active_mtime|files|CREATE INDEX files_active_mtime ON files(mtime DESC) WHERE state IN ('done', 'partial', 'pending')
 index|files_inode|files|CREATE INDEX files_inode ON files(device, inode)
@@ -31,6 +31,9 @@ table|fts_docsize|fts_docsize|CREATE TABLE 'fts_docsize'(id INTEGER PRIMARY KEY,
 table|fts_idx|fts_idx|CREATE TABLE 'fts_idx'(segid, term, pgno, PRIMARY KEY(segid, term)) WITHOUT ROWID
 table|meta|meta|CREATE TABLE meta(key TEXT PRIMARY KEY, value TEXT NOT NULL)
 table|segments|segments|CREATE TABLE segments(id INTEGER PRIMARY KEY, file INTEGER NOT NULL REFERENCES files(id) ON DELETE CASCADE, kind TEXT NOT NULL, modality TEXT NOT NULL, loc REAL, loc_end REAL, excerpt TEXT, vec BLOB)
+trigger|files_stamp_delete|files|CREATE TRIGGER files_stamp_delete AFTER DELETE ON files BEGIN UPDATE meta SET value = value + 1 WHERE key = 'files_generation'; END
+trigger|files_stamp_insert|files|CREATE TRIGGER files_stamp_insert AFTER INSERT ON files BEGIN UPDATE meta SET value = value + 1 WHERE key = 'files_generation'; END
+trigger|files_stamp_update|files|CREATE TRIGGER files_stamp_update AFTER UPDATE OF id, path, kind, size, mtime ON files BEGIN UPDATE meta SET value = value + 1 WHERE key = 'files_generation'; END
 trigger|vector_stamp_delete|segments|CREATE TRIGGER vector_stamp_delete AFTER DELETE ON segments WHEN old.vec IS NOT NULL BEGIN UPDATE meta SET value = value + 1 WHERE key = 'vector_generation'; END
 trigger|vector_stamp_files|files|CREATE TRIGGER vector_stamp_files AFTER UPDATE OF kind, info ON files BEGIN UPDATE meta SET value = value + 1 WHERE key = 'vector_generation'; END
 trigger|vector_stamp_insert|segments|CREATE TRIGGER vector_stamp_insert AFTER INSERT ON segments WHEN new.vec IS NOT NULL BEGIN UPDATE meta SET value = value + 1 WHERE key = 'vector_generation'; END

@@ -105,7 +105,13 @@ TEST(DownloadInlinePreviewView, EverySurfaceInBothPresentations)
                 return !fake.renderedPages.isEmpty() || !c.compact || QString::fromLatin1(c.file) != QStringLiteral("d.pdf");
             },
             1000);
-        spin(30);
+        waitUntil([&] {
+            return (view.pictureSurface() != nullptr) == (c.surface == Surface::picture) &&
+                   (view.textSurface() != nullptr) == (c.surface == Surface::text) &&
+                   (view.documentView() != nullptr) == (c.surface == Surface::document) &&
+                   (view.audioSurface() != nullptr) == (c.surface == Surface::audio) &&
+                   (view.pageCapsule() != nullptr && view.pageCapsule()->isVisible()) == c.pageCapsule;
+        });
         EXPECT_EQ(view.pictureSurface() != nullptr, c.surface == Surface::picture) << c.name;
         EXPECT_EQ(view.textSurface() != nullptr, c.surface == Surface::text) << c.name;
         EXPECT_EQ(view.documentView() != nullptr, c.surface == Surface::document) << c.name;
@@ -187,7 +193,7 @@ TEST(DownloadInlinePreviewView, InlinePreviewShowsTheDocumentTextUntilTheFileCha
     view.show();
     ASSERT_NE(view.inlinePreviewButton(), nullptr);
     view.inlinePreviewButton()->click();
-    spin(20);
+    waitUntil([&] { return view.textSurface() && view.quickLookButton(); });
     ASSERT_NE(view.textSurface(), nullptr);
     EXPECT_NE(view.quickLookButton(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return view.textSurface()->text().has_value(); }));
@@ -207,7 +213,7 @@ TEST(DownloadInlinePreviewView, MoviePosterGivesWayToThePlayerUntilStopped)
     ASSERT_NE(view.playVideoButton(), nullptr);
     EXPECT_EQ(view.playVideoButton()->width(), 34 + 12);
     view.playVideoButton()->click();
-    spin(20);
+    waitUntil([&] { return view.playerView() && !view.pictureSurface() && view.quickLookButton(); });
     EXPECT_NE(view.playerView(), nullptr);
     EXPECT_EQ(view.pictureSurface(), nullptr);
     EXPECT_NE(view.quickLookButton(), nullptr);
@@ -215,7 +221,7 @@ TEST(DownloadInlinePreviewView, MoviePosterGivesWayToThePlayerUntilStopped)
     Q_EMIT view.playback().player()->reachedEnd();
     EXPECT_NE(view.playerView(), nullptr);
     center.post(CoreNotifications::stopAllMediaPlayback);
-    spin(20);
+    waitUntil([&] { return !view.playerView() && view.playVideoButton(); });
     EXPECT_EQ(view.playerView(), nullptr);
     EXPECT_NE(view.playVideoButton(), nullptr);
 
@@ -231,7 +237,7 @@ TEST(DownloadInlinePreviewView, SoundShowsTheHintThenTheSliderAndTimes)
     DownloadInlinePreviewView view(QStringLiteral("/d/none.wav"), true, [] {}, fake.services(), fakePlayback(center));
     view.resize(320, 160);
     view.show();
-    spin(50);
+    waitUntil([&] { return view.audioSurface() && view.audioSurface()->hintLabel()->isVisible(); });
     ASSERT_NE(view.audioSurface(), nullptr);
     EXPECT_TRUE(view.audioSurface()->hintLabel()->isVisible());
     EXPECT_EQ(view.audioSurface()->hintLabel()->text(), QStringLiteral("Click play to preview audio"));

@@ -70,6 +70,11 @@ TEST(InlinePreviewModel, RendersOnlyTheCurrentPageAndDropsStaleOnes)
     model.goToNextPage();  // page 3
     ASSERT_TRUE(waitUntil([&] { return model.image().text(QStringLiteral("page")) == QStringLiteral("3"); }));
     release.release();
+    // The held page finishes late; its picture must not replace page 3.
+    ASSERT_TRUE(waitUntil([&] {
+        QMutexLocker locker(&fake.lock);
+        return fake.renderedPages.size() == 3;
+    }, 20000));
     spin(100);
     EXPECT_EQ(model.image().text(QStringLiteral("page")), QStringLiteral("3"));
     QMutexLocker locker(&fake.lock);

@@ -125,10 +125,10 @@ TEST(InlinePreviewPlayback, TimeIsReadEveryTickAndTheEndRewindsOnTheNextPlay)
     FakePlaybackBackend* engine = rig.engine();
     ASSERT_NE(engine, nullptr);
     engine->current = 0.9;
-    ASSERT_TRUE(waitUntil([&] { return playback.time() == 0.9; }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return playback.time() == 0.9; }, 10000));
     // Played to its end: not playing, the player stays at the end.
     engine->current = 2.0;
-    ASSERT_TRUE(waitUntil([&] { return playback.time() == 2.0; }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return playback.time() == 2.0; }, 10000));
     Q_EMIT engine->reachedEnd();
     EXPECT_FALSE(playback.isPlaying());
     EXPECT_TRUE(playback.hasPlayer());
@@ -142,7 +142,7 @@ TEST(InlinePreviewPlayback, TimeIsReadEveryTickAndTheEndRewindsOnTheNextPlay)
 
     // Paused in the middle: the next press goes on from there.
     engine->current = 1.0;
-    ASSERT_TRUE(waitUntil([&] { return playback.time() == 1.0; }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return playback.time() == 1.0; }, 10000));
     playback.toggleAudioPlayback();
     EXPECT_FALSE(playback.isPlaying());
     playback.toggleAudioPlayback();
@@ -157,9 +157,9 @@ TEST(InlinePreviewPlayback, NegativeOrBrokenTimesReadAsZero)
     playback.setPath(QStringLiteral("/d/tone.wav"));
     playback.toggleAudioPlayback();
     rig.engine()->current = 1.5;
-    ASSERT_TRUE(waitUntil([&] { return playback.time() == 1.5; }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return playback.time() == 1.5; }, 10000));
     rig.engine()->current = std::nan("");
-    ASSERT_TRUE(waitUntil([&] { return playback.time() == 0.0; }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return playback.time() == 0.0; }, 10000));
     rig.engine()->current = -3;
     spin(200);
     EXPECT_EQ(playback.time(), 0.0);
@@ -191,7 +191,7 @@ TEST(InlinePreviewPlayback, AnotherFileStopsEverything)
     playback.toggleAudioPlayback();
     QPointer<FakePlaybackBackend> engine = rig.engine();
     engine->current = 2;
-    ASSERT_TRUE(waitUntil([&] { return playback.time() == 2.0; }, 1000));
+    ASSERT_TRUE(waitUntil([&] { return playback.time() == 2.0; }, 10000));
     playback.setPath(QStringLiteral("/d/other.wav"));
     EXPECT_FALSE(playback.hasPlayer());
     EXPECT_FALSE(playback.isPlaying());

@@ -11,17 +11,9 @@
 # a failure) are left in DIR.
 set -euo pipefail
 app="$1"; furrow="$2"
-work="$(mktemp -d)"
-display=":$((70 + RANDOM % 9))"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
-  ( sleep 10; kill -KILL "${pids[@]}" ) > /dev/null 2>&1 & local guard=$!
-  for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
-  kill "$guard" 2> /dev/null || true
-  rm -rf "$work" 2> /dev/null || { sleep 1; rm -rf "$work"; } || true
-}
-trap cleanup EXIT
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/../support/x-session.sh"
+x_session_begin ":$((70 + RANDOM % 9))"
 shot() { [ -n "${SHOTS:-}" ] && ffmpeg -loglevel error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 "$SHOTS/$1.png" || true; }
 fail() { echo "FAIL: $*"; shot failure; echo "--- app.log"; tail -40 "$work/index/app.log" 2> /dev/null; exit 1; }
 
@@ -35,11 +27,7 @@ printf 'Walnut bread, two loaves.\n' > "$work/docs/walnut-bread.txt"
 printf 'Notes on the tide tables for the crossing.\n' > "$work/docs/tide-notes.txt"
 before="$(cd "$work" && find docs -type f -print0 | sort -z | xargs -0 sha256sum)"
 
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-openbox > /dev/null 2>&1 & pids+=($!)
-sleep 1
+x_session_display 1280x800
 # The standard settings (in the private XDG folders above): only a copy on
 # them holds the single-instance lock and publishes its requests on the bus.
 "$app" -roots "$work/docs" -onboarded YES -indexDir "$work/index" --at-login > "$work/app.out" 2>&1 & pids+=($!)

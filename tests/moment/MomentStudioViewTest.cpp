@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QVariantAnimation>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <mutex>
@@ -135,6 +136,77 @@ TEST(MomentStudioPage, EmptyAndStagedLayouts)
     PlatformFlags::shared().setReduceMotion(false);
 }
 
+TEST(MomentStudioPage, DrawerSlidesByTheTrailingEdgeAndTheWorkAreaCrossFades)
+{
+    Page page({});
+    WorkflowInspectorDrawer* drawer = page.view->drawer();
+    const int full = drawer->sizeHint().width();
+    const auto fading = [&] { return page.view->findChild<QWidget*>("fadingPicture"); };
+    const auto settled = [&] {
+        return !page.view->drawerSlideIn() && !page.view->drawerSlideOut() && !fading() && !drawer->graphicsEffect();
+    };
+    const auto clip = [](const QString& name) {
+        return TimelineClip(QUuid::createUuid(), QUrl::fromLocalFile("/m/" + name), name, 0, 5);
+    };
+    // The first clip: a picture of the empty state fades over the stage with
+    // the row's spring, and the drawer comes in from nothing at the trailing edge.
+    page.state().appendStagedClips({clip("one.mp4")});
+    EXPECT_TRUE(page.view->showsWorkspace());
+    EXPECT_TRUE(fading());
+    ASSERT_TRUE(page.view->drawerSlideIn());
+    EXPECT_EQ(page.view->drawerSlideIn()->duration(), 220);
+    EXPECT_EQ(page.view->drawerSlideIn()->endValue().toDouble(), double(full));
+    EXPECT_LT(drawer->maximumWidth(), full);
+    EXPECT_FALSE(drawer->graphicsEffect());  // a slide, not a fade
+    EXPECT_TRUE(page.view->showsDrawer());
+    ASSERT_TRUE(waitFor([&] { return settled() && drawer->width() == full; }));
+
+    // Closed, it leaves by the same edge; called back on the way, it turns
+    // round from the width it has, and ends whole.
+    page.state().setShowInspector(false);
+    ASSERT_TRUE(page.view->drawerSlideOut());
+    EXPECT_EQ(page.view->drawerSlideOut()->endValue().toDouble(), 0.0);
+    EXPECT_FALSE(drawer->graphicsEffect());
+    EXPECT_FALSE(page.view->showsDrawer());
+    EXPECT_FALSE(drawer->isHidden());
+    const int partway = drawer->maximumWidth();
+    page.state().setShowInspector(true);
+    EXPECT_TRUE(page.view->showsDrawer());
+    EXPECT_FALSE(page.view->drawerSlideOut());
+    ASSERT_TRUE(page.view->drawerSlideIn());
+    EXPECT_EQ(page.view->drawerSlideIn()->startValue().toDouble(), double(std::max(1, partway)));
+    ASSERT_TRUE(waitFor([&] { return settled() && drawer->maximumWidth() == full; }));
+    page.state().setShowInspector(false);
+    ASSERT_TRUE(waitFor([&] { return drawer->isHidden() && settled(); }));
+    EXPECT_EQ(drawer->maximumWidth(), full);  // ready for the next time
+
+    // Reduce motion: it fades in and out at its width over 0.05 s.
+    PlatformFlags::shared().setReduceMotion(true);
+    page.state().setShowInspector(true);
+    EXPECT_FALSE(page.view->drawerSlideIn());
+    EXPECT_EQ(drawer->maximumWidth(), full);
+    EXPECT_TRUE(drawer->graphicsEffect());
+    ASSERT_TRUE(waitFor(settled));
+    page.state().setShowInspector(false);
+    ASSERT_TRUE(page.view->drawerSlideOut());
+    EXPECT_EQ(page.view->drawerSlideOut()->duration(), 50);
+    EXPECT_TRUE(drawer->graphicsEffect());
+    EXPECT_EQ(drawer->maximumWidth(), full);
+    ASSERT_TRUE(waitFor([&] { return drawer->isHidden() && settled(); }));
+    PlatformFlags::shared().setReduceMotion(false);
+
+    // Emptying the stage: the drawer slides out too, and a picture of the
+    // stage fades over the empty state.
+    page.state().setShowInspector(true);
+    ASSERT_TRUE(waitFor([&] { return settled() && drawer->width() == full; }));
+    page.state().clearAllStagedClips();
+    EXPECT_FALSE(page.view->showsWorkspace());
+    EXPECT_TRUE(fading());
+    EXPECT_TRUE(page.view->drawerSlideOut());
+    EXPECT_FALSE(page.view->showsDrawer());
+    ASSERT_TRUE(waitFor([&] { return drawer->isHidden() && settled(); }));
+}
+
 TEST(MomentStudioPage, LeavingStopsThePlayerAndComingBackStartsAfresh)
 {
     Page page({videoRow("/m/a.mp4"), videoRow("/m/b.mp4")});
@@ -224,6 +296,49 @@ TEST(MomentStudioRail, BadgesMovesAndMenus)
     EXPECT_EQ(single.view->rail()->cards()[0]->earlierButton(), nullptr);
     std::unique_ptr<QMenu> lone(single.view->rail()->cards()[0]->makeContextMenu(nullptr));
     for (QAction* action : lone->actions()) EXPECT_FALSE(action->text().startsWith("Move"));
+}
+
+TEST(MomentStudioRail, CardsEaseToTheirNewPlacesAfterAMove)
+{
+    Page page({videoRow("/m/a.mp4"), videoRow("/m/b.mp4"), videoRow("/m/c.mp4")});
+    MomentStudioRail* rail = page.view->rail();
+    const auto laidOut = [&] {
+        const auto& cards = rail->cards();
+        if (cards.size() != 3u || !cards[0] || !cards[1] || !cards[2]) return false;
+        for (const auto& card : cards)
+            if (card->findChild<QVariantAnimation*>("cardMove")) return false;
+        return cards[1]->x() == cards[0]->x() + cards[0]->width() + 8 && cards[2]->x() == cards[1]->x() + cards[1]->width() + 8;
+    };
+    ASSERT_TRUE(waitFor(laidOut));
+    for (const bool reduce : {false, true}) {
+        PlatformFlags::shared().setReduceMotion(reduce);
+        QHash<QUuid, int> stood;
+        for (const auto& card : rail->cards()) stood.insert(card->clipID(), card->x());
+        const QUuid first = page.state().stagedClips()[0].id, second = page.state().stagedClips()[1].id;
+        page.state().moveClip(0, 1);
+        rail->rebuild();
+        // The swapped cards start where they stood and ease (0.12 s, 0.05 s
+        // under reduce motion) to their new places; the third keeps its
+        // place (it eases too when the two widths differ).
+        const auto cards = rail->cards();
+        ASSERT_EQ(cards[0]->clipID(), second);
+        ASSERT_EQ(cards[1]->clipID(), first);
+        EXPECT_EQ(cards[0]->x(), stood.value(second));
+        EXPECT_EQ(cards[1]->x(), stood.value(first));
+        for (int i : {0, 1}) {
+            auto* slide = cards[i]->findChild<QVariantAnimation*>("cardMove");
+            ASSERT_TRUE(slide) << i;
+            EXPECT_EQ(slide->duration(), reduce ? 50 : 120);
+        }
+        EXPECT_EQ(cards[2]->x(), stood.value(cards[2]->clipID()));
+        ASSERT_TRUE(waitFor(laidOut)) << reduce;
+        EXPECT_EQ(rail->cards()[0]->x(), stood.value(first));
+    }
+    PlatformFlags::shared().setReduceMotion(false);
+    // Removing a card is no move: nothing eases.
+    page.state().removeClip(0);
+    rail->rebuild();
+    for (const auto& card : rail->cards()) EXPECT_FALSE(card->findChild<QVariantAnimation*>("cardMove"));
 }
 
 TEST(MomentStudioStage, FacesBadgesAndCaption)

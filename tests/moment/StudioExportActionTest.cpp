@@ -111,7 +111,14 @@ TEST(StudioExportAction, PlanTableChoosesPanelAndDestination) {
         EXPECT_EQ(plan.task, c.task) << c.reel << c.saveAs << c.clips.size();
         EXPECT_EQ(plan.panel, c.panel) << c.reel << c.saveAs << c.clips.size();
         EXPECT_EQ(plan.destination, c.destination) << c.reel << c.saveAs << c.clips.size();
-        EXPECT_EQ(plan.request.suggestedName, c.proposed);
+        // The table itself asks the disk nothing; the proposed name comes after it.
+        EXPECT_EQ(plan.request.suggestedName, "");
+        if (c.panel == Panel::saveFile) {
+            const FilePickerRequest proposed = MomentStudioExportAction::proposeSaveLocation(in, plan.request);
+            EXPECT_EQ(proposed.suggestedName, c.proposed);
+            EXPECT_EQ(proposed.directory, folder.path());
+            EXPECT_EQ(proposed.message, "");
+        }
         if (c.panel != Panel::none) {
             EXPECT_EQ(plan.request.directory, folder.path());
         }
@@ -123,7 +130,23 @@ TEST(StudioExportAction, PlanTableChoosesPanelAndDestination) {
     QFile(folder.file("Highlight Reel.mp4")).open(QIODevice::WriteOnly);
     in.stitchedReel = true;
     in.stagedClips = {a};
-    EXPECT_EQ(MomentStudioExportAction::plan(in, true).request.suggestedName, "Highlight Reel (1).mp4");
+    EXPECT_EQ(MomentStudioExportAction::proposeSaveLocation(in, MomentStudioExportAction::plan(in, true).request).suggestedName,
+              "Highlight Reel (1).mp4");
+    // The export folder has gone: the panel starts in the nearest folder
+    // above it that is still there, with the free name there, and says why.
+    in.exportDestination = folder.file("gone/deeper");
+    FilePickerRequest moved = MomentStudioExportAction::proposeSaveLocation(in, MomentStudioExportAction::plan(in, true).request);
+    EXPECT_EQ(moved.directory, folder.path());
+    EXPECT_EQ(moved.suggestedName, "Highlight Reel (1).mp4");
+    EXPECT_EQ(moved.message, QString("The export folder \u201Cdeeper\u201D is no longer there. Choose where to save."));
+    // A file where the folder was counts as gone too.
+    QFile(folder.file("plain")).open(QIODevice::WriteOnly);
+    in.exportDestination = folder.file("plain");
+    in.stitchedReel = false;
+    moved = MomentStudioExportAction::proposeSaveLocation(in, MomentStudioExportAction::plan(in, true).request);
+    EXPECT_EQ(moved.directory, folder.path());
+    EXPECT_EQ(moved.suggestedName, "a_clip_1s-4s.mov");
+    EXPECT_FALSE(moved.message.isEmpty());
     // One file type per quality.
     EXPECT_EQ(MomentStudioExportAction::saveFilters(ExportQuality::proRes), QStringList{"QuickTime movie (*.mov)"});
     EXPECT_EQ(MomentStudioExportAction::saveFilters(ExportQuality::audioOnly), QStringList{"MPEG-4 audio (*.m4a)"});
@@ -141,16 +164,42 @@ TEST(StudioExportAction, EmptyStageBusyExporterAndDismissedPanelDoNothing) {
 
     const TimelineClip a = rig.clip("a.mp4");
     rig.picker.answer.reset();  // the panel is dismissed
-    EXPECT_EQ(rig.perform(true, {a}), MomentStudioExportAction::Task::none);
+    // The save panel opens once a worker has found its proposed name, and a
+    // second export waits until it is closed.
+    EXPECT_EQ(rig.perform(true, {a}), MomentStudioExportAction::Task::singleClip);
+    EXPECT_TRUE(rig.picker.saves.isEmpty());
+    EXPECT_TRUE(rig.action.isChoosing());
+    EXPECT_EQ(rig.action.perform(false), MomentStudioExportAction::Task::none);
+    ASSERT_TRUE(ExportFixtures::waitUntil([&] { return !rig.action.isChoosing(); }));
     EXPECT_EQ(rig.picker.saves.size(), 1);
+    EXPECT_EQ(rig.picker.saves.first().suggestedName, "a_clip_0s-1s.mp4");
     EXPECT_FALSE(rig.exporter.isBusy());
+    EXPECT_FALSE(rig.action.isRunning());
+    EXPECT_FALSE(rig.toasts.currentToast());
+    // The page leaves the screen before the name is back: no panel.
+    EXPECT_EQ(rig.action.perform(true), MomentStudioExportAction::Task::singleClip);
+    rig.state.pageDisappeared();
+    ASSERT_TRUE(ExportFixtures::waitUntil([&] { return !rig.action.isChoosing(); }));
+    EXPECT_EQ(rig.picker.saves.size(), 1);
+    rig.state.pageReappeared();
+
+    // The export folder vanished before Save As: the panel still opens, in
+    // the folder above it, and says why.
+    rig.stage({a});
+    rig.state.setExportDestination(rig.folder.file("out/removed"));
+    EXPECT_EQ(rig.action.perform(true), MomentStudioExportAction::Task::singleClip);
+    ASSERT_TRUE(ExportFixtures::waitUntil([&] { return !rig.action.isChoosing(); }));
+    ASSERT_EQ(rig.picker.saves.size(), 2);
+    EXPECT_EQ(rig.picker.saves.last().directory, rig.folder.file("out"));
+    EXPECT_TRUE(rig.picker.saves.last().message.contains("\u201Cremoved\u201D is no longer there"));
+    EXPECT_FALSE(rig.action.isRunning());
 
     // Busy: a GIF run holds the exporter; the action is ignored, no panel.
     rig.exporter.generateGIF(a.fileURL.toLocalFile(), 0, 1, 12, 480, [](const VideoExporter::GifResult&) {});
     ASSERT_TRUE(rig.exporter.isBusy());
     EXPECT_EQ(rig.perform(true, {a}), MomentStudioExportAction::Task::none);
     EXPECT_EQ(rig.perform(false, {a}, true), MomentStudioExportAction::Task::none);
-    EXPECT_EQ(rig.picker.saves.size(), 1);
+    EXPECT_EQ(rig.picker.saves.size(), 2);
     rig.exporter.cancel();
 }
 
@@ -231,8 +280,8 @@ TEST(StudioExportAction, ReelAndSingleClipToastsAndReplace) {
     rig.picker.answer = chosen;
     rig.toasts.dismiss();
     ASSERT_EQ(rig.perform(true, {b}), MomentStudioExportAction::Task::singleClip);
-    EXPECT_EQ(rig.picker.saves.last().suggestedName, "b_clip_0s-1s.mp4");
     ASSERT_TRUE(rig.waitDone());
+    EXPECT_EQ(rig.picker.saves.last().suggestedName, "b_clip_0s-1s.mp4");
     EXPECT_EQ(rig.announced.last(), "Exported error take.mp4");
     EXPECT_FALSE(rig.toasts.currentToast());
     EXPECT_GT(QFileInfo(chosen).size(), 0);

@@ -16,6 +16,8 @@
 #include "media/MomentStudioMoreMenu.h"
 #include "media/MomentStudioSectionCard.h"
 #include "components/AppTypography.h"
+#include "components/DesignTokens.h"
+#include "components/PlatformFlags.h"
 #include "media/MomentStudioState.h"
 #include "media/MomentStudioView.h"
 #include "support/TestSupport.h"
@@ -33,6 +35,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QMenu>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -186,19 +190,56 @@ TEST(StudioExportWidgets, InspectorCardsFollowTheState) {
     inspector.chooseExportDestination();
     EXPECT_EQ(state.exportDestination(), folder.file("Holiday exports"));
     EXPECT_EQ(inspector.destinationName(), "Holiday exports");
+
+    // The destination row's two symbols follow a change of appearance.
+    const auto ink = [&] {
+        const QImage symbol = inspector.findChild<QLabel*>("destinationFolderSymbol")->pixmap().toImage();
+        QColor strongest(Qt::transparent);
+        for (int y = 0; y < symbol.height(); ++y)
+            for (int x = 0; x < symbol.width(); ++x)
+                if (symbol.pixelColor(x, y).alpha() > strongest.alpha()) strongest = symbol.pixelColor(x, y);
+        return strongest.rgb();
+    };
+    const Appearance was = PlatformFlags::shared().appearance();
+    PlatformFlags::shared().setAppearance(Appearance::light);
+    const QRgb light = ink();
+    const QIcon lightOpen = inspector.findChild<QToolButton*>("openDestinationButton")->icon();
+    PlatformFlags::shared().setAppearance(Appearance::dark);
+    EXPECT_NE(ink(), light);
+    EXPECT_NE(inspector.findChild<QToolButton*>("openDestinationButton")->icon().cacheKey(), lightOpen.cacheKey());
+    PlatformFlags::shared().setAppearance(was);
 }
 
-TEST(StudioExportWidgets, FooterShowsSummaryProgressAndCancel) {
+namespace {
+
+// A shown footer over a fresh page state, with one video of `seconds` made for the test.
+struct FooterRig {
     TempFolder folder;
-    const QString video = ExportFixtures::video(folder.file("a.mp4"), 3.0, "160x120", 10);
+    QString video;
     FakeScheduler* clock = new FakeScheduler;
     ToastManager toasts{std::unique_ptr<ToastScheduler>(clock)};
     MomentStudioState state;
-    state.exporter().setScratchFolder(folder.path());
-    MomentStudioExportSide side(state, MomentStudioExportSide::Services{nullptr, &toasts});
-    MomentStudioFooter footer(side);
-    footer.resize(900, 44);
-    footer.show();
+    std::unique_ptr<MomentStudioExportSide> side;
+    std::unique_ptr<MomentStudioFooter> footer;
+    explicit FooterRig(double seconds) {
+        video = ExportFixtures::video(folder.file("a.mp4"), seconds, "160x120", 10);
+        state.exporter().setScratchFolder(folder.path());
+        side = std::make_unique<MomentStudioExportSide>(state, MomentStudioExportSide::Services{nullptr, &toasts});
+        footer = std::make_unique<MomentStudioFooter>(*side);
+        footer->resize(900, 44);
+        footer->show();
+    }
+};
+
+} // namespace
+
+TEST(StudioExportWidgets, FooterShowsSummaryProgressAndCancel) {
+    FooterRig rig(3.0);
+    TempFolder& folder = rig.folder;
+    const QString video = rig.video;
+    MomentStudioState& state = rig.state;
+    MomentStudioExportSide& side = *rig.side;
+    MomentStudioFooter& footer = *rig.footer;
     QDir().mkpath(folder.file("A very long destination folder name that will not fit"));
     state.setExportDestination(folder.file("A very long destination folder name that will not fit"));
     state.appendStagedClips({clip(video, 0, 3)});
@@ -240,6 +281,70 @@ TEST(StudioExportWidgets, FooterShowsSummaryProgressAndCancel) {
     MomentStudioMoreMenu more(side);
     EXPECT_EQ(more.size(), QSize(32, 32));
     EXPECT_EQ(more.toolTip(), "Clip and timeline actions");
+}
+
+TEST(StudioExportWidgets, ExportSplitButtonIsProminentAndItsArrowOpensTheMenu) {
+    FooterRig rig(1.0);
+    TempFolder& folder = rig.folder;
+    const QString video = rig.video;
+    MomentStudioState& state = rig.state;
+    state.setExportDestination(folder.path());
+    MomentStudioExportSide& side = *rig.side;
+    MomentStudioFooter& footer = *rig.footer;
+    QToolButton* button = footer.exportButton();
+    EXPECT_FALSE(button->isEnabled());  // nothing staged
+    state.appendStagedClips({clip(video, 0, 1)});
+    ASSERT_TRUE(button->isEnabled());
+    // Fixed at its size: 28 high, wide enough for the symbol, the title and the arrow.
+    ASSERT_TRUE(ExportFixtures::waitUntil([&] { return button->size() == button->sizeHint(); }));
+    EXPECT_EQ(button->height(), 28);
+    EXPECT_EQ(button->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    const int oneClip = button->width();
+    state.appendStagedClips({clip(video, 0, 1), clip(video, 0, 1)});
+    EXPECT_GT(button->sizeHint().width(), oneClip);  // "Export 3 Clips"
+    EXPECT_EQ(button->accessibleName(), "Export 3 Clips");
+    ASSERT_TRUE(ExportFixtures::waitUntil([&] { return button->size() == button->sizeHint(); }));
+
+    // The prominent look: the accent fill with a white label.
+    const QImage picture = button->grab().toImage();
+    const QColor accent = SystemColors::accent().current();
+    const QColor edge = picture.pixelColor(int(4 * picture.devicePixelRatio()), picture.height() / 2);
+    EXPECT_LE(std::abs(edge.red() - accent.red()) + std::abs(edge.green() - accent.green()) + std::abs(edge.blue() - accent.blue()), 12)
+        << edge.name().toStdString() << " vs " << accent.name().toStdString();
+    int white = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.red() > 235 && c.green() > 235 && c.blue() > 235) ++white;
+        }
+    EXPECT_GT(white, 20) << "the label is white";
+
+    // The arrow part opens the export menu and exports nothing; the main part exports.
+    int clicks = 0;
+    QObject::connect(button, &QToolButton::clicked, [&] { ++clicks; });
+    QStringList items;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) return;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) items << action->text();
+        menu->close();
+    });
+    closer.start();
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(button->width() - 8, button->height() / 2));
+    closer.stop();
+    EXPECT_EQ(clicks, 0);
+    ASSERT_FALSE(items.isEmpty());
+    EXPECT_EQ(items.first(), "Export 3 Clips");
+    EXPECT_TRUE(items.contains("Save As…"));
+    EXPECT_FALSE(side.exportAction().isRunning());
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(12, button->height() / 2));
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(side.exportAction().isRunning());
+    ASSERT_TRUE(ExportFixtures::waitUntil([&] { return !side.exportAction().isRunning(); }));
+    EXPECT_TRUE(QFile::exists(folder.file("a_clip_0s-1s.mp4")));
 }
 
 TEST(StudioExportWidgets, PageClaimsExportKeysAndTextFieldsKeepCopy) {
@@ -287,7 +392,9 @@ TEST(StudioExportWidgets, PageClaimsExportKeysAndTextFieldsKeepCopy) {
     picker.answer.reset();
     QTest::keyClick(target(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(menuItemFired, 0);
-    EXPECT_EQ(picker.saves.size(), 1) << "the save panel opened";
+    // The panel opens once a worker has found its proposed name.
+    EXPECT_TRUE(ExportFixtures::waitUntil([&] { return picker.saves.size() == 1 && !side.exportAction().isChoosing(); }))
+        << "the save panel opened";
     EXPECT_FALSE(side.exportAction().isRunning());
 
     // Ctrl+C in the caption copies its text, not the clip file.

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # End-to-end check of the moment studio's export side under Xvfb and openbox,
 # driven by xdotool on a real index that furrow built from a fixture folder:
-# the studio opens on its own section, Ctrl+O stages two clips, Ctrl+E
-# exports them one file each into the export folder (the user's Videos
-# folder), Ctrl+Shift+S asks for a folder ("Export Here") and exports them
-# there, Ctrl+Alt+G makes an animated GIF of the active clip and puts it on
-# the clipboard. Checked on disk with ffprobe: two clips of the sources'
-# lengths in each folder, the sources unchanged, nothing replaced; and the
-# clipboard holds image/gif (when xclip is there to ask).
+# the studio opens on its own section, Ctrl+O stages a clip, Ctrl+Shift+S
+# opens the save panel and the clip goes to the file named there, Ctrl+O
+# stages a second clip, Ctrl+E exports them one file each into the export
+# folder (the user's Videos folder), Ctrl+Shift+S asks for a folder ("Export
+# Here") and exports them there, Ctrl+Alt+G makes an animated GIF of the
+# active clip and puts it on the clipboard. Checked on disk with ffprobe: the
+# single clip's file and two clips of the sources' lengths in each folder,
+# the sources unchanged, nothing replaced; and the clipboard holds image/gif
+# (when xclip is there to ask).
 # Usage: moment-studio-export-check.sh TALLOWMERE FURROW [OUTDIR]; with OUTDIR
 # it also photographs the folder panel and the end. Exit status 0 when every
 # check holds.
@@ -67,13 +69,36 @@ stage() {
 }
 stage "$media/harbour.mp4"
 for _ in $(seq 60); do log | grep -q "moment studio: 1 clips staged" && break; sleep 0.25; done
+log | grep -q "moment studio: 1 clips staged" || fail "the first clip was not staged"
+sleep 2   # the player loads the clip
+
+# The length in seconds of a media file (ffprobe), to one decimal.
+length() { ffprobe -v error -show_entries format=duration -of csv=p=0 "$1" | awk '{printf "%.1f", $1}'; }
+
+# 0. One clip, Ctrl+Shift+S: the save panel opens once its proposed name is
+#    found; a typed file name there gets the clip.
+keys ctrl+shift+s
+d=""
+for _ in $(seq 60); do d="$(dialog 'Save As')"; [ -n "$d" ] && break; sleep 0.25; done
+[ -n "$d" ] || fail "Ctrl+Shift+S with one clip opened no save panel"
+sleep 0.5
+shot moment-studio-export-e2e-save-panel
+xdotool key ctrl+a
+xdotool type --delay 20 "$picked/Single take.mp4"
+xdotool key Return
+# The finished file takes its name in one rename.
+for _ in $(seq 240); do [ -s "$picked/Single take.mp4" ] && break; sleep 0.25; done
+[ -s "$picked/Single take.mp4" ] || fail "Save As wrote no \"Single take.mp4\" into $picked ($(ls "$picked" | tr '\n' ' '))"
+sleep 1
+awk -v a="$(length "$picked/Single take.mp4")" 'BEGIN { exit !(a >= 2.8 && a <= 3.2) }' \
+  || fail "Single take.mp4 lasts $(length "$picked/Single take.mp4") s, not 3"
+echo "ok: Save As with one clip wrote the file named in the save panel"
+sleep 5   # the export toast goes
+
 stage "$media/bridge.mp4"
 for _ in $(seq 60); do log | grep -q "moment studio: 2 clips staged" && break; sleep 0.25; done
 log | grep -q "moment studio: 2 clips staged" || fail "the clips were not staged"
 sleep 2   # the player loads the first clip
-
-# The length in seconds of a media file (ffprobe), to one decimal.
-length() { ffprobe -v error -show_entries format=duration -of csv=p=0 "$1" | awk '{printf "%.1f", $1}'; }
 # Waits until $1 holds $2 files named *_clip_*.
 wait_clips() { for _ in $(seq 240); do [ "$(find "$1" -maxdepth 1 -name '*_clip_*' | wc -l)" -ge "$2" ] && return 0; sleep 0.25; done; return 1; }
 check_clips() {

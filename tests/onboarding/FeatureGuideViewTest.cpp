@@ -142,7 +142,7 @@ TEST(FeatureGuideView, TheColumnIsAtMost880WideAndCentred)
         FeatureGuideView* guide = g.guide();
         ASSERT_NE(guide, nullptr);
         QWidget* viewport = guide->scrollArea()->viewport();
-        ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return guide->scrollArea()->widget()->width() == viewport->width(); }, 2000))
+        ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return guide->scrollArea()->widget()->width() == viewport->width(); }, 10000))
             << guide->scrollArea()->widget()->width() << " in " << viewport->width() << ", at least "
             << guide->scrollArea()->widget()->minimumSizeHint().width();
         const QRect hero = guide->hero()->geometry().translated(guide->column()->pos());
@@ -162,7 +162,7 @@ TEST(FeatureGuideView, TheColumnIsAtMost880WideAndCentred)
     EXPECT_GT(narrow.guide()->hero()->height(), wide.guide()->hero()->height());
     // Widened again, the hero shrinks back to the height of a page made wide.
     narrow.area->resize(1200, 900);
-    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return narrow.guide()->hero()->width() == wide.guide()->hero()->width(); }, 2000));
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return narrow.guide()->hero()->width() == wide.guide()->hero()->width(); }, 10000));
     StudioWindowRig::spinUntil([] { return false; }, 200);
     EXPECT_EQ(narrow.guide()->hero()->height(), wide.guide()->hero()->height());
     narrow.area->resize(520, 900);

@@ -83,7 +83,7 @@ TEST(OnboardingController, BecomingActiveRechecksOnTheFoldersStepOnly) {
     state.go(OnboardingState::Step::folders);
     onboarding->applicationBecameActive();
     EXPECT_TRUE(state.isCheckingFullDisk());
-    spin(600);
+    spinUntil([&] { return !state.isCheckingFullDisk(); });
     EXPECT_FALSE(state.isCheckingFullDisk());
     EXPECT_FALSE(state.hasFullDiskAccess()) << "nothing to grant here";
     onboarding->window()->close();

@@ -26,6 +26,15 @@ inline void spin(int ms) {
     while (timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
+// Lets queued work run until `done` holds or a generous time has passed.
+template <typename Condition>
+inline bool spinUntil(Condition done, int ms = 20'000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
 // The "onboardingLocations" launch setting for one test.
 struct Locations {
     explicit Locations(const QStringList& paths) {

@@ -127,7 +127,8 @@ TEST(OnboardingState, AllowAllStopsAtARefusal) {
     OnboardingState state(*rig.app);
     rig.answers = {a, QString(), c};
     state.allowAllFolders();
-    spin(800);
+    spinUntil([&] { return rig.dialogs >= 2 && state.status(b) == FolderAccessStatus::denied; });
+    spin(800);  // no further dialog opens
     EXPECT_EQ(rig.dialogs, 2);
     EXPECT_EQ(state.status(a), FolderAccessStatus::granted);
     EXPECT_EQ(state.status(b), FolderAccessStatus::denied);
@@ -135,7 +136,10 @@ TEST(OnboardingState, AllowAllStopsAtARefusal) {
     // All granted: the rows are rebuilt from what the folders allow.
     rig.answers = {b, c};
     state.allowAllFolders();
-    spin(800);
+    spinUntil([&] {
+        return rig.dialogs >= 4 && state.pendingSelectedCount() == 0 &&
+               rig.calls(QStringLiteral("toast \"Access granted")) > 0;
+    });
     EXPECT_EQ(rig.dialogs, 4);
     EXPECT_EQ(state.pendingSelectedCount(), 0);
     EXPECT_GT(rig.calls(QStringLiteral("toast \"Access granted")), 0);

@@ -36,9 +36,17 @@ TEST(PermissionAssistantWaitingDot, PulsesOnlyWithoutReduceMotionAndLowPower)
         dot.show();
         EXPECT_EQ(dot.isPulsing(), c.pulses);
         EXPECT_EQ(dot.suppressesAnimation(), !c.pulses);
-        spin(300);
-        if (c.pulses) EXPECT_GT(dot.dotOpacity(), PermissionAssistantWaitingDot::stillOpacity);
-        else EXPECT_DOUBLE_EQ(dot.dotOpacity(), PermissionAssistantWaitingDot::stillOpacity);
+        if (c.pulses) {
+            // The pulse leaves the still opacity once its animation has ticked.
+            QElapsedTimer clock;
+            clock.start();
+            while (dot.dotOpacity() <= PermissionAssistantWaitingDot::stillOpacity && clock.elapsed() < 10'000)
+                spin(20);
+            EXPECT_GT(dot.dotOpacity(), PermissionAssistantWaitingDot::stillOpacity);
+        } else {
+            spin(300);
+            EXPECT_DOUBLE_EQ(dot.dotOpacity(), PermissionAssistantWaitingDot::stillOpacity);
+        }
     }
 }
 

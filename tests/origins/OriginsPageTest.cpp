@@ -7,6 +7,7 @@
 #include "workflows/origins/OriginsScreenState.h"
 
 #include "canvas/HomeOriginFolderCard.h"
+#include "components/StatusStateView.h"
 #include "components/ApplicationAppearance.h"
 #include "components/Formatters.h"
 #include "components/PlatformFlags.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QKeyEvent>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,6 +97,25 @@ struct PageRig {
     std::unique_ptr<OriginsPage> page;
 };
 
+// A user-started scan of `roots`, waited for to its end.
+bool scanNow(OriginsStore& store, const QStringList& roots)
+{
+    bool ended = false;
+    auto connection = QObject::connect(&store, &OriginsStore::scanFinished, [&] { ended = true; });
+    store.startScan(roots, false, true);
+    const bool ok = StudioModelRig::spinUntil([&] { return ended && !store.isScanning(); }, 60'000);
+    QObject::disconnect(connection);
+    return ok;
+}
+
+// The empty page's title, message and button, as shown.
+QStringList emptyTexts(OriginsPage& page)
+{
+    const StatusStateView* view = page.findChild<StatusStateView*>();
+    if (!view) return {};
+    return {view->state().title, view->state().message, view->state().actionTitle.value_or(QString())};
+}
+
 } // namespace
 
 TEST(OriginsPageTest, OverviewSectionsEmptyStatesAndDrillDown)
@@ -161,6 +182,10 @@ TEST(OriginsPageTest, Photographs)
         {
             PageRig r;
             r.shoot(QStringLiteral("empty-never"), look);
+            // A scan of a folder that is not there: the failed state.
+            ASSERT_TRUE(scanNow(*r.store, {r.dir.path() + QStringLiteral("/Unplugged")}));
+            ASSERT_TRUE(r.store->scanFailed());
+            r.shoot(QStringLiteral("failed"), look);
             r.store->setScanning(true);
             r.shoot(QStringLiteral("loading"), look);
             r.store->setScanning(false);
@@ -195,6 +220,54 @@ TEST(OriginsPageTest, Photographs)
     }
     PlatformFlags::shared().setAppearance(Appearance::light);
     ApplicationAppearance::apply(Appearance::light);
+}
+
+TEST(OriginsPageTest, EmptyStatesFollowRealScansAndAFailureShowsOnlyWithoutFiles)
+{
+    PageRig r;
+    const QString empty = r.dir.path() + QStringLiteral("/Empty");
+    const QString gone = r.dir.path() + QStringLiteral("/Unplugged");
+    QDir().mkpath(empty);
+    // The Linux wording of the string table.
+    const QString again = QStringLiteral("Files from web browsers, messaging apps (Slack, Thunderbird, Telegram), and "
+                                         "local applications will appear here automatically, dynamically clustered by "
+                                         "origin.");
+    const QString failed = QStringLiteral("One or more folders could not be scanned due to missing permissions or "
+                                          "unavailable paths.");
+    // Never scanned; a scan that found nothing; then a scan of a folder that
+    // is not there, which fails although the store was scanned before.
+    EXPECT_EQ(emptyTexts(*r.page), (QStringList{"Origins", again, "Scan Origins"}));
+    // The top bar's trailing button: refresh, or cancel (a spinner) while scanning.
+    r.page->show();
+    EXPECT_TRUE(StudioModelRig::spinUntil(
+        [&] { return r.page->refreshButton()->isVisible() && !r.page->cancelScanButton()->isVisible(); }, 60'000));
+    EXPECT_EQ(r.page->refreshButton()->toolTip(), QStringLiteral("Refresh Origins (Ctrl+R)"));
+    r.store->setScanning(true);
+    // The top bar is built afresh and shows once the window lays it out.
+    EXPECT_TRUE(StudioModelRig::spinUntil(
+        [&] { return r.page->cancelScanButton()->isVisible() && !r.page->refreshButton()->isVisible(); }, 60'000));
+    EXPECT_EQ(r.page->cancelScanButton()->toolTip(), QStringLiteral("Cancel scanning origins"));
+    r.store->setScanning(false);
+    EXPECT_TRUE(StudioModelRig::spinUntil(
+        [&] { return r.page->refreshButton()->isVisible() && !r.page->cancelScanButton()->isVisible(); }, 60'000));
+    ASSERT_TRUE(scanNow(*r.store, {empty}));
+    EXPECT_FALSE(r.store->scanFailed());
+    ASSERT_TRUE(r.store->lastScanDate());
+    EXPECT_EQ(r.page->pageName(), QStringLiteral("empty"));
+    EXPECT_EQ(emptyTexts(*r.page), (QStringList{"No Origins Discovered", again, "Scan Again"}));
+    ASSERT_TRUE(scanNow(*r.store, {empty, gone}));
+    EXPECT_TRUE(r.store->scanFailed());
+    EXPECT_EQ(r.store->scanErrors().size(), 1);
+    EXPECT_EQ(r.page->pageName(), QStringLiteral("empty"));
+    EXPECT_EQ(emptyTexts(*r.page), (QStringList{"Origins Scan Incomplete", failed, "Try Scanning Again"}));
+    const StatusStateView* view = r.page->findChild<StatusStateView*>();
+    ASSERT_TRUE(view && view->actionButton());
+    EXPECT_EQ(view->state().symbol, QStringLiteral("exclamationmark.triangle"));
+    // With files in the store the failure goes unmentioned.
+    r.seed();
+    EXPECT_TRUE(r.store->scanFailed());
+    EXPECT_EQ(r.page->pageName(), QStringLiteral("overview"));
+    EXPECT_EQ(r.page->cards().size(), 4);
 }
 
 TEST(OriginsPageTest, GridArithmetic)

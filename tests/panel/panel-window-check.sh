@@ -10,49 +10,32 @@
 # Usage: panel-window-check.sh TALLOWMERE FURROW
 set -euo pipefail
 app="$1"; furrow="$2"
-work="$(mktemp -d)"
-display=":$((90 + RANDOM % 9))"
-pids=()
-# The application saves its settings as it quits: wait for every child to end
-# before removing the folder it writes into.
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
-  ( sleep 10; kill -KILL "${pids[@]}" ) > /dev/null 2>&1 & local guard=$!
-  for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
-  kill "$guard" 2> /dev/null || true
-  rm -rf "$work" 2> /dev/null || { sleep 1; rm -rf "$work"; } || true
-}
-trap cleanup EXIT
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/../support/x-session.sh"
+x_session_begin ":$((90 + RANDOM % 9))"
 fail() { echo "FAIL: $*"; echo "--- app.log"; cat "$work/index/app.log" 2> /dev/null | tail -40; exit 1; }
 
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
-mkdir -p "$HOME" "$work/docs"
+mkdir -p "$work/docs"
 printf 'Zebrafinch migration notes from the spring count.\n' > "$work/docs/zebrafinch-notes.txt"
 printf 'Walnut bread recipe.\n' > "$work/docs/bread.txt"
 printf 'Counted a nightjar near the old quarry at dusk.\n' > "$work/docs/spring-log.txt"
 "$furrow" index "$work/docs" --index "$work/index" > /dev/null
 
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-openbox > /dev/null 2>&1 & pids+=($!)
-sleep 1
-"$app" -defaultsSuite PanelCheck -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugPreviewLog YES \
-  -hudViewMode list > "$work/app.out" 2>&1 & pids+=($!)
-for _ in $(seq 100); do grep -q '^.*hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
-sleep 2
+x_session_display
+x_session_app -defaultsSuite PanelCheck -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugPreviewLog YES \
+  -hudViewMode list
 
 panel_visible() { xdotool search --onlyvisible --name '^Tallowmere Search$' > /dev/null 2>&1; }
 
 xdotool key ctrl+shift+space
-sleep 1.5
-panel_visible || fail "the hot key did not show the panel"
+wait_until 40 panel_visible || fail "the hot key did not show the panel"
+sleep 0.5
 echo "ok: the hot key shows the panel"
 
 xdotool type --delay 60 zebrafinch
-sleep 2.5
-grep -E 'search \(10\): (words|meaning|words only) [1-9][0-9]* hits' "$work/index/app.log" > /dev/null \
-  || fail "typing a word of an indexed file found nothing"
+found() { grep -E 'search \(10\): (words|meaning|words only) [1-9][0-9]* hits' "$work/index/app.log" > /dev/null; }
+wait_until 60 found || fail "typing a word of an indexed file found nothing"
+sleep 0.5
 echo "ok: typing finds the indexed file ($(grep -E 'search \(10\): (words|meaning|words only) ' "$work/index/app.log" | tail -1 | sed 's/.*search/search/'))"
 
 xdotool key ctrl+BackSpace
@@ -79,7 +62,12 @@ echo "ok: the preview shows the marked passage ($(grep -i 'debug: preview passag
 # Switching virtual desktop: the panel comes along, placed where it opens
 # (centred on the 1600-wide screen).
 xdotool set_desktop 1
-sleep 1.2
+centred() {
+  panel_visible || return 1
+  eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name '^Tallowmere Search$' | head -1)")"
+  [ $((X + WIDTH / 2)) -ge 795 ] && [ $((X + WIDTH / 2)) -le 805 ]
+}
+wait_until 40 centred || true
 panel_visible || fail "the panel was left behind on the other virtual desktop"
 eval "$(xdotool getwindowgeometry --shell "$(xdotool search --onlyvisible --name '^Tallowmere Search$' | head -1)")"
 [ $((X + WIDTH / 2)) -ge 795 ] && [ $((X + WIDTH / 2)) -le 805 ] || fail "the panel is not centred after the switch (x $X, width $WIDTH)"
@@ -101,9 +89,10 @@ echo "ok: a click into the preview window keeps the panel"
 xmessage -name other -title other 'another window' & pids+=($!)
 sleep 1
 xdotool search --name '^other$' windowactivate --sync 2> /dev/null || xdotool search --name '^other$' windowfocus
-sleep 1
-panel_visible && fail "the panel stayed up after switching to another window"
+hidden() { ! panel_visible; }
+wait_until 40 hidden || fail "the panel stayed up after switching to another window"
 echo "ok: switching to another window hides the panel"
-xdotool search --onlyvisible --name 'spring-log' > /dev/null 2>&1 && fail "the preview window stayed after the panel hid"
+no_preview() { ! xdotool search --onlyvisible --name 'spring-log' > /dev/null 2>&1; }
+wait_until 40 no_preview || fail "the preview window stayed after the panel hid"
 echo "ok: hiding the panel closes the preview"
 echo "PASS"

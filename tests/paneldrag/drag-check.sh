@@ -6,14 +6,9 @@ set -euo pipefail
 source_program="$1"; receiver_program="$2"
 work="$(mktemp -d)"
 pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  ( sleep 10; kill -KILL "${pids[@]}" ) >/dev/null 2>&1 & local guard=$!
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  kill "$guard" 2>/dev/null || true
-  rm -rf "$work" 2> /dev/null || { sleep 1; rm -rf "$work"; } || true
-}
-trap cleanup EXIT
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/../support/x-session.sh"  # its x_session_end cleans up
+trap x_session_end EXIT
 
 mkdir -p "$work/files"
 printf 'one' > "$work/files/first file.txt"

@@ -1,7 +1,7 @@
 // The inline player over the real Qt Multimedia engine, headless: a short
 // generated tone plays from its moment and its length is found, a seek on
 // the player itself reaches the service's time, the end keeps the item and
-// its last position; a file that
+// its last position, a second file played straight after the first plays; a file that
 // is not media ends in a stopped state with the engine's message. Skipped,
 // with the reason, where the GStreamer plug-ins are not installed.
 #include "playback/FloatingPlayerModel.h"
@@ -15,11 +15,60 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMediaPlayer>
+#include <QPointer>
+#include <QUrl>
 #include <QThread>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <sys/prctl.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
+
+// Ends the program with the test's name and every thread's stack when a test
+// runs far past its time: a media engine that stops answering then fails at
+// once, and says where, instead of at the suite's time-out.
+class Watchdog {
+public:
+    explicit Watchdog(int seconds = 120)
+        : m_thread([this, seconds] {
+              std::unique_lock lock(m_mutex);
+              if (m_ended.wait_for(lock, std::chrono::seconds(seconds), [this] { return m_finished; })) return;
+              const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+              std::fprintf(stderr, "\n%s.%s did not finish in %d s: the media engine hung. Threads:\n",
+                           test ? test->test_suite_name() : "?", test ? test->name() : "?", seconds);
+              std::fflush(stderr);
+              prctl(PR_SET_PTRACER, PR_SET_PTRACER_ANY);
+              const std::string dump = "gdb -p " + std::to_string(getpid()) +
+                                       " -batch -nx -ex 'thread apply all bt' 1>&2 2>/dev/null </dev/null";
+              if (std::system(dump.c_str()) != 0) std::fprintf(stderr, "(no stacks: gdb could not attach)\n");
+              std::fflush(stderr);
+              std::_Exit(3);
+          })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_finished = true;
+        }
+        m_ended.notify_one();
+        m_thread.join();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_finished = false;
+    std::thread m_thread;
+};
 
 // A mono 16-bit PCM WAV file of a 440 Hz tone.
 QString writeTone(const QString& path, double seconds)
@@ -73,6 +122,7 @@ bool missingPlugin(const std::optional<QString>& error)
 
 TEST(QtPlaybackBackend, PlaysAGeneratedToneHeadless)
 {
+    const Watchdog watchdog;
     TempFolder folder;
     const QString tone = writeTone(folder.file(QStringLiteral("tone.wav")), 2.0);
     ASSERT_FALSE(tone.isEmpty());
@@ -91,17 +141,17 @@ TEST(QtPlaybackBackend, PlaysAGeneratedToneHeadless)
     ASSERT_TRUE(moved) << "the tone never started";
     EXPECT_TRUE(playback.isPlaying());
     EXPECT_GE(playback.time(), 0.5) << "it started from the moment, not from the start";
-    EXPECT_TRUE(waitFor([&] { return playback.duration() > 0; }, 5000));
+    EXPECT_TRUE(waitFor([&] { return playback.duration() > 0; }, 10000));
     EXPECT_NEAR(playback.duration(), 2.0, 0.2);
 
     playback.pause();
-    EXPECT_TRUE(waitFor([&] { return engine->player()->playbackState() != QMediaPlayer::PlayingState; }, 3000));
+    EXPECT_TRUE(waitFor([&] { return engine->player()->playbackState() != QMediaPlayer::PlayingState; }, 10000));
     // A small seek made on the player itself (the video surface's track)
     // while paused: too small for the paused tick, taken as a jump.
     waitFor([] { return false; }, 300);
     const double target = std::round((playback.time() + 0.03) * 1000) / 1000;
     engine->player()->setPosition(qint64(std::llround(target * 1000)));
-    EXPECT_TRUE(waitFor([&] { return std::abs(playback.time() - target) < 0.005; }, 3000))
+    EXPECT_TRUE(waitFor([&] { return std::abs(playback.time() - target) < 0.005; }, 10000))
         << playback.time() << " instead of " << target;
     EXPECT_FALSE(playback.isPlaying());
     playback.stop();
@@ -111,6 +161,7 @@ TEST(QtPlaybackBackend, PlaysAGeneratedToneHeadless)
 
 TEST(QtPlaybackBackend, TheEndKeepsTheItemAndItsLastPosition)
 {
+    const Watchdog watchdog;
     TempFolder folder;
     const QString tone = writeTone(folder.file(QStringLiteral("short.wav")), 1.0);
     ASSERT_FALSE(tone.isEmpty());
@@ -128,8 +179,41 @@ TEST(QtPlaybackBackend, TheEndKeepsTheItemAndItsLastPosition)
     EXPECT_FALSE(playback.playbackError());
 }
 
+TEST(QtPlaybackBackend, AnotherFileRightAfterTheFirstOpensOnceTheFirstIsGoneAndPlays)
+{
+    const Watchdog watchdog;
+    TempFolder folder;
+    const QString first = writeTone(folder.file(QStringLiteral("first.wav")), 2.0);
+    const QString second = writeTone(folder.file(QStringLiteral("second.wav")), 2.0);
+    ASSERT_FALSE(first.isEmpty() || second.isEmpty());
+    PreviewPlayback playback(std::make_unique<QtPlaybackBackend>());
+    auto* engine = static_cast<QtPlaybackBackend*>(playback.backend());
+    playback.play(audioRow(first, 0.2), PlaybackOwner::panel);
+    if (!engine->player()->isAvailable()) GTEST_SKIP() << "Qt Multimedia has no media backend on this machine";
+    ASSERT_TRUE(waitFor([&] { return playback.time() > 0.3 || playback.playbackError(); }, 15000));
+    if (missingPlugin(playback.playbackError())) GTEST_SKIP() << playback.playbackError()->toStdString();
+    ASSERT_FALSE(playback.playbackError()) << playback.playbackError()->toStdString();
+
+    // Straight on to the next file, as a click on another result does: its
+    // player waits for the first one to go, then opens and plays from its moment.
+    const QPointer<QMediaPlayer> retired = engine->player();
+    playback.play(audioRow(second, 0.5), PlaybackOwner::panel);
+    ASSERT_TRUE(engine->player());
+    EXPECT_NE(engine->player(), retired.data());
+    EXPECT_TRUE(engine->player()->source().isEmpty()) << "opened at once, beside the first pipeline";
+    ASSERT_TRUE(waitFor([&] { return !engine->player()->source().isEmpty(); }, 10000)) << "the file never opened";
+    EXPECT_TRUE(retired.isNull()) << "the second file opened while the first player was still there";
+    EXPECT_TRUE(waitFor([&] { return playback.time() > 0.7 && playback.isPlaying(); }, 15000))
+        << "the second file never played (" << playback.time() << " s)";
+    EXPECT_FALSE(playback.playbackError());
+    ASSERT_TRUE(playback.currentRow());
+    EXPECT_EQ(playback.currentRow()->url, second);
+    EXPECT_EQ(engine->player()->source(), QUrl::fromLocalFile(second));
+}
+
 TEST(QtPlaybackBackend, AFileThatIsNotMediaEndsStoppedWithAMessage)
 {
+    const Watchdog watchdog;
     TempFolder folder;
     const QString junk = folder.write(QStringLiteral("broken.mp3"), QByteArray(4096, 'x'));
     PreviewPlayback playback(std::make_unique<QtPlaybackBackend>());
@@ -149,6 +233,7 @@ TEST(QtPlaybackBackend, AFileThatIsNotMediaEndsStoppedWithAMessage)
 
 TEST(QtPlaybackBackend, TheFloatingPlayerPlaysAToneFromItsMomentAtTheChosenSpeed)
 {
+    const Watchdog watchdog;
     TempFolder folder;
     const QString tone = writeTone(folder.file(QStringLiteral("tone.wav")), 2.0);
     ASSERT_FALSE(tone.isEmpty());
@@ -167,7 +252,7 @@ TEST(QtPlaybackBackend, TheFloatingPlayerPlaysAToneFromItsMomentAtTheChosenSpeed
     ASSERT_FALSE(engine->error()) << engine->error()->toStdString();
     ASSERT_TRUE(moved) << "the tone never started";
     EXPECT_TRUE(model.isPlaying());
-    EXPECT_TRUE(waitFor([&] { return model.duration() > 0; }, 5000)) << "the length comes from the prober";
+    EXPECT_TRUE(waitFor([&] { return model.duration() > 0; }, 10000)) << "the length comes from the prober";
     EXPECT_NEAR(model.duration(), 2.0, 0.2);
 
     model.cycleSpeed();

@@ -19,19 +19,11 @@
 # Usage: playback-open-check.sh TALLOWMERE FURROW
 set -euo pipefail
 app="$1"; furrow="$2"
-work="$(mktemp -d)"
-display=":$((70 + RANDOM % 9))"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
-  ( sleep 10; kill -KILL "${pids[@]}" ) > /dev/null 2>&1 & local guard=$!
-  for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
-  kill "$guard" 2> /dev/null || true
-  rm -rf "$work" 2> /dev/null || { sleep 1; rm -rf "$work"; } || true
-}
-trap cleanup EXIT
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/../support/x-session.sh"
+x_session_begin ":$((70 + RANDOM % 9))"
 # KEEP_LOG=FILE keeps a copy of the application log.
-[ -n "${KEEP_LOG:-}" ] && trap 'cp "$work/index/app.log" "$KEEP_LOG" 2> /dev/null; cleanup' EXIT
+[ -n "${KEEP_LOG:-}" ] && trap 'cp "$work/index/app.log" "$KEEP_LOG" 2> /dev/null; x_session_end' EXIT
 fail() {
   echo "FAIL: $*"
   echo "--- launched"; for f in "$work"/launched/*; do [ -f "$f" ] && { echo "$f:"; cat "$f"; }; done
@@ -100,11 +92,7 @@ export PATH="$work/bin:$PATH"
 "$furrow" search --index "$work/index" --limit 5 quillwort 2> /dev/null | grep -q field-survey.pdf \
   || fail "furrow did not index the PDF's pages"
 
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-openbox > /dev/null 2>&1 & pids+=($!)
-sleep 1
+x_session_display
 # The standard settings (in the private XDG folders above): a second copy
 # hands its link to this one.
 "$app" -roots "$work/docs" -codeRoots "$work/code" -onboarded YES -indexDir "$work/index" \

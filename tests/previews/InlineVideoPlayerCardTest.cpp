@@ -59,7 +59,7 @@ TEST(InlineVideoPlayerCard, TakesThePicturesPlaceWhileTheSharedPlayerHoldsTheVid
     EXPECT_EQ(card->button(QStringLiteral("momentChip"))->toolTip(), QStringLiteral("Jump to matched moment (1:02:05)"));
     EXPECT_DOUBLE_EQ(card->topRowOpacity(), 0) << "hidden while playing";
     playback.pause();
-    wait(200);
+    waitUntil([&] { return card->topRowOpacity() == 1; });
     EXPECT_DOUBLE_EQ(card->topRowOpacity(), 1) << "shown once paused";
 
     card->button(QStringLiteral("momentChip"))->click();
@@ -164,8 +164,7 @@ TEST(InlineVideoPlayerCard, ThePlayButtonStartsPausesResumesAndRetries)
     PlayButton button(row, playback);
     EXPECT_EQ(button.symbolName(), QStringLiteral("play.fill"));
     button.click();
-    wait(20);
-    EXPECT_TRUE(playback.isPlaying());
+    EXPECT_TRUE(waitUntil([&] { return playback.isPlaying(); }));
     EXPECT_EQ(playback.owner(), PlaybackOwner::studio);
     EXPECT_EQ(button.symbolName(), QStringLiteral("pause.fill"));
     button.click();  // playing: pauses
@@ -215,10 +214,10 @@ TEST(InlineVideoPlayerCard, TheStillCarriesThePlayButtonAndHoverControls)
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(&picture, &enter);
     // The fades are timed animations: on a loaded machine a frame can arrive late.
-    EXPECT_TRUE(waitUntil([&] { return controls->topOpacity() == 1; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return controls->topOpacity() == 1; }, 10000));
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(&picture, &leave);
-    EXPECT_TRUE(waitUntil([&] { return controls->topOpacity() == 0; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return controls->topOpacity() == 0; }, 10000));
 
     // A video without a moment still plays; a picture has none of it.
     ResultRow plain = video;
@@ -314,9 +313,7 @@ TEST(InlineVideoPlayerCard, QuickLookFromTheCardPausesTheVideoAndKeepsTheCard)
     const ResultRow row = clipRow(folder.write(QStringLiteral("clip.mp4"), "x"), 12);
     PreviewPane pane(row, QSize(360, 220), false, [] {});
     playback.play(row, PlaybackOwner::studio);
-    wait(20);
-    ASSERT_TRUE(pane.videoCard());
-    ASSERT_TRUE(playback.isPlaying());
+    ASSERT_TRUE(waitUntil([&] { return pane.videoCard() && playback.isPlaying(); }));
     PostedNotifications posted;
     pane.videoCard()->button(QStringLiteral("quickLook"))->click();
     EXPECT_FALSE(playback.isPlaying());

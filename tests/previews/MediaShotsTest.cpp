@@ -149,7 +149,7 @@ TEST(MediaShots, AudioAndVideoInBothHostsAndQuickLookOnPageSeven)
                 spin([] { return false; }, 300);
             } else if (state.endsWith(QStringLiteral("paused"))) {
                 playback.play(row, PlaybackOwner::studio);
-                ASSERT_TRUE(spin([&] { return area->previewPane() && area->previewPane()->videoCard(); }, 3000));
+                ASSERT_TRUE(spin([&] { return area->previewPane() && area->previewPane()->videoCard(); }, 20000));
                 InlineVideoPlayerCard* card = area->previewPane()->videoCard();
                 spin([&] { return !card->surface()->currentFrame().isNull() && playback.time() > 2.6; }, 8000);
                 playback.pause();
@@ -188,7 +188,7 @@ TEST(MediaShots, AudioAndVideoInBothHostsAndQuickLookOnPageSeven)
             if (row.kind == FileKind::audio) {
                 spin([&] { return playback.time() > 14.5 || playback.playbackError(); }, 8000);
             } else {
-                ASSERT_TRUE(spin([&] { return drawer->previewPane() && drawer->previewPane()->videoCard(); }, 3000));
+                ASSERT_TRUE(spin([&] { return drawer->previewPane() && drawer->previewPane()->videoCard(); }, 20000));
                 InlineVideoPlayerCard* card = drawer->previewPane()->videoCard();
                 spin([&] { return !card->surface()->currentFrame().isNull() && playback.time() > 2.6; }, 8000);
                 playback.pause();

@@ -288,16 +288,3 @@ TEST(AnimatedGIF, WriterRoundTripsThroughQtsReader)
     EXPECT_TRUE(AnimatedGIF::encode({}, 12).isEmpty());
 }
 
-TEST(AnimatedGIF, FromAGeneratedVideo)
-{
-    TempFolder temp;
-    const QString clip = MediaFixtures::video(temp.file("clip.mp4"), 4, false, "640x360");
-    if (clip.isEmpty()) GTEST_SKIP() << "ffmpeg could not make the clip";
-    const QByteArray gif = AnimatedGIF::fromVideo(clip, 1, 2.5, 12, 480);
-    const QList<QImage> frames = decodedFrames(gif);
-    ASSERT_EQ(frames.size(), 18);
-    EXPECT_EQ(frames.front().size(), QSize(480, 270));
-    EXPECT_NE(frames.front(), frames.back());  // the test pattern moves
-
-    EXPECT_THROW(AnimatedGIF::fromVideo(temp.write("broken.mp4", "not a video"), 0, 3, 12, 480), TallowmereError);
-}

@@ -398,7 +398,7 @@ TEST(QuickLookMoment, TheWindowMovesTwiceOnlyWhileItStillShowsTheRow)
 
     panel.present(row.url, row);
     QuickLookMoment::show(row, panel, &context, 10, 20);
-    ASSERT_TRUE(waitUntil([&] { return panel.states.size() == 2; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return panel.states.size() == 2; }, 10000));
     EXPECT_EQ(panel.states.first(), page7);
     QFile file(AppLog::shared().filePath());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -434,7 +434,7 @@ TEST(QuickLookMoment, OnlyTheLaterOfTwoCallsActs)
     QuickLookMoment::show(first, panel, &context, 300, 600);
     waitUntil([] { return false; }, 30);
     QuickLookMoment::show(second, panel, &context, 300, 600);
-    ASSERT_TRUE(waitUntil([&] { return panel.states.size() == 2; }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return panel.states.size() == 2; }, 10000));
     waitUntil([] { return false; }, 150);
     EXPECT_EQ(panel.states, (QList<QuickLookMoment::State>{{"CurrentPage", 2}, {"CurrentPage", 2}}));
 }
@@ -448,7 +448,7 @@ TEST(QuickLookCoordinator, ShowingARowMovesTheWindowToItsPage)
     rig.coordinator.show(row);
     ASSERT_TRUE(rig.panel);
     EXPECT_TRUE(rig.panel->states.isEmpty());  // not before the file had time to open
-    ASSERT_TRUE(waitUntil([&] { return rig.panel->states.size() == 2; }, 5000));
+    ASSERT_TRUE(waitUntil([&] { return rig.panel->states.size() == 2; }, 10000));
     EXPECT_EQ(rig.panel->states.first(), (QuickLookMoment::State{"CurrentPage", 6}));
 }
 

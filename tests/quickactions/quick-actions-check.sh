@@ -7,43 +7,28 @@
 # Usage: quick-actions-check.sh TALLOWMERE FURROW
 set -euo pipefail
 app="$1"; furrow="$2"
-work="$(mktemp -d)"
-display=":$((70 + RANDOM % 9))"
-pids=()
-# The application saves its settings as it quits: wait for every child to end
-# before removing the folder it writes into.
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
-  ( sleep 10; kill -KILL "${pids[@]}" ) > /dev/null 2>&1 & local guard=$!
-  for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
-  kill "$guard" 2> /dev/null || true
-  rm -rf "$work" 2> /dev/null || { sleep 1; rm -rf "$work"; } || true
-}
-trap cleanup EXIT
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/../support/x-session.sh"
+x_session_begin ":$((70 + RANDOM % 9))"
 fail() { echo "FAIL: $*"; echo "--- app.log"; tail -40 "$work/index/app.log" 2> /dev/null; exit 1; }
 
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
-mkdir -p "$HOME" "$work/docs"
+mkdir -p "$work/docs"
 printf 'Zebrafinch migration notes from the spring count.\n' > "$work/docs/zebrafinch-notes.txt"
 printf 'Walnut bread recipe.\n' > "$work/docs/bread.txt"
 "$furrow" index "$work/docs" --index "$work/index" > /dev/null
 
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-openbox > /dev/null 2>&1 & pids+=($!)
-sleep 1
-"$app" -defaultsSuite QuickActionsCheck -roots "$work/docs" -onboarded YES -indexDir "$work/index" \
-  -hudViewMode list > "$work/app.out" 2>&1 & pids+=($!)
-for _ in $(seq 100); do grep -q '^.*hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
-sleep 2
+x_session_display
+x_session_app -defaultsSuite QuickActionsCheck -roots "$work/docs" -onboarded YES -indexDir "$work/index" \
+  -hudViewMode list
 
 xdotool key ctrl+shift+space
-sleep 1.5
+panel_visible() { xdotool search --onlyvisible --name '^Tallowmere Search$' > /dev/null 2>&1; }
+wait_until 40 panel_visible || fail "the hot key did not show the panel"
+sleep 0.5
 xdotool type --delay 60 zebrafinch
-sleep 2.5
-grep -E 'search \(10\): (words|meaning|words only) [1-9][0-9]* hits' "$work/index/app.log" > /dev/null \
-  || fail "typing a word of an indexed file found nothing"
+found() { grep -E 'search \(10\): (words|meaning|words only) [1-9][0-9]* hits' "$work/index/app.log" > /dev/null; }
+wait_until 60 found || fail "typing a word of an indexed file found nothing"
+sleep 0.5
 
 # Into the rows, then the menu; far past the last action, then Return.
 xdotool key Down

@@ -1,11 +1,15 @@
 #include "SearcherTestIndex.h"
 
+#include "index/IndexSchema.h"
 #include "index/Statement.h"
 #include "search/FileTable.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 // The name sweep tests folded names case-sensitively where it once tested
 // the names case-insensitively: both must answer alike, letters outside
@@ -136,4 +140,252 @@ TEST(FileTable, ReadInPartsEqualsOneScan)
     for (int i = 1; i < rows; i += 4)
         prefixed += QString::number(i).startsWith(u'1') ? 1 : 0;
     EXPECT_EQ(table->namesMatching(QStringLiteral("straße 1"), {}).size(), prefixed);
+}
+
+namespace {
+
+// Both tables hold the same live rows in the same order, field by field, and
+// answer the name sweep alike.
+void expectSameTable(const FileTable& a, const FileTable& b, const char* when)
+{
+    std::vector<std::uint32_t> liveA, liveB;
+    a.forEach([&](std::uint32_t slot) { liveA.push_back(slot); });
+    b.forEach([&](std::uint32_t slot) { liveB.push_back(slot); });
+    ASSERT_EQ(liveA.size(), liveB.size()) << when;
+    for (std::size_t i = 0; i < liveA.size(); ++i) {
+        const std::uint32_t x = liveA[i], y = liveB[i];
+        EXPECT_EQ(a.id(x), b.id(y)) << when;
+        EXPECT_EQ(b.slotOf(b.id(y)), y) << when;
+        EXPECT_EQ(a.path(x), b.path(y)) << when;
+        EXPECT_EQ(a.foldedName(x), b.foldedName(y)) << when;
+        EXPECT_EQ(a.kind(x), b.kind(y)) << when;
+        EXPECT_EQ(a.mtime(x), b.mtime(y)) << when;
+        EXPECT_EQ(a.size(x), b.size(y)) << when;
+    }
+    const auto ids = [](const FileTable& table, const std::vector<std::uint32_t>& slots) {
+        std::vector<std::int64_t> found;
+        for (const std::uint32_t slot : slots)
+            found.push_back(table.id(slot));
+        return found;
+    };
+    for (const char* probe : {"report", "straße", "σοφοσ", "notes-1", "x", "\xF0\x90\x90\xA8"}) {
+        const QString folded = FileTable::fold(QString::fromUtf8(probe));
+        EXPECT_EQ(ids(a, a.namesMatching(folded, {folded})), ids(b, b.namesMatching(folded, {folded})))
+            << when << ": " << probe;
+    }
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+// The copy beside the index reads back as the table it was written from, for
+// its own stamp only; a copy cut, lengthened or changed anywhere is not read.
+TEST(FileTable, CopyBesideTheIndexReadsBackOnlyWholeAndForItsStamp)
+{
+    SearcherTestIndex index;
+    const char* const names[] = {"Report.PDF", "Straße.txt", "ΣΟΦΟΣ σοφος.jpg", "\xF0\x90\x90\x80-notes-1.txt",
+                                 "plain", "x"};
+    std::vector<std::int64_t> ids;
+    for (int i = 0; i < 40; ++i)
+        ids.push_back(index.addFile(QStringLiteral("d%1/%2/").arg(i % 3).arg(i) + QString::fromUtf8(names[i % 6]),
+                                    allFileKinds[std::size_t(i) % allFileKinds.size()], 1000.25 + i, i * 7));
+    index.store->db().run("UPDATE files SET kind = 'strange' WHERE id = ?", {SQLValue(ids[4])});
+    index.store->db().run("DELETE FROM files WHERE id = ?", {SQLValue(ids[5])});
+    const auto table = FileTable::read(index.store->db());
+    table->remove(ids[7]);  // a dead slot is left out of the copy
+    const QString copy = FileTable::pathBeside(index.store->file());
+    EXPECT_EQ(copy, index.store->file() + QStringLiteral(".files"));
+    table->writeBeside(copy, QStringLiteral("1234"));
+
+    const auto back = FileTable::readBeside(copy, QStringLiteral("1234"));
+    ASSERT_TRUE(back);
+    expectSameTable(*table, *back, "read back");
+    EXPECT_EQ(back->slotOf(ids[7]), FileTable::noSlot);
+    EXPECT_EQ(back->kind(back->slotOf(ids[4])), std::nullopt);
+    EXPECT_FALSE(FileTable::readBeside(copy, QStringLiteral("1235")));
+    EXPECT_FALSE(FileTable::readBeside(copy, QStringLiteral("123")));
+    EXPECT_FALSE(FileTable::readBeside(index.path("nothing.files"), QStringLiteral("1234")));
+
+    // Paths and names read from the copy are strings of their own: edits and
+    // copies kept after the table is gone stay as they were.
+    {
+        auto edited = FileTable::readBeside(copy, QStringLiteral("1234"));
+        const std::uint32_t slot = edited->slotOf(ids[0]);
+        const QString kept = edited->path(slot), keptName = edited->foldedName(edited->slotOf(ids[1]));
+        QString changed = edited->path(edited->slotOf(ids[2]));
+        changed.append(QStringLiteral("-more"));
+        EXPECT_EQ(edited->path(edited->slotOf(ids[2])), table->path(table->slotOf(ids[2])));
+        EXPECT_EQ(std::char_traits<char16_t>::length(reinterpret_cast<const char16_t*>(kept.utf16())), kept.size());
+        edited->setPath(slot, index.path("d0/Summary.txt"));
+        edited->remove(ids[3]);
+        table->setPath(table->slotOf(ids[0]), index.path("d0/Summary.txt"));
+        table->remove(ids[3]);
+        expectSameTable(*table, *edited, "after edits");
+        edited.reset();
+        EXPECT_EQ(kept, index.path("d0/0/Report.PDF"));
+        EXPECT_EQ(keptName, QStringLiteral("straße.txt"));
+    }
+
+    // Every part of the file is covered: a bit changed anywhere, a cut, one
+    // byte more, nothing at all.
+    QFile file(copy);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray whole = file.readAll();
+    file.close();
+    std::vector<QByteArray> bad{whole.left(whole.size() - 8), whole.left(whole.size() - 1), whole + QByteArray(8, '\0'),
+                                QByteArray(), QByteArray(4096, '\0')};
+    for (qsizetype at = 0; at < whole.size(); at += std::max<qsizetype>(1, whole.size() / 97)) {
+        QByteArray flipped = whole;
+        flipped[at] = char(flipped[at] ^ 0x10);
+        bad.push_back(flipped);
+    }
+    for (const QByteArray& bytes : bad) {
+        writeBytes(copy, bytes);
+        EXPECT_FALSE(FileTable::readBeside(copy, QStringLiteral("1234"))) << "at size " << bytes.size();
+    }
+    writeBytes(copy, whole);
+    EXPECT_TRUE(FileTable::readBeside(copy, QStringLiteral("1234")));
+
+    // An empty table has a copy too.
+    FileTable().writeBeside(copy, QStringLiteral("7"));
+    const auto empty = FileTable::readBeside(copy, QStringLiteral("7"));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->slotCount(), 0u);
+    EXPECT_TRUE(empty->namesMatching(QStringLiteral("a"), {}).empty());
+}
+
+// A short-lived searcher takes the copy while the index's files stamp is the
+// copy's; every change to a row the maps hold moves the stamp on, and the maps
+// are read from the index again (and the copy written anew).
+TEST(FileTable, ShortLivedSearchersTakeTheCopyOnlyWhileTheFilesAreUnchanged)
+{
+    SearcherTestIndex index;
+    const auto a = index.addFile("docs/Report.pdf", FileKind::pdf, 10, 300);
+    const auto b = index.addFile("docs/notes.txt", FileKind::doc, 20, 40);
+    // A row without segments, whose id may change.
+    index.store->db().run("INSERT INTO files(id, path, kind, size, mtime, inode, device) VALUES(500, ?, 'doc', 1, 1, 1, 1)",
+                          {SQLValue(index.path("bare.txt"))});
+    const QString copy = FileTable::pathBeside(index.store->file());
+    const auto loaded = [&] { return std::make_unique<Searcher>(index.store, Searcher::ShortLived{}); };
+    const auto expectCurrent = [&](const Searcher& searcher, const char* when) {
+        expectSameTable(*FileTable::read(index.store->db()), searcher.fileMaps(), when);
+    };
+
+    EXPECT_FALSE(QFile::exists(copy));
+    EXPECT_FALSE(loaded()->fileMapsFromCopy());
+    ASSERT_TRUE(QFile::exists(copy));
+    const auto fromCopy = loaded();
+    EXPECT_TRUE(fromCopy->fileMapsFromCopy());
+    expectCurrent(*fromCopy, "from the copy");
+    // A searcher that keeps its maps reads the index, never the copy.
+    EXPECT_FALSE(Searcher(index.store, false).fileMapsFromCopy());
+
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        bool movesStamp;
+    } changes[] = {
+        {"a file added", [&] { index.addFile("pics/cat.jpg", FileKind::image, 30); }, true},
+        {"a path changed", [&] { index.store->db().run("UPDATE files SET path = path || '.old' WHERE id = ?", {SQLValue(a)}); }, true},
+        {"a kind changed", [&] { index.store->db().run("UPDATE files SET kind = 'code' WHERE id = ?", {SQLValue(b)}); }, true},
+        {"a size changed", [&] { index.store->db().run("UPDATE files SET size = 41 WHERE id = ?", {SQLValue(b)}); }, true},
+        {"a time changed", [&] { index.store->db().run("UPDATE files SET mtime = 21.5 WHERE id = ?", {SQLValue(b)}); }, true},
+        {"an id changed", [&] { index.store->db().run("UPDATE files SET id = 900 WHERE id = 500"); }, true},
+        {"a file removed", [&] { index.store->db().run("DELETE FROM files WHERE id = ?", {SQLValue(a)}); }, true},
+        {"a state changed", [&] { index.store->db().run("UPDATE files SET state = 'partial'"); }, false},
+    };
+    for (const auto& c : changes) {
+        const auto stamp = index.store->meta(IndexSchema::filesStampKey);
+        c.change();
+        EXPECT_EQ(index.store->meta(IndexSchema::filesStampKey) != stamp, c.movesStamp) << c.what;
+        const auto after = loaded();
+        EXPECT_EQ(after->fileMapsFromCopy(), !c.movesStamp) << c.what;
+        expectCurrent(*after, c.what);
+        const auto again = loaded();
+        EXPECT_TRUE(again->fileMapsFromCopy()) << c.what;
+        expectCurrent(*again, c.what);
+    }
+
+    // A damaged copy is read around and made anew.
+    writeBytes(copy, QByteArray(64, 'z'));
+    const auto aroundDamage = loaded();
+    EXPECT_FALSE(aroundDamage->fileMapsFromCopy());
+    expectCurrent(*aroundDamage, "around a damaged copy");
+    EXPECT_TRUE(loaded()->fileMapsFromCopy());
+
+    // An index without the stamp (written by an older build) is read every time.
+    index.store->db().run("DELETE FROM meta WHERE key = ?", {SQLValue(IndexSchema::filesStampKey)});
+    EXPECT_FALSE(loaded()->fileMapsFromCopy());
+    EXPECT_FALSE(loaded()->fileMapsFromCopy());
+}
+
+// While a writer keeps changing files at both ends of a table read in parts,
+// no copy is ever left that mixes two moments: each one taken holds both
+// files of the writer's last transaction at the same step.
+TEST(FileTable, CopyMadeUnderAConcurrentWriterHoldsOneMoment)
+{
+    SearcherTestIndex index;
+    const int rows = int(FileTable::rowsPerPart * 2 + 50);
+    index.store->db().transaction([&] {
+        for (int i = 0; i < rows; ++i)
+            index.store->db().run(QStringLiteral("INSERT INTO files(id, path, kind, size, mtime, inode, device) "
+                                                 "VALUES(?, ?, 'doc', 1, 1, ?, 1)"),
+                                  {SQLValue(std::int64_t(i + 1)), SQLValue(index.path(QStringLiteral("f%1").arg(i))),
+                                   SQLValue(std::int64_t(i))});
+    });
+    const std::int64_t first = 1, last = rows;
+    const auto stepOf = [](const QString& path) { return path.section(u'-', -1).toInt(); };
+    const auto setStep = [&](Database& db, int step) {
+        db.transaction([&] {
+            for (const std::int64_t id : {first, last})
+                db.run(QStringLiteral("UPDATE files SET path = ? WHERE id = ?"),
+                       {SQLValue(index.path(QStringLiteral("pair%1-%2").arg(id).arg(step))), SQLValue(id)});
+        });
+    };
+    setStep(index.store->db(), 0);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> steps{0};
+    std::thread writer([&] {
+        const auto db = Database::open(index.store->file(), Database::Access::readWrite);
+        // Steps in quick runs with pauses between them that grow, so that
+        // some reads fall between two steps and others across them.
+        for (int step = 1; !stop; ++step) {
+            setStep(*db, step);
+            steps = step;
+            if (step % 4 == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(std::min(step, 250) * 4));
+        }
+    });
+    int fromCopy = 0, reads = 0;
+    // Reads go on until the writer has moved on many times and a copy was
+    // taken at least a few times (the copy is made in a pause between steps).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline && (reads < 20 || steps < 40 || fromCopy < 3)) {
+        const auto searcher = std::make_unique<Searcher>(index.store, Searcher::ShortLived{});
+        ++reads;
+        if (!searcher->fileMapsFromCopy())
+            continue;
+        ++fromCopy;
+        const FileTable& files = searcher->fileMaps();
+        EXPECT_EQ(stepOf(files.path(files.slotOf(first))), stepOf(files.path(files.slotOf(last))));
+        EXPECT_EQ(files.slotCount(), std::uint32_t(rows));
+    }
+    stop = true;
+    writer.join();
+    EXPECT_GE(steps, 40);
+    // With the writer gone, the copy left (or made now) is the index's table.
+    auto quiet = std::make_unique<Searcher>(index.store, Searcher::ShortLived{});
+    if (!quiet->fileMapsFromCopy())
+        quiet = std::make_unique<Searcher>(index.store, Searcher::ShortLived{});
+    EXPECT_TRUE(quiet->fileMapsFromCopy());
+    expectSameTable(*FileTable::read(index.store->db()), quiet->fileMaps(), "after the writer");
+    RecordProperty("reads", reads);
+    RecordProperty("from_copy", fromCopy);
 }

@@ -222,8 +222,7 @@ TEST(StoragePaneTest, Photographs)
         f.pane->resize(760, 980);
         f.pane->show();
         // The result line fades in.
-        QDeadlineTimer settle(400);
-        while (!settle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        waitFor([&] { return f.pane->outcomeRow()->graphicsEffect() == nullptr; }, 20'000);
         EXPECT_EQ(f.pane->outcomeRow()->graphicsEffect(), nullptr);
         if (outDir.isEmpty()) continue;
         QDir().mkpath(outDir);

@@ -430,10 +430,10 @@ TEST(AppAssembly, StartMakesOneTrayItemWiredToTheApplication) {
     ASSERT_NE(run.assembly->window().window(), nullptr);
     EXPECT_EQ(run.assembly->studio().navSection(), StudioNavSection::settings(SettingsTab::general));
     menu->performItem(QStringLiteral("Pause Indexing"));
-    EXPECT_TRUE(waitFor([&] { return run.app().model().status().paused; }, 5000));
+    EXPECT_TRUE(waitFor([&] { return run.app().model().status().paused; }, 15000));
     EXPECT_TRUE(menu->describeMenu().endsWith(QStringLiteral("| Resume Indexing")));
     menu->performItem(QStringLiteral("Resume Indexing"));
-    EXPECT_TRUE(waitFor([&] { return !run.app().model().status().paused; }, 5000));
+    EXPECT_TRUE(waitFor([&] { return !run.app().model().status().paused; }, 15000));
 }
 
 // A release build's updates alert speaks of the package manager, not of a

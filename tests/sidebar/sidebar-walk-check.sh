@@ -9,19 +9,9 @@
 # Usage: sidebar-walk-check.sh TALLOWMERE FURROW
 set -euo pipefail
 app="$1"; furrow="$2"
-work="$(mktemp -d)"
-display=":$((70 + RANDOM % 9))"
-pids=()
-# The application saves its settings as it quits: wait for every child to end
-# before removing the folder it writes into.
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
-  ( sleep 10; kill -KILL "${pids[@]}" ) > /dev/null 2>&1 & local guard=$!
-  for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
-  kill "$guard" 2> /dev/null || true
-  rm -rf "$work" 2> /dev/null || { sleep 1; rm -rf "$work"; } || true
-}
-trap cleanup EXIT
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/../support/x-session.sh"
+x_session_begin ":$((70 + RANDOM % 9))"
 log="$work/index/app.log"
 fail() { echo "FAIL: $*"; echo "--- app.log"; tail -30 "$log" 2> /dev/null | cut -c1-400; echo "--- app.out"; tail -20 "$work/app.out"; exit 1; }
 
@@ -31,11 +21,7 @@ printf 'Minutes of the allotment committee: the compost bins move to plot nine.\
 printf 'Packing list for the lighthouse weekend: lantern, wool socks, tide table.\n' > "$work/fx/notes/packing.txt"
 "$furrow" index "$work/fx/notes" --index "$work/index" > /dev/null 2>&1 || fail "the helper could not index the fixture folder"
 
-Xvfb "$display" -screen 0 1400x900x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-openbox > /dev/null 2>&1 & pids+=($!)
-sleep 1
+x_session_display 1400x900
 
 launch() {
   "$app" -onboarded YES -roots "$work/fx/notes" -indexDir "$work/index" -debugWindow studio -debugStudioLog YES \

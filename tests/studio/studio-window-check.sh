@@ -9,38 +9,21 @@
 # Usage: studio-window-check.sh TALLOWMERE FURROW
 set -euo pipefail
 app="$1"; furrow="$2"
-work="$(mktemp -d)"
-display=":$((80 + RANDOM % 9))"
-pids=()
-# The application saves its settings as it quits: wait for every child to end
-# before removing the folder it writes into.
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
-  ( sleep 10; kill -KILL "${pids[@]}" ) > /dev/null 2>&1 & local guard=$!
-  for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
-  kill "$guard" 2> /dev/null || true
-  rm -rf "$work" 2> /dev/null || { sleep 1; rm -rf "$work"; } || true
-}
-trap cleanup EXIT
+here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/../support/x-session.sh"
+x_session_begin ":$((80 + RANDOM % 9))"
 fail() { echo "FAIL: $*"; echo "--- app.log"; tail -40 "$work/index/app.log" 2> /dev/null; echo "--- app.out"; tail -20 "$work/app.out"; exit 1; }
 
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
-mkdir -p "$HOME" "$work/docs"
+mkdir -p "$work/docs"
 printf 'Tax receipt for the oak desk, paid in March; keep for the tax return.\n' > "$work/docs/receipt.txt"
 printf 'Walnut bread recipe: flour, water, salt, walnuts.\n' > "$work/docs/bread.txt"
 printf 'Notes from the spring bird count near the quarry.\n' > "$work/docs/birds.txt"
 printf 'Letter from the tax office about this year'"'"'s return.\n' > "$work/docs/taxletter.txt"
 "$furrow" index "$work/docs" --index "$work/index" > /dev/null
 
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-openbox > /dev/null 2>&1 & pids+=($!)
-sleep 1
-"$app" -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugViewMode list \
-  > "$work/app.out" 2>&1 & pids+=($!)
-for _ in $(seq 100); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
-sleep 2
+x_session_display
+x_session_app -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugViewMode list \
+ 
 
 timeout 30 "$app" "tallowmere://library?q=tax%20receipt" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
 first_is_receipt() { grep -E 'debug: studio rows: receipt\.txt' "$work/index/app.log" > /dev/null 2>&1; }

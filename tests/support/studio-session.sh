@@ -7,23 +7,13 @@
 # Positions come from the window's own log (-debugStudioLog): lines
 # "debug: <what>: name@x,y; ...".
 
+. "$(dirname "${BASH_SOURCE[0]}")/x-session.sh"
+
 # A private work folder, display and data folders; cleaned up on exit.
 studio_session_begin() {
-  work="$(mktemp -d)"
-  display="${TALLOWMERE_TEST_DISPLAY:-:$((120 + RANDOM % 19))}"
-  pids=()
-  trap studio_session_end EXIT
-  export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
+  x_session_begin "${TALLOWMERE_TEST_DISPLAY:-:$((120 + RANDOM % 19))}"
   docs="$work/docs"
-  mkdir -p "$HOME" "$docs"
-}
-
-studio_session_end() {
-  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
-  ( sleep 10; kill -KILL "${pids[@]}" ) > /dev/null 2>&1 & local guard=$!
-  for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
-  kill "$guard" 2> /dev/null || true
-  rm -rf "$work" 2> /dev/null || { sleep 1; rm -rf "$work"; } || true
+  mkdir -p "$docs"
 }
 
 fail() {
@@ -54,15 +44,8 @@ wait_place() { for _ in $(seq "${3:-60}"); do [ -n "$(place "$1" "$2")" ] && ret
 studio_session_start() {
   session_view="${2:-list}"
   "$furrow" index "$docs" --index "$work/index" > /dev/null
-  Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
-  export DISPLAY="$display" QT_QPA_PLATFORM=xcb
-  for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-  openbox > /dev/null 2>&1 & pids+=($!)
-  sleep 1
-  "$app" -roots "$docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugViewMode "$session_view" \
-    > "$work/app.out" 2>&1 & pids+=($!)
-  for _ in $(seq 100); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
-  sleep 2
+  x_session_display
+  x_session_app -roots "$docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugViewMode "$session_view"
   timeout 30 "$app" "tallowmere://library?q=$1" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
   # The search answers twice (names first, then meaning): wait for its last word.
   for _ in $(seq 80); do log | grep -q 'window: .*results' && break; sleep 0.25; done

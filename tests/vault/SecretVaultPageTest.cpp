@@ -17,6 +17,7 @@
 #include "components/ApplicationAppearance.h"
 #include "components/PlatformFlags.h"
 #include "prefs/SecretVaultManager.h"
+#include "prefs/CoreNotifications.h"
 #include "support/TestSupport.h"
 
 #include <QApplication>
@@ -29,8 +30,12 @@
 #include <QPushButton>
 #include <QMouseEvent>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QTimer>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <future>
 
 namespace {
 
@@ -97,8 +102,28 @@ struct PageRig {
         if (outDir.isEmpty()) return;
         QDeadlineTimer settle(200);
         while (!settle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        // A drawer that has just arrived is photographed once it has slid in.
+        spinUntil([&] { return !page->drawer() || page->drawer()->width() >= page->drawer()->sizeHint().width(); }, 10'000);
         QDir().mkpath(outDir);
         page->grab().save(outDir + QStringLiteral("/vault-%1-%2.png").arg(name, QLatin1String(look)));
+    }
+
+    // Photographs the page with the window-modal question over it, as the
+    // window shows it (the box at the top, centred), for `name`.
+    void shootWithAlert(QMessageBox& box, const QString& name, const char* look)
+    {
+        const QString outDir = QString::fromLocal8Bit(qgetenv("TALLOWMERE_SHOTS"));
+        if (outDir.isEmpty()) return;
+        QDeadlineTimer settle(200);
+        while (!settle.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QPixmap picture = page->grab();
+        const QPixmap question = box.grab();
+        {
+            QPainter painter(&picture);
+            painter.drawPixmap((picture.width() - question.width()) / 2, 0, question);
+        }
+        QDir().mkpath(outDir);
+        picture.save(outDir + QStringLiteral("/vault-%1-%2.png").arg(name, QLatin1String(look)));
     }
 
     TempFolder home;
@@ -168,6 +193,65 @@ TEST(SecretVaultPageTest, Photographs)
         rig.model->setShowsInspector(false);
         rig.shoot(QStringLiteral("list-noinspector"), look);
         rig.model->setShowsInspector(true);
+
+        // A move in that is still running: the spinner and "Working…", and
+        // neither Restore All… nor Add Files… can start another.
+        {
+            std::promise<void> release;
+            std::shared_future<void> released = release.get_future().share();
+            std::atomic<bool> holding{false};
+            ObserverToken hold = rig.center.addObserver(CoreNotifications::didVaultFile, [&](const QString&, const auto&) {
+                holding = true;
+                released.wait();
+            });
+            int finished = 0;
+            auto counting = QObject::connect(rig.model, &SecretVaultScreenModel::operationFinished, [&] { ++finished; });
+            rig.model->moveIntoVault({rig.home.write(QStringLiteral("Scans/lease.pdf"), "%PDF")});
+            const bool held = spinUntil([&] { return holding.load() && rig.model->isProcessing(); });
+            if (held) {
+                EXPECT_EQ(rig.page->actionBarText(), QStringLiteral("Working…"));
+                EXPECT_FALSE(rig.page->restoreAllButton()->isEnabled());
+                EXPECT_FALSE(rig.page->addButton()->isEnabled());
+                rig.shoot(QStringLiteral("processing"), look);
+            }
+            release.set_value();
+            EXPECT_TRUE(held);
+            EXPECT_TRUE(spinUntil([&] { return finished > 0 && !rig.model->isProcessing(); }));
+            QObject::disconnect(counting);
+            hold.reset();
+            EXPECT_TRUE(rig.page->addButton()->isEnabled());
+        }
+        ASSERT_TRUE(spinUntil([&] { return rig.page->rows().size() == 4; }));
+
+        // Delete Permanently… asks in a window-modal box; Cancel keeps the file.
+        {
+            rig.model->select(rig.page->rows()[0]->item().id);
+            const VaultItem chosen = rig.page->rows()[0]->item();
+            QString asked;
+            QTimer answer;
+            answer.setInterval(20);
+            QObject::connect(&answer, &QTimer::timeout, [&] {
+                for (QMessageBox* box : rig.page->findChildren<QMessageBox*>()) {
+                    if (!box->isVisible()) continue;
+                    answer.stop();
+                    asked = box->informativeText();
+                    EXPECT_EQ(box->text(), QStringLiteral("Permanently Delete?"));
+                    EXPECT_EQ(box->windowTitle(), QStringLiteral("Permanently Delete?"));
+                    // Return cancels: the default is the cancel button.
+                    EXPECT_TRUE(box->defaultButton() && box->buttonRole(box->defaultButton()) == QMessageBox::RejectRole);
+                    rig.shootWithAlert(*box, QStringLiteral("delete-alert"), look);
+                    for (QAbstractButton* button : box->buttons())
+                        if (box->buttonRole(button) == QMessageBox::RejectRole) button->click();
+                    return;
+                }
+            });
+            answer.start();
+            rig.page->confirmDelete(chosen);
+            EXPECT_EQ(asked, SecretVaultPage::deleteMessage(chosen.fileName));
+            EXPECT_TRUE(spinUntil([&] { return rig.page->rows().size() == 4; }));
+            EXPECT_EQ(rig.vault->listItems().size(), 4);
+        }
+
         rig.model->setSearchText(QStringLiteral("nothing like this"));
         rig.shoot(QStringLiteral("nomatch"), look);
     }
@@ -224,7 +308,7 @@ TEST(SecretVaultPageTest, InspectorTexts)
     QCoreApplication::sendEvent(locked.previewPanel(), &twice);
     EXPECT_EQ(looks, 1);
     EXPECT_EQ(locked.informationTexts().value(0), QStringLiteral("Came from: /srv"));
-    EXPECT_EQ(locked.informationTexts().value(2), QStringLiteral("Opens with: Touch ID or your Mac password"));
+    EXPECT_EQ(locked.informationTexts().value(2), QStringLiteral("Opens with: Your login password"));
 }
 
 TEST(SecretVaultPageTest, RowsDrawerKeysAndConfirmations)

@@ -313,7 +313,11 @@ TEST(BuiltinWorkerBackend, ServesTheEmbeddingWorkerClient) {
     const QString broken = folder.write("broken.png", QByteArray("\x89PNG\r\n\x1a\n not really", 20));
     WorkerConfig config = WorkerConfig::helper(furrowPath());
     config.log = folder.file("worker-query.log");
-    EmbeddingWorker worker(config, false);
+    // A grace far longer than a sanitizer build's exit, so only an end by
+    // force takes that long.
+    WorkerTimeouts timeouts;
+    timeouts.closeGrace = 30;
+    EmbeddingWorker worker(config, false, timeouts);
 
     EXPECT_EQ(worker.info().runtime, QStringLiteral("builtin"));
     EXPECT_EQ(worker.info().dtype, QStringLiteral("f32"));
@@ -352,7 +356,7 @@ TEST(BuiltinWorkerBackend, ServesTheEmbeddingWorkerClient) {
     QElapsedTimer clock;
     clock.start();
     worker.close();
-    EXPECT_LT(clock.elapsed(), 2500); // it left on "quit", nobody had to end it
+    EXPECT_LT(clock.elapsed(), 25'000); // it left on "quit", nobody had to end it
     EXPECT_TRUE(readAll(folder.file("worker-query.log")).contains("worker: quit"));
 }
 

@@ -115,11 +115,17 @@ TEST(DuplicateCleanerView, QueueSplitTrashButtonAndKeys) {
     DuplicateCleanerView view(*store, environment(), callbacks, true, false);
     view.resize(1000, 640);
     view.show();
-    QTest::qWait(50);
+    waitFor([&] {
+        return view.workspace() && view.trashButton() &&
+               view.trashButton()->content().title == "Move Copy to Trash · 4.2 MB";
+    });
     ASSERT_NE(view.workspace(), nullptr);
     EXPECT_EQ(view.trashButton()->content().title, "Move Copy to Trash · 4.2 MB");
     QTest::keyClick(&view, Qt::Key_Down);
-    QTest::qWait(20);
+    waitFor([&] {
+        return view.model().selectedGroup() && view.model().selectedGroup()->id == "exact-2" &&
+               view.trashButton()->content().title == "Move 2 to Trash · 1.8 MB";
+    });
     EXPECT_EQ(view.model().selectedGroup()->id, "exact-2");
     EXPECT_EQ(view.trashButton()->content().title, "Move 2 to Trash · 1.8 MB");
     QTest::keyClick(&view, Qt::Key_Escape);
@@ -214,7 +220,7 @@ TEST(DuplicateCleanerView, CompareOpensTheSheetWhichHoldsTheKeysAndKeepsTheExtra
     // Text files get no Compare; two pictures do.
     view.model().selectGroup("exact-text");
     ASSERT_TRUE(waitFor([&] { return view.model().selectedGroup()->id == "exact-text"; }));
-    QTest::qWait(50);
+    waitFor([&] { return view.compareButton() == nullptr; });
     EXPECT_EQ(view.compareButton(), nullptr);
     view.model().selectGroup("exact-1");
     ASSERT_TRUE(waitFor([&] { return view.model().selectedGroup()->id == "exact-1"; }));

@@ -113,9 +113,12 @@ struct Rig {
         };
         model = std::make_unique<StaleCleanerModel>(std::move(env), tab);
     }
-    // A scan still running on the pool (a quiet rescan after an undo) reads
-    // this rig: it ends before the rig goes.
-    ~Rig() { QThreadPool::globalInstance()->waitForDone(); }
+    // A scan or trash still running on the pool calls back into this rig:
+    // let it finish before the members it reads go.
+    ~Rig() {
+        model.reset();
+        QThreadPool::globalInstance()->waitForDone(60'000);
+    }
     void scanDownloadsNow(std::vector<StaleDownloadItem> items, int total = -1) {
         {
             std::lock_guard guard(lock);

@@ -155,8 +155,13 @@ struct Page {
         view = std::make_unique<StaleCleanerView>(model, nullptr, *defaults, callbacks, true, false);
         view->resize(1100, 700);
     }
-    // A scan still running on the pool reads this page: it ends first.
-    ~Page() { QThreadPool::globalInstance()->waitForDone(); }
+    // A scan still running on the pool reads this page's fixtures: let it
+    // finish before they go.
+    ~Page() {
+        view.reset();
+        model.reset();
+        QThreadPool::globalInstance()->waitForDone(60'000);
+    }
     void show() {
         view->show();
         ASSERT_TRUE(waitFor([this] { return !model->isLoading(); }));

@@ -36,6 +36,10 @@ void WorkflowActionBar::setLeadingText(const QString& text) {
     m_leadingLabel->setAccessibleName(text);
 }
 
+void WorkflowActionBar::addLeadingBeforeText(QWidget* widget) {
+    m_leading->insertWidget(0, widget, 0, Qt::AlignVCenter);
+}
+
 void WorkflowActionBar::addLeading(QWidget* widget) {
     m_leading->insertWidget(m_leading->count() - 1, widget, 0, Qt::AlignVCenter);
 }

@@ -26,6 +26,8 @@ public:
     // More leading views after the text, and the trailing controls; the bar
     // owns what it is given.
     void addLeading(QWidget* widget);
+    // A leading view before the text (a progress indicator).
+    void addLeadingBeforeText(QWidget* widget);
     void addTrailing(QWidget* widget);
     QHBoxLayout* trailingRow() const { return m_trailing; }
 

@@ -24,5 +24,6 @@ void WorkflowPrimaryButton::setContent(Content content) {
 }
 
 WorkflowControlLook::Look WorkflowPrimaryButton::look() const {
-    return WorkflowControlLook::primary(m_content.isDisabled, m_content.isDestructive);
+    // Switched off by its content or by its screen (while work runs).
+    return WorkflowControlLook::primary(m_content.isDisabled || !isEnabled(), m_content.isDestructive);
 }

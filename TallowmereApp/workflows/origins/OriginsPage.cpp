@@ -165,12 +165,20 @@ OriginsPage::OriginsPage(StudioWindowContext& context, OriginsStore& store, Priv
     connect(m_previewToggle, &StudioInspectorToggleButton::presentedChanged, this,
             [this](bool shown) { m_search.setShowsPreview(shown); });
     head->addWidget(m_previewToggle);
-    m_refresh = new QPushButton;
-    connect(m_refresh, &QPushButton::clicked, this, [this] {
-        if (m_store.isScanning()) m_store.cancelScan();
-        else m_state->refreshOrigins(m_roots());
-    });
+    m_refresh = new StudioRefreshButton(say("Refresh Origins (⌘R)"), [this] { m_state->refreshOrigins(m_roots()); });
     head->addWidget(m_refresh);
+    m_cancelScan = new QToolButton;
+    m_cancelScan->setAutoRaise(true);
+    m_cancelScan->setFixedSize(36, 32);
+    m_cancelScan->setToolTip(say("Cancel scanning origins"));
+    m_cancelScan->setAccessibleName(say("Cancel scanning origins"));
+    auto* spinnerRow = new QHBoxLayout(m_cancelScan);
+    spinnerRow->setContentsMargins(0, 0, 0, 0);
+    auto* spinner = new ActivitySpinner(ActivitySpinner::Size::small);
+    spinner->setAttribute(Qt::WA_TransparentForMouseEvents);
+    spinnerRow->addWidget(spinner, 0, Qt::AlignCenter);
+    connect(m_cancelScan, &QToolButton::clicked, this, [this] { m_store.cancelScan(); });
+    head->addWidget(m_cancelScan);
 
     m_pages = new QStackedLayout;
     column->addLayout(m_pages, 1);
@@ -608,8 +616,8 @@ void OriginsPage::updateHeader()
                         ? QStringLiteral("↑")
                         : QStringLiteral("↓"));
     m_sort->setToolTip(StringTable::formatted(QStringLiteral("Sort: %@"), {sortLabel(m_search.sortOrder())}));
-    m_refresh->setText(m_store.isScanning() ? say("Cancel") : say("Refresh"));
-    m_refresh->setToolTip(m_store.isScanning() ? say("Cancel scanning origins") : say("Refresh Origins (⌘R)"));
+    m_refresh->setVisible(!m_store.isScanning());
+    m_cancelScan->setVisible(m_store.isScanning());
     // A capsule on the search fill, in the current appearance.
     const QString fill = Tokens::tokenSearch().current().name(QColor::HexArgb);
     const QString sheet = QStringLiteral("QLineEdit { background: %1; border: none; border-radius: 14px; padding: 0 10px; }").arg(fill);

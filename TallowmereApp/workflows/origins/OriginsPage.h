@@ -24,6 +24,7 @@ class OriginsDrillDownView;
 class OriginsScreenState;
 class OriginsStore;
 class PrivacyShieldStore;
+class QAbstractButton;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -59,6 +60,8 @@ public:
     StudioInspectorToggleButton* previewToggle() const { return m_previewToggle; }
     StudioWorkflowTopBar* topBar() const { return m_topBar; }
     QLineEdit* filterField() const { return m_filter; }
+    QAbstractButton* refreshButton() const { return m_refresh; }
+    QToolButton* cancelScanButton() const { return m_cancelScan; }
     QString subtitleText() const;
     void openSource(const DiscoveredSource& source);
 
@@ -112,7 +115,10 @@ private:
     QLabel* m_subtitle = nullptr;
     QLineEdit* m_filter = nullptr;
     QToolButton* m_sort = nullptr;
-    QPushButton* m_refresh = nullptr;
+    // Idle: the refresh button; while scanning: the cancel button, whose
+    // label is a small spinner.
+    QAbstractButton* m_refresh = nullptr;
+    QToolButton* m_cancelScan = nullptr;
     QStackedLayout* m_pages = nullptr;
     QWidget* m_loading = nullptr;
     QWidget* m_emptyHolder = nullptr;

@@ -83,12 +83,18 @@ SecretVaultPage::SecretVaultPage(SecretVaultScreenModel* model, VaultLockSignals
     setFocusPolicy(Qt::StrongFocus);
     m_model->watch(lockSignals ? *lockSignals : *new VaultLockSignals(this));
     ask = [this](const QString& title, const QString& message, const QString& confirm) {
-        QMessageBox box(QMessageBox::Warning, title, message, QMessageBox::NoButton, this);
+        // The question in bold inside the box too: a window-modal box may
+        // show no title bar of its own.
+        QMessageBox box(QMessageBox::Warning, title, title, QMessageBox::NoButton, this);
         box.setTextFormat(Qt::PlainText);
+        box.setInformativeText(message);
         box.setWindowModality(Qt::WindowModal);
-        QPushButton* yes = box.addButton(confirm, confirm == say("Delete") ? QMessageBox::DestructiveRole
-                                                                           : QMessageBox::AcceptRole);
-        box.addButton(say("Cancel"), QMessageBox::RejectRole);
+        const bool destructive = confirm == say("Delete");
+        QPushButton* yes = box.addButton(confirm, destructive ? QMessageBox::DestructiveRole : QMessageBox::AcceptRole);
+        QPushButton* cancel = box.addButton(say("Cancel"), QMessageBox::RejectRole);
+        // Return never deletes for good; Escape always cancels.
+        box.setDefaultButton(destructive ? cancel : yes);
+        box.setEscapeButton(cancel);
         box.exec();
         return box.clickedButton() == yes;
     };
@@ -159,7 +165,7 @@ SecretVaultPage::SecretVaultPage(SecretVaultScreenModel* model, VaultLockSignals
 
     m_bar = new WorkflowActionBar;
     m_spinner = new ActivitySpinner(ActivitySpinner::Size::small);
-    m_bar->addLeading(m_spinner);
+    m_bar->addLeadingBeforeText(m_spinner);
     m_restoreAll = new WorkflowToolbarButton({say("Restore All…"), QStringLiteral("arrow.uturn.backward"), false,
                                               say("Move every file back to its original Finder location"),
                                               std::nullopt, [this] { confirmRestoreAll(); }});
@@ -191,11 +197,23 @@ SecretVaultPage::SecretVaultPage(SecretVaultScreenModel* model, VaultLockSignals
                 const QPoint centre = row->mapToGlobal(row->rect().center());
                 rows << QStringLiteral("%1@%2,%3").arg(row->item().fileName).arg(centre.x()).arg(centre.y());
             }
-            const QString line = QStringLiteral("debug: vault: %1 items=%2 busy=%3 error=%4 rows: %5")
+            // The button a user presses next: Unlock, or the shown item's restore.
+            const auto place = [](QAbstractButton* button) {
+                if (!button || !button->isVisible()) return QString();
+                const QPoint centre = button->mapToGlobal(button->rect().center());
+                return QStringLiteral(" button: %1@%2,%3").arg(button->text()).arg(centre.x()).arg(centre.y());
+            };
+            // The drawer's button only once the drawer has slid in, so it stays put.
+            const bool drawerSettled = m_drawer && m_drawer->width() >= m_drawer->sizeHint().width();
+            const QString button = m_model->isUnlocked()
+                                       ? place(m_inspector && drawerSettled ? m_inspector->restoreButton() : nullptr)
+                                       : place(m_lockedState->actionButton());
+            const QString line = QStringLiteral("debug: vault: %1 items=%2 busy=%3 error=%4 rows: %5;%6")
                                      .arg(m_model->isUnlocked() ? QStringLiteral("unlocked") : QStringLiteral("locked"))
                                      .arg(m_model->items().size())
                                      .arg(m_model->isAuthenticating() || m_model->isProcessing() ? 1 : 0)
-                                     .arg(m_model->authError().value_or(QStringLiteral("-")), rows.join(QStringLiteral("; ")));
+                                     .arg(m_model->authError().value_or(QStringLiteral("-")), rows.join(QStringLiteral("; ")),
+                                          button);
             if (line == m_lastLog) return;
             m_lastLog = line;
             AppLog::shared().write(line);

@@ -1,9 +1,15 @@
 // LoginCheck on Linux: pam_start/pam_authenticate/pam_acct_mgmt with a
-// conversation that answers the password prompt from memory.
+// conversation that answers the password prompt from memory; the installed
+// checker; the password-file stand-in.
 #include "Platform/LoginCheck.h"
+
+#include <QFile>
 
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <sys/stat.h>
 #include <pwd.h>
 #include <security/pam_appl.h>
 #include <unistd.h>
@@ -46,9 +52,93 @@ int converse(int count, const struct pam_message** messages, struct pam_response
     return PAM_SUCCESS;
 }
 
+class PamChecker : public LoginCheck::Checker {
+public:
+    LoginCheck::Outcome verify(QByteArray& password) override { return LoginCheck::verifyPassword(password); }
+};
+
+class PasswordFileChecker : public LoginCheck::Checker {
+public:
+    explicit PasswordFileChecker(QString path) : m_path(std::move(path)) {}
+
+    LoginCheck::Outcome verify(QByteArray& password) override
+    {
+        QByteArray expected = readPrivately();
+        if (expected.endsWith('\n')) expected.chop(1);
+        // Compared in full whatever the first difference, so the time taken
+        // tells nothing about how much was right.
+        bool same = !expected.isEmpty() && expected.size() == password.size();
+        unsigned char difference = 0;
+        for (qsizetype i = 0; same && i < expected.size(); ++i)
+            difference |= static_cast<unsigned char>(expected[i] ^ password[i]);
+        same = same && difference == 0;
+        explicit_bzero(expected.data(), size_t(expected.size()));
+        explicit_bzero(password.data(), size_t(password.size()));
+        password.clear();
+        LoginCheck::Outcome outcome;
+        outcome.accepted = same;
+        outcome.code = same ? PAM_SUCCESS : PAM_AUTH_ERR;
+        if (!same) outcome.message = QString::fromLocal8Bit(pam_strerror(nullptr, PAM_AUTH_ERR));
+        return outcome;
+    }
+
+private:
+    // The file's bytes when it is a regular file of the current user that
+    // no one else may read or write; empty otherwise.
+    QByteArray readPrivately() const
+    {
+        const int descriptor = open(QFile::encodeName(m_path).constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        if (descriptor < 0) return {};
+        QByteArray bytes;
+        struct stat status {};
+        if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == getuid() &&
+            (status.st_mode & (S_IRWXG | S_IRWXO)) == 0 && status.st_size > 0 && status.st_size < 4096) {
+            bytes.resize(qsizetype(status.st_size));
+            qsizetype done = 0;
+            while (done < bytes.size()) {
+                const ssize_t got = read(descriptor, bytes.data() + done, size_t(bytes.size() - done));
+                if (got <= 0) break;
+                done += got;
+            }
+            bytes.truncate(done);
+        }
+        close(descriptor);
+        return bytes;
+    }
+
+    QString m_path;
+};
+
+std::mutex& checkerMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<LoginCheck::Checker>& installed()
+{
+    static std::shared_ptr<LoginCheck::Checker> checker;
+    return checker;
+}
+
 } // namespace
 
 namespace LoginCheck {
+
+std::shared_ptr<Checker> checker()
+{
+    std::lock_guard lock(checkerMutex());
+    if (!installed()) installed() = std::make_shared<PamChecker>();
+    return installed();
+}
+
+void installChecker(std::shared_ptr<Checker> replacement)
+{
+    std::lock_guard lock(checkerMutex());
+    installed() = std::move(replacement);
+}
+
+std::shared_ptr<Checker> passwordFileChecker(const QString& path) { return std::make_shared<PasswordFileChecker>(path); }
 
 QString currentUser() {
     long size = sysconf(_SC_GETPW_R_SIZE_MAX);

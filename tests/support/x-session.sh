@@ -1,0 +1,51 @@
+# Sourced by the end-to-end checks that drive the real application under Xvfb
+# with openbox and xdotool.
+#   x_session_begin [DISPLAY]  a private work folder (`work`), display name
+#                              (`display`) and data folders, all cleaned up on exit
+#   x_session_display [WxH]    starts the display (1600x1000 unless given) and
+#                              openbox, and waits for both
+#   x_session_app ARGS...      starts "$app" with ARGS (output in "$work/app.out")
+#                              and waits until it has taken its hot key
+#   wait_until TRIES CMD...    runs CMD every quarter second until it succeeds,
+#                              at most TRIES times; fails as CMD last did
+
+x_session_begin() {
+  work="$(mktemp -d)"
+  display="${1:-:$((80 + RANDOM % 9))}"
+  pids=()
+  trap x_session_end EXIT
+  export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
+  mkdir -p "$HOME"
+}
+
+# The application saves its settings as it quits: wait for every child to end
+# before removing the folder it writes into.
+x_session_end() {
+  for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done
+  ( sleep 10; kill -KILL "${pids[@]}" ) > /dev/null 2>&1 & local guard=$!
+  for p in "${pids[@]}"; do wait "$p" 2> /dev/null || true; done
+  kill "$guard" 2> /dev/null || true
+  rm -rf "$work" 2> /dev/null || { sleep 1; rm -rf "$work"; } || true
+}
+
+x_session_display() {
+  Xvfb "$display" -screen 0 "${1:-1600x1000}x24" -nolisten tcp > /dev/null 2>&1 & pids+=($!)
+  export DISPLAY="$display" QT_QPA_PLATFORM=xcb
+  for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+  openbox > /dev/null 2>&1 & pids+=($!)
+  # openbox manages the screen once it has named itself on the root window.
+  for _ in $(seq 40); do xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break; sleep 0.25; done
+  sleep 0.5
+}
+
+x_session_app() {
+  "$app" "$@" > "$work/app.out" 2>&1 & pids+=($!)
+  for _ in $(seq 100); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
+  sleep 2
+}
+
+wait_until() {
+  local tries="$1"; shift
+  for _ in $(seq "$((tries - 1))"); do "$@" && return 0; sleep 0.25; done
+  "$@"
+}
