@@ -1,48 +1,23 @@
-// The floating staging panel's window: frameless, above other windows, on
-// every workspace, with a clear background (its content draws its own
-// surface) and no shadow. It never takes the keyboard and showing it never
-// activates the application. The user can drag it by any part of it. Its
-// opacity fades; a new fade replaces a running one, whose completion then
-// does not run. GUI thread.
+// The floating staging panel's window (a floating panel window: see
+// FloatingPanelWindow.h). The user can drag it by any part of it. GUI thread.
 #pragma once
 
-#include <QEasingCurve>
-#include <QPointer>
-#include <QWidget>
-#include <functional>
+#include "components/FloatingPanelWindow.h"
 
-class QPropertyAnimation;
-
-class FloatingStagingHUDPanel : public QWidget {
+class FloatingStagingHUDPanel : public FloatingPanelWindow {
     Q_OBJECT
 public:
     FloatingStagingHUDPanel();
     ~FloatingStagingHUDPanel() override;
-
-    // The view that fills the panel (owned by the panel).
-    void setContent(QWidget* content);
-    QWidget* content() const { return m_content; }
-
-    // Fades the opacity to `to` over `seconds` with `curve` (0.05 s and
-    // linear under reduce motion); `done` runs when the fade ends.
-    void fade(double to, double seconds, const QEasingCurve& curve, std::function<void()> done = {});
-    bool isFading() const;
-    // The opacity a running fade ends at, else the current one.
-    double targetOpacity() const;
-    // Ends a running fade at its end value (tests, screenshots).
-    void finishAnimations();
 
     // While set the panel takes no hover, clicks or drops.
     void setIgnoresMouseEvents(bool ignore);
     bool ignoresMouseEvents() const { return m_ignoresMouse; }
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void contentPlaced(QWidget* content) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    QPointer<QWidget> m_content;
-    QPropertyAnimation* m_fadeAnimation;
     bool m_ignoresMouse = false;
 };

@@ -32,6 +32,43 @@
 #include <cmath>
 #include <utility>
 
+namespace {
+
+// What the privacy shield hides and masks on the cleanup pages.
+template <typename Environment>
+void fillShield(Environment& environment)
+{
+    environment.isCloaked = [](const QString& path) {
+        PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+        return shield.isActive() && shield.hideGhostFolders() && shield.isPathCloaked(path);
+    };
+    environment.masksTitles = [] {
+        PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+        return shield.isActive() && shield.maskTitles();
+    };
+    environment.masksPaths = [] {
+        PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+        return shield.isActive() && shield.maskPaths();
+    };
+    environment.blursPreviews = [] {
+        PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+        return shield.isActive() && (shield.blurThumbnails() || shield.hideVisualSearchPreviews());
+    };
+}
+
+// Calls `changed` on every change of the shield that `fillShield` reads.
+void followShield(QObject* receiver, const std::function<void()>& changed)
+{
+    PrivacyShieldStore& shield = PrivacyShieldStore::shared();
+    for (auto signal : {&PrivacyShieldStore::isActiveChanged, &PrivacyShieldStore::hideGhostFoldersChanged,
+                        &PrivacyShieldStore::cloakedFolderPathsChanged, &PrivacyShieldStore::maskTitlesChanged,
+                        &PrivacyShieldStore::maskPathsChanged, &PrivacyShieldStore::blurThumbnailsChanged,
+                        &PrivacyShieldStore::hideVisualSearchPreviewsChanged})
+        QObject::connect(&shield, signal, receiver, changed);
+}
+
+} // namespace
+
 StudioContentArea::StudioContentArea(StudioWindowContext& context, QWidget* parent)
     : QWidget(parent), m_context(context)
 {
@@ -114,33 +151,13 @@ QWidget* StudioContentArea::makePage(const StudioNavSection& section)
     if (section.kind() == StudioNavSection::Kind::findDuplicates) {
         DuplicateCleanerModel::Environment environment;
         environment.engine = m_context.app.duplicateItems();
-        environment.isCloaked = [](const QString& path) {
-            PrivacyShieldStore& shield = PrivacyShieldStore::shared();
-            return shield.isActive() && shield.hideGhostFolders() && shield.isPathCloaked(path);
-        };
-        environment.masksTitles = [] {
-            PrivacyShieldStore& shield = PrivacyShieldStore::shared();
-            return shield.isActive() && shield.maskTitles();
-        };
-        environment.masksPaths = [] {
-            PrivacyShieldStore& shield = PrivacyShieldStore::shared();
-            return shield.isActive() && shield.maskPaths();
-        };
-        environment.blursPreviews = [] {
-            PrivacyShieldStore& shield = PrivacyShieldStore::shared();
-            return shield.isActive() && (shield.blurThumbnails() || shield.hideVisualSearchPreviews());
-        };
+        fillShield(environment);
         AppModel* model = &m_context.model;
         environment.roots = [model] { return model->settings().roots; };
         auto* cleaner = new DuplicateCleanerView(DuplicateScanStore::shared(), std::move(environment), m_callbacks,
                                                  m_context.search.showsSidebar(), m_context.search.isFullScreen(), this);
         // What the shield cloaks is part of the queue.
-        PrivacyShieldStore& shield = PrivacyShieldStore::shared();
-        for (auto signal : {&PrivacyShieldStore::isActiveChanged, &PrivacyShieldStore::hideGhostFoldersChanged,
-                            &PrivacyShieldStore::cloakedFolderPathsChanged, &PrivacyShieldStore::maskTitlesChanged,
-                            &PrivacyShieldStore::maskPathsChanged, &PrivacyShieldStore::blurThumbnailsChanged,
-                            &PrivacyShieldStore::hideVisualSearchPreviewsChanged})
-            connect(&shield, signal, cleaner, [cleaner] { cleaner->model().privacyChanged(); });
+        followShield(cleaner, [cleaner] { cleaner->model().privacyChanged(); });
         return cleaner;
     }
     // The stale downloads and screenshots cleaner, over the window's one model.
@@ -162,7 +179,11 @@ QWidget* StudioContentArea::makePage(const StudioNavSection& section)
             };
             environment.quickLookVisible = [] { return QuickLookCoordinator::shared().isVisible(); };
             environment.quickLookClose = [] { QuickLookCoordinator::shared().closePanel(); };
+            // Names, folders and previews follow the privacy shield, as everywhere.
+            fillShield(environment);
             m_staleCleaner = std::make_shared<StaleCleanerModel>(std::move(environment), tab);
+            StaleCleanerModel* stale = m_staleCleaner.get();
+            followShield(stale, [stale] { stale->privacyChanged(); });
         }
         m_staleCleaner->setWindowTab(tab);
         return new StaleCleanerView(m_staleCleaner, &m_context.search, UserDefaults::standard(), m_callbacks,

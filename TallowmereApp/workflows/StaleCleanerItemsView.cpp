@@ -264,7 +264,7 @@ void StaleCleanerItemsView::paintListRow(QPainter& painter, int row, const QRect
         QFont font = AppTypography::system(12, focused ? QFont::DemiBold : QFont::Normal);
         painter.setFont(font);
         painter.setPen(token(SystemColors::primary()));
-        const QString name = QFileInfo(pathOf(row)).fileName();
+        const QString name = m_model.shownName(QFileInfo(pathOf(row)).fileName());
         painter.drawText(QRect(left, rect.top(), rect.right() - left - 8, rect.height()), Qt::AlignVCenter | Qt::AlignLeft,
                          elidedMiddle(font, name, rect.right() - left - 8));
         return;
@@ -285,7 +285,7 @@ void StaleCleanerItemsView::paintListRow(QPainter& painter, int row, const QRect
         painter.setFont(nameFont);
         painter.setPen(token(SystemColors::primary()));
         painter.drawText(QRect(left, rect.top(), right - left, rect.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                         elidedMiddle(nameFont, item.name, right - left));
+                         elidedMiddle(nameFont, m_model.shownName(item.name), right - left));
         painter.setFont(AppTypography::metadata());
         painter.setPen(token(SystemColors::secondary()));
         painter.drawText(cells[0], Qt::AlignVCenter | Qt::AlignLeft, DownloadClassification::shortTitle(item.category));
@@ -318,7 +318,7 @@ void StaleCleanerItemsView::paintListRow(QPainter& painter, int row, const QRect
     painter.setFont(nameFont);
     painter.setPen(token(SystemColors::primary()));
     painter.drawText(QRect(left, rect.top(), nameRight - left, rect.height()), Qt::AlignVCenter | Qt::AlignLeft,
-                     elidedMiddle(nameFont, item.name(), nameRight - left));
+                     elidedMiddle(nameFont, m_model.shownName(item.name()), nameRight - left));
     painter.setFont(AppTypography::system(11));
     painter.setPen(token(SystemColors::secondary()));
     painter.drawText(cells[0], Qt::AlignVCenter | Qt::AlignLeft, Formatters::abbreviatedDate(item.modified));
@@ -338,6 +338,60 @@ QImage StaleCleanerItemsView::thumbnail(const QString& path) {
     return cached;
 }
 
+QImage StaleCleanerItemsView::shownThumbnail(const QString& path) {
+    const QImage image = thumbnail(path);
+    if (image.isNull() || !m_model.shouldBlurPreviews()) return image;
+    auto found = m_blurred.constFind(image.cacheKey());
+    if (found != m_blurred.constEnd()) return *found;
+    // Shrunk to some 24 pixels across and drawn back up smoothly: only the
+    // colours stay, no text or shape can be read.
+    const QImage small = image.scaled(QSize(24, 24), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage blurred = small.scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (m_blurred.size() > 512) m_blurred.clear();
+    m_blurred.insert(image.cacheKey(), blurred);
+    return blurred;
+}
+
+QPixmap StaleCleanerItemsView::placeholder(const QString& path, qreal ratio) {
+    // Made once per kind of file and appearance: the themed icon, else a
+    // plain document symbol (painting either is too slow for every frame).
+    const QColor tint = token(SystemColors::secondary(), 0.7);
+    const QString key = QFileInfo(path).suffix().toLower() + QLatin1Char('|') + tint.name(QColor::HexArgb)
+                        + QLatin1Char('|') + QString::number(ratio);
+    auto found = m_placeholders.constFind(key);
+    if (found != m_placeholders.constEnd()) return *found;
+    QPixmap made(QSize(48, 48) * ratio);
+    made.setDevicePixelRatio(ratio);
+    made.fill(Qt::transparent);
+    QPainter painter(&made);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QIcon icon = PanelPainting::fileIcon(path, false);
+    if (icon.availableSizes().isEmpty() && icon.pixmap(48, 48).isNull())
+        ComponentPainter::symbol(painter, QStringLiteral("doc"), QRectF(0, 0, 48, 48), 40, tint);
+    else icon.paint(&painter, QRect(0, 0, 48, 48));
+    painter.end();
+    return *m_placeholders.insert(key, made);
+}
+
+QPixmap StaleCleanerItemsView::dragImage(int row) {
+    const QString path = pathOf(row);
+    const qreal ratio = devicePixelRatioF();
+    QPixmap pixmap(QSize(44, 44) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QImage image = shownThumbnail(path);
+    if (image.isNull()) {
+        PanelPainting::fileIcon(path, false).paint(&painter, QRect(0, 0, 44, 44));
+        return pixmap;
+    }
+    QSizeF size = image.size();
+    size.scale(QSizeF(44, 44), Qt::KeepAspectRatio);
+    painter.drawImage(QRectF((44 - size.width()) / 2, (44 - size.height()) / 2, size.width(), size.height()), image);
+    return pixmap;
+}
+
 void StaleCleanerItemsView::paintCard(QPainter& painter, int row, const QRect& rect) {
     const bool focused = isFocused(row), selected = isSelected(row);
     const QString path = pathOf(row);
@@ -346,7 +400,7 @@ void StaleCleanerItemsView::paintCard(QPainter& painter, int row, const QRect& r
     QPainterPath tileShape;
     tileShape.addRoundedRect(QRectF(tile), m_studio ? 10 : 6, m_studio ? 10 : 6);
     painter.fillPath(tileShape, token(m_studio ? Tokens::finderCardBackground() : SystemColors::primary(), m_studio ? 1.0 : 0.04));
-    const QImage image = thumbnail(path);
+    const QImage image = shownThumbnail(path);
     painter.save();
     painter.setClipPath(tileShape);
     if (!image.isNull()) {
@@ -355,15 +409,21 @@ void StaleCleanerItemsView::paintCard(QPainter& painter, int row, const QRect& r
         size.scale(frame.size(), m_fill ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
         const QRectF target(frame.center().x() - size.width() / 2, frame.center().y() - size.height() / 2, size.width(),
                             size.height());
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(target, image);
+        // Scaled once per picture and card size; a scroll only copies it.
+        const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        const QSize pixels = (target.size() * ratio).toSize();
+        const QString key = QStringLiteral("%1-%2x%3").arg(image.cacheKey()).arg(pixels.width()).arg(pixels.height());
+        auto found = m_scaled.constFind(key);
+        if (found == m_scaled.constEnd()) {
+            if (m_scaled.size() > 400) m_scaled.clear();
+            QPixmap scaled = QPixmap::fromImage(image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            scaled.setDevicePixelRatio(ratio);
+            found = m_scaled.insert(key, scaled);
+        }
+        painter.drawPixmap(target.topLeft(), *found);
     } else {
-        const QIcon icon = PanelPainting::fileIcon(path, false);
         const QRect square(tile.center().x() - 24, tile.center().y() - 24, 48, 48);
-        // Without a themed icon, a plain document symbol.
-        if (icon.availableSizes().isEmpty() && icon.pixmap(48, 48).isNull())
-            ComponentPainter::symbol(painter, QStringLiteral("doc"), QRectF(square), 40, token(SystemColors::secondary(), 0.7));
-        else icon.paint(&painter, square);
+        painter.drawPixmap(square.topLeft(), placeholder(path, painter.device() ? painter.device()->devicePixelRatioF() : 1.0));
     }
     painter.restore();
     if (focused || selected) {
@@ -390,7 +450,7 @@ void StaleCleanerItemsView::paintCard(QPainter& painter, int row, const QRect& r
         painter.setPen(Qt::white);
         painter.drawText(badgeRect, Qt::AlignCenter, badge);
     }
-    const QString name = QFileInfo(path).fileName();
+    const QString name = m_model.shownName(QFileInfo(path).fileName());
     QFont nameFont = AppTypography::system(11.5, QFont::Medium);
     const QRect nameRect(rect.left(), tile.bottom() + 4, rect.width(), 16);
     if (focused && !m_studio) {
@@ -513,7 +573,8 @@ void StaleCleanerItemsView::mouseMoveEvent(QMouseEvent* event) {
     auto* mime = new QMimeData;
     mime->setUrls({QUrl::fromLocalFile(pathOf(m_pressRow))});
     drag->setMimeData(mime);
-    drag->setPixmap(PanelPainting::fileIcon(pathOf(m_pressRow), false).pixmap(44, 44));
+    drag->setPixmap(dragImage(m_pressRow));
+    drag->setHotSpot(QPoint(22, 22));
     drag->exec(Qt::CopyAction);
     m_pressRow = -1;
 }

@@ -12,6 +12,7 @@
 
 #include <QAbstractScrollArea>
 #include <QHash>
+#include <QPixmap>
 #include <QImage>
 #include <QPointer>
 #include <memory>
@@ -85,6 +86,12 @@ private:
     void toggleRow(int row);
     void quickLook(int row);
     QImage thumbnail(const QString& path);
+    // The thumbnail as the page shows it: blurred while the shield asks.
+    QImage shownThumbnail(const QString& path);
+    // A card's picture while it has no thumbnail, 48 × 48.
+    QPixmap placeholder(const QString& path, qreal ratio);
+    // The drag image of a row's file: its thumbnail or icon in 44 × 44.
+    QPixmap dragImage(int row);
     void fillMenu(class QMenu& menu, int row);
     struct HeaderColumn {
         QString title;
@@ -106,4 +113,9 @@ private:
     int m_pressRow = -1;
     bool m_dragStarted = false;
     QHash<QString, std::shared_ptr<ThumbnailLoad>> m_loads;
+    // Blurred copies of thumbnails, by the thumbnail's cache key.
+    QHash<qint64, QImage> m_blurred;
+    // Thumbnails scaled to their card, by picture and pixel size.
+    QHash<QString, QPixmap> m_scaled;
+    QHash<QString, QPixmap> m_placeholders;
 };

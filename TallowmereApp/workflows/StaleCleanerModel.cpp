@@ -4,6 +4,7 @@
 #include "cleanup/IgnoredDownloadsStore.h"
 #include "cleanup/StaleAssetsScanner.h"
 #include "Platform/Error.h"
+#include "prefs/PrivacyMasker.h"
 #include "shell/AppLog.h"
 
 #include <QCoreApplication>
@@ -221,6 +222,7 @@ void StaleCleanerModel::setSort(DownloadSortColumn column, bool ascending) {
 }
 
 void StaleCleanerModel::clickSortHeader(DownloadSortColumn column) {
+    Q_EMIT listChangeAhead(ListMotion::list);
     if (column == m_filter.sortColumn) {
         setSort(column, !m_filter.sortAscending);
         return;
@@ -264,15 +266,37 @@ void StaleCleanerModel::recompute() {
     // empty, and then matches the text as typed.
     const bool searching = !m_searchQuery.trimmed().isEmpty();
     const QString needle = m_searchQuery.toLower();
+    const bool cloaking = bool(m_env.isCloaked);
     for (const StaleScreenshotItem& item : m_screenshots)
-        if (!searching || item.name().toLower().contains(needle)) m_filteredScreenshots.push_back(item);
+        if ((!searching || item.name().toLower().contains(needle)) && !(cloaking && m_env.isCloaked(item.path)))
+            m_filteredScreenshots.push_back(item);
     StaleCleaner::sortScreenshots(m_filteredScreenshots, m_screenshotSort);
     ForgottenDownloadsEngine::Filter filter = m_filter;
     filter.searchQuery = m_searchQuery;
     m_visibleDownloads =
         ForgottenDownloadsEngine::filterAndSortIndices(m_downloads, m_ignored, filter, m_referenceDate, &m_nameRanks);
+    if (cloaking)
+        std::erase_if(m_visibleDownloads, [this](std::size_t index) { return m_env.isCloaked(m_downloads[index].url); });
     m_sections = ForgottenDownloadsEngine::groupedSectionIndices(m_downloads, m_visibleDownloads, m_filter.sortColumn,
                                                                  m_filter.sortAscending);
+}
+
+QString StaleCleanerModel::shownName(const QString& name) const {
+    return m_env.masksTitles && m_env.masksTitles() ? PrivacyMasker::mask(name) : name;
+}
+
+QString StaleCleanerModel::shownPath(const QString& path) const {
+    return m_env.masksPaths && m_env.masksPaths() ? PrivacyMasker::mask(path) : path;
+}
+
+void StaleCleanerModel::privacyChanged() {
+    recompute();
+    pruneHiddenDownloadSelections();
+    QSet<std::int64_t> visible;
+    for (const StaleScreenshotItem& item : m_filteredScreenshots) visible.insert(item.id);
+    m_selectedScreenshots.intersect(visible);
+    if (m_focusedScreenshot && !visible.contains(*m_focusedScreenshot)) m_focusedScreenshot.reset();
+    Q_EMIT changed();
 }
 
 void StaleCleanerModel::refreshNow() {
@@ -577,6 +601,7 @@ std::vector<StaleDownloadItem> StaleCleanerModel::categoryItems(DownloadStaleCat
 }
 
 void StaleCleanerModel::setGroupSelected(const std::vector<StaleDownloadItem>& items, bool selected) {
+    Q_EMIT listChangeAhead(ListMotion::list);
     for (const StaleDownloadItem& item : items) {
         if (selected) m_selectedDownloads.insert(item.id);
         else m_selectedDownloads.remove(item.id);
@@ -679,6 +704,7 @@ void StaleCleanerModel::removeTrashedItems(const std::vector<CleanupRecord>& rec
     QSet<QString> paths;
     for (const CleanupRecord& record : records) paths.insert(standardized(record.originalURL));
     if (paths.isEmpty()) return;
+    Q_EMIT listChangeAhead(ListMotion::list);
     const std::vector<StaleDownloadItem> previousDownloads = filteredDownloads();
     const std::vector<StaleScreenshotItem> previousScreenshots = m_filteredScreenshots;
     QSet<QUuid> downloadIDs;
@@ -727,6 +753,7 @@ void StaleCleanerModel::eraseDownloads(const std::function<bool(const StaleDownl
 
 void StaleCleanerModel::keepDownloads(const std::vector<StaleDownloadItem>& items) {
     if (items.empty()) return;
+    Q_EMIT listChangeAhead(ListMotion::list);
     const std::vector<StaleDownloadItem> previous = filteredDownloads();
     ignoredStore().ignore(items);
     QSet<QUuid> ids;
@@ -746,7 +773,7 @@ void StaleCleanerModel::keepDownloads(const std::vector<StaleDownloadItem>& item
                                                               [](const StaleDownloadItem& item) { return item.id; });
     const QString message =
         items.size() == 1
-            ? QStringLiteral("Kept \"%1\" · excluded from future suggestions").arg(items.front().name)
+            ? QStringLiteral("Kept \"%1\" · excluded from future suggestions").arg(shownName(items.front().name))
             : QStringLiteral("Kept %1 files · excluded from future suggestions").arg(qsizetype(items.size()));
     toast(message, QStringLiteral("checkmark.shield"), ToastStyle::success);
     AppLog::shared().write(QStringLiteral("cleaner: ") + message);
@@ -754,6 +781,7 @@ void StaleCleanerModel::keepDownloads(const std::vector<StaleDownloadItem>& item
 }
 
 void StaleCleanerModel::whitelistScreenshot(const StaleScreenshotItem& item) {
+    Q_EMIT listChangeAhead(ListMotion::spring);
     std::erase_if(m_screenshots, [&](const StaleScreenshotItem& each) { return each.id == item.id; });
     m_selectedScreenshots.remove(item.id);
     if (m_focusedScreenshot == item.id)
@@ -761,7 +789,7 @@ void StaleCleanerModel::whitelistScreenshot(const StaleScreenshotItem& item) {
     // Remembered for this session, so the next scan does not bring it back.
     m_excludedScreenshots.insert(standardized(item.path));
     recompute();
-    toast(QStringLiteral("Excluded \"%1\" from cleanups").arg(item.name()), QStringLiteral("shield.fill"),
+    toast(QStringLiteral("Excluded \"%1\" from cleanups").arg(shownName(item.name())), QStringLiteral("shield.fill"),
           ToastStyle::success);
     Q_EMIT changed();
 }

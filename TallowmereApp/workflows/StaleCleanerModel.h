@@ -54,6 +54,16 @@ public:
         std::function<void(const QString& path)> quickLookUpdateIfVisible;
         std::function<bool()> quickLookVisible;
         std::function<void()> quickLookClose;
+        // The privacy shield, as the window reads it; none: never.
+        // Whether file names are masked.
+        std::function<bool()> masksTitles;
+        // Whether folder paths are masked.
+        std::function<bool()> masksPaths;
+        // Whether thumbnails and previews are blurred.
+        std::function<bool()> blursPreviews;
+        // Whether a path lies in a folder the shield hides: such items are
+        // left out of the visible lists.
+        std::function<bool(const QString& path)> isCloaked;
     };
 
     struct KeyPress {
@@ -199,8 +209,25 @@ public:
     // --- keys
     bool handleKey(const KeyPress& press);
 
+    // --- privacy shield
+    // A file name as the page shows it (masked while the shield masks titles).
+    QString shownName(const QString& name) const;
+    // A folder path as the page shows it (masked while the shield masks paths).
+    QString shownPath(const QString& path) const;
+    bool shouldBlurPreviews() const { return m_env.blursPreviews && m_env.blursPreviews(); }
+    // The shield changed: what is shown and what is hidden follow it.
+    void privacyChanged();
+
+    // How a coming change of the visible list animates: the list's ease-out
+    // (sort header, group toggles, keep and trash) or the spring of an
+    // excluded screenshot.
+    enum class ListMotion { list, spring };
+
 Q_SIGNALS:
     void changed();
+    // Sent just before an operation changes the visible list, so the page
+    // can animate from what it shows now.
+    void listChangeAhead(StaleCleanerModel::ListMotion motion);
     // The review sheet should be shown for the pending request.
     void trashReviewRequested();
     void ignoredSheetRequested();

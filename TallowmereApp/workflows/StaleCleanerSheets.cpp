@@ -314,7 +314,7 @@ void DownloadTrashReviewSheet::refresh() {
         texts->setSpacing(2);
         QFont nameFont = AppTypography::system(12, QFont::Medium);
         nameFont.setStrikeOut(kept);
-        auto* name = new ElidedLabel(item.name, nameFont, included ? SystemColors::primary() : SystemColors::secondary(), 1.0,
+        auto* name = new ElidedLabel(m_shownName ? m_shownName(item.name) : item.name, nameFont, included ? SystemColors::primary() : SystemColors::secondary(), 1.0,
                                      Qt::ElideMiddle);
         texts->addWidget(name);
         auto* reasons = new QHBoxLayout;
@@ -346,6 +346,11 @@ void DownloadTrashReviewSheet::refresh() {
 }
 
 // --- kept files sheet
+
+void DownloadTrashReviewSheet::setShownName(std::function<QString(const QString&)> shownName) {
+    m_shownName = std::move(shownName);
+    refresh();
+}
 
 IgnoredDownloadsSheet::IgnoredDownloadsSheet(IgnoredDownloadsStore& store, std::function<void(const QString&)> onRestorePath,
                                              std::function<void()> onClearAll, QWidget* parent)
@@ -458,9 +463,10 @@ void IgnoredDownloadsSheet::rebuild() {
         line->addWidget(iconLabel(entry.standardizedPath, 20));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(2);
-        texts->addWidget(new ElidedLabel(entry.name, AppTypography::system(12, QFont::Medium), SystemColors::primary(), 1.0,
-                                         Qt::ElideMiddle));
-        texts->addWidget(new ElidedLabel(displayedPath(entry.standardizedPath, home),
+        texts->addWidget(new ElidedLabel(shownName ? shownName(entry.name) : entry.name, AppTypography::system(12, QFont::Medium),
+                                         SystemColors::primary(), 1.0, Qt::ElideMiddle));
+        const QString path = displayedPath(entry.standardizedPath, home);
+        texts->addWidget(new ElidedLabel(shownPath ? shownPath(path) : path,
                                          AppTypography::system(11, QFont::Normal, AppTypography::Design::monospaced),
                                          SystemColors::secondary(), 1.0, Qt::ElideMiddle));
         line->addLayout(texts, 1);

@@ -55,9 +55,13 @@ public:
     void toggleKeep(const QUuid& id);
     void confirm();
     QPushButton* confirmButton() const { return m_confirm; }
+    // How file names show (the privacy shield's masking); none: as they are.
+    void setShownName(std::function<QString(const QString&)> shownName);
 
 private:
     void refresh();
+
+    std::function<QString(const QString&)> m_shownName;
 
     DownloadTrashReviewState m_state;
     Handler m_onKeep;
@@ -81,6 +85,10 @@ public:
     void restore(const QString& path);
     void restoreAll();
     QPushButton* restoreAllButton() const { return m_restoreAll; }
+    // How names and paths show (the privacy shield's masking), taken at the
+    // next showing; none: as they are.
+    std::function<QString(const QString&)> shownName;
+    std::function<QString(const QString&)> shownPath;
 
 protected:
     void showEvent(QShowEvent*) override;

@@ -13,6 +13,7 @@
 #include "studio/SearchModel.h"
 #include "workflows/StaleCleanerItemsView.h"
 #include "workflows/StaleCleanerSheets.h"
+#include "workflows/kit/WorkflowCanvas.h"
 #include "workflows/kit/StaleItemInspectors.h"
 #include "workflows/kit/WorkflowActionBar.h"
 #include "workflows/kit/WorkflowInspectorDrawer.h"
@@ -23,6 +24,9 @@
 #include "workflows/kit/WorkflowToolbarButton.h"
 #include "workflows/kit/WorkflowUndoButton.h"
 #include "components/ElidedLabel.h"
+#include "components/PlatformFlags.h"
+#include "components/StudioAnimation.h"
+#include "studiowindow/StudioFadeIn.h"
 
 #include <QActionGroup>
 #include <QComboBox>
@@ -41,17 +45,6 @@ using StringTable::formatted;
 using StringTable::localized;
 
 namespace {
-
-class Canvas : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), ComponentPainter::color(Tokens::finderCanvas()));
-    }
-};
 
 // The Sort & Filter popover: a search row, the pickers of the tab and, on
 // the downloads tab, the quick groups.
@@ -211,7 +204,7 @@ StaleCleanerView::StaleCleanerView(std::shared_ptr<StaleCleanerModel> model, Sea
     : QWidget(parent), m_owner(std::move(model)), m_model(*m_owner), m_search(search), m_defaults(defaults), m_callbacks(std::move(callbacks)),
       m_showsSidebar(showsSidebar), m_isFullScreen(isFullScreen) {
     setFocusPolicy(Qt::StrongFocus);
-    auto* canvas = new Canvas(this);
+    auto* canvas = new WorkflowCanvas(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(canvas);
@@ -226,6 +219,15 @@ StaleCleanerView::StaleCleanerView(std::shared_ptr<StaleCleanerModel> model, Sea
             m_refreshQueued = false;
             refresh();
         });
+    });
+    // List changes of an operation run from the picture of the list before it.
+    connect(&m_model, &StaleCleanerModel::listChangeAhead, this, [this](StaleCleanerModel::ListMotion kind) {
+        if (!m_items || !m_items->isVisible()) return;
+        const bool reduce = PlatformFlags::shared().reduceMotion();
+        const MotionSpec motion = kind == StaleCleanerModel::ListMotion::spring
+                                      ? StudioAnimation::panel(0.22, StudioAnimation::spring(0.22, 1.0).curve, reduce)
+                                      : StudioAnimation::easeOutFor(0.08, 0.04, reduce);
+        StudioFadeIn::fadeOutPicture(m_items, motion);
     });
     connect(&m_model, &StaleCleanerModel::trashReviewRequested, this, &StaleCleanerView::showReviewSheet);
     connect(&m_model, &StaleCleanerModel::ignoredSheetRequested, this, &StaleCleanerView::showIgnoredSheet);
@@ -330,6 +332,17 @@ void StaleCleanerView::openFilterPopover() {
 
 void StaleCleanerView::rebuildTopBar() {
     const bool downloads = m_model.activeTab() == StaleCleanerTab::downloads;
+    // Made anew only when something it shows changed (a focus move does not).
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+                            .arg(downloads)
+                            .arg(subtitle())
+                            .arg(int(m_model.viewMode()))
+                            .arg(m_model.activeFilterCount())
+                            .arg(m_model.showsInspector())
+                            .arg(m_showsSidebar)
+                            .arg(m_isFullScreen);
+    if (m_topBar && key == m_topBarKey) return;
+    m_topBarKey = key;
     WorkflowTopBarContent content;
     content.showsSidebar = m_showsSidebar;
     content.isFullScreen = m_isFullScreen;
@@ -402,7 +415,29 @@ void StaleCleanerView::fillMoreMenu(QMenu& menu) {
     }
 }
 
-QWidget* StaleCleanerView::makeInspector(std::optional<double> previewHeight) {
+namespace {
+
+// The inspector of one item with the page's preview height and the privacy
+// shield's masking and blur: `current` brought up to date when it is one of
+// the same kind, else a new one.
+template <typename Inspector>
+QWidget* placed(QWidget* current, typename Inspector::Content content, const StaleCleanerModel& model,
+                std::optional<double> previewHeight) {
+    const StaleCleanerModel* shield = &model;
+    content.previewHeight = previewHeight;
+    content.shownName = [shield](const QString& name) { return shield->shownName(name); };
+    content.shownPath = [shield](const QString& path) { return shield->shownPath(path); };
+    content.blurPreview = model.shouldBlurPreviews();
+    if (auto* same = qobject_cast<Inspector*>(current)) {
+        same->setContent(std::move(content));
+        return same;
+    }
+    return new Inspector(std::move(content));
+}
+
+} // namespace
+
+QWidget* StaleCleanerView::makeInspector(std::optional<double> previewHeight, QWidget* current) {
     StaleCleanerModel* model = &m_model;
     if (m_model.activeTab() == StaleCleanerTab::screenshots) {
         const auto item = m_model.focusedScreenshot();
@@ -413,8 +448,7 @@ QWidget* StaleCleanerView::makeInspector(std::optional<double> previewHeight) {
         content.onToggleSelected = [model, id = item->id] { model->toggleScreenshotSelection(id); };
         content.onQuickLook = [model, path = item->path] { model->quickLookPath(path); };
         content.onWhitelist = [model, copy = *item] { model->whitelistScreenshot(copy); };
-        content.previewHeight = previewHeight;
-        return new ScreenshotItemInspector(std::move(content));
+        return placed<ScreenshotItemInspector>(current, std::move(content), m_model, previewHeight);
     }
     const auto item = m_model.focusedDownload();
     if (!item) return nullptr;
@@ -425,12 +459,19 @@ QWidget* StaleCleanerView::makeInspector(std::optional<double> previewHeight) {
     content.onQuickLook = [model, path = item->url] { model->quickLookPath(path); };
     content.onKeepIgnore = [model, copy = *item] { model->keepDownloads({copy}); };
     content.onTrashNow = [model, copy = *item] { model->requestTrashReview({copy}); };
-    content.previewHeight = previewHeight;
-    return new DownloadItemInspector(std::move(content));
+    return placed<DownloadItemInspector>(current, std::move(content), m_model, previewHeight);
 }
 
 void StaleCleanerView::rebuildContent() {
     const bool downloads = m_model.activeTab() == StaleCleanerTab::downloads;
+    // A new tab, the start or end of a scan and a scan error cross-fade the
+    // main content.
+    const QString phase = QStringLiteral("%1-%2-%3").arg(downloads).arg(m_model.isLoading()).arg(m_model.scanError().has_value());
+    const bool fades = m_content && isVisible() && !m_contentPhase.isEmpty() && phase != m_contentPhase;
+    m_contentPhase = phase;
+    const bool reduce = PlatformFlags::shared().reduceMotion();
+    const MotionSpec contentMotion = StudioAnimation::easeInOutFor(0.15, reduce);
+    if (fades) StudioFadeIn::fadeOutPicture(m_content, contentMotion);
     std::optional<WorkflowStateContent> state;
     if (m_model.isLoading()) {
         state = WorkflowStateContent{WorkflowState::scanning(localized(downloads ? QStringLiteral("Looking through Downloads…")
@@ -467,6 +508,7 @@ void StaleCleanerView::rebuildContent() {
     const QString key = state ? QStringLiteral("state") : QStringLiteral("items-%1-%2").arg(int(mode)).arg(downloads);
     if (state && m_stateView && m_contentKey == key) {
         m_stateView->setContent(*state);
+        if (fades) StudioFadeIn::run(m_content, contentMotion);
         return;
     }
     QWidget* next = nullptr;
@@ -506,6 +548,7 @@ void StaleCleanerView::rebuildContent() {
                 pane->setObjectName(QStringLiteral("staleCleanerColumnsPane"));
                 line->addWidget(pane, 1);
                 m_columnsPane = pane;
+                m_paneInspector = nullptr;
                 m_drawer = nullptr;
             } else {
                 line->addWidget(m_items, 1);
@@ -521,23 +564,50 @@ void StaleCleanerView::rebuildContent() {
         // The inspector for the focused item.
         if (m_columnsPane) {
             auto* pane = static_cast<QScrollArea*>(m_columnsPane);
-            if (m_model.showsInspector()) {
+            QWidget* inspector = m_model.showsInspector()
+                                     ? makeInspector(columnsPreviewHeight(std::max(pane->height(), 400)), m_paneInspector)
+                                     : nullptr;
+            if (!inspector || inspector != m_paneInspector) {
                 auto* holder = new QWidget;
                 auto* holderColumn = new QVBoxLayout(holder);
                 holderColumn->setContentsMargins(16, 16, 16, 16);
-                if (QWidget* inspector = makeInspector(columnsPreviewHeight(std::max(pane->height(), 400))))
-                    holderColumn->addWidget(inspector);
+                if (inspector) holderColumn->addWidget(inspector);
                 pane->setWidget(holder);
-            } else {
-                pane->setWidget(new QWidget);
+                m_paneInspector = inspector;
             }
         }
         if (m_drawer) {
-            QWidget* inspector = m_model.showsInspector() ? makeInspector(std::nullopt) : nullptr;
-            m_drawer->setVisible(inspector != nullptr);
-            m_drawer->setBody(inspector);
+            QWidget* current = m_drawer->body();
+            QWidget* inspector = m_model.showsInspector() ? makeInspector(std::nullopt, current) : nullptr;
+            const bool showing = inspector != nullptr;
+            // The drawer comes and goes by the trailing edge (fades under
+            // reduce motion) with the inspector spring; a new drawer just shows.
+            const bool animates = !next && isVisible() && showing != m_drawerShowing;
+            const MotionSpec motion = StudioAnimation::panel(0.22, StudioAnimation::spring(0.22, 1.0).curve, reduce);
+            const bool leaving = m_drawerSlide && m_drawerSlide->state() == QAbstractAnimation::Running;
+            if (showing) {
+                if (leaving) m_drawerSlide->stop();
+                if (inspector != current) m_drawer->setBody(inspector);
+                m_drawer->setVisible(true);
+                if (animates || leaving) StudioFadeIn::slideIn(m_drawer, m_drawer->sizeHint().width(), motion, reduce);
+                else if (!m_drawerShowing) m_drawer->setFixedWidth(m_drawer->sizeHint().width());
+            } else if (animates) {
+                QPointer<WorkflowInspectorDrawer> drawer = m_drawer;
+                m_drawerSlide = StudioFadeIn::slideOut(m_drawer, motion, reduce, [drawer] {
+                    if (!drawer) return;
+                    drawer->setVisible(false);
+                    drawer->setBody(nullptr);
+                });
+            } else if (!leaving) {
+                m_drawer->setVisible(false);
+                m_drawer->setBody(nullptr);
+            }
+            m_drawerShowing = showing;
         }
-        if (!next) return;
+        if (!next) {
+            if (fades) StudioFadeIn::run(m_content, contentMotion);
+            return;
+        }
     }
     m_contentKey = key;
     if (m_content) {
@@ -548,6 +618,7 @@ void StaleCleanerView::rebuildContent() {
         m_column->insertWidget(1, next, 1);
     }
     m_content = next;
+    if (fades) StudioFadeIn::run(m_content, contentMotion);
 }
 
 void StaleCleanerView::fillSelectMenu(QMenu& menu) {
@@ -586,6 +657,18 @@ void StaleCleanerView::rebuildActionBar() {
     const bool downloads = m_model.activeTab() == StaleCleanerTab::downloads;
     const auto [count, bytes] = m_model.visibleSelectionSummary();
     const std::size_t visible = m_model.visibleCount();
+    // Made anew only when something it shows changed (a focus move does not).
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                            .arg(downloads)
+                            .arg(count)
+                            .arg(bytes)
+                            .arg(visible >= 1)
+                            .arg(int(m_model.viewMode()))
+                            .arg(gridCardSize())
+                            .arg(qint64(m_model.undoStack().size()))
+                            .arg(m_model.isBusy());
+    if (m_actionBar && key == m_actionBarKey) return;
+    m_actionBarKey = key;
     auto* bar = new WorkflowActionBar;
     if (count >= 1) {
         // The summary and, beside it, Deselect.
@@ -658,6 +741,7 @@ void StaleCleanerView::showReviewSheet() {
     auto* sheet = new DownloadTrashReviewSheet(
         request->items, [model](std::vector<StaleDownloadItem> items) { model->keepDownloads(items); },
         [model](std::vector<StaleDownloadItem> items) { model->confirmTrashReview({}, std::move(items)); }, this);
+    sheet->setShownName([model](const QString& name) { return model->shownName(name); });
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_review = sheet;
     connect(sheet, &QDialog::finished, this, [model](int) {
@@ -672,6 +756,8 @@ void StaleCleanerView::showIgnoredSheet() {
     auto* sheet = new IgnoredDownloadsSheet(
         m_model.ignoredStore(), [model](const QString&) { model->rescanCurrentTab(false); },
         [model] { model->rescanCurrentTab(false); }, this);
+    sheet->shownName = [model](const QString& name) { return model->shownName(name); };
+    sheet->shownPath = [model](const QString& path) { return model->shownPath(path); };
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     m_ignoredSheet = sheet;
     connect(sheet, &QDialog::finished, this, [model](int) { model->setShowingIgnoredSheet(false); });

@@ -14,6 +14,7 @@
 #include "workflows/StaleCleanerSheets.h"
 
 #include <QPointer>
+#include <QVariantAnimation>
 #include <QTimer>
 #include <QWidget>
 #include <memory>
@@ -72,7 +73,10 @@ private:
     void rebuildTopBar();
     void rebuildContent();
     void rebuildActionBar();
-    QWidget* makeInspector(std::optional<double> previewHeight);
+    // The inspector of the focused item: `current` brought up to date when it
+    // is an inspector of the same tab (so its background work goes on), else
+    // a new one; null without a focused item.
+    QWidget* makeInspector(std::optional<double> previewHeight, QWidget* current = nullptr);
     void showReviewSheet();
     void showIgnoredSheet();
     void fillSelectMenu(class QMenu& menu);
@@ -92,11 +96,21 @@ private:
     StaleCleanerItemsView* m_items = nullptr;
     WorkflowInspectorDrawer* m_drawer = nullptr;
     QWidget* m_columnsPane = nullptr;
+    QPointer<QWidget> m_paneInspector;
     WorkflowActionBar* m_actionBar = nullptr;
     QPointer<DownloadTrashReviewSheet> m_review;
     QPointer<IgnoredDownloadsSheet> m_ignoredSheet;
     QPointer<QWidget> m_popover;
     QString m_contentKey;
+    // What the top bar and the action bar were made for.
+    QString m_topBarKey;
+    QString m_actionBarKey;
+    // What the main content showed last (tab, loading, error): a change of
+    // it cross-fades the content.
+    QString m_contentPhase;
+    // Whether the drawer shows an inspector, and its running slide out.
+    bool m_drawerShowing = false;
+    QPointer<QVariantAnimation> m_drawerSlide;
     QTimer m_minute;
     bool m_refreshQueued = false;
 };

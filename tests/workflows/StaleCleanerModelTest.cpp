@@ -67,6 +67,9 @@ struct Rig {
     std::function<CleanupFileOperations::RestoreResult(const std::vector<CleanupRecord>&)> restore;
     std::vector<std::pair<QString, std::optional<ToastStyle>>> toasts;
     QStringList opened, revealed, looked, retargeted;
+    // The privacy shield as the model reads it.
+    bool masks = false, blurs = false;
+    QString cloakedFolder;
     std::unique_ptr<StaleCleanerModel> model;
 
     explicit Rig(StaleCleanerTab tab = StaleCleanerTab::downloads) {
@@ -92,6 +95,12 @@ struct Rig {
         env.reveal = [this](const QString& path) { revealed << path; };
         env.quickLookToggle = [this](const QString& path) { looked << path; };
         env.quickLookUpdateIfVisible = [this](const QString& path) { retargeted << path; };
+        env.masksTitles = [this] { return masks; };
+        env.masksPaths = [this] { return masks; };
+        env.blursPreviews = [this] { return blurs; };
+        env.isCloaked = [this](const QString& path) {
+            return !cloakedFolder.isEmpty() && path.startsWith(cloakedFolder + QLatin1Char('/'));
+        };
         trash = [](const std::vector<CleanupCandidate>& candidates) {
             CleanupFileOperations::TrashResult result;
             for (const auto& candidate : candidates)
@@ -336,6 +345,49 @@ TEST(StaleCleanerModelTest, ExcludedScreenshotStaysOutForTheSession) {
     rig.screenshotReplies.back()(list);
     ASSERT_EQ(rig.model->screenshots().size(), 1u);
     EXPECT_EQ(rig.model->screenshots()[0].id, 2);
+}
+
+TEST(StaleCleanerModelTest, PrivacyShieldMasksNamesAndHidesCloakedFolders) {
+    Rig rig;
+    auto plain = download("report.pdf"), mail = download("note to jane.doe@example.com.txt"), hidden = download("b.zip");
+    hidden.url = QStringLiteral("/home/u/Downloads/Private/b.zip");
+    rig.scanDownloadsNow({plain, mail, hidden});
+    ASSERT_EQ(rig.model->visibleDownloadCount(), 3u);
+    EXPECT_EQ(rig.model->shownName(mail.name), mail.name);
+    EXPECT_FALSE(rig.model->shouldBlurPreviews());
+    rig.model->toggleDownloadSelection(hidden.id);
+    rig.model->handleDownloadRowClick(hidden, {});
+    // The shield comes on: the cloaked folder's file leaves the list, its
+    // selection and the focus; names and paths are masked; previews blur.
+    rig.masks = rig.blurs = true;
+    rig.cloakedFolder = QStringLiteral("/home/u/Downloads/Private");
+    rig.model->privacyChanged();
+    EXPECT_EQ(rig.visibleNames().size(), 2);
+    EXPECT_FALSE(rig.visibleNames().contains(QStringLiteral("b.zip")));
+    EXPECT_TRUE(rig.model->selectedDownloadIDs().isEmpty());
+    EXPECT_NE(rig.model->focusedDownloadID(), std::optional<QUuid>(hidden.id));
+    EXPECT_EQ(rig.model->shownName(plain.name), plain.name);
+    EXPECT_FALSE(rig.model->shownName(mail.name).contains(QStringLiteral("jane.doe")));
+    EXPECT_FALSE(rig.model->shownPath(QStringLiteral("/home/jane.doe@example.com/x")).contains(QStringLiteral("jane.doe")));
+    EXPECT_TRUE(rig.model->shouldBlurPreviews());
+    rig.model->keepDownloads({mail});
+    ASSERT_FALSE(rig.toasts.empty());
+    EXPECT_TRUE(rig.toasts.back().first.startsWith(QStringLiteral("Kept \"")));
+    EXPECT_FALSE(rig.toasts.back().first.contains(QStringLiteral("jane.doe")));
+    // Off again: everything is back as it was.
+    rig.masks = rig.blurs = false;
+    rig.cloakedFolder.clear();
+    rig.model->privacyChanged();
+    EXPECT_TRUE(rig.visibleNames().contains(QStringLiteral("b.zip")));
+
+    Rig shots(StaleCleanerTab::screenshots);
+    shots.cloakedFolder = QStringLiteral("/home/u/Pictures/Screenshots/Hidden");
+    shots.model->appeared();
+    auto inside = screenshot(2, "b.png");
+    inside.path = shots.cloakedFolder + QStringLiteral("/b.png");
+    shots.screenshotReplies.back()(std::vector<StaleScreenshotItem>{screenshot(1, "a.png"), inside});
+    ASSERT_EQ(shots.model->filteredScreenshots().size(), 1u);
+    EXPECT_EQ(shots.model->filteredScreenshots()[0].id, 1);
 }
 
 TEST(StaleCleanerModelTest, KeyTable) {

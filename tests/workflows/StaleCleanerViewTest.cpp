@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QThreadPool>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -33,7 +34,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
-#include <QThreadPool>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -117,6 +117,7 @@ struct Page {
     std::vector<StaleDownloadItem> fixed;
     bool realScan = false;
     bool failScreens = false;
+    bool shielded = false;  // the privacy shield masks and blurs
     int total = -1;  // the folder's file count the fake scan reports; -1: its candidates
     int closes = 0;
 
@@ -130,6 +131,9 @@ struct Page {
             if (failScreens) reply(std::nullopt);
             else reply(screenshots);
         };
+        env.masksTitles = [this] { return shielded; };
+        env.masksPaths = [this] { return shielded; };
+        env.blursPreviews = [this] { return shielded; };
         const QString folder = real ? downloadsFixture(root) : QString();
         IgnoredDownloadsStore* ignored = store.get();
         env.scanDownloads = [this, folder, ignored](const DownloadScanMode& mode, double now, const std::atomic<bool>*) {
@@ -168,6 +172,10 @@ struct Page {
     }
     QImage shot() {
         settle();
+        // Let the page's fades and slides end before the picture.
+        QElapsedTimer motion;
+        motion.start();
+        while (motion.elapsed() < 300) QApplication::processEvents(QEventLoop::AllEvents, 20);
         // Thumbnails arrive from the thumbnail worker; draw once they are in.
         view->grab();
         bool idle = false;
@@ -425,7 +433,7 @@ TEST(StaleCleanerShots, StatesInBothAppearances) {
         {
             Page page(StaleCleanerTab::screenshots);
             for (int index = 0; index < 9; ++index) {
-                const QString path = page.root.file(QStringLiteral("Screenshots/Screenshot from 2024-0%1-11 10-00-00.png").arg(index % 9 + 1));
+                QString path = page.root.file(QStringLiteral("Screenshots/Screenshot from 2024-0%1-11 10-00-00.png").arg(index % 9 + 1));
                 QDir().mkpath(QFileInfo(path).path());
                 QImage picture(640, 400, QImage::Format_RGB32);
                 picture.fill(QColor::fromHsv(index * 40, 90, 230));
@@ -433,6 +441,8 @@ TEST(StaleCleanerShots, StatesInBothAppearances) {
                 painter.setPen(Qt::black);
                 painter.setFont(QFont(QStringLiteral("DejaVu Sans"), 28));
                 painter.drawText(picture.rect(), Qt::AlignCenter, index == 2 ? QStringLiteral("Invoice total 42.00") : QStringLiteral("Window %1").arg(index));
+                // One name with an address in it, which the shield masks.
+                if (index == 4) path = page.root.file(QStringLiteral("Screenshots/Screenshot mail to jane.doe@example.com.png"));
                 painter.end();
                 picture.save(path);
                 StaleScreenshotItem item;
@@ -446,10 +456,26 @@ TEST(StaleCleanerShots, StatesInBothAppearances) {
             }
             page.show();
             keep(page.shot(), "stale-screenshots-grid-" + suffix);
+            // The other card styles and fits: studio × fit, finder × fill, studio × fill.
+            for (const auto& [studio, fill, name] : {std::tuple{true, false, "studio-fit"}, std::tuple{false, true, "finder-fill"},
+                                                     std::tuple{true, true, "studio-fill"}}) {
+                page.view->setGridStudioCards(studio);
+                page.view->setGridFills(fill);
+                keep(page.shot(), QStringLiteral("stale-screenshots-grid-%1-").arg(QLatin1String(name)) + suffix);
+            }
+            page.view->setGridStudioCards(false);
+            page.view->setGridFills(false);
             page.model->setViewMode(StudioViewMode::list);
             keep(page.shot(), "stale-screenshots-list-" + suffix);
             page.model->setViewMode(StudioViewMode::columns);
             keep(page.shot(), "stale-screenshots-columns-" + suffix);
+            page.shielded = true;
+            page.model->privacyChanged();
+            keep(page.shot(), "stale-screenshots-columns-shielded-" + suffix);
+            page.model->setViewMode(StudioViewMode::grid);
+            keep(page.shot(), "stale-screenshots-grid-shielded-" + suffix);
+            page.shielded = false;
+            page.model->privacyChanged();
             page.screenshots.clear();
             page.model->rescanCurrentTab(true);
             ASSERT_TRUE(waitFor([&] { return !page.model->isLoading(); }));

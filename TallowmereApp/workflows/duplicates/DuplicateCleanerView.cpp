@@ -18,6 +18,7 @@
 #include "workflows/duplicates/DuplicatePreviewLoader.h"
 #include "workflows/duplicates/DuplicateQueueColumn.h"
 #include "workflows/duplicates/DuplicateTriageHelper.h"
+#include "workflows/kit/WorkflowCanvas.h"
 #include "workflows/kit/WorkflowActionBar.h"
 #include "workflows/kit/WorkflowMoreMenu.h"
 #include "workflows/kit/WorkflowPrimaryButton.h"
@@ -52,22 +53,6 @@
 using StringTable::formatted;
 using StringTable::localized;
 
-namespace {
-
-// The canvas behind the page.
-class Canvas : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.fillRect(rect(), ComponentPainter::color(Tokens::finderCanvas()));
-    }
-};
-
-} // namespace
-
 DuplicateCleanerView::DuplicateCleanerView(DuplicateScanStore& store, DuplicateCleanerModel::Environment environment,
                                            StudioPageCallbacks callbacks, bool showsSidebar, bool isFullScreen,
                                            QWidget* parent)
@@ -75,7 +60,7 @@ DuplicateCleanerView::DuplicateCleanerView(DuplicateScanStore& store, DuplicateC
       m_callbacks(std::move(callbacks)), m_showsSidebar(showsSidebar), m_isFullScreen(isFullScreen) {
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_StyledBackground, false);
-    auto* canvas = new Canvas(this);
+    auto* canvas = new WorkflowCanvas(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(canvas);

@@ -9,20 +9,24 @@
 #include "components/Formatters.h"
 #include "components/StringTable.h"
 #include "components/ToastManager.h"
+#include "extract/FileMetadataExtractor.h"
 #include "extract/OCR.h"
 #include "integration/DownloadInlinePreviewView.h"
 #include "panel/FileManagerReveal.h"
 #include "panel/PanelPainting.h"
 #include "prefs/PrivacyShieldStore.h"
 #include "prefs/clipboard/SafeClipboard.h"
+#include "search/ApplicationCatalog.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
+#include <QGraphicsBlurEffect>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -32,6 +36,9 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <mutex>
 
 using StringTable::localized;
 
@@ -110,15 +117,42 @@ QString homeTilde(const QString& path) {
     return home.isEmpty() ? shown : shown.replace(home, QStringLiteral("~"));
 }
 
+QString shown(const std::function<QString(const QString&)>& mask, const QString& text) {
+    return mask ? mask(text) : text;
+}
+
+// Under the shield the preview area is blurred past reading; the blur stays
+// inside the preview's own area (a holder clips its spread). Returns what
+// goes into the column.
+QWidget* shielded(QWidget* preview, bool blur) {
+    if (!blur) return preview;
+    auto* effect = new QGraphicsBlurEffect(preview);
+    // Stronger on a taller preview, so large text does not stay legible.
+    effect->setBlurRadius(std::max(18.0, preview->height() / 8.0));
+    effect->setBlurHints(QGraphicsBlurEffect::PerformanceHint);
+    preview->setGraphicsEffect(effect);
+    auto* holder = new QWidget;
+    holder->setObjectName(QStringLiteral("staleInspectorShieldedPreview"));
+    holder->setFixedHeight(preview->height());
+    auto* fill = new QVBoxLayout(holder);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(preview);
+    return holder;
+}
+
 void openFile(const QString& path) {
     QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
-void clear(QVBoxLayout* column) {
+// Empties a layout, nested layouts and their widgets included (deleting a
+// layout leaves its widgets behind, shown where they were).
+void clear(QLayout* column) {
     while (QLayoutItem* item = column->takeAt(0)) {
         if (QWidget* widget = item->widget()) {
             widget->hide();
             widget->deleteLater();
+        } else if (QLayout* nested = item->layout()) {
+            clear(nested);
         }
         delete item;
     }
@@ -149,6 +183,36 @@ protected:
 private:
     QIcon m_icon;
     std::function<void()> m_onDoubleClick;
+};
+
+// The folder chip: a folder symbol and the folder's path, cut in the
+// middle when it does not fit; a click reveals the file.
+class FolderChip : public QWidget {
+public:
+    FolderChip(const QString& folder, std::function<void()> onClick) : m_onClick(std::move(onClick)) {
+        setObjectName(QStringLiteral("staleInspectorFolderChip"));
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(folder);
+        auto* line = new QHBoxLayout(this);
+        line->setContentsMargins(0, 2, 0, 2);
+        line->setSpacing(4);
+        auto* icon = new QLabel;
+        icon->setPixmap(symbolPixmap(QStringLiteral("folder"), 10, ComponentPainter::color(SystemColors::secondary())));
+        line->addWidget(icon);
+        m_label = new ElidedLabel(folder, AppTypography::system(11), SystemColors::secondary(), 1.0, Qt::ElideMiddle);
+        line->addWidget(m_label, 1);
+    }
+    ElidedLabel* label() const { return m_label; }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onClick) m_onClick();
+    }
+
+private:
+    ElidedLabel* m_label;
+    std::function<void()> m_onClick;
 };
 
 } // namespace
@@ -227,25 +291,21 @@ void ScreenshotItemInspector::rebuild() {
     const double height = m_content.previewHeight.value_or(compactPreviewHeight);
     auto* preview = new DownloadInlinePreviewView(item.path, !m_content.previewHeight.has_value(), m_content.onQuickLook);
     preview->setFixedHeight(int(height));
-    m_column->addWidget(preview);
+    m_column->addWidget(shielded(preview, m_content.blurPreview));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    auto* name = new ElidedLabel(item.name(), AppTypography::system(13, QFont::DemiBold), SystemColors::primary(), 1.0,
+    const QString shownName = shown(m_content.shownName, item.name());
+    auto* name = new ElidedLabel(shownName, AppTypography::system(13, QFont::DemiBold), SystemColors::primary(), 1.0,
                                  Qt::ElideMiddle);
-    name->setToolTip(item.name());
+    name->setToolTip(shownName);
     titles->addWidget(name);
     titles->addWidget(text(localized(QStringLiteral("Screenshot · ")) + item.formattedSize(),
                            AppTypography::system(11, QFont::Normal, AppTypography::Design::monospaced), SystemColors::secondary()));
     m_column->addLayout(titles);
     const QString path = item.path;
-    auto* chip = new QPushButton(QIcon(symbolPixmap(QStringLiteral("folder"), 10, ComponentPainter::color(SystemColors::secondary()))),
-                                 folderChipText(path, QDir::homePath()));
-    chip->setFlat(true);
-    chip->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    chip->setFont(AppTypography::system(11));
+    auto* chip = new FolderChip(shown(m_content.shownPath, folderChipText(path, QDir::homePath())),
+                                [path] { FileManagerReveal::show({path}); });
     chip->setToolTip(localized(QStringLiteral("Reveal in Finder (⌘↩)")));
-    chip->setStyleSheet(QStringLiteral("QPushButton{text-align:left;border:none;color:%1;}").arg(css(SystemColors::secondary())));
-    connect(chip, &QPushButton::clicked, this, [path] { FileManagerReveal::show({path}); });
     m_column->addWidget(chip);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(6);
@@ -270,9 +330,11 @@ void ScreenshotItemInspector::rebuild() {
     information->setSpacing(6);
     information->addWidget(text(localized(QStringLiteral("Information")), AppTypography::system(11, QFont::DemiBold),
                                 Tokens::tokenTextSection()));
-    for (const auto& [label, value] : informationRows(item)) information->addWidget(infoRow(label, value));
+    for (const auto& [label, value] : informationRows(item))
+        information->addWidget(infoRow(label, label == QStringLiteral("Where") ? shown(m_content.shownPath, value) : value));
     m_column->addLayout(information);
-    if (!m_text.isEmpty() && m_textFor == item.id) {
+    // The recognised text would tell what the blurred preview hides.
+    if (!m_text.isEmpty() && m_textFor == item.id && !m_content.blurPreview) {
         m_column->addWidget(rule());
         auto* header = new QHBoxLayout;
         header->addWidget(text(localized(QStringLiteral("Recognized Text")), AppTypography::system(11, QFont::DemiBold),
@@ -302,18 +364,124 @@ void ScreenshotItemInspector::rebuild() {
 
 // --- downloads
 
+DownloadItemInspector::LookupServices DownloadItemInspector::standardLookups() {
+    LookupServices services;
+    services.checkInstallation = [](const QString& path) {
+        return AppInstallationChecker::shared().checkInstallation(path, ApplicationCatalog::shared().applications(false));
+    };
+    services.downloadSource = [](const QString& path) { return AppInstallationChecker::fetchDownloadSource(path); };
+    services.peekZip = [](const QString& path, int maxEntries) {
+        return AppInstallationChecker::peekZipArchive(path, maxEntries);
+    };
+    services.metadata = [](const QString& path) { return FileMetadataExtractor::extract(path, FileKinds::classify(path)); };
+    return services;
+}
+
 DownloadItemInspector::DownloadItemInspector(Content content, QWidget* parent)
-    : QWidget(parent), m_content(std::move(content)) {
+    : DownloadItemInspector(std::move(content), standardLookups(), parent) {}
+
+DownloadItemInspector::DownloadItemInspector(Content content, LookupServices services, QWidget* parent)
+    : QWidget(parent), m_content(std::move(content)), m_services(std::move(services)) {
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(16);
     rebuild();
+    startLookups();
 }
 
 void DownloadItemInspector::setContent(Content content) {
+    const bool other = content.item.id != m_content.item.id;
     m_content = std::move(content);
+    if (other) m_lookups.reset();
     rebuild();
+    if (other) startLookups();
+}
+
+bool DownloadItemInspector::checksInstallation(const StaleDownloadItem& item) {
+    return item.category == DownloadStaleCategory::installer;
+}
+
+bool DownloadItemInspector::peeksZip(const StaleDownloadItem& item) {
+    return item.category == DownloadStaleCategory::archive && QFileInfo(item.url).suffix().toLower() == QStringLiteral("zip");
+}
+
+void DownloadItemInspector::startLookups() {
+    // One run per item shown: the four lookups at once on the pool; the run
+    // lands only while it is still the latest and its item is still shown.
+    const int run = ++m_run;
+    const StaleDownloadItem item = m_content.item;
+    struct Gathering {
+        std::mutex lock;
+        Lookups found;
+        int waiting = 0;
+    };
+    auto gathering = std::make_shared<Gathering>();
+    QPointer<DownloadItemInspector> guard = this;
+    const QUuid id = item.id;
+    const auto land = [guard, run, id, gathering] {
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, run, id, gathering] {
+                if (!guard || guard->m_run != run || guard->m_content.item.id != id) return;
+                std::lock_guard<std::mutex> hold(gathering->lock);
+                guard->m_lookups = gathering->found;
+                guard->rebuild();
+            },
+            Qt::QueuedConnection);
+    };
+    std::vector<std::function<void(Lookups&)>> work;
+    const QString path = item.url;
+    if (checksInstallation(item) && m_services.checkInstallation)
+        work.push_back([services = m_services, path](Lookups& into) {
+            const AppInstallationStatus status = services.checkInstallation(path);
+            into.appStatus = status;
+        });
+    if (m_services.downloadSource)
+        work.push_back([services = m_services, path](Lookups& into) { into.provenanceURL = services.downloadSource(path); });
+    if (peeksZip(item) && m_services.peekZip)
+        work.push_back([services = m_services, path](Lookups& into) { into.archivePeek = services.peekZip(path, 5); });
+    if (m_services.metadata)
+        work.push_back([services = m_services, path](Lookups& into) { into.metadata = services.metadata(path); });
+    if (work.empty()) return land();
+    gathering->waiting = int(work.size());
+    for (auto& each : work)
+        QThreadPool::globalInstance()->start([gathering, each = std::move(each), land] {
+            Lookups mine;
+            each(mine);
+            bool last = false;
+            {
+                std::lock_guard<std::mutex> hold(gathering->lock);
+                if (mine.appStatus) gathering->found.appStatus = mine.appStatus;
+                if (mine.provenanceURL) gathering->found.provenanceURL = mine.provenanceURL;
+                if (mine.archivePeek) gathering->found.archivePeek = mine.archivePeek;
+                if (mine.metadata) gathering->found.metadata = mine.metadata;
+                last = --gathering->waiting == 0;
+            }
+            if (last) land();
+        });
+}
+
+std::optional<QString> DownloadItemInspector::downloadLink(const Lookups& lookups) {
+    if (lookups.provenanceURL) return lookups.provenanceURL;
+    if (lookups.metadata && lookups.metadata->whereFroms && !lookups.metadata->whereFroms->isEmpty())
+        return lookups.metadata->whereFroms->front();
+    return std::nullopt;
+}
+
+std::optional<QString> DownloadItemInspector::linkShownText(const QString& link) {
+    const QUrl url(link, QUrl::StrictMode);
+    if (link.trimmed().isEmpty() || !url.isValid() || url.scheme().isEmpty()) return std::nullopt;
+    if (!url.host().isEmpty()) return url.host();
+    QString path = url.path();
+    while (path.endsWith(QLatin1Char('/')) && path.size() > 1) path.chop(1);
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+void DownloadItemInspector::copyDownloadLink(const QString& link) {
+    // Plain text, without the shield's markers.
+    SafeClipboard::copy(link, false);
+    ToastManager::shared().show(localized(QStringLiteral("Download link copied")), QStringLiteral("link"));
 }
 
 bool DownloadItemInspector::isRichMedia(const StaleDownloadItem& item) {
@@ -322,7 +490,8 @@ bool DownloadItemInspector::isRichMedia(const StaleDownloadItem& item) {
     return extensions.contains(QFileInfo(item.url).suffix().toLower());
 }
 
-std::vector<std::pair<QString, QString>> DownloadItemInspector::factRows(const StaleDownloadItem& item, double) {
+std::vector<std::pair<QString, QString>> DownloadItemInspector::factRows(const StaleDownloadItem& item, double,
+                                                                         const Lookups* lookups) {
     std::vector<std::pair<QString, QString>> rows{
         {QStringLiteral("Size"), item.formattedSize()},
         {QStringLiteral("Kind"), localized(DownloadClassification::toText(item.category))},
@@ -330,9 +499,24 @@ std::vector<std::pair<QString, QString>> DownloadItemInspector::factRows(const S
         {QStringLiteral("Last Opened"), localized(item.formattedLastOpened())},
         {QStringLiteral("Where"), homeTilde(QFileInfo(item.url).path())},
     };
-    if (item.installedAppName)
+    if (!lookups) return rows;
+    if (const auto& status = lookups->appStatus; status && status->isInstalled && status->appName)
         rows.emplace_back(QStringLiteral("Installed"),
-                          *item.installedAppName + (item.installedAppVersion ? QStringLiteral(" ") + *item.installedAppVersion : QString()));
+                          *status->appName + (status->installedVersion ? QStringLiteral(" ") + *status->installedVersion : QString()));
+    if (const auto link = downloadLink(*lookups))
+        if (const auto shownLink = linkShownText(*link)) rows.emplace_back(QStringLiteral("From"), *shownLink);
+    if (lookups->archivePeek)
+        rows.emplace_back(QStringLiteral("Contents"),
+                          lookups->archivePeek->totalFiles == 1
+                              ? localized(QStringLiteral("1 file"))
+                              : StringTable::formatted(QStringLiteral("%lld files"), {qint64(lookups->archivePeek->totalFiles)}));
+    if (const auto& metadata = lookups->metadata) {
+        if (metadata->pixelWidth && metadata->pixelHeight)
+            rows.emplace_back(QStringLiteral("Dimensions"),
+                              QStringLiteral("%1 × %2").arg(*metadata->pixelWidth).arg(*metadata->pixelHeight));
+        if (metadata->formattedDuration) rows.emplace_back(QStringLiteral("Duration"), *metadata->formattedDuration);
+        if (metadata->pageCount) rows.emplace_back(QStringLiteral("Pages"), QString::number(*metadata->pageCount));
+    }
     return rows;
 }
 
@@ -342,18 +526,19 @@ void DownloadItemInspector::rebuild() {
     if (isRichMedia(item)) {
         auto* preview = new DownloadInlinePreviewView(item.url, !m_content.previewHeight.has_value(), m_content.onQuickLook);
         preview->setFixedHeight(int(m_content.previewHeight.value_or(compactPreviewHeight)));
-        m_column->addWidget(preview);
+        m_column->addWidget(shielded(preview, m_content.blurPreview));
     } else {
         m_column->addWidget(new IconArea(item.url, int(m_content.previewHeight.value_or(120)), m_content.onQuickLook));
     }
     auto* heading = new QVBoxLayout;
     heading->setSpacing(6);
-    auto* name = new QLabel(item.name);
+    const QString shownName = shown(m_content.shownName, item.name);
+    auto* name = new QLabel(shownName);
     name->setFont(AppTypography::system(13, QFont::DemiBold));
     name->setWordWrap(true);
     name->setMaximumHeight(QFontMetrics(name->font()).lineSpacing() * 2 + 2);
     name->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    name->setToolTip(item.name);
+    name->setToolTip(shownName);
     heading->addWidget(name);
     static const std::vector<QString> reasonSymbols{"checkmark.app.fill", "folder.badge.minus", "doc.on.doc", "eye.slash",
                                                     "externaldrive.badge.minus", "clock.arrow.circlepath"};
@@ -424,7 +609,21 @@ void DownloadItemInspector::rebuild() {
     m_column->addWidget(rule());
     auto* facts = new QVBoxLayout;
     facts->setSpacing(6);
-    for (const auto& [label, value] : factRows(item, now)) facts->addWidget(infoRow(label, value));
+    const std::optional<QString> sourceLink = m_lookups ? downloadLink(*m_lookups) : std::nullopt;
+    for (const auto& [label, value] : factRows(item, now, m_lookups ? &*m_lookups : nullptr)) {
+        QWidget* row = infoRow(label, label == QStringLiteral("Where") ? shown(m_content.shownPath, value) : value);
+        if (label == QStringLiteral("From") && sourceLink) {
+            // The row's one menu entry copies the whole link.
+            row->setObjectName(QStringLiteral("staleInspectorFromRow"));
+            row->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(row, &QWidget::customContextMenuRequested, row, [row, whole = *sourceLink](const QPoint& at) {
+                QMenu menu(row);
+                menu.addAction(localized(QStringLiteral("Copy Download Link")), row, [whole] { copyDownloadLink(whole); });
+                menu.exec(row->mapToGlobal(at));
+            });
+        }
+        facts->addWidget(row);
+    }
     m_column->addLayout(facts);
     m_column->addStretch(1);
 }
