@@ -75,6 +75,13 @@ wait_log() {  # PATTERN [TRIES]
   sleep 0.5
   xdotool key --window "$win" k
   wait_log 'cleaner: Kept "'
+  # The list is written on a queue of its own; give it a moment before the app goes.
+  kept="$(grep -o 'cleaner: Kept "[^"]*"' "$log" | tail -1 | sed 's/^cleaner: Kept "//; s/"$//')"
+  for _ in $(seq 100); do
+    store="$(find "$work" -name ignored_downloads.json 2> /dev/null | head -1)"
+    [ -n "$store" ] && grep -q -- "$kept" "$store" && break
+    sleep 0.1
+  done
 )
 kept="$(grep -o 'cleaner: Kept "[^"]*"' "$work/app.out" | tail -1 | sed 's/^cleaner: Kept "//; s/"$//')"
 [ -n "$kept" ] || { echo "nothing was kept" >&2; exit 1; }
