@@ -14,6 +14,7 @@
 #include "workflows/duplicates/DuplicateQueueColumn.h"
 #include "prefs/PrivacyMasker.h"
 #include "workflows/kit/WorkflowPrimaryButton.h"
+#include "workflows/kit/WorkflowRowActionButton.h"
 #include "workflows/kit/WorkflowStateView.h"
 
 #include <QApplication>
@@ -659,4 +660,82 @@ TEST(DuplicateComparisonCard, ContextMenuAndHoverQuickLook) {
             }));
             break;
         }
+}
+
+// The card's header row and facts row: the kept copy's tag or the other
+// copy's "Keep Instead", and size · picture size (Sharper) · date by width.
+TEST(DuplicateComparisonCard, HeaderRowAndFactsRowByWidthAndWarning) {
+    struct Case {
+        const char* name;
+        std::optional<QString> dimensions;
+        bool warning;
+        bool compact;
+        std::optional<QString> shownDimensions;
+        bool warn;
+        bool date;
+    };
+    const std::vector<Case> cases = {
+        {"no size known", std::nullopt, false, false, std::nullopt, false, true},
+        {"size known", QString("4032×3024"), false, false, QString("4032×3024"), false, true},
+        {"sharper", QString("4032×3024"), true, false, QString("4032×3024 (Sharper)"), true, true},
+        {"sharper, compact", QString("4032×3024"), true, true, QString("4032×3024"), true, false},
+        {"compact", QString("640×480"), false, true, QString("640×480"), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DuplicateComparisonCard::Content content;
+        content.item = item(1, "/home/u/a.jpg", 4'200'000, 1'700'000'000);
+        content.dimensions = c.dimensions;
+        content.hasHigherResolutionWarning = c.warning;
+        const DuplicateComparisonCard::Facts facts = DuplicateComparisonCard::facts(content, c.compact);
+        EXPECT_EQ(facts.size, "4.2 MB");
+        EXPECT_EQ(facts.dimensions, c.shownDimensions);
+        EXPECT_EQ(facts.dimensionsWarn, c.warn && c.dimensions.has_value());
+        EXPECT_EQ(facts.date.has_value(), c.date);
+    }
+
+    TempFolder folder;
+    auto store = storeWith(folder, sampleGroups());
+    DuplicateCleanerView view(*store, environment(), {}, true, false);
+    view.resize(1000, 640);
+    view.show();
+    ASSERT_TRUE(waitFor([&] { return view.findChildren<DuplicateComparisonCard*>().size() == 2; }));
+    DuplicateComparisonCard* kept = nullptr;
+    DuplicateComparisonCard* other = nullptr;
+    for (DuplicateComparisonCard* card : view.findChildren<DuplicateComparisonCard*>())
+        (card->content().isKept ? kept : other) = card;
+    ASSERT_TRUE(kept && other);
+    // The kept copy: its tag beside the badge while the card is wide enough; no keep button.
+    EXPECT_EQ(kept->keepButton(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return kept->width() >= DuplicateComparisonCard::compactWidth; }));
+    EXPECT_EQ(kept->shownTag(), kept->content().tag);
+    EXPECT_TRUE(kept->shownTag().has_value());
+    // The other copy: "Keep Instead" in the header row, at the trailing side.
+    ASSERT_NE(other->keepButton(), nullptr);
+    EXPECT_EQ(other->keepButton()->accessibleName(), "Keep Instead");
+    EXPECT_EQ(other->keepButton()->toolTip(), "Keep this copy safe instead and mark the other for Trash");
+    EXPECT_EQ(other->keepButton()->focusPolicy(), Qt::NoFocus);
+    EXPECT_LT(other->keepButton()->y(), 24);
+    EXPECT_GT(other->keepButton()->x(), other->width() / 2);
+    EXPECT_FALSE(other->shownTag().has_value());
+    // Both cards are as tall as their content and start at the same height.
+    EXPECT_EQ(kept->y(), other->y());
+    EXPECT_TRUE(waitFor([&] { return kept->height() == kept->maximumHeight() && other->height() == kept->height(); }))
+        << kept->height() << " " << kept->maximumHeight();
+    // Pressing it swaps the roles: the other copy becomes the only keeper.
+    const std::int64_t otherID = other->content().item.id;
+    other->keepButton()->click();
+    ASSERT_TRUE(waitFor([&] {
+        for (DuplicateComparisonCard* card : view.findChildren<DuplicateComparisonCard*>())
+            if (card->content().item.id == otherID && card->content().isKept) return true;
+        return false;
+    }));
+    // Narrow: compact cards leave out the tag.
+    view.resize(560, 640);
+    ASSERT_TRUE(waitFor([&] {
+        const auto cards = view.findChildren<DuplicateComparisonCard*>();
+        return cards.size() == 2 && cards[0]->isVisible() && cards[0]->width() < DuplicateComparisonCard::compactWidth;
+    }));
+    for (DuplicateComparisonCard* card : view.findChildren<DuplicateComparisonCard*>())
+        EXPECT_FALSE(card->shownTag().has_value());
 }

@@ -10,6 +10,8 @@
 #include "tools/MediaDiffSheet.h"
 #include "tools/SegmentedPicker.h"
 #include "components/ElidedLabel.h"
+#include "collections/DrawerHairline.h"
+#include "workflows/duplicates/DuplicatePalette.h"
 #include "workflows/duplicates/DuplicateCleanerStates.h"
 #include "workflows/duplicates/DuplicateComparisonCard.h"
 #include "workflows/duplicates/DuplicateContactSheet.h"
@@ -327,13 +329,15 @@ protected:
         const DuplicateComparisonCard::TwoUp geometry =
             DuplicateComparisonCard::twoUp(stage->width(), stage->height(), m_visual);
         m_row->setSpacing(int(geometry.gap));
+        m_row->setContentsMargins(int(geometry.sideMargin), 16, int(geometry.sideMargin), 16);
         for (const auto& card : m_cards)
             if (card) {
                 // At most the rule's width; never wider than the room (the
                 // stage's own margins come off it).
                 card->setMinimumWidth(0);
                 card->setMaximumWidth(int(geometry.cardWidth));
-                card->setPreviewHeight(std::min(geometry.previewHeight, std::max(60.0, height() - 190.0)));
+                card->setPreviewHeight(
+                    std::min(geometry.previewHeight, std::max(60.0, height() - 32 - DuplicateComparisonCard::chromeHeight)));
             }
     }
 
@@ -341,6 +345,19 @@ private:
     bool m_visual;
     std::vector<QPointer<DuplicateComparisonCard>> m_cards;
     QHBoxLayout* m_row;
+};
+
+// The stage header's box: 14 in from the sides below 500 wide, else 20;
+// 12 from top and bottom.
+class StageHeaderBox : public QWidget {
+public:
+    explicit StageHeaderBox(QHBoxLayout* row) { setLayout(row); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        const int inset = width() < 500 ? 14 : 20;
+        layout()->setContentsMargins(inset, 12, inset, 12);
+    }
 };
 
 } // namespace
@@ -355,8 +372,8 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
     row->addWidget(queue);
     auto* stage = new QWidget;
     auto* column = new QVBoxLayout(stage);
-    column->setContentsMargins(24, 20, 24, 20);
-    column->setSpacing(8);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     const std::optional<DuplicateGroup> group = m_model->selectedGroup();
     if (group) {
         DuplicateScanStore& store = m_model->store();
@@ -373,9 +390,15 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
         titles->setSpacing(2);
         titles->addWidget(new ElidedLabel(DuplicateTriageHelper::groupVerdictHeadline(*group),
                                           AppTypography::system(15, QFont::DemiBold), SystemColors::primary()));
-        titles->addWidget(new ElidedLabel(DuplicateTriageHelper::groupVerdictSubtitle(*group, keepIDs, store.reclaimable(*group), {}),
-                                          AppTypography::system(12, QFont::Normal, AppTypography::Design::standard, true),
-                                          SystemColors::secondary(), 1.0, Qt::ElideNone));
+        // The subtitle turns to the look-alike accent while a sharper copy is
+        // marked for the Trash (it then carries the caution).
+        const bool sharperGoing = DuplicateTriageHelper::higherResolutionTrashWarningItem(*group, keepIDs, m_dimensions).has_value();
+        auto* subtitle = new ElidedLabel(DuplicateTriageHelper::groupVerdictSubtitle(*group, keepIDs, store.reclaimable(*group), m_dimensions),
+                                         AppTypography::system(12, QFont::Normal, AppTypography::Design::standard, true),
+                                         sharperGoing ? DuplicatePalette::similarAccent() : SystemColors::secondary(), 1.0,
+                                         Qt::ElideNone);
+        subtitle->setObjectName(QStringLiteral("stageSubtitle"));
+        titles->addWidget(subtitle);
         header->addLayout(titles, 1);
         header->addSpacing(8);
         const bool visual = std::none_of(group->files.begin(), group->files.end(), [](const DuplicateItem& file) {
@@ -398,7 +421,12 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
             m_compareButton = button;
             header->addWidget(button, 0, Qt::AlignVCenter);
         }
-        column->addLayout(header);
+        // The header sits 14 in from the sides on a narrow stage (20 on a
+        // wider one) and 12 from top and bottom, over a hairline.
+        auto* headerBox = new StageHeaderBox(header);
+        headerBox->setObjectName(QStringLiteral("stageHeader"));
+        column->addWidget(headerBox);
+        column->addWidget(new DrawerHairline);
         const QString home = AppPaths::home();
         const std::map<std::int64_t, QString> folders =
             DuplicateTriageHelper::distinguishingFolderLocations(group->files, home);
@@ -463,6 +491,8 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
                 card.blurPreview = blur;
                 card.dimensions = DuplicateTriageHelper::dimensionsText(file, m_dimensions);
                 card.tag = card.isKept ? DuplicateTriageHelper::recommendationTag(file, *group, m_dimensions) : std::nullopt;
+                card.hasHigherResolutionWarning =
+                    !card.isKept && DuplicateTriageHelper::candidateHasHigherResolution(file, shown.front(), m_dimensions);
                 const std::int64_t id = file.id;
                 card.onKeep = [this, id, groupID] { m_model->keepOnlyFile(id, groupID); };
                 card.onFocus = [this, id] { m_model->focusFile(id); };
@@ -492,10 +522,9 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
                             {[target](const DuplicatePreviewResult& result) { if (target) target->setPreview(result); },
                              [target](bool loading) { if (target) target->setLoading(loading); },
                              [target] { if (target) target->setMissing(true); }});
-                cards->addWidget(shownCard, 1);
+                cards->addWidget(shownCard, 1, Qt::AlignTop);
                 placed.push_back(shownCard);
             }
-            column->addSpacing(8);
             auto* twoUp = new TwoUpArea(visual, std::move(placed), cards);
             column->addWidget(twoUp, 1);
         } else {
