@@ -30,6 +30,8 @@
 #include <QFileInfo>
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -738,4 +740,54 @@ TEST(DuplicateComparisonCard, HeaderRowAndFactsRowByWidthAndWarning) {
     }));
     for (DuplicateComparisonCard* card : view.findChildren<DuplicateComparisonCard*>())
         EXPECT_FALSE(card->shownTag().has_value());
+}
+
+// Queue rows: the kind line and the spoken text per group, row places, and
+// thumbnails asked for only by the rows in view.
+TEST(DuplicateQueueColumn, RowsKindLineAndThumbnailsOnlyInView) {
+    struct Case {
+        DuplicateGroup::MatchKind kind;
+        int files;
+        QString line;
+    };
+    for (const Case& c : {Case{DuplicateGroup::MatchKind::exact, 2, "Identical"},
+                          Case{DuplicateGroup::MatchKind::perceptual, 2, "Look-alike"},
+                          Case{DuplicateGroup::MatchKind::exact, 3, "3 identical"},
+                          Case{DuplicateGroup::MatchKind::perceptual, 4, "4 look-alikes"}}) {
+        DuplicateGroup group{"g", c.kind, 1.0, {}, std::nullopt};
+        for (int i = 0; i < c.files; ++i) group.files.push_back(item(i + 1, QString("/home/u/f%1.jpg").arg(i), 50'000, 1));
+        EXPECT_EQ(DuplicateQueueColumn::kindLine(group), c.line);
+    }
+
+    TempFolder folder;
+    std::vector<DuplicateGroup> groups;
+    for (int i = 0; i < 80; ++i)
+        groups.push_back({QString("g-%1").arg(i, 2, 10, QChar('0')), DuplicateGroup::MatchKind::exact, 1.0,
+                          {item(1000 + 2 * i, QString("/home/u/A/p%1.jpg").arg(i), 2'000'000 - i * 1000, 1'700'000'000),
+                           item(1001 + 2 * i, QString("/home/u/B/p%1.jpg").arg(i), 2'000'000 - i * 1000, 1'700'000'500)},
+                          std::nullopt});
+    auto store = storeWith(folder, groups);
+    DuplicateCleanerView view(*store, environment(), {}, true, false);
+    view.resize(1000, 640);
+    view.show();
+    auto queue = [&] { return view.findChild<DuplicateQueueColumn*>(); };
+    ASSERT_TRUE(waitFor([&] { return queue() && queue()->rowCount() == 80; }));
+    const DuplicateQueueColumn::ShownRow first = DuplicateQueueColumn::shownRow(view.model(), view.model().derived().filteredGroups[0]);
+    EXPECT_EQ(first.title, "p0.jpg");
+    EXPECT_EQ(first.accessibleText, "p0.jpg, Identical, saves 2 MB");
+    // Rows 52 high, 2 apart, 8 in from the list's edges.
+    EXPECT_EQ(queue()->rowRect(0).top(), 8);
+    EXPECT_EQ(queue()->rowRect(0).height(), 52);
+    EXPECT_EQ(queue()->rowRect(1).top(), 8 + 54);
+    // Only the rows in view ask for thumbnails.
+    ASSERT_TRUE(waitFor([&] { return !queue()->thumbnailRows().isEmpty(); }));
+    EXPECT_LT(queue()->thumbnailRows().size(), 20);
+    EXPECT_TRUE(queue()->thumbnailRows().contains("g-00"));
+    EXPECT_FALSE(queue()->thumbnailRows().contains("g-79"));
+    // Scrolled to the end, the last rows ask and the first ones are let go.
+    QScrollBar* bar = queue()->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(waitFor([&] { return queue()->thumbnailRows().contains("g-79"); }));
+    EXPECT_FALSE(queue()->thumbnailRows().contains("g-00"));
+    EXPECT_LT(queue()->thumbnailLoads(), 60);
 }
