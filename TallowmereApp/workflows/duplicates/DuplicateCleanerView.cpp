@@ -210,7 +210,7 @@ void DuplicateCleanerView::rebuildTopBar() {
             m_scanButton = scan;
             row->addWidget(scan);
         }
-        if (!derived.visibleGroups.empty() || derived.smallFilesCount > 0 || !store.ignoredGroupKeys().empty()) {
+        if (!derived.visibleGroups().empty() || derived.smallFilesCount > 0 || !store.ignoredGroupKeys().empty()) {
             // Sort & Filter: a toolbar button that opens the popover.
             const int active = m_model->activeFilterCount();
             auto* filters = new WorkflowToolbarButton(
@@ -444,7 +444,17 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
             std::function<void(bool)> loading;
             std::function<void()> missing;
         };
-        auto loadPreview = [visual](const DuplicateItem& file, QObject* receiver, PreviewHooks hooks) {
+        // A preview that knows its picture's true size reports it, once per
+        // load; a new size redraws the stage (tag, "(Sharper)", subtitle).
+        QPointer<DuplicateCleanerView> self = this;
+        auto loadPreview = [visual, self](const DuplicateItem& file, QObject* receiver, PreviewHooks hooks) {
+            const std::int64_t id = file.id;
+            auto shown = hooks.show;
+            hooks.show = [shown, self, id](const DuplicatePreviewResult& result) {
+                shown(result);
+                if (self && result.pixelWidth && result.pixelHeight && *result.pixelWidth > 0 && *result.pixelHeight > 0)
+                    self->noteDimensions(id, *result.pixelWidth, *result.pixelHeight);
+            };
             const bool wanted = visual && DuplicateMediaKinds::classify(file.path) != DuplicateMediaKind::other;
             if (wanted)
                 if (const auto cached = DuplicatePreviewLoader::cachedResult(file.path); cached && cached->image) {
@@ -597,13 +607,17 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
             auto* sheet = new DuplicateContactSheet(std::move(tiles), visual);
             sheet->setObjectName(QStringLiteral("contactSheet"));
             QPointer<DuplicateContactSheet> target = sheet;
-            for (const DuplicateItem& file : ordered) {
-                const std::int64_t id = file.id;
-                loadPreview(file, sheet,
+            // A tile's preview loads once the tile comes into view.
+            std::map<std::int64_t, DuplicateItem> byID;
+            for (const DuplicateItem& file : ordered) byID.emplace(file.id, file);
+            sheet->setOnTileMade([target, byID, loadPreview](std::int64_t id) {
+                const auto found = byID.find(id);
+                if (!target || found == byID.end()) return;
+                loadPreview(found->second, target,
                             {[target, id](const DuplicatePreviewResult& result) { if (target) target->setPreview(id, result); },
                              [target, id](bool loading) { if (target) target->setLoading(id, loading); },
                              [target, id] { if (target) target->setMissing(id); }});
-            }
+            });
             auto* scroll = new QScrollArea;
             scroll->setFrameShape(QFrame::NoFrame);
             scroll->setWidgetResizable(true);
@@ -737,6 +751,20 @@ void DuplicateCleanerView::probeDimensions(const DuplicateGroup& group) {
             for (const auto& [id, size] : measured) self->m_dimensions[id] = size;
             self->refresh();
         }, Qt::QueuedConnection);
+    });
+}
+
+void DuplicateCleanerView::noteDimensions(std::int64_t itemID, int width, int height) {
+    const std::pair<int, int> size{width, height};
+    const auto known = m_dimensions.find(itemID);
+    if (known != m_dimensions.end() && known->second == size) return;
+    m_dimensions[itemID] = size;
+    // Several previews may answer at once: one redraw for them.
+    if (m_dimensionsRefreshPending) return;
+    m_dimensionsRefreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_dimensionsRefreshPending = false;
+        refresh();
     });
 }
 

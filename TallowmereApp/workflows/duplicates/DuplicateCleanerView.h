@@ -62,6 +62,11 @@ protected:
     void hideEvent(QHideEvent* event) override;
     bool event(QEvent* event) override;
 
+    // Picture sizes known to the page: probed, or told by the previews.
+    const DuplicateTriageHelper::Dimensions& dimensions() const { return m_dimensions; }
+    // A preview's report of its picture's true size; a new size redraws.
+    void noteDimensions(std::int64_t itemID, int width, int height);
+
 private:
     void refresh();
     void rebuildTopBar();
@@ -109,5 +114,6 @@ private:
     QString m_loggedPlaces;
     std::shared_ptr<std::atomic<bool>> m_probeCancel;
     bool m_refreshQueued = false;
+    bool m_dimensionsRefreshPending = false;
     bool m_pruned = false;
 };
