@@ -791,3 +791,75 @@ TEST(DuplicateQueueColumn, RowsKindLineAndThumbnailsOnlyInView) {
     EXPECT_FALSE(queue()->thumbnailRows().contains("g-00"));
     EXPECT_LT(queue()->thumbnailLoads(), 60);
 }
+
+// The content cross-fades when the screen's phase changes, not on redraws
+// within a phase.
+TEST(DuplicateCleanerView, ContentCrossFadesOnlyWhenThePhaseChanges) {
+    TempFolder folder;
+    auto store = storeWith(folder, sampleGroups());
+    DuplicateCleanerView view(*store, environment(), {}, true, false);
+    view.resize(1000, 640);
+    view.show();
+    ASSERT_TRUE(waitFor([&] { return view.workspace() != nullptr; }));
+    QTest::keyClick(&view, Qt::Key_Down);
+    ASSERT_TRUE(waitFor([&] { return view.model().selectedGroup() && view.model().selectedGroup()->id == "exact-2"; }));
+    EXPECT_EQ(view.contentFades(), 0);
+    // Keeping every copy of every group leaves the clean screen: one fade.
+    for (const DuplicateGroup& group : sampleGroups()) store->dismissGroup(group);
+    ASSERT_TRUE(waitFor([&] { return view.workspace() == nullptr; }));
+    EXPECT_EQ(view.contentFades(), 1);
+    QWidget* shown = view.findChild<WorkflowStateView*>();
+    ASSERT_NE(shown, nullptr);
+    // The fade ends with the content fully drawn and no effect left on it.
+    EXPECT_TRUE(waitFor([&] { return shown->graphicsEffect() == nullptr; }));
+}
+
+// The previews tell the page their pictures' sizes (the cards then show
+// them), and a contact sheet makes only the tiles that come into view.
+TEST(DuplicateCleanerView, PreviewsReportSizesAndTilesAreMadeInView) {
+    TempFolder folder;
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(folder.file("one.png")));
+    ASSERT_TRUE(picture.save(folder.file("two.png")));
+    std::vector<DuplicateGroup> groups = {
+        {"exact-png", DuplicateGroup::MatchKind::exact, 1.0,
+         {item(1, folder.file("one.png"), 900'000, 1'700'000'000), item(2, folder.file("two.png"), 900'000, 1'700'000'100)},
+         std::nullopt}};
+    DuplicateGroup many{"exact-many", DuplicateGroup::MatchKind::exact, 1.0, {}, std::nullopt};
+    for (int i = 0; i < 40; ++i)
+        many.files.push_back(item(100 + i, QString("/home/u/Copies %1/big.jpg").arg(i), 20'000, 1'600'000'000 + i));
+    groups.push_back(many);
+    auto store = storeWith(folder, groups);
+    DuplicateCleanerView view(*store, environment(), {}, true, false);
+    view.resize(1000, 640);
+    view.show();
+    ASSERT_TRUE(waitFor([&] { return view.dimensions().count(1) && view.dimensions().count(2); }));
+    EXPECT_EQ(view.dimensions().at(1), (std::pair<int, int>{64, 48}));
+    ASSERT_TRUE(waitFor([&] {
+        const auto cards = view.findChildren<DuplicateComparisonCard*>();
+        return cards.size() == 2 && cards[0]->content().dimensions == QString("64×48");
+    }));
+    // The same size again changes nothing; a new one is kept.
+    view.noteDimensions(1, 64, 48);
+    view.noteDimensions(7, 10, 20);
+    EXPECT_EQ(view.dimensions().at(7), (std::pair<int, int>{10, 20}));
+
+    view.model().selectGroup("exact-many");
+    DuplicateContactSheet* sheet = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        sheet = view.findChild<DuplicateContactSheet*>();
+        return sheet && sheet->madeTileCount() > 0;
+    }));
+    EXPECT_EQ(sheet->tileCount(), 40);
+    EXPECT_LT(sheet->madeTileCount(), 40);
+    EXPECT_NE(sheet->tile(0), nullptr);
+    EXPECT_EQ(sheet->tile(39), nullptr);
+    auto* scroll = qobject_cast<QScrollArea*>(sheet->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ASSERT_TRUE(waitFor([&] { return sheet->tile(39) != nullptr; }));
+    // Made tiles stay; each learns its file is gone.
+    EXPECT_NE(sheet->tile(0), nullptr);
+    EXPECT_TRUE(waitFor([&] { return sheet->previewState(39).isMissingFile; }));
+}

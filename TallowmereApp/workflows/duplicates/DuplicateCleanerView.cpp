@@ -11,6 +11,9 @@
 #include "tools/SegmentedPicker.h"
 #include "components/ElidedLabel.h"
 #include "collections/DrawerHairline.h"
+#include "components/PlatformFlags.h"
+#include "components/StudioAnimation.h"
+#include "studiowindow/StudioFadeIn.h"
 #include "workflows/duplicates/DuplicatePalette.h"
 #include "workflows/duplicates/DuplicateCleanerStates.h"
 #include "workflows/duplicates/DuplicateComparisonCard.h"
@@ -274,6 +277,11 @@ void DuplicateCleanerView::rebuildTopBar() {
 }
 
 void DuplicateCleanerView::rebuildContent() {
+    // A change of phase (scanning, error, clean, tiny only, workspace, …)
+    // cross-fades the content; redraws within a phase do not.
+    const int phase = int(m_model->phase());
+    const bool phaseChanged = m_contentPhase && *m_contentPhase != phase;
+    m_contentPhase = phase;
     QWidget* next = nullptr;
     DuplicateCleanerStates::Hooks hooks;
     hooks.onChooseFolder = m_callbacks.onChooseFolder;
@@ -297,7 +305,9 @@ void DuplicateCleanerView::rebuildContent() {
         m_stateView = nullptr;
         m_workspace = next;
     }
+    const MotionSpec motion = StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion());
     if (m_content) {
+        if (phaseChanged && isVisible()) StudioFadeIn::fadeOutPicture(m_content, motion);
         delete m_column->replaceWidget(m_content, next);
         m_content->hide();
         m_content->deleteLater();
@@ -305,6 +315,10 @@ void DuplicateCleanerView::rebuildContent() {
         m_column->insertWidget(1, next, 1);
     }
     m_content = next;
+    if (phaseChanged && isVisible()) {
+        ++m_contentFades;
+        StudioFadeIn::run(next, motion);
+    }
 }
 
 namespace {
