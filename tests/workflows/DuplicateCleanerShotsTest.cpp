@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QMessageBox>
 #include <QLabel>
 #include <QToolButton>
 #include <QComboBox>
@@ -525,6 +526,20 @@ TEST(DuplicateCleanerShots, PrivacyShieldMasksNamesAndFoldersAndBlursPreviews) {
     EXPECT_EQ(DuplicateCardPreview::look(*stateOf(1), QRectF(0, 0, 200, 140)).blurRadius, 18);
     QApplication::processEvents();
     keep(view.grab().toImage(), "dup-contact-sheet-privacy-light.png");
+    // The same in dark: drawn again from the cached pictures.
+    PlatformFlags::shared().setAppearance(Appearance::dark);
+    ApplicationAppearance::apply(Appearance::dark);
+    view.model().privacyChanged();
+    ASSERT_TRUE(waitFor([&] {
+        const auto* shown = view.findChild<DuplicateContactSheet*>("contactSheet");
+        const auto first = stateOf(1), gone = stateOf(3);
+        return shown && shown->isVisible() && shown->madeTileCount() == 3 && first && first->image && gone &&
+               gone->isMissingFile;
+    }));
+    QTest::qWait(200);
+    keep(view.grab().toImage(), "dup-contact-sheet-privacy-dark.png");
+    PlatformFlags::shared().setAppearance(Appearance::light);
+    ApplicationAppearance::apply(Appearance::light);
 
     // Titles masked too, in a two-up group; with the shield's blur off the
     // pictures are sharp.
@@ -862,4 +877,75 @@ TEST(DuplicateCleanerView, PreviewsReportSizesAndTilesAreMadeInView) {
     // Made tiles stay; each learns its file is gone.
     EXPECT_NE(sheet->tile(0), nullptr);
     EXPECT_TRUE(waitFor([&] { return sheet->previewState(39).isMissingFile; }));
+}
+
+// The page's other states in both looks: every group cloaked by the shield,
+// a kind filter that leaves nothing (empty stage and "0 matches"), a narrow
+// two-up with a sharper copy marked for the Trash, and the clean-all question.
+TEST(DuplicateCleanerShots, MoreStatesInBothAppearances) {
+    for (const auto& [appearance, look] : {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {
+        SCOPED_TRACE(look);
+        PlatformFlags::shared().setAppearance(appearance);
+        ApplicationAppearance::apply(appearance);
+        {
+            TempFolder folder;
+            auto store = storeWith(folder, sampleGroups());
+            DuplicateCleanerModel::Environment env = environment();
+            env.isCloaked = [](const QString&) { return true; };
+            DuplicateCleanerView view(*store, env, {}, true, false);
+            view.resize(980, 620);
+            view.show();
+            ASSERT_TRUE(waitFor([&] { return view.model().phase() == DuplicateCleanerModel::Phase::privacyHidden; }));
+            QTest::qWait(200);
+            keep(view.grab().toImage(), QString("dup-privacy-hidden-%1.png").arg(look));
+        }
+        {
+            TempFolder folder;
+            std::vector<DuplicateGroup> alike = {sampleGroups()[2]};
+            auto store = storeWith(folder, alike);
+            DuplicateCleanerView view(*store, environment(), {}, true, false);
+            view.resize(980, 620);
+            view.show();
+            view.model().setFilter(DuplicateFilter::exact);
+            ASSERT_TRUE(waitFor([&] { return view.findChild<QWidget*>("emptyStage") != nullptr; }));
+            QTest::qWait(200);
+            keep(view.grab().toImage(), QString("dup-empty-stage-%1.png").arg(look));
+        }
+        {
+            TempFolder folder;
+            // The kept copy is the smaller picture: the other one is sharper.
+            std::vector<DuplicateGroup> sharper = {
+                {"perceptual-9", DuplicateGroup::MatchKind::perceptual, 0.95,
+                 {item(11, "/home/u/Pictures/Holiday/lake small.jpg", 900'000, 1'700'000'000, 1600, 1200),
+                  item(12, "/home/u/Pictures/Originals/lake.jpg", 3'600'000, 1'700'100'000, 4032, 3024)},
+                 11}};
+            auto store = storeWith(folder, sharper);
+            DuplicateCleanerView view(*store, environment(), {}, true, false);
+            view.resize(640, 620);
+            view.show();
+            ASSERT_TRUE(waitFor([&] { return view.findChildren<DuplicateComparisonCard*>().size() == 2; }));
+            QTest::qWait(300);
+            for (DuplicateComparisonCard* card : view.findChildren<DuplicateComparisonCard*>()) {
+                EXPECT_TRUE(card->isCompact()) << card->width();
+                if (!card->content().isKept) EXPECT_TRUE(card->content().hasHigherResolutionWarning);
+            }
+            keep(view.grab().toImage(), QString("dup-two-up-compact-sharper-%1.png").arg(look));
+        }
+        {
+            TempFolder folder;
+            auto store = storeWith(folder, sampleGroups());
+            DuplicateCleanerView view(*store, environment(), {}, true, false);
+            view.resize(980, 620);
+            view.show();
+            ASSERT_TRUE(waitFor([&] { return view.workspace() != nullptr; }));
+            view.requestCleanAll();
+            QMessageBox* box = nullptr;
+            ASSERT_TRUE(waitFor([&] { return (box = view.findChild<QMessageBox*>()) && box->isVisible(); }));
+            QTest::qWait(100);
+            keep(box->grab().toImage(), QString("dup-clean-all-question-%1.png").arg(look));
+            box->reject();
+        }
+    }
+    PlatformFlags::shared().setAppearance(Appearance::light);
+    ApplicationAppearance::apply(Appearance::light);
 }

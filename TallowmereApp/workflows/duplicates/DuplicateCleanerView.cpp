@@ -820,6 +820,17 @@ void DuplicateCleanerView::openComparison(const QString& groupID, const Duplicat
     if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logPlaces(); });
 }
 
+namespace {
+// The question's headline in bold over its message: desktops draw no title
+// bar text on a window-modal question, so the title alone would be lost.
+void headlineInBody(QMessageBox* box) {
+    const QString message = box->text();
+    box->setText(QStringLiteral("<b>%1</b>").arg(box->windowTitle().toHtmlEscaped()));
+    box->setTextFormat(Qt::RichText);
+    box->setInformativeText(message);
+}
+} // namespace
+
 void DuplicateCleanerView::confirmCleanAll() {
     const auto& snapshot = m_model->derived();
     const qint64 count = snapshot.visibleExactFilesToCleanCount;
@@ -836,6 +847,7 @@ void DuplicateCleanerView::confirmCleanAll() {
                                                   : formatted(QStringLiteral("Move %lld Files to Trash"), {count}),
                                        QMessageBox::DestructiveRole);
     box->addButton(localized(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    headlineInBody(box);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     m_confirm = box;
@@ -856,6 +868,7 @@ void DuplicateCleanerView::confirmClone(std::optional<DuplicateGroup> group) {
     QPushButton* share = box->addButton(localized(QStringLiteral("Share Disk Space (APFS Clones)")),
                                         QMessageBox::AcceptRole);
     box->addButton(localized(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    headlineInBody(box);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     m_confirm = box;

@@ -205,14 +205,20 @@ void DuplicateComparisonCard::paintEvent(QPaintEvent*) {
     const QFont badgeFont = AppTypography::system(11, kept ? QFont::DemiBold : QFont::Medium);
     const QColor badgeColour = kept ? color(DuplicatePalette::keepAccent()) : color(SystemColors::secondary());
     const double badgeHeight = QFontMetricsF(badgeFont).height() + 8;
-    const double badgeWidth = 8 + 12 + 4 + ComponentPainter::textWidth(badge, badgeFont) + 8;
+    // A narrow card gives the button its width first: the badge's text is
+    // cut, down to the symbol alone.
+    const double room = header.width() - (m_keep ? m_keep->width() + 6 + 4 : 0);
+    const double fullBadge = 8 + 12 + 4 + ComponentPainter::textWidth(badge, badgeFont) + 8;
+    const double badgeWidth = fullBadge <= room ? fullBadge : std::max(8 + 12 + 8.0, room);
+    const bool badgeText = badgeWidth >= 8 + 12 + 4 + 16 + 8;
     const QRectF badgeRect(header.left(), header.center().y() - badgeHeight / 2, badgeWidth, badgeHeight);
     painter.fillPath(ComponentPainter::capsule(badgeRect),
                      kept ? color(DuplicatePalette::keepAccent(), 0.14) : color(SystemColors::primary(), 0.06));
     ComponentPainter::symbol(painter, kept ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("trash"),
                              QRectF(badgeRect.left() + 8, badgeRect.top(), 12, badgeRect.height()), 11, badgeColour);
-    ComponentPainter::text(painter, QRectF(badgeRect.left() + 24, badgeRect.top(), badgeRect.width() - 32, badgeRect.height()),
-                           badge, badgeFont, badgeColour, Qt::AlignLeft | Qt::AlignVCenter);
+    if (badgeText)
+        ComponentPainter::text(painter, QRectF(badgeRect.left() + 24, badgeRect.top(), badgeRect.width() - 32, badgeRect.height()),
+                               badge, badgeFont, badgeColour, Qt::AlignLeft | Qt::AlignVCenter);
     if (const std::optional<QString> tag = shownTag()) {
         const double left = badgeRect.right() + 6 + 4;
         ComponentPainter::text(painter, QRectF(left, header.top(), header.right() - left, header.height()), *tag,
