@@ -112,6 +112,8 @@ bool passesSearch(const DuplicateGroup& group, const QString& needle) {
     return std::any_of(group.files.begin(), group.files.end(), [&](const DuplicateItem& file) {
         const qsizetype slash = file.path.lastIndexOf(QLatin1Char('/'));
         const QStringView path(file.path);
+        // Most files miss: one look at the whole path settles those.
+        if (!path.contains(needle, Qt::CaseInsensitive)) return false;
         const QStringView name = slash < 0 ? path : path.mid(slash + 1);
         const QStringView folder = slash < 0 ? QStringView() : slash == 0 ? path.left(1) : path.left(slash);
         return name.contains(needle, Qt::CaseInsensitive) || folder.contains(needle, Qt::CaseInsensitive);
