@@ -96,21 +96,29 @@ void CacheMemcpyFloor(benchmark::State& state) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * text.size());
 }
 
-void DerivedQueue(benchmark::State& state) {
+// A store over a cache file of 10,000 groups, and the page's environment.
+struct QueueRig {
     QTemporaryDir dir;
-    DuplicateCacheFile::Payload payload;
-    payload.lastScanDate = 1.8e9;
-    payload.groups = makeGroups();
-    QFile file(dir.filePath("duplicate_cache.json"));
-    file.open(QIODevice::WriteOnly);
-    file.write(DuplicateCacheFile::encode(payload));
-    file.close();
-    DuplicateScanStore::Options options;
-    options.directory = dir.path();
-    DuplicateScanStore store(options);
+    std::unique_ptr<DuplicateScanStore> store;
     DuplicateCleanerModel::Environment environment;
-    environment.toast = [](const DuplicateCleanerModel::Toast&) {};
-    DuplicateCleanerModel model(store, environment);
+    QueueRig() {
+        DuplicateCacheFile::Payload payload;
+        payload.lastScanDate = 1.8e9;
+        payload.groups = makeGroups();
+        QFile file(dir.filePath("duplicate_cache.json"));
+        file.open(QIODevice::WriteOnly);
+        file.write(DuplicateCacheFile::encode(payload));
+        file.close();
+        DuplicateScanStore::Options options;
+        options.directory = dir.path();
+        store = std::make_unique<DuplicateScanStore>(options);
+        environment.toast = [](const DuplicateCleanerModel::Toast&) {};
+    }
+};
+
+void DerivedQueue(benchmark::State& state) {
+    QueueRig rig;
+    DuplicateCleanerModel model(*rig.store, rig.environment);
     const int order = int(state.range(0));
     if (order < 4) model.setSortOrder(DuplicateSortOrder(order));
     int flip = 0;
@@ -126,22 +134,10 @@ void DerivedQueue(benchmark::State& state) {
 // The first name-sorted queue of a page just opened: every keeper name gets
 // its collation key (later queues reuse them).
 void DerivedQueueNameCold(benchmark::State& state) {
-    QTemporaryDir dir;
-    DuplicateCacheFile::Payload payload;
-    payload.lastScanDate = 1.8e9;
-    payload.groups = makeGroups();
-    QFile file(dir.filePath("duplicate_cache.json"));
-    file.open(QIODevice::WriteOnly);
-    file.write(DuplicateCacheFile::encode(payload));
-    file.close();
-    DuplicateScanStore::Options options;
-    options.directory = dir.path();
-    DuplicateScanStore store(options);
-    DuplicateCleanerModel::Environment environment;
-    environment.toast = [](const DuplicateCleanerModel::Toast&) {};
+    QueueRig rig;
     for (auto _ : state) {
         state.PauseTiming();
-        auto model = std::make_unique<DuplicateCleanerModel>(store, environment);
+        auto model = std::make_unique<DuplicateCleanerModel>(*rig.store, rig.environment);
         model->setSortOrder(DuplicateSortOrder::name);
         state.ResumeTiming();
         benchmark::DoNotOptimize(model->derived().filteredGroups.size());
