@@ -213,24 +213,11 @@ const DuplicateCleanerModel::Derived& DuplicateCleanerModel::derived() const {
                [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second > b.second; });
         break;
     case DuplicateSortOrder::name: {
-        std::optional<QCollator> collator;
-        if (m_nameKeys.size() > 4 * visible.size() + 1024) m_nameKeys.clear();
-        sortBy([&](std::size_t i) {
-                   const DuplicateGroup& group = visible[i];
-                   const DuplicateItem* keeper = m_store.activeKeeperIn(group);
-                   if (!keeper) {
-                       if (!collator) collator = nameCollator();
-                       return collator->sortKey(QString());
-                   }
-                   const auto known = m_nameKeys.find(keeper->id);
-                   if (known != m_nameKeys.end() && known->second.first == keeper->path) return known->second.second;
-                   if (!collator) collator = nameCollator();
-                   std::pair<QString, QCollatorSortKey> made{keeper->path, collator->sortKey(keeper->name())};
-                   if (known != m_nameKeys.end()) known->second = made;
-                   else m_nameKeys.emplace(keeper->id, made);
-                   return made.second;
-               },
-               [](const QCollatorSortKey& a, const QCollatorSortKey& b) { return a.compare(b) < 0; });
+        // Every visible group's place in the name order, worked out once per
+        // change of the store's groups and keepers (filters and searches only
+        // pick from it); sorting the picked ones is then a sort of integers.
+        const std::vector<std::size_t>& rank = nameRanks(visible, out.storedGroups != nullptr);
+        sortBy([&](std::size_t i) { return rank[i]; }, [](std::size_t a, std::size_t b) { return a < b; });
         break;
     }
     case DuplicateSortOrder::newest:
@@ -251,6 +238,35 @@ const DuplicateCleanerModel::Derived& DuplicateCleanerModel::derived() const {
     m_cache = std::move(out);
     m_cacheKey = key;
     return m_cache;
+}
+
+const std::vector<std::size_t>& DuplicateCleanerModel::nameRanks(const std::vector<DuplicateGroup>& visible,
+                                                                  bool isStoreList) const {
+    // The store's own list is known by its revision; a cloaked copy is
+    // ranked afresh each time.
+    if (isStoreList && m_nameRankRevision == m_store.revision() && m_nameRanks.size() == visible.size())
+        return m_nameRanks;
+    if (m_nameKeys.size() > 4 * visible.size() + 1024) m_nameKeys.clear();
+    std::optional<QCollator> collator;
+    auto keyOf = [&](const DuplicateGroup& group) -> QCollatorSortKey {
+        const DuplicateItem* keeper = m_store.activeKeeperIn(group);
+        if (!collator) collator = nameCollator();
+        if (!keeper) return collator->sortKey(QString());
+        const auto known = m_nameKeys.find(keeper->id);
+        if (known != m_nameKeys.end() && known->second.first == keeper->path) return known->second.second;
+        std::pair<QString, QCollatorSortKey> made{keeper->path, collator->sortKey(keeper->name())};
+        if (known != m_nameKeys.end()) known->second = made;
+        else m_nameKeys.emplace(keeper->id, made);
+        return made.second;
+    };
+    std::vector<std::pair<QCollatorSortKey, std::size_t>> keyed;
+    keyed.reserve(visible.size());
+    for (std::size_t i = 0; i < visible.size(); ++i) keyed.emplace_back(keyOf(visible[i]), i);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    m_nameRanks.assign(visible.size(), 0);
+    for (std::size_t place = 0; place < keyed.size(); ++place) m_nameRanks[keyed[place].second] = place;
+    m_nameRankRevision = isStoreList ? std::optional(m_store.revision()) : std::nullopt;
+    return m_nameRanks;
 }
 
 DuplicateCleanerModel::Phase DuplicateCleanerModel::phase() const {

@@ -198,4 +198,8 @@ private:
     // made from), kept between queues: names rarely change while the user
     // re-sorts and filters.
     mutable std::unordered_map<std::int64_t, std::pair<QString, QCollatorSortKey>> m_nameKeys;
+    // Each visible group's place in the name order, for a store revision.
+    mutable std::vector<std::size_t> m_nameRanks;
+    mutable std::optional<std::uint64_t> m_nameRankRevision;
+    const std::vector<std::size_t>& nameRanks(const std::vector<DuplicateGroup>& visible, bool isStoreList) const;
 };
