@@ -949,3 +949,83 @@ TEST(DuplicateCleanerShots, MoreStatesInBothAppearances) {
     PlatformFlags::shared().setAppearance(Appearance::light);
     ApplicationAppearance::apply(Appearance::light);
 }
+
+// The clean-all question for one and for three copies; a row click leaves
+// the list where it is; a late leave of one card keeps the next one hovered.
+TEST(DuplicateCleanerView, CleanAllTextsRowClickAndLateHoverExit) {
+    struct Case {
+        std::vector<DuplicateGroup> groups;
+        QString headline;
+        QString button;
+    };
+    const std::vector<Case> cases = {
+        {{sampleGroups()[0]}, "Move 1 Identical Copy to Trash?", "Move 1 File to Trash"},
+        {sampleGroups(), "Move 3 Identical Copies to Trash?", "Move 3 Files to Trash"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.headline.toStdString());
+        TempFolder folder;
+        auto store = storeWith(folder, c.groups);
+        DuplicateCleanerView view(*store, environment(), {}, true, false);
+        view.resize(1000, 640);
+        view.show();
+        ASSERT_TRUE(waitFor([&] { return view.workspace() != nullptr; }));
+        view.requestCleanAll();
+        QMessageBox* box = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (box = view.findChild<QMessageBox*>()) && box->isVisible(); }));
+        EXPECT_EQ(box->windowTitle(), c.headline);
+        EXPECT_TRUE(box->text().contains(c.headline)) << box->text().toStdString();
+        EXPECT_TRUE(box->informativeText().startsWith("Frees ")) << box->informativeText().toStdString();
+        QStringList buttons;
+        for (QAbstractButton* button : box->buttons()) buttons << button->text();
+        EXPECT_TRUE(buttons.contains(c.button)) << buttons.join(", ").toStdString();
+        box->reject();
+        ASSERT_TRUE(waitFor([&] { return !view.hasBlockingModal(); }));
+    }
+
+    TempFolder folder;
+    std::vector<DuplicateGroup> groups;
+    for (int i = 0; i < 60; ++i)
+        groups.push_back({QString("g-%1").arg(i, 2, 10, QChar('0')), DuplicateGroup::MatchKind::exact, 1.0,
+                          {item(1000 + 2 * i, QString("/home/u/A/p%1.jpg").arg(i), 2'000'000 - i * 1000, 1'700'000'000),
+                           item(1001 + 2 * i, QString("/home/u/B/p%1.jpg").arg(i), 2'000'000 - i * 1000, 1'700'000'500)},
+                          std::nullopt});
+    auto store = storeWith(folder, groups);
+    DuplicateCleanerView view(*store, environment(), {}, true, false);
+    view.resize(1000, 640);
+    view.show();
+    auto queue = [&] { return view.findChild<DuplicateQueueColumn*>(); };
+    ASSERT_TRUE(waitFor([&] { return queue() && queue()->rowCount() == 60 && queue()->isVisible(); }));
+    QScrollBar* bar = queue()->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(waitFor([&] { return bar->maximum() > 200; }));
+    bar->setValue(200);
+    // The row under the viewport's middle, clicked: selected, the list stays.
+    QWidget* rows = queue()->scrollArea()->widget();
+    const QPoint at(rows->width() / 2, 200 + queue()->scrollArea()->viewport()->height() / 2);
+    int row = 0;
+    while (row < 60 && !queue()->rowRect(row).contains(at)) ++row;
+    ASSERT_LT(row, 60);
+    QTest::mouseClick(rows, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(waitFor([&] { return view.model().selectedGroup() && view.model().selectedGroup()->id == groups[std::size_t(row)].id; }));
+    // The page builds its queue afresh: the new one, shown, keeps the place.
+    EXPECT_TRUE(waitFor([&] {
+        const auto columns = view.findChildren<DuplicateQueueColumn*>();
+        return columns.size() == 1 && columns[0]->isVisible() && columns[0]->scrollValue() == 200;
+    })) << queue()->scrollValue();
+
+    // Two cards: entering the left one after the right, then the right one's
+    // late leave, leaves the left one hovered.
+    view.model().selectGroup(groups[0].id);
+    ASSERT_TRUE(waitFor([&] { return view.findChildren<DuplicateComparisonCard*>().size() == 2; }));
+    const auto cards = view.findChildren<DuplicateComparisonCard*>();
+    DuplicateComparisonCard* left = cards[0]->x() < cards[1]->x() ? cards[0] : cards[1];
+    DuplicateComparisonCard* right = left == cards[0] ? cards[1] : cards[0];
+    QEnterEvent enterRight(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
+    QApplication::sendEvent(right, &enterRight);
+    QEnterEvent enterLeft(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
+    QApplication::sendEvent(left, &enterLeft);
+    QEvent leaveRight(QEvent::Leave);
+    QApplication::sendEvent(right, &leaveRight);
+    EXPECT_TRUE(left->quickLookButton()->isVisibleTo(left));
+    EXPECT_FALSE(right->quickLookButton()->isVisibleTo(right));
+}

@@ -383,6 +383,8 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
     row->setSpacing(0);
     auto* queue = new DuplicateQueueColumn(*m_model);
     queue->setFixedWidth(int(queueWidth(width() > 0 ? width() : 900)));
+    if (m_workspace)
+        if (const auto* previous = m_workspace->findChild<DuplicateQueueColumn*>()) queue->carryOver(*previous);
     row->addWidget(queue);
     auto* stage = new QWidget;
     auto* column = new QVBoxLayout(stage);

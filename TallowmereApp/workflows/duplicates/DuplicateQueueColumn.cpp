@@ -272,6 +272,14 @@ DuplicateQueueColumn::DuplicateQueueColumn(DuplicateCleanerModel& model, QWidget
     footerBody->setLayout(footerRow);
     footerColumn->addWidget(footerBody);
     column->addWidget(m_footer);
+    // A carried-over place is applied as soon as the list's range allows it.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        if (!m_pendingScroll) return;
+        m_scroll->verticalScrollBar()->setValue(std::min(*m_pendingScroll, maximum));
+        if (maximum < *m_pendingScroll) return;  // the list is not fully laid out yet
+        m_pendingScroll.reset();
+        if (!std::exchange(m_pendingFromClick, false)) scrollToSelection();
+    });
     // The freshness text ages with the clock.
     auto* minute = new QTimer(this);
     minute->setInterval(60'000);
@@ -355,6 +363,25 @@ void DuplicateQueueColumn::reload() {
     resyncFooter();
     const bool suppress = std::exchange(m_suppressScroll, false);
     if (suppress) return;
+    scrollToSelection();
+}
+
+void DuplicateQueueColumn::carryOver(const DuplicateQueueColumn& previous) {
+    m_pendingScroll = previous.scrollValue();
+    m_pendingFromClick = previous.m_suppressScroll;
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    if (bar->maximum() >= *m_pendingScroll) {
+        bar->setValue(*m_pendingScroll);
+        m_pendingScroll.reset();
+        if (!std::exchange(m_pendingFromClick, false)) scrollToSelection();
+    }
+}
+
+int DuplicateQueueColumn::scrollValue() const {
+    return m_scroll->verticalScrollBar()->value();
+}
+
+void DuplicateQueueColumn::scrollToSelection() {
     const auto& queue = m_model.derived().filteredGroups;
     const auto selected = m_model.selectedGroup();
     for (int row = 0; row < int(queue.size()); ++row)

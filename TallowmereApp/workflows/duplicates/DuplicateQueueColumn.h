@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QSet>
 #include <QWidget>
+#include <optional>
 
 class DuplicateCleanerModel;
 class QLabel;
@@ -30,6 +31,11 @@ public:
     // Rows again from the model; scrolls the selection into view unless the
     // change came from a click in the list.
     void reload();
+    // The page builds a new column on every change: the new one takes the
+    // old one's scroll place (and whether the change came from a click in
+    // the list, which must not scroll), applied once its list is laid out.
+    void carryOver(const DuplicateQueueColumn& previous);
+    int scrollValue() const;
     int rowCount() const;
     // A row's place in the list, and what it shows.
     QRectF rowRect(int row) const;
@@ -63,6 +69,7 @@ protected:
 private:
     class Rows;
     void resyncFooter();
+    void scrollToSelection();
     DuplicateCleanerModel& m_model;
     QScrollArea* m_scroll;
     Rows* m_rows;
@@ -73,4 +80,6 @@ private:
     QToolButton* m_tiny;
     QLabel* m_freshness;
     bool m_suppressScroll = false;
+    std::optional<int> m_pendingScroll;
+    bool m_pendingFromClick = false;
 };
