@@ -273,12 +273,12 @@ DuplicateQueueColumn::DuplicateQueueColumn(DuplicateCleanerModel& model, QWidget
     footerColumn->addWidget(footerBody);
     column->addWidget(m_footer);
     // A carried-over place is applied as soon as the list's range allows it.
+    // After a click in the list the new column takes the old one's place as
+    // soon as its range allows; otherwise it follows the selection.
     connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
-        if (!m_pendingScroll) return;
+        if (!m_pendingScroll) return scrollToSelection();
         m_scroll->verticalScrollBar()->setValue(std::min(*m_pendingScroll, maximum));
-        if (maximum < *m_pendingScroll) return;  // the list is not fully laid out yet
-        m_pendingScroll.reset();
-        if (!std::exchange(m_pendingFromClick, false)) scrollToSelection();
+        if (maximum >= *m_pendingScroll) m_pendingScroll.reset();
     });
     // The freshness text ages with the clock.
     auto* minute = new QTimer(this);
@@ -367,14 +367,9 @@ void DuplicateQueueColumn::reload() {
 }
 
 void DuplicateQueueColumn::carryOver(const DuplicateQueueColumn& previous) {
-    m_pendingScroll = previous.scrollValue();
-    m_pendingFromClick = previous.m_suppressScroll;
-    QScrollBar* bar = m_scroll->verticalScrollBar();
-    if (bar->maximum() >= *m_pendingScroll) {
-        bar->setValue(*m_pendingScroll);
-        m_pendingScroll.reset();
-        if (!std::exchange(m_pendingFromClick, false)) scrollToSelection();
-    }
+    // Applied when the new list gets its range (a list shorter than the
+    // column never scrolls, so it needs nothing).
+    if (previous.m_suppressScroll) m_pendingScroll = previous.scrollValue();
 }
 
 int DuplicateQueueColumn::scrollValue() const {

@@ -81,5 +81,4 @@ private:
     QLabel* m_freshness;
     bool m_suppressScroll = false;
     std::optional<int> m_pendingScroll;
-    bool m_pendingFromClick = false;
 };
