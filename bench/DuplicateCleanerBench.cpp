@@ -1,7 +1,8 @@
 // The duplicate cleaner's costs at 10,000 groups: writing and loading the
 // cache file (per group, and as a ratio to copying the same bytes with
 // memcpy), and the derived queue for each sort order and for a search
-// (milliseconds; the screen wants at most 16); trashing identical 10 MB
+// (milliseconds; the screen wants at most 16), and the first name-sorted
+// queue of a new page; trashing identical 10 MB
 // copies (byte comparison in MB/s against a memcmp floor, and the longest gap
 // of a 5 ms heartbeat on the calling thread while the trash runs; the copy
 // count is TALLOWMERE_BENCH_COPIES, 100 unless set, to spare the disk); and
@@ -28,6 +29,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -94,21 +96,29 @@ void CacheMemcpyFloor(benchmark::State& state) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * text.size());
 }
 
-void DerivedQueue(benchmark::State& state) {
+// A store over a cache file of 10,000 groups, and the page's environment.
+struct QueueRig {
     QTemporaryDir dir;
-    DuplicateCacheFile::Payload payload;
-    payload.lastScanDate = 1.8e9;
-    payload.groups = makeGroups();
-    QFile file(dir.filePath("duplicate_cache.json"));
-    file.open(QIODevice::WriteOnly);
-    file.write(DuplicateCacheFile::encode(payload));
-    file.close();
-    DuplicateScanStore::Options options;
-    options.directory = dir.path();
-    DuplicateScanStore store(options);
+    std::unique_ptr<DuplicateScanStore> store;
     DuplicateCleanerModel::Environment environment;
-    environment.toast = [](const DuplicateCleanerModel::Toast&) {};
-    DuplicateCleanerModel model(store, environment);
+    QueueRig() {
+        DuplicateCacheFile::Payload payload;
+        payload.lastScanDate = 1.8e9;
+        payload.groups = makeGroups();
+        QFile file(dir.filePath("duplicate_cache.json"));
+        file.open(QIODevice::WriteOnly);
+        file.write(DuplicateCacheFile::encode(payload));
+        file.close();
+        DuplicateScanStore::Options options;
+        options.directory = dir.path();
+        store = std::make_unique<DuplicateScanStore>(options);
+        environment.toast = [](const DuplicateCleanerModel::Toast&) {};
+    }
+};
+
+void DerivedQueue(benchmark::State& state) {
+    QueueRig rig;
+    DuplicateCleanerModel model(*rig.store, rig.environment);
     const int order = int(state.range(0));
     if (order < 4) model.setSortOrder(DuplicateSortOrder(order));
     int flip = 0;
@@ -119,6 +129,22 @@ void DerivedQueue(benchmark::State& state) {
         benchmark::DoNotOptimize(model.derived().filteredGroups.size());
     }
     state.SetLabel(order == 0 ? "largestSavings" : order == 1 ? "mostCopies" : order == 2 ? "name" : order == 3 ? "newest" : "search");
+}
+
+// The first name-sorted queue of a page just opened: every keeper name gets
+// its collation key (later queues reuse them).
+void DerivedQueueNameCold(benchmark::State& state) {
+    QueueRig rig;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto model = std::make_unique<DuplicateCleanerModel>(*rig.store, rig.environment);
+        model->setSortOrder(DuplicateSortOrder::name);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(model->derived().filteredGroups.size());
+        state.PauseTiming();
+        model.reset();
+        state.ResumeTiming();
+    }
 }
 
 constexpr std::int64_t copyBytes = 10 * 1024 * 1024;
@@ -279,6 +305,7 @@ BENCHMARK(CacheWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(CacheLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(CacheMemcpyFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(DerivedQueue)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(DerivedQueueNameCold)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     // The preview loader draws PDFs and drawings: a GUI application, offscreen.

@@ -22,8 +22,15 @@ std::optional<DuplicateItem> DuplicateGroup::keeper() const
             if (item.id == *chosenKeeperID)
                 return item;
     }
+    if (const DuplicateItem* best = ruleKeeper())
+        return *best;
+    return std::nullopt;
+}
+
+const DuplicateItem* DuplicateGroup::ruleKeeper() const
+{
     if (files.empty())
-        return std::nullopt;
+        return nullptr;
     // Only the first of a stable order is wanted: a stable min over the list.
     const auto* best = &files.front();
     for (const auto& item : files) {
@@ -37,7 +44,7 @@ std::optional<DuplicateItem> DuplicateGroup::keeper() const
         if (before)
             best = &item;
     }
-    return *best;
+    return best;
 }
 
 std::int64_t DuplicateGroup::reclaimableBytes() const

@@ -24,6 +24,9 @@ struct DuplicateGroup {
     // The chosen member when it is still in the group, else the oldest copy
     // (exact) or the picture with most pixels, then bytes (look-alike).
     std::optional<DuplicateItem> keeper() const;
+    // The keeper by the rule alone, the choice left aside (a member of
+    // `files`; none when there are no files). Copies nothing.
+    const DuplicateItem* ruleKeeper() const;
     std::int64_t reclaimableBytes() const;
 
     // "Exact Match" / "Visual Near-Duplicate"; the only texts decoding accepts.

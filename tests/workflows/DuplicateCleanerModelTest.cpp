@@ -191,6 +191,34 @@ TEST(DuplicateCleanerModel, DerivedQueueFiltersSortsAndCounts) {
     EXPECT_EQ(model.derived().filteredGroups[1].files.size(), 2u);
 }
 
+// The name order: letter case aside and digits by value, whatever the
+// locale's collator does by default; a new keeper's name takes its place at
+// once, and the totals match the lists they stand for.
+TEST(DuplicateCleanerModel, NameOrderIsNumericIgnoresCaseAndFollowsTheKeeper) {
+    Rig rig({
+        group("ten", {item(1, "/a/IMG_10.jpg", 30000, 1), item(2, "/b/zz.jpg", 30000, 2)}),
+        group("nine", {item(3, "/a/img_9.jpg", 30000, 1), item(4, "/b/img_9.jpg", 30000, 2)}),
+        group("hundred", {item(5, "/a/Img_100.jpg", 30000, 1), item(6, "/b/Img_100.jpg", 30000, 2)}),
+        group("apple", {item(7, "/a/apple.jpg", 30000, 1), item(8, "/b/apple.jpg", 30000, 2),
+                        item(9, "/c/apple.jpg", 20000, 3)}),
+    });
+    DuplicateCleanerModel& model = *rig.model;
+    model.setSortOrder(DuplicateSortOrder::name);
+    EXPECT_EQ(ids(model.derived().filteredGroups), (std::vector<QString>{"apple", "nine", "ten", "hundred"}));
+    // The newer copy "zz.jpg" becomes the keeper of "ten": it sorts last now.
+    rig.store->setCustomKeeper("ten", 2);
+    EXPECT_EQ(ids(model.derived().filteredGroups), (std::vector<QString>{"apple", "nine", "hundred", "ten"}));
+    // Two keepers in "apple": one copy of 20,000 bytes to trash.
+    const DuplicateGroup apple = model.derived().filteredGroups[0];
+    rig.store->toggleKeeper(8, apple);
+    const DuplicateScanStore::TrashTotals totals = rig.store->trashTotals(model.derived().filteredGroups[0]);
+    EXPECT_EQ(totals.count, 1);
+    EXPECT_EQ(totals.bytes, 20000);
+    EXPECT_EQ(rig.store->filesToTrash(model.derived().filteredGroups[0]).size(), 1u);
+    EXPECT_EQ(rig.store->reclaimable(model.derived().filteredGroups[0]), 20000);
+    EXPECT_EQ(model.derived().filteredReclaimableBytes, 20000 + 30000 * 3);
+}
+
 TEST(DuplicateCleanerModel, SelectionRepairAndOrderedFiles) {
     Rig rig({
         group("a", {item(1, "/a/1", 20000, 1), item(2, "/a/2", 20000, 2)}),

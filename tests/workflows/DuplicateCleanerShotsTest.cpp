@@ -14,11 +14,13 @@
 #include "workflows/duplicates/DuplicateQueueColumn.h"
 #include "prefs/PrivacyMasker.h"
 #include "workflows/kit/WorkflowPrimaryButton.h"
+#include "workflows/kit/WorkflowRowActionButton.h"
 #include "workflows/kit/WorkflowStateView.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QMessageBox>
 #include <QLabel>
 #include <QToolButton>
 #include <QComboBox>
@@ -29,6 +31,8 @@
 #include <QFileInfo>
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QFile>
 #include <QImage>
 #include <QTest>
@@ -528,6 +532,20 @@ TEST(DuplicateCleanerShots, PrivacyShieldMasksNamesAndFoldersAndBlursPreviews) {
     EXPECT_EQ(DuplicateCardPreview::look(*stateOf(1), QRectF(0, 0, 200, 140)).blurRadius, 18);
     QApplication::processEvents();
     keep(view.grab().toImage(), "dup-contact-sheet-privacy-light.png");
+    // The same in dark: drawn again from the cached pictures.
+    PlatformFlags::shared().setAppearance(Appearance::dark);
+    ApplicationAppearance::apply(Appearance::dark);
+    view.model().privacyChanged();
+    ASSERT_TRUE(waitFor([&] {
+        const auto* shown = view.findChild<DuplicateContactSheet*>("contactSheet");
+        const auto first = stateOf(1), gone = stateOf(3);
+        return shown && shown->isVisible() && shown->madeTileCount() == 3 && first && first->image && gone &&
+               gone->isMissingFile;
+    }));
+    QTest::qWait(200);
+    keep(view.grab().toImage(), "dup-contact-sheet-privacy-dark.png");
+    PlatformFlags::shared().setAppearance(Appearance::light);
+    ApplicationAppearance::apply(Appearance::light);
 
     // Titles masked too, in a two-up group; with the shield's blur off the
     // pictures are sharp.
@@ -665,4 +683,355 @@ TEST(DuplicateComparisonCard, ContextMenuAndHoverQuickLook) {
             }));
             break;
         }
+}
+
+// The card's header row and facts row: the kept copy's tag or the other
+// copy's "Keep Instead", and size · picture size (Sharper) · date by width.
+TEST(DuplicateComparisonCard, HeaderRowAndFactsRowByWidthAndWarning) {
+    struct Case {
+        const char* name;
+        std::optional<QString> dimensions;
+        bool warning;
+        bool compact;
+        std::optional<QString> shownDimensions;
+        bool warn;
+        bool date;
+    };
+    const std::vector<Case> cases = {
+        {"no size known", std::nullopt, false, false, std::nullopt, false, true},
+        {"size known", QString("4032×3024"), false, false, QString("4032×3024"), false, true},
+        {"sharper", QString("4032×3024"), true, false, QString("4032×3024 (Sharper)"), true, true},
+        {"sharper, compact", QString("4032×3024"), true, true, QString("4032×3024"), true, false},
+        {"compact", QString("640×480"), false, true, QString("640×480"), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DuplicateComparisonCard::Content content;
+        content.item = item(1, "/home/u/a.jpg", 4'200'000, 1'700'000'000);
+        content.dimensions = c.dimensions;
+        content.hasHigherResolutionWarning = c.warning;
+        const DuplicateComparisonCard::Facts facts = DuplicateComparisonCard::facts(content, c.compact);
+        EXPECT_EQ(facts.size, "4.2 MB");
+        EXPECT_EQ(facts.dimensions, c.shownDimensions);
+        EXPECT_EQ(facts.dimensionsWarn, c.warn && c.dimensions.has_value());
+        EXPECT_EQ(facts.date.has_value(), c.date);
+    }
+
+    TempFolder folder;
+    auto store = storeWith(folder, sampleGroups());
+    DuplicateCleanerView view(*store, environment(), {}, true, false);
+    view.resize(1000, 640);
+    view.show();
+    ASSERT_TRUE(waitFor([&] { return view.findChildren<DuplicateComparisonCard*>().size() == 2; }));
+    DuplicateComparisonCard* kept = nullptr;
+    DuplicateComparisonCard* other = nullptr;
+    for (DuplicateComparisonCard* card : view.findChildren<DuplicateComparisonCard*>())
+        (card->content().isKept ? kept : other) = card;
+    ASSERT_TRUE(kept && other);
+    // The kept copy: its tag beside the badge while the card is wide enough; no keep button.
+    EXPECT_EQ(kept->keepButton(), nullptr);
+    ASSERT_TRUE(waitFor([&] { return kept->width() >= DuplicateComparisonCard::compactWidth; }));
+    EXPECT_EQ(kept->shownTag(), kept->content().tag);
+    EXPECT_TRUE(kept->shownTag().has_value());
+    // The other copy: "Keep Instead" in the header row, at the trailing side.
+    ASSERT_NE(other->keepButton(), nullptr);
+    EXPECT_EQ(other->keepButton()->accessibleName(), "Keep Instead");
+    EXPECT_EQ(other->keepButton()->toolTip(), "Keep this copy safe instead and mark the other for Trash");
+    EXPECT_EQ(other->keepButton()->focusPolicy(), Qt::NoFocus);
+    EXPECT_LT(other->keepButton()->y(), 24);
+    EXPECT_GT(other->keepButton()->x(), other->width() / 2);
+    EXPECT_FALSE(other->shownTag().has_value());
+    // Both cards are as tall as their content and start at the same height.
+    EXPECT_EQ(kept->y(), other->y());
+    EXPECT_TRUE(waitFor([&] { return kept->height() == kept->maximumHeight() && other->height() == kept->height(); }))
+        << kept->height() << " " << kept->maximumHeight();
+    // Pressing it swaps the roles: the other copy becomes the only keeper.
+    const std::int64_t otherID = other->content().item.id;
+    other->keepButton()->click();
+    ASSERT_TRUE(waitFor([&] {
+        for (DuplicateComparisonCard* card : view.findChildren<DuplicateComparisonCard*>())
+            if (card->content().item.id == otherID && card->content().isKept) return true;
+        return false;
+    }));
+    // Narrow: compact cards leave out the tag.
+    view.resize(560, 640);
+    ASSERT_TRUE(waitFor([&] {
+        const auto cards = view.findChildren<DuplicateComparisonCard*>();
+        return cards.size() == 2 && cards[0]->isVisible() && cards[0]->width() < DuplicateComparisonCard::compactWidth;
+    }));
+    for (DuplicateComparisonCard* card : view.findChildren<DuplicateComparisonCard*>())
+        EXPECT_FALSE(card->shownTag().has_value());
+}
+
+// Queue rows: the kind line and the spoken text per group, row places, and
+// thumbnails asked for only by the rows in view.
+TEST(DuplicateQueueColumn, RowsKindLineAndThumbnailsOnlyInView) {
+    struct Case {
+        DuplicateGroup::MatchKind kind;
+        int files;
+        QString line;
+    };
+    for (const Case& c : {Case{DuplicateGroup::MatchKind::exact, 2, "Identical"},
+                          Case{DuplicateGroup::MatchKind::perceptual, 2, "Look-alike"},
+                          Case{DuplicateGroup::MatchKind::exact, 3, "3 identical"},
+                          Case{DuplicateGroup::MatchKind::perceptual, 4, "4 look-alikes"}}) {
+        DuplicateGroup group{"g", c.kind, 1.0, {}, std::nullopt};
+        for (int i = 0; i < c.files; ++i) group.files.push_back(item(i + 1, QString("/home/u/f%1.jpg").arg(i), 50'000, 1));
+        EXPECT_EQ(DuplicateQueueColumn::kindLine(group), c.line);
+    }
+
+    TempFolder folder;
+    std::vector<DuplicateGroup> groups;
+    for (int i = 0; i < 80; ++i)
+        groups.push_back({QString("g-%1").arg(i, 2, 10, QChar('0')), DuplicateGroup::MatchKind::exact, 1.0,
+                          {item(1000 + 2 * i, QString("/home/u/A/p%1.jpg").arg(i), 2'000'000 - i * 1000, 1'700'000'000),
+                           item(1001 + 2 * i, QString("/home/u/B/p%1.jpg").arg(i), 2'000'000 - i * 1000, 1'700'000'500)},
+                          std::nullopt});
+    auto store = storeWith(folder, groups);
+    DuplicateCleanerView view(*store, environment(), {}, true, false);
+    view.resize(1000, 640);
+    view.show();
+    auto queue = [&] { return view.findChild<DuplicateQueueColumn*>(); };
+    ASSERT_TRUE(waitFor([&] { return queue() && queue()->rowCount() == 80; }));
+    const DuplicateQueueColumn::ShownRow first = DuplicateQueueColumn::shownRow(view.model(), view.model().derived().filteredGroups[0]);
+    EXPECT_EQ(first.title, "p0.jpg");
+    EXPECT_EQ(first.accessibleText, "p0.jpg, Identical, saves 2 MB");
+    // Rows 52 high, 2 apart, 8 in from the list's edges.
+    EXPECT_EQ(queue()->rowRect(0).top(), 8);
+    EXPECT_EQ(queue()->rowRect(0).height(), 52);
+    EXPECT_EQ(queue()->rowRect(1).top(), 8 + 54);
+    // Only the rows in view ask for thumbnails.
+    ASSERT_TRUE(waitFor([&] { return !queue()->thumbnailRows().isEmpty(); }));
+    EXPECT_LT(queue()->thumbnailRows().size(), 20);
+    EXPECT_TRUE(queue()->thumbnailRows().contains("g-00"));
+    EXPECT_FALSE(queue()->thumbnailRows().contains("g-79"));
+    // Scrolled to the end, the last rows ask and the first ones are let go.
+    QScrollBar* bar = queue()->scrollArea()->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(waitFor([&] { return queue()->thumbnailRows().contains("g-79"); }));
+    EXPECT_FALSE(queue()->thumbnailRows().contains("g-00"));
+    EXPECT_LT(queue()->thumbnailLoads(), 60);
+}
+
+// The content cross-fades when the screen's phase changes, not on redraws
+// within a phase.
+TEST(DuplicateCleanerView, ContentCrossFadesOnlyWhenThePhaseChanges) {
+    TempFolder folder;
+    auto store = storeWith(folder, sampleGroups());
+    DuplicateCleanerView view(*store, environment(), {}, true, false);
+    view.resize(1000, 640);
+    view.show();
+    ASSERT_TRUE(waitFor([&] { return view.workspace() != nullptr; }));
+    QTest::keyClick(&view, Qt::Key_Down);
+    ASSERT_TRUE(waitFor([&] { return view.model().selectedGroup() && view.model().selectedGroup()->id == "exact-2"; }));
+    EXPECT_EQ(view.contentFades(), 0);
+    // Keeping every copy of every group leaves the clean screen: one fade.
+    for (const DuplicateGroup& group : sampleGroups()) store->dismissGroup(group);
+    ASSERT_TRUE(waitFor([&] { return view.workspace() == nullptr; }));
+    EXPECT_EQ(view.contentFades(), 1);
+    QWidget* shown = view.findChild<WorkflowStateView*>();
+    ASSERT_NE(shown, nullptr);
+    // The fade ends with the content fully drawn and no effect left on it.
+    EXPECT_TRUE(waitFor([&] { return shown->graphicsEffect() == nullptr; }));
+}
+
+// The previews tell the page their pictures' sizes (the cards then show
+// them), and a contact sheet makes only the tiles that come into view.
+TEST(DuplicateCleanerView, PreviewsReportSizesAndTilesAreMadeInView) {
+    TempFolder folder;
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(folder.file("one.png")));
+    ASSERT_TRUE(picture.save(folder.file("two.png")));
+    std::vector<DuplicateGroup> groups = {
+        {"exact-png", DuplicateGroup::MatchKind::exact, 1.0,
+         {item(1, folder.file("one.png"), 900'000, 1'700'000'000), item(2, folder.file("two.png"), 900'000, 1'700'000'100)},
+         std::nullopt}};
+    DuplicateGroup many{"exact-many", DuplicateGroup::MatchKind::exact, 1.0, {}, std::nullopt};
+    for (int i = 0; i < 40; ++i)
+        many.files.push_back(item(100 + i, QString("/home/u/Copies %1/big.jpg").arg(i), 20'000, 1'600'000'000 + i));
+    groups.push_back(many);
+    auto store = storeWith(folder, groups);
+    DuplicateCleanerView view(*store, environment(), {}, true, false);
+    view.resize(1000, 640);
+    view.show();
+    ASSERT_TRUE(waitFor([&] { return view.dimensions().count(1) && view.dimensions().count(2); }));
+    EXPECT_EQ(view.dimensions().at(1), (std::pair<int, int>{64, 48}));
+    ASSERT_TRUE(waitFor([&] {
+        const auto cards = view.findChildren<DuplicateComparisonCard*>();
+        return cards.size() == 2 && cards[0]->content().dimensions == QString("64×48");
+    }));
+    // The same size again changes nothing; a new one is kept.
+    view.noteDimensions(1, 64, 48);
+    view.noteDimensions(7, 10, 20);
+    EXPECT_EQ(view.dimensions().at(7), (std::pair<int, int>{10, 20}));
+
+    view.model().selectGroup("exact-many");
+    DuplicateContactSheet* sheet = nullptr;
+    ASSERT_TRUE(waitFor([&] {
+        sheet = view.findChild<DuplicateContactSheet*>();
+        return sheet && sheet->madeTileCount() > 0;
+    }));
+    EXPECT_EQ(sheet->tileCount(), 40);
+    EXPECT_LT(sheet->madeTileCount(), 40);
+    EXPECT_NE(sheet->tile(0), nullptr);
+    EXPECT_EQ(sheet->tile(39), nullptr);
+    auto* scroll = qobject_cast<QScrollArea*>(sheet->parentWidget()->parentWidget());
+    ASSERT_NE(scroll, nullptr);
+    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    ASSERT_TRUE(waitFor([&] { return sheet->tile(39) != nullptr; }));
+    // Made tiles stay; each learns its file is gone.
+    EXPECT_NE(sheet->tile(0), nullptr);
+    EXPECT_TRUE(waitFor([&] { return sheet->previewState(39).isMissingFile; }));
+}
+
+// The page's other states in both looks: every group cloaked by the shield,
+// a kind filter that leaves nothing (empty stage and "0 matches"), a narrow
+// two-up with a sharper copy marked for the Trash, and the clean-all question.
+TEST(DuplicateCleanerShots, MoreStatesInBothAppearances) {
+    for (const auto& [appearance, look] : {std::pair{Appearance::light, "light"}, std::pair{Appearance::dark, "dark"}}) {
+        SCOPED_TRACE(look);
+        PlatformFlags::shared().setAppearance(appearance);
+        ApplicationAppearance::apply(appearance);
+        {
+            TempFolder folder;
+            auto store = storeWith(folder, sampleGroups());
+            DuplicateCleanerModel::Environment env = environment();
+            env.isCloaked = [](const QString&) { return true; };
+            DuplicateCleanerView view(*store, env, {}, true, false);
+            view.resize(980, 620);
+            view.show();
+            ASSERT_TRUE(waitFor([&] { return view.model().phase() == DuplicateCleanerModel::Phase::privacyHidden; }));
+            QTest::qWait(200);
+            keep(view.grab().toImage(), QString("dup-privacy-hidden-%1.png").arg(look));
+        }
+        {
+            TempFolder folder;
+            std::vector<DuplicateGroup> alike = {sampleGroups()[2]};
+            auto store = storeWith(folder, alike);
+            DuplicateCleanerView view(*store, environment(), {}, true, false);
+            view.resize(980, 620);
+            view.show();
+            view.model().setFilter(DuplicateFilter::exact);
+            ASSERT_TRUE(waitFor([&] { return view.findChild<QWidget*>("emptyStage") != nullptr; }));
+            QTest::qWait(200);
+            keep(view.grab().toImage(), QString("dup-empty-stage-%1.png").arg(look));
+        }
+        {
+            TempFolder folder;
+            // The kept copy is the smaller picture: the other one is sharper.
+            std::vector<DuplicateGroup> sharper = {
+                {"perceptual-9", DuplicateGroup::MatchKind::perceptual, 0.95,
+                 {item(11, "/home/u/Pictures/Holiday/lake small.jpg", 900'000, 1'700'000'000, 1600, 1200),
+                  item(12, "/home/u/Pictures/Originals/lake.jpg", 3'600'000, 1'700'100'000, 4032, 3024)},
+                 11}};
+            auto store = storeWith(folder, sharper);
+            DuplicateCleanerView view(*store, environment(), {}, true, false);
+            view.resize(640, 620);
+            view.show();
+            ASSERT_TRUE(waitFor([&] { return view.findChildren<DuplicateComparisonCard*>().size() == 2; }));
+            QTest::qWait(300);
+            for (DuplicateComparisonCard* card : view.findChildren<DuplicateComparisonCard*>()) {
+                EXPECT_TRUE(card->isCompact()) << card->width();
+                if (!card->content().isKept) EXPECT_TRUE(card->content().hasHigherResolutionWarning);
+            }
+            keep(view.grab().toImage(), QString("dup-two-up-compact-sharper-%1.png").arg(look));
+        }
+        {
+            TempFolder folder;
+            auto store = storeWith(folder, sampleGroups());
+            DuplicateCleanerView view(*store, environment(), {}, true, false);
+            view.resize(980, 620);
+            view.show();
+            ASSERT_TRUE(waitFor([&] { return view.workspace() != nullptr; }));
+            view.requestCleanAll();
+            QMessageBox* box = nullptr;
+            ASSERT_TRUE(waitFor([&] { return (box = view.findChild<QMessageBox*>()) && box->isVisible(); }));
+            QTest::qWait(100);
+            keep(box->grab().toImage(), QString("dup-clean-all-question-%1.png").arg(look));
+            box->reject();
+        }
+    }
+    PlatformFlags::shared().setAppearance(Appearance::light);
+    ApplicationAppearance::apply(Appearance::light);
+}
+
+// The clean-all question for one and for three copies; a row click leaves
+// the list where it is; a late leave of one card keeps the next one hovered.
+TEST(DuplicateCleanerView, CleanAllTextsRowClickAndLateHoverExit) {
+    struct Case {
+        std::vector<DuplicateGroup> groups;
+        QString headline;
+        QString button;
+    };
+    const std::vector<Case> cases = {
+        {{sampleGroups()[0]}, "Move 1 Identical Copy to Trash?", "Move 1 File to Trash"},
+        {sampleGroups(), "Move 3 Identical Copies to Trash?", "Move 3 Files to Trash"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.headline.toStdString());
+        TempFolder folder;
+        auto store = storeWith(folder, c.groups);
+        DuplicateCleanerView view(*store, environment(), {}, true, false);
+        view.resize(1000, 640);
+        view.show();
+        ASSERT_TRUE(waitFor([&] { return view.workspace() != nullptr; }));
+        view.requestCleanAll();
+        QMessageBox* box = nullptr;
+        ASSERT_TRUE(waitFor([&] { return (box = view.findChild<QMessageBox*>()) && box->isVisible(); }));
+        EXPECT_EQ(box->windowTitle(), c.headline);
+        EXPECT_TRUE(box->text().contains(c.headline)) << box->text().toStdString();
+        EXPECT_TRUE(box->informativeText().startsWith("Frees ")) << box->informativeText().toStdString();
+        QStringList buttons;
+        for (QAbstractButton* button : box->buttons()) buttons << button->text();
+        EXPECT_TRUE(buttons.contains(c.button)) << buttons.join(", ").toStdString();
+        box->reject();
+        ASSERT_TRUE(waitFor([&] { return !view.hasBlockingModal(); }));
+    }
+
+    TempFolder folder;
+    std::vector<DuplicateGroup> groups;
+    for (int i = 0; i < 60; ++i)
+        groups.push_back({QString("g-%1").arg(i, 2, 10, QChar('0')), DuplicateGroup::MatchKind::exact, 1.0,
+                          {item(1000 + 2 * i, QString("/home/u/A/p%1.jpg").arg(i), 2'000'000 - i * 1000, 1'700'000'000),
+                           item(1001 + 2 * i, QString("/home/u/B/p%1.jpg").arg(i), 2'000'000 - i * 1000, 1'700'000'500)},
+                          std::nullopt});
+    auto store = storeWith(folder, groups);
+    DuplicateCleanerView view(*store, environment(), {}, true, false);
+    view.resize(1000, 640);
+    view.show();
+    auto queue = [&] { return view.findChild<DuplicateQueueColumn*>(); };
+    ASSERT_TRUE(waitFor([&] { return queue() && queue()->rowCount() == 60 && queue()->isVisible(); }));
+    QScrollBar* bar = queue()->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(waitFor([&] { return bar->maximum() > 200; }));
+    bar->setValue(200);
+    // The row under the viewport's middle, clicked: selected, the list stays.
+    QWidget* rows = queue()->scrollArea()->widget();
+    const QPoint at(rows->width() / 2, 200 + queue()->scrollArea()->viewport()->height() / 2);
+    int row = 0;
+    while (row < 60 && !queue()->rowRect(row).contains(at)) ++row;
+    ASSERT_LT(row, 60);
+    QTest::mouseClick(rows, Qt::LeftButton, {}, at);
+    ASSERT_TRUE(waitFor([&] { return view.model().selectedGroup() && view.model().selectedGroup()->id == groups[std::size_t(row)].id; }));
+    // The page builds its queue afresh: the new one, shown, keeps the place.
+    EXPECT_TRUE(waitFor([&] {
+        const auto columns = view.findChildren<DuplicateQueueColumn*>();
+        return columns.size() == 1 && columns[0]->isVisible() && columns[0]->scrollValue() == 200;
+    })) << queue()->scrollValue();
+
+    // Two cards: entering the left one after the right, then the right one's
+    // late leave, leaves the left one hovered.
+    view.model().selectGroup(groups[0].id);
+    ASSERT_TRUE(waitFor([&] { return view.findChildren<DuplicateComparisonCard*>().size() == 2; }));
+    const auto cards = view.findChildren<DuplicateComparisonCard*>();
+    DuplicateComparisonCard* left = cards[0]->x() < cards[1]->x() ? cards[0] : cards[1];
+    DuplicateComparisonCard* right = left == cards[0] ? cards[1] : cards[0];
+    QEnterEvent enterRight(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
+    QApplication::sendEvent(right, &enterRight);
+    QEnterEvent enterLeft(QPointF(20, 20), QPointF(20, 20), QPointF(20, 20));
+    QApplication::sendEvent(left, &enterLeft);
+    QEvent leaveRight(QEvent::Leave);
+    QApplication::sendEvent(right, &leaveRight);
+    EXPECT_TRUE(left->quickLookButton()->isVisibleTo(left));
+    EXPECT_FALSE(right->quickLookButton()->isVisibleTo(right));
 }

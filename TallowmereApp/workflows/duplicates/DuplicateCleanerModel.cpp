@@ -10,6 +10,7 @@
 #include "prefs/PrivacyMasker.h"
 
 #include <QCollator>
+#include <QLocale>
 #include <QDir>
 #include <QFileInfo>
 #include <algorithm>
@@ -111,15 +112,34 @@ bool passesSearch(const DuplicateGroup& group, const QString& needle) {
     return std::any_of(group.files.begin(), group.files.end(), [&](const DuplicateItem& file) {
         const qsizetype slash = file.path.lastIndexOf(QLatin1Char('/'));
         const QStringView path(file.path);
+        // Most files miss: one look at the whole path settles those.
+        if (!path.contains(needle, Qt::CaseInsensitive)) return false;
         const QStringView name = slash < 0 ? path : path.mid(slash + 1);
         const QStringView folder = slash < 0 ? QStringView() : slash == 0 ? path.left(1) : path.left(slash);
         return name.contains(needle, Qt::CaseInsensitive) || folder.contains(needle, Qt::CaseInsensitive);
     });
 }
 
-std::int64_t defaultReclaimable(DuplicateGroup group) {
-    group.chosenKeeperID.reset();
-    return group.reclaimableBytes();
+// What the copies other than the rule's keeper take (the choice left
+// aside), without copying the group.
+std::int64_t defaultReclaimable(const DuplicateGroup& group) {
+    const DuplicateItem* keeper = group.ruleKeeper();
+    if (group.files.size() < 2 || !keeper) return 0;
+    std::int64_t bytes = 0;
+    for (const DuplicateItem& file : group.files)
+        if (file.id != keeper->id) bytes += file.size;
+    return bytes;
+}
+
+// Names in the Finder-like order: letter case aside, digits by their value.
+// The C locale's collator compares code units only (and its sort keys
+// ignore both settings), so English rules stand in for it there.
+QCollator nameCollator() {
+    const QLocale locale = QLocale().language() == QLocale::C ? QLocale(QLocale::English) : QLocale();
+    QCollator collator(locale);
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
 }
 
 } // namespace
@@ -129,94 +149,124 @@ const DuplicateCleanerModel::Derived& DuplicateCleanerModel::derived() const {
     if (m_cacheKey == key) return m_cache;
     Derived out;
     // 1. Privacy cloaking.
-    for (const DuplicateGroup& group : m_store.duplicateGroups()) {
-        if (!m_environment.isCloaked) {
-            out.visibleGroups.push_back(group);
-            continue;
+    const std::vector<DuplicateGroup>& stored = m_store.duplicateGroups();
+    if (!m_environment.isCloaked) {
+        out.storedGroups = &stored;
+    } else {
+        out.cloakedGroups.reserve(stored.size());
+        for (const DuplicateGroup& group : stored) {
+            std::vector<DuplicateItem> files;
+            for (const DuplicateItem& file : group.files)
+                if (!m_environment.isCloaked(file.path)) files.push_back(file);
+            if (files.size() < 2) continue;
+            DuplicateGroup shown{group.id, group.kind, group.similarity, std::move(files), std::nullopt};
+            if (group.chosenKeeperID &&
+                std::any_of(shown.files.begin(), shown.files.end(), [&](const DuplicateItem& f) { return f.id == *group.chosenKeeperID; }))
+                shown.chosenKeeperID = group.chosenKeeperID;
+            out.cloakedGroups.push_back(std::move(shown));
         }
-        std::vector<DuplicateItem> files;
-        for (const DuplicateItem& file : group.files)
-            if (!m_environment.isCloaked(file.path)) files.push_back(file);
-        if (files.size() < 2) continue;
-        DuplicateGroup shown{group.id, group.kind, group.similarity, std::move(files), std::nullopt};
-        if (group.chosenKeeperID &&
-            std::any_of(shown.files.begin(), shown.files.end(), [&](const DuplicateItem& f) { return f.id == *group.chosenKeeperID; }))
-            shown.chosenKeeperID = group.chosenKeeperID;
-        out.visibleGroups.push_back(std::move(shown));
     }
-    // 2.–4. Counts, exact totals and the kind filter.
-    for (const DuplicateGroup& group : out.visibleGroups) {
+    // 2.–6. Counts and exact totals, then the kind, media and search
+    // filters and the tiny rule; each group's copies to trash are counted
+    // once and the queue is a list of indices until it is sorted.
+    const std::vector<DuplicateGroup>& visible = out.visibleGroups();
+    const QString needle = m_searchQuery.trimmed().toLower();
+    std::vector<std::size_t> picked;
+    std::vector<DuplicateScanStore::TrashTotals> totals(visible.size());
+    picked.reserve(visible.size());
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        const DuplicateGroup& group = visible[i];
         const bool exact = group.kind == DuplicateGroup::MatchKind::exact;
+        totals[i] = m_store.trashTotals(group);
         if (exact) {
             ++out.exactGroupsCount;
-            const std::vector<DuplicateItem> extra = m_store.filesToTrash(group);
-            out.visibleExactFilesToCleanCount += int(extra.size());
-            if (group.files.size() >= 2)
-                for (const DuplicateItem& file : extra) out.visibleExactReclaimable += file.size;
+            out.visibleExactFilesToCleanCount += totals[i].count;
+            if (group.files.size() >= 2) out.visibleExactReclaimable += totals[i].bytes;
         } else {
             ++out.perceptualGroupsCount;
         }
-        if (m_filter == DuplicateFilter::all || (m_filter == DuplicateFilter::exact) == exact)
-            out.kindFilteredGroups.push_back(group);
-    }
-    // 5.–6. Media, search and the tiny rule.
-    const QString needle = m_searchQuery.trimmed().toLower();
-    for (const DuplicateGroup& group : out.kindFilteredGroups) {
+        if (m_filter != DuplicateFilter::all && (m_filter == DuplicateFilter::exact) != exact) continue;
         if (!passesMedia(group, m_mediaFilter) || !passesSearch(group, needle)) continue;
         if (defaultReclaimable(group) < tinyBytes) {
             ++out.smallFilesCount;
             if (!m_showSmallFiles) continue;
         }
-        out.filteredGroups.push_back(group);
+        picked.push_back(i);
     }
     // 7. Sort, stably. Each group's sort key is worked out once, not per
-    // comparison.
-    auto& queue = out.filteredGroups;
-    auto sortBy = [&queue](const auto& keyOf, const auto& before) {
-        using Key = decltype(keyOf(queue.front()));
+    // comparison; names compare by collation keys.
+    auto sortBy = [&picked](const auto& keyOf, const auto& before) {
+        using Key = std::decay_t<decltype(keyOf(picked.front()))>;
         std::vector<std::pair<Key, std::size_t>> keyed;
-        keyed.reserve(queue.size());
-        for (std::size_t i = 0; i < queue.size(); ++i) keyed.emplace_back(keyOf(queue[i]), i);
+        keyed.reserve(picked.size());
+        for (const std::size_t index : picked) keyed.emplace_back(keyOf(index), index);
         std::stable_sort(keyed.begin(), keyed.end(),
                          [&](const auto& a, const auto& b) { return before(a.first, b.first); });
-        std::vector<DuplicateGroup> sorted;
-        sorted.reserve(queue.size());
-        for (const auto& entry : keyed) sorted.push_back(std::move(queue[entry.second]));
-        queue = std::move(sorted);
+        for (std::size_t i = 0; i < keyed.size(); ++i) picked[i] = keyed[i].second;
     };
-    if (!queue.empty()) switch (m_sortOrder) {
+    if (!picked.empty()) switch (m_sortOrder) {
     case DuplicateSortOrder::largestSavings: break;
     case DuplicateSortOrder::mostCopies:
-        sortBy([this](const DuplicateGroup& group) { return std::pair{group.files.size(), m_store.reclaimable(group)}; },
+        sortBy([&](std::size_t i) {
+                   return std::pair{visible[i].files.size(), visible[i].files.size() < 2 ? std::int64_t(0) : totals[i].bytes};
+               },
                [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second > b.second; });
         break;
     case DuplicateSortOrder::name: {
-        QCollator collator;
-        collator.setNumericMode(true);
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        sortBy([this](const DuplicateGroup& group) {
-                   if (const auto keeper = m_store.activeKeeper(group)) return keeper->name();
-                   return group.files.empty() ? QString() : group.files.front().name();
-               },
-               [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+        // Every visible group's place in the name order, worked out once per
+        // change of the store's groups and keepers (filters and searches only
+        // pick from it); sorting the picked ones is then a sort of integers.
+        const std::vector<std::size_t>& rank = nameRanks(visible, out.storedGroups != nullptr);
+        sortBy([&](std::size_t i) { return rank[i]; }, [](std::size_t a, std::size_t b) { return a < b; });
         break;
     }
     case DuplicateSortOrder::newest:
-        sortBy([](const DuplicateGroup& group) {
+        sortBy([&](std::size_t i) {
                    double value = -1e300;
-                   for (const DuplicateItem& file : group.files) value = std::max(value, file.modified);
+                   for (const DuplicateItem& file : visible[i].files) value = std::max(value, file.modified);
                    return value;
                },
                [](double a, double b) { return a > b; });
         break;
     }
-    // 8. Freeable bytes of the queue.
-    for (const DuplicateGroup& group : queue)
-        if (group.files.size() >= 2)
-            for (const DuplicateItem& file : m_store.filesToTrash(group)) out.filteredReclaimableBytes += file.size;
+    // 8. The queue and its freeable bytes.
+    out.filteredGroups.reserve(picked.size());
+    for (const std::size_t i : picked) {
+        out.filteredGroups.push_back(visible[i]);
+        if (visible[i].files.size() >= 2) out.filteredReclaimableBytes += totals[i].bytes;
+    }
     m_cache = std::move(out);
     m_cacheKey = key;
     return m_cache;
+}
+
+const std::vector<std::size_t>& DuplicateCleanerModel::nameRanks(const std::vector<DuplicateGroup>& visible,
+                                                                  bool isStoreList) const {
+    // The store's own list is known by its revision; a cloaked copy is
+    // ranked afresh each time.
+    if (isStoreList && m_nameRankRevision == m_store.revision() && m_nameRanks.size() == visible.size())
+        return m_nameRanks;
+    if (m_nameKeys.size() > 4 * visible.size() + 1024) m_nameKeys.clear();
+    std::optional<QCollator> collator;
+    auto keyOf = [&](const DuplicateGroup& group) -> QCollatorSortKey {
+        const DuplicateItem* keeper = m_store.activeKeeperIn(group);
+        if (!collator) collator = nameCollator();
+        if (!keeper) return collator->sortKey(QString());
+        const auto known = m_nameKeys.find(keeper->id);
+        if (known != m_nameKeys.end() && known->second.first == keeper->path) return known->second.second;
+        std::pair<QString, QCollatorSortKey> made{keeper->path, collator->sortKey(keeper->name())};
+        if (known != m_nameKeys.end()) known->second = made;
+        else m_nameKeys.emplace(keeper->id, made);
+        return made.second;
+    };
+    std::vector<std::pair<QCollatorSortKey, std::size_t>> keyed;
+    keyed.reserve(visible.size());
+    for (std::size_t i = 0; i < visible.size(); ++i) keyed.emplace_back(keyOf(visible[i]), i);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    m_nameRanks.assign(visible.size(), 0);
+    for (std::size_t place = 0; place < keyed.size(); ++place) m_nameRanks[keyed[place].second] = place;
+    m_nameRankRevision = isStoreList ? std::optional(m_store.revision()) : std::nullopt;
+    return m_nameRanks;
 }
 
 DuplicateCleanerModel::Phase DuplicateCleanerModel::phase() const {
@@ -224,7 +274,7 @@ DuplicateCleanerModel::Phase DuplicateCleanerModel::phase() const {
     if (m_store.scanFailed()) return Phase::failed;
     if (m_store.duplicateGroups().empty()) return Phase::emptyOrClean;
     const Derived& snapshot = derived();
-    if (snapshot.visibleGroups.empty()) return Phase::privacyHidden;
+    if (snapshot.visibleGroups().empty()) return Phase::privacyHidden;
     if (snapshot.filteredGroups.empty() && m_filter == DuplicateFilter::all && !m_showSmallFiles &&
         snapshot.smallFilesCount > 0)
         return Phase::onlyTiny;

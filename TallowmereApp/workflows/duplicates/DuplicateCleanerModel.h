@@ -20,11 +20,13 @@
 #include "workflows/duplicates/DuplicateScanStore.h"
 #include "workflows/duplicates/DuplicateTriageHelper.h"
 
+#include <QCollator>
 #include <QObject>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 enum class DuplicateFilter { all, exact, perceptual };
 enum class DuplicateMediaFilter { all, images, videos, pdfs, other };
@@ -36,12 +38,16 @@ public:
     static constexpr std::int64_t tinyBytes = 10000;
 
     struct Derived {
-        std::vector<DuplicateGroup> visibleGroups;
+        // The groups left after cloaking: the store's own list unless the
+        // shield hides some (then a trimmed copy). Valid until the store's
+        // groups change, as the whole snapshot is.
+        const std::vector<DuplicateGroup>& visibleGroups() const { return storedGroups ? *storedGroups : cloakedGroups; }
+        const std::vector<DuplicateGroup>* storedGroups = nullptr;
+        std::vector<DuplicateGroup> cloakedGroups;
         int exactGroupsCount = 0;
         int perceptualGroupsCount = 0;
         std::int64_t visibleExactReclaimable = 0;
         int visibleExactFilesToCleanCount = 0;
-        std::vector<DuplicateGroup> kindFilteredGroups;
         std::vector<DuplicateGroup> filteredGroups;
         int smallFilesCount = 0;
         std::int64_t filteredReclaimableBytes = 0;
@@ -188,4 +194,12 @@ private:
     std::uint64_t m_inputs = 0;
     mutable std::optional<std::pair<std::uint64_t, std::uint64_t>> m_cacheKey;
     mutable Derived m_cache;
+    // Collation keys of keeper names by item id (with the path they were
+    // made from), kept between queues: names rarely change while the user
+    // re-sorts and filters.
+    mutable std::unordered_map<std::int64_t, std::pair<QString, QCollatorSortKey>> m_nameKeys;
+    // Each visible group's place in the name order, for a store revision.
+    mutable std::vector<std::size_t> m_nameRanks;
+    mutable std::optional<std::uint64_t> m_nameRankRevision;
+    const std::vector<std::size_t>& nameRanks(const std::vector<DuplicateGroup>& visible, bool isStoreList) const;
 };

@@ -10,6 +10,11 @@
 #include "tools/MediaDiffSheet.h"
 #include "tools/SegmentedPicker.h"
 #include "components/ElidedLabel.h"
+#include "collections/DrawerHairline.h"
+#include "components/PlatformFlags.h"
+#include "components/StudioAnimation.h"
+#include "studiowindow/StudioFadeIn.h"
+#include "workflows/duplicates/DuplicatePalette.h"
 #include "workflows/duplicates/DuplicateCleanerStates.h"
 #include "workflows/duplicates/DuplicateComparisonCard.h"
 #include "workflows/duplicates/DuplicateContactSheet.h"
@@ -193,7 +198,7 @@ void DuplicateCleanerView::rebuildTopBar() {
             m_scanButton = scan;
             row->addWidget(scan);
         }
-        if (!derived.visibleGroups.empty() || derived.smallFilesCount > 0 || !store.ignoredGroupKeys().empty()) {
+        if (!derived.visibleGroups().empty() || derived.smallFilesCount > 0 || !store.ignoredGroupKeys().empty()) {
             // Sort & Filter: a toolbar button that opens the popover.
             const int active = m_model->activeFilterCount();
             auto* filters = new WorkflowToolbarButton(
@@ -257,6 +262,11 @@ void DuplicateCleanerView::rebuildTopBar() {
 }
 
 void DuplicateCleanerView::rebuildContent() {
+    // A change of phase (scanning, error, clean, tiny only, workspace, …)
+    // cross-fades the content; redraws within a phase do not.
+    const int phase = int(m_model->phase());
+    const bool phaseChanged = m_contentPhase && *m_contentPhase != phase;
+    m_contentPhase = phase;
     QWidget* next = nullptr;
     DuplicateCleanerStates::Hooks hooks;
     hooks.onChooseFolder = m_callbacks.onChooseFolder;
@@ -280,7 +290,9 @@ void DuplicateCleanerView::rebuildContent() {
         m_stateView = nullptr;
         m_workspace = next;
     }
+    const MotionSpec motion = StudioAnimation::easeInOutFor(0.15, PlatformFlags::shared().reduceMotion());
     if (m_content) {
+        if (phaseChanged && isVisible()) StudioFadeIn::fadeOutPicture(m_content, motion);
         delete m_column->replaceWidget(m_content, next);
         m_content->hide();
         m_content->deleteLater();
@@ -288,6 +300,10 @@ void DuplicateCleanerView::rebuildContent() {
         m_column->insertWidget(1, next, 1);
     }
     m_content = next;
+    if (phaseChanged && isVisible()) {
+        ++m_contentFades;
+        StudioFadeIn::run(next, motion);
+    }
 }
 
 namespace {
@@ -312,13 +328,15 @@ protected:
         const DuplicateComparisonCard::TwoUp geometry =
             DuplicateComparisonCard::twoUp(stage->width(), stage->height(), m_visual);
         m_row->setSpacing(int(geometry.gap));
+        m_row->setContentsMargins(int(geometry.sideMargin), 16, int(geometry.sideMargin), 16);
         for (const auto& card : m_cards)
             if (card) {
                 // At most the rule's width; never wider than the room (the
                 // stage's own margins come off it).
                 card->setMinimumWidth(0);
                 card->setMaximumWidth(int(geometry.cardWidth));
-                card->setPreviewHeight(std::min(geometry.previewHeight, std::max(60.0, height() - 190.0)));
+                card->setPreviewHeight(
+                    std::min(geometry.previewHeight, std::max(60.0, height() - 32 - DuplicateComparisonCard::chromeHeight)));
             }
     }
 
@@ -326,6 +344,19 @@ private:
     bool m_visual;
     std::vector<QPointer<DuplicateComparisonCard>> m_cards;
     QHBoxLayout* m_row;
+};
+
+// The stage header's box: 14 in from the sides below 500 wide, else 20;
+// 12 from top and bottom.
+class StageHeaderBox : public QWidget {
+public:
+    explicit StageHeaderBox(QHBoxLayout* row) { setLayout(row); }
+
+protected:
+    void resizeEvent(QResizeEvent*) override {
+        const int inset = width() < 500 ? 14 : 20;
+        layout()->setContentsMargins(inset, 12, inset, 12);
+    }
 };
 
 } // namespace
@@ -337,11 +368,13 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
     row->setSpacing(0);
     auto* queue = new DuplicateQueueColumn(*m_model);
     queue->setFixedWidth(int(queueWidth(width() > 0 ? width() : 900)));
+    if (m_workspace)
+        if (const auto* previous = m_workspace->findChild<DuplicateQueueColumn*>()) queue->carryOver(*previous);
     row->addWidget(queue);
     auto* stage = new QWidget;
     auto* column = new QVBoxLayout(stage);
-    column->setContentsMargins(24, 20, 24, 20);
-    column->setSpacing(8);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     const std::optional<DuplicateGroup> group = m_model->selectedGroup();
     if (group) {
         DuplicateScanStore& store = m_model->store();
@@ -358,9 +391,15 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
         titles->setSpacing(2);
         titles->addWidget(new ElidedLabel(DuplicateTriageHelper::groupVerdictHeadline(*group),
                                           AppTypography::system(15, QFont::DemiBold), SystemColors::primary()));
-        titles->addWidget(new ElidedLabel(DuplicateTriageHelper::groupVerdictSubtitle(*group, keepIDs, store.reclaimable(*group), {}),
-                                          AppTypography::system(12, QFont::Normal, AppTypography::Design::standard, true),
-                                          SystemColors::secondary(), 1.0, Qt::ElideNone));
+        // The subtitle turns to the look-alike accent while a sharper copy is
+        // marked for the Trash (it then carries the caution).
+        const bool sharperGoing = DuplicateTriageHelper::higherResolutionTrashWarningItem(*group, keepIDs, m_dimensions).has_value();
+        auto* subtitle = new ElidedLabel(DuplicateTriageHelper::groupVerdictSubtitle(*group, keepIDs, store.reclaimable(*group), m_dimensions),
+                                         AppTypography::system(12, QFont::Normal, AppTypography::Design::standard, true),
+                                         sharperGoing ? DuplicatePalette::similarAccent() : SystemColors::secondary(), 1.0,
+                                         Qt::ElideNone);
+        subtitle->setObjectName(QStringLiteral("stageSubtitle"));
+        titles->addWidget(subtitle);
         header->addLayout(titles, 1);
         header->addSpacing(8);
         const bool visual = std::none_of(group->files.begin(), group->files.end(), [](const DuplicateItem& file) {
@@ -383,7 +422,12 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
             m_compareButton = button;
             header->addWidget(button, 0, Qt::AlignVCenter);
         }
-        column->addLayout(header);
+        // The header sits 14 in from the sides on a narrow stage (20 on a
+        // wider one) and 12 from top and bottom, over a hairline.
+        auto* headerBox = new StageHeaderBox(header);
+        headerBox->setObjectName(QStringLiteral("stageHeader"));
+        column->addWidget(headerBox);
+        column->addWidget(new DrawerHairline);
         const QString home = AppPaths::home();
         const std::map<std::int64_t, QString> folders =
             DuplicateTriageHelper::distinguishingFolderLocations(group->files, home);
@@ -401,7 +445,17 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
             std::function<void(bool)> loading;
             std::function<void()> missing;
         };
-        auto loadPreview = [visual](const DuplicateItem& file, QObject* receiver, PreviewHooks hooks) {
+        // A preview that knows its picture's true size reports it, once per
+        // load; a new size redraws the stage (tag, "(Sharper)", subtitle).
+        QPointer<DuplicateCleanerView> self = this;
+        auto loadPreview = [visual, self](const DuplicateItem& file, QObject* receiver, PreviewHooks hooks) {
+            const std::int64_t id = file.id;
+            auto shown = hooks.show;
+            hooks.show = [shown, self, id](const DuplicatePreviewResult& result) {
+                shown(result);
+                if (self && result.pixelWidth && result.pixelHeight && *result.pixelWidth > 0 && *result.pixelHeight > 0)
+                    self->noteDimensions(id, *result.pixelWidth, *result.pixelHeight);
+            };
             const bool wanted = visual && DuplicateMediaKinds::classify(file.path) != DuplicateMediaKind::other;
             if (wanted)
                 if (const auto cached = DuplicatePreviewLoader::cachedResult(file.path); cached && cached->image) {
@@ -448,6 +502,8 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
                 card.blurPreview = blur;
                 card.dimensions = DuplicateTriageHelper::dimensionsText(file, m_dimensions);
                 card.tag = card.isKept ? DuplicateTriageHelper::recommendationTag(file, *group, m_dimensions) : std::nullopt;
+                card.hasHigherResolutionWarning =
+                    !card.isKept && DuplicateTriageHelper::candidateHasHigherResolution(file, shown.front(), m_dimensions);
                 const std::int64_t id = file.id;
                 card.onKeep = [this, id, groupID] { m_model->keepOnlyFile(id, groupID); };
                 card.onFocus = [this, id] { m_model->focusFile(id); };
@@ -477,10 +533,9 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
                             {[target](const DuplicatePreviewResult& result) { if (target) target->setPreview(result); },
                              [target](bool loading) { if (target) target->setLoading(loading); },
                              [target] { if (target) target->setMissing(true); }});
-                cards->addWidget(shownCard, 1);
+                cards->addWidget(shownCard, 1, Qt::AlignTop);
                 placed.push_back(shownCard);
             }
-            column->addSpacing(8);
             auto* twoUp = new TwoUpArea(visual, std::move(placed), cards);
             column->addWidget(twoUp, 1);
         } else {
@@ -553,13 +608,17 @@ QWidget* DuplicateCleanerView::makeWorkspace() {
             auto* sheet = new DuplicateContactSheet(std::move(tiles), visual);
             sheet->setObjectName(QStringLiteral("contactSheet"));
             QPointer<DuplicateContactSheet> target = sheet;
-            for (const DuplicateItem& file : ordered) {
-                const std::int64_t id = file.id;
-                loadPreview(file, sheet,
+            // A tile's preview loads once the tile comes into view.
+            std::map<std::int64_t, DuplicateItem> byID;
+            for (const DuplicateItem& file : ordered) byID.emplace(file.id, file);
+            sheet->setOnTileMade([target, byID, loadPreview](std::int64_t id) {
+                const auto found = byID.find(id);
+                if (!target || found == byID.end()) return;
+                loadPreview(found->second, target,
                             {[target, id](const DuplicatePreviewResult& result) { if (target) target->setPreview(id, result); },
                              [target, id](bool loading) { if (target) target->setLoading(id, loading); },
                              [target, id] { if (target) target->setMissing(id); }});
-            }
+            });
             auto* scroll = new QScrollArea;
             scroll->setFrameShape(QFrame::NoFrame);
             scroll->setWidgetResizable(true);
@@ -696,6 +755,20 @@ void DuplicateCleanerView::probeDimensions(const DuplicateGroup& group) {
     });
 }
 
+void DuplicateCleanerView::noteDimensions(std::int64_t itemID, int width, int height) {
+    const std::pair<int, int> size{width, height};
+    const auto known = m_dimensions.find(itemID);
+    if (known != m_dimensions.end() && known->second == size) return;
+    m_dimensions[itemID] = size;
+    // Several previews may answer at once: one redraw for them.
+    if (m_dimensionsRefreshPending) return;
+    m_dimensionsRefreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_dimensionsRefreshPending = false;
+        refresh();
+    });
+}
+
 void DuplicateCleanerView::copyPath(const QString& path) {
     // The path goes out unmasked; the shield only adds its markers.
     const bool shield = PrivacyShieldStore::shared().isActive();
@@ -734,6 +807,17 @@ void DuplicateCleanerView::openComparison(const QString& groupID, const Duplicat
     if (DebugHooks::logsStudioRows()) QTimer::singleShot(0, this, [this] { logPlaces(); });
 }
 
+namespace {
+// The question's headline in bold over its message: desktops draw no title
+// bar text on a window-modal question, so the title alone would be lost.
+void headlineInBody(QMessageBox* box) {
+    const QString message = box->text();
+    box->setText(QStringLiteral("<b>%1</b>").arg(box->windowTitle().toHtmlEscaped()));
+    box->setTextFormat(Qt::RichText);
+    box->setInformativeText(message);
+}
+} // namespace
+
 void DuplicateCleanerView::confirmCleanAll() {
     const auto& snapshot = m_model->derived();
     const qint64 count = snapshot.visibleExactFilesToCleanCount;
@@ -750,6 +834,7 @@ void DuplicateCleanerView::confirmCleanAll() {
                                                   : formatted(QStringLiteral("Move %lld Files to Trash"), {count}),
                                        QMessageBox::DestructiveRole);
     box->addButton(localized(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    headlineInBody(box);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     m_confirm = box;
@@ -770,6 +855,7 @@ void DuplicateCleanerView::confirmClone(std::optional<DuplicateGroup> group) {
     QPushButton* share = box->addButton(localized(QStringLiteral("Share Disk Space (APFS Clones)")),
                                         QMessageBox::AcceptRole);
     box->addButton(localized(QStringLiteral("Cancel")), QMessageBox::RejectRole);
+    headlineInBody(box);
     box->setWindowModality(Qt::WindowModal);
     box->setAttribute(Qt::WA_DeleteOnClose);
     m_confirm = box;

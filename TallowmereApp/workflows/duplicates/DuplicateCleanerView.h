@@ -56,6 +56,14 @@ public:
     bool hasBlockingModal() const;
     void requestCleanAll() { confirmCleanAll(); }
 
+    // Picture sizes known to the page: probed, or told by the previews.
+    const DuplicateTriageHelper::Dimensions& dimensions() const { return m_dimensions; }
+    // Cross-fades of the content so far (a change of phase starts one).
+    int contentFades() const { return m_contentFades; }
+    // A preview's report of its picture's true size; a new size redraws.
+    void noteDimensions(std::int64_t itemID, int width, int height);
+
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -109,5 +117,8 @@ private:
     QString m_loggedPlaces;
     std::shared_ptr<std::atomic<bool>> m_probeCancel;
     bool m_refreshQueued = false;
+    bool m_dimensionsRefreshPending = false;
+    std::optional<int> m_contentPhase;
+    int m_contentFades = 0;
     bool m_pruned = false;
 };

@@ -17,14 +17,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <QFontMetricsF>
 #include <algorithm>
+#include <cmath>
 
 using ComponentPainter::color;
 using StringTable::localized;
 
 DuplicateComparisonCard::DuplicateComparisonCard(Content content, QWidget* parent)
     : QWidget(parent), m_content(std::move(content)) {
-    setMinimumSize(200, 240);
+    setMinimumWidth(160);
     if (m_content.shownName.isEmpty()) m_content.shownName = m_content.item.name();
     setAccessibleName(m_content.shownName);
     m_preview.path = m_content.item.path;
@@ -36,10 +38,33 @@ DuplicateComparisonCard::DuplicateComparisonCard(Content content, QWidget* paren
     m_quickLook = new DuplicateQuickLookHoverButton(m_content.shownName, m_content.onQuickLook, this);
     m_quickLook->hide();
     if (!m_content.isKept && m_content.onKeep) {
-        m_keep = new WorkflowRowActionButton({localized(QStringLiteral("Keep This Copy")), QStringLiteral("checkmark"),
-                                              localized(QStringLiteral("Keep only this copy")), m_content.onKeep},
+        m_keep = new WorkflowRowActionButton({localized(QStringLiteral("Keep Instead")), QString(),
+                                              localized(QStringLiteral("Keep this copy safe instead and mark the other for Trash")),
+                                              m_content.onKeep},
                                              this);
+        m_keep->setObjectName(QStringLiteral("keepInsteadButton"));
     }
+}
+
+QSize DuplicateComparisonCard::sizeHint() const {
+    return {260, int(m_previewHeight.value_or(150) + chromeHeight)};
+}
+
+DuplicateComparisonCard::Facts DuplicateComparisonCard::facts(const Content& content, bool compact) {
+    Facts out;
+    out.size = content.item.formattedSize();
+    if (content.dimensions) {
+        out.dimensionsWarn = content.hasHigherResolutionWarning;
+        out.dimensions = out.dimensionsWarn && !compact ? *content.dimensions + localized(QStringLiteral(" (Sharper)"))
+                                                        : *content.dimensions;
+    }
+    if (!compact) out.date = Formatters::abbreviatedDate(content.item.modified);
+    return out;
+}
+
+std::optional<QString> DuplicateComparisonCard::shownTag() const {
+    if (!m_content.isKept || isCompact()) return std::nullopt;
+    return m_content.tag;
 }
 
 void DuplicateComparisonCard::setPreview(const DuplicatePreviewResult& result) {
@@ -56,23 +81,30 @@ void DuplicateComparisonCard::setLoading(bool loading) {
 
 void DuplicateComparisonCard::setPreviewHeight(std::optional<double> height) {
     m_previewHeight = height;
+    // The card is as tall as its content; the row aligns the pair at the top.
+    setMaximumHeight(height ? int(std::ceil(*height + chromeHeight)) : QWIDGETSIZE_MAX);
+    updateGeometry();
     placeSpinner();
     update();
 }
 
+// The card's column: header row (24), preview, name, folder and facts, 12 in
+// from every side, 10 between the three parts and 4 between the lines.
 QRectF DuplicateComparisonCard::previewRect() const {
-    const QRectF bounds = QRectF(rect()).adjusted(1, 1, -1, -1);
-    const double top = bounds.top() + 12 + 20 + 10;  // under the role badge
-    return {bounds.left() + 12, top, bounds.width() - 24,
-            m_previewHeight ? *m_previewHeight : std::max(60.0, bounds.height() - 190)};
+    const double top = 12 + 24 + 10;
+    return {12, top, width() - 24.0, m_previewHeight ? *m_previewHeight : std::max(60.0, height() - chromeHeight)};
 }
 
 QRectF DuplicateComparisonCard::nameRect() const {
-    return {15, previewRect().bottom() + 10, width() - 30.0, 18};
+    return {12, previewRect().bottom() + 10, width() - 24.0, 17};
 }
 
 QRectF DuplicateComparisonCard::folderRect() const {
-    return {15, previewRect().bottom() + 30, width() - 30.0, 16};
+    return {12, nameRect().bottom() + 4, width() - 24.0, 15};
+}
+
+QRectF DuplicateComparisonCard::factsRect() const {
+    return {12, folderRect().bottom() + 4, width() - 24.0, 16};
 }
 
 void DuplicateComparisonCard::enterEvent(QEnterEvent*) {
@@ -143,7 +175,8 @@ void DuplicateComparisonCard::setMissing(bool missing) {
 
 void DuplicateComparisonCard::resizeEvent(QResizeEvent*) {
     placeSpinner();
-    if (m_keep) m_keep->move((width() - m_keep->width()) / 2, height() - m_keep->height() - 14);
+    if (m_keep) m_keep->move(width() - 12 - m_keep->width(), 12 + (24 - m_keep->height()) / 2);
+    update();
 }
 
 void DuplicateComparisonCard::mousePressEvent(QMouseEvent*) {
@@ -153,7 +186,6 @@ void DuplicateComparisonCard::mousePressEvent(QMouseEvent*) {
 void DuplicateComparisonCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF bounds = QRectF(rect()).adjusted(1, 1, -1, -1);
     // Surface and border by focus and hover; the border lies inside the shape.
     const bool kept = m_content.isKept;
     const bool focused = m_content.isFocused;
@@ -166,38 +198,72 @@ void DuplicateComparisonCard::paintEvent(QPaintEvent*) {
                                                                                       -borderWidth / 2, -borderWidth / 2),
                                                               12),
                                     color(Tokens::finderCardBackground(), background), border, borderWidth);
-    // The role badge: symbol and text on a capsule.
+    // Header row: the role badge (symbol and text 4 apart on a capsule, 8 in
+    // at the sides), then the kept copy's tag or the other copy's button.
+    const QRectF header(12, 12, width() - 24.0, 24);
     const QString badge = localized(kept ? QStringLiteral("Keeping") : QStringLiteral("Will Trash"));
     const QFont badgeFont = AppTypography::system(11, kept ? QFont::DemiBold : QFont::Medium);
     const QColor badgeColour = kept ? color(DuplicatePalette::keepAccent()) : color(SystemColors::secondary());
-    const double badgeWidth = 8 + 12 + 4 + ComponentPainter::textWidth(badge, badgeFont) + 8;
-    const QRectF badgeRect(bounds.left() + 12, bounds.top() + 12, badgeWidth, 20);
+    const double badgeHeight = QFontMetricsF(badgeFont).height() + 8;
+    // A narrow card gives the button its width first: the badge's text is
+    // cut, down to the symbol alone.
+    const double room = header.width() - (m_keep ? m_keep->width() + 6 + 4 : 0);
+    const double fullBadge = 8 + 12 + 4 + ComponentPainter::textWidth(badge, badgeFont) + 8;
+    const double badgeWidth = fullBadge <= room ? fullBadge : std::max(8 + 12 + 8.0, room);
+    const bool badgeText = badgeWidth >= 8 + 12 + 4 + 16 + 8;
+    const QRectF badgeRect(header.left(), header.center().y() - badgeHeight / 2, badgeWidth, badgeHeight);
     painter.fillPath(ComponentPainter::capsule(badgeRect),
                      kept ? color(DuplicatePalette::keepAccent(), 0.14) : color(SystemColors::primary(), 0.06));
     ComponentPainter::symbol(painter, kept ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("trash"),
                              QRectF(badgeRect.left() + 8, badgeRect.top(), 12, badgeRect.height()), 11, badgeColour);
-    ComponentPainter::text(painter, QRectF(badgeRect.left() + 24, badgeRect.top(), badgeRect.width() - 32, badgeRect.height()),
-                           badge, badgeFont, badgeColour, Qt::AlignLeft | Qt::AlignVCenter);
+    if (badgeText)
+        ComponentPainter::text(painter, QRectF(badgeRect.left() + 24, badgeRect.top(), badgeRect.width() - 32, badgeRect.height()),
+                               badge, badgeFont, badgeColour, Qt::AlignLeft | Qt::AlignVCenter);
+    if (const std::optional<QString> tag = shownTag()) {
+        const double left = badgeRect.right() + 6 + 4;
+        ComponentPainter::text(painter, QRectF(left, header.top(), header.right() - left, header.height()), *tag,
+                               AppTypography::system(11), color(Tokens::tokenTextSection()),
+                               Qt::AlignRight | Qt::AlignVCenter);
+    }
     // The preview area.
-    const QRectF preview = previewRect();
-    DuplicateCardPreview::paint(painter, preview, m_preview);
-    // Facts.
-    double y = preview.bottom() + 10;
-    const double left = bounds.left() + 14;
-    const double textWidth = bounds.width() - 28;
-    ComponentPainter::text(painter, QRectF(left, y, textWidth, 18), m_content.shownName,
-                           AppTypography::system(13, QFont::DemiBold), color(SystemColors::primary()),
-                           Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideMiddle);
-    y += 20;
-    ComponentPainter::text(painter, QRectF(left, y, textWidth, 16), m_content.folderLabel, AppTypography::system(11),
+    DuplicateCardPreview::paint(painter, previewRect(), m_preview);
+    // Details: name, folder label, facts row.
+    ComponentPainter::text(painter, nameRect(), m_content.shownName, AppTypography::system(13, QFont::DemiBold),
+                           color(SystemColors::primary()), Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideMiddle);
+    ComponentPainter::text(painter, folderRect(), m_content.folderLabel, AppTypography::system(12),
                            color(SystemColors::secondary()), Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideMiddle);
-    y += 18;
-    QStringList facts{m_content.item.formattedSize(), Formatters::abbreviatedDate(m_content.item.modified)};
-    if (m_content.dimensions) facts << *m_content.dimensions;
-    ComponentPainter::text(painter, QRectF(left, y, textWidth, 16), facts.join(QStringLiteral(" · ")),
-                           AppTypography::metadata(), color(SystemColors::secondary()));
-    y += 18;
-    if (m_content.tag)
-        ComponentPainter::text(painter, QRectF(left, y, textWidth, 16), *m_content.tag,
-                               AppTypography::system(11, QFont::Medium), color(SystemColors::accent()));
+    const Facts shown = facts(m_content, isCompact());
+    const QRectF row = factsRect();
+    const QFont sizeFont = AppTypography::system(12, QFont::Medium, AppTypography::Design::standard, true);
+    const double sizeWidth = std::min(row.width(), ComponentPainter::textWidth(shown.size, sizeFont) + 1);
+    ComponentPainter::text(painter, QRectF(row.left(), row.top(), sizeWidth, row.height()), shown.size, sizeFont,
+                           color(SystemColors::primary()), Qt::AlignLeft | Qt::AlignVCenter);
+    double x = row.left() + sizeWidth + 4;
+    double right = row.right();
+    if (shown.date) {
+        const QFont dateFont = AppTypography::system(11, QFont::Normal, AppTypography::Design::standard, true);
+        const double dateWidth = ComponentPainter::textWidth(*shown.date, dateFont) + 1;
+        // The date gives way to the size and picture size when room is short.
+        if (x + 4 + dateWidth <= right) {
+            ComponentPainter::text(painter, QRectF(right - dateWidth, row.top(), dateWidth, row.height()), *shown.date,
+                                   dateFont, color(Tokens::tokenTextSection()), Qt::AlignRight | Qt::AlignVCenter);
+            right -= dateWidth + 4;
+        }
+    }
+    if (shown.dimensions && x < right) {
+        const QFont dotFont = AppTypography::system(12);
+        const QString dot = QStringLiteral("\u00B7");
+        const double dotWidth = ComponentPainter::textWidth(dot, dotFont) + 1;
+        ComponentPainter::text(painter, QRectF(x, row.top(), dotWidth, row.height()), dot, dotFont,
+                               color(Tokens::tokenTextSection()), Qt::AlignLeft | Qt::AlignVCenter);
+        x += dotWidth + 4;
+        const QFont dimensionsFont = AppTypography::system(12, shown.dimensionsWarn ? QFont::DemiBold : QFont::Normal,
+                                                           AppTypography::Design::standard, true);
+        if (x < right)
+            ComponentPainter::text(painter, QRectF(x, row.top(), right - x, row.height()), *shown.dimensions,
+                                   dimensionsFont,
+                                   shown.dimensionsWarn ? color(DuplicatePalette::similarAccent())
+                                                        : color(SystemColors::secondary()),
+                                   Qt::AlignLeft | Qt::AlignVCenter);
+    }
 }

@@ -1,8 +1,8 @@
-// One copy of a duplicate group on the comparison stage: its role badge
-// ("Keeping" or "Moving to Trash"), a file symbol, the name, the folder that
-// tells it apart, size, date and picture size, the recommendation tag, and a
-// "Keep This Copy" button on a copy that is going. Kept copies get a green
-// edge, copies to trash a red one. Draws values; GUI thread.
+// One copy of a duplicate group on the comparison stage. A header row with
+// the role badge ("Keeping" or "Will Trash") and, on the kept copy, the
+// recommendation tag or, on the other copy, "Keep Instead"; the preview; the
+// name, the folder that tells it apart and the facts row (size, picture size,
+// date). The edge follows the role, focus and hover. Draws values; GUI thread.
 #pragma once
 
 #include "cleanup/DuplicateItem.h"
@@ -29,7 +29,9 @@ public:
         bool isVisualGroup = true;
         bool blurPreview = false;
         std::optional<QString> dimensions;
-        std::optional<QString> tag;
+        std::optional<QString> tag;  // the kept copy's recommendation tag
+        // The copy has more pixels than the kept one (other copy only).
+        bool hasHigherResolutionWarning = false;
         std::function<void()> onKeep;
         std::function<void()> onFocus;
         std::function<void()> onQuickLook;
@@ -38,7 +40,25 @@ public:
     };
     explicit DuplicateComparisonCard(Content content, QWidget* parent = nullptr);
     const Content& content() const { return m_content; }
+    // "Keep Instead" in the other copy's header row (none on the kept copy).
     WorkflowRowActionButton* keepButton() const { return m_keep; }
+    // Below this width a card leaves out the tag, the date and " (Sharper)".
+    static constexpr double compactWidth = 235;
+    bool isCompact() const { return width() < compactWidth; }
+    // The facts row as texts: size, then the picture size when known (in the
+    // look-alike accent, semibold, when this copy is sharper than the kept
+    // one, with " (Sharper)" unless compact), then the date unless compact.
+    struct Facts {
+        QString size;
+        std::optional<QString> dimensions;
+        bool dimensionsWarn = false;
+        std::optional<QString> date;
+    };
+    static Facts facts(const Content& content, bool compact);
+    // The recommendation tag as shown (kept copy, not compact).
+    std::optional<QString> shownTag() const;
+    // Everything around the preview: a card is this much taller than it.
+    static constexpr double chromeHeight = 12 + 24 + 10 + 10 + 17 + 4 + 15 + 4 + 16 + 12;
     // The Quick Look button over the preview, shown while the card is hovered.
     DuplicateQuickLookHoverButton* quickLookButton() const { return m_quickLook; }
     // The preview once it is loaded (no picture: the kind's symbol), a
@@ -58,7 +78,7 @@ public:
         double previewHeight = 112;
     };
     static TwoUp twoUp(double width, double height, bool isVisual);
-    QSize sizeHint() const override { return {260, 300}; }
+    QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent*) override;
@@ -74,6 +94,7 @@ private:
     QRectF previewRect() const;
     QRectF nameRect() const;
     QRectF folderRect() const;
+    QRectF factsRect() const;
     void placeSpinner();
     Content m_content;
     WorkflowRowActionButton* m_keep = nullptr;

@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 
@@ -200,10 +202,10 @@ protected:
         text(painter, QRectF(left, y, lineWidth, 15), size, info, color(SystemColors::secondary()));
         if (m_tile.dimensions) {
             const double x = left + textWidth(size, info) + 4;
-            text(painter, QRectF(x, y, 10, 15), QStringLiteral("·"), info, color(SystemColors::tertiary()));
+            text(painter, QRectF(x, y, 10, 15), QStringLiteral("·"), info, color(Tokens::tokenTextSection()));
             text(painter, QRectF(x + 10, y, lineWidth - (x + 10 - left), 15), *m_tile.dimensions,
                  AppTypography::system(11, QFont::Normal, AppTypography::Design::standard, true),
-                 color(m_tile.isSharperWarning ? DuplicatePalette::similarAccent() : SystemColors::tertiary()));
+                 color(m_tile.isSharperWarning ? DuplicatePalette::similarAccent() : Tokens::tokenTextSection()));
         }
     }
 
@@ -225,62 +227,102 @@ private:
 };
 
 DuplicateContactSheet::DuplicateContactSheet(std::vector<Tile> tiles, bool isVisual, QWidget* parent)
-    : QWidget(parent), m_isVisual(isVisual) {
-    for (Tile& tile : tiles) {
-        auto* shown = new DuplicateContactTile(std::move(tile), isVisual);
-        shown->setParent(this);
-        m_tiles.push_back(shown);
-    }
+    : QWidget(parent), m_contents(std::move(tiles)), m_tiles(m_contents.size(), nullptr), m_isVisual(isVisual) {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
 }
 
+DuplicateContactTile* DuplicateContactSheet::made(std::int64_t itemID) const {
+    for (std::size_t i = 0; i < m_contents.size(); ++i)
+        if (m_contents[i].item.id == itemID) return m_tiles[i];
+    return nullptr;
+}
+
 void DuplicateContactSheet::setPreview(std::int64_t itemID, const DuplicatePreviewResult& result) {
-    for (DuplicateContactTile* tile : m_tiles)
-        if (tile->content().item.id == itemID) tile->setPreview(result);
+    if (DuplicateContactTile* tile = made(itemID)) tile->setPreview(result);
 }
 
 void DuplicateContactSheet::setLoading(std::int64_t itemID, bool loading) {
-    for (DuplicateContactTile* tile : m_tiles)
-        if (tile->content().item.id == itemID) tile->setLoading(loading);
+    if (DuplicateContactTile* tile = made(itemID)) tile->setLoading(loading);
 }
 
 void DuplicateContactSheet::setMissing(std::int64_t itemID) {
-    for (DuplicateContactTile* tile : m_tiles)
-        if (tile->content().item.id == itemID) tile->setMissing();
+    if (DuplicateContactTile* tile = made(itemID)) tile->setMissing();
 }
 
 const DuplicateCardPreviewState& DuplicateContactSheet::previewState(int index) const {
-    return m_tiles.at(std::size_t(index))->previewState();
+    static const DuplicateCardPreviewState notMade;
+    const DuplicateContactTile* tile = m_tiles.at(std::size_t(index));
+    return tile ? tile->previewState() : notMade;
 }
 
 QWidget* DuplicateContactSheet::tile(int index) const { return m_tiles.at(std::size_t(index)); }
 
-QWidget* DuplicateContactSheet::quickLookButton(int index) const { return m_tiles.at(std::size_t(index))->quickLookButton(); }
+QWidget* DuplicateContactSheet::quickLookButton(int index) const {
+    const DuplicateContactTile* tile = m_tiles.at(std::size_t(index));
+    return tile ? tile->quickLookButton() : nullptr;
+}
 
 const DuplicateContactSheet::Tile& DuplicateContactSheet::tileContent(int index) const {
-    return m_tiles.at(std::size_t(index))->content();
+    return m_contents.at(std::size_t(index));
+}
+
+int DuplicateContactSheet::madeTileCount() const {
+    return int(std::count_if(m_tiles.begin(), m_tiles.end(), [](const DuplicateContactTile* tile) { return tile; }));
 }
 
 int DuplicateContactSheet::heightForWidth(int width) const {
-    const Layout grid = layout(width, int(m_tiles.size()), m_isVisual);
-    const int rows = (int(m_tiles.size()) + grid.columns - 1) / grid.columns;
+    const Layout grid = layout(width, int(m_contents.size()), m_isVisual);
+    const int rows = (int(m_contents.size()) + grid.columns - 1) / grid.columns;
     const double tileHeight = 2 * padding + headerHeight + 8 + grid.previewHeight + 8 + textBlock;
     return int(std::ceil(32 + rows * tileHeight + std::max(0, rows - 1) * spacing));
 }
 
 void DuplicateContactSheet::resizeEvent(QResizeEvent*) { place(); }
 
+void DuplicateContactSheet::showEvent(QShowEvent*) {
+    // Inside a scroll area the tiles are made as they come into view.
+    if (m_scroll) return;
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+            m_scroll = scroll;
+            connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { place(); });
+            break;
+        }
+    place();
+}
+
+// The part of the sheet in view: the scroll area's viewport, or all of it
+// outside one. A row's worth more on each side is made ahead.
+QRect DuplicateContactSheet::wantedArea(double ahead) const {
+    if (!m_scroll || !m_scroll->viewport()) return rect();
+    const QRect view(mapFrom(m_scroll->viewport(), QPoint(0, 0)), m_scroll->viewport()->size());
+    return view.adjusted(0, -int(ahead), 0, int(ahead));
+}
+
 void DuplicateContactSheet::place() {
-    const Layout grid = layout(width(), int(m_tiles.size()), m_isVisual);
+    const Layout grid = layout(width(), int(m_contents.size()), m_isVisual);
     const double tileHeight = 2 * padding + headerHeight + 8 + grid.previewHeight + 8 + textBlock;
-    for (std::size_t i = 0; i < m_tiles.size(); ++i) {
+    const QRect wanted = wantedArea(tileHeight);
+    for (std::size_t i = 0; i < m_contents.size(); ++i) {
         const int row = int(i) / grid.columns;
         const int column = int(i) % grid.columns;
+        const QRect place(int(std::round(grid.inset + column * (grid.tileWidth + spacing))),
+                          int(std::round(16 + row * (tileHeight + spacing))), int(std::floor(grid.tileWidth)),
+                          int(std::ceil(tileHeight)));
+        if (!m_tiles[i]) {
+            if (!isVisible() || !place.intersects(wanted)) continue;
+            auto* made = new DuplicateContactTile(m_contents[i], m_isVisual);
+            made->setParent(this);
+            m_tiles[i] = made;
+            made->setPreviewHeight(grid.previewHeight);
+            made->setGeometry(place);
+            made->show();
+            if (m_onTileMade) m_onTileMade(m_contents[i].item.id);
+            continue;
+        }
         m_tiles[i]->setPreviewHeight(grid.previewHeight);
-        m_tiles[i]->setGeometry(int(std::round(grid.inset + column * (grid.tileWidth + spacing))),
-                                int(std::round(16 + row * (tileHeight + spacing))), int(std::floor(grid.tileWidth)),
-                                int(std::ceil(tileHeight)));
+        m_tiles[i]->setGeometry(place);
     }
 }

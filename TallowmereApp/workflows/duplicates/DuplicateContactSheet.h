@@ -1,5 +1,5 @@
 // The contact sheet of the duplicate cleaner's stage: every copy of a group
-// of three or more as a tile (keep-or-trash toggle, "Best" or "Sharper"
+// of three or more as a tile (made when it comes into view) (keep-or-trash toggle, "Best" or "Sharper"
 // badge, preview, name, folder, size and picture size) in 2 to 5 columns
 // worked out from the width. Kept copies have a green edge; clicking a tile
 // focuses its copy, its toggle flips the keep mark. Draws values; GUI thread.
@@ -46,6 +46,11 @@ public:
         std::function<void(class QMenu&)> fillMenu;
     };
     DuplicateContactSheet(std::vector<Tile> tiles, bool isVisual, QWidget* parent = nullptr);
+    // Tiles are made only when they come into view (inside a scroll area;
+    // elsewhere all at once when shown); `made(id)` runs for each, so the
+    // owner can start that copy's preview then.
+    void setOnTileMade(std::function<void(std::int64_t itemID)> made) { m_onTileMade = std::move(made); }
+    int madeTileCount() const;
     // The preview of the copy with that id once it is loaded, whether it is
     // loading, and whether its file is gone.
     void setPreview(std::int64_t itemID, const DuplicatePreviewResult& result);
@@ -53,7 +58,8 @@ public:
     void setMissing(std::int64_t itemID);
     // The preview area's state of a tile (tests).
     const DuplicateCardPreviewState& previewState(int index) const;
-    int tileCount() const { return int(m_tiles.size()); }
+    int tileCount() const { return int(m_contents.size()); }
+    // The tile's widget; none until it has come into view.
     QWidget* tile(int index) const;
     // The tile's Quick Look button (shown while the tile is hovered).
     QWidget* quickLookButton(int index) const;
@@ -65,9 +71,15 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent*) override;
+    void showEvent(QShowEvent*) override;
 
 private:
     void place();
+    QRect wantedArea(double ahead) const;
+    class DuplicateContactTile* made(std::int64_t itemID) const;
+    std::vector<Tile> m_contents;
     std::vector<class DuplicateContactTile*> m_tiles;
     bool m_isVisual;
+    class QScrollArea* m_scroll = nullptr;
+    std::function<void(std::int64_t)> m_onTileMade;
 };

@@ -10,6 +10,9 @@
 #include "files/AppWorkspace.h"
 #include "panel/FileManagerReveal.h"
 #include "previews/QuickLookCoordinator.h"
+#include "panel/ThumbnailSlots.h"
+#include "panel/ThumbnailView.h"
+#include "components/Surfaces.h"
 
 #include <QContextMenuEvent>
 #include <QDateTime>
@@ -25,21 +28,48 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 using ComponentPainter::color;
 
+// Painted rows: only the rows in the exposed area are drawn, and only
+// their keepers' thumbnails are asked for; the loads of rows scrolled away
+// are cancelled.
 class DuplicateQueueColumn::Rows : public QWidget {
 public:
-    Rows(DuplicateCleanerModel& model, DuplicateQueueColumn& column) : m_model(model), m_column(column) {
+    Rows(DuplicateCleanerModel& model, DuplicateQueueColumn& column)
+        : m_model(model), m_column(column),
+          m_thumbnails(ThumbnailSlots::Style::list, [this](const QString&) { update(); }) {
         setAutoFillBackground(false);
         setAttribute(Qt::WA_Hover);
         setMouseTracking(true);
     }
+    static constexpr double listPadding = 8;
+    static constexpr double rowSpacing = 2;
+    static constexpr double rowStep = rowHeight;  // a 52-high row and the gap under it
+    static double rowTop(int row) { return listPadding + row * rowStep; }
+    static QRectF rowRectIn(double width, int row) {
+        return {listPadding, rowTop(row), width - 2 * listPadding, rowStep - rowSpacing};
+    }
+    QRectF rowRect(int row) const { return rowRectIn(width(), row); }
     int count() const { return int(m_model.derived().filteredGroups.size()); }
     void resync() {
-        setFixedHeight(std::max(1, count()) * rowHeight);
+        // Screen readers get the selected row as one text.
+        const std::optional<DuplicateGroup> selected = m_model.selectedGroup();
+        setAccessibleName(selected ? DuplicateQueueColumn::shownRow(m_model, *selected).accessibleText : QString());
+        setFixedHeight(int(std::ceil(rowTop(std::max(1, count())) - rowSpacing + listPadding)));
         update();
     }
+    int rowAt(double y) const {
+        const double offset = y - listPadding;
+        if (offset < 0) return -1;
+        const int row = int(offset / rowStep);
+        // The 2-pt gap under a row belongs to none.
+        if (offset - row * rowStep >= rowHeight - rowSpacing) return -1;
+        return row < count() ? row : -1;
+    }
+    int thumbnailLoads() const { return m_thumbnails.loadsStarted(); }
+    QSet<QString> thumbnailRows() const { return m_asked; }
 
 protected:
     void paintEvent(QPaintEvent* event) override {
@@ -47,40 +77,57 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const auto& queue = m_model.derived().filteredGroups;
         const std::optional<DuplicateGroup> selected = m_model.selectedGroup();
-        const QFont nameFont = AppTypography::system(13, QFont::Medium);
-        const QFont detailFont = AppTypography::system(11);
-        for (int row = 0; row < int(queue.size()); ++row) {
-            const QRectF area(0, row * rowHeight, width(), rowHeight);
-            if (!area.intersects(event->rect())) continue;
+        const bool blur = m_model.shouldBlurPreviews();
+        const bool active = isActiveWindow();
+        // The rows in view (not just the exposed strip) keep their thumbnails.
+        const QRect visible = visibleRegion().boundingRect();
+        QSet<QString> live;
+        const int first = std::max(0, int((event->rect().top() - listPadding) / rowStep));
+        for (int row = first; row < int(queue.size()); ++row) {
+            const QRectF area = rowRect(row);
+            if (area.top() > event->rect().bottom()) break;
             const DuplicateGroup& group = queue[std::size_t(row)];
             const bool isSelected = selected && selected->id == group.id;
-            const QRectF card = area.adjusted(8, 3, -8, -3);
+            const ShownRow shown = DuplicateQueueColumn::shownRow(m_model, group);
+            const auto path = ComponentPainter::rounded(area, 8);
             if (isSelected)
-                painter.fillPath(ComponentPainter::rounded(card, 8), color(Tokens::tokenItemSelected()));
+                painter.fillPath(path, active ? color(Tokens::tokenItemSelected())
+                                              : color(SystemColors::unemphasizedSelectedContentBackground(), 0.5));
             else if (row == m_hovered)
-                painter.fillPath(ComponentPainter::rounded(card, 8), color(SystemColors::primary(), 0.05));
-            const auto keeper = m_model.store().activeKeeper(group);
-            const QString name = keeper ? m_model.shownName(keeper->name()) : QString();
-            const QString symbol = group.kind == DuplicateGroup::MatchKind::exact ? QStringLiteral("doc.on.doc")
-                                                                                  : QStringLiteral("photo");
-            ComponentPainter::symbol(painter, symbol, QRectF(card.left() + 8, card.top(), 18, card.height()), 15,
-                                     color(Tokens::tokenIconMono()));
-            const double textLeft = card.left() + 34;
-            const double bytesWidth = 70;
-            ComponentPainter::text(painter, QRectF(textLeft, card.top() + 8, card.right() - textLeft - bytesWidth, 18),
-                                   name, nameFont, color(SystemColors::primary()), Qt::AlignLeft | Qt::AlignVCenter,
-                                   Qt::ElideMiddle);
-            ComponentPainter::text(painter, QRectF(textLeft, card.top() + 26, card.right() - textLeft - 8, 16),
-                                   DuplicateTriageHelper::groupVerdictHeadline(group), detailFont,
-                                   color(SystemColors::secondary()));
-            ComponentPainter::text(painter, QRectF(card.right() - bytesWidth - 8, card.top() + 8, bytesWidth, 18),
-                                   Formatters::byteCount(m_model.store().reclaimable(group)),
-                                   AppTypography::system(11, QFont::Medium, AppTypography::Design::standard, true),
-                                   color(SystemColors::secondary()), Qt::AlignRight | Qt::AlignVCenter);
+                painter.fillPath(path, color(SystemColors::primary(), 0.04));
+            // The keeper's thumbnail, 36 square on the card colour, corners of 8.
+            const QRectF thumb(area.left() + 10, area.top() + 8, 36, 36);
+            QImage picture;
+            if (area.intersects(visible) || visible.isEmpty()) {
+                picture = m_thumbnails.picture(group.id, {shown.keeperPath, 36, devicePixelRatioF(), false, std::nullopt});
+                live.insert(group.id);
+            }
+            paintThumbnail(painter, thumb, shown.keeperPath, picture, blur);
+            const double textLeft = thumb.right() + 10;
+            const double textRight = area.right() - 10;
+            ComponentPainter::text(painter, QRectF(textLeft, area.top() + 8, textRight - textLeft, 18), shown.title,
+                                   AppTypography::system(13, isSelected ? QFont::DemiBold : QFont::Medium),
+                                   color(SystemColors::primary()), Qt::AlignLeft | Qt::AlignVCenter, Qt::ElideMiddle);
+            const QFont bytesFont = AppTypography::system(11, QFont::Medium, AppTypography::Design::standard, true);
+            const double bytesWidth = ComponentPainter::textWidth(shown.savings, bytesFont) + 1;
+            const QRectF second(textLeft, area.top() + 28, textRight - textLeft, 15);
+            ComponentPainter::text(painter, QRectF(second.right() - bytesWidth, second.top(), bytesWidth, second.height()),
+                                   shown.savings, bytesFont,
+                                   color(isSelected ? SystemColors::primary() : SystemColors::secondary()),
+                                   Qt::AlignRight | Qt::AlignVCenter);
+            ComponentPainter::text(painter,
+                                   QRectF(second.left(), second.top(), std::max(0.0, second.width() - bytesWidth - 4), second.height()),
+                                   shown.kindLine, AppTypography::system(11), color(SystemColors::secondary()),
+                                   Qt::AlignLeft | Qt::AlignVCenter);
+        }
+        // Whole repaints tell which rows are in view: the others' loads stop.
+        if (event->rect().contains(visible)) {
+            m_thumbnails.keepOnly(live);
+            m_asked = live;
         }
     }
     void mousePressEvent(QMouseEvent* event) override {
-        const int row = int(event->position().y()) / rowHeight;
+        const int row = rowAt(event->position().y());
         const auto& queue = m_model.derived().filteredGroups;
         if (row < 0 || row >= int(queue.size())) return;
         // A click selects without moving the list under the pointer.
@@ -88,7 +135,7 @@ protected:
         m_model.selectGroup(queue[std::size_t(row)].id);
     }
     void mouseMoveEvent(QMouseEvent* event) override {
-        const int row = int(event->position().y()) / rowHeight;
+        const int row = rowAt(event->position().y());
         if (row != m_hovered) {
             m_hovered = row;
             update();
@@ -100,15 +147,70 @@ protected:
     }
     void contextMenuEvent(QContextMenuEvent* event) override {
         QMenu menu(this);
-        m_column.fillRowMenu(menu, event->pos().y() / rowHeight);
+        m_column.fillRowMenu(menu, rowAt(event->pos().y()));
         if (!menu.isEmpty()) menu.exec(event->globalPos());
     }
 
 private:
+    static void paintThumbnail(QPainter& painter, const QRectF& frame, const QString& path, const QImage& picture,
+                               bool blur) {
+        const auto shape = ComponentPainter::rounded(frame, 8);
+        painter.fillPath(shape, color(Tokens::finderCardBackground()));
+        painter.save();
+        painter.setClipPath(shape);
+        if (blur) {
+            // Drawn into an image first so the picture or icon blurs as one.
+            const double ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+            QImage square((frame.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+            square.setDevicePixelRatio(ratio);
+            square.fill(Qt::transparent);
+            {
+                QPainter inner(&square);
+                inner.setRenderHint(QPainter::Antialiasing);
+                ThumbnailView::paint(inner, QRectF(QPointF(0, 0), frame.size()), path, false, picture);
+            }
+            painter.drawImage(frame, VisualEffectBlur::blurred(square, 10 * ratio));
+        } else {
+            ThumbnailView::paint(painter, frame, path, false, picture);
+        }
+        painter.restore();
+        // A 0.5 line inside the shape.
+        ComponentPainter::fillAndStroke(painter, ComponentPainter::rounded(frame.adjusted(0.25, 0.25, -0.25, -0.25), 8),
+                                        Qt::transparent, color(Tokens::tokenSeparator()), 0.5);
+    }
+
     DuplicateCleanerModel& m_model;
     DuplicateQueueColumn& m_column;
+    ThumbnailSlots m_thumbnails;
+    QSet<QString> m_asked;
     int m_hovered = -1;
 };
+
+QRectF DuplicateQueueColumn::rowRect(int row) const {
+    return Rows::rowRectIn(m_rows->width(), row);
+}
+
+DuplicateQueueColumn::ShownRow DuplicateQueueColumn::shownRow(const DuplicateCleanerModel& model, const DuplicateGroup& group) {
+    ShownRow out;
+    const DuplicateScanStore& store = model.store();
+    const std::optional<DuplicateItem> keeper =
+        store.activeKeeper(group) ? store.activeKeeper(group) : group.files.empty() ? std::nullopt : std::optional(group.files.front());
+    if (keeper) {
+        out.keeperPath = keeper->path;
+        out.title = model.shownName(keeper->name());
+    }
+    out.kindLine = kindLine(group);
+    out.savings = Formatters::byteCount(store.reclaimable(group));
+    out.accessibleText = StringTable::formatted(QStringLiteral("%@, %@, saves %@"), {out.title, out.kindLine, out.savings});
+    return out;
+}
+
+QString DuplicateQueueColumn::kindLine(const DuplicateGroup& group) {
+    const bool exact = group.kind == DuplicateGroup::MatchKind::exact;
+    const qint64 files = qint64(group.files.size());
+    if (files < 3) return StringTable::localized(exact ? QStringLiteral("Identical") : QStringLiteral("Look-alike"));
+    return StringTable::formatted(exact ? QStringLiteral("%lld identical") : QStringLiteral("%lld look-alikes"), {files});
+}
 
 DuplicateQueueColumn::DuplicateQueueColumn(DuplicateCleanerModel& model, QWidget* parent)
     : QWidget(parent), m_model(model) {
@@ -170,6 +272,14 @@ DuplicateQueueColumn::DuplicateQueueColumn(DuplicateCleanerModel& model, QWidget
     footerBody->setLayout(footerRow);
     footerColumn->addWidget(footerBody);
     column->addWidget(m_footer);
+    // A carried-over place is applied as soon as the list's range allows it.
+    // After a click in the list the new column takes the old one's place as
+    // soon as its range allows; otherwise it follows the selection.
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int maximum) {
+        if (!m_pendingScroll) return scrollToSelection();
+        m_scroll->verticalScrollBar()->setValue(std::min(*m_pendingScroll, maximum));
+        if (maximum >= *m_pendingScroll) m_pendingScroll.reset();
+    });
     // The freshness text ages with the clock.
     auto* minute = new QTimer(this);
     minute->setInterval(60'000);
@@ -253,11 +363,33 @@ void DuplicateQueueColumn::reload() {
     resyncFooter();
     const bool suppress = std::exchange(m_suppressScroll, false);
     if (suppress) return;
+    scrollToSelection();
+}
+
+void DuplicateQueueColumn::carryOver(const DuplicateQueueColumn& previous) {
+    // Applied when the new list gets its range (a list shorter than the
+    // column never scrolls, so it needs nothing).
+    if (previous.m_suppressScroll) m_pendingScroll = previous.scrollValue();
+}
+
+int DuplicateQueueColumn::scrollValue() const {
+    return m_scroll->verticalScrollBar()->value();
+}
+
+void DuplicateQueueColumn::scrollToSelection() {
     const auto& queue = m_model.derived().filteredGroups;
     const auto selected = m_model.selectedGroup();
     for (int row = 0; row < int(queue.size()); ++row)
         if (selected && queue[std::size_t(row)].id == selected->id) {
-            m_scroll->ensureVisible(width() / 2, row * rowHeight + rowHeight / 2, 0, rowHeight);
+            m_scroll->ensureVisible(width() / 2, int(rowRect(row).center().y()), 0, m_scroll->viewport()->height() / 2);
             break;
         }
+}
+
+int DuplicateQueueColumn::thumbnailLoads() const {
+    return m_rows->thumbnailLoads();
+}
+
+QSet<QString> DuplicateQueueColumn::thumbnailRows() const {
+    return m_rows->thumbnailRows();
 }

@@ -107,13 +107,21 @@ void DuplicateScanStore::setScanFailed(bool failed) {
 // --- keepers
 
 std::optional<DuplicateItem> DuplicateScanStore::activeKeeper(const DuplicateGroup& group) const {
+    if (const DuplicateItem* keeper = activeKeeperIn(group)) return *keeper;
+    return std::nullopt;
+}
+
+const DuplicateItem* DuplicateScanStore::activeKeeperIn(const DuplicateGroup& group) const {
     if (const auto custom = m_customKeepers.find(group.id); custom != m_customKeepers.end())
         for (const DuplicateItem& file : group.files)
-            if (file.id == custom->second) return file;
+            if (file.id == custom->second) return &file;
     if (const auto multi = m_multiKeepers.find(group.id); multi != m_multiKeepers.end())
         for (const DuplicateItem& file : group.files)
-            if (multi->second.count(file.id)) return file;
-    return group.keeper();
+            if (multi->second.count(file.id)) return &file;
+    if (group.chosenKeeperID)
+        for (const DuplicateItem& file : group.files)
+            if (file.id == *group.chosenKeeperID) return &file;
+    return group.ruleKeeper();
 }
 
 std::set<std::int64_t> DuplicateScanStore::keepers(const DuplicateGroup& group) const {
@@ -137,9 +145,34 @@ std::vector<DuplicateItem> DuplicateScanStore::filesToTrash(const DuplicateGroup
 
 std::int64_t DuplicateScanStore::reclaimable(const DuplicateGroup& group) const {
     if (group.files.size() < 2) return 0;
-    std::int64_t bytes = 0;
-    for (const DuplicateItem& file : filesToTrash(group)) bytes += file.size;
-    return bytes;
+    return trashTotals(group).bytes;
+}
+
+DuplicateScanStore::TrashTotals DuplicateScanStore::trashTotals(const DuplicateGroup& group) const {
+    // The same kept set as `keepers`: the multi-keepers that are members,
+    // else the active keeper alone.
+    TrashTotals out;
+    if (const auto multi = m_multiKeepers.find(group.id); multi != m_multiKeepers.end()) {
+        int kept = 0;
+        for (const DuplicateItem& file : group.files) {
+            if (multi->second.count(file.id)) {
+                ++kept;
+            } else {
+                ++out.count;
+                out.bytes += file.size;
+            }
+        }
+        if (kept > 0) return out;
+        out = {};
+    }
+    std::optional<std::int64_t> keeperID;
+    if (const DuplicateItem* keeper = activeKeeperIn(group)) keeperID = keeper->id;
+    for (const DuplicateItem& file : group.files)
+        if (!keeperID || file.id != *keeperID) {
+            ++out.count;
+            out.bytes += file.size;
+        }
+    return out;
 }
 
 void DuplicateScanStore::setCustomKeeper(const QString& groupID, std::int64_t keeperID) {

@@ -109,9 +109,18 @@ public:
 
     // --- keepers
     std::optional<DuplicateItem> activeKeeper(const DuplicateGroup& group) const;
+    // The same keeper as a member of `group.files` (none: no files).
+    const DuplicateItem* activeKeeperIn(const DuplicateGroup& group) const;
     std::set<std::int64_t> keepers(const DuplicateGroup& group) const;
     std::vector<DuplicateItem> filesToTrash(const DuplicateGroup& group) const;
     std::int64_t reclaimable(const DuplicateGroup& group) const;
+    // How many copies `filesToTrash` gives and their bytes, worked out
+    // without building the lists (the derived queue asks this per group).
+    struct TrashTotals {
+        int count = 0;
+        std::int64_t bytes = 0;
+    };
+    TrashTotals trashTotals(const DuplicateGroup& group) const;
     void setCustomKeeper(const QString& groupID, std::int64_t keeperID);
     bool toggleKeeper(std::int64_t itemID, const DuplicateGroup& group);
     void resetToBestSingleKeeper(const DuplicateGroup& group);

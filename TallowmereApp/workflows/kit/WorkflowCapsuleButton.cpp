@@ -40,6 +40,8 @@ int WorkflowCapsuleButton::widthFor(const Label& label) {
 
 void WorkflowCapsuleButton::setLabel(Label label) {
     m_label = std::move(label);
+    // A title-only button passes an empty symbol name: no symbol, no gap.
+    if (m_label.symbol && m_label.symbol->isEmpty()) m_label.symbol.reset();
     setShape(!m_label.title && widthFor(m_label) == m_label.height ? Shape::circle : Shape::capsule);
     setButtonSize(QSize(widthFor(m_label), m_label.height));
     update();
