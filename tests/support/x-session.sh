@@ -12,6 +12,8 @@
 x_session_begin() {
   work="$(mktemp -d)"
   display="${1:-:$((80 + RANDOM % 9))}"
+  # Skip displays another session holds (its lock file names it).
+  while [ -e "/tmp/.X${display#:}-lock" ]; do display=":$((${display#:} + 1))"; done
   pids=()
   trap x_session_end EXIT
   export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
@@ -29,7 +31,15 @@ x_session_end() {
 }
 
 x_session_display() {
-  Xvfb "$display" -screen 0 "${1:-1600x1000}x24" -nolisten tcp > /dev/null 2>&1 & pids+=($!)
+  if [ -n "${TALLOWMERE_TEST_DISPLAY:-}" ]; then
+    Xvfb "$display" -screen 0 "${1:-1600x1000}x24" -nolisten tcp > /dev/null 2>&1 & pids+=($!)
+  else
+    # The server takes the first free display and says which, so checks
+    # running side by side never share one.
+    Xvfb -displayfd 3 -screen 0 "${1:-1600x1000}x24" -nolisten tcp 3> "$work/display-number" > /dev/null 2>&1 & pids+=($!)
+    for _ in $(seq 100); do [ -s "$work/display-number" ] && break; sleep 0.1; done
+    [ -s "$work/display-number" ] && display=":$(head -n 1 "$work/display-number")"
+  fi
   export DISPLAY="$display" QT_QPA_PLATFORM=xcb
   for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
   openbox > /dev/null 2>&1 & pids+=($!)

@@ -1018,6 +1018,17 @@ TEST(DuplicateCleanerView, CleanAllTextsRowClickAndLateHoverExit) {
         const auto columns = view.findChildren<DuplicateQueueColumn*>();
         return columns.size() == 1 && columns[0]->isVisible() && columns[0]->scrollValue() == 200;
     })) << queue()->scrollValue();
+    // The keys move the selection out of view: the rebuilt queue follows it.
+    ASSERT_TRUE(waitFor([&] {
+        view.model().moveSelection(1);
+        return view.model().selectedGroup() && view.model().selectedGroup()->id == groups[59].id;
+    })) << (view.model().selectedGroup() ? view.model().selectedGroup()->id.toStdString() : "none");
+    EXPECT_TRUE(waitFor([&] {
+        const auto columns = view.findChildren<DuplicateQueueColumn*>();
+        if (columns.size() != 1 || !columns[0]->isVisible()) return false;
+        const QRect shown(0, columns[0]->scrollValue(), 1, columns[0]->scrollArea()->viewport()->height());
+        return shown.contains(QPoint(0, columns[0]->rowRect(59).center().y()));
+    })) << queue()->scrollValue();
 
     // Two cards: entering the left one after the right, then the right one's
     // late leave, leaves the left one hovered.
