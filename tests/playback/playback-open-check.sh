@@ -117,8 +117,10 @@ open_top() {
   for _ in $(seq 8); do
     # A key pressed while the previous opening still holds the focus can be
     # lost on a loaded machine: press it again, a few times, until it shows.
+    # The panel of the last opening may still be fading out: it counts only
+    # if it stays up.
     for _ in $(seq 4); do
-      panel_visible && break
+      panel_visible && { sleep 0.5; panel_visible && break; }
       xdotool key ctrl+shift+space
       for _ in $(seq 20); do panel_visible && break; sleep 0.25; done
     done
