@@ -336,25 +336,14 @@ void MomentStudioExportAction::startReel(const QList<TimelineClip>& clips, const
                                          snapshot.normalizeAudio, replace);
         },
         [this, snapshot, signature] {
-            const ExportStatus status = m_exporter.status();
-            switch (status.kind) {
-            case ExportStatus::Kind::success: {
-                m_state.setLastExportedURL(status.outputPath);
+            finishRun([&](const QString& written) {
                 ExportedArtifact artifact;
-                artifact.url = QUrl::fromLocalFile(status.outputPath);
+                artifact.url = QUrl::fromLocalFile(written);
                 artifact.isReel = true;
                 artifact.reelSignature = signature;
                 artifact.settings = snapshot;
                 m_state.setLastReelArtifact(artifact);
-                Q_EMIT recordsChanged();
-                reportWritten(status.outputPath);
-                break;
-            }
-            case ExportStatus::Kind::failed: reportFailed(status.message); break;
-            case ExportStatus::Kind::cancelled: reportCancelled(); break;
-            default: break;
-            }
-            finishTask();
+            });
         });
 }
 
@@ -367,21 +356,10 @@ void MomentStudioExportAction::startSingle(const TimelineClip& clip, const QStri
             return m_exporter.exportSegment(segmentFor(clip, destination, snapshot, replace));
         },
         [this, clip, snapshot] {
-            const ExportStatus status = m_exporter.status();
-            switch (status.kind) {
-            case ExportStatus::Kind::success: {
-                m_state.setLastExportedURL(status.outputPath);
-                m_state.setExportedClipArtifact(clip.id, ExportedArtifact{QUrl::fromLocalFile(status.outputPath), clip.id,
+            finishRun([&](const QString& written) {
+                m_state.setExportedClipArtifact(clip.id, ExportedArtifact{QUrl::fromLocalFile(written), clip.id,
                                                                           clip.startTime, clip.endTime, false, std::nullopt, snapshot});
-                Q_EMIT recordsChanged();
-                reportWritten(status.outputPath);
-                break;
-            }
-            case ExportStatus::Kind::failed: reportFailed(status.message); break;
-            case ExportStatus::Kind::cancelled: reportCancelled(); break;
-            default: break;
-            }
-            finishTask();
+            });
         });
 }
 
@@ -433,6 +411,22 @@ void MomentStudioExportAction::finishBatch(std::shared_ptr<Batch> batch) {
     if (batch->latest || !batch->collected.isEmpty()) Q_EMIT recordsChanged();
     if (const std::optional<StudioToastFeedback> feedback = batchExportFeedback(batch->exported, batch->failures, batch->cancelled))
         toasts().show(feedback->message, feedback->icon, feedback->style);
+    finishTask();
+}
+
+void MomentStudioExportAction::finishRun(const std::function<void(const QString& written)>& recordArtifact) {
+    const ExportStatus status = m_exporter.status();
+    switch (status.kind) {
+    case ExportStatus::Kind::success:
+        m_state.setLastExportedURL(status.outputPath);
+        recordArtifact(status.outputPath);
+        Q_EMIT recordsChanged();
+        reportWritten(status.outputPath);
+        break;
+    case ExportStatus::Kind::failed: reportFailed(status.message); break;
+    case ExportStatus::Kind::cancelled: reportCancelled(); break;
+    default: break;
+    }
     finishTask();
 }
 

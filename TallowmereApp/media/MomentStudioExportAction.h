@@ -124,6 +124,9 @@ private:
     // Calls `then` once the export call that `start` makes has ended (at once
     // when the exporter refused it).
     void awaitRun(const std::function<bool()>& start, std::function<void()> then);
+    // Ends a clip or reel run by the exporter's status: on success the last
+    // export, the run's own record (`recordArtifact`) and the report.
+    void finishRun(const std::function<void(const QString& written)>& recordArtifact);
     void reportWritten(const QString& path);
     void reportFailed(const QString& message);
     void reportCancelled();
