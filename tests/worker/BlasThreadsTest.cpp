@@ -3,12 +3,36 @@
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
+
+// Threads of process `pid` that carry the main thread's name, as BLAS pool
+// threads do; threads that name themselves (Qt's, GLib's) are not counted.
+// The fewest over a few looks, so a short-lived helper thread that happens to
+// be running at one look is not taken for part of the pool.
+int poolSizedThreads(qint64 pid) {
+    const auto name = [](const QString& path) {
+        QFile file(path + QStringLiteral("/comm"));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed() : QByteArray();
+    };
+    const QString process = QStringLiteral("/proc/%1").arg(pid);
+    const QByteArray mainName = name(process);
+    int fewest = -1;
+    for (int look = 0; look < 5; ++look) {
+        if (look > 0) QThread::msleep(60);
+        int count = 0;
+        const QDir tasks(process + QStringLiteral("/task"));
+        for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            if (name(tasks.filePath(task)) == mainName) ++count;
+        if (fewest < 0 || count < fewest) fewest = count;
+    }
+    return fewest;
+}
 
 // Threads of a worker started with `blasThreads` in its environment (none:
 // not set), counted once its ready line is out; -1 when it never got ready.
@@ -24,10 +48,7 @@ int workerThreads(std::optional<int> blasThreads) {
     bool ready = false;
     while (!ready && (worker.canReadLine() || worker.waitForReadyRead(60000)))
         while (!ready && worker.canReadLine()) ready = !worker.readLine().contains("\"starting\"");
-    if (ready)
-        count = int(QDir(QStringLiteral("/proc/%1/task").arg(worker.processId()))
-                        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                        .size());
+    if (ready) count = poolSizedThreads(worker.processId());
     worker.closeWriteChannel();
     if (!worker.waitForFinished(20000)) {
         worker.kill();
