@@ -2,6 +2,7 @@
 #include "shell/AppAssembly.h"
 
 #include "capture/ScreenshotCaptureRequests.h"
+#include "components/ToastManager.h"
 
 #include "debug/DebugHooks.h"
 #include "engine/Estimates.h"
@@ -113,6 +114,12 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     m_app->setSettingsState(m_settingsState.get(), m_settingsBackend.get());
     m_standIns->onRefreshSettings = [state = m_settingsState.get()] { state->refresh(); };
     m_standIns->onCaptureScreenshot = &ScreenshotCaptureRequests::take;
+    // The shell's toasts go to the one presenter, which the panel and the
+    // browsing window draw and which speaks every message.
+    m_standIns->onToast = [](const QString& message, const QString& ruleText, const QString& icon) {
+        if (ruleText == message) ToastManager::shared().show(message, icon);
+        else ToastManager::shared().showQuoting(message, ruleText, icon);
+    };
     ScreenshotCaptureRequests::install();
     QObject::connect(m_app.get(), &AppController::onboardingWindowClosed, m_app.get(),
                      [link = m_studioLink.get()] { link->windowClosed(); });

@@ -150,6 +150,10 @@ void AppController::toast(const QString& message, const QString& icon) {
     if (m_services.ui) m_services.ui->toast(message, icon);
 }
 
+void AppController::toast(const QString& message, const QString& icon, const QString& ruleText) {
+    if (m_services.ui) m_services.ui->quotingToast(message, ruleText, icon);
+}
+
 void AppController::start(bool showWindow) {
     m_hotkeyCenter->onPress = [this] {
         if (hotkeyTester) hotkeyTester();
@@ -400,20 +404,22 @@ bool AppController::addFolder(const QString& path, QWidget* window) {
     const QString candidate = FolderSelection::canonicalURL(path);
     const QStringList existing = canonical(m_model->settings().roots);
     if (existing.contains(candidate)) {
-        toast(QStringLiteral("'%1' is already indexed").arg(name(path)), QStringLiteral("checkmark.circle"));
+        const QString key = QStringLiteral("'%1' is already indexed");
+        toast(key.arg(name(path)), QStringLiteral("checkmark.circle"), key.arg(QString()));
         return false;
     }
     for (const QString& root : existing) {
         if (FolderSelection::isInside(candidate, root)) {
-            toast(QStringLiteral("'%1' is already covered by '%2'").arg(name(path), name(root)),
-                  QStringLiteral("info.circle"));
+            const QString key = QStringLiteral("'%1' is already covered by '%2'");
+            toast(key.arg(name(path), name(root)), QStringLiteral("info.circle"), key.arg(QString(), QString()));
             return false;
         }
     }
     applyFolders(m_model->settings().roots + QStringList{path}, std::nullopt, std::nullopt);
-    if (checkFolderAccess(path))
-        toast(QStringLiteral("Added '%1' \u2014 indexing started").arg(name(path)), QStringLiteral("folder.badge.plus"));
-    else
+    if (checkFolderAccess(path)) {
+        const QString key = QStringLiteral("Added '%1' \u2014 indexing started");
+        toast(key.arg(name(path)), QStringLiteral("folder.badge.plus"), key.arg(QString()));
+    } else
         unlockFolder(path, window, nullptr);
     return true;
 }
@@ -481,8 +487,9 @@ void AppController::locateAndReplaceFolder(const QString& oldPath, QWidget* wind
             if (root != oldPath) kept << root;
         if (!kept.contains(replacement)) kept << replacement;
         self->applyFolders(kept, std::nullopt, std::nullopt);
-        self->toast(QStringLiteral("Updated '%1' to '%2'").arg(name(oldPath), name(replacement)),
-                    QStringLiteral("folder.badge.gearshape"));
+        const QString key = QStringLiteral("Updated '%1' to '%2'");
+        self->toast(key.arg(name(oldPath), name(replacement)), QStringLiteral("folder.badge.gearshape"),
+                    key.arg(QString(), QString()));
     });
 }
 
@@ -526,8 +533,8 @@ void AppController::unlockFolder(const QString& path, QWidget* window, std::func
             drop(status.code.unreadableRoots);
         });
         if (self->m_services.engine) self->m_services.engine->volumesChanged();
-        self->toast(QStringLiteral("Access granted to '%1' \u2014 indexing started").arg(name(path)),
-                    QStringLiteral("checkmark.circle.fill"));
+        const QString key = QStringLiteral("Access granted to '%1' \u2014 indexing started");
+        self->toast(key.arg(name(path)), QStringLiteral("checkmark.circle.fill"), key.arg(QString()));
         if (completion) completion(true);
     });
 }
@@ -559,8 +566,8 @@ bool AppController::recheckUnreadableRoots() {
     const QStringList back = restored + reappeared;
     QStringList names;
     for (const QString& path : back) names << name(path);
-    toast(QStringLiteral("Access restored for %1 \u2014 indexing resumed").arg(names.join(QStringLiteral(", "))),
-          QStringLiteral("lock.open.fill"));
+    const QString key = QStringLiteral("Access restored for %1 \u2014 indexing resumed");
+    toast(key.arg(names.join(QStringLiteral(", "))), QStringLiteral("lock.open.fill"), key.arg(QString()));
     AppLog::shared().write(QStringLiteral("permissions: auto-detected restored access to ") + LogText::list(back, false));
     return true;
 }
@@ -620,13 +627,15 @@ void AppController::indexNowOnBattery() {
     m_power->refresh([self] {
         if (!self) return;
         const auto blocker = self->m_power->blocker();
-        if (!blocker) self->toast(tr("Indexing this pass on battery"), QStringLiteral("bolt.fill"));
+        using StringTable::localized;
+        if (!blocker) self->toast(localized(QStringLiteral("Indexing this pass on battery")), QStringLiteral("bolt.fill"));
         else if (*blocker == u"Low Power Mode")
-            self->toast(tr("Turn off Low Power Mode to index on battery"), QStringLiteral("bolt.slash"));
+            self->toast(localized(QStringLiteral("Turn off Low Power Mode to index on battery")), QStringLiteral("bolt.slash"));
         else if (*blocker == u"Mac is warm")
-            self->toast(tr("Waiting for your Mac to cool down first"), QStringLiteral("thermometer.medium"));
+            self->toast(localized(QStringLiteral("Waiting for your Mac to cool down first")),
+                        QStringLiteral("thermometer.medium"));
         else
-            self->toast(tr("Indexing waiting (%1)").arg(tr(blocker->toUtf8().constData())),
+            self->toast(StringTable::formatted(QStringLiteral("Indexing waiting (%@)"), {localized(*blocker)}),
                         QStringLiteral("exclamationmark.triangle"));
     });
 }
@@ -823,7 +832,8 @@ void AppController::perform(const UrlRoute& route) {
         FloatingStagingHUDController& hud = FloatingStagingHUDController::shared();
         hud.show();
         hud.scheduleDismiss(4);
-        toast(tr("Staged %1").arg(name(route.path)), QStringLiteral("tray.and.arrow.down.fill"));
+        const QString key = tr("Staged %1");
+        toast(key.arg(name(route.path)), QStringLiteral("tray.and.arrow.down.fill"), key.arg(QString()));
         break;
     }
     case A::inspect:

@@ -173,6 +173,9 @@ Q_SIGNALS:
 
 private:
     void toast(const QString& message, const QString& icon);
+    // A message that names folders or files: shown or only spoken, and
+    // styled, by `ruleText`, the message with the names left out.
+    void toast(const QString& message, const QString& icon, const QString& ruleText);
     void completeStartup(bool showWindow);
     void startBackgroundServicesIfNeeded();
     void makeStatusMenu();

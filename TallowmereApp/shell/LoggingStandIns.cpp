@@ -74,7 +74,11 @@ void LoggingStandIns::inspect(const QString& path, const QString& kind) {
 }
 void LoggingStandIns::findRelated(const QString& path) { record(QStringLiteral("window findRelated ") + path); }
 void LoggingStandIns::toast(const QString& message, const QString& icon) {
+    quotingToast(message, message, icon);
+}
+void LoggingStandIns::quotingToast(const QString& message, const QString& ruleText, const QString& icon) {
     record(QStringLiteral("toast \"%1\" %2").arg(message, icon));
+    if (onToast) onToast(message, ruleText, icon);
 }
 void LoggingStandIns::captureScreenshot(const QString& prefix, const QStringList& flags) {
     record(QStringLiteral("screenshot %1 %2").arg(prefix, flags.join(QLatin1Char(' '))));

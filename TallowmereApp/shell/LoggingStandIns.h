@@ -2,6 +2,8 @@
 // call is logged ("stand-in: engine setFolders [...]") and kept in `calls`,
 // which the tests read. Questions get the calm answer (nothing visible,
 // registration succeeded, confirmation refused unless told otherwise).
+// Toasts, screen captures and settings refreshes are recorded too, then go
+// on to the real objects through the hooks the assembly hands.
 #pragma once
 
 #include "shell/ShellLinks.h"
@@ -53,11 +55,15 @@ public:
     QWidget* window() const override { return nullptr; }
     // ShellUI
     void toast(const QString& message, const QString& icon) override;
+    void quotingToast(const QString& message, const QString& ruleText, const QString& icon) override;
     void captureScreenshot(const QString& prefix, const QStringList& flags) override;
     bool confirm(const QString& message, const QString& detail) override;
     void refreshSettings() override;
     // Runs after the record (the assembly hands the settings model's refresh).
     std::function<void()> onRefreshSettings;
+    // Runs after the record (the assembly hands the toast presenter); the
+    // rule text is the message itself unless the message quotes a name.
+    std::function<void(const QString& message, const QString& ruleText, const QString& icon)> onToast;
     // Runs after the record (the assembly hands the real capture).
     std::function<void(const QString& prefix, const QStringList& flags)> onCaptureScreenshot;
 

@@ -79,6 +79,13 @@ class ShellUI {
 public:
     virtual ~ShellUI() = default;
     virtual void toast(const QString& message, const QString& icon) = 0;
+    // A toast whose message quotes outside text (a folder or file name): its
+    // style and whether it is drawn follow `ruleText`, the message with that
+    // text left out.
+    virtual void quotingToast(const QString& message, const QString& ruleText, const QString& icon) {
+        (void)ruleText;
+        toast(message, icon);
+    }
     virtual void captureScreenshot(const QString& prefix, const QStringList& flags) = 0;
     // Asks the user to confirm an action that an outside link asked for;
     // false when refused.

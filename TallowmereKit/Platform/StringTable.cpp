@@ -198,6 +198,11 @@ const QHash<QString, QString>& linuxWording() {
          QStringLiteral("Search files matching copied image (Ctrl+V)")},
         {QStringLiteral("Unavailable folders require macOS permissions to search"),
          QStringLiteral("Unavailable folders need read permission before they can be searched")},
+        // The toasts of a one-time indexing pass on battery.
+        {QStringLiteral("Turn off Low Power Mode to index on battery"),
+         QStringLiteral("Turn off power saver mode to index on battery")},
+        {QStringLiteral("Waiting for your Mac to cool down first"),
+         QStringLiteral("Waiting for your computer to cool down first")},
         {QStringLiteral("macOS is blocking access to %@. Click to grant access."),
          QStringLiteral("These folders can't be read: %@. Click to grant access.")},
         {QStringLiteral("Turn off Privacy Shield (⌥⌘H) to browse copied items."),

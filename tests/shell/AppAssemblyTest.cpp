@@ -6,6 +6,8 @@
 // the recovery hub, files moved by the application, the hot key.
 #include "shell/AppAssembly.h"
 #include "companion/StatusMenuController.h"
+#include "components/StudioToastView.h"
+#include "components/ToastManager.h"
 
 #include "Platform/UserDefaults.h"
 #include "index/IndexStore.h"
@@ -24,6 +26,7 @@
 #include "studiowindow/AppControllerStudioLink.h"
 #include "studiowindow/SearchWindow.h"
 #include "studiowindow/SearchWindowController.h"
+#include "studiowindow/SearchWindowView.h"
 #include "shell/Updates.h"
 #include "ShellTestSupport.h"
 #include "menus/MainMenuBuilder.h"
@@ -489,6 +492,51 @@ TEST(AppAssembly, TheMenuBarMovesIntoEachBrowsingWindow) {
     ASSERT_NE(controller.window(), nullptr);
     EXPECT_EQ(controller.window()->findChild<QMenuBar*>(), bar.data());
     EXPECT_FALSE(run.assembly->menus().shortcutActions().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// The shell's own toasts reach the one presenter that the windows draw: a
+// refusal shows in the browsing window, a confirmation is only spoken, and a
+// folder's name never decides whether a toast shows.
+TEST(AppAssembly, TheShellsToastsReachThePresenterAndTheWindow) {
+    AppRun run(true);
+    const QString documents = run.folder(QStringLiteral("Documents"));
+    const QString letters = run.folder(QStringLiteral("Documents/Letters"));
+    const QString failed = run.folder(QStringLiteral("Failed Builds"));
+    run.app().applyFolders({documents}, std::nullopt, std::nullopt);
+    run.app().start(false);
+    run.app().showBrowsingWindow();
+    SearchWindow* window = run.assembly->window().window();
+    ASSERT_NE(window, nullptr);
+    StudioToastView* view = window->rootView()->toastView();
+    ASSERT_NE(view, nullptr);
+    ToastManager& toasts = ToastManager::shared();
+    toasts.dismiss();
+    QStringList spoken;
+    QObject listener;
+    QObject::connect(&toasts, &ToastManager::announced, &listener, [&spoken](const QString& m) { spoken << m; });
+
+    const QString covered = QStringLiteral("'Letters' is already covered by 'Documents'");
+    EXPECT_FALSE(run.app().addFolder(letters));
+    ASSERT_TRUE(toasts.currentToast()) << "a refusal is drawn";
+    EXPECT_EQ(toasts.currentToast()->message, covered);
+    EXPECT_EQ(toasts.currentToast()->icon, QStringLiteral("info.circle"));
+    EXPECT_EQ(toasts.currentToast()->style, ToastStyle::success);
+    EXPECT_TRUE(spoken.contains(covered));
+    EXPECT_EQ(view->accessibleName(), covered) << "the window's toast shows it";
+    EXPECT_FALSE(view->capsuleRect().isEmpty());
+    EXPECT_TRUE(waitFor([&] { return run.log().contains(covered); }, 30000)) << "and the log keeps its line";
+
+    // Confirmations are spoken only, also for a name that reads like a failure.
+    toasts.dismiss();
+    const QString added = QStringLiteral("Added 'Failed Builds' \u2014 indexing started");
+    EXPECT_TRUE(run.app().addFolder(failed));
+    EXPECT_TRUE(spoken.contains(added));
+    EXPECT_FALSE(toasts.currentToast()) << "drawn: " << (toasts.currentToast() ? toasts.currentToast()->message : QString()).toStdString();
+    toasts.dismiss();
 }
 
 } // namespace

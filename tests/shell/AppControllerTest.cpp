@@ -171,7 +171,7 @@ TEST(AppController, IndexNowOnBatteryToasts) {
     AppController app(settings, f.standIns.services(), f.store, env, false);
     app.indexNowOnBattery();
     ASSERT_TRUE(waitFor([&] { return f.calls("toast").size() == 1; }));
-    EXPECT_EQ(f.calls("toast").last(), "toast \"Turn off Low Power Mode to index on battery\" bolt.slash");
+    EXPECT_EQ(f.calls("toast").last(), "toast \"Turn off power saver mode to index on battery\" bolt.slash");
     EXPECT_FALSE(app.power().allowBatteryOnce);
     lowPower = false;
     app.indexNowOnBattery();
