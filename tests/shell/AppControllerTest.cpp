@@ -166,17 +166,27 @@ TEST(AppController, VolumeChangesThatConcernTheFolders) {
 TEST(AppController, IndexNowOnBatteryToasts) {
     Fixture f;
     std::atomic<bool> lowPower = true;
+    std::atomic<ThermalState> heat = ThermalState::nominal;
     AppSettings settings;
-    PowerPolicy::Environment env{[&] { return lowPower.load(); }, [] { return ThermalState::nominal; }, [] { return false; }};
+    PowerPolicy::Environment env{[&] { return lowPower.load(); }, [&] { return heat.load(); }, [] { return false; }};
     AppController app(settings, f.standIns.services(), f.store, env, false);
     app.indexNowOnBattery();
-    ASSERT_TRUE(waitFor([&] { return f.calls("toast").size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return f.calls("toast").size() == 1; }, 30000));
     EXPECT_EQ(f.calls("toast").last(), "toast \"Turn off power saver mode to index on battery\" bolt.slash");
     EXPECT_FALSE(app.power().allowBatteryOnce);
     lowPower = false;
     app.indexNowOnBattery();
-    ASSERT_TRUE(waitFor([&] { return f.calls("toast").size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return f.calls("toast").size() == 2; }, 30000));
     EXPECT_EQ(f.calls("toast").last(), "toast \"Indexing this pass on battery\" bolt.fill");
+    EXPECT_TRUE(app.power().allowBatteryOnce);
+    // A warm machine waits, in the Linux wording too.
+    heat = ThermalState::serious;
+    app.indexNowOnBattery();
+    ASSERT_TRUE(waitFor([&] { return f.calls("toast").size() == 3; }, 30000));
+    EXPECT_EQ(f.calls("toast").last(), "toast \"Waiting for your computer to cool down first\" thermometer.medium");
+    heat = ThermalState::nominal;
+    app.indexNowOnBattery();
+    ASSERT_TRUE(waitFor([&] { return f.calls("toast").size() == 4; }, 30000));
     EXPECT_TRUE(app.power().allowBatteryOnce);
     // A finished pass ends the allowance.
     IndexStatus idle;
