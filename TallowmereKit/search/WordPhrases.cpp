@@ -215,9 +215,10 @@ void rankRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* con
     for (int p = 0; p < statistics->phraseCount; ++p)
         score += statistics->idf[std::size_t(p)]
                  * ((frequency[p] * (k1 + 1.0)) / (frequency[p] + k1 * (1 - b + b * length / statistics->averageLength)));
+    const double value = -1.0 * score;
     if (phrases)
-        phrases->note(rowid, held, statistics->phraseCount);
-    sqlite3_result_double(context, -1.0 * score);
+        phrases->note(rowid, held, statistics->phraseCount, value);
+    sqlite3_result_double(context, value);
 }
 
 fts5_api* ftsApi(sqlite3* handle)
@@ -265,11 +266,43 @@ void WordPhrases::bind(sqlite3_stmt* statement, int index)
     sqlite3_bind_pointer(statement, index, this, pointerType, nullptr);
 }
 
-void WordPhrases::note(std::int64_t rowid, std::uint64_t phrases, int phraseCount)
+void WordPhrases::note(std::int64_t rowid, std::uint64_t phrases, int phraseCount, double score)
 {
     m_phraseCount = phraseCount;
     m_overflow = m_overflow || phraseCount > maximumPhrases;
-    m_rows.push_back({rowid, phrases});
+    m_rows.push_back({rowid, phrases, score});
+}
+
+std::vector<std::int64_t> WordPhrases::page(int limit, int offset) const
+{
+    struct Key {
+        double score;
+        std::int64_t rowid;
+        bool null;
+    };
+    std::vector<Key> keys;
+    keys.reserve(m_rows.size());
+    for (const Row& row : m_rows)
+        keys.push_back({row.score, row.rowid, std::isnan(row.score)});
+    // SQLite stores a NaN result as NULL, which sorts before every number;
+    // equal keys keep the order the rows came in, which is rowid order.
+    const auto before = [](const Key& a, const Key& b) {
+        if (a.null != b.null)
+            return a.null;
+        if (!a.null && a.score != b.score)
+            return a.score < b.score;
+        return a.rowid < b.rowid;
+    };
+    const std::size_t first = std::size_t(std::max(offset, 0));
+    const std::size_t end = limit < 0 ? keys.size() : std::min(keys.size(), first + std::size_t(limit));
+    std::vector<std::int64_t> rowids;
+    if (first >= end)
+        return rowids;
+    std::partial_sort(keys.begin(), keys.begin() + std::ptrdiff_t(end), keys.end(), before);
+    rowids.reserve(end - first);
+    for (std::size_t k = first; k < end; ++k)
+        rowids.push_back(keys[k].rowid);
+    return rowids;
 }
 
 bool WordPhrases::finish()
