@@ -306,6 +306,10 @@ private:
         // The ranking of the patterns noted the phrases of every matching
         // row in the searcher's `m_phrases`.
         bool phrasesNoted = false;
+        // Words gathered ahead: the store they were read from. Their excerpts
+        // are read there too, on a connection that has the full-text table
+        // set up and its pages mapped, from the same moment of the index.
+        std::shared_ptr<IndexStore> store;
     };
     struct VectorEvidence {
         double z = 0;

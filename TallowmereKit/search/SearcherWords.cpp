@@ -325,7 +325,7 @@ void Searcher::readExcerpts(WordEvidence& evidence, const std::vector<RankedFile
     try {
         // From the original text where the terms show in it, else FTS5's
         // excerpt of the normalized body under the expression that found it.
-        Database& db = m_store->db();
+        Database& db = evidence.store ? evidence.store->db() : m_store->db();
         const auto originals = WordPage::column(db, WordPage::Column::original, segments);
         std::vector<std::vector<std::int64_t>> withoutExcerpt(std::size_t(evidence.matches.size()));
         for (const std::size_t k : wanted) {
@@ -575,13 +575,14 @@ Searcher::PreparedWords Searcher::prepareWords(std::shared_ptr<IndexStore> store
     prepared.m_prefixLast = prefixLast;
     prepared.m_exact = exact;
     try {
-        Searcher words(std::move(store), WordsOnly{});
+        Searcher words(store, WordsOnly{});
         // Without kinds or filters every file passes: the filter never reads
         // the (empty) file maps.
         const std::optional<QSet<FileKind>> noKinds;
         const std::optional<QueryFilters> noFilters;
         FileFilter filter(words, noKinds, noFilters);
         prepared.m_evidence = std::make_unique<WordEvidence>(words.wordPhase(text, prefixLast, exact, filter));
+        prepared.m_evidence->store = std::move(store);
     } catch (const std::exception&) {
         // The search gathers its own words.
         prepared.m_evidence.reset();

@@ -30,6 +30,25 @@ std::vector<std::int64_t> WordPage::ranked(Database& db, const QString& match, S
     // ranked once, before the sort keeps the page).
     const bool noting = phrases && segments == Segments::all;
     ownRanking = ownRanking || noting;
+    if (ownRanking && segments == Segments::all) {
+        // One pass over the matching rows, each noted with its score (the
+        // condition holds only for a score that is not a number), then the page
+        // is chosen from the noted rows in the order ORDER BY would give. The
+        // sort behind ORDER BY ... LIMIT inserts every matching row into a
+        // tree; choosing the page from the noted scores costs a fraction.
+        WordPhrases own;
+        WordPhrases& gathering = noting ? *phrases : own;
+        gathering.clear();
+        Statement statement(db.shared_from_this(),
+                            QStringLiteral("SELECT 1 FROM fts WHERE fts MATCH ?1 AND tallowmere_rank(fts, ?2, 3.0, 1.0) "
+                                           "IS NULL"),
+                            Statement::cached);
+        statement.bind({SQLValue(match), SQLValue()});
+        gathering.bind(statement.handle(), 2);
+        while (statement.step()) {
+        }
+        return gathering.page(limit, offset);
+    }
     const QString order = ownRanking ? QStringLiteral(" ORDER BY tallowmere_rank(fts, ?4, 3.0, 1.0) LIMIT ?2 OFFSET ?3")
                                      : QStringLiteral(" ORDER BY bm25(fts, 3.0, 1.0) LIMIT ?2 OFFSET ?3");
     // Without a segment restriction the ranking reads the full-text table
@@ -49,16 +68,11 @@ std::vector<std::int64_t> WordPage::ranked(Database& db, const QString& match, S
     }
     std::vector<std::int64_t> rowids;
     Statement statement(db.shared_from_this(), sql, Statement::cached);
-    // The cached statement keeps its bindings: the gathering is bound anew
-    // each time, or NULL.
+    // A restricted ranking notes nothing: its pointer parameter is NULL.
     if (ownRanking)
         statement.bind({SQLValue(match), SQLValue(limit), SQLValue(offset), SQLValue()});
     else
         statement.bind({SQLValue(match), SQLValue(limit), SQLValue(offset)});
-    if (noting) {
-        phrases->clear();
-        phrases->bind(statement.handle(), 4);
-    }
     while (statement.step())
         rowids.push_back(statement.int64(0));
     return rowids;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <tuple>
 #include <memory>
 #include <sqlite3.h>
 
@@ -28,11 +30,14 @@ struct RankStatistics {
     std::vector<std::int64_t> ids;
     std::vector<int> tokens;
     std::size_t cursor = 0;
+    // The ids of the run end before this one; whether a run was read.
+    std::int64_t runEnd = 0;
+    bool read = false;
 };
 
-// Rows of size records read at a time: a ranking restricted to a range of
-// ids reads little beyond it.
-constexpr int runRows = 4096;
+// Ids of size records read at a time: a ranking restricted to a range of ids
+// reads little beyond it.
+constexpr std::int64_t runIds = 4096;
 
 int countRow(const Fts5ExtensionApi*, Fts5Context*, void* count)
 {
@@ -58,71 +63,106 @@ int readVarint(const unsigned char* at, const unsigned char* end, std::uint64_t&
     return 0;
 }
 
-// The token counts of the rows with an id from `first` on, a run of them
-// read from the table's size records in one pass: FTS5 otherwise runs a
-// statement for the record of every matching row. A record is `columns`
-// varints, summed as FTS5 sums them; a table without size records leaves
+// A size record's token count, summed over its `columns` varints as FTS5
+// sums them; -1 for a record FTS5 would read differently (left to FTS5).
+int recordTokens(const unsigned char* record, const unsigned char* end, int columns)
+{
+    if (!record)
+        return -1;
+    int total = 0;
+    for (int column = 0; column < columns; ++column) {
+        std::uint64_t value = 0;
+        const int length = readVarint(record, end, value);
+        if (length == 0 || value > 0x7fffffff)
+            return -1;
+        record += length;
+        total = int(unsigned(total) + unsigned(std::uint32_t(value)));
+    }
+    return record == end ? total : -1;
+}
+
+constexpr const char* runPointerType = "tallowmere-token-run";
+
+// `tallowmere_token_run(run, id, sz)`: adds one size record to the run bound
+// as `run`. Called by the run's aggregate statement for every record, inside
+// one step: no step and no column calls per record.
+void addRunRecord(sqlite3_context* context, int, sqlite3_value** values)
+{
+    if (auto* statistics = static_cast<RankStatistics*>(sqlite3_value_pointer(values[0], runPointerType))) {
+        const auto* record = static_cast<const unsigned char*>(sqlite3_value_blob(values[2]));
+        const int bytes = sqlite3_value_bytes(values[2]);
+        statistics->ids.push_back(sqlite3_value_int64(values[1]));
+        statistics->tokens.push_back(recordTokens(record, record ? record + bytes : nullptr, statistics->columns));
+    }
+    sqlite3_result_null(context);
+}
+
+// The token counts of the rows with an id in [first, first + runIds), read
+// from the table's size records in one pass: FTS5 otherwise runs a statement
+// for the record of every matching row. A table without size records leaves
 // the run empty.
-void readTokenCounts(sqlite3* handle, std::int64_t first, int columns, RankStatistics& statistics)
+void readTokenCounts(sqlite3* handle, std::int64_t first, RankStatistics& statistics)
 {
     statistics.ids.clear();
     statistics.tokens.clear();
     statistics.cursor = 0;
+    statistics.runEnd = first > std::numeric_limits<std::int64_t>::max() - runIds ? std::numeric_limits<std::int64_t>::max()
+                                                                                 : first + runIds;
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(handle, "SELECT id, sz FROM fts_docsize WHERE id >= ?1 ORDER BY id LIMIT ?2", -1,
-                           &statement, nullptr)
+    if (sqlite3_prepare_v2(handle,
+                           "SELECT count(tallowmere_token_run(?3, id, sz)) FROM fts_docsize WHERE id >= ?1 AND id < ?2",
+                           -1, &statement, nullptr)
         != SQLITE_OK) {
         sqlite3_finalize(statement);
         return;
     }
     sqlite3_bind_int64(statement, 1, first);
-    sqlite3_bind_int(statement, 2, runRows);
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        const auto* record = static_cast<const unsigned char*>(sqlite3_column_blob(statement, 1));
-        const unsigned char* end = record + sqlite3_column_bytes(statement, 1);
-        int total = 0;
-        bool whole = record != nullptr;
-        for (int column = 0; whole && column < columns; ++column) {
-            std::uint64_t value = 0;
-            const int length = readVarint(record, end, value);
-            // A count FTS5 would read differently is left to FTS5.
-            whole = length > 0 && value <= 0x7fffffff;
-            record += length;
-            total = int(unsigned(total) + unsigned(std::uint32_t(value)));
-        }
-        statistics.ids.push_back(sqlite3_column_int64(statement, 0));
-        statistics.tokens.push_back(whole && record == end ? total : -1);
-    }
+    sqlite3_bind_int64(statement, 2, statistics.runEnd);
+    sqlite3_bind_pointer(statement, 3, &statistics, runPointerType, nullptr);
+    const int status = sqlite3_step(statement);
     sqlite3_finalize(statement);
+    if (status != SQLITE_ROW) {
+        statistics.ids.clear();
+        statistics.tokens.clear();
+        return;
+    }
+    // A range of rowids is read in rowid order; anything else is sorted.
+    if (!std::is_sorted(statistics.ids.begin(), statistics.ids.end())) {
+        std::vector<std::pair<std::int64_t, int>> pairs;
+        for (std::size_t k = 0; k < statistics.ids.size(); ++k)
+            pairs.emplace_back(statistics.ids[k], statistics.tokens[k]);
+        std::sort(pairs.begin(), pairs.end());
+        for (std::size_t k = 0; k < pairs.size(); ++k)
+            std::tie(statistics.ids[k], statistics.tokens[k]) = pairs[k];
+    }
 }
 
 // The token count of the current row from the run that holds it (the next
 // run is read when the row lies beyond this one); -1 when no run holds it.
 int listedTokens(RankStatistics& statistics, sqlite3_context* context, std::int64_t rowid)
 {
-    const auto find = [&]() -> int {
-        auto& ids = statistics.ids;
-        std::size_t& at = statistics.cursor;
-        // Rows come in id order: the cursor only moves on.
-        while (at < ids.size() && ids[at] < rowid)
-            ++at;
-        if (at < ids.size() && ids[at] == rowid)
-            return statistics.tokens[at];
-        const auto found = std::lower_bound(ids.begin(), ids.end(), rowid);
-        return found != ids.end() && *found == rowid ? statistics.tokens[std::size_t(found - ids.begin())] : -1;
-    };
     if (!statistics.listed)
         return -1;
-    // The first row, or one beyond a full run, starts the next run there. (A
-    // short run ends at the table's end; a row before a run, or none read at
-    // all, asks FTS5.)
-    const auto& ids = statistics.ids;
-    if (ids.empty() || (rowid > ids.back() && ids.size() == std::size_t(runRows))) {
-        readTokenCounts(sqlite3_context_db_handle(context), rowid, statistics.columns, statistics);
-        if (ids.empty())
+    // The first row, or one beyond the run's ids, starts the next run there.
+    // A row inside the run without a record (or before it) asks FTS5; a
+    // first run without any record means a table without size records.
+    if (!statistics.read || rowid >= statistics.runEnd) {
+        readTokenCounts(sqlite3_context_db_handle(context), rowid, statistics);
+        if (!statistics.read && statistics.ids.empty()) {
             statistics.listed = false;
+            return -1;
+        }
+        statistics.read = true;
     }
-    return find();
+    auto& ids = statistics.ids;
+    std::size_t& at = statistics.cursor;
+    // Rows come in id order: the cursor only moves on.
+    while (at < ids.size() && ids[at] < rowid)
+        ++at;
+    if (at < ids.size() && ids[at] == rowid)
+        return statistics.tokens[at];
+    const auto found = std::lower_bound(ids.begin(), ids.end(), rowid);
+    return found != ids.end() && *found == rowid ? statistics.tokens[std::size_t(found - ids.begin())] : -1;
 }
 
 // The statement's statistics: made at its first row as FTS5's bm25 makes
@@ -215,9 +255,10 @@ void rankRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* con
     for (int p = 0; p < statistics->phraseCount; ++p)
         score += statistics->idf[std::size_t(p)]
                  * ((frequency[p] * (k1 + 1.0)) / (frequency[p] + k1 * (1 - b + b * length / statistics->averageLength)));
+    const double value = -1.0 * score;
     if (phrases)
-        phrases->note(rowid, held, statistics->phraseCount);
-    sqlite3_result_double(context, -1.0 * score);
+        phrases->note(rowid, held, statistics->phraseCount, value);
+    sqlite3_result_double(context, value);
 }
 
 fts5_api* ftsApi(sqlite3* handle)
@@ -250,6 +291,11 @@ bool WordPhrases::install(Database& db)
     fts5_api* api = ftsApi(handle);
     if (!api || api->iVersion < 2)
         return false;
+    // The size records' reader, for the ranking's own statements only.
+    if (sqlite3_create_function_v2(handle, "tallowmere_token_run", 3, SQLITE_UTF8 | SQLITE_DIRECTONLY, nullptr,
+                                   addRunRecord, nullptr, nullptr, nullptr)
+        != SQLITE_OK)
+        return false;
     return api->xCreateFunction(api, rankFunction, nullptr, rankRow, nullptr) == SQLITE_OK;
 }
 
@@ -265,11 +311,43 @@ void WordPhrases::bind(sqlite3_stmt* statement, int index)
     sqlite3_bind_pointer(statement, index, this, pointerType, nullptr);
 }
 
-void WordPhrases::note(std::int64_t rowid, std::uint64_t phrases, int phraseCount)
+void WordPhrases::note(std::int64_t rowid, std::uint64_t phrases, int phraseCount, double score)
 {
     m_phraseCount = phraseCount;
     m_overflow = m_overflow || phraseCount > maximumPhrases;
-    m_rows.push_back({rowid, phrases});
+    m_rows.push_back({rowid, phrases, score});
+}
+
+std::vector<std::int64_t> WordPhrases::page(int limit, int offset) const
+{
+    struct Key {
+        double score;
+        std::int64_t rowid;
+        bool null;
+    };
+    std::vector<Key> keys;
+    keys.reserve(m_rows.size());
+    for (const Row& row : m_rows)
+        keys.push_back({row.score, row.rowid, std::isnan(row.score)});
+    // SQLite stores a NaN result as NULL, which sorts before every number;
+    // equal keys keep the order the rows came in, which is rowid order.
+    const auto before = [](const Key& a, const Key& b) {
+        if (a.null != b.null)
+            return a.null;
+        if (!a.null && a.score != b.score)
+            return a.score < b.score;
+        return a.rowid < b.rowid;
+    };
+    const std::size_t first = std::size_t(std::max(offset, 0));
+    const std::size_t end = limit < 0 ? keys.size() : std::min(keys.size(), first + std::size_t(limit));
+    std::vector<std::int64_t> rowids;
+    if (first >= end)
+        return rowids;
+    std::partial_sort(keys.begin(), keys.begin() + std::ptrdiff_t(end), keys.end(), before);
+    rowids.reserve(end - first);
+    for (std::size_t k = first; k < end; ++k)
+        rowids.push_back(keys[k].rowid);
+    return rowids;
 }
 
 bool WordPhrases::finish()

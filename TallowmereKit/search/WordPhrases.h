@@ -26,6 +26,8 @@ public:
         std::int64_t rowid = 0;
         // Bit p: the row holds phrase p (numbered from the left of the expression).
         std::uint64_t phrases = 0;
+        // The value the ranking function gave the row.
+        double score = 0;
     };
 
     // The ranking function that notes the current row:
@@ -48,12 +50,17 @@ public:
     // The phrases row `rowid` holds; absent when the row was not noted (it
     // did not match the expression).
     std::optional<std::uint64_t> phrasesOf(std::int64_t rowid) const;
+    // The row ids of places [offset, offset + limit) of the noted rows in
+    // the order of `ORDER BY <score> LIMIT limit OFFSET offset` over rows
+    // handed over in rowid order: ascending score, ties by rowid, a score
+    // that is not a number (NULL to SQLite) first. A negative limit: all.
+    std::vector<std::int64_t> page(int limit, int offset) const;
     // The phrase count of the expression, -1 before any row was noted.
     int phraseCount() const { return m_phraseCount; }
     bool overflowed() const { return m_overflow; }
 
     // For the function's callback.
-    void note(std::int64_t rowid, std::uint64_t phrases, int phraseCount);
+    void note(std::int64_t rowid, std::uint64_t phrases, int phraseCount, double score);
 
 private:
     std::vector<Row> m_rows;

@@ -3,6 +3,7 @@
 #include "Platform/Error.h"
 
 #include <QCryptographicHash>
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <atomic>
@@ -281,6 +282,13 @@ QByteArray PackedMatrix::layout() {
         for (size_t i = 0; i < probe.size(); ++i) probe[i] = float(i);
         const PackedMatrix matrix(probe.data(), rows, cols);
         const std::span<const float> values = matrix.packed();
+        // SHA-256 through the crypto library the model files are checked
+        // with: the same digest as Qt's own, several times faster, and this
+        // runs at every model start.
+        unsigned char sum[EVP_MAX_MD_SIZE];
+        unsigned int length = 0;
+        if (EVP_Digest(values.data(), values.size_bytes(), sum, &length, EVP_sha256(), nullptr) == 1)
+            return QByteArray(reinterpret_cast<const char*>(sum), int(length)).toHex();
         return QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(values.data()), qsizetype(values.size_bytes())),
                                         QCryptographicHash::Sha256)
             .toHex();

@@ -220,14 +220,16 @@ struct QueryVector {
 // while the query is parsed and the index opened.
 using EmbedderLoad = std::future<std::unique_ptr<InProcessEmbedder>>;
 
+// The loaded model is left in `kept`: taking its mapped weights apart costs
+// the search a few milliseconds that the system spends anyway at exit.
 QueryVector embed(const QString& text, bool code, const std::optional<QString>& indexSource, EmbedderLoad& load,
-                  PhaseTimes& times)
+                  std::unique_ptr<InProcessEmbedder>& kept, PhaseTimes& times)
 {
     if (text.trimmed().isEmpty())
         return {std::nullopt, QStringLiteral("off: no words to embed")};
     try {
-        const std::unique_ptr<InProcessEmbedder> loaded = load.get();
-        InProcessEmbedder& worker = *loaded;
+        kept = load.get();
+        InProcessEmbedder& worker = *kept;
         times.lap("encoder");
         if (indexSource && worker.info().vectorSource() != *indexSource) {
             const QString source = worker.info().vectorSource();
@@ -363,6 +365,7 @@ int run(const QStringList& args)
         // the parse then confirms or not. A wrong guess is stopped.
         const QString typed = codeText.value_or(arguments.query);
         EmbedderLoad embedder;
+        std::unique_ptr<InProcessEmbedder> model;  // until the process ends
         if (!arguments.exact)
             embedder = std::async(std::launch::async, [] { return std::make_unique<InProcessEmbedder>(); });
         WordsAhead guessed;
@@ -421,7 +424,7 @@ int run(const QStringList& args)
 
         QueryVector vector{std::nullopt, QStringLiteral("off: exact search")};
         if (!exact)
-            vector = embed(query.cleanText, codeText.has_value(), indexSource, embedder, times);
+            vector = embed(query.cleanText, codeText.has_value(), indexSource, embedder, model, times);
         times.lap("encode");
         const std::unique_ptr<Searcher> searcherOwner = reading.get();
         Searcher& searcher = *searcherOwner;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <set>
 
 namespace {
@@ -201,4 +202,51 @@ TEST(WordPhrases, RankingEqualsBm25BitForBit)
                   expected)
             << match;
     }
+    // Pages chosen from the noted scores, over thousands of rows that share a
+    // handful of scores: ties in rowid order, pages past the first and past
+    // the end, as SQLite's ORDER BY ... LIMIT ... OFFSET gives them.
+    const struct { const char* match; int limit, offset; } pages[] = {
+        {"\"row\"", 1000, 0}, {"\"row\"", 1000, 4000}, {"\"row\"", 300, 8800}, {"\"row\"", 50, 9000},
+        {"\"harbour\" OR \"budget\"*", 1000, 0}, {"\"harbour\" OR \"budget\"*", 700, 1500},
+        {"\"row\" OR \"sail\"", 2000, 1}, {"\"xylophone\"", 10, 0}, {"\"xylophone\"", 10, 1},
+    };
+    for (const auto& page : pages) {
+        std::vector<std::int64_t> expected;
+        db.query(QStringLiteral("SELECT rowid FROM fts WHERE fts MATCH ? ORDER BY bm25(fts, 3.0, 1.0) LIMIT ? OFFSET ?"),
+                 {SQLValue(QString::fromUtf8(page.match)), SQLValue(page.limit), SQLValue(page.offset)},
+                 [&](Statement& row) { expected.push_back(row.int64(0)); });
+        WordPhrases phrases;
+        EXPECT_EQ(WordPage::ranked(db, QString::fromUtf8(page.match), WordPage::Segments::all, page.limit,
+                                   page.offset, &phrases),
+                  expected)
+            << page.match << " offset " << page.offset;
+        EXPECT_EQ(WordPage::ranked(db, QString::fromUtf8(page.match), WordPage::Segments::all, page.limit,
+                                   page.offset, nullptr, true),
+                  expected)
+            << page.match << " offset " << page.offset;
+    }
+}
+
+// A page of noted rows: ascending score, equal scores in the order the rows
+// came (rowid order), a score that is not a number first (SQLite keeps it as
+// NULL); a negative limit takes every row from the offset on.
+TEST(WordPhrases, PageOfNotedRowsIsTheOrderOfOrderByLimit)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct { std::int64_t rowid; double score; } rows[] = {
+        {2, -1.5}, {3, -2.0}, {5, nan}, {8, -1.5}, {9, -0.0}, {11, -2.0}, {12, 0.0}, {14, nan}, {20, -1.5},
+    };
+    WordPhrases phrases;
+    for (const auto& row : rows)
+        phrases.note(row.rowid, 1, 1, row.score);
+    const struct { int limit, offset; std::vector<std::int64_t> expected; } cases[] = {
+        {-1, 0, {5, 14, 3, 11, 2, 8, 20, 9, 12}},
+        {3, 0, {5, 14, 3}},
+        {3, 4, {2, 8, 20}},
+        {-1, 7, {9, 12}},
+        {5, 9, {}},
+        {0, 0, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(phrases.page(c.limit, c.offset), c.expected) << c.limit << " " << c.offset;
 }

@@ -6,6 +6,7 @@
 #include "worker/TextModelFiles.h"
 #include "support/TestSupport.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -302,6 +303,23 @@ TEST(SentenceEncoder, PackedFileGivesTheSameBitsAndIsMadeAgainWhenDamaged) {
     EXPECT_TRUE(moved.fromPack());
     agrees(moved);
     EXPECT_EQ(QFileInfo(pack).lastModified(), written);
+}
+
+// The packing's digest names the packed model file's form: it is the SHA-256
+// of a probe matrix's packing, whichever library computes it, so a file made
+// by an earlier build with the same packing is still taken.
+TEST(PackedMatrix, LayoutIsTheSha256OfAProbesPacking) {
+    constexpr int rows = 517, cols = 8 * PackedMatrix::panelWidth + 5;
+    std::vector<float> probe(size_t(rows) * cols);
+    for (size_t i = 0; i < probe.size(); ++i) probe[i] = float(i);
+    const PackedMatrix matrix(probe.data(), rows, cols);
+    const std::span<const float> values = matrix.packed();
+    const QByteArray expected =
+        QCryptographicHash::hash(QByteArrayView(reinterpret_cast<const char*>(values.data()), qsizetype(values.size_bytes())),
+                                 QCryptographicHash::Sha256)
+            .toHex();
+    EXPECT_EQ(PackedMatrix::layout(), expected);
+    EXPECT_EQ(PackedMatrix::layout().size(), 64);
 }
 
 TEST(PieceTokenizer, CompactTrieReadsBackOnlyWhenWhole) {
