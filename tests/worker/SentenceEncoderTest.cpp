@@ -196,6 +196,33 @@ TEST(SentenceEncoder, BatchedWindowsOnThreadsEqualEachWindowAlone) {
     EXPECT_TRUE(encoder()->encodeMany({}, pool).empty());
 }
 
+// The whole forward pass (the products and the attention) with each build
+// the machine has, weakest first: the same bits as the plain code, for
+// windows of one block of 16 keys or part of one, of 64 and 16, of 128.
+TEST(SentenceEncoder, EveryKernelGivesTheSameVectors) {
+    REQUIRE_MODEL();
+    using Kernels = PackedMatrix::Kernels;
+    std::vector<std::vector<int32_t>> inputs{encoder()->tokenizer().encode(golden().front().text)};
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int32_t> id(5, 8000);
+    for (const int length : {1, 17, 80, 128}) {
+        std::vector<int32_t> ids(static_cast<size_t>(length));
+        for (int32_t& value : ids) value = id(random);
+        inputs.push_back(ids);
+    }
+    const std::vector<std::span<const int32_t>> spans(inputs.begin(), inputs.end());
+    const Kernels best = PackedMatrix::kernels();
+    PackedMatrix::setKernelLimitForTesting(Kernels::plain);
+    const auto plain = encoder()->encodeMany(spans);
+    for (int level = int(Kernels::plain) + 1; level <= int(best); ++level) {
+        PackedMatrix::setKernelLimitForTesting(Kernels(level));
+        const auto wide = encoder()->encodeMany(spans);
+        for (size_t i = 0; i < inputs.size(); ++i)
+            EXPECT_EQ(wide[i], plain[i]) << PackedMatrix::name(Kernels(level)) << ", input " << i << ", " << inputs[i].size() << " tokens";
+    }
+    PackedMatrix::setKernelLimitForTesting(Kernels::avx512);
+}
+
 TEST(SentenceEncoder, ClipsToTheFirst128Tokens) {
     REQUIRE_MODEL();
     std::vector<int32_t> ids(200);
