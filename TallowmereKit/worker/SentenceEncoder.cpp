@@ -788,6 +788,35 @@ std::optional<std::vector<float>> SentenceEncoder::encode(std::span<const int32_
 std::vector<std::optional<std::vector<float>>> SentenceEncoder::encodeMany(std::span<const std::span<const int32_t>> inputs,
                                                                            const ParallelRun& parallel) const {
     std::vector<std::optional<std::vector<float>>> results(inputs.size());
+    // Windows enough for every thread (a request of many texts): each
+    // thread takes passes of its own, a few windows each, as it comes free,
+    // instead of every thread meeting the others after each of a pass's
+    // twenty steps. One held up by other processes then holds up only its
+    // own windows. A window's vector is the same either way.
+    if (const unsigned threads = parallel.threads(); threads > 1) {
+        std::vector<std::pair<size_t, size_t>> groups; // [begin, end) of inputs
+        int rows = 0;
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            const int count = int(std::min<size_t>(inputs[i].size(), maxTokens));
+            if (groups.empty() || (rows > 0 && rows + count > threadPassRows)) {
+                groups.push_back({i, i});
+                rows = 0;
+            }
+            groups.back().second = i + 1;
+            rows += count;
+        }
+        if (groups.size() >= 2 * size_t(threads)) {
+            std::atomic<size_t> next{0};
+            parallel(threads, [&](unsigned) {
+                for (size_t g = next.fetch_add(1); g < groups.size(); g = next.fetch_add(1)) {
+                    const auto [begin, end] = groups[g];
+                    auto vectors = encodeMany(inputs.subspan(begin, end - begin));
+                    for (size_t i = begin; i < end; ++i) results[i] = std::move(vectors[i - begin]);
+                }
+            });
+            return results;
+        }
+    }
     thread_local Scratch scratch;
     Scratch& s = scratch; // this thread's, also where the parts run on others
     std::vector<Window> windows;

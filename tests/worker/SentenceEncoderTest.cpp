@@ -163,8 +163,9 @@ TEST(SentenceEncoder, EveryKernelSplitAndActivationAgreesBitForBit) {
 }
 
 // Many windows of many lengths stacked into one pass (and a batch larger
-// than one pass), their multiplies split over the process's pool: each
-// vector bit-identical to its window encoded alone on one thread.
+// than one pass), their multiplies split over the process's pool, or whole
+// passes of a few windows on each thread: each vector bit-identical to its
+// window encoded alone on one thread.
 TEST(SentenceEncoder, BatchedWindowsOnThreadsEqualEachWindowAlone) {
     REQUIRE_MODEL();
     std::vector<std::vector<int32_t>> inputs;
@@ -177,20 +178,35 @@ TEST(SentenceEncoder, BatchedWindowsOnThreadsEqualEachWindowAlone) {
         inputs.push_back(ids);
     }
     // Enough full windows to need more than one pass.
-    while (inputs.size() < size_t(SentenceEncoder::passRows / 128 + 12)) {
+    const auto tokens = [&] {
+        size_t total = 0;
+        for (const auto& ids : inputs) total += std::min<size_t>(ids.size(), SentenceEncoder::maxTokens);
+        return total;
+    };
+    while (tokens() < size_t(SentenceEncoder::passRows + 2 * SentenceEncoder::maxTokens)) {
         std::vector<int32_t> ids(128);
         for (int32_t& value : ids) value = id(random);
         inputs.push_back(ids);
     }
     std::vector<std::span<const int32_t>> spans(inputs.begin(), inputs.end());
     const ParallelRun pool(ScanPool::shared().size(), [](unsigned parts, const ParallelRun::Job& job) { ScanPool::shared().run(parts, job); });
+    // Two threads have passes enough to take them whole (threadPassRows),
+    // on threads of their own, last part first.
+    const ParallelRun two(2, [](unsigned parts, const ParallelRun::Job& job) {
+        std::vector<std::thread> running;
+        for (unsigned part = parts; part-- > 0;) running.emplace_back([&job, part] { job(part); });
+        for (std::thread& thread : running) thread.join();
+    });
     const auto together = encoder()->encodeMany(spans, pool);
+    const auto passesApart = encoder()->encodeMany(spans, two);
     const auto serial = encoder()->encodeMany(spans);
     ASSERT_EQ(together.size(), inputs.size());
+    ASSERT_EQ(passesApart.size(), inputs.size());
     for (size_t i = 0; i < inputs.size(); ++i) {
         const auto alone = encoder()->encode(inputs[i]);
         ASSERT_EQ(together[i].has_value(), alone.has_value()) << i;
         EXPECT_EQ(together[i], alone) << "input " << i << ", " << inputs[i].size() << " tokens";
+        EXPECT_EQ(passesApart[i], alone) << "input " << i;
         EXPECT_EQ(serial[i], alone) << "input " << i;
     }
     EXPECT_TRUE(encoder()->encodeMany({}, pool).empty());
