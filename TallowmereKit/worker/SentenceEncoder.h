@@ -82,7 +82,7 @@ public:
     // Tokens of one thread's own pass, when the inputs fill twice as many
     // passes as `parallel` has threads: whole passes go to the threads
     // instead of every product being split.
-    static constexpr int threadPassRows = 256;
+    static constexpr int threadPassRows = 128;
 
     // SHA-256 (hex) of model.json, the shards and vocab.json, in that order
     // (remembered between processes: ModelChecksums).
