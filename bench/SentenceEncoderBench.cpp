@@ -67,14 +67,16 @@ const ParallelRun& pool() {
 // all-core floor and the cores kept busy on average.
 void report(benchmark::State& state, double flops, const BusyClock& clock, bool allCores) {
     const double total = flops * double(state.iterations());
+    // Read before the floor, which is measured on first use.
+    const double busySeconds = clock.busySeconds(), wallSeconds = clock.wallSeconds();
     const SgemmFloor& floor = SgemmFloor::measured();
-    const double perBusyCore = total / clock.busySeconds() / 1e9;
+    const double perBusyCore = total / busySeconds / 1e9;
     state.counters["GFLOPs_per_busy_core"] = perBusyCore;
     if (floor.oneCoreGflops > 0) state.counters["of_floor"] = perBusyCore / floor.oneCoreGflops;
     if (!allCores) return;
-    const double wall = total / clock.wallSeconds() / 1e9;
+    const double wall = total / wallSeconds / 1e9;
     state.counters["GFLOPs_wall"] = wall;
-    state.counters["busy_cores"] = clock.busySeconds() / clock.wallSeconds();
+    state.counters["busy_cores"] = busySeconds / wallSeconds;
     if (floor.allCoresGflops > 0) state.counters["of_all_core_floor"] = wall / floor.allCoresGflops;
 }
 

@@ -33,7 +33,7 @@ public:
         std::optional<QString> errorLog;  // `launch`: receives standard error; absent: the null device
         bool appendErrorLog = false;      // `launch`: add to the log's end instead of emptying it first
         int input = -1;                   // `run`: standard input (the caller's descriptor); -1: the null device
-        int niceness = 0;                 // added to the child's scheduling priority
+        int niceness = 0;                 // the child's niceness at least this (a higher one it inherits stays)
         QString workingDirectory;         // empty: ours
         const std::atomic<bool>* cancelled = nullptr;  // `run`: set ends the child (Failure::cancelled)
     };

@@ -21,6 +21,10 @@
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 static_assert(std::endian::native == std::endian::little, "the weight files hold little-endian floats");
 
 namespace {
@@ -192,8 +196,8 @@ void layerNorm(const float* in, float* out, int n, int width, const std::vector<
 }
 
 // Sixteen floats as one value: GCC keeps it in a register (one of AVX-512,
-// two of AVX2, four of SSE) and applies each operation lane by lane, exactly
-// as the same scalar operation, so sums in these keep their bits.
+// four of SSE) and applies each operation lane by lane, exactly as the same
+// scalar operation, so sums in these keep their bits.
 using Lanes = float __attribute__((vector_size(64)));
 using LanesInMemory = float __attribute__((vector_size(64), aligned(4), may_alias));
 constexpr size_t laneWidth = 16;
@@ -201,6 +205,30 @@ constexpr size_t laneWidth = 16;
 // a call, so no vector crosses a function boundary).
 #define TALLOWMERE_LANES(at) (*reinterpret_cast<LanesInMemory*>(at))
 #define TALLOWMERE_CONST_LANES(at) (*reinterpret_cast<const LanesInMemory*>(at))
+
+// The head's keys transposed: `padded` floats (n rounded up to 16, zeros
+// past n) from one dimension to the next.
+inline __attribute__((always_inline)) void transposeKeys(const float* k, size_t stride, size_t n, size_t depth, size_t padded,
+                                                         float* keys) {
+    for (size_t d = 0; d < depth; ++d) {
+        float* row = keys + d * padded;
+        for (size_t j = 0; j < n; ++j) row[j] = k[j * stride + d];
+        std::fill(row + n, row + padded, 0.0f);
+    }
+}
+
+// One query row's scores made its weights: less the largest, raised, over
+// their sum taken in order. Plain scalar code in every build.
+inline __attribute__((always_inline)) void softmax(float* scores, size_t n) {
+    float top = scores[0];
+    for (size_t j = 1; j < n; ++j) top = std::max(top, scores[j]);
+    float total = 0.0f;
+    for (size_t j = 0; j < n; ++j) {
+        scores[j] = std::exp(scores[j] - top);
+        total += scores[j];
+    }
+    for (size_t j = 0; j < n; ++j) scores[j] = scores[j] / total;
+}
 
 // Scores of query row `query` against B·16 keys from `keys` (the keys
 // transposed, `padded` floats from one dimension to the next), summed over
@@ -235,30 +263,19 @@ inline __attribute__((always_inline)) void scoreBlock(const float* query, float 
 // rounded up to 16) are scratch. Each score is the sum over the dimensions
 // in order and each context value the sum over the tokens in order, held in
 // registers while they grow; the products are added one by one, never fused
-// or regrouped, so the clones for wider registers give the same bits as the
-// plain one, and a vector never depends on the thread or the machine.
-__attribute__((target_clones("avx512f", "avx2", "default"))) void attend(const float* q, const float* k, const float* v, size_t stride,
-                                                                          size_t n, size_t depth, float scale, float* context,
-                                                                          size_t contextStride, float* keys, float* scores) {
+// or regrouped, so every build (plain, AVX2, AVX-512) gives the same bits,
+// and a vector never depends on the thread or the machine.
+inline __attribute__((always_inline)) void attendLanes(const float* q, const float* k, const float* v, size_t stride, size_t n,
+                                                       size_t depth, float scale, float* context, size_t contextStride, float* keys,
+                                                       float* scores) {
     const size_t padded = (n + laneWidth - 1) / laneWidth * laneWidth;
-    for (size_t d = 0; d < depth; ++d) {
-        float* row = keys + d * padded;
-        for (size_t j = 0; j < n; ++j) row[j] = k[j * stride + d];
-        std::fill(row + n, row + padded, 0.0f);
-    }
+    transposeKeys(k, stride, n, depth, padded, keys);
     for (size_t i = 0; i < n; ++i) {
         const float* query = q + i * stride;
         size_t j0 = 0;
         for (; j0 + 4 * laneWidth <= padded; j0 += 4 * laneWidth) scoreBlock<4>(query, scale, keys + j0, padded, depth, scores + j0);
         for (; j0 < padded; j0 += laneWidth) scoreBlock<1>(query, scale, keys + j0, padded, depth, scores + j0);
-        float top = scores[0];
-        for (size_t j = 1; j < n; ++j) top = std::max(top, scores[j]);
-        float total = 0.0f;
-        for (size_t j = 0; j < n; ++j) {
-            scores[j] = std::exp(scores[j] - top);
-            total += scores[j];
-        }
-        for (size_t j = 0; j < n; ++j) scores[j] = scores[j] / total; // the weights
+        softmax(scores, n);
         float* out = context + i * contextStride;
         size_t d0 = 0;
         for (; d0 + 4 * laneWidth <= depth; d0 += 4 * laneWidth) {
@@ -282,6 +299,117 @@ __attribute__((target_clones("avx512f", "avx2", "default"))) void attend(const f
             out[d] = sum;
         }
     }
+}
+
+void attendPlain(const float* q, const float* k, const float* v, size_t stride, size_t n, size_t depth, float scale, float* context,
+                 size_t contextStride, float* keys, float* scores) {
+    attendLanes(q, k, v, stride, n, depth, scale, context, contextStride, keys, scores);
+}
+
+#if defined(__x86_64__)
+// One 16-lane value is one register here.
+__attribute__((target("avx512f"))) void attendAvx512(const float* q, const float* k, const float* v, size_t stride, size_t n,
+                                                     size_t depth, float scale, float* context, size_t contextStride, float* keys,
+                                                     float* scores) {
+    attendLanes(q, k, v, stride, n, depth, scale, context, contextStride, keys, scores);
+}
+
+// The same sums with eight-float registers written out: GCC splits a 16-lane
+// value for AVX2 through the stack (a store and reload per step), which
+// made the attention slower than all the layer's products. Every product is
+// a multiply then an add (never fused), in the same order as above.
+// Scores: one query row against 64 keys in 8 registers, then 16 at a time;
+// context: 32 dimensions in 4 registers, then 8 at a time (the depth is a
+// multiple of 8: 64 or 128), the rest one by one.
+__attribute__((target("avx2"))) void attendAvx2(const float* q, const float* k, const float* v, size_t stride, size_t n, size_t depth,
+                                                float scale, float* context, size_t contextStride, float* keys, float* scores) {
+    const size_t padded = (n + laneWidth - 1) / laneWidth * laneWidth;
+    transposeKeys(k, stride, n, depth, padded, keys);
+    for (size_t i = 0; i < n; ++i) {
+        const float* query = q + i * stride;
+        size_t j0 = 0;
+        for (; j0 + 64 <= padded; j0 += 64) {
+            __m256 s0 = _mm256_setzero_ps(), s1 = s0, s2 = s0, s3 = s0, s4 = s0, s5 = s0, s6 = s0, s7 = s0;
+            const float* row = keys + j0;
+            for (size_t d = 0; d < depth; ++d, row += padded) {
+                const __m256 x = _mm256_set1_ps(query[d] * scale);
+                s0 = _mm256_add_ps(s0, _mm256_mul_ps(x, _mm256_loadu_ps(row)));
+                s1 = _mm256_add_ps(s1, _mm256_mul_ps(x, _mm256_loadu_ps(row + 8)));
+                s2 = _mm256_add_ps(s2, _mm256_mul_ps(x, _mm256_loadu_ps(row + 16)));
+                s3 = _mm256_add_ps(s3, _mm256_mul_ps(x, _mm256_loadu_ps(row + 24)));
+                s4 = _mm256_add_ps(s4, _mm256_mul_ps(x, _mm256_loadu_ps(row + 32)));
+                s5 = _mm256_add_ps(s5, _mm256_mul_ps(x, _mm256_loadu_ps(row + 40)));
+                s6 = _mm256_add_ps(s6, _mm256_mul_ps(x, _mm256_loadu_ps(row + 48)));
+                s7 = _mm256_add_ps(s7, _mm256_mul_ps(x, _mm256_loadu_ps(row + 56)));
+            }
+            float* out = scores + j0;
+            _mm256_storeu_ps(out, s0);
+            _mm256_storeu_ps(out + 8, s1);
+            _mm256_storeu_ps(out + 16, s2);
+            _mm256_storeu_ps(out + 24, s3);
+            _mm256_storeu_ps(out + 32, s4);
+            _mm256_storeu_ps(out + 40, s5);
+            _mm256_storeu_ps(out + 48, s6);
+            _mm256_storeu_ps(out + 56, s7);
+        }
+        for (; j0 < padded; j0 += 16) {
+            __m256 s0 = _mm256_setzero_ps(), s1 = s0;
+            const float* row = keys + j0;
+            for (size_t d = 0; d < depth; ++d, row += padded) {
+                const __m256 x = _mm256_set1_ps(query[d] * scale);
+                s0 = _mm256_add_ps(s0, _mm256_mul_ps(x, _mm256_loadu_ps(row)));
+                s1 = _mm256_add_ps(s1, _mm256_mul_ps(x, _mm256_loadu_ps(row + 8)));
+            }
+            _mm256_storeu_ps(scores + j0, s0);
+            _mm256_storeu_ps(scores + j0 + 8, s1);
+        }
+        softmax(scores, n);
+        float* out = context + i * contextStride;
+        size_t d0 = 0;
+        for (; d0 + 32 <= depth; d0 += 32) {
+            __m256 c0 = _mm256_setzero_ps(), c1 = c0, c2 = c0, c3 = c0;
+            const float* value = v + d0;
+            for (size_t j = 0; j < n; ++j, value += stride) {
+                const __m256 weight = _mm256_set1_ps(scores[j]);
+                c0 = _mm256_add_ps(c0, _mm256_mul_ps(weight, _mm256_loadu_ps(value)));
+                c1 = _mm256_add_ps(c1, _mm256_mul_ps(weight, _mm256_loadu_ps(value + 8)));
+                c2 = _mm256_add_ps(c2, _mm256_mul_ps(weight, _mm256_loadu_ps(value + 16)));
+                c3 = _mm256_add_ps(c3, _mm256_mul_ps(weight, _mm256_loadu_ps(value + 24)));
+            }
+            _mm256_storeu_ps(out + d0, c0);
+            _mm256_storeu_ps(out + d0 + 8, c1);
+            _mm256_storeu_ps(out + d0 + 16, c2);
+            _mm256_storeu_ps(out + d0 + 24, c3);
+        }
+        for (; d0 + 8 <= depth; d0 += 8) {
+            __m256 c0 = _mm256_setzero_ps();
+            const float* value = v + d0;
+            for (size_t j = 0; j < n; ++j, value += stride) c0 = _mm256_add_ps(c0, _mm256_mul_ps(_mm256_set1_ps(scores[j]), _mm256_loadu_ps(value)));
+            _mm256_storeu_ps(out + d0, c0);
+        }
+        for (size_t d = d0; d < depth; ++d) {
+            float sum = 0.0f;
+            for (size_t j = 0; j < n; ++j) sum += scores[j] * v[j * stride + d];
+            out[d] = sum;
+        }
+    }
+}
+#endif
+
+// The build for the kernels PackedMatrix uses (and the tests may limit).
+void attend(const float* q, const float* k, const float* v, size_t stride, size_t n, size_t depth, float scale, float* context,
+            size_t contextStride, float* keys, float* scores) {
+#if defined(__x86_64__)
+    switch (PackedMatrix::kernels()) {
+    case PackedMatrix::Kernels::avx512:
+        return attendAvx512(q, k, v, stride, n, depth, scale, context, contextStride, keys, scores);
+    case PackedMatrix::Kernels::avx2:
+        return attendAvx2(q, k, v, stride, n, depth, scale, context, contextStride, keys, scores);
+    case PackedMatrix::Kernels::plain:
+        break;
+    }
+#endif
+    attendPlain(q, k, v, stride, n, depth, scale, context, contextStride, keys, scores);
 }
 
 } // namespace
@@ -660,6 +788,35 @@ std::optional<std::vector<float>> SentenceEncoder::encode(std::span<const int32_
 std::vector<std::optional<std::vector<float>>> SentenceEncoder::encodeMany(std::span<const std::span<const int32_t>> inputs,
                                                                            const ParallelRun& parallel) const {
     std::vector<std::optional<std::vector<float>>> results(inputs.size());
+    // Windows enough for every thread (a request of many texts): each
+    // thread takes passes of its own, a few windows each, as it comes free,
+    // instead of every thread meeting the others after each of a pass's
+    // twenty steps. One held up by other processes then holds up only its
+    // own windows. A window's vector is the same either way.
+    if (const unsigned threads = parallel.threads(); threads > 1) {
+        std::vector<std::pair<size_t, size_t>> groups; // [begin, end) of inputs
+        int rows = 0;
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            const int count = int(std::min<size_t>(inputs[i].size(), maxTokens));
+            if (groups.empty() || (rows > 0 && rows + count > threadPassRows)) {
+                groups.push_back({i, i});
+                rows = 0;
+            }
+            groups.back().second = i + 1;
+            rows += count;
+        }
+        if (groups.size() >= 2 * size_t(threads)) {
+            std::atomic<size_t> next{0};
+            parallel(threads, [&](unsigned) {
+                for (size_t g = next.fetch_add(1); g < groups.size(); g = next.fetch_add(1)) {
+                    const auto [begin, end] = groups[g];
+                    auto vectors = encodeMany(inputs.subspan(begin, end - begin));
+                    for (size_t i = begin; i < end; ++i) results[i] = std::move(vectors[i - begin]);
+                }
+            });
+            return results;
+        }
+    }
     thread_local Scratch scratch;
     Scratch& s = scratch; // this thread's, also where the parts run on others
     std::vector<Window> windows;

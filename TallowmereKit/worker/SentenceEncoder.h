@@ -70,13 +70,19 @@ public:
     // The vectors of many inputs (each clipped to its first window) at once:
     // the tokens of up to passRows of them stacked into one matrix, each
     // multiply one product over all their rows split over the threads of
-    // `parallel`, the attention per window and head. Every value is the
-    // same sum in the same order as in encode(), so the vectors are
-    // bit-identical to encoding each input alone.
+    // `parallel`, the attention per window and head; or, with inputs for
+    // twice as many passes of threadPassRows tokens as `parallel` has
+    // threads, such passes taken whole by each thread as it comes free.
+    // Every value is the same sum in the same order as in encode(), so the
+    // vectors are bit-identical to encoding each input alone.
     std::vector<std::optional<std::vector<float>>> encodeMany(std::span<const std::span<const int32_t>> inputs,
                                                               const ParallelRun& parallel = {}) const;
     // Tokens of one pass through the layers (about 22 KiB of activations each).
     static constexpr int passRows = 1024;
+    // Tokens of one thread's own pass, when the inputs fill twice as many
+    // passes as `parallel` has threads: whole passes go to the threads
+    // instead of every product being split.
+    static constexpr int threadPassRows = 128;
 
     // SHA-256 (hex) of model.json, the shards and vocab.json, in that order
     // (remembered between processes: ModelChecksums).

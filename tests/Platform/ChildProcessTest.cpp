@@ -1,9 +1,13 @@
 #include "Platform/ChildProcess.h"
+#include "Platform/CPUPriority.h"
 
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -94,4 +98,35 @@ TEST(ChildProcess, FindsExecutables) {
     EXPECT_TRUE(ChildProcess::findExecutable(folder.write(QStringLiteral("notes.txt"), "plain text")).isEmpty());
     EXPECT_TRUE(ChildProcess::findExecutable(QStringLiteral("sh")).endsWith(QStringLiteral("/sh")));
     EXPECT_TRUE(ChildProcess::findExecutable(QStringLiteral("no-such-program-here")).isEmpty());
+}
+
+// A child runs at least at the niceness asked for, and never above the
+// priority it inherits from a lowered thread (a privileged caller could
+// otherwise undo the lowering). Read from outside once the launch returned.
+TEST(ChildProcess, NicenessIsRaisedNeverLowered) {
+    const int ours = CPUPriority::current().niceness;
+    struct Case {
+        bool lowered;
+        int asked;
+    };
+    for (const Case& c : {Case{false, 5}, Case{true, 5}, Case{true, 15}}) {
+        ChildProcess::Options options;
+        options.executable = QStringLiteral("/bin/cat");  // waits for its input
+        options.niceness = c.asked;
+        std::unique_ptr<ChildProcess> child;
+        if (c.lowered)
+            CPUPriority::runLowered([&] { child = ChildProcess::launch(options); });
+        else
+            child = ChildProcess::launch(options);
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(child->pid()));
+        ASSERT_TRUE(stat.open(QIODevice::ReadOnly));
+        const QByteArray line = stat.readAll();
+        // Fields from the state on (the third) follow the name's last ')'.
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        ASSERT_GT(fields.size(), 16);
+        const int expected = std::max({ours, c.asked, c.lowered ? CPUPriority::indexingNiceness : 0});
+        EXPECT_EQ(fields[16].toInt(), expected) << "lowered " << c.lowered << ", asked " << c.asked;
+        child->closeInput();
+        EXPECT_EQ(child->waitForExit(), 0);
+    }
 }

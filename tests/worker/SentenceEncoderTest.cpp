@@ -164,8 +164,9 @@ TEST(SentenceEncoder, EveryKernelSplitAndActivationAgreesBitForBit) {
 }
 
 // Many windows of many lengths stacked into one pass (and a batch larger
-// than one pass), their multiplies split over the process's pool: each
-// vector bit-identical to its window encoded alone on one thread.
+// than one pass), their multiplies split over the process's pool, or whole
+// passes of a few windows on each thread: each vector bit-identical to its
+// window encoded alone on one thread.
 TEST(SentenceEncoder, BatchedWindowsOnThreadsEqualEachWindowAlone) {
     REQUIRE_MODEL();
     std::vector<std::vector<int32_t>> inputs;
@@ -178,23 +179,65 @@ TEST(SentenceEncoder, BatchedWindowsOnThreadsEqualEachWindowAlone) {
         inputs.push_back(ids);
     }
     // Enough full windows to need more than one pass.
-    while (inputs.size() < size_t(SentenceEncoder::passRows / 128 + 12)) {
+    const auto tokens = [&] {
+        size_t total = 0;
+        for (const auto& ids : inputs) total += std::min<size_t>(ids.size(), SentenceEncoder::maxTokens);
+        return total;
+    };
+    while (tokens() < size_t(SentenceEncoder::passRows + 2 * SentenceEncoder::maxTokens)) {
         std::vector<int32_t> ids(128);
         for (int32_t& value : ids) value = id(random);
         inputs.push_back(ids);
     }
     std::vector<std::span<const int32_t>> spans(inputs.begin(), inputs.end());
     const ParallelRun pool(ScanPool::shared().size(), [](unsigned parts, const ParallelRun::Job& job) { ScanPool::shared().run(parts, job); });
+    // Two threads have passes enough to take them whole (threadPassRows),
+    // on threads of their own, last part first.
+    const ParallelRun two(2, [](unsigned parts, const ParallelRun::Job& job) {
+        std::vector<std::thread> running;
+        for (unsigned part = parts; part-- > 0;) running.emplace_back([&job, part] { job(part); });
+        for (std::thread& thread : running) thread.join();
+    });
     const auto together = encoder()->encodeMany(spans, pool);
+    const auto passesApart = encoder()->encodeMany(spans, two);
     const auto serial = encoder()->encodeMany(spans);
     ASSERT_EQ(together.size(), inputs.size());
+    ASSERT_EQ(passesApart.size(), inputs.size());
     for (size_t i = 0; i < inputs.size(); ++i) {
         const auto alone = encoder()->encode(inputs[i]);
         ASSERT_EQ(together[i].has_value(), alone.has_value()) << i;
         EXPECT_EQ(together[i], alone) << "input " << i << ", " << inputs[i].size() << " tokens";
+        EXPECT_EQ(passesApart[i], alone) << "input " << i;
         EXPECT_EQ(serial[i], alone) << "input " << i;
     }
     EXPECT_TRUE(encoder()->encodeMany({}, pool).empty());
+}
+
+// The whole forward pass (the products and the attention) with each build
+// the machine has, weakest first: the same bits as the plain code, for
+// windows of one block of 16 keys or part of one, of 64 and 16, of 128.
+TEST(SentenceEncoder, EveryKernelGivesTheSameVectors) {
+    REQUIRE_MODEL();
+    using Kernels = PackedMatrix::Kernels;
+    std::vector<std::vector<int32_t>> inputs{encoder()->tokenizer().encode(golden().front().text)};
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int32_t> id(5, 8000);
+    for (const int length : {1, 17, 80, 128}) {
+        std::vector<int32_t> ids(static_cast<size_t>(length));
+        for (int32_t& value : ids) value = id(random);
+        inputs.push_back(ids);
+    }
+    const std::vector<std::span<const int32_t>> spans(inputs.begin(), inputs.end());
+    const Kernels best = PackedMatrix::kernels();
+    PackedMatrix::setKernelLimitForTesting(Kernels::plain);
+    const auto plain = encoder()->encodeMany(spans);
+    for (int level = int(Kernels::plain) + 1; level <= int(best); ++level) {
+        PackedMatrix::setKernelLimitForTesting(Kernels(level));
+        const auto wide = encoder()->encodeMany(spans);
+        for (size_t i = 0; i < inputs.size(); ++i)
+            EXPECT_EQ(wide[i], plain[i]) << PackedMatrix::name(Kernels(level)) << ", input " << i << ", " << inputs[i].size() << " tokens";
+    }
+    PackedMatrix::setKernelLimitForTesting(Kernels::avx512);
 }
 
 TEST(SentenceEncoder, ClipsToTheFirst128Tokens) {

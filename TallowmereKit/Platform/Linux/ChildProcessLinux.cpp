@@ -103,7 +103,13 @@ int spawn(const ChildProcess::Options& options, int input, int output, int error
     const int code = posix_spawn(pid, argv[0], &actions, &attributes, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    if (code == 0 && options.niceness > 0) setpriority(PRIO_PROCESS, id_t(*pid), options.niceness);
+    if (code == 0 && options.niceness > 0) {
+        // Never below what the child inherited from a lowered thread: only a
+        // privileged process could go back, and it would undo the lowering.
+        errno = 0;
+        const int inherited = getpriority(PRIO_PROCESS, id_t(*pid));
+        if (errno != 0 || inherited < options.niceness) setpriority(PRIO_PROCESS, id_t(*pid), options.niceness);
+    }
     return code;
 }
 
