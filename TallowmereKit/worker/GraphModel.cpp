@@ -839,7 +839,7 @@ GraphModel::GraphModel(const QString& jsonPath) {
                 throw TallowmereError(QStringLiteral("the node %1 reads the missing node %2").arg(QString::fromStdString(name), QString::fromStdString(source)));
         }
     std::set<std::string> absorbed = fuseHardSwish();
-    absorbed.merge(fusePeaks());
+    absorbed.merge(fusePasses());
     fuseSeparable(absorbed);
 
     unsigned char sum[EVP_MAX_MD_SIZE];
@@ -916,12 +916,13 @@ std::set<std::string> GraphModel::fuseHardSwish() {
     return absorbed;
 }
 
-// A heat map's peaks, x · float(x == maxpool(x)) (nodes Mul, Cast, Equal
+// Element-wise passes over a whole picture made in one. First, a heat map's
+// peaks, x · float(x == maxpool(x)) (nodes Mul, Cast, Equal
 // and MaxPool, none of the last three read by any other node), become one
 // node "MaxPoolPeaks" with the pool's attributes: the pool, then one pass
 // that keeps each value equal to its pool and zeroes the others by the same
 // product, instead of three passes and three tensors.
-std::set<std::string> GraphModel::fusePeaks() {
+std::set<std::string> GraphModel::fusePasses() {
     std::set<std::string> absorbed;
     std::map<std::string, int> readers;
     for (const auto& [name, node] : m_nodes)
@@ -950,6 +951,17 @@ std::set<std::string> GraphModel::fusePeaks() {
             node.inputs = {x};
             break;
         }
+    }
+    // A ReLU of a concatenation no other node reads: each block is made
+    // non-negative as it is copied, while it is in the cache, instead of in
+    // a pass of its own over the whole picture (op "ConcatRelu").
+    for (auto& [name, node] : m_nodes) {
+        if (node.op != "Relu" || node.inputs.size() != 1) continue;
+        Node* concat = plain(node.inputs[0], "ConcatV2");
+        if (!concat) continue;
+        absorbed.insert(concat->name);
+        node.op = "ConcatRelu";
+        node.inputs = concat->inputs;
     }
     return absorbed;
 }
@@ -1342,8 +1354,9 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         for (float& v : out.floats) v /= float(pixels);
         return single(std::move(out));
     }
-    if (op == "ConcatV2") {
+    if (op == "ConcatV2" || op == "ConcatRelu") {
         need(2);
+        const bool relu = op == "ConcatRelu";
         const Tensor& axisTensor = *in.back();
         if (!axisTensor.isInt || axisTensor.count() != 1) throw shapeError(node.name);
         const size_t rank = in[0]->shape.size();
@@ -1362,6 +1375,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         for (int64_t d = 0; d < axis; ++d) outer *= shape[size_t(d)];
         int64_t inner = 1;
         for (size_t d = size_t(axis) + 1; d < rank; ++d) inner *= shape[d];
+        if (relu && in[0]->isInt) throw shapeError(node.name);
         Tensor out = in[0]->isInt ? intTensor(shape) : floatTensor(shape);
         int64_t position = 0;
         for (int64_t o = 0; o < outer; ++o)
@@ -1369,6 +1383,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                 const int64_t block = in[i]->shape[size_t(axis)] * inner;
                 if (out.isInt) std::copy_n(in[i]->ints.data() + o * block, block, out.ints.data() + position);
                 else std::copy_n(in[i]->floats.data() + o * block, block, out.floats.data() + position);
+                if (relu) activate(out.floats.data() + position, size_t(block), Activation::Relu);
                 position += block;
             }
         return single(std::move(out));

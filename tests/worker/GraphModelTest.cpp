@@ -279,6 +279,43 @@ TEST(GraphModel, PeaksOfAHeatMapEqualThePlainProduct) {
     }
 }
 
+// A ReLU of a concatenation no other node reads is made as the blocks are
+// copied: the same bits as the concatenation then the ReLU (kept apart by
+// a second reader), -0 and NaN included.
+TEST(GraphModel, ConcatenationAndItsReluInOneCopyGiveTheSameBits) {
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> level(-3, 3);
+    for (const bool concatReadTwice : {false, true}) {
+        SCOPED_TRACE(concatReadTwice ? "nodes one by one" : "one node");
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const nlohmann::json none = nlohmann::json::object();
+        nlohmann::json nodes = {{{"name", "joined"}, {"op", "ConcatV2"}, {"input", {"x", "y", "axis"}}, {"attr", none}},
+                                {{"name", "y"}, {"op", "Mul"}, {"input", {"x", "half"}}, {"attr", none}},
+                                {{"name", "out"}, {"op", "Relu"}, {"input", {"joined"}}, {"attr", none}}};
+        if (concatReadTwice) nodes.push_back({{"name", "alsoJoined"}, {"op", "Identity"}, {"input", {"joined"}}, {"attr", none}});
+        const GraphModel graph(writeNodes(folder.path(), nodes, {{"axis", {}, {}, {3}}, {"half", {}, {-0.5f}, {}}}));
+        const int h = 3, w = 5, channels = 11;
+        GraphModel::Tensor input;
+        input.shape = {1, h, w, channels};
+        for (int i = 0; i < h * w * channels; ++i) input.floats.push_back(level(random) == 0 ? -0.0f : float(level(random)));
+        input.floats[7] = std::numeric_limits<float>::quiet_NaN();
+        const std::vector<float> x(input.floats.begin(), input.floats.end());
+        std::vector<std::string> wanted = {"out"};
+        if (concatReadTwice) wanted.push_back("alsoJoined");
+        const auto outputs = graph.run("x", std::move(input), wanted);
+        ASSERT_EQ(outputs[0].shape, (std::vector<int64_t>{1, h, w, 2 * channels}));
+        int differing = 0;
+        for (int p = 0; p < h * w; ++p)
+            for (int ch = 0; ch < 2 * channels; ++ch) {
+                const float v = ch < channels ? x[size_t(p * channels + ch)] : x[size_t(p * channels + ch - channels)] * -0.5f;
+                const float want = std::max(v, 0.0f);
+                if (!sameBits(outputs[0].floats[size_t(p * 2 * channels + ch)], want)) ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
 // A 1×1 widening (with ReLU or hard-swish), a depthwise filter and a 1×1
 // narrowing, the three run row by row as one, give the same bits as the same
 // nodes run one by one (kept apart here by a second reader of the values
