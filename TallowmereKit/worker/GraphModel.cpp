@@ -438,35 +438,74 @@ inline __attribute__((always_inline)) void depthwisePixel(const float* const* ro
     }
 }
 
-// Four neighbouring output pixels of a K×K filter with every tap inside
-// the picture, channels [c0, c0 + lanes): four sums in registers, each
-// filter tap loaded once for the four.
-template <typename V, int K, int S>
-inline __attribute__((always_inline)) void depthwiseFour(const float* const* rows, int64_t y0, int64_t y1, int64_t c, const float* filter,
-                                                         int64_t left, const V start, int64_t c0, float* o) {
-    V s0 = start, s1 = start, s2 = start, s3 = start;
+// P (4 or 8) neighbouring output pixels of a K×K filter, stride S, with
+// every tap inside the picture, channels [c0, c0 + lanes): P sums in
+// registers. Each input vector of a filter row is loaded once and added,
+// times its tap, to every pixel whose filter covers it; a row's K taps stay
+// in registers. Each pixel still gets its taps left to right, row by row.
+// Eight sums apart keep both of the core's adders busy (four wait on the
+// add before). Named, not an array, so that they stay in registers.
+template <typename V, int K, int S, int P>
+inline __attribute__((always_inline)) void depthwiseBlock(const float* const* rows, int64_t y0, int64_t y1, int64_t c, const float* filter,
+                                                          int64_t left, const V start, int64_t c0, float* o) {
+    static_assert((P == 4 || P == 8) && K <= 5);
+    V s0 = start, s1 = start, s2 = start, s3 = start, s4 = start, s5 = start, s6 = start, s7 = start;
     for (int64_t ky = y0; ky < y1; ++ky) {
         const float* in = rows[ky] + left * c + c0;
         const float* f = filter + ky * K * c + c0;
-#pragma GCC unroll 8
-        for (int kx = 0; kx < K; ++kx) {
-            const V tap = loadLanes<V>(f + kx * c);
-            s0 = s0 + loadLanes<V>(in + (kx + 0 * S) * c) * tap;
-            s1 = s1 + loadLanes<V>(in + (kx + 1 * S) * c) * tap;
-            s2 = s2 + loadLanes<V>(in + (kx + 2 * S) * c) * tap;
-            s3 = s3 + loadLanes<V>(in + (kx + 3 * S) * c) * tap;
+        const V t0 = loadLanes<V>(f);
+        const V t1 = K > 1 ? loadLanes<V>(f + 1 * c) : V{};
+        const V t2 = K > 2 ? loadLanes<V>(f + 2 * c) : V{};
+        const V t3 = K > 3 ? loadLanes<V>(f + 3 * c) : V{};
+        const V t4 = K > 4 ? loadLanes<V>(f + 4 * c) : V{};
+#pragma GCC unroll 32
+        for (int j = 0; j < (P - 1) * S + K; ++j) {
+            const V x = loadLanes<V>(in + j * c);
+#define TALLOWMERE_TAP(p)                                                                                                        \
+    if (p < P && j - p * S >= 0 && j - p * S < K) {                                                                              \
+        const int k = j - p * S;                                                                                                 \
+        s##p = s##p + x * (k == 0 ? t0 : k == 1 ? t1 : k == 2 ? t2 : k == 3 ? t3 : t4);                                          \
+    }
+            TALLOWMERE_TAP(0) TALLOWMERE_TAP(1) TALLOWMERE_TAP(2) TALLOWMERE_TAP(3)
+            TALLOWMERE_TAP(4) TALLOWMERE_TAP(5) TALLOWMERE_TAP(6) TALLOWMERE_TAP(7)
+#undef TALLOWMERE_TAP
         }
     }
     storeLanes(o + c0, s0);
     storeLanes(o + c + c0, s1);
     storeLanes(o + 2 * c + c0, s2);
     storeLanes(o + 3 * c + c0, s3);
+    if constexpr (P == 8) {
+        storeLanes(o + 4 * c + c0, s4);
+        storeLanes(o + 5 * c + c0, s5);
+        storeLanes(o + 6 * c + c0, s6);
+        storeLanes(o + 7 * c + c0, s7);
+    }
+}
+
+// The channels past the last whole vector of `pixels` neighbouring output
+// pixels whose taps all lie inside the picture: 4 at a time, then one by one.
+template <int K, int S>
+inline __attribute__((always_inline)) void depthwiseLeftovers(const float* const* rows, int64_t y0, int64_t y1, int64_t c, const float* filter,
+                                                              int64_t left, int pixels, int64_t whole, const float* bias, float* o) {
+    for (int p = 0; p < pixels; ++p) {
+        const int64_t at = left + p * S;
+        float* po = o + p * c;
+        int64_t c0 = whole;
+        for (; c0 + 4 <= c; c0 += 4) depthwiseLanes<Floats4>(rows, K, K, c, filter, at, 0, K, bias, c0, po);
+        for (; c0 < c; ++c0) {
+            float sum = bias ? bias[c0] : 0.0f;
+            for (int64_t ky = y0; ky < y1; ++ky)
+                for (int kx = 0; kx < K; ++kx) sum = sum + rows[ky][(at + kx) * c + c0] * filter[(ky * K + kx) * c + c0];
+            po[c0] = sum;
+        }
+    }
 }
 
 // An output row of a K×K filter, stride S, whose filter rows [y0, y1) lie
 // inside the picture (the others above or below it): the pixels whose taps
-// all lie inside its columns four at a time, per block of channels; the
-// rest (edges, leftovers) one by one.
+// all lie inside its columns eight at a time, then four, per block of
+// channels; the rest (edges, leftovers) one by one.
 template <typename V, int K, int S>
 inline __attribute__((always_inline)) void depthwiseRowInside(const float* const* rows, int64_t y0, int64_t y1, int64_t w, int64_t c,
                                                               const float* filter, int64_t padLeft, const float* bias, int64_t ow,
@@ -476,26 +515,22 @@ inline __attribute__((always_inline)) void depthwiseRowInside(const float* const
     // least 0 and left + K at most w.
     const int64_t first = std::min<int64_t>(ow, (padLeft + S - 1) / S);
     const int64_t last = w - K + padLeft < 0 ? first : std::clamp<int64_t>((w - K + padLeft) / S + 1, first, ow);
-    const int64_t fours = first + (last - first) / 4 * 4;
+    const int64_t eights = first + (last - first) / 8 * 8;
+    const int64_t fours = eights + (last - eights) / 4 * 4;
     const int64_t whole = c / lanes * lanes;
-    for (int64_t ox = first; ox < fours; ox += 4) {
+    for (int64_t ox = first; ox < eights; ox += 8) {
         const int64_t left = ox * S - padLeft;
         float* o = out + ox * c;
         for (int64_t c0 = 0; c0 < whole; c0 += lanes)
-            depthwiseFour<V, K, S>(rows, y0, y1, c, filter, left, bias ? loadLanes<V>(bias + c0) : V{}, c0, o);
-        if (whole < c)
-            for (int p = 0; p < 4; ++p) {
-                const int64_t at = left + p * S;
-                float* po = o + p * c;
-                int64_t c0 = whole;
-                for (; c0 + 4 <= c; c0 += 4) depthwiseLanes<Floats4>(rows, K, K, c, filter, at, 0, K, bias, c0, po);
-                for (; c0 < c; ++c0) {
-                    float sum = bias ? bias[c0] : 0.0f;
-                    for (int64_t ky = y0; ky < y1; ++ky)
-                        for (int kx = 0; kx < K; ++kx) sum = sum + rows[ky][(at + kx) * c + c0] * filter[(ky * K + kx) * c + c0];
-                    po[c0] = sum;
-                }
-            }
+            depthwiseBlock<V, K, S, 8>(rows, y0, y1, c, filter, left, bias ? loadLanes<V>(bias + c0) : V{}, c0, o);
+        if (whole < c) depthwiseLeftovers<K, S>(rows, y0, y1, c, filter, left, 8, whole, bias, o);
+    }
+    for (int64_t ox = eights; ox < fours; ox += 4) {
+        const int64_t left = ox * S - padLeft;
+        float* o = out + ox * c;
+        for (int64_t c0 = 0; c0 < whole; c0 += lanes)
+            depthwiseBlock<V, K, S, 4>(rows, y0, y1, c, filter, left, bias ? loadLanes<V>(bias + c0) : V{}, c0, o);
+        if (whole < c) depthwiseLeftovers<K, S>(rows, y0, y1, c, filter, left, 4, whole, bias, o);
     }
     for (int64_t ox = 0; ox < first; ++ox) depthwisePixel<V>(rows, w, c, filter, K, K, ox * S - padLeft, bias, out + ox * c);
     for (int64_t ox = fours; ox < ow; ++ox) depthwisePixel<V>(rows, w, c, filter, K, K, ox * S - padLeft, bias, out + ox * c);
@@ -803,7 +838,9 @@ GraphModel::GraphModel(const QString& jsonPath) {
             if (!m_nodes.count(source))
                 throw TallowmereError(QStringLiteral("the node %1 reads the missing node %2").arg(QString::fromStdString(name), QString::fromStdString(source)));
         }
-    fuseSeparable(fuseHardSwish());
+    std::set<std::string> absorbed = fuseHardSwish();
+    absorbed.merge(fusePasses());
+    fuseSeparable(absorbed);
 
     unsigned char sum[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
@@ -875,6 +912,56 @@ std::set<std::string> GraphModel::fuseHardSwish() {
             node.inputs = {x};
             break;
         }
+    }
+    return absorbed;
+}
+
+// Element-wise passes over a whole picture made in one. First, a heat map's
+// peaks, x · float(x == maxpool(x)) (nodes Mul, Cast, Equal
+// and MaxPool, none of the last three read by any other node), become one
+// node "MaxPoolPeaks" with the pool's attributes: the pool, then one pass
+// that keeps each value equal to its pool and zeroes the others by the same
+// product, instead of three passes and three tensors.
+std::set<std::string> GraphModel::fusePasses() {
+    std::set<std::string> absorbed;
+    std::map<std::string, int> readers;
+    for (const auto& [name, node] : m_nodes)
+        for (const std::string& input : node.inputs) ++readers[input.substr(0, input.find(':'))];
+    const auto plain = [&](const std::string& name, const char* op) -> Node* {
+        const auto found = m_nodes.find(name);
+        if (name.find(':') != std::string::npos || found == m_nodes.end() || found->second.op != op || readers[name] != 1) return nullptr;
+        return &found->second;
+    };
+    for (auto& [name, node] : m_nodes) {
+        if (node.op != "Mul" || node.inputs.size() != 2) continue;
+        for (int side = 0; side < 2; ++side) {
+            const std::string& x = node.inputs[size_t(1 - side)];
+            Node* cast = plain(node.inputs[size_t(side)], "Cast");
+            if (!cast || cast->inputs.size() != 1 || !cast->attr.contains("DstT") || cast->attr["DstT"].value("type", std::string()) != "DT_FLOAT")
+                continue;
+            Node* equal = plain(cast->inputs[0], "Equal");
+            if (!equal || equal->inputs.size() != 2) continue;
+            const int poolSide = equal->inputs[0] == x ? 1 : equal->inputs[1] == x ? 0 : -1;
+            if (poolSide < 0) continue;
+            Node* pool = plain(equal->inputs[size_t(poolSide)], "MaxPool");
+            if (!pool || pool->inputs.size() != 1 || pool->inputs[0] != x || m_constants.count(x)) continue;
+            absorbed.insert({cast->name, equal->name, pool->name});
+            node.op = "MaxPoolPeaks";
+            node.attr = pool->attr;
+            node.inputs = {x};
+            break;
+        }
+    }
+    // A ReLU of a concatenation no other node reads: each block is made
+    // non-negative as it is copied, while it is in the cache, instead of in
+    // a pass of its own over the whole picture (op "ConcatRelu").
+    for (auto& [name, node] : m_nodes) {
+        if (node.op != "Relu" || node.inputs.size() != 1) continue;
+        Node* concat = plain(node.inputs[0], "ConcatV2");
+        if (!concat) continue;
+        absorbed.insert(concat->name);
+        node.op = "ConcatRelu";
+        node.inputs = concat->inputs;
     }
     return absorbed;
 }
@@ -1267,8 +1354,9 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         for (float& v : out.floats) v /= float(pixels);
         return single(std::move(out));
     }
-    if (op == "ConcatV2") {
+    if (op == "ConcatV2" || op == "ConcatRelu") {
         need(2);
+        const bool relu = op == "ConcatRelu";
         const Tensor& axisTensor = *in.back();
         if (!axisTensor.isInt || axisTensor.count() != 1) throw shapeError(node.name);
         const size_t rank = in[0]->shape.size();
@@ -1287,6 +1375,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         for (int64_t d = 0; d < axis; ++d) outer *= shape[size_t(d)];
         int64_t inner = 1;
         for (size_t d = size_t(axis) + 1; d < rank; ++d) inner *= shape[d];
+        if (relu && in[0]->isInt) throw shapeError(node.name);
         Tensor out = in[0]->isInt ? intTensor(shape) : floatTensor(shape);
         int64_t position = 0;
         for (int64_t o = 0; o < outer; ++o)
@@ -1294,6 +1383,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                 const int64_t block = in[i]->shape[size_t(axis)] * inner;
                 if (out.isInt) std::copy_n(in[i]->ints.data() + o * block, block, out.ints.data() + position);
                 else std::copy_n(in[i]->floats.data() + o * block, block, out.floats.data() + position);
+                if (relu) activate(out.floats.data() + position, size_t(block), Activation::Relu);
                 position += block;
             }
         return single(std::move(out));
@@ -1327,6 +1417,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
     if (op == "Cast") {
         need(1);
         const std::string to = node.attr.contains("DstT") ? node.attr["DstT"].value("type", std::string()) : std::string();
+        if ((to == "DT_FLOAT" && !in[0]->isInt) || (to == "DT_INT32" && in[0]->isInt)) return single(reuse(0));
         Tensor out;
         out.shape = in[0]->shape;
         if (to == "DT_FLOAT") {
@@ -1430,7 +1521,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         }
         return single(std::move(out));
     }
-    if (op == "MaxPool") {
+    if (op == "MaxPool" || op == "MaxPoolPeaks") {
         need(1);
         const Tensor& x = *in[0];
         const auto ksize = attrInts(node.attr, "ksize");
@@ -1444,6 +1535,12 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         samePadding(w, kw, 1, ow, left);
         Tensor out = floatTensor({1, oh, ow, c});
         maxPool(x.floats.data(), h, w, c, kh, kw, top, left, out.floats.data());
+        if (op == "MaxPoolPeaks") {
+            // x · float(x == pool), as the Equal, Cast and Mul nodes would.
+            float* o = out.floats.data();
+            const float* v = x.floats.data();
+            for (size_t i = 0, n = out.floats.size(); i < n; ++i) o[i] = v[i] * (v[i] == o[i] ? 1.0f : 0.0f);
+        }
         return single(std::move(out));
     }
     if (op == "TopKV2") {

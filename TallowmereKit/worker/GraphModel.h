@@ -84,6 +84,7 @@ private:
     // Returns the nodes whose work a fused node took over (they stay in
     // the graph, read by no other node).
     std::set<std::string> fuseHardSwish();
+    std::set<std::string> fusePasses();
     void fuseSeparable(const std::set<std::string>& absorbed);
     std::vector<Tensor> apply(const Node& node, const std::vector<const Tensor*>& inputs, const std::vector<Tensor*>& spare) const;
 

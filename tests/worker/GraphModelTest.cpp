@@ -61,6 +61,9 @@ TEST(GraphModel, DepthwiseConvolutionsEqualThePlainSumBitForBit) {
     const DepthwiseCase cases[] = {
         {9, 11, 37, 3, 1, true},  {9, 11, 37, 3, 2, true},  {10, 12, 40, 5, 1, false}, {10, 13, 40, 5, 2, true},
         {2, 3, 16, 5, 1, true},   {3, 2, 21, 3, 2, false},  {7, 30, 32, 3, 1, false},  {6, 17, 5, 5, 1, true},
+        // Rows long enough for blocks of eight pixels and of four after them,
+        // at both strides, with channels past the last whole vector.
+        {5, 45, 19, 3, 2, true},  {6, 44, 24, 5, 2, false}, {4, 27, 12, 5, 1, true},
     };
     std::mt19937 random(5);
     std::uniform_real_distribution<float> value(-2.0f, 2.0f);
@@ -224,6 +227,91 @@ TEST(GraphModel, TopKAndMaxPoolEqualThePlainReferences) {
                             want = std::max(want, x[size_t((iy * w + ix) * channels + ch)]);
                     if (!sameBits(outputs[0].floats[size_t((oy * w + ox) * channels + ch)], want)) ++differing;
                 }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// A heat map's peaks, x · float(x == maxpool(x)), run as one node give the
+// value itself where it equals its 3×3 pool and the product by zero
+// elsewhere (so -0 for negative values), bit for bit; with the pool read by
+// a second node too, the nodes run one by one give the same bits.
+TEST(GraphModel, PeaksOfAHeatMapEqualThePlainProduct) {
+    std::mt19937 random(13);
+    std::uniform_int_distribution<int> level(-3, 3);
+    for (const bool poolReadTwice : {false, true}) {
+        SCOPED_TRACE(poolReadTwice ? "nodes one by one" : "one node");
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const nlohmann::json none = nlohmann::json::object();
+        nlohmann::json nodes = {{{"name", "pool"},
+                                 {"op", "MaxPool"},
+                                 {"input", {"x"}},
+                                 {"attr",
+                                  {{"ksize", intList({1, 3, 3, 1})}, {"strides", intList({1, 1, 1, 1})}, {"padding", {{"s", base64("SAME")}}}}}},
+                                {{"name", "same"}, {"op", "Equal"}, {"input", {"x", "pool"}}, {"attr", none}},
+                                {{"name", "truth"}, {"op", "Cast"}, {"input", {"same"}}, {"attr", {{"DstT", {{"type", "DT_FLOAT"}}}}}},
+                                {{"name", "peaks"}, {"op", "Mul"}, {"input", {"x", "truth"}}, {"attr", none}}};
+        if (poolReadTwice) nodes.push_back({{"name", "alsoPool"}, {"op", "Identity"}, {"input", {"pool"}}, {"attr", none}});
+        const GraphModel graph(writeNodes(folder.path(), nodes, {}));
+        const int h = 6, w = 9, channels = 13;
+        GraphModel::Tensor input;
+        input.shape = {1, h, w, channels};
+        for (int i = 0; i < h * w * channels; ++i) input.floats.push_back(float(level(random)) * 0.25f);
+        input.floats[5] = std::numeric_limits<float>::quiet_NaN();
+        const std::vector<float> x(input.floats.begin(), input.floats.end());
+        std::vector<std::string> wanted = {"peaks"};
+        if (poolReadTwice) wanted.push_back("alsoPool");
+        const auto outputs = graph.run("x", std::move(input), wanted);
+        ASSERT_EQ(outputs[0].shape, (std::vector<int64_t>{1, h, w, channels}));
+        int differing = 0;
+        for (int oy = 0; oy < h; ++oy)
+            for (int ox = 0; ox < w; ++ox)
+                for (int ch = 0; ch < channels; ++ch) {
+                    float pool = -std::numeric_limits<float>::infinity();
+                    for (int iy = std::max(oy - 1, 0); iy < std::min(oy + 2, h); ++iy)
+                        for (int ix = std::max(ox - 1, 0); ix < std::min(ox + 2, w); ++ix)
+                            pool = std::max(pool, x[size_t((iy * w + ix) * channels + ch)]);
+                    const float v = x[size_t((oy * w + ox) * channels + ch)];
+                    const float want = v * float(v == pool);
+                    if (!sameBits(outputs[0].floats[size_t((oy * w + ox) * channels + ch)], want)) ++differing;
+                }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// A ReLU of a concatenation no other node reads is made as the blocks are
+// copied: the same bits as the concatenation then the ReLU (kept apart by
+// a second reader), -0 and NaN included.
+TEST(GraphModel, ConcatenationAndItsReluInOneCopyGiveTheSameBits) {
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> level(-3, 3);
+    for (const bool concatReadTwice : {false, true}) {
+        SCOPED_TRACE(concatReadTwice ? "nodes one by one" : "one node");
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const nlohmann::json none = nlohmann::json::object();
+        nlohmann::json nodes = {{{"name", "joined"}, {"op", "ConcatV2"}, {"input", {"x", "y", "axis"}}, {"attr", none}},
+                                {{"name", "y"}, {"op", "Mul"}, {"input", {"x", "half"}}, {"attr", none}},
+                                {{"name", "out"}, {"op", "Relu"}, {"input", {"joined"}}, {"attr", none}}};
+        if (concatReadTwice) nodes.push_back({{"name", "alsoJoined"}, {"op", "Identity"}, {"input", {"joined"}}, {"attr", none}});
+        const GraphModel graph(writeNodes(folder.path(), nodes, {{"axis", {}, {}, {3}}, {"half", {}, {-0.5f}, {}}}));
+        const int h = 3, w = 5, channels = 11;
+        GraphModel::Tensor input;
+        input.shape = {1, h, w, channels};
+        for (int i = 0; i < h * w * channels; ++i) input.floats.push_back(level(random) == 0 ? -0.0f : float(level(random)));
+        input.floats[7] = std::numeric_limits<float>::quiet_NaN();
+        const std::vector<float> x(input.floats.begin(), input.floats.end());
+        std::vector<std::string> wanted = {"out"};
+        if (concatReadTwice) wanted.push_back("alsoJoined");
+        const auto outputs = graph.run("x", std::move(input), wanted);
+        ASSERT_EQ(outputs[0].shape, (std::vector<int64_t>{1, h, w, 2 * channels}));
+        int differing = 0;
+        for (int p = 0; p < h * w; ++p)
+            for (int ch = 0; ch < 2 * channels; ++ch) {
+                const float v = ch < channels ? x[size_t(p * channels + ch)] : x[size_t(p * channels + ch - channels)] * -0.5f;
+                const float want = std::max(v, 0.0f);
+                if (!sameBits(outputs[0].floats[size_t(p * 2 * channels + ch)], want)) ++differing;
+            }
         EXPECT_EQ(differing, 0);
     }
 }
