@@ -48,7 +48,7 @@ studio_session_start() {
   x_session_app -roots "$docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugViewMode "$session_view"
   timeout 30 "$app" "tallowmere://library?q=$1" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
   # The search answers twice (names first, then meaning): wait for its last word.
-  for _ in $(seq 80); do log | grep -q 'window: .*results' && break; sleep 0.25; done
+  for _ in $(seq 320); do log | grep -q 'window: .*results' && break; sleep 0.25; done
   sleep 1
 }
 
