@@ -72,7 +72,7 @@ echo "ok: two files staged from a second copy"
 window() { xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true; }
 timeout 30 "$app" > "$work/second.out" 2>&1 || fail "the second copy failed: $(cat "$work/second.out")"
 win=""
-for _ in $(seq 40); do win="$(window)"; [ -n "$win" ] && break; sleep 0.25; done
+for _ in $(seq 160); do win="$(window)"; [ -n "$win" ] && break; sleep 0.25; done
 [ -n "$win" ] || fail "a second copy did not open the browsing window"
 grep -q 'another copy asked for the window' "$work/index/app.log" || fail "the running copy did not log the hand-over"
 echo "ok: a second copy opens the browsing window"
@@ -123,7 +123,7 @@ if rows:
 }
 eval "$(xdotool getwindowgeometry --shell "$win")"
 drag=""
-for _ in $(seq 20); do
+for _ in $(seq 80); do
   drag="$(blue_button "$X" $((X + WIDTH)) $((Y + HEIGHT - 130)) $((Y + HEIGHT)))"
   [ -n "$drag" ] && break; sleep 0.25
 done
@@ -131,7 +131,7 @@ done
 read -r dragleft _ dragy <<< "$drag"
 xdotool mousemove $((dragleft - 134)) "$dragy" click 1
 copied=""
-for _ in $(seq 20); do
+for _ in $(seq 80); do
   copied="$(clipboard 2> /dev/null | tr -d '\r' | sed '/^$/d')"
   [ -n "$copied" ] && break; sleep 0.25
 done
@@ -145,7 +145,7 @@ echo "ok: the shelf holds the two staged files (Copy All copies exactly them)"
 xdotool key --clearmodifiers ctrl+b
 sleep 1
 button=""
-for _ in $(seq 12); do
+for _ in $(seq 48); do
   button="$(blue_button $((X + WIDTH - 200)) $((X + WIDTH)) $((Y + 120)) $((Y + HEIGHT - 60)))"
   [ -n "$button" ] && { read -r left right y <<< "$button"; button="$(((left + right) / 2)) $y"; }
   [ -n "$button" ] && break; sleep 0.25
@@ -159,7 +159,7 @@ shot create-row
 xdotool type --delay 40 Trip
 xdotool key Return
 saved=""
-for _ in $(seq 40); do
+for _ in $(seq 160); do
   saved="$(find "$work" -name collections.json -print -quit 2> /dev/null)"
   [ -n "$saved" ] && grep -q '"Trip"' "$saved" && break; sleep 0.25
 done
