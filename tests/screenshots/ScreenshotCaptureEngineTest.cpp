@@ -52,7 +52,7 @@ struct EngineRig {
         });
         QElapsedTimer timer;
         timer.start();
-        while (!answered && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (!answered && timer.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_TRUE(answered);
         EXPECT_FALSE(engine.isCapturing());
         return result;

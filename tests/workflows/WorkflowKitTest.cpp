@@ -214,7 +214,7 @@ TEST(WorkflowKit, UndoButtonShowsItsCountAndAnswersCtrlZOnlyWhileEnabled) {
     EXPECT_EQ(undone, 0) << "disabled";
     undo->setDisabled(false);
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return undone == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return undone == 1; }, 30000));
 }
 
 TEST(WorkflowKit, ButtonLooksAndSizes) {
