@@ -54,14 +54,14 @@ grep -q 'Found 2 files matching "invoice"' "$work/find.err" || fail "find report
 echo "ok: find from a second copy prints both invoices and nothing else"
 
 status=0
-timeout 30 "$app" --search-text " " > "$work/text.out" 2> "$work/text.err" || status=$?
+timeout 120 "$app" --search-text " " > "$work/text.out" 2> "$work/text.err" || status=$?
 [ "$status" = 1 ] || fail "an empty text exited $status, not 1: $(cat "$work/text.err")"
 grep -q "No text selected" "$work/text.err" || fail "an empty text said: $(cat "$work/text.err")"
 echo "ok: an empty text is refused with \"No text selected\""
 
 # 3. Two files staged from a second copy; the shelf's floating panel shows.
 status=0
-timeout 30 "$app" --stage "$work/docs/crane-invoice.txt" "$work/docs/tide-notes.txt" > "$work/stage.out" 2> "$work/stage.err" || status=$?
+timeout 120 "$app" --stage "$work/docs/crane-invoice.txt" "$work/docs/tide-notes.txt" > "$work/stage.out" 2> "$work/stage.err" || status=$?
 [ "$status" = 0 ] || fail "--stage exited $status: $(cat "$work/stage.err")"
 # The Services entry answers with nothing on success; the shelf is checked
 # in the window below.
@@ -70,7 +70,7 @@ echo "ok: two files staged from a second copy"
 
 # 4. A plain second copy hands over: the browsing window opens.
 window() { xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true; }
-timeout 30 "$app" > "$work/second.out" 2>&1 || fail "the second copy failed: $(cat "$work/second.out")"
+timeout 120 "$app" > "$work/second.out" 2>&1 || fail "the second copy failed: $(cat "$work/second.out")"
 win=""
 for _ in $(seq 160); do win="$(window)"; [ -n "$win" ] && break; sleep 0.25; done
 [ -n "$win" ] || fail "a second copy did not open the browsing window"

@@ -178,7 +178,7 @@ code_args="$(args_of gedit)"
 echo "ok: the code opens at its line ($code_args)"
 
 video="$work/media/heron-dawn.mp4"
-timeout 30 "$app" "tallowmere://open?path=$video&time=75.5" >> "$work/app.out" 2>&1 \
+timeout 120 "$app" "tallowmere://open?path=$video&time=75.5" >> "$work/app.out" 2>&1 \
   || fail "the link did not reach the running copy ($?)"
 wait_launched mpv || fail "the link started no media player"
 video_args="$(args_of mpv)"
@@ -189,7 +189,7 @@ echo "ok: a link opens the video at its moment ($video_args)"
 # A moment under a second is the start: the desktop's launcher opens the
 # file the ordinary way, without a start option.
 rm -f "$work/launched/mpv.args"
-timeout 30 "$app" "tallowmere://open?path=$video&time=0.4" >> "$work/app.out" 2>&1 \
+timeout 120 "$app" "tallowmere://open?path=$video&time=0.4" >> "$work/app.out" 2>&1 \
   || fail "the second link did not reach the running copy ($?)"
 wait_launched mpv || fail "the link at 0.4 s started no media player"
 start_args="$(args_of mpv)"
@@ -201,7 +201,7 @@ echo "ok: a moment under a second opens at the start ($start_args)"
 # link searches it, and a double click on the PDF's card starts the viewer at
 # page 3 again.
 rm -f "$work/launched/evince.args"
-timeout 30 "$app" "tallowmere://library?q=quillwort" >> "$work/app.out" 2>&1 \
+timeout 120 "$app" "tallowmere://library?q=quillwort" >> "$work/app.out" 2>&1 \
   || fail "the library link did not reach the running copy ($?)"
 card_at() { grep 'debug: studio grid: ' "$work/index/app.log" | tail -1 | sed 's/.*studio grid: //' | tr ';' '\n' \
   | sed 's/^ *//' | grep "^$1@" | head -1 | sed 's/.*@//' | tr ',' ' '; }

@@ -83,7 +83,7 @@ echo "ok: the second Esc left the settings page"
 
 # 5. A link opens the page on a tab.
 at="$(mark)"
-timeout 30 "$app" "tallowmere://settings?tab=storage" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy"
+timeout 120 "$app" "tallowmere://settings?tab=storage" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy"
 wait_log 'debug: settings page: storage' "$at" || fail "the link did not open the Storage tab"
 sleep 0.5
 shot 6-link

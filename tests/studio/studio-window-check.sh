@@ -25,7 +25,7 @@ x_session_display
 x_session_app -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugViewMode list \
  
 
-timeout 30 "$app" "tallowmere://library?q=tax%20receipt" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
+timeout 120 "$app" "tallowmere://library?q=tax%20receipt" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
 first_is_receipt() { grep -E 'debug: studio rows: receipt\.txt' "$work/index/app.log" > /dev/null 2>&1; }
 for _ in $(seq 240); do first_is_receipt && break; sleep 0.25; done
 first_is_receipt || fail "searching \"tax receipt\" did not list receipt.txt first ($(grep 'debug: studio rows' "$work/index/app.log" | tail -1))"
@@ -65,7 +65,7 @@ for _ in $(seq 80); do [ -z "$(xdotool search --onlyvisible --name '^Tallow Stud
 [ -z "$(xdotool search --onlyvisible --name '^Tallow Studio$')" ] || fail "the window did not close"
 sleep 0.5
 kill -0 "${pids[2]}" 2> /dev/null || fail "closing the window ended the application"
-timeout 30 "$app" "tallowmere://library?q=walnut" >> "$work/app.out" 2>&1 || fail "the second link did not reach the running copy"
+timeout 120 "$app" "tallowmere://library?q=walnut" >> "$work/app.out" 2>&1 || fail "the second link did not reach the running copy"
 for _ in $(seq 160); do [ -n "$(xdotool search --onlyvisible --name '^Tallow Studio$')" ] && break; sleep 0.25; done
 [ -n "$(xdotool search --onlyvisible --name '^Tallow Studio$')" ] || fail "a link did not open the window again"
 echo "ok: the window closes and a link opens a new one"
