@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QScrollBar>
 #include "results/PointerClicks.h"
@@ -187,14 +188,19 @@ TEST(SettingsBlocksTest, TheConfirmButtonConfirmsUntilOneAndAHalfSecondsAfterThe
     EXPECT_EQ(ToastManager::shared().announcer().message(), QStringLiteral("Cleared"));
     EXPECT_EQ(button.accessibleName(), QStringLiteral("Clear Caches"));
     EXPECT_EQ(button.sizeHint(), before);
-    // A second click a moment later runs again and restarts the wait.
+    // A second click a moment later runs again and restarts the wait: the
+    // confirmation then lasts its whole time from this click (the first
+    // click's would have ended 1.2 s in), and goes. Timed from the click, so
+    // a slow machine only makes the wait longer.
     settleFor(300);
     SidebarInput::mouseClick(&button);
+    QElapsedTimer confirmed;
+    confirmed.start();
     EXPECT_EQ(runs, 2);
     EXPECT_GT(button.resetTimer()->remainingTime(), 1400);
-    settleFor(1300);
     EXPECT_TRUE(button.isConfirmed());
-    settleFor(400);
+    while (button.isConfirmed() && confirmed.elapsed() < 30'000) settleFor(20);
+    EXPECT_GE(confirmed.elapsed(), 1400);
     EXPECT_FALSE(button.isConfirmed());
 
     // Leaving the screen drops the pending reset and the confirmation.
