@@ -34,6 +34,7 @@ sleep 1
 # The standard settings (in the private XDG folders above): only a copy on
 # them holds the single-instance lock that a second copy hands its drop to.
 "$app" -roots "$work/docs" -onboarded YES -indexDir "$work/index" --at-login > "$work/app.out" 2>&1 & pids+=($!)
+apppid=$!
 
 found() { "$furrow" search --index "$work/index" --limit 5 "$1" 2> /dev/null | grep -q "$2"; }
 for _ in $(seq 150); do found harbour harbour-ledger.txt && break; sleep 0.4; done
@@ -72,8 +73,13 @@ echo "ok: Escape closes it"
 
 window_shown() { xdotool search --onlyvisible --name '^Tallow Studio$' > /dev/null 2>&1; }
 window_shown && fail "the browsing window was open before the menu asked for it"
+shown_windows() { xdotool search --onlyvisible --pid "$apppid" 2> /dev/null | wc -l; }
+menu_before="$(shown_windows)"
 xdotool mousemove "$cx" "$cy" click 3
-sleep 1
+# The menu is up once the application shows one window more.
+for _ in $(seq 240); do [ "$(shown_windows)" -gt "$menu_before" ] && break; sleep 0.25; done
+[ "$(shown_windows)" -gt "$menu_before" ] || fail "a right click on the icon showed no menu"
+sleep 0.3
 # The status line heads the menu (not selectable): the first Down lands on
 # "Open Tallow Bar…", the second on "Open Tallow".
 xdotool key Down Down Return
