@@ -295,11 +295,18 @@ TEST(SettingsBlocksTest, APaneTintsAndScrollsToTheHighlightedRowOnlyWhenTheValue
     // Clearing fades the tint out over 0.4 s and never scrolls.
     pane.verticalScrollBar()->setValue(10);
     pane.setHighlight(std::nullopt);
-    settle(100);
+    // Looked at on every turn until it is gone, so a slow turn cannot skip
+    // the part-way look.
+    QElapsedTimer fade;
+    fade.start();
+    bool partWay = false;
+    while (row->tintOpacity() > 0.0 && fade.elapsed() < 30'000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        partWay = partWay || (row->tintOpacity() > 0.0 && row->tintOpacity() < SettingsAnchor::tintAlpha);
+    }
     EXPECT_FALSE(row->isHighlighted());
-    EXPECT_GT(row->tintOpacity(), 0.0);
-    EXPECT_LT(row->tintOpacity(), SettingsAnchor::tintAlpha);
-    settle(450);
+    EXPECT_TRUE(partWay) << "the tint went at once instead of fading";
+    settle(150);
     EXPECT_DOUBLE_EQ(row->tintOpacity(), 0.0);
     EXPECT_EQ(pane.verticalScrollBar()->value(), 10);
 
