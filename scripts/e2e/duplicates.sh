@@ -88,10 +88,17 @@ status=0
 
   # 1. Scan: the never-scanned screen's button, or the top bar's scan button
   # when the scheduler's first check on mains power has scanned already.
+  # A scan the scheduler started at launch may still be running on a slow
+  # machine, and its state's button is then Cancel: let it end first.
+  wait_page '^phase [1-5] ' || fail "the scan started at launch did not end ($(page))"
   wait_page 'state action@|scan@' 120 || fail "the page shows no scan button ($(page))"
+  scans="$(log | grep -c 'debug: duplicates: phase 0 ' || true)"
   if page | grep -q 'state action@'; then click 'state action'; else click scan; fi
   scanned=0
-  for _ in $(seq 720); do log | grep -q 'phase 0 ' && scanned=1 && break; sleep 0.1; done
+  for _ in $(seq 720); do
+    [ "$(log | grep -c 'debug: duplicates: phase 0 ' || true)" -gt "$scans" ] && scanned=1 && break
+    sleep 0.1
+  done
   wait_page 'phase 5 groups 1 ' 240 || fail "the scan found no group ($(page))"
   wait_page 'compare@' 40 || fail "the two pictures get no Compare button ($(page))"
   sleep 1
