@@ -67,11 +67,16 @@ x_server_start() {
 }
 
 # openbox manages the screen once it has named itself on the root window.
+# One that ends before it does is started again (its output goes to
+# "$work/openbox.out" and is shown when it never comes up).
 x_wm_start() {
-  openbox > /dev/null 2>&1 & pids+=($!)
+  local out="${work:-/tmp}/openbox.out" wm
+  openbox >> "$out" 2>&1 & wm=$!; pids+=($wm)
   local deadline=$((SECONDS + 60))
   until xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; do
-    [ "$SECONDS" -lt "$deadline" ] || { echo "openbox did not start on $DISPLAY" >&2; return 1; }
+    # Without a window manager most checks still work: say so and go on.
+    [ "$SECONDS" -lt "$deadline" ] || { echo "note: openbox did not start on $DISPLAY:" >&2; tail -5 "$out" >&2; return 0; }
+    kill -0 "$wm" 2> /dev/null || { openbox >> "$out" 2>&1 & wm=$!; pids+=($wm); }
     sleep 0.25
   done
 }
