@@ -26,7 +26,7 @@ printf 'Second draft of the letter.\n' > "$work/drops/draft-b.txt"
 printf 'Quincemarrow jam keeps through the winter.\n' > "$work/orchard/preserves.txt"
 before="$(cd "$work" && find docs drops orchard home/Downloads -type f -print0 | sort -z | xargs -0 sha256sum)"
 
-x_server_start 1280x800 "${TALLOWMERE_TEST_DISPLAY:+$display}"
+x_server_start 1280x800 "${TALLOWMERE_TEST_DISPLAY:-}"
 export QT_QPA_PLATFORM=xcb
 x_wm_start
 trayer --edge top --align right --widthtype request --heighttype pixel --height 28 --SetDockType true > /dev/null 2>&1 & pids+=($!)

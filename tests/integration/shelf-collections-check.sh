@@ -13,7 +13,7 @@ set -euo pipefail
 app="$1"; furrow="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../support/x-session.sh"
-x_session_begin ":$((70 + RANDOM % 9))"
+x_session_begin
 shot() { [ -n "${SHOTS:-}" ] && ffmpeg -loglevel error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 "$SHOTS/$1.png" || true; }
 fail() { echo "FAIL: $*"; shot failure; echo "--- app.log"; tail -40 "$work/index/app.log" 2> /dev/null; exit 1; }
 

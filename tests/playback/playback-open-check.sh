@@ -21,7 +21,7 @@ set -euo pipefail
 app="$1"; furrow="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../support/x-session.sh"
-x_session_begin ":$((70 + RANDOM % 9))"
+x_session_begin
 # KEEP_LOG=FILE keeps a copy of the application log.
 [ -n "${KEEP_LOG:-}" ] && trap 'cp "$work/index/app.log" "$KEEP_LOG" 2> /dev/null; x_session_end' EXIT
 fail() {

@@ -11,7 +11,7 @@
 
 # A private work folder, display and data folders; cleaned up on exit.
 studio_session_begin() {
-  x_session_begin "${TALLOWMERE_TEST_DISPLAY:-:$((120 + RANDOM % 19))}"
+  x_session_begin
   docs="$work/docs"
   mkdir -p "$docs"
 }

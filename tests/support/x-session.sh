@@ -1,7 +1,7 @@
 # Sourced by the end-to-end checks that drive the real application under Xvfb
 # with openbox and xdotool.
-#   x_session_begin [DISPLAY]  a private work folder (`work`), display name
-#                              (`display`) and data folders, all cleaned up on exit
+#   x_session_begin            a private work folder (`work`) and data folders,
+#                              all cleaned up on exit
 #   x_session_display [WxH]    starts the display (1600x1000 unless given) and
 #                              openbox, and waits for both
 #   x_session_app ARGS...      starts "$app" with ARGS (output in "$work/app.out")
@@ -17,9 +17,8 @@
 
 x_session_begin() {
   work="$(mktemp -d)"
-  display="${1:-:$((80 + RANDOM % 9))}"
-  # Skip displays another session holds (its lock file names it).
-  while [ -e "/tmp/.X${display#:}-lock" ]; do display=":$((${display#:} + 1))"; done
+  # The display: set by x_server_start (TALLOWMERE_TEST_DISPLAY names a fixed one).
+  display="${1:-}"
   pids=()
   trap x_session_end EXIT
   export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
@@ -37,7 +36,7 @@ x_session_end() {
 }
 
 x_session_display() {
-  x_server_start "${1:-1600x1000}" "${TALLOWMERE_TEST_DISPLAY:+$display}"
+  x_server_start "${1:-1600x1000}" "${TALLOWMERE_TEST_DISPLAY:-}"
   export QT_QPA_PLATFORM=xcb
   x_wm_start
   sleep 0.5
