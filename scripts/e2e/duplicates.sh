@@ -14,6 +14,7 @@ if [ -z "${TALLOWMERE_E2E_BUS:-}" ]; then
   exec dbus-run-session -- bash "$0" "$@"
 fi
 here="$(cd "$(dirname "$0")/../.." && pwd)"
+. "$here/tests/support/x-session.sh"  # x_server_start, x_wm_start
 app="${TALLOWMERE_APP:-$here/build/debug/TallowmereApp/tallowmere}"
 furrow="${TALLOWMERE_BUILD:-$here/build/debug}/helper/furrow"
 shots="${TALLOWMERE_E2E_SHOTS:-}"
@@ -31,13 +32,12 @@ touch -d '2025-06-01 10:00' "$pictures/Downloads/beach.jpg"
 printf 'Packing list for the harbour trip.\n' > "$pictures/Trip/list.txt"
 original="$(sha256sum < "$pictures/Trip/beach.jpg")"
 "$furrow" index "$pictures" --index "$work/index" > "$work/index.out" 2>&1 || { echo "furrow index failed" >&2; tail -5 "$work/index.out" >&2; exit 1; }
-display="${TALLOWMERE_E2E_DISPLAY:-:$((140 + RANDOM % 19))}"
 trash="$work/data/Trash"
 
 status=0
 (
   export HOME="$demo" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
-    XDG_RUNTIME_DIR="$work/runtime" DISPLAY="$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
+    XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
   pids=()
   trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; wait 2> /dev/null || true' EXIT
   log() { cat "$work/index/app.log" 2> /dev/null || true; }
@@ -56,7 +56,7 @@ status=0
   }
   page() { log | grep 'debug: duplicates: ' | tail -1 | sed 's/.*debug: duplicates: //'; }
   # Waits until the page's newest line matches $1 (grep -E).
-  wait_page() { for _ in $(seq "${2:-120}"); do page | grep -qE "$1" && return 0; sleep 0.25; done; return 1; }
+  wait_page() { for _ in $(seq "${2:-360}"); do page | grep -qE "$1" && return 0; sleep 0.25; done; return 1; }
   # "x y" of the control $1 in the page's newest line.
   place() { page | tr ';' '\n' | sed 's/^ *//' | grep -F "$1@" | head -1 | sed 's/.*@//' | tr ',' ' '; }
   click() {
@@ -68,19 +68,18 @@ status=0
     xdotool click 1
   }
 
-  Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
-  for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-  openbox > /dev/null 2>&1 & pids+=($!)
-  sleep 1
+  # The first free display unless one is named: checks may run side by side.
+  x_server_start 1280x900 "${TALLOWMERE_E2E_DISPLAY:-}"
+  x_wm_start
   "$app" -roots "$pictures" -onboarded YES -indexDir "$work/index" \
     -debugStudioLog YES > "$work/app.out" 2>&1 & pids+=($!)
-  for _ in $(seq 150); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
+  for _ in $(seq 450); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
   sleep 2
-  timeout 30 "$app" "tallowmere://duplicates" >> "$work/app.out" 2>&1 \
+  timeout 120 "$app" "tallowmere://duplicates" >> "$work/app.out" 2>&1 \
     || fail "the link did not reach the running copy"
   wait_page 'phase [0-5]' || fail "the link did not open the duplicate cleaner"
   win=""
-  for _ in $(seq 100); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
+  for _ in $(seq 300); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
   [ -n "$win" ] || fail "no browsing window"
   xdotool windowactivate --sync "$win" 2> /dev/null || true
   sleep 1
@@ -89,10 +88,17 @@ status=0
 
   # 1. Scan: the never-scanned screen's button, or the top bar's scan button
   # when the scheduler's first check on mains power has scanned already.
+  # A scan the scheduler started at launch may still be running on a slow
+  # machine, and its state's button is then Cancel: let it end first.
+  wait_page '^phase [1-5] ' || fail "the scan started at launch did not end ($(page))"
   wait_page 'state action@|scan@' 120 || fail "the page shows no scan button ($(page))"
+  scans="$(log | grep -c 'debug: duplicates: phase 0 ' || true)"
   if page | grep -q 'state action@'; then click 'state action'; else click scan; fi
   scanned=0
-  for _ in $(seq 240); do log | grep -q 'phase 0 ' && scanned=1 && break; sleep 0.1; done
+  for _ in $(seq 720); do
+    [ "$(log | grep -c 'debug: duplicates: phase 0 ' || true)" -gt "$scans" ] && scanned=1 && break
+    sleep 0.1
+  done
   wait_page 'phase 5 groups 1 ' 240 || fail "the scan found no group ($(page))"
   wait_page 'compare@' 40 || fail "the two pictures get no Compare button ($(page))"
   sleep 1
@@ -112,7 +118,7 @@ status=0
 
   # 3. The trash button moves the newer copy to the Trash, the kept one stays.
   click trash
-  for _ in $(seq 80); do [ ! -e "$pictures/Downloads/beach.jpg" ] && break; sleep 0.25; done
+  for _ in $(seq 240); do [ ! -e "$pictures/Downloads/beach.jpg" ] && break; sleep 0.25; done
   [ ! -e "$pictures/Downloads/beach.jpg" ] || fail "the copy is still in Downloads"
   [ -f "$pictures/Trip/beach.jpg" ] || fail "the kept picture is gone"
   [ -f "$trash/files/beach.jpg" ] || fail "the copy is not in the Trash ($(ls -R "$trash" 2> /dev/null | tr '\n' ' '))"
@@ -124,7 +130,7 @@ status=0
 
   # 4. Undo puts it back, byte for byte, and leaves nothing in the Trash.
   click undo
-  for _ in $(seq 80); do [ -f "$pictures/Downloads/beach.jpg" ] && break; sleep 0.25; done
+  for _ in $(seq 240); do [ -f "$pictures/Downloads/beach.jpg" ] && break; sleep 0.25; done
   [ -f "$pictures/Downloads/beach.jpg" ] || fail "Undo did not put the copy back"
   [ "$(sha256sum < "$pictures/Downloads/beach.jpg")" = "$original" ] || fail "the restored copy differs"
   [ ! -e "$trash/files/beach.jpg" ] || fail "the copy is still in the Trash"

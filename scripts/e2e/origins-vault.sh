@@ -34,15 +34,10 @@ mkdir -p "$work/originals" && cp -p "$downloads"/report-*.txt "$work/originals/"
 head -c 12 /dev/urandom | od -An -tx1 | tr -d ' \n' > "$work/login-password"
 chmod 600 "$work/login-password"
 "$furrow" index "$downloads" --index "$work/index" > "$work/index.out" 2>&1 || { echo "furrow index failed" >&2; tail -5 "$work/index.out" >&2; exit 1; }
-# A display no other server holds (other checks may run beside this one).
-display="${TALLOWMERE_E2E_DISPLAY:-}"
-if [ -z "$display" ]; then
-  for n in $(seq 70 99); do [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || { display=":$n"; break; }; done
-fi
-[ -n "$display" ] || { echo "no free display" >&2; exit 1; }
 export HOME="$demo" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
-  XDG_RUNTIME_DIR="$work/runtime" XDG_DOWNLOAD_DIR="$downloads" DISPLAY="$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 \
-  TALLOWMERE_APP_PATH="$app" TALLOWMERE_WORK="$work" TALLOWMERE_DOWNLOADS="$downloads"
+  XDG_RUNTIME_DIR="$work/runtime" XDG_DOWNLOAD_DIR="$downloads" QT_QPA_PLATFORM=xcb LANG=C.UTF-8 \
+  TALLOWMERE_APP_PATH="$app" TALLOWMERE_WORK="$work" TALLOWMERE_DOWNLOADS="$downloads" \
+  TALLOWMERE_X_SESSION="$here/tests/support/x-session.sh"
 
 # The driver runs inside one session bus, so a second copy started with a
 # tallowmere:// address finds the first.
@@ -54,12 +49,13 @@ pids=()
 trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; wait 2> /dev/null || true' EXIT
 fail() { echo "$1" >&2; tail -25 "$log" >&2 || true; exit 1; }
 # The last line of the log after line $since that matches, waited for up to
-# $2 tenths of a second; `mark` moves $since to the log's end.
+# three times $2 tenths of a second (a loaded machine under the sanitizers is
+# slow); `mark` moves $since to the log's end.
 since=0
 mark() { since="$(wc -l < "$log")"; }
 await() {
   local pattern="$1" tries="${2:-300}" line=""
-  for _ in $(seq "$tries"); do
+  for _ in $(seq "$((tries * 3))"); do
     line="$(tail -n +"$((since + 1))" "$log" 2> /dev/null | grep -a -E "$pattern" | tail -1 || true)"
     [ -n "$line" ] && { printf '%s\n' "$line"; return 0; }
     sleep 0.1
@@ -69,16 +65,16 @@ await() {
 # "name@x,y" in a logged line -> "x y".
 place() { printf '%s\n' "$2" | grep -o -E "$1@-?[0-9]+,-?[0-9]+" | head -1 | sed -E 's/.*@(-?[0-9]+),(-?[0-9]+)/\1 \2/'; }
 click() { xdotool mousemove --sync "$1" "$2"; sleep 0.2; xdotool click 1; }
-route() { timeout 30 "$app" "$1" >> "$work/route.out" 2>&1 || true; }
+route() { timeout 120 "$app" "$1" >> "$work/route.out" 2>&1 || true; }
 
-Xvfb "$DISPLAY" -screen 0 1280x900x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-openbox > /dev/null 2>&1 & pids+=($!)
-sleep 1
+# The first free display unless one is named: checks may run side by side.
+. "$TALLOWMERE_X_SESSION"
+x_server_start 1280x900 "${TALLOWMERE_E2E_DISPLAY:-}"
+x_wm_start
 "$app" -roots "$downloads" -onboarded YES -indexDir "$work/index" -debugStudioLog YES \
   -debugLoginPasswordFile "$work/login-password" > "$log" 2>&1 & pids+=($!)
 win=""
-for _ in $(seq 300); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
+for _ in $(seq 450); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
 [ -n "$win" ] || fail "no browsing window"
 xdotool windowactivate --sync "$win" 2> /dev/null || true
 sleep 1
@@ -93,7 +89,7 @@ await 'debug: origins: page=drill source=example\.org rows=6 ' 300 > /dev/null |
 sleep 0.5
 xdotool key space
 look=""
-for _ in $(seq 150); do look="$(xdotool search --onlyvisible --name '^report-[0-9]\.txt$' 2> /dev/null | head -1 || true)"; [ -n "$look" ] && break; sleep 0.2; done
+for _ in $(seq 450); do look="$(xdotool search --onlyvisible --name '^report-[0-9]\.txt$' 2> /dev/null | head -1 || true)"; [ -n "$look" ] && break; sleep 0.2; done
 [ -n "$look" ] || fail "Space showed no preview window"
 xdotool key --window "$look" Escape 2> /dev/null || true
 xdotool windowactivate --sync "$win" 2> /dev/null || true
@@ -110,7 +106,7 @@ click "$x" "$y"
 line="$(await 'debug: vault question: Move to Collection@' 200)" || fail "no question before the move"
 read -r x y <<< "$(place 'Move to Collection' "$line")"
 click "$x" "$y"
-for _ in $(seq 300); do [ "$(ls "$downloads" | wc -l)" = 5 ] && break; sleep 0.1; done
+for _ in $(seq 900); do [ "$(ls "$downloads" | wc -l)" = 5 ] && break; sleep 0.1; done
 [ "$(ls "$downloads" | wc -l)" = 5 ] || fail "the file did not leave the downloads folder"
 
 # The private collection opens locked; Unlock asks for the login password,
@@ -120,7 +116,7 @@ route "tallowmere://vault"
 await 'debug: vault: locked items=0 busy=0 error=- ' 300 > /dev/null || fail "the private collection did not open locked"
 xdotool key Return
 prompt=""
-for _ in $(seq 150); do prompt="$(xdotool search --onlyvisible --name 'Open Tallow Private Collection' 2> /dev/null | head -1 || true)"; [ -n "$prompt" ] && break; sleep 0.2; done
+for _ in $(seq 450); do prompt="$(xdotool search --onlyvisible --name 'Open Tallow Private Collection' 2> /dev/null | head -1 || true)"; [ -n "$prompt" ] && break; sleep 0.2; done
 [ -n "$prompt" ] || fail "Unlock asked for no password"
 xdotool windowactivate --sync "$prompt" 2> /dev/null || true
 sleep 0.3
@@ -152,7 +148,7 @@ line="$(await 'debug: vault: locked items=0 busy=0 error=- .* button: [^@]*@' 30
 read -r x y <<< "$(place 'button: [^@]*' "$line")"
 click "$x" "$y"
 prompt=""
-for _ in $(seq 150); do prompt="$(xdotool search --onlyvisible --name 'Open Tallow Private Collection' 2> /dev/null | head -1 || true)"; [ -n "$prompt" ] && break; sleep 0.2; done
+for _ in $(seq 450); do prompt="$(xdotool search --onlyvisible --name 'Open Tallow Private Collection' 2> /dev/null | head -1 || true)"; [ -n "$prompt" ] && break; sleep 0.2; done
 [ -n "$prompt" ] || fail "Unlock asked for no password the second time"
 xdotool windowactivate --sync "$prompt" 2> /dev/null || true
 sleep 0.3
@@ -165,7 +161,7 @@ line="$(await "debug: vault: unlocked items=1 busy=0 .* button: Restore to Downl
 read -r x y <<< "$(place 'button: Restore to Downloads' "$line")"
 click "$x" "$y"
 await 'debug: vault: unlocked items=0 busy=0 ' 300 > /dev/null || fail "the file did not leave the collection"
-for _ in $(seq 300); do [ -e "$downloads/$moved" ] && break; sleep 0.1; done
+for _ in $(seq 900); do [ -e "$downloads/$moved" ] && break; sleep 0.1; done
 [ -e "$downloads/$moved" ] || fail "$moved did not come back to the downloads folder"
 DRIVE
 dbus-run-session -- bash "$work/drive.sh"

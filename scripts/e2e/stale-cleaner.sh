@@ -10,6 +10,7 @@
 # kept. Prints "ok" and exits 0 on success.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
+. "$here/tests/support/x-session.sh"  # x_server_start, x_wm_start
 app="${TALLOWMERE_APP:-$here/build/debug/TallowmereApp/tallowmere}"
 furrow="${TALLOWMERE_BUILD:-$here/build/debug}/helper/furrow"
 work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-e2e.XXXXXX")"
@@ -26,25 +27,23 @@ printf 'Notes about the harbour survey.\n' > "$downloads/notes.txt"
 find "$downloads" -exec touch -d '120 days ago' {} +
 before="$(cd "$downloads" && find . -type f | sort)"
 "$furrow" index "$downloads" --index "$work/index" > "$work/index.out" 2>&1 || { echo "furrow index failed" >&2; tail -5 "$work/index.out" >&2; exit 1; }
-display="${TALLOWMERE_E2E_DISPLAY:-:68}"
 log="$work/app.out"
 wait_log() {  # PATTERN [TRIES]
-  for _ in $(seq "${2:-150}"); do grep -q -- "$1" "$log" 2> /dev/null && return 0; sleep 0.2; done
+  for _ in $(seq "${2:-450}"); do grep -q -- "$1" "$log" 2> /dev/null && return 0; sleep 0.2; done
   echo "no log line: $1" >&2; tail -20 "$log" >&2; return 1
 }
 (
   export HOME="$demo" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
-    XDG_RUNTIME_DIR="$work/runtime" DISPLAY="$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
+    XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
   pids=()
   trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; wait 2> /dev/null || true' EXIT
-  Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
-  for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-  openbox > /dev/null 2>&1 & pids+=($!)
-  sleep 1
+  # The first free display unless one is named: checks may run side by side.
+  x_server_start 1280x900 "${TALLOWMERE_E2E_DISPLAY:-}"
+  x_wm_start
   dbus-run-session -- "$app" -defaultsSuite E2E -roots "$downloads" -onboarded YES -indexDir "$work/index" \
     -debugStudioLog YES "tallowmere://cleanup?tab=downloads" > "$log" 2>&1 & pids+=($!)
   win=""
-  for _ in $(seq 100); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
+  for _ in $(seq 300); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
   [ -n "$win" ] || { echo "no browsing window" >&2; tail -20 "$log" >&2; exit 1; }
   wait_log 'cleaner: 0 downloads listed of [1-9]'
   xdotool windowactivate --sync "$win" 2> /dev/null || true
@@ -57,7 +56,7 @@ wait_log() {  # PATTERN [TRIES]
   wait_log 'cleaner: review '
   reviewed="$(grep -o 'cleaner: review .*' "$log" | tail -1 | sed 's/^cleaner: review //')"
   sheet=""
-  for _ in $(seq 50); do sheet="$(xdotool search --onlyvisible --name 'Review Files Before Moving to Trash' 2> /dev/null | head -1 || true)"; [ -n "$sheet" ] && break; sleep 0.2; done
+  for _ in $(seq 150); do sheet="$(xdotool search --onlyvisible --name 'Review Files Before Moving to Trash' 2> /dev/null | head -1 || true)"; [ -n "$sheet" ] && break; sleep 0.2; done
   [ -n "$sheet" ] || { echo "no review sheet" >&2; exit 1; }
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$sheet")"
@@ -77,7 +76,7 @@ wait_log() {  # PATTERN [TRIES]
   wait_log 'cleaner: Kept "'
   # The list is written on a queue of its own; give it a moment before the app goes.
   kept="$(grep -o 'cleaner: Kept "[^"]*"' "$log" | tail -1 | sed 's/^cleaner: Kept "//; s/"$//')"
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     store="$(find "$work" -name ignored_downloads.json 2> /dev/null | head -1)"
     [ -n "$store" ] && grep -q -- "$kept" "$store" && break
     sleep 0.1

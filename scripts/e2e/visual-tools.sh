@@ -6,6 +6,7 @@
 # (its page count and size through pdfinfo). Prints "ok" and exits 0 on success.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/../.." && pwd)"
+. "$here/tests/support/x-session.sh"  # x_server_start, x_wm_start
 app="${TALLOWMERE_APP:-$here/build/debug/TallowmereApp/tallowmere}"
 furrow="${TALLOWMERE_BUILD:-$here/build/debug}/helper/furrow"
 work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-e2e.XXXXXX")"
@@ -16,20 +17,18 @@ for n in 1 2 3 4 5 6 7; do printf 'Harbour survey note %s: the quay, the pier an
 "$furrow" index "$demo/Documents" --index "$work/index" > "$work/index.out" 2>&1 || { echo "furrow index failed" >&2; tail -5 "$work/index.out" >&2; exit 1; }
 target="$work/out/Harbour Sheet.pdf"
 mkdir -p "$work/out"
-display="${TALLOWMERE_E2E_DISPLAY:-:67}"
 (
   export HOME="$demo" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" \
-    XDG_RUNTIME_DIR="$work/runtime" DISPLAY="$display" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
+    XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb LANG=C.UTF-8
   pids=()
   trap 'for p in "${pids[@]}"; do kill "$p" 2> /dev/null || true; done; wait 2> /dev/null || true' EXIT
-  Xvfb "$display" -screen 0 1280x900x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
-  for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-  openbox > /dev/null 2>&1 & pids+=($!)
-  sleep 1
+  # The first free display unless one is named: checks may run side by side.
+  x_server_start 1280x900 "${TALLOWMERE_E2E_DISPLAY:-}"
+  x_wm_start
   dbus-run-session -- "$app" -defaultsSuite E2E -roots "$demo/Documents" -onboarded YES -indexDir "$work/index" \
     -debugStudioLog YES > "$work/app.out" 2>&1 & pids+=($!)
   win=""
-  for _ in $(seq 100); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
+  for _ in $(seq 300); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
   [ -n "$win" ] || { echo "no browsing window" >&2; exit 1; }
   xdotool windowactivate --sync "$win" 2> /dev/null || true
   sleep 1
@@ -39,18 +38,18 @@ display="${TALLOWMERE_E2E_DISPLAY:-:67}"
   sleep 0.3
   xdotool key Return
   # The export takes the rows the window shows: wait until the search has answered.
-  for _ in $(seq 150); do grep -q 'window: \[query: .*: [1-9][0-9]* results' "$work/app.out" 2> /dev/null && break; sleep 0.2; done
+  for _ in $(seq 450); do grep -q 'window: \[query: .*: [1-9][0-9]* results' "$work/app.out" 2> /dev/null && break; sleep 0.2; done
   sleep 0.5
   xdotool key ctrl+shift+e
   dialog=""
-  for _ in $(seq 50); do dialog="$(xdotool search --onlyvisible --name 'Export Contact Sheet' 2> /dev/null | head -1 || true)"; [ -n "$dialog" ] && break; sleep 0.2; done
+  for _ in $(seq 150); do dialog="$(xdotool search --onlyvisible --name 'Export Contact Sheet' 2> /dev/null | head -1 || true)"; [ -n "$dialog" ] && break; sleep 0.2; done
   [ -n "$dialog" ] || { echo "no save dialog" >&2; tail -20 "$work/app.out" >&2; exit 1; }
   xdotool windowactivate --sync "$dialog" 2> /dev/null || true
   sleep 0.5
   xdotool key ctrl+a
   xdotool type --delay 20 "$target"
   xdotool key Return
-  for _ in $(seq 100); do [ -s "$target" ] && break; sleep 0.2; done
+  for _ in $(seq 300); do [ -s "$target" ] && break; sleep 0.2; done
 )
 [ -s "$target" ] || { echo "the contact sheet was not written" >&2; exit 1; }
 pages="$(pdfinfo "$target" | awk '/^Pages:/ {print $2}')"

@@ -60,8 +60,8 @@ TEST(ChildProcessRun, EndsChildrenThatFailToFinish) {
         Failure failure;
     };
     const Case cases[] = {
-        {"runs past its time-out", "sleep 10", 1024, Failure::timedOut},
-        {"closes its output and lingers", "exec >/dev/null 2>&1; sleep 10", 1024, Failure::timedOut},
+        {"runs past its time-out", "sleep 60", 1024, Failure::timedOut},
+        {"closes its output and lingers", "exec >/dev/null 2>&1; sleep 60", 1024, Failure::timedOut},
         {"floods its output", "yes", 4096, Failure::tooLarge},
     };
     for (const Case& c : cases) {
@@ -72,7 +72,7 @@ TEST(ChildProcessRun, EndsChildrenThatFailToFinish) {
         EXPECT_EQ(outcome.failure, c.failure);
         EXPECT_EQ(outcome.exitCode, -1);
         EXPECT_LE(outcome.output.size(), c.maxOutput);
-        EXPECT_LT(clock.elapsed(), 8000);  // well before the script's own 10 s
+        EXPECT_LT(clock.elapsed(), 30'000);  // long before the script's own 60 s
     }
 }
 

@@ -103,6 +103,7 @@ void shoot(const char* name, FileKind kind, int count, ItemGroupMode mode)
         ApplicationAppearance::apply(appearance);
         canvas.grab();
         StudioWindowRig::spinUntil([] { return false; }, 800);  // thumbnails arrive
+        StudioWindowRig::spinUntil([&] { return distinctColours(canvas.grab().toImage(), 40) >= 40; }, 30'000);
         const QImage shot = canvas.grab().toImage();
         EXPECT_GE(distinctColours(shot, 40), 40) << name << look;
         EXPECT_EQ(canvas.grid()->rowCount(), count) << name << look;

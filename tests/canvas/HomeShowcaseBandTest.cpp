@@ -213,7 +213,8 @@ TEST_F(HomeShowcaseBandTest, TheShieldShowsRecentOnlyAndFoldsThePinnedFiles)
 
     PrivacyShieldStore::shared().setIsActive(true);
     settle(band);
-    StudioWindowRig::spinUntil([] { return false; }, 200);  // the model applies the shield on its next turn
+    // The model applies the shield on its next turn.
+    StudioWindowRig::spinUntil([&] { return !band.isPinnedShowcaseExpanded() && band.mode() == HomeShowcaseMode::recentlyAdded; });
     EXPECT_FALSE(band.isPinnedShowcaseExpanded());
     EXPECT_EQ(band.mode(), HomeShowcaseMode::recentlyAdded);
     EXPECT_EQ(band.displayedRows().size(), 3u);

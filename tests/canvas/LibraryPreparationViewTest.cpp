@@ -129,7 +129,7 @@ TEST(LibraryPreparationInCentre, TheCentreShowsTheWelcomePageWhileNoFolderIsChos
     centre.show();
     StudioWindowRig::spinUntil([] { return false; }, 50);
     centre.resize(900, 700);
-    StudioWindowRig::spinUntil([] { return false; }, 50);
+    StudioWindowRig::spinUntil([&] { return page->setUpButton() && page->setUpButton()->parentWidget()->width() == 680; });
     ASSERT_NE(page->setUpButton(), nullptr);
     EXPECT_EQ(page->setUpButton()->parentWidget()->width(), 680);
 

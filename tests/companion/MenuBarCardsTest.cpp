@@ -121,7 +121,7 @@ struct CardRig {
     {
         QElapsedTimer timer;
         timer.start();
-        while (spoken.size() < count && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (spoken.size() < count && timer.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     TempFolder folder;
     UserDefaults defaults;

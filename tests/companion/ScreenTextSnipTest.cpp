@@ -51,7 +51,7 @@ struct SnipRig {
         snip.start();
         QElapsedTimer timer;
         timer.start();
-        while (ended == 0 && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (ended == 0 && timer.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_EQ(ended, 1);
         EXPECT_FALSE(snip.isRunning());
     }
@@ -159,7 +159,7 @@ TEST(ScreenTextSnipTest, OneSnipAtATime) {
     EXPECT_EQ(rig.captures, 1);
     QElapsedTimer timer;
     timer.start();
-    while (ended == 0 && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    while (ended == 0 && timer.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(rig.toasts, QStringList{"Extracted 5 characters to clipboard"});
 

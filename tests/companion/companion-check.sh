@@ -11,7 +11,7 @@ set -euo pipefail
 app="$1"; furrow="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../support/x-session.sh"
-x_session_begin ":$((60 + RANDOM % 9))"
+x_session_begin
 fail() { echo "FAIL: $*"; echo "--- app.log"; tail -40 "$work/index/app.log" 2> /dev/null; exit 1; }
 
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
@@ -26,15 +26,15 @@ printf 'Second draft of the letter.\n' > "$work/drops/draft-b.txt"
 printf 'Quincemarrow jam keeps through the winter.\n' > "$work/orchard/preserves.txt"
 before="$(cd "$work" && find docs drops orchard home/Downloads -type f -print0 | sort -z | xargs -0 sha256sum)"
 
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-openbox > /dev/null 2>&1 & pids+=($!)
+x_server_start 1280x800 "${TALLOWMERE_TEST_DISPLAY:-}"
+export QT_QPA_PLATFORM=xcb
+x_wm_start
 trayer --edge top --align right --widthtype request --heighttype pixel --height 28 --SetDockType true > /dev/null 2>&1 & pids+=($!)
 sleep 1
 # The standard settings (in the private XDG folders above): only a copy on
 # them holds the single-instance lock that a second copy hands its drop to.
 "$app" -roots "$work/docs" -onboarded YES -indexDir "$work/index" --at-login > "$work/app.out" 2>&1 & pids+=($!)
+apppid=$!
 
 found() { "$furrow" search --index "$work/index" --limit 5 "$1" 2> /dev/null | grep -q "$2"; }
 for _ in $(seq 150); do found harbour harbour-ledger.txt && break; sleep 0.4; done
@@ -43,7 +43,7 @@ echo "ok: the helper indexed the fixture folder"
 
 # The tray's panel is its widest window once the icon is docked.
 tray=""
-for _ in $(seq 60); do
+for _ in $(seq 240); do
   tray="$(for w in $(xdotool search --class trayer 2> /dev/null); do
             xdotool getwindowgeometry --shell "$w" | tr '\n' ' '; echo
           done | sort -t= -k5 -n | tail -1)"
@@ -56,46 +56,51 @@ cx=$((X + WIDTH / 2)); cy=$((Y + HEIGHT / 2))
 sleep 1
 
 # Once started, the tray item loads the panel's fonts on the pool.
-for _ in $(seq 120); do grep -q 'tray: companion fonts loaded' "$work/index/app.log" && break; sleep 0.25; done
+for _ in $(seq 240); do grep -q 'tray: companion fonts loaded' "$work/index/app.log" && break; sleep 0.25; done
 grep -q 'tray: companion fonts loaded' "$work/index/app.log" || fail "the panel's fonts were never loaded after start-up"
 echo "ok: the panel's fonts are loaded after start-up"
 
 # The popup is an override-redirect window 350 pixels wide.
 popup_shown() { xwininfo -root -tree | grep -E '"?[^"]*"?.* 350x[0-9]+\+' | grep -qv ' 350x1+'; }
 xdotool mousemove "$cx" "$cy" click 1
-for _ in $(seq 20); do popup_shown && break; sleep 0.25; done
+for _ in $(seq 240); do popup_shown && break; sleep 0.25; done
 popup_shown || fail "a left click on the icon did not open the popup"
 echo "ok: a left click opens the popup"
 xdotool key Escape
-for _ in $(seq 20); do popup_shown || break; sleep 0.25; done
+for _ in $(seq 240); do popup_shown || break; sleep 0.25; done
 popup_shown && fail "Escape left the popup open"
 echo "ok: Escape closes it"
 
 window_shown() { xdotool search --onlyvisible --name '^Tallow Studio$' > /dev/null 2>&1; }
 window_shown && fail "the browsing window was open before the menu asked for it"
+shown_windows() { xdotool search --onlyvisible --pid "$apppid" 2> /dev/null | wc -l; }
+menu_before="$(shown_windows)"
 xdotool mousemove "$cx" "$cy" click 3
-sleep 1
+# The menu is up once the application shows one window more.
+for _ in $(seq 240); do [ "$(shown_windows)" -gt "$menu_before" ] && break; sleep 0.25; done
+[ "$(shown_windows)" -gt "$menu_before" ] || fail "a right click on the icon showed no menu"
+sleep 0.3
 # The status line heads the menu (not selectable): the first Down lands on
 # "Open Tallow Bar…", the second on "Open Tallow".
 xdotool key Down Down Return
-for _ in $(seq 40); do window_shown && break; sleep 0.25; done
+for _ in $(seq 240); do window_shown && break; sleep 0.25; done
 window_shown || fail "\"Open Tallow\" in the right-click menu did not open the browsing window"
 echo "ok: the right-click menu opens the browsing window"
 
-timeout 30 "$app" --drop "$work/drops/draft-a.txt" "$work/drops/draft-b.txt" > "$work/second.out" 2>&1 \
+timeout 90 "$app" --drop "$work/drops/draft-a.txt" "$work/drops/draft-b.txt" > "$work/second.out" 2>&1 \
   || fail "the second copy failed: $(cat "$work/second.out")"
-for _ in $(seq 40); do grep -q 'drop: 2 items' "$work/index/app.log" && break; sleep 0.25; done
+for _ in $(seq 240); do grep -q 'drop: 2 items' "$work/index/app.log" && break; sleep 0.25; done
 grep -q 'drop: 2 items' "$work/index/app.log" || fail "the running copy never took the two dropped files"
 echo "ok: two files dropped from a second copy reach the running one"
 
-timeout 30 "$app" --drop "$work/orchard" > "$work/second.out" 2>&1 || fail "the second copy failed: $(cat "$work/second.out")"
+timeout 90 "$app" --drop "$work/orchard" > "$work/second.out" 2>&1 || fail "the second copy failed: $(cat "$work/second.out")"
 for _ in $(seq 150); do found quincemarrow preserves.txt && break; sleep 0.4; done
 found quincemarrow preserves.txt || fail "the dropped folder was not indexed"
 grep -rqs "$work/orchard" "$XDG_CONFIG_HOME" || fail "the dropped folder is not among the saved folders"
 echo "ok: a dropped folder is added, saved and indexed"
 
-timeout 30 "$app" --drop "$HOME" > "$work/second.out" 2>&1 || fail "the second copy failed: $(cat "$work/second.out")"
-for _ in $(seq 40); do [ "$(grep -c 'drop: 1 items' "$work/index/app.log")" -ge 2 ] && break; sleep 0.25; done
+timeout 90 "$app" --drop "$HOME" > "$work/second.out" 2>&1 || fail "the second copy failed: $(cat "$work/second.out")"
+for _ in $(seq 240); do [ "$(grep -c 'drop: 1 items' "$work/index/app.log")" -ge 2 ] && break; sleep 0.25; done
 [ "$(grep -c 'drop: 1 items' "$work/index/app.log")" -ge 2 ] || fail "the running copy never took the home folder's drop"
 sleep 2
 grep -q "Added 'home'" "$work/index/app.log" && fail "the home folder was added"

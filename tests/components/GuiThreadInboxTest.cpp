@@ -56,7 +56,7 @@ TEST(GuiThreadInbox, LongBatchesYieldToTheEventLoop) {
     EXPECT_LT(ran, 40);
     QElapsedTimer clock;
     clock.start();
-    while (ran < 40 && clock.elapsed() < 5000)
+    while (ran < 40 && clock.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_EQ(ran, 40);
 }

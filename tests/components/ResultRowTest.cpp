@@ -265,7 +265,7 @@ TEST_F(ResultRowTest, EqualityReadsTagsOffTheGuiThread) {
     EXPECT_FALSE(a == b);
     QElapsedTimer timer;
     timer.start();
-    while (!cache.hasTags("/t/a") && timer.elapsed() < 5000)
+    while (!cache.hasTags("/t/a") && timer.elapsed() < 30000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(guiReads.load(), 0);
     EXPECT_GE(poolReads.load(), 1);

@@ -130,9 +130,9 @@ TEST(DesktopThumbnailers, EntriesArgumentsAndRuns) {
     const auto copy = DesktopThumbnailers::parse("c", "[Thumbnailer Entry]\nExec=cp %i %o\nMimeType=image/png;\n");
     const QImage made = DesktopThumbnailers::render({*copy}, source, 96, 5);
     EXPECT_EQ(made.size(), QSize(96, 48));
-    const auto slow = DesktopThumbnailers::parse("s", "[Thumbnailer Entry]\nExec=sleep 5\nMimeType=image/png;\n");
+    const auto slow = DesktopThumbnailers::parse("s", "[Thumbnailer Entry]\nExec=sleep 60\nMimeType=image/png;\n");
     QElapsedTimer timer;
     timer.start();
     EXPECT_TRUE(DesktopThumbnailers::render({*slow}, source, 96, 0.3).isNull());
-    EXPECT_LT(timer.elapsed(), 4500);  // ended before its 5 s were up
+    EXPECT_LT(timer.elapsed(), 30'000);  // ended long before its 60 s were up
 }

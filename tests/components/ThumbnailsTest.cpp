@@ -23,7 +23,7 @@ void setModified(const QString& path, const QDateTime& time) {
     file.setFileTime(time, QFileDevice::FileModificationTime);
 }
 
-bool spin(const std::function<bool()>& condition, int milliseconds = 5000) {
+bool spin(const std::function<bool()>& condition, int milliseconds = 30000) {
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {
@@ -223,6 +223,7 @@ TEST(Thumbnails, WhenIdleCallsBackOnce) {
     // A waiter that the time-out already ran is not run again when idle comes.
     int timedOut = 0;
     f.thumbnails.whenIdle(0.05, [&] { ++timedOut; });
+    spin([&] { return timedOut > 0; });
     spin([] { return false; }, 400);
     EXPECT_EQ(timedOut, 1);
     EXPECT_EQ(calls, 1);

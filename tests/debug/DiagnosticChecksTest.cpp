@@ -35,7 +35,7 @@ TEST(DiagnosticChecks, StatusMenuIsDescribedAroundAPause) {
     DiagnosticChecks::statusMenuCheck(&menu, log, 0.02);
     QElapsedTimer timer;
     timer.start();
-    while (lines.size() < 3 && timer.elapsed() < 3000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (lines.size() < 3 && timer.elapsed() < 30'000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     ASSERT_EQ(lines.size(), 3);
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("menu: [")));
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("| Pause Indexing")));

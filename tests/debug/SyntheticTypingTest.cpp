@@ -15,7 +15,7 @@
 
 namespace {
 
-bool spinUntil(const std::function<bool()>& condition, int milliseconds = 8000) {
+bool spinUntil(const std::function<bool()>& condition, int milliseconds = 30000) {
     QElapsedTimer clock;
     clock.start();
     while (!condition() && clock.elapsed() < milliseconds) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

@@ -12,7 +12,6 @@
 set -euo pipefail
 app="$1"; furrow="$2"; clipboard="$3"
 work="$(mktemp -d "${TMPDIR:-/tmp}/tallowmere-panel-search.XXXXXX")"
-display=":$((110 + RANDOM % 9))"
 pids=()
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../support/x-session.sh"  # its x_session_end cleans up
@@ -34,16 +33,17 @@ printf 'A red kite circled over the field.\n' > "$work/docs/red-kite.txt"
 printf 'Walnut bread recipe.\n' > "$work/docs/bread.txt"
 "$furrow" index "$work/docs" --index "$work/index" > /dev/null
 
-Xvfb "$display" -screen 0 1600x1000x24 -nolisten tcp > /dev/null 2>&1 & pids+=($!)
-export DISPLAY="$display" QT_QPA_PLATFORM=xcb
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-if command -v openbox > /dev/null; then openbox > /dev/null 2>&1 & pids+=($!); sleep 1; fi
+x_server_start 1600x1000
+export QT_QPA_PLATFORM=xcb
+if command -v openbox > /dev/null; then x_wm_start; fi
 
 "$clipboard" copy "the user's own copy" > "$work/clipboard.out" 2>&1 & pids+=($!)
-for _ in $(seq 50); do grep -q copied "$work/clipboard.out" && break; sleep 0.1; done
+deadline=$((SECONDS + 60))
+until grep -q copied "$work/clipboard.out" || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
+grep -q copied "$work/clipboard.out" || fail "the other program did not take the desktop's clipboard"
 
 status=0
-timeout 150 "$app" -defaultsSuite PanelSearchCheck -roots "$work/docs" -onboarded YES -indexDir "$work/index" \
+timeout 200 "$app" -defaultsSuite PanelSearchCheck -roots "$work/docs" -onboarded YES -indexDir "$work/index" \
   -debugQuery red -debugKeys down,cmd+c -debugOpen dry -debugCompose YES -debugQuit YES > "$work/app.out" 2>&1 \
   || status=$?
 [ "$status" -ne 124 ] || fail "the run did not end by itself"

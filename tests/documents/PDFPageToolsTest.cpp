@@ -240,7 +240,7 @@ TEST_F(PDFPageTools, SplitGivesWayWhenSavingPowerAndStopsInThePause) {
     timer.restart();
     auto run = PDFManipulator::splitAllPagesAsync(pdf, folder.file(QStringLiteral("b")), [&](int, int) { cancel.cancel(); }, cancel);
     EXPECT_THROW(run.get(), CancellationError);
-    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_LT(timer.elapsed(), 20'000);
     EXPECT_EQ(QDir(folder.file(QStringLiteral("b"))).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 

@@ -299,9 +299,10 @@ TEST(EmbeddingWorker, CloseIsQuickForAnExitedWorkerAndBoundedForAStubbornOne) {
     stubborn.close();
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_GE(took, std::chrono::milliseconds(450));
-    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_LT(took, std::chrono::seconds(20));  // bounded: the worker itself never leaves
     EXPECT_TRUE(noZombie());
     start = std::chrono::steady_clock::now();
     stubborn.close();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    // Well under the grace period a first close waits out, even on a busy machine.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(400));
 }

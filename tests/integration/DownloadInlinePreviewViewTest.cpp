@@ -104,7 +104,7 @@ TEST(DownloadInlinePreviewView, EverySurfaceInBothPresentations)
                 QMutexLocker locker(&fake.lock);
                 return !fake.renderedPages.isEmpty() || !c.compact || QString::fromLatin1(c.file) != QStringLiteral("d.pdf");
             },
-            1000);
+            30000);
         waitUntil([&] {
             return (view.pictureSurface() != nullptr) == (c.surface == Surface::picture) &&
                    (view.textSurface() != nullptr) == (c.surface == Surface::text) &&

@@ -40,7 +40,7 @@ QImage pattern(int width, int height) {
     return image;
 }
 
-void waitUntil(const std::function<bool()>& done, int milliseconds = 5000) {
+void waitUntil(const std::function<bool()>& done, int milliseconds = 30000) {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 10);

@@ -16,7 +16,7 @@
 #include <QThread>
 #include <functional>
 
-inline bool waitUntil(const std::function<bool()>& done, int milliseconds = 5000)
+inline bool waitUntil(const std::function<bool()>& done, int milliseconds = 30000)
 {
     QElapsedTimer clock;
     clock.start();

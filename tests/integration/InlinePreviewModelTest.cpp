@@ -75,6 +75,8 @@ TEST(InlinePreviewModel, RendersOnlyTheCurrentPageAndDropsStaleOnes)
         QMutexLocker locker(&fake.lock);
         return fake.renderedPages.size() == 3;
     }, 20000));
+    // The last page asked for is shown once its picture has come back, and stays.
+    waitUntil([&] { return model.image().text(QStringLiteral("page")) == QStringLiteral("3"); });
     spin(100);
     EXPECT_EQ(model.image().text(QStringLiteral("page")), QStringLiteral("3"));
     QMutexLocker locker(&fake.lock);
@@ -147,6 +149,7 @@ TEST(InlinePreviewModel, ALoadForAnEarlierFileIsDropped)
     model.setPath(QStringLiteral("/d/a.txt"));
     model.setPath(QStringLiteral("/d/b.txt"));
     ASSERT_TRUE(waitUntil([&] { return model.textExcerpt().has_value(); }));
+    waitUntil([&] { return model.textExcerpt() == QStringLiteral("B"); });
     spin(50);
     EXPECT_EQ(*model.textExcerpt(), QStringLiteral("B"));
     // A view that went away takes no result.

@@ -25,8 +25,8 @@ public:
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty()) return;
         m_daemon.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        if (!m_daemon.waitForStarted(5000)) return;
-        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(5000)) {}
+        if (!m_daemon.waitForStarted(30000)) return;
+        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(30000)) {}
         m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
     }
     ~PrivateBus() {

@@ -178,7 +178,7 @@ TEST(OCRHighlightModelTest, LateResultOfAnEarlierPictureIsDropped) {
             rig.recognizer.open(200, {block("new", "new page https://example.com")});
             QElapsedTimer clock;
             clock.start();
-            while (model.blocks().isEmpty() && clock.elapsed() < 5000) QCoreApplication::processEvents();
+            while (model.blocks().isEmpty() && clock.elapsed() < 30000) QCoreApplication::processEvents();
             rig.recognizer.open(100, {block("old", "old page #abcdef")});
             rig.settle();
         }

@@ -32,7 +32,7 @@ void click(QWidget* widget, QPoint at) {
     sendMouse(widget, QEvent::MouseButtonRelease, at, Qt::NoButton);
 }
 
-void waitUntil(const std::function<bool()>& done, int milliseconds = 5000) {
+void waitUntil(const std::function<bool()>& done, int milliseconds = 30000) {
     QElapsedTimer clock;
     clock.start();
     while (!done() && clock.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 10);

@@ -13,7 +13,7 @@ set -euo pipefail
 app="$1"; furrow="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../support/x-session.sh"
-x_session_begin ":$((70 + RANDOM % 9))"
+x_session_begin
 shot() { [ -n "${SHOTS:-}" ] && ffmpeg -loglevel error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 "$SHOTS/$1.png" || true; }
 fail() { echo "FAIL: $*"; shot failure; echo "--- app.log"; tail -40 "$work/index/app.log" 2> /dev/null; exit 1; }
 
@@ -54,14 +54,14 @@ grep -q 'Found 2 files matching "invoice"' "$work/find.err" || fail "find report
 echo "ok: find from a second copy prints both invoices and nothing else"
 
 status=0
-timeout 30 "$app" --search-text " " > "$work/text.out" 2> "$work/text.err" || status=$?
+timeout 120 "$app" --search-text " " > "$work/text.out" 2> "$work/text.err" || status=$?
 [ "$status" = 1 ] || fail "an empty text exited $status, not 1: $(cat "$work/text.err")"
 grep -q "No text selected" "$work/text.err" || fail "an empty text said: $(cat "$work/text.err")"
 echo "ok: an empty text is refused with \"No text selected\""
 
 # 3. Two files staged from a second copy; the shelf's floating panel shows.
 status=0
-timeout 30 "$app" --stage "$work/docs/crane-invoice.txt" "$work/docs/tide-notes.txt" > "$work/stage.out" 2> "$work/stage.err" || status=$?
+timeout 120 "$app" --stage "$work/docs/crane-invoice.txt" "$work/docs/tide-notes.txt" > "$work/stage.out" 2> "$work/stage.err" || status=$?
 [ "$status" = 0 ] || fail "--stage exited $status: $(cat "$work/stage.err")"
 # The Services entry answers with nothing on success; the shelf is checked
 # in the window below.
@@ -70,9 +70,9 @@ echo "ok: two files staged from a second copy"
 
 # 4. A plain second copy hands over: the browsing window opens.
 window() { xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true; }
-timeout 30 "$app" > "$work/second.out" 2>&1 || fail "the second copy failed: $(cat "$work/second.out")"
+timeout 120 "$app" > "$work/second.out" 2>&1 || fail "the second copy failed: $(cat "$work/second.out")"
 win=""
-for _ in $(seq 40); do win="$(window)"; [ -n "$win" ] && break; sleep 0.25; done
+for _ in $(seq 160); do win="$(window)"; [ -n "$win" ] && break; sleep 0.25; done
 [ -n "$win" ] || fail "a second copy did not open the browsing window"
 grep -q 'another copy asked for the window' "$work/index/app.log" || fail "the running copy did not log the hand-over"
 echo "ok: a second copy opens the browsing window"
@@ -123,7 +123,7 @@ if rows:
 }
 eval "$(xdotool getwindowgeometry --shell "$win")"
 drag=""
-for _ in $(seq 20); do
+for _ in $(seq 80); do
   drag="$(blue_button "$X" $((X + WIDTH)) $((Y + HEIGHT - 130)) $((Y + HEIGHT)))"
   [ -n "$drag" ] && break; sleep 0.25
 done
@@ -131,7 +131,7 @@ done
 read -r dragleft _ dragy <<< "$drag"
 xdotool mousemove $((dragleft - 134)) "$dragy" click 1
 copied=""
-for _ in $(seq 20); do
+for _ in $(seq 80); do
   copied="$(clipboard 2> /dev/null | tr -d '\r' | sed '/^$/d')"
   [ -n "$copied" ] && break; sleep 0.25
 done
@@ -145,7 +145,7 @@ echo "ok: the shelf holds the two staged files (Copy All copies exactly them)"
 xdotool key --clearmodifiers ctrl+b
 sleep 1
 button=""
-for _ in $(seq 12); do
+for _ in $(seq 48); do
   button="$(blue_button $((X + WIDTH - 200)) $((X + WIDTH)) $((Y + 120)) $((Y + HEIGHT - 60)))"
   [ -n "$button" ] && { read -r left right y <<< "$button"; button="$(((left + right) / 2)) $y"; }
   [ -n "$button" ] && break; sleep 0.25
@@ -159,7 +159,7 @@ shot create-row
 xdotool type --delay 40 Trip
 xdotool key Return
 saved=""
-for _ in $(seq 40); do
+for _ in $(seq 160); do
   saved="$(find "$work" -name collections.json -print -quit 2> /dev/null)"
   [ -n "$saved" ] && grep -q '"Trip"' "$saved" && break; sleep 0.25
 done

@@ -2,7 +2,7 @@
 // given as its argument with GlobalHotkey, says "registered <display>",
 // "refused" or "unavailable: <reason>". With --until FILE it keeps the grab,
 // prints "pressed" for each press and ends once FILE exists (status 3 when
-// that takes more than 30 s); without, it ends at once.
+// that takes more than 80 s); without, it ends at once.
 #include "menus/GlobalHotkey.h"
 
 #include <QFileInfo>
@@ -44,6 +44,6 @@ int main(int argc, char** argv) {
         if (QFileInfo::exists(stopFile)) app.quit();
     });
     poll.start(50);
-    QTimer::singleShot(30000, &app, [&] { app.exit(3); });
+    QTimer::singleShot(80000, &app, [&] { app.exit(3); });
     return app.exec();
 }

@@ -12,7 +12,7 @@ trap 'rm -rf "$work"' EXIT
 
 "$probe" cmd+shift+space --until "$work/stop" >"$work/first.out" 2>"$work/first.err" &
 first=$!
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   grep -q '^registered' "$work/first.out" && break
   sleep 0.1
 done
@@ -35,6 +35,12 @@ xdotool key ctrl+shift+space
 xdotool key Num_Lock Caps_Lock
 # Other keys and other modifiers are not the hot key.
 xdotool key ctrl+space shift+space ctrl+shift+a
+# The three presses reach the first program (late on a busy machine), then
+# a moment more for any that should not come before it ends.
+for _ in $(seq 300); do
+  [ "$(grep -c '^pressed$' "$work/first.out")" -ge 3 ] && break
+  sleep 0.1
+done
 sleep 0.5
 touch "$work/stop"
 

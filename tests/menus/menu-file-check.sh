@@ -40,7 +40,7 @@ choose() {
   before="$(log | grep -c "debug: menu $menu: " || true)"
   read -r x y <<< "$(place 'menu bar' "$menu")"
   xdotool mousemove "$x" "$y" click 1
-  for _ in $(seq 40); do [ "$(log | grep -c "debug: menu $menu: " || true)" -gt "$before" ] && break; sleep 0.25; done
+  for _ in $(seq 160); do [ "$(log | grep -c "debug: menu $menu: " || true)" -gt "$before" ] && break; sleep 0.25; done
   [ "$(log | grep -c "debug: menu $menu: " || true)" -gt "$before" ] || fail "the $menu menu did not open"
   read -r x y <<< "$(place "menu $menu" "$item")"
   [ -n "$x" ] || fail "the $menu menu has no item \"$item\""
@@ -54,14 +54,14 @@ choose() {
 # 1. File > Move to Trash.
 select_row ledger-budget.txt
 choose File 'Move to Trash' 1-file-menu
-for _ in $(seq 40); do [ ! -e "$docs/ledger-budget.txt" ] && break; sleep 0.25; done
+for _ in $(seq 160); do [ ! -e "$docs/ledger-budget.txt" ] && break; sleep 0.25; done
 [ ! -e "$docs/ledger-budget.txt" ] || fail "the file is still in the folder after Move to Trash"
 cmp -s "$work/kept/ledger-budget.txt" "$trash/ledger-budget.txt" || fail "the Trash holds no copy of the file ($(ls "$trash" 2> /dev/null | tr '\n' ' '))"
 echo "ok: File > Move to Trash moved the file into the Trash"
 
 # 2. Edit > Undo.
 choose Edit Undo 2-edit-menu
-for _ in $(seq 40); do [ -e "$docs/ledger-budget.txt" ] && break; sleep 0.25; done
+for _ in $(seq 160); do [ -e "$docs/ledger-budget.txt" ] && break; sleep 0.25; done
 [ -e "$docs/ledger-budget.txt" ] || fail "Undo did not bring the file back"
 cmp -s "$work/kept/ledger-budget.txt" "$docs/ledger-budget.txt" || fail "the restored file lost its bytes"
 [ ! -e "$trash/ledger-budget.txt" ] || fail "the file is still in the Trash after Undo"
@@ -70,7 +70,7 @@ echo "ok: Edit > Undo restored the file, bytes and all"
 # 3. File > Duplicate.
 select_row ledger-notes.txt
 choose File Duplicate 3-duplicate
-for _ in $(seq 40); do [ -e "$docs/ledger-notes copy.txt" ] && break; sleep 0.25; done
+for _ in $(seq 160); do [ -e "$docs/ledger-notes copy.txt" ] && break; sleep 0.25; done
 [ -e "$docs/ledger-notes copy.txt" ] || fail "Duplicate made no copy ($(ls "$docs" | tr '\n' ' '))"
 cmp -s "$docs/ledger-notes.txt" "$docs/ledger-notes copy.txt" || fail "the copy differs from the file"
 echo "ok: File > Duplicate made \"ledger-notes copy.txt\""
@@ -79,14 +79,14 @@ echo "ok: File > Duplicate made \"ledger-notes copy.txt\""
 select_row crumble.txt
 choose File 'Rename…' 4-rename
 sheet_window() { xdotool search --onlyvisible --name '^Rename File$' 2> /dev/null | head -1; }
-for _ in $(seq 40); do [ -n "$(sheet_window)" ] && break; sleep 0.25; done
+for _ in $(seq 160); do [ -n "$(sheet_window)" ] && break; sleep 0.25; done
 [ -n "$(sheet_window)" ] || fail "File > Rename… opened no rename sheet"
 sleep 0.5
 xdotool windowactivate --sync "$(sheet_window)" 2> /dev/null || true
 xdotool key ctrl+a
 xdotool type --delay 30 crumble-stall
 xdotool key Return
-for _ in $(seq 40); do [ -e "$docs/crumble-stall.txt" ] && break; sleep 0.25; done
+for _ in $(seq 160); do [ -e "$docs/crumble-stall.txt" ] && break; sleep 0.25; done
 [ -e "$docs/crumble-stall.txt" ] || fail "the file was not renamed ($(ls "$docs" | tr '\n' ' '))"
 [ ! -e "$docs/crumble.txt" ] || fail "the old name is still there"
 cmp -s "$work/kept/crumble.txt" "$docs/crumble-stall.txt" || fail "the renamed file lost its bytes"

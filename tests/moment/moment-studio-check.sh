@@ -28,7 +28,7 @@ export HOME="$home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XD
 Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3> "$work/display" > /dev/null 2>&1 & pids+=($!)
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(head -1 "$work/display")"
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 600); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 openbox > /dev/null 2>&1 & pids+=($!)
 sleep 1
 dbus-run-session -- "$app" -defaultsSuite E2E -roots "[\"$media\"]" -onboarded YES -indexDir "$work/index" \
@@ -38,10 +38,15 @@ win=""
 for _ in $(seq 300); do win="$(xdotool search --onlyvisible --name '^Tallow Studio$' 2> /dev/null | head -1 || true)"; [ -n "$win" ] && break; sleep 0.2; done
 [ -n "$win" ] || { echo "the browsing window did not open" >&2; tail -20 "$work/app.out" >&2; exit 1; }
 sleep 1.5
+# Ctrl+O, then the path typed into the open dialog once it is shown (on a
+# busy machine it comes late, and keys typed before it are lost).
 stage() {
+  local d=""
   xdotool windowactivate --sync "$win" 2> /dev/null || true
   xdotool key --window "$win" ctrl+o
-  sleep 1.5
+  for _ in $(seq 240); do d="$(xdotool search --onlyvisible --name 'Moment Studio' 2> /dev/null | head -1 || true)"; [ -n "$d" ] && break; sleep 0.25; done
+  [ -n "$d" ] || { echo "Ctrl+O opened no dialog" >&2; log | tail -20 >&2; exit 1; }
+  sleep 0.5
   xdotool type --delay 20 "$1"
   xdotool key Return
 }

@@ -38,7 +38,7 @@ Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3> "$work/display" > /dev/
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -1 "$work/display")"
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 600); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 openbox > /dev/null 2>&1 & pids+=($!)
 sleep 1
 dbus-run-session -- "$app" -defaultsSuite E2E -roots "[\"$media\"]" -onboarded YES -indexDir "$work/index" \
@@ -61,14 +61,14 @@ dialog() { xdotool search --onlyvisible --name "$1" 2> /dev/null | head -1 || tr
 stage() {
   local d=""
   keys ctrl+o
-  for _ in $(seq 40); do d="$(dialog 'Moment Studio')"; [ -n "$d" ] && break; sleep 0.25; done
+  for _ in $(seq 240); do d="$(dialog 'Moment Studio')"; [ -n "$d" ] && break; sleep 0.25; done
   [ -n "$d" ] || fail "Ctrl+O opened no dialog"
   sleep 0.5
   xdotool type --delay 20 "$1"
   xdotool key Return
 }
 stage "$media/harbour.mp4"
-for _ in $(seq 60); do log | grep -q "moment studio: 1 clips staged" && break; sleep 0.25; done
+for _ in $(seq 240); do log | grep -q "moment studio: 1 clips staged" && break; sleep 0.25; done
 log | grep -q "moment studio: 1 clips staged" || fail "the first clip was not staged"
 sleep 2   # the player loads the clip
 
@@ -79,7 +79,7 @@ length() { ffprobe -v error -show_entries format=duration -of csv=p=0 "$1" | awk
 #    found; a typed file name there gets the clip.
 keys ctrl+shift+s
 d=""
-for _ in $(seq 60); do d="$(dialog 'Save As')"; [ -n "$d" ] && break; sleep 0.25; done
+for _ in $(seq 240); do d="$(dialog 'Save As')"; [ -n "$d" ] && break; sleep 0.25; done
 [ -n "$d" ] || fail "Ctrl+Shift+S with one clip opened no save panel"
 sleep 0.5
 shot moment-studio-export-e2e-save-panel
@@ -96,7 +96,7 @@ echo "ok: Save As with one clip wrote the file named in the save panel"
 sleep 5   # the export toast goes
 
 stage "$media/bridge.mp4"
-for _ in $(seq 60); do log | grep -q "moment studio: 2 clips staged" && break; sleep 0.25; done
+for _ in $(seq 240); do log | grep -q "moment studio: 2 clips staged" && break; sleep 0.25; done
 log | grep -q "moment studio: 2 clips staged" || fail "the clips were not staged"
 sleep 2   # the player loads the first clip
 # Waits until $1 holds $2 files named *_clip_*.

@@ -163,7 +163,7 @@ TEST(FeatureGuideView, TheColumnIsAtMost880WideAndCentred)
     // Widened again, the hero shrinks back to the height of a page made wide.
     narrow.area->resize(1200, 900);
     ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return narrow.guide()->hero()->width() == wide.guide()->hero()->width(); }, 10000));
-    StudioWindowRig::spinUntil([] { return false; }, 200);
+    StudioWindowRig::spinUntil([&] { return narrow.guide()->hero()->height() == wide.guide()->hero()->height(); });
     EXPECT_EQ(narrow.guide()->hero()->height(), wide.guide()->hero()->height());
     narrow.area->resize(520, 900);
     StudioWindowRig::spinUntil([] { return false; }, 200);

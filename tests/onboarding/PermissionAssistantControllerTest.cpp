@@ -297,6 +297,8 @@ TEST(PermissionAssistantController, AShowDuringTheFadeOutKeepsThePanel)
     rig.assistant->show(PermissionTarget::folders);
     rig.assistant->close();
     rig.assistant->show(PermissionTarget::screenRecording);
+    // The fade in ends, and the fade out it replaced never closes the panel.
+    spinUntil([&] { return rig.assistant->window() && rig.assistant->window()->windowOpacity() > 0.99; });
     spinUntil([] { return false; }, 400);  // longer than any fade
     ASSERT_NE(rig.assistant->window(), nullptr);
     EXPECT_TRUE(rig.assistant->isObserving());

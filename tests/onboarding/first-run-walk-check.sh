@@ -13,7 +13,7 @@ set -euo pipefail
 app="$1"; furrow="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../support/x-session.sh"
-x_session_begin ":$((90 + RANDOM % 9))"
+x_session_begin
 log="$work/index/app.log"
 fail() { echo "FAIL: $*"; echo "--- app.log"; tail -40 "$log" 2> /dev/null; echo "--- app.out"; tail -20 "$work/app.out"; exit 1; }
 
@@ -36,7 +36,7 @@ echo "ok: a first launch shows the first-run window"
 
 focus() { xdotool windowactivate --sync "$win" 2> /dev/null || xdotool windowfocus "$win"; sleep 0.4; }
 step_is() { grep "first launch: step " "$log" | tail -1 | grep -q "→ $1"; }
-wait_step() { for _ in $(seq 40); do step_is "$1" && return 0; sleep 0.25; done; return 1; }
+wait_step() { for _ in $(seq 160); do step_is "$1" && return 0; sleep 0.25; done; return 1; }
 focus
 xdotool key Return
 wait_step folders || fail "Enter on the welcome step did not go to the folders step ($(grep 'first launch: step' "$log" | tail -1))"
@@ -50,7 +50,7 @@ echo "ok: Enter goes forward and Escape goes back"
 # box, at its place in the window's fixed 740 x 500 layout.
 sleep 0.5
 xdotool mousemove --window "$win" 304 202 click 1
-for _ in $(seq 40); do grep -q "first launch: folders .*photos.* off" "$log" && break; sleep 0.25; done
+for _ in $(seq 160); do grep -q "first launch: folders .*photos.* off" "$log" && break; sleep 0.25; done
 grep -q "first launch: folders .*photos.* off" "$log" || fail "clicking the second row's check box did not switch off the photos folder ($(grep 'first launch: folders' "$log" | tail -1))"
 echo "ok: a click on a folder row switches it off"
 
@@ -60,10 +60,10 @@ wait_step model || fail "Enter on the folders step did not go to the model step"
 xdotool key Return
 wait_step ready || fail "Enter on the model step did not go to the ready step"
 xdotool key Return
-for _ in $(seq 60); do [ -z "$(find_window 'Welcome to Tallow')" ] && break; sleep 0.25; done
+for _ in $(seq 240); do [ -z "$(find_window 'Welcome to Tallow')" ] && break; sleep 0.25; done
 [ -z "$(find_window 'Welcome to Tallow')" ] || fail "Start Searching did not close the first-run window"
 studio=""
-for _ in $(seq 60); do studio="$(find_window 'Tallow Studio')"; [ -n "$studio" ] && break; sleep 0.25; done
+for _ in $(seq 240); do studio="$(find_window 'Tallow Studio')"; [ -n "$studio" ] && break; sleep 0.25; done
 [ -n "$studio" ] || fail "the browsing window did not open after the first run"
 grep -q "first launch: done" "$log" || fail "the first run did not end"
 echo "ok: Start Searching closes the first-run window and opens the library"

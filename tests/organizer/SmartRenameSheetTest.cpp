@@ -199,7 +199,7 @@ TEST_F(SmartRenameSheetTest, VanishedFileIsReportedAndNothingIsRenamed) {
     EXPECT_TRUE(sheet->renameButton()->isEnabled());
     ASSERT_TRUE(QFile::remove(path));
     // The sheet notices on its own, without an edit.
-    EXPECT_TRUE(waitUntil([&] { return !sheet->renameButton()->isEnabled(); }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return !sheet->renameButton()->isEnabled(); }, 30000));
     EXPECT_EQ(sheet->messageText(), QStringLiteral("“gone.pdf” no longer exists in this folder"));
     EXPECT_EQ(sheet->fieldEdge(), QStringLiteral("error"));
     EXPECT_FALSE(sheet->submitRename());

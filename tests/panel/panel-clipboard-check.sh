@@ -8,7 +8,7 @@ set -euo pipefail
 app="$1"; tool="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../support/x-session.sh"
-x_session_begin ":$((80 + RANDOM % 9))"
+x_session_begin
 fail() { echo "FAIL: $*"; echo "--- app.log"; tail -40 "$work/index/app.log" 2> /dev/null; exit 1; }
 
 mkdir -p "$work/docs" "$work/index"
@@ -17,7 +17,7 @@ x_session_display
 x_session_app -defaultsSuite ClipboardCheck -roots "$work/docs" -onboarded YES -indexDir "$work/index"
 
 "$tool" copy "walnut bread recipe" "harbour at dusk" > "$work/tool.out" 2>&1 & pids+=($!)
-for _ in $(seq 50); do grep -q 'copied harbour' "$work/tool.out" 2> /dev/null && break; sleep 0.2; done
+for _ in $(seq 200); do grep -q 'copied harbour' "$work/tool.out" 2> /dev/null && break; sleep 0.2; done
 sleep 2  # one more poll of the history
 
 panel_visible() { xdotool search --onlyvisible --name '^Tallowmere Search$' > /dev/null 2>&1; }

@@ -12,7 +12,7 @@ set -euo pipefail
 app="$1"; furrow="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../support/x-session.sh"
-x_session_begin ":$((90 + RANDOM % 9))"
+x_session_begin
 fail() { echo "FAIL: $*"; echo "--- app.log"; cat "$work/index/app.log" 2> /dev/null | tail -40; exit 1; }
 
 mkdir -p "$work/docs"
@@ -51,10 +51,10 @@ preview_shown() {
   # The segment's text as the engine read it from the index (not the excerpt).
   grep -iE 'debug: preview passage of spring-log\.txt: .*«nightjar»' "$work/index/app.log" > /dev/null 2>&1
 }
-for _ in $(seq 20); do preview_shown && break; sleep 0.25; done
+for _ in $(seq 80); do preview_shown && break; sleep 0.25; done
 if ! preview_shown; then
   xdotool key Down
-  for _ in $(seq 20); do preview_shown && break; sleep 0.25; done
+  for _ in $(seq 80); do preview_shown && break; sleep 0.25; done
 fi
 preview_shown || fail "the preview did not show the marked passage ($(grep 'debug: preview' "$work/index/app.log" | tail -2))"
 echo "ok: the preview shows the marked passage ($(grep -i 'debug: preview passage of spring-log\.txt: ' "$work/index/app.log" | tail -1 | sed 's/.*debug: //'))"
@@ -79,7 +79,7 @@ sleep 0.8
 # (hiding the panel, below, closes the preview).
 xdotool key ctrl+y
 preview=""
-for _ in $(seq 20); do preview="$(xdotool search --onlyvisible --name 'spring-log' | head -1)" && [ -n "$preview" ] && break; sleep 0.25; done
+for _ in $(seq 80); do preview="$(xdotool search --onlyvisible --name 'spring-log' | head -1)" && [ -n "$preview" ] && break; sleep 0.25; done
 [ -n "$preview" ] || fail "Ctrl+Y opened no preview window"
 xdotool mousemove --window "$preview" 40 40 click 1
 sleep 1.2

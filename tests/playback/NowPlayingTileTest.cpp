@@ -40,7 +40,7 @@ struct TileRig {
 };
 
 template <typename Condition>
-bool waitFor(Condition condition, int milliseconds = 5000)
+bool waitFor(Condition condition, int milliseconds = 30000)
 {
     QElapsedTimer clock;
     clock.start();

@@ -21,7 +21,7 @@ set -euo pipefail
 app="$1"; furrow="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../support/x-session.sh"
-x_session_begin ":$((70 + RANDOM % 9))"
+x_session_begin
 # KEEP_LOG=FILE keeps a copy of the application log.
 [ -n "${KEEP_LOG:-}" ] && trap 'cp "$work/index/app.log" "$KEEP_LOG" 2> /dev/null; x_session_end' EXIT
 fail() {
@@ -104,7 +104,7 @@ sleep 2
 shot() { [ -n "${SHOTS:-}" ] && ffmpeg -loglevel error -y -f x11grab -video_size 1600x1000 -i "$DISPLAY" -frames:v 1 "$SHOTS/$1.png" || true; }
 panel_visible() { xdotool search --onlyvisible --name '^Tallowmere Search$' > /dev/null 2>&1; }
 launched() { [ -s "$work/launched/$1.args" ]; }
-wait_launched() { for _ in $(seq 60); do launched "$1" && return 0; sleep 0.25; done; return 1; }
+wait_launched() { for _ in $(seq 240); do launched "$1" && return 0; sleep 0.25; done; return 1; }
 # The arguments a stand-in got, on one line.
 args_of() { tr '\n' ' ' < "$work/launched/$1.args" | sed 's/ $//'; }
 # Types a query into the panel and opens the top row with Return (unless
@@ -122,14 +122,14 @@ open_top() {
     for _ in $(seq 4); do
       panel_visible && { sleep 0.5; panel_visible && break; }
       xdotool key ctrl+shift+space
-      for _ in $(seq 20); do panel_visible && break; sleep 0.25; done
+      for _ in $(seq 80); do panel_visible && break; sleep 0.25; done
     done
     panel_visible || fail "the hot key did not show the panel"
     xdotool key ctrl+a BackSpace
     sleep 0.5
     lines="$(wc -l < "$work/index/app.log")"
     xdotool type --delay 40 "$word"
-    for _ in $(seq 24); do
+    for _ in $(seq 96); do
       tail -n +"$((lines + 1))" "$work/index/app.log" | grep -qE "search \([0-9]+\): .* [1-9][0-9]* hits" && { found=1; break; }
       sleep 0.25
     done
@@ -158,13 +158,13 @@ open_top quillwort Return-less
 shot pdf-row-selected
 xdotool key ctrl+p
 floating=""
-for _ in $(seq 40); do floating="$(floating_visible)" && [ -n "$floating" ] && break; sleep 0.25; done
+for _ in $(seq 160); do floating="$(floating_visible)" && [ -n "$floating" ] && break; sleep 0.25; done
 [ -n "$floating" ] || fail "Ctrl+P showed no floating reference panel"
 xprop -id "$floating" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the floating reference panel is not kept above"
-for _ in $(seq 20); do panel_visible || break; sleep 0.25; done
+for _ in $(seq 80); do panel_visible || break; sleep 0.25; done
 panel_visible && fail "the search panel stayed up after pinning"
 xmessage -name other -title other 'another window' & pids+=($!)
-for _ in $(seq 40); do xdotool search --onlyvisible --name '^other$' > /dev/null 2>&1 && break; sleep 0.25; done
+for _ in $(seq 160); do xdotool search --onlyvisible --name '^other$' > /dev/null 2>&1 && break; sleep 0.25; done
 xdotool search --name '^other$' windowactivate --sync 2> /dev/null || xdotool search --name '^other$' windowfocus
 sleep 1.5
 [ -n "$(floating_visible)" ] || fail "the floating reference panel hid while another program was in front"
@@ -178,7 +178,7 @@ code_args="$(args_of gedit)"
 echo "ok: the code opens at its line ($code_args)"
 
 video="$work/media/heron-dawn.mp4"
-timeout 30 "$app" "tallowmere://open?path=$video&time=75.5" >> "$work/app.out" 2>&1 \
+timeout 120 "$app" "tallowmere://open?path=$video&time=75.5" >> "$work/app.out" 2>&1 \
   || fail "the link did not reach the running copy ($?)"
 wait_launched mpv || fail "the link started no media player"
 video_args="$(args_of mpv)"
@@ -189,7 +189,7 @@ echo "ok: a link opens the video at its moment ($video_args)"
 # A moment under a second is the start: the desktop's launcher opens the
 # file the ordinary way, without a start option.
 rm -f "$work/launched/mpv.args"
-timeout 30 "$app" "tallowmere://open?path=$video&time=0.4" >> "$work/app.out" 2>&1 \
+timeout 120 "$app" "tallowmere://open?path=$video&time=0.4" >> "$work/app.out" 2>&1 \
   || fail "the second link did not reach the running copy ($?)"
 wait_launched mpv || fail "the link at 0.4 s started no media player"
 start_args="$(args_of mpv)"
@@ -201,11 +201,11 @@ echo "ok: a moment under a second opens at the start ($start_args)"
 # link searches it, and a double click on the PDF's card starts the viewer at
 # page 3 again.
 rm -f "$work/launched/evince.args"
-timeout 30 "$app" "tallowmere://library?q=quillwort" >> "$work/app.out" 2>&1 \
+timeout 120 "$app" "tallowmere://library?q=quillwort" >> "$work/app.out" 2>&1 \
   || fail "the library link did not reach the running copy ($?)"
 card_at() { grep 'debug: studio grid: ' "$work/index/app.log" | tail -1 | sed 's/.*studio grid: //' | tr ';' '\n' \
   | sed 's/^ *//' | grep "^$1@" | head -1 | sed 's/.*@//' | tr ',' ' '; }
-for _ in $(seq 80); do [ -n "$(card_at field-survey.pdf)" ] && break; sleep 0.25; done
+for _ in $(seq 320); do [ -n "$(card_at field-survey.pdf)" ] && break; sleep 0.25; done
 [ -n "$(card_at field-survey.pdf)" ] || fail "the browsing window laid out no card for the PDF"
 studio="$(xdotool search --onlyvisible --name '^Tallow Studio$' | head -1)"
 [ -n "$studio" ] || fail "the browsing window is not shown"
@@ -232,7 +232,7 @@ recorded() {
   local store; store="$(find "$work" -name recently_opened.json 2> /dev/null | head -1)"
   [ -n "$store" ] && grep -q field-survey.pdf "$store" && grep -q tally.c "$store" && grep -q heron-dawn.mp4 "$store"
 }
-for _ in $(seq 40); do recorded && break; sleep 0.25; done
+for _ in $(seq 160); do recorded && break; sleep 0.25; done
 recorded || fail "the three opens are not among the recently opened files on disk"
 echo "ok: the fixture files are unchanged and the three opens are recorded on disk"
 echo "PASS"

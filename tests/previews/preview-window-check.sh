@@ -22,8 +22,13 @@ x_session_app -defaultsSuite PreviewCheck -roots "$work/docs" -onboarded YES -in
 preview() { xdotool search --onlyvisible --name '^zebrafinch-' getwindowname 2> /dev/null | head -1 || true; }
 
 xdotool key ctrl+shift+space
-sleep 1.5
+# Typed once the panel is up (keys typed before are lost), and found.
+panel_visible() { xdotool search --onlyvisible --name '^Tallowmere Search$' > /dev/null 2>&1; }
+wait_until 40 panel_visible || fail "the hot key did not show the panel"
+sleep 0.5
 xdotool type --delay 60 zebrafinch
+found() { grep -E 'search \(10\): (words|meaning|words only) [1-9][0-9]* hits' "$work/index/app.log" > /dev/null; }
+wait_until 60 found || fail "typing a word of an indexed file found nothing"
 sleep 2.5
 xdotool key ctrl+shift+2   # the list, with its preview column
 sleep 1

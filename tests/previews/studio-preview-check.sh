@@ -26,7 +26,7 @@ xdotool mousemove --window "$win" "$cx" "$cy" click 1
 for _ in $(seq 8); do [ -n "$(place 'studio preview more' ledger-budget.txt)" ] && break; sleep 0.25; done
 # A fresh window keeps its right drawer closed: Ctrl+Shift+P shows the preview.
 [ -n "$(place 'studio preview more' ledger-budget.txt)" ] || xdotool key ctrl+shift+p
-for _ in $(seq 40); do [ -n "$(place 'studio preview more' ledger-budget.txt)" ] && break; sleep 0.25; done
+for _ in $(seq 160); do [ -n "$(place 'studio preview more' ledger-budget.txt)" ] && break; sleep 0.25; done
 [ -n "$(place 'studio preview more' ledger-budget.txt)" ] || fail "the drawer shows no preview bar for ledger-budget.txt"
 sleep 1   # the drawer settles
 shot 1-preview
@@ -38,7 +38,7 @@ choose() {
   before="$(log | grep -c 'debug: more actions: ' || true)"
   read -r mx my <<< "$(place 'studio preview more' ledger-budget.txt)"
   xdotool mousemove --window "$win" "$mx" "$my" click 1
-  for _ in $(seq 40); do [ "$(log | grep -c 'debug: more actions: ' || true)" -gt "$before" ] && break; sleep 0.25; done
+  for _ in $(seq 160); do [ "$(log | grep -c 'debug: more actions: ' || true)" -gt "$before" ] && break; sleep 0.25; done
   [ "$(log | grep -c 'debug: more actions: ' || true)" -gt "$before" ] || fail "the More Actions menu did not open"
   read -r ex ey <<< "$(place 'more actions' "$1")"
   [ -n "$ex" ] || fail "the menu has no entry \"$1\""
@@ -49,7 +49,7 @@ choose() {
 }
 
 choose "Duplicate" 2-menu-duplicate
-for _ in $(seq 40); do [ -e "$work/docs/ledger-budget copy.txt" ] && break; sleep 0.25; done
+for _ in $(seq 160); do [ -e "$work/docs/ledger-budget copy.txt" ] && break; sleep 0.25; done
 [ -e "$work/docs/ledger-budget copy.txt" ] || fail "Duplicate made no copy ($(ls "$work/docs" | tr '\n' ' '))"
 cmp -s "$work/docs/ledger-budget.txt" "$work/docs/ledger-budget copy.txt" || fail "the copy differs from the file"
 sleep 0.5
@@ -58,7 +58,7 @@ echo "ok: More Actions duplicates the file"
 
 sleep 1
 choose "Move to Trash" 4-menu-trash
-for _ in $(seq 40); do [ ! -e "$work/docs/ledger-budget.txt" ] && break; sleep 0.25; done
+for _ in $(seq 160); do [ ! -e "$work/docs/ledger-budget.txt" ] && break; sleep 0.25; done
 [ ! -e "$work/docs/ledger-budget.txt" ] || fail "Move to Trash left ledger-budget.txt in place"
 ls "$XDG_DATA_HOME/Trash/files" | grep -q '^ledger-budget' || fail "ledger-budget.txt is not in the Trash"
 [ -e "$work/docs/ledger-budget copy.txt" ] && [ -e "$work/docs/ledger-notes.txt" ] && [ -e "$work/docs/crumble.txt" ] \
@@ -69,7 +69,7 @@ echo "ok: More Actions moves the file to the Trash"
 
 xdotool windowactivate --sync "$win" 2> /dev/null || true
 xdotool key ctrl+z
-for _ in $(seq 40); do [ -e "$work/docs/ledger-budget.txt" ] && break; sleep 0.25; done
+for _ in $(seq 160); do [ -e "$work/docs/ledger-budget.txt" ] && break; sleep 0.25; done
 [ -e "$work/docs/ledger-budget.txt" ] || fail "Ctrl+Z did not put ledger-budget.txt back"
 grep -q 'water butt' "$work/docs/ledger-budget.txt" || fail "the restored file lost its contents"
 sleep 0.5

@@ -9,7 +9,7 @@ set -euo pipefail
 app="$1"; furrow="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../support/x-session.sh"
-x_session_begin ":$((70 + RANDOM % 9))"
+x_session_begin
 fail() { echo "FAIL: $*"; echo "--- app.log"; tail -40 "$work/index/app.log" 2> /dev/null; exit 1; }
 
 mkdir -p "$work/docs"
@@ -38,7 +38,7 @@ sleep 0.8
 for _ in $(seq 40); do xdotool key Down; done
 sleep 0.5
 xdotool key Return
-for _ in $(seq 30); do [ -f "$work/docs/zebrafinch-notes.txt" ] || break; sleep 0.2; done
+for _ in $(seq 120); do [ -f "$work/docs/zebrafinch-notes.txt" ] || break; sleep 0.2; done
 [ -f "$work/docs/zebrafinch-notes.txt" ] && fail "Return on the last action did not move the file to the Trash"
 [ -n "$(ls -A "$XDG_DATA_HOME/Trash/files" 2> /dev/null)" ] || fail "the file is gone but not in the Trash"
 [ -f "$work/docs/bread.txt" ] || fail "another file was touched"

@@ -163,7 +163,10 @@ TEST(KindFilters, TheHeaderShowsTheRowOnlyDuringASearch)
     KindFilterChip* documents = header.kindFilterRow()->chip(Kind::documents);
     EXPECT_EQ(documents->face().count, std::optional<int>(1));
     // The chip grows to show its number: laid out, nothing is cut off.
-    StudioWindowRig::spinUntil([] { return false; }, 50);
+    StudioWindowRig::spinUntil([&] {
+        return documents->width() >= documents->sizeHint().width()
+               && header.kindFilterRow()->width() >= header.kindFilterRow()->sizeHint().width();
+    });
     EXPECT_GE(documents->width(), documents->sizeHint().width());
     EXPECT_GE(header.kindFilterRow()->width(), header.kindFilterRow()->sizeHint().width());
     rig.search->setQuery(QString());

@@ -11,7 +11,7 @@ set -euo pipefail
 app="$1"; furrow="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../support/x-session.sh"
-x_session_begin ":$((90 + RANDOM % 9))"
+x_session_begin
 fail() { echo "FAIL: $*"; echo "--- app.log"; tail -40 "$work/index/app.log" 2> /dev/null; echo "--- app.out"; tail -20 "$work/app.out"; exit 1; }
 
 mkdir -p "$work/docs"
@@ -25,11 +25,11 @@ x_session_display
 x_session_app -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugViewMode grid \
  
 
-timeout 30 "$app" "tallowmere://library?q=tax%20receipt" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
+timeout 120 "$app" "tallowmere://library?q=tax%20receipt" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
 # The newest line naming where the cards sit: "name@x,y; name@x,y; …".
 card_at() { grep 'debug: studio grid: ' "$work/index/app.log" | tail -1 | sed 's/.*studio grid: //' | tr ';' '\n' \
   | sed 's/^ *//' | grep "^$1@" | head -1 | sed 's/.*@//' | tr ',' ' '; }
-for _ in $(seq 60); do [ -n "$(card_at receipt.txt)" ] && [ -n "$(card_at taxletter.txt)" ] && break; sleep 0.25; done
+for _ in $(seq 240); do [ -n "$(card_at receipt.txt)" ] && [ -n "$(card_at taxletter.txt)" ] && break; sleep 0.25; done
 [ -n "$(card_at receipt.txt)" ] || fail "the grid did not lay out a card for receipt.txt"
 [ -n "$(card_at taxletter.txt)" ] || fail "the grid did not lay out a card for taxletter.txt"
 echo "ok: the link searches and the grid lays out the cards"
@@ -43,7 +43,7 @@ selected() { grep 'debug: studio selection:' "$work/index/app.log" | tail -1 | s
 # A plain click selects the card under the pointer.
 read -r lx ly <<< "$(card_at taxletter.txt)"
 xdotool mousemove --window "$win" "$lx" "$ly" click 1
-for _ in $(seq 20); do [ "$(selected)" = "taxletter.txt" ] && break; sleep 0.25; done
+for _ in $(seq 80); do [ "$(selected)" = "taxletter.txt" ] && break; sleep 0.25; done
 [ "$(selected)" = "taxletter.txt" ] || fail "clicking the card did not select taxletter.txt ($(selected))"
 echo "ok: a click selects the card"
 
@@ -51,13 +51,13 @@ echo "ok: a click selects the card"
 # menu's last item, Move to Trash.
 read -r rx ry <<< "$(card_at receipt.txt)"
 xdotool mousemove --window "$win" "$rx" "$ry" click 3
-for _ in $(seq 20); do [ "$(selected)" = "receipt.txt" ] && break; sleep 0.25; done
+for _ in $(seq 80); do [ "$(selected)" = "receipt.txt" ] && break; sleep 0.25; done
 [ "$(selected)" = "receipt.txt" ] || fail "the right click did not act on receipt.txt ($(selected))"
 sleep 1
 xdotool key Up
 sleep 0.3
 xdotool key Return
-for _ in $(seq 40); do [ ! -e "$work/docs/receipt.txt" ] && break; sleep 0.25; done
+for _ in $(seq 160); do [ ! -e "$work/docs/receipt.txt" ] && break; sleep 0.25; done
 [ ! -e "$work/docs/receipt.txt" ] || fail "Move to Trash left receipt.txt in place"
 ls "$XDG_DATA_HOME/Trash/files" | grep -q '^receipt' || fail "receipt.txt is not in the Trash"
 [ -e "$work/docs/taxletter.txt" ] && [ -e "$work/docs/taxsummary.txt" ] && [ -e "$work/docs/bread.txt" ] \
@@ -66,7 +66,7 @@ echo "ok: the card's menu moves the file to the Trash"
 
 xdotool windowactivate --sync "$win" 2> /dev/null || true
 xdotool key ctrl+z
-for _ in $(seq 40); do [ -e "$work/docs/receipt.txt" ] && break; sleep 0.25; done
+for _ in $(seq 160); do [ -e "$work/docs/receipt.txt" ] && break; sleep 0.25; done
 [ -e "$work/docs/receipt.txt" ] || fail "Ctrl+Z did not put receipt.txt back"
 grep -q 'oak desk' "$work/docs/receipt.txt" || fail "the restored file lost its contents"
 echo "ok: Ctrl+Z restores it"

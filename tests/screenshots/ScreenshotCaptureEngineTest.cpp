@@ -52,7 +52,7 @@ struct EngineRig {
         });
         QElapsedTimer timer;
         timer.start();
-        while (!answered && timer.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        while (!answered && timer.elapsed() < 30000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_TRUE(answered);
         EXPECT_FALSE(engine.isCapturing());
         return result;
@@ -135,7 +135,7 @@ class PrivateBus {
 public:
     PrivateBus() {
         daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
-        if (!daemon.waitForStarted(5000) || !daemon.waitForReadyRead(5000)) return;
+        if (!daemon.waitForStarted(30000) || !daemon.waitForReadyRead(30000)) return;
         address = QString::fromUtf8(daemon.readLine()).trimmed();
     }
     ~PrivateBus() {

@@ -130,7 +130,7 @@ TEST(ApplicationCatalog, launchNeverHandsTheNameToAShell) {
     // A name with shell syntax matches no application and runs nothing.
     EXPECT_FALSE(catalog.launch("Toucher; touch " + injected));
     EXPECT_TRUE(catalog.launch(" toucher "));
-    for (int i = 0; i < 500 && !QFile::exists(marker); ++i) QThread::msleep(10);
+    for (int i = 0; i < 3000 && !QFile::exists(marker); ++i) QThread::msleep(10);
     EXPECT_TRUE(QFile::exists(marker));
     EXPECT_FALSE(QFile::exists(injected));
     EXPECT_FALSE(catalog.launch("Nothing Here"));

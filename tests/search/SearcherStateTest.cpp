@@ -115,7 +115,7 @@ TEST(SearcherState, FileMapsReadAsideAreSwappedInAtALaterSearch)
     searcher.reloadFileMetadataAside();
     searcher.reloadFileMetadataAside();  // a second ask while the first reads
     QStringList seen;
-    for (int attempt = 0; attempt < 500 && seen.size() < 2; ++attempt) {
+    for (int attempt = 0; attempt < 3000 && seen.size() < 2; ++attempt) {
         seen = photos();
         if (seen.size() < 2)
             QThread::msleep(10);

@@ -125,7 +125,7 @@ TEST_F(AppSettingsBackendTest, CodeEditorAndCodeFoldersReachTheSettingsRecord)
     EXPECT_EQ(app->model().settings().codeEditor, QString());
     QElapsedTimer wait;
     wait.start();
-    while (wait.elapsed() < 5000 && !(CodeEditor::current() == CodeEditor::defaultApp()))
+    while (wait.elapsed() < 30000 && !(CodeEditor::current() == CodeEditor::defaultApp()))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_EQ(CodeEditor::current(), CodeEditor::defaultApp());
 

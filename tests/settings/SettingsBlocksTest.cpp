@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QScrollBar>
 #include "results/PointerClicks.h"
@@ -187,14 +188,19 @@ TEST(SettingsBlocksTest, TheConfirmButtonConfirmsUntilOneAndAHalfSecondsAfterThe
     EXPECT_EQ(ToastManager::shared().announcer().message(), QStringLiteral("Cleared"));
     EXPECT_EQ(button.accessibleName(), QStringLiteral("Clear Caches"));
     EXPECT_EQ(button.sizeHint(), before);
-    // A second click a moment later runs again and restarts the wait.
+    // A second click a moment later runs again and restarts the wait: the
+    // confirmation then lasts its whole time from this click (the first
+    // click's would have ended 1.2 s in), and goes. Timed from the click, so
+    // a slow machine only makes the wait longer.
     settleFor(300);
     SidebarInput::mouseClick(&button);
+    QElapsedTimer confirmed;
+    confirmed.start();
     EXPECT_EQ(runs, 2);
     EXPECT_GT(button.resetTimer()->remainingTime(), 1400);
-    settleFor(1300);
     EXPECT_TRUE(button.isConfirmed());
-    settleFor(400);
+    while (button.isConfirmed() && confirmed.elapsed() < 30'000) settleFor(20);
+    EXPECT_GE(confirmed.elapsed(), 1400);
     EXPECT_FALSE(button.isConfirmed());
 
     // Leaving the screen drops the pending reset and the confirmation.
@@ -289,11 +295,18 @@ TEST(SettingsBlocksTest, APaneTintsAndScrollsToTheHighlightedRowOnlyWhenTheValue
     // Clearing fades the tint out over 0.4 s and never scrolls.
     pane.verticalScrollBar()->setValue(10);
     pane.setHighlight(std::nullopt);
-    settle(100);
+    // Looked at on every turn until it is gone, so a slow turn cannot skip
+    // the part-way look.
+    QElapsedTimer fade;
+    fade.start();
+    bool partWay = false;
+    while (row->tintOpacity() > 0.0 && fade.elapsed() < 30'000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        partWay = partWay || (row->tintOpacity() > 0.0 && row->tintOpacity() < SettingsAnchor::tintAlpha);
+    }
     EXPECT_FALSE(row->isHighlighted());
-    EXPECT_GT(row->tintOpacity(), 0.0);
-    EXPECT_LT(row->tintOpacity(), SettingsAnchor::tintAlpha);
-    settle(450);
+    EXPECT_TRUE(partWay) << "the tint went at once instead of fading";
+    settle(150);
     EXPECT_DOUBLE_EQ(row->tintOpacity(), 0.0);
     EXPECT_EQ(pane.verticalScrollBar()->value(), 10);
 

@@ -52,7 +52,7 @@ struct Fixture {
     bool resetRan() const { return backend.calls.contains(QStringLiteral("prepareEngineForDataReset")); }
 };
 
-bool waitFor(const std::function<bool()>& done, int ms = 5000)
+bool waitFor(const std::function<bool()>& done, int ms = 30000)
 {
     QDeadlineTimer deadline(ms);
     while (!done() && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);

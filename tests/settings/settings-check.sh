@@ -27,7 +27,7 @@ echo "ok: the window lists the folder under its menu bar"
 
 # Waits for a log line matching $1 (grep -E) newer than line number $2.
 wait_log() {
-  for _ in $(seq 60); do log | tail -n +"$(( $2 + 1 ))" | grep -qE "$1" && return 0; sleep 0.25; done
+  for _ in $(seq 240); do log | tail -n +"$(( $2 + 1 ))" | grep -qE "$1" && return 0; sleep 0.25; done
   return 1
 }
 mark() { log | wc -l; }
@@ -36,7 +36,7 @@ mark() { log | wc -l; }
 at="$(mark)"
 read -r x y <<< "$(place 'menu bar' Tallow)"
 xdotool mousemove "$x" "$y" click 1
-for _ in $(seq 40); do log | tail -n +"$at" | grep -q 'debug: menu Tallow: ' && break; sleep 0.25; done
+for _ in $(seq 160); do log | tail -n +"$at" | grep -q 'debug: menu Tallow: ' && break; sleep 0.25; done
 read -r x y <<< "$(log | grep 'debug: menu Tallow: ' | tail -1 | sed 's/.*debug: menu Tallow: //' | tr ';' '\n' \
   | sed 's/^ *//' | grep -F 'Settings…@' | head -1 | sed 's/.*@//' | tr ',' ' ')"
 [ -n "${x:-}" ] || fail "the Tallow menu has no Settings… item"
@@ -83,7 +83,7 @@ echo "ok: the second Esc left the settings page"
 
 # 5. A link opens the page on a tab.
 at="$(mark)"
-timeout 30 "$app" "tallowmere://settings?tab=storage" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy"
+timeout 120 "$app" "tallowmere://settings?tab=storage" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy"
 wait_log 'debug: settings page: storage' "$at" || fail "the link did not open the Storage tab"
 sleep 0.5
 shot 6-link
@@ -110,14 +110,14 @@ autostart="$XDG_CONFIG_HOME/autostart/tallowmere.desktop"
 [ ! -e "$autostart" ] || fail "an autostart entry exists before the switch"
 read -r x y <<< "$(reveal login launchAtLogin)"
 xdotool mousemove --window "$win" "$x" "$y" click 1
-for _ in $(seq 20); do [ -e "$autostart" ] && break; sleep 0.25; done
+for _ in $(seq 80); do [ -e "$autostart" ] && break; sleep 0.25; done
 [ -e "$autostart" ] || fail "switching Open at login on wrote no $autostart"
 grep -q '^Exec=' "$autostart" || fail "the autostart entry names no program"
 shot 7-login-on
 echo "ok: Open at login wrote the autostart entry"
 sleep 2
 xdotool mousemove --window "$win" "$x" "$y" click 1
-for _ in $(seq 20); do { [ ! -e "$autostart" ] || grep -q '^Hidden=true' "$autostart"; } && break; sleep 0.25; done
+for _ in $(seq 80); do { [ ! -e "$autostart" ] || grep -q '^Hidden=true' "$autostart"; } && break; sleep 0.25; done
 { [ ! -e "$autostart" ] || grep -q '^Hidden=true' "$autostart"; } || fail "switching Open at login off left the entry on"
 echo "ok: switching it off took the entry away"
 
@@ -129,7 +129,7 @@ xdotool key --clearmodifiers ctrl+a
 xdotool type --delay 40 "bak, tmp"
 xdotool key Return
 stored=""
-for _ in $(seq 20); do
+for _ in $(seq 80); do
   stored="$(grep -rl '"excludedTypes"' "$XDG_CONFIG_HOME" 2> /dev/null | xargs -r grep -l '"bak"' | head -1)"
   [ -n "$stored" ] && break; sleep 0.25
 done

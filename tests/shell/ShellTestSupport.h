@@ -8,7 +8,7 @@
 #include <QThread>
 #include <functional>
 
-inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 5000) {
+inline bool waitFor(const std::function<bool()>& condition, int milliseconds = 30000) {
     QElapsedTimer timer;
     timer.start();
     while (!condition()) {

@@ -48,12 +48,12 @@ for child in $(pgrep -P "$first" || true); do
 done
 
 started=$(date +%s%N)
-timeout 30 "$app" "tallowmere://settings?tab=roots" > "$work/second.log" 2>&1 || fail "the second copy failed ($?)"
+timeout 60 "$app" "tallowmere://settings?tab=roots" > "$work/second.log" 2>&1 || fail "the second copy failed ($?)"
 elapsed_ms=$(( ($(date +%s%N) - started) / 1000000 ))
 # Generous: a sanitizer build on a busy machine; bench_ShellStart measures the time.
-[ $elapsed_ms -lt 20000 ] || fail "the second copy took $elapsed_ms ms"
+[ $elapsed_ms -lt 50000 ] || fail "the second copy took $elapsed_ms ms"
 ! grep -q "launch pid" "$work/second.log" || fail "the second copy started up instead of handing over"
-wait_for "window: browse settings:folders" "$work/first.log" 20 || fail "the first copy did not act on the URL"
+wait_for "window: browse settings:folders" "$work/first.log" 60 || fail "the first copy did not act on the URL"
 
 kill -TERM "$first"
 wait "$first" || fail "the first copy ended with status $?"

@@ -11,7 +11,7 @@ set -euo pipefail
 app="$1"; furrow="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../support/x-session.sh"
-x_session_begin ":$((70 + RANDOM % 9))"
+x_session_begin
 log="$work/index/app.log"
 fail() { echo "FAIL: $*"; echo "--- app.log"; tail -30 "$log" 2> /dev/null | cut -c1-400; echo "--- app.out"; tail -20 "$work/app.out"; exit 1; }
 
@@ -33,7 +33,7 @@ place() {
   grep "debug: sidebar: " "$log" 2> /dev/null | tail -1 | tr '|' '\n' | sed 's/^.*debug: sidebar: //; s/^ *//' \
     | grep "^$1@" | head -1 | sed 's/^.*@//; s/,/ /' || true
 }
-wait_place() { for _ in $(seq 80); do [ -n "$(place "$1")" ] && return 0; sleep 0.25; done; return 1; }
+wait_place() { for _ in $(seq 320); do [ -n "$(place "$1")" ] && return 0; sleep 0.25; done; return 1; }
 sidebar_line() { grep "debug: sidebar: " "$log" 2> /dev/null | tail -1 || true; }
 win=""
 find_window() { xdotool search --onlyvisible --name "^Tallow Studio\$" 2> /dev/null | head -1 || true; }
@@ -52,7 +52,7 @@ echo "ok: the browsing window shows the sidebar"
 before="$(grep -c "debug: studio rows:" "$log" || true)"
 click Documents
 shown=""
-for _ in $(seq 60); do
+for _ in $(seq 240); do
   shown="$(grep "debug: studio rows:" "$log" | tail -n +"$((before + 1))" | grep "packing.txt" | tail -1 || true)"
   [ -n "$shown" ] && break; sleep 0.25
 done
@@ -67,7 +67,7 @@ menu_pick() { # header item
   click "menu:$2"
 }
 menu_pick Workflows "Hide Workflows from Sidebar"
-for _ in $(seq 40); do [ -z "$(place "Smart Organizer")" ] && break; sleep 0.25; done
+for _ in $(seq 160); do [ -z "$(place "Smart Organizer")" ] && break; sleep 0.25; done
 [ -z "$(place "Smart Organizer")" ] || fail "hiding Workflows from its header's menu left its rows shown"
 echo "ok: the Workflows header's menu hides the section"
 
@@ -75,7 +75,7 @@ click Tags
 sleep 0.8
 menu_pick Locations "Move Section Up"
 shown_order() { sidebar_line | sed 's/^.*debug: sidebar: //' | tr '|' '\n' | sed 's/^ *//' | grep -oE "^(Library|Locations|Tags)@" | tr -d '@' | tr '\n' ' '; }
-for _ in $(seq 40); do order="$(shown_order)"; [ "$order" = "Library Locations Tags " ] && break; sleep 0.25; done
+for _ in $(seq 160); do order="$(shown_order)"; [ "$order" = "Library Locations Tags " ] && break; sleep 0.25; done
 [ "$order" = "Library Locations Tags " ] || fail "moving Locations up did not put it above the hidden Workflows: $order"
 echo "ok: the Locations header's menu moves the section up"
 
@@ -96,7 +96,7 @@ launch
 win=""
 for _ in $(seq 100); do win="$(find_window)"; [ -n "$win" ] && break; sleep 0.2; done
 [ -n "$win" ] || fail "the browsing window did not open a second time"
-for _ in $(seq 80); do tail -n +"$((before + 1))" "$log" | grep -q "debug: sidebar: " && break; sleep 0.25; done
+for _ in $(seq 320); do tail -n +"$((before + 1))" "$log" | grep -q "debug: sidebar: " && break; sleep 0.25; done
 line="$(tail -n +"$((before + 1))" "$log" | grep "debug: sidebar: " | tail -1 || true)"
 [ -n "$line" ] || fail "the second launch showed no sidebar"
 echo "$line" | grep -q "Smart Organizer@" && fail "the second launch shows the hidden Workflows section"

@@ -500,11 +500,11 @@ TEST(GalleryView, StripCentresTheStagesCell)
     search.select(rows[150]);
     GalleryRig::settle();
     EXPECT_EQ(strip.scrollRequests(), shown + 1);
-    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return std::abs(centreOf(150) - strip.viewport()->width() / 2) <= 1; }, 5'000));
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return std::abs(centreOf(150) - strip.viewport()->width() / 2) <= 1; }, 30'000));
 
     // The first cell cannot come to the centre: the strip stops at its start.
     search.select(rows[0]);
-    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return bar->value() == 0; }, 5'000));
+    ASSERT_TRUE(StudioWindowRig::spinUntil([&] { return bar->value() == 0; }, 30'000));
 
     // The list emptied: no stage row, no scroll asked.
     const int before = strip.scrollRequests();

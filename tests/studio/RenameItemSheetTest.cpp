@@ -282,7 +282,7 @@ TEST_F(RenameSheet, AVanishedItemShowsWithoutAnotherKeystroke)
     type(QStringLiteral("kept"));
     EXPECT_TRUE(canRename());
     QFile::remove(path);
-    EXPECT_TRUE(waitFor([&] { return s.displayedError().has_value(); }, 5000));
+    EXPECT_TRUE(waitFor([&] { return s.displayedError().has_value(); }, 30000));
     EXPECT_EQ(s.displayedError(), QStringLiteral("“fleeting.txt” no longer exists in this folder"));
     EXPECT_FALSE(canRename());
 }

@@ -45,14 +45,14 @@ open_sheet() {
   before="$(log | grep -c 'debug: more actions: ' || true)"
   read -r mx my <<< "$(place 'studio preview more' "$name")"
   xdotool mousemove --window "$win" "$mx" "$my" click 1
-  for _ in $(seq 40); do [ "$(log | grep -c 'debug: more actions: ' || true)" -gt "$before" ] && break; sleep 0.25; done
+  for _ in $(seq 160); do [ "$(log | grep -c 'debug: more actions: ' || true)" -gt "$before" ] && break; sleep 0.25; done
   [ "$(log | grep -c 'debug: more actions: ' || true)" -gt "$before" ] || fail "the More Actions menu did not open"
   read -r ex ey <<< "$(place 'more actions' 'Rename…')"
   [ -n "$ex" ] || fail "the menu has no entry \"Rename…\""
   xdotool mousemove "$ex" "$ey"
   sleep 0.3
   xdotool click 1
-  for _ in $(seq 40); do [ -n "$(sheet_window)" ] && break; sleep 0.25; done
+  for _ in $(seq 160); do [ -n "$(sheet_window)" ] && break; sleep 0.25; done
   [ -n "$(sheet_window)" ] || fail "the rename sheet did not open for $name"
   sleep 0.5   # the name field takes the keyboard
 }
@@ -71,11 +71,11 @@ type_name() {
 # 1. A new name.
 open_sheet ledger-budget.txt
 type_name allotment-budget 1-typed
-for _ in $(seq 40); do [ -e "$docs/allotment-budget.txt" ] && break; sleep 0.25; done
+for _ in $(seq 160); do [ -e "$docs/allotment-budget.txt" ] && break; sleep 0.25; done
 [ -e "$docs/allotment-budget.txt" ] || fail "the file was not renamed ($(ls "$docs" | tr '\n' ' '))"
 [ ! -e "$docs/ledger-budget.txt" ] || fail "the old name is still there"
 cmp -s "$work/kept/ledger-budget.txt" "$docs/allotment-budget.txt" || fail "the renamed file lost its bytes"
-for _ in $(seq 20); do [ -z "$(sheet_window)" ] && break; sleep 0.25; done
+for _ in $(seq 80); do [ -z "$(sheet_window)" ] && break; sleep 0.25; done
 [ -z "$(sheet_window)" ] || fail "the sheet stayed open after the rename"
 wait_place 'studio list' allotment-budget.txt || fail "the list does not show the new name"
 # The renamed row first shows in its old place and moves when the list is
@@ -103,7 +103,7 @@ check_refused() {
   done
   [ "$(ls "$docs" | wc -l)" -eq 5 ] || fail "the folder changed: $(ls -a "$docs" | tr '\n' ' ')"
   xdotool key Escape
-  for _ in $(seq 20); do [ -z "$(sheet_window)" ] && break; sleep 0.25; done
+  for _ in $(seq 80); do [ -z "$(sheet_window)" ] && break; sleep 0.25; done
   [ -z "$(sheet_window)" ] || fail "Escape did not close the sheet"
 }
 check_refused crumble.txt ledger-notes ledger-notes.txt 3-taken

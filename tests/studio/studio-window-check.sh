@@ -11,7 +11,7 @@ set -euo pipefail
 app="$1"; furrow="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../support/x-session.sh"
-x_session_begin ":$((80 + RANDOM % 9))"
+x_session_begin
 fail() { echo "FAIL: $*"; echo "--- app.log"; tail -40 "$work/index/app.log" 2> /dev/null; echo "--- app.out"; tail -20 "$work/app.out"; exit 1; }
 
 mkdir -p "$work/docs"
@@ -25,9 +25,9 @@ x_session_display
 x_session_app -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugViewMode list \
  
 
-timeout 30 "$app" "tallowmere://library?q=tax%20receipt" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
+timeout 120 "$app" "tallowmere://library?q=tax%20receipt" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
 first_is_receipt() { grep -E 'debug: studio rows: receipt\.txt' "$work/index/app.log" > /dev/null 2>&1; }
-for _ in $(seq 60); do first_is_receipt && break; sleep 0.25; done
+for _ in $(seq 240); do first_is_receipt && break; sleep 0.25; done
 first_is_receipt || fail "searching \"tax receipt\" did not list receipt.txt first ($(grep 'debug: studio rows' "$work/index/app.log" | tail -1))"
 grep -q 'tax receipt' "$work/index/app.log" && fail "the log holds the query text"
 echo "ok: the link searches and lists receipt.txt first"
@@ -39,14 +39,14 @@ sleep 0.5
 selected() { grep 'debug: studio selection:' "$work/index/app.log" | tail -1 | sed 's/.*selection: //'; }
 [ "$(selected)" = "receipt.txt" ] || fail "the first result is not focused ($(selected))"
 xdotool key Down
-for _ in $(seq 20); do [ "$(selected)" != "receipt.txt" ] && break; sleep 0.25; done
+for _ in $(seq 80); do [ "$(selected)" != "receipt.txt" ] && break; sleep 0.25; done
 [ "$(selected)" != "receipt.txt" ] || fail "Down did not move the selection"
 xdotool key Up
-for _ in $(seq 20); do [ "$(selected)" = "receipt.txt" ] && break; sleep 0.25; done
+for _ in $(seq 80); do [ "$(selected)" = "receipt.txt" ] && break; sleep 0.25; done
 [ "$(selected)" = "receipt.txt" ] || fail "Up did not move the selection back ($(selected))"
 echo "ok: Down and Up move the selection"
 xdotool key Delete
-for _ in $(seq 40); do [ ! -e "$work/docs/receipt.txt" ] && break; sleep 0.25; done
+for _ in $(seq 160); do [ ! -e "$work/docs/receipt.txt" ] && break; sleep 0.25; done
 [ ! -e "$work/docs/receipt.txt" ] || fail "Delete left receipt.txt in place"
 ls "$XDG_DATA_HOME/Trash/files" | grep -q '^receipt' || fail "receipt.txt is not in the Trash"
 [ -e "$work/docs/bread.txt" ] && [ -e "$work/docs/birds.txt" ] && [ -e "$work/docs/taxletter.txt" ] \
@@ -54,19 +54,19 @@ ls "$XDG_DATA_HOME/Trash/files" | grep -q '^receipt' || fail "receipt.txt is not
 echo "ok: Delete moves the selected file to the Trash"
 
 xdotool key ctrl+z
-for _ in $(seq 40); do [ -e "$work/docs/receipt.txt" ] && break; sleep 0.25; done
+for _ in $(seq 160); do [ -e "$work/docs/receipt.txt" ] && break; sleep 0.25; done
 [ -e "$work/docs/receipt.txt" ] || fail "Ctrl+Z did not put receipt.txt back"
 grep -q 'oak desk' "$work/docs/receipt.txt" || fail "the restored file lost its contents"
 echo "ok: Ctrl+Z restores it"
 
 xdotool windowactivate --sync "$win" 2> /dev/null || true
 xdotool key alt+F4
-for _ in $(seq 20); do [ -z "$(xdotool search --onlyvisible --name '^Tallow Studio$')" ] && break; sleep 0.25; done
+for _ in $(seq 80); do [ -z "$(xdotool search --onlyvisible --name '^Tallow Studio$')" ] && break; sleep 0.25; done
 [ -z "$(xdotool search --onlyvisible --name '^Tallow Studio$')" ] || fail "the window did not close"
 sleep 0.5
 kill -0 "${pids[2]}" 2> /dev/null || fail "closing the window ended the application"
-timeout 30 "$app" "tallowmere://library?q=walnut" >> "$work/app.out" 2>&1 || fail "the second link did not reach the running copy"
-for _ in $(seq 40); do [ -n "$(xdotool search --onlyvisible --name '^Tallow Studio$')" ] && break; sleep 0.25; done
+timeout 120 "$app" "tallowmere://library?q=walnut" >> "$work/app.out" 2>&1 || fail "the second link did not reach the running copy"
+for _ in $(seq 160); do [ -n "$(xdotool search --onlyvisible --name '^Tallow Studio$')" ] && break; sleep 0.25; done
 [ -n "$(xdotool search --onlyvisible --name '^Tallow Studio$')" ] || fail "a link did not open the window again"
 echo "ok: the window closes and a link opens a new one"
 echo "PASS"

@@ -11,7 +11,7 @@
 
 # A private work folder, display and data folders; cleaned up on exit.
 studio_session_begin() {
-  x_session_begin "${TALLOWMERE_TEST_DISPLAY:-:$((120 + RANDOM % 19))}"
+  x_session_begin
   docs="$work/docs"
   mkdir -p "$docs"
 }
@@ -36,7 +36,7 @@ log() { cat "$work/index/app.log" 2> /dev/null || true; }
 # "x y" out of the newest line that starts with "debug: $1: ", for the item $2.
 place() { log | grep "debug: $1: " | tail -1 | sed "s/.*debug: $1: //" | tr ';' '\n' | sed 's/^ *//' \
   | grep -F "$2@" | head -1 | sed 's/.*@//' | tr ',' ' '; }
-wait_place() { for _ in $(seq "${3:-60}"); do [ -n "$(place "$1" "$2")" ] && return 0; sleep 0.25; done; return 1; }
+wait_place() { for _ in $(seq "${3:-240}"); do [ -n "$(place "$1" "$2")" ] && return 0; sleep 0.25; done; return 1; }
 
 # Indexes "$docs" with furrow, starts the display, openbox and the
 # application in the result layout $2 (list unless given), searches for $1
@@ -46,9 +46,9 @@ studio_session_start() {
   "$furrow" index "$docs" --index "$work/index" > /dev/null
   x_session_display
   x_session_app -roots "$docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugViewMode "$session_view"
-  timeout 30 "$app" "tallowmere://library?q=$1" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
+  timeout 120 "$app" "tallowmere://library?q=$1" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
   # The search answers twice (names first, then meaning): wait for its last word.
-  for _ in $(seq 80); do log | grep -q 'window: .*results' && break; sleep 0.25; done
+  for _ in $(seq 320); do log | grep -q 'window: .*results' && break; sleep 0.25; done
   sleep 1
 }
 

@@ -1,19 +1,24 @@
 # Sourced by the end-to-end checks that drive the real application under Xvfb
 # with openbox and xdotool.
-#   x_session_begin [DISPLAY]  a private work folder (`work`), display name
-#                              (`display`) and data folders, all cleaned up on exit
+#   x_session_begin            a private work folder (`work`) and data folders,
+#                              all cleaned up on exit
 #   x_session_display [WxH]    starts the display (1600x1000 unless given) and
 #                              openbox, and waits for both
 #   x_session_app ARGS...      starts "$app" with ARGS (output in "$work/app.out")
 #                              and waits until it has taken its hot key
 #   wait_until TRIES CMD...    runs CMD every quarter second until it succeeds,
-#                              at most TRIES times; fails as CMD last did
+#                              at most four times TRIES times (a loaded machine
+#                              under the sanitizers is slow); fails as CMD last did
+#   x_server_start WxH [DISPLAY]  starts Xvfb alone, on the first free display
+#                              unless one is given, exports it as DISPLAY and
+#                              waits until it answers; needs `work` and `pids`
+#   x_wm_start                 starts openbox and waits until it manages the
+#                              screen; needs `pids`
 
 x_session_begin() {
   work="$(mktemp -d)"
-  display="${1:-:$((80 + RANDOM % 9))}"
-  # Skip displays another session holds (its lock file names it).
-  while [ -e "/tmp/.X${display#:}-lock" ]; do display=":$((${display#:} + 1))"; done
+  # The display: set by x_server_start (TALLOWMERE_TEST_DISPLAY names a fixed one).
+  display="${1:-}"
   pids=()
   trap x_session_end EXIT
   export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" HOME="$work/home"
@@ -31,31 +36,59 @@ x_session_end() {
 }
 
 x_session_display() {
-  if [ -n "${TALLOWMERE_TEST_DISPLAY:-}" ]; then
-    Xvfb "$display" -screen 0 "${1:-1600x1000}x24" -nolisten tcp > /dev/null 2>&1 & pids+=($!)
-  else
-    # The server takes the first free display and says which, so checks
-    # running side by side never share one.
-    Xvfb -displayfd 3 -screen 0 "${1:-1600x1000}x24" -nolisten tcp 3> "$work/display-number" > /dev/null 2>&1 & pids+=($!)
-    for _ in $(seq 100); do [ -s "$work/display-number" ] && break; sleep 0.1; done
-    [ -s "$work/display-number" ] && display=":$(head -n 1 "$work/display-number")"
-  fi
-  export DISPLAY="$display" QT_QPA_PLATFORM=xcb
-  for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
-  openbox > /dev/null 2>&1 & pids+=($!)
-  # openbox manages the screen once it has named itself on the root window.
-  for _ in $(seq 40); do xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break; sleep 0.25; done
+  x_server_start "${1:-1600x1000}" "${TALLOWMERE_TEST_DISPLAY:-}"
+  export QT_QPA_PLATFORM=xcb
+  x_wm_start
   sleep 0.5
+}
+
+# The server takes the first free display and says which (-displayfd), so
+# checks running side by side never share one; a fixed display only when the
+# caller names it. The deadlines are generous: a loaded machine starts slowly.
+x_server_start() {
+  if [ -n "${2:-}" ]; then
+    display="$2"
+    Xvfb "$display" -screen 0 "$1x24" -nolisten tcp > /dev/null 2>&1 & pids+=($!)
+  else
+    rm -f "$work/display-number"
+    Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3> "$work/display-number" > /dev/null 2>&1 & pids+=($!)
+    local deadline=$((SECONDS + 60))
+    until [ -s "$work/display-number" ] || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.1; done
+    [ -s "$work/display-number" ] || { echo "Xvfb did not say which display it took" >&2; return 1; }
+    display=":$(head -n 1 "$work/display-number")"
+  fi
+  export DISPLAY="$display"
+  local deadline=$((SECONDS + 60))
+  until xdpyinfo > /dev/null 2>&1; do
+    [ "$SECONDS" -lt "$deadline" ] || { echo "the X server on $display does not answer" >&2; return 1; }
+    sleep 0.1
+  done
+}
+
+# openbox manages the screen once it has named itself on the root window.
+# One that ends before it does is started again (its output goes to
+# "$work/openbox.out" and is shown when it never comes up).
+x_wm_start() {
+  local out="${work:-/tmp}/openbox.out" wm
+  openbox >> "$out" 2>&1 & wm=$!; pids+=($wm)
+  local deadline=$((SECONDS + 60))
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id'; do
+    # Without a window manager most checks still work: say so and go on.
+    [ "$SECONDS" -lt "$deadline" ] || { echo "note: openbox did not start on $DISPLAY:" >&2; tail -5 "$out" >&2; return 0; }
+    kill -0 "$wm" 2> /dev/null || { openbox >> "$out" 2>&1 & wm=$!; pids+=($wm); }
+    sleep 0.25
+  done
 }
 
 x_session_app() {
   "$app" "$@" > "$work/app.out" 2>&1 & pids+=($!)
-  for _ in $(seq 100); do grep -q 'hotkey' "$work/index/app.log" 2> /dev/null && break; sleep 0.2; done
+  local deadline=$((SECONDS + 90))
+  until grep -q 'hotkey' "$work/index/app.log" 2> /dev/null || [ "$SECONDS" -ge "$deadline" ]; do sleep 0.2; done
   sleep 2
 }
 
 wait_until() {
   local tries="$1"; shift
-  for _ in $(seq "$((tries - 1))"); do "$@" && return 0; sleep 0.25; done
+  for _ in $(seq "$((tries * 4 - 1))"); do "$@" && return 0; sleep 0.25; done
   "$@"
 }

@@ -930,7 +930,12 @@ TEST(DuplicateCleanerShots, MoreStatesInBothAppearances) {
             view.resize(640, 620);
             view.show();
             ASSERT_TRUE(waitFor([&] { return view.findChildren<DuplicateComparisonCard*>().size() == 2; }));
-            QTest::qWait(300);
+            // The cards turn compact once the narrow window has been laid out.
+            waitFor([&] {
+                for (DuplicateComparisonCard* card : view.findChildren<DuplicateComparisonCard*>())
+                    if (!card->isCompact()) return false;
+                return true;
+            });
             for (DuplicateComparisonCard* card : view.findChildren<DuplicateComparisonCard*>()) {
                 EXPECT_TRUE(card->isCompact()) << card->width();
                 if (!card->content().isKept) EXPECT_TRUE(card->content().hasHigherResolutionWarning);

@@ -525,11 +525,11 @@ TEST(DuplicateScanScheduler, CadenceGateAndDueTime) {
     // A cadence change re-creates the activity, also for the same value.
     cadence = DuplicateScanCadence::daily;
     center.post("duplicateScanCadenceChanged");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scheduler.activity().has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scheduler.activity().has_value(); }, 30000));
     EXPECT_EQ(scheduler.activity()->interval, 86400);
     const int generation = scheduler.generation();
     center.post("duplicateScanCadenceChanged");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return scheduler.generation() == generation + 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return scheduler.generation() == generation + 1; }, 30000));
 
     // Due from the stored scan date: daily less a fifth.
     EXPECT_FALSE(scheduler.isDue(rig.clock + 69119));

@@ -154,7 +154,7 @@ TEST(WorkflowKit, BusyButtonIsDisabledWithASpinnerAndReturnRunsTheAction) {
     window.resize(500, 400);
     showAndActivate(window);
     QTest::keyClick(&window, Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return runs == 1; }, 30000));
 }
 
 TEST(WorkflowKit, SelectionSummaryCountsAndAddsTheSize) {
@@ -214,7 +214,7 @@ TEST(WorkflowKit, UndoButtonShowsItsCountAndAnswersCtrlZOnlyWhileEnabled) {
     EXPECT_EQ(undone, 0) << "disabled";
     undo->setDisabled(false);
     QTest::keyClick(&window, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return undone == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return undone == 1; }, 30000));
 }
 
 TEST(WorkflowKit, ButtonLooksAndSizes) {
@@ -303,7 +303,7 @@ TEST(WorkflowKit, SearchFieldClearsOnEscapeAndReportsEndingEmpty) {
 
     // Escape with text: emptied, focus gone, one call.
     field->lineEdit()->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->isFocused(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->isFocused(); }, 30000));
     QTest::keyClicks(field->lineEdit(), "dog");
     EXPECT_EQ(bound, "dog");
     EXPECT_TRUE(field->clearButton()->isVisible());
@@ -315,7 +315,7 @@ TEST(WorkflowKit, SearchFieldClearsOnEscapeAndReportsEndingEmpty) {
 
     // The clear button empties without an end call; focus stays.
     field->lineEdit()->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->isFocused(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->isFocused(); }, 30000));
     QTest::keyClicks(field->lineEdit(), "cat");
     QTest::mouseClick(field->clearButton(), Qt::LeftButton, {}, field->clearButton()->rect().center());
     EXPECT_EQ(field->text(), "");
@@ -325,13 +325,13 @@ TEST(WorkflowKit, SearchFieldClearsOnEscapeAndReportsEndingEmpty) {
     // Focus leaving a field with text calls nothing; leaving it empty calls.
     QTest::keyClicks(field->lineEdit(), "x");
     other->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !field->isFocused(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !field->isFocused(); }, 30000));
     EXPECT_EQ(endings, 1);
     field->setText("");
     field->lineEdit()->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return field->isFocused(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->isFocused(); }, 30000));
     other->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !field->isFocused(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !field->isFocused(); }, 30000));
     EXPECT_EQ(endings, 2);
 
     // Autofocus takes the focus when first shown; no end action is fine.
@@ -339,7 +339,7 @@ TEST(WorkflowKit, SearchFieldClearsOnEscapeAndReportsEndingEmpty) {
     auto* focused = new WorkflowSearchField({"", "Search", 200, true, nullptr}, &second);
     second.resize(300, 60);
     showAndActivate(second);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return focused->isFocused(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return focused->isFocused(); }, 30000));
     QTest::keyClick(focused->lineEdit(), Qt::Key_Escape);
     EXPECT_FALSE(focused->isFocused());
 }
@@ -376,7 +376,7 @@ TEST(WorkflowKit, DrawerWidthIsSharedClampedAndRounded) {
     EXPECT_EQ(first.panelWidth(), 260);
     EXPECT_EQ(first.header()->closeButton(), nullptr) << "no onToggle, no close button";
     defaults.setDouble(key, 1000);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first.panelWidth() == 420; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return first.panelWidth() == 420; }, 30000));
     EXPECT_EQ(defaults.doubleValue(key), 1000) << "drawing leaves the stored value alone";
 
     // Drags from 260: 50 to the left stores 310, 300 to the right 240; a
@@ -402,13 +402,13 @@ TEST(WorkflowKit, DrawerWidthIsSharedClampedAndRounded) {
         send(QEvent::MouseMove, start + QPointF(dx, 0), Qt::LeftButton);
         send(QEvent::MouseButtonRelease, start + QPointF(dx, 0), Qt::NoButton);
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return second.panelWidth() == 260; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.panelWidth() == 260; }, 30000));
     drag(-50);
     EXPECT_EQ(defaults.doubleValue(key), 310);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return second.panelWidth() == 310; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.panelWidth() == 310; }, 30000));
     drag(300);
     EXPECT_EQ(defaults.doubleValue(key), 240);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return second.panelWidth() == 240 && second.width() >= 240; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return second.panelWidth() == 240 && second.width() >= 240; }, 30000));
     second.header()->closeButton()->click();
     EXPECT_EQ(closes, 1);
 }
