@@ -576,6 +576,9 @@ Searcher::PreparedWords Searcher::prepareWords(std::shared_ptr<IndexStore> store
     prepared.m_exact = exact;
     try {
         Searcher words(store, WordsOnly{});
+        // A one-time search: the rows' token counts come from their copy
+        // beside the index (written by the first such search).
+        words.m_phrases.keepTokensBeside(store->file());
         // Without kinds or filters every file passes: the filter never reads
         // the (empty) file maps.
         const std::optional<QSet<FileKind>> noKinds;
