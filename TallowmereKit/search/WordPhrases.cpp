@@ -176,12 +176,14 @@ constexpr std::uint64_t copyMostRows = std::uint64_t(1) << 31;
 std::size_t copyBytes(std::uint64_t rows) { return (copyHeader + std::size_t(rows) * 12 + 7) / 8 * 8; }
 
 // The stamp a copy is written for, read on the ranking's own snapshot: the
-// column count and both stamps; nothing when the index has either not.
+// column count, the schema version (an upgrade may write the full-text rows
+// anew) and both stamps; nothing when the index has either stamp not.
 std::optional<QByteArray> copyStamp(sqlite3* handle, int columns)
 {
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(handle,
-                           "SELECT (SELECT value FROM meta WHERE key = 'segments_generation') || ':' || "
+                           "SELECT (SELECT user_version FROM pragma_user_version) || ':' || "
+                           "(SELECT value FROM meta WHERE key = 'segments_generation') || ':' || "
                            "(SELECT value FROM meta WHERE key = 'files_generation')",
                            -1, &statement, nullptr)
         != SQLITE_OK) {
