@@ -400,6 +400,8 @@ Searcher::WordEvidence Searcher::wordPhase(const QString& text, bool prefixLast,
         if (!patternList.isEmpty()) {
             if (!m_phrasesInstalled)
                 m_phrasesInstalled = WordPhrases::install(m_store->db());
+            // The noted expression is the OR of the patterns, each one phrase.
+            m_phrases.expectOredPhrases(int(patternList.size()));
             readWordPage(patternList.join(QStringLiteral(" OR ")),
                          exact ? WordPage::Segments::namesOnly : WordPage::Segments::all, evidence,
                          !evidence.identifier, filter, hits,

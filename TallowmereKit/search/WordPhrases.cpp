@@ -46,11 +46,37 @@ struct RankStatistics {
     // The ids of the run end before this one; whether a run was read.
     std::int64_t runEnd = 0;
     bool read = false;
+    // Scored after the pass (WordPhrases::settleScores): the rows of an OR
+    // of phrases are every row of each phrase, so the pass itself counts
+    // each phrase's rows.
+    bool deferred = false;
 };
 
 // Ids of size records read at a time: a ranking restricted to a range of ids
 // reads little beyond it.
 constexpr std::int64_t runLength = 4096;
+
+// A phrase's inverse document frequency as bm25 takes it, floored.
+double inverseFrequency(std::int64_t rows, std::int64_t hits)
+{
+    double idf = std::log((double(rows - hits) + 0.5) / (double(hits) + 0.5));
+    if (idf <= 0.0)
+        idf = 1e-6;
+    return idf;
+}
+
+// A row's bm25 value from its phrases' weighted frequencies and its token
+// count: the operations of FTS5's bm25 in its order.
+double bm25Value(const double* idf, const double* frequency, int phraseCount, int tokens, double averageLength)
+{
+    constexpr double k1 = 1.2;
+    constexpr double b = 0.75;
+    const double length = double(tokens);
+    double score = 0.0;
+    for (int p = 0; p < phraseCount; ++p)
+        score += idf[p] * ((frequency[p] * (k1 + 1.0)) / (frequency[p] + k1 * (1 - b + b * length / averageLength)));
+    return -1.0 * score;
+}
 
 int countRow(const Fts5ExtensionApi*, Fts5Context*, void* count)
 {
@@ -257,6 +283,23 @@ void writeCopy(const WordPhrases::Beside& beside, const QByteArray& stamp, const
     }
 }
 
+// The token counts of every row from the copy beside the index when it is
+// current for `stamp`.
+bool readCopiedTokenCounts(WordPhrases::Beside& beside, const QByteArray& stamp, RankStatistics& statistics)
+{
+    beside.file.reset();
+    if (!mapCopy(beside, stamp))
+        return false;
+    statistics.runIds = beside.ids;
+    statistics.runTokens = beside.tokens;
+    statistics.runRows = beside.rows;
+    statistics.runEnd = std::numeric_limits<std::int64_t>::max();
+    statistics.cursor = 0;
+    statistics.read = true;
+    beside.source = WordPhrases::TokenSource::copy;
+    return true;
+}
+
 // The token counts of every row for a ranking where many rows match, from
 // the copy beside the index when it is current, else from the size records
 // (then written as the copy). False: the runs are read as without a copy.
@@ -265,17 +308,8 @@ bool readAllTokenCounts(sqlite3* handle, WordPhrases::Beside& beside, RankStatis
     const std::optional<QByteArray> stamp = copyStamp(handle, statistics.columns);
     if (!stamp)
         return false;
-    beside.file.reset();
-    if (mapCopy(beside, *stamp)) {
-        statistics.runIds = beside.ids;
-        statistics.runTokens = beside.tokens;
-        statistics.runRows = beside.rows;
-        statistics.runEnd = std::numeric_limits<std::int64_t>::max();
-        statistics.cursor = 0;
-        statistics.read = true;
-        beside.source = WordPhrases::TokenSource::copy;
+    if (readCopiedTokenCounts(beside, *stamp, statistics))
         return true;
-    }
     readTokenCounts(handle, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
                     statistics);
     if (statistics.ids.empty())
@@ -332,25 +366,35 @@ RankStatistics* rankStatistics(const Fts5ExtensionApi* api, Fts5Context* fts, sq
     if (status != SQLITE_OK)
         return nullptr;
     statistics->averageLength = double(tokens) / double(rows);
+    statistics->frequency.resize(std::size_t(statistics->phraseCount));
+    // An OR of phrases with the token counts' copy current: each phrase's
+    // rows are counted by the pass itself, and every row is scored after it.
+    WordPhrases::Beside* beside = phrases ? phrases->beside() : nullptr;
+    if (beside && statistics->phraseCount > 0 && statistics->phraseCount == phrases->oredPhrases()
+        && statistics->phraseCount <= WordPhrases::maximumPhrases) {
+        statistics->columns = api->xColumnCount(fts);
+        const std::optional<QByteArray> stamp = copyStamp(sqlite3_context_db_handle(context), statistics->columns);
+        if (stamp && readCopiedTokenCounts(*beside, *stamp, *statistics)) {
+            statistics->listed = true;
+            statistics->deferred = true;
+            phrases->deferScores(rows, statistics->averageLength);
+        }
+    }
     std::int64_t mostHits = 0;
-    for (int p = 0; p < statistics->phraseCount; ++p) {
+    for (int p = 0; p < statistics->phraseCount && !statistics->deferred; ++p) {
         std::int64_t hits = 0;
         status = api->xQueryPhrase(fts, p, &hits, countRow);
         if (status != SQLITE_OK)
             return nullptr;
-        double idf = std::log((double(rows - hits) + 0.5) / (double(hits) + 0.5));
-        if (idf <= 0.0)
-            idf = 1e-6;
-        statistics->idf.push_back(idf);
+        statistics->idf.push_back(inverseFrequency(rows, hits));
         mostHits = std::max(mostHits, hits);
     }
-    statistics->frequency.resize(std::size_t(statistics->phraseCount));
     // One row in eight or more matching (the rows of the most frequent
     // phrase alone): a scan of the size records beats one lookup per row.
-    if (mostHits > 0 && mostHits * 8 >= rows) {
+    if (!statistics->deferred && mostHits > 0 && mostHits * 8 >= rows) {
         statistics->listed = true;
         statistics->columns = api->xColumnCount(fts);
-        if (WordPhrases::Beside* beside = phrases ? phrases->beside() : nullptr) {
+        if (beside) {
             beside->source = WordPhrases::TokenSource::runs;
             readAllTokenCounts(sqlite3_context_db_handle(context), *beside, *statistics);
         }
@@ -369,8 +413,6 @@ RankStatistics* rankStatistics(const Fts5ExtensionApi* api, Fts5Context* fts, sq
 void rankRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int count,
              sqlite3_value** values)
 {
-    constexpr double k1 = 1.2;
-    constexpr double b = 0.75;
     int status = SQLITE_OK;
     auto* phrases = count >= 1 ? static_cast<WordPhrases*>(sqlite3_value_pointer(values[0], pointerType)) : nullptr;
     RankStatistics* statistics = rankStatistics(api, fts, context, phrases, status);
@@ -405,12 +447,14 @@ void rankRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* con
             return;
         }
     }
-    const double length = double(tokens);
-    double score = 0.0;
-    for (int p = 0; p < statistics->phraseCount; ++p)
-        score += statistics->idf[std::size_t(p)]
-                 * ((frequency[p] * (k1 + 1.0)) / (frequency[p] + k1 * (1 - b + b * length / statistics->averageLength)));
-    const double value = -1.0 * score;
+    if (statistics->deferred) {
+        // Scored after the pass; the pass hands out no row.
+        phrases->noteDeferred(rowid, held, statistics->phraseCount, frequency, tokens);
+        sqlite3_result_double(context, 0.0);
+        return;
+    }
+    const double value =
+        bm25Value(statistics->idf.data(), frequency, statistics->phraseCount, tokens, statistics->averageLength);
     if (phrases)
         phrases->note(rowid, held, statistics->phraseCount, value);
     sqlite3_result_double(context, value);
@@ -468,6 +512,7 @@ QString WordPhrases::tokensBeside(const QString& indexFile) { return indexFile +
 
 void WordPhrases::clear()
 {
+    m_deferred = false;
     if (m_beside) {
         m_beside->source = TokenSource::none;
         m_beside->file.reset();
@@ -480,6 +525,41 @@ void WordPhrases::clear()
 void WordPhrases::bind(sqlite3_stmt* statement, int index)
 {
     sqlite3_bind_pointer(statement, index, this, pointerType, nullptr);
+}
+
+void WordPhrases::deferScores(std::int64_t rows, double averageLength)
+{
+    m_deferred = true;
+    m_tableRows = rows;
+    m_averageLength = averageLength;
+    m_frequencies.clear();
+    m_tokens.clear();
+}
+
+void WordPhrases::noteDeferred(std::int64_t rowid, std::uint64_t phrases, int phraseCount, const double* frequency,
+                               int tokens)
+{
+    note(rowid, phrases, phraseCount, 0.0);
+    m_frequencies.insert(m_frequencies.end(), frequency, frequency + phraseCount);
+    m_tokens.push_back(tokens);
+}
+
+void WordPhrases::settleScores()
+{
+    if (!m_deferred)
+        return;
+    m_deferred = false;
+    const int phraseCount = std::max(m_phraseCount, 0);
+    std::vector<std::int64_t> hits(std::size_t(phraseCount), 0);
+    for (const Row& row : m_rows)
+        for (int p = 0; p < phraseCount; ++p)
+            hits[std::size_t(p)] += (row.phrases >> p) & 1;
+    std::vector<double> idf;
+    for (int p = 0; p < phraseCount; ++p)
+        idf.push_back(inverseFrequency(m_tableRows, hits[std::size_t(p)]));
+    for (std::size_t r = 0; r < m_rows.size(); ++r)
+        m_rows[r].score = bm25Value(idf.data(), m_frequencies.data() + r * std::size_t(phraseCount), phraseCount,
+                                    m_tokens[r], m_averageLength);
 }
 
 void WordPhrases::note(std::int64_t rowid, std::uint64_t phrases, int phraseCount, double score)

@@ -77,6 +77,18 @@ public:
     // The source of the last ranking's token counts.
     TokenSource tokenSource() const { return m_beside ? m_beside->source : TokenSource::none; }
 
+    // The expression the next rankings see is an OR of `count` phrases (0:
+    // not known). With the token counts' copy current, the pass then counts
+    // each phrase's rows itself instead of a pass per phrase, and the rows
+    // are scored after it (`settleScores`), to the same values.
+    void expectOredPhrases(int count) { m_oredPhrases = count; }
+    int oredPhrases() const { return m_oredPhrases; }
+    // Gives the rows of a deferred pass their scores; nothing otherwise.
+    void settleScores();
+    // For the function's callback: the pass defers the scores.
+    void deferScores(std::int64_t rows, double averageLength);
+    void noteDeferred(std::int64_t rowid, std::uint64_t phrases, int phraseCount, const double* frequency, int tokens);
+
     // The copy's state, for the function's callback.
     struct Beside {
         QString path;
@@ -97,4 +109,10 @@ private:
     int m_phraseCount = -1;
     bool m_overflow = false;
     std::unique_ptr<Beside> m_beside;
+    int m_oredPhrases = 0;
+    bool m_deferred = false;
+    std::int64_t m_tableRows = 0;
+    double m_averageLength = 0;
+    std::vector<double> m_frequencies;
+    std::vector<int> m_tokens;
 };

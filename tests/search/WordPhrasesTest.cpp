@@ -250,13 +250,16 @@ TEST(WordPhrases, TokenCountsCopyIsReadOnlyWhileCurrentAndWhole)
     ASSERT_TRUE(WordPhrases::install(db));
     const QString copy = WordPhrases::tokensBeside(index.store->file());
     const QString match = QStringLiteral("\"harbour\" OR \"filler3\"");
-    // Ranks every matching row with the copy kept; the source of its counts.
-    const auto rank = [&] {
+    // Ranks every matching row with the copy kept, told or not that the
+    // expression is an OR of its two phrases (then scored after the pass
+    // where the copy is current); the source of its counts.
+    const auto rank = [&](bool ored = true) {
         std::map<std::int64_t, double> expected;
         db.query(QStringLiteral("SELECT rowid, bm25(fts, 3.0, 1.0) FROM fts WHERE fts MATCH ?"), {SQLValue(match)},
                  [&](Statement& row) { expected[row.int64(0)] = row.real(1); });
         WordPhrases phrases;
         phrases.keepTokensBeside(index.store->file());
+        phrases.expectOredPhrases(ored ? 2 : 0);
         WordPage::ranked(db, match, WordPage::Segments::all, 1000, 0, &phrases);
         phrases.finish();
         EXPECT_EQ(phrases.rows().size(), expected.size());
@@ -270,6 +273,7 @@ TEST(WordPhrases, TokenCountsCopyIsReadOnlyWhileCurrentAndWhole)
     EXPECT_EQ(rank(), Source::wroteCopy);
     ASSERT_TRUE(QFile::exists(copy));
     EXPECT_EQ(rank(), Source::copy);
+    EXPECT_EQ(rank(false), Source::copy);
     // Stale: a segment added, a file renamed (its name row changes).
     index.addText(files[3], SegmentKind::chunk, QStringLiteral("harbour harbour and a few more words"));
     EXPECT_EQ(rank(), Source::wroteCopy);
