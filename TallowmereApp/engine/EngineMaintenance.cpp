@@ -142,7 +142,8 @@ QStringList Engine::removeIndexFiles(const QString& indexDirectory) {
     QStringList names;
     for (const QString& file : {IndexStore::mainFile, IndexStore::codeFile})
         for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral(".lock"),
-                                      QStringLiteral(".reading"), QStringLiteral(".vectors"), QStringLiteral(".files")})
+                                      QStringLiteral(".reading"), QStringLiteral(".vectors"), QStringLiteral(".files"),
+                                      QStringLiteral(".tokens")})
             names << file + suffix;
     names << QStringLiteral("costs.json") << QStringLiteral("indexer.log") << QStringLiteral("indexer.log.1")
           << QStringLiteral("worker-query.log");

@@ -137,6 +137,7 @@ void migrate(Database& db) {
         ensureBrowseIndexes(db);
         ensureVectorStamp(db);
         ensureFilesStamp(db);
+        ensureSegmentsStamp(db);
         return;
     }
     db.execute(QStringLiteral("PRAGMA busy_timeout = 60000"));
@@ -165,6 +166,7 @@ void migrate(Database& db) {
         ensureBrowseIndexes(db);
         ensureVectorStamp(db);
         ensureFilesStamp(db);
+        ensureSegmentsStamp(db);
     } catch (...) {
         setBusyTimeoutQuietly(db, 5000);
         throw;
@@ -245,6 +247,13 @@ void ensureFilesStamp(Database& db) {
                 {{QStringLiteral("files_stamp_insert"), QStringLiteral("AFTER INSERT ON files")},
                  {QStringLiteral("files_stamp_delete"), QStringLiteral("AFTER DELETE ON files")},
                  {QStringLiteral("files_stamp_update"), QStringLiteral("AFTER UPDATE OF id, path, kind, size, mtime ON files")}});
+}
+
+void ensureSegmentsStamp(Database& db) {
+    ensureStamp(db, segmentsStampKey,
+                {{QStringLiteral("segments_stamp_insert"), QStringLiteral("AFTER INSERT ON segments")},
+                 {QStringLiteral("segments_stamp_delete"), QStringLiteral("AFTER DELETE ON segments")},
+                 {QStringLiteral("segments_stamp_update"), QStringLiteral("AFTER UPDATE OF id ON segments")}});
 }
 
 void deleteSegments(Database& db, std::int64_t file, bool keepingName) {

@@ -49,6 +49,15 @@ inline const QString filesStampKey = QStringLiteral("files_generation");
 // Creates the stamp and its triggers when any is missing (writers only).
 void ensureFilesStamp(Database& db);
 
+// The meta key of the segments stamp: a number that triggers move on with
+// every segment added or removed and every change to a segment's id. Every
+// change to the full-text rows comes with one of those or with a change the
+// files stamp counts (a new path renames the name row), so the two stamps
+// together label a copy of the rows' token counts (WordPhrases).
+inline const QString segmentsStampKey = QStringLiteral("segments_generation");
+// Creates the stamp and its triggers when any is missing (writers only).
+void ensureSegmentsStamp(Database& db);
+
 // Deletes a file's segments and their full-text rows, full-text rows first;
 // keeps the name row when asked.
 void deleteSegments(Database& db, std::int64_t file, bool keepingName);

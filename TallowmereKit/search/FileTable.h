@@ -90,6 +90,9 @@ public:
     // is whole: its size, layout and checksum agree and every kind is known.
     // Nothing otherwise (no file, another stamp, a damaged or cut file).
     static std::unique_ptr<FileTable> readBeside(const QString& path, const QString& stamp);
+    // The checksum the copies beside an index carry, over `length` bytes (a
+    // multiple of 8).
+    static std::uint64_t besideChecksum(const char* bytes, std::size_t length);
 
     // Calls visit(slot) for every live slot.
     template <typename Visit>

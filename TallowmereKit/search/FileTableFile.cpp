@@ -99,6 +99,8 @@ std::uint64_t checksum(const char* bytes, std::size_t length)
 
 } // namespace
 
+std::uint64_t FileTable::besideChecksum(const char* bytes, std::size_t length) { return checksum(bytes, length); }
+
 QString FileTable::pathBeside(const QString& indexFile) { return indexFile + QStringLiteral(".files"); }
 
 void FileTable::writeBeside(const QString& path, const QString& stamp) const

@@ -310,6 +310,9 @@ private:
         // are read there too, on a connection that has the full-text table
         // set up and its pages mapped, from the same moment of the index.
         std::shared_ptr<IndexStore> store;
+        // The excerpts of the leading hits, being read there meanwhile (the
+        // connection is the main thread's only once they are taken).
+        std::future<std::vector<WordHit>> excerptsAhead;
     };
     struct VectorEvidence {
         double z = 0;
@@ -385,6 +388,10 @@ private:
                       bool notePhrases = false);
     // The excerpts of the word hits of the ranked files.
     void readExcerpts(WordEvidence& evidence, const std::vector<RankedFile>& ranked);
+    // Starts reading the excerpts of the leading hits on their store.
+    static void readExcerptsAhead(WordEvidence& evidence);
+    static void fillExcerpts(Database& db, const QStringList& terms, const QStringList& matches,
+                             const std::vector<WordHit*>& hits);
     void measureCoverage(WordEvidence& evidence, const QStringList& patterns,
                          const std::vector<QString>& termGroups, const std::optional<QString>& relationalGroup);
     // The same measure from the phrases the ranking noted: the segments of

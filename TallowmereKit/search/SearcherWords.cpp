@@ -22,6 +22,9 @@ namespace {
 constexpr int pageRows = 1000;
 constexpr int pageOffsetLimit = 10000;
 constexpr int maximumWordHits = 100;
+// Words gathered ahead read the excerpts of this many leading hits at once:
+// the printed rows are nearly always among them.
+constexpr std::size_t leadingExcerpts = 50;
 constexpr std::size_t segmentSlice = 128;
 
 bool isAlphanumericScalar(char32_t scalar)
@@ -308,44 +311,78 @@ void Searcher::readWordPage(const QString& match, WordPage::Segments segments, W
     }
 }
 
+void Searcher::fillExcerpts(Database& db, const QStringList& terms, const QStringList& matches,
+                            const std::vector<WordHit*>& hits)
+{
+    // From the original text where the terms show in it, else FTS5's
+    // excerpt of the normalized body under the expression that found it.
+    std::vector<std::int64_t> segments;
+    segments.reserve(hits.size());
+    for (const WordHit* hit : hits)
+        segments.push_back(hit->segment);
+    const auto originals = WordPage::column(db, WordPage::Column::original, segments);
+    std::vector<std::vector<std::int64_t>> withoutExcerpt(std::size_t(matches.size()));
+    for (WordHit* hit : hits) {
+        if (const auto original = originals.find(hit->segment); original != originals.end())
+            hit->snippet = SearchText::snippet(original->second, terms, 12);
+        if (!hit->snippet)
+            withoutExcerpt[std::size_t(hit->match)].push_back(hit->segment);
+    }
+    for (std::size_t m = 0; m < withoutExcerpt.size(); ++m) {
+        if (withoutExcerpt[m].empty())
+            continue;
+        const auto excerpts = WordPage::snippets(db, matches[qsizetype(m)], withoutExcerpt[m]);
+        for (WordHit* hit : hits)
+            if (!hit->snippet && std::size_t(hit->match) == m)
+                if (const auto excerpt = excerpts.find(hit->segment); excerpt != excerpts.end())
+                    hit->snippet = excerpt->second;
+    }
+}
+
+void Searcher::readExcerptsAhead(WordEvidence& evidence)
+{
+    if (!evidence.store || evidence.hits.empty())
+        return;
+    const std::size_t count = std::min(evidence.hits.size(), leadingExcerpts);
+    std::vector<WordHit> leading(evidence.hits.begin(), evidence.hits.begin() + std::ptrdiff_t(count));
+    evidence.excerptsAhead =
+        std::async(std::launch::async, [store = evidence.store, terms = evidence.terms,
+                                        matches = evidence.matches, leading = std::move(leading)]() mutable {
+            try {
+                std::vector<WordHit*> all;
+                for (WordHit& hit : leading)
+                    all.push_back(&hit);
+                fillExcerpts(store->db(), terms, matches, all);
+                return std::move(leading);
+            } catch (const Database::Failure&) {
+                // The search reads them itself.
+                return std::vector<WordHit>();
+            }
+        });
+}
+
 void Searcher::readExcerpts(WordEvidence& evidence, const std::vector<RankedFile>& ranked)
 {
+    // The leading hits' excerpts read ahead, while the vectors were fused.
+    std::vector<WordHit> ahead;
+    if (evidence.excerptsAhead.valid())
+        ahead = evidence.excerptsAhead.get();
     std::unordered_map<std::int64_t, std::size_t> hitOf;
     for (std::size_t k = 0; k < evidence.hits.size(); ++k)
         hitOf.emplace(evidence.hits[k].file, k);
-    std::vector<std::size_t> wanted;
-    std::vector<std::int64_t> segments;
+    std::vector<WordHit*> wanted;
     for (const RankedFile& entry : ranked)
         if (const auto it = hitOf.find(entry.file); it != hitOf.end()) {
-            wanted.push_back(it->second);
-            segments.push_back(evidence.hits[it->second].segment);
+            WordHit& hit = evidence.hits[it->second];
+            if (it->second < ahead.size() && ahead[it->second].segment == hit.segment)
+                hit.snippet = ahead[it->second].snippet;
+            else
+                wanted.push_back(&hit);
         }
     if (wanted.empty())
         return;
     try {
-        // From the original text where the terms show in it, else FTS5's
-        // excerpt of the normalized body under the expression that found it.
-        Database& db = evidence.store ? evidence.store->db() : m_store->db();
-        const auto originals = WordPage::column(db, WordPage::Column::original, segments);
-        std::vector<std::vector<std::int64_t>> withoutExcerpt(std::size_t(evidence.matches.size()));
-        for (const std::size_t k : wanted) {
-            WordHit& hit = evidence.hits[k];
-            if (const auto original = originals.find(hit.segment); original != originals.end())
-                hit.snippet = SearchText::snippet(original->second, evidence.terms, 12);
-            if (!hit.snippet)
-                withoutExcerpt[std::size_t(hit.match)].push_back(hit.segment);
-        }
-        for (std::size_t m = 0; m < withoutExcerpt.size(); ++m) {
-            if (withoutExcerpt[m].empty())
-                continue;
-            const auto excerpts = WordPage::snippets(db, evidence.matches[qsizetype(m)], withoutExcerpt[m]);
-            for (const std::size_t k : wanted) {
-                WordHit& hit = evidence.hits[k];
-                if (!hit.snippet && std::size_t(hit.match) == m)
-                    if (const auto excerpt = excerpts.find(hit.segment); excerpt != excerpts.end())
-                        hit.snippet = excerpt->second;
-            }
-        }
+        fillExcerpts(evidence.store ? evidence.store->db() : m_store->db(), evidence.terms, evidence.matches, wanted);
     } catch (const Database::Failure&) {
         // Hits without an excerpt show their stored one.
     }
@@ -400,6 +437,8 @@ Searcher::WordEvidence Searcher::wordPhase(const QString& text, bool prefixLast,
         if (!patternList.isEmpty()) {
             if (!m_phrasesInstalled)
                 m_phrasesInstalled = WordPhrases::install(m_store->db());
+            // The noted expression is the OR of the patterns, each one phrase.
+            m_phrases.expectOredPhrases(int(patternList.size()));
             readWordPage(patternList.join(QStringLiteral(" OR ")),
                          exact ? WordPage::Segments::namesOnly : WordPage::Segments::all, evidence,
                          !evidence.identifier, filter, hits,
@@ -576,6 +615,9 @@ Searcher::PreparedWords Searcher::prepareWords(std::shared_ptr<IndexStore> store
     prepared.m_exact = exact;
     try {
         Searcher words(store, WordsOnly{});
+        // A one-time search: the rows' token counts come from their copy
+        // beside the index (written by the first such search).
+        words.m_phrases.keepTokensBeside(store->file());
         // Without kinds or filters every file passes: the filter never reads
         // the (empty) file maps.
         const std::optional<QSet<FileKind>> noKinds;
@@ -583,6 +625,7 @@ Searcher::PreparedWords Searcher::prepareWords(std::shared_ptr<IndexStore> store
         FileFilter filter(words, noKinds, noFilters);
         prepared.m_evidence = std::make_unique<WordEvidence>(words.wordPhase(text, prefixLast, exact, filter));
         prepared.m_evidence->store = std::move(store);
+        readExcerptsAhead(*prepared.m_evidence);
     } catch (const std::exception&) {
         // The search gathers its own words.
         prepared.m_evidence.reset();

@@ -47,6 +47,7 @@ std::vector<std::int64_t> WordPage::ranked(Database& db, const QString& match, S
         gathering.bind(statement.handle(), 2);
         while (statement.step()) {
         }
+        gathering.settleScores();
         return gathering.page(limit, offset);
     }
     const QString order = ownRanking ? QStringLiteral(" ORDER BY tallowmere_rank(fts, ?4, 3.0, 1.0) LIMIT ?2 OFFSET ?3")

@@ -2,12 +2,21 @@
 #include "search/WordPhrases.h"
 
 #include "index/Database.h"
+#include "search/FileTable.h"
+
+#include "Platform/MappedFile.h"
+#include "Platform/WriteReplacing.h"
+
+#include <QByteArray>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <tuple>
 #include <memory>
+#include <bit>
+#include <cstring>
 #include <sqlite3.h>
 
 namespace {
@@ -29,15 +38,45 @@ struct RankStatistics {
     // (-1: its record could not be read; that row asks FTS5 itself).
     std::vector<std::int64_t> ids;
     std::vector<int> tokens;
+    // The run's counts: `ids` and `tokens`, or the copy beside the index.
+    const std::int64_t* runIds = nullptr;
+    const std::int32_t* runTokens = nullptr;
+    std::size_t runRows = 0;
     std::size_t cursor = 0;
     // The ids of the run end before this one; whether a run was read.
     std::int64_t runEnd = 0;
     bool read = false;
+    // Scored after the pass (WordPhrases::settleScores): the rows of an OR
+    // of phrases are every row of each phrase, so the pass itself counts
+    // each phrase's rows.
+    bool deferred = false;
 };
 
 // Ids of size records read at a time: a ranking restricted to a range of ids
 // reads little beyond it.
-constexpr std::int64_t runIds = 4096;
+constexpr std::int64_t runLength = 4096;
+
+// A phrase's inverse document frequency as bm25 takes it, floored.
+double inverseFrequency(std::int64_t rows, std::int64_t hits)
+{
+    double idf = std::log((double(rows - hits) + 0.5) / (double(hits) + 0.5));
+    if (idf <= 0.0)
+        idf = 1e-6;
+    return idf;
+}
+
+// A row's bm25 value from its phrases' weighted frequencies and its token
+// count: the operations of FTS5's bm25 in its order.
+double bm25Value(const double* idf, const double* frequency, int phraseCount, int tokens, double averageLength)
+{
+    constexpr double k1 = 1.2;
+    constexpr double b = 0.75;
+    const double length = double(tokens);
+    double score = 0.0;
+    for (int p = 0; p < phraseCount; ++p)
+        score += idf[p] * ((frequency[p] * (k1 + 1.0)) / (frequency[p] + k1 * (1 - b + b * length / averageLength)));
+    return -1.0 * score;
+}
 
 int countRow(const Fts5ExtensionApi*, Fts5Context*, void* count)
 {
@@ -97,17 +136,17 @@ void addRunRecord(sqlite3_context* context, int, sqlite3_value** values)
     sqlite3_result_null(context);
 }
 
-// The token counts of the rows with an id in [first, first + runIds), read
-// from the table's size records in one pass: FTS5 otherwise runs a statement
-// for the record of every matching row. A table without size records leaves
-// the run empty.
-void readTokenCounts(sqlite3* handle, std::int64_t first, RankStatistics& statistics)
+// The token counts of the rows with an id in [first, end), read from the
+// table's size records in one pass: FTS5 otherwise runs a statement for the
+// record of every matching row. A table without size records leaves the run
+// empty.
+void readTokenCounts(sqlite3* handle, std::int64_t first, std::int64_t end, RankStatistics& statistics)
 {
     statistics.ids.clear();
     statistics.tokens.clear();
     statistics.cursor = 0;
-    statistics.runEnd = first > std::numeric_limits<std::int64_t>::max() - runIds ? std::numeric_limits<std::int64_t>::max()
-                                                                                 : first + runIds;
+    statistics.runEnd = end;
+    statistics.runRows = 0;
     sqlite3_stmt* statement = nullptr;
     if (sqlite3_prepare_v2(handle,
                            "SELECT count(tallowmere_token_run(?3, id, sz)) FROM fts_docsize WHERE id >= ?1 AND id < ?2",
@@ -135,6 +174,150 @@ void readTokenCounts(sqlite3* handle, std::int64_t first, RankStatistics& statis
         for (std::size_t k = 0; k < pairs.size(); ++k)
             std::tie(statistics.ids[k], statistics.tokens[k]) = pairs[k];
     }
+    statistics.runIds = statistics.ids.data();
+    statistics.runTokens = statistics.tokens.data();
+    statistics.runRows = statistics.ids.size();
+}
+
+void readTokenCounts(sqlite3* handle, std::int64_t first, RankStatistics& statistics)
+{
+    readTokenCounts(handle, first,
+                    first > std::numeric_limits<std::int64_t>::max() - runLength ? std::numeric_limits<std::int64_t>::max()
+                                                                                : first + runLength,
+                    statistics);
+}
+
+// The copy of the token counts beside the index. Layout, little-endian:
+// "TMTOKNS" and a format byte; the row count; the total size; the checksum
+// of everything after the checksum; the stamp's length and the stamp (at
+// most 64 bytes); the ids (rising), 8 bytes each; the counts, 4 bytes each
+// (-1: the row asks FTS5); zeros to a multiple of 8.
+constexpr char copyMagic[8] = {'T', 'M', 'T', 'O', 'K', 'N', 'S', '\1'};
+constexpr std::size_t copyChecksumAt = 24;
+constexpr std::size_t copyStampAt = 40;
+constexpr std::size_t copyMostStamp = 64;
+constexpr std::size_t copyHeader = copyStampAt + copyMostStamp;
+constexpr std::uint64_t copyMostRows = std::uint64_t(1) << 31;
+
+std::size_t copyBytes(std::uint64_t rows) { return (copyHeader + std::size_t(rows) * 12 + 7) / 8 * 8; }
+
+// The stamp a copy is written for, read on the ranking's own snapshot: the
+// column count, the schema version (an upgrade may write the full-text rows
+// anew) and both stamps; nothing when the index has either stamp not.
+std::optional<QByteArray> copyStamp(sqlite3* handle, int columns)
+{
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(handle,
+                           "SELECT (SELECT user_version FROM pragma_user_version) || ':' || "
+                           "(SELECT value FROM meta WHERE key = 'segments_generation') || ':' || "
+                           "(SELECT value FROM meta WHERE key = 'files_generation')",
+                           -1, &statement, nullptr)
+        != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        return std::nullopt;
+    }
+    std::optional<QByteArray> stamp;
+    if (sqlite3_step(statement) == SQLITE_ROW && sqlite3_column_type(statement, 0) != SQLITE_NULL)
+        stamp = QByteArray::number(columns) + ':'
+                + QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)),
+                             sqlite3_column_bytes(statement, 0));
+    sqlite3_finalize(statement);
+    if (stamp && std::size_t(stamp->size()) > copyMostStamp)
+        stamp.reset();
+    return stamp;
+}
+
+// Maps the copy when it is whole and written for `stamp`.
+bool mapCopy(WordPhrases::Beside& beside, const QByteArray& stamp)
+{
+    auto file = MappedFile::open(beside.path, true);
+    if (!file || file->size() < copyHeader)
+        return false;
+    const char* base = file->data();
+    const std::size_t size = file->size();
+    if (std::memcmp(base, copyMagic, sizeof copyMagic) != 0)
+        return false;
+    const quint64 stampLength = qFromLittleEndian<quint64>(base + 32);
+    if (stampLength != quint64(stamp.size()) || std::memcmp(base + copyStampAt, stamp.constData(), stamp.size()) != 0)
+        return false;
+    const quint64 rows = qFromLittleEndian<quint64>(base + 8);
+    if (rows > copyMostRows || qFromLittleEndian<quint64>(base + 16) != size || copyBytes(rows) != size
+        || qFromLittleEndian<quint64>(base + copyChecksumAt)
+               != FileTable::besideChecksum(base + copyChecksumAt + 8, size - copyChecksumAt - 8))
+        return false;
+    const auto* ids = reinterpret_cast<const std::int64_t*>(base + copyHeader);
+    const auto* tokens = reinterpret_cast<const std::int32_t*>(base + copyHeader + std::size_t(rows) * 8);
+    for (std::size_t r = 0; r < std::size_t(rows); ++r)
+        if ((r > 0 && ids[r] <= ids[r - 1]) || tokens[r] < -1)
+            return false;
+    beside.ids = ids;
+    beside.tokens = tokens;
+    beside.rows = std::size_t(rows);
+    beside.file = std::move(file);
+    return true;
+}
+
+// Writes the counts read (every row of the table) as the copy for `stamp`.
+// Only a cache: a failure to write leaves the next search to read the
+// records again.
+void writeCopy(const WordPhrases::Beside& beside, const QByteArray& stamp, const RankStatistics& statistics)
+{
+    const std::uint64_t rows = statistics.ids.size();
+    if (rows > copyMostRows)
+        return;
+    QByteArray bytes(qsizetype(copyBytes(rows)), '\0');
+    char* base = bytes.data();
+    std::memcpy(base, copyMagic, sizeof copyMagic);
+    qToLittleEndian<quint64>(rows, base + 8);
+    qToLittleEndian<quint64>(quint64(bytes.size()), base + 16);
+    qToLittleEndian<quint64>(quint64(stamp.size()), base + 32);
+    std::memcpy(base + copyStampAt, stamp.constData(), std::size_t(stamp.size()));
+    std::memcpy(base + copyHeader, statistics.ids.data(), std::size_t(rows) * 8);
+    for (std::size_t r = 0; r < std::size_t(rows); ++r)
+        qToLittleEndian<qint32>(std::max(statistics.tokens[r], -1), base + copyHeader + std::size_t(rows) * 8 + r * 4);
+    qToLittleEndian<quint64>(FileTable::besideChecksum(base + copyChecksumAt + 8, std::size_t(bytes.size()) - copyChecksumAt - 8),
+                             base + copyChecksumAt);
+    try {
+        writeReplacing(bytes, beside.path, 0600, true, false);
+    } catch (...) {
+    }
+}
+
+// The token counts of every row from the copy beside the index when it is
+// current for `stamp`.
+bool readCopiedTokenCounts(WordPhrases::Beside& beside, const QByteArray& stamp, RankStatistics& statistics)
+{
+    beside.file.reset();
+    if (!mapCopy(beside, stamp))
+        return false;
+    statistics.runIds = beside.ids;
+    statistics.runTokens = beside.tokens;
+    statistics.runRows = beside.rows;
+    statistics.runEnd = std::numeric_limits<std::int64_t>::max();
+    statistics.cursor = 0;
+    statistics.read = true;
+    beside.source = WordPhrases::TokenSource::copy;
+    return true;
+}
+
+// The token counts of every row for a ranking where many rows match, from
+// the copy beside the index when it is current, else from the size records
+// (then written as the copy). False: the runs are read as without a copy.
+bool readAllTokenCounts(sqlite3* handle, WordPhrases::Beside& beside, RankStatistics& statistics)
+{
+    const std::optional<QByteArray> stamp = copyStamp(handle, statistics.columns);
+    if (!stamp)
+        return false;
+    if (readCopiedTokenCounts(beside, *stamp, statistics))
+        return true;
+    readTokenCounts(handle, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max(),
+                    statistics);
+    if (statistics.ids.empty())
+        return false;
+    statistics.read = true;
+    writeCopy(beside, *stamp, statistics);
+    beside.source = WordPhrases::TokenSource::wroteCopy;
+    return true;
 }
 
 // The token count of the current row from the run that holds it (the next
@@ -154,21 +337,23 @@ int listedTokens(RankStatistics& statistics, sqlite3_context* context, std::int6
         }
         statistics.read = true;
     }
-    auto& ids = statistics.ids;
+    const std::int64_t* ids = statistics.runIds;
+    const std::size_t rows = statistics.runRows;
     std::size_t& at = statistics.cursor;
     // Rows come in id order: the cursor only moves on.
-    while (at < ids.size() && ids[at] < rowid)
+    while (at < rows && ids[at] < rowid)
         ++at;
-    if (at < ids.size() && ids[at] == rowid)
-        return statistics.tokens[at];
-    const auto found = std::lower_bound(ids.begin(), ids.end(), rowid);
-    return found != ids.end() && *found == rowid ? statistics.tokens[std::size_t(found - ids.begin())] : -1;
+    if (at < rows && ids[at] == rowid)
+        return statistics.runTokens[at];
+    const auto found = std::lower_bound(ids, ids + rows, rowid);
+    return found != ids + rows && *found == rowid ? statistics.runTokens[std::size_t(found - ids)] : -1;
 }
 
 // The statement's statistics: made at its first row as FTS5's bm25 makes
 // its own (row count, average length, a floor-limited inverse document
 // frequency per phrase), then kept with the cursor.
-RankStatistics* rankStatistics(const Fts5ExtensionApi* api, Fts5Context* fts, int& status)
+RankStatistics* rankStatistics(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context,
+                               WordPhrases* phrases, int& status)
 {
     if (auto* kept = static_cast<RankStatistics*>(api->xGetAuxdata(fts, 0)))
         return kept;
@@ -181,24 +366,38 @@ RankStatistics* rankStatistics(const Fts5ExtensionApi* api, Fts5Context* fts, in
     if (status != SQLITE_OK)
         return nullptr;
     statistics->averageLength = double(tokens) / double(rows);
+    statistics->frequency.resize(std::size_t(statistics->phraseCount));
+    // An OR of phrases with the token counts' copy current: each phrase's
+    // rows are counted by the pass itself, and every row is scored after it.
+    WordPhrases::Beside* beside = phrases ? phrases->beside() : nullptr;
+    if (beside && statistics->phraseCount > 0 && statistics->phraseCount == phrases->oredPhrases()
+        && statistics->phraseCount <= WordPhrases::maximumPhrases) {
+        statistics->columns = api->xColumnCount(fts);
+        const std::optional<QByteArray> stamp = copyStamp(sqlite3_context_db_handle(context), statistics->columns);
+        if (stamp && readCopiedTokenCounts(*beside, *stamp, *statistics)) {
+            statistics->listed = true;
+            statistics->deferred = true;
+            phrases->deferScores(rows, statistics->averageLength);
+        }
+    }
     std::int64_t mostHits = 0;
-    for (int p = 0; p < statistics->phraseCount; ++p) {
+    for (int p = 0; p < statistics->phraseCount && !statistics->deferred; ++p) {
         std::int64_t hits = 0;
         status = api->xQueryPhrase(fts, p, &hits, countRow);
         if (status != SQLITE_OK)
             return nullptr;
-        double idf = std::log((double(rows - hits) + 0.5) / (double(hits) + 0.5));
-        if (idf <= 0.0)
-            idf = 1e-6;
-        statistics->idf.push_back(idf);
+        statistics->idf.push_back(inverseFrequency(rows, hits));
         mostHits = std::max(mostHits, hits);
     }
-    statistics->frequency.resize(std::size_t(statistics->phraseCount));
     // One row in eight or more matching (the rows of the most frequent
     // phrase alone): a scan of the size records beats one lookup per row.
-    if (mostHits > 0 && mostHits * 8 >= rows) {
+    if (!statistics->deferred && mostHits > 0 && mostHits * 8 >= rows) {
         statistics->listed = true;
         statistics->columns = api->xColumnCount(fts);
+        if (beside) {
+            beside->source = WordPhrases::TokenSource::runs;
+            readAllTokenCounts(sqlite3_context_db_handle(context), *beside, *statistics);
+        }
     }
     RankStatistics* kept = statistics.release();
     status = api->xSetAuxdata(fts, kept, [](void* p) { delete static_cast<RankStatistics*>(p); });
@@ -214,15 +413,13 @@ RankStatistics* rankStatistics(const Fts5ExtensionApi* api, Fts5Context* fts, in
 void rankRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* context, int count,
              sqlite3_value** values)
 {
-    constexpr double k1 = 1.2;
-    constexpr double b = 0.75;
     int status = SQLITE_OK;
-    RankStatistics* statistics = rankStatistics(api, fts, status);
+    auto* phrases = count >= 1 ? static_cast<WordPhrases*>(sqlite3_value_pointer(values[0], pointerType)) : nullptr;
+    RankStatistics* statistics = rankStatistics(api, fts, context, phrases, status);
     if (!statistics) {
         sqlite3_result_error_code(context, status == SQLITE_OK ? SQLITE_ERROR : status);
         return;
     }
-    auto* phrases = count >= 1 ? static_cast<WordPhrases*>(sqlite3_value_pointer(values[0], pointerType)) : nullptr;
     const int weights = count - 1;
     std::uint64_t held = 0;
     double* frequency = statistics->frequency.data();
@@ -250,12 +447,14 @@ void rankRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* con
             return;
         }
     }
-    const double length = double(tokens);
-    double score = 0.0;
-    for (int p = 0; p < statistics->phraseCount; ++p)
-        score += statistics->idf[std::size_t(p)]
-                 * ((frequency[p] * (k1 + 1.0)) / (frequency[p] + k1 * (1 - b + b * length / statistics->averageLength)));
-    const double value = -1.0 * score;
+    if (statistics->deferred) {
+        // Scored after the pass; the pass hands out no row.
+        phrases->noteDeferred(rowid, held, statistics->phraseCount, frequency, tokens);
+        sqlite3_result_double(context, 0.0);
+        return;
+    }
+    const double value =
+        bm25Value(statistics->idf.data(), frequency, statistics->phraseCount, tokens, statistics->averageLength);
     if (phrases)
         phrases->note(rowid, held, statistics->phraseCount, value);
     sqlite3_result_double(context, value);
@@ -299,8 +498,25 @@ bool WordPhrases::install(Database& db)
     return api->xCreateFunction(api, rankFunction, nullptr, rankRow, nullptr) == SQLITE_OK;
 }
 
+WordPhrases::Beside::~Beside() = default;
+
+void WordPhrases::keepTokensBeside(const QString& indexFile)
+{
+    if (indexFile.isEmpty())
+        return;
+    m_beside = std::make_unique<Beside>();
+    m_beside->path = tokensBeside(indexFile);
+}
+
+QString WordPhrases::tokensBeside(const QString& indexFile) { return indexFile + QStringLiteral(".tokens"); }
+
 void WordPhrases::clear()
 {
+    m_deferred = false;
+    if (m_beside) {
+        m_beside->source = TokenSource::none;
+        m_beside->file.reset();
+    }
     m_rows.clear();
     m_phraseCount = -1;
     m_overflow = false;
@@ -309,6 +525,41 @@ void WordPhrases::clear()
 void WordPhrases::bind(sqlite3_stmt* statement, int index)
 {
     sqlite3_bind_pointer(statement, index, this, pointerType, nullptr);
+}
+
+void WordPhrases::deferScores(std::int64_t rows, double averageLength)
+{
+    m_deferred = true;
+    m_tableRows = rows;
+    m_averageLength = averageLength;
+    m_frequencies.clear();
+    m_tokens.clear();
+}
+
+void WordPhrases::noteDeferred(std::int64_t rowid, std::uint64_t phrases, int phraseCount, const double* frequency,
+                               int tokens)
+{
+    note(rowid, phrases, phraseCount, 0.0);
+    m_frequencies.insert(m_frequencies.end(), frequency, frequency + phraseCount);
+    m_tokens.push_back(tokens);
+}
+
+void WordPhrases::settleScores()
+{
+    if (!m_deferred)
+        return;
+    m_deferred = false;
+    const int phraseCount = std::max(m_phraseCount, 0);
+    std::vector<std::int64_t> hits(std::size_t(phraseCount), 0);
+    for (const Row& row : m_rows)
+        for (int p = 0; p < phraseCount; ++p)
+            hits[std::size_t(p)] += (row.phrases >> p) & 1;
+    std::vector<double> idf;
+    for (int p = 0; p < phraseCount; ++p)
+        idf.push_back(inverseFrequency(m_tableRows, hits[std::size_t(p)]));
+    for (std::size_t r = 0; r < m_rows.size(); ++r)
+        m_rows[r].score = bm25Value(idf.data(), m_frequencies.data() + r * std::size_t(phraseCount), phraseCount,
+                                    m_tokens[r], m_averageLength);
 }
 
 void WordPhrases::note(std::int64_t rowid, std::uint64_t phrases, int phraseCount, double score)

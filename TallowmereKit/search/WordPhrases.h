@@ -10,11 +10,14 @@
 // row, most of what bm25 costs there.
 #pragma once
 
+#include <QString>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class Database;
+class MappedFile;
 struct sqlite3_stmt;
 
 class WordPhrases {
@@ -55,9 +58,48 @@ public:
     // handed over in rowid order: ascending score, ties by rowid, a score
     // that is not a number (NULL to SQLite) first. A negative limit: all.
     std::vector<std::int64_t> page(int limit, int offset) const;
+    // The noted rows (in rowid order after `finish`).
+    const std::vector<Row>& rows() const { return m_rows; }
     // The phrase count of the expression, -1 before any row was noted.
     int phraseCount() const { return m_phraseCount; }
     bool overflowed() const { return m_overflow; }
+
+    // Where the token counts of a ranking where many rows match came from.
+    enum class TokenSource { none, runs, copy, wroteCopy };
+    // A copy of every full-text row's token count beside the index file
+    // (`<index file>.tokens`), for one-time searches: a ranking where many
+    // rows match reads the counts from it when it was written at the index's
+    // current segments and files stamps, on the ranking's own snapshot, and
+    // whole (magic, stamp, size, checksum, rising ids). Otherwise the ranking
+    // reads the size records and writes the copy for the next search.
+    void keepTokensBeside(const QString& indexFile);
+    static QString tokensBeside(const QString& indexFile);
+    // The source of the last ranking's token counts.
+    TokenSource tokenSource() const { return m_beside ? m_beside->source : TokenSource::none; }
+
+    // The expression the next rankings see is an OR of `count` phrases (0:
+    // not known). With the token counts' copy current, the pass then counts
+    // each phrase's rows itself instead of a pass per phrase, and the rows
+    // are scored after it (`settleScores`), to the same values.
+    void expectOredPhrases(int count) { m_oredPhrases = count; }
+    int oredPhrases() const { return m_oredPhrases; }
+    // Gives the rows of a deferred pass their scores; nothing otherwise.
+    void settleScores();
+    // For the function's callback: the pass defers the scores.
+    void deferScores(std::int64_t rows, double averageLength);
+    void noteDeferred(std::int64_t rowid, std::uint64_t phrases, int phraseCount, const double* frequency, int tokens);
+
+    // The copy's state, for the function's callback.
+    struct Beside {
+        QString path;
+        std::unique_ptr<MappedFile> file;
+        const std::int64_t* ids = nullptr;
+        const std::int32_t* tokens = nullptr;
+        std::size_t rows = 0;
+        TokenSource source = TokenSource::none;
+        ~Beside();
+    };
+    Beside* beside() { return m_beside.get(); }
 
     // For the function's callback.
     void note(std::int64_t rowid, std::uint64_t phrases, int phraseCount, double score);
@@ -66,4 +108,11 @@ private:
     std::vector<Row> m_rows;
     int m_phraseCount = -1;
     bool m_overflow = false;
+    std::unique_ptr<Beside> m_beside;
+    int m_oredPhrases = 0;
+    bool m_deferred = false;
+    std::int64_t m_tableRows = 0;
+    double m_averageLength = 0;
+    std::vector<double> m_frequencies;
+    std::vector<int> m_tokens;
 };

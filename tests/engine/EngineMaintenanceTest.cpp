@@ -73,6 +73,7 @@ TEST(DataReset, AHelperThatIgnoresStopAndSigtermIsKilledAndWaitedForBeforeTheRes
     // The copies a command-line search leaves beside the index go with it.
     folder.write(QStringLiteral("index/index.sqlite.vectors"), "v");
     folder.write(QStringLiteral("index/index.sqlite.files"), "f");
+    folder.write(QStringLiteral("index/index.sqlite.tokens"), "t");
     engine.drainForTesting();
     EXPECT_TRUE(Engine::removeIndexFiles(index).isEmpty());
     EXPECT_EQ(QDir(index).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{QStringLiteral("my-notes.txt")});

@@ -13,8 +13,8 @@
 
 namespace {
 
-// The schema a new index must have, as SQLite records it (with the vector
-// and files stamps' triggers, made on every writer's open).
+// The schema a new index must have, as SQLite records it (with the vector,
+// files and segments stamps' triggers, made on every writer's open).
 const char* const goldenSchema = R"(index|files_active_kind_mtime|files|CREATE INDEX files_active_kind_mtime ON files(kind, mtime DESC) WHERE state IN ('done', 'partial', 'pending')
 index|files_active_mtime|files|CREATE INDEX files_active_mtime ON files(mtime DESC) WHERE state IN ('done', 'partial', 'pending')
 index|files_inode|files|CREATE INDEX files_inode ON files(device, inode)
@@ -34,6 +34,9 @@ table|segments|segments|CREATE TABLE segments(id INTEGER PRIMARY KEY, file INTEG
 trigger|files_stamp_delete|files|CREATE TRIGGER files_stamp_delete AFTER DELETE ON files BEGIN UPDATE meta SET value = value + 1 WHERE key = 'files_generation'; END
 trigger|files_stamp_insert|files|CREATE TRIGGER files_stamp_insert AFTER INSERT ON files BEGIN UPDATE meta SET value = value + 1 WHERE key = 'files_generation'; END
 trigger|files_stamp_update|files|CREATE TRIGGER files_stamp_update AFTER UPDATE OF id, path, kind, size, mtime ON files BEGIN UPDATE meta SET value = value + 1 WHERE key = 'files_generation'; END
+trigger|segments_stamp_delete|segments|CREATE TRIGGER segments_stamp_delete AFTER DELETE ON segments BEGIN UPDATE meta SET value = value + 1 WHERE key = 'segments_generation'; END
+trigger|segments_stamp_insert|segments|CREATE TRIGGER segments_stamp_insert AFTER INSERT ON segments BEGIN UPDATE meta SET value = value + 1 WHERE key = 'segments_generation'; END
+trigger|segments_stamp_update|segments|CREATE TRIGGER segments_stamp_update AFTER UPDATE OF id ON segments BEGIN UPDATE meta SET value = value + 1 WHERE key = 'segments_generation'; END
 trigger|vector_stamp_delete|segments|CREATE TRIGGER vector_stamp_delete AFTER DELETE ON segments WHEN old.vec IS NOT NULL BEGIN UPDATE meta SET value = value + 1 WHERE key = 'vector_generation'; END
 trigger|vector_stamp_files|files|CREATE TRIGGER vector_stamp_files AFTER UPDATE OF kind, info ON files BEGIN UPDATE meta SET value = value + 1 WHERE key = 'vector_generation'; END
 trigger|vector_stamp_insert|segments|CREATE TRIGGER vector_stamp_insert AFTER INSERT ON segments WHEN new.vec IS NOT NULL BEGIN UPDATE meta SET value = value + 1 WHERE key = 'vector_generation'; END

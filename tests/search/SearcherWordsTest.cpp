@@ -103,6 +103,36 @@ TEST(SearcherWords, ARejectedFullTextQueryGivesNoWordHitsAndNoError)
     EXPECT_TRUE(hits.empty());
 }
 
+// Words gathered ahead read the excerpts of their leading hits at once; a
+// printed file ranked past those by its words still gets its own excerpt.
+TEST(SearcherWords, FilesPastTheLeadingWordHitsGetTheirExcerpts)
+{
+    SearcherTestIndex index;
+    for (int n = 1; n <= 90; ++n) {
+        const auto file = index.addFile(QString("file-%1.txt").arg(n), FileKind::doc, n);
+        index.addText(file, SegmentKind::chunk,
+                      QString("a long preface of words before the harbour and its boats, note %1").arg(n));
+        // The last files rank first by meaning, last by their words.
+        index.addVector(file, SegmentKind::chunk, Modality::text, SearcherTestIndex::direction(n > 80 ? 0.95 : 0.1));
+    }
+    Searcher searcher(index.store, true);
+    const auto own = [&] { return std::make_shared<IndexStore>(index.folder.path(), IndexStore::mainFile); };
+    const auto find = [&] {
+        return searcher.search("harbour", SearcherTestIndex::direction(1.0), std::nullopt, std::nullopt, 20, 2.0);
+    };
+    const auto alone = find();
+    searcher.adoptWords(Searcher::prepareWords(own(), "harbour", false, false));
+    const auto ahead = find();
+    EXPECT_EQ(ahead, alone);
+    int pastTheLead = 0;
+    for (const SearchHit& hit : ahead) {
+        ASSERT_TRUE(hit.keywordRank && hit.excerpt) << hit.path.toStdString();
+        EXPECT_TRUE(hit.excerpt->contains("harbour")) << hit.path.toStdString();
+        pastTheLead += *hit.keywordRank > 60 ? 1 : 0;
+    }
+    EXPECT_GT(pastTheLead, 0);
+}
+
 // Words gathered ahead on a store of their own give the search exactly the
 // hits it finds alone (with a query vector, exact or not); words of another
 // text, another mode or a search with kinds are dropped, and used only once.

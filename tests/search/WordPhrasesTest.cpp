@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QtEndian>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <map>
 #include <set>
 
 namespace {
@@ -225,6 +229,94 @@ TEST(WordPhrases, RankingEqualsBm25BitForBit)
                   expected)
             << page.match << " offset " << page.offset;
     }
+}
+
+// The copy of the token counts beside the index: written by the first
+// ranking where many rows match, read by the next while the index's segments
+// and files stamps are those it was written at and it is whole; a copy that
+// is stale or damaged is never read, and the scores stay bm25's to the bit.
+TEST(WordPhrases, TokenCountsCopyIsReadOnlyWhileCurrentAndWhole)
+{
+    SearcherTestIndex index;
+    std::vector<std::int64_t> files;
+    for (int n = 0; n < 40; ++n) {
+        files.push_back(index.addFile(QStringLiteral("docs/harbour-%1.txt").arg(n), FileKind::doc, n));
+        QStringList text(QStringLiteral("harbour"));
+        for (int k = 0; k < n % 13; ++k)
+            text.append(QStringLiteral("filler%1").arg(k));
+        index.addText(files.back(), SegmentKind::chunk, text.join(u' '));
+    }
+    Database& db = index.store->db();
+    ASSERT_TRUE(WordPhrases::install(db));
+    const QString copy = WordPhrases::tokensBeside(index.store->file());
+    const QString match = QStringLiteral("\"harbour\" OR \"filler3\"");
+    // Ranks every matching row with the copy kept, told or not that the
+    // expression is an OR of its two phrases (then scored after the pass
+    // where the copy is current); the source of its counts.
+    const auto rank = [&](bool ored = true) {
+        std::map<std::int64_t, double> expected;
+        db.query(QStringLiteral("SELECT rowid, bm25(fts, 3.0, 1.0) FROM fts WHERE fts MATCH ?"), {SQLValue(match)},
+                 [&](Statement& row) { expected[row.int64(0)] = row.real(1); });
+        WordPhrases phrases;
+        phrases.keepTokensBeside(index.store->file());
+        phrases.expectOredPhrases(ored ? 2 : 0);
+        WordPage::ranked(db, match, WordPage::Segments::all, 1000, 0, &phrases);
+        phrases.finish();
+        EXPECT_EQ(phrases.rows().size(), expected.size());
+        for (const WordPhrases::Row& row : phrases.rows()) {
+            const double want = expected[row.rowid];
+            EXPECT_EQ(std::memcmp(&want, &row.score, sizeof want), 0) << "row " << row.rowid;
+        }
+        return phrases.tokenSource();
+    };
+    using Source = WordPhrases::TokenSource;
+    EXPECT_EQ(rank(), Source::wroteCopy);
+    ASSERT_TRUE(QFile::exists(copy));
+    EXPECT_EQ(rank(), Source::copy);
+    EXPECT_EQ(rank(false), Source::copy);
+    // Stale: a segment added, a file renamed (its name row changes).
+    index.addText(files[3], SegmentKind::chunk, QStringLiteral("harbour harbour and a few more words"));
+    EXPECT_EQ(rank(), Source::wroteCopy);
+    EXPECT_EQ(rank(), Source::copy);
+    index.store->move(files[5], index.path(QStringLiteral("docs/renamed harbour harbour.txt")));
+    EXPECT_EQ(rank(), Source::wroteCopy);
+    EXPECT_EQ(rank(), Source::copy);
+    // Damaged: each case starts from the whole copy the ranking before wrote.
+    const auto readCopy = [&] {
+        QFile file(copy);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const auto writeCopy = [&](const QByteArray& bytes) {
+        QFile file(copy);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    };
+    const QByteArray whole = readCopy();
+    // The first count follows the header (104 bytes) and the ids.
+    ASSERT_GT(whole.size(), 104);
+    const qsizetype firstCount = 104 + qsizetype(qFromLittleEndian<quint64>(whole.constData() + 8)) * 8;
+    ASSERT_LT(firstCount, whole.size());
+    const struct { const char* what; std::function<void(QByteArray&)> damage; } damages[] = {
+        {"a count changed", [&](QByteArray& b) { b[firstCount] = char(b[firstCount] + 1); }},
+        {"an id changed", [](QByteArray& b) { b[104] = char(b[104] ^ 1); }},
+        {"cut short", [](QByteArray& b) { b.chop(8); }},
+        {"the magic", [](QByteArray& b) { b[0] = 'X'; }},
+        {"another stamp", [](QByteArray& b) { b[41] = char(b[41] ^ 2); }},
+        {"empty", [](QByteArray& b) { b.clear(); }},
+    };
+    for (const auto& damage : damages) {
+        QByteArray bytes = readCopy();
+        damage.damage(bytes);
+        writeCopy(bytes);
+        EXPECT_EQ(rank(), Source::wroteCopy) << damage.what;
+        EXPECT_EQ(readCopy(), whole) << damage.what;
+    }
+    // An index without the segments stamp reads the size records and writes nothing.
+    db.run(QStringLiteral("DELETE FROM meta WHERE key = 'segments_generation'"));
+    ASSERT_TRUE(QFile::remove(copy));
+    EXPECT_EQ(rank(), Source::runs);
+    EXPECT_FALSE(QFile::exists(copy));
 }
 
 // A page of noted rows: ascending score, equal scores in the order the rows
