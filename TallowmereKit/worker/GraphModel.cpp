@@ -870,20 +870,32 @@ QByteArray GraphModel::fileChecksum(const QString& jsonPath) {
     return QByteArray(reinterpret_cast<const char*>(sum), int(length)).toHex();
 }
 
+// How many node inputs read each node (any of its outputs).
+std::map<std::string, int> GraphModel::readerCounts() const {
+    std::map<std::string, int> readers;
+    for (const auto& [name, node] : m_nodes)
+        for (const std::string& input : node.inputs) ++readers[input.substr(0, input.find(':'))];
+    return readers;
+}
+
+// The node `name` when it is an `op` node whose first output only one input
+// reads, so a fused node may take over its work; null otherwise.
+GraphModel::Node* GraphModel::soleRead(const std::map<std::string, int>& readers, const std::string& name, const char* op) {
+    if (name.find(':') != std::string::npos) return nullptr;
+    const auto found = m_nodes.find(name);
+    const auto read = readers.find(name);
+    if (found == m_nodes.end() || found->second.op != op || read == readers.end() || read->second != 1) return nullptr;
+    return &found->second;
+}
+
 // MobileNetV3's hard-swish arrives as four nodes, each a full pass over a
 // large tensor: p = c·x, a = x + s, r = relu6(a), out = p·r. Where the three
 // inner values have no other reader, the last node computes all of it in one
 // pass, with the same operations in the same order (so the same bits).
 std::set<std::string> GraphModel::fuseHardSwish() {
     std::set<std::string> absorbed;
-    std::map<std::string, int> readers;
-    for (const auto& [name, node] : m_nodes)
-        for (const std::string& input : node.inputs) ++readers[input.substr(0, input.find(':'))];
-    const auto plain = [&](const std::string& name, const char* op) -> Node* {
-        const auto found = m_nodes.find(name);
-        if (name.find(':') != std::string::npos || found == m_nodes.end() || found->second.op != op || readers[name] != 1) return nullptr;
-        return &found->second;
-    };
+    const std::map<std::string, int> readers = readerCounts();
+    const auto plain = [&](const std::string& name, const char* op) { return soleRead(readers, name, op); };
     const auto scalar = [&](const std::string& name) -> const float* {
         const auto found = m_constants.find(name);
         if (found == m_constants.end() || m_nodes.at(name).op != "Const" || found->second.isInt || found->second.count() != 1)
@@ -924,14 +936,8 @@ std::set<std::string> GraphModel::fuseHardSwish() {
 // product, instead of three passes and three tensors.
 std::set<std::string> GraphModel::fusePasses() {
     std::set<std::string> absorbed;
-    std::map<std::string, int> readers;
-    for (const auto& [name, node] : m_nodes)
-        for (const std::string& input : node.inputs) ++readers[input.substr(0, input.find(':'))];
-    const auto plain = [&](const std::string& name, const char* op) -> Node* {
-        const auto found = m_nodes.find(name);
-        if (name.find(':') != std::string::npos || found == m_nodes.end() || found->second.op != op || readers[name] != 1) return nullptr;
-        return &found->second;
-    };
+    const std::map<std::string, int> readers = readerCounts();
+    const auto plain = [&](const std::string& name, const char* op) { return soleRead(readers, name, op); };
     for (auto& [name, node] : m_nodes) {
         if (node.op != "Mul" || node.inputs.size() != 2) continue;
         for (int side = 0; side < 2; ++side) {

@@ -83,6 +83,8 @@ private:
     // an operation may take its storage for its output.
     // Returns the nodes whose work a fused node took over (they stay in
     // the graph, read by no other node).
+    std::map<std::string, int> readerCounts() const;
+    Node* soleRead(const std::map<std::string, int>& readers, const std::string& name, const char* op);
     std::set<std::string> fuseHardSwish();
     std::set<std::string> fusePasses();
     void fuseSeparable(const std::set<std::string>& absorbed);
