@@ -31,18 +31,34 @@ namespace ModelChecksums {
 QString defaultFile() { return AppPaths::caches() + QStringLiteral("/model-checksums.json"); }
 
 // Every regular file in the folder, by name, with what identifies its contents.
+namespace {
+
+// "name device inode size mtime ctime", false when it can't be stat'ed.
+bool addFile(std::string& text, const QString& name, const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0) return false;
+    text += name.toStdString() + ' ' + std::to_string(status.st_dev) + ' ' + std::to_string(status.st_ino) + ' '
+        + std::to_string(status.st_size) + ' ' + std::to_string(status.st_mtim.tv_sec) + '.'
+        + std::to_string(status.st_mtim.tv_nsec) + ' ' + std::to_string(status.st_ctim.tv_sec) + '.'
+        + std::to_string(status.st_ctim.tv_nsec) + '\n';
+    return true;
+}
+
+} // namespace
+
 std::optional<std::string> identify(const QString& kind, const QString& folder) {
     const QDir dir(folder);
     if (!dir.exists()) return std::nullopt;
     std::string text = kind.toStdString() + '\n' + QFileInfo(folder).absoluteFilePath().toStdString() + '\n';
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name)) {
-        struct stat status {};
-        if (::stat(QFile::encodeName(dir.filePath(name)).constData(), &status) != 0) return std::nullopt;
-        text += name.toStdString() + ' ' + std::to_string(status.st_dev) + ' ' + std::to_string(status.st_ino) + ' '
-            + std::to_string(status.st_size) + ' ' + std::to_string(status.st_mtim.tv_sec) + '.'
-            + std::to_string(status.st_mtim.tv_nsec) + ' ' + std::to_string(status.st_ctim.tv_sec) + '.'
-            + std::to_string(status.st_ctim.tv_nsec) + '\n';
-    }
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        if (!addFile(text, name, dir.filePath(name))) return std::nullopt;
+    return text;
+}
+
+std::optional<std::string> identifyFiles(const QString& kind, const QStringList& paths) {
+    std::string text = kind.toStdString() + '\n';
+    for (const QString& path : paths)
+        if (path.isEmpty() || !addFile(text, QFileInfo(path).absoluteFilePath(), path)) return std::nullopt;
     return text;
 }
 

@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <string>
@@ -29,6 +30,9 @@ QString defaultFile();
 // read afterwards is then never remembered for files that changed in
 // between. None when the folder can't be listed or a file can't be stat'ed.
 std::optional<std::string> identify(const QString& kind, const QString& folder);
+// The same for exactly these files (each by its absolute path), wherever
+// they are; none when one can't be stat'ed.
+std::optional<std::string> identifyFiles(const QString& kind, const QStringList& paths);
 // The checksum remembered for exactly these files, if any.
 std::optional<QByteArray> find(const std::string& identity, const QString& cacheFile = defaultFile());
 // Remembers a checksum (the last few are kept); failures are ignored.

@@ -93,6 +93,16 @@ void PackedModelFile::Writer::write(const QString& path, const QByteArray& tag, 
 
 std::shared_ptr<const PackedModelFile> PackedModelFile::open(const QString& path, const QByteArray& tag,
                                                              const QByteArray& sourceChecksum, QString* why) {
+    return openWith(path, &tag, sourceChecksum, why);
+}
+
+std::shared_ptr<const PackedModelFile> PackedModelFile::openOpenedBefore(const QString& path, const QByteArray& sourceChecksum,
+                                                                         QString* why) {
+    return openWith(path, nullptr, sourceChecksum, why);
+}
+
+std::shared_ptr<const PackedModelFile> PackedModelFile::openWith(const QString& path, const QByteArray* tag,
+                                                                 const QByteArray& sourceChecksum, QString* why) {
     const auto fail = [&](const QString& reason) -> std::shared_ptr<const PackedModelFile> {
         if (why) *why = reason;
         return nullptr;
@@ -107,7 +117,7 @@ std::shared_ptr<const PackedModelFile> PackedModelFile::open(const QString& path
     const quint32 count = qFromLittleEndian<quint32>(base + 12);
     if (qFromLittleEndian<quint64>(base + 16) != size) return fail(QStringLiteral("cut short or extended"));
     if (count > mostSections || headerBytes + std::size_t(count) * entryBytes > size) return fail(QStringLiteral("damaged section table"));
-    if (std::memcmp(base + 24, sha256(tag).data(), 32) != 0) return fail(QStringLiteral("made by another build"));
+    if (tag && std::memcmp(base + 24, sha256(*tag).data(), 32) != 0) return fail(QStringLiteral("made by another build"));
     if (sourceChecksum.size() != 64 || std::memcmp(base + 56, sourceChecksum.constData(), 64) != 0)
         return fail(QStringLiteral("made from other model files"));
     const std::size_t tableEnd = headerBytes + std::size_t(count) * entryBytes;
@@ -124,7 +134,7 @@ std::shared_ptr<const PackedModelFile> PackedModelFile::open(const QString& path
         pack->m_entries.push_back({std::string(entry, nameLength), std::size_t(offset), std::size_t(bytes)});
         if (bytes <= digestedSectionBytes) small.emplace_back(std::size_t(offset), std::size_t(bytes));
     }
-    if (std::memcmp(base + digestAt, digestOf(base, tableEnd, small).data(), 32) != 0)
+    if (tag && std::memcmp(base + digestAt, digestOf(base, tableEnd, small).data(), 32) != 0)
         return fail(QStringLiteral("damaged (its digest differs)"));
     return pack;
 }

@@ -49,6 +49,13 @@ public:
     static std::shared_ptr<const PackedModelFile> open(const QString& path, const QByteArray& tag,
                                                        const QByteArray& sourceChecksum, QString* why = nullptr);
 
+    // The same file once this build has opened it with the same arguments,
+    // unchanged since (the caller knows it by the file's identity, taken
+    // before that open: ModelChecksums): every check of open() but the
+    // tag's and the digest's, so nothing is hashed at the start.
+    static std::shared_ptr<const PackedModelFile> openOpenedBefore(const QString& path, const QByteArray& sourceChecksum,
+                                                                   QString* why = nullptr);
+
     // A section's bytes; throws TallowmereError when it is missing or its
     // size is not `bytes`.
     std::span<const char> section(const std::string& name, std::size_t bytes) const;
@@ -69,6 +76,9 @@ private:
         std::size_t offset;
         std::size_t bytes;
     };
+    // Without a tag: no tag or digest check (openOpenedBefore).
+    static std::shared_ptr<const PackedModelFile> openWith(const QString& path, const QByteArray* tag,
+                                                           const QByteArray& sourceChecksum, QString* why);
     explicit PackedModelFile(std::unique_ptr<MappedFile> file) : m_file(std::move(file)) {}
     std::unique_ptr<MappedFile> m_file;
     std::vector<Entry> m_entries;

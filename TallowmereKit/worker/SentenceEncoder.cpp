@@ -16,6 +16,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <dlfcn.h>
 #include <map>
 #include <optional>
 #include <nlohmann/json.hpp>
@@ -494,6 +495,21 @@ QByteArray checksumOfFiles(const QString& folder) {
 // build and the sections' layout.
 QByteArray packTag() { return SentenceEncoder::signature() + "; packed " + PackedMatrix::layout() + "; sections 1"; }
 
+// The identity of the packed file with that of the code that packs and
+// reads it (the object holding this function, and the running program): a
+// file this code has opened whole before is known by it (ModelChecksums).
+// None when one of them can't be stat'ed.
+std::optional<std::string> openedPackIdentity(const QString& packFile) {
+    QStringList files{packFile, QStringLiteral("/proc/self/exe")};
+    Dl_info code{};
+    if (dladdr(reinterpret_cast<const void*>(&packTag), &code) == 0 || !code.dli_fname) return std::nullopt;
+    // A bare name is the program's own as typed (found through PATH), which
+    // /proc/self/exe already names; a shared object comes with its path.
+    const QString object = QFile::decodeName(code.dli_fname);
+    if (object.contains(u'/')) files.append(object);
+    return ModelChecksums::identifyFiles(QStringLiteral("sentence encoder packed file opened"), files);
+}
+
 template <typename T>
 std::span<const T> all(const std::vector<T>& values) {
     return {values.data(), values.size()};
@@ -525,12 +541,21 @@ SentenceEncoder::SentenceEncoder(const QString& folder, Matrices matrices, const
         }
     }
     if (known) {
-        if (auto pack = PackedModelFile::open(packFile, packTag(), *known)) {
+        // A packed file this very code opened whole before, unchanged since,
+        // is mapped and checked without hashing anything: neither the tag
+        // (the packing of a probe) nor the digest is computed again. Its
+        // identity is taken before it is read, like the model files'.
+        const auto packIdentity = openedPackIdentity(packFile);
+        const bool openedBefore = packIdentity && ModelChecksums::find(*packIdentity) == known;
+        if (auto pack = openedBefore ? PackedModelFile::openOpenedBefore(packFile, *known)
+                                     : PackedModelFile::open(packFile, packTag(), *known)) {
             try {
                 readPack(std::move(pack));
                 m_checksum = *known;
                 m_fromPack = true;
+                m_packOpenedBefore = openedBefore;
                 makeTiming();
+                if (packIdentity && !openedBefore) ModelChecksums::remember(*packIdentity, *known);
                 return;
             } catch (const TallowmereError&) {
                 // Sections that don't fit: made again from the files below.

@@ -63,6 +63,9 @@ public:
     static QString defaultPackFile();
     // True when the weights came from the packed file.
     bool fromPack() const { return m_fromPack; }
+    // True when the packed file was taken as one this code had opened whole
+    // before, unchanged since: mapped, neither its tag nor its digest hashed.
+    bool packOpenedBefore() const { return m_packOpenedBefore; }
 
     // The unit 512-value vector of the first maxTokens ids (ids outside the
     // vocabulary count as the unknown piece); none for no ids.
@@ -122,4 +125,5 @@ private:
     float m_normEpsilon = 1e-12f;
     QByteArray m_checksum;
     bool m_fromPack = false;
+    bool m_packOpenedBefore = false;
 };

@@ -303,9 +303,13 @@ TEST(SentenceEncoder, PackedFileGivesTheSameBitsAndIsMadeAgainWhenDamaged) {
     }
     const QByteArray kept = readPack();
     ASSERT_GT(kept.size(), 20'000'000);
+    // Checked whole the first time; known by its identity the next.
+    bool openedBefore = false;
     for (const auto matrices : {SentenceEncoder::Matrices::inPlace, SentenceEncoder::Matrices::packed}) {
         const SentenceEncoder mapped(folder, matrices, pack);
         EXPECT_TRUE(mapped.fromPack());
+        EXPECT_EQ(mapped.packOpenedBefore(), openedBefore);
+        openedBefore = true;
         agrees(mapped);
     }
 
@@ -334,6 +338,13 @@ TEST(SentenceEncoder, PackedFileGivesTheSameBitsAndIsMadeAgainWhenDamaged) {
         EXPECT_FALSE(rebuilt.fromPack()) << c.what;
         agrees(rebuilt);
         EXPECT_EQ(readPack(), kept) << c.what;
+    }
+    // The file made again is a new one: checked whole once more.
+    for (const bool before : {false, true}) {
+        const SentenceEncoder mapped(folder, SentenceEncoder::Matrices::packed, pack);
+        EXPECT_TRUE(mapped.fromPack());
+        EXPECT_EQ(mapped.packOpenedBefore(), before);
+        agrees(mapped);
     }
 
     // The same files elsewhere: hashed once for their new identity, then
