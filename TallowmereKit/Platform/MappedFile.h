@@ -20,6 +20,11 @@ public:
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
 
+    // Maps the pages of bytes [offset, offset + length) at once, like
+    // `populate` for part of the file. Only a hint: where the system can't,
+    // the pages are mapped as they are read.
+    void populate(std::size_t offset, std::size_t length) const;
+
     const char* data() const { return m_data; }
     std::size_t size() const { return m_size; }
 

@@ -108,7 +108,8 @@ std::shared_ptr<const PackedModelFile> PackedModelFile::openWith(const QString& 
         return nullptr;
     };
     QString error;
-    std::unique_ptr<MappedFile> file = MappedFile::open(path, true, &error);
+    // Pages are mapped once the file passes its checks (populateExcept).
+    std::unique_ptr<MappedFile> file = MappedFile::open(path, false, &error);
     if (!file) return fail(error);
     const char* base = file->data();
     const std::size_t size = file->size();
@@ -137,6 +138,16 @@ std::shared_ptr<const PackedModelFile> PackedModelFile::openWith(const QString& 
     if (tag && std::memcmp(base + digestAt, digestOf(base, tableEnd, small).data(), 32) != 0)
         return fail(QStringLiteral("damaged (its digest differs)"));
     return pack;
+}
+
+void PackedModelFile::populateExcept(const std::string& name) const {
+    std::size_t from = 0;
+    for (const Entry& entry : m_entries) {
+        if (entry.name != name) continue;
+        m_file->populate(from, entry.offset - from);
+        from = entry.offset + entry.bytes;
+    }
+    m_file->populate(from, m_file->size() - from);
 }
 
 std::span<const char> PackedModelFile::section(const std::string& name) const {

@@ -56,6 +56,10 @@ public:
     static std::shared_ptr<const PackedModelFile> openOpenedBefore(const QString& path, const QByteArray& sourceChecksum,
                                                                    QString* why = nullptr);
 
+    // Maps every page of the file at once but those only of section `name`
+    // (one read sparsely, such as the rows of an embedding table).
+    void populateExcept(const std::string& name) const;
+
     // A section's bytes; throws TallowmereError when it is missing or its
     // size is not `bytes`.
     std::span<const char> section(const std::string& name, std::size_t bytes) const;

@@ -577,6 +577,8 @@ SentenceEncoder::SentenceEncoder(const QString& folder, Matrices matrices, const
 }
 
 void SentenceEncoder::readPack(std::shared_ptr<const PackedModelFile> pack) {
+    // A query reads a few rows of the embedding table, and every weight.
+    pack->populateExcept("embeddings");
     const auto integers = pack->array<int32_t>("constants.int", 5);
     const auto reals = pack->array<float>("constants.float", 4);
     m_vocabulary = integers[0];

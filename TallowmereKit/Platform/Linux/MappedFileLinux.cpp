@@ -2,6 +2,7 @@
 #include "Platform/MappedFile.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -32,6 +33,19 @@ std::unique_ptr<MappedFile> MappedFile::open(const QString& path, bool populate,
     ::close(fd);  // the mapping keeps the file
     if (mapped == MAP_FAILED) return fail(QString::fromLocal8Bit(std::strerror(code)));
     return std::unique_ptr<MappedFile>(new MappedFile(static_cast<const char*>(mapped), size));
+}
+
+void MappedFile::populate(std::size_t offset, std::size_t length) const {
+#ifndef MADV_POPULATE_READ
+    constexpr int MADV_POPULATE_READ = 22;  // Linux 5.14
+#endif
+    if (offset >= m_size) return;
+    length = std::min(length, m_size - offset);
+    const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    const std::size_t first = offset / page * page;
+    const std::size_t end = (offset + length + page - 1) / page * page;
+    // Older kernels refuse the advice (EINVAL): the pages then fault in.
+    if (end > first) (void)::madvise(const_cast<char*>(m_data) + first, std::min(end, (m_size + page - 1) / page * page) - first, MADV_POPULATE_READ);
 }
 
 MappedFile::~MappedFile() { ::munmap(const_cast<char*>(m_data), m_size); }
