@@ -252,40 +252,85 @@ inline __attribute__((always_inline)) void channelSumsBody(const float* x, int64
 TALLOWMERE_WIDE_BUILDS(channelSums, (const float* x, int64_t pixels, int64_t c, float* sums), (x, pixels, c, sums))
 
 // A stride-1 SAME max-pool: each output the largest of its taps inside the
-// picture, taken row by row from minus infinity.
-// Eight channels at a time are kept in a register over the taps;
-// `m < v ? v : m` is std::max(m, v) lane by lane: the first of equal values,
-// zeros of either sign included, is kept, as in the plain loop.
-inline __attribute__((always_inline)) void maxPoolBody(const float* x, int64_t h, int64_t w, int64_t c, int64_t kh, int64_t kw, int64_t top,
-                                                       int64_t left, float* out) {
+// picture, taken row by row, left to right, from minus infinity, where
+// `m < v ? v : m` keeps the first of equal values (zeros of either sign) and
+// never takes a NaN. Each input row is first pooled across (its taps left to
+// right) into a ring of kh rows, then an output row is the rows of its window
+// pooled top to bottom: the first largest value in the same order, so the
+// same bits as tap by tap, in long runs over whole rows instead of short
+// loops per pixel. With `peaks`, each output row then becomes
+// x · float(x == pool) while it is in the cache.
+inline __attribute__((always_inline)) void maxInto(float* m, const float* v, int64_t n) {
     using Block = float __attribute__((vector_size(32)));
     using BlockInMemory = float __attribute__((vector_size(32), aligned(4), may_alias));
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const Block a = *reinterpret_cast<const BlockInMemory*>(m + i), b = *reinterpret_cast<const BlockInMemory*>(v + i);
+        *reinterpret_cast<BlockInMemory*>(m + i) = a < b ? b : a;
+    }
+    for (; i < n; ++i) m[i] = m[i] < v[i] ? v[i] : m[i];
+}
+// x · float(x == pool) for one row: x where it equals its pool, else x · 0,
+// which is a zero of x's sign for finite x, made here from the sign bit
+// (multiplying the tiny values of a heat map by 0 or 1 is slow on some
+// processors); a row with an infinity or NaN off its peak is multiplied
+// (NaN · 0 keeps the NaN, ∞ · 0 is a NaN).
+inline __attribute__((always_inline)) void peaksRow(const float* v, const float* pool, int64_t n, float* o) {
+    using Block = float __attribute__((vector_size(32)));
+    using BlockInMemory = float __attribute__((vector_size(32), aligned(4), may_alias));
+    using Bits = int32_t __attribute__((vector_size(32)));
+    constexpr int32_t exponent = 0x7f800000, sign = int32_t(0x80000000u);
+    // `o` may be `v`: the row is looked at before any of it is written.
+    Bits unusual = Bits{};
+    int64_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        const Block a = *reinterpret_cast<const BlockInMemory*>(v + i), m = *reinterpret_cast<const BlockInMemory*>(pool + i);
+        unusual |= (a != m) & (((Bits)a & exponent) == exponent);
+    }
+    bool redo = false;
+    for (int k = 0; k < 8; ++k) redo |= unusual[k] != 0;
+    i = 0;
+    if (!redo)
+        for (; i + 8 <= n; i += 8) {
+            const Block a = *reinterpret_cast<const BlockInMemory*>(v + i), m = *reinterpret_cast<const BlockInMemory*>(pool + i);
+            const Bits bits = (Bits)a, same = a == m;
+            const Bits out = (same & bits) | (~same & bits & sign);
+            *reinterpret_cast<BlockInMemory*>(o + i) = (Block)out;
+        }
+    for (; i < n; ++i) o[i] = v[i] * (v[i] == pool[i] ? 1.0f : 0.0f);
+}
+// `out` may be `x` itself: row oy of x is read for the last time (pooled
+// across, and for its peaks) before row oy of the output is written.
+inline __attribute__((always_inline)) void maxPoolBody(const float* x, int64_t h, int64_t w, int64_t c, int64_t kh, int64_t kw, int64_t top,
+                                                       int64_t left, bool peaks, float* out) {
     constexpr float lowest = -std::numeric_limits<float>::infinity();
-    for (int64_t oy = 0; oy < h; ++oy)
-        for (int64_t ox = 0; ox < w; ++ox) {
-            float* o = out + (oy * w + ox) * c;
-            const int64_t y0 = std::max<int64_t>(oy - top, 0), y1 = std::min(oy - top + kh, h);
-            const int64_t x0 = std::max<int64_t>(ox - left, 0), x1 = std::min(ox - left + kw, w);
-            int64_t c0 = 0;
-            for (; c0 + 8 <= c; c0 += 8) {
-                Block m = Block{} + lowest;
-                for (int64_t iy = y0; iy < y1; ++iy)
-                    for (int64_t ix = x0; ix < x1; ++ix) {
-                        const Block v = *reinterpret_cast<const BlockInMemory*>(x + (iy * w + ix) * c + c0);
-                        m = m < v ? v : m;
-                    }
-                *reinterpret_cast<BlockInMemory*>(o + c0) = m;
-            }
-            for (; c0 < c; ++c0) {
-                float m = lowest;
-                for (int64_t iy = y0; iy < y1; ++iy)
-                    for (int64_t ix = x0; ix < x1; ++ix) m = std::max(m, x[(iy * w + ix) * c + c0]);
-                o[c0] = m;
+    const int64_t row = w * c;
+    std::vector<float> ring(size_t((std::max<int64_t>(kh, 1) + 1) * row));
+    float* down = ring.data() + kh * row;
+    int64_t pooled = 0; // input rows pooled across so far
+    for (int64_t oy = 0; oy < h; ++oy) {
+        const int64_t y0 = std::max<int64_t>(oy - top, 0), y1 = std::min(oy - top + kh, h);
+        for (; pooled < y1; ++pooled) {
+            float* across = ring.data() + (pooled % kh) * row;
+            std::fill(across, across + row, lowest);
+            const float* in = x + pooled * row;
+            for (int64_t dx = 0; dx < kw; ++dx) {
+                // Outputs ox whose tap dx, at ox - left + dx, is inside.
+                const int64_t ox0 = std::max<int64_t>(left - dx, 0), ox1 = std::min(w, w + left - dx);
+                if (ox0 < ox1) maxInto(across + ox0 * c, in + (ox0 - left + dx) * c, (ox1 - ox0) * c);
             }
         }
+        std::fill(down, down + row, lowest);
+        for (int64_t iy = y0; iy < y1; ++iy) maxInto(down, ring.data() + (iy % kh) * row, row);
+        if (peaks)
+            peaksRow(x + oy * row, down, row, out + oy * row);
+        else
+            std::copy(down, down + row, out + oy * row);
+    }
 }
-TALLOWMERE_WIDE_BUILDS(maxPool, (const float* x, int64_t h, int64_t w, int64_t c, int64_t kh, int64_t kw, int64_t top, int64_t left, float* out),
-                       (x, h, w, c, kh, kw, top, left, out))
+TALLOWMERE_WIDE_BUILDS(maxPool,
+                       (const float* x, int64_t h, int64_t w, int64_t c, int64_t kh, int64_t kw, int64_t top, int64_t left, bool peaks, float* out),
+                       (x, h, w, c, kh, kw, top, left, peaks, out))
 // One output row of a bilinear resize: each pixel's channels from the two
 // input rows `upper` and `lower`, between columns x0s[ox] and x1s[ox] at
 // dxs[ox], then between the rows at dy.
@@ -1533,20 +1578,17 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         const auto ksize = attrInts(node.attr, "ksize");
         const auto strides = attrInts(node.attr, "strides");
         if (x.isInt || x.shape.size() != 4 || x.shape[0] != 1 || ksize.size() != 4 || strides.size() != 4 || strides[1] != 1 ||
-            strides[2] != 1 || attrString(node.attr, "padding") != "SAME")
+            strides[2] != 1 || attrString(node.attr, "padding") != "SAME" || ksize[1] < 1 || ksize[2] < 1)
             throw shapeError(node.name);
         const int64_t h = x.shape[1], w = x.shape[2], c = x.shape[3], kh = ksize[1], kw = ksize[2];
         int64_t oh, ow, top, left;
         samePadding(h, kh, 1, oh, top);
         samePadding(w, kw, 1, ow, left);
-        Tensor out = floatTensor({1, oh, ow, c});
-        maxPool(x.floats.data(), h, w, c, kh, kw, top, left, out.floats.data());
-        if (op == "MaxPoolPeaks") {
-            // x · float(x == pool), as the Equal, Cast and Mul nodes would.
-            float* o = out.floats.data();
-            const float* v = x.floats.data();
-            for (size_t i = 0, n = out.floats.size(); i < n; ++i) o[i] = v[i] * (v[i] == o[i] ? 1.0f : 0.0f);
-        }
+        // The output over the input when no one reads it later (same shape).
+        Tensor out = spare[0] ? std::move(*spare[0]) : floatTensor({1, oh, ow, c});
+        // MaxPoolPeaks: x · float(x == pool), as the Equal, Cast and Mul
+        // nodes would.
+        maxPool(spare[0] ? out.floats.data() : x.floats.data(), h, w, c, kh, kw, top, left, op == "MaxPoolPeaks", out.floats.data());
         return single(std::move(out));
     }
     if (op == "TopKV2") {

@@ -194,19 +194,26 @@ TEST(GraphModel, TopKAndMaxPoolEqualThePlainReferences) {
         }
     }
 
-    for (const int side : {1, 2, 7}) {
-        SCOPED_TRACE(testing::Message() << "max-pool " << side << "x" << side + 2 << "x37");
+    // Pools over even and odd windows (SAME padding: one more tap after
+    // than before for even sizes), with ties of ±0 and a NaN, which is never
+    // the largest.
+    struct Pool {
+        int side, kh, kw;
+    };
+    for (const Pool p : {Pool{1, 3, 3}, Pool{2, 3, 3}, Pool{7, 3, 3}, Pool{6, 2, 5}, Pool{5, 4, 1}}) {
+        const int side = p.side;
+        SCOPED_TRACE(testing::Message() << "max-pool " << p.kh << "x" << p.kw << " over " << side << "x" << side + 2 << "x37");
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
         const nlohmann::json nodes = {{{"name", "pool"},
                                        {"op", "MaxPool"},
                                        {"input", {"x"}},
                                        {"attr",
-                                        {{"ksize", intList({1, 3, 3, 1})},
+                                        {{"ksize", intList({1, p.kh, p.kw, 1})},
                                          {"strides", intList({1, 1, 1, 1})},
                                          {"padding", {{"s", base64("SAME")}}}}}}};
         const GraphModel graph(writeNodes(folder.path(), nodes, {}));
-        const int h = side, w = side + 2, channels = 37;
+        const int h = side, w = side + 2, channels = 37, top = (p.kh - 1) / 2, left = (p.kw - 1) / 2;
         GraphModel::Tensor input;
         input.shape = {1, h, w, channels};
         std::uniform_int_distribution<int> level(-3, 3);
@@ -214,6 +221,7 @@ TEST(GraphModel, TopKAndMaxPoolEqualThePlainReferences) {
             const int v = level(random);
             input.floats.push_back(v == 0 ? (i % 2 ? -0.0f : 0.0f) : float(v) * 0.5f);
         }
+        input.floats[size_t(h * w * channels / 2)] = std::numeric_limits<float>::quiet_NaN();
         const std::vector<float> x(input.floats.begin(), input.floats.end());
         const auto outputs = graph.run("x", std::move(input), {"pool"});
         ASSERT_EQ(outputs[0].shape, (std::vector<int64_t>{1, h, w, channels}));
@@ -222,8 +230,8 @@ TEST(GraphModel, TopKAndMaxPoolEqualThePlainReferences) {
             for (int ox = 0; ox < w; ++ox)
                 for (int ch = 0; ch < channels; ++ch) {
                     float want = -std::numeric_limits<float>::infinity();
-                    for (int iy = std::max(oy - 1, 0); iy < std::min(oy + 2, h); ++iy)
-                        for (int ix = std::max(ox - 1, 0); ix < std::min(ox + 2, w); ++ix)
+                    for (int iy = std::max(oy - top, 0); iy < std::min(oy - top + p.kh, h); ++iy)
+                        for (int ix = std::max(ox - left, 0); ix < std::min(ox - left + p.kw, w); ++ix)
                             want = std::max(want, x[size_t((iy * w + ix) * channels + ch)]);
                     if (!sameBits(outputs[0].floats[size_t((oy * w + ox) * channels + ch)], want)) ++differing;
                 }
