@@ -203,7 +203,14 @@ void FileFetcher::start() {
         return;
     }
     initialiseCurlOnce();
-    m_thread = std::thread([this, written] { run(written); });
+    // The transfer waits until its thread object is stored: a caller may drop
+    // the fetcher from inside the done callback, which can come before the
+    // assignment would otherwise have finished.
+    std::lock_guard guard(m_lock);
+    m_thread = std::thread([this, written] {
+        { std::lock_guard stored(m_lock); }
+        run(written);
+    });
 }
 
 void FileFetcher::cancel() {
