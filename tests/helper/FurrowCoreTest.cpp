@@ -157,3 +157,47 @@ TEST(FurrowCore, HandsHelpUnknownVerbsAndColourSearchesToTheFullProgram)
     EXPECT_EQ(colour.status, 0) << colour.err.toStdString();
     EXPECT_EQ(colour.out, "no results\n");
 }
+
+// furrow-core names neither libcrypto nor libpam: each is loaded when a verb
+// first calls into it, and the call then goes to the library's own function.
+TEST(FurrowCore, LoadsCryptoAndPamOnlyWhenAVerbCallsThem)
+{
+    QTemporaryDir home, traces;
+    QProcessEnvironment environment = privateEnvironment(home.path());
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
+    const auto loaded = [&](const QString& name) {
+        QByteArray text;
+        for (const QString& file : QDir(traces.path()).entryList({name + QStringLiteral(".*")}, QDir::Files)) {
+            QFile log(traces.filePath(file));
+            EXPECT_TRUE(log.open(QIODevice::ReadOnly));
+            text += log.readAll();
+        }
+        return text;
+    };
+    environment.insert(QStringLiteral("LD_DEBUG_OUTPUT"), traces.filePath(QStringLiteral("usage")));
+    const Outcome usage = run(furrowPath(), {QStringLiteral("search")}, environment);
+    EXPECT_EQ(usage.status, 2);
+    const QByteArray atStart = loaded(QStringLiteral("usage"));
+    EXPECT_TRUE(atStart.contains("libQt6Core")) << atStart.left(2000).toStdString();
+    EXPECT_FALSE(atStart.contains("libcrypto")) << atStart.toStdString();
+    EXPECT_FALSE(atStart.contains("libpam")) << atStart.toStdString();
+
+    // A search with a fresh cache checks the model's files (SHA-256 through
+    // libcrypto) when a model is there, and answers as furrow-verbs does.
+    QTemporaryDir index;
+    { IndexStore store(index.path(), IndexStore::mainFile); }
+    const QStringList search{QStringLiteral("search"), QStringLiteral("--index"), index.path(),
+                             QStringLiteral("software license")};
+    environment.insert(QStringLiteral("LD_DEBUG_OUTPUT"), traces.filePath(QStringLiteral("search")));
+    const Outcome core = run(furrowPath(), search, environment);
+    const bool checked = QFileInfo::exists(home.filePath(QStringLiteral("cache/Tallowmere/model-checksums.json")));
+    EXPECT_EQ(loaded(QStringLiteral("search")).contains("libcrypto"), checked);
+    QDir(home.filePath(QStringLiteral("cache"))).removeRecursively();
+    environment.remove(QStringLiteral("LD_DEBUG"));
+    const Outcome full = run(beside(QStringLiteral("furrow-verbs")), search, environment);
+    EXPECT_EQ(core.status, 0) << core.err.toStdString();
+    EXPECT_EQ(core.status, full.status);
+    EXPECT_EQ(core.out, full.out);
+    EXPECT_EQ(core.err, full.err);
+    EXPECT_EQ(QFileInfo::exists(home.filePath(QStringLiteral("cache/Tallowmere/model-checksums.json"))), checked);
+}
