@@ -293,19 +293,24 @@ public:
             // collates like itself.
             if (m_grayTag) return false;
             m_grayTag = tag;
-            if (m_keys.contains(m_collator.sortKey(tag.toLower()))) return false;
+            if (m_keys.contains(collator().sortKey(tag.toLower()))) return false;
         } else if (m_grayTag && QueryFilters::sameTag(tag, *m_grayTag)) {
             return false;
         }
-        return m_keys.insert(m_collator.sortKey(tag.toLower())).second;
+        return m_keys.insert(collator().sortKey(tag.toLower())).second;
     }
 
 private:
     struct KeyOrder {
         bool operator()(const QCollatorSortKey& a, const QCollatorSortKey& b) const { return a.compare(b) < 0; }
     };
-    // The collator QString::localeAwareCompare uses: the default locale's.
-    QCollator m_collator{QLocale()};
+    // The collator QString::localeAwareCompare uses: the default locale's,
+    // made for the first tag (opening it costs more than most parses).
+    QCollator& collator() {
+        if (!m_collator) m_collator.emplace(QLocale());
+        return *m_collator;
+    }
+    std::optional<QCollator> m_collator;
     std::set<QCollatorSortKey, KeyOrder> m_keys;
     // The first tag spelt gray or grey; later ones are never kept.
     std::optional<QString> m_grayTag;
@@ -496,6 +501,10 @@ LocationMatch makeLocationMatch(const QString& rawFolder, const QString& phrase)
 } // namespace Detail
 
 ParsedQuery parse(const QString& query, double now, const Calendar& calendar) {
+    return parse(query, now, [&calendar]() -> const Calendar& { return calendar; });
+}
+
+ParsedQuery parse(const QString& query, double now, const CalendarSource& calendar) {
     ParsedQuery result;
     result.rawQuery = query;
     const QString text = trimmed(query);

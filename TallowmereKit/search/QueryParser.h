@@ -15,11 +15,17 @@
 
 #include <QList>
 #include <QSet>
+#include <functional>
 #include <optional>
 
 namespace QueryParser {
 
 ParsedQuery parse(const QString& query, double now, const Calendar& calendar);
+// The same parse, asking for the calendar only when the query holds a date
+// phrase: making the system's calendar (its time zone and locale data) costs
+// more than the parse of most queries.
+using CalendarSource = std::function<const Calendar&()>;
+ParsedQuery parse(const QString& query, double now, const CalendarSource& calendar);
 
 // The range text of a date pill: one medium date when both ends lie in the
 // same day (or at most a day apart), else the locale's compact date range.
@@ -54,6 +60,7 @@ struct LocationMatch {
 };
 
 std::optional<TemporalMatch> extractTemporal(QString& text, double now, const Calendar& calendar);
+std::optional<TemporalMatch> extractTemporal(QString& text, double now, const CalendarSource& calendar);
 std::optional<ActionIntent> extractActionIntent(const QString& query);
 LocationMatch makeLocationMatch(const QString& rawFolder, const QString& phrase);
 

@@ -139,6 +139,11 @@ QString localizedDateRange(double from, double to, const QString& locale, const 
 namespace Detail {
 
 std::optional<TemporalMatch> extractTemporal(QString& text, double now, const Calendar& calendar) {
+    return extractTemporal(text, now, [&calendar]() -> const Calendar& { return calendar; });
+}
+
+// The calendar is asked for only once a phrase has matched.
+std::optional<TemporalMatch> extractTemporal(QString& text, double now, const CalendarSource& calendarOf) {
     size_t ruleCount = 0;
     const TemporalRule* rules = phraseRules(ruleCount);
 
@@ -149,14 +154,14 @@ std::optional<TemporalMatch> extractTemporal(QString& text, double now, const Ca
         const QString value = QueryText::trimmed(match->has(1) ? match->group(text, 1) : match->group(text, 2)).toLower();
         std::optional<Range> range;
         if (auto rule = keywordRule(value)) {
-            range = rules[*rule].handler(now, calendar);
+            range = rules[*rule].handler(now, calendarOf());
         } else if (auto year = QueryText::wholeInteger(value); year && *year >= 2000 && *year <= 2099) {
-            range = wholeYear(*year, calendar);
+            range = wholeYear(*year, calendarOf());
         }
         if (range) {
             const QString phrase = match->text(text);
             text.remove(match->start, match->length());
-            return finish(*range, phrase, calendar);
+            return finish(*range, phrase, calendarOf());
         }
     }
 
@@ -164,22 +169,22 @@ std::optional<TemporalMatch> extractTemporal(QString& text, double now, const Ca
     static const QueryRegex yearForm(QStringLiteral(R"re(\b(202[0-9])\b)re"), true);
     if (auto match = yearForm.find(text)) {
         const QString digits = match->text(text);
-        if (auto range = wholeYear(digits.toLongLong(), calendar)) {
+        if (auto range = wholeYear(digits.toLongLong(), calendarOf())) {
             const qsizetype start = spanStart(text, match->start, false);
             text.remove(start, match->end - start);
-            return finish(*range, digits, calendar);
+            return finish(*range, digits, calendarOf());
         }
     }
 
     for (size_t i = 0; i < ruleCount; ++i) {
         auto match = rules[i].pattern.find(text);
         if (!match) continue;
-        auto range = rules[i].handler(now, calendar);
+        auto range = rules[i].handler(now, calendarOf());
         if (!range) continue;
         const QString phrase = match->text(text);
         const qsizetype start = spanStart(text, match->start, true);
         text.remove(start, match->end - start);
-        return finish(*range, phrase, calendar);
+        return finish(*range, phrase, calendarOf());
     }
     return std::nullopt;
 }

@@ -372,7 +372,13 @@ int run(const QStringList& args)
         if (!arguments.kinds)
             guessed = WordsAhead(arguments.index, file, typed.simplified(), arguments.exact);
         const double now = double(QDateTime::currentMSecsSinceEpoch()) / 1000;
-        const ParsedQuery query = QueryParser::parse(typed, now, Calendar::current());
+        // The system's calendar is made only for a query with a date phrase.
+        std::optional<Calendar> calendar;
+        const ParsedQuery query = QueryParser::parse(typed, now, [&calendar]() -> const Calendar& {
+            if (!calendar)
+                calendar.emplace(Calendar::current());
+            return *calendar;
+        });
         times.lap("parse");
         // A colour filter reads the pictures' palettes: furrow-core, which
         // links no picture decoder, leaves such a search to furrow-verbs.

@@ -173,3 +173,35 @@ TEST(TemporalExpressions, localeGivesTheMonthNames) {
 }
 
 } // namespace
+
+// The parse asks its calendar source only for a query with a date phrase,
+// and gives what the parse with the calendar itself gives.
+TEST(TemporalExpressions, calendarIsAskedForOnlyWhenADatePhraseHolds) {
+    const Calendar calendar = mondayFirst();
+    const struct {
+        QString query;
+        bool datePhrase;
+    } cases[] = {
+        {QStringLiteral("software license"), false},
+        {QStringLiteral("report from:example.com -draft in:~/Documents kind:pdf #work"), false},
+        {QStringLiteral("modified:banana notes"), false},  // a field without a date after it
+        {QStringLiteral("invoices 1999 weekly"), false},
+        {QStringLiteral("invoices last week"), true},
+        {QStringLiteral("LAST MONTH photos"), true},
+        {QStringLiteral("since:2021 budget"), true},
+        {QStringLiteral("date:\"past 30 days\""), true},
+        {QStringLiteral("trip in 2024"), true},
+        {QStringLiteral("red invoices from last week -draft"), true},
+    };
+    for (const auto& [query, datePhrase] : cases) {
+        SCOPED_TRACE(query.toStdString());
+        int asked = 0;
+        const ParsedQuery lazy = QueryParser::parse(query, fixedNow(), [&]() -> const Calendar& {
+            ++asked;
+            return calendar;
+        });
+        EXPECT_EQ(lazy, QueryParser::parse(query, fixedNow(), calendar));
+        EXPECT_EQ(asked > 0, datePhrase);
+        EXPECT_EQ(lazy.filters.minModified.has_value(), datePhrase);
+    }
+}
