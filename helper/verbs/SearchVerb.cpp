@@ -267,15 +267,22 @@ int answered(QTextStream& out, QTextStream& err, PhaseTimes& times)
 #endif
 }
 
+// The store a word phase ran on, kept by the verb until the process ends
+// (see `answered`): closing it unmaps the index, a few milliseconds on the
+// main thread that the system spends at exit anyway.
+struct WordStore {
+    std::shared_ptr<IndexStore> store;
+};
+
 // The word phase of a search run ahead on a connection of its own, which the
 // caller may stop when it turns out not to be needed.
 class WordsAhead {
 public:
     WordsAhead() = default;
     WordsAhead(const QString& index, const QString& file, const QString& text, bool exact)
-        : m_text(text), m_exact(exact), m_stop(std::make_shared<Stop>())
+        : m_text(text), m_exact(exact), m_stop(std::make_shared<Stop>()), m_store(std::make_shared<WordStore>())
     {
-        m_words = std::async(std::launch::async, [index, file, text, exact, stop = m_stop] {
+        m_words = std::async(std::launch::async, [index, file, text, exact, stop = m_stop, kept = m_store] {
             std::shared_ptr<IndexStore> own;
             try {
                 own = std::make_shared<IndexStore>(index, file, Database::Access::readOnly);
@@ -291,6 +298,7 @@ public:
             }
             // The store stays open here until the connection is forgotten below.
             Searcher::PreparedWords words = Searcher::prepareWords(own, text, false, exact);
+            kept->store = own;
             const std::lock_guard<std::mutex> hold(stop->lock);
             stop->db = nullptr;
             return words;
@@ -306,10 +314,13 @@ public:
         m_exact = other.m_exact;
         m_words = std::move(other.m_words);
         m_stop = std::move(other.m_stop);
+        m_store = std::move(other.m_store);
         return *this;
     }
     bool valid() const { return m_words.valid(); }
     bool isFor(const QString& text, bool exact) const { return valid() && m_text == text && m_exact == exact; }
+    // Where the word phase leaves its store once it is done.
+    std::shared_ptr<WordStore> store() const { return m_store; }
     // The words, for a search to wait for; no longer stopped from here.
     std::future<Searcher::PreparedWords> take()
     {
@@ -337,6 +348,7 @@ private:
     bool m_exact = false;
     std::future<Searcher::PreparedWords> m_words;
     std::shared_ptr<Stop> m_stop;
+    std::shared_ptr<WordStore> m_store;
 };
 
 int run(const QStringList& args)
@@ -366,6 +378,7 @@ int run(const QStringList& args)
         const QString typed = codeText.value_or(arguments.query);
         EmbedderLoad embedder;
         std::unique_ptr<InProcessEmbedder> model;  // until the process ends
+        std::shared_ptr<WordStore> wordStore;      // likewise
         if (!arguments.exact)
             embedder = std::async(std::launch::async, [] { return std::make_unique<InProcessEmbedder>(); });
         WordsAhead guessed;
@@ -437,8 +450,10 @@ int run(const QStringList& args)
         times.lap("files");  // and the vectors: what the reading thread took longer than the query
         // The search scores the vectors before it waits for the words: the
         // time the word thread takes beyond that is part of "search".
-        if (confirmed.valid())
+        if (confirmed.valid()) {
+            wordStore = confirmed.store();
             searcher.adoptWords(confirmed.take());
+        }
         if (vector.vector) {
             if (searcher.meaningSearchOff()) {
                 vector.state = QStringLiteral("off: ") + searcher.meaningSearchOffReason().value_or(QString());
