@@ -5,6 +5,7 @@
 // "code:" searches the code index. Runs once on the main thread. With
 // FURROW_TIMINGS set in the environment, the time of each phase goes to
 // standard error as one line at the end ("furrow search: timings: ...").
+#include "QuickExit.h"
 #include "Verb.h"
 
 #include "Platform/TerminalText.h"
@@ -250,8 +251,10 @@ QueryVector embed(const QString& text, bool code, const std::optional<QString>& 
 // Ends a search that has printed its answer. The system takes back the file
 // maps, the matrix and the connections of a process at once; taking them
 // apart an allocation at a time first costs a short search a good share of
-// its time. Builds with the leak checker return the ordinary way, so that it
-// sees everything released.
+// its time, and even the system's own teardown of the mappings (the index,
+// the vectors, the model) is left to a helper task (exitLeavingMemory), so
+// that whoever waits for the search does not wait for it. Builds with the
+// leak checker return the ordinary way, so that it sees everything released.
 int answered(QTextStream& out, QTextStream& err, PhaseTimes& times)
 {
     out.flush();
@@ -261,9 +264,7 @@ int answered(QTextStream& out, QTextStream& err, PhaseTimes& times)
     return 0;
 #else
     times.finish();
-    std::fflush(stdout);
-    std::fflush(stderr);
-    std::_Exit(0);
+    exitLeavingMemory(0);
 #endif
 }
 
