@@ -37,10 +37,12 @@ void exitLeavingMemory(int status) {
     if (pidfd >= 0) {
         // The helper gets a copy of the descriptor table: only the pidfd is
         // left in it, so it holds no output or file open.
-        if (pidfd > 0) syscall(SYS_close_range, 0u, unsigned(pidfd - 1), 0u);
-        syscall(SYS_close_range, unsigned(pidfd + 1), ~0u, 0u);
-        clone(waitForTheProcess, helperStack + sizeof helperStack, CLONE_VM,
-              reinterpret_cast<void*>(std::intptr_t(pidfd)));
+        // (A system without close_range ends the plain way.)
+        const bool closed = (pidfd == 0 || syscall(SYS_close_range, 0u, unsigned(pidfd - 1), 0u) == 0)
+            && syscall(SYS_close_range, unsigned(pidfd + 1), ~0u, 0u) == 0;
+        if (closed)
+            clone(waitForTheProcess, helperStack + sizeof helperStack, CLONE_VM,
+                  reinterpret_cast<void*>(std::intptr_t(pidfd)));
     }
     std::_Exit(status);
 }
