@@ -29,7 +29,10 @@ sleep 0.5
 xdotool type --delay 60 zebrafinch
 found() { grep -E 'search \(10\): (words|meaning|words only) [1-9][0-9]* hits' "$work/index/app.log" > /dev/null; }
 wait_until 60 found || fail "typing a word of an indexed file found nothing"
-sleep 2.5
+# The search answers twice (words first, then its last answer): the rows
+# are settled once the last one is drawn.
+settled() { grep -q 'search (10): drawn by' "$work/index/app.log"; }
+wait_until 60 settled || fail "the search never drew its last answer"
 xdotool key ctrl+shift+2   # the list, with its preview column
 sleep 1
 xdotool key Down           # the second row, moved to from the keyboard
