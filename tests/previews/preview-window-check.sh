@@ -25,7 +25,9 @@ xdotool key ctrl+shift+space
 # Typed once the panel is up (keys typed before are lost), and found.
 panel_visible() { xdotool search --onlyvisible --name '^Tallowmere Search$' > /dev/null 2>&1; }
 wait_until 40 panel_visible || fail "the hot key did not show the panel"
-sleep 0.5
+# Keys typed before the panel has the keyboard are lost.
+panel_focused() { [ "$(xdotool getwindowfocus getwindowname 2> /dev/null)" = "Tallowmere Search" ]; }
+wait_until 40 panel_focused || fail "the panel did not take the keyboard"
 xdotool type --delay 60 zebrafinch
 found() { grep -E 'search \(10\): (words|meaning|words only) [1-9][0-9]* hits' "$work/index/app.log" > /dev/null; }
 wait_until 60 found || fail "typing a word of an indexed file found nothing"
