@@ -78,7 +78,8 @@ LibraryPreparationPresentation LibraryPreparationPresentation::resolve(bool hasF
                     false, std::nullopt};
         return {say("Waiting to index"),
                 StringTable::formatted(
-                    QStringLiteral("Content indexing is waiting (%@). Filename search is already ready."), {reason}),
+                    QStringLiteral("Content indexing is waiting (%@). Filename search is already ready."),
+                    {StringTable::localized(reason)}),
                 false, std::nullopt};
     }
     if (status.pending > 0) return preparing();

@@ -24,6 +24,7 @@
 #include "shell/FolderHealth.h"
 #include "shell/LogText.h"
 #include "shell/Updates.h"
+#include "panel/ClipboardHistoryStore.h"
 #include "panel/FileContextMenu.h"
 #include "panel/FileMenuActions.h"
 #include "panel/SearchPanelController.h"
@@ -428,6 +429,12 @@ void logStudioRows(SearchModel& model) {
             for (std::size_t i = 0; i < rows.size() && i < 5; ++i) names << rows[i].name;
             AppLog::shared().write(QStringLiteral("debug: studio rows: ") + names.join(QStringLiteral(", ")));
         });
+    });
+}
+
+void logClipboardHistory(ClipboardHistoryStore& store) {
+    QObject::connect(&store, &ClipboardHistoryStore::itemsChanged, &store, [&store] {
+        AppLog::shared().write(QStringLiteral("debug: clipboard history: %1 entries").arg(store.items().size()));
     });
 }
 

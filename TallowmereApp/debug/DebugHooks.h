@@ -12,6 +12,7 @@
 #include <optional>
 
 class AppController;
+class ClipboardHistoryStore;
 class SearchModel;
 
 namespace DebugHooks {
@@ -28,6 +29,9 @@ bool logsPreviews();
 // the window.
 bool logsStudioRows();
 void logStudioRows(SearchModel& model);
+// With it too, the clipboard history logs how many entries it holds after
+// each change ("debug: clipboard history: 2 entries").
+void logClipboardHistory(ClipboardHistoryStore& store);
 
 // "-debugSnapshot" with "~" expanded; with a suffix, "<path without
 // extension>-<suffix>.png". None without the argument.

@@ -6,6 +6,7 @@
 
 #include "debug/DebugHooks.h"
 #include "engine/Estimates.h"
+#include "panel/ClipboardHistoryStore.h"
 #include "panel/EnginePanelAdapter.h"
 #include "panel/PanelClock.h"
 #include "panel/PanelSheetPresenter.h"
@@ -128,6 +129,7 @@ AppAssembly::AppAssembly(const AppSettings& settings, Options options) {
     m_window->setSavesFrame(!AppSettings::activeSuite());
     m_windowLink->attach(*m_window);
     if (DebugHooks::logsStudioRows()) DebugHooks::logStudioRows(*m_studio);
+    if (DebugHooks::logsStudioRows()) DebugHooks::logClipboardHistory(ClipboardHistoryStore::shared());
     // While the window is up, the model re-runs its search after the index
     // changed (it waits for the indexer to pause).
     m_lastStatus = m_app->model().status();

@@ -3,6 +3,8 @@
 
 #include "shell/FolderHealth.h"
 
+#include "Platform/StringTable.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QSet>
@@ -15,6 +17,14 @@ QString tr(const char* text) {
 }
 
 const QString dot = QStringLiteral(" \u00B7 ");
+
+// A counted text of the string table ("%lld files indexed") with its number
+// grouped by the locale; a count of 1 takes the table's singular form.
+QString counted(const char* key, qint64 count, const QLocale& locale) {
+    const QString text = QString::fromUtf8(key);
+    if (count == 1) return StringTable::formatted(text, {count});
+    return StringTable::localized(text).replace(QStringLiteral("%lld"), locale.toString(count));
+}
 
 int percentOf(qint64 done, qint64 total) {
     if (total < 1) return 0;
@@ -137,9 +147,8 @@ QString AppModel::statusLine() const {
         return tr("Folders unavailable \u00B7 choose a folder to search");
     const IndexActivity& activity = m_status.activity;
     const qint64 n = m_status.pending;
-    const auto waiting = m_status.waitingFor
-                             ? std::optional<QString>(QCoreApplication::translate("AppModel", m_status.waitingFor->toUtf8().constData()))
-                             : std::nullopt;
+    const auto waiting = m_status.waitingFor ? std::optional<QString>(StringTable::localized(*m_status.waitingFor))
+                                             : std::nullopt;
     switch (activity.kind) {
     case K::indexing: {
         QString text = tr("Indexing %1% \u00B7 %2 of %3")
@@ -152,7 +161,7 @@ QString AppModel::statusLine() const {
         return text;
     }
     case K::finishing: {
-        const QString what = activity.files < 1 ? tr("long files") : tr("%1 long files").arg(activity.files);
+        const QString what = activity.files < 1 ? tr("long files") : StringTable::formatted(QStringLiteral("%lld long files"), {activity.files});
         return tr("Reading the rest of %1 \u00B7 %2%").arg(what).arg(percentOf(activity.done, activity.total));
     }
     case K::failed: return activity.message;
@@ -166,19 +175,19 @@ QString AppModel::statusLine() const {
         return tr("Indexing code %1% \u00B7 %2 of %3")
             .arg(percentOf(code.progressDone.value_or(0), *code.progressTotal))
             .arg(m_locale.toString(code.progressDone.value_or(0)), m_locale.toString(*code.progressTotal));
-    if (n >= 1 && m_status.paused) return tr("Paused \u00B7 %1 files waiting").arg(m_locale.toString(n));
+    if (n >= 1 && m_status.paused) return tr("Paused \u00B7 ") + counted("%lld files waiting", n, m_locale);
     if (m_status.heldUntil && !m_status.paused) {
         const QString held = tr("indexing from %1").arg(shortTime(*m_status.heldUntil));
-        if (n >= 1) return tr("%1 files waiting").arg(m_locale.toString(n)) + dot + held;
-        return tr("%1 files indexed").arg(m_locale.toString(m_status.searchable)) + dot + held;
+        if (n >= 1) return counted("%lld files waiting", n, m_locale) + dot + held;
+        return counted("%lld files indexed", m_status.searchable, m_locale) + dot + held;
     }
-    if (n >= 1 && waiting) return tr("%1 files waiting").arg(m_locale.toString(n)) + dot + *waiting;
-    if (n >= 1) return tr("%1 files waiting to be indexed").arg(m_locale.toString(n));
+    if (n >= 1 && waiting) return counted("%lld files waiting", n, m_locale) + dot + *waiting;
+    if (n >= 1) return counted("%lld files waiting to be indexed", n, m_locale);
     if (m_status.unfinished >= 1 && m_status.paused)
-        return tr("Paused \u00B7 %1 long files to finish").arg(m_locale.toString(m_status.unfinished));
-    if (m_status.unfinished >= 1 && waiting) return tr("%1 long files to finish").arg(m_locale.toString(m_status.unfinished)) + dot + *waiting;
-    if (m_status.paused) return tr("%1 files indexed").arg(m_locale.toString(m_status.searchable)) + tr(" \u00B7 paused");
-    return tr("%1 files indexed").arg(m_locale.toString(m_status.searchable));
+        return tr("Paused \u00B7 ") + counted("%lld long files to finish", m_status.unfinished, m_locale);
+    if (m_status.unfinished >= 1 && waiting) return counted("%lld long files to finish", m_status.unfinished, m_locale) + dot + *waiting;
+    if (m_status.paused) return counted("%lld files indexed", m_status.searchable, m_locale) + tr(" \u00B7 paused");
+    return counted("%lld files indexed", m_status.searchable, m_locale);
 }
 
 std::optional<QString> AppModel::activityBadge() const {
@@ -203,7 +212,7 @@ std::optional<QString> AppModel::resultsCaveat() const {
     if (activity.kind == IndexActivity::Kind::indexing && activity.total >= 1)
         return tr("Still indexing (%1%): some files aren't in yet")
             .arg(int(double(activity.done) / double(activity.total) * 100.0));
-    if (m_status.pending >= 1) return tr("%1 files aren't indexed yet").arg(m_status.pending);
+    if (m_status.pending >= 1) return StringTable::formatted(QStringLiteral("%lld files aren't indexed yet"), {m_status.pending});
     return std::nullopt;
 }
 

@@ -42,9 +42,11 @@ std::optional<QString> countText(const SearchModel& search, const AppModel& mode
     const StudioNavSection& section = search.navSection();
     const bool active = search.hasActiveQuery();
     if (const auto tag = section.tagName(); tag && !active) {
-        const QString count = locale.toString(qint64(search.recentHits().size()));
+        const qint64 hits = qint64(search.recentHits().size());
+        const QString count = locale.toString(hits);
         if (search.tagSearchWasLimited())
             return says("Showing first %@ files tagged \u201C%@\u201D (5,000 scanned)", {count, *tag});
+        if (hits == 1) return says("1 file tagged \u201C%@\u201D", {*tag});
         return says("%@ files tagged \u201C%@\u201D", {count, *tag});
     }
     if (const auto window = section.timelineWindow(); window && !active) {

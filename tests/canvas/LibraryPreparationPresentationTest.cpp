@@ -101,7 +101,7 @@ TEST(LibraryPreparationPresentation, ResolvesTheFirstStateThatHolds)
              s.unfinished = 1;
              s.waitingFor = QStringLiteral("Low Power Mode");
          },
-         QStringLiteral("Paused for Low Power Mode"), false, std::nullopt},
+         QStringLiteral("Paused for power saving"), false, std::nullopt},
         {"warm", true, true,
          [](IndexStatus& s) {
              s.pending = 1;

@@ -145,7 +145,7 @@ TEST(Badges, MomentBarKindCountsAndKeycaps) {
     EXPECT_DOUBLE_EQ(*g.playheadX, 195.5);
     EXPECT_EQ(MomentBar(65, 70, 240, false, std::nullopt).accessibleText(), "At 1:05 of 4:00");
 
-    EXPECT_EQ(KindCounts::description({{FileKind::video, 2}, {FileKind::image, 1}}), "1 images, 2 videos");
+    EXPECT_EQ(KindCounts::description({{FileKind::video, 2}, {FileKind::image, 1}}), "1 image, 2 videos");
     EXPECT_EQ(KindCounts::description({{FileKind::video, 0}}), "");
     EXPECT_TRUE(Keycaps::isWideCap(QString(QChar(0x2423))));
     EXPECT_EQ(Keycaps({"Ctrl", QString(QChar(0x2423))}, 12).accessibleText(), "Ctrl " + QString(QChar(0x2423)));

@@ -30,11 +30,74 @@ TEST(StringTable, FillsSlotsInOrderAndKeepsUnknownKeys) {
 }
 
 TEST(StringTable, TextsNamingTheOtherPlatformGetLinuxWording) {
-    EXPECT_EQ(StringTable::localized("Finder Icons"), "File Manager Icons");
     EXPECT_EQ(StringTable::formatted("Back to %@ (⌘[ or Esc)", {QString("Home")}), "Back to Home (Ctrl+[ or Esc)");
-    EXPECT_EQ(StringTable::localized("Toggle Sidebar (⌘⌥S)"), "Toggle Sidebar (Ctrl+Alt+S)");
-    EXPECT_EQ(StringTable::localized("⌃⌘1"), "Meta+Ctrl+1");
-    EXPECT_EQ(StringTable::localized("Reveal in Finder (⌘↩)"), "Show in File Manager (Ctrl+Enter)");
+    // Texts the application shows as they are, key and Linux wording.
+    const std::pair<const char*, const char*> cases[] = {
+        {"Finder Icons", "File Manager Icons"},
+        {"Toggle Sidebar (⌘⌥S)", "Toggle Sidebar (Ctrl+Alt+S)"},
+        {"⌃⌘1", "Meta+Ctrl+1"},
+        {"Reveal in Finder (⌘↩)", "Show in File Manager (Ctrl+Enter)"},
+        // Why indexing waits, in the status line and the feeds.
+        {"Low Power Mode", "power saving"},
+        {"Mac is warm", "computer is warm"},
+        {"Paused for Low Power Mode", "Paused for power saving"},
+        {"Content indexing automatically waits while Low Power Mode is on. Turn off Low Power Mode or plug in your "
+         "computer to continue. Filename search is ready.",
+         "Content indexing automatically waits while power saving is on. Turn off power saving or plug in your "
+         "computer to continue. Filename search is ready."},
+        {"Click to switch between files (Auto-Blink pauses when Reduce Motion or Low Power Mode is on)",
+         "Click to switch between files (Auto-Blink pauses when reduced motion or power saving is on)"},
+        // Tool tips and menu items of the sidebar, the settings and the cleanup screens.
+        {"Capture Selected Area… (⌥⌘4)", "Capture Selected Area… (Ctrl+Alt+4)"},
+        {"Capture Full Screen (⌥⌘3)", "Capture Full Screen (Ctrl+Alt+3)"},
+        {"Menu Bar", "System Tray"},
+        {"What the menu bar menu includes.", "What the system tray menu includes."},
+        {"Finder", "File Manager"},
+        {"Rescan (⌘R)", "Rescan (Ctrl+R)"},
+        {"Info (⇧⌘P)", "Info (Ctrl+Shift+P)"},
+        {"Show Info (⇧⌘P)", "Show Info (Ctrl+Shift+P)"},
+        {"Hide Info (⇧⌘P)", "Hide Info (Ctrl+Shift+P)"},
+        {"Preview pane (⇧⌘P)", "Preview pane (Ctrl+Shift+P)"},
+        {"Review, then move to Trash (⌘⌫)", "Review, then move to Trash (Ctrl+Backspace)"},
+        {"Show in Finder (⌘↩)", "Show in File Manager (Ctrl+Enter)"},
+        {"Keep the selected copies and move the extra copies to Trash (⌘⌫)",
+         "Keep the selected copies and move the extra copies to Trash (Ctrl+Backspace)"},
+        {"Scan for duplicates (⌘R)", "Scan for duplicates (Ctrl+R)"},
+        {"Lock Private Collection (⌘L)", "Lock Private Collection (Ctrl+L)"},
+        {"Add files to Private Collection (⌘O)", "Add files to Private Collection (Ctrl+O)"},
+        {"Move every file back to its original Finder location", "Move every file back to its original folder"},
+        {"Restore to original location in Finder", "Restore to its original folder"},
+        {"Kept inside Tallow and locked behind your Mac login, but not encrypted. Restore files before uninstalling.",
+         "Kept inside Tallow and locked behind your login password, but not encrypted. Restore files before "
+         "uninstalling."},
+    };
+    for (const auto& [key, wording] : cases)
+        EXPECT_EQ(StringTable::localized(QString::fromUtf8(key)), QString::fromUtf8(wording)) << key;
+    EXPECT_EQ(StringTable::formatted("Indexing your Mac (%lld%% complete)\u2026", {qint64(40)}),
+              "Indexing your computer (40% complete)\u2026");
+}
+
+TEST(StringTable, CountedTextsTakeTheSingularForOne) {
+    // Each counted text at 0, 1, 2 and 1234: the singular only at one.
+    const std::pair<const char*, const char*> cases[] = {
+        {"%lld files indexed", "1 file indexed"},
+        {"%lld files waiting to be indexed", "1 file waiting to be indexed"},
+        {"%lld files aren't indexed yet", "1 file isn't indexed yet"},
+        {"%lld items", "1 item"},
+        {"%lld pages", "1 page"},
+        {"%lld images", "1 image"},
+        {"%lld files selected", "1 file selected"},
+        {"%lld groups", "1 group"},
+        {"Copied %lld files to clipboard (ready to paste)", "Copied 1 file to clipboard (ready to paste)"},
+        {"Moved %lld items to Trash", "Moved 1 item to Trash"},
+    };
+    for (const auto& [key, one] : cases) {
+        SCOPED_TRACE(key);
+        const QString plural = QString::fromUtf8(key);
+        for (qint64 count : {0, 2, 1234})
+            EXPECT_EQ(StringTable::formatted(plural, {count}), QString(plural).replace("%lld", QString::number(count)));
+        EXPECT_EQ(StringTable::formatted(plural, {qint64(1)}), QString::fromUtf8(one));
+    }
 }
 
 TEST(Formatters, GroupedIntegersAndFileStyleBytes) {

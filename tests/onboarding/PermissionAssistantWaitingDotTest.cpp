@@ -7,18 +7,28 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
 
-void spin(int milliseconds)
+// Runs the event loop until `condition` holds or a generous deadline passes
+// (a loaded machine under the sanitizers ticks animations late).
+bool waitFor(const std::function<bool()>& condition, int milliseconds = 30'000)
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < milliseconds) {
+    while (!condition()) {
+        if (timer.elapsed() > milliseconds) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(2);
     }
+    return true;
+}
+
+bool leftStill(const PermissionAssistantWaitingDot& dot)
+{
+    return dot.dotOpacity() > PermissionAssistantWaitingDot::stillOpacity;
 }
 
 TEST(PermissionAssistantWaitingDot, PulsesOnlyWithoutReduceMotionAndLowPower)
@@ -38,13 +48,17 @@ TEST(PermissionAssistantWaitingDot, PulsesOnlyWithoutReduceMotionAndLowPower)
         EXPECT_EQ(dot.suppressesAnimation(), !c.pulses);
         if (c.pulses) {
             // The pulse leaves the still opacity once its animation has ticked.
-            QElapsedTimer clock;
-            clock.start();
-            while (dot.dotOpacity() <= PermissionAssistantWaitingDot::stillOpacity && clock.elapsed() < 10'000)
-                spin(20);
-            EXPECT_GT(dot.dotOpacity(), PermissionAssistantWaitingDot::stillOpacity);
+            EXPECT_TRUE(waitFor([&] { return leftStill(dot); }));
         } else {
-            spin(300);
+            // A pulsing dot beside it has left the still opacity, so the
+            // animations had their ticks; this one has not moved.
+            PlatformFlags free(false);
+            free.setReduceMotion(false);
+            free.setLowPowerMode(false);
+            PermissionAssistantWaitingDot beside(&free);
+            beside.show();
+            EXPECT_TRUE(waitFor([&] { return leftStill(beside) || leftStill(dot); }));
+            EXPECT_TRUE(leftStill(beside));
             EXPECT_DOUBLE_EQ(dot.dotOpacity(), PermissionAssistantWaitingDot::stillOpacity);
         }
     }

@@ -1,11 +1,31 @@
 // Another program on the desktop's clipboard, for the clipboard end-to-end
 // check: `panel_clipboard_tool copy TEXT...` copies each text in turn, 1.5 s
 // apart (the history polls once a second), then keeps owning the last one
-// for a minute; `panel_clipboard_tool print` prints the clipboard's text.
+// for two minutes; `panel_clipboard_tool print` prints the clipboard's text.
+// With PANEL_CLIPBOARD_STEPS naming a file, the next text waits instead
+// until that file holds one more line than texts were copied before it, so
+// a check goes on only once the history has taken the last copy.
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QTimer>
 #include <cstdio>
+
+namespace {
+
+void copy(const QString& text) {
+    QGuiApplication::clipboard()->setText(text);
+    std::printf("copied %s\n", text.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+qsizetype linesIn(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    return file.readAll().count('\n');
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
@@ -20,12 +40,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QStringList texts = arguments.mid(2);
-    for (qsizetype i = 0; i < texts.size(); ++i)
-        QTimer::singleShot(int(i) * 1500, &app, [text = texts[i]] {
-            QGuiApplication::clipboard()->setText(text);
-            std::printf("copied %s\n", text.toUtf8().constData());
-            std::fflush(stdout);
+    const QString steps = qEnvironmentVariable("PANEL_CLIPBOARD_STEPS");
+    QTimer poll;
+    qsizetype copied = 0;
+    if (steps.isEmpty()) {
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            QTimer::singleShot(int(i) * 1500, &app, [text = texts[i]] { copy(text); });
+    } else {
+        copy(texts[copied++]);
+        QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+            if (copied < texts.size() && linesIn(steps) >= copied) copy(texts[copied++]);
         });
-    QTimer::singleShot(60000, &app, &QGuiApplication::quit);
+        poll.start(100);
+    }
+    QTimer::singleShot(120000, &app, &QGuiApplication::quit);
     return app.exec();
 }

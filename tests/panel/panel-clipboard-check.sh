@@ -14,16 +14,23 @@ fail() { echo "FAIL: $*"; echo "--- app.log"; tail -40 "$work/index/app.log" 2> 
 mkdir -p "$work/docs" "$work/index"
 
 x_session_display
-x_session_app -defaultsSuite ClipboardCheck -roots "$work/docs" -onboarded YES -indexDir "$work/index"
+x_session_app -defaultsSuite ClipboardCheck -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES
 
-"$tool" copy "walnut bread recipe" "harbour at dusk" > "$work/tool.out" 2>&1 & pids+=($!)
-for _ in $(seq 200); do grep -q 'copied harbour' "$work/tool.out" 2> /dev/null && break; sleep 0.2; done
-sleep 2  # one more poll of the history
+# The other program copies the second text only once the history holds the
+# first (a step line each time), and the check goes on once it holds both.
+: > "$work/steps"
+PANEL_CLIPBOARD_STEPS="$work/steps" "$tool" copy "walnut bread recipe" "harbour at dusk" > "$work/tool.out" 2>&1 & pids+=($!)
+holds() { grep -q "debug: clipboard history: $1 entries" "$work/index/app.log" 2> /dev/null; }
+wait_until 60 holds 1 || fail "the history did not take the first copy"
+echo >> "$work/steps"
+wait_until 60 holds 2 || fail "the history did not take the second copy"
 
 panel_visible() { xdotool search --onlyvisible --name '^Tallowmere Search$' > /dev/null 2>&1; }
 xdotool key ctrl+shift+space
 wait_until 40 panel_visible || fail "the hot key did not show the panel"
-sleep 0.5
+# Keys typed before the panel has the keyboard are lost.
+panel_focused() { [ "$(xdotool getwindowfocus getwindowname 2> /dev/null)" = "Tallowmere Search" ]; }
+wait_until 40 panel_focused || fail "the panel did not take the keyboard"
 xdotool type --delay 60 '/paste '
 sleep 1
 xdotool key Down

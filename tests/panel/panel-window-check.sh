@@ -29,7 +29,9 @@ panel_visible() { xdotool search --onlyvisible --name '^Tallowmere Search$' > /d
 
 xdotool key ctrl+shift+space
 wait_until 40 panel_visible || fail "the hot key did not show the panel"
-sleep 0.5
+# Keys typed before the panel has the keyboard are lost.
+panel_focused() { [ "$(xdotool getwindowfocus getwindowname 2> /dev/null)" = "Tallowmere Search" ]; }
+wait_until 40 panel_focused || fail "the panel did not take the keyboard"
 echo "ok: the hot key shows the panel"
 
 xdotool type --delay 60 zebrafinch

@@ -1,16 +1,43 @@
 // A window whose whole area is one result cell (a FileDragArea) for the given
 // files, all marked: pressing and moving the pointer drags them out. A second
 // window of the same program takes any drop it is offered and says so, to
-// show that drops inside the application are offered nothing.
+// show that drops inside the application are offered nothing. It prints
+// "drag started" and "drag ended" as a drag begins and ends, and "inside
+// offered" each time the pointer of a drag moves over the second window,
+// so that the check waits for each step instead of sleeping.
 #include "panel/FileDragArea.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <cstdio>
 
 namespace {
+
+void say(const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+// Sees a drag's moves over `target`'s window before anything else inside the
+// program can refuse them (installed after the drag has begun, so it runs
+// first).
+class OfferWatch : public QObject {
+public:
+    explicit OfferWatch(QWidget* target) : m_target(target) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const bool over = watched == m_target || watched == m_target->windowHandle();
+        if (over && (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove)) say("inside offered");
+        return false;
+    }
+
+private:
+    QWidget* m_target;
+};
 
 class InsideTarget : public QWidget {
 public:
@@ -24,8 +51,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override { event->acceptProposedAction(); }
     void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
     void dropEvent(QDropEvent* event) override {
-        std::printf("inside drop\n");
-        std::fflush(stdout);
+        say("inside drop");
         event->acceptProposedAction();
     }
 };
@@ -48,5 +74,22 @@ int main(int argc, char** argv) {
     InsideTarget inside;
     inside.move(40, 400);
     inside.show();
+    // A running drag is the QDrag the cell made; it goes once the drag ends.
+    OfferWatch watch(&inside);
+    bool dragging = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        const bool now = area->findChild<QDrag*>() != nullptr;
+        if (now == dragging) return;
+        dragging = now;
+        if (now) {
+            app.installEventFilter(&watch);
+            say("drag started");
+        } else {
+            app.removeEventFilter(&watch);
+            say("drag ended");
+        }
+    });
+    poll.start(10);
     return app.exec();
 }

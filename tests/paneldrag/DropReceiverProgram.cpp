@@ -1,5 +1,6 @@
 // Another program that takes dropped files: prints every dropped URI on its
-// own line, then "dropped", and quits.
+// own line, then "dropped", and quits. Each move of a drag over it it notes
+// on the error stream ("over"), for the check to wait on.
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -22,7 +23,11 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override {
         if (event->mimeData()->hasUrls()) event->acceptProposedAction();
     }
-    void dragMoveEvent(QDragMoveEvent* event) override { event->acceptProposedAction(); }
+    void dragMoveEvent(QDragMoveEvent* event) override {
+        event->acceptProposedAction();
+        std::fprintf(stderr, "over\n");
+        std::fflush(stderr);
+    }
     void dropEvent(QDropEvent* event) override {
         for (const QUrl& url : event->mimeData()->urls()) std::printf("%s\n", url.toEncoded().constData());
         std::printf("dropped\n");
@@ -39,6 +44,6 @@ int main(int argc, char** argv) {
     Receiver receiver;
     receiver.move(500, 300);
     receiver.show();
-    QTimer::singleShot(60000, &app, [] { QApplication::exit(1); });
+    QTimer::singleShot(110000, &app, [] { QApplication::exit(1); });
     return app.exec();
 }

@@ -25,11 +25,16 @@ xdotool key ctrl+shift+space
 # Typed once the panel is up (keys typed before are lost), and found.
 panel_visible() { xdotool search --onlyvisible --name '^Tallowmere Search$' > /dev/null 2>&1; }
 wait_until 40 panel_visible || fail "the hot key did not show the panel"
-sleep 0.5
+# Keys typed before the panel has the keyboard are lost.
+panel_focused() { [ "$(xdotool getwindowfocus getwindowname 2> /dev/null)" = "Tallowmere Search" ]; }
+wait_until 40 panel_focused || fail "the panel did not take the keyboard"
 xdotool type --delay 60 zebrafinch
 found() { grep -E 'search \(10\): (words|meaning|words only) [1-9][0-9]* hits' "$work/index/app.log" > /dev/null; }
 wait_until 60 found || fail "typing a word of an indexed file found nothing"
-sleep 2.5
+# The search answers twice (words first, then its last answer): the rows
+# are settled once the last one is drawn.
+settled() { grep -q 'search (10): drawn by' "$work/index/app.log"; }
+wait_until 60 settled || fail "the search never drew its last answer"
 xdotool key ctrl+shift+2   # the list, with its preview column
 sleep 1
 xdotool key Down           # the second row, moved to from the keyboard

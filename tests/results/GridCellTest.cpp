@@ -96,7 +96,7 @@ TEST(GridCellTexts, DimensionGateSubtitleAndInfoLine)
         {FileKind::pdf, QStringLiteral("5"), true, false, "PDF · 2.4 MB", "2.4 MB"},
         {FileKind::doc, QStringLiteral("3"), true, false, "Document · 2.4 MB", "2.4 MB"},
         // One page, or a value that is no number: the setting decides.
-        {FileKind::pdf, QStringLiteral("1"), true, true, "PDF · 1 pages · 2.4 MB", "2.4 MB"},
+        {FileKind::pdf, QStringLiteral("1"), true, true, "PDF · 1 page · 2.4 MB", "2.4 MB"},
         {FileKind::pdf, QStringLiteral("1"), false, false, "PDF · 2.4 MB", "2.4 MB"},
         {FileKind::pdf, QStringLiteral("many"), true, true, "PDF · 2.4 MB", "2.4 MB"},
         {FileKind::pdf, QString(), true, true, "PDF · 2.4 MB", "2.4 MB"},

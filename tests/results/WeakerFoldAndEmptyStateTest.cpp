@@ -83,10 +83,10 @@ TEST(EmptyState, ProgressNoticeFoldersAndButtons)
     const QString hint = QStringLiteral("Results will appear automatically as files are indexed.");
     const Case cases[] = {
         {"progress 0.999 reads 99", 0.999, false, false,
-         {QStringLiteral("Indexing your Mac (99% complete)\u2026"), hint}},
-        {"progress 1 reads 100", 1.0, false, false, {QStringLiteral("Indexing your Mac (100% complete)\u2026"), hint}},
+         {QStringLiteral("Indexing your computer (99% complete)\u2026"), hint}},
+        {"progress 1 reads 100", 1.0, false, false, {QStringLiteral("Indexing your computer (100% complete)\u2026"), hint}},
         {"progress 0 reads 0", 0.0, false, true,
-         {folders, QStringLiteral("Indexing your Mac (0% complete)\u2026"), hint}},
+         {folders, QStringLiteral("Indexing your computer (0% complete)\u2026"), hint}},
         {"paused beats progress", 0.5, true, true, {folders, EmptyState::pausedNotice()}},
         {"paused alone", std::nullopt, true, false, {EmptyState::pausedNotice()}},
         {"nothing under the message", std::nullopt, false, false, {}},
@@ -151,13 +151,13 @@ TEST(EmptyState, TheNoResultsPageFollowsTheIndex)
     const auto* page = view.findChild<EmptyState*>();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->content().symbol, QStringLiteral("magnifyingglass"));
-    EXPECT_TRUE(view.shownTexts().contains(QStringLiteral("Indexing your Mac (99% complete)\u2026")))
+    EXPECT_TRUE(view.shownTexts().contains(QStringLiteral("Indexing your computer (99% complete)\u2026")))
         << view.shownTexts().join(u'|').toStdString();
 
     status.paused = true;
     rig.appModel->setStatus(status);
     view.refresh();
     EXPECT_TRUE(view.shownTexts().contains(EmptyState::pausedNotice()));
-    EXPECT_FALSE(view.shownTexts().contains(QStringLiteral("Indexing your Mac (99% complete)\u2026")));
+    EXPECT_FALSE(view.shownTexts().contains(QStringLiteral("Indexing your computer (99% complete)\u2026")));
     EXPECT_EQ(view.shownTexts().front(), QStringLiteral("No good matches for \u201Cfern\u201D"));
 }

@@ -24,6 +24,7 @@ printf 'Walnut bread recipe: flour, water, salt, walnuts.\n' > "$work/docs/bread
 x_session_display
 x_session_app -roots "$work/docs" -onboarded YES -indexDir "$work/index" -debugStudioLog YES -debugViewMode grid \
  
+app_pid="${pids[-1]}"
 
 timeout 120 "$app" "tallowmere://library?q=tax%20receipt" >> "$work/app.out" 2>&1 || fail "the link did not reach the running copy ($?)"
 # The newest line naming where the cards sit: "name@x,y; name@x,y; …".
@@ -49,11 +50,16 @@ echo "ok: a click selects the card"
 
 # A right click on another card selects it and opens its menu; Up picks the
 # menu's last item, Move to Trash.
+# The menu is a window of its own: the keys go to it once it is on screen.
+shown_windows() { xdotool search --onlyvisible --pid "$app_pid" 2> /dev/null | wc -l; }
+windows_before="$(shown_windows)"
 read -r rx ry <<< "$(card_at receipt.txt)"
 xdotool mousemove --window "$win" "$rx" "$ry" click 3
 for _ in $(seq 80); do [ "$(selected)" = "receipt.txt" ] && break; sleep 0.25; done
 [ "$(selected)" = "receipt.txt" ] || fail "the right click did not act on receipt.txt ($(selected))"
-sleep 1
+menu_shown() { [ "$(shown_windows)" -gt "$windows_before" ]; }
+wait_until 40 menu_shown || fail "the right click opened no menu"
+sleep 0.3
 xdotool key Up
 sleep 0.3
 xdotool key Return

@@ -7,6 +7,8 @@
 #include "ShellTestSupport.h"
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 struct Model {
@@ -68,7 +70,7 @@ TEST(AppModel, StatusLineTable) {
         {"pending", [](Model& m) { m.model->setStatus(idle(3, 4)); }, "4 files waiting to be indexed"},
         {"unfinished paused", [](Model& m) { IndexStatus s = idle(3); s.unfinished = 2; s.paused = true; m.model->setStatus(s); }, "Paused \u00B7 2 long files to finish"},
         {"unfinished waiting", [](Model& m) { IndexStatus s = idle(3); s.unfinished = 2; s.waitingFor = "Mac is warm"; m.model->setStatus(s); },
-         "2 long files to finish \u00B7 Mac is warm"},
+         "2 long files to finish \u00B7 computer is warm"},
         {"paused idle", [](Model& m) { IndexStatus s = idle(9); s.paused = true; m.model->setStatus(s); }, "9 files indexed \u00B7 paused"},
         {"idle", [](Model& m) { m.model->setStatus(idle(9)); }, "9 files indexed"},
         {"counts grouped by the locale", [](Model& m) { m.model->setStatus(idle(14620)); }, "14,620 files indexed"},
@@ -80,6 +82,52 @@ TEST(AppModel, StatusLineTable) {
         Model m;
         c.setUp(m);
         EXPECT_EQ(m.model->statusLine(), c.line);
+    }
+}
+
+// Each counted status text at 0, 1, 2 and 1234: one takes the singular,
+// the others keep the plural with the locale's grouping.
+TEST(AppModel, CountedTextsTakeTheSingularForOne) {
+    struct Case {
+        const char* name;
+        std::function<void(Model&, qint64)> setUp;
+        std::function<QString(Model&)> text;
+        std::array<const char*, 4> expected;  // at 0, 1, 2, 1234
+    };
+    const auto line = [](Model& m) { return m.model->statusLine(); };
+    const std::vector<Case> cases{
+        {"indexed", [](Model& m, qint64 n) { m.model->setStatus(idle(n)); }, line,
+         {"0 files indexed", "1 file indexed", "2 files indexed", "1,234 files indexed"}},
+        {"indexed paused", [](Model& m, qint64 n) { IndexStatus s = idle(n); s.paused = true; m.model->setStatus(s); }, line,
+         {"0 files indexed \u00B7 paused", "1 file indexed \u00B7 paused", "2 files indexed \u00B7 paused",
+          "1,234 files indexed \u00B7 paused"}},
+        {"waiting to be indexed", [](Model& m, qint64 n) { m.model->setStatus(idle(3, n)); }, line,
+         {"3 files indexed", "1 file waiting to be indexed", "2 files waiting to be indexed",
+          "1,234 files waiting to be indexed"}},
+        {"paused waiting", [](Model& m, qint64 n) { IndexStatus s = idle(3, n); s.paused = true; m.model->setStatus(s); }, line,
+         {"3 files indexed \u00B7 paused", "Paused \u00B7 1 file waiting", "Paused \u00B7 2 files waiting",
+          "Paused \u00B7 1,234 files waiting"}},
+        {"waiting with a reason", [](Model& m, qint64 n) { IndexStatus s = idle(3, n); s.waitingFor = "on battery"; m.model->setStatus(s); }, line,
+         {"3 files indexed", "1 file waiting \u00B7 on battery", "2 files waiting \u00B7 on battery",
+          "1,234 files waiting \u00B7 on battery"}},
+        {"long files paused", [](Model& m, qint64 n) { IndexStatus s = idle(3); s.unfinished = n; s.paused = true; m.model->setStatus(s); }, line,
+         {"3 files indexed \u00B7 paused", "Paused \u00B7 1 long file to finish", "Paused \u00B7 2 long files to finish",
+          "Paused \u00B7 1,234 long files to finish"}},
+        {"finishing", [](Model& m, qint64 n) { IndexStatus s; s.activity = IndexActivity::finishing(1, 2, n); m.model->setStatus(s); }, line,
+         {"Reading the rest of long files \u00B7 50%", "Reading the rest of 1 long file \u00B7 50%",
+          "Reading the rest of 2 long files \u00B7 50%", "Reading the rest of 1234 long files \u00B7 50%"}},
+        {"caveat", [](Model& m, qint64 n) { m.model->setStatus(idle(3, n)); },
+         [](Model& m) { return m.model->resultsCaveat().value_or(QStringLiteral("none")); },
+         {"none", "1 file isn't indexed yet", "2 files aren't indexed yet", "1234 files aren't indexed yet"}},
+    };
+    const std::array<qint64, 4> counts{0, 1, 2, 1234};
+    for (const Case& c : cases) {
+        for (size_t i = 0; i < counts.size(); ++i) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(counts[i]));
+            Model m;
+            c.setUp(m, counts[i]);
+            EXPECT_EQ(c.text(m), QString::fromUtf8(c.expected[i]));
+        }
     }
 }
 

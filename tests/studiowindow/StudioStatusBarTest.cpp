@@ -94,6 +94,10 @@ TEST(StudioStatusRules, CountTextBySection)
     EXPECT_EQ(count(), std::optional<QString>("Showing first 3 files tagged \u201CWork\u201D (5,000 scanned)"));
     search.setTagSearchWasLimited(false);
     EXPECT_EQ(count(), std::optional<QString>("3 files tagged \u201CWork\u201D"));
+    search.setRecentHits(std::vector<SearchHit>(1));
+    EXPECT_EQ(count(), std::optional<QString>("1 file tagged \u201CWork\u201D"));
+    search.setRecentHits(std::vector<SearchHit>(1234));
+    EXPECT_EQ(count(), std::optional<QString>("1,234 files tagged \u201CWork\u201D"));
 
     search.browse(StudioNavSection::timeline(StudioTimelineFilter::past7Days), false);
     search.setQuery(QString());

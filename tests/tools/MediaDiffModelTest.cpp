@@ -259,8 +259,8 @@ TEST_F(MediaDiffTest, BlinkingIsHeldBackByReduceMotionAndLowPowerMode) {
     EXPECT_FALSE(compare->flickerAutoPlay());
     EXPECT_FALSE(compare->isFlickerTimerRunning());
     EXPECT_EQ(compare->autoBlinkTitle(), QStringLiteral("Auto-Blink"));
-    EXPECT_EQ(compare->autoBlinkTooltip(), QStringLiteral("Click to switch between files (Auto-Blink pauses when Reduce "
-                                                          "Motion or Low Power Mode is on)"));
+    EXPECT_EQ(compare->autoBlinkTooltip(), QStringLiteral("Click to switch between files (Auto-Blink pauses when reduced "
+                                                          "motion or power saving is on)"));
     EXPECT_EQ(compare->showingText(), QStringLiteral("Showing: Version B"));
 
     // Motion on: the button starts blinking every 0.75 s.
