@@ -399,9 +399,21 @@ private:
     void measureCoverageFromPhrases(WordEvidence& evidence, const QStringList& patterns,
                                     const std::vector<QString>& termGroups,
                                     const std::optional<QString>& relationalGroup);
-    std::vector<SearchHit> assemble(const std::vector<RankedFile>& ranked,
-                                    const VectorTable& vectors,
-                                    const WordEvidence& words, const QString& text, double zGate);
+    // A ranked file's hit with its rows read, waiting for its excerpt.
+    struct PendingHit {
+        SearchHit hit;
+        std::optional<QString> storedExcerpt;
+        bool haveLocation = false;
+        // The file's word hit in the evidence, if any.
+        std::optional<std::size_t> wordHit;
+    };
+    // The hits of the ranked files but their excerpts: the representing
+    // segment, the code place, the file and segment rows. Needs no word
+    // hit's excerpt, so it runs while those are still being read.
+    std::vector<PendingHit> assemble(const std::vector<RankedFile>& ranked, const VectorTable& vectors,
+                                     const WordEvidence& words, const QString& text, double zGate);
+    // The hits with their excerpts, once the word hits' excerpts are read.
+    std::vector<SearchHit> finishHits(std::vector<PendingHit> pending, const WordEvidence& words);
     std::vector<SearchHit> hitsForRecords(const std::vector<RecentFileRecord>& records);
     // Files of `kinds` that pass `filter`, newest first.
     std::vector<SearchHit> browseKinds(const QSet<FileKind>& kinds, FileFilter& filter, int limit);

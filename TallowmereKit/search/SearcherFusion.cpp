@@ -518,6 +518,10 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     }
     if (ranked.size() > std::size_t(std::max(limit, 0)))
         ranked.resize(std::size_t(std::max(limit, 0)));
+    // The rows of the kept files are read while the excerpts of their word
+    // hits may still be read on the words' own connection.
+    std::vector<PendingHit> pending = assemble(ranked, vectors, words, text, zGate);
     readExcerpts(words, ranked);
-    return assemble(ranked, vectors, words, text, zGate);
+    auto dbgh = finishHits(std::move(pending), words);
+    return dbgh;
 }
