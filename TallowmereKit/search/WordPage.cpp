@@ -3,10 +3,12 @@
 
 #include "index/Database.h"
 #include "index/Statement.h"
+#include "search/RowExcerpts.h"
 #include "search/WordPhrases.h"
 
 #include <QStringList>
 #include <chrono>
+#include <sqlite3.h>
 
 QString WordPage::jsonList(std::span<const std::int64_t> ids)
 {
@@ -119,11 +121,40 @@ std::unordered_map<std::int64_t, QString> WordPage::snippets(Database& db, const
     std::unordered_map<std::int64_t, QString> values;
     if (rowids.empty())
         return values;
+    // The rows' own text excerpted here where that gives FTS5's excerpt;
+    // FTS5 makes the others.
+    std::vector<std::int64_t> left = rowids;
+    if (const auto excerpts = RowExcerpts::make(db, match)) {
+        left.clear();
+        db.query(QStringLiteral("SELECT fts.rowid, fts.name, fts.body, d.sz FROM fts LEFT JOIN fts_docsize d ON d.id = "
+                                "fts.rowid WHERE fts.rowid IN (SELECT value FROM json_each(?))"),
+                 {SQLValue(jsonList(rowids))}, [&](Statement& row) {
+                     const auto stored = [&](int column) -> std::optional<QByteArray> {
+                         if (row.isNull(column))
+                             return std::nullopt;
+                         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row.handle(), column));
+                         return QByteArray(text ? text : "", sqlite3_column_bytes(row.handle(), column));
+                     };
+                     QString excerpt;
+                     switch (excerpts->excerpt(stored(1), stored(2), row.blob(3), excerpt)) {
+                     case RowExcerpts::Outcome::excerpt:
+                         values.emplace(row.int64(0), std::move(excerpt));
+                         break;
+                     case RowExcerpts::Outcome::none:
+                         break;
+                     case RowExcerpts::Outcome::leftToFts:
+                         left.push_back(row.int64(0));
+                         break;
+                     }
+                 });
+        if (left.empty())
+            return values;
+    }
     // The `+` keeps the row ids out of the full-text table's plan: with them
     // inside, SQLite runs the whole match (prefix expansion included) once per id.
     db.query(QStringLiteral("SELECT fts.rowid, snippet(fts, 1, '«', '»', '…', 12) FROM fts WHERE fts MATCH ? "
                             "AND +fts.rowid IN (SELECT value FROM json_each(?))"),
-             {SQLValue(match), SQLValue(jsonList(rowids))}, [&](Statement& row) {
+             {SQLValue(match), SQLValue(jsonList(left))}, [&](Statement& row) {
                  if (auto text = row.text(1))
                      values.emplace(row.int64(0), std::move(*text));
              });
