@@ -189,14 +189,14 @@ RowExcerpts::Outcome RowExcerpts::excerpt(const std::optional<QByteArray>& name,
             return Outcome::leftToFts;
         const auto* at = reinterpret_cast<const unsigned char*>(sizes->constData());
         const auto* const end = at + sizes->size();
+        // SQLite's varints: seven bits a byte, the high bit set on all but
+        // the last (a count beyond 2^28 is not read here).
         for (int& count : counted) {
             std::uint64_t value = 0;
-            int shift = 0;
-            while (true) {
-                if (at == end || shift > 28)
+            for (int length = 0;; ++length) {
+                if (at == end || length == 4)
                     return Outcome::leftToFts;
-                value |= std::uint64_t(*at & 0x7f) << shift;
-                shift += 7;
+                value = (value << 7) | (*at & 0x7f);
                 if (!(*at++ & 0x80))
                     break;
             }

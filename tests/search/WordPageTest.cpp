@@ -155,7 +155,8 @@ TEST(WordPage, ExcerptsOfRowsAloneAreFtsOwn)
     for (int row = 1; row <= 1500; ++row) {
         const int shape = row % 10;
         const QString name = shape == 0 ? text(3) : QStringLiteral("note-%1.txt").arg(row);
-        const SQLValue body = shape == 1 ? SQLValue() : SQLValue(text(shape == 2 ? 4 : shape == 3 ? 14 : 80));
+        const SQLValue body =
+            shape == 1 ? SQLValue() : SQLValue(text(shape == 2 ? 4 : shape == 3 ? 14 : shape == 4 ? 400 : 80));
         db.run(QStringLiteral("INSERT INTO fts(rowid, name, body) VALUES (?, ?, ?)"), {SQLValue(row), name, body});
         rowids.push_back(row);
     }
@@ -210,7 +211,7 @@ TEST(WordPage, ExcerptsOfRowsAloneAreFtsOwn)
     // (indexed by another version's tokenizer) is excerpted by FTS5 itself.
     const QString match = QStringLiteral("\"software\"* OR \"license\"*");
     std::vector<std::int64_t> matching;
-    db.query(QStringLiteral("SELECT rowid FROM fts WHERE fts MATCH ? AND rowid % 10 > 3"), {SQLValue(match)},
+    db.query(QStringLiteral("SELECT rowid FROM fts WHERE fts MATCH ? AND rowid % 10 > 4"), {SQLValue(match)},
              [&](Statement& row) { matching.push_back(row.int64(0)); });
     ASSERT_FALSE(matching.empty());
     const std::int64_t tampered = matching.front();
