@@ -399,9 +399,21 @@ private:
     void measureCoverageFromPhrases(WordEvidence& evidence, const QStringList& patterns,
                                     const std::vector<QString>& termGroups,
                                     const std::optional<QString>& relationalGroup);
-    std::vector<SearchHit> assemble(const std::vector<RankedFile>& ranked,
-                                    const VectorTable& vectors,
-                                    const WordEvidence& words, const QString& text, double zGate);
+    // A ranked file's hit with its rows read, waiting for its excerpt.
+    struct PendingHit {
+        SearchHit hit;
+        std::optional<QString> storedExcerpt;
+        bool haveLocation = false;
+        // The file's word hit in the evidence, if any.
+        std::optional<std::size_t> wordHit;
+    };
+    // The hits of the ranked files but their excerpts: the representing
+    // segment, the code place, the file and segment rows. Needs no word
+    // hit's excerpt, so it runs while those are still being read.
+    std::vector<PendingHit> assemble(const std::vector<RankedFile>& ranked, const VectorTable& vectors,
+                                     const WordEvidence& words, const QString& text, double zGate);
+    // The hits with their excerpts, once the word hits' excerpts are read.
+    std::vector<SearchHit> finishHits(std::vector<PendingHit> pending, const WordEvidence& words);
     std::vector<SearchHit> hitsForRecords(const std::vector<RecentFileRecord>& records);
     // Files of `kinds` that pass `filter`, newest first.
     std::vector<SearchHit> browseKinds(const QSet<FileKind>& kinds, FileFilter& filter, int limit);
@@ -466,6 +478,10 @@ private:
     // Words gathered ahead for the next search (adoptWords).
     PreparedWords m_preparedWords;
     std::future<PreparedWords> m_preparedWordsAhead;
+    // The store the last words gathered ahead came from, kept open with the
+    // searcher: closing its connection (and unmapping the pages it mapped)
+    // is left until after the answer instead of ending the search.
+    std::shared_ptr<IndexStore> m_preparedStore;
     // The prepared words, when they are those of a search of `text` with `filter`.
     static std::optional<WordEvidence> takePreparedWords(PreparedWords prepared, const QString& text, bool prefixLast,
                                                          bool exact, const FileFilter& filter);

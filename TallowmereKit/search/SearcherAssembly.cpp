@@ -113,17 +113,17 @@ Searcher::CodePlace Searcher::codePlace(std::int64_t file, std::int64_t segment,
     return {segment, std::nullopt};
 }
 
-std::vector<SearchHit> Searcher::assemble(const std::vector<RankedFile>& ranked,
-                                          const VectorTable& vectors,
-                                          const WordEvidence& words, const QString& text, double zGate)
+std::vector<Searcher::PendingHit> Searcher::assemble(const std::vector<RankedFile>& ranked,
+                                                    const VectorTable& vectors, const WordEvidence& words,
+                                                    const QString& text, double zGate)
 {
     std::unordered_map<std::int64_t, std::size_t> hitIndex;
     for (std::size_t k = 0; k < words.hits.size(); ++k)
         hitIndex.emplace(words.hits[k].file, k);
     Database& db = m_store->db();
 
-    std::vector<SearchHit> hits;
-    hits.reserve(ranked.size());
+    std::vector<PendingHit> pending;
+    pending.reserve(ranked.size());
     for (const RankedFile& entry : ranked) {
         const std::optional<VectorEvidence> found = vectors.find(entry.file);
         const VectorEvidence* evidence = found ? &*found : nullptr;
@@ -146,14 +146,15 @@ std::vector<SearchHit> Searcher::assemble(const std::vector<RankedFile>& ranked,
         std::optional<double> focus;
         if (isCode()) {
             const bool wordsHere = (wordHit && wordHit->segment == *segment) || words.identifier.has_value();
-            const auto identifier = hits.size() < std::size_t(identifierPlaces) ? words.identifier : std::nullopt;
+            const auto identifier = pending.size() < std::size_t(identifierPlaces) ? words.identifier : std::nullopt;
             const CodePlace place = codePlace(entry.file, *segment, identifier, text, words.terms, wordsHere);
             segment = place.segment;
             focus = place.focus;
         }
 
         // 3. File row.
-        SearchHit hit;
+        PendingHit kept;
+        SearchHit& hit = kept.hit;
         bool haveFile = false;
         db.query(QStringLiteral("SELECT path, kind, mtime, size, info FROM files WHERE id = ?"), {SQLValue(entry.file)},
                  [&](Statement& row) {
@@ -168,16 +169,41 @@ std::vector<SearchHit> Searcher::assemble(const std::vector<RankedFile>& ranked,
             continue;
 
         // 4. Segment row.
-        std::optional<QString> storedExcerpt;
-        bool haveLocation = false;
         db.query(QStringLiteral("SELECT kind, loc, loc_end, excerpt FROM segments WHERE id = ?"), {SQLValue(*segment)},
                  [&](Statement& row) {
                      hit.segment = fromText<SegmentKind>(row.text(0).value_or(QString())).value_or(SegmentKind::name);
                      hit.loc = optionalReal(row, 1);
                      hit.locEnd = optionalReal(row, 2);
-                     storedExcerpt = row.text(3);
-                     haveLocation = hit.loc.has_value();
+                     kept.storedExcerpt = row.text(3);
+                     kept.haveLocation = hit.loc.has_value();
                  });
+
+        hit.isSemanticGuess = !wordHit && (evidence ? evidence->z : 0.0) < 3.2;
+        hit.score = entry.score;
+        if (evidence) {
+            hit.z = evidence->z;
+            hit.cosine = evidence->cosine;
+        }
+        if (wordHit) {
+            hit.keywordRank = int(hitAt->second) + 1;
+            kept.wordHit = hitAt->second;
+        }
+        hit.segmentID = *segment;
+        hit.focus = focus;
+        pending.push_back(std::move(kept));
+    }
+    return pending;
+}
+
+std::vector<SearchHit> Searcher::finishHits(std::vector<PendingHit> pending, const WordEvidence& words)
+{
+    Database& db = m_store->db();
+    std::vector<SearchHit> hits;
+    hits.reserve(pending.size());
+    for (PendingHit& kept : pending) {
+        SearchHit& hit = kept.hit;
+        const WordHit* wordHit = kept.wordHit ? &words.hits[*kept.wordHit] : nullptr;
+        const std::optional<QString>& storedExcerpt = kept.storedExcerpt;
 
         // 5. Excerpt.
         const auto markedSnippet = [&]() -> std::optional<QString> {
@@ -185,9 +211,9 @@ std::vector<SearchHit> Searcher::assemble(const std::vector<RankedFile>& ranked,
                 return wordHit->snippet;
             return std::nullopt;
         }();
-        if (markedSnippet && wordHit->segment == *segment) {
+        if (markedSnippet && wordHit->segment == hit.segmentID) {
             hit.excerpt = excerpt(*markedSnippet, excerptLimit);
-        } else if (storedExcerpt || haveLocation) {
+        } else if (storedExcerpt || kept.haveLocation) {
             hit.excerpt = storedExcerpt;
         } else if (markedSnippet) {
             QString hitKind;
@@ -198,17 +224,6 @@ std::vector<SearchHit> Searcher::assemble(const std::vector<RankedFile>& ranked,
         } else {
             hit.excerpt = storedExcerpt;
         }
-
-        hit.isSemanticGuess = !wordHit && (evidence ? evidence->z : 0.0) < 3.2;
-        hit.score = entry.score;
-        if (evidence) {
-            hit.z = evidence->z;
-            hit.cosine = evidence->cosine;
-        }
-        if (wordHit)
-            hit.keywordRank = int(hitAt->second) + 1;
-        hit.segmentID = *segment;
-        hit.focus = focus;
         hits.push_back(std::move(hit));
     }
     return hits;

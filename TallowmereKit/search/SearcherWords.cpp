@@ -320,18 +320,19 @@ void Searcher::fillExcerpts(Database& db, const QStringList& terms, const QStrin
     segments.reserve(hits.size());
     for (const WordHit* hit : hits)
         segments.push_back(hit->segment);
-    const auto originals = WordPage::column(db, WordPage::Column::original, segments);
+    // The rows are read once, for their original text and for the excerpts.
+    const auto stored = WordPage::storedRows(db, segments);
     std::vector<std::vector<std::int64_t>> withoutExcerpt(std::size_t(matches.size()));
     for (WordHit* hit : hits) {
-        if (const auto original = originals.find(hit->segment); original != originals.end())
-            hit->snippet = SearchText::snippet(original->second, terms, 12);
+        if (const auto row = stored.find(hit->segment); row != stored.end() && row->second.original)
+            hit->snippet = SearchText::snippet(QString::fromUtf8(*row->second.original), terms, 12);
         if (!hit->snippet)
             withoutExcerpt[std::size_t(hit->match)].push_back(hit->segment);
     }
     for (std::size_t m = 0; m < withoutExcerpt.size(); ++m) {
         if (withoutExcerpt[m].empty())
             continue;
-        const auto excerpts = WordPage::snippets(db, matches[qsizetype(m)], withoutExcerpt[m]);
+        const auto excerpts = WordPage::snippets(db, matches[qsizetype(m)], withoutExcerpt[m], &stored);
         for (WordHit* hit : hits)
             if (!hit->snippet && std::size_t(hit->match) == m)
                 if (const auto excerpt = excerpts.find(hit->segment); excerpt != excerpts.end())

@@ -3,10 +3,12 @@
 
 #include "index/Database.h"
 #include "index/Statement.h"
+#include "search/RowExcerpts.h"
 #include "search/WordPhrases.h"
 
 #include <QStringList>
 #include <chrono>
+#include <sqlite3.h>
 
 QString WordPage::jsonList(std::span<const std::int64_t> ids)
 {
@@ -113,17 +115,74 @@ std::unordered_map<std::int64_t, QString> WordPage::column(Database& db, Column 
     return values;
 }
 
+std::unordered_map<std::int64_t, WordPage::StoredRow> WordPage::storedRows(Database& db,
+                                                                          const std::vector<std::int64_t>& rowids)
+{
+    std::unordered_map<std::int64_t, StoredRow> rows;
+    if (rowids.empty())
+        return rows;
+    rows.reserve(rowids.size());
+    db.query(QStringLiteral("SELECT fts.rowid, fts.name, fts.body, fts.original, d.sz FROM fts LEFT JOIN fts_docsize d "
+                            "ON d.id = fts.rowid WHERE fts.rowid IN (SELECT value FROM json_each(?))"),
+             {SQLValue(jsonList(rowids))}, [&](Statement& row) {
+                 const auto stored = [&](int column) -> std::optional<QByteArray> {
+                     if (row.isNull(column))
+                         return std::nullopt;
+                     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row.handle(), column));
+                     return QByteArray(text ? text : "", sqlite3_column_bytes(row.handle(), column));
+                 };
+                 rows.emplace(row.int64(0), StoredRow{stored(1), stored(2), stored(3), row.blob(4)});
+             });
+    return rows;
+}
+
 std::unordered_map<std::int64_t, QString> WordPage::snippets(Database& db, const QString& match,
                                                              const std::vector<std::int64_t>& rowids)
+{
+    return snippets(db, match, rowids, nullptr);
+}
+
+std::unordered_map<std::int64_t, QString> WordPage::snippets(Database& db, const QString& match,
+                                                             const std::vector<std::int64_t>& rowids,
+                                                             const std::unordered_map<std::int64_t, StoredRow>* stored)
 {
     std::unordered_map<std::int64_t, QString> values;
     if (rowids.empty())
         return values;
+    // The rows' own text excerpted here where that gives FTS5's excerpt;
+    // FTS5 makes the others.
+    std::vector<std::int64_t> left = rowids;
+    if (const auto excerpts = RowExcerpts::make(db, match)) {
+        std::unordered_map<std::int64_t, StoredRow> read;
+        if (!stored) {
+            read = storedRows(db, rowids);
+            stored = &read;
+        }
+        left.clear();
+        for (const std::int64_t rowid : rowids) {
+            const auto row = stored->find(rowid);
+            if (row == stored->end())
+                continue;  // no such row: no excerpt
+            QString excerpt;
+            switch (excerpts->excerpt(row->second.name, row->second.body, row->second.sizes, excerpt)) {
+            case RowExcerpts::Outcome::excerpt:
+                values.emplace(rowid, std::move(excerpt));
+                break;
+            case RowExcerpts::Outcome::none:
+                break;
+            case RowExcerpts::Outcome::leftToFts:
+                left.push_back(rowid);
+                break;
+            }
+        }
+        if (left.empty())
+            return values;
+    }
     // The `+` keeps the row ids out of the full-text table's plan: with them
     // inside, SQLite runs the whole match (prefix expansion included) once per id.
     db.query(QStringLiteral("SELECT fts.rowid, snippet(fts, 1, '«', '»', '…', 12) FROM fts WHERE fts MATCH ? "
                             "AND +fts.rowid IN (SELECT value FROM json_each(?))"),
-             {SQLValue(match), SQLValue(jsonList(rowids))}, [&](Statement& row) {
+             {SQLValue(match), SQLValue(jsonList(left))}, [&](Statement& row) {
                  if (auto text = row.text(1))
                      values.emplace(row.int64(0), std::move(*text));
              });

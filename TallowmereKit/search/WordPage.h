@@ -4,6 +4,7 @@
 // snippet and column reads of every match that never reaches a page.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <optional>
@@ -52,4 +53,15 @@ public:
     // FTS5's excerpt of the body column for the given rows of `match`.
     static std::unordered_map<std::int64_t, QString> snippets(Database& db, const QString& match,
                                                               const std::vector<std::int64_t>& rowids);
+    // A full-text row's columns as stored, byte for byte (absent: NULL), and
+    // its size record.
+    struct StoredRow {
+        std::optional<QByteArray> name, body, original, sizes;
+    };
+    static std::unordered_map<std::int64_t, StoredRow> storedRows(Database& db,
+                                                                  const std::vector<std::int64_t>& rowids);
+    // `snippets` of rows read already with `storedRows` (null: read here).
+    static std::unordered_map<std::int64_t, QString>
+    snippets(Database& db, const QString& match, const std::vector<std::int64_t>& rowids,
+             const std::unordered_map<std::int64_t, StoredRow>* stored);
 };

@@ -1,9 +1,12 @@
 #include "SearcherTestIndex.h"
 
 #include "index/Statement.h"
+#include "search/RowExcerpts.h"
 #include "search/WordPage.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -121,4 +124,114 @@ TEST(WordPage, ARejectedExpressionThrows)
     index.addText(index.addFile("a.txt", FileKind::doc, 1), SegmentKind::chunk, "text");
     EXPECT_THROW(WordPage::ranked(index.store->db(), "\"unclosed", WordPage::Segments::all, 10, 0), Database::Failure);
     EXPECT_TRUE(WordPage::column(index.store->db(), WordPage::Column::body, {}).empty());
+}
+
+// Excerpts made from the rows' own text equal FTS5's snippet() of the same
+// rows, byte for byte, over rows of every shape: sentences (full stops and
+// colons before white space), inflected words under prefixes, phrases of
+// several tokens that overlap or reach past the window, diacritics and case,
+// short and empty bodies, a NULL body, names that alone hold the words.
+TEST(WordPage, ExcerptsOfRowsAloneAreFtsOwn)
+{
+    SearcherTestIndex index;
+    Database& db = index.store->db();
+    const char* const words[] = {
+        "license", "licensed", "licenses", "licensing", "Licence", "software", "Software", "soft", "softer", "free",
+        "Free", "GPL-3+", "gpl", "3", "the", "a", "b", "c", "Café", "cafe", "permission", "permit", "of", "and",
+        "copyright", "holders", "ÜBER", "über", "x-ray", "2001-2018", "is", "provided", "as", "warranty"};
+    const char* const gaps[] = {" ", " ", " ", " ", ". ", ": ", ", ", "\n", "  ", " - ", ".", ":", ".\t", "; ", " (", ") "};
+    std::mt19937 random(34);
+    const auto pick = [&](auto& list) { return QString::fromUtf8(list[random() % std::size(list)]); };
+    const auto text = [&](int most) {
+        QString made;
+        const int count = int(random() % std::uint32_t(most + 1));
+        for (int k = 0; k < count; ++k)
+            made += (k ? pick(gaps) : QString()) + pick(words);
+        if (random() % 4 == 0)
+            made += pick(gaps);
+        return made;
+    };
+    std::vector<std::int64_t> rowids;
+    for (int row = 1; row <= 1500; ++row) {
+        const int shape = row % 10;
+        const QString name = shape == 0 ? text(3) : QStringLiteral("note-%1.txt").arg(row);
+        const SQLValue body =
+            shape == 1 ? SQLValue() : SQLValue(text(shape == 2 ? 4 : shape == 3 ? 14 : shape == 4 ? 400 : 80));
+        db.run(QStringLiteral("INSERT INTO fts(rowid, name, body) VALUES (?, ?, ?)"), {SQLValue(row), name, body});
+        rowids.push_back(row);
+    }
+    const char* const expressions[] = {
+        "\"software\"*",
+        "\"software\"* OR \"license\"*",
+        "\"free software\" OR \"free\"",
+        "\"free\" OR \"free software\"",
+        "\"gpl-3\" OR \"license\"",
+        "(\"licence\" OR \"licenses\") OR (\"permit\")",
+        "\"soft\"* OR \"software\"",
+        "\"a b c\" OR \"b\"",
+        "\"free soft\"* OR \"copyright holders\"",
+        "\"cafe\" OR \"uber\"",
+        "\"the\"",
+    };
+    for (const char* expression : expressions) {
+        const QString match = QString::fromUtf8(expression);
+        std::unordered_map<std::int64_t, QString> expected;
+        db.query(QStringLiteral("SELECT rowid, snippet(fts, 1, '«', '»', '…', 12) FROM fts WHERE fts MATCH ?"),
+                 {SQLValue(match)}, [&](Statement& row) {
+                     if (auto excerpt = row.text(1))
+                         expected.emplace(row.int64(0), *excerpt);
+                 });
+        ASSERT_GT(expected.size(), 20u) << expression;
+        EXPECT_EQ(WordPage::snippets(db, match, rowids), expected) << expression;
+        // The rows' own excerpts stand for nearly all of them.
+        const auto excerpts = RowExcerpts::make(db, match);
+        ASSERT_TRUE(excerpts) << expression;
+        int own = 0, left = 0;
+        db.query(QStringLiteral("SELECT rowid, name, body, (SELECT sz FROM fts_docsize WHERE id = fts.rowid) FROM fts"),
+                 {}, [&](Statement& row) {
+            QString excerpt;
+            const auto stored = [&](int column) -> std::optional<QByteArray> {
+                const auto value = row.text(column);
+                return value ? std::optional(value->toUtf8()) : std::nullopt;
+            };
+            const auto outcome = excerpts->excerpt(stored(1), stored(2), row.blob(3), excerpt);
+            const auto it = expected.find(row.int64(0));
+            if (outcome == RowExcerpts::Outcome::excerpt) {
+                ++own;
+                EXPECT_TRUE(it != expected.end() && it->second == excerpt) << expression << " row " << row.int64(0);
+            } else if (outcome == RowExcerpts::Outcome::none) {
+                EXPECT_TRUE(it == expected.end()) << expression << " row " << row.int64(0);
+            } else {
+                ++left;
+            }
+        });
+        EXPECT_GT(own, 4 * left) << expression;
+    }
+    // A row whose size record counts otherwise than its text now tokenizes
+    // (indexed by another version's tokenizer) is excerpted by FTS5 itself.
+    const QString match = QStringLiteral("\"software\"* OR \"license\"*");
+    std::vector<std::int64_t> matching;
+    db.query(QStringLiteral("SELECT rowid FROM fts WHERE fts MATCH ? AND rowid % 10 > 4"), {SQLValue(match)},
+             [&](Statement& row) { matching.push_back(row.int64(0)); });
+    ASSERT_FALSE(matching.empty());
+    const std::int64_t tampered = matching.front();
+    db.run(QStringLiteral("UPDATE fts_docsize SET sz = ? WHERE id = ?"),
+           {SQLValue(QByteArray::fromHex("037F00")), SQLValue(tampered)});
+    QString excerpt;
+    std::optional<QByteArray> name, body;
+    db.query(QStringLiteral("SELECT name, body FROM fts WHERE rowid = ?"), {SQLValue(tampered)}, [&](Statement& row) {
+        name = row.text(0)->toUtf8();
+        body = row.text(1)->toUtf8();
+    });
+    EXPECT_EQ(RowExcerpts::make(db, match)->excerpt(name, body, QByteArray::fromHex("037F00"), excerpt),
+              RowExcerpts::Outcome::leftToFts);
+    std::unordered_map<std::int64_t, QString> fromFts;
+    db.query(QStringLiteral("SELECT rowid, snippet(fts, 1, '«', '»', '…', 12) FROM fts WHERE fts MATCH ? AND rowid = ?"),
+             {SQLValue(match), SQLValue(tampered)}, [&](Statement& row) { fromFts.emplace(row.int64(0), *row.text(1)); });
+    EXPECT_EQ(WordPage::snippets(db, match, {tampered}), fromFts);
+
+    // Expressions beyond phrases, OR and parentheses are left to FTS5.
+    for (const char* other : {"\"free\" AND \"software\"", "\"free\" \"software\"", "NEAR(\"free\" \"software\")",
+                              "body : \"free\"", "free", "\"free\" NOT \"software\"", "(\"free\"", "\"free\" OR"})
+        EXPECT_FALSE(RowExcerpts::make(db, QString::fromUtf8(other))) << other;
 }
