@@ -768,6 +768,9 @@ struct GraphModel::Node {
     // the logistic function.
     std::vector<std::shared_ptr<const Node>> heads;
     bool logistic = false;
+    // A ConcatRelu whose spatial mean is made as its pixels are copied, its
+    // second output (see fuseScaledHeads).
+    bool mean = false;
 };
 
 // A convolution's filter, packed with its output columns padded to a multiple
@@ -1126,6 +1129,23 @@ void GraphModel::fuseScaledHeads(const std::set<std::string>& absorbed) {
     for (const auto& [name, node] : m_nodes) {
         if (gone.count(name)) continue;
         for (const std::string& input : node.inputs) readers[input.substr(0, input.find(':'))].push_back({name, input});
+    }
+    // The spatial mean of a ReLU'd concatenation (the squeeze before the
+    // heads' scale): summed per channel as each pixel is copied, in the same
+    // order as the Mean node's pass over the picture, instead of that pass.
+    for (auto& [name, node] : m_nodes) {
+        if (node.op != "Mean" || node.inputs.size() != 2 || gone.count(name) || !attrBool(node.attr, "keep_dims")) continue;
+        const auto concat = m_nodes.find(node.inputs[0]);
+        const auto axes = m_constants.find(node.inputs[1]);
+        if (concat == m_nodes.end() || concat->second.op != "ConcatRelu" || concat->second.mean || axes == m_constants.end() ||
+            m_nodes.at(node.inputs[1]).op != "Const" || !axes->second.isInt)
+            continue;
+        std::vector<int32_t> sorted = axes->second.ints;
+        std::sort(sorted.begin(), sorted.end());
+        if (sorted != std::vector<int32_t>{1, 2}) continue;
+        concat->second.mean = true;
+        node.op = "Identity";
+        node.inputs = {concat->first + ":1"};
     }
     const auto filterOf = [&](const Node& conv) -> const Tensor* {
         const auto found = m_constants.find(conv.inputs.size() > 1 ? conv.inputs[1] : std::string());
@@ -1620,6 +1640,12 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         for (size_t d = size_t(axis) + 1; d < rank; ++d) inner *= shape[d];
         if (relu && in[0]->isInt) throw shapeError(node.name);
         Tensor out = in[0]->isInt ? intTensor(shape) : floatTensor(shape);
+        // With its spatial mean (node.mean): each pixel's channels added to
+        // the sums as the pixel is copied, when the blocks are channels.
+        if (node.mean && (out.isInt || rank != 4 || shape[0] != 1)) throw shapeError(node.name);
+        Tensor mean = node.mean ? floatTensor({1, 1, 1, shape[3]}) : Tensor();
+        std::fill(mean.floats.begin(), mean.floats.end(), 0.0f);
+        const bool sumAsCopied = node.mean && axis == 3;
         int64_t position = 0;
         for (int64_t o = 0; o < outer; ++o)
             for (size_t i = 0; i + 1 < in.size(); ++i) {
@@ -1627,9 +1653,17 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                 if (out.isInt) std::copy_n(in[i]->ints.data() + o * block, block, out.ints.data() + position);
                 else std::copy_n(in[i]->floats.data() + o * block, block, out.floats.data() + position);
                 if (relu) activate(out.floats.data() + position, size_t(block), Activation::Relu);
+                if (sumAsCopied) channelSums(out.floats.data() + position, 1, block, mean.floats.data() + position % shape[3]);
                 position += block;
             }
-        return single(std::move(out));
+        if (!node.mean) return single(std::move(out));
+        const int64_t pixels = shape[1] * shape[2];
+        if (!sumAsCopied) channelSums(out.floats.data(), pixels, shape[3], mean.floats.data());
+        for (float& v : mean.floats) v /= float(pixels);
+        std::vector<Tensor> both;
+        both.push_back(std::move(out));
+        both.push_back(std::move(mean));
+        return both;
     }
     if (op == "Reshape") {
         need(2);
