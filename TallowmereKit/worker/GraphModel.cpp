@@ -1111,13 +1111,12 @@ void GraphModel::fuseSeparable(const std::set<std::string>& absorbed) {
 // channel) and read only by separable convolutions that do not widen it
 // first (the detector's two heads, 8 MB at 128×128×128) is written whole and
 // then read again from memory by each of them. Where their depthwise filters
-// have the same size, stride and padding, the first of them computes all of
-// them in one pass (op "ScaledHeads", one output per convolution; the others
-// become Identity nodes of its outputs): the scaled rows the filters need,
-// made once into a ring of rows, then each convolution's output row. A
-// convolution read only by a Sigmoid gets the logistic function as each of
-// its rows is made, and the Sigmoid passes it on. The same products in the
-// same order as the separate nodes: the same bits.
+// have the same size, stride and padding, one node computes all of them in
+// one pass (op "ScaledHeads", one output per convolution): the scaled rows
+// the filters need, made once into a ring of rows, then each convolution's
+// output row. A convolution read only by a Sigmoid gets the logistic
+// function as each of its rows is made, as the Sigmoid's value. The same
+// products in the same order as the separate nodes: the same bits.
 void GraphModel::fuseScaledHeads(const std::set<std::string>& absorbed) {
     // The nodes that still run: neither absorbed nor a part of a chain.
     std::set<std::string> gone = absorbed;
@@ -1169,25 +1168,32 @@ void GraphModel::fuseScaledHeads(const std::set<std::string>& absorbed) {
             heads.push_back(&conv);
         }
         if (heads.empty() || heads.size() != read.size()) continue;
-        Node& fused = *heads[0];
+        // Each head's result is its own value, or its Sigmoid's when that is
+        // its only reader: the node of head 0's result computes them all, the
+        // others' become Identity nodes of its outputs. A folded head's node
+        // is left as it was, so every node still names its own value.
+        std::vector<Node*> results;
         std::vector<std::string> inputs = mul.inputs;
         std::vector<std::shared_ptr<const Node>> parts;
-        for (size_t k = 0; k < heads.size(); ++k) {
-            Node head = *heads[k];
+        for (Node* conv : heads) {
+            Node head = *conv;
+            Node* result = conv;
             const auto& headReaders = readers[head.name];
             if (headReaders.size() == 1 && headReaders[0].second == head.name) {
                 Node& sigmoid = m_nodes.at(headReaders[0].first);
                 if (sigmoid.op == "Sigmoid" && sigmoid.inputs.size() == 1) {
                     head.logistic = true;
-                    sigmoid.op = "Identity";
+                    result = &sigmoid;
                 }
             }
             inputs.insert(inputs.end(), head.inputs.begin() + 1, head.inputs.end());
             parts.push_back(std::make_shared<const Node>(std::move(head)));
-            if (k > 0) {
-                heads[k]->op = "Identity";
-                heads[k]->inputs = {fused.name + ":" + std::to_string(k)};
-            }
+            results.push_back(result);
+        }
+        Node& fused = *results[0];
+        for (size_t k = 1; k < results.size(); ++k) {
+            results[k]->op = "Identity";
+            results[k]->inputs = {fused.name + ":" + std::to_string(k)};
         }
         fused.op = "ScaledHeads";
         fused.inputs = std::move(inputs);

@@ -529,17 +529,19 @@ TEST(GraphModel, ScaledPictureAndItsHeadsInOnePassGiveTheSameBits) {
             GraphModel::Tensor x;
             x.shape = {1, c.height, c.width, ch};
             x.floats.assign(input.begin(), input.end());
-            auto outputs = graph.run("x", std::move(x), {"aSigmoid", "bPointwise"});
+            auto outputs = graph.run("x", x, {"aSigmoid", "bPointwise"});
+            // A head's own value (before its Sigmoid), asked for on its own.
+            outputs.push_back(graph.run("x", std::move(x), {"aPointwise"}).at(0));
             return std::make_pair(std::move(outputs), graph.multiplyAdds());
         };
         const auto [together, togetherWork] = runGraph(nodes);
         const auto [oneByOne, oneByOneWork] = runGraph(apart);
         const int oh = (c.height + c.stride - 1) / c.stride, ow = (c.width + c.stride - 1) / c.stride;
-        ASSERT_EQ(together.size(), 2u);
-        ASSERT_EQ(oneByOne.size(), 2u);
+        ASSERT_EQ(together.size(), 3u);
+        ASSERT_EQ(oneByOne.size(), 3u);
         EXPECT_EQ(together[0].shape, (std::vector<int64_t>{1, oh, ow, c.outA}));
         EXPECT_EQ(together[1].shape, (std::vector<int64_t>{1, oh, ow, c.outB}));
-        for (size_t k = 0; k < 2; ++k) {
+        for (size_t k = 0; k < 3; ++k) {
             ASSERT_EQ(together[k].shape, oneByOne[k].shape);
             EXPECT_EQ(std::memcmp(together[k].floats.data(), oneByOne[k].floats.data(), together[k].floats.size() * sizeof(float)), 0) << k;
         }
