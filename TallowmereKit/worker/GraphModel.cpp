@@ -251,6 +251,20 @@ inline __attribute__((always_inline)) void channelSumsBody(const float* x, int64
 }
 TALLOWMERE_WIDE_BUILDS(channelSums, (const float* x, int64_t pixels, int64_t c, float* sums), (x, pixels, c, sums))
 
+// A row of `pixels` pixels of c channels scaled per channel, with the
+// operands in the order the Mul node has them (the scale first or second).
+inline __attribute__((always_inline)) void scaleRowBody(const float* x, int64_t pixels, int64_t c, const float* s, bool scaleFirst, float* out) {
+    if (scaleFirst) {
+        for (int64_t p = 0; p < pixels; ++p)
+            for (int64_t ch = 0; ch < c; ++ch) out[p * c + ch] = s[ch] * x[p * c + ch];
+    } else {
+        for (int64_t p = 0; p < pixels; ++p)
+            for (int64_t ch = 0; ch < c; ++ch) out[p * c + ch] = x[p * c + ch] * s[ch];
+    }
+}
+TALLOWMERE_WIDE_BUILDS(scaleRow, (const float* x, int64_t pixels, int64_t c, const float* s, bool scaleFirst, float* out),
+                       (x, pixels, c, s, scaleFirst, out))
+
 // A stride-1 SAME max-pool: each output the largest of its taps inside the
 // picture, taken row by row, left to right, from minus infinity, where
 // `m < v ? v : m` keeps the first of equal values (zeros of either sign) and
@@ -748,6 +762,15 @@ struct GraphModel::Node {
     // convolution after it, or both (op "SeparableConv", see
     // fuseSeparable): the nodes as they were read.
     std::shared_ptr<const Node> expand, swish, depthwise, project;
+    // Separable convolutions of one picture scaled per channel, run row by
+    // row in one pass (op "ScaledHeads", see fuseScaledHeads): the
+    // convolutions as they were, each with whether its result goes through
+    // the logistic function.
+    std::vector<std::shared_ptr<const Node>> heads;
+    bool logistic = false;
+    // A ConcatRelu whose spatial mean is made as its pixels are copied, its
+    // second output (see fuseScaledHeads).
+    bool mean = false;
 };
 
 // A convolution's filter, packed with its output columns padded to a multiple
@@ -886,6 +909,7 @@ GraphModel::GraphModel(const QString& jsonPath) {
     std::set<std::string> absorbed = fuseHardSwish();
     absorbed.merge(fusePasses());
     fuseSeparable(absorbed);
+    fuseScaledHeads(absorbed);
 
     unsigned char sum[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
@@ -1083,11 +1107,108 @@ void GraphModel::fuseSeparable(const std::set<std::string>& absorbed) {
     }
 }
 
+// A picture scaled per channel (squeeze-and-excite: x · s, one s per
+// channel) and read only by separable convolutions that do not widen it
+// first (the detector's two heads, 8 MB at 128×128×128) is written whole and
+// then read again from memory by each of them. Where their depthwise filters
+// have the same size, stride and padding, one node computes all of them in
+// one pass (op "ScaledHeads", one output per convolution): the scaled rows
+// the filters need, made once into a ring of rows, then each convolution's
+// output row. A convolution read only by a Sigmoid gets the logistic
+// function as each of its rows is made, as the Sigmoid's value. The same
+// products in the same order as the separate nodes: the same bits.
+void GraphModel::fuseScaledHeads(const std::set<std::string>& absorbed) {
+    // The nodes that still run: neither absorbed nor a part of a chain.
+    std::set<std::string> gone = absorbed;
+    for (const auto& [name, node] : m_nodes)
+        if (node.op == "SeparableConv")
+            for (const auto& part : {node.expand, node.swish, node.depthwise, node.project})
+                if (part && part->name != name) gone.insert(part->name);
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> readers; // node → (reader, its input)
+    for (const auto& [name, node] : m_nodes) {
+        if (gone.count(name)) continue;
+        for (const std::string& input : node.inputs) readers[input.substr(0, input.find(':'))].push_back({name, input});
+    }
+    // The spatial mean of a ReLU'd concatenation (the squeeze before the
+    // heads' scale): summed per channel as each pixel is copied, in the same
+    // order as the Mean node's pass over the picture, instead of that pass.
+    for (auto& [name, node] : m_nodes) {
+        if (node.op != "Mean" || node.inputs.size() != 2 || gone.count(name) || !attrBool(node.attr, "keep_dims")) continue;
+        const auto concat = m_nodes.find(node.inputs[0]);
+        const auto axes = m_constants.find(node.inputs[1]);
+        if (concat == m_nodes.end() || concat->second.op != "ConcatRelu" || concat->second.mean || axes == m_constants.end() ||
+            m_nodes.at(node.inputs[1]).op != "Const" || !axes->second.isInt)
+            continue;
+        std::vector<int32_t> sorted = axes->second.ints;
+        std::sort(sorted.begin(), sorted.end());
+        if (sorted != std::vector<int32_t>{1, 2}) continue;
+        concat->second.mean = true;
+        node.op = "Identity";
+        node.inputs = {concat->first + ":1"};
+    }
+    const auto filterOf = [&](const Node& conv) -> const Tensor* {
+        const auto found = m_constants.find(conv.inputs.size() > 1 ? conv.inputs[1] : std::string());
+        return found == m_constants.end() || found->second.isInt || found->second.shape.size() != 4 ? nullptr : &found->second;
+    };
+    for (auto& [name, mul] : m_nodes) {
+        if (mul.op != "Mul" || mul.inputs.size() != 2 || gone.count(name) || !readers.count(name)) continue;
+        const auto& read = readers[name];
+        std::vector<Node*> heads;
+        for (const auto& [reader, input] : read) {
+            Node& conv = m_nodes.at(reader);
+            if (input != name || conv.op != "SeparableConv" || conv.expand || !conv.project || !conv.depthwise || conv.inputs.empty() ||
+                conv.inputs[0] != name || std::count(conv.inputs.begin(), conv.inputs.end(), name) != 1 || !filterOf(conv))
+                break;
+            const Node& first = heads.empty() ? conv : *heads[0];
+            const Tensor& filter = *filterOf(conv);
+            if (filter.shape[0] != filterOf(first)->shape[0] || filter.shape[1] != filterOf(first)->shape[1] ||
+                attrInts(conv.depthwise->attr, "strides") != attrInts(first.depthwise->attr, "strides") ||
+                attrString(conv.depthwise->attr, "padding") != attrString(first.depthwise->attr, "padding"))
+                break;
+            heads.push_back(&conv);
+        }
+        if (heads.empty() || heads.size() != read.size()) continue;
+        // Each head's result is its own value, or its Sigmoid's when that is
+        // its only reader: the node of head 0's result computes them all, the
+        // others' become Identity nodes of its outputs. A folded head's node
+        // is left as it was, so every node still names its own value.
+        std::vector<Node*> results;
+        std::vector<std::string> inputs = mul.inputs;
+        std::vector<std::shared_ptr<const Node>> parts;
+        for (Node* conv : heads) {
+            Node head = *conv;
+            Node* result = conv;
+            const auto& headReaders = readers[head.name];
+            if (headReaders.size() == 1 && headReaders[0].second == head.name) {
+                Node& sigmoid = m_nodes.at(headReaders[0].first);
+                if (sigmoid.op == "Sigmoid" && sigmoid.inputs.size() == 1) {
+                    head.logistic = true;
+                    result = &sigmoid;
+                }
+            }
+            inputs.insert(inputs.end(), head.inputs.begin() + 1, head.inputs.end());
+            parts.push_back(std::make_shared<const Node>(std::move(head)));
+            results.push_back(result);
+        }
+        Node& fused = *results[0];
+        for (size_t k = 1; k < results.size(); ++k) {
+            results[k]->op = "Identity";
+            results[k]->inputs = {fused.name + ":" + std::to_string(k)};
+        }
+        fused.op = "ScaledHeads";
+        fused.inputs = std::move(inputs);
+        fused.heads = std::move(parts);
+    }
+}
+
 std::vector<Tensor> GraphModel::run(const std::string& inputName, Tensor input, const std::vector<std::string>& outputs) const {
     // The nodes the outputs need, in the order they can run, with how many
     // readers each value has left, so a value is dropped once read.
     std::vector<const Node*> needed;
     std::map<std::string, int> readers;
+    // And how many readers each output of a node of several outputs has left.
+    std::map<std::string, int> outputReaders;
+    const auto outputOf = [](const std::string& in) { return in.find(':') == std::string::npos ? in + ":0" : in; };
     std::set<std::string> seen;
     std::function<void(const std::string&)> visit = [&](const std::string& name) {
         if (!seen.insert(name).second) return;
@@ -1096,6 +1217,7 @@ std::vector<Tensor> GraphModel::run(const std::string& inputName, Tensor input, 
         for (const std::string& in : found->second.inputs) {
             const std::string source = in.substr(0, in.find(':'));
             ++readers[source];
+            ++outputReaders[outputOf(in)];
             visit(source);
         }
         needed.push_back(&found->second);
@@ -1103,6 +1225,7 @@ std::vector<Tensor> GraphModel::run(const std::string& inputName, Tensor input, 
     for (const std::string& output : outputs) {
         visit(output);
         ++readers[output];
+        ++outputReaders[outputOf(output)];
     }
 
     std::map<std::string, std::vector<Tensor>> values;
@@ -1129,13 +1252,14 @@ std::vector<Tensor> GraphModel::run(const std::string& inputName, Tensor input, 
             if (index >= produced.size()) throw shapeError(node->name);
             inputs.push_back(&produced[index]);
             // Read here once and never again: the operation may reuse it.
-            const auto sameSource = [&](const std::string& other) { return other.substr(0, other.find(':')) == source; };
-            const bool last = readers[source] == 1 && std::count_if(node->inputs.begin(), node->inputs.end(), sameSource) == 1;
+            const auto sameOutput = [&](const std::string& other) { return outputOf(other) == outputOf(in); };
+            const bool last = outputReaders[outputOf(in)] == 1 && std::count_if(node->inputs.begin(), node->inputs.end(), sameOutput) == 1;
             spare.push_back(last ? &produced[index] : nullptr);
         }
         values[node->name] = apply(*node, inputs, spare);
         for (const std::string& in : node->inputs) {
             const std::string source = in.substr(0, in.find(':'));
+            --outputReaders[outputOf(in)];
             if (--readers[source] == 0) values.erase(source);
         }
     }
@@ -1299,6 +1423,100 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         }
         return single(std::move(out));
     }
+    if (op == "ScaledHeads") {
+        need(2);
+        const Tensor& a = *in[0];
+        const Tensor& b = *in[1];
+        if (a.isInt || b.isInt) throw shapeError(node.name);
+        // The picture and its one value per channel, in the Mul node's
+        // order; for any other shapes the whole product first, as the Mul
+        // node made it.
+        const auto perChannel = [](const Tensor& picture, const Tensor& scale) {
+            return picture.shape.size() == 4 && picture.shape[0] == 1 && scale.shape.size() == 4 && scale.shape[3] == picture.shape[3] &&
+                scale.count() == picture.shape[3];
+        };
+        const bool scaleFirst = !perChannel(a, b) && perChannel(b, a);
+        const bool byRows = scaleFirst || perChannel(a, b);
+        Tensor whole;
+        if (!byRows) {
+            const auto shape = broadcastShape(a.shape, b.shape, node.name);
+            whole = floatTensor(shape);
+            floatBinary(FloatOp::mul, a.floats, a.shape, b.floats, b.shape, whole.floats, shape);
+        }
+        const Tensor& x = !byRows ? whole : scaleFirst ? b : a;
+        const float* scale = !byRows ? nullptr : scaleFirst ? a.floats.data() : b.floats.data();
+        if (x.shape.size() != 4 || x.shape[0] != 1) throw shapeError(node.name);
+        const int64_t h = x.shape[1], w = x.shape[2], c = x.shape[3];
+        struct Head {
+            const Node* node;
+            const Conv* project;
+            const float* filter;
+            const float* bias;
+        };
+        std::vector<Head> heads;
+        std::vector<Tensor> outs;
+        size_t at = 2;
+        int64_t kh = 0, kw = 0, stride = 0, oh = 0, ow = 0, padTop = 0, padLeft = 0;
+        for (const auto& head : node.heads) {
+            const Node& dw = *head->depthwise;
+            const bool withBias = dw.op == "FusedDepthwiseConv2dNative";
+            need(at + (withBias ? 2 : 1));
+            const Tensor& filter = *in[at];
+            const Tensor* bias = withBias ? in[at + 1] : nullptr;
+            at += withBias ? 2 : 1;
+            const Conv* project = m_convs.at(head->project->name).get();
+            const auto strides = attrInts(dw.attr, "strides");
+            if (filter.isInt || filter.shape.size() != 4 || filter.shape[2] != c || filter.shape[3] != 1 || strides.size() != 4 ||
+                strides[1] != strides[2] || project->cin != c || (bias && (bias->isInt || bias->count() != c)) ||
+                (!heads.empty() && (filter.shape[0] != kh || filter.shape[1] != kw || strides[1] != stride)))
+                throw shapeError(node.name);
+            if (heads.empty()) {
+                kh = filter.shape[0];
+                kw = filter.shape[1];
+                stride = strides[1];
+                depthwiseGeometryOf(node.name, attrString(dw.attr, "padding") == "SAME", h, w, kh, kw, stride, oh, ow, padTop, padLeft);
+            }
+            m_multiplyAdds.fetch_add(oh * ow * c * kh * kw + oh * ow * project->cout * c, std::memory_order_relaxed);
+            heads.push_back({head.get(), project, filter.floats.data(), bias ? bias->floats.data() : nullptr});
+            outs.push_back(floatTensor({1, oh, ow, project->cout}));
+        }
+        // The scaled rows, each in slot (row mod kh), made in order as
+        // first needed, as a separable chain makes its widened rows.
+        Floats scaled(byRows ? size_t(kh * w * c) : 0);
+        int64_t nextRow = 0;
+        Floats filtered(size_t(ow * c));
+        const DepthwiseRow depthwise = depthwiseRow();
+        std::vector<const float*> rows(static_cast<size_t>(kh));
+        for (int64_t oy = 0; oy < oh; ++oy) {
+            for (int64_t ky = 0; ky < kh; ++ky) {
+                const int64_t iy = oy * stride - padTop + ky;
+                if (iy < 0 || iy >= h) {
+                    rows[size_t(ky)] = nullptr;
+                    continue;
+                }
+                if (!byRows) {
+                    rows[size_t(ky)] = x.floats.data() + iy * w * c;
+                    continue;
+                }
+                for (; nextRow <= iy; ++nextRow)
+                    scaleRow(x.floats.data() + nextRow * w * c, w, c, scale, scaleFirst, scaled.data() + (nextRow % kh) * w * c);
+                rows[size_t(ky)] = scaled.data() + (iy % kh) * w * c;
+            }
+            for (size_t k = 0; k < heads.size(); ++k) {
+                const Head& head = heads[k];
+                depthwise(rows.data(), w, c, head.filter, kh, kw, stride, padLeft, head.bias, ow, filtered.data());
+                activate(filtered.data(), size_t(ow * c), head.node->depthwise->activation);
+                const int64_t cout = head.project->cout;
+                float* narrowed = outs[k].floats.data() + oy * ow * cout;
+                const Activation activation = head.node->project->activation;
+                head.project->filter.multiply(filtered.data(), size_t(c), int(ow), narrowed, size_t(cout), head.project->bias.data(),
+                                              activation == Activation::Relu ? PackedMatrix::Activation::relu : PackedMatrix::Activation::none);
+                if (activation != Activation::Relu) activate(narrowed, size_t(ow * cout), activation);
+                if (head.node->logistic) logistic(narrowed, size_t(ow * cout));
+            }
+        }
+        return outs;
+    }
     if (op == "FusedDepthwiseConv2dNative" || op == "DepthwiseConv2dNative") {
         need(2);
         const Tensor& x = *in[0];
@@ -1428,6 +1646,12 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         for (size_t d = size_t(axis) + 1; d < rank; ++d) inner *= shape[d];
         if (relu && in[0]->isInt) throw shapeError(node.name);
         Tensor out = in[0]->isInt ? intTensor(shape) : floatTensor(shape);
+        // With its spatial mean (node.mean): each pixel's channels added to
+        // the sums as the pixel is copied, when the blocks are channels.
+        if (node.mean && (out.isInt || rank != 4 || shape[0] != 1)) throw shapeError(node.name);
+        Tensor mean = node.mean ? floatTensor({1, 1, 1, shape[3]}) : Tensor();
+        std::fill(mean.floats.begin(), mean.floats.end(), 0.0f);
+        const bool sumAsCopied = node.mean && axis == 3;
         int64_t position = 0;
         for (int64_t o = 0; o < outer; ++o)
             for (size_t i = 0; i + 1 < in.size(); ++i) {
@@ -1435,9 +1659,17 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                 if (out.isInt) std::copy_n(in[i]->ints.data() + o * block, block, out.ints.data() + position);
                 else std::copy_n(in[i]->floats.data() + o * block, block, out.floats.data() + position);
                 if (relu) activate(out.floats.data() + position, size_t(block), Activation::Relu);
+                if (sumAsCopied) channelSums(out.floats.data() + position, 1, block, mean.floats.data() + position % shape[3]);
                 position += block;
             }
-        return single(std::move(out));
+        if (!node.mean) return single(std::move(out));
+        const int64_t pixels = shape[1] * shape[2];
+        if (!sumAsCopied) channelSums(out.floats.data(), pixels, shape[3], mean.floats.data());
+        for (float& v : mean.floats) v /= float(pixels);
+        std::vector<Tensor> both;
+        both.push_back(std::move(out));
+        both.push_back(std::move(mean));
+        return both;
     }
     if (op == "Reshape") {
         need(2);

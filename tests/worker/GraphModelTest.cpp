@@ -289,7 +289,8 @@ TEST(GraphModel, PeaksOfAHeatMapEqualThePlainProduct) {
 
 // A ReLU of a concatenation no other node reads is made as the blocks are
 // copied: the same bits as the concatenation then the ReLU (kept apart by
-// a second reader), -0 and NaN included.
+// a second reader), -0 and NaN included; its spatial mean, summed as the
+// pixels are copied, the same bits as the plain sum pixel after pixel.
 TEST(GraphModel, ConcatenationAndItsReluInOneCopyGiveTheSameBits) {
     std::mt19937 random(17);
     std::uniform_int_distribution<int> level(-3, 3);
@@ -300,27 +301,34 @@ TEST(GraphModel, ConcatenationAndItsReluInOneCopyGiveTheSameBits) {
         const nlohmann::json none = nlohmann::json::object();
         nlohmann::json nodes = {{{"name", "joined"}, {"op", "ConcatV2"}, {"input", {"x", "y", "axis"}}, {"attr", none}},
                                 {{"name", "y"}, {"op", "Mul"}, {"input", {"x", "half"}}, {"attr", none}},
-                                {{"name", "out"}, {"op", "Relu"}, {"input", {"joined"}}, {"attr", none}}};
+                                {{"name", "out"}, {"op", "Relu"}, {"input", {"joined"}}, {"attr", none}},
+                                {{"name", "mean"}, {"op", "Mean"}, {"input", {"out", "axes"}}, {"attr", {{"keep_dims", {{"b", true}}}}}}};
         if (concatReadTwice) nodes.push_back({{"name", "alsoJoined"}, {"op", "Identity"}, {"input", {"joined"}}, {"attr", none}});
-        const GraphModel graph(writeNodes(folder.path(), nodes, {{"axis", {}, {}, {3}}, {"half", {}, {-0.5f}, {}}}));
+        const GraphModel graph(writeNodes(folder.path(), nodes, {{"axis", {}, {}, {3}}, {"half", {}, {-0.5f}, {}}, {"axes", {2}, {}, {2, 1}}}));
         const int h = 3, w = 5, channels = 11;
         GraphModel::Tensor input;
         input.shape = {1, h, w, channels};
         for (int i = 0; i < h * w * channels; ++i) input.floats.push_back(level(random) == 0 ? -0.0f : float(level(random)));
         input.floats[7] = std::numeric_limits<float>::quiet_NaN();
         const std::vector<float> x(input.floats.begin(), input.floats.end());
-        std::vector<std::string> wanted = {"out"};
+        std::vector<std::string> wanted = {"out", "mean"};
         if (concatReadTwice) wanted.push_back("alsoJoined");
         const auto outputs = graph.run("x", std::move(input), wanted);
         ASSERT_EQ(outputs[0].shape, (std::vector<int64_t>{1, h, w, 2 * channels}));
+        ASSERT_EQ(outputs[1].shape, (std::vector<int64_t>{1, 1, 1, 2 * channels}));
         int differing = 0;
+        std::vector<float> sums(size_t(2 * channels), 0.0f);
         for (int p = 0; p < h * w; ++p)
             for (int ch = 0; ch < 2 * channels; ++ch) {
                 const float v = ch < channels ? x[size_t(p * channels + ch)] : x[size_t(p * channels + ch - channels)] * -0.5f;
                 const float want = std::max(v, 0.0f);
                 if (!sameBits(outputs[0].floats[size_t(p * 2 * channels + ch)], want)) ++differing;
+                sums[size_t(ch)] += want;
             }
         EXPECT_EQ(differing, 0);
+        for (int ch = 0; ch < 2 * channels; ++ch)
+            EXPECT_TRUE(sameBits(outputs[1].floats[size_t(ch)], sums[size_t(ch)] / float(h * w))) << ch;
+        EXPECT_TRUE(std::isnan(outputs[1].floats[7]));
     }
 }
 
@@ -451,5 +459,93 @@ TEST(GraphModel, SigmoidFollowsTheLibrarysExponential) {
         EXPECT_NEAR(got, want, 1e-7 + 2e-7 * want) << "sigmoid(" << values[i] << ")";
         EXPECT_GE(got, 0.0f);
         EXPECT_LE(got, 1.0f);
+    }
+}
+
+// A picture scaled per channel and read only by two separable convolutions
+// (the detector's heads, one of them through a Sigmoid), run as one pass over
+// the scaled rows, gives the same bits as the same nodes run one by one (kept
+// apart here by a second reader of the product): the scale second or first,
+// both strides and filter sizes, a picture smaller than the filter, odd
+// widths and channel counts, a NaN in the picture, and a scale of the
+// picture's own shape (multiplied whole first).
+TEST(GraphModel, ScaledPictureAndItsHeadsInOnePassGiveTheSameBits) {
+    struct Case {
+        int height, width, channels, outA, outB, kernel, stride;
+        bool scaleFirst, wholeScale, nan;
+    };
+    const Case cases[] = {
+        {9, 11, 12, 8, 4, 3, 1, false, false, false}, {7, 13, 5, 3, 4, 3, 1, true, false, true},
+        {10, 9, 20, 16, 4, 5, 2, false, false, true}, {2, 3, 9, 5, 2, 5, 1, true, false, false},
+        {6, 7, 16, 6, 4, 3, 2, false, true, true},
+    };
+    std::mt19937 random(19);
+    std::uniform_real_distribution<float> value(-1.5f, 1.5f);
+    const auto values = [&](size_t count) {
+        std::vector<float> v(count);
+        for (float& x : v) x = value(random);
+        return v;
+    };
+    const nlohmann::json none = nlohmann::json::object();
+    const nlohmann::json biasAdd = {{"list", {{"s", {base64("BiasAdd")}}}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height << "x" << c.width << "x" << c.channels << ", " << c.kernel << "x" << c.kernel << " stride "
+                                        << c.stride << (c.scaleFirst ? ", scale first" : "") << (c.wholeScale ? ", whole scale" : "")
+                                        << (c.nan ? ", NaN" : ""));
+        const int ch = c.channels;
+        const std::vector<int64_t> scaleShape = c.wholeScale ? std::vector<int64_t>{1, c.height, c.width, ch} : std::vector<int64_t>{1, 1, 1, ch};
+        const std::vector<Constant> constants = {
+            {"scale", scaleShape, values(size_t(c.wholeScale ? c.height * c.width * ch : ch)), {}},
+            {"aFilter", {c.kernel, c.kernel, ch, 1}, values(size_t(c.kernel * c.kernel * ch)), {}},
+            {"bFilter", {c.kernel, c.kernel, ch, 1}, values(size_t(c.kernel * c.kernel * ch)), {}},
+            {"bBias", {ch}, values(size_t(ch)), {}},
+            {"aPoint", {1, 1, ch, c.outA}, values(size_t(ch * c.outA)), {}},
+            {"aPointBias", {c.outA}, values(size_t(c.outA)), {}},
+            {"bPoint", {1, 1, ch, c.outB}, values(size_t(ch * c.outB)), {}},
+            {"bPointBias", {c.outB}, values(size_t(c.outB)), {}},
+        };
+        const nlohmann::json depthwiseAttr = {{"strides", intList({1, c.stride, c.stride, 1})}, {"padding", {{"s", base64("SAME")}}}};
+        nlohmann::json depthwiseBiasAttr = depthwiseAttr;
+        depthwiseBiasAttr["fused_ops"] = biasAdd;
+        const nlohmann::json pointAttr = {{"strides", intList({1, 1, 1, 1})}, {"padding", {{"s", base64("VALID")}}}, {"fused_ops", biasAdd}};
+        const nlohmann::json product = c.scaleFirst ? nlohmann::json{"scale", "x"} : nlohmann::json{"x", "scale"};
+        const nlohmann::json nodes = {
+            {{"name", "mul"}, {"op", "Mul"}, {"input", product}, {"attr", none}},
+            {{"name", "aDepthwise"}, {"op", "DepthwiseConv2dNative"}, {"input", {"mul", "aFilter"}}, {"attr", depthwiseAttr}},
+            {{"name", "aPointwise"}, {"op", "_FusedConv2D"}, {"input", {"aDepthwise", "aPoint", "aPointBias"}}, {"attr", pointAttr}},
+            {{"name", "aSigmoid"}, {"op", "Sigmoid"}, {"input", {"aPointwise"}}, {"attr", none}},
+            {{"name", "bDepthwise"}, {"op", "FusedDepthwiseConv2dNative"}, {"input", {"mul", "bFilter", "bBias"}}, {"attr", depthwiseBiasAttr}},
+            {{"name", "bPointwise"}, {"op", "_FusedConv2D"}, {"input", {"bDepthwise", "bPoint", "bPointBias"}}, {"attr", pointAttr}},
+        };
+        nlohmann::json apart = nodes;
+        apart.push_back({{"name", "keepProduct"}, {"op", "Identity"}, {"input", {"mul"}}, {"attr", none}});
+
+        std::vector<float> input = values(size_t(c.height * c.width * ch));
+        if (c.nan) input[input.size() / 2 + 1] = std::numeric_limits<float>::quiet_NaN();
+        const auto runGraph = [&](const nlohmann::json& graphNodes) {
+            QTemporaryDir folder;
+            EXPECT_TRUE(folder.isValid());
+            const GraphModel graph(writeNodes(folder.path(), graphNodes, constants));
+            GraphModel::Tensor x;
+            x.shape = {1, c.height, c.width, ch};
+            x.floats.assign(input.begin(), input.end());
+            auto outputs = graph.run("x", x, {"aSigmoid", "bPointwise"});
+            // A head's own value (before its Sigmoid), asked for on its own.
+            outputs.push_back(graph.run("x", std::move(x), {"aPointwise"}).at(0));
+            return std::make_pair(std::move(outputs), graph.multiplyAdds());
+        };
+        const auto [together, togetherWork] = runGraph(nodes);
+        const auto [oneByOne, oneByOneWork] = runGraph(apart);
+        const int oh = (c.height + c.stride - 1) / c.stride, ow = (c.width + c.stride - 1) / c.stride;
+        ASSERT_EQ(together.size(), 3u);
+        ASSERT_EQ(oneByOne.size(), 3u);
+        EXPECT_EQ(together[0].shape, (std::vector<int64_t>{1, oh, ow, c.outA}));
+        EXPECT_EQ(together[1].shape, (std::vector<int64_t>{1, oh, ow, c.outB}));
+        for (size_t k = 0; k < 3; ++k) {
+            ASSERT_EQ(together[k].shape, oneByOne[k].shape);
+            EXPECT_EQ(std::memcmp(together[k].floats.data(), oneByOne[k].floats.data(), together[k].floats.size() * sizeof(float)), 0) << k;
+        }
+        if (c.nan) EXPECT_TRUE(std::any_of(together[0].floats.begin(), together[0].floats.end(), [](float v) { return std::isnan(v); }));
+        EXPECT_EQ(togetherWork, oneByOneWork);
     }
 }
