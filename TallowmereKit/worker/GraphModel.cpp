@@ -1195,35 +1195,59 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             conv.filter.multiply(x.floats.data(), size_t(conv.cin), int(oh * ow), out.floats.data(), size_t(cout), conv.bias.data(),
                                  activation);
         } else {
-            // One output row at a time: its patches side by side, then one
-            // multiply. Taps outside the picture read zeros.
-            Floats patches(size_t(ow * k));
+            // One output row at a time. Taps outside the picture read zeros.
+            // A pixel whose patch lies inside the picture across is read
+            // where it lies, in runs of kw·cin values, one per filter row (a
+            // row above or below the picture reads a row of zeros); the few
+            // at the left and right edges are copied out as patches side by
+            // side. Both give each value the same sum.
+            const int64_t oxBegin = std::min(ow, (padLeft + conv.stride - 1) / conv.stride);
+            const int64_t oxEnd =
+                w + padLeft >= conv.kw ? std::clamp((w + padLeft - conv.kw) / conv.stride + 1, oxBegin, ow) : oxBegin;
+            const Floats zeros(size_t(w * conv.cin), 0.0f);
+            std::vector<const float*> starts(static_cast<size_t>(conv.kh));
+            Floats patches(size_t((ow - (oxEnd - oxBegin)) * k));
             for (int64_t oy = 0; oy < oh; ++oy) {
-                for (int64_t ox = 0; ox < ow; ++ox) {
-                    float* patch = patches.data() + ox * k;
-                    for (int64_t ky = 0; ky < conv.kh; ++ky) {
-                        const int64_t iy = oy * conv.stride + ky - padTop;
-                        float* tapRow = patch + ky * conv.kw * conv.cin;
-                        if (iy < 0 || iy >= h) {
-                            std::fill_n(tapRow, conv.kw * conv.cin, 0.0f);
-                            continue;
-                        }
-                        // The row's taps lie side by side in the picture:
-                        // one copy when none falls outside it.
-                        const int64_t ix0 = ox * conv.stride - padLeft;
-                        if (ix0 >= 0 && ix0 + conv.kw <= w) {
-                            copyFloats(tapRow, x.floats.data() + (iy * w + ix0) * conv.cin, conv.kw * conv.cin);
-                            continue;
-                        }
-                        for (int64_t kx = 0; kx < conv.kw; ++kx) {
-                            const int64_t ix = ix0 + kx;
-                            if (ix < 0 || ix >= w) std::fill_n(tapRow + kx * conv.cin, conv.cin, 0.0f);
-                            else copyFloats(tapRow + kx * conv.cin, x.floats.data() + (iy * w + ix) * conv.cin, conv.cin);
+                float* row = out.floats.data() + oy * ow * cout;
+                const auto edge = [&](int64_t from, int64_t to) {
+                    if (from >= to) return;
+                    for (int64_t ox = from; ox < to; ++ox) {
+                        float* patch = patches.data() + (ox - from) * k;
+                        for (int64_t ky = 0; ky < conv.kh; ++ky) {
+                            const int64_t iy = oy * conv.stride + ky - padTop;
+                            float* tapRow = patch + ky * conv.kw * conv.cin;
+                            if (iy < 0 || iy >= h) {
+                                std::fill_n(tapRow, conv.kw * conv.cin, 0.0f);
+                                continue;
+                            }
+                            // The row's taps lie side by side in the picture:
+                            // one copy when none falls outside it.
+                            const int64_t ix0 = ox * conv.stride - padLeft;
+                            if (ix0 >= 0 && ix0 + conv.kw <= w) {
+                                copyFloats(tapRow, x.floats.data() + (iy * w + ix0) * conv.cin, conv.kw * conv.cin);
+                                continue;
+                            }
+                            for (int64_t kx = 0; kx < conv.kw; ++kx) {
+                                const int64_t ix = ix0 + kx;
+                                if (ix < 0 || ix >= w) std::fill_n(tapRow + kx * conv.cin, conv.cin, 0.0f);
+                                else copyFloats(tapRow + kx * conv.cin, x.floats.data() + (iy * w + ix) * conv.cin, conv.cin);
+                            }
                         }
                     }
+                    conv.filter.multiply(patches.data(), size_t(k), int(to - from), row + from * cout, size_t(cout), conv.bias.data(),
+                                         activation);
+                };
+                edge(0, oxBegin);
+                if (oxBegin < oxEnd) {
+                    for (int64_t ky = 0; ky < conv.kh; ++ky) {
+                        const int64_t iy = oy * conv.stride + ky - padTop;
+                        const float* picture = iy < 0 || iy >= h ? zeros.data() : x.floats.data() + iy * w * conv.cin;
+                        starts[size_t(ky)] = picture + (oxBegin * conv.stride - padLeft) * conv.cin;
+                    }
+                    conv.filter.multiplyRuns(starts.data(), int(conv.kh), size_t(conv.stride * conv.cin), int(oxEnd - oxBegin),
+                                             row + oxBegin * cout, size_t(cout), conv.bias.data(), activation);
                 }
-                float* row = out.floats.data() + oy * ow * cout;
-                conv.filter.multiply(patches.data(), size_t(k), int(ow), row, size_t(cout), conv.bias.data(), activation);
+                edge(oxEnd, ow);
                 if (!fusedRelu) activate(row, size_t(ow * cout), node.activation);
             }
             return single(std::move(out));
