@@ -260,15 +260,26 @@ TALLOWMERE_WIDE_BUILDS(channelSums, (const float* x, int64_t pixels, int64_t c, 
 // same bits as tap by tap, in long runs over whole rows instead of short
 // loops per pixel. With `peaks`, each output row then becomes
 // x · float(x == pool) while it is in the cache.
-inline __attribute__((always_inline)) void maxInto(float* m, const float* v, int64_t n) {
+// m[i] = the first largest of v[0][i], ..., v[count - 1][i], taken in that
+// order from minus infinity, in one pass over the rows.
+inline __attribute__((always_inline)) void maxOf(float* m, const float* const* v, int64_t count, int64_t n) {
     using Block = float __attribute__((vector_size(32)));
     using BlockInMemory = float __attribute__((vector_size(32), aligned(4), may_alias));
+    constexpr float lowest = -std::numeric_limits<float>::infinity();
     int64_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        const Block a = *reinterpret_cast<const BlockInMemory*>(m + i), b = *reinterpret_cast<const BlockInMemory*>(v + i);
-        *reinterpret_cast<BlockInMemory*>(m + i) = a < b ? b : a;
+        Block a = Block{} + lowest;
+        for (int64_t j = 0; j < count; ++j) {
+            const Block b = *reinterpret_cast<const BlockInMemory*>(v[j] + i);
+            a = a < b ? b : a;
+        }
+        *reinterpret_cast<BlockInMemory*>(m + i) = a;
     }
-    for (; i < n; ++i) m[i] = m[i] < v[i] ? v[i] : m[i];
+    for (; i < n; ++i) {
+        float a = lowest;
+        for (int64_t j = 0; j < count; ++j) a = a < v[j][i] ? v[j][i] : a;
+        m[i] = a;
+    }
 }
 // x · float(x == pool) for one row: x where it equals its pool, else x · 0,
 // which is a zero of x's sign for finite x, made here from the sign bit
@@ -303,25 +314,32 @@ inline __attribute__((always_inline)) void peaksRow(const float* v, const float*
 // across, and for its peaks) before row oy of the output is written.
 inline __attribute__((always_inline)) void maxPoolBody(const float* x, int64_t h, int64_t w, int64_t c, int64_t kh, int64_t kw, int64_t top,
                                                        int64_t left, bool peaks, float* out) {
-    constexpr float lowest = -std::numeric_limits<float>::infinity();
     const int64_t row = w * c;
     std::vector<float> ring(size_t((std::max<int64_t>(kh, 1) + 1) * row));
     float* down = ring.data() + kh * row;
     int64_t pooled = 0; // input rows pooled across so far
+    // Each value's taps in one pass: across, the outputs [inside0, inside1)
+    // whose kw taps all lie inside the row together, the others at the
+    // edges pixel by pixel with the taps they have; down, the window's rows.
+    std::vector<const float*> taps(size_t(std::max(kh, kw)));
+    const int64_t inside0 = std::min(left, w), inside1 = std::max(inside0, std::min(w, w + left - kw + 1));
     for (int64_t oy = 0; oy < h; ++oy) {
         const int64_t y0 = std::max<int64_t>(oy - top, 0), y1 = std::min(oy - top + kh, h);
         for (; pooled < y1; ++pooled) {
             float* across = ring.data() + (pooled % kh) * row;
-            std::fill(across, across + row, lowest);
             const float* in = x + pooled * row;
-            for (int64_t dx = 0; dx < kw; ++dx) {
-                // Outputs ox whose tap dx, at ox - left + dx, is inside.
-                const int64_t ox0 = std::max<int64_t>(left - dx, 0), ox1 = std::min(w, w + left - dx);
-                if (ox0 < ox1) maxInto(across + ox0 * c, in + (ox0 - left + dx) * c, (ox1 - ox0) * c);
+            for (int64_t ox = 0; ox < w; ox = ox == inside0 && inside0 < inside1 ? inside1 : ox + 1) {
+                const bool all = ox == inside0 && inside0 < inside1;
+                int64_t count = 0;
+                for (int64_t dx = 0; dx < kw; ++dx) {
+                    const int64_t ix = ox - left + dx;
+                    if (ix >= 0 && ix < w) taps[size_t(count++)] = in + ix * c;
+                }
+                maxOf(across + ox * c, taps.data(), count, (all ? inside1 - inside0 : 1) * c);
             }
         }
-        std::fill(down, down + row, lowest);
-        for (int64_t iy = y0; iy < y1; ++iy) maxInto(down, ring.data() + (iy % kh) * row, row);
+        for (int64_t iy = y0; iy < y1; ++iy) taps[size_t(iy - y0)] = ring.data() + (iy % kh) * row;
+        maxOf(down, taps.data(), y1 - y0, row);
         if (peaks)
             peaksRow(x + oy * row, down, row, out + oy * row);
         else

@@ -200,7 +200,7 @@ TEST(GraphModel, TopKAndMaxPoolEqualThePlainReferences) {
     struct Pool {
         int side, kh, kw;
     };
-    for (const Pool p : {Pool{1, 3, 3}, Pool{2, 3, 3}, Pool{7, 3, 3}, Pool{6, 2, 5}, Pool{5, 4, 1}}) {
+    for (const Pool p : {Pool{1, 3, 3}, Pool{2, 3, 3}, Pool{7, 3, 3}, Pool{6, 2, 5}, Pool{5, 4, 1}, Pool{2, 1, 5}}) {
         const int side = p.side;
         SCOPED_TRACE(testing::Message() << "max-pool " << p.kh << "x" << p.kw << " over " << side << "x" << side + 2 << "x37");
         QTemporaryDir folder;
