@@ -547,7 +547,9 @@ inline __attribute__((always_inline)) void depthwiseBlock(const float* const* ro
 }
 
 // The channels past the last whole vector of `pixels` neighbouring output
-// pixels whose taps all lie inside the picture: 4 at a time, then one by one.
+// pixels whose taps all lie inside the picture: 4 at a time, then the last
+// 4 channels again, which gives the channels made twice the same bits (each
+// lane's sum is made in the same order), or one by one when there are fewer.
 template <int K, int S>
 inline __attribute__((always_inline)) void depthwiseLeftovers(const float* const* rows, int64_t y0, int64_t y1, int64_t c, const float* filter,
                                                               int64_t left, int pixels, int64_t whole, const float* bias, float* o) {
@@ -556,6 +558,10 @@ inline __attribute__((always_inline)) void depthwiseLeftovers(const float* const
         float* po = o + p * c;
         int64_t c0 = whole;
         for (; c0 + 4 <= c; c0 += 4) depthwiseLanes<Floats4>(rows, K, K, c, filter, at, 0, K, bias, c0, po);
+        if (c0 < c && c >= 4) {
+            depthwiseLanes<Floats4>(rows, K, K, c, filter, at, 0, K, bias, c - 4, po);
+            continue;
+        }
         for (; c0 < c; ++c0) {
             float sum = bias ? bias[c0] : 0.0f;
             for (int64_t ky = y0; ky < y1; ++ky)
