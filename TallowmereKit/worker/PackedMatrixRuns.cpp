@@ -97,6 +97,8 @@ struct Panels {
     int runs;
     int run;
     size_t step;
+    const float* panels; // the first panel; panel i starts i·panelDistance floats on
+    size_t panelDistance;
     size_t ldb;
     int cols;
     float* out;
@@ -106,17 +108,17 @@ struct Panels {
 };
 
 template <int R>
-__attribute__((target("avx2,fma"))) void blockRuns(const Panels& p, int row, int first, int end, const float* const* panels) {
+__attribute__((target("avx2,fma"))) void blockRuns(const Panels& p, int row, int first, int end) {
     float* out = p.out + size_t(row) * p.ldo;
     for (int index = first; index < end; ++index) {
         const int columns = std::min(p.cols - index * W, W);
         const float* bias = p.bias ? p.bias + size_t(index) * W : nullptr;
         float* to = out + size_t(index) * W;
+        const float* b = p.panels + size_t(index) * p.panelDistance;
         if (columns <= 8)
-            panelRuns<R, true>(p.starts, p.runs, p.run, size_t(row) * p.step, p.step, panels[index], p.ldb, to, p.ldo, bias, p.relu, columns);
+            panelRuns<R, true>(p.starts, p.runs, p.run, size_t(row) * p.step, p.step, b, p.ldb, to, p.ldo, bias, p.relu, columns);
         else
-            panelRuns<R, false>(p.starts, p.runs, p.run, size_t(row) * p.step, p.step, panels[index], p.ldb, to, p.ldo, bias, p.relu,
-                                columns);
+            panelRuns<R, false>(p.starts, p.runs, p.run, size_t(row) * p.step, p.step, b, p.ldb, to, p.ldo, bias, p.relu, columns);
     }
 }
 #endif
@@ -126,17 +128,16 @@ __attribute__((target("avx2,fma"))) void blockRuns(const Panels& p, int row, int
 void PackedMatrix::multiplyRunsAvx2(const float* const* starts, int runs, size_t step, int rowBegin, int rowEnd, int panelBegin,
                                     int panelEnd, float* out, size_t outStride, const float* bias, bool relu) const {
 #if defined(__x86_64__)
-    std::vector<const float*> panels(static_cast<size_t>(panelEnd));
-    for (int index = panelBegin; index < panelEnd; ++index) panels[size_t(index)] = panel(index);
-    const Panels p{starts, runs, m_rows / runs, step, panelStride(), m_cols, out, outStride, bias, relu};
+    const size_t panelDistance = m_source ? size_t(W) : size_t(m_rows) * W;
+    const Panels p{starts, runs, m_rows / runs, step, panel(0), panelDistance, panelStride(), m_cols, out, outStride, bias, relu};
     int row = rowBegin;
-    for (; row + 6 <= rowEnd; row += 6) blockRuns<6>(p, row, panelBegin, panelEnd, panels.data());
+    for (; row + 6 <= rowEnd; row += 6) blockRuns<6>(p, row, panelBegin, panelEnd);
     switch (rowEnd - row) {
-    case 5: blockRuns<5>(p, row, panelBegin, panelEnd, panels.data()); break;
-    case 4: blockRuns<4>(p, row, panelBegin, panelEnd, panels.data()); break;
-    case 3: blockRuns<3>(p, row, panelBegin, panelEnd, panels.data()); break;
-    case 2: blockRuns<2>(p, row, panelBegin, panelEnd, panels.data()); break;
-    case 1: blockRuns<1>(p, row, panelBegin, panelEnd, panels.data()); break;
+    case 5: blockRuns<5>(p, row, panelBegin, panelEnd); break;
+    case 4: blockRuns<4>(p, row, panelBegin, panelEnd); break;
+    case 3: blockRuns<3>(p, row, panelBegin, panelEnd); break;
+    case 2: blockRuns<2>(p, row, panelBegin, panelEnd); break;
+    case 1: blockRuns<1>(p, row, panelBegin, panelEnd); break;
     default: break;
     }
 #else
