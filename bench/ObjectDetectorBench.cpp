@@ -114,6 +114,40 @@ BENCHMARK(BM_ConvolutionMultiply)
     ->Args({32 * 32, 88, 528})
     ->Unit(benchmark::kMillisecond);
 
+// The packed multiply as the detector's 1×1 convolutions run it: one picture
+// row (pixels × input channels × output channels) at a time, the rows of a
+// 64-row strip in turn, into an output that stays in the core's cache.
+void BM_RowMultiply(benchmark::State& state) {
+    const int m = int(state.range(0)), k = int(state.range(1)), n = int(state.range(2));
+    constexpr int strip = 64;
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+    std::vector<float> a(size_t(strip) * size_t(m) * size_t(k)), b(size_t(k) * size_t(n)), c(size_t(m) * size_t(n));
+    std::vector<float> bias(static_cast<size_t>(n));
+    for (float& x : a) x = value(random);
+    for (float& x : b) x = value(random);
+    for (float& x : bias) x = value(random);
+    const PackedMatrix matrix(b.data(), k, n);
+    const BusyClock clock;
+    for (auto _ : state) {
+        for (int row = 0; row < strip; ++row)
+            matrix.multiply(a.data() + size_t(row) * size_t(m) * size_t(k), size_t(k), m, c.data(), size_t(n), bias.data(),
+                            PackedMatrix::Activation::relu);
+        benchmark::DoNotOptimize(c.data());
+    }
+    const double perBusyCore = 2.0 * strip * m * k * n * double(state.iterations()) / clock.busySeconds() / 1e9;
+    state.counters["GFLOPs_per_busy_core"] = perBusyCore;
+    if (SgemmFloor::measured().oneCoreGflops > 0) state.counters["of_floor"] = perBusyCore / SgemmFloor::measured().oneCoreGflops;
+}
+BENCHMARK(BM_RowMultiply)
+    ->Args({256, 16, 64})
+    ->Args({256, 16, 16})
+    ->Args({128, 24, 72})
+    ->Args({128, 18, 64})
+    ->Args({128, 72, 18})
+    ->Args({128, 72, 24})
+    ->Unit(benchmark::kMicrosecond);
+
 // Every core detecting pictures of its own, 8 pictures per core a round.
 void BM_DetectAllCores(benchmark::State& state) {
     if (!detector()) return state.SkipWithError("no object detector in the build tree");

@@ -274,15 +274,26 @@ TALLOWMERE_WIDE_BUILDS(scaleRow, (const float* x, int64_t pixels, int64_t c, con
 // same bits as tap by tap, in long runs over whole rows instead of short
 // loops per pixel. With `peaks`, each output row then becomes
 // x · float(x == pool) while it is in the cache.
-inline __attribute__((always_inline)) void maxInto(float* m, const float* v, int64_t n) {
+// m[i] = the first largest of v[0][i], ..., v[count - 1][i], taken in that
+// order from minus infinity, in one pass over the rows.
+inline __attribute__((always_inline)) void maxOf(float* m, const float* const* v, int64_t count, int64_t n) {
     using Block = float __attribute__((vector_size(32)));
     using BlockInMemory = float __attribute__((vector_size(32), aligned(4), may_alias));
+    constexpr float lowest = -std::numeric_limits<float>::infinity();
     int64_t i = 0;
     for (; i + 8 <= n; i += 8) {
-        const Block a = *reinterpret_cast<const BlockInMemory*>(m + i), b = *reinterpret_cast<const BlockInMemory*>(v + i);
-        *reinterpret_cast<BlockInMemory*>(m + i) = a < b ? b : a;
+        Block a = Block{} + lowest;
+        for (int64_t j = 0; j < count; ++j) {
+            const Block b = *reinterpret_cast<const BlockInMemory*>(v[j] + i);
+            a = a < b ? b : a;
+        }
+        *reinterpret_cast<BlockInMemory*>(m + i) = a;
     }
-    for (; i < n; ++i) m[i] = m[i] < v[i] ? v[i] : m[i];
+    for (; i < n; ++i) {
+        float a = lowest;
+        for (int64_t j = 0; j < count; ++j) a = a < v[j][i] ? v[j][i] : a;
+        m[i] = a;
+    }
 }
 // x · float(x == pool) for one row: x where it equals its pool, else x · 0,
 // which is a zero of x's sign for finite x, made here from the sign bit
@@ -317,25 +328,32 @@ inline __attribute__((always_inline)) void peaksRow(const float* v, const float*
 // across, and for its peaks) before row oy of the output is written.
 inline __attribute__((always_inline)) void maxPoolBody(const float* x, int64_t h, int64_t w, int64_t c, int64_t kh, int64_t kw, int64_t top,
                                                        int64_t left, bool peaks, float* out) {
-    constexpr float lowest = -std::numeric_limits<float>::infinity();
     const int64_t row = w * c;
     std::vector<float> ring(size_t((std::max<int64_t>(kh, 1) + 1) * row));
     float* down = ring.data() + kh * row;
     int64_t pooled = 0; // input rows pooled across so far
+    // Each value's taps in one pass: across, the outputs [inside0, inside1)
+    // whose kw taps all lie inside the row together, the others at the
+    // edges pixel by pixel with the taps they have; down, the window's rows.
+    std::vector<const float*> taps(size_t(std::max(kh, kw)));
+    const int64_t inside0 = std::min(left, w), inside1 = std::max(inside0, std::min(w, w + left - kw + 1));
     for (int64_t oy = 0; oy < h; ++oy) {
         const int64_t y0 = std::max<int64_t>(oy - top, 0), y1 = std::min(oy - top + kh, h);
         for (; pooled < y1; ++pooled) {
             float* across = ring.data() + (pooled % kh) * row;
-            std::fill(across, across + row, lowest);
             const float* in = x + pooled * row;
-            for (int64_t dx = 0; dx < kw; ++dx) {
-                // Outputs ox whose tap dx, at ox - left + dx, is inside.
-                const int64_t ox0 = std::max<int64_t>(left - dx, 0), ox1 = std::min(w, w + left - dx);
-                if (ox0 < ox1) maxInto(across + ox0 * c, in + (ox0 - left + dx) * c, (ox1 - ox0) * c);
+            for (int64_t ox = 0; ox < w; ox = ox == inside0 && inside0 < inside1 ? inside1 : ox + 1) {
+                const bool all = ox == inside0 && inside0 < inside1;
+                int64_t count = 0;
+                for (int64_t dx = 0; dx < kw; ++dx) {
+                    const int64_t ix = ox - left + dx;
+                    if (ix >= 0 && ix < w) taps[size_t(count++)] = in + ix * c;
+                }
+                maxOf(across + ox * c, taps.data(), count, (all ? inside1 - inside0 : 1) * c);
             }
         }
-        std::fill(down, down + row, lowest);
-        for (int64_t iy = y0; iy < y1; ++iy) maxInto(down, ring.data() + (iy % kh) * row, row);
+        for (int64_t iy = y0; iy < y1; ++iy) taps[size_t(iy - y0)] = ring.data() + (iy % kh) * row;
+        maxOf(down, taps.data(), y1 - y0, row);
         if (peaks)
             peaksRow(x + oy * row, down, row, out + oy * row);
         else
@@ -543,7 +561,9 @@ inline __attribute__((always_inline)) void depthwiseBlock(const float* const* ro
 }
 
 // The channels past the last whole vector of `pixels` neighbouring output
-// pixels whose taps all lie inside the picture: 4 at a time, then one by one.
+// pixels whose taps all lie inside the picture: 4 at a time, then the last
+// 4 channels again, which gives the channels made twice the same bits (each
+// lane's sum is made in the same order), or one by one when there are fewer.
 template <int K, int S>
 inline __attribute__((always_inline)) void depthwiseLeftovers(const float* const* rows, int64_t y0, int64_t y1, int64_t c, const float* filter,
                                                               int64_t left, int pixels, int64_t whole, const float* bias, float* o) {
@@ -552,6 +572,10 @@ inline __attribute__((always_inline)) void depthwiseLeftovers(const float* const
         float* po = o + p * c;
         int64_t c0 = whole;
         for (; c0 + 4 <= c; c0 += 4) depthwiseLanes<Floats4>(rows, K, K, c, filter, at, 0, K, bias, c0, po);
+        if (c0 < c && c >= 4) {
+            depthwiseLanes<Floats4>(rows, K, K, c, filter, at, 0, K, bias, c - 4, po);
+            continue;
+        }
         for (; c0 < c; ++c0) {
             float sum = bias ? bias[c0] : 0.0f;
             for (int64_t ky = y0; ky < y1; ++ky)
@@ -1319,35 +1343,59 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             conv.filter.multiply(x.floats.data(), size_t(conv.cin), int(oh * ow), out.floats.data(), size_t(cout), conv.bias.data(),
                                  activation);
         } else {
-            // One output row at a time: its patches side by side, then one
-            // multiply. Taps outside the picture read zeros.
-            Floats patches(size_t(ow * k));
+            // One output row at a time. Taps outside the picture read zeros.
+            // A pixel whose patch lies inside the picture across is read
+            // where it lies, in runs of kw·cin values, one per filter row (a
+            // row above or below the picture reads a row of zeros); the few
+            // at the left and right edges are copied out as patches side by
+            // side. Both give each value the same sum.
+            const int64_t oxBegin = std::min(ow, (padLeft + conv.stride - 1) / conv.stride);
+            const int64_t oxEnd =
+                w + padLeft >= conv.kw ? std::clamp((w + padLeft - conv.kw) / conv.stride + 1, oxBegin, ow) : oxBegin;
+            const Floats zeros(size_t(w * conv.cin), 0.0f);
+            std::vector<const float*> starts(static_cast<size_t>(conv.kh));
+            Floats patches(size_t((ow - (oxEnd - oxBegin)) * k));
             for (int64_t oy = 0; oy < oh; ++oy) {
-                for (int64_t ox = 0; ox < ow; ++ox) {
-                    float* patch = patches.data() + ox * k;
-                    for (int64_t ky = 0; ky < conv.kh; ++ky) {
-                        const int64_t iy = oy * conv.stride + ky - padTop;
-                        float* tapRow = patch + ky * conv.kw * conv.cin;
-                        if (iy < 0 || iy >= h) {
-                            std::fill_n(tapRow, conv.kw * conv.cin, 0.0f);
-                            continue;
-                        }
-                        // The row's taps lie side by side in the picture:
-                        // one copy when none falls outside it.
-                        const int64_t ix0 = ox * conv.stride - padLeft;
-                        if (ix0 >= 0 && ix0 + conv.kw <= w) {
-                            copyFloats(tapRow, x.floats.data() + (iy * w + ix0) * conv.cin, conv.kw * conv.cin);
-                            continue;
-                        }
-                        for (int64_t kx = 0; kx < conv.kw; ++kx) {
-                            const int64_t ix = ix0 + kx;
-                            if (ix < 0 || ix >= w) std::fill_n(tapRow + kx * conv.cin, conv.cin, 0.0f);
-                            else copyFloats(tapRow + kx * conv.cin, x.floats.data() + (iy * w + ix) * conv.cin, conv.cin);
+                float* row = out.floats.data() + oy * ow * cout;
+                const auto edge = [&](int64_t from, int64_t to) {
+                    if (from >= to) return;
+                    for (int64_t ox = from; ox < to; ++ox) {
+                        float* patch = patches.data() + (ox - from) * k;
+                        for (int64_t ky = 0; ky < conv.kh; ++ky) {
+                            const int64_t iy = oy * conv.stride + ky - padTop;
+                            float* tapRow = patch + ky * conv.kw * conv.cin;
+                            if (iy < 0 || iy >= h) {
+                                std::fill_n(tapRow, conv.kw * conv.cin, 0.0f);
+                                continue;
+                            }
+                            // The row's taps lie side by side in the picture:
+                            // one copy when none falls outside it.
+                            const int64_t ix0 = ox * conv.stride - padLeft;
+                            if (ix0 >= 0 && ix0 + conv.kw <= w) {
+                                copyFloats(tapRow, x.floats.data() + (iy * w + ix0) * conv.cin, conv.kw * conv.cin);
+                                continue;
+                            }
+                            for (int64_t kx = 0; kx < conv.kw; ++kx) {
+                                const int64_t ix = ix0 + kx;
+                                if (ix < 0 || ix >= w) std::fill_n(tapRow + kx * conv.cin, conv.cin, 0.0f);
+                                else copyFloats(tapRow + kx * conv.cin, x.floats.data() + (iy * w + ix) * conv.cin, conv.cin);
+                            }
                         }
                     }
+                    conv.filter.multiply(patches.data(), size_t(k), int(to - from), row + from * cout, size_t(cout), conv.bias.data(),
+                                         activation);
+                };
+                edge(0, oxBegin);
+                if (oxBegin < oxEnd) {
+                    for (int64_t ky = 0; ky < conv.kh; ++ky) {
+                        const int64_t iy = oy * conv.stride + ky - padTop;
+                        const float* picture = iy < 0 || iy >= h ? zeros.data() : x.floats.data() + iy * w * conv.cin;
+                        starts[size_t(ky)] = picture + (oxBegin * conv.stride - padLeft) * conv.cin;
+                    }
+                    conv.filter.multiplyRuns(starts.data(), int(conv.kh), size_t(conv.stride * conv.cin), int(oxEnd - oxBegin),
+                                             row + oxBegin * cout, size_t(cout), conv.bias.data(), activation);
                 }
-                float* row = out.floats.data() + oy * ow * cout;
-                conv.filter.multiply(patches.data(), size_t(k), int(ow), row, size_t(cout), conv.bias.data(), activation);
+                edge(oxEnd, ow);
                 if (!fusedRelu) activate(row, size_t(ow * cout), node.activation);
             }
             return single(std::move(out));

@@ -360,6 +360,14 @@ void PackedMatrix::multiplyBlock(const float* in, size_t inStride, int rowBegin,
     // row after row rather than in strips across a large chunk.
     constexpr int chunkBytes = 256 * 1024;
     const bool smallMatrix = size_t(m_rows) * size_t(panelEnd - panelBegin) * W * sizeof(float) <= size_t(16 * 1024);
+    // Then, on AVX2, every panel in one call per block of rows: with a
+    // convolution's few input channels a block by one panel is only a few
+    // dozen multiply-adds per call.
+    if (kernels == Kernels::avx2 && smallMatrix) {
+        const float* const start = in;
+        multiplyRunsAvx2(&start, 1, inStride, rowBegin, rowEnd, panelBegin, panelEnd, out, outStride, bias, relu);
+        return;
+    }
     const int chunk = smallMatrix ? block : std::max(block, chunkBytes / std::max(1, m_rows * int(sizeof(float))) / block * block);
     for (int start = rowBegin; start < rowEnd; start += chunk) {
         const int end = std::min(rowEnd, start + chunk);

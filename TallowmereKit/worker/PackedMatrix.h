@@ -60,6 +60,14 @@ public:
     void multiply(const float* in, size_t inStride, int m, float* out, size_t outStride, const float* bias = nullptr,
                   Activation activation = Activation::none, const ParallelRun& parallel = {}) const;
 
+    // The same product for input rows that are gathered rather than stored:
+    // row i is `runs` runs of K / runs values, run j starting at
+    // starts[j] + i·step (a convolution's patches read where they lie in the
+    // picture, no copy first). The same bits as multiply() of those rows
+    // copied out side by side.
+    void multiplyRuns(const float* const* starts, int runs, size_t step, int m, float* out, size_t outStride,
+                      const float* bias = nullptr, Activation activation = Activation::none) const;
+
     // The kernels multiply() uses on this machine.
     static Kernels kernels();
     // Limits the kernels to `limit` or weaker (tests compare them; the
@@ -74,6 +82,10 @@ private:
     // Rows [rowBegin, rowEnd) by panels [panelBegin, panelEnd) of the product.
     void multiplyBlock(const float* in, size_t inStride, int rowBegin, int rowEnd, int panelBegin, int panelEnd, float* out,
                        size_t outStride, const float* bias, Activation activation, Kernels kernels) const;
+    // multiplyRuns' rows [rowBegin, rowEnd) by panels [panelBegin, panelEnd)
+    // with the AVX2 kernel: each block of rows meets every panel in one call.
+    void multiplyRunsAvx2(const float* const* starts, int runs, size_t step, int rowBegin, int rowEnd, int panelBegin, int panelEnd,
+                          float* out, size_t outStride, const float* bias, bool relu) const;
     const float* panel(int index) const;
     size_t panelStride() const;
 

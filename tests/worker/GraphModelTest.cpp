@@ -200,7 +200,7 @@ TEST(GraphModel, TopKAndMaxPoolEqualThePlainReferences) {
     struct Pool {
         int side, kh, kw;
     };
-    for (const Pool p : {Pool{1, 3, 3}, Pool{2, 3, 3}, Pool{7, 3, 3}, Pool{6, 2, 5}, Pool{5, 4, 1}}) {
+    for (const Pool p : {Pool{1, 3, 3}, Pool{2, 3, 3}, Pool{7, 3, 3}, Pool{6, 2, 5}, Pool{5, 4, 1}, Pool{2, 1, 5}}) {
         const int side = p.side;
         SCOPED_TRACE(testing::Message() << "max-pool " << p.kh << "x" << p.kw << " over " << side << "x" << side + 2 << "x37");
         QTemporaryDir folder;
@@ -427,6 +427,85 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
         ASSERT_EQ(together.floats.size(), oneByOne.floats.size());
         EXPECT_EQ(std::memcmp(together.floats.data(), oneByOne.floats.data(), together.floats.size() * sizeof(float)), 0);
         EXPECT_EQ(togetherWork, oneByOneWork);
+    }
+}
+
+// A full convolution (a few input channels, a 3×3 or 5×5 filter) with each
+// kernel the machine has: the patches inside the picture are read where they
+// lie, those at its edges copied out, and every value equals the plain sum
+// written out here bit for bit (taps row by row, then across, then by
+// channel, each product fused into the sum, zeros outside the picture, then
+// the bias, then the ReLU). Pictures narrower than the filter, both paddings
+// and strides, widths that leave a short block of pixels and output widths
+// that leave a last panel cut short.
+TEST(GraphModel, FullConvolutionsEqualThePlainSumBitForBit) {
+    struct Case {
+        int height, width, in, out, kernel, stride;
+        bool same, relu;
+    };
+    const Case cases[] = {
+        {9, 11, 3, 16, 3, 2, true, true},  {8, 13, 3, 20, 3, 1, true, false}, {7, 10, 5, 7, 5, 2, false, true},
+        {6, 15, 2, 33, 3, 2, true, false}, {3, 4, 3, 16, 5, 1, true, true},   {5, 41, 3, 16, 3, 1, true, true},
+    };
+    std::mt19937 random(17);
+    std::uniform_real_distribution<float> value(-1.5f, 1.5f);
+    const auto values = [&](size_t count) {
+        std::vector<float> v(count);
+        for (float& x : v) x = value(random);
+        return v;
+    };
+    const auto best = PackedMatrix::kernels();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.height << "x" << c.width << "x" << c.in << " to " << c.out << ", " << c.kernel << "x"
+                                        << c.kernel << " stride " << c.stride << (c.same ? " SAME" : " VALID"));
+        const std::vector<float> filter = values(size_t(c.kernel * c.kernel * c.in * c.out)), bias = values(size_t(c.out));
+        const std::vector<float> input = values(size_t(c.height * c.width * c.in));
+        const nlohmann::json nodes = {{{"name", "conv"},
+                                       {"op", "_FusedConv2D"},
+                                       {"input", {"x", "filter", "bias"}},
+                                       {"attr",
+                                        {{"strides", intList({1, c.stride, c.stride, 1})},
+                                         {"padding", {{"s", base64(c.same ? "SAME" : "VALID")}}},
+                                         {"fused_ops", {{"list", {{"s", c.relu ? nlohmann::json{base64("BiasAdd"), base64("Relu")}
+                                                                                : nlohmann::json{base64("BiasAdd")}}}}}}}}}};
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        const GraphModel graph(writeNodes(folder.path(), nodes,
+                                          {{"filter", {c.kernel, c.kernel, c.in, c.out}, filter, {}}, {"bias", {c.out}, bias, {}}}));
+        const int oh = c.same ? (c.height + c.stride - 1) / c.stride : (c.height - c.kernel) / c.stride + 1;
+        const int ow = c.same ? (c.width + c.stride - 1) / c.stride : (c.width - c.kernel) / c.stride + 1;
+        const int padTop = c.same ? std::max((oh - 1) * c.stride + c.kernel - c.height, 0) / 2 : 0;
+        const int padLeft = c.same ? std::max((ow - 1) * c.stride + c.kernel - c.width, 0) / 2 : 0;
+        std::vector<float> want(size_t(oh * ow * c.out));
+        for (int oy = 0; oy < oh; ++oy)
+            for (int ox = 0; ox < ow; ++ox)
+                for (int o = 0; o < c.out; ++o) {
+                    float sum = 0.0f;
+                    for (int ky = 0; ky < c.kernel; ++ky)
+                        for (int kx = 0; kx < c.kernel; ++kx)
+                            for (int i = 0; i < c.in; ++i) {
+                                const int iy = oy * c.stride + ky - padTop, ix = ox * c.stride + kx - padLeft;
+                                const bool inside = iy >= 0 && iy < c.height && ix >= 0 && ix < c.width;
+                                const float v = inside ? input[size_t((iy * c.width + ix) * c.in + i)] : 0.0f;
+                                sum = std::fma(v, filter[size_t(((ky * c.kernel + kx) * c.in + i) * c.out + o)], sum);
+                            }
+                    sum = sum + bias[size_t(o)];
+                    want[size_t((oy * ow + ox) * c.out + o)] = c.relu ? std::max(sum, 0.0f) : sum;
+                }
+        for (int level = int(PackedMatrix::Kernels::plain); level <= int(best); ++level) {
+            SCOPED_TRACE(PackedMatrix::name(PackedMatrix::Kernels(level)));
+            PackedMatrix::setKernelLimitForTesting(PackedMatrix::Kernels(level));
+            GraphModel::Tensor x;
+            x.shape = {1, c.height, c.width, c.in};
+            x.floats.assign(input.begin(), input.end());
+            const auto outputs = graph.run("x", std::move(x), {"conv"});
+            ASSERT_EQ(outputs[0].shape, (std::vector<int64_t>{1, oh, ow, c.out}));
+            int differing = 0;
+            for (size_t i = 0; i < want.size(); ++i)
+                if (!sameBits(outputs[0].floats[i], want[i])) ++differing;
+            EXPECT_EQ(differing, 0);
+        }
+        PackedMatrix::setKernelLimitForTesting(PackedMatrix::Kernels::avx512);
     }
 }
 
