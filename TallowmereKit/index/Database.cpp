@@ -168,6 +168,18 @@ void Database::query(const QString& sql, const std::vector<SQLValue>& values,
 
 std::int64_t Database::lastInsertID() const { return sqlite3_last_insert_rowid(m_handle); }
 
+fts5_api* Database::fullTextApi() const
+{
+    fts5_api* api = nullptr;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_handle, "SELECT fts5(?1)", -1, &statement, nullptr) != SQLITE_OK)
+        return nullptr;
+    sqlite3_bind_pointer(statement, 1, &api, "fts5_api_ptr", nullptr);
+    sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    return api;
+}
+
 QString Database::errorMessage() const { return QString::fromUtf8(sqlite3_errmsg(m_handle)); }
 
 void Database::rollbackQuietly() {

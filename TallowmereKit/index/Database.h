@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+struct fts5_api;
 struct sqlite3;
 struct sqlite3_stmt;
 class Statement;
@@ -67,6 +68,9 @@ public:
 
     std::int64_t lastInsertID() const;
     sqlite3* handle() const { return m_handle; }
+    // The connection's full-text module, for custom functions and its
+    // tokenizers; null when the module is missing.
+    fts5_api* fullTextApi() const;
     // The connection's current error text.
     QString errorMessage() const;
 

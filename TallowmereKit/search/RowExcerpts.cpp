@@ -26,18 +26,6 @@ constexpr const char* openMark = "\xC2\xAB";
 constexpr const char* closeMark = "\xC2\xBB";
 constexpr const char* ellipsis = "\xE2\x80\xA6";
 
-fts5_api* ftsApi(sqlite3* handle)
-{
-    fts5_api* api = nullptr;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(handle, "SELECT fts5(?1)", -1, &statement, nullptr) != SQLITE_OK)
-        return nullptr;
-    sqlite3_bind_pointer(statement, 1, &api, "fts5_api_ptr", nullptr);
-    sqlite3_step(statement);
-    sqlite3_finalize(statement);
-    return api;
-}
-
 struct Token {
     std::size_t term = 0;  // in the arena
     int termLength = 0;
@@ -102,7 +90,7 @@ std::unique_ptr<RowExcerpts> RowExcerpts::make(Database& db, const QString& matc
     }
     if (!declaration || !declaration->endsWith(QLatin1String(" USING ") + QLatin1String(declaredTable)))
         return nullptr;
-    fts5_api* api = ftsApi(db.handle());
+    fts5_api* api = db.fullTextApi();
     if (!api)
         return nullptr;
     std::unique_ptr<RowExcerpts> made(new RowExcerpts);

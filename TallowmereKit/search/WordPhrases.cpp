@@ -460,18 +460,6 @@ void rankRow(const Fts5ExtensionApi* api, Fts5Context* fts, sqlite3_context* con
     sqlite3_result_double(context, value);
 }
 
-fts5_api* ftsApi(sqlite3* handle)
-{
-    fts5_api* api = nullptr;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(handle, "SELECT fts5(?1)", -1, &statement, nullptr) != SQLITE_OK)
-        return nullptr;
-    sqlite3_bind_pointer(statement, 1, &api, "fts5_api_ptr", nullptr);
-    sqlite3_step(statement);
-    sqlite3_finalize(statement);
-    return api;
-}
-
 } // namespace
 
 const char* const WordPhrases::rankFunction = "tallowmere_rank";
@@ -487,7 +475,7 @@ bool WordPhrases::install(Database& db)
         return true;
     }
     sqlite3_finalize(probe);
-    fts5_api* api = ftsApi(handle);
+    fts5_api* api = db.fullTextApi();
     if (!api || api->iVersion < 2)
         return false;
     // The size records' reader, for the ranking's own statements only.

@@ -1,4 +1,5 @@
 #include "PackedMatrix.h"
+#include "PanelEndAvx2.h"
 
 #include "Platform/Error.h"
 
@@ -87,38 +88,9 @@ __attribute__((target("avx2,fma"))) void kernelAvx2(const float* a, size_t lda, 
         TALLOWMERE_ROWS(STEP)
 #undef STEP
     }
-    const int kept = std::min(columns, Half ? 8 : W);
-    const bool whole = kept == (Half ? 8 : W);
-    __m256 bias0 = zero, bias1 = zero;
-    if (bias && kept == W) {
-        bias0 = _mm256_loadu_ps(bias);
-        bias1 = _mm256_loadu_ps(bias + 8);
-    } else if (bias) {
-        alignas(32) float padded[W] = {};
-        std::memcpy(padded, bias, size_t(kept) * sizeof(float));
-        bias0 = _mm256_load_ps(padded);
-        bias1 = _mm256_load_ps(padded + 8);
-    }
+    const PanelEndAvx2::End end = PanelEndAvx2::prepare<Half>(bias, relu, columns);
 #define STORE(i)                                                                                                                \
-    if constexpr (R > i) {                                                                                                      \
-        if (bias) {                                                                                                             \
-            c##i##0 = _mm256_add_ps(c##i##0, bias0);                                                                            \
-            if constexpr (!Half) c##i##1 = _mm256_add_ps(c##i##1, bias1);                                                       \
-        }                                                                                                                       \
-        if (relu) {                                                                                                             \
-            c##i##0 = _mm256_max_ps(zero, c##i##0);                                                                             \
-            if constexpr (!Half) c##i##1 = _mm256_max_ps(zero, c##i##1);                                                        \
-        }                                                                                                                       \
-        if (whole) {                                                                                                            \
-            _mm256_storeu_ps(out + size_t(i) * ldo, c##i##0);                                                                   \
-            if constexpr (!Half) _mm256_storeu_ps(out + size_t(i) * ldo + 8, c##i##1);                                          \
-        } else {                                                                                                                \
-            alignas(32) float block[W];                                                                                         \
-            _mm256_store_ps(block, c##i##0);                                                                                    \
-            if constexpr (!Half) _mm256_store_ps(block + 8, c##i##1);                                                           \
-            std::memcpy(out + size_t(i) * ldo, block, size_t(kept) * sizeof(float));                                            \
-        }                                                                                                                       \
-    }
+    if constexpr (R > i) PanelEndAvx2::store<Half>(end, c##i##0, c##i##1, out + size_t(i) * ldo);
     TALLOWMERE_ROWS(STORE)
 #undef STORE
 }
