@@ -478,10 +478,6 @@ private:
     // Words gathered ahead for the next search (adoptWords).
     PreparedWords m_preparedWords;
     std::future<PreparedWords> m_preparedWordsAhead;
-    // The store the last words gathered ahead came from, kept open with the
-    // searcher: closing its connection (and unmapping the pages it mapped)
-    // is left until after the answer instead of ending the search.
-    std::shared_ptr<IndexStore> m_preparedStore;
     // The prepared words, when they are those of a search of `text` with `filter`.
     static std::optional<WordEvidence> takePreparedWords(PreparedWords prepared, const QString& text, bool prefixLast,
                                                          bool exact, const FileFilter& filter);

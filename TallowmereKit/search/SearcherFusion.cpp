@@ -249,8 +249,6 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     std::optional<WordEvidence> prepared =
         takePreparedWords(std::move(preparedWords), text, prefixLast, exact, filter);
     WordEvidence words = prepared ? std::move(*prepared) : wordPhase(text, prefixLast, exact, filter);
-    if (words.store)
-        m_preparedStore = words.store;
     std::unordered_map<std::int64_t, std::size_t> hitIndex;
     for (std::size_t k = 0; k < words.hits.size(); ++k)
         hitIndex.emplace(words.hits[k].file, k);
@@ -522,6 +520,5 @@ std::vector<SearchHit> Searcher::search(const QString& text, const std::optional
     // hits may still be read on the words' own connection.
     std::vector<PendingHit> pending = assemble(ranked, vectors, words, text, zGate);
     readExcerpts(words, ranked);
-    auto dbgh = finishHits(std::move(pending), words);
-    return dbgh;
+    return finishHits(std::move(pending), words);
 }
