@@ -8,8 +8,9 @@
 // comes from python3-skimage. Detection is also measured against OpenBLAS
 // sgemm's best one-core rate in the same run (SgemmFloor): GFLOPs, the
 // floor itself and of_floor on one core, with the processor time per
-// picture, and pictures per second with every core detecting pictures of
-// its own, as the worker's pool does; the packed multiply alone
+// picture (also in rounds, each paired with a floor measured just before
+// it), and pictures per second with every core detecting pictures of its
+// own, as the worker's pool does; the packed multiply alone
 // at the shapes of the costliest 1×1 convolutions likewise.
 #include "SgemmFloor.h"
 
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QImage>
 #include <benchmark/benchmark.h>
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <random>
@@ -83,6 +85,49 @@ void BM_Detect(benchmark::State& state) {
     state.counters["peak_MB"] = peakMegabytes();
 }
 BENCHMARK(BM_Detect)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same figure on a shared machine whose speed drifts within minutes:
+// each round measures the one-core floor afresh (for the core type that
+// gave the best floor) and then detects for a second and a half on the same
+// core, and the ratio is taken per round, so the two halves of each ratio
+// see the same moment. Prints the median, lowest and highest ratio of the
+// rounds and the median processor time per picture.
+void BM_DetectPairedWithFloor(benchmark::State& state) {
+    if (!detector()) return state.SkipWithError("no object detector in the build tree");
+    const SgemmFloor& first = SgemmFloor::measured();
+    if (first.oneCoreGflops <= 0) return state.SkipWithError("no sgemm floor");
+    const QImage picture = photo();
+    (void)detector()->detect(picture);
+    const int64_t before = detector()->multiplyAdds();
+    (void)detector()->detect(picture);
+    const double flops = 2.0 * double(detector()->multiplyAdds() - before);
+    std::vector<double> ratios, milliseconds;
+    size_t found = 0;
+    for (auto _ : state) {
+        const double floor = SgemmFloor::oneCoreNow(first.oneCoreType);
+        if (floor <= 0) return state.SkipWithError("the sgemm floor failed");
+        const BusyClock clock;
+        int pictures = 0;
+        while (clock.busySeconds() < 1.5) {
+            found += detector()->detect(picture).size();
+            ++pictures;
+        }
+        const double busy = clock.busySeconds();
+        ratios.push_back(flops * pictures / busy / 1e9 / floor);
+        milliseconds.push_back(busy * 1e3 / pictures);
+    }
+    benchmark::DoNotOptimize(found);
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        const size_t n = values.size();
+        return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+    };
+    state.counters["of_floor_median"] = median(ratios);
+    state.counters["of_floor_lowest"] = *std::min_element(ratios.begin(), ratios.end());
+    state.counters["of_floor_highest"] = *std::max_element(ratios.begin(), ratios.end());
+    state.counters["busy_ms_per_picture"] = median(milliseconds);
+}
+BENCHMARK(BM_DetectPairedWithFloor)->Iterations(7)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The packed multiply at the shapes of the detector's costliest 1×1
 // convolutions (pixels × input channels × output channels), on one core,

@@ -11,26 +11,36 @@
 
 namespace {
 
+// The median rows of one bench_SgemmFloor run with OpenBLAS told `coreType`
+// (empty: its own detection), `filter` choosing the benchmarks (empty: all).
+QJsonArray medianRows(const QString& coreType, const QString& filter) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("OPENBLAS_CORETYPE"));
+    if (!coreType.isEmpty()) environment.insert(QStringLiteral("OPENBLAS_CORETYPE"), coreType);
+    environment.insert(QStringLiteral("OPENBLAS_NUM_THREADS"), QString::number(QThread::idealThreadCount()));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    QStringList arguments{QStringLiteral("--benchmark_format=json")};
+    if (!filter.isEmpty()) arguments << QStringLiteral("--benchmark_filter=") + filter;
+    child.start(QStringLiteral(SGEMM_FLOOR_PATH), arguments);
+    if (!child.waitForFinished(600000) || child.exitCode() != 0) return {};
+    QJsonArray medians;
+    for (const QJsonValue& value : QJsonDocument::fromJson(child.readAllStandardOutput()).object().value(QStringLiteral("benchmarks")).toArray()) {
+        // The median of the repetitions: one lucky or unlucky run on a
+        // shared machine decides nothing.
+        if (value.toObject().value(QStringLiteral("aggregate_name")).toString() == QLatin1String("median")) medians.append(value);
+    }
+    return medians;
+}
+
 SgemmFloor measure() {
     SgemmFloor best;
     // An empty name: OpenBLAS's own detection.
     for (const QString& coreType : {QString(), QStringLiteral("Haswell"), QStringLiteral("SkylakeX")}) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.remove(QStringLiteral("OPENBLAS_CORETYPE"));
-        if (!coreType.isEmpty()) environment.insert(QStringLiteral("OPENBLAS_CORETYPE"), coreType);
-        environment.insert(QStringLiteral("OPENBLAS_NUM_THREADS"), QString::number(QThread::idealThreadCount()));
-        QProcess child;
-        child.setProcessEnvironment(environment);
-        child.setProcessChannelMode(QProcess::SeparateChannels);
-        child.start(QStringLiteral(SGEMM_FLOOR_PATH), {QStringLiteral("--benchmark_format=json")});
-        if (!child.waitForFinished(600000) || child.exitCode() != 0) continue;
-        const QJsonArray rows = QJsonDocument::fromJson(child.readAllStandardOutput()).object().value(QStringLiteral("benchmarks")).toArray();
         const QString label = coreType.isEmpty() ? QStringLiteral("detected") : coreType;
-        for (const QJsonValue& value : rows) {
+        for (const QJsonValue& value : medianRows(coreType, QString())) {
             const QJsonObject row = value.toObject();
-            // The median of the repetitions: one lucky or unlucky run on a
-            // shared machine decides nothing.
-            if (row.value(QStringLiteral("aggregate_name")).toString() != QLatin1String("median")) continue;
             const double wall = row.value(QStringLiteral("GFLOPs")).toDouble();
             const double busy = row.value(QStringLiteral("GFLOPs_per_busy_core")).toDouble();
             const bool oneCore = row.value(QStringLiteral("threads")).toDouble() == 1.0;
@@ -50,6 +60,14 @@ SgemmFloor measure() {
 }
 
 } // namespace
+
+double SgemmFloor::oneCoreNow(const QString& coreType) {
+    double best = 0;
+    for (const QJsonValue& value : medianRows(coreType == QLatin1String("detected") ? QString() : coreType,
+                                              QStringLiteral("EncoderShapes/(128|1024)/0/")))
+        best = std::max(best, value.toObject().value(QStringLiteral("GFLOPs_per_busy_core")).toDouble());
+    return best;
+}
 
 const SgemmFloor& SgemmFloor::measured() {
     static const SgemmFloor floor = measure();

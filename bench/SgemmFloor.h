@@ -21,6 +21,10 @@ struct SgemmFloor {
 
     // Measured once per process, on first use.
     static const SgemmFloor& measured();
+    // The one-core figure again, now, for OpenBLAS's core type `coreType`
+    // (oneCoreType of measured()): a few seconds, for figures that pair each
+    // of their rounds with a floor measured just before it.
+    static double oneCoreNow(const QString& coreType);
 };
 
 // Wall and processor seconds (all threads of the process) since made.
