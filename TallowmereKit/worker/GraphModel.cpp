@@ -426,13 +426,13 @@ inline void copyFloats(float* to, const float* from, int64_t count) {
 // through pointers (`rows[ky]` is the input row under the filter's row ky,
 // null where it lies outside the picture), so the rows may come from the
 // picture or from a few rows computed just before (see the fused expansion
-// below). Each output value is the bias (or zero), then the products of the
-// taps inside the picture added row by row, left to right, each product
-// rounded before it is added (the build never fuses them): the same sum
-// whichever path, width or build computes it.
+// below). Each output value is the bias (or zero), then the taps inside the
+// picture row by row, left to right, each product added by one fused
+// multiply-add (rounded once, `fusedLanes`): the same sum whichever path,
+// width or build computes it.
 // `V` is the build's vector of floats: 16 lanes on AVX-512, 8 on AVX2, 4 on
-// the baseline; channels past the last whole vector go 4 at a time, then
-// one by one.
+// the baseline; channels past the last whole vector go as one more vector
+// ending at the last channel, fewer than four one by one.
 // (Always inlined into the builds: the vector values never cross a call, so
 // the warning about their calling convention does not apply in this file.)
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -451,6 +451,18 @@ inline __attribute__((always_inline)) void storeLanes(float* at, V v) {
     std::memcpy(at, &v, sizeof v);
 }
 
+// a·b + s lane by lane, rounded once: the fused multiply-add instruction in
+// the wide builds, the library's exact fmaf per lane in the baseline one,
+// the same bits either way.
+template <typename V>
+inline __attribute__((always_inline)) V fusedLanes(V a, V b, V s) {
+    constexpr int lanes = sizeof(V) / sizeof(float);
+    V r;
+#pragma GCC unroll 16
+    for (int i = 0; i < lanes; ++i) r[i] = __builtin_fmaf(a[i], b[i], s[i]);
+    return r;
+}
+
 // Channels [c0, c0 + lanes) of one output pixel whose taps [x0, x1) of
 // each present row lie inside the picture.
 template <typename V>
@@ -461,7 +473,7 @@ inline __attribute__((always_inline)) void depthwiseLanes(const float* const* ro
         if (!rows[ky]) continue;
         const float* in = rows[ky] + left * c + c0;
         const float* f = filter + ky * kw * c + c0;
-        for (int64_t kx = x0; kx < x1; ++kx) sum = sum + loadLanes<V>(in + kx * c) * loadLanes<V>(f + kx * c);
+        for (int64_t kx = x0; kx < x1; ++kx) sum = fusedLanes(loadLanes<V>(in + kx * c), loadLanes<V>(f + kx * c), sum);
     }
     storeLanes(o + c0, sum);
 }
@@ -484,10 +496,10 @@ inline __attribute__((always_inline)) void depthwiseFourLanes(const float* const
         for (int64_t kx = x0; kx < x1; ++kx) {
             const float* i = in + kx * c;
             const float* t = f + kx * c;
-            s0 = s0 + loadLanes<V>(i) * loadLanes<V>(t);
-            s1 = s1 + loadLanes<V>(i + lanes) * loadLanes<V>(t + lanes);
-            s2 = s2 + loadLanes<V>(i + 2 * lanes) * loadLanes<V>(t + 2 * lanes);
-            s3 = s3 + loadLanes<V>(i + 3 * lanes) * loadLanes<V>(t + 3 * lanes);
+            s0 = fusedLanes(loadLanes<V>(i), loadLanes<V>(t), s0);
+            s1 = fusedLanes(loadLanes<V>(i + lanes), loadLanes<V>(t + lanes), s1);
+            s2 = fusedLanes(loadLanes<V>(i + 2 * lanes), loadLanes<V>(t + 2 * lanes), s2);
+            s3 = fusedLanes(loadLanes<V>(i + 3 * lanes), loadLanes<V>(t + 3 * lanes), s3);
         }
     }
     storeLanes(o + c0, s0);
@@ -509,7 +521,7 @@ inline __attribute__((always_inline)) void depthwisePixel(const float* const* ro
         float sum = bias ? bias[c0] : 0.0f;
         for (int64_t ky = 0; ky < kh; ++ky) {
             if (!rows[ky]) continue;
-            for (int64_t kx = x0; kx < x1; ++kx) sum = sum + rows[ky][(left + kx) * c + c0] * filter[(ky * kw + kx) * c + c0];
+            for (int64_t kx = x0; kx < x1; ++kx) sum = __builtin_fmaf(rows[ky][(left + kx) * c + c0], filter[(ky * kw + kx) * c + c0], sum);
         }
         o[c0] = sum;
     }
@@ -559,7 +571,7 @@ inline __attribute__((always_inline)) void depthwiseBlock(const float* const* ro
 #define TALLOWMERE_TAP(p)                                                                                                        \
     if (j - p * S >= 0 && j - p * S < K) {                                                                                       \
         const int k = j - p * S;                                                                                                 \
-        s##p = s##p + x * (k == 0 ? t0 : k == 1 ? t1 : k == 2 ? t2 : k == 3 ? t3 : t4);                                          \
+        s##p = fusedLanes(x, k == 0 ? t0 : k == 1 ? t1 : k == 2 ? t2 : k == 3 ? t3 : t4, s##p);                                   \
     }
                 const V x = loadLanes<V>(in + j * c);
                 TALLOWMERE_TAP(0) TALLOWMERE_TAP(1) TALLOWMERE_TAP(2) TALLOWMERE_TAP(3)
@@ -626,7 +638,7 @@ using DepthwiseRow = void (*)(const float* const*, int64_t, int64_t, const float
                               int64_t, float*);
 
 #if defined(__x86_64__)
-__attribute__((target("avx512f"))) void depthwiseRowAvx512(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh,
+__attribute__((target("avx512f,fma"))) void depthwiseRowAvx512(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh,
                                                            int64_t kw, int64_t stride, int64_t padLeft, const float* bias, int64_t ow,
                                                            float* out) {
     depthwiseRowBody<Floats16>(rows, w, c, filter, kh, kw, stride, padLeft, bias, ow, out);
@@ -710,7 +722,7 @@ void logistic(float* values, size_t count) {
 // The widest build the processor runs.
 DepthwiseRow depthwiseRow() {
 #if defined(__x86_64__)
-    static const DepthwiseRow chosen = __builtin_cpu_supports("avx512f")                                       ? depthwiseRowAvx512
+    static const DepthwiseRow chosen = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("fma") ? depthwiseRowAvx512
         : __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? depthwiseRowAvx2
                                                                             : depthwiseRowPlain;
     return chosen;
