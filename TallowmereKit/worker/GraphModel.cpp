@@ -426,13 +426,13 @@ inline void copyFloats(float* to, const float* from, int64_t count) {
 // through pointers (`rows[ky]` is the input row under the filter's row ky,
 // null where it lies outside the picture), so the rows may come from the
 // picture or from a few rows computed just before (see the fused expansion
-// below). Each output value is the bias (or zero), then the products of the
-// taps inside the picture added row by row, left to right, each product
-// rounded before it is added (the build never fuses them): the same sum
-// whichever path, width or build computes it.
+// below). Each output value is the bias (or zero), then the taps inside the
+// picture row by row, left to right, each product added by one fused
+// multiply-add (rounded once, `fusedLanes`): the same sum whichever path,
+// width or build computes it.
 // `V` is the build's vector of floats: 16 lanes on AVX-512, 8 on AVX2, 4 on
-// the baseline; channels past the last whole vector go 4 at a time, then
-// one by one.
+// the baseline; channels past the last whole vector go as one more vector
+// ending at the last channel, fewer than four one by one.
 // (Always inlined into the builds: the vector values never cross a call, so
 // the warning about their calling convention does not apply in this file.)
 #pragma GCC diagnostic ignored "-Wpsabi"
@@ -451,6 +451,18 @@ inline __attribute__((always_inline)) void storeLanes(float* at, V v) {
     std::memcpy(at, &v, sizeof v);
 }
 
+// a·b + s lane by lane, rounded once: the fused multiply-add instruction in
+// the wide builds, the library's exact fmaf per lane in the baseline one,
+// the same bits either way.
+template <typename V>
+inline __attribute__((always_inline)) V fusedLanes(V a, V b, V s) {
+    constexpr int lanes = sizeof(V) / sizeof(float);
+    V r;
+#pragma GCC unroll 16
+    for (int i = 0; i < lanes; ++i) r[i] = __builtin_fmaf(a[i], b[i], s[i]);
+    return r;
+}
+
 // Channels [c0, c0 + lanes) of one output pixel whose taps [x0, x1) of
 // each present row lie inside the picture.
 template <typename V>
@@ -461,7 +473,7 @@ inline __attribute__((always_inline)) void depthwiseLanes(const float* const* ro
         if (!rows[ky]) continue;
         const float* in = rows[ky] + left * c + c0;
         const float* f = filter + ky * kw * c + c0;
-        for (int64_t kx = x0; kx < x1; ++kx) sum = sum + loadLanes<V>(in + kx * c) * loadLanes<V>(f + kx * c);
+        for (int64_t kx = x0; kx < x1; ++kx) sum = fusedLanes(loadLanes<V>(in + kx * c), loadLanes<V>(f + kx * c), sum);
     }
     storeLanes(o + c0, sum);
 }
@@ -484,10 +496,10 @@ inline __attribute__((always_inline)) void depthwiseFourLanes(const float* const
         for (int64_t kx = x0; kx < x1; ++kx) {
             const float* i = in + kx * c;
             const float* t = f + kx * c;
-            s0 = s0 + loadLanes<V>(i) * loadLanes<V>(t);
-            s1 = s1 + loadLanes<V>(i + lanes) * loadLanes<V>(t + lanes);
-            s2 = s2 + loadLanes<V>(i + 2 * lanes) * loadLanes<V>(t + 2 * lanes);
-            s3 = s3 + loadLanes<V>(i + 3 * lanes) * loadLanes<V>(t + 3 * lanes);
+            s0 = fusedLanes(loadLanes<V>(i), loadLanes<V>(t), s0);
+            s1 = fusedLanes(loadLanes<V>(i + lanes), loadLanes<V>(t + lanes), s1);
+            s2 = fusedLanes(loadLanes<V>(i + 2 * lanes), loadLanes<V>(t + 2 * lanes), s2);
+            s3 = fusedLanes(loadLanes<V>(i + 3 * lanes), loadLanes<V>(t + 3 * lanes), s3);
         }
     }
     storeLanes(o + c0, s0);
@@ -509,134 +521,115 @@ inline __attribute__((always_inline)) void depthwisePixel(const float* const* ro
         float sum = bias ? bias[c0] : 0.0f;
         for (int64_t ky = 0; ky < kh; ++ky) {
             if (!rows[ky]) continue;
-            for (int64_t kx = x0; kx < x1; ++kx) sum = sum + rows[ky][(left + kx) * c + c0] * filter[(ky * kw + kx) * c + c0];
+            for (int64_t kx = x0; kx < x1; ++kx) sum = __builtin_fmaf(rows[ky][(left + kx) * c + c0], filter[(ky * kw + kx) * c + c0], sum);
         }
         o[c0] = sum;
     }
 }
 
-// P (4 or 8) neighbouring output pixels of a K×K filter, stride S, with
-// every tap inside the picture, channels [c0, c0 + lanes): P sums in
-// registers. Each input vector of a filter row is loaded once and added,
-// times its tap, to every pixel whose filter covers it; a row's K taps stay
-// in registers. Each pixel still gets its taps left to right, row by row.
-// Eight sums apart keep both of the core's adders busy (four wait on the
-// add before). Named, not an array, so that they stay in registers.
-template <typename V, int K, int S, int P>
-inline __attribute__((always_inline)) void depthwiseBlock(const float* const* rows, int64_t y0, int64_t y1, int64_t c, const float* filter,
-                                                          int64_t left, const V start, int64_t c0, float* o) {
-    static_assert((P == 4 || P == 8) && K <= 5);
-    V s0 = start, s1 = start, s2 = start, s3 = start, s4 = start, s5 = start, s6 = start, s7 = start;
-    for (int64_t ky = y0; ky < y1; ++ky) {
-        const float* in = rows[ky] + left * c + c0;
-        const float* f = filter + ky * K * c + c0;
-        const V t0 = loadLanes<V>(f);
-        const V t1 = K > 1 ? loadLanes<V>(f + 1 * c) : V{};
-        const V t2 = K > 2 ? loadLanes<V>(f + 2 * c) : V{};
-        const V t3 = K > 3 ? loadLanes<V>(f + 3 * c) : V{};
-        const V t4 = K > 4 ? loadLanes<V>(f + 4 * c) : V{};
-#pragma GCC unroll 32
-        for (int j = 0; j < (P - 1) * S + K; ++j) {
-            const V x = loadLanes<V>(in + j * c);
-#define TALLOWMERE_TAP(p)                                                                                                        \
-    if (p < P && j - p * S >= 0 && j - p * S < K) {                                                                              \
-        const int k = j - p * S;                                                                                                 \
-        s##p = s##p + x * (k == 0 ? t0 : k == 1 ? t1 : k == 2 ? t2 : k == 3 ? t3 : t4);                                          \
-    }
-            TALLOWMERE_TAP(0) TALLOWMERE_TAP(1) TALLOWMERE_TAP(2) TALLOWMERE_TAP(3)
-            TALLOWMERE_TAP(4) TALLOWMERE_TAP(5) TALLOWMERE_TAP(6) TALLOWMERE_TAP(7)
-#undef TALLOWMERE_TAP
+// P neighbouring output pixels of a K×K filter, stride S, starting at input
+// column `left`, for every block of channels: P sums in registers. Each
+// input vector of a filter row is loaded once and added, times its tap, to
+// every pixel whose filter covers it; a row's K taps stay in registers, and
+// the rows' pointers are worked out once for all the channels. Each pixel
+// still gets its taps left to right, row by row (rows[ky] null: none of that
+// row). Channels past the last whole vector go as one more vector ending at
+// the last channel: the channels made twice get the same bits, each lane's
+// sum being made in the same order. Named sums, not an array, so that they
+// stay in registers. With `Edge`, only the input columns [lo, hi) relative
+// to `left` are read (the others lie outside the picture) and only the
+// first `count` pixels are stored.
+template <typename V, int K, int S, int P, bool Edge>
+inline __attribute__((always_inline)) void depthwiseBlock(const float* const* rows, int64_t c, const float* filter, const float* bias,
+                                                          int64_t left, int64_t lo, int64_t hi, int count, float* o) {
+    static_assert(P == 8 && K <= 5);
+    constexpr int64_t lanes = sizeof(V) / sizeof(float);
+    constexpr int J = (P - 1) * S + K;
+    const float* r[K];
+    for (int ky = 0; ky < K; ++ky) r[ky] = rows[ky] ? rows[ky] + left * c : nullptr;
+    const int64_t last = c - lanes;
+    for (int64_t c0 = 0;; c0 += lanes) {
+        if (c0 > last) {
+            if (c0 == c) break;
+            c0 = last;
         }
+        const V start = bias ? loadLanes<V>(bias + c0) : V{};
+        V s0 = start, s1 = start, s2 = start, s3 = start, s4 = start, s5 = start, s6 = start, s7 = start;
+#pragma GCC unroll 5
+        for (int ky = 0; ky < K; ++ky) {
+            if (!r[ky]) continue;
+            const float* in = r[ky] + c0;
+            const float* f = filter + ky * K * c + c0;
+            const V t0 = loadLanes<V>(f);
+            const V t1 = K > 1 ? loadLanes<V>(f + 1 * c) : V{};
+            const V t2 = K > 2 ? loadLanes<V>(f + 2 * c) : V{};
+            const V t3 = K > 3 ? loadLanes<V>(f + 3 * c) : V{};
+            const V t4 = K > 4 ? loadLanes<V>(f + 4 * c) : V{};
+#pragma GCC unroll 32
+            for (int j = 0; j < J; ++j) {
+                if (Edge && (j < lo || j >= hi)) continue;
+#define TALLOWMERE_TAP(p)                                                                                                        \
+    if (j - p * S >= 0 && j - p * S < K) {                                                                                       \
+        const int k = j - p * S;                                                                                                 \
+        s##p = fusedLanes(x, k == 0 ? t0 : k == 1 ? t1 : k == 2 ? t2 : k == 3 ? t3 : t4, s##p);                                   \
     }
-    storeLanes(o + c0, s0);
-    storeLanes(o + c + c0, s1);
-    storeLanes(o + 2 * c + c0, s2);
-    storeLanes(o + 3 * c + c0, s3);
-    if constexpr (P == 8) {
-        storeLanes(o + 4 * c + c0, s4);
-        storeLanes(o + 5 * c + c0, s5);
-        storeLanes(o + 6 * c + c0, s6);
-        storeLanes(o + 7 * c + c0, s7);
-    }
-}
-
-// The channels past the last whole vector of `pixels` neighbouring output
-// pixels whose taps all lie inside the picture: 4 at a time, then the last
-// 4 channels again, which gives the channels made twice the same bits (each
-// lane's sum is made in the same order), or one by one when there are fewer.
-template <int K, int S>
-inline __attribute__((always_inline)) void depthwiseLeftovers(const float* const* rows, int64_t y0, int64_t y1, int64_t c, const float* filter,
-                                                              int64_t left, int pixels, int64_t whole, const float* bias, float* o) {
-    for (int p = 0; p < pixels; ++p) {
-        const int64_t at = left + p * S;
-        float* po = o + p * c;
-        int64_t c0 = whole;
-        for (; c0 + 4 <= c; c0 += 4) depthwiseLanes<Floats4>(rows, K, K, c, filter, at, 0, K, bias, c0, po);
-        if (c0 < c && c >= 4) {
-            depthwiseLanes<Floats4>(rows, K, K, c, filter, at, 0, K, bias, c - 4, po);
+                const V x = loadLanes<V>(in + j * c);
+                TALLOWMERE_TAP(0) TALLOWMERE_TAP(1) TALLOWMERE_TAP(2) TALLOWMERE_TAP(3)
+                TALLOWMERE_TAP(4) TALLOWMERE_TAP(5) TALLOWMERE_TAP(6) TALLOWMERE_TAP(7)
+#undef TALLOWMERE_TAP
+            }
+        }
+        float* at = o + c0;
+        if (!Edge || count == P) {
+            storeLanes(at, s0), storeLanes(at + c, s1), storeLanes(at + 2 * c, s2), storeLanes(at + 3 * c, s3);
+            storeLanes(at + 4 * c, s4), storeLanes(at + 5 * c, s5), storeLanes(at + 6 * c, s6), storeLanes(at + 7 * c, s7);
             continue;
         }
-        for (; c0 < c; ++c0) {
-            float sum = bias ? bias[c0] : 0.0f;
-            for (int64_t ky = y0; ky < y1; ++ky)
-                for (int kx = 0; kx < K; ++kx) sum = sum + rows[ky][(at + kx) * c + c0] * filter[(ky * K + kx) * c + c0];
-            po[c0] = sum;
-        }
+        const V sums[P] = {s0, s1, s2, s3, s4, s5, s6, s7};
+        for (int p = 0; p < count; ++p) storeLanes(at + p * c, sums[p]);
     }
 }
 
-// An output row of a K×K filter, stride S, whose filter rows [y0, y1) lie
-// inside the picture (the others above or below it): the pixels whose taps
-// all lie inside its columns eight at a time, then four, per block of
-// channels; the rest (edges, leftovers) one by one.
+// An output row of a K×K filter, stride S, in blocks of eight pixels: those
+// whose taps all lie inside the picture's columns without any test, the
+// others (the edges, the last short block) reading only the columns inside.
 template <typename V, int K, int S>
-inline __attribute__((always_inline)) void depthwiseRowInside(const float* const* rows, int64_t y0, int64_t y1, int64_t w, int64_t c,
-                                                              const float* filter, int64_t padLeft, const float* bias, int64_t ow,
-                                                              float* out) {
-    constexpr int64_t lanes = sizeof(V) / sizeof(float);
-    // Pixels [first, last) have every tap inside: left = ox·S - padLeft at
-    // least 0 and left + K at most w.
-    const int64_t first = std::min<int64_t>(ow, (padLeft + S - 1) / S);
-    const int64_t last = w - K + padLeft < 0 ? first : std::clamp<int64_t>((w - K + padLeft) / S + 1, first, ow);
-    const int64_t eights = first + (last - first) / 8 * 8;
-    const int64_t fours = eights + (last - eights) / 4 * 4;
-    const int64_t whole = c / lanes * lanes;
-    for (int64_t ox = first; ox < eights; ox += 8) {
+inline __attribute__((always_inline)) void depthwiseRowBlocks(const float* const* rows, int64_t w, int64_t c, const float* filter,
+                                                              int64_t padLeft, const float* bias, int64_t ow, float* out) {
+    constexpr int P = 8, J = (P - 1) * S + K;
+    for (int64_t ox = 0; ox < ow; ox += P) {
         const int64_t left = ox * S - padLeft;
         float* o = out + ox * c;
-        for (int64_t c0 = 0; c0 < whole; c0 += lanes)
-            depthwiseBlock<V, K, S, 8>(rows, y0, y1, c, filter, left, bias ? loadLanes<V>(bias + c0) : V{}, c0, o);
-        if (whole < c) depthwiseLeftovers<K, S>(rows, y0, y1, c, filter, left, 8, whole, bias, o);
+        const int count = int(std::min<int64_t>(P, ow - ox));
+        if (left >= 0 && left + J <= w && count == P)
+            depthwiseBlock<V, K, S, P, false>(rows, c, filter, bias, left, 0, J, P, o);
+        else
+            depthwiseBlock<V, K, S, P, true>(rows, c, filter, bias, left, -left, w - left, count, o);
     }
-    for (int64_t ox = eights; ox < fours; ox += 4) {
-        const int64_t left = ox * S - padLeft;
-        float* o = out + ox * c;
-        for (int64_t c0 = 0; c0 < whole; c0 += lanes)
-            depthwiseBlock<V, K, S, 4>(rows, y0, y1, c, filter, left, bias ? loadLanes<V>(bias + c0) : V{}, c0, o);
-        if (whole < c) depthwiseLeftovers<K, S>(rows, y0, y1, c, filter, left, 4, whole, bias, o);
-    }
-    for (int64_t ox = 0; ox < first; ++ox) depthwisePixel<V>(rows, w, c, filter, K, K, ox * S - padLeft, bias, out + ox * c);
-    for (int64_t ox = fours; ox < ow; ++ox) depthwisePixel<V>(rows, w, c, filter, K, K, ox * S - padLeft, bias, out + ox * c);
 }
 
-// One output row: 3×3 and 5×5 rows of strides 1 and 2 by depthwiseRowInside,
+// One output row: 3×3 and 5×5 filters of strides 1 and 2 by
+// depthwiseRowBlocks, `L` lanes at a time.
+template <typename L>
+inline __attribute__((always_inline)) void depthwiseRowBlocksOf(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh,
+                                                                int64_t stride, int64_t padLeft, const float* bias, int64_t ow, float* out) {
+    if (kh == 3 && stride == 1) return depthwiseRowBlocks<L, 3, 1>(rows, w, c, filter, padLeft, bias, ow, out);
+    if (kh == 3) return depthwiseRowBlocks<L, 3, 2>(rows, w, c, filter, padLeft, bias, ow, out);
+    if (stride == 1) return depthwiseRowBlocks<L, 5, 1>(rows, w, c, filter, padLeft, bias, ow, out);
+    return depthwiseRowBlocks<L, 5, 2>(rows, w, c, filter, padLeft, bias, ow, out);
+}
+
+// One output row: 3×3 and 5×5 filters of strides 1 and 2 over at least one
+// vector of channels in blocks (four lanes when fewer than a whole vector),
 // any other by depthwisePixel.
 template <typename V>
 inline __attribute__((always_inline)) void depthwiseRowBody(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh,
                                                             int64_t kw, int64_t stride, int64_t padLeft, const float* bias, int64_t ow,
                                                             float* out) {
-    // The filter rows inside the picture: one run of them.
-    int64_t y0 = 0;
-    while (y0 < kh && !rows[y0]) ++y0;
-    int64_t y1 = y0;
-    while (y1 < kh && rows[y1]) ++y1;
-    bool inside = kh == kw && (kh == 3 || kh == 5) && (stride == 1 || stride == 2) && y0 < y1;
-    for (int64_t ky = y1; ky < kh && inside; ++ky) inside = !rows[ky];
-    if (inside) {
-        if (kh == 3 && stride == 1) return depthwiseRowInside<V, 3, 1>(rows, y0, y1, w, c, filter, padLeft, bias, ow, out);
-        if (kh == 3) return depthwiseRowInside<V, 3, 2>(rows, y0, y1, w, c, filter, padLeft, bias, ow, out);
-        if (stride == 1) return depthwiseRowInside<V, 5, 1>(rows, y0, y1, w, c, filter, padLeft, bias, ow, out);
-        return depthwiseRowInside<V, 5, 2>(rows, y0, y1, w, c, filter, padLeft, bias, ow, out);
+    constexpr int64_t lanes = sizeof(V) / sizeof(float);
+    if (kh == kw && (kh == 3 || kh == 5) && (stride == 1 || stride == 2) && c >= 4) {
+        if (c >= lanes) return depthwiseRowBlocksOf<V>(rows, w, c, filter, kh, stride, padLeft, bias, ow, out);
+        if constexpr (lanes > 4) return depthwiseRowBlocksOf<Floats4>(rows, w, c, filter, kh, stride, padLeft, bias, ow, out);
     }
     for (int64_t ox = 0; ox < ow; ++ox) depthwisePixel<V>(rows, w, c, filter, kh, kw, ox * stride - padLeft, bias, out + ox * c);
 }
@@ -645,7 +638,7 @@ using DepthwiseRow = void (*)(const float* const*, int64_t, int64_t, const float
                               int64_t, float*);
 
 #if defined(__x86_64__)
-__attribute__((target("avx512f"))) void depthwiseRowAvx512(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh,
+__attribute__((target("avx512f,fma"))) void depthwiseRowAvx512(const float* const* rows, int64_t w, int64_t c, const float* filter, int64_t kh,
                                                            int64_t kw, int64_t stride, int64_t padLeft, const float* bias, int64_t ow,
                                                            float* out) {
     depthwiseRowBody<Floats16>(rows, w, c, filter, kh, kw, stride, padLeft, bias, ow, out);
@@ -729,7 +722,7 @@ void logistic(float* values, size_t count) {
 // The widest build the processor runs.
 DepthwiseRow depthwiseRow() {
 #if defined(__x86_64__)
-    static const DepthwiseRow chosen = __builtin_cpu_supports("avx512f")                                       ? depthwiseRowAvx512
+    static const DepthwiseRow chosen = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("fma") ? depthwiseRowAvx512
         : __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? depthwiseRowAvx2
                                                                             : depthwiseRowPlain;
     return chosen;

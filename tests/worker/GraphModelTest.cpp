@@ -1,8 +1,9 @@
 // The graph runner's depthwise convolutions against the plain sum written
-// out here (bias first, then the taps row by row, each product rounded and
-// then added), bit for bit: pictures narrower and shorter than the filter,
-// odd channel counts, both strides and both filter sizes the detector uses;
-// its top-k and max-pool against plain references likewise.
+// out here (bias first, then the taps row by row, each product added by a
+// fused multiply-add, rounded once), bit for bit: pictures narrower and
+// shorter than the filter, odd channel counts, both strides and both filter
+// sizes the detector uses; its top-k and max-pool against plain references
+// likewise.
 #include "worker/GraphModel.h"
 
 #include <QFile>
@@ -97,9 +98,8 @@ TEST(GraphModel, DepthwiseConvolutionsEqualThePlainSumBitForBit) {
                         for (int kx = 0; kx < c.kernel; ++kx) {
                             const int iy = oy * c.stride + ky - padTop, ix = ox * c.stride + kx - padLeft;
                             if (iy < 0 || iy >= c.height || ix < 0 || ix >= c.width) continue;
-                            volatile float product = x[size_t((iy * c.width + ix) * c.channels + ch)] *
-                                                     filter[size_t((ky * c.kernel + kx) * c.channels + ch)];
-                            sum = sum + product;
+                            sum = std::fmaf(x[size_t((iy * c.width + ix) * c.channels + ch)],
+                                            filter[size_t((ky * c.kernel + kx) * c.channels + ch)], sum);
                         }
                     const float got = outputs[0].floats[size_t((oy * ow + ox) * c.channels + ch)];
                     const float want = sum;
