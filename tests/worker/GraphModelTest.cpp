@@ -341,11 +341,16 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
     struct Case {
         int height, width, in, widened, out, kernel, stride;
         bool swish, expand, project;
+        // Then an Add of the result and: 1 the input, 2 the input as the
+        // first operand, 3 a constant per channel (broadcast).
+        int residual = 0;
     };
     const Case cases[] = {
-        {9, 11, 5, 24, 7, 3, 1, true, true, true},    {10, 13, 8, 20, 16, 5, 2, false, true, true},
-        {7, 6, 3, 40, 0, 3, 2, true, true, false},    {6, 17, 18, 18, 10, 5, 1, false, false, true},
-        {2, 3, 4, 12, 5, 5, 1, false, true, true},    {5, 9, 16, 64, 4, 3, 2, true, true, true},
+        {9, 11, 5, 24, 7, 3, 1, true, true, true},      {10, 13, 8, 20, 16, 5, 2, false, true, true},
+        {7, 6, 3, 40, 0, 3, 2, true, true, false},      {6, 17, 18, 18, 10, 5, 1, false, false, true},
+        {2, 3, 4, 12, 5, 5, 1, false, true, true},      {5, 9, 16, 64, 4, 3, 2, true, true, true},
+        {9, 11, 7, 24, 7, 3, 1, true, true, true, 1},   {6, 17, 10, 10, 10, 5, 1, false, false, true, 2},
+        {10, 13, 8, 20, 16, 5, 2, false, true, true, 3},
     };
     std::mt19937 random(13);
     std::uniform_real_distribution<float> value(-1.5f, 1.5f);
@@ -363,7 +368,8 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.height << "x" << c.width << "x" << c.in << " to " << c.widened << ", " << c.kernel << "x"
                                         << c.kernel << " stride " << c.stride << (c.swish ? ", hard-swish" : "")
-                                        << (c.expand ? "" : ", no widening") << (c.project ? "" : ", no narrowing"));
+                                        << (c.expand ? "" : ", no widening") << (c.project ? "" : ", no narrowing") << ", residual "
+                                        << c.residual);
         const int widened = c.expand ? c.widened : c.in;
         std::vector<Constant> constants = {{"dwFilter", {c.kernel, c.kernel, widened, 1}, values(size_t(c.kernel * c.kernel * widened)), {}},
                                            {"dwBias", {widened}, values(size_t(widened)), {}}};
@@ -403,10 +409,21 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
             nodes.push_back({{"name", "project"}, {"op", "_FusedConv2D"}, {"input", {"dw", "pFilter", "pBias"}}, {"attr", attr}});
             last = "project";
         }
+        const std::string convolved = last;
+        if (c.residual) {
+            constants.push_back({"shiftPerChannel", {1, 1, 1, c.out}, values(size_t(c.out)), {}});
+            const std::string other = c.residual == 3 ? "shiftPerChannel" : "x";
+            nodes.push_back({{"name", "sum"},
+                             {"op", "AddV2"},
+                             {"input", c.residual == 2 ? nlohmann::json{other, last} : nlohmann::json{last, other}},
+                             {"attr", none}});
+            last = "sum";
+        }
         // The same nodes with a second reader of every value between.
         nlohmann::json apart = nodes;
         apart.push_back({{"name", "keepWidened"}, {"op", "Identity"}, {"input", {source}}, {"attr", none}});
         apart.push_back({{"name", "keepFiltered"}, {"op", "Identity"}, {"input", {"dw"}}, {"attr", none}});
+        if (c.residual) apart.push_back({{"name", "keepConvolved"}, {"op", "Identity"}, {"input", {convolved}}, {"attr", none}});
 
         std::vector<float> input = values(size_t(c.height * c.width * c.in));
         const auto runGraph = [&](const nlohmann::json& graphNodes) {
