@@ -812,6 +812,9 @@ struct GraphModel::Node {
     // it is the Add node's first operand.
     bool residual = false;
     bool residualFirst = false;
+    // A full convolution whose hard-swish (`swish`) is made as each output
+    // row is made (see fuseConvolutionSwish): the convolution as it was.
+    std::shared_ptr<const Node> conv;
 };
 
 // A convolution's filter, packed with its output columns padded to a multiple
@@ -949,6 +952,7 @@ GraphModel::GraphModel(const QString& jsonPath) {
         }
     std::set<std::string> absorbed = fuseHardSwish();
     absorbed.merge(fusePasses());
+    fuseConvolutionSwish(absorbed);
     fuseSeparable(absorbed);
     fuseScaledHeads(absorbed);
     fuseResidualAdds(absorbed);
@@ -1243,6 +1247,37 @@ void GraphModel::fuseScaledHeads(const std::set<std::string>& absorbed) {
     }
 }
 
+// A full convolution (a filter wider than one pixel, or a stride) read only
+// by a hard-swish: the HardSwish node becomes a copy of the convolution that
+// applies the hard-swish to each output row as it is made, while the row is
+// in the cache, instead of in a pass of its own over the whole picture (the
+// detector's first convolution: 4 MB). The convolution's own node is left as
+// it was, so its name still gives its value when asked for.
+void GraphModel::fuseConvolutionSwish(std::set<std::string>& absorbed) {
+    std::map<std::string, int> readers;
+    for (const auto& [name, node] : m_nodes) {
+        if (absorbed.count(name)) continue;
+        for (const std::string& input : node.inputs) ++readers[input.substr(0, input.find(':'))];
+    }
+    for (auto& [name, swish] : m_nodes) {
+        if (swish.op != "HardSwish" || swish.inputs.size() != 1 || absorbed.count(name)) continue;
+        const std::string source = swish.inputs[0];
+        const auto conv = m_nodes.find(source);
+        const auto filter = m_convs.find(source);
+        if (source.find(':') != std::string::npos || conv == m_nodes.end() || filter == m_convs.end() || readers[source] != 1 ||
+            (conv->second.op != "_FusedConv2D" && conv->second.op != "Conv2D") || conv->second.conv || conv->second.swish)
+            continue;
+        if (filter->second->kh == 1 && filter->second->kw == 1 && filter->second->stride == 1) continue;
+        Node fused = conv->second;
+        fused.name = name;
+        fused.order = swish.order;
+        fused.conv = std::make_shared<const Node>(conv->second);
+        fused.swish = std::make_shared<const Node>(swish);
+        swish = std::move(fused);
+        absorbed.insert(source);
+    }
+}
+
 // A residual connection: an Add of a separable convolution's result, read by
 // nothing else, and another picture. The Add node becomes a copy of the
 // convolution that adds the other picture to each output row while the row
@@ -1267,7 +1302,7 @@ void GraphModel::fuseResidualAdds(const std::set<std::string>& absorbed) {
     for (auto& [name, add] : m_nodes) {
         if ((add.op != "Add" && add.op != "AddV2") || add.inputs.size() != 2 || gone.count(name) || add.inputs[0] == add.inputs[1]) continue;
         for (const int side : {1, 0}) {
-            const std::string& source = add.inputs[size_t(side)];
+            const std::string source = add.inputs[size_t(side)];
             const auto conv = m_nodes.find(source);
             if (source.find(':') != std::string::npos || conv == m_nodes.end() || conv->second.op != "SeparableConv" ||
                 conv->second.residual || readers[source] != 1)
@@ -1375,7 +1410,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
     }
     if (op == "_FusedConv2D" || op == "Conv2D") {
         need(2);
-        const Conv& conv = *m_convs.at(node.name);
+        const Conv& conv = *m_convs.at(node.conv ? node.conv->name : node.name);
         const Tensor& x = *in[0];
         if (x.isInt || x.shape.size() != 4 || x.shape[0] != 1 || x.shape[3] != conv.cin) throw shapeError(node.name);
         const int64_t h = x.shape[1], w = x.shape[2];
@@ -1456,10 +1491,12 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                 }
                 edge(oxEnd, ow);
                 if (!fusedRelu) activate(row, size_t(ow * cout), node.activation);
+                if (node.swish) hardSwish(row, size_t(ow * cout), node.swish->scale, node.swish->shift);
             }
             return single(std::move(out));
         }
         if (!fusedRelu) activate(out.floats, node.activation);
+        if (node.swish) hardSwish(out.floats.data(), out.floats.size(), node.swish->scale, node.swish->shift);
         return single(std::move(out));
     }
     if (op == "SeparableConv") {
