@@ -191,6 +191,7 @@ BENCHMARK(BM_RowMultiply)
     ->Args({128, 18, 64})
     ->Args({128, 72, 18})
     ->Args({128, 72, 24})
+    ->Args({128, 128, 4})
     ->Unit(benchmark::kMicrosecond);
 
 // Every core detecting pictures of its own, 8 pictures per core a round.

@@ -223,6 +223,17 @@ inline __attribute__((always_inline)) void hardSwishBody(float* values, size_t c
 }
 TALLOWMERE_WIDE_BUILDS(hardSwish, (float* values, size_t count, float scale, float shift), (values, count, scale, shift))
 
+// A row of a residual sum: out[i] + r[i], or r[i] + out[i] when the
+// residual is the Add node's first operand (the same operands in the same
+// order as the Add node's pass).
+inline __attribute__((always_inline)) void addRowBody(float* out, const float* r, size_t n, bool residualFirst) {
+    if (residualFirst)
+        for (size_t i = 0; i < n; ++i) out[i] = r[i] + out[i];
+    else
+        for (size_t i = 0; i < n; ++i) out[i] = out[i] + r[i];
+}
+TALLOWMERE_WIDE_BUILDS(addRow, (float* out, const float* r, size_t n, bool residualFirst), (out, r, n, residualFirst))
+
 // The float operations of Mul, Add, Sub, Equal, FloorDiv and FloorMod.
 enum class FloatOp { mul, add, sub, equal, floorDiv, floorMod };
 
@@ -788,6 +799,15 @@ struct GraphModel::Node {
     // A ConcatRelu whose spatial mean is made as its pixels are copied, its
     // second output (see fuseScaledHeads).
     bool mean = false;
+    // A separable convolution whose result is added to another picture (a
+    // residual connection, see fuseResidualAdds): that picture is its last
+    // input, added to each output row as it is made; `residualFirst` when
+    // it is the Add node's first operand.
+    bool residual = false;
+    bool residualFirst = false;
+    // A full convolution whose hard-swish (`swish`) is made as each output
+    // row is made (see fuseConvolutionSwish): the convolution as it was.
+    std::shared_ptr<const Node> conv;
 };
 
 // A convolution's filter, packed with its output columns padded to a multiple
@@ -925,8 +945,10 @@ GraphModel::GraphModel(const QString& jsonPath) {
         }
     std::set<std::string> absorbed = fuseHardSwish();
     absorbed.merge(fusePasses());
+    fuseConvolutionSwish(absorbed);
     fuseSeparable(absorbed);
     fuseScaledHeads(absorbed);
+    fuseResidualAdds(absorbed);
 
     unsigned char sum[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
@@ -1218,6 +1240,78 @@ void GraphModel::fuseScaledHeads(const std::set<std::string>& absorbed) {
     }
 }
 
+// A full convolution (a filter wider than one pixel, or a stride) read only
+// by a hard-swish: the HardSwish node becomes a copy of the convolution that
+// applies the hard-swish to each output row as it is made, while the row is
+// in the cache, instead of in a pass of its own over the whole picture (the
+// detector's first convolution: 4 MB). The convolution's own node is left as
+// it was, so its name still gives its value when asked for.
+void GraphModel::fuseConvolutionSwish(std::set<std::string>& absorbed) {
+    std::map<std::string, int> readers;
+    for (const auto& [name, node] : m_nodes) {
+        if (absorbed.count(name)) continue;
+        for (const std::string& input : node.inputs) ++readers[input.substr(0, input.find(':'))];
+    }
+    for (auto& [name, swish] : m_nodes) {
+        if (swish.op != "HardSwish" || swish.inputs.size() != 1 || absorbed.count(name)) continue;
+        const std::string source = swish.inputs[0];
+        const auto conv = m_nodes.find(source);
+        const auto filter = m_convs.find(source);
+        if (source.find(':') != std::string::npos || conv == m_nodes.end() || filter == m_convs.end() || readers[source] != 1 ||
+            (conv->second.op != "_FusedConv2D" && conv->second.op != "Conv2D") || conv->second.conv || conv->second.swish)
+            continue;
+        if (filter->second->kh == 1 && filter->second->kw == 1 && filter->second->stride == 1) continue;
+        Node fused = conv->second;
+        fused.name = name;
+        fused.order = swish.order;
+        fused.conv = std::make_shared<const Node>(conv->second);
+        fused.swish = std::make_shared<const Node>(swish);
+        swish = std::move(fused);
+        absorbed.insert(source);
+    }
+}
+
+// A residual connection: an Add of a separable convolution's result, read by
+// nothing else, and another picture. The Add node becomes a copy of the
+// convolution that adds the other picture to each output row while the row
+// is in the cache, instead of a pass of its own over both pictures. When
+// both operands are such convolutions, the second (made last) takes it. The
+// convolution's own node is left as it was, so its name still gives its
+// value when asked for.
+void GraphModel::fuseResidualAdds(const std::set<std::string>& absorbed) {
+    std::set<std::string> gone = absorbed;
+    for (const auto& [name, node] : m_nodes) {
+        if (node.op == "SeparableConv")
+            for (const auto& part : {node.expand, node.swish, node.depthwise, node.project})
+                if (part && part->name != name) gone.insert(part->name);
+        for (const auto& head : node.heads)
+            if (head->name != name) gone.insert(head->name);
+    }
+    std::map<std::string, int> readers;
+    for (const auto& [name, node] : m_nodes) {
+        if (gone.count(name)) continue;
+        for (const std::string& input : node.inputs) ++readers[input.substr(0, input.find(':'))];
+    }
+    for (auto& [name, add] : m_nodes) {
+        if ((add.op != "Add" && add.op != "AddV2") || add.inputs.size() != 2 || gone.count(name) || add.inputs[0] == add.inputs[1]) continue;
+        for (const int side : {1, 0}) {
+            const std::string source = add.inputs[size_t(side)];
+            const auto conv = m_nodes.find(source);
+            if (source.find(':') != std::string::npos || conv == m_nodes.end() || conv->second.op != "SeparableConv" ||
+                conv->second.residual || readers[source] != 1)
+                continue;
+            Node fused = conv->second;
+            fused.name = name;
+            fused.order = add.order;
+            fused.inputs.push_back(add.inputs[size_t(1 - side)]);
+            fused.residual = true;
+            fused.residualFirst = side == 1;
+            add = std::move(fused);
+            break;
+        }
+    }
+}
+
 std::vector<Tensor> GraphModel::run(const std::string& inputName, Tensor input, const std::vector<std::string>& outputs) const {
     // The nodes the outputs need, in the order they can run, with how many
     // readers each value has left, so a value is dropped once read.
@@ -1309,7 +1403,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
     }
     if (op == "_FusedConv2D" || op == "Conv2D") {
         need(2);
-        const Conv& conv = *m_convs.at(node.name);
+        const Conv& conv = *m_convs.at(node.conv ? node.conv->name : node.name);
         const Tensor& x = *in[0];
         if (x.isInt || x.shape.size() != 4 || x.shape[0] != 1 || x.shape[3] != conv.cin) throw shapeError(node.name);
         const int64_t h = x.shape[1], w = x.shape[2];
@@ -1390,10 +1484,12 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                 }
                 edge(oxEnd, ow);
                 if (!fusedRelu) activate(row, size_t(ow * cout), node.activation);
+                if (node.swish) hardSwish(row, size_t(ow * cout), node.swish->scale, node.swish->shift);
             }
             return single(std::move(out));
         }
         if (!fusedRelu) activate(out.floats, node.activation);
+        if (node.swish) hardSwish(out.floats.data(), out.floats.size(), node.swish->scale, node.swish->shift);
         return single(std::move(out));
     }
     if (op == "SeparableConv") {
@@ -1419,6 +1515,13 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
             bias = in[2]->floats.data();
         }
         const int64_t cout = project ? project->cout : c;
+        // The residual picture (the last input), added row by row when it
+        // has the output's shape, else to the whole output as the Add node
+        // broadcasts it.
+        if (node.residual) need(bias ? 4 : 3);
+        const Tensor* residual = node.residual ? in.back() : nullptr;
+        if (residual && residual->isInt) throw shapeError(node.name);
+        const bool residualRows = residual && residual->shape == std::vector<int64_t>{1, oh, ow, cout};
         if (expand) m_multiplyAdds.fetch_add(h * w * c * cin, std::memory_order_relaxed);
         m_multiplyAdds.fetch_add(oh * ow * c * kh * kw, std::memory_order_relaxed);
         if (project) m_multiplyAdds.fetch_add(oh * ow * cout * c, std::memory_order_relaxed);
@@ -1461,6 +1564,15 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
                 project->filter.multiply(row, size_t(c), int(ow), narrowed, size_t(cout), project->bias.data(), convActivation(*node.project));
                 if (node.project->activation != Activation::Relu) activate(narrowed, size_t(ow * cout), node.project->activation);
             }
+            if (residualRows)
+                addRow(out.floats.data() + oy * ow * cout, residual->floats.data() + oy * ow * cout, size_t(ow * cout), node.residualFirst);
+        }
+        if (residual && !residualRows) {
+            const auto shape = broadcastShape(out.shape, residual->shape, node.name);
+            Tensor sum = floatTensor(shape);
+            if (node.residualFirst) floatBinary(FloatOp::add, residual->floats, residual->shape, out.floats, out.shape, sum.floats, shape);
+            else floatBinary(FloatOp::add, out.floats, out.shape, residual->floats, residual->shape, sum.floats, shape);
+            return single(std::move(sum));
         }
         return single(std::move(out));
     }

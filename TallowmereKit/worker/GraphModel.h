@@ -89,6 +89,8 @@ private:
     std::set<std::string> fusePasses();
     void fuseSeparable(const std::set<std::string>& absorbed);
     void fuseScaledHeads(const std::set<std::string>& absorbed);
+    void fuseResidualAdds(const std::set<std::string>& absorbed);
+    void fuseConvolutionSwish(std::set<std::string>& absorbed);
     std::vector<Tensor> apply(const Node& node, const std::vector<const Tensor*>& inputs, const std::vector<Tensor*>& spare) const;
 
     std::map<std::string, Node> m_nodes;

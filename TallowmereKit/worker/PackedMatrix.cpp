@@ -182,7 +182,10 @@ struct Avx512Two {
 };
 #endif
 
-// Rows per block and panels per block of each set of kernels.
+// Rows per block and panels per block of each set of kernels. On AVX2 the
+// last 8 rows of a product go as two blocks of 4, not 6 and 2: a block of 2
+// rows has 4 sums, too few to keep the multiply-add units busy while each
+// waits on its previous step (the same sums either way).
 int blockRows(PackedMatrix::Kernels kernels) { return kernels == PackedMatrix::Kernels::avx512 ? 8 : 6; }
 
 // `columns`: how many of the block's columns are kept.
@@ -348,12 +351,14 @@ void PackedMatrix::multiplyBlock(const float* in, size_t inStride, int rowBegin,
             const float* b0 = panel(first);
             const float* b1 = two ? panel(first + 1) : nullptr;
             const float* panelBias = bias ? bias + size_t(first) * W : nullptr;
-            for (int row = start; row < end; row += block) {
-                const int rows = std::min(block, end - row);
+            for (int row = start; row < end;) {
+                // Rows left over as 6 and 2 go as 4 and 4 (see blockRows).
+                const int rows = end - row == block + 2 && block == 6 ? 4 : std::min(block, end - row);
                 const int columns = std::min(m_cols - first * W, (two ? 2 : 1) * W);
                 kernelFor(kernels, rows, two, columns)(in + size_t(row) * inStride, inStride, b0, b1, ldb, m_rows,
                                                        out + size_t(row) * outStride + size_t(first) * W, outStride, panelBias,
                                                        relu, columns);
+                row += rows;
             }
         }
     }

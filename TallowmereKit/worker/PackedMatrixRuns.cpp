@@ -63,6 +63,35 @@ __attribute__((target("avx2,fma"), always_inline)) inline void panelRuns(const f
 }
 #undef TALLOWMERE_RUN_ROWS
 
+// 12 rows by the first 8 columns of a panel (a last panel of 8 or fewer):
+// one multiply-add per row and panel row, so 6 rows would leave the
+// multiply-add units waiting on each sum's previous step; 12 sums keep them
+// busy. The same sums as panelRuns<R, true>.
+#define TALLOWMERE_HALF_ROWS(X) X(0) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11)
+__attribute__((target("avx2,fma"))) void halfPanelRuns12(const float* const* starts, int runs, int run, size_t offset, size_t step,
+                                                         const float* b, size_t ldb, float* out, size_t ldo, const float* bias, bool relu,
+                                                         int columns) {
+    const __m256 zero = _mm256_setzero_ps();
+#define DECLARE(i) __m256 c##i = zero;
+    TALLOWMERE_HALF_ROWS(DECLARE)
+#undef DECLARE
+    for (int j = 0; j < runs; ++j) {
+        const float* a = starts[j] + offset;
+        const float* a6 = a + 6 * step;
+        for (int p = 0; p < run; ++p, b += ldb) {
+            const __m256 b0 = _mm256_loadu_ps(b);
+#define STEP(i) c##i = _mm256_fmadd_ps(_mm256_broadcast_ss((i < 6 ? a : a6) + size_t(i % 6) * step + p), b0, c##i);
+            TALLOWMERE_HALF_ROWS(STEP)
+#undef STEP
+        }
+    }
+    const PanelEndAvx2::End end = PanelEndAvx2::prepare<true>(bias, relu, columns);
+#define STORE(i) PanelEndAvx2::store<true>(end, c##i, zero, out + size_t(i) * ldo);
+    TALLOWMERE_HALF_ROWS(STORE)
+#undef STORE
+}
+#undef TALLOWMERE_HALF_ROWS
+
 // A block of R rows by panels [first, end).
 struct Panels {
     const float* const* starts;
@@ -103,7 +132,26 @@ void PackedMatrix::multiplyRunsAvx2(const float* const* starts, int runs, size_t
     const size_t panelDistance = m_source ? size_t(W) : size_t(m_rows) * W;
     const Panels p{starts, runs, m_rows / runs, step, panel(0), panelDistance, panelStride(), m_cols, out, outStride, bias, relu};
     int row = rowBegin;
-    for (; row + 6 <= rowEnd; row += 6) blockRuns<6>(p, row, panelBegin, panelEnd);
+    // A last panel of 8 or fewer columns: 12 rows at a time through it.
+    const bool halfLast = panelBegin < panelEnd && panelEnd == (m_cols + W - 1) / W && m_cols - (panelEnd - 1) * W <= 8;
+    if (halfLast) {
+        const int last = panelEnd - 1;
+        const float* b = p.panels + size_t(last) * p.panelDistance;
+        const float* lastBias = bias ? bias + size_t(last) * W : nullptr;
+        for (; row + 12 <= rowEnd; row += 12) {
+            blockRuns<6>(p, row, panelBegin, last);
+            blockRuns<6>(p, row + 6, panelBegin, last);
+            halfPanelRuns12(starts, runs, p.run, size_t(row) * step, step, b, p.ldb, out + size_t(row) * outStride + size_t(last) * W,
+                            outStride, lastBias, relu, m_cols - last * W);
+        }
+    }
+    // Rows left over as 6 and 2 go as 4 and 4: 2 rows' 4 sums would leave
+    // the multiply-add units waiting on each sum's previous step.
+    for (; row + 6 <= rowEnd && rowEnd - row != 8; row += 6) blockRuns<6>(p, row, panelBegin, panelEnd);
+    if (rowEnd - row == 8) {
+        blockRuns<4>(p, row, panelBegin, panelEnd);
+        row += 4;
+    }
     switch (rowEnd - row) {
     case 5: blockRuns<5>(p, row, panelBegin, panelEnd); break;
     case 4: blockRuns<4>(p, row, panelBegin, panelEnd); break;

@@ -341,11 +341,16 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
     struct Case {
         int height, width, in, widened, out, kernel, stride;
         bool swish, expand, project;
+        // Then an Add of the result and: 1 the input, 2 the input as the
+        // first operand, 3 a constant per channel (broadcast).
+        int residual = 0;
     };
     const Case cases[] = {
-        {9, 11, 5, 24, 7, 3, 1, true, true, true},    {10, 13, 8, 20, 16, 5, 2, false, true, true},
-        {7, 6, 3, 40, 0, 3, 2, true, true, false},    {6, 17, 18, 18, 10, 5, 1, false, false, true},
-        {2, 3, 4, 12, 5, 5, 1, false, true, true},    {5, 9, 16, 64, 4, 3, 2, true, true, true},
+        {9, 11, 5, 24, 7, 3, 1, true, true, true},      {10, 13, 8, 20, 16, 5, 2, false, true, true},
+        {7, 6, 3, 40, 0, 3, 2, true, true, false},      {6, 17, 18, 18, 10, 5, 1, false, false, true},
+        {2, 3, 4, 12, 5, 5, 1, false, true, true},      {5, 9, 16, 64, 4, 3, 2, true, true, true},
+        {9, 11, 7, 24, 7, 3, 1, true, true, true, 1},   {6, 17, 10, 10, 10, 5, 1, false, false, true, 2},
+        {10, 13, 8, 20, 16, 5, 2, false, true, true, 3},
     };
     std::mt19937 random(13);
     std::uniform_real_distribution<float> value(-1.5f, 1.5f);
@@ -363,7 +368,8 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.height << "x" << c.width << "x" << c.in << " to " << c.widened << ", " << c.kernel << "x"
                                         << c.kernel << " stride " << c.stride << (c.swish ? ", hard-swish" : "")
-                                        << (c.expand ? "" : ", no widening") << (c.project ? "" : ", no narrowing"));
+                                        << (c.expand ? "" : ", no widening") << (c.project ? "" : ", no narrowing") << ", residual "
+                                        << c.residual);
         const int widened = c.expand ? c.widened : c.in;
         std::vector<Constant> constants = {{"dwFilter", {c.kernel, c.kernel, widened, 1}, values(size_t(c.kernel * c.kernel * widened)), {}},
                                            {"dwBias", {widened}, values(size_t(widened)), {}}};
@@ -403,10 +409,21 @@ TEST(GraphModel, SeparableBlocksRunTogetherGiveTheSameBits) {
             nodes.push_back({{"name", "project"}, {"op", "_FusedConv2D"}, {"input", {"dw", "pFilter", "pBias"}}, {"attr", attr}});
             last = "project";
         }
+        const std::string convolved = last;
+        if (c.residual) {
+            constants.push_back({"shiftPerChannel", {1, 1, 1, c.out}, values(size_t(c.out)), {}});
+            const std::string other = c.residual == 3 ? "shiftPerChannel" : "x";
+            nodes.push_back({{"name", "sum"},
+                             {"op", "AddV2"},
+                             {"input", c.residual == 2 ? nlohmann::json{other, last} : nlohmann::json{last, other}},
+                             {"attr", none}});
+            last = "sum";
+        }
         // The same nodes with a second reader of every value between.
         nlohmann::json apart = nodes;
         apart.push_back({{"name", "keepWidened"}, {"op", "Identity"}, {"input", {source}}, {"attr", none}});
         apart.push_back({{"name", "keepFiltered"}, {"op", "Identity"}, {"input", {"dw"}}, {"attr", none}});
+        if (c.residual) apart.push_back({{"name", "keepConvolved"}, {"op", "Identity"}, {"input", {convolved}}, {"attr", none}});
 
         std::vector<float> input = values(size_t(c.height * c.width * c.in));
         const auto runGraph = [&](const nlohmann::json& graphNodes) {
@@ -442,11 +459,15 @@ TEST(GraphModel, FullConvolutionsEqualThePlainSumBitForBit) {
     struct Case {
         int height, width, in, out, kernel, stride;
         bool same, relu;
+        // Then a hard-swish, (v·scale)·min(max(v + shift, 0), 6), as four nodes.
+        bool swish = false;
     };
     const Case cases[] = {
-        {9, 11, 3, 16, 3, 2, true, true},  {8, 13, 3, 20, 3, 1, true, false}, {7, 10, 5, 7, 5, 2, false, true},
-        {6, 15, 2, 33, 3, 2, true, false}, {3, 4, 3, 16, 5, 1, true, true},   {5, 41, 3, 16, 3, 1, true, true},
+        {9, 11, 3, 16, 3, 2, true, true},        {8, 13, 3, 20, 3, 1, true, false},      {7, 10, 5, 7, 5, 2, false, true},
+        {6, 15, 2, 33, 3, 2, true, false},       {3, 4, 3, 16, 5, 1, true, true},        {5, 41, 3, 16, 3, 1, true, true},
+        {8, 13, 3, 20, 3, 1, true, false, true}, {7, 10, 5, 7, 5, 2, false, true, true}, {9, 30, 3, 16, 3, 2, true, false, true},
     };
+    constexpr float swishScale = 1.0f / 6.0f, swishShift = 3.0f;
     std::mt19937 random(17);
     std::uniform_real_distribution<float> value(-1.5f, 1.5f);
     const auto values = [&](size_t count) {
@@ -457,10 +478,11 @@ TEST(GraphModel, FullConvolutionsEqualThePlainSumBitForBit) {
     const auto best = PackedMatrix::kernels();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.height << "x" << c.width << "x" << c.in << " to " << c.out << ", " << c.kernel << "x"
-                                        << c.kernel << " stride " << c.stride << (c.same ? " SAME" : " VALID"));
+                                        << c.kernel << " stride " << c.stride << (c.same ? " SAME" : " VALID")
+                                        << (c.swish ? ", hard-swish" : ""));
         const std::vector<float> filter = values(size_t(c.kernel * c.kernel * c.in * c.out)), bias = values(size_t(c.out));
         const std::vector<float> input = values(size_t(c.height * c.width * c.in));
-        const nlohmann::json nodes = {{{"name", "conv"},
+        nlohmann::json nodes = {{{"name", "conv"},
                                        {"op", "_FusedConv2D"},
                                        {"input", {"x", "filter", "bias"}},
                                        {"attr",
@@ -468,10 +490,19 @@ TEST(GraphModel, FullConvolutionsEqualThePlainSumBitForBit) {
                                          {"padding", {{"s", base64(c.same ? "SAME" : "VALID")}}},
                                          {"fused_ops", {{"list", {{"s", c.relu ? nlohmann::json{base64("BiasAdd"), base64("Relu")}
                                                                                 : nlohmann::json{base64("BiasAdd")}}}}}}}}}};
+        std::vector<Constant> constants = {{"filter", {c.kernel, c.kernel, c.in, c.out}, filter, {}}, {"bias", {c.out}, bias, {}}};
+        if (c.swish) {
+            const nlohmann::json none = nlohmann::json::object();
+            constants.push_back({"scale", {}, {swishScale}, {}});
+            constants.push_back({"shift", {}, {swishShift}, {}});
+            nodes.push_back({{"name", "product"}, {"op", "Mul"}, {"input", {"scale", "conv"}}, {"attr", none}});
+            nodes.push_back({{"name", "shifted"}, {"op", "AddV2"}, {"input", {"conv", "shift"}}, {"attr", none}});
+            nodes.push_back({{"name", "clipped"}, {"op", "Relu6"}, {"input", {"shifted"}}, {"attr", none}});
+            nodes.push_back({{"name", "swish"}, {"op", "Mul"}, {"input", {"product", "clipped"}}, {"attr", none}});
+        }
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
-        const GraphModel graph(writeNodes(folder.path(), nodes,
-                                          {{"filter", {c.kernel, c.kernel, c.in, c.out}, filter, {}}, {"bias", {c.out}, bias, {}}}));
+        const GraphModel graph(writeNodes(folder.path(), nodes, constants));
         const int oh = c.same ? (c.height + c.stride - 1) / c.stride : (c.height - c.kernel) / c.stride + 1;
         const int ow = c.same ? (c.width + c.stride - 1) / c.stride : (c.width - c.kernel) / c.stride + 1;
         const int padTop = c.same ? std::max((oh - 1) * c.stride + c.kernel - c.height, 0) / 2 : 0;
@@ -503,6 +534,18 @@ TEST(GraphModel, FullConvolutionsEqualThePlainSumBitForBit) {
             int differing = 0;
             for (size_t i = 0; i < want.size(); ++i)
                 if (!sameBits(outputs[0].floats[i], want[i])) ++differing;
+            EXPECT_EQ(differing, 0);
+            if (!c.swish) continue;
+            GraphModel::Tensor again;
+            again.shape = {1, c.height, c.width, c.in};
+            again.floats.assign(input.begin(), input.end());
+            const auto swished = graph.run("x", std::move(again), {"swish"});
+            ASSERT_EQ(swished[0].shape, outputs[0].shape);
+            differing = 0;
+            for (size_t i = 0; i < want.size(); ++i) {
+                const float product = want[i] * swishScale, shifted = want[i] + swishShift;
+                if (!sameBits(swished[0].floats[i], product * std::min(std::max(shifted, 0.0f), 6.0f))) ++differing;
+            }
             EXPECT_EQ(differing, 0);
         }
         PackedMatrix::setKernelLimitForTesting(PackedMatrix::Kernels::avx512);
