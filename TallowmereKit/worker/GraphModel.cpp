@@ -251,6 +251,36 @@ inline __attribute__((always_inline)) void channelSumsBody(const float* x, int64
 }
 TALLOWMERE_WIDE_BUILDS(channelSums, (const float* x, int64_t pixels, int64_t c, float* sums), (x, pixels, c, sums))
 
+// A concatenation along its last axis made non-negative as it is copied
+// (the values as a ReLU pass over the copy makes them: std::max(v, 0)) and,
+// with `sums`, each pixel's values added to the per-channel sums as
+// channelSums adds them, pixel after pixel: one pass over each pixel's
+// blocks instead of a copy, a ReLU pass and a sum pass per block.
+inline __attribute__((always_inline)) void concatReluBody(const float* const* parts, const int64_t* widths, size_t count, int64_t pixels,
+                                                          float* sums, float* out) {
+    for (int64_t p = 0; p < pixels; ++p) {
+        float* __restrict sum = sums;
+        for (size_t i = 0; i < count; ++i) {
+            const int64_t width = widths[i];
+            const float* __restrict from = parts[i] + p * width;
+            float* __restrict to = out;
+            if (sum) {
+                for (int64_t j = 0; j < width; ++j) {
+                    const float v = std::max(from[j], 0.0f);
+                    to[j] = v;
+                    sum[j] += v;
+                }
+                sum += width;
+            } else {
+                for (int64_t j = 0; j < width; ++j) to[j] = std::max(from[j], 0.0f);
+            }
+            out += width;
+        }
+    }
+}
+TALLOWMERE_WIDE_BUILDS(concatRelu, (const float* const* parts, const int64_t* widths, size_t count, int64_t pixels, float* sums, float* out),
+                       (parts, widths, count, pixels, sums, out))
+
 // A row of `pixels` pixels of c channels scaled per channel, with the
 // operands in the order the Mul node has them (the scale first or second).
 inline __attribute__((always_inline)) void scaleRowBody(const float* x, int64_t pixels, int64_t c, const float* s, bool scaleFirst, float* out) {
@@ -1225,12 +1255,39 @@ void GraphModel::fuseScaledHeads(const std::set<std::string>& absorbed) {
     }
 }
 
-std::vector<Tensor> GraphModel::run(const std::string& inputName, Tensor input, const std::vector<std::string>& outputs) const {
-    // The nodes the outputs need, in the order they can run, with how many
-    // readers each value has left, so a value is dropped once read.
+// The work of a pass for one set of outputs, worked out once: the nodes the
+// outputs need in the order they can run (step i's value kept in slot i),
+// where each input comes from, whether that input is its value's last
+// reader (the operation may then take it over), and which values are done
+// with after each step. The same order and the same decisions as looking
+// every name up again in each pass, without the lookups.
+struct GraphModel::Plan {
+    struct Source {
+        const Tensor* constant = nullptr; // a weight, else step `step`'s output `index`
+        size_t step = 0, index = 0;
+        bool last = false;
+    };
+    struct Step {
+        const Node* node = nullptr;
+        std::vector<Source> inputs;
+        std::vector<size_t> done; // the slots no later step reads
+    };
+    std::vector<Step> steps;
+    std::vector<Source> results; // `last`: the result may be moved out
+};
+
+std::shared_ptr<const GraphModel::Plan> GraphModel::plan(const std::string& inputName, const std::vector<std::string>& outputs) const {
+    std::string key = inputName;
+    for (const std::string& output : outputs) key += '\n' + output;
+    {
+        const std::lock_guard<std::mutex> locked(m_plansLock);
+        const auto found = m_plans.find(key);
+        if (found != m_plans.end()) return found->second;
+    }
+    // How many readers each value has left, and each output of a node of
+    // several outputs, so a value is dropped once read.
     std::vector<const Node*> needed;
     std::map<std::string, int> readers;
-    // And how many readers each output of a node of several outputs has left.
     std::map<std::string, int> outputReaders;
     const auto outputOf = [](const std::string& in) { return in.find(':') == std::string::npos ? in + ":0" : in; };
     std::set<std::string> seen;
@@ -1251,46 +1308,89 @@ std::vector<Tensor> GraphModel::run(const std::string& inputName, Tensor input, 
         ++readers[output];
         ++outputReaders[outputOf(output)];
     }
-
-    std::map<std::string, std::vector<Tensor>> values;
+    auto made = std::make_shared<Plan>();
+    std::map<std::string, size_t> slots;
     for (const Node* node : needed) {
-        if (node->op == "Placeholder") {
-            if (node->name != inputName) throw TallowmereError(QStringLiteral("the model needs the input %1").arg(QString::fromStdString(node->name)));
-            values[node->name].push_back(std::move(input));
-            continue;
-        }
-        if (node->op == "Const") continue;
-        std::vector<const Tensor*> inputs;
-        std::vector<Tensor*> spare;
+        const size_t step = made->steps.size();
+        slots[node->name] = step;
+        made->steps.push_back({node, {}, {}});
+        if (node->op == "Placeholder" || node->op == "Const") continue;
+        Plan::Step& s = made->steps.back();
         for (const std::string& in : node->inputs) {
             const size_t colon = in.find(':');
             const std::string source = in.substr(0, colon);
-            const size_t index = colon == std::string::npos ? 0 : size_t(std::stoul(in.substr(colon + 1)));
+            Plan::Source from;
+            from.index = colon == std::string::npos ? 0 : size_t(std::stoul(in.substr(colon + 1)));
             const auto constant = m_constants.find(source);
             if (constant != m_constants.end() && m_nodes.at(source).op == "Const") {
-                inputs.push_back(&constant->second);
-                spare.push_back(nullptr);
-                continue;
+                from.constant = &constant->second;
+            } else {
+                const auto slot = slots.find(source);
+                if (slot == slots.end() || slot->second >= step)
+                    throw TallowmereError(QStringLiteral("the model's node %1 reads a value not made before it").arg(QString::fromStdString(node->name)));
+                from.step = slot->second;
+                const auto sameOutput = [&](const std::string& other) { return outputOf(other) == outputOf(in); };
+                from.last = outputReaders[outputOf(in)] == 1 && std::count_if(node->inputs.begin(), node->inputs.end(), sameOutput) == 1;
             }
-            auto& produced = values.at(source);
-            if (index >= produced.size()) throw shapeError(node->name);
-            inputs.push_back(&produced[index]);
-            // Read here once and never again: the operation may reuse it.
-            const auto sameOutput = [&](const std::string& other) { return outputOf(other) == outputOf(in); };
-            const bool last = outputReaders[outputOf(in)] == 1 && std::count_if(node->inputs.begin(), node->inputs.end(), sameOutput) == 1;
-            spare.push_back(last ? &produced[index] : nullptr);
+            s.inputs.push_back(from);
         }
-        values[node->name] = apply(*node, inputs, spare);
         for (const std::string& in : node->inputs) {
             const std::string source = in.substr(0, in.find(':'));
             --outputReaders[outputOf(in)];
-            if (--readers[source] == 0) values.erase(source);
+            if (--readers[source] == 0) {
+                const auto slot = slots.find(source);
+                if (slot != slots.end()) s.done.push_back(slot->second);
+            }
         }
     }
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        Plan::Source result;
+        const auto constant = m_constants.find(outputs[i]);
+        if (constant != m_constants.end()) result.constant = &constant->second;
+        else result.step = slots.at(outputs[i]);
+        result.last = std::find(outputs.begin() + std::ptrdiff_t(i) + 1, outputs.end(), outputs[i]) == outputs.end();
+        made->results.push_back(result);
+    }
+    const std::lock_guard<std::mutex> locked(m_plansLock);
+    return m_plans.emplace(std::move(key), std::move(made)).first->second;
+}
+
+std::vector<Tensor> GraphModel::run(const std::string& inputName, Tensor input, const std::vector<std::string>& outputs) const {
+    const std::shared_ptr<const Plan> work = plan(inputName, outputs);
+    std::vector<std::vector<Tensor>> values(work->steps.size());
+    std::vector<const Tensor*> inputs;
+    std::vector<Tensor*> spare;
+    for (size_t step = 0; step < work->steps.size(); ++step) {
+        const Plan::Step& s = work->steps[step];
+        const Node* node = s.node;
+        if (node->op == "Placeholder") {
+            if (node->name != inputName) throw TallowmereError(QStringLiteral("the model needs the input %1").arg(QString::fromStdString(node->name)));
+            values[step].push_back(std::move(input));
+            continue;
+        }
+        if (node->op == "Const") continue;
+        inputs.clear();
+        spare.clear();
+        for (const Plan::Source& from : s.inputs) {
+            if (from.constant) {
+                inputs.push_back(from.constant);
+                spare.push_back(nullptr);
+                continue;
+            }
+            auto& produced = values[from.step];
+            if (from.index >= produced.size()) throw shapeError(node->name);
+            inputs.push_back(&produced[from.index]);
+            // Read here once and never again: the operation may reuse it.
+            spare.push_back(from.last ? &produced[from.index] : nullptr);
+        }
+        values[step] = apply(*node, inputs, spare);
+        for (const size_t slot : s.done) values[slot] = {};
+    }
     std::vector<Tensor> results;
-    for (const std::string& output : outputs) {
-        const auto found = m_constants.find(output);
-        results.push_back(found != m_constants.end() ? found->second : values.at(output).at(0));
+    for (const Plan::Source& result : work->results) {
+        if (result.constant) results.push_back(*result.constant);
+        else if (result.last) results.push_back(std::move(values[result.step].at(0)));
+        else results.push_back(values[result.step].at(0));
     }
     return results;
 }
@@ -1700,16 +1800,27 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         Tensor mean = node.mean ? floatTensor({1, 1, 1, shape[3]}) : Tensor();
         std::fill(mean.floats.begin(), mean.floats.end(), 0.0f);
         const bool sumAsCopied = node.mean && axis == 3;
-        int64_t position = 0;
-        for (int64_t o = 0; o < outer; ++o)
+        if (relu && axis == int64_t(rank) - 1) {
+            // Each pixel's blocks side by side in one pass.
+            std::vector<const float*> parts;
+            std::vector<int64_t> widths;
             for (size_t i = 0; i + 1 < in.size(); ++i) {
-                const int64_t block = in[i]->shape[size_t(axis)] * inner;
-                if (out.isInt) std::copy_n(in[i]->ints.data() + o * block, block, out.ints.data() + position);
-                else std::copy_n(in[i]->floats.data() + o * block, block, out.floats.data() + position);
-                if (relu) activate(out.floats.data() + position, size_t(block), Activation::Relu);
-                if (sumAsCopied) channelSums(out.floats.data() + position, 1, block, mean.floats.data() + position % shape[3]);
-                position += block;
+                parts.push_back(in[i]->floats.data());
+                widths.push_back(in[i]->shape[size_t(axis)]);
             }
+            concatRelu(parts.data(), widths.data(), parts.size(), outer, sumAsCopied ? mean.floats.data() : nullptr, out.floats.data());
+        } else {
+            int64_t position = 0;
+            for (int64_t o = 0; o < outer; ++o)
+                for (size_t i = 0; i + 1 < in.size(); ++i) {
+                    const int64_t block = in[i]->shape[size_t(axis)] * inner;
+                    if (out.isInt) std::copy_n(in[i]->ints.data() + o * block, block, out.ints.data() + position);
+                    else std::copy_n(in[i]->floats.data() + o * block, block, out.floats.data() + position);
+                    if (relu) activate(out.floats.data() + position, size_t(block), Activation::Relu);
+                    if (sumAsCopied) channelSums(out.floats.data() + position, 1, block, mean.floats.data() + position % shape[3]);
+                    position += block;
+                }
+        }
         if (!node.mean) return single(std::move(out));
         const int64_t pixels = shape[1] * shape[2];
         if (!sumAsCopied) channelSums(out.floats.data(), pixels, shape[3], mean.floats.data());
