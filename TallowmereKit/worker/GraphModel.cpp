@@ -417,6 +417,47 @@ TALLOWMERE_WIDE_BUILDS(resizeRow,
                         int64_t ow, int64_t c, float* out),
                        (upper, lower, x0s, x1s, dxs, dy, ow, c, out))
 
+// A bilinear resize of the picture x (1×h×w×c) to the size `size` holds (the
+// node `name` with the attributes `attr`), one output row at a time: the
+// columns are the same for every row.
+struct Resize {
+    int64_t h = 0, w = 0, c = 0, oh = 0, ow = 0;
+    float sy = 0;
+    std::vector<int64_t> x0s, x1s;
+    std::vector<float> dxs;
+    void row(const float* x, int64_t oy, float* out) const {
+        const float fy = float(oy) * sy;
+        const int64_t y0 = std::min<int64_t>(int64_t(std::floor(fy)), h - 1), y1 = std::min<int64_t>(y0 + 1, h - 1);
+        const float dy = fy - float(y0);
+        resizeRow(x + y0 * w * c, x + y1 * w * c, x0s.data(), x1s.data(), dxs.data(), dy, ow, c, out);
+    }
+};
+
+Resize resizeOf(const std::string& name, const nlohmann::json& attr, const Tensor& x, const Tensor& size) {
+    if (x.isInt || x.shape.size() != 4 || x.shape[0] != 1 || !size.isInt || size.count() != 2 || attrBool(attr, "align_corners") ||
+        attrBool(attr, "half_pixel_centers"))
+        throw shapeError(name);
+    Resize r;
+    r.h = x.shape[1];
+    r.w = x.shape[2];
+    r.c = x.shape[3];
+    r.oh = size.ints[0];
+    r.ow = size.ints[1];
+    if (r.oh <= 0 || r.ow <= 0 || r.oh > 8192 || r.ow > 8192) throw shapeError(name);
+    r.sy = float(r.h) / float(r.oh);
+    const float sx = float(r.w) / float(r.ow);
+    r.x0s.resize(size_t(r.ow));
+    r.x1s.resize(size_t(r.ow));
+    r.dxs.resize(size_t(r.ow));
+    for (int64_t ox = 0; ox < r.ow; ++ox) {
+        const float fx = float(ox) * sx;
+        r.x0s[size_t(ox)] = std::min<int64_t>(int64_t(std::floor(fx)), r.w - 1);
+        r.x1s[size_t(ox)] = std::min<int64_t>(r.x0s[size_t(ox)] + 1, r.w - 1);
+        r.dxs[size_t(ox)] = fx - float(r.x0s[size_t(ox)]);
+    }
+    return r;
+}
+
 // The first index in [from, n) whose value is above `bar` (n if none):
 // blocks of 16 values compared at once, skipped while none is.
 inline __attribute__((always_inline)) void firstAboveIntoBody(const float* values, int64_t from, int64_t n, float bar, int64_t* found) {
@@ -825,6 +866,10 @@ struct GraphModel::Node {
     // A ConcatRelu whose spatial mean is made as its pixels are copied, its
     // second output (see fuseScaledHeads).
     bool mean = false;
+    // A ConcatRelu's parts that are bilinear resizes read by it alone (null
+    // for the others), made row by row as the rows are copied: the part's
+    // input is the resize's picture, its size an input after the axis.
+    std::vector<std::shared_ptr<const Node>> resized;
 };
 
 // A convolution's filter, packed with its output columns padded to a multiple
@@ -1091,6 +1136,20 @@ std::set<std::string> GraphModel::fusePasses() {
         absorbed.insert(concat->name);
         node.op = "ConcatRelu";
         node.inputs = concat->inputs;
+        // A part resized for this concatenation alone is made a row at a
+        // time into the rows copied, never written whole.
+        const size_t parts = node.inputs.size() - 1;
+        std::vector<std::string> sizes;
+        for (size_t i = 0; i < parts; ++i) {
+            Node* resize = plain(node.inputs[i], "ResizeBilinear");
+            if (!resize || resize->inputs.size() != 2 || m_constants.count(resize->inputs[0])) continue;
+            node.resized.resize(parts);
+            node.resized[i] = std::make_shared<const Node>(*resize);
+            node.inputs[i] = resize->inputs[0];
+            sizes.push_back(resize->inputs[1]);
+            absorbed.insert(resize->name);
+        }
+        node.inputs.insert(node.inputs.end(), sizes.begin(), sizes.end());
     }
     return absorbed;
 }
@@ -1774,19 +1833,33 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
     if (op == "ConcatV2" || op == "ConcatRelu") {
         need(2);
         const bool relu = op == "ConcatRelu";
-        const Tensor& axisTensor = *in.back();
+        // The parts, then the axis, then the sizes of the parts resized here.
+        const size_t count = node.resized.empty() ? in.size() - 1 : node.resized.size();
+        need(count + 1);
+        std::vector<Resize> resizes(count);
+        std::vector<std::vector<int64_t>> shapes(count);
+        size_t sizes = count + 1;
+        for (size_t i = 0; i < count; ++i) {
+            shapes[i] = in[i]->shape;
+            if (node.resized.empty() || !node.resized[i]) continue;
+            need(sizes + 1);
+            resizes[i] = resizeOf(node.resized[i]->name, node.resized[i]->attr, *in[i], *in[sizes++]);
+            shapes[i] = {1, resizes[i].oh, resizes[i].ow, resizes[i].c};
+        }
+        const auto resized = [&](size_t i) { return !node.resized.empty() && node.resized[i]; };
+        const Tensor& axisTensor = *in[count];
         if (!axisTensor.isInt || axisTensor.count() != 1) throw shapeError(node.name);
-        const size_t rank = in[0]->shape.size();
+        const size_t rank = shapes[0].size();
         int64_t axis = axisTensor.ints[0];
         if (axis < 0) axis += int64_t(rank);
         if (axis < 0 || axis >= int64_t(rank)) throw shapeError(node.name);
-        std::vector<int64_t> shape = in[0]->shape;
+        std::vector<int64_t> shape = shapes[0];
         shape[size_t(axis)] = 0;
-        for (size_t i = 0; i + 1 < in.size(); ++i) {
-            if (in[i]->shape.size() != rank || in[i]->isInt != in[0]->isInt) throw shapeError(node.name);
+        for (size_t i = 0; i < count; ++i) {
+            if (shapes[i].size() != rank || in[i]->isInt != in[0]->isInt) throw shapeError(node.name);
             for (size_t d = 0; d < rank; ++d)
-                if (int64_t(d) != axis && in[i]->shape[d] != in[0]->shape[d]) throw shapeError(node.name);
-            shape[size_t(axis)] += in[i]->shape[size_t(axis)];
+                if (int64_t(d) != axis && shapes[i][d] != shapes[0][d]) throw shapeError(node.name);
+            shape[size_t(axis)] += shapes[i][size_t(axis)];
         }
         int64_t outer = 1;
         for (int64_t d = 0; d < axis; ++d) outer *= shape[size_t(d)];
@@ -1801,21 +1874,45 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         std::fill(mean.floats.begin(), mean.floats.end(), 0.0f);
         const bool sumAsCopied = node.mean && axis == 3;
         if (relu && axis == int64_t(rank) - 1) {
-            // Each pixel's blocks side by side in one pass.
-            std::vector<const float*> parts;
-            std::vector<int64_t> widths;
-            for (size_t i = 0; i + 1 < in.size(); ++i) {
-                parts.push_back(in[i]->floats.data());
-                widths.push_back(in[i]->shape[size_t(axis)]);
+            // Each pixel's blocks side by side in one pass, a picture row at
+            // a time when a part is resized into its row first.
+            const int64_t pixels = node.resized.empty() ? outer : shape[rank - 2];
+            std::vector<const float*> parts(count);
+            std::vector<int64_t> widths(count);
+            std::vector<Floats> rows(count);
+            for (size_t i = 0; i < count; ++i) {
+                widths[i] = shapes[i][size_t(axis)];
+                if (resized(i)) rows[i].resize(size_t(pixels * widths[i]));
             }
-            concatRelu(parts.data(), widths.data(), parts.size(), outer, sumAsCopied ? mean.floats.data() : nullptr, out.floats.data());
+            for (int64_t first = 0, row = 0; first < outer; first += pixels, ++row) {
+                for (size_t i = 0; i < count; ++i) {
+                    if (!resized(i)) {
+                        parts[i] = in[i]->floats.data() + first * widths[i];
+                        continue;
+                    }
+                    resizes[i].row(in[i]->floats.data(), row, rows[i].data());
+                    parts[i] = rows[i].data();
+                }
+                concatRelu(parts.data(), widths.data(), count, pixels, sumAsCopied ? mean.floats.data() : nullptr,
+                           out.floats.data() + first * shape[size_t(axis)]);
+            }
         } else {
+            // A resized part made whole first, as its own node would.
+            std::vector<Tensor> made(count);
+            std::vector<const Tensor*> parts(in.begin(), in.begin() + std::ptrdiff_t(count));
+            for (size_t i = 0; i < count; ++i) {
+                if (!resized(i)) continue;
+                made[i] = floatTensor(shapes[i]);
+                for (int64_t oy = 0; oy < resizes[i].oh; ++oy)
+                    resizes[i].row(in[i]->floats.data(), oy, made[i].floats.data() + oy * resizes[i].ow * resizes[i].c);
+                parts[i] = &made[i];
+            }
             int64_t position = 0;
             for (int64_t o = 0; o < outer; ++o)
-                for (size_t i = 0; i + 1 < in.size(); ++i) {
-                    const int64_t block = in[i]->shape[size_t(axis)] * inner;
-                    if (out.isInt) std::copy_n(in[i]->ints.data() + o * block, block, out.ints.data() + position);
-                    else std::copy_n(in[i]->floats.data() + o * block, block, out.floats.data() + position);
+                for (size_t i = 0; i < count; ++i) {
+                    const int64_t block = parts[i]->shape[size_t(axis)] * inner;
+                    if (out.isInt) std::copy_n(parts[i]->ints.data() + o * block, block, out.ints.data() + position);
+                    else std::copy_n(parts[i]->floats.data() + o * block, block, out.floats.data() + position);
                     if (relu) activate(out.floats.data() + position, size_t(block), Activation::Relu);
                     if (sumAsCopied) channelSums(out.floats.data() + position, 1, block, mean.floats.data() + position % shape[3]);
                     position += block;
@@ -1937,30 +2034,9 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
     }
     if (op == "ResizeBilinear") {
         need(2);
-        const Tensor& x = *in[0];
-        if (x.isInt || x.shape.size() != 4 || x.shape[0] != 1 || !in[1]->isInt || in[1]->count() != 2 || attrBool(node.attr, "align_corners") ||
-            attrBool(node.attr, "half_pixel_centers"))
-            throw shapeError(node.name);
-        const int64_t h = x.shape[1], w = x.shape[2], c = x.shape[3], oh = in[1]->ints[0], ow = in[1]->ints[1];
-        if (oh <= 0 || ow <= 0 || oh > 8192 || ow > 8192) throw shapeError(node.name);
-        Tensor out = floatTensor({1, oh, ow, c});
-        const float sy = float(h) / float(oh), sx = float(w) / float(ow);
-        // The columns are the same for every row.
-        std::vector<int64_t> x0s(static_cast<size_t>(ow)), x1s(static_cast<size_t>(ow));
-        std::vector<float> dxs(static_cast<size_t>(ow));
-        for (int64_t ox = 0; ox < ow; ++ox) {
-            const float fx = float(ox) * sx;
-            x0s[size_t(ox)] = std::min<int64_t>(int64_t(std::floor(fx)), w - 1);
-            x1s[size_t(ox)] = std::min<int64_t>(x0s[size_t(ox)] + 1, w - 1);
-            dxs[size_t(ox)] = fx - float(x0s[size_t(ox)]);
-        }
-        for (int64_t oy = 0; oy < oh; ++oy) {
-            const float fy = float(oy) * sy;
-            const int64_t y0 = std::min<int64_t>(int64_t(std::floor(fy)), h - 1), y1 = std::min<int64_t>(y0 + 1, h - 1);
-            const float dy = fy - float(y0);
-            resizeRow(x.floats.data() + y0 * w * c, x.floats.data() + y1 * w * c, x0s.data(), x1s.data(), dxs.data(), dy, ow, c,
-                      out.floats.data() + oy * ow * c);
-        }
+        const Resize resize = resizeOf(node.name, node.attr, *in[0], *in[1]);
+        Tensor out = floatTensor({1, resize.oh, resize.ow, resize.c});
+        for (int64_t oy = 0; oy < resize.oh; ++oy) resize.row(in[0]->floats.data(), oy, out.floats.data() + oy * resize.ow * resize.c);
         return single(std::move(out));
     }
     if (op == "MaxPool" || op == "MaxPoolPeaks") {
