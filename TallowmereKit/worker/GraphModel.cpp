@@ -355,9 +355,12 @@ inline __attribute__((always_inline)) void peaksRow(const float* v, const float*
     for (; i < n; ++i) o[i] = v[i] * (v[i] == pool[i] ? 1.0f : 0.0f);
 }
 // `out` may be `x` itself: row oy of x is read for the last time (pooled
-// across, and for its peaks) before row oy of the output is written.
+// across, and for its peaks) before row oy of the output is written. With
+// a `sink`, `out` holds one row: each output row is made there and handed
+// to sink(context, row, w·c) before the next.
+using RowSink = void (*)(void* context, const float* row, int64_t count);
 inline __attribute__((always_inline)) void maxPoolBody(const float* x, int64_t h, int64_t w, int64_t c, int64_t kh, int64_t kw, int64_t top,
-                                                       int64_t left, bool peaks, float* out) {
+                                                       int64_t left, bool peaks, float* out, RowSink sink, void* context) {
     const int64_t row = w * c;
     std::vector<float> ring(size_t((std::max<int64_t>(kh, 1) + 1) * row));
     float* down = ring.data() + kh * row;
@@ -384,15 +387,18 @@ inline __attribute__((always_inline)) void maxPoolBody(const float* x, int64_t h
         }
         for (int64_t iy = y0; iy < y1; ++iy) taps[size_t(iy - y0)] = ring.data() + (iy % kh) * row;
         maxOf(down, taps.data(), y1 - y0, row);
+        float* made = sink ? out : out + oy * row;
         if (peaks)
-            peaksRow(x + oy * row, down, row, out + oy * row);
+            peaksRow(x + oy * row, down, row, made);
         else
-            std::copy(down, down + row, out + oy * row);
+            std::copy(down, down + row, made);
+        if (sink) sink(context, made, row);
     }
 }
 TALLOWMERE_WIDE_BUILDS(maxPool,
-                       (const float* x, int64_t h, int64_t w, int64_t c, int64_t kh, int64_t kw, int64_t top, int64_t left, bool peaks, float* out),
-                       (x, h, w, c, kh, kw, top, left, peaks, out))
+                       (const float* x, int64_t h, int64_t w, int64_t c, int64_t kh, int64_t kw, int64_t top, int64_t left, bool peaks, float* out,
+                        RowSink sink, void* context),
+                       (x, h, w, c, kh, kw, top, left, peaks, out, sink, context))
 // One output row of a bilinear resize: each pixel's channels from the two
 // input rows `upper` and `lower`, between columns x0s[ox] and x1s[ox] at
 // dxs[ox], then between the rows at dy.
@@ -483,6 +489,103 @@ int64_t firstAbove(const float* values, int64_t from, int64_t n, float bar) {
     int64_t found = n;
     firstAboveInto(values, from, n, bar, &found);
     return found;
+}
+
+// A stride-1 SAME max-pool's geometry (the node `name`, attributes `attr`).
+struct Pool {
+    int64_t h = 0, w = 0, c = 0, kh = 0, kw = 0, top = 0, left = 0;
+};
+
+void samePadding(int64_t in, int64_t kernel, int64_t stride, int64_t& out, int64_t& before);
+
+Pool poolOf(const std::string& name, const nlohmann::json& attr, const Tensor& x) {
+    const auto ksize = attrInts(attr, "ksize");
+    const auto strides = attrInts(attr, "strides");
+    if (x.isInt || x.shape.size() != 4 || x.shape[0] != 1 || ksize.size() != 4 || strides.size() != 4 || strides[1] != 1 ||
+        strides[2] != 1 || attrString(attr, "padding") != "SAME" || ksize[1] < 1 || ksize[2] < 1)
+        throw shapeError(name);
+    Pool pool;
+    pool.h = x.shape[1];
+    pool.w = x.shape[2];
+    pool.c = x.shape[3];
+    pool.kh = ksize[1];
+    pool.kw = ksize[2];
+    int64_t oh, ow;
+    samePadding(pool.h, pool.kh, 1, oh, pool.top);
+    samePadding(pool.w, pool.kw, 1, ow, pool.left);
+    return pool;
+}
+
+// The k largest values of each row of n, and their indices, largest first,
+// equal values by their index, lowest first (TopKV2), with the values
+// handed over in order in pieces of any length (`feed`), so a row may be
+// ranked as it is made. The k best seen so far sit in a heap whose top is
+// the worst of them: one pass over the row, where nearly every value loses
+// to the top at once (the detector's row is its whole heat map, k = 100).
+struct TopRows {
+    int64_t n = 0, k = 0;
+    float* values = nullptr; // rows × k
+    int32_t* indices = nullptr;
+    int64_t row = 0, at = 0; // the row being ranked and its next index
+    std::vector<std::pair<float, int32_t>> best;
+
+    static bool before(const std::pair<float, int32_t>& a, const std::pair<float, int32_t>& b) {
+        return a.first > b.first || (a.first == b.first && a.second < b.second);
+    }
+    void feed(const float* v, int64_t count) {
+        while (count > 0 && n > 0) {
+            const int64_t take = std::min(count, n - at), end = at + take;
+            int64_t i = at;
+            for (; k > 0 && i < end && int64_t(best.size()) < k; ++i) {
+                best.push_back({v[i - at], int32_t(i)});
+                if (int64_t(best.size()) == k) std::make_heap(best.begin(), best.end(), before);
+            }
+            // Every index kept is below i, so i goes before the worst kept
+            // exactly when its value is above that one's.
+            for (; k > 0 && i < end; ++i) {
+                i = at + firstAbove(v, i - at, take, best.front().first);
+                if (i >= end) break;
+                std::pop_heap(best.begin(), best.end(), before);
+                best.back() = {v[i - at], int32_t(i)};
+                std::push_heap(best.begin(), best.end(), before);
+            }
+            v += take;
+            count -= take;
+            at = end;
+            if (at < n) continue;
+            std::sort_heap(best.begin(), best.end(), before);
+            for (int64_t j = 0; j < k; ++j) {
+                values[row * k + j] = best[size_t(j)].first;
+                indices[row * k + j] = best[size_t(j)].second;
+            }
+            best.clear();
+            ++row;
+            at = 0;
+        }
+    }
+};
+
+// A Reshape's shape (one dimension may be -1) for `count` values.
+std::vector<int64_t> reshaped(const std::string& name, int64_t count, const std::vector<int32_t>& to) {
+    std::vector<int64_t> shape(to.begin(), to.end());
+    int64_t known = 1;
+    int free = -1;
+    for (size_t d = 0; d < shape.size(); ++d) {
+        if (shape[d] == -1) {
+            if (free >= 0) throw shapeError(name);
+            free = int(d);
+        } else if (shape[d] < 0) {
+            throw shapeError(name);
+        } else {
+            known *= shape[d];
+        }
+    }
+    if (free >= 0) {
+        if (known == 0 || count % known != 0) throw shapeError(name);
+        shape[size_t(free)] = count / known;
+    }
+    if (std::accumulate(shape.begin(), shape.end(), int64_t(1), std::multiplies<>()) != count) throw shapeError(name);
+    return shape;
 }
 
 // Copies `count` floats: a few at a time in registers, for the short runs
@@ -870,6 +973,8 @@ struct GraphModel::Node {
     // for the others), made row by row as the rows are copied: the part's
     // input is the resize's picture, its size an input after the axis.
     std::vector<std::shared_ptr<const Node>> resized;
+    // The peaks node (MaxPoolPeaks) whose reshaped values a PeaksTopK ranks.
+    std::shared_ptr<const Node> peaks;
 };
 
 // A convolution's filter, packed with its output columns padded to a multiple
@@ -1125,6 +1230,21 @@ std::set<std::string> GraphModel::fusePasses() {
             node.inputs = {x};
             break;
         }
+    }
+    // The top k of a heat map's peaks (a TopKV2 of a Reshape of a
+    // MaxPoolPeaks, neither read by any other node): each row of peaks is
+    // ranked as it is made (op "PeaksTopK"), so the peaks are never written
+    // whole and read again.
+    for (auto& [name, node] : m_nodes) {
+        if (node.op != "TopKV2" || node.inputs.size() != 2) continue;
+        Node* reshape = plain(node.inputs[0], "Reshape");
+        if (!reshape || reshape->inputs.size() != 2) continue;
+        Node* peaks = plain(reshape->inputs[0], "MaxPoolPeaks");
+        if (!peaks || peaks->inputs.size() != 1) continue;
+        absorbed.insert({reshape->name, peaks->name});
+        node.op = "PeaksTopK";
+        node.peaks = std::make_shared<const Node>(*peaks);
+        node.inputs = {peaks->inputs[0], reshape->inputs[1], node.inputs[1]};
     }
     // A ReLU of a concatenation no other node reads: each block is made
     // non-negative as it is copied, while it is in the cache, instead of in
@@ -1932,25 +2052,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         if (!in[1]->isInt) throw shapeError(node.name);
         const int64_t count = in[0]->count();
         Tensor out = reuse(0);
-        std::vector<int64_t> shape(in[1]->ints.begin(), in[1]->ints.end());
-        int64_t known = 1;
-        int free = -1;
-        for (size_t d = 0; d < shape.size(); ++d) {
-            if (shape[d] == -1) {
-                if (free >= 0) throw shapeError(node.name);
-                free = int(d);
-            } else if (shape[d] < 0) {
-                throw shapeError(node.name);
-            } else {
-                known *= shape[d];
-            }
-        }
-        if (free >= 0) {
-            if (known == 0 || out.count() % known != 0) throw shapeError(node.name);
-            shape[size_t(free)] = out.count() / known;
-        }
-        out.shape = shape;
-        if (out.count() != count) throw shapeError(node.name);
+        out.shape = reshaped(node.name, count, in[1]->ints);
         return single(std::move(out));
     }
     if (op == "Cast") {
@@ -2042,60 +2144,43 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
     if (op == "MaxPool" || op == "MaxPoolPeaks") {
         need(1);
         const Tensor& x = *in[0];
-        const auto ksize = attrInts(node.attr, "ksize");
-        const auto strides = attrInts(node.attr, "strides");
-        if (x.isInt || x.shape.size() != 4 || x.shape[0] != 1 || ksize.size() != 4 || strides.size() != 4 || strides[1] != 1 ||
-            strides[2] != 1 || attrString(node.attr, "padding") != "SAME" || ksize[1] < 1 || ksize[2] < 1)
-            throw shapeError(node.name);
-        const int64_t h = x.shape[1], w = x.shape[2], c = x.shape[3], kh = ksize[1], kw = ksize[2];
-        int64_t oh, ow, top, left;
-        samePadding(h, kh, 1, oh, top);
-        samePadding(w, kw, 1, ow, left);
+        const Pool pool = poolOf(node.name, node.attr, x);
         // The output over the input when no one reads it later (same shape).
-        Tensor out = spare[0] ? std::move(*spare[0]) : floatTensor({1, oh, ow, c});
+        Tensor out = spare[0] ? std::move(*spare[0]) : floatTensor({1, pool.h, pool.w, pool.c});
         // MaxPoolPeaks: x · float(x == pool), as the Equal, Cast and Mul
         // nodes would.
-        maxPool(spare[0] ? out.floats.data() : x.floats.data(), h, w, c, kh, kw, top, left, op == "MaxPoolPeaks", out.floats.data());
+        maxPool(spare[0] ? out.floats.data() : x.floats.data(), pool.h, pool.w, pool.c, pool.kh, pool.kw, pool.top, pool.left,
+                op == "MaxPoolPeaks", out.floats.data(), nullptr, nullptr);
         return single(std::move(out));
     }
-    if (op == "TopKV2") {
-        need(2);
+    if (op == "TopKV2" || op == "PeaksTopK") {
+        need(op == "PeaksTopK" ? 3 : 2);
         const Tensor& x = *in[0];
-        if (x.isInt || x.shape.empty() || !in[1]->isInt || in[1]->count() != 1) throw shapeError(node.name);
-        const int64_t n = x.shape.back(), k = in[1]->ints[0];
+        const Tensor& kTensor = *in.back();
+        // PeaksTopK: the heat map's peaks (see fusePasses) reshaped, each
+        // row of peaks ranked as it is made, never written whole.
+        const bool peaks = op == "PeaksTopK";
+        if (peaks && (!in[1]->isInt || x.isInt)) throw shapeError(node.peaks ? node.peaks->name : node.name);
+        const Pool pool = peaks ? poolOf(node.peaks->name, node.peaks->attr, x) : Pool();
+        const std::vector<int64_t> shape0 = peaks ? reshaped(node.name, x.count(), in[1]->ints) : x.shape;
+        if (x.isInt || shape0.empty() || !kTensor.isInt || kTensor.count() != 1) throw shapeError(node.name);
+        const int64_t n = shape0.back(), k = kTensor.ints[0];
         if (k < 0 || k > n) throw shapeError(node.name);
-        const int64_t rows = x.count() / std::max<int64_t>(n, 1);
-        std::vector<int64_t> shape = x.shape;
+        std::vector<int64_t> shape = shape0;
         shape.back() = k;
         Tensor values = floatTensor(shape), indices = intTensor(shape);
-        // The k best seen so far in a heap whose top is the worst of them:
-        // one pass over the row, where nearly every value loses to the top
-        // at once (the detector's row is its whole heat map, k = 100).
-        std::vector<int32_t> best;
-        best.reserve(size_t(k));
-        for (int64_t r = 0; r < rows; ++r) {
-            const float* row = x.floats.data() + r * n;
-            // Largest first; equal values by their index, lowest first.
-            const auto before = [&](int32_t a, int32_t b) { return row[a] > row[b] || (row[a] == row[b] && a < b); };
-            best.clear();
-            if (k > 0) {
-                for (int32_t i = 0; i < int32_t(k); ++i) best.push_back(i);
-                std::make_heap(best.begin(), best.end(), before);
-                // Every index kept is below i, so i goes before the worst
-                // kept exactly when its value is above that one's.
-                for (int32_t i = int32_t(k); i < int32_t(n); ++i) {
-                    i = int32_t(firstAbove(row, i, n, row[best.front()]));
-                    if (i >= int32_t(n)) break;
-                    std::pop_heap(best.begin(), best.end(), before);
-                    best.back() = i;
-                    std::push_heap(best.begin(), best.end(), before);
-                }
-                std::sort_heap(best.begin(), best.end(), before);
-            }
-            for (int64_t i = 0; i < k; ++i) {
-                values.floats[size_t(r * k + i)] = row[best[size_t(i)]];
-                indices.ints[size_t(r * k + i)] = best[size_t(i)];
-            }
+        TopRows top;
+        top.n = n;
+        top.k = k;
+        top.values = values.floats.data();
+        top.indices = indices.ints.data();
+        top.best.reserve(size_t(k));
+        if (peaks) {
+            Floats row(size_t(pool.w * pool.c));
+            maxPool(x.floats.data(), pool.h, pool.w, pool.c, pool.kh, pool.kw, pool.top, pool.left, true, row.data(),
+                    [](void* context, const float* made, int64_t count) { static_cast<TopRows*>(context)->feed(made, count); }, &top);
+        } else {
+            top.feed(x.floats.data(), n * (x.count() / std::max<int64_t>(n, 1)));
         }
         std::vector<Tensor> both;
         both.push_back(std::move(values));

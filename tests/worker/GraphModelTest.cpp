@@ -242,11 +242,15 @@ TEST(GraphModel, TopKAndMaxPoolEqualThePlainReferences) {
 // A heat map's peaks, x · float(x == maxpool(x)), run as one node give the
 // value itself where it equals its 3×3 pool and the product by zero
 // elsewhere (so -0 for negative values), bit for bit; with the pool read by
-// a second node too, the nodes run one by one give the same bits.
+// a second node too, the nodes run one by one give the same bits. The top k
+// of the peaks reshaped to rows that do not line up with the picture's rows
+// (ranked row by row as the peaks are made when the chain is one node) are
+// the same values and indices as the separate nodes give.
 TEST(GraphModel, PeaksOfAHeatMapEqualThePlainProduct) {
-    std::mt19937 random(13);
     std::uniform_int_distribution<int> level(-3, 3);
+    std::vector<GraphModel::Tensor> firstTop;
     for (const bool poolReadTwice : {false, true}) {
+        std::mt19937 random(13); // the same picture both ways
         SCOPED_TRACE(poolReadTwice ? "nodes one by one" : "one node");
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
@@ -258,18 +262,38 @@ TEST(GraphModel, PeaksOfAHeatMapEqualThePlainProduct) {
                                   {{"ksize", intList({1, 3, 3, 1})}, {"strides", intList({1, 1, 1, 1})}, {"padding", {{"s", base64("SAME")}}}}}},
                                 {{"name", "same"}, {"op", "Equal"}, {"input", {"x", "pool"}}, {"attr", none}},
                                 {{"name", "truth"}, {"op", "Cast"}, {"input", {"same"}}, {"attr", {{"DstT", {{"type", "DT_FLOAT"}}}}}},
-                                {{"name", "peaks"}, {"op", "Mul"}, {"input", {"x", "truth"}}, {"attr", none}}};
+                                {{"name", "peaks"}, {"op", "Mul"}, {"input", {"x", "truth"}}, {"attr", none}},
+                                {{"name", "flat"}, {"op", "Reshape"}, {"input", {"peaks", "rows"}}, {"attr", none}},
+                                {{"name", "top"}, {"op", "TopKV2"}, {"input", {"flat", "k"}}, {"attr", none}},
+                                {{"name", "where"}, {"op", "Identity"}, {"input", {"top:1"}}, {"attr", none}}};
         if (poolReadTwice) nodes.push_back({{"name", "alsoPool"}, {"op", "Identity"}, {"input", {"pool"}}, {"attr", none}});
-        const GraphModel graph(writeNodes(folder.path(), nodes, {}));
+        // Rows of 54 of the 6·9·13 values; a picture row holds 117.
+        const GraphModel graph(writeNodes(folder.path(), nodes, {{"rows", {2}, {}, {-1, 54}}, {"k", {}, {}, {20}}}));
         const int h = 6, w = 9, channels = 13;
         GraphModel::Tensor input;
         input.shape = {1, h, w, channels};
         for (int i = 0; i < h * w * channels; ++i) input.floats.push_back(float(level(random)) * 0.25f);
         input.floats[5] = std::numeric_limits<float>::quiet_NaN();
         const std::vector<float> x(input.floats.begin(), input.floats.end());
-        std::vector<std::string> wanted = {"peaks"};
+        std::vector<std::string> wanted = {"peaks", "top", "where"};
         if (poolReadTwice) wanted.push_back("alsoPool");
         const auto outputs = graph.run("x", std::move(input), wanted);
+        ASSERT_EQ(outputs[1].shape, (std::vector<int64_t>{13, 20}));
+        // Each row without the NaN against a full stable sort of its peaks.
+        for (int r = 0; r < 13; ++r) {
+            const float* row = outputs[0].floats.data() + r * 54;
+            if (std::any_of(row, row + 54, [](float v) { return std::isnan(v); })) continue;
+            std::vector<int> order(54);
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return row[a] > row[b]; });
+            for (int i = 0; i < 20; ++i) EXPECT_EQ(outputs[2].ints[size_t(r * 20 + i)], order[size_t(i)]) << "row " << r << " place " << i;
+        }
+        if (firstTop.empty()) {
+            firstTop = {outputs[1], outputs[2]};
+        } else {
+            EXPECT_EQ(outputs[2].ints, firstTop[1].ints);
+            EXPECT_EQ(0, std::memcmp(outputs[1].floats.data(), firstTop[0].floats.data(), outputs[1].floats.size() * sizeof(float)));
+        }
         ASSERT_EQ(outputs[0].shape, (std::vector<int64_t>{1, h, w, channels}));
         int differing = 0;
         for (int oy = 0; oy < h; ++oy)
