@@ -464,31 +464,50 @@ Resize resizeOf(const std::string& name, const nlohmann::json& attr, const Tenso
     return r;
 }
 
+#undef TALLOWMERE_WIDE_BUILDS
+
 // The first index in [from, n) whose value is above `bar` (n if none):
-// blocks of 16 values compared at once, skipped while none is.
-inline __attribute__((always_inline)) void firstAboveIntoBody(const float* values, int64_t from, int64_t n, float bar, int64_t* found) {
-    using Block = float __attribute__((vector_size(64)));
-    using Truths = int32_t __attribute__((vector_size(64)));
-    using Words = uint64_t __attribute__((vector_size(64)));
+// blocks of two of the build's vectors compared at once, skipped while none
+// is, then the block's values one by one. Each build in its own width: a
+// vector wider than the build's registers is taken apart lane by lane.
+template <typename V, typename W>
+inline __attribute__((always_inline)) int64_t firstAboveLanes(const float* values, int64_t from, int64_t n, float bar) {
+    constexpr int64_t lanes = int64_t(sizeof(V) / sizeof(float));
     int64_t i = from;
-    for (; i + 16 <= n; i += 16) {
-        Block block;
-        std::memcpy(&block, values + i, sizeof block);
-        const Words above = (Words)(Truths)(block > bar);
-        if ((above[0] | above[1] | above[2] | above[3] | above[4] | above[5] | above[6] | above[7]) != 0) break;
+    for (; i + 2 * lanes <= n; i += 2 * lanes) {
+        V a, b;
+        std::memcpy(&a, values + i, sizeof a);
+        std::memcpy(&b, values + i + lanes, sizeof b);
+        const W above = (W)((a > bar) | (b > bar)); // all ones where above
+        uint64_t any = 0;
+        for (size_t k = 0; k < sizeof(W) / sizeof(uint64_t); ++k) any |= above[k];
+        if (any != 0) break;
     }
     for (; i < n && !(values[i] > bar); ++i) {
     }
-    *found = i;
+    return i;
 }
-TALLOWMERE_WIDE_BUILDS(firstAboveInto, (const float* values, int64_t from, int64_t n, float bar, int64_t* found),
-                       (values, from, n, bar, found))
-#undef TALLOWMERE_WIDE_BUILDS
+
+#if defined(__x86_64__)
+__attribute__((target("avx512f"))) int64_t firstAboveAvx512(const float* values, int64_t from, int64_t n, float bar) {
+    return firstAboveLanes<float __attribute__((vector_size(64))), uint64_t __attribute__((vector_size(64)))>(values, from, n, bar);
+}
+__attribute__((target("avx2,fma"))) int64_t firstAboveAvx2(const float* values, int64_t from, int64_t n, float bar) {
+    return firstAboveLanes<float __attribute__((vector_size(32))), uint64_t __attribute__((vector_size(32)))>(values, from, n, bar);
+}
+#endif
+int64_t firstAbovePlain(const float* values, int64_t from, int64_t n, float bar) {
+    return firstAboveLanes<float __attribute__((vector_size(16))), uint64_t __attribute__((vector_size(16)))>(values, from, n, bar);
+}
 
 int64_t firstAbove(const float* values, int64_t from, int64_t n, float bar) {
-    int64_t found = n;
-    firstAboveInto(values, from, n, bar, &found);
-    return found;
+    switch (widest()) {
+#if defined(__x86_64__)
+    case Width::avx512: return firstAboveAvx512(values, from, n, bar);
+    case Width::avx2: return firstAboveAvx2(values, from, n, bar);
+#endif
+    default: return firstAbovePlain(values, from, n, bar);
+    }
 }
 
 // A stride-1 SAME max-pool's geometry (the node `name`, attributes `attr`).
