@@ -262,6 +262,36 @@ inline __attribute__((always_inline)) void channelSumsBody(const float* x, int64
 }
 TALLOWMERE_WIDE_BUILDS(channelSums, (const float* x, int64_t pixels, int64_t c, float* sums), (x, pixels, c, sums))
 
+// A concatenation along its last axis made non-negative as it is copied
+// (the values as a ReLU pass over the copy makes them: std::max(v, 0)) and,
+// with `sums`, each pixel's values added to the per-channel sums as
+// channelSums adds them, pixel after pixel: one pass over each pixel's
+// blocks instead of a copy, a ReLU pass and a sum pass per block.
+inline __attribute__((always_inline)) void concatReluBody(const float* const* parts, const int64_t* widths, size_t count, int64_t pixels,
+                                                          float* sums, float* out) {
+    for (int64_t p = 0; p < pixels; ++p) {
+        float* __restrict sum = sums;
+        for (size_t i = 0; i < count; ++i) {
+            const int64_t width = widths[i];
+            const float* __restrict from = parts[i] + p * width;
+            float* __restrict to = out;
+            if (sum) {
+                for (int64_t j = 0; j < width; ++j) {
+                    const float v = std::max(from[j], 0.0f);
+                    to[j] = v;
+                    sum[j] += v;
+                }
+                sum += width;
+            } else {
+                for (int64_t j = 0; j < width; ++j) to[j] = std::max(from[j], 0.0f);
+            }
+            out += width;
+        }
+    }
+}
+TALLOWMERE_WIDE_BUILDS(concatRelu, (const float* const* parts, const int64_t* widths, size_t count, int64_t pixels, float* sums, float* out),
+                       (parts, widths, count, pixels, sums, out))
+
 // A row of `pixels` pixels of c channels scaled per channel, with the
 // operands in the order the Mul node has them (the scale first or second).
 inline __attribute__((always_inline)) void scaleRowBody(const float* x, int64_t pixels, int64_t c, const float* s, bool scaleFirst, float* out) {
@@ -336,9 +366,12 @@ inline __attribute__((always_inline)) void peaksRow(const float* v, const float*
     for (; i < n; ++i) o[i] = v[i] * (v[i] == pool[i] ? 1.0f : 0.0f);
 }
 // `out` may be `x` itself: row oy of x is read for the last time (pooled
-// across, and for its peaks) before row oy of the output is written.
+// across, and for its peaks) before row oy of the output is written. With
+// a `sink`, `out` holds one row: each output row is made there and handed
+// to sink(context, row, w·c) before the next.
+using RowSink = void (*)(void* context, const float* row, int64_t count);
 inline __attribute__((always_inline)) void maxPoolBody(const float* x, int64_t h, int64_t w, int64_t c, int64_t kh, int64_t kw, int64_t top,
-                                                       int64_t left, bool peaks, float* out) {
+                                                       int64_t left, bool peaks, float* out, RowSink sink, void* context) {
     const int64_t row = w * c;
     std::vector<float> ring(size_t((std::max<int64_t>(kh, 1) + 1) * row));
     float* down = ring.data() + kh * row;
@@ -365,15 +398,18 @@ inline __attribute__((always_inline)) void maxPoolBody(const float* x, int64_t h
         }
         for (int64_t iy = y0; iy < y1; ++iy) taps[size_t(iy - y0)] = ring.data() + (iy % kh) * row;
         maxOf(down, taps.data(), y1 - y0, row);
+        float* made = sink ? out : out + oy * row;
         if (peaks)
-            peaksRow(x + oy * row, down, row, out + oy * row);
+            peaksRow(x + oy * row, down, row, made);
         else
-            std::copy(down, down + row, out + oy * row);
+            std::copy(down, down + row, made);
+        if (sink) sink(context, made, row);
     }
 }
 TALLOWMERE_WIDE_BUILDS(maxPool,
-                       (const float* x, int64_t h, int64_t w, int64_t c, int64_t kh, int64_t kw, int64_t top, int64_t left, bool peaks, float* out),
-                       (x, h, w, c, kh, kw, top, left, peaks, out))
+                       (const float* x, int64_t h, int64_t w, int64_t c, int64_t kh, int64_t kw, int64_t top, int64_t left, bool peaks, float* out,
+                        RowSink sink, void* context),
+                       (x, h, w, c, kh, kw, top, left, peaks, out, sink, context))
 // One output row of a bilinear resize: each pixel's channels from the two
 // input rows `upper` and `lower`, between columns x0s[ox] and x1s[ox] at
 // dxs[ox], then between the rows at dy.
@@ -398,31 +434,188 @@ TALLOWMERE_WIDE_BUILDS(resizeRow,
                         int64_t ow, int64_t c, float* out),
                        (upper, lower, x0s, x1s, dxs, dy, ow, c, out))
 
+// A bilinear resize of the picture x (1×h×w×c) to the size `size` holds (the
+// node `name` with the attributes `attr`), one output row at a time: the
+// columns are the same for every row.
+struct Resize {
+    int64_t h = 0, w = 0, c = 0, oh = 0, ow = 0;
+    float sy = 0;
+    std::vector<int64_t> x0s, x1s;
+    std::vector<float> dxs;
+    void row(const float* x, int64_t oy, float* out) const {
+        const float fy = float(oy) * sy;
+        const int64_t y0 = std::min<int64_t>(int64_t(std::floor(fy)), h - 1), y1 = std::min<int64_t>(y0 + 1, h - 1);
+        const float dy = fy - float(y0);
+        resizeRow(x + y0 * w * c, x + y1 * w * c, x0s.data(), x1s.data(), dxs.data(), dy, ow, c, out);
+    }
+};
+
+Resize resizeOf(const std::string& name, const nlohmann::json& attr, const Tensor& x, const Tensor& size) {
+    if (x.isInt || x.shape.size() != 4 || x.shape[0] != 1 || !size.isInt || size.count() != 2 || attrBool(attr, "align_corners") ||
+        attrBool(attr, "half_pixel_centers"))
+        throw shapeError(name);
+    Resize r;
+    r.h = x.shape[1];
+    r.w = x.shape[2];
+    r.c = x.shape[3];
+    r.oh = size.ints[0];
+    r.ow = size.ints[1];
+    if (r.oh <= 0 || r.ow <= 0 || r.oh > 8192 || r.ow > 8192) throw shapeError(name);
+    r.sy = float(r.h) / float(r.oh);
+    const float sx = float(r.w) / float(r.ow);
+    r.x0s.resize(size_t(r.ow));
+    r.x1s.resize(size_t(r.ow));
+    r.dxs.resize(size_t(r.ow));
+    for (int64_t ox = 0; ox < r.ow; ++ox) {
+        const float fx = float(ox) * sx;
+        r.x0s[size_t(ox)] = std::min<int64_t>(int64_t(std::floor(fx)), r.w - 1);
+        r.x1s[size_t(ox)] = std::min<int64_t>(r.x0s[size_t(ox)] + 1, r.w - 1);
+        r.dxs[size_t(ox)] = fx - float(r.x0s[size_t(ox)]);
+    }
+    return r;
+}
+
+#undef TALLOWMERE_WIDE_BUILDS
+
 // The first index in [from, n) whose value is above `bar` (n if none):
-// blocks of 16 values compared at once, skipped while none is.
-inline __attribute__((always_inline)) void firstAboveIntoBody(const float* values, int64_t from, int64_t n, float bar, int64_t* found) {
-    using Block = float __attribute__((vector_size(64)));
-    using Truths = int32_t __attribute__((vector_size(64)));
-    using Words = uint64_t __attribute__((vector_size(64)));
+// blocks of two of the build's vectors compared at once, skipped while none
+// is, then the block's values one by one. Each build in its own width: a
+// vector wider than the build's registers is taken apart lane by lane.
+template <typename V, typename W>
+inline __attribute__((always_inline)) int64_t firstAboveLanes(const float* values, int64_t from, int64_t n, float bar) {
+    constexpr int64_t lanes = int64_t(sizeof(V) / sizeof(float));
     int64_t i = from;
-    for (; i + 16 <= n; i += 16) {
-        Block block;
-        std::memcpy(&block, values + i, sizeof block);
-        const Words above = (Words)(Truths)(block > bar);
-        if ((above[0] | above[1] | above[2] | above[3] | above[4] | above[5] | above[6] | above[7]) != 0) break;
+    for (; i + 2 * lanes <= n; i += 2 * lanes) {
+        V a, b;
+        std::memcpy(&a, values + i, sizeof a);
+        std::memcpy(&b, values + i + lanes, sizeof b);
+        const W above = (W)((a > bar) | (b > bar)); // all ones where above
+        uint64_t any = 0;
+        for (size_t k = 0; k < sizeof(W) / sizeof(uint64_t); ++k) any |= above[k];
+        if (any != 0) break;
     }
     for (; i < n && !(values[i] > bar); ++i) {
     }
-    *found = i;
+    return i;
 }
-TALLOWMERE_WIDE_BUILDS(firstAboveInto, (const float* values, int64_t from, int64_t n, float bar, int64_t* found),
-                       (values, from, n, bar, found))
-#undef TALLOWMERE_WIDE_BUILDS
+
+#if defined(__x86_64__)
+__attribute__((target("avx512f"))) int64_t firstAboveAvx512(const float* values, int64_t from, int64_t n, float bar) {
+    return firstAboveLanes<float __attribute__((vector_size(64))), uint64_t __attribute__((vector_size(64)))>(values, from, n, bar);
+}
+__attribute__((target("avx2,fma"))) int64_t firstAboveAvx2(const float* values, int64_t from, int64_t n, float bar) {
+    return firstAboveLanes<float __attribute__((vector_size(32))), uint64_t __attribute__((vector_size(32)))>(values, from, n, bar);
+}
+#endif
+int64_t firstAbovePlain(const float* values, int64_t from, int64_t n, float bar) {
+    return firstAboveLanes<float __attribute__((vector_size(16))), uint64_t __attribute__((vector_size(16)))>(values, from, n, bar);
+}
 
 int64_t firstAbove(const float* values, int64_t from, int64_t n, float bar) {
-    int64_t found = n;
-    firstAboveInto(values, from, n, bar, &found);
-    return found;
+    switch (widest()) {
+#if defined(__x86_64__)
+    case Width::avx512: return firstAboveAvx512(values, from, n, bar);
+    case Width::avx2: return firstAboveAvx2(values, from, n, bar);
+#endif
+    default: return firstAbovePlain(values, from, n, bar);
+    }
+}
+
+// A stride-1 SAME max-pool's geometry (the node `name`, attributes `attr`).
+struct Pool {
+    int64_t h = 0, w = 0, c = 0, kh = 0, kw = 0, top = 0, left = 0;
+};
+
+void samePadding(int64_t in, int64_t kernel, int64_t stride, int64_t& out, int64_t& before);
+
+Pool poolOf(const std::string& name, const nlohmann::json& attr, const Tensor& x) {
+    const auto ksize = attrInts(attr, "ksize");
+    const auto strides = attrInts(attr, "strides");
+    if (x.isInt || x.shape.size() != 4 || x.shape[0] != 1 || ksize.size() != 4 || strides.size() != 4 || strides[1] != 1 ||
+        strides[2] != 1 || attrString(attr, "padding") != "SAME" || ksize[1] < 1 || ksize[2] < 1)
+        throw shapeError(name);
+    Pool pool;
+    pool.h = x.shape[1];
+    pool.w = x.shape[2];
+    pool.c = x.shape[3];
+    pool.kh = ksize[1];
+    pool.kw = ksize[2];
+    int64_t oh, ow;
+    samePadding(pool.h, pool.kh, 1, oh, pool.top);
+    samePadding(pool.w, pool.kw, 1, ow, pool.left);
+    return pool;
+}
+
+// The k largest values of each row of n, and their indices, largest first,
+// equal values by their index, lowest first (TopKV2), with the values
+// handed over in order in pieces of any length (`feed`), so a row may be
+// ranked as it is made. The k best seen so far sit in a heap whose top is
+// the worst of them: one pass over the row, where nearly every value loses
+// to the top at once (the detector's row is its whole heat map, k = 100).
+struct TopRows {
+    int64_t n = 0, k = 0;
+    float* values = nullptr; // rows × k
+    int32_t* indices = nullptr;
+    int64_t row = 0, at = 0; // the row being ranked and its next index
+    std::vector<std::pair<float, int32_t>> best;
+
+    static bool before(const std::pair<float, int32_t>& a, const std::pair<float, int32_t>& b) {
+        return a.first > b.first || (a.first == b.first && a.second < b.second);
+    }
+    void feed(const float* v, int64_t count) {
+        while (count > 0 && n > 0) {
+            const int64_t take = std::min(count, n - at), end = at + take;
+            int64_t i = at;
+            for (; k > 0 && i < end && int64_t(best.size()) < k; ++i) {
+                best.push_back({v[i - at], int32_t(i)});
+                if (int64_t(best.size()) == k) std::make_heap(best.begin(), best.end(), before);
+            }
+            // Every index kept is below i, so i goes before the worst kept
+            // exactly when its value is above that one's.
+            for (; k > 0 && i < end; ++i) {
+                i = at + firstAbove(v, i - at, take, best.front().first);
+                if (i >= end) break;
+                std::pop_heap(best.begin(), best.end(), before);
+                best.back() = {v[i - at], int32_t(i)};
+                std::push_heap(best.begin(), best.end(), before);
+            }
+            v += take;
+            count -= take;
+            at = end;
+            if (at < n) continue;
+            std::sort_heap(best.begin(), best.end(), before);
+            for (int64_t j = 0; j < k; ++j) {
+                values[row * k + j] = best[size_t(j)].first;
+                indices[row * k + j] = best[size_t(j)].second;
+            }
+            best.clear();
+            ++row;
+            at = 0;
+        }
+    }
+};
+
+// A Reshape's shape (one dimension may be -1) for `count` values.
+std::vector<int64_t> reshaped(const std::string& name, int64_t count, const std::vector<int32_t>& to) {
+    std::vector<int64_t> shape(to.begin(), to.end());
+    int64_t known = 1;
+    int free = -1;
+    for (size_t d = 0; d < shape.size(); ++d) {
+        if (shape[d] == -1) {
+            if (free >= 0) throw shapeError(name);
+            free = int(d);
+        } else if (shape[d] < 0) {
+            throw shapeError(name);
+        } else {
+            known *= shape[d];
+        }
+    }
+    if (free >= 0) {
+        if (known == 0 || count % known != 0) throw shapeError(name);
+        shape[size_t(free)] = count / known;
+    }
+    if (std::accumulate(shape.begin(), shape.end(), int64_t(1), std::multiplies<>()) != count) throw shapeError(name);
+    return shape;
 }
 
 // Copies `count` floats: a few at a time in registers, for the short runs
@@ -808,6 +1001,12 @@ struct GraphModel::Node {
     // A full convolution whose hard-swish (`swish`) is made as each output
     // row is made (see fuseConvolutionSwish): the convolution as it was.
     std::shared_ptr<const Node> conv;
+    // A ConcatRelu's parts that are bilinear resizes read by it alone (null
+    // for the others), made row by row as the rows are copied: the part's
+    // input is the resize's picture, its size an input after the axis.
+    std::vector<std::shared_ptr<const Node>> resized;
+    // The peaks node (MaxPoolPeaks) whose reshaped values a PeaksTopK ranks.
+    std::shared_ptr<const Node> peaks;
 };
 
 // A convolution's filter, packed with its output columns padded to a multiple
@@ -1066,6 +1265,21 @@ std::set<std::string> GraphModel::fusePasses() {
             break;
         }
     }
+    // The top k of a heat map's peaks (a TopKV2 of a Reshape of a
+    // MaxPoolPeaks, neither read by any other node): each row of peaks is
+    // ranked as it is made (op "PeaksTopK"), so the peaks are never written
+    // whole and read again.
+    for (auto& [name, node] : m_nodes) {
+        if (node.op != "TopKV2" || node.inputs.size() != 2) continue;
+        Node* reshape = plain(node.inputs[0], "Reshape");
+        if (!reshape || reshape->inputs.size() != 2) continue;
+        Node* peaks = plain(reshape->inputs[0], "MaxPoolPeaks");
+        if (!peaks || peaks->inputs.size() != 1) continue;
+        absorbed.insert({reshape->name, peaks->name});
+        node.op = "PeaksTopK";
+        node.peaks = std::make_shared<const Node>(*peaks);
+        node.inputs = {peaks->inputs[0], reshape->inputs[1], node.inputs[1]};
+    }
     // A ReLU of a concatenation no other node reads: each block is made
     // non-negative as it is copied, while it is in the cache, instead of in
     // a pass of its own over the whole picture (op "ConcatRelu").
@@ -1076,6 +1290,20 @@ std::set<std::string> GraphModel::fusePasses() {
         absorbed.insert(concat->name);
         node.op = "ConcatRelu";
         node.inputs = concat->inputs;
+        // A part resized for this concatenation alone is made a row at a
+        // time into the rows copied, never written whole.
+        const size_t parts = node.inputs.size() - 1;
+        std::vector<std::string> sizes;
+        for (size_t i = 0; i < parts; ++i) {
+            Node* resize = plain(node.inputs[i], "ResizeBilinear");
+            if (!resize || resize->inputs.size() != 2 || m_constants.count(resize->inputs[0])) continue;
+            node.resized.resize(parts);
+            node.resized[i] = std::make_shared<const Node>(*resize);
+            node.inputs[i] = resize->inputs[0];
+            sizes.push_back(resize->inputs[1]);
+            absorbed.insert(resize->name);
+        }
+        node.inputs.insert(node.inputs.end(), sizes.begin(), sizes.end());
     }
     return absorbed;
 }
@@ -1312,12 +1540,39 @@ void GraphModel::fuseResidualAdds(const std::set<std::string>& absorbed) {
     }
 }
 
-std::vector<Tensor> GraphModel::run(const std::string& inputName, Tensor input, const std::vector<std::string>& outputs) const {
-    // The nodes the outputs need, in the order they can run, with how many
-    // readers each value has left, so a value is dropped once read.
+// The work of a pass for one set of outputs, worked out once: the nodes the
+// outputs need in the order they can run (step i's value kept in slot i),
+// where each input comes from, whether that input is its value's last
+// reader (the operation may then take it over), and which values are done
+// with after each step. The same order and the same decisions as looking
+// every name up again in each pass, without the lookups.
+struct GraphModel::Plan {
+    struct Source {
+        const Tensor* constant = nullptr; // a weight, else step `step`'s output `index`
+        size_t step = 0, index = 0;
+        bool last = false;
+    };
+    struct Step {
+        const Node* node = nullptr;
+        std::vector<Source> inputs;
+        std::vector<size_t> done; // the slots no later step reads
+    };
+    std::vector<Step> steps;
+    std::vector<Source> results; // `last`: the result may be moved out
+};
+
+std::shared_ptr<const GraphModel::Plan> GraphModel::plan(const std::string& inputName, const std::vector<std::string>& outputs) const {
+    std::string key = inputName;
+    for (const std::string& output : outputs) key += '\n' + output;
+    {
+        const std::lock_guard<std::mutex> locked(m_plansLock);
+        const auto found = m_plans.find(key);
+        if (found != m_plans.end()) return found->second;
+    }
+    // How many readers each value has left, and each output of a node of
+    // several outputs, so a value is dropped once read.
     std::vector<const Node*> needed;
     std::map<std::string, int> readers;
-    // And how many readers each output of a node of several outputs has left.
     std::map<std::string, int> outputReaders;
     const auto outputOf = [](const std::string& in) { return in.find(':') == std::string::npos ? in + ":0" : in; };
     std::set<std::string> seen;
@@ -1338,46 +1593,89 @@ std::vector<Tensor> GraphModel::run(const std::string& inputName, Tensor input, 
         ++readers[output];
         ++outputReaders[outputOf(output)];
     }
-
-    std::map<std::string, std::vector<Tensor>> values;
+    auto made = std::make_shared<Plan>();
+    std::map<std::string, size_t> slots;
     for (const Node* node : needed) {
-        if (node->op == "Placeholder") {
-            if (node->name != inputName) throw TallowmereError(QStringLiteral("the model needs the input %1").arg(QString::fromStdString(node->name)));
-            values[node->name].push_back(std::move(input));
-            continue;
-        }
-        if (node->op == "Const") continue;
-        std::vector<const Tensor*> inputs;
-        std::vector<Tensor*> spare;
+        const size_t step = made->steps.size();
+        slots[node->name] = step;
+        made->steps.push_back({node, {}, {}});
+        if (node->op == "Placeholder" || node->op == "Const") continue;
+        Plan::Step& s = made->steps.back();
         for (const std::string& in : node->inputs) {
             const size_t colon = in.find(':');
             const std::string source = in.substr(0, colon);
-            const size_t index = colon == std::string::npos ? 0 : size_t(std::stoul(in.substr(colon + 1)));
+            Plan::Source from;
+            from.index = colon == std::string::npos ? 0 : size_t(std::stoul(in.substr(colon + 1)));
             const auto constant = m_constants.find(source);
             if (constant != m_constants.end() && m_nodes.at(source).op == "Const") {
-                inputs.push_back(&constant->second);
-                spare.push_back(nullptr);
-                continue;
+                from.constant = &constant->second;
+            } else {
+                const auto slot = slots.find(source);
+                if (slot == slots.end() || slot->second >= step)
+                    throw TallowmereError(QStringLiteral("the model's node %1 reads a value not made before it").arg(QString::fromStdString(node->name)));
+                from.step = slot->second;
+                const auto sameOutput = [&](const std::string& other) { return outputOf(other) == outputOf(in); };
+                from.last = outputReaders[outputOf(in)] == 1 && std::count_if(node->inputs.begin(), node->inputs.end(), sameOutput) == 1;
             }
-            auto& produced = values.at(source);
-            if (index >= produced.size()) throw shapeError(node->name);
-            inputs.push_back(&produced[index]);
-            // Read here once and never again: the operation may reuse it.
-            const auto sameOutput = [&](const std::string& other) { return outputOf(other) == outputOf(in); };
-            const bool last = outputReaders[outputOf(in)] == 1 && std::count_if(node->inputs.begin(), node->inputs.end(), sameOutput) == 1;
-            spare.push_back(last ? &produced[index] : nullptr);
+            s.inputs.push_back(from);
         }
-        values[node->name] = apply(*node, inputs, spare);
         for (const std::string& in : node->inputs) {
             const std::string source = in.substr(0, in.find(':'));
             --outputReaders[outputOf(in)];
-            if (--readers[source] == 0) values.erase(source);
+            if (--readers[source] == 0) {
+                const auto slot = slots.find(source);
+                if (slot != slots.end()) s.done.push_back(slot->second);
+            }
         }
     }
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        Plan::Source result;
+        const auto constant = m_constants.find(outputs[i]);
+        if (constant != m_constants.end()) result.constant = &constant->second;
+        else result.step = slots.at(outputs[i]);
+        result.last = std::find(outputs.begin() + std::ptrdiff_t(i) + 1, outputs.end(), outputs[i]) == outputs.end();
+        made->results.push_back(result);
+    }
+    const std::lock_guard<std::mutex> locked(m_plansLock);
+    return m_plans.emplace(std::move(key), std::move(made)).first->second;
+}
+
+std::vector<Tensor> GraphModel::run(const std::string& inputName, Tensor input, const std::vector<std::string>& outputs) const {
+    const std::shared_ptr<const Plan> work = plan(inputName, outputs);
+    std::vector<std::vector<Tensor>> values(work->steps.size());
+    std::vector<const Tensor*> inputs;
+    std::vector<Tensor*> spare;
+    for (size_t step = 0; step < work->steps.size(); ++step) {
+        const Plan::Step& s = work->steps[step];
+        const Node* node = s.node;
+        if (node->op == "Placeholder") {
+            if (node->name != inputName) throw TallowmereError(QStringLiteral("the model needs the input %1").arg(QString::fromStdString(node->name)));
+            values[step].push_back(std::move(input));
+            continue;
+        }
+        if (node->op == "Const") continue;
+        inputs.clear();
+        spare.clear();
+        for (const Plan::Source& from : s.inputs) {
+            if (from.constant) {
+                inputs.push_back(from.constant);
+                spare.push_back(nullptr);
+                continue;
+            }
+            auto& produced = values[from.step];
+            if (from.index >= produced.size()) throw shapeError(node->name);
+            inputs.push_back(&produced[from.index]);
+            // Read here once and never again: the operation may reuse it.
+            spare.push_back(from.last ? &produced[from.index] : nullptr);
+        }
+        values[step] = apply(*node, inputs, spare);
+        for (const size_t slot : s.done) values[slot] = {};
+    }
     std::vector<Tensor> results;
-    for (const std::string& output : outputs) {
-        const auto found = m_constants.find(output);
-        results.push_back(found != m_constants.end() ? found->second : values.at(output).at(0));
+    for (const Plan::Source& result : work->results) {
+        if (result.constant) results.push_back(*result.constant);
+        else if (result.last) results.push_back(std::move(values[result.step].at(0)));
+        else results.push_back(values[result.step].at(0));
     }
     return results;
 }
@@ -1779,19 +2077,33 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
     if (op == "ConcatV2" || op == "ConcatRelu") {
         need(2);
         const bool relu = op == "ConcatRelu";
-        const Tensor& axisTensor = *in.back();
+        // The parts, then the axis, then the sizes of the parts resized here.
+        const size_t count = node.resized.empty() ? in.size() - 1 : node.resized.size();
+        need(count + 1);
+        std::vector<Resize> resizes(count);
+        std::vector<std::vector<int64_t>> shapes(count);
+        size_t sizes = count + 1;
+        for (size_t i = 0; i < count; ++i) {
+            shapes[i] = in[i]->shape;
+            if (node.resized.empty() || !node.resized[i]) continue;
+            need(sizes + 1);
+            resizes[i] = resizeOf(node.resized[i]->name, node.resized[i]->attr, *in[i], *in[sizes++]);
+            shapes[i] = {1, resizes[i].oh, resizes[i].ow, resizes[i].c};
+        }
+        const auto resized = [&](size_t i) { return !node.resized.empty() && node.resized[i]; };
+        const Tensor& axisTensor = *in[count];
         if (!axisTensor.isInt || axisTensor.count() != 1) throw shapeError(node.name);
-        const size_t rank = in[0]->shape.size();
+        const size_t rank = shapes[0].size();
         int64_t axis = axisTensor.ints[0];
         if (axis < 0) axis += int64_t(rank);
         if (axis < 0 || axis >= int64_t(rank)) throw shapeError(node.name);
-        std::vector<int64_t> shape = in[0]->shape;
+        std::vector<int64_t> shape = shapes[0];
         shape[size_t(axis)] = 0;
-        for (size_t i = 0; i + 1 < in.size(); ++i) {
-            if (in[i]->shape.size() != rank || in[i]->isInt != in[0]->isInt) throw shapeError(node.name);
+        for (size_t i = 0; i < count; ++i) {
+            if (shapes[i].size() != rank || in[i]->isInt != in[0]->isInt) throw shapeError(node.name);
             for (size_t d = 0; d < rank; ++d)
-                if (int64_t(d) != axis && in[i]->shape[d] != in[0]->shape[d]) throw shapeError(node.name);
-            shape[size_t(axis)] += in[i]->shape[size_t(axis)];
+                if (int64_t(d) != axis && shapes[i][d] != shapes[0][d]) throw shapeError(node.name);
+            shape[size_t(axis)] += shapes[i][size_t(axis)];
         }
         int64_t outer = 1;
         for (int64_t d = 0; d < axis; ++d) outer *= shape[size_t(d)];
@@ -1805,16 +2117,51 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         Tensor mean = node.mean ? floatTensor({1, 1, 1, shape[3]}) : Tensor();
         std::fill(mean.floats.begin(), mean.floats.end(), 0.0f);
         const bool sumAsCopied = node.mean && axis == 3;
-        int64_t position = 0;
-        for (int64_t o = 0; o < outer; ++o)
-            for (size_t i = 0; i + 1 < in.size(); ++i) {
-                const int64_t block = in[i]->shape[size_t(axis)] * inner;
-                if (out.isInt) std::copy_n(in[i]->ints.data() + o * block, block, out.ints.data() + position);
-                else std::copy_n(in[i]->floats.data() + o * block, block, out.floats.data() + position);
-                if (relu) activate(out.floats.data() + position, size_t(block), Activation::Relu);
-                if (sumAsCopied) channelSums(out.floats.data() + position, 1, block, mean.floats.data() + position % shape[3]);
-                position += block;
+        if (relu && axis == int64_t(rank) - 1) {
+            // Each pixel's blocks side by side in one pass, a picture row at
+            // a time when a part is resized into its row first.
+            const int64_t pixels = node.resized.empty() ? outer : shape[rank - 2];
+            std::vector<const float*> parts(count);
+            std::vector<int64_t> widths(count);
+            std::vector<Floats> rows(count);
+            for (size_t i = 0; i < count; ++i) {
+                widths[i] = shapes[i][size_t(axis)];
+                if (resized(i)) rows[i].resize(size_t(pixels * widths[i]));
             }
+            for (int64_t first = 0, row = 0; first < outer; first += pixels, ++row) {
+                for (size_t i = 0; i < count; ++i) {
+                    if (!resized(i)) {
+                        parts[i] = in[i]->floats.data() + first * widths[i];
+                        continue;
+                    }
+                    resizes[i].row(in[i]->floats.data(), row, rows[i].data());
+                    parts[i] = rows[i].data();
+                }
+                concatRelu(parts.data(), widths.data(), count, pixels, sumAsCopied ? mean.floats.data() : nullptr,
+                           out.floats.data() + first * shape[size_t(axis)]);
+            }
+        } else {
+            // A resized part made whole first, as its own node would.
+            std::vector<Tensor> made(count);
+            std::vector<const Tensor*> parts(in.begin(), in.begin() + std::ptrdiff_t(count));
+            for (size_t i = 0; i < count; ++i) {
+                if (!resized(i)) continue;
+                made[i] = floatTensor(shapes[i]);
+                for (int64_t oy = 0; oy < resizes[i].oh; ++oy)
+                    resizes[i].row(in[i]->floats.data(), oy, made[i].floats.data() + oy * resizes[i].ow * resizes[i].c);
+                parts[i] = &made[i];
+            }
+            int64_t position = 0;
+            for (int64_t o = 0; o < outer; ++o)
+                for (size_t i = 0; i < count; ++i) {
+                    const int64_t block = parts[i]->shape[size_t(axis)] * inner;
+                    if (out.isInt) std::copy_n(parts[i]->ints.data() + o * block, block, out.ints.data() + position);
+                    else std::copy_n(parts[i]->floats.data() + o * block, block, out.floats.data() + position);
+                    if (relu) activate(out.floats.data() + position, size_t(block), Activation::Relu);
+                    if (sumAsCopied) channelSums(out.floats.data() + position, 1, block, mean.floats.data() + position % shape[3]);
+                    position += block;
+                }
+        }
         if (!node.mean) return single(std::move(out));
         const int64_t pixels = shape[1] * shape[2];
         if (!sumAsCopied) channelSums(out.floats.data(), pixels, shape[3], mean.floats.data());
@@ -1829,25 +2176,7 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
         if (!in[1]->isInt) throw shapeError(node.name);
         const int64_t count = in[0]->count();
         Tensor out = reuse(0);
-        std::vector<int64_t> shape(in[1]->ints.begin(), in[1]->ints.end());
-        int64_t known = 1;
-        int free = -1;
-        for (size_t d = 0; d < shape.size(); ++d) {
-            if (shape[d] == -1) {
-                if (free >= 0) throw shapeError(node.name);
-                free = int(d);
-            } else if (shape[d] < 0) {
-                throw shapeError(node.name);
-            } else {
-                known *= shape[d];
-            }
-        }
-        if (free >= 0) {
-            if (known == 0 || out.count() % known != 0) throw shapeError(node.name);
-            shape[size_t(free)] = out.count() / known;
-        }
-        out.shape = shape;
-        if (out.count() != count) throw shapeError(node.name);
+        out.shape = reshaped(node.name, count, in[1]->ints);
         return single(std::move(out));
     }
     if (op == "Cast") {
@@ -1931,89 +2260,51 @@ std::vector<Tensor> GraphModel::apply(const Node& node, const std::vector<const 
     }
     if (op == "ResizeBilinear") {
         need(2);
-        const Tensor& x = *in[0];
-        if (x.isInt || x.shape.size() != 4 || x.shape[0] != 1 || !in[1]->isInt || in[1]->count() != 2 || attrBool(node.attr, "align_corners") ||
-            attrBool(node.attr, "half_pixel_centers"))
-            throw shapeError(node.name);
-        const int64_t h = x.shape[1], w = x.shape[2], c = x.shape[3], oh = in[1]->ints[0], ow = in[1]->ints[1];
-        if (oh <= 0 || ow <= 0 || oh > 8192 || ow > 8192) throw shapeError(node.name);
-        Tensor out = floatTensor({1, oh, ow, c});
-        const float sy = float(h) / float(oh), sx = float(w) / float(ow);
-        // The columns are the same for every row.
-        std::vector<int64_t> x0s(static_cast<size_t>(ow)), x1s(static_cast<size_t>(ow));
-        std::vector<float> dxs(static_cast<size_t>(ow));
-        for (int64_t ox = 0; ox < ow; ++ox) {
-            const float fx = float(ox) * sx;
-            x0s[size_t(ox)] = std::min<int64_t>(int64_t(std::floor(fx)), w - 1);
-            x1s[size_t(ox)] = std::min<int64_t>(x0s[size_t(ox)] + 1, w - 1);
-            dxs[size_t(ox)] = fx - float(x0s[size_t(ox)]);
-        }
-        for (int64_t oy = 0; oy < oh; ++oy) {
-            const float fy = float(oy) * sy;
-            const int64_t y0 = std::min<int64_t>(int64_t(std::floor(fy)), h - 1), y1 = std::min<int64_t>(y0 + 1, h - 1);
-            const float dy = fy - float(y0);
-            resizeRow(x.floats.data() + y0 * w * c, x.floats.data() + y1 * w * c, x0s.data(), x1s.data(), dxs.data(), dy, ow, c,
-                      out.floats.data() + oy * ow * c);
-        }
+        const Resize resize = resizeOf(node.name, node.attr, *in[0], *in[1]);
+        Tensor out = floatTensor({1, resize.oh, resize.ow, resize.c});
+        for (int64_t oy = 0; oy < resize.oh; ++oy) resize.row(in[0]->floats.data(), oy, out.floats.data() + oy * resize.ow * resize.c);
         return single(std::move(out));
     }
     if (op == "MaxPool" || op == "MaxPoolPeaks") {
         need(1);
         const Tensor& x = *in[0];
-        const auto ksize = attrInts(node.attr, "ksize");
-        const auto strides = attrInts(node.attr, "strides");
-        if (x.isInt || x.shape.size() != 4 || x.shape[0] != 1 || ksize.size() != 4 || strides.size() != 4 || strides[1] != 1 ||
-            strides[2] != 1 || attrString(node.attr, "padding") != "SAME" || ksize[1] < 1 || ksize[2] < 1)
-            throw shapeError(node.name);
-        const int64_t h = x.shape[1], w = x.shape[2], c = x.shape[3], kh = ksize[1], kw = ksize[2];
-        int64_t oh, ow, top, left;
-        samePadding(h, kh, 1, oh, top);
-        samePadding(w, kw, 1, ow, left);
+        const Pool pool = poolOf(node.name, node.attr, x);
         // The output over the input when no one reads it later (same shape).
-        Tensor out = spare[0] ? std::move(*spare[0]) : floatTensor({1, oh, ow, c});
+        Tensor out = spare[0] ? std::move(*spare[0]) : floatTensor({1, pool.h, pool.w, pool.c});
         // MaxPoolPeaks: x · float(x == pool), as the Equal, Cast and Mul
         // nodes would.
-        maxPool(spare[0] ? out.floats.data() : x.floats.data(), h, w, c, kh, kw, top, left, op == "MaxPoolPeaks", out.floats.data());
+        maxPool(spare[0] ? out.floats.data() : x.floats.data(), pool.h, pool.w, pool.c, pool.kh, pool.kw, pool.top, pool.left,
+                op == "MaxPoolPeaks", out.floats.data(), nullptr, nullptr);
         return single(std::move(out));
     }
-    if (op == "TopKV2") {
-        need(2);
+    if (op == "TopKV2" || op == "PeaksTopK") {
+        need(op == "PeaksTopK" ? 3 : 2);
         const Tensor& x = *in[0];
-        if (x.isInt || x.shape.empty() || !in[1]->isInt || in[1]->count() != 1) throw shapeError(node.name);
-        const int64_t n = x.shape.back(), k = in[1]->ints[0];
+        const Tensor& kTensor = *in.back();
+        // PeaksTopK: the heat map's peaks (see fusePasses) reshaped, each
+        // row of peaks ranked as it is made, never written whole.
+        const bool peaks = op == "PeaksTopK";
+        if (peaks && (!in[1]->isInt || x.isInt)) throw shapeError(node.peaks ? node.peaks->name : node.name);
+        const Pool pool = peaks ? poolOf(node.peaks->name, node.peaks->attr, x) : Pool();
+        const std::vector<int64_t> shape0 = peaks ? reshaped(node.name, x.count(), in[1]->ints) : x.shape;
+        if (x.isInt || shape0.empty() || !kTensor.isInt || kTensor.count() != 1) throw shapeError(node.name);
+        const int64_t n = shape0.back(), k = kTensor.ints[0];
         if (k < 0 || k > n) throw shapeError(node.name);
-        const int64_t rows = x.count() / std::max<int64_t>(n, 1);
-        std::vector<int64_t> shape = x.shape;
+        std::vector<int64_t> shape = shape0;
         shape.back() = k;
         Tensor values = floatTensor(shape), indices = intTensor(shape);
-        // The k best seen so far in a heap whose top is the worst of them:
-        // one pass over the row, where nearly every value loses to the top
-        // at once (the detector's row is its whole heat map, k = 100).
-        std::vector<int32_t> best;
-        best.reserve(size_t(k));
-        for (int64_t r = 0; r < rows; ++r) {
-            const float* row = x.floats.data() + r * n;
-            // Largest first; equal values by their index, lowest first.
-            const auto before = [&](int32_t a, int32_t b) { return row[a] > row[b] || (row[a] == row[b] && a < b); };
-            best.clear();
-            if (k > 0) {
-                for (int32_t i = 0; i < int32_t(k); ++i) best.push_back(i);
-                std::make_heap(best.begin(), best.end(), before);
-                // Every index kept is below i, so i goes before the worst
-                // kept exactly when its value is above that one's.
-                for (int32_t i = int32_t(k); i < int32_t(n); ++i) {
-                    i = int32_t(firstAbove(row, i, n, row[best.front()]));
-                    if (i >= int32_t(n)) break;
-                    std::pop_heap(best.begin(), best.end(), before);
-                    best.back() = i;
-                    std::push_heap(best.begin(), best.end(), before);
-                }
-                std::sort_heap(best.begin(), best.end(), before);
-            }
-            for (int64_t i = 0; i < k; ++i) {
-                values.floats[size_t(r * k + i)] = row[best[size_t(i)]];
-                indices.ints[size_t(r * k + i)] = best[size_t(i)];
-            }
+        TopRows top;
+        top.n = n;
+        top.k = k;
+        top.values = values.floats.data();
+        top.indices = indices.ints.data();
+        top.best.reserve(size_t(k));
+        if (peaks) {
+            Floats row(size_t(pool.w * pool.c));
+            maxPool(x.floats.data(), pool.h, pool.w, pool.c, pool.kh, pool.kw, pool.top, pool.left, true, row.data(),
+                    [](void* context, const float* made, int64_t count) { static_cast<TopRows*>(context)->feed(made, count); }, &top);
+        } else {
+            top.feed(x.floats.data(), n * (x.count() / std::max<int64_t>(n, 1)));
         }
         std::vector<Tensor> both;
         both.push_back(std::move(values));

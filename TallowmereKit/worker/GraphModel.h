@@ -14,6 +14,7 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <set>
 #include <string>
@@ -79,6 +80,7 @@ public:
 private:
     struct Node;
     struct Conv;
+    struct Plan;
     // `spare[i]`, when not null, is input i itself, read by no later node:
     // an operation may take its storage for its output.
     // Returns the nodes whose work a fused node took over (they stay in
@@ -91,6 +93,9 @@ private:
     void fuseScaledHeads(const std::set<std::string>& absorbed);
     void fuseResidualAdds(const std::set<std::string>& absorbed);
     void fuseConvolutionSwish(std::set<std::string>& absorbed);
+    // The steps of a pass for these outputs, made on the first run that asks
+    // for them and kept.
+    std::shared_ptr<const Plan> plan(const std::string& inputName, const std::vector<std::string>& outputs) const;
     std::vector<Tensor> apply(const Node& node, const std::vector<const Tensor*>& inputs, const std::vector<Tensor*>& spare) const;
 
     std::map<std::string, Node> m_nodes;
@@ -98,4 +103,6 @@ private:
     std::map<std::string, std::unique_ptr<Conv>> m_convs; // by node name
     QByteArray m_checksum;
     mutable std::atomic<int64_t> m_multiplyAdds{0};
+    mutable std::mutex m_plansLock;
+    mutable std::map<std::string, std::shared_ptr<const Plan>> m_plans; // by input and output names
 };

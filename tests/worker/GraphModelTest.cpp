@@ -242,11 +242,15 @@ TEST(GraphModel, TopKAndMaxPoolEqualThePlainReferences) {
 // A heat map's peaks, x · float(x == maxpool(x)), run as one node give the
 // value itself where it equals its 3×3 pool and the product by zero
 // elsewhere (so -0 for negative values), bit for bit; with the pool read by
-// a second node too, the nodes run one by one give the same bits.
+// a second node too, the nodes run one by one give the same bits. The top k
+// of the peaks reshaped to rows that do not line up with the picture's rows
+// (ranked row by row as the peaks are made when the chain is one node) are
+// the same values and indices as the separate nodes give.
 TEST(GraphModel, PeaksOfAHeatMapEqualThePlainProduct) {
-    std::mt19937 random(13);
     std::uniform_int_distribution<int> level(-3, 3);
+    std::vector<GraphModel::Tensor> firstTop;
     for (const bool poolReadTwice : {false, true}) {
+        std::mt19937 random(13); // the same picture both ways
         SCOPED_TRACE(poolReadTwice ? "nodes one by one" : "one node");
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
@@ -258,18 +262,38 @@ TEST(GraphModel, PeaksOfAHeatMapEqualThePlainProduct) {
                                   {{"ksize", intList({1, 3, 3, 1})}, {"strides", intList({1, 1, 1, 1})}, {"padding", {{"s", base64("SAME")}}}}}},
                                 {{"name", "same"}, {"op", "Equal"}, {"input", {"x", "pool"}}, {"attr", none}},
                                 {{"name", "truth"}, {"op", "Cast"}, {"input", {"same"}}, {"attr", {{"DstT", {{"type", "DT_FLOAT"}}}}}},
-                                {{"name", "peaks"}, {"op", "Mul"}, {"input", {"x", "truth"}}, {"attr", none}}};
+                                {{"name", "peaks"}, {"op", "Mul"}, {"input", {"x", "truth"}}, {"attr", none}},
+                                {{"name", "flat"}, {"op", "Reshape"}, {"input", {"peaks", "rows"}}, {"attr", none}},
+                                {{"name", "top"}, {"op", "TopKV2"}, {"input", {"flat", "k"}}, {"attr", none}},
+                                {{"name", "where"}, {"op", "Identity"}, {"input", {"top:1"}}, {"attr", none}}};
         if (poolReadTwice) nodes.push_back({{"name", "alsoPool"}, {"op", "Identity"}, {"input", {"pool"}}, {"attr", none}});
-        const GraphModel graph(writeNodes(folder.path(), nodes, {}));
+        // Rows of 54 of the 6·9·13 values; a picture row holds 117.
+        const GraphModel graph(writeNodes(folder.path(), nodes, {{"rows", {2}, {}, {-1, 54}}, {"k", {}, {}, {20}}}));
         const int h = 6, w = 9, channels = 13;
         GraphModel::Tensor input;
         input.shape = {1, h, w, channels};
         for (int i = 0; i < h * w * channels; ++i) input.floats.push_back(float(level(random)) * 0.25f);
         input.floats[5] = std::numeric_limits<float>::quiet_NaN();
         const std::vector<float> x(input.floats.begin(), input.floats.end());
-        std::vector<std::string> wanted = {"peaks"};
+        std::vector<std::string> wanted = {"peaks", "top", "where"};
         if (poolReadTwice) wanted.push_back("alsoPool");
         const auto outputs = graph.run("x", std::move(input), wanted);
+        ASSERT_EQ(outputs[1].shape, (std::vector<int64_t>{13, 20}));
+        // Each row without the NaN against a full stable sort of its peaks.
+        for (int r = 0; r < 13; ++r) {
+            const float* row = outputs[0].floats.data() + r * 54;
+            if (std::any_of(row, row + 54, [](float v) { return std::isnan(v); })) continue;
+            std::vector<int> order(54);
+            std::iota(order.begin(), order.end(), 0);
+            std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return row[a] > row[b]; });
+            for (int i = 0; i < 20; ++i) EXPECT_EQ(outputs[2].ints[size_t(r * 20 + i)], order[size_t(i)]) << "row " << r << " place " << i;
+        }
+        if (firstTop.empty()) {
+            firstTop = {outputs[1], outputs[2]};
+        } else {
+            EXPECT_EQ(outputs[2].ints, firstTop[1].ints);
+            EXPECT_EQ(0, std::memcmp(outputs[1].floats.data(), firstTop[0].floats.data(), outputs[1].floats.size() * sizeof(float)));
+        }
         ASSERT_EQ(outputs[0].shape, (std::vector<int64_t>{1, h, w, channels}));
         int differing = 0;
         for (int oy = 0; oy < h; ++oy)
@@ -290,35 +314,63 @@ TEST(GraphModel, PeaksOfAHeatMapEqualThePlainProduct) {
 // A ReLU of a concatenation no other node reads is made as the blocks are
 // copied: the same bits as the concatenation then the ReLU (kept apart by
 // a second reader), -0 and NaN included; its spatial mean, summed as the
-// pixels are copied, the same bits as the plain sum pixel after pixel.
+// pixels are copied, the same bits as the plain sum pixel after pixel. A
+// part that is a bilinear resize read by the concatenation alone is made a
+// row at a time into the copy: the same bits as the resize made whole.
 TEST(GraphModel, ConcatenationAndItsReluInOneCopyGiveTheSameBits) {
     std::mt19937 random(17);
     std::uniform_int_distribution<int> level(-3, 3);
+    for (const bool resized : {false, true})
     for (const bool concatReadTwice : {false, true}) {
         SCOPED_TRACE(concatReadTwice ? "nodes one by one" : "one node");
+        SCOPED_TRACE(resized ? "a resized part" : "plain parts");
         QTemporaryDir folder;
         ASSERT_TRUE(folder.isValid());
         const nlohmann::json none = nlohmann::json::object();
-        nlohmann::json nodes = {{{"name", "joined"}, {"op", "ConcatV2"}, {"input", {"x", "y", "axis"}}, {"attr", none}},
-                                {{"name", "y"}, {"op", "Mul"}, {"input", {"x", "half"}}, {"attr", none}},
+        // Resized: the first part a resize of x to 4×7 (3×5 → 4×7: uneven
+        // steps), the second the same resize made by a node the Mul reads.
+        nlohmann::json nodes = {{{"name", "joined"}, {"op", "ConcatV2"}, {"input", {resized ? "big" : "x", "y", "axis"}}, {"attr", none}},
+                                {{"name", "y"}, {"op", "Mul"}, {"input", {resized ? "bigToo" : "x", "half"}}, {"attr", none}},
                                 {{"name", "out"}, {"op", "Relu"}, {"input", {"joined"}}, {"attr", none}},
                                 {{"name", "mean"}, {"op", "Mean"}, {"input", {"out", "axes"}}, {"attr", {{"keep_dims", {{"b", true}}}}}}};
+        if (resized)
+            for (const char* name : {"big", "bigToo"})
+                nodes.push_back({{"name", name}, {"op", "ResizeBilinear"}, {"input", {"x", "size"}}, {"attr", none}});
         if (concatReadTwice) nodes.push_back({{"name", "alsoJoined"}, {"op", "Identity"}, {"input", {"joined"}}, {"attr", none}});
-        const GraphModel graph(writeNodes(folder.path(), nodes, {{"axis", {}, {}, {3}}, {"half", {}, {-0.5f}, {}}, {"axes", {2}, {}, {2, 1}}}));
-        const int h = 3, w = 5, channels = 11;
+        const GraphModel graph(writeNodes(folder.path(), nodes,
+                                          {{"axis", {}, {}, {3}}, {"half", {}, {-0.5f}, {}}, {"axes", {2}, {}, {2, 1}}, {"size", {2}, {}, {4, 7}}}));
+        const int h = 3, w = 5, channels = 11, oh = resized ? 4 : h, ow = resized ? 7 : w;
         GraphModel::Tensor input;
         input.shape = {1, h, w, channels};
-        for (int i = 0; i < h * w * channels; ++i) input.floats.push_back(level(random) == 0 ? -0.0f : float(level(random)));
+        for (int i = 0; i < h * w * channels; ++i) input.floats.push_back(level(random) == 0 ? -0.0f : float(level(random)) * 0.37f);
         input.floats[7] = std::numeric_limits<float>::quiet_NaN();
-        const std::vector<float> x(input.floats.begin(), input.floats.end());
+        std::vector<float> x(input.floats.begin(), input.floats.end());
+        if (resized) {
+            // The plain bilinear resize: across, then down.
+            std::vector<float> big(size_t(oh * ow * channels));
+            for (int oy = 0; oy < oh; ++oy)
+                for (int ox = 0; ox < ow; ++ox) {
+                    const float fy = float(oy) * (float(h) / float(oh)), fx = float(ox) * (float(w) / float(ow));
+                    const int y0 = std::min(int(std::floor(fy)), h - 1), y1 = std::min(y0 + 1, h - 1);
+                    const int x0 = std::min(int(std::floor(fx)), w - 1), x1 = std::min(x0 + 1, w - 1);
+                    const float dy = fy - float(y0), dx = fx - float(x0);
+                    for (int ch = 0; ch < channels; ++ch) {
+                        const auto at = [&](int iy, int ix) { return x[size_t((iy * w + ix) * channels + ch)]; };
+                        const float top = at(y0, x0) + (at(y0, x1) - at(y0, x0)) * dx;
+                        const float bottom = at(y1, x0) + (at(y1, x1) - at(y1, x0)) * dx;
+                        big[size_t((oy * ow + ox) * channels + ch)] = top + (bottom - top) * dy;
+                    }
+                }
+            x = big;
+        }
         std::vector<std::string> wanted = {"out", "mean"};
         if (concatReadTwice) wanted.push_back("alsoJoined");
         const auto outputs = graph.run("x", std::move(input), wanted);
-        ASSERT_EQ(outputs[0].shape, (std::vector<int64_t>{1, h, w, 2 * channels}));
+        ASSERT_EQ(outputs[0].shape, (std::vector<int64_t>{1, oh, ow, 2 * channels}));
         ASSERT_EQ(outputs[1].shape, (std::vector<int64_t>{1, 1, 1, 2 * channels}));
         int differing = 0;
         std::vector<float> sums(size_t(2 * channels), 0.0f);
-        for (int p = 0; p < h * w; ++p)
+        for (int p = 0; p < oh * ow; ++p)
             for (int ch = 0; ch < 2 * channels; ++ch) {
                 const float v = ch < channels ? x[size_t(p * channels + ch)] : x[size_t(p * channels + ch - channels)] * -0.5f;
                 const float want = std::max(v, 0.0f);
@@ -327,7 +379,7 @@ TEST(GraphModel, ConcatenationAndItsReluInOneCopyGiveTheSameBits) {
             }
         EXPECT_EQ(differing, 0);
         for (int ch = 0; ch < 2 * channels; ++ch)
-            EXPECT_TRUE(sameBits(outputs[1].floats[size_t(ch)], sums[size_t(ch)] / float(h * w))) << ch;
+            EXPECT_TRUE(sameBits(outputs[1].floats[size_t(ch)], sums[size_t(ch)] / float(oh * ow))) << ch;
         EXPECT_TRUE(std::isnan(outputs[1].floats[7]));
     }
 }
