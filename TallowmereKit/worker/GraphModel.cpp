@@ -1177,12 +1177,28 @@ QByteArray GraphModel::fileChecksum(const QString& jsonPath) {
     return QByteArray(reinterpret_cast<const char*>(sum), int(length)).toHex();
 }
 
-// How many node inputs read each node (any of its outputs).
-std::map<std::string, int> GraphModel::readerCounts() const {
+// How many node inputs read each node (any of its outputs), counting the
+// inputs of the nodes not `skipped`.
+std::map<std::string, int> GraphModel::readerCounts(const std::set<std::string>& skipped) const {
     std::map<std::string, int> readers;
     for (const auto& [name, node] : m_nodes)
-        for (const std::string& input : node.inputs) ++readers[input.substr(0, input.find(':'))];
+        if (!skipped.count(name))
+            for (const std::string& input : node.inputs) ++readers[input.substr(0, input.find(':'))];
     return readers;
+}
+
+// The nodes that no longer run: `absorbed`, and the parts of the separable
+// chains and of the heads' pass other than the node that computes them.
+std::set<std::string> GraphModel::notRunning(const std::set<std::string>& absorbed) const {
+    std::set<std::string> gone = absorbed;
+    for (const auto& [name, node] : m_nodes) {
+        if (node.op == "SeparableConv")
+            for (const auto& part : {node.expand, node.swish, node.depthwise, node.project})
+                if (part && part->name != name) gone.insert(part->name);
+        for (const auto& head : node.heads)
+            if (head->name != name) gone.insert(head->name);
+    }
+    return gone;
 }
 
 // The node `name` when it is an `op` node whose first output only one input
@@ -1385,12 +1401,7 @@ void GraphModel::fuseSeparable(const std::set<std::string>& absorbed) {
 // function as each of its rows is made, as the Sigmoid's value. The same
 // products in the same order as the separate nodes: the same bits.
 void GraphModel::fuseScaledHeads(const std::set<std::string>& absorbed) {
-    // The nodes that still run: neither absorbed nor a part of a chain.
-    std::set<std::string> gone = absorbed;
-    for (const auto& [name, node] : m_nodes)
-        if (node.op == "SeparableConv")
-            for (const auto& part : {node.expand, node.swish, node.depthwise, node.project})
-                if (part && part->name != name) gone.insert(part->name);
+    const std::set<std::string> gone = notRunning(absorbed);
     std::map<std::string, std::vector<std::pair<std::string, std::string>>> readers; // node → (reader, its input)
     for (const auto& [name, node] : m_nodes) {
         if (gone.count(name)) continue;
@@ -1475,11 +1486,7 @@ void GraphModel::fuseScaledHeads(const std::set<std::string>& absorbed) {
 // detector's first convolution: 4 MB). The convolution's own node is left as
 // it was, so its name still gives its value when asked for.
 void GraphModel::fuseConvolutionSwish(std::set<std::string>& absorbed) {
-    std::map<std::string, int> readers;
-    for (const auto& [name, node] : m_nodes) {
-        if (absorbed.count(name)) continue;
-        for (const std::string& input : node.inputs) ++readers[input.substr(0, input.find(':'))];
-    }
+    std::map<std::string, int> readers = readerCounts(absorbed);
     for (auto& [name, swish] : m_nodes) {
         if (swish.op != "HardSwish" || swish.inputs.size() != 1 || absorbed.count(name)) continue;
         const std::string source = swish.inputs[0];
@@ -1507,19 +1514,8 @@ void GraphModel::fuseConvolutionSwish(std::set<std::string>& absorbed) {
 // convolution's own node is left as it was, so its name still gives its
 // value when asked for.
 void GraphModel::fuseResidualAdds(const std::set<std::string>& absorbed) {
-    std::set<std::string> gone = absorbed;
-    for (const auto& [name, node] : m_nodes) {
-        if (node.op == "SeparableConv")
-            for (const auto& part : {node.expand, node.swish, node.depthwise, node.project})
-                if (part && part->name != name) gone.insert(part->name);
-        for (const auto& head : node.heads)
-            if (head->name != name) gone.insert(head->name);
-    }
-    std::map<std::string, int> readers;
-    for (const auto& [name, node] : m_nodes) {
-        if (gone.count(name)) continue;
-        for (const std::string& input : node.inputs) ++readers[input.substr(0, input.find(':'))];
-    }
+    const std::set<std::string> gone = notRunning(absorbed);
+    std::map<std::string, int> readers = readerCounts(gone);
     for (auto& [name, add] : m_nodes) {
         if ((add.op != "Add" && add.op != "AddV2") || add.inputs.size() != 2 || gone.count(name) || add.inputs[0] == add.inputs[1]) continue;
         for (const int side : {1, 0}) {

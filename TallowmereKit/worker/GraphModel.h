@@ -85,7 +85,8 @@ private:
     // an operation may take its storage for its output.
     // Returns the nodes whose work a fused node took over (they stay in
     // the graph, read by no other node).
-    std::map<std::string, int> readerCounts() const;
+    std::map<std::string, int> readerCounts(const std::set<std::string>& skipped = {}) const;
+    std::set<std::string> notRunning(const std::set<std::string>& absorbed) const;
     Node* soleRead(const std::map<std::string, int>& readers, const std::string& name, const char* op);
     std::set<std::string> fuseHardSwish();
     std::set<std::string> fusePasses();

@@ -182,10 +182,11 @@ struct Avx512Two {
 };
 #endif
 
-// Rows per block and panels per block of each set of kernels. On AVX2 the
-// last 8 rows of a product go as two blocks of 4, not 6 and 2: a block of 2
-// rows has 4 sums, too few to keep the multiply-add units busy while each
-// waits on its previous step (the same sums either way).
+// Rows per block and panels per block of each set of kernels. With blocks
+// of 6 rows (AVX2 and the plain kernels) the last 8 rows of a product go as
+// two blocks of 4, not 6 and 2: a block of 2 rows has 4 sums, too few to
+// keep the multiply-add units busy while each waits on its previous step
+// (the same sums either way).
 int blockRows(PackedMatrix::Kernels kernels) { return kernels == PackedMatrix::Kernels::avx512 ? 8 : 6; }
 
 // `columns`: how many of the block's columns are kept.
