@@ -7,7 +7,10 @@
 // of this user with mode 0700 (a link or someone else's folder is never
 // followed); failing that a file goes to the home trash. A name too long to
 // carry its ".trashinfo" beside it is shortened in the trash; the record
-// keeps the original path. The folders are made before any move. Used by the
+// keeps the original path. The folders are made before any move. Only
+// regular files, folders and symbolic links go to the trash, and nothing on a
+// system-internal mount (/dev, /proc, /sys, /run, devtmpfs, proc, sysfs...),
+// where a trash folder would hold the system's own entries. Used by the
 // cleanup operations; any thread.
 #pragma once
 
@@ -34,6 +37,11 @@ void restore(const QString& trashedPath, const QString& destination);
 // The original path recorded in a trashed item's info record; empty when
 // the record is missing or has no path.
 QString originalPath(const QString& trashedPath);
+
+// True for a mount the trash never takes items from: one of the kernel's own
+// file systems, or a mount at or below /dev, /proc or /sys, or the system's
+// run-time folders (/run, /run/lock, /dev/shm). Pure.
+bool isSystemInternalMount(const QString& mountPoint, const QString& fileSystemType);
 
 // The home trash folder for this process.
 QString homeTrashFolder();

@@ -7,10 +7,14 @@
 #include <functional>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstring>
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -64,6 +68,74 @@ TEST(Trash, FailuresLeaveNoRecord)
     QFile::remove(item.trashedPath);
     EXPECT_THROW(Trash::restore(item.trashedPath, folder.file("y.txt")), TallowmereError);
     EXPECT_FALSE(QFileInfo::exists(folder.file("y.txt")));
+}
+
+// A pipe or a socket (like a device) is refused by name, stays where it is and
+// leaves no record; a link is taken as the link itself.
+TEST(Trash, TakesFilesFoldersAndLinksOnly)
+{
+    TempFolder folder;
+    const QString trash = folder.file("Trash");
+    const QString pipe = folder.file("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString socketPath = folder.file("s");
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(socketPath);
+    ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
+    memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(sock);
+    for (const auto& [path, kind] : {std::pair{pipe, "a named pipe"}, std::pair{socketPath, "a socket"}}) {
+        try {
+            Trash::moveToTrash(path, trash);
+            ADD_FAILURE() << kind << " was trashed";
+        } catch (const TallowmereError& error) {
+            EXPECT_TRUE(error.message().contains(kind)) << error.message().toStdString();
+        }
+        struct stat status {};
+        EXPECT_EQ(::lstat(QFile::encodeName(path).constData(), &status), 0) << kind;
+    }
+    EXPECT_TRUE(QDir(trash + "/info").entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(trash + "/files").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).isEmpty());
+
+    ASSERT_TRUE(QFile::link(folder.write("target.txt", "t"), folder.file("link")));
+    const auto item = Trash::moveToTrash(folder.file("link"), trash);
+    EXPECT_TRUE(QFileInfo(item.trashedPath).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(folder.file("target.txt")));
+}
+
+TEST(Trash, SystemInternalMountsAreRefused)
+{
+    struct Case {
+        const char* point;
+        const char* type;
+        bool refused;
+    };
+    for (const Case& c : {Case{"/dev", "devtmpfs", true}, Case{"/dev/shm", "tmpfs", true}, Case{"/proc", "proc", true},
+                          Case{"/sys", "sysfs", true}, Case{"/sys/fs/cgroup", "cgroup2", true},
+                          Case{"/run", "tmpfs", true}, Case{"/run/lock", "tmpfs", true},
+                          Case{"/somewhere", "devtmpfs", true}, Case{"/", "ext4", false}, Case{"/tmp", "tmpfs", false},
+                          Case{"/run/user/1000", "tmpfs", false}, Case{"/run/media/sam/USB", "vfat", false},
+                          Case{"/home", "btrfs", false}, Case{"/devices", "ext4", false}})
+        EXPECT_EQ(Trash::isSystemInternalMount(c.point, c.type), c.refused) << c.point << " " << c.type;
+
+    // On a machine with a shared-memory mount, a file there stays put and no
+    // trash folder is made beside it.
+    struct stat shm {}, root {};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat("/dev", &root) != 0 || shm.st_dev == root.st_dev
+        || ::access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "no writable /dev/shm mount here";
+    const QString trashBefore = QStringLiteral("/dev/shm/.Trash-%1").arg(::getuid());
+    const bool hadTrash = QFileInfo::exists(trashBefore);
+    QTemporaryFile file(QStringLiteral("/dev/shm/trash-test-XXXXXX"));
+    ASSERT_TRUE(file.open());
+    TempFolder home;
+    EXPECT_THROW(Trash::moveToTrash(file.fileName(), home.file("Trash")), TallowmereError);
+    EXPECT_TRUE(QFileInfo::exists(file.fileName()));
+    EXPECT_EQ(QFileInfo::exists(trashBefore), hadTrash);
 }
 
 TEST(Trash, ANameTooLongForItsRecordIsShortenedAndRestoredWhole)

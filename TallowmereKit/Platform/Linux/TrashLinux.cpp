@@ -9,11 +9,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <QUrl>
 
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace Trash {
@@ -93,6 +96,84 @@ QString volumeTrash(const QString& top, dev_t device)
     return usableTrash(own, device) ? own : QString();
 }
 
+// A mount point of /proc/self/mountinfo with its octal escapes ("\040" for a space) undone.
+QString mountPointText(const QByteArray& field)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size()) {
+            bool ok = false;
+            const int code = field.mid(i + 1, 3).toInt(&ok, 8);
+            if (ok) {
+                out += char(code);
+                i += 3;
+                continue;
+            }
+        }
+        out += field[i];
+    }
+    return QFile::decodeName(out);
+}
+
+struct Mount {
+    QString point;
+    QString type;
+};
+
+// The mount that holds `canonicalPath` on `device`: of the mounts of that
+// device, the one with the longest mount point above the path; failing a
+// device match (a btrfs subvolume reports its own device), the longest
+// mount point above the path. None when the mount table cannot be read.
+std::optional<Mount> mountHolding(const QString& canonicalPath, dev_t device)
+{
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    std::optional<Mount> byDevice, byPath;
+    const auto above = [&](const QString& point) {
+        return point == QLatin1String("/") || canonicalPath == point || canonicalPath.startsWith(point + QLatin1Char('/'));
+    };
+    const QByteArray wanted = QByteArray::number(major(device)) + ':' + QByteArray::number(minor(device));
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype separator = fields.indexOf("-");
+        if (fields.size() < 5 || separator < 0 || separator + 1 >= fields.size())
+            continue;
+        const Mount mount{mountPointText(fields[4]), QString::fromLatin1(fields[separator + 1])};
+        if (!above(mount.point))
+            continue;
+        if (!byPath || mount.point.size() >= byPath->point.size())
+            byPath = mount;
+        if (fields[2] == wanted && (!byDevice || mount.point.size() >= byDevice->point.size()))
+            byDevice = mount;
+    }
+    return byDevice ? byDevice : byPath;
+}
+
+// Why `path` (described by `file`) may not go to the trash, or nothing.
+QString refusal(const QString& path, const struct stat& file)
+{
+    const char* kind = S_ISFIFO(file.st_mode) ? "a named pipe"
+        : S_ISSOCK(file.st_mode)              ? "a socket"
+        : S_ISCHR(file.st_mode)               ? "a character device"
+        : S_ISBLK(file.st_mode)               ? "a block device"
+                                              : nullptr;
+    if (kind || !(S_ISREG(file.st_mode) || S_ISDIR(file.st_mode) || S_ISLNK(file.st_mode)))
+        return QStringLiteral("cannot trash %1: it is %2; the Trash takes files, folders and links only")
+            .arg(path, QLatin1String(kind ? kind : "a special file"));
+    const QFileInfo info(path);
+    const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+    if (folder.isEmpty())
+        return {};
+    const QString canonical = S_ISDIR(file.st_mode) && !S_ISLNK(file.st_mode) ? info.canonicalFilePath()
+                                                                            : folder + QLatin1Char('/') + info.fileName();
+    const auto mount = mountHolding(canonical, file.st_dev);
+    if (mount && isSystemInternalMount(mount->point, mount->type))
+        return QStringLiteral("cannot trash %1: it lies on %2 (%3), a system folder the Trash does not take items from")
+            .arg(path, mount->point, mount->type);
+    return {};
+}
+
 QString trashFor(const QString& path, const QString& homeTrash, bool folders)
 {
     struct stat file {}, home {};
@@ -100,6 +181,8 @@ QString trashFor(const QString& path, const QString& homeTrash, bool folders)
         throw SystemError(errno, QStringLiteral("trash %1").arg(path));
     if (S_ISDIR(file.st_mode) && !folders)
         throw TallowmereError(QStringLiteral("cannot trash %1: it is a folder").arg(path));
+    if (const QString reason = refusal(path, file); !reason.isEmpty())
+        throw TallowmereError(reason);
     makeFolder(homeTrash);
     makeFolder(homeTrash + QStringLiteral("/files"));
     makeFolder(homeTrash + QStringLiteral("/info"));
@@ -145,6 +228,26 @@ QString infoText(const QString& originalPath)
 }
 
 } // namespace
+
+bool isSystemInternalMount(const QString& mountPoint, const QString& fileSystemType)
+{
+    static const QSet<QString> kernelTypes{
+        QStringLiteral("proc"),       QStringLiteral("sysfs"),     QStringLiteral("devtmpfs"),
+        QStringLiteral("devpts"),     QStringLiteral("cgroup"),    QStringLiteral("cgroup2"),
+        QStringLiteral("debugfs"),    QStringLiteral("tracefs"),   QStringLiteral("securityfs"),
+        QStringLiteral("pstore"),     QStringLiteral("bpf"),       QStringLiteral("configfs"),
+        QStringLiteral("fusectl"),    QStringLiteral("mqueue"),    QStringLiteral("hugetlbfs"),
+        QStringLiteral("binfmt_misc"), QStringLiteral("efivarfs"), QStringLiteral("autofs"),
+        QStringLiteral("rpc_pipefs"), QStringLiteral("selinuxfs"), QStringLiteral("nsfs")};
+    if (kernelTypes.contains(fileSystemType))
+        return true;
+    for (const char* tree : {"/dev", "/proc", "/sys"})
+        if (mountPoint == QLatin1String(tree) || mountPoint.startsWith(QLatin1String(tree) + QLatin1Char('/')))
+            return true;
+    static const QSet<QString> runTime{QStringLiteral("/run"), QStringLiteral("/run/lock"), QStringLiteral("/run/shm"),
+                                       QStringLiteral("/var/run"), QStringLiteral("/var/lock")};
+    return runTime.contains(mountPoint);
+}
 
 QString homeTrashFolder()
 {
