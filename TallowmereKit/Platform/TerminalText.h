@@ -3,7 +3,8 @@
 // clear the terminal (ESC sequences) or split a line (line breaks), so they
 // are shown as escapes instead. Every human-readable output of furrow (its
 // tables, progress lines and logs) passes outside text through printable();
-// JSON output needs no such step. Pure; any thread.
+// its JSON output escapes the same characters through JsonText. Pure; any
+// thread.
 #pragma once
 
 #include <QString>

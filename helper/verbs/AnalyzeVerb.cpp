@@ -9,6 +9,7 @@
 #include "documents/DeterministicExtractor.h"
 #include "documents/ForensicInspector.h"
 #include "Platform/TerminalText.h"
+#include "Platform/JsonText.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -44,7 +45,7 @@ static VerbRegistration analyzeVerb({
                                              : DeterministicExtractor::query(*question, segments);
         QTextStream out(stdout);
         if (json) {
-            out << QString::fromStdString(forensicJson(result).dump(2)) << '\n';
+            out << QString::fromStdString(JsonText::dump(forensicJson(result), 2)) << '\n';
             return 0;
         }
         out << TerminalText::printable(result.synthesis, true) << "\n\n[" << result.status.badgeLabel() << "]";

@@ -11,6 +11,7 @@
 #include "index/FolderSelection.h"
 #include "index/Rules.h"
 #include "Platform/PathText.h"
+#include "Platform/JsonText.h"
 
 #include <QTextStream>
 #include <nlohmann/json.hpp>
@@ -78,7 +79,7 @@ int run(const QStringList& args) {
             nlohmann::ordered_json object{{"path", path.toStdString()}, {"verdict", verdict.verdict.toStdString()}};
             if (verdict.kind) object["kind"] = verdict.kind->toStdString();
             if (verdict.reason) object["reason"] = verdict.reason->toStdString();
-            out << QString::fromStdString(object.dump()) << '\n';
+            out << QString::fromStdString(JsonText::dump(object)) << '\n';
         } else {
             out << printable(path) << '\t' << verdict.verdict;
             if (verdict.kind) out << ' ' << printable(*verdict.kind);

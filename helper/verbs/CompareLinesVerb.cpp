@@ -5,6 +5,7 @@
 
 #include "documents/DocumentDiffEngine.h"
 #include "Platform/TerminalText.h"
+#include "Platform/JsonText.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -37,13 +38,13 @@ static VerbRegistration compareLinesVerb({
             if (s.textB) section["textB"] = s.textB->toStdString();
             sections.push_back(section);
         }
-        out << QString::fromStdString(nlohmann::json{{"summary", result.summary.toStdString()},
+        out << QString::fromStdString(JsonText::dump(nlohmann::json{{"summary", result.summary.toStdString()},
                                                      {"addedCount", result.addedCount},
                                                      {"removedCount", result.removedCount},
                                                      {"identicalCount", result.identicalCount},
                                                      {"similarityScore", result.similarityScore},
-                                                     {"sections", sections}}
-                                          .dump(2))
+                                                     {"sections", sections}},
+                                                     2))
             << '\n';
         return 0;
     }});

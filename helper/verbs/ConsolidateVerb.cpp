@@ -9,6 +9,7 @@
 #include "cleanup/APFSCloner.h"
 #include "Platform/PathText.h"
 #include "Platform/TerminalText.h"
+#include "Platform/JsonText.h"
 
 #include <QTextStream>
 #include <nlohmann/json.hpp>
@@ -29,7 +30,7 @@ int run(const QStringList& args)
                                           {"duplicate", record.duplicatePath.toStdString()},
                                           {"reclaimedBytes", record.reclaimedBytes},
                                           {"creationDateChecked", record.creationDateChecked}};
-        QTextStream(stdout) << QString::fromStdString(json.dump()) << '\n';
+        QTextStream(stdout) << QString::fromStdString(JsonText::dump(json)) << '\n';
         return 0;
     } catch (const APFSClonerError& error) {
         QTextStream(stderr) << "furrow consolidate: "

@@ -8,6 +8,7 @@
 
 #include "Platform/Error.h"
 #include "Platform/UserDefaults.h"
+#include "Platform/JsonText.h"
 
 #include <QTextStream>
 #include <cmath>
@@ -61,7 +62,7 @@ int run(const QStringList& args) {
         UserDefaults defaults(args[1]);
         if (action == QLatin1String("read")) {
             if (args.size() == 2) {
-                QTextStream(stdout) << QString::fromStdString(defaults.persistentValues().dump(2)) << '\n';
+                QTextStream(stdout) << QString::fromStdString(JsonText::dump(defaults.persistentValues(), 2)) << '\n';
                 return 0;
             }
             if (args.size() != 3) return usage();

@@ -8,6 +8,7 @@
 #include "cleanup/StaleAssetsScanner.h"
 #include "Platform/PathText.h"
 #include "Platform/TerminalText.h"
+#include "Platform/JsonText.h"
 
 #include <QDateTime>
 #include <QStandardPaths>
@@ -93,7 +94,7 @@ int run(const QStringList& args)
                                 {"totalDirectoryFilesCount", report.totalDirectoryFilesCount}};
     err << "examined " << report.totalDirectoryFilesCount << " files, " << report.candidates.size()
         << " suggested, " << report.ignoredItems.size() << " kept by the ignore list\n";
-    QTextStream(stdout) << QString::fromStdString(result.dump(2)) << '\n';
+    QTextStream(stdout) << QString::fromStdString(JsonText::dump(result, 2)) << '\n';
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "extract/libraries/PictureFile.h"
 #include "Platform/PathText.h"
 #include "Platform/TerminalText.h"
+#include "Platform/JsonText.h"
 
 #include <QTextStream>
 
@@ -132,7 +133,7 @@ int run(const QStringList& args)
     const auto groups = mode == Mode::exact       ? exact
                         : mode == Mode::lookAlike ? lookAlike
                                                   : DuplicateScanner::combine(exact, lookAlike);
-    QTextStream(stdout) << QString::fromStdString(groupsJson(groups).dump(2)) << '\n';
+    QTextStream(stdout) << QString::fromStdString(JsonText::dump(groupsJson(groups), 2)) << '\n';
     return 0;
 }
 

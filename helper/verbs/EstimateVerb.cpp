@@ -17,6 +17,7 @@
 #include "indexing/MeasuredCosts.h"
 #include "indexing/TimeEstimate.h"
 #include "Platform/PathText.h"
+#include "Platform/JsonText.h"
 
 #include <QTextStream>
 #include <cstdio>
@@ -131,7 +132,7 @@ int run(const QStringList& args) {
         }
         nlohmann::json out = line(folder, total, !report.unreadablePaths.contains(root));
         out["subfolders"] = subfolders;
-        const QByteArray text = json ? QByteArray::fromStdString(out.dump()) + '\n' : readable(out, 0).toUtf8();
+        const QByteArray text = json ? QByteArray::fromStdString(JsonText::dump(out)) + '\n' : readable(out, 0).toUtf8();
         if (!emit(text)) return 1;
         QTextStream(stderr) << "estimate: " << TerminalText::printable(folder) << ": " << report.candidates.size() << " files, "
                             << report.unreadablePaths.size() << " unreadable\n";

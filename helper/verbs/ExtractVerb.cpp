@@ -29,6 +29,7 @@
 #include "index/NameSets.h"
 #include "Platform/FileNames.h"
 #include "Platform/ReadableFile.h"
+#include "Platform/JsonText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -214,7 +215,7 @@ int run(const QStringList& args) {
         return 1;
     }
     out["path"] = utf8(FileNames::display(path));
-    const std::string text = out.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    const std::string text = JsonText::dump(out, 2) + "\n";
     std::fwrite(text.data(), 1, text.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 
 #include "documents/FilmstripThumbnailGenerator.h"
 #include "Platform/TerminalText.h"
+#include "Platform/JsonText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -75,6 +76,6 @@ static VerbRegistration filmstripVerb({
             }
             frames.push_back({{"path", path.toStdString()}, {"width", strip[i].width()}, {"height", strip[i].height()}});
         }
-        QTextStream(stdout) << QString::fromStdString(nlohmann::json{{"frames", frames}}.dump(2)) << '\n';
+        QTextStream(stdout) << QString::fromStdString(JsonText::dump(nlohmann::json{{"frames", frames}}, 2)) << '\n';
         return 0;
     }});

@@ -11,6 +11,7 @@
 #include "index/IndexSchema.h"
 #include "index/IndexStore.h"
 #include "index/Statement.h"
+#include "Platform/JsonText.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -123,7 +124,7 @@ int run(const QStringList& args) {
     }
     QTextStream out(stdout);
     if (json) {
-        out << QString::fromStdString(result.dump(2)) << '\n';
+        out << QString::fromStdString(JsonText::dump(result, 2)) << '\n';
     } else {
         out << "index folder " << TerminalText::printable(folder) << '\n';
         for (const auto& index : result["indexes"]) printReadable(out, index);

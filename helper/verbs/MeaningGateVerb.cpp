@@ -18,6 +18,7 @@
 #include "Platform/TerminalText.h"
 #include "search/MeaningGate.h"
 #include "search/Searcher.h"
+#include "Platform/JsonText.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -248,7 +249,7 @@ int run(const QStringList& args)
                 {"pairsPassingCurrentGate", passingPairs},
                 {"queriesLettingAnUnrelatedFileThrough", leakingQueries},
             };
-            out << QString::fromStdString(document.dump(2)) << '\n';
+            out << QString::fromStdString(JsonText::dump(document, 2)) << '\n';
             return 0;
         }
         out << "embedder " << info.model << " revision " << info.revision << '\n'

@@ -9,6 +9,7 @@
 
 #include "organize/SmartOrganizerScanner.h"
 #include "Platform/PathText.h"
+#include "Platform/JsonText.h"
 
 #include <QDir>
 #include <QTextStream>
@@ -85,6 +86,6 @@ static VerbRegistration organizeScanVerb({
             if (const auto status = handToFurrowVerbs())
                 return *status;
         const OrganizerPlan plan = SmartOrganizerScanner().scan(folder, recipe);
-        QTextStream(stdout) << QString::fromStdString(planJson(plan).dump(2)) << '\n';
+        QTextStream(stdout) << QString::fromStdString(JsonText::dump(planJson(plan), 2)) << '\n';
         return 0;
     }});

@@ -8,6 +8,7 @@
 
 #include "Platform/TerminalText.h"
 #include "documents/PDFManipulator.h"
+#include "Platform/JsonText.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -51,7 +52,7 @@ int validate(const QString& path, bool json) {
     if (json) {
         nlohmann::ordered_json record{{"isValid", result.isValid}, {"pageCount", result.pageCount}, {"isLocked", result.isLocked}};
         record["errorMessage"] = result.errorMessage ? nlohmann::json(result.errorMessage->toStdString()) : nlohmann::json();
-        out << QString::fromStdString(record.dump()) << '\n';
+        out << QString::fromStdString(JsonText::dump(record)) << '\n';
     } else if (result.isValid) {
         out << "valid: " << result.pageCount << (result.pageCount == 1 ? " page\n" : " pages\n");
     } else {

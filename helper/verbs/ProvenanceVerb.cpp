@@ -5,6 +5,7 @@
 #include "Platform/TerminalText.h"
 
 #include "tags/ProvenanceInspector.h"
+#include "Platform/JsonText.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -51,7 +52,7 @@ static VerbRegistration provenanceVerb({
                 {"isScreenCapture", data.isScreenCapture},
                 {"source", source.toJson()},
                 {"tokens", toJsonList(tokens)}};
-            out << QString::fromStdString(result.dump()) << '\n';
+            out << QString::fromStdString(JsonText::dump(result)) << '\n';
             return 0;
         }
         for (const QString& address : data.whereFroms) out << "where from: " << TerminalText::printable(address) << '\n';

@@ -8,6 +8,7 @@
 
 #include "Platform/Calendar.h"
 #include "search/QueryParser.h"
+#include "Platform/JsonText.h"
 
 #include <QDateTime>
 #include <QTextStream>
@@ -70,7 +71,7 @@ int run(const QStringList& args) {
         now = double(moment.toMSecsSinceEpoch()) / 1000.0;
     }
     const ParsedQuery parsed = QueryParser::parse(rest.first(), now, calendar);
-    QTextStream(stdout) << QString::fromStdString(toJson(parsed).dump(2)) << '\n';
+    QTextStream(stdout) << QString::fromStdString(JsonText::dump(toJson(parsed), 2)) << '\n';
     return 0;
 }
 

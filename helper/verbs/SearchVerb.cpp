@@ -20,6 +20,7 @@
 #include "Platform/Calendar.h"
 #include "search/QueryParser.h"
 #include "search/Searcher.h"
+#include "Platform/JsonText.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -491,7 +492,7 @@ int run(const QStringList& args)
                 {"meaning", vector.state.toStdString()},
                 {"hits", list},
             };
-            out << QString::fromStdString(document.dump(2)) << '\n';
+            out << QString::fromStdString(JsonText::dump(document, 2)) << '\n';
             return answered(out, err, times);
         }
         if (hits.isEmpty()) {

@@ -8,6 +8,7 @@
 
 #include "organize/SmartRenameHelper.h"
 #include "Platform/TerminalText.h"
+#include "Platform/JsonText.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -40,7 +41,7 @@ static VerbRegistration suggestNameVerb({
                                   {"y", candidate.sourceBox.y()},
                                   {"width", candidate.sourceBox.width()},
                                   {"height", candidate.sourceBox.height()}}}});
-            out << QString::fromStdString(list.dump(2)) << '\n';
+            out << QString::fromStdString(JsonText::dump(list, 2)) << '\n';
         } else {
             for (const auto& candidate : candidates)
                 out << QString::number(candidate.score, 'f', 2) << '\t' << TerminalText::printable(candidate.fullName) << '\n';

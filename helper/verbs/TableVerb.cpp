@@ -5,6 +5,7 @@
 
 #include "documents/TableExtractor.h"
 #include "Platform/TerminalText.h"
+#include "Platform/JsonText.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -58,9 +59,9 @@ static VerbRegistration tableVerb({
                 for (const QString& cell : row) cells.push_back(cell.toStdString());
                 rows.push_back(cells);
             }
-            out << QString::fromStdString(
-                       nlohmann::json{{"rows", rows}, {"tsv", table->tsv.toStdString()}, {"markdown", table->markdown.toStdString()}}
-                           .dump(2))
+            out << QString::fromStdString(JsonText::dump(
+                       nlohmann::json{{"rows", rows}, {"tsv", table->tsv.toStdString()}, {"markdown", table->markdown.toStdString()}},
+                       2))
                 << '\n';
         }
         return 0;

@@ -6,6 +6,7 @@
 
 #include "Platform/TerminalText.h"
 #include "tags/FinderTag.h"
+#include "Platform/JsonText.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -58,7 +59,7 @@ int run(const QStringList& args) {
         nlohmann::ordered_json files = nlohmann::ordered_json::array();
         for (const QString& file : found.files) files.push_back(file.toStdString());
         out << QString::fromStdString(
-                   nlohmann::ordered_json{{"files", files}, {"cutShort", found.cutShort}}.dump())
+                   JsonText::dump(nlohmann::ordered_json{{"files", files}, {"cutShort", found.cutShort}}))
             << '\n';
     } else {
         for (const QString& file : found.files) out << TerminalText::printable(file) << '\n';

@@ -4,6 +4,7 @@
 #include "Platform/TerminalText.h"
 
 #include "tags/FinderTag.h"
+#include "Platform/JsonText.h"
 
 #include <QFileInfo>
 #include <QTextStream>
@@ -30,7 +31,7 @@ static VerbRegistration tagReadVerb({
             nlohmann::json list = nlohmann::json::array();
             for (const FileTag& tag : tags)
                 list.push_back({{"name", tag.name.toStdString()}, {"colorIndex", tag.colorIndex}});
-            out << QString::fromStdString(list.dump()) << '\n';
+            out << QString::fromStdString(JsonText::dump(list)) << '\n';
         } else {
             for (const FileTag& tag : tags) out << TerminalText::printable(tag.name) << '\t' << tag.colorIndex << '\n';
         }

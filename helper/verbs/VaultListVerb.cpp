@@ -7,6 +7,7 @@
 
 #include "VaultUnlock.h"
 #include "prefs/SecretVaultManager.h"
+#include "Platform/JsonText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -34,7 +35,7 @@ static VerbRegistration vaultListVerb({
                                 {"fileSize", item.fileSize},
                                 {"kind", item.kind.toStdString()},
                                 {"addedAt", item.addedAt}});
-            out << QString::fromStdString(list.dump()) << '\n';
+            out << QString::fromStdString(JsonText::dump(list)) << '\n';
             return 0;
         }
         for (const VaultItem& item : items)

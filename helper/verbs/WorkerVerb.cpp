@@ -10,6 +10,7 @@
 #include "worker/StartingSignal.h"
 #include "worker/TextModelFiles.h"
 #include "worker/WorkerServer.h"
+#include "Platform/JsonText.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -68,7 +69,7 @@ int runWorker(const QStringList& args) {
         // The client reads the first line that is not a starting line as the
         // ready line: say why there is none.
         const nlohmann::json line = {{"ready", false}, {"error", std::string("can't start the embedder: ") + error.what()}};
-        const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+        const std::string text = JsonText::dump(line) + "\n";
         (void)!::write(STDOUT_FILENO, text.data(), text.size());
         std::fprintf(stderr, "worker: %s\n", error.what());
         return 1;

@@ -112,4 +112,21 @@ TEST_F(TagVerbs, TagFindListsFilesAndSaysWhenTheWalkWasCutShort) {
     EXPECT_EQ(furrow({"tag-find", "work", "--in", folder.file("missing")}).status, 1);
 }
 
+// DEL and U+009B (a terminal's one-byte ESC [) in a name reach the JSON as
+// escapes, never as raw bytes, and parse back to the same name.
+TEST_F(TagVerbs, TagFindJsonEscapesEveryControlCharacter) {
+    const QString name = QStringLiteral("a\u007Fb\u009Bc\u001Bd\u00E9.txt");
+    ASSERT_EQ(FileAttributes::write(folder.write(name, "x"), "user.xdg.tags", "Work"), 0);
+    const Outcome found = furrow({"tag-find", "work", "--in", folder.path(), "--json"});
+    ASSERT_EQ(found.status, 0) << found.err.toStdString();
+    const QByteArray& raw = found.out;
+    EXPECT_FALSE(raw.contains('\x7F')) << raw.toStdString();
+    EXPECT_FALSE(raw.contains("\xC2\x9B")) << raw.toStdString();
+    EXPECT_FALSE(raw.contains('\x1B')) << raw.toStdString();
+    EXPECT_TRUE(raw.contains("\\u007f") && raw.contains("\\u009b")) << raw.toStdString();
+    const auto json = nlohmann::json::parse(raw.toStdString());
+    ASSERT_EQ(json["files"].size(), 1u);
+    EXPECT_TRUE(QString::fromStdString(json["files"][0].get<std::string>()).endsWith(name));
+}
+
 } // namespace
