@@ -100,5 +100,7 @@ void createPrivateFile(const QString& path);
 // user owns; links, shared (sticky) folders, other people's files and
 // failures are left alone.
 void narrowToOwner(const QString& path);
+// The same for a regular file already open as `fd`.
+void narrowToOwner(int fd);
 
 } // namespace FileSystem

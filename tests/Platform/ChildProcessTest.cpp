@@ -100,6 +100,23 @@ TEST(ChildProcess, FindsExecutables) {
     EXPECT_TRUE(ChildProcess::findExecutable(QStringLiteral("no-such-program-here")).isEmpty());
 }
 
+// A child's error log is the user's alone, a new one and one left readable
+// by an older run alike.
+TEST(ChildProcess, ErrorLogIsPrivate) {
+    TempFolder folder;
+    const QString fresh = folder.file("fresh.log"), old = folder.write("old.log", "earlier\n");
+    ASSERT_TRUE(QFile::setPermissions(old, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    for (const QString& log : {fresh, old}) {
+        ChildProcess::Options options = shell(QStringLiteral("echo said >&2"));
+        options.errorLog = log;
+        options.appendErrorLog = true;
+        auto child = ChildProcess::launch(options);
+        child->closeInput();
+        EXPECT_EQ(child->waitForExit(), 0);
+        EXPECT_EQ(QFile::permissions(log) & 0x0777, QFile::ReadUser | QFile::WriteUser) << log.toStdString();
+    }
+}
+
 // A child runs at least at the niceness asked for, and never above the
 // priority it inherits from a lowered thread (a privileged caller could
 // otherwise undo the lowering). Read from outside once the launch returned.

@@ -1,6 +1,7 @@
 // ChildProcess on Linux: pipe2(O_CLOEXEC), posix_spawn, poll, waitpid.
 #include "Platform/ChildProcess.h"
 
+#include "Platform/FileSystem.h"
 #include "Platform/SystemError.h"
 
 #include <QFile>
@@ -121,8 +122,11 @@ std::unique_ptr<ChildProcess> ChildProcess::launch(const Options& options) {
     const QByteArray logPath = options.errorLog ? QFile::encodeName(*options.errorLog) : QByteArray("/dev/null");
     const int logFlags = options.appendErrorLog ? (O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC)
                                                 : (O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC);
-    errorFd = ::open(logPath.constData(), options.errorLog ? logFlags : (O_WRONLY | O_CLOEXEC), 0644);
+    // A child's log names the files it was handed: the user's alone, like
+    // every store, also when an older run left it readable to others.
+    errorFd = ::open(logPath.constData(), options.errorLog ? logFlags : (O_WRONLY | O_CLOEXEC), 0600);
     if (errorFd < 0) throw SystemError(errno, QStringLiteral("open ") + QFile::decodeName(logPath));
+    if (options.errorLog) FileSystem::narrowToOwner(errorFd);
     if (pipe2(&d.fds[0], O_CLOEXEC) != 0 || pipe2(&d.fds[2], O_CLOEXEC) != 0)
         throw SystemError(errno, QStringLiteral("create a pipe"));
 

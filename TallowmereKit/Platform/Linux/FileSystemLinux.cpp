@@ -184,6 +184,12 @@ void narrowToOwner(const QString& path) {
     }
 }
 
+void narrowToOwner(int fd) {
+    struct stat status {};
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_uid == geteuid() && (status.st_mode & 077) != 0)
+        fchmod(fd, status.st_mode & 0700);
+}
+
 void createPrivateFolder(const QString& folder) {
     const QByteArray name = QFile::encodeName(folder);
     QByteArray partial;
