@@ -3,8 +3,11 @@
 // rate and source sound into 48 kHz stereo, and the stream copy of the
 // lossless path. Every FFmpeg object is owned by a small holder, so every
 // way out frees it; the scratch file is removed by the caller of both paths.
+// The scratch clip is claimed (ClaimedFile) for the run, so the leftover of a
+// killed export can be told from a running one's and swept.
 #include "media/ClipExportSession.h"
 
+#include "Platform/ClaimedFile.h"
 #include "Platform/PathText.h"
 #include "Platform/SystemError.h"
 #include "documents/ExportPublication.h"
@@ -482,11 +485,13 @@ ExportOutcome ClipExportSession::run() {
     if (folder.isEmpty()) folder = SafeSpecManager::shared().scratchDirectory();
     m_scratchPath = folder + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('.') +
                     ExportNames::extensionOf(container);
-    // Every way out removes the scratch file; a failed removal is ignored.
-    struct Remove {
-        QString path;
-        ~Remove() { QFile::remove(path); }
-    } remove{m_scratchPath};
+    // Private while it is written; every way out removes it.
+    std::unique_ptr<ClaimedFile> claim;
+    try {
+        claim = ClaimedFile::create(m_scratchPath);
+    } catch (const SystemError& error) {
+        return failed(SystemError::describe(error.code()));
+    }
 
     ExportOutcome written = m_request.quality == ExportQuality::passthrough ? copyStreams(m_scratchPath, container)
                                                                            : encode(m_scratchPath, container);
@@ -494,6 +499,7 @@ ExportOutcome ClipExportSession::run() {
     if (m_cancelled) return cancelledOutcome();
     const QString final = ExportNames::finalPath(m_request.target, container);
     try {
+        claim->makeShareable();
         if (m_request.replaceTarget && final == m_request.target)
             ExportPublication::publishReplacing(m_scratchPath, final);
         else
@@ -505,6 +511,21 @@ ExportOutcome ClipExportSession::run() {
     }
     m_progress = 1;
     return {ExportOutcome::Kind::success, final, {}};
+}
+
+bool ClipExportSession::isScratchClipName(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot != 36) return false;
+    const QString extension = name.mid(dot + 1);
+    return !QUuid::fromString(name.left(dot)).isNull()
+        && (extension == ExportNames::extensionOf(ExportContainer::mp4)
+            || extension == ExportNames::extensionOf(ExportContainer::mov)
+            || extension == ExportNames::extensionOf(ExportContainer::m4a));
+}
+
+QStringList ClipExportSession::sweepLeftoverScratch(const QString& folder) {
+    return ClaimedFile::sweepAbandoned(folder.isEmpty() ? SafeSpecManager::shared().scratchDirectory() : folder,
+                                       &isScratchClipName);
 }
 
 ExportOutcome ClipExportSession::encode(const QString& scratch, ExportContainer container) {

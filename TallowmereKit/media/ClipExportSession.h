@@ -27,6 +27,7 @@
 #include "media/ExportTypes.h"
 
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <optional>
 #include <vector>
@@ -73,6 +74,13 @@ public:
     bool isCancelled() const { return m_cancelled.load(); }
     // The scratch file of the run (for the tests' checks that nothing is left).
     QString scratchPath() const { return m_scratchPath; }
+
+    // Removes the scratch clips that exports which are gone (killed, crashed)
+    // left in `folder` (empty: the application's scratch folder), never the
+    // one of a run still going; their names.
+    static QStringList sweepLeftoverScratch(const QString& folder = {});
+    // True for a name a run gives its scratch clip ("<uuid>.mp4").
+    static bool isScratchClipName(const QString& name);
 
     // The container a run would write, from the quality and the target.
     static ExportContainer containerFor(const ClipExportRequest& request);

@@ -5,13 +5,17 @@
 // over an existing file, through a scratch file, with the lossless path's
 // fallback. `--gif FILE [--fps N] [--max-width W]` writes an animated picture
 // instead. Prints the outcome as JSON; Ctrl-C cancels and leaves nothing.
+// Before it starts it removes the scratch clips that killed exports left
+// (like the verbs that move files settle what killed runs left half done).
 #include "Verb.h"
 
 #include "InterruptCancellation.h"
 #include "Platform/TerminalText.h"
 #include "documents/TimelineClip.h"
+#include "media/ClipExportSession.h"
 #include "media/ExportTypes.h"
 #include "media/VideoExporter.h"
+#include "Platform/JsonText.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -132,6 +136,9 @@ static VerbRegistration exportClipVerb({
         }
         if (source.isEmpty() || target.isEmpty() == gifTarget.isEmpty()) return usage();
         source = QFileInfo(source).absoluteFilePath();
+        if (const qsizetype swept = ClipExportSession::sweepLeftoverScratch().size(); swept > 0)
+            QTextStream(stderr) << "furrow: removed " << swept
+                                << (swept == 1 ? " scratch clip" : " scratch clips") << " left by interrupted exports\n";
         const InterruptCancellation interrupt;
         VideoExporter exporter;
         nlohmann::json toasts = nlohmann::json::array();
@@ -166,10 +173,10 @@ static VerbRegistration exportClipVerb({
                 return 1;
             }
             file.close();
-            QTextStream(stdout) << QString::fromStdString(
+            QTextStream(stdout) << QString::fromStdString(JsonText::dump(
                                        nlohmann::json{{"status", "success"}, {"path", path.toStdString()},
-                                                      {"bytes", result.data.size()}}
-                                           .dump(2))
+                                                      {"bytes", result.data.size()}},
+                                       2))
                                 << '\n';
             return 0;
         }
@@ -206,7 +213,7 @@ static VerbRegistration exportClipVerb({
         case ExportStatus::Kind::success:
             out["status"] = "success";
             out["path"] = status.outputPath.toStdString();
-            QTextStream(stdout) << QString::fromStdString(out.dump(2)) << '\n';
+            QTextStream(stdout) << QString::fromStdString(JsonText::dump(out, 2)) << '\n';
             return 0;
         case ExportStatus::Kind::cancelled:
             QTextStream(stderr) << "furrow export-clip: cancelled\n";

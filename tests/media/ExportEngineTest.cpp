@@ -9,9 +9,11 @@
 #include "media/ExportFraming.h"
 #include "media/LoudnessLevel.h"
 #include "media/VideoExporter.h"
+#include "Platform/ClaimedFile.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QFileInfo>
 #include <QUrl>
 #include <QUuid>
@@ -491,6 +493,33 @@ TEST(ExportClipVerb, ExportsAClipAndAGifWithoutTheWindow) {
                                    "--then", source + ":1:2.5"},
                     &out));
     EXPECT_NEAR(ffprobe(folder.file("reel.mp4")).duration(), 2.5, 0.1);
+}
+
+// A killed export's scratch clip is removed by the next `furrow export-clip`,
+// which says so; a clip a running export holds and other files stay.
+TEST(ExportClipVerb, SweepsScratchClipsOfKilledExports) {
+    const TempFolder folder;
+    const QString source = video(folder.file("in.mp4"), 1);
+    const QString scratch = folder.file("cache/Tallowmere/Scratch");
+    ASSERT_TRUE(QDir().mkpath(scratch));
+    const QString leftover = folder.write("cache/Tallowmere/Scratch/" + QUuid::createUuid().toString(QUuid::WithoutBraces)
+                                              + ".mp4",
+                                          "half a clip");
+    const QString unrelated = folder.write("cache/Tallowmere/Scratch/drag-copy.mp4", "x");
+    const auto running = ClaimedFile::create(scratch + "/" + QUuid::createUuid().toString(QUuid::WithoutBraces) + ".mov");
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CACHE_HOME", folder.file("cache"));
+    process.setProcessEnvironment(environment);
+    process.start(furrowPath(), {"export-clip", source, "--to", folder.file("out.mp4"), "--end", "0.5"});
+    ASSERT_TRUE(process.waitForFinished(180000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_TRUE(process.readAllStandardError().contains("removed 1 scratch clip left by interrupted exports"));
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_TRUE(QFileInfo::exists(unrelated));
+    EXPECT_TRUE(QFileInfo::exists(running->path()));
+    EXPECT_TRUE(QFileInfo::exists(folder.file("out.mp4")));
+    EXPECT_EQ(QDir(scratch).entryList(QDir::Files).size(), 2);  // its own scratch clip went too
 }
 
 #include "media/VideoClipExporter.h"
