@@ -38,6 +38,13 @@ public:
     // The device the file lies on (for spreading reads over devices).
     quint64 device() const { return m_device; }
 
+    // True when `a` and `b` both open as regular files (as above) and hold
+    // the same bytes: all of them, or with `prefix` the first `prefix` bytes
+    // (both must have that many); false when either cannot be opened or
+    // read, or they differ. The one comparison of two files' bytes (moves
+    // settled, clone consolidation, snapshots restored).
+    static bool sameContents(const QString& a, const QString& b, std::optional<qint64> prefix = std::nullopt);
+
     // Read-ahead hints for a reader that goes through the whole file in
     // order: a larger read-ahead window, and a start on the bytes from
     // `offset` (`length` of them) while the caller works on what it read

@@ -6,6 +6,7 @@
 #include "Platform/FileMetadata.h"
 #include "Platform/FileMove.h"
 #include "Platform/IntentLedger.h"
+#include "Platform/ReadableFile.h"
 #include "Platform/StringTable.h"
 #include "Platform/SystemError.h"
 
@@ -92,32 +93,6 @@ bool isUserAttribute(const QString& name)
     return name.startsWith(QLatin1String("user."));
 }
 
-struct Descriptor {
-    int fd = -1;
-    ~Descriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-// Reads up to `length` bytes, retrying short reads; -1 on error.
-ssize_t readFully(int fd, char* buffer, std::size_t length)
-{
-    std::size_t got = 0;
-    while (got < length) {
-        const ssize_t n = ::read(fd, buffer + got, length - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        got += std::size_t(n);
-    }
-    return ssize_t(got);
-}
-
 // Removes the temporary file on every way out.
 struct TemporaryName {
     QString path;
@@ -200,23 +175,7 @@ void clone(const QString& source, const QString& destination)
 
 bool areContentsIdentical(const QString& pathA, const QString& pathB, std::int64_t size)
 {
-    if (size == 0)
-        return true;
-    Descriptor a{::open(QFile::encodeName(pathA).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    Descriptor b{::open(QFile::encodeName(pathB).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)};
-    if (a.fd < 0 || b.fd < 0 || size < 0)
-        return false;
-    constexpr std::size_t chunk = 65536;
-    auto bufferA = std::make_unique<char[]>(chunk), bufferB = std::make_unique<char[]>(chunk);
-    std::int64_t remaining = size;
-    while (remaining > 0) {
-        const auto want = std::size_t(std::min<std::int64_t>(remaining, chunk));
-        const ssize_t gotA = readFully(a.fd, bufferA.get(), want), gotB = readFully(b.fd, bufferB.get(), want);
-        if (gotA <= 0 || gotB != gotA || std::memcmp(bufferA.get(), bufferB.get(), std::size_t(gotA)) != 0)
-            return false;
-        remaining -= gotA;
-    }
-    return remaining == 0;
+    return ReadableFile::sameContents(pathA, pathB, qint64(size));
 }
 
 void copyExtendedAttributes(const QString& from, const QString& to)

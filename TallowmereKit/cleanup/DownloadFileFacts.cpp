@@ -7,6 +7,7 @@
 #include "Platform/FileAttributes.h"
 #include "Platform/PathText.h"
 #include "Platform/RecentlyUsedList.h"
+#include "Platform/ReadableFile.h"
 
 #include <QFile>
 #include <QSet>
@@ -80,9 +81,8 @@ std::optional<double> DownloadFileFacts::lastOpenedDate(const QString& path, con
 
 QHash<QString, double> DownloadFileFacts::recentlyUsed(const QString& file)
 {
-    QFile list(file.isEmpty() ? RecentlyUsedList::defaultFile() : file);
+    ReadableFile list(file.isEmpty() ? RecentlyUsedList::defaultFile() : file);
     // The list is a small XML file; a huge one is not the desktop's.
-    if (!list.open(QIODevice::ReadOnly) || list.size() > 64 * 1024 * 1024)
-        return {};
-    return RecentlyUsedList::parse(list.readAll());
+    const std::optional<QByteArray> bytes = list.readAll(64 * 1024 * 1024);
+    return bytes ? RecentlyUsedList::parse(*bytes) : QHash<QString, double>();
 }

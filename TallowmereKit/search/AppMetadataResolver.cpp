@@ -2,6 +2,7 @@
 
 #include "Platform/DesktopEntry.h"
 #include "Platform/RecentlyUsedList.h"
+#include "Platform/ReadableFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -21,10 +22,11 @@ double nowSeconds() {
 // The desktop-file IDs listed for a MIME type in one "[Group]" of an
 // association file ("a.desktop;b.desktop;").
 QStringList associations(const QString& file, const QString& group, const QString& mimeType) {
-    QFile source(file);
-    if (!source.open(QIODevice::ReadOnly)) return {};
+    ReadableFile source(file);
+    const std::optional<QByteArray> bytes = source.readAll(4 * 1024 * 1024);
+    if (!bytes) return {};
     bool inGroup = false;
-    for (const QByteArray& raw : source.readAll().split('\n')) {
+    for (const QByteArray& raw : bytes->split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line.startsWith(QLatin1Char('['))) {
             inGroup = line == QLatin1Char('[') + group + QLatin1Char(']');

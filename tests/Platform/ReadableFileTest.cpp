@@ -70,3 +70,33 @@ TEST(ReadableFile, AFileThatGrowsAfterTheOpenStillStopsAtTheLimit) {
     ReadableFile whole(path);
     EXPECT_EQ(whole.readAll(10'000)->size(), 5003);
 }
+
+// Two files compare by their bytes through the same open: regular files only
+// (a pipe is never waited for, a device never read), whole or by a prefix.
+TEST(ReadableFile, SameContentsComparesRegularFilesOnly) {
+    TempFolder folder;
+    const QString fifo = folder.file("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString big = folder.write("big", QByteArray(3 << 20, 'x') + "1");
+    const QString bigToo = folder.write("big too", QByteArray(3 << 20, 'x') + "1");
+    const QString bigOther = folder.write("big other", QByteArray(3 << 20, 'x') + "2");
+    const QString zeros = folder.write("zeros", QByteArray(100, '\0'));
+    struct Case {
+        const char* name;
+        QString a, b;
+        std::optional<qint64> prefix;
+        bool same;
+    };
+    const Case cases[] = {
+        {"equal", big, bigToo, std::nullopt, true},
+        {"last byte differs", big, bigOther, std::nullopt, false},
+        {"equal prefix", big, bigOther, qint64(3 << 20), true},
+        {"prefix past the end", big, bigToo, qint64((3 << 20) + 2), false},
+        {"different lengths", big, zeros, std::nullopt, false},
+        {"pipe", fifo, zeros, std::nullopt, false},
+        {"device reading as zeros", QStringLiteral("/dev/zero"), zeros, qint64(100), false},
+        {"folder", folder.path(), zeros, std::nullopt, false},
+        {"missing", folder.file("missing"), zeros, std::nullopt, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ReadableFile::sameContents(c.a, c.b, c.prefix), c.same) << c.name;
+}

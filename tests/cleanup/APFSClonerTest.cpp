@@ -80,6 +80,13 @@ TEST(APFSCloner, ByteComparison)
     EXPECT_FALSE(APFSCloner::areContentsIdentical(a, a, 300000));  // longer than the file
     EXPECT_FALSE(APFSCloner::areContentsIdentical(a, folder.file("missing"), 5));
     EXPECT_FALSE(APFSCloner::areContentsIdentical(a, b, -1));
+    // Only regular files compare: a device that reads as zeros is no copy of
+    // a file of zeros, and a pipe without a writer is not waited for.
+    const auto zeros = folder.write("zeros", QByteArray(4096, '\0'));
+    EXPECT_FALSE(APFSCloner::areContentsIdentical("/dev/zero", zeros, 4096));
+    const QString pipe = folder.file("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    EXPECT_FALSE(APFSCloner::areContentsIdentical(pipe, zeros, 0));
 }
 
 TEST(APFSCloner, CloneOnAFileSystemWithoutReflinksIsRefused)

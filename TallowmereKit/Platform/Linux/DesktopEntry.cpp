@@ -1,4 +1,5 @@
 #include "Platform/DesktopEntry.h"
+#include "Platform/ReadableFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,13 +8,14 @@
 namespace DesktopEntry {
 
 std::optional<QMap<QString, QString>> read(const QString& path) {
-    QFile file(path);
-    // Desktop entries are small; a huge file is not one.
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 1024 * 1024) return std::nullopt;
+    // Desktop entries are small; a huge file is not one, nor a pipe or a device.
+    ReadableFile file(path);
+    const std::optional<QByteArray> bytes = file.readAll(1024 * 1024);
+    if (!bytes) return std::nullopt;
     QMap<QString, QString> keys;
     bool inGroup = false;
     bool sawGroup = false;
-    for (const QByteArray& rawLine : file.readAll().split('\n')) {
+    for (const QByteArray& rawLine : bytes->split('\n')) {
         const QString line = QString::fromUtf8(rawLine).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
         if (line.startsWith(QLatin1Char('['))) {

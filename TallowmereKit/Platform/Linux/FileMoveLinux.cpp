@@ -7,6 +7,7 @@
 #include "Platform/AppPaths.h"
 #include "Platform/FileMetadata.h"
 #include "Platform/IntentLedger.h"
+#include "Platform/ReadableFile.h"
 #include "Platform/SystemError.h"
 
 #include <QDir>
@@ -114,7 +115,8 @@ int copyBytes(int source, int target) {
 }
 
 void copyAcross(const QByteArray& from, const QByteArray& to, const QString& description) {
-    Descriptor source(open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    // O_NONBLOCK: a FIFO put in the file's place must not hold the move.
+    Descriptor source(open(from.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     if (source.get() < 0) throw SystemError(errno, QStringLiteral("open ") + description);
     struct stat facts {};
     if (fstat(source.get(), &facts) != 0) throw SystemError(errno, QStringLiteral("inspect ") + description);
@@ -158,14 +160,7 @@ void copyAcross(const QByteArray& from, const QByteArray& to, const QString& des
 }
 
 bool sameBytes(const QByteArray& a, const QByteArray& b) {
-    QFile first(QFile::decodeName(a)), second(QFile::decodeName(b));
-    if (!first.open(QIODevice::ReadOnly) || !second.open(QIODevice::ReadOnly) || first.size() != second.size())
-        return false;
-    while (!first.atEnd()) {
-        const QByteArray x = first.read(1 << 20), y = second.read(1 << 20);
-        if (x != y || x.isEmpty()) return false;
-    }
-    return second.atEnd();
+    return ReadableFile::sameContents(QFile::decodeName(a), QFile::decodeName(b));
 }
 
 // Settles one leftover move; gives what was done, empty when nothing was.

@@ -3,6 +3,7 @@
 #include "Platform/MimeApplications.h"
 
 #include "Platform/DesktopEntry.h"
+#include "Platform/ReadableFile.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -32,10 +33,11 @@ using Groups = QHash<QString, QHash<QString, QStringList>>;
 
 Groups readList(const QString& path) {
     Groups groups;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > 4 * 1024 * 1024) return groups;
+    ReadableFile file(path);
+    const std::optional<QByteArray> bytes = file.readAll(4 * 1024 * 1024);
+    if (!bytes) return groups;
     QString group;
-    for (const QByteArray& raw : file.readAll().split('\n')) {
+    for (const QByteArray& raw : bytes->split('\n')) {
         const QString line = QString::fromUtf8(raw).trimmed();
         if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
         if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -83,4 +84,34 @@ std::optional<QByteArray> ReadableFile::readAll(qint64 limit) {
     }
     bytes.truncate(qsizetype(got));
     return bytes;
+}
+
+bool ReadableFile::sameContents(const QString& a, const QString& b, std::optional<qint64> prefix) {
+    const ReadableFile first(a), second(b);
+    if (!first.isOpen() || !second.isOpen() || (prefix ? *prefix < 0 : first.size() != second.size()))
+        return false;
+    const qint64 length = prefix ? *prefix : first.size();
+    constexpr qint64 chunk = 1 << 20;
+    QByteArray left(chunk, Qt::Uninitialized), right(chunk, Qt::Uninitialized);
+    const auto fill = [](int fd, QByteArray& buffer, qint64 offset, qint64 want) -> qint64 {
+        qint64 got = 0;
+        while (got < want) {
+            const ssize_t n = ::pread(fd, buffer.data() + got, size_t(want - got), off_t(offset + got));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return -1;
+            if (n == 0) break;
+            got += n;
+        }
+        return got;
+    };
+    for (qint64 offset = 0; offset < length; offset += chunk) {
+        const qint64 want = std::min(chunk, length - offset);
+        if (fill(first.m_fd, left, offset, want) != want || fill(second.m_fd, right, offset, want) != want
+            || std::memcmp(left.constData(), right.constData(), size_t(want)) != 0)
+            return false;
+    }
+    if (prefix) return true;
+    // Whole files: neither grew since the open.
+    char probe;
+    return ::pread(first.m_fd, &probe, 1, off_t(length)) == 0 && ::pread(second.m_fd, &probe, 1, off_t(length)) == 0;
 }

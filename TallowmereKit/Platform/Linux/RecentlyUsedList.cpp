@@ -1,4 +1,5 @@
 #include "Platform/RecentlyUsedList.h"
+#include "Platform/ReadableFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -85,9 +86,10 @@ std::optional<std::vector<RecentlyUsedList::Entry>> RecentlyUsedList::entries(co
 }
 
 std::optional<std::vector<RecentlyUsedList::Entry>> RecentlyUsedList::usedSince(double since, const QString& file) {
-    QFile source(file);
-    if (!source.open(QIODevice::ReadOnly) || source.size() > maximumFileBytes) return std::nullopt;
-    auto listed = entries(source.readAll());
+    ReadableFile source(file);
+    const std::optional<QByteArray> bytes = source.readAll(maximumFileBytes);
+    if (!bytes) return std::nullopt;
+    auto listed = entries(*bytes);
     if (!listed) return std::nullopt;
     std::vector<Entry> used;
     for (Entry& entry : *listed) {
@@ -109,8 +111,8 @@ std::optional<double> RecentlyUsedList::lastOpened(const QString& path) {
     if (file != m_readFile || modified != m_readModified || size != m_readSize) {
         m_dates.clear();
         if (present && size <= maximumFileBytes) {
-            QFile source(file);
-            if (source.open(QIODevice::ReadOnly)) m_dates = parse(source.read(maximumFileBytes));
+            ReadableFile source(file);
+            if (const auto bytes = source.readAll(maximumFileBytes)) m_dates = parse(*bytes);
         }
         m_readFile = file;
         m_readModified = modified;
