@@ -6,7 +6,9 @@
 #include "Platform/FileSystem.h"
 #include "Platform/IntentLedger.h"
 #include "Platform/PathText.h"
+#include "Platform/ReadableFile.h"
 #include "Platform/SystemError.h"
+#include "Platform/Trash.h"
 #include "Platform/WriteReplacing.h"
 
 #include <QDateTime>
@@ -37,6 +39,7 @@ double now()
 
 using FileSystem::exists;
 using PathText::standardized;
+
 
 void setModified(const QString& path, double when)
 {
@@ -103,14 +106,23 @@ QList<LeftoverSnapshot> leftoverSnapshots(const QString& ledger)
     return found;
 }
 
-void restoreLeftoverSnapshot(const QUuid& id, const QString& ledger)
+std::optional<QString> restoreLeftoverSnapshot(const QUuid& id, const QString& ledger, const QString& homeTrash)
 {
     for (const auto& leftover : leftoverSnapshots(ledger)) {
         if (leftover.record.id != id)
             continue;
-        restoreSnapshot(leftover.record);
+        std::optional<Trash::TrashedItem> kept;
+        if (exists(leftover.record.originalURL) && !ReadableFile::sameContents(leftover.record.originalURL, leftover.record.snapshotURL))
+            kept = Trash::moveToTrash(leftover.record.originalURL, homeTrash);
+        try {
+            restoreSnapshot(leftover.record);
+        } catch (...) {
+            if (kept)
+                Trash::restore(kept->trashedPath, leftover.record.originalURL);
+            throw;
+        }
         purgeSnapshot(leftover.record, ledger);
-        return;
+        return kept ? std::optional<QString>(kept->trashedPath) : std::nullopt;
     }
     throw APFSClonerError::fileNotFound(id.toString(QUuid::WithoutBraces));
 }

@@ -67,8 +67,15 @@ inline constexpr double leftoverRetentionDays = 30;
 // The leftovers, oldest first. Records whose clone is gone are dropped.
 QList<LeftoverSnapshot> leftoverSnapshots(const QString& ledger = {});
 // Puts a leftover back at its file's place (as restoreSnapshot) and then
-// removes it. Throws APFSClonerError::fileNotFound for an unknown id.
-void restoreLeftoverSnapshot(const QUuid& id, const QString& ledger = {});
+// removes it. The file there now may be newer than the snapshot (a crash
+// after an edit had finished), so unless it holds the same bytes it first
+// goes to the Trash (`homeTrash` as Trash::moveToTrash takes it); returns
+// where it lies there, none when nothing was replaced or it was the same.
+// Throws APFSClonerError::fileNotFound for an unknown id; a Trash that
+// cannot take the file stops the restore with its error, and a failed
+// restore puts the file back from the Trash.
+std::optional<QString> restoreLeftoverSnapshot(const QUuid& id, const QString& ledger = {},
+                                               const QString& homeTrash = {});
 // Removes a leftover and its record; an unknown id is no error.
 void discardLeftoverSnapshot(const QUuid& id, const QString& ledger = {});
 

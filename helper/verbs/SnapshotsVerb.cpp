@@ -1,6 +1,7 @@
 // `furrow snapshots [--json]` lists the safety snapshots that an interrupted
 // operation left (each the file as it was before the change); `furrow
-// snapshots restore ID` puts one back at its file's place and removes it;
+// snapshots restore ID` puts one back at its file's place and removes it (the
+// version it replaces goes to the Trash, and the verb says where);
 // `furrow snapshots discard ID` removes one. Nothing is removed unasked,
 // except by the start-up sweep after the retention period while the file
 // itself still exists.
@@ -9,6 +10,7 @@
 #include "LeftoverNotice.h"
 #include "Platform/TerminalText.h"
 #include "cleanup/SafetySnapshot.h"
+#include "Platform/JsonText.h"
 
 #include <QDateTime>
 #include <QTextStream>
@@ -32,7 +34,7 @@ int list(bool json) {
                              {"byteSize", leftover.record.byteSize},
                              {"taken", leftover.record.timestamp},
                              {"originalExists", leftover.originalExists}});
-        out << QString::fromStdString(array.dump()) << '\n';
+        out << QString::fromStdString(JsonText::dump(array)) << '\n';
         return 0;
     }
     for (const auto& leftover : leftovers) {
@@ -43,6 +45,13 @@ int list(bool json) {
             << (leftover.originalExists ? "" : "\t(file gone: this may be its only copy)") << '\n';
     }
     return 0;
+}
+
+// The file a leftover snapshot belongs to, or empty for an unknown id.
+QString originalOf(const QUuid& id) {
+    for (const auto& leftover : APFSCloner::leftoverSnapshots())
+        if (leftover.record.id == id) return leftover.record.originalURL;
+    return {};
 }
 
 int run(const QStringList& args) {
@@ -59,7 +68,12 @@ int run(const QStringList& args) {
     if (id.isNull()) return usage();
     try {
         if (args[0] == QLatin1String("restore")) {
-            APFSCloner::restoreLeftoverSnapshot(id);
+            const QString original = originalOf(id);
+            const std::optional<QString> kept = APFSCloner::restoreLeftoverSnapshot(id);
+            QTextStream out(stdout);
+            out << "restored " << TerminalText::printable(original) << '\n';
+            if (kept)
+                out << "the version it replaced is in the Trash: " << TerminalText::printable(*kept) << '\n';
         } else if (args[0] == QLatin1String("discard")) {
             APFSCloner::discardLeftoverSnapshot(id);
         } else {

@@ -1,4 +1,5 @@
 #include "BtrfsVolume.h"
+#include "Platform/Trash.h"
 #include "cleanup/SafetySnapshot.h"
 
 #include <QDir>
@@ -169,11 +170,50 @@ TEST(SafetySnapshot, LeftoversOfAProcessThatIsGoneAreKeptAndOffered)
     EXPECT_FALSE(QFile::exists(ofEdited));
     EXPECT_TRUE(QFile::exists(ofDeleted));
 
-    // The user restores the deleted file from its snapshot.
-    APFSCloner::restoreLeftoverSnapshot(QUuid::fromString(b), ledger.path());
+    // The user restores the deleted file from its snapshot: nothing to keep.
+    EXPECT_EQ(APFSCloner::restoreLeftoverSnapshot(QUuid::fromString(b), ledger.path(), folder.file("Trash")),
+              std::nullopt);
     EXPECT_EQ(contents(deleted), "old");
     EXPECT_FALSE(QFile::exists(ofDeleted));
     EXPECT_TRUE(APFSCloner::leftoverSnapshots(ledger.path()).isEmpty());
     EXPECT_THROW(APFSCloner::restoreLeftoverSnapshot(QUuid::fromString(b), ledger.path()), APFSClonerError);
     EXPECT_EQ(QDir(ledger.path()).entryList(QDir::Files), QStringList{c});
+}
+
+// A crash may come after an edit finished, so the file may be newer than its
+// snapshot: restoring a leftover keeps the bytes it replaces in the Trash and
+// says where; a file that already holds the snapshot's bytes is just kept.
+TEST(SafetySnapshot, RestoringALeftoverKeepsTheVersionItReplaces)
+{
+    TempFolder folder, ledger;
+    QProcess child;
+    child.start("true", {});
+    child.waitForFinished();
+    const auto entry = [&](const QString& id, const QString& snapshot, const QString& original) {
+        write(ledger.file(id), QByteArray::fromStdString(nlohmann::json{{"snapshot", snapshot.toStdString()},
+                                                                        {"original", original.toStdString()},
+                                                                        {"size", 3},
+                                                                        {"modified", 1000.5},
+                                                                        {"taken", 2000.0},
+                                                                        {"pid", child.processId()}}
+                                                             .dump()));
+    };
+    const QString newer = folder.write("letter.txt", "the finished new text");
+    const QString same = folder.write("same.txt", "old");
+    const QString a = "11111111-1111-1111-1111-111111111111", b = "22222222-2222-2222-2222-222222222222";
+    entry(a, folder.write(".tallowmere-snapshot-1-letter.txt", "old"), newer);
+    entry(b, folder.write(".tallowmere-snapshot-2-same.txt", "old"), same);
+    const QString trash = folder.file("Trash");
+
+    const auto kept = APFSCloner::restoreLeftoverSnapshot(QUuid::fromString(a), ledger.path(), trash);
+    EXPECT_EQ(contents(newer), "old");
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_TRUE(kept->startsWith(trash + "/files/"));
+    EXPECT_EQ(contents(*kept), "the finished new text");
+    EXPECT_EQ(Trash::originalPath(*kept), newer);
+
+    EXPECT_EQ(APFSCloner::restoreLeftoverSnapshot(QUuid::fromString(b), ledger.path(), trash), std::nullopt);
+    EXPECT_EQ(contents(same), "old");
+    EXPECT_EQ(QDir(trash + "/files").entryList(QDir::Files).size(), 1);
+    EXPECT_TRUE(APFSCloner::leftoverSnapshots(ledger.path()).isEmpty());
 }
