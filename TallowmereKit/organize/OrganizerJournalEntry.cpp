@@ -62,6 +62,91 @@ QByteArray OrganizerJournalEntry::encode() const {
     return encode(pairs);
 }
 
+namespace {
+
+// A pair from its JSON object; none without both paths.
+std::optional<OrganizerJournalEntry::MovedFilePair> pairFrom(const nlohmann::json& pair) {
+    if (!pair.is_object())
+        return std::nullopt;
+    const auto original = pair.find("originalPath");
+    const auto current = pair.find("currentPath");
+    if (original == pair.end() || !original->is_string() || current == pair.end() || !current->is_string())
+        return std::nullopt;
+    OrganizerJournalEntry::MovedFilePair moved{QString::fromStdString(original->get<std::string>()),
+                                               QString::fromStdString(current->get<std::string>()), std::nullopt, {}};
+    // The extra identity and folder records are optional. A damaged
+    // fingerprint becomes one no file has, so undo leaves that item alone.
+    try {
+        if (const auto print = pair.find("fingerprint"); print != pair.end())
+            moved.movedFingerprint = OrganizerFileFingerprint::fromJson(*print);
+        if (const auto folders = pair.find("createdFolders"); folders != pair.end() && folders->is_array())
+            for (const auto& folder : *folders)
+                if (folder.is_string())
+                    moved.createdFolders.append(QString::fromStdString(folder.get<std::string>()));
+    } catch (const nlohmann::json::exception&) {
+        moved.movedFingerprint = OrganizerFileFingerprint{0, 0, -1, 0, 0};
+    }
+    return moved;
+}
+
+// The end (one past) of the JSON value that opens at `start` with '{' or '"',
+// strings and escapes respected; -1 when the bytes end first.
+qsizetype valueEnd(const QByteArray& bytes, qsizetype start) {
+    int depth = 0;
+    bool inString = false;
+    for (qsizetype i = start; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') {
+                inString = false;
+                if (depth == 0) return i + 1;
+            }
+        } else if (c == '"') inString = true;
+        else if (c == '{') ++depth;
+        else if (c == '}' && --depth == 0) return i + 1;
+    }
+    return -1;
+}
+
+// The JSON value after the first `"key":` in `bytes`, when it parses.
+nlohmann::json valueAfter(const QByteArray& bytes, const QByteArray& key) {
+    const QByteArray marker = '"' + key + "\":";
+    const qsizetype at = bytes.indexOf(marker);
+    if (at < 0) return nullptr;
+    const qsizetype start = at + marker.size();
+    qsizetype end = start < bytes.size() && bytes[start] == '"' ? valueEnd(bytes, start) : -1;
+    if (end < 0) {
+        // A number: up to the next comma or brace.
+        end = start;
+        while (end < bytes.size() && bytes[end] != ',' && bytes[end] != '}') ++end;
+    }
+    return nlohmann::json::parse(bytes.constBegin() + start, bytes.constBegin() + end, nullptr, false);
+}
+
+} // namespace
+
+OrganizerJournalEntry OrganizerJournalEntry::salvage(const QByteArray& bytes, const QUuid& id) {
+    OrganizerJournalEntry entry;
+    entry.id = id;
+    if (const auto stamp = valueAfter(bytes, "timestamp"); stamp.is_number()) entry.timestamp = stamp.get<double>();
+    if (const auto root = valueAfter(bytes, "rootDirectoryPath"); root.is_string())
+        entry.rootDirectoryPath = QString::fromStdString(root.get<std::string>());
+    // Every pair opens with its original path (encodePair); each one that is
+    // whole parses on its own.
+    static const QByteArray opening = "{\"originalPath\":";
+    for (qsizetype at = bytes.indexOf(opening); at >= 0; at = bytes.indexOf(opening, at + 1)) {
+        const qsizetype end = valueEnd(bytes, at);
+        if (end < 0) break;
+        const auto json = nlohmann::json::parse(bytes.constBegin() + at, bytes.constBegin() + end, nullptr, false);
+        if (auto pair = pairFrom(json)) {
+            entry.movedPairs.append(std::move(*pair));
+            at = end - 1;
+        }
+    }
+    return entry;
+}
+
 std::optional<OrganizerJournalEntry> OrganizerJournalEntry::decode(const QByteArray& bytes) {
     const auto json = nlohmann::json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
     if (!json.is_object())
@@ -80,27 +165,10 @@ std::optional<OrganizerJournalEntry> OrganizerJournalEntry::decode(const QByteAr
     entry.timestamp = stamp->get<double>();
     entry.rootDirectoryPath = QString::fromStdString(root->get<std::string>());
     for (const auto& pair : *pairs) {
-        if (!pair.is_object())
+        auto moved = pairFrom(pair);
+        if (!moved)
             return std::nullopt;
-        const auto original = pair.find("originalPath");
-        const auto current = pair.find("currentPath");
-        if (original == pair.end() || !original->is_string() || current == pair.end() || !current->is_string())
-            return std::nullopt;
-        MovedFilePair moved{QString::fromStdString(original->get<std::string>()),
-                            QString::fromStdString(current->get<std::string>()), std::nullopt, {}};
-        // The extra identity and folder records are optional. A damaged
-        // fingerprint becomes one no file has, so undo leaves that item alone.
-        try {
-            if (const auto print = pair.find("fingerprint"); print != pair.end())
-                moved.movedFingerprint = OrganizerFileFingerprint::fromJson(*print);
-            if (const auto folders = pair.find("createdFolders"); folders != pair.end() && folders->is_array())
-                for (const auto& folder : *folders)
-                    if (folder.is_string())
-                        moved.createdFolders.append(QString::fromStdString(folder.get<std::string>()));
-        } catch (const nlohmann::json::exception&) {
-            moved.movedFingerprint = OrganizerFileFingerprint{0, 0, -1, 0, 0};
-        }
-        entry.movedPairs.append(std::move(moved));
+        entry.movedPairs.append(std::move(*moved));
     }
     return entry;
 }

@@ -54,4 +54,9 @@ struct OrganizerJournalEntry {
     // None unless all four keys are present with their types and every pair
     // has both keys; other keys are ignored.
     static std::optional<OrganizerJournalEntry> decode(const QByteArray& bytes);
+    // What can still be read from a journal that does not decode (cut short,
+    // overwritten in part, not JSON at all): the run `id` (from its file
+    // name), its time and root folder where they can be read (else 0 and
+    // empty), and every pair that is whole, in order. Never fails.
+    static OrganizerJournalEntry salvage(const QByteArray& bytes, const QUuid& id);
 };

@@ -270,6 +270,40 @@ void SmartOrganizerEngine::rollback(OrganizerJournalEntry& entry) {
     }
 }
 
+QString SmartOrganizerEngine::damagedPath(const QUuid& id) const {
+    return m_historyFolder + QLatin1Char('/') + OrganizerJournalEntry::fileName(id) + QStringLiteral(".damaged");
+}
+
+QList<SmartOrganizerEngine::DamagedJournal> SmartOrganizerEngine::damagedJournals() const {
+    const QDir folder(m_historyFolder);
+    if (!folder.exists())
+        return {};
+    // A journal is only ever replaced whole, so one that does not decode was
+    // damaged on the disk or by hand; it is set aside under a name the
+    // history does not read, and never written over.
+    for (const QString& name : folder.entryList({QStringLiteral("*.json")}, QDir::Files | QDir::System)) {
+        const QUuid id = QUuid::fromString(name.chopped(5));
+        if (id.isNull() || name != OrganizerJournalEntry::fileName(id))
+            continue;
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::ReadOnly) || OrganizerJournalEntry::decode(file.readAll()))
+            continue;
+        file.close();
+        if (!FileSystem::exists(damagedPath(id)))
+            ::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(damagedPath(id)).constData());
+    }
+    QList<DamagedJournal> damaged;
+    for (const QFileInfo& info :
+         folder.entryInfoList({QStringLiteral("*.json.damaged")}, QDir::Files | QDir::System, QDir::Time | QDir::Reversed)) {
+        const QUuid id = QUuid::fromString(info.fileName().chopped(QStringLiteral(".json.damaged").size()));
+        QFile file(info.filePath());
+        if (id.isNull() || !file.open(QIODevice::ReadOnly))
+            continue;
+        damaged.append({info.filePath(), OrganizerJournalEntry::salvage(file.read(64 << 20), id)});
+    }
+    return damaged;
+}
+
 std::optional<OrganizerJournalEntry> SmartOrganizerEngine::loadJournal(const QUuid& id) const {
     QFile file(m_historyFolder + QLatin1Char('/') + OrganizerJournalEntry::fileName(id));
     if (!file.open(QIODevice::ReadOnly))
@@ -298,6 +332,20 @@ QList<OrganizerJournalEntry> SmartOrganizerEngine::recentJournals() const {
 
 OrganizerUndoResult SmartOrganizerEngine::undo(const QUuid& journalID) {
     auto loaded = loadJournal(journalID);
+    std::optional<QString> damagedCopy;
+    if (!loaded) {
+        for (auto& damaged : damagedJournals())
+            if (damaged.recovered.id == journalID) {
+                if (damaged.recovered.rootDirectoryPath.isEmpty() || damaged.recovered.movedPairs.isEmpty())
+                    throw OrganizerError(OrganizerError::organizerDomain, 404,
+                                         QStringLiteral("The journal of this run is damaged past naming its folder "
+                                                        "and its moves; it is kept at ")
+                                             + damaged.keptAt,
+                                         damaged.keptAt);
+                damagedCopy = damaged.keptAt;
+                loaded = std::move(damaged.recovered);
+            }
+    }
     if (!loaded)
         throw OrganizerError(OrganizerError::organizerDomain, 404, QStringLiteral("Journal entry not found."));
     OrganizerJournalEntry entry = std::move(*loaded);
@@ -366,7 +414,12 @@ OrganizerUndoResult SmartOrganizerEngine::undo(const QUuid& journalID) {
             ::rmdir(QFile::encodeName(folder).constData());
     }
 
-    if (result.failedPairs.isEmpty()) {
+    if (damagedCopy) {
+        // What was read from the damaged copy is all it can give; it stays
+        // until every move named in it came back.
+        if (result.failedPairs.isEmpty())
+            QFile::remove(*damagedCopy);
+    } else if (result.failedPairs.isEmpty()) {
         deleteJournal(entry.id);
     } else {
         entry.movedPairs = result.failedPairs;

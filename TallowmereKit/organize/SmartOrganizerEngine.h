@@ -38,8 +38,21 @@ public:
     // Every readable journal, newest first; never fails.
     QList<OrganizerJournalEntry> recentJournals() const;
     std::optional<OrganizerJournalEntry> loadJournal(const QUuid& id) const;
-    // Moves a run's files back as far as possible. Throws OrganizerError
-    // ("SmartOrganizer", 404) only when the journal cannot be loaded.
+
+    // A journal that no longer decodes, kept aside as "<ID>.json.damaged",
+    // with what could still be read from it (OrganizerJournalEntry::salvage).
+    struct DamagedJournal {
+        QString keptAt;
+        OrganizerJournalEntry recovered;
+    };
+    // Sets every journal that does not decode aside (once) and lists all
+    // those set aside, oldest file first; never fails.
+    QList<DamagedJournal> damagedJournals() const;
+
+    // Moves a run's files back as far as possible; a damaged journal's run
+    // as far as its readable moves go (its copy goes once all came back).
+    // Throws OrganizerError ("SmartOrganizer", 404) only when the journal
+    // cannot be loaded, or is damaged past naming its folder or any move.
     OrganizerUndoResult undo(const QUuid& journalID);
 
     // The seconds a path stays suppressed for the watchers around a move.
@@ -52,6 +65,7 @@ private:
     // Journal temporaries a killed process left behind (".<ID>.json.XXXXXX").
     void removeAbandonedTemporaries() const;
     void writeJournal(const QUuid& id, const QByteArray& bytes) const;
+    QString damagedPath(const QUuid& id) const;
     void deleteJournal(const QUuid& id) const;
     void rollback(OrganizerJournalEntry& entry);
     // Suppresses the target, moves without replacing (SystemError on failure).

@@ -19,7 +19,13 @@ static VerbRegistration organizeUndoVerb({
             return 2;
         }
         settleInterruptedWork();
-        const OrganizerUndoResult result = SmartOrganizerEngine::shared().undo(id);
+        SmartOrganizerEngine& engine = SmartOrganizerEngine::shared();
+        for (const auto& damaged : engine.damagedJournals())
+            if (damaged.recovered.id == id)
+                QTextStream(stderr) << "furrow: the journal of this run is damaged (kept at "
+                                    << TerminalText::printable(damaged.keptAt) << "); undoing the "
+                                    << damaged.recovered.movedPairs.size() << " moves that can be read from it\n";
+        const OrganizerUndoResult result = engine.undo(id);
         QTextStream out(stdout);
         for (const auto& pair : result.restoredPairs)
             out << "restored\t" << TerminalText::printable(pair.currentPath) << " -> " << TerminalText::printable(pair.originalPath) << '\n';

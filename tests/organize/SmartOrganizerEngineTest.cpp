@@ -322,6 +322,61 @@ TEST_F(OrganizerEngineTest, HistorySkipsDamagedFilesAndMissingJournalsAre404) {
     }
 }
 
+// A journal damaged on the disk is set aside, never lost: the history names
+// it with the moves that can still be read, and undo puts those back.
+TEST_F(OrganizerEngineTest, ADamagedJournalIsKeptAsideAndItsReadableMovesUndone) {
+    root.write("a.txt", "a");
+    root.write("b.txt", "b");
+    root.write("c.txt", "c");
+    const auto run = engine.execute(plan({action("a.txt", "Docs"), action("b.txt", "Docs"), action("c.txt", "Docs")}));
+    const QString path = engine.historyFolder() + "/" + OrganizerJournalEntry::fileName(run.id);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QByteArray bytes = file.readAll();
+    file.close();
+    // Cut short in the middle of the last pair.
+    bytes.truncate(bytes.lastIndexOf("{\"originalPath\"") + 20);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+    file.close();
+    ASSERT_FALSE(engine.loadJournal(run.id));
+
+    const auto damaged = engine.damagedJournals();
+    ASSERT_EQ(damaged.size(), 1);
+    EXPECT_EQ(damaged[0].keptAt, path + ".damaged");
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_EQ(damaged[0].recovered.id, run.id);
+    EXPECT_EQ(damaged[0].recovered.rootDirectoryPath, run.rootDirectoryPath);
+    EXPECT_EQ(damaged[0].recovered.timestamp, run.timestamp);
+    ASSERT_EQ(damaged[0].recovered.movedPairs.size(), 2);
+    EXPECT_EQ(damaged[0].recovered.movedPairs[0], run.movedPairs[0]);
+    EXPECT_EQ(damaged[0].recovered.movedPairs[0].movedFingerprint, run.movedPairs[0].movedFingerprint);
+    EXPECT_EQ(damaged[0].recovered.movedPairs[1], run.movedPairs[1]);
+    EXPECT_EQ(engine.damagedJournals().size(), 1);  // set aside once
+
+    const auto result = engine.undo(run.id);
+    EXPECT_TRUE(result.isComplete());
+    EXPECT_EQ(result.restoredCount, 2);
+    EXPECT_TRUE(QFileInfo::exists(root.file("a.txt")) && QFileInfo::exists(root.file("b.txt")));
+    EXPECT_TRUE(QFileInfo::exists(root.file("Docs/c.txt")));  // named nowhere readable
+    EXPECT_TRUE(engine.damagedJournals().isEmpty());
+
+    // Nothing readable at all: the copy stays and undo says so.
+    const QUuid lost = QUuid::createUuid();
+    QFile garbage(engine.historyFolder() + "/" + OrganizerJournalEntry::fileName(lost));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write("\x01\x02 not a journal");
+    garbage.close();
+    try {
+        engine.undo(lost);
+        ADD_FAILURE() << "undo of an unreadable journal succeeded";
+    } catch (const OrganizerError& error) {
+        EXPECT_EQ(error.code(), 404);
+        EXPECT_TRUE(error.message().contains("damaged")) << error.message().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(garbage.fileName() + ".damaged"));
+}
+
 } // namespace
 
 TEST_F(OrganizerEngineTest, RelativeLinksKeepTheirTargetThroughRunAndUndo) {
