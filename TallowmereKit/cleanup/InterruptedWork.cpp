@@ -2,14 +2,17 @@
 #include "cleanup/InterruptedWork.h"
 
 #include "Platform/FileMove.h"
+#include "Platform/AppPaths.h"
+#include "Platform/FileSystem.h"
 #include "cleanup/APFSCloner.h"
+#include "prefs/SecretVaultManager.h"
 
 #include <mutex>
 
 namespace InterruptedWork {
 
 QStringList Report::lines() const {
-    QStringList all = moves + consolidations;
+    QStringList all = moves + consolidations + movesIn;
     if (snapshots.removed > 0)
         all.append(QStringLiteral("removed %1 safety snapshots kept past their retention period").arg(snapshots.removed));
     if (snapshots.newlyKept > 0)
@@ -23,6 +26,10 @@ Report settle() {
     report.moves = FileMove::finishInterrupted();
     report.consolidations = APFSCloner::finishInterruptedConsolidations();
     report.snapshots = APFSCloner::sweepLeftoverSnapshots();
+    // After the moves: a move in across volumes is settled by FileMove first.
+    // Only a collection that has records is opened (opening makes its folder).
+    if (FileSystem::isDirectory(AppPaths::privateCollection() + QStringLiteral("/.pending")))
+        report.movesIn = SecretVaultManager::shared().settleInterruptedMovesIn();
     return report;
 }
 

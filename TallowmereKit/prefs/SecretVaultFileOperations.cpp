@@ -8,6 +8,7 @@
 #include "Platform/AppPaths.h"
 #include "Platform/FileMove.h"
 #include "Platform/FileSystem.h"
+#include "Platform/IntentLedger.h"
 #include "Platform/PathText.h"
 #include "Platform/SystemError.h"
 #include "prefs/CoreNotifications.h"
@@ -18,7 +19,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QJsonObject>
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -43,14 +46,36 @@ VaultError notFound() {
     return VaultError(VaultError::vaultDomain, 404, QStringLiteral("Item not found in Secret Vault registry."));
 }
 
+
+// Why the item at `path` cannot move in as it is, or nothing.
+QString refusal(const QString& path) {
+    struct stat status {};
+    if (lstat(QFile::encodeName(path).constData(), &status) != 0) return {};
+    const QString name = lastComponent(path);
+    if (S_ISLNK(status.st_mode))
+        return name + QStringLiteral(" is a link: the Private Collection would keep only the link, not the file it "
+                                     "points to. Add that file itself.");
+    if (S_ISDIR(status.st_mode)) return {};  // refused below with packages
+    if (!S_ISREG(status.st_mode))
+        return name + QStringLiteral(" is not a regular file and cannot be moved into the Private Collection.");
+    if (status.st_nlink > 1)
+        return name + QStringLiteral(" has %1 other names (hard links) that would stay readable outside the Private "
+                                     "Collection. Remove them first, or add a copy instead.")
+                          .arg(qulonglong(status.st_nlink - 1));
+    return {};
+}
+
 } // namespace
+
+QString SecretVaultManager::pendingLedger() const { return m_vaultDirectory + QStringLiteral("/.pending"); }
 
 VaultItem SecretVaultManager::moveToVault(const QString& path) {
     VaultItem item;
     {
         std::lock_guard guard(m_mutex);
-        if (!QFileInfo::exists(path))
+        if (!exists(path))
             throw VaultError(VaultError::vaultDomain, 404, QStringLiteral("File does not exist at path: ") + path);
+        if (const QString why = refusal(path); !why.isEmpty()) throw VaultError(VaultError::vaultDomain, 400, why);
         // Whatever already lies in the collection (the registry among it),
         // reached by any path or link, cannot be moved into it again.
         if (isVaulted(path))
@@ -71,12 +96,28 @@ VaultItem SecretVaultManager::moveToVault(const QString& path) {
         item.kind = VaultItem::kindOf(lastComponent(path));
 
         QList<VaultItem> items = readRegistry();
-        suppress(destination);
-        FileMove::moveNoReplace(path, destination);
-
         item.originalPath = path;
         item.fileName = lastComponent(path);
         item.addedAt = double(QDateTime::currentMSecsSinceEpoch()) / 1000.0;
+        // A kill between the move and the registry (a copy across volumes
+        // takes a while) would leave a file nobody knows came from here: the
+        // record says, for the next start (settleInterruptedMovesIn).
+        const QString record = IntentLedger(pendingLedger()).add(
+            QJsonObject{{QStringLiteral("entry"), QString::fromUtf8(VaultItem::encodeRegistry({item}))}});
+        struct Forget {
+            QString record;
+            bool armed = true;
+            ~Forget() {
+                if (armed && !record.isEmpty()) IntentLedger::remove(record);
+            }
+        } forget{record};
+        suppress(destination);
+        FileMove::moveNoReplace(path, destination);
+        if (m_services.goOnAfterMoveIn && !m_services.goOnAfterMoveIn()) {
+            forget.armed = false;
+            throw VaultError(VaultError::vaultDomain, 500, QStringLiteral("Stopped after the move."));
+        }
+
         items.append(item);
         try {
             writeRegistry(items);
@@ -213,4 +254,67 @@ void SecretVaultManager::deleteFromVault(const QUuid& id) {
 
 void SecretVaultManager::suppress(const QString& path) {
     safeSpec().suppress(PathText::standardized(path), suppressionSeconds);
+}
+
+QStringList SecretVaultManager::settleInterruptedMovesIn() {
+    std::lock_guard guard(m_mutex);
+    QStringList lines;
+    const IntentLedger ledger(pendingLedger());
+    for (const IntentLedger::Entry& entry : ledger.leftovers()) {
+        QList<VaultItem> recorded;
+        try {
+            recorded = VaultItem::decodeRegistry(entry.record.value(QStringLiteral("entry")).toString().toUtf8());
+        } catch (const std::exception&) {
+        }
+        if (recorded.size() != 1 || !VaultItem::isPlainFileName(recorded.first().vaultRelativePath)) {
+            IntentLedger::remove(entry.path);
+            continue;
+        }
+        const VaultItem& item = recorded.first();
+        const QString stored = storedPath(item);
+        // Not moved yet, or moved and registered: nothing was left half done.
+        if (!exists(stored)) {
+            IntentLedger::remove(entry.path);
+            continue;
+        }
+        QList<VaultItem> items;
+        bool readable = true;
+        try {
+            items = readRegistry();
+        } catch (const std::exception&) {
+            readable = false;
+        }
+        if (readable && std::any_of(items.begin(), items.end(), [&](const VaultItem& known) {
+                return known.vaultRelativePath == item.vaultRelativePath;
+            })) {
+            IntentLedger::remove(entry.path);
+            continue;
+        }
+        if (readable) {
+            items.append(item);
+            try {
+                writeRegistry(items);
+                IntentLedger::remove(entry.path);
+                lines.append(QStringLiteral("registered %1 in the private collection: an interrupted move had put it "
+                                            "there without its entry")
+                                 .arg(item.originalPath));
+                continue;
+            } catch (const std::exception&) {
+            }
+        }
+        // The registry cannot take it: the file goes back where it was.
+        try {
+            suppress(item.originalPath);
+            FileMove::moveNoReplace(stored, item.originalPath);
+            IntentLedger::remove(entry.path);
+            lines.append(QStringLiteral("moved %1 back out of the private collection: an interrupted move had left it "
+                                        "there and the registry cannot be written")
+                             .arg(item.originalPath));
+        } catch (const std::exception& error) {
+            lines.append(QStringLiteral("%1 lies in the private collection as %2 without an entry, and cannot be "
+                                        "moved back: %3")
+                             .arg(item.originalPath, stored, QString::fromUtf8(error.what())));
+        }
+    }
+    return lines;
 }

@@ -11,6 +11,8 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -205,6 +207,19 @@ QList<VaultItem> SecretVaultManager::reconcileOrphans() {
     }
     QSet<QString> known;
     for (const VaultItem& item : items) known.insert(item.vaultRelativePath);
+    // A file a move in is still busy with, or one an interrupted move left,
+    // has its own record: settleInterruptedMovesIn registers it with its origin.
+    for (const QFileInfo& record : QDir(pendingLedger()).entryInfoList(QDir::Files)) {
+        QFile file(record.filePath());
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+        try {
+            for (const VaultItem& pending :
+                 VaultItem::decodeRegistry(object.value(QStringLiteral("entry")).toString().toUtf8()))
+                known.insert(pending.vaultRelativePath);
+        } catch (const std::exception&) {
+        }
+    }
     QList<VaultItem> adopted;
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();

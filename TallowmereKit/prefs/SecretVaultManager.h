@@ -20,6 +20,8 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -29,6 +31,10 @@ struct VaultServices {
     std::shared_ptr<VaultAuthenticator> authenticator;  // null: refuses every unlock
     SafeSpecManager* safeSpec = nullptr;                // null: SafeSpecManager::shared()
     NotificationCenter* center = nullptr;               // null: the default centre
+    // Asked after a file moving in lies in the collection and before its
+    // entry is written; false stops the move right there, as a kill would
+    // (tests of what the next start does). Null: always goes on.
+    std::function<bool()> goOnAfterMoveIn;
 };
 
 class SecretVaultManager {
@@ -86,8 +92,18 @@ public:
     QList<VaultItem> reconcileOrphans();
 
     // Moves a file in (needs no unlock); posts `didVaultFile` with the former
-    // path after the lock is released.
+    // path after the lock is released. Only a regular file with no other name
+    // moves in: a link would keep only the link, and another hard link would
+    // leave the contents readable where it lies; both are refused (VaultError
+    // 400), as is every other kind of item.
     VaultItem moveToVault(const QString& path);
+    // Settles the moves in that a process which is gone left between the move
+    // and the registry (each is recorded in the hidden ledger ".pending"
+    // before it starts): a file that lies in the collection with no entry is
+    // registered from the record, or moved back to where it came from when
+    // the registry cannot be written; a move that never happened is dropped.
+    // Needs no unlock, like moving in. One line per file for the user.
+    QStringList settleInterruptedMovesIn();
     // Back to where it came from (no destination) or into `destinationDirectory`
     // under a free name; gives the new path.
     QString restoreFromVault(const QUuid& id, const std::optional<QString>& destinationDirectory = std::nullopt);
@@ -110,6 +126,7 @@ private:
     void requireUnlocked() const;  // under m_mutex
     bool unlockedLocked() const { return !m_requiresAuthentication || m_unlocked; }
     void ensureFolder() const;
+    QString pendingLedger() const;
     // Absent registry: empty. Throws for a registry that cannot be read or decoded.
     QList<VaultItem> readRegistry() const;
     void writeRegistry(const QList<VaultItem>& items) const;

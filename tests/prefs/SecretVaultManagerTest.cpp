@@ -8,6 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <sys/mount.h>
@@ -187,6 +190,90 @@ TEST_F(SecretVaultTest, refusalsAndTheirTexts) {
     } catch (const VaultError& error) {
         EXPECT_EQ(error.message(), "Item not found in Secret Vault registry.");
     }
+}
+
+// A link would be stored as the link, and a second hard link would leave the
+// contents readable outside: both are refused by name and stay where they are.
+TEST_F(SecretVaultTest, linksAndHardLinkedFilesAreRefused) {
+    auto vault = make(false);
+    const QString target = home.write("Docs/secret.txt", "s");
+    const QString link = home.file("Docs/link.txt");
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+    const QString dangling = home.file("Docs/dangling.txt");
+    ASSERT_EQ(::symlink("nowhere", QFile::encodeName(dangling).constData()), 0);
+    const QString linked = home.write("Docs/diary.txt", "d");
+    ASSERT_EQ(::link(QFile::encodeName(linked).constData(), QFile::encodeName(home.file("Other name.txt")).constData()), 0);
+    const QString pipe = home.file("Docs/pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    struct Case {
+        QString path;
+        const char* says;
+    };
+    for (const Case& c : {Case{link, "is a link"}, Case{dangling, "is a link"}, Case{linked, "1 other names (hard links)"},
+                          Case{pipe, "is not a regular file"}}) {
+        try {
+            vault->moveToVault(c.path);
+            ADD_FAILURE() << c.path.toStdString() << " moved in";
+        } catch (const VaultError& error) {
+            EXPECT_EQ(error.code(), 400);
+            EXPECT_TRUE(error.message().contains(c.says)) << error.message().toStdString();
+        }
+        struct stat facts {};
+        EXPECT_EQ(::lstat(QFile::encodeName(c.path).constData(), &facts), 0) << c.path.toStdString();
+    }
+    EXPECT_EQ(vault->itemCount(), 0);
+    EXPECT_TRUE(QDir(vaultFolder()).entryList(QDir::Files).isEmpty());
+}
+
+// A move in stopped between the move and the registry (as a kill during a
+// copy across volumes leaves it) is settled by the next start: the file is
+// registered with where it came from, or, when the registry cannot take it,
+// moved back; each is said.
+TEST_F(SecretVaultTest, aMoveInStoppedBeforeItsEntryIsSettledNextTime) {
+    QProcess gone;
+    gone.start("true", {});
+    gone.waitForFinished();
+    const auto stoppedMoveIn = [&](const QString& path) {
+        SecretVaultManager::Services services{authenticator, &safeSpec, &center};
+        services.goOnAfterMoveIn = [] { return false; };
+        SecretVaultManager stopped(vaultFolder(), false, services);
+        EXPECT_THROW(stopped.moveToVault(path), VaultError);
+        // The process that moved it is gone.
+        for (const QFileInfo& record : QDir(vaultFolder() + "/.pending").entryInfoList(QDir::Files)) {
+            QFile file(record.filePath());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+            object.insert("pid", qint64(gone.processId()));
+            file.close();
+            writeReplacing(QJsonDocument(object).toJson(), record.filePath(), 0600);
+        }
+    };
+    const QString report = home.write("Docs/report.txt", "report");
+    stoppedMoveIn(report);
+    EXPECT_FALSE(QFile::exists(report));
+    EXPECT_EQ(make(false)->listItems().size(), 0) << "no entry yet, and not adopted as a stray";
+
+    auto vault = make(false);
+    const QStringList lines = vault->settleInterruptedMovesIn();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith("registered " + report)) << lines[0].toStdString();
+    const auto items = vault->listItems();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0].originalPath, report);
+    EXPECT_EQ(items[0].fileName, "report.txt");
+    EXPECT_TRUE(vault->settleInterruptedMovesIn().isEmpty());
+    EXPECT_EQ(vault->restoreFromVault(items[0].id), report);
+
+    // A registry that cannot be written: the file goes back.
+    const QString notes = home.write("Docs/notes.txt", "notes");
+    stoppedMoveIn(notes);
+    const QString registry = vaultFolder() + "/" + SecretVaultManager::registryName;
+    ASSERT_TRUE(QFile::remove(registry));
+    ASSERT_TRUE(QDir().mkpath(registry));  // a folder in its place takes no registry
+    const QStringList back = make(false)->settleInterruptedMovesIn();
+    ASSERT_EQ(back.size(), 1);
+    EXPECT_TRUE(back[0].startsWith("moved " + notes + " back")) << back[0].toStdString();
+    EXPECT_TRUE(QFile::exists(notes));
 }
 
 TEST_F(SecretVaultTest, missingStoredFiles) {
