@@ -44,10 +44,16 @@ void Indexer::markFailed(std::int64_t id, const QString& state, const std::optio
 }
 
 std::optional<Indexer::Result> Indexer::leftAsItWas(const FileRecord& file, const Outcome& outcome) {
-    if (outcome.state != QLatin1String("failed") || !FileSystem::isMissingWithItsFolder(file.path, file.device))
-        return std::nullopt;
-    return Result{file.state.isEmpty() ? QStringLiteral("pending") : file.state,
-                  QStringLiteral("left as it was: its folder is missing")};
+    if (outcome.state != QLatin1String("failed")) return std::nullopt;
+    const QString state = file.state.isEmpty() ? QStringLiteral("pending") : file.state;
+    if (FileSystem::isMissingWithItsFolder(file.path, file.device))
+        return Result{state, QStringLiteral("left as it was: its folder is missing")};
+    // Renamed or moved since the sync (a download finishing, a folder being
+    // tidied): the next sync finds it under its new name and it is read then;
+    // deleted, the next sync removes its row. Neither is a failure to read it.
+    if (FileSystem::isDefinitelyMissing(file.path))
+        return Result{state, QStringLiteral("left as it was: it was renamed, moved or deleted before it was read")};
+    return std::nullopt;
 }
 
 std::vector<Indexer::Result> Indexer::commit(const Prepared& prepared) {

@@ -8,6 +8,8 @@
 #include "index/FolderSelection.h"
 #include "Platform/FileSystem.h"
 #include "Platform/PathText.h"
+#include "Platform/SystemError.h"
+#include "index/Statement.h"
 
 #include <QFile>
 #include <QHash>
@@ -57,6 +59,15 @@ std::optional<quint64> deviceOfNearestFolder(const QString& path, QHash<QString,
     }
     for (const QString& each : visited) known.insert(each, device);
     return device;
+}
+
+// The row's failure says its file was not there: the open found no such file.
+bool failedOnAVanishedName(Database& db, std::int64_t id) {
+    static const QString missing = SystemError::describe(ENOENT);
+    bool vanished = false;
+    db.query(QStringLiteral("SELECT detail FROM files WHERE id = ?"), {id},
+             [&](Statement& s) { vanished = s.text(0).value_or(QString()).contains(missing); });
+    return vanished;
 }
 
 QString withSlash(const QString& folder) {
@@ -121,6 +132,12 @@ SyncSummary sync(IndexStore& store, const QStringList& folders, const IndexOptio
                     movedFrom.insert(record.path);
                     movedIDs.insert(record.id);
                     summary.moved += 1;
+                    // Its last read found the old name gone (the move came
+                    // mid-read): what it holds was never read, so it is read now.
+                    if (record.state == QLatin1String("failed") && failedOnAVanishedName(db, record.id)) {
+                        store.requeue(record.id, candidate);
+                        summary.queued.push_back(record.id);
+                    }
                     continue;
                 }
             }

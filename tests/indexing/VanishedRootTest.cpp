@@ -1,11 +1,13 @@
 // A root that goes away during a pass (moved, unplugged) leaves its files as
 // they were, pending or partly read, so that they are read once it is back;
-// a file deleted from a folder that is still there fails as before.
+// so does a single file renamed or deleted between the sync and its read: the
+// next sync reads it under its new name or removes its row.
 #include "indexing/Indexer.h"
 
 #include "index/IndexStore.h"
 #include "index/Statement.h"
 #include "indexing/UnitVectorEmbedder.h"
+#include "Platform/SystemError.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -47,7 +49,7 @@ TEST(VanishedRoot, ItsFilesWaitForItsReturnInsteadOfFailing) {
     indexer.pause = 0;
     indexer.sync({root});
 
-    // The long file is read in part; a plain deletion still fails its file.
+    // The long file is read in part.
     const auto first = store->pending();
     std::optional<QSet<std::int64_t>> onlyLong = QSet<std::int64_t>();
     for (const FileRecord& file : first)
@@ -79,16 +81,64 @@ TEST(VanishedRoot, ItsFilesWaitForItsReturnInsteadOfFailing) {
                                                           {QStringLiteral("long.txt"), QStringLiteral("done")}}));
 }
 
-TEST(VanishedRoot, AFileDeletedFromAFolderThatIsThereStillFails) {
+// Between the sync and the read (the crawl saw the old names, the read
+// opens them), one file is deleted and two are renamed. None is failed; the next sync reads the
+// renamed ones under their new names and removes the deleted one's row.
+TEST(VanishedRoot, FilesRenamedOrDeletedBeforeTheirReadAreNotFailed) {
     TempFolder tree, index;
+    const QString docs = tree.file(QStringLiteral("docs"));
     const QString gone = tree.write(QStringLiteral("docs/gone.txt"), "A file deleted before its turn.");
+    tree.write(QStringLiteral("docs/f0190.txt"), "Harbour committee minutes about the lighthouse.");
+    tree.write(QStringLiteral("docs/draft.txt"), "A draft of the quarterly tax report.");
+    tree.write(QStringLiteral("docs/kept.txt"), "A note that stays where it is.");
     auto store = std::make_shared<IndexStore>(index.path(), IndexStore::mainFile);
     Indexer indexer(store, IndexOptions(), [] { return std::make_unique<UnitVectorEmbedder>(); });
     indexer.pause = 0;
-    indexer.sync({tree.file(QStringLiteral("docs"))});
+    indexer.sync({docs});
     QFile::remove(gone);
+    ASSERT_TRUE(QFile::rename(docs + "/f0190.txt", docs + "/minutes.txt"));
+    ASSERT_TRUE(QFile::rename(docs + "/draft.txt", docs + "/report.txt"));
+    std::vector<Indexer::Event> events;
+    indexer.run(std::nullopt, std::nullopt, {}, [&](const Indexer::Event& e) { events.push_back(e); });
+    EXPECT_EQ(states(*store), (std::map<QString, QString>{{QStringLiteral("f0190.txt"), QStringLiteral("pending")},
+                                                          {QStringLiteral("gone.txt"), QStringLiteral("pending")},
+                                                          {QStringLiteral("kept.txt"), QStringLiteral("done")},
+                                                          {QStringLiteral("draft.txt"), QStringLiteral("pending")}}));
+
+    const SyncSummary next = indexer.sync({docs});
+    EXPECT_EQ(next.moved, 2);
+    EXPECT_EQ(next.removed, 1);
     indexer.run(std::nullopt, std::nullopt, {}, {});
-    EXPECT_EQ(states(*store)[QStringLiteral("gone.txt")], QStringLiteral("failed"));
+    EXPECT_EQ(states(*store), (std::map<QString, QString>{{QStringLiteral("kept.txt"), QStringLiteral("done")},
+                                                          {QStringLiteral("minutes.txt"), QStringLiteral("done")},
+                                                          {QStringLiteral("report.txt"), QStringLiteral("done")}}));
+}
+
+// A row an earlier version failed because its name was gone mid-read is read
+// again once a sync finds the file under its new name; other failures stay.
+TEST(VanishedRoot, ARowThatFailedOnItsOldNameIsReadAgainWhenFoundMoved) {
+    TempFolder tree, index;
+    const QString docs = tree.file(QStringLiteral("docs"));
+    tree.write(QStringLiteral("docs/f0190.txt"), "Harbour committee minutes about the lighthouse.");
+    tree.write(QStringLiteral("docs/broken.txt"), "A file whose read failed for its own reasons.");
+    auto store = std::make_shared<IndexStore>(index.path(), IndexStore::mainFile);
+    Indexer indexer(store, IndexOptions(), [] { return std::make_unique<UnitVectorEmbedder>(); });
+    indexer.pause = 0;
+    indexer.sync({docs});
+    store->db().run(QStringLiteral("UPDATE files SET state = 'failed', detail = ? WHERE path LIKE '%/f0190.txt'"),
+                    {QStringLiteral("unreadable: can't open f0190.txt: ") + SystemError::describe(ENOENT)});
+    store->db().run(QStringLiteral("UPDATE files SET state = 'failed', detail = 'unreadable: damaged document' "
+                                   "WHERE path LIKE '%/broken.txt'"));
+    ASSERT_TRUE(QFile::rename(docs + "/f0190.txt", docs + "/minutes.txt"));
+    ASSERT_TRUE(QFile::rename(docs + "/broken.txt", docs + "/still broken.txt"));
+
+    const SyncSummary moved = indexer.sync({docs});
+    EXPECT_EQ(moved.moved, 2);
+    EXPECT_EQ(moved.queued.size(), 1u);
+    EXPECT_EQ(states(*store)[QStringLiteral("minutes.txt")], QStringLiteral("pending"));
+    indexer.run(std::nullopt, std::nullopt, {}, {});
+    EXPECT_EQ(states(*store), (std::map<QString, QString>{{QStringLiteral("minutes.txt"), QStringLiteral("done")},
+                                                          {QStringLiteral("still broken.txt"), QStringLiteral("failed")}}));
 }
 
 // A root that is a mount point: unmounted, it is an empty folder of the volume
