@@ -21,6 +21,10 @@ public:
     // be listed gives none.
     static QStringList sweepAbandoned(const QString& folder, const std::function<bool(const QString&)>& wanted);
 
+    // True while a living process holds the regular file at `path` (a link
+    // is not followed).
+    static bool isClaimed(const QString& path);
+
     ~ClaimedFile();
     ClaimedFile(const ClaimedFile&) = delete;
     ClaimedFile& operator=(const ClaimedFile&) = delete;

@@ -2,6 +2,7 @@
 #include "index/SafeSpecManager.h"
 
 #include "Platform/AppPaths.h"
+#include "Platform/ClaimedFile.h"
 #include "Platform/PathText.h"
 #include "Platform/WriteReplacing.h"
 
@@ -244,6 +245,11 @@ void SafeSpecManager::autoFlushScratchDirectory() {
     std::vector<std::string> names;
     while (dirent* entry = readdir(listing))
         if (entry->d_name[0] != '.') names.emplace_back(entry->d_name);
-    for (const std::string& name : names) removeEntry(dirfd(listing), name.c_str(), 0);
+    // A scratch clip of an export still running (in furrow, or another
+    // instance) is claimed; only what nobody holds goes.
+    const QString prefix = QFile::decodeName(folder) + QLatin1Char('/');
+    for (const std::string& name : names)
+        if (!ClaimedFile::isClaimed(prefix + QFile::decodeName(QByteArray::fromStdString(name))))
+            removeEntry(dirfd(listing), name.c_str(), 0);
     closedir(listing);
 }

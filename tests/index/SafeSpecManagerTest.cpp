@@ -1,5 +1,6 @@
 #include "index/SafeSpecManager.h"
 #include "support/TestSupport.h"
+#include "Platform/ClaimedFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -131,10 +132,13 @@ TEST(SafeSpecManager, ScratchFolderIsPrivateAndFlushKeepsDotEntries) {
     const QString outside = f.temp.write(QStringLiteral("outside/precious.txt"), "keep me");
     ASSERT_EQ(symlink(QFile::encodeName(f.temp.file(QStringLiteral("outside"))).constData(),
                       QFile::encodeName(scratch + QStringLiteral("/escape")).constData()), 0);
+    // A clip an export is still writing (another process's, say) is held.
+    const auto running = ClaimedFile::create(scratch + QStringLiteral("/running.mp4"));
     f.manager.autoFlushScratchDirectory();
     QStringList left = QDir(scratch).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System);
     left.sort();
-    EXPECT_EQ(left, QStringList({QStringLiteral(".keep"), QStringLiteral(".suppressed_paths.json")}));
+    EXPECT_EQ(left, QStringList({QStringLiteral(".keep"), QStringLiteral(".suppressed_paths.json"),
+                                 QStringLiteral("running.mp4")}));
     EXPECT_TRUE(QFileInfo::exists(outside));
 }
 

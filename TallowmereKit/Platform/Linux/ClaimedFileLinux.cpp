@@ -43,6 +43,17 @@ std::unique_ptr<ClaimedFile> ClaimedFile::create(const QString& path) {
     return std::unique_ptr<ClaimedFile>(new ClaimedFile(fd, path));
 }
 
+bool ClaimedFile::isClaimed(const QString& path) {
+    const int fd = open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat status {};
+    // A shared lock is refused only while someone holds the exclusive one.
+    const bool claimed = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && flock(fd, LOCK_SH | LOCK_NB) != 0
+        && errno == EWOULDBLOCK;
+    close(fd);
+    return claimed;
+}
+
 void ClaimedFile::makeShareable() {
     // umask(2) can only be read by setting it, which races other threads;
     // the kernel also reports it in /proc.
