@@ -65,6 +65,47 @@ TEST(OrganizeVerbs, RunListAndUndoAPlan) {
     EXPECT_EQ(furrow(home, {"organize-undo", QString::fromUtf8(id)}).status, 1);
 }
 
+// A journal damaged on the disk does not make its run vanish: the history
+// says so, names the copy kept aside and the moves read from it, and undo
+// puts those files back.
+TEST(OrganizeVerbs, ADamagedJournalIsNamedAndItsRunUndone) {
+    TempFolder home, root;
+    root.write("a.pdf", "a");
+    OrganizerAction action;
+    action.sourceURL = root.file("a.pdf");
+    action.targetURL = root.file("Documents/a.pdf");
+    action.folderName = action.category = "Documents";
+    action.sourceFingerprint = OrganizerFileFingerprint::capture(action.sourceURL);
+    nlohmann::ordered_json plan = {{"rootDirectory", root.path().toStdString()},
+                                   {"recipe", "Tidy by Category"},
+                                   {"actions", nlohmann::ordered_json::array({action.toJson()})}};
+    const auto run = furrow(home, {"organize-run", home.write("plan.json", QByteArray::fromStdString(plan.dump()))});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString id = QString::fromUtf8(run.out.split('\n').first());
+    const QString journal = home.file("data/Tallowmere/OrganizerHistory/" + id + ".json");
+    QFile file(journal);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    const QByteArray bytes = file.readAll();
+    ASSERT_TRUE(file.resize(bytes.size() - 2));  // the closing "]}" lost
+    file.close();
+
+    const auto history = furrow(home, {"organize-history"});
+    EXPECT_EQ(history.status, 0);
+    EXPECT_TRUE(history.out.contains(id.toUtf8() + "\t") && history.out.contains("(journal damaged)")) << history.out.toStdString();
+    EXPECT_TRUE(history.err.contains("is damaged; it is kept at " + QFile::encodeName(journal) + ".damaged"))
+        << history.err.toStdString();
+    EXPECT_TRUE(history.err.contains(QFile::encodeName(root.file("Documents/a.pdf")))) << history.err.toStdString();
+    const auto listed = nlohmann::json::parse(furrow(home, {"organize-history", "--json"}).out.toStdString());
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]["damaged"], true);
+    EXPECT_EQ(listed[0]["movedPairs"].size(), 1u);
+
+    const auto undo = furrow(home, {"organize-undo", id});
+    EXPECT_EQ(undo.status, 0) << undo.err.toStdString();
+    EXPECT_TRUE(QFile::exists(root.file("a.pdf")));
+    EXPECT_TRUE(nlohmann::json::parse(furrow(home, {"organize-history", "--json"}).out.toStdString()).empty());
+}
+
 TEST(OrganizeVerbs, ScanPrintsAPlanThatRunCarriesOut) {
     TempFolder home, root;
     root.write("a.pdf", "a");
