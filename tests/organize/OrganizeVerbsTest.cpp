@@ -31,8 +31,8 @@ FurrowRun furrow(const TempFolder& home, const QStringList& args) {
     return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
 }
 
-TEST(OrganizeVerbs, RunListAndUndoAPlan) {
-    TempFolder home, root;
+// A plan file in `home` that moves `root`'s a.pdf (made here) into Documents.
+QString onePlan(const TempFolder& home, const TempFolder& root) {
     root.write("a.pdf", "a");
     OrganizerAction action;
     action.sourceURL = root.file("a.pdf");
@@ -42,7 +42,12 @@ TEST(OrganizeVerbs, RunListAndUndoAPlan) {
     nlohmann::ordered_json plan = {{"rootDirectory", root.path().toStdString()},
                                    {"recipe", "Tidy by Category"},
                                    {"actions", nlohmann::ordered_json::array({action.toJson()})}};
-    const QString planFile = home.write("plan.json", QByteArray::fromStdString(plan.dump()));
+    return home.write("plan.json", QByteArray::fromStdString(plan.dump()));
+}
+
+TEST(OrganizeVerbs, RunListAndUndoAPlan) {
+    TempFolder home, root;
+    const QString planFile = onePlan(home, root);
 
     const auto run = furrow(home, {"organize-run", planFile});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
@@ -70,16 +75,7 @@ TEST(OrganizeVerbs, RunListAndUndoAPlan) {
 // puts those files back.
 TEST(OrganizeVerbs, ADamagedJournalIsNamedAndItsRunUndone) {
     TempFolder home, root;
-    root.write("a.pdf", "a");
-    OrganizerAction action;
-    action.sourceURL = root.file("a.pdf");
-    action.targetURL = root.file("Documents/a.pdf");
-    action.folderName = action.category = "Documents";
-    action.sourceFingerprint = OrganizerFileFingerprint::capture(action.sourceURL);
-    nlohmann::ordered_json plan = {{"rootDirectory", root.path().toStdString()},
-                                   {"recipe", "Tidy by Category"},
-                                   {"actions", nlohmann::ordered_json::array({action.toJson()})}};
-    const auto run = furrow(home, {"organize-run", home.write("plan.json", QByteArray::fromStdString(plan.dump()))});
+    const auto run = furrow(home, {"organize-run", onePlan(home, root)});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QString id = QString::fromUtf8(run.out.split('\n').first());
     const QString journal = home.file("data/Tallowmere/OrganizerHistory/" + id + ".json");
