@@ -334,6 +334,7 @@ const QHash<QString, QString>& linuxWording() {
         {QStringLiteral("%lld long files|one"), QStringLiteral("%lld long file")},
         // Counted texts of lists, badges and toasts.
         {QStringLiteral("%lld items|one"), QStringLiteral("%lld item")},
+        {QStringLiteral("%lld files|one"), QStringLiteral("%lld file")},
         {QStringLiteral("%lld pages|one"), QStringLiteral("%lld page")},
         {QStringLiteral("%lld screenshots|one"), QStringLiteral("%lld screenshot")},
         {QStringLiteral("%lld images|one"), QStringLiteral("%lld image")},
