@@ -114,6 +114,11 @@ QString cellKey(const ResultRow& row, const ShieldState& shield, const CellConte
     return key;
 }
 
+QString cardTitle(const QString& compact, const QString& whole, const QFont& font, double width) {
+    if (whole.isEmpty() || textWidth(compact, font) <= width) return compact;
+    return whole;
+}
+
 double textRun(QPainter& painter, double x, double right, double centreY, const QString& text, const QFont& font,
                const QColor& colour, Qt::TextElideMode elide) {
     const double width = std::max(0.0, std::min(textWidth(text, font), right - x));

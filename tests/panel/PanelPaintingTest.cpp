@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 
@@ -112,4 +113,31 @@ TEST(PanelPainting, SwitchingBetweenListAndGridFadesTheNewViewIn) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_EQ(other.graphicsEffect(), nullptr);
     EXPECT_EQ(reduced.graphicsEffect(), nullptr);
+}
+
+TEST(PanelPainting, ACardNameIsShortenedOnce) {
+    // A name compacted to 24 characters that still does not fit is not cut a
+    // second time ("harbour......renamed.txt"): the whole name is cut once.
+    const QFont font = QApplication::font();
+    const QFontMetricsF metrics(font);
+    const QString whole = QStringLiteral("harbour committee minutes for the spring meeting renamed.txt");
+    const QString compact = QStringLiteral("harbour comm...renamed.txt");
+    struct Case {
+        const char* name;
+        double width;
+        bool compacted;
+    };
+    const Case cases[] = {
+        {"room for the compacted name", metrics.horizontalAdvance(compact) + 2, true},
+        {"a narrower card", metrics.horizontalAdvance(compact) / 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString chosen = PanelPainting::cardTitle(compact, whole, font, c.width);
+        EXPECT_EQ(chosen, c.compacted ? compact : whole);
+        const QString shown = metrics.elidedText(chosen, Qt::ElideMiddle, c.width);
+        EXPECT_FALSE(shown.contains(QStringLiteral("...")) && shown.contains(QChar(0x2026))) << shown.toStdString();
+    }
+    // Without a whole name (nothing was compacted) the title stays as it is.
+    EXPECT_EQ(PanelPainting::cardTitle(QStringLiteral("short.txt"), QString(), font, 1), QStringLiteral("short.txt"));
 }
