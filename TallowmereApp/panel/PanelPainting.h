@@ -85,6 +85,11 @@ QString cellKey(const ResultRow& row, const ShieldState& shield, const CellConte
 // own ellipsis (never both the compaction's and the painter's).
 QString cardTitle(const QString& compact, const QString& whole, const QFont& font, double width);
 
+// A line of facts joined by " · " that fits in `width`: whole facts from
+// the end are left out (no dangling separator or half a fact); only a first
+// fact too wide on its own is cut.
+QString wholeFacts(const QString& line, const QFont& font, double width);
+
 // `text` on the line centred at `centreY`, left-aligned from `x`, cut with
 // `elide` at `right`; answers the width used.
 double textRun(QPainter& painter, double x, double right, double centreY, const QString& text, const QFont& font,

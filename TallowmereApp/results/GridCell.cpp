@@ -222,8 +222,9 @@ void paintStudio(QPainter& painter, const QRectF& rect, const Card& card, const 
     const QString subtitle = GridCellRules::subtitle(card.row, card.settings, override);
     if (subtitle.isEmpty()) return;
     const QFont font = subtitleFont();
-    PanelPainting::textRun(painter, left, right, subTop + lineHeight(font) / 2, subtitle, font,
-                           color(SystemColors::secondary()), Qt::ElideRight);
+    PanelPainting::textRun(painter, left, right, subTop + lineHeight(font) / 2,
+                           PanelPainting::wholeFacts(subtitle, font, right - left), font, color(SystemColors::secondary()),
+                           Qt::ElideRight);
 }
 
 void paintFinder(QPainter& painter, const QRectF& rect, const Card& card, const std::optional<QString>& override)
@@ -259,7 +260,8 @@ void paintFinder(QPainter& painter, const QRectF& rect, const Card& card, const 
     if (info.isEmpty()) return;
     const QFont font = subtitleFont();
     const QRectF line(rect.center().x() - labelWidth / 2, pill.bottom() + 1 + 2, labelWidth, lineHeight(font));
-    text(painter, line, info, font, color(SystemColors::secondary()), Qt::AlignCenter, Qt::ElideRight);
+    text(painter, line, PanelPainting::wholeFacts(info, font, line.width()), font, color(SystemColors::secondary()),
+         Qt::AlignCenter, Qt::ElideRight);
 }
 
 } // namespace

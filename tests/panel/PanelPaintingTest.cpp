@@ -141,3 +141,25 @@ TEST(PanelPainting, ACardNameIsShortenedOnce) {
     // Without a whole name (nothing was compacted) the title stays as it is.
     EXPECT_EQ(PanelPainting::cardTitle(QStringLiteral("short.txt"), QString(), font, 1), QStringLiteral("short.txt"));
 }
+
+TEST(PanelPainting, ACardsFactsAreLeftOutWholeWhereTheyDoNotFit) {
+    const QFont font = QApplication::font();
+    const QFontMetricsF metrics(font);
+    const QString facts = QStringLiteral("Document · 58 bytes · Dec 28, 2026");
+    struct Case {
+        const char* name;
+        double width;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"room for all", metrics.horizontalAdvance(facts) + 1, facts},
+        {"room for two", metrics.horizontalAdvance(QStringLiteral("Document · 58 bytes")) + 1,
+         QStringLiteral("Document · 58 bytes")},
+        {"room for one", metrics.horizontalAdvance(QStringLiteral("Document · 5")), QStringLiteral("Document")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PanelPainting::wholeFacts(facts, font, c.width), c.shown) << c.name;
+    // A first fact too wide alone is cut with an ellipsis.
+    const QString cut = PanelPainting::wholeFacts(facts, font, metrics.horizontalAdvance(QStringLiteral("Docu")));
+    EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+    EXPECT_FALSE(cut.contains(QStringLiteral("·")));
+}
